@@ -1,0 +1,59 @@
+#pragma once
+// Named broadcasts inside the process. A post is delivered synchronously, on the posting thread,
+// to every observer of its name whose object filter matches.
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "base/Json.h"
+
+namespace base {
+
+struct Notification {
+  std::string name;
+  // The sender (compared by address); nullptr when the poster gave none.
+  const void* object = nullptr;
+  Json userInfo;
+};
+
+class NotificationCenter {
+ public:
+  using Token = unsigned long long;
+  using Block = std::function<void(const Notification&)>;
+
+  static NotificationCenter& defaultCenter();
+
+  // Observes `name` from `object`, or from any sender when object is nullptr. `observer` is the
+  // owner used by removeObserver(observer); it may be nullptr. Returns a token for removal.
+  Token addObserver(const void* observer, std::string name, const void* object, Block block);
+  Token addObserver(std::string name, Block block) {
+    return addObserver(nullptr, std::move(name), nullptr, std::move(block));
+  }
+
+  void removeObserver(Token token);
+  // Removes every registration of the owner.
+  void removeObserver(const void* observer);
+  // Removes the owner's registrations for one name (and object, when given).
+  void removeObserver(const void* observer, const std::string& name,
+                      const void* object = nullptr);
+
+  void post(const std::string& name, const void* object = nullptr, Json userInfo = nullptr);
+
+  size_t observerCount(const std::string& name) const;
+
+ private:
+  struct Entry {
+    Token token;
+    const void* observer;
+    std::string name;
+    const void* object;
+    std::shared_ptr<Block> block;
+  };
+  mutable std::recursive_mutex mutex_;
+  std::vector<Entry> entries_;
+  Token nextToken_ = 1;
+};
+
+}  // namespace base

@@ -1,0 +1,51 @@
+#pragma once
+// Dispatch queues: the main queue, named serial queues with a thread each, and one global
+// concurrent queue. async / sync / after; sync on the queue one is already on runs inline.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace base {
+
+class RunLoop;
+
+class Queue {
+ public:
+  using Task = std::function<void()>;
+
+  static Queue& main();
+  static Queue& global();
+  // A new serial queue with its own thread and run loop.
+  static std::shared_ptr<Queue> createSerial(std::string label);
+  // The queue the calling thread runs, or nullptr.
+  static Queue* current();
+
+  ~Queue();
+  Queue(const Queue&) = delete;
+  Queue& operator=(const Queue&) = delete;
+
+  const std::string& label() const { return label_; }
+  bool isCurrent() const;
+
+  void async(Task task);
+  // Runs the task and waits for it; runs it inline when already on this queue.
+  void sync(Task task);
+  // Runs the task after `seconds` on the process clock.
+  void after(double seconds, Task task);
+
+  // The loop that runs this queue's work (for the global queue, its first worker).
+  RunLoop& runLoop();
+
+ private:
+  struct Worker;
+  Queue(std::string label, size_t threads, bool isMain);
+
+  std::string label_;
+  bool isMain_ = false;
+  std::vector<std::unique_ptr<Worker>> workers_;
+  mutable size_t next_ = 0;
+};
+
+}  // namespace base

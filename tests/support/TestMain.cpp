@@ -1,0 +1,34 @@
+// Entry point of every test program: a private temporary home, the Shanghai zone, a virtual
+// clock and the main run loop on the test thread.
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "BuildConfig.h"
+#include "base/Clock.h"
+#include "base/Date.h"
+#include "base/RunLoop.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+class HomeEnvironment : public ::testing::Environment {
+ public:
+  void TearDown() override { test::removeTemporaryHome(); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  test::createTemporaryHome();
+  setenv("ZORVI_RESOURCES", ZORVI_SOURCE_RESOURCES_DIR, 0);
+  base::setDeviceTimeZone(base::kChinaTimeZone);
+  base::VirtualClock::installNew(test::kDefaultStartTime);
+  base::RunLoop::main();
+  ::testing::AddGlobalTestEnvironment(new HomeEnvironment);
+  return RUN_ALL_TESTS();
+}
