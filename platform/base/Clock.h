@@ -7,7 +7,7 @@
 namespace base {
 
 // A date far in the future (the year 4001), used to park a timer.
-inline constexpr double kDistantFuture = 63113904000.0;
+inline constexpr double kDistantFuture = 64092211200.0;
 
 class Clock {
  public:

@@ -8,10 +8,11 @@
 
 namespace base {
 
-// The device's time zone (an IANA name); by default the system's zone.
+// The device's time zone (an IANA name); by default the system's zone ("UTC" when the system's
+// is unknown). Setting an empty name goes back to the system's zone.
 std::string deviceTimeZone();
 void setDeviceTimeZone(std::string zoneName);
-// The device's locale (an ICU locale id); by default "zh_CN".
+// The device's locale (an ICU locale id); by default "zh_CN" (also when set empty).
 std::string deviceLocale();
 void setDeviceLocale(std::string localeId);
 

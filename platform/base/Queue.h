@@ -2,6 +2,7 @@
 // Dispatch queues: the main queue, named serial queues with a thread each, and one global
 // concurrent queue. async / sync / after; sync on the queue one is already on runs inline.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,7 +46,7 @@ class Queue {
   std::string label_;
   bool isMain_ = false;
   std::vector<std::unique_ptr<Worker>> workers_;
-  mutable size_t next_ = 0;
+  std::atomic<size_t> next_ = 0;
 };
 
 }  // namespace base

@@ -45,6 +45,12 @@ class RunLoop {
 
   // No queued task, no task running and no timer due.
   bool isIdle() const;
+  // Whether some thread runs this loop (the main loop, or a loop inside run()). Loops nobody runs
+  // are left out when the virtual clock waits for work to finish.
+  bool isDriven() const;
+  // Declares that a thread is about to run this loop (called before that thread starts, so that
+  // work queued meanwhile is waited for).
+  void markDriven();
   // The earliest fire date of a valid timer, if any.
   std::optional<double> nextFireDate() const;
 

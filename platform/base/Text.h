@@ -28,8 +28,9 @@ std::vector<std::u16string> composedCharacterSequences(std::string_view utf8);
 // Removes leading and trailing white space and line breaks (Unicode White_Space).
 std::string trimWhitespace(std::string_view utf8);
 
-// Han characters written in Latin letters (pinyin), with tone marks and other combining marks
-// removed; other text passes through transliterated to Latin where ICU can.
+// Han characters written in Latin letters (pinyin, syllables separated by spaces: "张三" gives
+// "zhang san"), then every nonspacing mark removed (tone marks, accents; also kana voicing
+// marks). Text in other scripts is otherwise left as it is.
 std::string transliterateToLatin(std::string_view utf8);
 
 // Case and accent folding: the one rule used for case-insensitive comparisons.
@@ -37,6 +38,7 @@ std::string foldCaseAndAccents(std::string_view utf8);
 std::string foldCase(std::string_view utf8);
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 bool equalsIgnoringCaseAndAccents(std::string_view a, std::string_view b);
+// As the platform's search, an empty needle (after folding) is found nowhere.
 bool containsIgnoringCaseAndAccents(std::string_view haystack, std::string_view needle);
 
 // Locale-aware ordering (<0, 0, >0) with the device's locale collation.

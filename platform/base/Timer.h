@@ -59,6 +59,7 @@ class Timer : public std::enable_shared_from_this<Timer> {
   bool valid_ = true;
   RunLoop* loop_ = nullptr;
   unsigned long long sequence_ = 0;
+  unsigned long long fireDateChanges_ = 0;
 };
 
 }  // namespace base

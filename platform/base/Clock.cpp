@@ -1,0 +1,100 @@
+#include "base/Clock.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+#include "base/RunLoop.h"
+
+namespace base {
+
+namespace {
+
+std::mutex gClocksMutex;
+// Every clock ever installed stays alive: a thread may still be reading an older one.
+std::vector<std::shared_ptr<Clock>>& installedClocks() {
+  static auto* clocks = new std::vector<std::shared_ptr<Clock>>;
+  return *clocks;
+}
+std::atomic<Clock*> gCurrent{nullptr};
+
+}  // namespace
+
+Clock& Clock::current() {
+  Clock* clock = gCurrent.load(std::memory_order_acquire);
+  if (clock != nullptr) return *clock;
+  static RealClock* real = new RealClock;
+  Clock* expected = nullptr;
+  gCurrent.compare_exchange_strong(expected, real);
+  return *gCurrent.load(std::memory_order_acquire);
+}
+
+void Clock::install(std::shared_ptr<Clock> clock) {
+  std::lock_guard lock(gClocksMutex);
+  installedClocks().push_back(clock);
+  gCurrent.store(clock.get(), std::memory_order_release);
+  RunLoop::forEachLoop([](RunLoop& loop) { loop.wakeUp(); });
+}
+
+double RealClock::now() const {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+struct VirtualClockState {
+  std::atomic<double> now{0};
+};
+
+VirtualClock::VirtualClock(double start) : state_(std::make_shared<VirtualClockState>()) {
+  state_->now.store(start);
+}
+
+double VirtualClock::now() const { return state_->now.load(std::memory_order_acquire); }
+
+VirtualClock& VirtualClock::installNew(double start) {
+  auto clock = std::make_shared<VirtualClock>(start);
+  VirtualClock& ref = *clock;
+  Clock::install(std::move(clock));
+  return ref;
+}
+
+void VirtualClock::setTime(double seconds) {
+  state_->now.store(seconds, std::memory_order_release);
+  RunLoop::forEachLoop([](RunLoop& loop) { loop.wakeUp(); });
+}
+
+void VirtualClock::setNow(double seconds) { setTime(seconds); }
+
+void VirtualClock::advance(double seconds) {
+  const double target = now() + std::max(0.0, seconds);
+  drainAllLoops();
+  for (;;) {
+    std::optional<double> next;
+    RunLoop::forEachLoop([&](RunLoop& loop) {
+      if (!loop.isDriven()) return;
+      auto date = loop.nextFireDate();
+      if (date && (!next || *date < *next)) next = date;
+    });
+    if (!next || *next > target) break;
+    if (*next > now()) setTime(*next);
+    drainAllLoops();
+    // A timer that stays due after a drain belongs to a loop nobody runs; stop stepping on it.
+    auto after = std::optional<double>();
+    RunLoop::forEachLoop([&](RunLoop& loop) {
+      if (!loop.isDriven()) return;
+      auto date = loop.nextFireDate();
+      if (date && (!after || *date < *after)) after = date;
+    });
+    if (after && *after <= now()) break;
+  }
+  setTime(target);
+  drainAllLoops();
+}
+
+double now() { return Clock::current().now(); }
+
+long long nowMs() { return static_cast<long long>(std::floor(now() * 1000.0)); }
+
+}  // namespace base

@@ -1,0 +1,136 @@
+#pragma once
+// The shared utilities every part of the app calls: the common request fields, the emptiness test
+// and field-read rule, per-user storage, the local sign-out, time and distance texts, unread
+// totals, game icons and the emoji table.
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Json.h"
+
+class GameCommon {
+ public:
+  // The shared instance, created on first use; it loads the emoji table once.
+  static GameCommon& shareGameCommon();
+
+  GameCommon(const GameCommon&) = delete;
+  GameCommon& operator=(const GameCommon&) = delete;
+
+  // ---- Instance: ids, request fields, text measures ----
+
+  // A fresh random id: 32 uppercase hexadecimal digits, no dashes.
+  std::string uuid() const;
+  // The device fields of every application-server request (a new dictionary on every call).
+  base::Json getNetCommomDic() const;
+  // The length in double-width characters: UTF-16 units above 127 count 2, others 1; the sum is
+  // halved, an odd sum rounded up.
+  int64_t unicodeLengthOfString(std::string_view text) const;
+  bool isValidateEmail(std::string_view text) const;
+
+  // The push device token as hexadecimal text; empty while none is known. Written on the main
+  // thread, read from any.
+  std::string deviceToken() const;
+  void setDeviceToken(std::string token);
+
+  // The emoji table as loaded: a list of {"emoji", "thekey"} dictionaries, or null when the
+  // resource is missing. Never changes after loading.
+  const base::Json& emoji_array() const { return emoji_array_; }
+  // Emoji code ("thekey") → emoji text ("emoji"); a later entry with the same code wins.
+  const base::Json& emoji_dict() const { return emoji_dict_; }
+
+  // ---- Current time ----
+
+  // Whole milliseconds since 1970 as decimal text, and as a number.
+  static std::string getCurrentTime();
+  static int64_t getCurrentTimeMs();
+
+  // ---- Value tests and conversions ----
+
+  // Emptiness test: null (nil / null object), "", exactly " ", "null" are empty; everything else
+  // (numbers, "  ", "\n", "NULL", "<null>") is not.
+  static bool isEmtity(const base::Json& value);
+  static bool isEmtity(std::string_view text);
+  static bool isEmtity(const std::string& text);
+  static bool isEmtity(const char* text);  // nullptr is empty
+
+  // Text form of a value with leading/trailing white space and line breaks removed; null gives
+  // nullopt (nil). Integers → decimal text; floating numbers → shortest text that round-trips
+  // ("1.5", whole ones "2"); booleans "1"/"0"; objects/arrays → their JSON text.
+  static std::optional<std::string> getNewStringWithId(const base::Json& value);
+  static std::string getNewStringWithId(std::string_view text);
+  static std::string getNewStringWithId(const std::string& text);
+  static std::string getNewStringWithId(const char* text);  // nullptr gives ""
+
+  // The field-read rule: the container's value under key when the container is an object holding
+  // the key with a non-null value, else "", passed through getNewStringWithId.
+  static std::string fieldText(const base::Json& container, std::string_view key);
+
+  // Whether the date (seconds since 1970) falls on today's calendar day; nullopt (nil) is not.
+  static bool isCurrentDay(std::optional<double> date);
+  // Percent-escapes the UTF-8 bytes; only letters, digits and "-._~" stay as they are.
+  static std::string encodeToPercentEscapeString(std::string_view text);
+  // The text split at each comma; nullopt when the text is empty by isEmtity.
+  static std::optional<std::vector<std::string>> getGameids(std::string_view text);
+  // The first of comma-separated picture ids ("" for "" or " ").
+  static std::string getHeardImgId(std::string_view imageIds);
+  // The elements' text forms joined by commas; "" unless the value is a non-empty list.
+  static std::string getImageIdsStr(const base::Json& list);
+  // The chat domain with every "@" replaced by "@group.".
+  static std::string getGroupDomain(std::string_view domain);
+
+  // ---- Per-user storage, permission and level tests, sign-out ----
+
+  // Stores the object under "<key>_<MyUserId>" ("(null)" when no user id is stored). A null
+  // object stores nothing. Dictionaries, lists, texts and numbers come back exactly.
+  static void saveDefaultsInfo(const base::Json& object, const std::string& key);
+  // The stored object, or null when nothing readable is stored.
+  static base::Json getDefaultsInfo(const std::string& key);
+  static void removeDefaultsInfo(const std::string& key);
+  // The user-defaults key of a logical key for the stored user.
+  static std::string perUserKey(const std::string& key);
+
+  static bool isAllowedNotification();
+  // Whether the signed-in user's stored level is below the threshold (no record reads as 0).
+  static bool userleveSmaller(int64_t threshold);
+  // The local sign-out: drops the session keys and the cached pages' flags and disconnects chat.
+  static void loginOut();
+
+  // ---- Unread totals ----
+
+  // The total of the messages tab badge over conversation rows.
+  static int64_t getNoreadMsgCount(const base::Json& conversations);
+  // The total of the chat screen's back button (group rows never take the team-notice count).
+  static int64_t getNoreadMsgCount2(const base::Json& conversations);
+
+  // ---- Time and distance texts ----
+
+  // Relative time of a moment given in milliseconds since 1970: "刚刚", "5分钟前", "3小时前",
+  // "昨天", "前天", "5天前", "1周前", "30天前".
+  static std::string getShowTime(double millisecondsSince1970);
+  // A distance in metres (number or text) as "1.50km"; "隐身" for negative or exactly 9999 km.
+  static std::string getInstance(const base::Json& metres);
+  // "<distance> | <last active>", or "隐身" when the distance is empty.
+  static std::string getTimeAndDistWithTime(const base::Json& time, const base::Json& distance);
+
+  // ---- Games, pinyin, emoji ----
+
+  static std::string putoutgameIconWithGameId(const std::string& gameId);
+  static std::string putoutgameColorWithGameId(const std::string& gameId);
+  // Latin letters for Chinese text (tone marks dropped), with every space removed.
+  static std::string convertChineseToPinYin(std::string_view text);
+  // Whether any character of the text counts as an emoji for the text inputs.
+  static bool stringContainsEmoji(std::string_view text);
+
+ private:
+  GameCommon();
+  void loadEmojiTable();
+
+  mutable std::mutex deviceTokenMutex_;
+  std::string deviceToken_;
+  base::Json emoji_array_;                        // null until a table is read
+  base::Json emoji_dict_ = base::Json::object();
+};

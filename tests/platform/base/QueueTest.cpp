@@ -1,0 +1,136 @@
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/Clock.h"
+#include "base/Queue.h"
+#include "base/RunLoop.h"
+#include "base/Timer.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+TEST(Queue, MainQueueRunsPostedWorkInOrderWhenTheLoopRuns) {
+  std::string order;
+  base::Queue::main().async([&] { order += '1'; });
+  base::Queue::main().async([&] {
+    order += '2';
+    base::Queue::main().async([&] { order += '4'; });
+  });
+  base::Queue::main().async([&] { order += '3'; });
+  EXPECT_EQ(order, "");
+  base::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(order, "1234");
+}
+
+TEST(Queue, SyncOnTheQueueYouAreOnRunsInline) {
+  auto queue = base::Queue::createSerial("com.dispatch.xmpphelper");
+  std::atomic<int> steps{0};
+  queue->sync([&] {
+    EXPECT_TRUE(queue->isCurrent());
+    EXPECT_EQ(base::Queue::current(), queue.get());
+    queue->sync([&] { steps = 1; });  // would deadlock if it were queued
+    EXPECT_EQ(steps.load(), 1);
+  });
+  EXPECT_FALSE(queue->isCurrent());
+  EXPECT_TRUE(base::Queue::main().isCurrent());
+  base::Queue::main().sync([&] { steps = 2; });
+  EXPECT_EQ(steps.load(), 2);
+}
+
+TEST(Queue, SerialQueueRunsOneTaskAtATimeInOrder) {
+  auto queue = base::Queue::createSerial("serial");
+  std::vector<int> seen;
+  std::atomic<int> running{0};
+  bool overlapped = false;
+  for (int i = 0; i < 200; ++i) {
+    queue->async([&, i] {
+      if (running.fetch_add(1) != 0) overlapped = true;
+      seen.push_back(i);
+      running.fetch_sub(1);
+    });
+  }
+  queue->sync([] {});
+  ASSERT_EQ(seen.size(), 200u);
+  for (int i = 0; i < 200; ++i) EXPECT_EQ(seen[i], i);
+  EXPECT_FALSE(overlapped);
+  EXPECT_EQ(queue->label(), "serial");
+}
+
+TEST(Queue, WorkHandedBetweenQueuesFinishesBeforeDrainReturns) {
+  auto chat = base::Queue::createSerial("chat");
+  std::vector<std::string> log;
+  chat->async([&] {
+    // A worker that waits for the main queue: drain must keep running the main loop meanwhile.
+    base::Queue::main().sync([&] { log.push_back("main from chat"); });
+    base::Queue::global().async([&] {
+      base::Queue::main().async([&] { log.push_back("main from global"); });
+    });
+  });
+  base::drainAllLoops();
+  EXPECT_EQ(log, (std::vector<std::string>{"main from chat", "main from global"}));
+}
+
+TEST(Queue, AfterRunsOnTheVirtualClockOnItsQueue) {
+  auto chat = base::Queue::createSerial("chat");
+  std::atomic<bool> ranOnChat{false};
+  std::atomic<int> ran{0};
+  chat->after(10, [&] {
+    ranOnChat = chat->isCurrent();
+    ++ran;
+  });
+  base::Queue::main().after(5, [&] { ++ran; });
+  test::clock().advance(4.9);
+  EXPECT_EQ(ran.load(), 0);
+  test::clock().advance(0.1);
+  EXPECT_EQ(ran.load(), 1);
+  test::clock().advance(5);
+  EXPECT_EQ(ran.load(), 2);
+  EXPECT_TRUE(ranOnChat.load());
+}
+
+TEST(Queue, RepeatingTimerOnASerialQueueFiresEveryStep) {
+  auto queue = base::Queue::createSerial("ticks");
+  std::atomic<int> ticks{0};
+  std::shared_ptr<base::Timer> timer;
+  queue->sync([&] { timer = base::Timer::scheduled(1.0, true, [&](base::Timer&) { ++ticks; }); });
+  test::clock().advance(60);
+  EXPECT_EQ(ticks.load(), 60);
+  timer->invalidate();
+}
+
+TEST(Queue, GlobalQueueRunsTasksInParallel) {
+  std::atomic<int> inside{0};
+  std::atomic<bool> bothInside{false};
+  std::atomic<int> done{0};
+  for (int i = 0; i < 2; ++i) {
+    base::Queue::global().async([&] {
+      ++inside;
+      for (int spin = 0; spin < 2000000 && !bothInside; ++spin) {
+        if (inside.load() == 2) bothInside = true;
+        std::this_thread::yield();
+      }
+      ++done;
+    });
+  }
+  base::drainAllLoops();
+  EXPECT_EQ(done.load(), 2);
+  EXPECT_TRUE(bothInside.load());
+}
+
+TEST(Queue, AQueueReleasedInsideItsOwnTaskShutsDownCleanly) {
+  auto queue = base::Queue::createSerial("short-lived");
+  std::atomic<bool> ran{false};
+  auto* raw = queue.get();
+  raw->async([&ran, held = std::move(queue)]() mutable {
+    ran = true;
+    held.reset();
+  });
+  base::drainAllLoops();
+  EXPECT_TRUE(ran.load());
+}
+
+}  // namespace
