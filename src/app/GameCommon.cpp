@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <regex>
 
 #include <fmt/format.h>
@@ -20,8 +21,13 @@
 #include "chat/dispatch/MsgTypeManager.h"
 #include "chat/transport/XMPPHelper.h"
 #include "device/DeviceInfo.h"
+#include "app/UIImageColor.h"
 #include "groups/GroupManager.h"
+#include "media/MImageCache.h"
 #include "store/DataStoreManager.h"
+#include "ui/Color.h"
+#include "ui/Font.h"
+#include "ui/Label.h"
 
 namespace {
 
@@ -63,6 +69,31 @@ base::Json fieldValue(const base::Json& container, std::string_view key) {
 std::string wholeUnitsText(double value) {
   std::string text = base::formatFixed6(value);
   return text.size() > 7 ? text.substr(0, text.size() - 7) : std::string();
+}
+
+// The theme colour of a game without one, and of achievement levels outside the table.
+constexpr uint32_t kDefaultThemeColor = 0x24272E;
+
+// A pair of the colour text read as the platform's hexadecimal scanner reads it: white space
+// skipped, then as many hexadecimal digits as follow; none gives 0.
+unsigned hexComponent(std::string_view pair) {
+  size_t i = 0;
+  while (i < pair.size() && (pair[i] == ' ' || pair[i] == '\t' || pair[i] == '\n' || pair[i] == '\r')) ++i;
+  unsigned value = 0;
+  for (; i < pair.size(); ++i) {
+    const char c = pair[i];
+    unsigned digit = 0;
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
+    else
+      break;
+    value = value * 16 + digit;
+  }
+  return value;
 }
 
 std::string storedUserIdText() {
@@ -395,4 +426,76 @@ bool GameCommon::stringContainsEmoji(std::string_view text) {
     }
   }
   return false;
+}
+
+// ---- Colours ----
+
+ui::Color GameCommon::colorWithHexString(std::string_view text, double alpha) {
+  std::string hex = base::toUpper(base::trimWhitespace(text));
+  if (base::utf16Length(hex) < 6) return ui::Color::gray();
+  if (hex.starts_with("0X")) hex.erase(0, 2);
+  if (hex.starts_with("#")) hex.erase(0, 1);
+  if (base::utf16Length(hex) != 6) return ui::Color::gray();
+  const unsigned red = hexComponent(base::utf16Substring(hex, 0, 2));
+  const unsigned green = hexComponent(base::utf16Substring(hex, 2, 2));
+  const unsigned blue = hexComponent(base::utf16Substring(hex, 4, 2));
+  return ui::Color::rgb(red / 255.0, green / 255.0, blue / 255.0, alpha);
+}
+
+ui::Color GameCommon::colorWithHexString(std::string_view text) { return colorWithHexString(text, 1); }
+
+ui::Color GameCommon::getAchievementColorWithLevel(uint64_t level, double alpha) {
+  static constexpr uint32_t kLevelColors[] = {0xE33500, 0xE14915, 0x670492, 0x0099FF, 0x0E8400, 0x666666};
+  if (level >= 1 && level <= std::size(kLevelColors)) return ui::Color::hex(kLevelColors[level - 1], alpha);
+  return ui::Color::hex(kDefaultThemeColor, alpha);
+}
+
+ui::Color GameCommon::getAchievementColorWithLevel(uint64_t level) { return getAchievementColorWithLevel(level, 1); }
+
+ui::Color GameCommon::getGameTheamColor(const std::string& gameId, double alpha) {
+  if (isEmtity(gameId)) return ui::Color::hex(kDefaultThemeColor, alpha);
+  const std::string colorText = putoutgameColorWithGameId(gameId);
+  if (isEmtity(colorText)) return ui::Color::hex(kDefaultThemeColor, alpha);
+  return colorWithHexString(colorText, alpha);
+}
+
+ui::Color GameCommon::setTopViewRandomColor(const std::string& gameId, double alpha) {
+  return getGameTheamColor(gameId, alpha);
+}
+
+ui::Color GameCommon::setTopViewRandomColor(const std::string& gameId) { return setTopViewRandomColor(gameId, 1); }
+
+ui::Color GameCommon::getColor(double alpha) {
+  const base::Json character = getDefaultsInfo("selectCharacterInfosssMM_" + storedUserIdText());
+  return setTopViewRandomColor(fieldText(character, "gameid"), alpha);
+}
+
+ui::Color GameCommon::getThemeColor() { return getColor(1); }
+
+// ---- Builders ----
+
+std::shared_ptr<ui::Label> GameCommon::buildLabelinitWithFrame(const ui::Rect& frame, const ui::Font& font,
+                                                               const ui::Color& textColor,
+                                                               const ui::Color& backgroundColor,
+                                                               ui::TextAlignment textAlignment) {
+  auto label = std::make_shared<ui::Label>(frame);
+  label->setFont(font);
+  label->setTextColor(textColor);
+  label->setBackgroundColor(backgroundColor);
+  label->setTextAlignment(textAlignment);
+  return label;
+}
+
+std::shared_ptr<ui::Image> GameCommon::imageWithColor(const ui::Color& color, ui::Size size) {
+  return UIImageColor::imageFromContextWithColor(color, size);
+}
+
+std::shared_ptr<ui::Image> GameCommon::headPlaceholderImage(const std::string& gender) {
+  const bool man = isEmtity(gender) || gender == "0";
+  return MImageCache::sharedImageCache().imageFromKey(man ? "people_man.png" : "people_woman.png");
+}
+
+std::shared_ptr<ui::Image> GameCommon::genderImage(const std::string& gender) {
+  const bool boy = isEmtity(gender) || gender == "0";
+  return MImageCache::sharedImageCache().imageFromKey(boy ? "gender_boy.png" : "gender_girl.png");
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The shared utilities every part of the app calls: the common request fields, the emptiness test
 // and field-read rule, per-user storage, the local sign-out, time and distance texts, unread
-// totals, game icons and the emoji table.
+// totals, game icons and colours, the emoji table and a few builders of labels and images.
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -11,6 +12,16 @@
 #include <vector>
 
 #include "base/Json.h"
+
+namespace ui {
+struct Color;
+struct Rect;
+struct Size;
+class Font;
+class Image;
+class Label;
+enum class TextAlignment;
+}  // namespace ui
 
 class GameCommon {
  public:
@@ -124,6 +135,38 @@ class GameCommon {
   static std::string convertChineseToPinYin(std::string_view text);
   // Whether any character of the text counts as an emoji for the text inputs.
   static bool stringContainsEmoji(std::string_view text);
+
+  // ---- Colours ----
+
+  // "#RRGGBB", "0XRRGGBB" or "RRGGBB" (case and surrounding white space do not matter) as a
+  // colour; grey when the text is not six hexadecimal digits after its prefix. A pair that does
+  // not start with hexadecimal digits reads 0.
+  static ui::Color colorWithHexString(std::string_view text, double alpha);
+  static ui::Color colorWithHexString(std::string_view text);
+  // The colour of an achievement level 1-6; the default theme colour for any other level.
+  static ui::Color getAchievementColorWithLevel(uint64_t level, double alpha);
+  static ui::Color getAchievementColorWithLevel(uint64_t level);
+  // The game's theme colour from the games catalogue; the default theme colour when the game id
+  // is empty or the game has no colour.
+  static ui::Color getGameTheamColor(const std::string& gameId, double alpha);
+  static ui::Color setTopViewRandomColor(const std::string& gameId, double alpha);
+  static ui::Color setTopViewRandomColor(const std::string& gameId);
+  // The theme colour of the game of the signed-in user's selected character.
+  static ui::Color getColor(double alpha);
+  static ui::Color getThemeColor();
+
+  // ---- Builders (main thread) ----
+
+  static std::shared_ptr<ui::Label> buildLabelinitWithFrame(const ui::Rect& frame, const ui::Font& font,
+                                                            const ui::Color& textColor,
+                                                            const ui::Color& backgroundColor,
+                                                            ui::TextAlignment textAlignment);
+  // An image of a size in points filled with the colour, at the screen's scale, not opaque.
+  static std::shared_ptr<ui::Image> imageWithColor(const ui::Color& color, ui::Size size);
+  // The placeholder head and the gender mark: the man's (boy's) for an empty gender or "0", else
+  // the woman's (girl's). Shared through the image cache.
+  static std::shared_ptr<ui::Image> headPlaceholderImage(const std::string& gender);
+  static std::shared_ptr<ui::Image> genderImage(const std::string& gender);
 
  private:
   GameCommon();

@@ -1,16 +1,168 @@
 #pragma once
-// The local store of messages, conversations and users. The store itself (each user's database)
-// comes with a later change; until then every query answers as an empty store does.
+// The one facade of the signed-in user's local database: messages, conversation rows, users and
+// notices. Class operations only; results are dictionaries, never records.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Json.h"
+#include "db/Record.h"
+
+namespace db {
+class Context;
+}
 
 class DataStoreManager {
  public:
-  // The stored user record as a dictionary of its fields (including "level"); null when none.
-  static base::Json getUserInfoFromDbByUserid(const std::string& userId);
-  // The unread count of the group's team-notification conversation rows; 0 when there are none.
+  // (saved, error) on the main queue: saved when the changes reached the file; (false, "") when
+  // nothing changed; (false, error) when the save failed.
+  using Completion = std::function<void(bool saved, std::string error)>;
+  // Called on the calling thread right after a synchronous save, with the dictionary stored.
+  using SaveSuccess = std::function<void(const base::Json&)>;
+  // Called on the main queue with the saved flag only.
+  using SavedBlock = std::function<void(bool saved)>;
+
+  DataStoreManager() = delete;
+
+  // ---- Opening and closing the user's database ----
+
+  // Closes the open database and opens "<userId>.sqlite" with the model (modelName "LocalStore").
+  // A user id that is not a plain id opens nothing.
+  static void setDefaultDataBase(const std::string& userId, const std::string& modelName);
+  // Closes the open database (at termination).
+  static void tearDownDataBase();
+
+  // ---- Conversation rows ----
+
+  // The user's "normalchat" row, if stored, moves to the list of that say-hi type; saves before
+  // returning. No row is created.
+  static void storeThumbMsgUser(const std::string& userId, const std::string& type);
+  static void uploadMessageSayHiType(const std::string& userId, const std::string& sayHiType,
+                                     Completion completion);
+  // Writes the group assistant row with nothing unread.
+  static void createGroupHelperMessage(Completion completion);
+  // Adds (number - 20) to the group chat row's unread count when the number is above 20.
+  static void updateGroupMsgNum(const std::string& number, const std::string& groupId,
+                                Completion completion);
+  // Writes the group-applications row from one application notice (a queryDSGroupApplyMsg entry).
+  static void uploadStoreMsg(const base::Json& application);
+
+  static void deleteThumbMsgWithSender(const std::string& sender, Completion completion);
+  static void deleteSayHiMsgWithSenderAndSayType(const std::string& senderType,
+                                                 const std::string& sayHiType,
+                                                 Completion completion);
+  // Deletes the group's rows except the team assistant's (saves before returning), then rebuilds
+  // the group-applications row from the newest remaining application.
+  static void deleteThumbMsgWithGroupId(const std::string& groupId);
+  static void deleteJoinGroupApplication(Completion completion);
+  static void clearThumbMsgByMsgType(const std::string& msgType, SavedBlock block);
+
+  // Group-application notices.
+  static void deleteJoinGroupApplicationWithMsgId(const std::string& msgId);
+  // Deletes every notice but the group billboards.
+  static void clearJoinGroupApplicationMsg(Completion completion);
+  static void deleteJoinGroupApplicationByGroupId(const std::string& groupId);
+  // Every application notice but billboards, newest first, as dictionaries.
+  static base::Json queryDSGroupApplyMsg();
+
+  // The unread counts of the group's team-notification and ready-check rows, added up.
   static int64_t getDSTeamNotificationMsgCount(const std::string& groupId);
+
+  // ---- Incoming messages ----
+
+  static void storeNewNormalChatMsgs(const base::Json& message, SaveSuccess saveSuccess);
+  static void saveNewNormalChatMsgs(const base::Json& message, db::Context& context);
+  static void storeNewGroupMsgs(const base::Json& message, SaveSuccess saveSuccess,
+                                bool needSaveThumbMessage = true);
+  static void saveGroupChatMsgs(const base::Json& message, db::Context& context,
+                                bool needSaveThumbMessage);
+  static void saveDSGroupMsg(const base::Json& message, Completion completion);
+  static void saveGroupHistoryMessage(const base::Json& message);
+  static void changeAudioTypeWithMsgId(const std::string& msgId, const std::string& table,
+                                       Completion completion);
+  static void deleteGroupMsgWithSenderAndSayType(const std::string& groupId);
+  static std::string getBubbleIdWithGroupId(const std::string& groupId);
+
+  // ---- Own outgoing messages ----
+
+  static void storeMyMessage(const base::Json& message);
+  static void storeMyMessage2(const base::Json& message);
+  static void storeMyPayloadmsg(const base::Json& message);
+  static void storeMyGroupThumbMessage(const base::Json& message,
+                                       bool needSaveThumbMessage = true);
+  static void storeTeamInviteInGroupMessage(const base::Json& message);
+  static void storeMyGroupMessage(const base::Json& message, Completion completion,
+                                  bool needSaveThumbMessage = true);
+
+  // ---- Payloads, unread resets and deletes ----
+
+  static void changeMyMessage(const std::string& msgId, const std::string& payload);
+  static void changeMyGroupMessage(const std::string& msgId, const std::string& payload);
+  static void blankMsgUnreadCountForUser(const std::string& userId, Completion completion);
+  static void blankMsgUnreadCountFormsgType(const std::string& msgType);
+  static void deleteMsgInCommentWithUUid(const std::string& msgId);
+  static void deleteGroupMsgInCommentWithUUid(const std::string& msgId);
+  static void deleteMsgsWithSender(const std::string& userId, const std::string& type,
+                                   Completion completion);
+  static void deleteAllNewsMsgs(Completion completion);
+  static void clearAllChatMessage(SavedBlock block);
+
+  // ---- Message queries and status ----
+
+  // Chat history pages, oldest first.
+  static base::Json qureyCommonMessagesWithUserID(const std::string& userId, int64_t fetchOffset,
+                                                  int64_t pageSize);
+  static base::Json qureyGroupMessagesSortBySerialnumberAndTime(const std::string& groupId,
+                                                                int64_t fetchOffset,
+                                                                int64_t pageSize);
+  // Messages with endserialnumber <= serial number < startserialnumber.
+  static base::Json qureyGroupMessagesSortBySerialnumberAndTimeStartserialnumber(
+      const std::string& groupId, int64_t startserialnumber, int64_t endserialnumber);
+  static base::Json qureyGroupMessagesSortBySerialnumberAndTime(const std::string& groupId,
+                                                                int64_t serialnumber,
+                                                                int64_t pageSize,
+                                                                int64_t receiveTime);
+  // The group's newest message dictionary, or null.
+  static base::Json qThumbMessagesWithGroupId(const std::string& groupId);
+  static std::string getMsgId(const std::string& groupId, const std::string& serialnumber);
+
+  // The conversation list of one say-hi type, newest first.
+  static base::Json qAllThumbMessagesWithType(const std::string& sayHiType);
+  static base::Json qureyAllThumbMessagesWithType(const std::string& sayHiType);
+  // The newest row of that type, or null.
+  static base::Json qSayHiMsg(const std::string& sayHiType);
+
+  static void refreshNormalMessageOrGroupMessageStatusWithId(const std::string& msgId,
+                                                             const std::string& status);
+  static void refreshMessageStatusWithId(const std::string& msgId, const std::string& status);
+  static void refreshGroupMessageStatusWithId(const std::string& msgId,
+                                              const std::string& status);
+  static void refreshNormalMessageOrGroupMessageIdWithId(const std::string& msgId,
+                                                         const std::string& serverId);
+  static void refreshThumbMsgsAfterDeleteCommonMsg(const base::Json& message,
+                                                   const std::string& userId, bool ifDel);
+  static void refreshGroupThumbMsgsAfterDeleteCommonMsg(const base::Json& message,
+                                                        const std::string& groupId, bool ifDel);
+
+  // Building blocks of the queries above.
+  static base::Json qureyGroupMessagesGroupID(const std::string& groupId, int64_t fetchOffset,
+                                              int64_t pageSize,
+                                              const std::vector<std::string>& sortKeys);
+  static base::Json groupMsgsArray(const std::vector<db::RecordPtr>& records);
+  static base::Json groupMsg(const db::Record& record);
+  static base::Json normalMsg(const db::Record& record);
+  static base::Json queryDSThumbMessage(const db::Record& record);
+  // A stored date as "%f" text; the current time when there is none.
+  static std::string getMsgTimeStr(std::optional<double> date);
+  // The serial number inside a server message id (third "_" part), else "0".
+  static std::string subMsgNumber(const std::string& msgId);
+
+  // ---- Users ----
+
+  // The stored user as a user dictionary ("userid", "nickname", "level", ...); a dictionary of
+  // empty texts when the user is not stored.
+  static base::Json getUserInfoFromDbByUserid(const std::string& userId);
 };

@@ -25,6 +25,11 @@ std::filesystem::path temporaryHome() { return gHome; }
 
 void removeTemporaryHome() {
   if (gHome.empty()) return;
+  // ZORVI_KEEP_TEST_HOME keeps the folder (to look at what a test wrote, such as snapshots).
+  if (const char* keep = std::getenv("ZORVI_KEEP_TEST_HOME"); keep != nullptr && *keep != '\0') {
+    gHome.clear();
+    return;
+  }
   std::error_code ignored;
   std::filesystem::remove_all(gHome, ignored);
   gHome.clear();

@@ -1,0 +1,181 @@
+#include "db/Connection.h"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include "base/Text.h"
+
+namespace db {
+
+namespace {
+
+// Writers wait this long for another connection's write lock before giving up.
+constexpr int kBusyTimeoutMilliseconds = 10000;
+// Statements are cached by their text; the texts come from a fixed set of query shapes, this
+// only bounds a cache that something unexpected keeps growing.
+constexpr size_t kMaxCachedStatements = 256;
+
+// zfold(x): x folded by the one case-folding rule of the code base; NULL stays NULL. Comparisons
+// ignoring case compare zfold(column) with a folded bound value.
+void foldFunction(sqlite3_context* context, int, sqlite3_value** arguments) {
+  if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
+    sqlite3_result_null(context);
+    return;
+  }
+  const auto* text = sqlite3_value_text(arguments[0]);
+  const int size = sqlite3_value_bytes(arguments[0]);
+  try {
+    const std::string folded = base::foldCase(
+        std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(size)));
+    sqlite3_result_text64(context, folded.data(), folded.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  } catch (const std::exception& e) {
+    sqlite3_result_error(context, e.what(), -1);
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<Connection> Connection::open(const std::filesystem::path& path,
+                                             std::string* error) {
+  std::shared_ptr<Connection> connection(new Connection);
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  const int opened = sqlite3_open_v2(path.c_str(), &connection->db_, flags, nullptr);
+  if (opened != SQLITE_OK) {
+    if (error) {
+      *error =
+          fmt::format("cannot open {}: {}", path.string(),
+                      connection->db_ ? sqlite3_errmsg(connection->db_) : sqlite3_errstr(opened));
+    }
+    connection->close();
+    return nullptr;
+  }
+  sqlite3_extended_result_codes(connection->db_, 1);
+  sqlite3_busy_timeout(connection->db_, kBusyTimeoutMilliseconds);
+  const int registered = sqlite3_create_function_v2(
+      connection->db_, "zfold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+      foldFunction, nullptr, nullptr, nullptr);
+  if (registered != SQLITE_OK ||
+      !connection->execute("PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF;", error)) {
+    if (error && registered != SQLITE_OK) *error = connection->lastError();
+    connection->close();
+    return nullptr;
+  }
+  return connection;
+}
+
+Connection::~Connection() { close(); }
+
+void Connection::close() {
+  if (db_ == nullptr) return;
+  finalizeAll();
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+  depth_ = 0;
+  doomed_ = false;
+  doomReason_.clear();
+}
+
+void Connection::finalizeAll() {
+  for (auto& [sql, statement] : cache_) sqlite3_finalize(statement);
+  cache_.clear();
+}
+
+Statement Connection::prepare(const std::string& sql, std::string* error) {
+  if (db_ == nullptr) {
+    if (error) *error = "the store is closed";
+    return {};
+  }
+  if (auto cached = cache_.find(sql); cached != cache_.end()) {
+    sqlite3_stmt* statement = cached->second;
+    cache_.erase(cached);
+    return Statement(*this, statement, sql);
+  }
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                         &statement, nullptr) != SQLITE_OK) {
+    if (error) *error = lastError();
+    sqlite3_finalize(statement);
+    return {};
+  }
+  return Statement(*this, statement, sql);
+}
+
+void Connection::giveBack(std::string sql, sqlite3_stmt* statement) {
+  if (db_ == nullptr) {
+    sqlite3_finalize(statement);
+    return;
+  }
+  if (cache_.size() >= kMaxCachedStatements) finalizeAll();
+  auto [position, inserted] = cache_.emplace(std::move(sql), statement);
+  if (!inserted) sqlite3_finalize(statement);  // the same text was prepared twice at once
+}
+
+bool Connection::execute(const std::string& sql, std::string* error) {
+  if (db_ == nullptr) {
+    if (error) *error = "the store is closed";
+    return false;
+  }
+  char* message = nullptr;
+  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+    if (error) *error = message ? message : lastError();
+    sqlite3_free(message);
+    return false;
+  }
+  return true;
+}
+
+int64_t Connection::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+
+std::string Connection::lastError() const {
+  return db_ ? sqlite3_errmsg(db_) : "the store is closed";
+}
+
+bool Connection::begin(std::string* error) {
+  if (db_ == nullptr) {
+    if (error) *error = "the store is closed";
+    return false;
+  }
+  if (depth_ == 0) {
+    if (!execute("BEGIN IMMEDIATE", error)) return false;
+    doomed_ = false;
+  }
+  ++depth_;
+  return true;
+}
+
+bool Connection::commit(std::string* error) {
+  if (depth_ > 0) --depth_;
+  if (db_ == nullptr) {
+    if (error) *error = "the store was closed during the save";
+    return false;
+  }
+  if (depth_ > 0) {
+    if (doomed_ && error) *error = "an enclosing save has already failed: " + doomReason_;
+    return !doomed_;
+  }
+  if (doomed_) {
+    if (error) *error = "a save inside this one failed: " + doomReason_;
+    rollback();
+    return false;
+  }
+  if (!execute("COMMIT", error)) {
+    if (!sqlite3_get_autocommit(db_)) execute("ROLLBACK", nullptr);
+    return false;
+  }
+  return true;
+}
+
+void Connection::rollback(const std::string& reason) {
+  if (depth_ > 1) {
+    --depth_;
+    if (!doomed_) doomReason_ = reason;
+    doomed_ = true;
+    return;
+  }
+  depth_ = 0;
+  doomed_ = false;
+  doomReason_.clear();
+  if (db_ != nullptr && !sqlite3_get_autocommit(db_)) execute("ROLLBACK", nullptr);
+}
+
+}  // namespace db

@@ -1,0 +1,65 @@
+#pragma once
+// One SQLite connection of a store, used by one thread: the folding function registered, a
+// cache of prepared statements, and transactions that nest (an inner save joins the outer one).
+// The mutex is held around every use, so that the store can close the connection from any thread.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include "db/Statement.h"
+
+struct sqlite3;
+
+namespace db {
+
+class Connection {
+ public:
+  // Opens the file (it must exist or be creatable) with the settings every connection shares.
+  static std::shared_ptr<Connection> open(const std::filesystem::path& path, std::string* error);
+
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  std::mutex& mutex() { return mutex_; }
+  bool isOpen() const { return db_ != nullptr; }
+  // Finalizes the cached statements and closes the handle; an open transaction rolls back.
+  void close();
+
+  // A prepared statement, or an empty one with the error filled in.
+  Statement prepare(const std::string& sql, std::string* error);
+  // Runs SQL without values or results (schema and pragmas).
+  bool execute(const std::string& sql, std::string* error);
+  int64_t lastInsertId() const;
+  std::string lastError() const;
+
+  // BEGIN IMMEDIATE at depth 0, so that a writer waits for the file's write lock up front instead
+  // of failing half way; deeper begins only count.
+  bool begin(std::string* error);
+  // Commits at depth 0. An inner commit only counts; it fails when the transaction is already
+  // doomed. A doomed transaction rolls back at the outer commit, which then fails.
+  bool commit(std::string* error);
+  // Rolls back at depth 0; an inner rollback dooms the outer transaction, whose commit then
+  // fails with the reason.
+  void rollback(const std::string& reason = {});
+  int depth() const { return depth_; }
+
+ private:
+  friend class Statement;
+  Connection() = default;
+  void giveBack(std::string sql, struct sqlite3_stmt* statement);
+  void finalizeAll();
+
+  sqlite3* db_ = nullptr;
+  std::mutex mutex_;
+  std::unordered_map<std::string, struct sqlite3_stmt*> cache_;
+  int depth_ = 0;
+  bool doomed_ = false;
+  std::string doomReason_;
+};
+
+}  // namespace db

@@ -1,0 +1,91 @@
+#pragma once
+// A unit of work on a store: reads that give records, and changes (create, set, delete) that the
+// context's next save writes in one transaction. Inside a save block every read sees the block's
+// own changes, and one row is always the same record. Changes made outside a save block wait
+// for the context's next save; reads outside a block read the file. A failed save drops the
+// context's changes. A context is used on one thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "db/FetchRequest.h"
+#include "db/Record.h"
+
+namespace db {
+
+class Connection;
+class Statement;
+class Store;
+struct Entity;
+
+class Context {
+ public:
+  ~Context();
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+
+  Store& store() const { return store_; }
+
+  // The first matching record in the given order (the order of creation when none), or nullptr.
+  RecordPtr findFirst(std::string_view entity, const Predicate& predicate = Predicate::all(),
+                      const std::vector<SortDescriptor>& sort = {});
+  std::vector<RecordPtr> findAll(const FetchRequest& request);
+  int64_t count(std::string_view entity, const Predicate& predicate = Predicate::all());
+
+  // A new record with every attribute unset; never nullptr (an undeclared entity is logged and
+  // gives a record that is never saved).
+  RecordPtr create(std::string_view entity);
+  void deleteRecord(const RecordPtr& record);
+  // Deletes every matching record; returns how many. Nothing matching is no error.
+  int64_t deleteAll(std::string_view entity, const Predicate& predicate);
+
+  // Whether the next save has something to write.
+  bool hasChanges() const { return !pending_.empty() || !written_.empty(); }
+
+ private:
+  friend class Store;
+  friend class Record;
+
+  struct Key {
+    const Entity* entity = nullptr;
+    int64_t id = 0;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& key) const;
+  };
+
+  explicit Context(Store& store);
+
+  // Runs the block inside a transaction and commits what it changed. Returns whether anything
+  // was written; false with the error filled in when the save failed (and was rolled back).
+  bool save(const std::function<void(Context&)>& block, std::string* error);
+
+  void noteChange(Record& record);
+  // Runs `use` on this thread's connection, locked, after writing pending changes into the open
+  // transaction when a save block runs. False when the store is closed or a write failed.
+  bool withConnection(std::string_view what, const std::function<void(Connection&)>& use);
+  bool flush(Connection& connection, std::string* error);
+  RecordPtr materialize(const std::shared_ptr<const Entity>& entity, const Statement& row);
+  void remember(const Key& key, const RecordPtr& record);
+  void detach(Record& record);
+  // After a failed save: every changed record leaves the context; later reads read the file.
+  void dropChanges();
+  void markSaved();
+
+  Store& store_;
+  std::unordered_map<Key, std::weak_ptr<Record>, KeyHash> identity_;
+  size_t sweepAt_ = 256;
+  std::vector<RecordPtr> pending_;  // changes not yet written into a transaction
+  std::vector<RecordPtr> written_;  // written into the open transaction, not committed yet
+  int depth_ = 0;                   // nesting of save blocks
+  uint64_t writes_ = 0;             // statements that changed the file's content
+  std::string saveError_;           // the first failure inside the open save block
+};
+
+}  // namespace db

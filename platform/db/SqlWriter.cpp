@@ -1,0 +1,181 @@
+#include "db/SqlWriter.h"
+
+#include <fmt/format.h>
+
+#include "base/Text.h"
+#include "db/Entity.h"
+#include "db/PredicateNode.h"
+#include "db/Values.h"
+
+namespace db {
+
+namespace {
+
+// The key column; a rowid alias, so rowids stay stable through VACUUM, and never reused.
+constexpr std::string_view kKeyColumn = "_pk";
+
+std::string_view operatorText(PredicateNode::Operator op) {
+  switch (op) {
+    case PredicateNode::Operator::Equal: return "=";
+    case PredicateNode::Operator::NotEqual: return "IS NOT";
+    case PredicateNode::Operator::Less: return "<";
+    case PredicateNode::Operator::LessOrEqual: return "<=";
+    case PredicateNode::Operator::Greater: return ">";
+    case PredicateNode::Operator::GreaterOrEqual: return ">=";
+  }
+  return "=";
+}
+
+std::string columnList(const Entity& entity) {
+  std::string list;
+  for (const Attribute& attribute : entity.attributes) {
+    list += ", ";
+    list += SqlWriter::quote(attribute.name);
+  }
+  return list;
+}
+
+}  // namespace
+
+std::string SqlWriter::quote(std::string_view identifier) {
+  std::string quoted = "\"";
+  for (char c : identifier) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  quoted += '"';
+  return quoted;
+}
+
+bool SqlWriter::condition(const Entity& entity, const PredicateNode& node, std::string& sql,
+                          std::vector<base::Json>& values, std::string* error) {
+  if (node.kind != PredicateNode::Kind::Compare) {
+    sql += '(';
+    if (!condition(entity, *node.left, sql, values, error)) return false;
+    sql += node.kind == PredicateNode::Kind::And ? " AND " : " OR ";
+    if (!condition(entity, *node.right, sql, values, error)) return false;
+    sql += ')';
+    return true;
+  }
+  const Attribute* attribute = entity.attribute(node.attribute);
+  if (attribute == nullptr) {
+    if (error) *error = fmt::format("{} has no attribute \"{}\"", entity.name, node.attribute);
+    return false;
+  }
+  const std::string column = quote(attribute->name);
+  if (node.value.is_null()) {
+    switch (node.op) {
+      case PredicateNode::Operator::Equal: sql += column + " IS NULL"; break;
+      case PredicateNode::Operator::NotEqual: sql += column + " IS NOT NULL"; break;
+      default: sql += "0"; break;  // an ordering against nothing holds for no record
+    }
+    return true;
+  }
+  base::Json value = values::coerce(attribute->type, node.value);
+  const bool folded = node.ignoreCase && attribute->type == Type::Text;
+  if (folded) value = base::foldCase(values::text(value));
+  sql += folded ? "zfold(" + column + ")" : column;
+  sql += ' ';
+  sql += operatorText(node.op);
+  sql += " ?";
+  values.push_back(std::move(value));
+  return true;
+}
+
+bool SqlWriter::where(const Entity& entity, const Predicate& predicate, std::string& sql,
+                      std::vector<base::Json>& values, std::string* error) {
+  if (predicate.node_ == nullptr) return true;
+  sql += " WHERE ";
+  return condition(entity, *predicate.node_, sql, values, error);
+}
+
+bool SqlWriter::select(const Entity& entity, const FetchRequest& request, std::string& sql,
+                       std::vector<base::Json>& values, std::string* error) {
+  sql = "SELECT rowid" + columnList(entity) + " FROM " + quote(entity.name);
+  if (!where(entity, request.predicate, sql, values, error)) return false;
+  sql += " ORDER BY ";
+  for (const SortDescriptor& key : request.sort) {
+    const Attribute* attribute = entity.attribute(key.attribute);
+    if (attribute == nullptr) {
+      if (error)
+        *error = fmt::format("{} has no attribute \"{}\" to sort by", entity.name, key.attribute);
+      return false;
+    }
+    sql += quote(attribute->name);
+    sql += key.ascending ? " ASC, " : " DESC, ";
+  }
+  sql += "rowid ASC";
+  if (request.limit > 0 || request.offset > 0) {
+    sql += " LIMIT ? OFFSET ?";
+    values.push_back(request.limit > 0 ? request.limit : -1);
+    values.push_back(std::max<int64_t>(request.offset, 0));
+  }
+  return true;
+}
+
+bool SqlWriter::count(const Entity& entity, const Predicate& predicate, std::string& sql,
+                      std::vector<base::Json>& values, std::string* error) {
+  sql = "SELECT COUNT(*) FROM " + quote(entity.name);
+  return where(entity, predicate, sql, values, error);
+}
+
+std::string SqlWriter::insert(const Entity& entity) {
+  std::string columns;
+  std::string marks;
+  for (const Attribute& attribute : entity.attributes) {
+    if (!columns.empty()) {
+      columns += ", ";
+      marks += ", ";
+    }
+    columns += quote(attribute.name);
+    marks += '?';
+  }
+  if (columns.empty()) return "INSERT INTO " + quote(entity.name) + " DEFAULT VALUES";
+  return fmt::format("INSERT INTO {} ({}) VALUES ({})", quote(entity.name), columns, marks);
+}
+
+std::string SqlWriter::update(const Entity& entity, const std::vector<size_t>& positions) {
+  std::string assignments;
+  for (size_t position : positions) {
+    if (!assignments.empty()) assignments += ", ";
+    assignments += quote(entity.attributes[position].name) + " = ?";
+  }
+  return fmt::format("UPDATE {} SET {} WHERE rowid = ?", quote(entity.name), assignments);
+}
+
+std::string SqlWriter::deleteRow(const Entity& entity) {
+  return "DELETE FROM " + quote(entity.name) + " WHERE rowid = ?";
+}
+
+std::string SqlWriter::createTable(const Entity& entity) {
+  std::string columns = quote(kKeyColumn) + " INTEGER PRIMARY KEY AUTOINCREMENT";
+  for (const Attribute& attribute : entity.attributes) {
+    columns += fmt::format(", {} {}", quote(attribute.name), columnType(attribute.type));
+  }
+  return fmt::format("CREATE TABLE IF NOT EXISTS {} ({})", quote(entity.name), columns);
+}
+
+std::string SqlWriter::addColumn(const Entity& entity, size_t position) {
+  const Attribute& attribute = entity.attributes[position];
+  return fmt::format("ALTER TABLE {} ADD COLUMN {} {}", quote(entity.name), quote(attribute.name),
+                     columnType(attribute.type));
+}
+
+std::vector<std::string> SqlWriter::createIndexes(const Entity& entity) {
+  std::vector<std::string> statements;
+  for (const std::string& name : entity.indexed) {
+    const Attribute* attribute = entity.attribute(name);
+    if (attribute == nullptr) continue;
+    statements.push_back(fmt::format("CREATE INDEX IF NOT EXISTS {} ON {} ({})",
+                                     quote("_index." + entity.name + "." + name),
+                                     quote(entity.name), quote(name)));
+    if (attribute->type == Type::Text) {
+      statements.push_back(fmt::format("CREATE INDEX IF NOT EXISTS {} ON {} (zfold({}))",
+                                       quote("_folded." + entity.name + "." + name),
+                                       quote(entity.name), quote(name)));
+    }
+  }
+  return statements;
+}
+
+}  // namespace db

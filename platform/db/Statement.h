@@ -1,0 +1,52 @@
+#pragma once
+// One prepared SQLite statement borrowed from its connection's cache: values are bound by
+// position, rows are stepped through, and the statement goes back reset when this is destroyed.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/Json.h"
+
+struct sqlite3_stmt;
+
+namespace db {
+
+class Connection;
+
+class Statement {
+ public:
+  enum class Step { Row, Done, Error };
+
+  Statement() = default;
+  Statement(Connection& owner, sqlite3_stmt* statement, std::string sql);
+  Statement(Statement&& other) noexcept;
+  Statement& operator=(Statement&& other) noexcept;
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  ~Statement();
+
+  explicit operator bool() const { return statement_ != nullptr; }
+
+  // Binds values to ?1, ?2, ... in order. Every value of a statement goes through here.
+  bool bind(const std::vector<base::Json>& values);
+  bool bind(int position, const base::Json& value);
+
+  Step step();
+  // Steps a statement that returns no rows; false on an error.
+  bool run();
+
+  // The column as stored: null, integer, double or text (blobs as their bytes).
+  base::Json column(int index) const;
+  int64_t columnInteger(int index) const;
+  std::string columnText(int index) const;
+
+ private:
+  void giveBack();
+
+  Connection* owner_ = nullptr;
+  sqlite3_stmt* statement_ = nullptr;
+  std::string sql_;
+};
+
+}  // namespace db

@@ -1,0 +1,163 @@
+#include "db/Store.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "base/Folders.h"
+#include "base/Log.h"
+#include "base/Queue.h"
+#include "base/RunLoop.h"
+#include "db/Connection.h"
+#include "db/Context.h"
+#include "db/Model.h"
+#include "db/Schema.h"
+
+namespace db {
+
+namespace {
+
+// Makes the file if needed, private to its user from the start (SQLite would make it 0644), and
+// takes group and other access away from an existing one. The WAL and shared-memory files that
+// SQLite makes next to it copy its mode.
+bool preparePrivateFile(const std::filesystem::path& path, std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    error = fmt::format("cannot create {}: {}", path.string(), std::strerror(errno));
+    return false;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && (info.st_mode & 077) != 0) ::fchmod(fd, info.st_mode & 0700);
+  ::close(fd);
+  return true;
+}
+
+}  // namespace
+
+Store::Store(std::filesystem::path path, std::string modelName,
+             const std::vector<std::shared_ptr<const Entity>>& entities)
+    : path_(std::move(path)), modelName_(std::move(modelName)) {
+  for (const auto& entity : entities) entities_.emplace(entity->name, entity);
+}
+
+Store::~Store() { close(); }
+
+std::shared_ptr<Store> Store::open(const std::filesystem::path& path, const Model& model,
+                                   std::string* error) {
+  std::string reason;
+  const auto fail = [&](std::shared_ptr<Store> store) -> std::shared_ptr<Store> {
+    if (store) store->close();
+    base::log::error(fmt::format("db: cannot open the store {}: {}", path.string(), reason));
+    if (error) *error = reason;
+    return nullptr;
+  };
+  if (path.empty() || !path.has_filename()) {
+    reason = "no file name";
+    return fail(nullptr);
+  }
+  if (path.has_parent_path() && !base::Folders::ensure(path.parent_path())) {
+    reason = fmt::format("cannot create the folder {}", path.parent_path().string());
+    return fail(nullptr);
+  }
+  if (!preparePrivateFile(path, reason)) return fail(nullptr);
+
+  const auto entities = model.entities();
+  const uint64_t version = model.version();
+  std::shared_ptr<Store> store(new Store(path, model.name(), entities));
+  store->open_ = true;
+  auto connection = store->connection();
+  if (!connection) {
+    reason = "cannot open a connection";
+    return fail(store);
+  }
+  bool migrated = false;
+  {
+    std::lock_guard lock(connection->mutex());
+    migrated = Schema::migrate(*connection, model.name(), version, entities, &reason);
+  }
+  if (!migrated) return fail(store);
+  if (error) error->clear();
+  return store;
+}
+
+void Store::close() {
+  std::map<std::thread::id, std::shared_ptr<Connection>> connections;
+  {
+    std::lock_guard lock(mutex_);
+    open_ = false;
+    connections.swap(connections_);
+  }
+  for (auto& [thread, connection] : connections) {
+    std::lock_guard lock(connection->mutex());
+    connection->close();
+  }
+}
+
+std::shared_ptr<const Entity> Store::entity(std::string_view name) const {
+  auto found = entities_.find(name);
+  return found == entities_.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<Connection> Store::connection() {
+  std::lock_guard lock(mutex_);
+  if (!open_) return nullptr;
+  auto& connection = connections_[std::this_thread::get_id()];
+  if (!connection) {
+    std::string error;
+    connection = Connection::open(path_, &error);
+    if (!connection) {
+      connections_.erase(std::this_thread::get_id());
+      base::log::error(fmt::format("db: {}", error));
+      return nullptr;
+    }
+  }
+  return connection;
+}
+
+Context& Store::currentContext() {
+  std::lock_guard lock(mutex_);
+  auto& context = contexts_[std::this_thread::get_id()];
+  if (!context) context.reset(new Context(*this));
+  return *context;
+}
+
+std::shared_ptr<base::Queue> Store::saveQueue() {
+  std::lock_guard lock(mutex_);
+  if (!saveQueue_) saveQueue_ = base::Queue::createSerial("db.save." + path_.filename().string());
+  return saveQueue_;
+}
+
+void Store::saveAsync(Block block, Completion completion) {
+  auto task = [self = shared_from_this(), block = std::move(block),
+               completion = std::move(completion)]() mutable {
+    std::string error;
+    const bool saved = self->currentContext().save(block, &error);
+    if (!completion) return;
+    if (base::Queue::main().isCurrent()) {
+      completion(saved, std::move(error));
+    } else {
+      base::Queue::main().async([completion = std::move(completion), saved,
+                                 error = std::move(error)] { completion(saved, error); });
+    }
+  };
+  if (base::RunLoop::main().isCurrent()) {
+    base::Queue::main().async(std::move(task));
+  } else {
+    saveQueue()->async(std::move(task));
+  }
+}
+
+bool Store::saveAndWait(const Block& block, std::string* error) {
+  return currentContext().save(block, error);
+}
+
+bool Store::saveInFreshContextAndWait(const Block& block, std::string* error) {
+  Context fresh(*this);
+  return fresh.save(block, error);
+}
+
+}  // namespace db

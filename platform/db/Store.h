@@ -1,0 +1,86 @@
+#pragma once
+// One store file (SQLite, WAL journal) opened with a model, its connections (one per thread),
+// the contexts of its threads, and the three ways of saving a block of changes.
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace base {
+class Queue;
+}
+
+namespace db {
+
+class Connection;
+class Context;
+class Model;
+struct Entity;
+
+class Store : public std::enable_shared_from_this<Store> {
+ public:
+  using Block = std::function<void(Context&)>;
+  using Completion = std::function<void(bool saved, std::string error)>;
+
+  // Creates or opens the file (mode 0600, its folder 0700), switches it to the WAL journal and
+  // brings it to the model: missing tables and columns are added, nothing is dropped. nullptr
+  // (with the reason in `error` and in the log) when that fails.
+  static std::shared_ptr<Store> open(const std::filesystem::path& path, const Model& model,
+                                     std::string* error = nullptr);
+
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  // Closes every connection. Afterwards reads find nothing and saves fail with an error.
+  void close();
+  bool isOpen() const { return open_; }
+  const std::filesystem::path& path() const { return path_; }
+  const std::string& modelName() const { return modelName_; }
+  std::shared_ptr<const Entity> entity(std::string_view name) const;
+
+  // The calling thread's context (on the main thread: the main context), made on first use.
+  Context& currentContext();
+
+  // Saves later. Called on the main thread, the block runs on the main queue after the current
+  // work, in the main context; called elsewhere, it runs on this store's own serial queue in that
+  // queue's context. The completion always runs on the main queue: (true, "") when the changes
+  // reached the file, (false, "") when the block changed nothing, (false, error) when the save
+  // failed and was rolled back.
+  void saveAsync(Block block, Completion completion = nullptr);
+  // Runs the block now in the calling thread's context and commits before returning. Returns
+  // whether changes reached the file; failures are logged (and given in `error`). Called inside
+  // another save of this thread, the block joins that save's transaction.
+  bool saveAndWait(const Block& block, std::string* error = nullptr);
+  // The same in a new context that sees none of the thread context's unsaved changes and is
+  // dropped afterwards (for incoming messages).
+  bool saveInFreshContextAndWait(const Block& block, std::string* error = nullptr);
+
+ private:
+  friend class Context;
+  Store(std::filesystem::path path, std::string modelName,
+        const std::vector<std::shared_ptr<const Entity>>& entities);
+
+  // The calling thread's connection, opened on first use; nullptr once closed.
+  std::shared_ptr<Connection> connection();
+  std::shared_ptr<base::Queue> saveQueue();
+
+  const std::filesystem::path path_;
+  const std::string modelName_;
+  std::map<std::string, std::shared_ptr<const Entity>, std::less<>> entities_;
+  std::atomic<bool> open_ = false;
+  mutable std::mutex mutex_;
+  std::map<std::thread::id, std::shared_ptr<Connection>> connections_;
+  // Kept until the store goes: a thread may be using its context while another closes the store.
+  std::map<std::thread::id, std::unique_ptr<Context>> contexts_;
+  std::shared_ptr<base::Queue> saveQueue_;
+};
+
+}  // namespace db

@@ -1,0 +1,45 @@
+#include "io/IoThread.h"
+
+#include <cstdlib>
+#include <thread>
+
+#include <asio/executor_work_guard.hpp>
+#include <asio/io_context.hpp>
+
+namespace io {
+
+namespace {
+
+struct Runner {
+  asio::io_context context;
+  asio::executor_work_guard<asio::io_context::executor_type> work = asio::make_work_guard(context);
+  std::thread thread;
+};
+
+// Never destroyed: sockets owned by static objects may still be torn down after exit begins.
+// The thread is stopped and joined at exit, before the statics made earlier are destroyed.
+Runner& runner() {
+  static Runner* instance = [] {
+    auto* made = new Runner;
+    made->thread = std::thread([made] { made->context.run(); });
+    std::atexit([] {
+      Runner& r = runner();
+      r.context.stop();
+      if (r.thread.get_id() == std::this_thread::get_id()) {
+        r.thread.detach();
+      } else if (r.thread.joinable()) {
+        r.thread.join();
+      }
+    });
+    return made;
+  }();
+  return *instance;
+}
+
+}  // namespace
+
+asio::io_context& IoThread::context() { return runner().context; }
+
+bool IoThread::isCurrent() { return runner().thread.get_id() == std::this_thread::get_id(); }
+
+}  // namespace io

@@ -1,0 +1,450 @@
+#include "io/TcpSocket.h"
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include <asio/connect.hpp>
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/post.hpp>
+#include <asio/steady_timer.hpp>
+#include <asio/write.hpp>
+
+#include "base/Queue.h"
+#include "io/IoThread.h"
+
+namespace io {
+
+namespace {
+
+constexpr size_t kReadChunkSize = 64 * 1024;
+
+SocketError connectError(const std::error_code& error) {
+  if (error == asio::error::connection_refused)
+    return {SocketErrorCode::ConnectionRefused, error.message()};
+  if (error == asio::error::timed_out) return {SocketErrorCode::ConnectTimedOut, error.message()};
+  return {SocketErrorCode::NetworkError, error.message()};
+}
+
+SocketError transferError(const std::error_code& error) {
+  if (error == asio::error::eof)
+    return {SocketErrorCode::ClosedByPeer, "Socket closed by remote peer"};
+  if (error == asio::error::connection_reset || error == asio::error::broken_pipe) {
+    return {SocketErrorCode::ClosedByPeer, error.message()};
+  }
+  return {SocketErrorCode::NetworkError, error.message()};
+}
+
+// A one-shot time-out on the I/O thread. arm() replaces an earlier arming and cancel() disarms;
+// the action runs only for the arming it came with, even when the timer had already expired.
+class SocketDeadline {
+ public:
+  explicit SocketDeadline(asio::io_context& context) : timer_(context) {}
+
+  void arm(double seconds, std::function<void()> action) {
+    const uint64_t arming = ++arming_;
+    timer_.expires_after(std::chrono::duration_cast<asio::steady_timer::duration>(
+        std::chrono::duration<double>(seconds)));
+    timer_.async_wait([this, arming, action = std::move(action)](const std::error_code& error) {
+      if (!error && arming == arming_) action();
+    });
+  }
+
+  void cancel() {
+    ++arming_;
+    timer_.cancel();
+  }
+
+ private:
+  asio::steady_timer timer_;
+  uint64_t arming_ = 0;
+};
+
+class Connection;
+
+// What a connection tells the socket it belongs to. The first three answer false when the
+// connection is no longer the socket's current one; it then closes without a word.
+class ConnectionListener {
+ public:
+  virtual ~ConnectionListener() = default;
+  virtual bool connectionDidConnect(const Connection& connection) = 0;
+  virtual bool connectionDidRead(const Connection& connection, std::string bytes) = 0;
+  virtual bool connectionDidWrite(const Connection& connection, int64_t tag) = 0;
+  virtual void connectionDidEnd(const Connection& connection, std::optional<SocketError> error) = 0;
+};
+
+// One connect and the connection it makes, from resolving the host to the close. Lives on the
+// I/O thread: every member below is touched only there; pending operations keep it alive.
+class Connection : public std::enable_shared_from_this<Connection> {
+ public:
+  Connection(std::weak_ptr<ConnectionListener> listener, std::string host, uint16_t port)
+      : listener_(std::move(listener)), host_(std::move(host)), port_(port) {}
+
+  const std::string& host() const { return host_; }
+  uint16_t port() const { return port_; }
+
+  void start(double timeoutSeconds) {
+    if (closed_) return;
+    if (timeoutSeconds >= 0) {
+      connectDeadline_.arm(timeoutSeconds, [self = shared_from_this()] {
+        self->fail({SocketErrorCode::ConnectTimedOut, "Attempt to connect to host timed out"});
+      });
+    }
+    resolver_.async_resolve(
+        host_, std::to_string(port_), asio::ip::tcp::resolver::numeric_service,
+        [self = shared_from_this()](const std::error_code& error,
+                                    asio::ip::tcp::resolver::results_type results) {
+          self->onResolved(error, std::move(results));
+        });
+  }
+
+  void enqueue(std::string bytes, int64_t tag) {
+    if (closed_) return;
+    writes_.push_back({std::move(bytes), tag});
+    writeNext();
+  }
+
+  void finishAfterWriting() {
+    if (closed_) return;
+    finishAfterWriting_ = true;
+    writeNext();
+  }
+
+  void armReadTimeout(double seconds) {
+    if (closed_) return;
+    readDeadline_.arm(seconds, [self = shared_from_this()] {
+      self->fail({SocketErrorCode::ReadTimedOut, "Read operation timed out"});
+    });
+  }
+
+  // Ends everything without reporting: cancels what is pending and drops unwritten data.
+  void close() {
+    if (closed_) return;
+    closed_ = true;
+    connectDeadline_.cancel();
+    readDeadline_.cancel();
+    resolver_.cancel();
+    writes_.clear();
+    std::error_code ignored;
+    socket_.close(ignored);
+  }
+
+ private:
+  struct PendingWrite {
+    std::string bytes;
+    int64_t tag = 0;
+  };
+
+  void onResolved(const std::error_code& error, asio::ip::tcp::resolver::results_type results) {
+    if (closed_) return;
+    if (error) {
+      fail({SocketErrorCode::HostNotFound, error.message()});
+      return;
+    }
+    asio::async_connect(
+        socket_, results,
+        [self = shared_from_this()](const std::error_code& error, const asio::ip::tcp::endpoint&) {
+          self->onConnected(error);
+        });
+  }
+
+  void onConnected(const std::error_code& error) {
+    if (closed_) return;
+    if (error) {
+      fail(connectError(error));
+      return;
+    }
+    connectDeadline_.cancel();
+    std::error_code ignored;
+    socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
+    connected_ = true;
+    if (!report(
+            [this](ConnectionListener& listener) { return listener.connectionDidConnect(*this); }))
+      return;
+    readNext();
+    writeNext();
+  }
+
+  void readNext() {
+    socket_.async_read_some(
+        asio::buffer(readBuffer_),
+        [self = shared_from_this()](const std::error_code& error, size_t length) {
+          self->onRead(error, length);
+        });
+  }
+
+  void onRead(const std::error_code& error, size_t length) {
+    if (closed_) return;
+    if (error) {
+      fail(transferError(error));
+      return;
+    }
+    readDeadline_.cancel();
+    std::string chunk(readBuffer_.data(), length);
+    if (!report([&](ConnectionListener& listener) {
+          return listener.connectionDidRead(*this, std::move(chunk));
+        })) {
+      return;
+    }
+    readNext();
+  }
+
+  void writeNext() {
+    if (closed_ || !connected_ || writing_) return;
+    if (writes_.empty()) {
+      if (finishAfterWriting_) finishGracefully();
+      return;
+    }
+    writing_ = true;
+    asio::async_write(socket_, asio::buffer(writes_.front().bytes),
+                      [self = shared_from_this()](const std::error_code& error, size_t) {
+                        self->onWritten(error);
+                      });
+  }
+
+  void onWritten(const std::error_code& error) {
+    writing_ = false;
+    if (closed_) return;
+    if (error) {
+      fail(transferError(error));
+      return;
+    }
+    const int64_t tag = writes_.front().tag;
+    writes_.pop_front();
+    if (!report(
+            [&](ConnectionListener& listener) { return listener.connectionDidWrite(*this, tag); }))
+      return;
+    writeNext();
+  }
+
+  void finishGracefully() {
+    if (auto listener = listener_.lock()) listener->connectionDidEnd(*this, std::nullopt);
+    std::error_code ignored;
+    socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+    close();
+  }
+
+  void fail(SocketError error) {
+    if (closed_) return;
+    if (auto listener = listener_.lock()) listener->connectionDidEnd(*this, std::move(error));
+    close();
+  }
+
+  template <class Call>
+  bool report(Call call) {
+    auto listener = listener_.lock();
+    if (!listener || !call(*listener)) {
+      close();
+      return false;
+    }
+    return true;
+  }
+
+  std::weak_ptr<ConnectionListener> listener_;
+  std::string host_;
+  uint16_t port_ = 0;
+  asio::ip::tcp::resolver resolver_{IoThread::context()};
+  asio::ip::tcp::socket socket_{IoThread::context()};
+  SocketDeadline connectDeadline_{IoThread::context()};
+  SocketDeadline readDeadline_{IoThread::context()};
+  std::vector<char> readBuffer_ = std::vector<char>(kReadChunkSize);
+  std::deque<PendingWrite> writes_;
+  bool connected_ = false;
+  bool writing_ = false;
+  bool finishAfterWriting_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace
+
+// The socket's state as its callers see it, and the hand-over of callbacks to the delegate's
+// queue. mutex_ guards the state; callbackMutex_ is held while a delegate callback runs, so that
+// setDelegate can wait for it.
+class TcpSocket::Core final : public ConnectionListener, public std::enable_shared_from_this<Core> {
+ public:
+  void setDelegate(TcpSocketDelegate* delegate, base::Queue* queue) {
+    std::lock_guard callbackLock(callbackMutex_);
+    std::lock_guard lock(mutex_);
+    delegate_ = delegate;
+    queue_ = queue;
+  }
+
+  std::optional<SocketError> connect(const std::string& host, uint16_t port,
+                                     double timeoutSeconds) {
+    std::shared_ptr<Connection> made;
+    {
+      std::lock_guard lock(mutex_);
+      if (state_ != State::Disconnected) {
+        return SocketError{SocketErrorCode::AlreadyConnected,
+                           "Attempting to connect while already connected or connecting."};
+      }
+      if (host.empty() || port == 0)
+        return SocketError{SocketErrorCode::BadAddress, "Invalid host or port."};
+      made = std::make_shared<Connection>(weak_from_this(), host, port);
+      connection_ = made;
+      state_ = State::Connecting;
+      closingAfterWrites_ = false;
+    }
+    asio::post(IoThread::context(), [made, timeoutSeconds] { made->start(timeoutSeconds); });
+    return std::nullopt;
+  }
+
+  void write(std::string bytes, int64_t tag) {
+    std::shared_ptr<Connection> connection;
+    {
+      std::lock_guard lock(mutex_);
+      if (state_ == State::Disconnected || closingAfterWrites_) return;
+      connection = connection_;
+    }
+    asio::post(IoThread::context(), [connection, bytes = std::move(bytes), tag]() mutable {
+      connection->enqueue(std::move(bytes), tag);
+    });
+  }
+
+  void armReadTimeout(double seconds) {
+    std::shared_ptr<Connection> connection;
+    {
+      std::lock_guard lock(mutex_);
+      if (state_ == State::Disconnected) return;
+      connection = connection_;
+    }
+    asio::post(IoThread::context(), [connection, seconds] { connection->armReadTimeout(seconds); });
+  }
+
+  void disconnect() {
+    std::shared_ptr<Connection> connection;
+    {
+      std::lock_guard lock(mutex_);
+      if (state_ == State::Disconnected) return;
+      connection = std::move(connection_);
+      state_ = State::Disconnected;
+      closingAfterWrites_ = false;
+      postLocked([](TcpSocketDelegate& delegate) { delegate.didDisconnect(std::nullopt); });
+    }
+    asio::post(IoThread::context(), [connection] { connection->close(); });
+  }
+
+  void disconnectAfterWriting() {
+    std::shared_ptr<Connection> connection;
+    {
+      std::lock_guard lock(mutex_);
+      if (state_ == State::Disconnected || closingAfterWrites_) return;
+      closingAfterWrites_ = true;
+      connection = connection_;
+    }
+    asio::post(IoThread::context(), [connection] { connection->finishAfterWriting(); });
+  }
+
+  bool isDisconnected() const {
+    std::lock_guard lock(mutex_);
+    return state_ == State::Disconnected;
+  }
+
+  bool isConnected() const {
+    std::lock_guard lock(mutex_);
+    return state_ == State::Connected;
+  }
+
+  bool connectionDidConnect(const Connection& connection) override {
+    std::lock_guard lock(mutex_);
+    if (connection_.get() != &connection) return false;
+    state_ = State::Connected;
+    postLocked([host = connection.host(), port = connection.port()](TcpSocketDelegate& delegate) {
+      delegate.didConnect(host, port);
+    });
+    return true;
+  }
+
+  bool connectionDidRead(const Connection& connection, std::string bytes) override {
+    std::lock_guard lock(mutex_);
+    if (connection_.get() != &connection) return false;
+    postLocked(
+        [bytes = std::move(bytes)](TcpSocketDelegate& delegate) { delegate.didRead(bytes); });
+    return true;
+  }
+
+  bool connectionDidWrite(const Connection& connection, int64_t tag) override {
+    std::lock_guard lock(mutex_);
+    if (connection_.get() != &connection) return false;
+    postLocked([tag](TcpSocketDelegate& delegate) { delegate.didWrite(tag); });
+    return true;
+  }
+
+  void connectionDidEnd(const Connection& connection, std::optional<SocketError> error) override {
+    std::lock_guard lock(mutex_);
+    if (connection_.get() != &connection) return;
+    // The connection is kept alive by the operation that reports; dropping it here is safe.
+    connection_.reset();
+    state_ = State::Disconnected;
+    closingAfterWrites_ = false;
+    postLocked(
+        [error = std::move(error)](TcpSocketDelegate& delegate) { delegate.didDisconnect(error); });
+  }
+
+ private:
+  enum class State { Disconnected, Connecting, Connected };
+  using Call = std::function<void(TcpSocketDelegate&)>;
+
+  // Queues a callback for the current delegate; mutex_ must be held, which keeps callbacks in
+  // the order of the events.
+  void postLocked(Call call) {
+    if (delegate_ == nullptr || queue_ == nullptr) return;
+    queue_->async([self = shared_from_this(), addressee = delegate_, call = std::move(call)] {
+      self->deliver(addressee, call);
+    });
+  }
+
+  void deliver(TcpSocketDelegate* addressee, const Call& call) {
+    std::lock_guard callbackLock(callbackMutex_);
+    {
+      std::lock_guard lock(mutex_);
+      if (delegate_ != addressee) return;
+    }
+    call(*addressee);
+  }
+
+  mutable std::mutex mutex_;
+  std::recursive_mutex callbackMutex_;
+  TcpSocketDelegate* delegate_ = nullptr;
+  base::Queue* queue_ = nullptr;
+  State state_ = State::Disconnected;
+  bool closingAfterWrites_ = false;
+  std::shared_ptr<Connection> connection_;
+};
+
+TcpSocket::TcpSocket() : core_(std::make_shared<Core>()) {}
+
+TcpSocket::TcpSocket(TcpSocketDelegate* delegate, base::Queue* delegateQueue) : TcpSocket() {
+  setDelegate(delegate, delegateQueue);
+}
+
+TcpSocket::~TcpSocket() {
+  core_->setDelegate(nullptr, nullptr);
+  core_->disconnect();
+}
+
+void TcpSocket::setDelegate(TcpSocketDelegate* delegate, base::Queue* delegateQueue) {
+  core_->setDelegate(delegate, delegateQueue);
+}
+
+std::optional<SocketError> TcpSocket::connect(const std::string& host, uint16_t port,
+                                              double timeoutSeconds) {
+  return core_->connect(host, port, timeoutSeconds);
+}
+
+void TcpSocket::write(std::string bytes, int64_t tag) { core_->write(std::move(bytes), tag); }
+
+void TcpSocket::armReadTimeout(double seconds) { core_->armReadTimeout(seconds); }
+
+void TcpSocket::disconnect() { core_->disconnect(); }
+
+void TcpSocket::disconnectAfterWriting() { core_->disconnectAfterWriting(); }
+
+bool TcpSocket::isDisconnected() const { return core_->isDisconnected(); }
+
+bool TcpSocket::isConnected() const { return core_->isConnected(); }
+
+}  // namespace io

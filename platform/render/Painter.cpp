@@ -1,0 +1,154 @@
+#include "render/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/GraphicsContext.h"
+#include "ui/Image.h"
+#include "ui/Layer.h"
+#include "ui/Path.h"
+
+namespace render {
+
+namespace {
+
+using ui::ContentsGravity;
+using ui::Rect;
+using ui::Size;
+
+// The radius of the rounded bounds, no more than half the shorter side.
+double cornerRadiusOf(const ui::Layer& layer) {
+  const Rect bounds = layer.bounds();
+  const double limit = std::min(std::fabs(bounds.width()), std::fabs(bounds.height())) / 2;
+  return std::clamp(layer.cornerRadius(), 0.0, limit);
+}
+
+// Where the contents go in the bounds. Vertical names count y upwards, as on the platform.
+Rect contentsRect(const Rect& bounds, Size image, ContentsGravity gravity) {
+  const double w = image.width;
+  const double h = image.height;
+  const double left = bounds.minX();
+  const double right = bounds.maxX() - w;
+  const double centerX = bounds.midX() - w / 2;
+  const double screenTop = bounds.minY();
+  const double screenBottom = bounds.maxY() - h;
+  const double centerY = bounds.midY() - h / 2;
+  switch (gravity) {
+    case ContentsGravity::Resize:
+      return bounds;
+    case ContentsGravity::ResizeAspect:
+    case ContentsGravity::ResizeAspectFill: {
+      if (w <= 0 || h <= 0) return bounds;
+      const double sx = bounds.width() / w;
+      const double sy = bounds.height() / h;
+      const double s = gravity == ContentsGravity::ResizeAspect ? std::min(sx, sy) : std::max(sx, sy);
+      return Rect::make(bounds.midX() - w * s / 2, bounds.midY() - h * s / 2, w * s, h * s);
+    }
+    case ContentsGravity::Center:
+      return Rect::make(centerX, centerY, w, h);
+    case ContentsGravity::Top:
+      return Rect::make(centerX, screenBottom, w, h);
+    case ContentsGravity::Bottom:
+      return Rect::make(centerX, screenTop, w, h);
+    case ContentsGravity::Left:
+      return Rect::make(left, centerY, w, h);
+    case ContentsGravity::Right:
+      return Rect::make(right, centerY, w, h);
+    case ContentsGravity::TopLeft:
+      return Rect::make(left, screenBottom, w, h);
+    case ContentsGravity::TopRight:
+      return Rect::make(right, screenBottom, w, h);
+    case ContentsGravity::BottomLeft:
+      return Rect::make(left, screenTop, w, h);
+    case ContentsGravity::BottomRight:
+      return Rect::make(right, screenTop, w, h);
+  }
+  return bounds;
+}
+
+}  // namespace
+
+void Painter::paint(const ui::Layer& root, ui::GraphicsContext& context) const {
+  paintLayer(root, context, false);
+}
+
+void Painter::paintLayer(const ui::Layer& model, ui::GraphicsContext& context, bool placed) const {
+  // Custom drawing is not const; the painter only reads through it what the layer shows.
+  std::shared_ptr<ui::Layer> presentation;
+  ui::Layer& shown = model.hasAnimations() ? *(presentation = model.presentationLayer())
+                                           : const_cast<ui::Layer&>(model);
+  if (shown.isHidden() || shown.opacity() <= 0) return;
+
+  context.save();
+  if (placed) context.concat(shown.transformToSuperlayer());
+  const bool hasShadow = shown.shadowOpacity() > 0 && !shown.shadowColor().isClear();
+  const bool isGroup = shown.opacity() < 1 || hasShadow;
+  const std::shared_ptr<ui::Layer> mask = shown.mask();
+  if (hasShadow) {
+    const ui::Color color = shown.shadowColor();
+    context.setShadow(shown.shadowOffset(), shown.shadowRadius(),
+                      color.withAlpha(color.alpha * std::clamp(shown.shadowOpacity(), 0.0, 1.0)));
+  }
+  if (isGroup) context.pushGroup();
+  if (mask) context.pushGroup();
+
+  const Rect bounds = shown.bounds();
+  const double radius = cornerRadiusOf(shown);
+  if (!shown.backgroundColor().isClear()) {
+    context.setFillColor(shown.backgroundColor());
+    if (radius > 0) {
+      context.fillPath(ui::Path::roundedRect(bounds, radius));
+    } else {
+      context.fillRect(bounds);
+    }
+  }
+
+  context.save();
+  if (shown.masksToBounds()) {
+    if (radius > 0) {
+      context.clipToRoundedRect(bounds, radius);
+    } else {
+      context.clipToRect(bounds);
+    }
+  }
+  paintContents(shown, context);
+  for (const auto& sublayer : model.sublayersInPaintOrder()) paintLayer(*sublayer, context, true);
+  context.restore();
+
+  paintBorder(shown, context);
+
+  if (mask) {
+    context.pushGroup();
+    paintLayer(*mask, context, true);
+    context.popGroupAsMask();
+  }
+  if (isGroup) context.popGroup(std::clamp(shown.opacity(), 0.0, 1.0));
+  context.restore();
+}
+
+void Painter::paintContents(ui::Layer& shown, ui::GraphicsContext& context) const {
+  if (const auto image = shown.contents(); image && !image->isEmpty()) {
+    context.drawImage(*image, contentsRect(shown.bounds(), image->size(), shown.contentsGravity()));
+  }
+  context.save();
+  shown.drawInContext(context);
+  context.restore();
+}
+
+void Painter::paintBorder(const ui::Layer& shown, ui::GraphicsContext& context) const {
+  const double width = shown.borderWidth();
+  if (width <= 0 || shown.borderColor().isClear()) return;
+  const Rect inner = shown.bounds().insetBy(width / 2, width / 2);
+  const double radius = std::max(0.0, cornerRadiusOf(shown) - width / 2);
+  context.save();
+  context.setStrokeColor(shown.borderColor());
+  context.setLineWidth(width);
+  if (radius > 0) {
+    context.strokePath(ui::Path::roundedRect(inner, radius));
+  } else {
+    context.strokeRect(inner);
+  }
+  context.restore();
+}
+
+}  // namespace render

@@ -1,0 +1,29 @@
+#pragma once
+// Paints a layer tree as it shows at the process clock's current time (presentation values of
+// running animations): transforms around anchor points, opacity, hidden layers, backgrounds,
+// contents images, custom drawing, clipping to (rounded) bounds, borders, shadows, masks, and
+// sublayers in z order.
+
+#include <memory>
+
+namespace ui {
+class GraphicsContext;
+class Layer;
+struct Rect;
+}  // namespace ui
+
+namespace render {
+
+class Painter {
+ public:
+  // Paints `root` in its own bounds coordinates: its position and transform are left out; all
+  // else of it applies. Custom drawing (drawInContext, the delegate) runs on the layers shown.
+  void paint(const ui::Layer& root, ui::GraphicsContext& context) const;
+
+ private:
+  void paintLayer(const ui::Layer& model, ui::GraphicsContext& context, bool placed) const;
+  void paintContents(ui::Layer& shown, ui::GraphicsContext& context) const;
+  void paintBorder(const ui::Layer& shown, ui::GraphicsContext& context) const;
+};
+
+}  // namespace render

@@ -1,0 +1,101 @@
+#include "ui/PageControl.h"
+
+#include <algorithm>
+
+namespace ui {
+
+void PageControl::setNumberOfPages(int64_t pages) {
+  numberOfPages_ = std::max<int64_t>(pages, 0);
+  currentPage_ = std::clamp<int64_t>(currentPage_, 0, std::max<int64_t>(numberOfPages_ - 1, 0));
+  displayedPage_ = currentPage_;
+  rebuildDots();
+}
+
+void PageControl::setCurrentPage(int64_t page) {
+  currentPage_ = std::clamp<int64_t>(page, 0, std::max<int64_t>(numberOfPages_ - 1, 0));
+  displayedPage_ = currentPage_;
+  colorDots();
+}
+
+void PageControl::setHidesForSinglePage(bool hides) {
+  hidesForSinglePage_ = hides;
+  rebuildDots();
+}
+
+void PageControl::updateCurrentPageDisplay() {
+  displayedPage_ = currentPage_;
+  colorDots();
+}
+
+void PageControl::setPageIndicatorTintColor(Color color) {
+  pageIndicatorTintColor_ = color;
+  colorDots();
+}
+
+void PageControl::setCurrentPageIndicatorTintColor(Color color) {
+  currentPageIndicatorTintColor_ = color;
+  colorDots();
+}
+
+void PageControl::setIndicatorDiameter(double diameter) {
+  indicatorDiameter_ = diameter;
+  rebuildDots();
+}
+
+void PageControl::setIndicatorSpacing(double spacing) {
+  indicatorSpacing_ = spacing;
+  setNeedsLayout();
+}
+
+Size PageControl::sizeForNumberOfPages(int64_t pages) const {
+  if (pages <= 0) return {0, kHeight};
+  return Size{double(pages) * indicatorDiameter_ + double(pages - 1) * indicatorSpacing_, kHeight};
+}
+
+void PageControl::rebuildDots() {
+  for (auto& dot : dots_) dot->removeFromSuperview();
+  dots_.clear();
+  if (!(hidesForSinglePage_ && numberOfPages_ <= 1)) {
+    for (int64_t i = 0; i < numberOfPages_; ++i) {
+      auto dot = std::make_shared<View>(Rect::make(0, 0, indicatorDiameter_, indicatorDiameter_));
+      dot->setUserInteractionEnabled(false);
+      dot->layer()->setCornerRadius(indicatorDiameter_ / 2);
+      addSubview(dot);
+      dots_.push_back(dot);
+    }
+  }
+  colorDots();
+  setNeedsLayout();
+}
+
+void PageControl::colorDots() {
+  for (size_t i = 0; i < dots_.size(); ++i) {
+    dots_[i]->setBackgroundColor(int64_t(i) == displayedPage_ ? currentPageIndicatorTintColor_
+                                                               : pageIndicatorTintColor_);
+  }
+}
+
+void PageControl::layoutSubviews() {
+  const Size row = sizeForNumberOfPages(int64_t(dots_.size()));
+  const Rect b = bounds();
+  double x = b.x() + (b.width() - row.width) / 2;
+  const double y = b.y() + (b.height() - indicatorDiameter_) / 2;
+  for (auto& dot : dots_) {
+    dot->setFrame(Rect::make(x, y, indicatorDiameter_, indicatorDiameter_));
+    x += indicatorDiameter_ + indicatorSpacing_;
+  }
+}
+
+void PageControl::endTracking(const Touch* touch, const Event*) {
+  if (touch == nullptr || numberOfPages_ == 0) return;
+  const Point p = touch->locationInView(this);
+  if (!bounds().contains(p)) return;
+  const int64_t page = std::clamp<int64_t>(currentPage_ + (p.x < bounds().midX() ? -1 : 1), 0, numberOfPages_ - 1);
+  if (page == currentPage_) return;
+  currentPage_ = page;
+  if (!defersCurrentPageDisplay_) displayedPage_ = page;
+  colorDots();
+  sendActionsForControlEvents(ControlEvents::ValueChanged);
+}
+
+}  // namespace ui

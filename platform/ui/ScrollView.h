@@ -1,0 +1,159 @@
+#pragma once
+// A view that shows a larger content area through its bounds: the bounds' origin is the
+// content offset. Drags scroll it (with paging, bouncing and deceleration on the process
+// clock), pinches zoom a content view, and a delegate follows every step.
+
+#include <functional>
+#include <memory>
+
+#include "ui/View.h"
+
+namespace base {
+class Timer;
+}
+
+namespace ui {
+
+class PanGestureRecognizer;
+class PinchGestureRecognizer;
+class ScrollView;
+
+class ScrollViewDelegate {
+ public:
+  virtual ~ScrollViewDelegate() = default;
+  virtual void scrollViewDidScroll(ScrollView& scrollView) {}
+  virtual void scrollViewWillBeginDragging(ScrollView& scrollView) {}
+  // Velocity in points per millisecond; the target may be changed.
+  virtual void scrollViewWillEndDragging(ScrollView& scrollView, Point velocity, Point* targetContentOffset) {}
+  virtual void scrollViewDidEndDragging(ScrollView& scrollView, bool willDecelerate) {}
+  virtual void scrollViewWillBeginDecelerating(ScrollView& scrollView) {}
+  virtual void scrollViewDidEndDecelerating(ScrollView& scrollView) {}
+  // After setContentOffset(..., true) or scrollRectToVisible(..., true) arrived.
+  virtual void scrollViewDidEndScrollingAnimation(ScrollView& scrollView) {}
+  virtual View* viewForZoomingInScrollView(ScrollView& scrollView) { return nullptr; }
+  virtual void scrollViewWillBeginZooming(ScrollView& scrollView, View* view) {}
+  virtual void scrollViewDidZoom(ScrollView& scrollView) {}
+  virtual void scrollViewDidEndZooming(ScrollView& scrollView, View* view, double scale) {}
+  virtual bool scrollViewShouldScrollToTop(ScrollView& scrollView) { return true; }
+  virtual void scrollViewDidScrollToTop(ScrollView& scrollView) {}
+};
+
+class ScrollView : public View {
+ public:
+  // Speed of a scrolling animation and of a page settling.
+  static constexpr double kScrollAnimationDuration = 0.3;
+  // Fraction of speed kept per millisecond while decelerating.
+  static constexpr double kDecelerationRate = 0.998;
+  // Points per second above which a released drag turns the page.
+  static constexpr double kPagingVelocity = 200;
+
+  ScrollView();
+  explicit ScrollView(const Rect& frame);
+  ~ScrollView() override;
+
+  ScrollViewDelegate* delegate() const { return delegate_; }
+  void setDelegate(ScrollViewDelegate* delegate) { delegate_ = delegate; }
+
+  Size contentSize() const { return contentSize_; }
+  void setContentSize(Size size);
+  Point contentOffset() const { return bounds().origin; }
+  void setContentOffset(Point offset) { setContentOffset(offset, false); }
+  // Animated: moves there over kScrollAnimationDuration, then tells the delegate.
+  void setContentOffset(Point offset, bool animated);
+  EdgeInsets contentInset() const { return contentInset_; }
+  void setContentInset(EdgeInsets insets);
+  // Scrolls the least needed to show the rectangle (content coordinates).
+  void scrollRectToVisible(const Rect& rect, bool animated);
+
+  bool isScrollEnabled() const { return scrollEnabled_; }
+  void setScrollEnabled(bool enabled);
+  bool isPagingEnabled() const { return pagingEnabled_; }
+  void setPagingEnabled(bool enabled) { pagingEnabled_ = enabled; }
+  bool bounces() const { return bounces_; }
+  void setBounces(bool bounces) { bounces_ = bounces; }
+  bool alwaysBounceVertical() const { return alwaysBounceVertical_; }
+  void setAlwaysBounceVertical(bool bounce) { alwaysBounceVertical_ = bounce; }
+  bool alwaysBounceHorizontal() const { return alwaysBounceHorizontal_; }
+  void setAlwaysBounceHorizontal(bool bounce) { alwaysBounceHorizontal_ = bounce; }
+  bool showsHorizontalScrollIndicator() const { return showsHorizontalScrollIndicator_; }
+  void setShowsHorizontalScrollIndicator(bool shows) { showsHorizontalScrollIndicator_ = shows; }
+  bool showsVerticalScrollIndicator() const { return showsVerticalScrollIndicator_; }
+  void setShowsVerticalScrollIndicator(bool shows) { showsVerticalScrollIndicator_ = shows; }
+  bool scrollsToTop() const { return scrollsToTop_; }
+  void setScrollsToTop(bool scrolls) { scrollsToTop_ = scrolls; }
+  // What a tap on the status bar does: back to the top, animated, when allowed.
+  void scrollToTop();
+
+  bool isDragging() const { return dragging_; }
+  bool isDecelerating() const { return animation_ && animation_->deceleration; }
+  bool isZooming() const { return zooming_; }
+
+  // ---- Zooming (the delegate names the view) ----
+  double minimumZoomScale() const { return minimumZoomScale_; }
+  void setMinimumZoomScale(double scale) { minimumZoomScale_ = scale; }
+  double maximumZoomScale() const { return maximumZoomScale_; }
+  void setMaximumZoomScale(double scale) { maximumZoomScale_ = scale; }
+  double zoomScale() const { return zoomScale_; }
+  void setZoomScale(double scale, bool animated = false);
+
+  const std::shared_ptr<PanGestureRecognizer>& panGestureRecognizer() const { return pan_; }
+  const std::shared_ptr<PinchGestureRecognizer>& pinchGestureRecognizer() const { return pinch_; }
+
+  // While it moves on its own, a touch stops the scroll view instead of reaching its content.
+  View* hitTest(Point point, const Event* event) override;
+  void touchesBegan(const TouchSet& touches, const Event& event) override;
+  // The pan only when scrolling is on; the pinch only when there is something to zoom.
+  bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override;
+
+ protected:
+  // After the content offset changed (before the delegate hears of it).
+  virtual void contentOffsetDidChange() {}
+
+ private:
+  struct Animation {
+    Point from;
+    Point to;
+    double start = 0;
+    double duration = 0;
+    bool deceleration = false;
+    std::function<void()> done;
+  };
+
+  void handlePan();
+  void handlePinch();
+  void applyOffset(Point offset);
+  Point minimumOffset() const;
+  Point maximumOffset() const;
+  Point clampedOffset(Point offset) const;
+  bool scrollsHorizontally() const;
+  bool scrollsVertically() const;
+  Point releaseTarget(Point velocity) const;
+  void startAnimation(Point to, double duration, bool deceleration, std::function<void()> done);
+  void stepAnimation();
+  void stopAnimation();
+
+  ScrollViewDelegate* delegate_ = nullptr;
+  Size contentSize_;
+  EdgeInsets contentInset_;
+  bool scrollEnabled_ = true;
+  bool pagingEnabled_ = false;
+  bool bounces_ = true;
+  bool alwaysBounceVertical_ = false;
+  bool alwaysBounceHorizontal_ = false;
+  bool showsHorizontalScrollIndicator_ = true;
+  bool showsVerticalScrollIndicator_ = true;
+  bool scrollsToTop_ = true;
+  bool dragging_ = false;
+  bool zooming_ = false;
+  double minimumZoomScale_ = 1;
+  double maximumZoomScale_ = 1;
+  double zoomScale_ = 1;
+  double zoomStartScale_ = 1;
+  Point dragStartOffset_;
+  std::shared_ptr<PanGestureRecognizer> pan_;
+  std::shared_ptr<PinchGestureRecognizer> pinch_;
+  std::unique_ptr<Animation> animation_;
+  std::shared_ptr<base::Timer> timer_;
+};
+
+}  // namespace ui

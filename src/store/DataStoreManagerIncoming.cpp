@@ -1,0 +1,270 @@
+// Messages that arrive from outside: one-to-one and group chat messages from the chat queue,
+// group system messages, group history pages, and the small changes the chat screen makes to
+// received records (voice played, a group's messages dropped, the group's bubble image).
+
+#include <fmt/format.h>
+
+#include "app/GameCommon.h"
+#include "base/Log.h"
+#include "base/NumberText.h"
+#include "db/Context.h"
+#include "db/Store.h"
+#include "net/UserManager.h"
+#include "store/DataStoreManager.h"
+#include "store/StoreSupport.h"
+
+namespace {
+
+constexpr const char* kThumb = "DSThumbMsgs";
+constexpr const char* kCommon = "DSCommonMsgs";
+constexpr const char* kGroup = "DSGroupMsgs";
+constexpr const char* kBubble = "DSGroupBubbleImg";
+
+// The fixed sender of the row that gathers greetings from strangers in the main list.
+constexpr const char* kGreetingsRowSender = "1234567tqxxxxxxxx";
+
+// The sender exactly as the chat layer delivered it (no trimming): text as it is, a number as its
+// decimal text; null when the key is missing or holds something that is no id.
+base::Json senderAsDelivered(const base::Json& message) {
+  if (!message.is_object()) return nullptr;
+  const auto found = message.find("sender");
+  if (found == message.end()) return nullptr;
+  if (found->is_string()) return *found;
+  if (found->is_number() || found->is_boolean()) return store::text(message, "sender");
+  return nullptr;
+}
+
+// A message that was stored before, found by its id ignoring case. A message without an id is
+// never taken for a repeat: such messages have nothing to tell them apart, and dropping every one
+// after the first would lose them.
+bool alreadyStored(db::Context& context, const char* entity, const std::string& msgId) {
+  if (GameCommon::isEmtity(msgId)) return false;
+  return context.findFirst(entity, store::same("messageuuid", msgId)) != nullptr;
+}
+
+// Runs an incoming message's block in a fresh context and saves it before returning. True when
+// the save went through, including a repeat delivery that changed nothing; false when there is no
+// database or the save failed and was rolled back.
+bool saveIncoming(const store::Block& block) {
+  auto database = store::current();
+  if (!database) {
+    base::log::line("incoming message not stored: no database is open");
+    return false;
+  }
+  std::string error;
+  const bool saved = database->saveInFreshContextAndWait(block, &error);
+  return saved || error.empty();
+}
+
+// A new group message record as every store of received group messages writes it.
+void createGroupRecord(db::Context& context, const base::Json& message, int64_t serialnumber) {
+  auto record = context.create(kGroup);
+  if (auto sender = senderAsDelivered(message); !sender.is_null()) record->set("sender", sender);
+  record->set("msgContent", store::text(message, "msg"));
+  record->set("senTime", store::messageDate(store::text(message, "time")));
+  record->set("msgType", store::text(message, "msgType"));
+  record->set("payload", store::text(message, "payload"));
+  record->set("messageuuid", store::text(message, "msgId"));
+  record->set("status", "1");
+  record->set("audioType", "1");
+  record->set("groupId", store::text(message, "groupId"));
+  record->set("receiveTime", store::receiveTimeNow());
+  record->set("teamPosition", store::text(message, "teamPosition"));
+  record->set("serialnumber", serialnumber);
+  record->set("hideStatus", false);
+}
+
+int64_t serialOf(const base::Json& message) {
+  return base::integerValue(store::text(message, "serialnumber"));
+}
+
+}  // namespace
+
+// ---- One-to-one messages ----
+
+void DataStoreManager::storeNewNormalChatMsgs(const base::Json& message, SaveSuccess saveSuccess) {
+  const bool stored =
+      saveIncoming([&message](db::Context& context) { saveNewNormalChatMsgs(message, context); });
+  // The handler sends the receipt from this block. After a failed save no receipt goes out, so
+  // the sender sees the message as not delivered instead of it being lost here unnoticed.
+  if (stored && saveSuccess) saveSuccess(message);
+}
+
+void DataStoreManager::saveNewNormalChatMsgs(const base::Json& message, db::Context& context) {
+  const std::string sender = store::trimmed(message, "sender");
+  const std::string sayHiType = store::text(message, "sayHiType");
+  const std::string msgId = store::text(message, "msgId");
+  // A repeated delivery changes nothing, not even the unread count.
+  if (alreadyStored(context, kCommon, msgId)) return;
+
+  const std::string msgType = store::text(message, "msgType");
+  const std::string content = store::text(message, "msg");
+  const std::string payload = store::text(message, "payload");
+  const double sendTime = store::messageDate(store::text(message, "time"));
+  const std::string now = store::receiveTimeNow();
+
+  auto row = store::findOrCreate(context, kThumb,
+                                 store::same("sender", sender) && store::same("msgType", msgType));
+  row->set("sender", sender);
+  row->set("senderNickname", "");
+  row->set("msgContent", content);
+  row->set("sendTime", sendTime);
+  row->set("senderType", "commonUser");
+  store::addUnread(*row);
+  row->set("msgType", msgType);
+  row->set("messageuuid", msgId);
+  row->set("status", "1");
+  row->set("sayHiType", sayHiType);
+  row->set("senderimg", "");
+  row->set("receiveTime", now);
+  row->set("payLoad", payload);
+
+  // A greeting from a stranger also raises the greetings row of the main list.
+  if (sayHiType == "2") {
+    auto greetings =
+        store::findOrCreate(context, kThumb, store::same("sender", kGreetingsRowSender));
+    greetings->set("msgContent", content);
+    greetings->set("sender", kGreetingsRowSender);
+    greetings->set("senderNickname", "");
+    greetings->set("senderType", "commonUser");
+    store::addUnread(*greetings);
+    greetings->set("msgType", "sayHi");
+    greetings->set("messageuuid", "tq123");
+    greetings->set("status", "1");
+    greetings->set("sayHiType", "1");
+    greetings->set("sendTime", sendTime);
+    greetings->set("receiveTime", now);
+    greetings->set("payLoad", payload);
+  }
+
+  auto record = context.create(kCommon);
+  if (auto delivered = senderAsDelivered(message); !delivered.is_null())
+    record->set("sender", delivered);
+  record->set("msgContent", content);
+  record->set("senTime", sendTime);
+  record->set("msgType", msgType);
+  record->set("payload", payload);
+  record->set("messageuuid", msgId);
+  record->set("status", "1");
+  record->set("audioType", "1");
+  record->set("receiveTime", now);
+}
+
+// ---- Group messages ----
+
+void DataStoreManager::storeNewGroupMsgs(const base::Json& message, SaveSuccess saveSuccess,
+                                         bool needSaveThumbMessage) {
+  const bool stored = saveIncoming([&message, needSaveThumbMessage](db::Context& context) {
+    saveGroupChatMsgs(message, context, needSaveThumbMessage);
+  });
+  // As for one-to-one messages: no receipt for a message that did not reach the file.
+  if (stored && saveSuccess) saveSuccess(message);
+}
+
+void DataStoreManager::saveGroupChatMsgs(const base::Json& message, db::Context& context,
+                                         bool needSaveThumbMessage) {
+  const base::Json sender = senderAsDelivered(message);
+  // The user cache answers from memory or the stored user; an unknown sender has no nickname yet.
+  base::Json nickname = nullptr;
+  if (sender.is_string()) {
+    const base::Json user = UserManager::singleton().getUser(sender.get<std::string>());
+    if (user.is_object() && user.contains("nickname") && !user["nickname"].is_null()) {
+      nickname = user["nickname"];
+    }
+  }
+
+  const std::string msgId = store::text(message, "msgId");
+  if (alreadyStored(context, kGroup, msgId)) return;
+
+  if (needSaveThumbMessage) {
+    const std::string groupId = store::text(message, "groupId");
+    const std::string msgType = store::text(message, "msgType");
+    auto row =
+        store::findOrCreate(context, kThumb,
+                            store::same("groupId", groupId) && store::same("msgType", msgType) &&
+                                store::same("sayHiType", "1"));
+    // Unset fields are written too (null clears), so the row never keeps the previous sender's.
+    row->set("sender", sender);
+    row->set("senderNickname", nickname);
+    row->set("msgContent", store::text(message, "msg"));
+    row->set("groupId", groupId);
+    row->set("sendTime", store::messageDate(store::text(message, "time")));
+    row->set("senderType", "groupmsg");
+    store::addUnread(*row);
+    row->set("msgType", msgType);
+    row->set("messageuuid", msgId);
+    row->set("status", "1");
+    row->set("sayHiType", "1");
+    row->set("payLoad", store::text(message, "payload"));
+    row->set("receiveTime", store::receiveTimeNow());
+    row->set("serialnumber", store::trimmed(message, "serialnumber"));
+  }
+
+  createGroupRecord(context, message, serialOf(message));
+}
+
+void DataStoreManager::saveDSGroupMsg(const base::Json& message, Completion completion) {
+  store::saveLater(
+      [message](db::Context& context) {
+        const std::string serialText = store::trimmed(message, "serialnumber");
+        const int64_t serial =
+            GameCommon::isEmtity(serialText) ? 0 : base::integerValue(serialText);
+        if (alreadyStored(context, kGroup, store::text(message, "msgId"))) return;
+        base::log::line(fmt::format("save group other message -->>{} ---msgType-->>{}", serial,
+                                    store::text(message, "msgType")));
+        createGroupRecord(context, message, serial);
+      },
+      std::move(completion));
+}
+
+void DataStoreManager::saveGroupHistoryMessage(const base::Json& message) {
+  saveIncoming([&message](db::Context& context) {
+    const std::string msgId = store::text(message, "msgId");
+    // A history entry without an id matches nothing: it must neither overwrite another record
+    // that happens to have no id (a team invitation posted into the group) nor get lost.
+    db::RecordPtr stored;
+    if (!GameCommon::isEmtity(msgId))
+      stored = context.findFirst(kGroup, store::same("messageuuid", msgId));
+    if (!stored) {
+      createGroupRecord(context, message, serialOf(message));
+      return;
+    }
+    // An own message or one received live: the server's time, id and place in the group win;
+    // text, status and the hidden flag stay.
+    stored->set("senTime", store::messageDate(store::text(message, "time")));
+    stored->set("messageuuid", store::trimmed(message, "msgId"));
+    stored->set("serialnumber", serialOf(message));
+  });
+}
+
+// ---- Changes made by the chat screen ----
+
+void DataStoreManager::changeAudioTypeWithMsgId(const std::string& msgId, const std::string& table,
+                                                Completion completion) {
+  const char* entity = table == "group" ? kGroup : kCommon;
+  store::saveLater(
+      [msgId, entity](db::Context& context) {
+        // An empty id names no message (own records without an id must not be touched).
+        if (GameCommon::isEmtity(msgId)) return;
+        if (auto record = context.findFirst(entity, store::same("messageuuid", msgId))) {
+          record->set("audioType", "2");
+        }
+      },
+      std::move(completion));
+}
+
+void DataStoreManager::deleteGroupMsgWithSenderAndSayType(const std::string& groupId) {
+  // An empty id would address every record without a group.
+  if (GameCommon::isEmtity(groupId)) return;
+  store::saveNow([&groupId](db::Context& context) {
+    // The group's pages show records whose group id or receiver is the group, so both go;
+    // records left behind would come back in the emptied chat.
+    context.deleteAll(kGroup, store::same("groupId", groupId) || store::same("receiver", groupId));
+  });
+}
+
+std::string DataStoreManager::getBubbleIdWithGroupId(const std::string& groupId) {
+  if (GameCommon::isEmtity(groupId)) return "";
+  const auto bubble = store::findFirst(kBubble, store::same("groupId", groupId));
+  return bubble ? bubble->text("bubbleImg") : "";
+}

@@ -1,0 +1,363 @@
+// The read side of the message store (history pages, the conversation list, group message ids)
+// and the later changes to stored messages: delivery status, the server's id, and the
+// conversation row after a message was deleted.
+
+#include <algorithm>
+
+#include "app/GameCommon.h"
+#include "base/Clock.h"
+#include "base/NumberText.h"
+#include "base/Text.h"
+#include "base/UserDefaults.h"
+#include "db/Context.h"
+#include "net/UserManager.h"
+#include "store/ChatRoomDataStoreManager.h"
+#include "store/DataStoreManager.h"
+#include "store/StoreSupport.h"
+
+namespace {
+
+constexpr const char* kCommon = "DSCommonMsgs";
+constexpr const char* kGroup = "DSGroupMsgs";
+constexpr const char* kThumb = "DSThumbMsgs";
+
+db::Predicate withId(const std::string& msgId) { return store::same("messageuuid", msgId); }
+
+// The stored text of a field, or `fallback` when the field is unset or empty.
+std::string textOr(const db::Record& record, std::string_view field, const char* fallback) {
+  std::string value = record.text(field);
+  return value.empty() ? std::string(fallback) : value;
+}
+
+// The stored value of a number field as it is kept, or "" when unset.
+base::Json numberOrEmpty(const db::Record& record, std::string_view field) {
+  base::Json value = record.value(field);
+  return value.is_null() ? base::Json("") : value;
+}
+
+// A dictionary filled key by key, moving each value in: pages and the conversation list build
+// thousands of these, and an initializer list would copy every value once more.
+class Dictionary {
+ public:
+  void put(const char* key, base::Json value) { fields_.emplace(key, std::move(value)); }
+  base::Json take() { return base::Json(std::move(fields_)); }
+
+ private:
+  base::Json::object_t fields_;
+};
+
+// Descending sort descriptors, one per key.
+std::vector<db::SortDescriptor> descending(const std::vector<std::string>& keys) {
+  std::vector<db::SortDescriptor> sort;
+  for (const auto& key : keys) sort.push_back({key, false});
+  return sort;
+}
+
+const std::vector<std::string>& serialThenTime() {
+  static const std::vector<std::string> keys = {"serialnumber", "senTime"};
+  return keys;
+}
+
+// A group's messages by group id or by receiver, as the chat screen stores both.
+db::Predicate ofGroup(const std::string& groupId, bool ignoreCase) {
+  return db::Predicate::equals("groupId", groupId, ignoreCase) ||
+         db::Predicate::equals("receiver", groupId, ignoreCase);
+}
+
+db::Predicate groupChatRowOf(const std::string& groupId) {
+  return store::same("groupId", groupId) && store::same("msgType", "groupchat") &&
+         store::same("sayHiType", "1");
+}
+
+// The one-to-one conversation rows of a partner. Group rows also carry a user id as sender (the
+// last message's author) and so does the channel about-me row, so a partner's rows are told
+// apart by their family as well.
+db::Predicate oneToOneRowsOf(const std::string& userId) {
+  return store::same("sender", userId) && store::same("senderType", "commonUser") &&
+         store::notSame("msgType", "ravezivodAboutMe") && store::notSame("msgType", "sayHi");
+}
+
+base::Json groupPage(const db::FetchRequest& request) {
+  return DataStoreManager::groupMsgsArray(store::findAll(request));
+}
+
+void applyStatus(const db::RecordPtr& record, const std::string& status) {
+  if (record && store::statusMayChange(record->value("status"), status))
+    record->set("status", status);
+}
+
+}  // namespace
+
+// ---- Dictionaries ----
+
+base::Json DataStoreManager::normalMsg(const db::Record& record) {
+  Dictionary message;
+  message.put("sender", record.text("sender"));
+  message.put("msg", record.text("msgContent"));
+  message.put("time", store::messageTimeText(record, "senTime"));
+  message.put("msgType", record.text("msgType"));
+  message.put("audioType", textOr(record, "audioType", "0"));
+  message.put("payload", record.text("payload"));
+  message.put("messageuuid", record.text("messageuuid"));
+  message.put("status", record.text("status"));
+  return message.take();
+}
+
+base::Json DataStoreManager::groupMsg(const db::Record& record) {
+  const base::Json sendTime = record.value("senTime");
+  Dictionary message;
+  message.put("sender", record.text("sender"));
+  message.put("msg", record.text("msgContent"));
+  message.put("time", getMsgTimeStr(sendTime.is_number() ? std::optional(sendTime.get<double>())
+                                                         : std::nullopt));
+  message.put("msgType", record.text("msgType"));
+  message.put("payload", record.text("payload"));
+  message.put("messageuuid", record.text("messageuuid"));
+  message.put("status", record.text("status"));
+  message.put("audioType", textOr(record, "audioType", "0"));
+  message.put("teamPosition", record.text("teamPosition"));
+  message.put("serialnumber", numberOrEmpty(record, "serialnumber"));
+  message.put("receiveTime", record.text("receiveTime"));
+  message.put("hideStatus", numberOrEmpty(record, "hideStatus"));
+  return message.take();
+}
+
+base::Json DataStoreManager::queryDSThumbMessage(const db::Record& record) {
+  Dictionary row;
+  row.put("senderId", record.text("sender"));
+  row.put("senderNickname", record.text("senderNickname"));
+  row.put("msgContent", record.text("msgContent"));
+  row.put("groupId", record.text("groupId"));
+  row.put("senderType", record.text("senderType"));
+  row.put("sendTime", store::messageTimeText(record, "sendTime"));
+  row.put("unRead", record.text("unRead"));
+  row.put("msgType", record.text("msgType"));
+  row.put("messageuuid", record.text("messageuuid"));
+  row.put("status", record.text("status"));
+  row.put("sayHiType", record.text("sayHiType"));
+  row.put("receiveTime", record.text("receiveTime"));
+  row.put("payload", record.text("payLoad"));
+  return row.take();
+}
+
+base::Json DataStoreManager::groupMsgsArray(const std::vector<db::RecordPtr>& records) {
+  base::Json messages = base::Json::array();
+  messages.get_ref<base::Json::array_t&>().reserve(records.size());
+  for (auto it = records.rbegin(); it != records.rend(); ++it) messages.push_back(groupMsg(**it));
+  return messages;
+}
+
+std::string DataStoreManager::getMsgTimeStr(std::optional<double> date) {
+  return base::formatFixed6(date.value_or(base::now()));
+}
+
+// ---- History pages ----
+
+base::Json DataStoreManager::qureyCommonMessagesWithUserID(const std::string& userId,
+                                                           int64_t fetchOffset,
+                                                           int64_t pageSize) {
+  db::FetchRequest request;
+  request.entity = kCommon;
+  request.predicate = store::same("sender", userId) || store::same("receiver", userId);
+  // Millisecond texts of one length, so the text order is the time order.
+  request.sort = {{"receiveTime", false}};
+  request.offset = std::max<int64_t>(fetchOffset, 0);
+  request.limit = std::max<int64_t>(pageSize, 0);
+  const auto records = store::findAll(request);
+  base::Json messages = base::Json::array();
+  for (auto it = records.rbegin(); it != records.rend(); ++it) messages.push_back(normalMsg(**it));
+  return messages;
+}
+
+base::Json DataStoreManager::qureyGroupMessagesGroupID(const std::string& groupId,
+                                                       int64_t fetchOffset, int64_t pageSize,
+                                                       const std::vector<std::string>& sortKeys) {
+  db::FetchRequest request;
+  request.entity = kGroup;
+  request.predicate = ofGroup(groupId, true);
+  request.sort = descending(sortKeys);
+  request.offset = std::max<int64_t>(fetchOffset, 0);
+  request.limit = std::max<int64_t>(pageSize, 0);
+  return groupPage(request);
+}
+
+base::Json DataStoreManager::qureyGroupMessagesSortBySerialnumberAndTime(
+    const std::string& groupId, int64_t fetchOffset, int64_t pageSize) {
+  return qureyGroupMessagesGroupID(groupId, fetchOffset, pageSize, serialThenTime());
+}
+
+base::Json DataStoreManager::qureyGroupMessagesSortBySerialnumberAndTimeStartserialnumber(
+    const std::string& groupId, int64_t startserialnumber, int64_t endserialnumber) {
+  db::FetchRequest request;
+  request.entity = kGroup;
+  request.predicate = ofGroup(groupId, false) &&
+                      db::Predicate::less("serialnumber", startserialnumber) &&
+                      db::Predicate::greaterOrEqual("serialnumber", endserialnumber);
+  request.sort = descending(serialThenTime());
+  return groupPage(request);
+}
+
+base::Json DataStoreManager::qureyGroupMessagesSortBySerialnumberAndTime(
+    const std::string& groupId, int64_t serialnumber, int64_t pageSize, int64_t receiveTime) {
+  db::FetchRequest request;
+  request.entity = kGroup;
+  // The time number read as seconds, as stored message times are.
+  request.predicate = ofGroup(groupId, false) &&
+                      db::Predicate::lessOrEqual("serialnumber", serialnumber) &&
+                      db::Predicate::less("senTime", static_cast<double>(receiveTime));
+  request.sort = descending(serialThenTime());
+  request.limit = std::max<int64_t>(pageSize, 0);
+  return groupPage(request);
+}
+
+base::Json DataStoreManager::qThumbMessagesWithGroupId(const std::string& groupId) {
+  auto newest = store::findFirst(kGroup, store::same("groupId", groupId), {{"receiveTime", false}});
+  return newest ? groupMsg(*newest) : base::Json(nullptr);
+}
+
+// ---- Group message ids ----
+
+std::string DataStoreManager::getMsgId(const std::string& groupId,
+                                       const std::string& serialnumber) {
+  auto found = store::findFirst(kGroup, store::same("groupId", groupId) &&
+                                            store::same("msgType", "groupchat") &&
+                                            db::Predicate::equals("serialnumber", serialnumber));
+  if (found) {
+    const std::string stored = found->text("messageuuid");
+    if (!GameCommon::isEmtity(stored) && stored.find('_') != std::string::npos) return stored;
+  }
+  return "mygroup_" + groupId + "_" + serialnumber;
+}
+
+std::string DataStoreManager::subMsgNumber(const std::string& msgId) {
+  return ChatRoomDataStoreManager::subMsgNumber(msgId);
+}
+
+// ---- Conversation list ----
+
+base::Json DataStoreManager::qAllThumbMessagesWithType(const std::string& sayHiType) {
+  const auto records =
+      store::findAll(kThumb, store::same("sayHiType", sayHiType), {{"receiveTime", false}});
+  base::Json rows = base::Json::array();
+  rows.get_ref<base::Json::array_t&>().reserve(records.size());
+  for (const auto& record : records) rows.push_back(queryDSThumbMessage(*record));
+  return rows;
+}
+
+base::Json DataStoreManager::qureyAllThumbMessagesWithType(const std::string& sayHiType) {
+  return qAllThumbMessagesWithType(sayHiType);
+}
+
+base::Json DataStoreManager::qSayHiMsg(const std::string& sayHiType) {
+  auto newest =
+      store::findFirst(kThumb, store::same("sayHiType", sayHiType), {{"receiveTime", false}});
+  return newest ? queryDSThumbMessage(*newest) : base::Json(nullptr);
+}
+
+// ---- Status and ids ----
+
+void DataStoreManager::refreshNormalMessageOrGroupMessageStatusWithId(const std::string& msgId,
+                                                                      const std::string& status) {
+  if (GameCommon::isEmtity(msgId)) return;
+  store::saveNow([&](db::Context& context) {
+    if (auto message = context.findFirst(kCommon, withId(msgId))) {
+      applyStatus(message, status);
+    } else if (auto groupMessage = context.findFirst(kGroup, withId(msgId))) {
+      applyStatus(groupMessage, status);
+    } else {
+      // Joins this save: same thread, same context.
+      ChatRoomDataStoreManager::refreshChatRoomMessageStatusWithId(msgId, status);
+    }
+    applyStatus(context.findFirst(kThumb, withId(msgId)), status);
+  });
+}
+
+void DataStoreManager::refreshMessageStatusWithId(const std::string& msgId,
+                                                  const std::string& status) {
+  if (GameCommon::isEmtity(msgId)) return;
+  store::saveNow([&](db::Context& context) {
+    applyStatus(context.findFirst(kCommon, withId(msgId)), status);
+    applyStatus(context.findFirst(kThumb, withId(msgId)), status);
+  });
+}
+
+void DataStoreManager::refreshGroupMessageStatusWithId(const std::string& msgId,
+                                                       const std::string& status) {
+  if (GameCommon::isEmtity(msgId)) return;
+  store::saveNow([&](db::Context& context) {
+    applyStatus(context.findFirst(kGroup, withId(msgId)), status);
+    applyStatus(context.findFirst(kThumb, withId(msgId)), status);
+  });
+}
+
+void DataStoreManager::refreshNormalMessageOrGroupMessageIdWithId(const std::string& msgId,
+                                                                  const std::string& serverId) {
+  if (GameCommon::isEmtity(msgId)) return;
+  const std::string serial = subMsgNumber(serverId);
+  store::saveNow([&](db::Context& context) {
+    if (auto message = context.findFirst(kCommon, withId(msgId))) {
+      message->set("messageuuid", serverId);
+    } else if (auto groupMessage = context.findFirst(kGroup, withId(msgId))) {
+      groupMessage->set("messageuuid", serverId);
+      groupMessage->set("serialnumber", base::integerValue(serial));
+    } else {
+      ChatRoomDataStoreManager::updateChatRoomMessageIdWithId(msgId, serverId);
+    }
+    if (auto row = context.findFirst(kThumb, withId(msgId))) {
+      row->set("messageuuid", serverId);
+      row->set("serialnumber", serial);
+    }
+  });
+}
+
+// ---- Rows after a deleted message ----
+
+void DataStoreManager::refreshThumbMsgsAfterDeleteCommonMsg(const base::Json& message,
+                                                            const std::string& userId,
+                                                            bool ifDel) {
+  const std::string msg = store::text(message, "msg");
+  const double sendTime = store::messageDate(store::text(message, "time"));
+  store::saveLater([=](db::Context& context) {
+    // Only the partner's own rows: a group row whose last author is the partner stays. With no
+    // message left, every row of the partner goes, not just the first found.
+    if (ifDel) {
+      context.deleteAll(kThumb, oneToOneRowsOf(userId));
+      return;
+    }
+    if (auto row = context.findFirst(kThumb, oneToOneRowsOf(userId))) {
+      row->set("msgContent", msg);
+      row->set("sendTime", sendTime);
+    }
+  });
+}
+
+void DataStoreManager::refreshGroupThumbMsgsAfterDeleteCommonMsg(const base::Json& message,
+                                                                 const std::string& groupId,
+                                                                 bool ifDel) {
+  if (ifDel) {
+    store::saveLater([groupId](db::Context& context) {
+      store::deleteFirst(context, kThumb, groupChatRowOf(groupId));
+    });
+    return;
+  }
+  std::string sender = store::trimmed(message, "sender");
+  if (sender == "you")
+    sender = base::UserDefaults::standard().stringForKey("MyUserId").value_or("");
+  const base::Json user = UserManager::singleton().getUser(sender);
+  const base::Json nickname =
+      user.is_object() && user.contains("nickname") ? user["nickname"] : base::Json(nullptr);
+  const std::string msg = store::text(message, "msg");
+  const std::string payload = store::text(message, "payload");
+  const double sendTime = store::messageDate(store::text(message, "time"));
+  store::saveLater([=](db::Context& context) {
+    auto row = context.findFirst(kThumb, groupChatRowOf(groupId));
+    if (!row) return;
+    row->set("msgContent", msg);
+    row->set("payLoad", payload);
+    row->set("sender", sender);
+    row->set("sendTime", sendTime);
+    row->set("senderNickname", nickname);
+    row->set("sayHiType", "1");
+    row->set("msgType", "groupchat");
+  });
+}

@@ -1,0 +1,222 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "chat/WireBytes.h"
+#include "chat/transport/ChatFrame.h"
+#include "chat/transport/ChatWireMessages.h"
+
+namespace {
+
+using test::bytesFromHex;
+using test::hexOf;
+using test::lengthField;
+
+constexpr const char* kEmptyMsgBody =
+    "0A 00 12 00 1A 00 22 00 2A 00 32 00 3A 00 42 00 4A 00 52 00 5A 00 62 00 6A 00 72 00";
+
+// Every field present and empty, as the stream sends a message it has no values for.
+ChatMsg emptyMsg() {
+  ChatMsg msg;
+  msg.serverId = msg.groupId = msg.serialNum = msg.number = msg.payload = "";
+  msg.resv1 = msg.resv2 = msg.resv3 = "";
+  return msg;
+}
+
+// The required fields of a Msg, each with a one-letter value, without `body`.
+std::string requiredMsgFieldsButBody() {
+  return lengthField(0x0A, "i") + lengthField(0x1A, "f") + lengthField(0x22, "t") +
+         lengthField(0x2A, "k") + lengthField(0x3A, "0");
+}
+
+TEST(ChatWireMessages, EncodeTheFramesOfTheProtocolExamples) {
+  EXPECT_EQ(hexOf(encodeChatFrame(ChatHeart{"ab"})), "0D 04 00 00 00 15 04 00 00 00 0A 02 61 62");
+
+  EXPECT_EQ(hexOf(encodeChatBody(emptyMsg())), kEmptyMsgBody);
+  EXPECT_EQ(hexOf(encodeChatFrame(emptyMsg())),
+            std::string("0D 03 00 00 00 15 1C 00 00 00 ") + kEmptyMsgBody);
+
+  ChatOfflineMsg answer;
+  answer.status = 0;
+  answer.jid = "a";
+  answer.msg = {emptyMsg()};
+  EXPECT_EQ(hexOf(encodeChatBody(answer)), std::string("08 00 12 01 61 1A 1C ") + kEmptyMsgBody);
+  EXPECT_EQ(hexOf(encodeChatFrame(answer)).substr(0, 29), "0D 02 00 00 00 15 23 00 00 00");
+
+  ChatOfflineMsg refused;
+  refused.status = -1;
+  EXPECT_EQ(hexOf(encodeChatBody(refused)), "08 FF FF FF FF FF FF FF FF FF 01");
+
+  ChatLogin login{"", "", "", "", "", "", ""};
+  EXPECT_EQ(hexOf(encodeChatFrame(login)),
+            "0D 01 00 00 00 15 0E 00 00 00 0A 00 12 00 1A 00 22 00 2A 00 32 00 3A 00");
+}
+
+// Field numbers and order: field n with value "a"+n-1 is tag (n << 3 | 2), length 1, that letter.
+TEST(ChatWireMessages, WriteEveryFieldUnderItsNumberInAscendingOrder) {
+  auto expected = [](int fields) {
+    std::string out;
+    for (int n = 1; n <= fields; ++n)
+      out += lengthField(static_cast<uint8_t>(n << 3 | 2), std::string(1, 'a' + n - 1));
+    return hexOf(out);
+  };
+  const ChatMsg msg{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n"};
+  EXPECT_EQ(hexOf(encodeChatBody(msg)), expected(14));
+  const ChatLogin login{"a", "b", "c", "d", "e", "f", "g"};
+  EXPECT_EQ(hexOf(encodeChatBody(login)), expected(7));
+
+  ChatOfflineMsg answer;
+  answer.status = 300;
+  answer.jid = "b";
+  answer.resv1 = "d";
+  answer.resv2 = "e";
+  answer.resv3 = "f";
+  EXPECT_EQ(hexOf(encodeChatBody(answer)), "08 AC 02 12 01 62 22 01 64 2A 01 65 32 01 66");
+
+  // Optional fields without a value stay off the wire.
+  ChatMsg required;
+  required.body = "x";
+  EXPECT_EQ(hexOf(encodeChatBody(required)), "0A 00 1A 00 22 00 2A 00 3A 00 52 01 78");
+}
+
+TEST(ChatWireMessages, DecodeMessagesAsTheServerMaySendThem) {
+  const std::string required = requiredMsgFieldsButBody();
+  struct Case {
+    const char* name;
+    std::string body;
+    bool parses;
+    std::string expectedBody = "";
+  };
+  const std::vector<Case> cases = {
+      {"body missing", required, false},
+      {"body present and empty", required + lengthField(0x52, ""), true, ""},
+      {"two bodies: the second wins",
+       required + lengthField(0x52, "one") + lengthField(0x52, "two"), true, "two"},
+      {"unknown field 15", required + lengthField(0x52, "b") + lengthField(0x7A, "extra"), true,
+       "b"},
+      {"unknown varint field", required + lengthField(0x52, "b") + bytesFromHex("A0 01 05"), true,
+       "b"},
+      {"reversed field order",
+       lengthField(0x52, "b") + lengthField(0x3A, "0") + lengthField(0x2A, "k") +
+           lengthField(0x22, "t") + lengthField(0x1A, "f") + lengthField(0x0A, "i"),
+       true, "b"},
+      {"msgId as a varint", bytesFromHex("08 01") + required.substr(3) + lengthField(0x52, "b"),
+       false},
+      {"end-group tag", required + lengthField(0x52, "b") + bytesFromHex("0C"), false},
+      {"zero tag", required + bytesFromHex("00") + lengthField(0x52, "b"), false},
+      {"wire type 6", required + lengthField(0x52, "b") + bytesFromHex("7E 00"), false},
+      {"wire type 7", required + lengthField(0x52, "b") + bytesFromHex("7F 00"), false},
+      {"varint of 11 bytes",
+       required + lengthField(0x52, "b") + bytesFromHex("78 FF FF FF FF FF FF FF FF FF FF 01"),
+       false},
+      {"length past the end", required + bytesFromHex("52 05 61 62"), false},
+      {"fixed32 past the end", required + lengthField(0x52, "b") + bytesFromHex("7D 01 02"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto msg = decodeChatMsg(c.body);
+    ASSERT_EQ(msg.has_value(), c.parses);
+    if (!msg) continue;
+    EXPECT_EQ(msg->msgId, "i");
+    EXPECT_EQ(msg->msgTime, "0");
+    EXPECT_EQ(msg->body, c.expectedBody);
+    EXPECT_FALSE(msg->payload);
+  }
+}
+
+TEST(ChatWireMessages, DecodeSignInAnswers) {
+  const std::string keptMsg = requiredMsgFieldsButBody() + lengthField(0x52, "kept");
+  const std::string keptField = lengthField(0x1A, keptMsg);
+
+  const auto negative = decodeChatOfflineMsg(bytesFromHex("08 FF FF FF FF FF FF FF FF FF 01"));
+  ASSERT_TRUE(negative);
+  EXPECT_EQ(negative->status, -1);
+  EXPECT_FALSE(negative->jid);
+  EXPECT_TRUE(negative->msg.empty());
+
+  const auto accepted = decodeChatOfflineMsg(bytesFromHex("08 00") + lengthField(0x12, "u@d/r") +
+                                             keptField + keptField);
+  ASSERT_TRUE(accepted);
+  EXPECT_EQ(accepted->jid, "u@d/r");
+  ASSERT_EQ(accepted->msg.size(), 2u);
+  EXPECT_EQ(accepted->msg[1].body, "kept");
+
+  // No status, or a kept message that lacks a required field: the whole answer fails.
+  EXPECT_FALSE(decodeChatOfflineMsg(lengthField(0x12, "u@d/r") + keptField));
+  EXPECT_FALSE(
+      decodeChatOfflineMsg(bytesFromHex("08 00") + lengthField(0x1A, requiredMsgFieldsButBody())));
+
+  EXPECT_FALSE(decodeChatHeart(""));
+  EXPECT_EQ(decodeChatHeart(bytesFromHex("0A 02 61 62")), ChatHeart{"ab"});
+}
+
+TEST(ChatWireMessages, TextThatIsNotUtf8IsPresentAndEmpty) {
+  const std::vector<std::string> invalid = {
+      bytesFromHex("C3"),           // cut short
+      bytesFromHex("C0 AF"),        // overlong
+      bytesFromHex("ED A0 80"),     // surrogate
+      bytesFromHex("F4 90 80 80"),  // above U+10FFFF
+      bytesFromHex("61 FF 62"),
+  };
+  for (const std::string& bad : invalid) {
+    SCOPED_TRACE(hexOf(bad));
+    const auto msg =
+        decodeChatMsg(requiredMsgFieldsButBody() + lengthField(0x52, bad) + lengthField(0x5A, bad));
+    ASSERT_TRUE(msg);
+    EXPECT_EQ(msg->body, "");
+    EXPECT_EQ(msg->payload, std::optional<std::string>(""));
+    EXPECT_EQ(msg->msgId, "i");
+  }
+  const std::string good = "你好 🎮 é";
+  const auto msg = decodeChatMsg(requiredMsgFieldsButBody() + lengthField(0x52, good));
+  ASSERT_TRUE(msg);
+  EXPECT_EQ(msg->body, good);
+}
+
+TEST(ChatWireMessages, EveryMessageSurvivesARoundTrip) {
+  ChatMsg full{"m-1",
+               "s-9",
+               "1001@chat.zorvi/123",
+               "2002@chat.zorvi",
+               "normalchat",
+               "g-3",
+               "1781488800000",
+               "17",
+               "5",
+               "晚上一起开黑吗？\n好",
+               R"({"type":"1","url":""})",
+               "",
+               "",
+               ""};
+  ChatMsg sparse;
+  sparse.msgId = "m-2";
+  sparse.body = "";
+  sparse.payload = "";
+
+  const auto msg = decodeChatMsg(encodeChatBody(full));
+  ASSERT_TRUE(msg);
+  EXPECT_EQ(*msg, full);
+  EXPECT_EQ(decodeChatMsg(encodeChatBody(sparse)), sparse);
+
+  ChatOfflineMsg answer;
+  answer.status = 1;
+  answer.jid = "1001@chat.zorvi/123456789101112";
+  answer.msg = {full, sparse, full};
+  answer.resv2 = "r";
+  EXPECT_EQ(decodeChatOfflineMsg(encodeChatBody(answer)), answer);
+
+  const ChatLogin login{"chat.zorvi", "1001", "token-秘密", "123456789101112", "", "", ""};
+  EXPECT_EQ(decodeChatLogin(encodeChatBody(login)), login);
+  EXPECT_EQ(decodeChatHeart(encodeChatBody(ChatHeart{"A1B2-C3"})), ChatHeart{"A1B2-C3"});
+
+  // A whole frame read back through the frame decoder.
+  ChatFrameDecoder decoder;
+  decoder.append(encodeChatFrame(full));
+  const auto frame = decoder.next();
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->type, static_cast<int32_t>(ChatFrameType::Msg));
+  EXPECT_EQ(decodeChatMsg(frame->body), full);
+}
+
+}  // namespace

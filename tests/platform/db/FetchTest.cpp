@@ -1,0 +1,183 @@
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "StoreFixture.h"
+#include "base/Log.h"
+
+namespace {
+
+using db::Predicate;
+
+class FetchTest : public dbtest::StoreTest {};
+
+TEST_F(FetchTest, SortsByTwoKeysThenByCreation) {
+  ASSERT_TRUE(store_->saveAndWait([](db::Context& context) {
+    const std::vector<std::pair<std::string, int>> rows = {{"b", 1}, {"a", 2}, {"b", 3},
+                                                           {"a", 2}, {"a", 7}, {"c", 0}};
+    int n = 0;
+    for (const auto& [type, serial] : rows) {
+      auto record = context.create("Msg");
+      record->set("msgType", type);
+      record->set("serial", serial);
+      record->set("body", fmt::format("{}{}#{}", type, serial, n++));
+    }
+  }));
+  auto sorted =
+      context().findAll({"Msg", Predicate::all(), {{"msgType", true}, {"serial", false}}});
+  EXPECT_EQ(bodies(sorted),
+            (std::vector<std::string>{"a7#4", "a2#1", "a2#3", "b3#2", "b1#0", "c0#5"}));
+  auto first = context().findFirst("Msg", Predicate::equals("msgType", "b"), {{"serial", true}});
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->text("body"), "b1#0");
+}
+
+TEST_F(FetchTest, PagesWithOffsetAndLimit) {
+  // 20 messages of one partner among others; receiveTime texts of equal length sort as numbers.
+  ASSERT_TRUE(store_->saveAndWait([](db::Context& context) {
+    for (int i = 1; i <= 20; ++i) {
+      auto record = context.create("Msg");
+      record->set("sender", "u1");
+      record->set("body", fmt::format("m{}", i));
+      record->set("receiveTime", fmt::to_string(1781488800000 + i));
+      auto other = context.create("Msg");
+      other->set("sender", "u2");
+      other->set("receiveTime", fmt::to_string(1781488800000 + i));
+    }
+  }));
+  const auto page = [&](int64_t offset, int64_t limit) {
+    return bodies(context().findAll(
+        {"Msg", Predicate::equals("sender", "U1", true), {{"receiveTime", false}}, offset, limit}));
+  };
+  std::vector<std::string> newest;
+  for (int i = 20; i >= 6; --i) newest.push_back(fmt::format("m{}", i));
+  EXPECT_EQ(page(0, 15), newest);
+  EXPECT_EQ(page(15, 15), (std::vector<std::string>{"m5", "m4", "m3", "m2", "m1"}));
+  EXPECT_TRUE(page(20, 15).empty());
+  EXPECT_EQ(page(18, 0), (std::vector<std::string>{"m2", "m1"}));  // an offset without a limit
+  EXPECT_EQ(context().count("Msg", Predicate::equals("sender", "u1")), 20);
+}
+
+// The store's upsert: find the first record by key ignoring case, else create one, then set
+// every field.
+void upsert(db::Context& context, const std::string& sender, const std::string& type,
+            const std::string& body) {
+  auto record = context.findFirst(
+      "Msg", Predicate::equals("sender", sender, true) && Predicate::equals("msgType", type, true));
+  if (!record) record = context.create("Msg");
+  record->set("sender", sender);
+  record->set("msgType", type);
+  record->set("body", body);
+}
+
+TEST_F(FetchTest, UpsertTwiceInOneBlockMakesOneRecord) {
+  ASSERT_TRUE(store_->saveAndWait([](db::Context& context) {
+    upsert(context, "Ab12", "normalchat", "one");
+    upsert(context, "AB12", "NormalChat", "two");
+    upsert(context, "Ab12", "groupchat", "other kind");
+  }));
+  ASSERT_TRUE(store_->saveAndWait(
+      [](db::Context& context) { upsert(context, "ab12", "normalchat", "three"); }));
+  EXPECT_EQ(context().count("Msg"), 2);
+  auto record = context().findFirst("Msg", Predicate::equals("msgType", "normalchat", true));
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->text("body"), "three");
+  EXPECT_EQ(record->text("sender"), "ab12");
+}
+
+TEST_F(FetchTest, ReadsInsideASaveSeeItsOwnChangesAsTheSameRecords) {
+  ASSERT_TRUE(store_->saveAndWait([](db::Context& context) {
+    auto a = context.create("Msg");
+    a->set("serial", 5);
+    auto b = context.create("Msg");
+    b->set("serial", 6);
+  }));
+  ASSERT_TRUE(store_->saveAndWait([](db::Context& context) {
+    auto five = context.findFirst("Msg", Predicate::equals("serial", 5));
+    ASSERT_TRUE(five);
+    EXPECT_EQ(context.findFirst("Msg", Predicate::equals("serial", 5)), five);
+    five->set("serial", 60);  // an update the next read must see
+    auto created = context.create("Msg");
+    created->set("serial", 70);
+    auto big = context.findAll({"Msg", Predicate::greater("serial", 50), {{"serial", true}}});
+    ASSERT_EQ(big.size(), 2u);
+    EXPECT_EQ(big[0], five);
+    EXPECT_EQ(big[1], created);
+    EXPECT_NE(created->objectId(), 0);
+
+    context.deleteRecord(context.findFirst("Msg", Predicate::equals("serial", 6)));
+    EXPECT_EQ(context.count("Msg"), 2);
+    EXPECT_EQ(context.deleteAll("Msg", Predicate::greaterOrEqual("serial", 70)), 1);
+    EXPECT_TRUE(created->isDeleted());
+    EXPECT_EQ(context.count("Msg"), 1);
+    EXPECT_EQ(context.deleteAll("Msg", Predicate::equals("serial", 12345)), 0);
+  }));
+  auto left = context().findAll({"Msg"});
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0]->value("serial"), 60);
+}
+
+TEST_F(FetchTest, ValuesAreKeptAsTheAttributeTypeStoresThem) {
+  struct Case {
+    std::string attribute;
+    base::Json set;
+    base::Json value;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"body", 57, "57", "57"},
+      {"body", 2.5, "2.5", "2.5"},
+      {"body", true, "1", "1"},
+      {"body", nullptr, nullptr, ""},
+      {"serial", "57", 57, "57"},
+      {"serial", " 12 ", 12, "12"},
+      {"serial", 3.0, 3, "3"},
+      {"serial", true, 1, "1"},
+      {"serial", "abc", "abc", "abc"},
+      {"sendTime", "1781488800123", 1781488800123.0, "1781488800123"},
+      {"sendTime", 42, 42.0, "42"},
+      {"score", 0.25, 0.25, "0.25"},
+      {"read", 1, true, "1"},
+      {"read", "false", false, "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attribute + " = " + c.set.dump());
+    db::RecordPtr record;
+    ASSERT_TRUE(store_->saveAndWait([&](db::Context& context) {
+      record = context.create("Msg");
+      record->set(c.attribute, c.set);
+      EXPECT_EQ(record->value(c.attribute), c.value);
+    }));
+    // Read back from the file in a context that has never seen the record.
+    store_->saveInFreshContextAndWait([&](db::Context& fresh) {
+      auto all = fresh.findAll({"Msg"});
+      ASSERT_FALSE(all.empty());
+      auto stored = all.back();
+      EXPECT_EQ(stored->objectId(), record->objectId());
+      EXPECT_EQ(stored->value(c.attribute), c.value);
+      EXPECT_EQ(stored->value(c.attribute).type(), c.value.type());
+      EXPECT_EQ(stored->text(c.attribute), c.text);
+      EXPECT_EQ(stored->dictionary()[c.attribute], c.value);
+    });
+  }
+}
+
+TEST_F(FetchTest, AnUndeclaredAttributeIsLoggedAndIgnored) {
+  base::log::setCapture(true);
+  db::RecordPtr record;
+  ASSERT_TRUE(store_->saveAndWait([&](db::Context& context) {
+    record = context.create("Msg");
+    record->set("body", "kept");
+    record->set("nosuch", "x");
+  }));
+  const std::string logged = base::log::takeCaptured();
+  base::log::setCapture(false);
+  EXPECT_NE(logged.find("nosuch"), std::string::npos);
+  EXPECT_FALSE(record->dictionary().contains("nosuch"));
+  EXPECT_EQ(record->value("nosuch"), nullptr);
+  EXPECT_EQ(context().count("Msg", Predicate::equals("body", "kept")), 1);
+}
+
+}  // namespace

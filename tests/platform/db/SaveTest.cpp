@@ -1,0 +1,311 @@
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "StoreFixture.h"
+#include "base/Queue.h"
+#include "base/RunLoop.h"
+#include "base/Text.h"
+
+namespace {
+
+using db::Predicate;
+
+struct Report {
+  int calls = 0;
+  bool saved = false;
+  std::string error;
+  bool onMain = false;
+};
+
+db::Store::Completion recordInto(Report& report) {
+  return [&report](bool saved, std::string error) {
+    ++report.calls;
+    report.saved = saved;
+    report.error = std::move(error);
+    report.onMain = base::Queue::main().isCurrent();
+  };
+}
+
+void createMessage(db::Context& context, const std::string& body) {
+  context.create("Msg")->set("body", body);
+}
+
+// Runs SQL on the file through a connection of its own that never waits for a lock. Writing a
+// table with a folded index needs the store's folding function.
+std::string rawExec(const std::filesystem::path& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_create_function_v2(
+      db, "zfold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+      [](sqlite3_context* context, int, sqlite3_value** arguments) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
+        if (text == nullptr) return sqlite3_result_null(context);
+        const std::string folded = base::foldCase(text);
+        sqlite3_result_text(context, folded.c_str(), static_cast<int>(folded.size()),
+                            SQLITE_TRANSIENT);
+      },
+      nullptr, nullptr, nullptr);
+  char* message = nullptr;
+  const int result = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+  std::string error = result == SQLITE_OK ? "" : (message ? message : sqlite3_errstr(result));
+  sqlite3_free(message);
+  sqlite3_close(db);
+  return error;
+}
+
+class SaveTest : public dbtest::StoreTest {};
+
+TEST_F(SaveTest, SaveAsyncOnTheMainThreadRunsLaterAndReportsOnTheMainQueue) {
+  struct Case {
+    std::string name;
+    std::function<void(db::Context&)> block;
+    bool saved;
+    std::string error;
+    int64_t added;
+  };
+  const std::vector<Case> cases = {
+      {"changes", [](db::Context& c) { createMessage(c, "a"); }, true, "", 1},
+      {"reads only", [](db::Context& c) { c.count("Msg"); }, false, "", 0},
+      {"created then deleted", [](db::Context& c) { c.deleteRecord(c.create("Msg")); }, false, "",
+       0},
+      {"same values count as a change",
+       [](db::Context& c) {
+         auto record = c.findFirst("Msg");
+         record->set("body", record->value("body"));
+       },
+       true, "", 0},
+      {"throws",
+       [](db::Context& c) {
+         createMessage(c, "lost");
+         throw std::runtime_error("boom");
+       },
+       false, "the save block threw: boom", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int64_t before = context().count("Msg");
+    Report report;
+    bool ran = false;
+    bool ranOnMain = false;
+    store_->saveAsync(
+        [&](db::Context& context) {
+          ran = true;
+          ranOnMain = base::RunLoop::main().isCurrent() && &context == &store_->currentContext();
+          c.block(context);
+        },
+        recordInto(report));
+    EXPECT_FALSE(ran);
+    base::drainAllLoops();
+    EXPECT_TRUE(ranOnMain);
+    EXPECT_EQ(report.calls, 1);
+    EXPECT_TRUE(report.onMain);
+    EXPECT_EQ(report.saved, c.saved);
+    EXPECT_EQ(report.error, c.error);
+    EXPECT_EQ(context().count("Msg"), before + c.added);
+    EXPECT_FALSE(context().hasChanges());
+  }
+}
+
+TEST_F(SaveTest, ASaveTheFileRefusesRollsBackTheWholeBlock) {
+  ASSERT_EQ(rawExec(store_->path(),
+                    "CREATE TRIGGER refuse BEFORE INSERT ON Msg WHEN NEW.body = 'boom' "
+                    "BEGIN SELECT RAISE(ABORT, 'refused by trigger'); END;"),
+            "");
+  db::RecordPtr fine;
+  Report report;
+  store_->saveAsync(
+      [&](db::Context& context) {
+        fine = context.create("Msg");
+        fine->set("body", "fine");
+        EXPECT_EQ(context.count("Msg"), 1);  // written into the transaction already
+        createMessage(context, "boom");
+      },
+      recordInto(report));
+  base::drainAllLoops();
+  EXPECT_EQ(report.calls, 1);
+  EXPECT_FALSE(report.saved);
+  EXPECT_NE(report.error.find("refused by trigger"), std::string::npos) << report.error;
+  EXPECT_EQ(context().count("Msg"), 0);
+  EXPECT_EQ(fine->objectId(), 0);
+  EXPECT_FALSE(context().hasChanges());
+
+  std::string error;
+  EXPECT_FALSE(
+      store_->saveAndWait([](db::Context& context) { createMessage(context, "boom"); }, &error));
+  EXPECT_NE(error.find("refused by trigger"), std::string::npos);
+  // The context goes on working after failures.
+  EXPECT_TRUE(store_->saveAndWait([](db::Context& context) { createMessage(context, "after"); }));
+  EXPECT_EQ(context().count("Msg"), 1);
+}
+
+TEST_F(SaveTest, AFailedSaveLeavesNoTransactionOpen) {
+  const auto throwing = [](db::Context& context) {
+    createMessage(context, "lost");
+    throw 7;
+  };
+  EXPECT_FALSE(store_->saveAndWait(throwing));
+  EXPECT_FALSE(store_->saveInFreshContextAndWait(throwing));
+  // Another writer gets the write lock at once (its busy timeout is zero).
+  EXPECT_EQ(
+      rawExec(store_->path(), "BEGIN IMMEDIATE; INSERT INTO Msg (body) VALUES ('raw'); COMMIT;"),
+      "");
+  EXPECT_EQ(context().count("Msg"), 1);
+  EXPECT_EQ(context().findFirst("Msg")->text("body"), "raw");
+}
+
+TEST_F(SaveTest, AClosedStoreFailsSafely) {
+  Report report;
+  bool ran = false;
+  store_->saveAsync([&](db::Context&) { ran = true; }, recordInto(report));
+  store_->close();
+  base::drainAllLoops();
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(report.calls, 1);
+  EXPECT_FALSE(report.saved);
+  EXPECT_EQ(report.error, "the store is closed");
+
+  std::string error;
+  EXPECT_FALSE(store_->saveAndWait([](db::Context& c) { createMessage(c, "x"); }, &error));
+  EXPECT_EQ(error, "the store is closed");
+  EXPECT_FALSE(store_->saveInFreshContextAndWait([](db::Context& c) { createMessage(c, "x"); }));
+  EXPECT_TRUE(context().findAll({"Msg"}).empty());
+  EXPECT_EQ(context().count("Msg"), 0);
+  auto record = context().create("Msg");
+  ASSERT_TRUE(record);
+  record->set("body", "never saved");
+  EXPECT_FALSE(store_->isOpen());
+}
+
+TEST_F(SaveTest, SaveAsyncElsewhereRunsOnTheStoreQueueAndReportsOnTheMainQueue) {
+  auto caller = base::Queue::createSerial("com.dispatch.xmpphelper");
+  Report report;
+  std::string ranOn;
+  caller->async([&] {
+    store_->saveAsync(
+        [&](db::Context& context) {
+          const base::Queue* queue = base::Queue::current();
+          ranOn = queue ? queue->label() : "no queue";
+          createMessage(context, "from elsewhere");
+        },
+        recordInto(report));
+  });
+  base::drainAllLoops();
+  EXPECT_EQ(ranOn.rfind("db.save.", 0), 0u) << ranOn;
+  EXPECT_EQ(report.calls, 1);
+  EXPECT_TRUE(report.onMain);
+  EXPECT_TRUE(report.saved);
+  EXPECT_EQ(context().count("Msg", Predicate::equals("body", "from elsewhere")), 1);
+}
+
+TEST_F(SaveTest, SavesOfOtherThreadsShowInMainThreadReads) {
+  ASSERT_TRUE(store_->saveAndWait([](db::Context& context) { createMessage(context, "v1"); }));
+  auto seen = context().findFirst("Msg");
+  ASSERT_TRUE(seen);
+
+  auto queue = base::Queue::createSerial("com.dispatch.xmpphelper");
+  bool saved = false;
+  queue->async([&] {
+    saved = store_->saveInFreshContextAndWait([](db::Context& context) {
+      context.findFirst("Msg")->set("body", "v2");
+      createMessage(context, "new");
+    });
+  });
+  base::drainAllLoops();
+  EXPECT_TRUE(saved);
+  auto again = context().findFirst("Msg");
+  EXPECT_EQ(again, seen);  // the same record, refreshed from the file
+  EXPECT_EQ(seen->text("body"), "v2");
+  EXPECT_EQ(context().count("Msg"), 2);
+}
+
+TEST_F(SaveTest, ConcurrentWritersWaitForEachOther) {
+  constexpr int kPerWriter = 40;
+  std::vector<std::shared_ptr<base::Queue>> queues;
+  std::atomic<int> failures{0};
+  for (int q = 0; q < 3; ++q) {
+    queues.push_back(base::Queue::createSerial(fmt::format("writer{}", q)));
+    for (int i = 0; i < kPerWriter; ++i) {
+      queues.back()->async([&, q, i] {
+        const bool ok = store_->saveAndWait([&](db::Context& context) {
+          // Read-then-write, as an upsert does.
+          context.count("Msg", Predicate::equals("sender", fmt::format("w{}", q)));
+          auto record = context.create("Msg");
+          record->set("sender", fmt::format("w{}", q));
+          record->set("serial", i);
+        });
+        if (!ok) ++failures;
+      });
+    }
+  }
+  for (int i = 0; i < kPerWriter; ++i) {
+    if (!store_->saveAndWait(
+            [](db::Context& context) { context.create("Msg")->set("sender", "main"); })) {
+      ++failures;
+    }
+  }
+  base::drainAllLoops();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(context().count("Msg"), 4 * kPerWriter);
+}
+
+TEST_F(SaveTest, ASaveInsideASaveJoinsItsTransaction) {
+  EXPECT_TRUE(store_->saveAndWait([&](db::Context& outer) {
+    createMessage(outer, "outer");
+    EXPECT_TRUE(store_->saveAndWait([](db::Context& inner) { createMessage(inner, "inner"); }));
+    EXPECT_TRUE(store_->saveInFreshContextAndWait([](db::Context& fresh) {
+      EXPECT_EQ(fresh.count("Msg"), 2);  // the same transaction
+      createMessage(fresh, "fresh");
+    }));
+    EXPECT_EQ(outer.count("Msg"), 3);
+  }));
+  EXPECT_EQ(context().count("Msg"), 3);
+
+  // An inner failure fails the whole save.
+  std::string error;
+  EXPECT_FALSE(store_->saveAndWait(
+      [&](db::Context& outer) {
+        createMessage(outer, "outer 2");
+        EXPECT_FALSE(store_->saveInFreshContextAndWait([](db::Context& fresh) {
+          createMessage(fresh, "fresh 2");
+          throw std::runtime_error("inner");
+        }));
+      },
+      &error));
+  EXPECT_NE(error.find("inner"), std::string::npos) << error;
+  EXPECT_EQ(context().count("Msg"), 3);
+  EXPECT_EQ(rawExec(store_->path(), "BEGIN IMMEDIATE; COMMIT;"), "");
+}
+
+TEST_F(SaveTest, AFreshContextKeepsApartFromTheThreadContext) {
+  // A change made in the main context outside any save waits for that context's next save.
+  auto pending = context().create("Msg");
+  pending->set("body", "pending");
+  EXPECT_TRUE(context().hasChanges());
+
+  db::RecordPtr seenInFresh;
+  EXPECT_TRUE(store_->saveInFreshContextAndWait([&](db::Context& fresh) {
+    EXPECT_NE(&fresh, &store_->currentContext());
+    EXPECT_EQ(fresh.count("Msg"), 0);
+    createMessage(fresh, "fresh");
+    seenInFresh = fresh.findFirst("Msg");
+  }));
+  EXPECT_EQ(context().count("Msg"), 1);
+  EXPECT_TRUE(context().hasChanges());
+  EXPECT_NE(context().findFirst("Msg"), seenInFresh);
+
+  EXPECT_TRUE(store_->saveAndWait([](db::Context&) {}));
+  EXPECT_FALSE(context().hasChanges());
+  EXPECT_FALSE(pending->hasChanges());
+  EXPECT_EQ(context().count("Msg"), 2);
+  EXPECT_FALSE(store_->saveAndWait([](db::Context&) {}));
+}
+
+}  // namespace

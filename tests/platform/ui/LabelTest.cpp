@@ -1,0 +1,93 @@
+#include "ui/Label.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/TestEnvironment.h"
+#include "ui/GraphicsContext.h"
+#include "ui/TextLayout.h"
+
+namespace {
+
+using ui::Font;
+using ui::Label;
+using ui::LineBreakMode;
+using ui::Size;
+using ui::TextLayout;
+
+TEST(LabelTest, SizeThatFitsIsWhatTextLayoutMeasuresRoundedUp) {
+  struct Case {
+    std::string name;
+    std::string text;
+    Font font;
+    int lines;
+    double width;  // 0: no limit
+  };
+  const std::string longText = "这是一条很长的消息，它会在窄的标签里换成好几行，看看测量是否一致。";
+  const std::vector<Case> cases = {
+      {"one line", "送达", Font::systemFont(11), 1, 0},
+      {"bold", "加载中...", Font::boldSystemFont(20), 1, 0},
+      {"wrapped without limit of lines", longText, Font::systemFont(15), 0, 120},
+      {"two lines at most", longText, Font::systemFont(15), 2, 120},
+      {"one line truncated", longText, Font::systemFont(15), 1, 120},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto label = std::make_shared<Label>();
+    label->setText(c.text);
+    label->setFont(c.font);
+    label->setNumberOfLines(c.lines);
+    const Size fits = label->sizeThatFits({c.width, 0});
+    const Size measured =
+        TextLayout::measure(c.text, c.font,
+                            {c.width > 0 ? c.width : TextLayout::kUnlimited, TextLayout::kUnlimited},
+                            LineBreakMode::TruncateTail, c.lines);
+    EXPECT_EQ(fits.width, std::ceil(measured.width));
+    EXPECT_EQ(fits.height, std::ceil(measured.height));
+    if (c.width > 0) {
+      EXPECT_LE(fits.width, c.width);
+    }
+  }
+}
+
+TEST(LabelTest, LinesLimitTheHeightAndSizeToFitUsesIt) {
+  auto label = std::make_shared<Label>(ui::Rect::make(10, 20, 100, 0));
+  label->setFont(Font::systemFont(15));
+  label->setText("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十");
+  const double line = label->sizeThatFits({100, 0}).height;
+  label->setNumberOfLines(0);
+  const double all = label->sizeThatFits({100, 0}).height;
+  EXPECT_GT(all, 2 * line);
+  label->setNumberOfLines(2);
+  const double two = label->sizeThatFits({100, 0}).height;
+  EXPECT_GT(two, line);
+  EXPECT_LT(two, all);
+  label->sizeToFit();
+  EXPECT_EQ(label->frame().origin, (ui::Point{10, 20}));
+  EXPECT_EQ(label->frame().height(), two);
+  label->setText("");
+  EXPECT_EQ(label->sizeThatFits({100, 0}), (Size{0, 0}));
+}
+
+TEST(LabelTest, HighlightedAndDisabledColoursAndPaintingRuns) {
+  auto label = std::make_shared<Label>(ui::Rect::make(0, 0, 100, 30));
+  label->setText("已读");
+  label->setTextColor(ui::Color::redColor());
+  label->setHighlightedTextColor(ui::Color::blueColor());
+  EXPECT_EQ(label->currentTextColor(), ui::Color::redColor());
+  label->setHighlighted(true);
+  EXPECT_EQ(label->currentTextColor(), ui::Color::blueColor());
+  label->setHighlightedTextColor(std::nullopt);
+  EXPECT_EQ(label->currentTextColor(), ui::Color::redColor());
+  EXPECT_FALSE(label->isUserInteractionEnabled());
+  // The label paints through its layer's delegate (no pixel checks: only that it runs).
+  label->setShadowColor(ui::Color::black());
+  auto context = ui::GraphicsContext::makeImageContext({100, 30});
+  label->layer()->drawInContext(*context);
+}
+
+}  // namespace

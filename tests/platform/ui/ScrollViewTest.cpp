@@ -1,0 +1,226 @@
+#include "ui/ScrollView.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/Clock.h"
+#include "support/TestEnvironment.h"
+#include "ui/Control.h"
+#include "ui/TouchDriver.h"
+
+namespace {
+
+using ui::Point;
+using ui::Rect;
+using ui::ScrollView;
+using ui::Size;
+using ui::View;
+
+// Logs delegate calls (scrolls collapsed to one entry per run) and can change the target.
+struct Recorder : ui::ScrollViewDelegate {
+  std::vector<std::string> calls;
+  Point velocity;
+  Point target;
+  std::optional<Point> overrideTarget;
+  std::shared_ptr<View> zoomView;
+  int scrolls = 0;
+  void add(const std::string& call) {
+    if (call == "scroll" && !calls.empty() && calls.back() == "scroll") return;
+    calls.push_back(call);
+  }
+  void scrollViewDidScroll(ScrollView&) override {
+    ++scrolls;
+    add("scroll");
+  }
+  void scrollViewWillBeginDragging(ScrollView&) override { add("willBeginDragging"); }
+  void scrollViewWillEndDragging(ScrollView&, Point v, Point* t) override {
+    add("willEndDragging");
+    velocity = v;
+    if (overrideTarget) *t = *overrideTarget;
+    target = *t;
+  }
+  void scrollViewDidEndDragging(ScrollView&, bool decelerate) override {
+    add(decelerate ? "didEndDragging(decelerate)" : "didEndDragging");
+  }
+  void scrollViewWillBeginDecelerating(ScrollView&) override { add("willBeginDecelerating"); }
+  void scrollViewDidEndDecelerating(ScrollView&) override { add("didEndDecelerating"); }
+  void scrollViewDidEndScrollingAnimation(ScrollView&) override { add("didEndScrollingAnimation"); }
+  View* viewForZoomingInScrollView(ScrollView&) override { return zoomView.get(); }
+  void scrollViewDidZoom(ScrollView&) override { add("zoom"); }
+  void scrollViewDidEndZooming(ScrollView&, View*, double) override { add("didEndZooming"); }
+};
+
+// A full-screen scroll view with a tall (or wide) content.
+struct Fixture {
+  std::shared_ptr<View> root = std::make_shared<View>(Rect::make(0, 0, 320, 568));
+  std::shared_ptr<ScrollView> scroll = std::make_shared<ScrollView>(Rect::make(0, 0, 320, 568));
+  ui::TouchDriver driver{root};
+  Recorder recorder;
+  explicit Fixture(Size content = {320, 2000}) {
+    root->addSubview(scroll);
+    scroll->setContentSize(content);
+    scroll->setDelegate(&recorder);
+  }
+};
+
+TEST(ScrollViewTest, DragFollowsTheFingerThenDeceleratesWithDelegateCallsInOrder) {
+  Fixture f;
+  f.driver.drag({160, 400}, {160, 200}, 10, 0.2);  // 1000 points per second upwards
+  EXPECT_EQ(f.recorder.calls, (std::vector<std::string>{"willBeginDragging", "scroll", "willEndDragging",
+                                                        "didEndDragging(decelerate)", "willBeginDecelerating"}));
+  EXPECT_EQ(f.scroll->contentOffset(), (Point{0, 200}));
+  EXPECT_NEAR(f.recorder.velocity.y, 1.0, 1e-3);  // points per millisecond
+  EXPECT_EQ(f.recorder.velocity.x, 0);
+  // The deceleration aims where the speed runs out at 0.998 per millisecond.
+  EXPECT_NEAR(f.recorder.target.y, 200 + 1000 * 0.499, 0.5);
+  EXPECT_TRUE(f.scroll->isDecelerating());
+
+  f.driver.wait(0.2);
+  const double partWay = f.scroll->contentOffset().y;
+  EXPECT_GT(partWay, 200);
+  EXPECT_LT(partWay, f.recorder.target.y);
+  f.driver.wait(3);
+  EXPECT_EQ(f.recorder.calls.back(), "didEndDecelerating");
+  EXPECT_EQ(f.recorder.calls[f.recorder.calls.size() - 2], "scroll");
+  EXPECT_EQ(f.scroll->contentOffset().y, f.recorder.target.y);
+  EXPECT_FALSE(f.scroll->isDecelerating());
+}
+
+TEST(ScrollViewTest, ReleasedPastTheEdgeBouncesBackAndAStillReleaseStops) {
+  {
+    SCOPED_TRACE("pulled down from the top");
+    Fixture f;
+    f.driver.down({160, 100});
+    f.driver.move({160, 150});
+    f.driver.move({160, 200});
+    // Past the edge the content moves half as far as the finger.
+    EXPECT_EQ(f.scroll->contentOffset(), (Point{0, -50}));
+    f.driver.wait(0.5);  // holds still, then lifts
+    f.driver.up({160, 200});
+    EXPECT_EQ(f.recorder.target, (Point{0, 0}));
+    f.driver.wait(1);
+    EXPECT_EQ(f.scroll->contentOffset(), (Point{0, 0}));
+    EXPECT_EQ(f.recorder.calls.back(), "didEndDecelerating");
+  }
+  {
+    SCOPED_TRACE("no bouncing");
+    Fixture f;
+    f.scroll->setBounces(false);
+    f.driver.drag({160, 100}, {160, 300}, 5, 0.5);
+    EXPECT_EQ(f.scroll->contentOffset(), (Point{0, 0}));
+  }
+  {
+    SCOPED_TRACE("held still before lifting");
+    Fixture f;
+    f.driver.down({160, 400});
+    f.driver.move({160, 300});
+    f.driver.wait(0.5);
+    f.driver.up({160, 300});
+    EXPECT_EQ(f.recorder.calls.back(), "didEndDragging");
+    EXPECT_EQ(f.scroll->contentOffset(), (Point{0, 100}));
+  }
+}
+
+TEST(ScrollViewTest, PagingSettlesOnAPage) {
+  struct Case {
+    std::string name;
+    double from, to, seconds;
+    double page;
+  };
+  // Pages are 320 wide; five of them.
+  const std::vector<Case> cases = {
+      {"a slow short drag stays", 300, 200, 1.0, 0},
+      {"a slow long drag passes half way", 300, 100, 2.0, 1},
+      {"a quick flick turns one page", 200, 150, 0.1, 1},
+      {"a quick flick back at the start stays", 100, 200, 0.1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f(Size{1600, 568});
+    f.scroll->setPagingEnabled(true);
+    f.driver.drag({c.from, 300}, {c.to, 300}, 10, c.seconds);
+    f.driver.wait(1);
+    EXPECT_EQ(f.scroll->contentOffset(), (Point{c.page * 320, 0}));
+  }
+}
+
+TEST(ScrollViewTest, DelegateMayMoveTheTargetAndATouchStopsDeceleration) {
+  Fixture f;
+  f.recorder.overrideTarget = Point{0, 640};
+  f.driver.drag({160, 400}, {160, 200}, 10, 0.2);
+  f.driver.wait(3);
+  EXPECT_EQ(f.scroll->contentOffset(), (Point{0, 640}));
+
+  // A finger on a decelerating view holds it, and its content gets no tap.
+  auto button = std::make_shared<ui::Control>(Rect::make(0, 0, 320, 2000));
+  int taps = 0;
+  button->addTarget([&](ui::Control&) { ++taps; }, ui::ControlEvents::TouchUpInside);
+  f.scroll->addSubview(button);
+  f.recorder.overrideTarget.reset();
+  f.driver.wait(1);
+  f.driver.drag({160, 400}, {160, 200}, 10, 0.2);
+  f.driver.wait(0.1);
+  const double caught = f.scroll->contentOffset().y;
+  f.driver.tap(Point{160, 300});
+  EXPECT_EQ(taps, 0);
+  f.driver.wait(2);
+  EXPECT_EQ(f.scroll->contentOffset().y, caught);
+  // Once still, taps reach the content; a drag that starts on it cancels its touch.
+  f.driver.tap(Point{160, 300});
+  EXPECT_EQ(taps, 1);
+  f.driver.drag({160, 400}, {160, 300}, 5, 0.5);
+  EXPECT_EQ(taps, 1);
+}
+
+TEST(ScrollViewTest, AnimatedOffsetInsetsAndScrollRectToVisible) {
+  Fixture f;
+  f.scroll->setContentOffset({0, 300}, true);
+  EXPECT_EQ(f.scroll->contentOffset(), (Point{0, 0}));
+  f.driver.wait(ScrollView::kScrollAnimationDuration / 2);
+  EXPECT_GT(f.scroll->contentOffset().y, 150);  // eases out
+  f.driver.wait(ScrollView::kScrollAnimationDuration);
+  EXPECT_EQ(f.scroll->contentOffset(), (Point{0, 300}));
+  EXPECT_EQ(f.recorder.calls.back(), "didEndScrollingAnimation");
+
+  f.scroll->setContentInset({64, 0, 49, 0});
+  f.scroll->scrollRectToVisible(Rect::make(0, 1990, 10, 10), false);
+  EXPECT_EQ(f.scroll->contentOffset(), (Point{0, 2000 - 568}));
+  f.scroll->scrollToTop();
+  f.driver.wait(1);
+  EXPECT_EQ(f.scroll->contentOffset(), (Point{0, -64}));
+  // Dragging stays within the insets.
+  f.scroll->setBounces(false);
+  f.driver.drag({160, 100}, {160, 400}, 5, 0.5);
+  EXPECT_EQ(f.scroll->contentOffset(), (Point{0, -64}));
+  f.scroll->setScrollEnabled(false);
+  f.driver.drag({160, 400}, {160, 100}, 5, 0.5);
+  EXPECT_EQ(f.scroll->contentOffset(), (Point{0, -64}));
+}
+
+TEST(ScrollViewTest, PinchZoomsTheDelegatesViewWithinTheScales) {
+  Fixture f(Size{320, 568});
+  f.recorder.zoomView = std::make_shared<View>(Rect::make(0, 0, 320, 568));
+  f.scroll->addSubview(f.recorder.zoomView);
+  // Without a range of scales the pinch does nothing.
+  f.driver.pinch({160, 284}, 2);
+  EXPECT_EQ(f.scroll->zoomScale(), 1);
+  f.scroll->setMaximumZoomScale(3);
+  f.driver.wait(1);
+  f.driver.pinch({160, 284}, 2);
+  EXPECT_DOUBLE_EQ(f.scroll->zoomScale(), 2);
+  EXPECT_EQ(f.scroll->contentSize(), (Size{640, 1136}));
+  EXPECT_EQ(f.recorder.zoomView->frame(), Rect::make(0, 0, 640, 1136));
+  // The middle stays under the fingers.
+  EXPECT_NEAR(f.scroll->contentOffset().x, 160, 1e-6);
+  EXPECT_NEAR(f.scroll->contentOffset().y, 284, 1e-6);
+  EXPECT_EQ(f.recorder.calls.back(), "didEndZooming");
+  f.driver.wait(1);
+  f.driver.pinch({160, 284}, 3);
+  EXPECT_DOUBLE_EQ(f.scroll->zoomScale(), 3);
+}
+
+}  // namespace

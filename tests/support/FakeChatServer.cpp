@@ -1,0 +1,293 @@
+#include "support/FakeChatServer.h"
+
+#include <array>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include <asio/executor_work_guard.hpp>
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/post.hpp>
+#include <asio/write.hpp>
+
+namespace test {
+
+namespace {
+
+// The frame layout, written out here on purpose rather than taken from the client's codec: the
+// fake is a peer of its own, so a fault in the client's codec shows up instead of cancelling out.
+constexpr size_t kHeaderSize = 10;
+constexpr int32_t kMaxBodySize = 16 * 1024 * 1024;
+
+int32_t readInt32(const std::string& bytes, size_t at) {
+  uint32_t bits = 0;
+  for (int i = 3; i >= 0; --i) bits = (bits << 8) | static_cast<unsigned char>(bytes[at + i]);
+  return static_cast<int32_t>(bits);
+}
+
+std::string frameBytes(int32_t type, std::string_view body) {
+  std::string out;
+  auto put = [&out](uint8_t tag, uint32_t value) {
+    out.push_back(static_cast<char>(tag));
+    for (int shift = 0; shift < 32; shift += 8)
+      out.push_back(static_cast<char>((value >> shift) & 0xFF));
+  };
+  put(0x0D, static_cast<uint32_t>(type));
+  put(0x15, static_cast<uint32_t>(body.size()));
+  out.append(body);
+  return out;
+}
+
+}  // namespace
+
+class FakeChatServer::Impl {
+ public:
+  Impl() {
+    const asio::ip::tcp::endpoint loopback(asio::ip::address_v4::loopback(), 0);
+    acceptor_.open(loopback.protocol());
+    acceptor_.bind(loopback);
+    acceptor_.listen();
+    port_ = acceptor_.local_endpoint().port();
+    acceptNext();
+    thread_ = std::thread([this] { context_.run(); });
+  }
+
+  ~Impl() {
+    asio::post(context_, [this] {
+      std::error_code ignored;
+      acceptor_.close(ignored);
+      for (auto& client : clients_) client->close();
+    });
+    work_.reset();
+    thread_.join();
+  }
+
+  uint16_t port() const { return port_; }
+
+  std::vector<Frame> frames() const {
+    std::lock_guard lock(mutex_);
+    return frames_;
+  }
+  int connectionCount() const {
+    std::lock_guard lock(mutex_);
+    return connections_;
+  }
+  bool isClientConnected() const {
+    std::lock_guard lock(mutex_);
+    return latestOpen_;
+  }
+  bool sawBrokenHeader() const {
+    std::lock_guard lock(mutex_);
+    return brokenHeader_;
+  }
+
+  template <class Predicate>
+  bool waitUntil(std::chrono::milliseconds limit, Predicate done) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, limit, done);
+  }
+  bool waitForConnection(int count, std::chrono::milliseconds limit) {
+    return waitUntil(limit, [&] { return connections_ >= count; });
+  }
+  bool waitForFrames(size_t count, std::chrono::milliseconds limit) {
+    return waitUntil(limit, [&] { return frames_.size() >= count; });
+  }
+  bool waitForClientGone(std::chrono::milliseconds limit) {
+    return waitUntil(limit, [&] { return connections_ > 0 && !latestOpen_; });
+  }
+
+  void sendBytes(std::string bytes) {
+    asio::post(context_, [this, bytes = std::move(bytes)]() mutable {
+      if (!clients_.empty()) clients_.back()->send(std::move(bytes));
+    });
+  }
+  void setAnswersHeartbeats(bool on) {
+    std::lock_guard lock(mutex_);
+    answersHeartbeats_ = on;
+  }
+  void dropConnection() {
+    asio::post(context_, [this] {
+      if (!clients_.empty()) clients_.back()->close();
+    });
+  }
+  void setStalled(bool stalled) {
+    asio::post(context_, [this, stalled] {
+      stalled_ = stalled;
+      if (stalled) return;
+      for (auto& client : clients_) client->resume();
+    });
+  }
+
+ private:
+  // One accepted connection. Lives on the server's thread.
+  class Client : public std::enable_shared_from_this<Client> {
+   public:
+    Client(Impl& server, asio::ip::tcp::socket socket, int index)
+        : server_(server), socket_(std::move(socket)), index_(index) {}
+
+    void start() { readNext(); }
+
+    void send(std::string bytes) {
+      if (closed_) return;
+      writes_.push_back(std::move(bytes));
+      if (writes_.size() == 1) writeNext();
+    }
+
+    void close() {
+      if (closed_) return;
+      closed_ = true;
+      std::error_code ignored;
+      socket_.close(ignored);
+      server_.clientClosed(index_);
+    }
+
+    void resume() {
+      if (closed_ || reading_) return;
+      splitFrames();
+      if (!closed_) readNext();
+    }
+
+   private:
+    void readNext() {
+      reading_ = true;
+      socket_.async_read_some(asio::buffer(buffer_),
+                              [self = shared_from_this()](std::error_code error, size_t n) {
+                                self->reading_ = false;
+                                if (self->closed_) return;
+                                if (error) {
+                                  self->close();
+                                  return;
+                                }
+                                self->pending_.append(self->buffer_.data(), n);
+                                if (self->server_.stalled_) return;  // kept until resume()
+                                self->splitFrames();
+                                if (!self->closed_) self->readNext();
+                              });
+    }
+
+    void splitFrames() {
+      while (pending_.size() >= kHeaderSize) {
+        const int32_t type = readInt32(pending_, 1);
+        const int32_t size = readInt32(pending_, 6);
+        if (pending_[0] != 0x0D || pending_[5] != 0x15 || size < 0 || size > kMaxBodySize) {
+          server_.brokenHeader();
+          close();
+          return;
+        }
+        if (pending_.size() < kHeaderSize + static_cast<size_t>(size)) return;
+        std::string body = pending_.substr(kHeaderSize, static_cast<size_t>(size));
+        pending_.erase(0, kHeaderSize + static_cast<size_t>(size));
+        if (server_.record({type, body, index_}) && type == kHeartType)
+          send(frameBytes(type, body));
+      }
+    }
+
+    void writeNext() {
+      asio::async_write(socket_, asio::buffer(writes_.front()),
+                        [self = shared_from_this()](std::error_code error, size_t) {
+                          if (self->closed_) return;
+                          if (error) {
+                            self->close();
+                            return;
+                          }
+                          self->writes_.pop_front();
+                          if (!self->writes_.empty()) self->writeNext();
+                        });
+    }
+
+    Impl& server_;
+    asio::ip::tcp::socket socket_;
+    int index_ = 0;
+    std::array<char, 65536> buffer_{};
+    std::string pending_;
+    std::deque<std::string> writes_;
+    bool reading_ = false;
+    bool closed_ = false;
+  };
+
+  void acceptNext() {
+    acceptor_.async_accept([this](std::error_code error, asio::ip::tcp::socket socket) {
+      if (error) return;  // closed at the end
+      int index = 0;
+      {
+        std::lock_guard lock(mutex_);
+        index = ++connections_;
+        latestOpen_ = true;
+        changed_.notify_all();
+      }
+      auto client = std::make_shared<Client>(*this, std::move(socket), index);
+      clients_.push_back(client);
+      if (!stalled_) client->start();
+      acceptNext();
+    });
+  }
+
+  // Records a frame; answers whether heartbeats are to be echoed.
+  bool record(Frame frame) {
+    std::lock_guard lock(mutex_);
+    frames_.push_back(std::move(frame));
+    changed_.notify_all();
+    return answersHeartbeats_;
+  }
+
+  void brokenHeader() {
+    std::lock_guard lock(mutex_);
+    brokenHeader_ = true;
+  }
+
+  void clientClosed(int index) {
+    std::lock_guard lock(mutex_);
+    if (index == connections_) latestOpen_ = false;
+    changed_.notify_all();
+  }
+
+  asio::io_context context_;
+  asio::executor_work_guard<asio::io_context::executor_type> work_ =
+      asio::make_work_guard(context_);
+  asio::ip::tcp::acceptor acceptor_{context_};
+  uint16_t port_ = 0;
+  std::thread thread_;
+  // Server thread only.
+  std::vector<std::shared_ptr<Client>> clients_;
+  bool stalled_ = false;
+  // Shared with the test's thread.
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<Frame> frames_;
+  int connections_ = 0;
+  bool latestOpen_ = false;
+  bool brokenHeader_ = false;
+  bool answersHeartbeats_ = true;
+};
+
+FakeChatServer::FakeChatServer() : impl_(std::make_unique<Impl>()) {}
+FakeChatServer::~FakeChatServer() = default;
+
+uint16_t FakeChatServer::port() const { return impl_->port(); }
+std::vector<FakeChatServer::Frame> FakeChatServer::frames() const { return impl_->frames(); }
+int FakeChatServer::connectionCount() const { return impl_->connectionCount(); }
+bool FakeChatServer::isClientConnected() const { return impl_->isClientConnected(); }
+bool FakeChatServer::sawBrokenHeader() const { return impl_->sawBrokenHeader(); }
+
+bool FakeChatServer::waitForConnection(int count, std::chrono::milliseconds limit) {
+  return impl_->waitForConnection(count, limit);
+}
+bool FakeChatServer::waitForFrames(size_t count, std::chrono::milliseconds limit) {
+  return impl_->waitForFrames(count, limit);
+}
+bool FakeChatServer::waitForClientGone(std::chrono::milliseconds limit) {
+  return impl_->waitForClientGone(limit);
+}
+
+void FakeChatServer::sendFrame(int32_t type, std::string_view body) {
+  impl_->sendBytes(frameBytes(type, body));
+}
+void FakeChatServer::sendBytes(std::string_view bytes) { impl_->sendBytes(std::string(bytes)); }
+void FakeChatServer::setAnswersHeartbeats(bool on) { impl_->setAnswersHeartbeats(on); }
+void FakeChatServer::dropConnection() { impl_->dropConnection(); }
+void FakeChatServer::stall() { impl_->setStalled(true); }
+void FakeChatServer::resume() { impl_->setStalled(false); }
+
+}  // namespace test

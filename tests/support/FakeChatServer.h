@@ -1,0 +1,70 @@
+#pragma once
+// The chat server of the tests: real TCP on loopback, speaking the chat frame format. Records
+// every frame the client sends, sends the frames a test gives it, echoes heartbeats, and can drop
+// or stall the connection. Waits are real but bounded, and end as soon as their condition holds.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace test {
+
+class FakeChatServer {
+ public:
+  struct Frame {
+    int32_t type = 0;
+    std::string body;
+    // 1 for the first connection accepted, 2 for the next, ...
+    int connection = 0;
+
+    bool operator==(const Frame&) const = default;
+  };
+
+  static constexpr int32_t kHeartType = 4;
+  static constexpr std::chrono::milliseconds kWaitLimit{2000};
+
+  // Listens on 127.0.0.1 on a port the system chooses.
+  FakeChatServer();
+  ~FakeChatServer();
+  FakeChatServer(const FakeChatServer&) = delete;
+  FakeChatServer& operator=(const FakeChatServer&) = delete;
+
+  std::string host() const { return "127.0.0.1"; }
+  uint16_t port() const;
+
+  // Every frame received so far, of every connection, in arrival order.
+  std::vector<Frame> frames() const;
+  int connectionCount() const;
+  // Whether the latest connection is still open.
+  bool isClientConnected() const;
+  // A client sent a header that is not one (wrong tag bytes, size below 0 or above 16 MiB); the
+  // fake closed that connection.
+  bool sawBrokenHeader() const;
+
+  bool waitForConnection(int count = 1, std::chrono::milliseconds limit = kWaitLimit);
+  bool waitForFrames(size_t count, std::chrono::milliseconds limit = kWaitLimit);
+  // Until the latest connection is closed, by either side.
+  bool waitForClientGone(std::chrono::milliseconds limit = kWaitLimit);
+
+  // To the latest connection: one frame (header and body) or any bytes at all.
+  void sendFrame(int32_t type, std::string_view body);
+  void sendBytes(std::string_view bytes);
+
+  // Heartbeat frames are sent back unchanged as they arrive; on by default.
+  void setAnswersHeartbeats(bool on);
+  // Closes the latest connection.
+  void dropConnection();
+  // Stops reading (and so recording and answering) until resume(); what arrives meanwhile
+  // waits in the system's buffers.
+  void stall();
+  void resume();
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace test
