@@ -42,6 +42,25 @@ ScrollView::~ScrollView() {
   if (timer_) timer_->invalidate();
 }
 
+void ScrollView::addScrollObserver(ScrollViewDelegate* observer) {
+  if (observer != nullptr && std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) {
+    observers_.push_back(observer);
+  }
+}
+
+void ScrollView::removeScrollObserver(ScrollViewDelegate* observer) {
+  std::erase(observers_, observer);
+}
+
+void ScrollView::notifyMovement(const std::function<void(ScrollViewDelegate&)>& call) {
+  if (delegate_ != nullptr) call(*delegate_);
+  if (observers_.empty()) return;
+  const auto observers = observers_;
+  for (ScrollViewDelegate* observer : observers) {
+    if (std::find(observers_.begin(), observers_.end(), observer) != observers_.end()) call(*observer);
+  }
+}
+
 void ScrollView::setContentSize(Size size) {
   contentSize_ = size;
   setNeedsLayout();
@@ -89,7 +108,7 @@ void ScrollView::applyOffset(Point offset) {
   setBounds(Rect{offset, b.size});
   setNeedsLayout();
   contentOffsetDidChange();
-  if (delegate_ != nullptr) delegate_->scrollViewDidScroll(*this);
+  notifyMovement([this](ScrollViewDelegate& d) { d.scrollViewDidScroll(*this); });
 }
 
 void ScrollView::setContentOffset(Point offset, bool animated) {
@@ -99,7 +118,7 @@ void ScrollView::setContentOffset(Point offset, bool animated) {
     return;
   }
   startAnimation(offset, kScrollAnimationDuration, false, [this] {
-    if (delegate_ != nullptr) delegate_->scrollViewDidEndScrollingAnimation(*this);
+    notifyMovement([this](ScrollViewDelegate& d) { d.scrollViewDidEndScrollingAnimation(*this); });
   });
 }
 
@@ -210,7 +229,7 @@ void ScrollView::handlePan() {
     stopAnimation();
     dragging_ = true;
     dragStartOffset_ = contentOffset();
-    if (delegate_ != nullptr) delegate_->scrollViewWillBeginDragging(*this);
+    notifyMovement([this](ScrollViewDelegate& d) { d.scrollViewWillBeginDragging(*this); });
   }
   if (state == GestureRecognizerState::Began || state == GestureRecognizerState::Changed) {
     const Point translation = pan_->translationInView(nullptr);
@@ -234,21 +253,21 @@ void ScrollView::handlePan() {
   velocity = Point{scrollsHorizontally() ? -velocity.x : 0, scrollsVertically() ? -velocity.y : 0};
   if (state == GestureRecognizerState::Cancelled) velocity = {};
   Point target = releaseTarget(velocity);
-  if (delegate_ != nullptr) {
-    delegate_->scrollViewWillEndDragging(*this, Point{velocity.x / 1000, velocity.y / 1000}, &target);
-  }
+  notifyMovement([&](ScrollViewDelegate& d) {
+    d.scrollViewWillEndDragging(*this, Point{velocity.x / 1000, velocity.y / 1000}, &target);
+  });
   const Point offset = contentOffset();
   const bool decelerate = target != offset;
-  if (delegate_ != nullptr) delegate_->scrollViewDidEndDragging(*this, decelerate);
+  notifyMovement([&](ScrollViewDelegate& d) { d.scrollViewDidEndDragging(*this, decelerate); });
   if (!decelerate) return;
-  if (delegate_ != nullptr) delegate_->scrollViewWillBeginDecelerating(*this);
+  notifyMovement([this](ScrollViewDelegate& d) { d.scrollViewWillBeginDecelerating(*this); });
   double duration = kScrollAnimationDuration;
   const double speed = std::hypot(velocity.x, velocity.y);
   const double distance = std::hypot(target.x - offset.x, target.y - offset.y);
   // An ease-out cubic starts at three times its mean speed: match the finger's speed.
   if (!pagingEnabled_ && speed > 0) duration = std::clamp(3 * distance / speed, kScrollAnimationDuration, 2.5);
   startAnimation(target, duration, true, [this] {
-    if (delegate_ != nullptr) delegate_->scrollViewDidEndDecelerating(*this);
+    notifyMovement([this](ScrollViewDelegate& d) { d.scrollViewDidEndDecelerating(*this); });
   });
 }
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "ui/View.h"
 
@@ -53,6 +54,12 @@ class ScrollView : public View {
 
   ScrollViewDelegate* delegate() const { return delegate_; }
   void setDelegate(ScrollViewDelegate* delegate) { delegate_ = delegate; }
+  // Watchers besides the delegate (pull-to-refresh headers, load-more footers): after the
+  // delegate they hear the movement calls (scroll, dragging, deceleration, scrolling animation)
+  // and may move a drag's release target as the delegate may, but are asked nothing else.
+  // Non-owning; an observer removes itself before it goes.
+  void addScrollObserver(ScrollViewDelegate* observer);
+  void removeScrollObserver(ScrollViewDelegate* observer);
 
   Size contentSize() const { return contentSize_; }
   void setContentSize(Size size);
@@ -121,6 +128,8 @@ class ScrollView : public View {
 
   void handlePan();
   void handlePinch();
+  // The delegate, then each observer still registered.
+  void notifyMovement(const std::function<void(ScrollViewDelegate&)>& call);
   void applyOffset(Point offset);
   Point minimumOffset() const;
   Point maximumOffset() const;
@@ -133,6 +142,7 @@ class ScrollView : public View {
   void stopAnimation();
 
   ScrollViewDelegate* delegate_ = nullptr;
+  std::vector<ScrollViewDelegate*> observers_;
   Size contentSize_;
   EdgeInsets contentInset_;
   bool scrollEnabled_ = true;

@@ -17,6 +17,7 @@ namespace ui {
 
 class GestureRecognizer;
 class GraphicsContext;
+class Window;
 
 // How a view's contents fill its bounds when the bounds change.
 enum class ContentMode {
@@ -105,6 +106,9 @@ class View : public std::enable_shared_from_this<View>, public LayerDelegate {
   bool isDescendantOfView(const View* view) const;  // true for the view itself
   // The topmost ancestor (the view itself when it has no superview).
   View* rootView();
+  // The window at the top of the superview chain (the view itself when it is one), or nullptr.
+  // Defined with Window.
+  Window* window() const;
 
   int64_t tag() const { return tag_; }
   void setTag(int64_t tag) { tag_ = tag; }

@@ -1,17 +1,118 @@
 #pragma once
-// The owner of the one chat connection: connects the signed-in user to the chat server and
-// takes the connection down again. The stream itself and its reconnect, ping and reachability
-// handling are built with the chat transport; until then there is no stream to drive.
+// The owner of the one chat connection: asks the application server where the chat server is
+// (request "116"), connects the signed-in user, keeps the connection up across network changes
+// and losses, closes it in the background, sends message elements and hands every received
+// message, as the incoming message dictionary, to its handler on the chat queue.
 
-class XMPPHelper {
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/Json.h"
+#include "chat/transport/AutoPingModule.h"
+#include "chat/transport/ChatStreamDelegate.h"
+#include "chat/transport/PingModule.h"
+
+namespace base {
+class Queue;
+class Timer;
+struct Notification;
+}  // namespace base
+
+class ChatStream;
+class GameXmppReconnect;
+
+// Posted by the network monitor when reachability changes; user info {"status": int}, where 0
+// means that the network cannot be reached.
+inline constexpr std::string_view kReachabilityChangedNotification = "ReachabilityChanged";
+
+class XMPPHelper : public ChatStreamDelegate,
+                   public AutoPingModuleDelegate,
+                   public PingModuleDelegate {
  public:
-  virtual ~XMPPHelper() = default;
+  // A connection that ended before signing in gets no immediate reconnect: the next connect
+  // waits this long, doubling with every further such failure up to the maximum.
+  static constexpr double kFirstRetryDelay = 2;
+  static constexpr double kMaxRetryDelay = 64;
+  // How often disconnect() asks the stream at most.
+  static constexpr int kDisconnectPasses = 11;
 
-  // Starts connecting when a user is signed in and no stream is up; always answers true.
+  // Listens for reachability changes. The stream comes with setupStream().
+  XMPPHelper();
+  ~XMPPHelper() override;
+  XMPPHelper(const XMPPHelper&) = delete;
+  XMPPHelper& operator=(const XMPPHelper&) = delete;
+
+  // Creates the stream, the chat queue "com.dispatch.xmpphelper" and the reconnect, auto-ping
+  // and ping modules. Call once, on the main thread.
+  void setupStream();
+
+  // Starts the connect sequence when the stream is disconnected and a user is signed in;
+  // always answers true.
   virtual bool connect();
-  // Asks the stream to disconnect.
+  // Request "116", then connect to the address it names. Posts "startConnect" first and
+  // "connectFail" when no address comes back.
+  void doConnectXmpp();
+  // Closes the stream: asks it to disconnect until it no longer reports itself signed in,
+  // at most kDisconnectPasses times.
   virtual void disconnect();
 
-  bool isConnected() const { return false; }
-  bool isDisconnected() const { return true; }
+  bool isConnected() const;
+  bool isConnecting() const;
+  bool isDisconnected() const;
+
+  // Hands the element to the stream when signed in; false at once otherwise (nothing queued).
+  bool sendMessage(const MessageStanza& message);
+
+  // The reachability change handler.
+  void appBecomeActiveWithNet(const base::Notification& notification);
+
+  bool isBackground() const { return isBackground_; }
+  // Entering the background also drops a delayed reconnect.
+  void setIsBackground(bool background);
+
+  // Nullptr before setupStream().
+  ChatStream* xmppStream() const { return xmppStream_.get(); }
+  PingModule* xmppPing() const { return xmppPing_.get(); }
+  GameXmppReconnect* xmppReconnect() const { return xmppReconnect_.get(); }
+  AutoPingModule* xmppAutoPing() const { return xmppAutoPing_.get(); }
+  base::Queue* chatQueue() const { return chatQueue_.get(); }
+
+  // The incoming message dictionary of a received element, or nothing when the element is
+  // dropped (no id unless its msgtype is "newGroupMsgNumber", type "error", or no sender).
+  static std::optional<base::Json> messageDictionary(const MessageStanza& message);
+
+  // ChatStreamDelegate, on the chat queue.
+  void xmppStreamWillConnect(ChatStream& sender) override;
+  void xmppStreamDidAuthenticate(ChatStream& sender) override;
+  void xmppStreamDidDisconnect(ChatStream& sender,
+                               const std::optional<ChatStreamError>& error) override;
+  void xmppStreamDidReceiveMessage(ChatStream& sender, const MessageStanza& message) override;
+
+  // Module callbacks, on the main queue.
+  void xmppAutoPingDidTimeout(AutoPingModule& sender) override;
+  void xmppPingDidNotReceivePong(PingModule& sender, const std::string& pingId,
+                                 double timeout) override;
+
+ private:
+  void connectWithAnswer(const base::Json& entity);
+  void scheduleRetry(double delay);
+  void cancelRetry();
+
+  std::unique_ptr<ChatStream> xmppStream_;
+  std::shared_ptr<base::Queue> chatQueue_;
+  std::shared_ptr<PingModule> xmppPing_;
+  std::shared_ptr<GameXmppReconnect> xmppReconnect_;
+  std::shared_ptr<AutoPingModule> xmppAutoPing_;
+  // Written on the main thread, read on the chat queue.
+  std::atomic<bool> isBackground_ = false;
+  // Chat queue only: whether the current connection signed in, and failures since one did.
+  bool signedInSinceConnect_ = false;
+  int failedConnects_ = 0;
+  // Main queue only: the delayed connect after failed set-ups.
+  std::shared_ptr<base::Timer> retryTimer_;
+  // Callbacks that may outlive the owner check it on the main thread.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

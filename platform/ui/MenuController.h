@@ -1,0 +1,63 @@
+#pragma once
+// The edit menu: a row of commands (copy, delete, forward ...) shown over a target rectangle of
+// a view. One menu serves the process; performing an item hides it.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/Geometry.h"
+
+namespace ui {
+
+class View;
+
+struct MenuItem {
+  std::string title;
+  std::function<void()> action;
+};
+
+class MenuController {
+ public:
+  static constexpr const char* kWillShowNotification = "MenuControllerWillShowMenu";
+  static constexpr const char* kDidShowNotification = "MenuControllerDidShowMenu";
+  static constexpr const char* kWillHideNotification = "MenuControllerWillHideMenu";
+  static constexpr const char* kDidHideNotification = "MenuControllerDidHideMenu";
+  static constexpr double kItemHeight = 36;
+  // The gap between the menu's arrow and the target.
+  static constexpr double kArrowHeight = 10;
+
+  static MenuController& shared();
+
+  const std::vector<MenuItem>& menuItems() const { return items_; }
+  void setMenuItems(std::vector<MenuItem> items) { items_ = std::move(items); }
+
+  // The rectangle (in the view's bounds) the menu points at. The view is not owned; hiding the
+  // menu forgets it.
+  void setTargetRect(const Rect& rect, View* view);
+  Rect targetRect() const { return targetRect_; }
+  View* targetView() const { return targetView_; }
+
+  bool isMenuVisible() const { return visible_; }
+  // Showing needs a target and at least one item.
+  void setMenuVisible(bool visible, bool animated = false);
+
+  // Where the menu stands in root coordinates: above the target, or below it when there is no
+  // room above; null while hidden.
+  Rect menuFrame() const;
+
+  // What a tap on an item does: hides the menu, then runs the item's action. False when the
+  // menu is hidden or has no such item.
+  bool performItem(const std::string& title);
+
+ private:
+  MenuController() = default;
+  double menuWidth() const;
+
+  std::vector<MenuItem> items_;
+  Rect targetRect_ = Rect::null();
+  View* targetView_ = nullptr;
+  bool visible_ = false;
+};
+
+}  // namespace ui

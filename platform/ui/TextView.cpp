@@ -1,0 +1,175 @@
+#include "ui/TextView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/NotificationCenter.h"
+#include "base/Text.h"
+#include "ui/GraphicsContext.h"
+#include "ui/Touch.h"
+
+namespace ui {
+
+TextView::TextView() : TextView(Rect{}) {}
+
+TextView::TextView(const Rect& frame) : ScrollView(frame) {
+  setBackgroundColor(Color::whiteColor());
+  setOpaque(false);
+  setAlwaysBounceVertical(true);
+  updateContentSize();
+}
+
+TextView::~TextView() { detachFromKeyboard(); }
+
+void TextView::setDelegate(TextViewDelegate* delegate) {
+  delegate_ = delegate;
+  ScrollView::setDelegate(delegate);
+}
+
+void TextView::setText(std::string text) {
+  attributedText_.reset();
+  replaceAllText(std::move(text));
+  textDidChange();
+}
+
+void TextView::setAttributedText(AttributedString text) {
+  replaceAllText(text.string());
+  attributedText_ = std::move(text);
+  textDidChange();
+}
+
+void TextView::setFont(Font font) {
+  font_ = std::move(font);
+  textDidChange();
+}
+
+void TextView::setTextColor(Color color) {
+  textColor_ = color;
+  setNeedsDisplay();
+}
+
+void TextView::setTextAlignment(TextAlignment alignment) {
+  textAlignment_ = alignment;
+  setNeedsDisplay();
+}
+
+void TextView::setEditable(bool editable) {
+  editable_ = editable;
+  if (!editable_ && isFirstResponder()) resignFirstResponder(true);
+}
+
+void TextView::setTextContainerInset(EdgeInsets insets) {
+  textContainerInset_ = insets;
+  textDidChange();
+}
+
+TextLayout TextView::textLayout() const {
+  TextLayout layout;
+  if (attributedText_) {
+    layout.setAttributedText(*attributedText_);
+  } else {
+    layout.setText(text());
+  }
+  layout.setFont(font_);
+  layout.setTextColor(textColor_);
+  layout.setAlignment(textAlignment_);
+  layout.setLineBreakMode(LineBreakMode::WordWrap);
+  double width = bounds().width() - textContainerInset_.left - textContainerInset_.right -
+                 2 * kLineFragmentPadding;
+  layout.setWidth(std::max(width, 1.0));
+  return layout;
+}
+
+Point TextView::textOrigin() const {
+  return {textContainerInset_.left + kLineFragmentPadding, textContainerInset_.top};
+}
+
+Rect TextView::rectForRange(TextRange range) const {
+  TextLayout layout = textLayout();
+  Point origin = textOrigin();
+  Rect rect = layout.boundingRectForRange(range);
+  if (rect.isNull()) {
+    // An empty range or the end of the text: a caret-wide line where the text stops.
+    double lineHeight = font_.lineHeight();
+    Rect last = text().empty() ? Rect::make(0, 0, 0, lineHeight)
+                               : layout.boundingRectForRange({range.location > 0 ? range.location - 1 : 0, 1});
+    if (last.isNull()) last = Rect::make(0, 0, 0, lineHeight);
+    rect = Rect::make(last.maxX(), last.y(), 1, std::max(last.height(), lineHeight));
+  }
+  return rect.offsetBy(origin.x, origin.y);
+}
+
+Size TextView::sizeThatFits(Size size) const {
+  TextLayout layout = textLayout();
+  double width = size.width - textContainerInset_.left - textContainerInset_.right - 2 * kLineFragmentPadding;
+  layout.setWidth(std::max(width, 1.0));
+  double textHeight = text().empty() ? font_.lineHeight() : layout.size().height;
+  return {size.width, std::ceil(textHeight + textContainerInset_.top + textContainerInset_.bottom)};
+}
+
+void TextView::updateContentSize() {
+  setContentSize({bounds().width(), sizeThatFits(bounds().size).height});
+  contentSizeDidUpdate();
+}
+
+void TextView::textDidChange() {
+  updateContentSize();
+  setNeedsDisplay();
+}
+
+void TextView::didChangeBoundsSize(Size oldSize) {
+  ScrollView::didChangeBoundsSize(oldSize);
+  if (oldSize.width != bounds().width()) updateContentSize();
+}
+
+void TextView::scrollRangeToVisible(TextRange range) { scrollRectToVisible(rectForRange(range), false); }
+
+void TextView::touchesEnded(const TouchSet& touches, const Event& event) {
+  ScrollView::touchesEnded(touches, event);
+  if (touches.empty() || isDragging()) return;
+  if (!editable_ && !selectable_) return;
+  Point point = touches.front()->locationInView(this);
+  Point origin = textOrigin();
+  std::optional<size_t> index =
+      textLayout().characterIndexAtPoint({point.x - origin.x, point.y - origin.y});
+  if (editable_ && !becomeFirstResponder()) return;
+  setSelectedRange({index.value_or(base::utf16Length(text())), 0});
+}
+
+void TextView::drawRect(GraphicsContext& context, const Rect& rect) {
+  context.drawTextLayout(textLayout(), textOrigin());
+}
+
+bool TextView::shouldBeginEditing() { return !delegate_ || delegate_->textViewShouldBeginEditing(*this); }
+
+void TextView::didBeginEditing() {
+  if (delegate_) delegate_->textViewDidBeginEditing(*this);
+  base::NotificationCenter::defaultCenter().post(kTextDidBeginEditingNotification, this);
+}
+
+bool TextView::shouldEndEditing() { return !delegate_ || delegate_->textViewShouldEndEditing(*this); }
+
+void TextView::didEndEditing() {
+  if (delegate_) delegate_->textViewDidEndEditing(*this);
+  base::NotificationCenter::defaultCenter().post(kTextDidEndEditingNotification, this);
+}
+
+bool TextView::shouldChangeText(TextRange range, const std::string& replacement) {
+  return !delegate_ || delegate_->shouldChangeTextInRange(*this, range, replacement);
+}
+
+void TextView::didChangeText() {
+  // Typed text takes the view's font and colour; attributed runs are not extended.
+  attributedText_.reset();
+  textDidChange();
+  if (delegate_) delegate_->textViewDidChange(*this);
+  base::NotificationCenter::defaultCenter().post(kTextDidChangeNotification, this);
+}
+
+void TextView::didChangeSelection() {
+  if (delegate_) delegate_->textViewDidChangeSelection(*this);
+}
+
+void TextView::returnKeyPressed() { insertText("\n"); }
+
+}  // namespace ui

@@ -1,0 +1,28 @@
+#pragma once
+// A handler that acknowledges: builds the delivery receipt ("msgStatus" "Delivered") back to
+// the sender. On its own it is the fallback for message types no handler takes.
+
+#include <string>
+
+#include "chat/dispatch/BaseHandler.h"
+
+class MessageStanza;
+
+class AckMessageBaseHandler : public BaseHandler {
+ public:
+  // Sends the delivery receipt for the dictionary's "sender" and "msgId"; nothing else.
+  void onMessage(const MessageStanza& message, base::Json& dict) override;
+
+  // Receipt to a peer; kind "normal" addresses the chat domain, "group" the group domain.
+  void feedBackMessage(const std::string& peerId, const std::string& msgId,
+                       const std::string& type);
+  // Receipt to a group: addressed to the group, carrying its id in "groupid".
+  void feedBackGroupMessage(const std::string& groupId, const std::string& msgId,
+                            const std::string& type, const std::string& groupIdAttribute);
+  static std::string getDomain(const std::string& domain, const std::string& type);
+  // Hands the element to the chat connection; lost when the connection is down.
+  void comeBackMessage(const MessageStanza& message);
+
+  // The receipt element itself (for the senders above).
+  static MessageStanza makeReceipt(const std::string& to, const std::string& msgId);
+};

@@ -1,0 +1,17 @@
+#include "chat/dispatch/BaseHandler.h"
+
+#include "app/GameCommon.h"
+#include "base/Log.h"
+#include "chat/transport/MessageStanza.h"
+
+void BaseHandler::onMessage(const MessageStanza& message, base::Json&) {
+  base::log::debug("messs--" + message.compactString());
+}
+
+base::Json BaseHandler::getPayloadDic(const base::Json& dict) {
+  const std::string text = GameCommon::fieldText(dict, "payload");
+  if (text.empty()) return nullptr;
+  base::Json parsed = base::Json::parse(text, nullptr, false);
+  if (parsed.is_discarded() || !(parsed.is_object() || parsed.is_array())) return nullptr;
+  return parsed;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Chooses the handler of a received message by its message type. Types without a handler of
+// their own get a fresh acknowledging handler that does nothing else.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class BaseHandler;
+
+class MessageHandlerFactory {
+ public:
+  // Never null. `msgtype` is the element's "msgtype" attribute as read (none when absent).
+  static std::shared_ptr<BaseHandler> getMessageHandler(const std::optional<std::string>& msgtype);
+};

@@ -1,0 +1,42 @@
+#include "chat/dispatch/ServerAckHandler.h"
+
+#include <algorithm>
+
+#include "app/GameCommon.h"
+#include "base/NotificationCenter.h"
+#include "base/Queue.h"
+#include "store/DataStoreManager.h"
+
+std::shared_ptr<ServerAckHandler> ServerAckHandler::sharedServerAckHandler() {
+  static const auto instance = std::make_shared<ServerAckHandler>();
+  return instance;
+}
+
+void ServerAckHandler::referMsgDbState(const std::string& msgId, const std::string& state) {
+  DataStoreManager::refreshNormalMessageOrGroupMessageStatusWithId(msgId, state);
+}
+
+void ServerAckHandler::onMessage(const MessageStanza&, base::Json& dict) {
+  feedBackMessage(GameCommon::fieldText(dict, "sender"), GameCommon::fieldText(dict, "msgId"),
+                  "normal");
+
+  // The server may quote the body with single quotes.
+  std::string body = GameCommon::fieldText(dict, "msg");
+  std::replace(body.begin(), body.end(), '\'', '"');
+  const std::string serverId = GameCommon::fieldText(dict, "serverid");
+
+  base::Json receipt = base::Json::parse(body, nullptr, false);
+  if (receipt.is_discarded() || !receipt.is_object()) return;
+  const std::string srcId = GameCommon::fieldText(receipt, "src_id");
+  if (srcId.empty()) return;
+
+  receipt["msgState"] = "3";
+  referMsgDbState(srcId, "3");
+  if (!serverId.empty()) {
+    DataStoreManager::refreshNormalMessageOrGroupMessageIdWithId(srcId, serverId);
+    receipt["serverId"] = serverId;
+  }
+  base::Queue::main().async([receipt = std::move(receipt)] {
+    base::NotificationCenter::defaultCenter().post("messageAck", nullptr, receipt);
+  });
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The chat server's receipt for a message this user sent: the message counts as delivered to
+// the server ("3"), takes the server's id, and "messageAck" tells the tracker and the screens.
+
+#include <memory>
+#include <string>
+
+#include "chat/dispatch/AckMessageBaseHandler.h"
+
+class ServerAckHandler : public AckMessageBaseHandler {
+ public:
+  static std::shared_ptr<ServerAckHandler> sharedServerAckHandler();
+
+  void onMessage(const MessageStanza& message, base::Json& dict) override;
+
+  void referMsgDbState(const std::string& msgId, const std::string& state);
+};

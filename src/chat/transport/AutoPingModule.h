@@ -1,0 +1,80 @@
+#pragma once
+// The heartbeat: once signed in, whenever nothing has come from the server for pingInterval it
+// sends one ping and gives it pingTimeout to be answered; without an answer its delegates hear
+// of the time-out. Anything received counts as a sign of life.
+
+#include <memory>
+#include <optional>
+
+#include "chat/transport/ChatModule.h"
+#include "chat/transport/ChatStreamDelegate.h"
+#include "chat/transport/MulticastDelegate.h"
+#include "chat/transport/PingModule.h"
+
+namespace base {
+class Queue;
+class Timer;
+}  // namespace base
+
+class AutoPingModule;
+
+class AutoPingModuleDelegate {
+ public:
+  virtual ~AutoPingModuleDelegate() = default;
+  virtual void xmppAutoPingDidSendPing(AutoPingModule& sender) {}
+  virtual void xmppAutoPingDidReceivePong(AutoPingModule& sender) {}
+  virtual void xmppAutoPingDidTimeout(AutoPingModule& sender) {}
+};
+
+class AutoPingModule : public ChatModule,
+                       public ChatStreamDelegate,
+                       public PingModuleDelegate,
+                       public std::enable_shared_from_this<AutoPingModule> {
+ public:
+  // Work, timers and callbacks run on `moduleQueue` (default: the main queue).
+  explicit AutoPingModule(base::Queue* moduleQueue = nullptr);
+  ~AutoPingModule() override;
+
+  // Attaches itself and its own ping module to the stream.
+  void activate(ChatStream& stream);
+  void addDelegate(AutoPingModuleDelegate* delegate, base::Queue* queue);
+  void removeDelegate(AutoPingModuleDelegate* delegate);
+
+  double pingInterval() const { return pingInterval_; }
+  void setPingInterval(double seconds) { pingInterval_ = seconds; }
+  double pingTimeout() const { return pingTimeout_; }
+  void setPingTimeout(double seconds) { pingTimeout_ = seconds; }
+  // Whether pings that the server sends are answered.
+  bool respondsToQueries() const { return respondsToQueries_; }
+  void setRespondsToQueries(bool on) { respondsToQueries_ = on; }
+
+  // When something last arrived; none while not signed in.
+  std::optional<double> lastReceiveTime() const { return lastReceiveTime_; }
+
+  void xmppStreamDidAuthenticate(ChatStream& sender) override;
+  bool xmppStreamDidReceiveIQ(ChatStream& sender, const IqStanza& iq) override;
+  void xmppStreamDidReceiveMessage(ChatStream& sender, const MessageStanza& message) override;
+  void xmppStreamDidDisconnect(ChatStream& sender,
+                               const std::optional<ChatStreamError>& error) override;
+
+  void xmppPingDidReceivePong(PingModule& sender, const std::string& pingId,
+                              double roundTrip) override;
+  void xmppPingDidNotReceivePong(PingModule& sender, const std::string& pingId,
+                                 double timeout) override;
+
+ private:
+  void armTimer(double fireDate);
+  void checkSilence();
+  void stop();
+
+  base::Queue* moduleQueue_ = nullptr;
+  ChatStream* stream_ = nullptr;
+  std::shared_ptr<PingModule> pinger_;
+  MulticastDelegate<AutoPingModuleDelegate> delegates_;
+  double pingInterval_ = 60;
+  double pingTimeout_ = 10;
+  bool respondsToQueries_ = false;
+  std::optional<double> lastReceiveTime_;
+  std::optional<std::string> awaitedPing_;
+  std::shared_ptr<base::Timer> silenceTimer_;
+};

@@ -1,0 +1,653 @@
+#include "chat/transport/ChatStream.h"
+
+#include <utility>
+#include <vector>
+
+#include "base/Log.h"
+#include "base/NotificationCenter.h"
+#include "base/Queue.h"
+#include "base/RunLoop.h"
+#include "base/Timer.h"
+#include "base/UserDefaults.h"
+#include "base/Uuid.h"
+#include "chat/transport/ChatFrame.h"
+#include "chat/transport/ChatMessageMapping.h"
+#include "chat/transport/ChatWireMessages.h"
+#include "chat/transport/IqStanza.h"
+#include "chat/transport/MessageStanza.h"
+#include "chat/transport/MulticastDelegate.h"
+#include "chat/transport/PresenceStanza.h"
+#include "io/TcpSocket.h"
+
+namespace {
+
+constexpr int64_t kTagLoginWrite = 200;
+constexpr int64_t kTagElementWrite = 201;
+
+// Bit of the run-time flags that isAuthenticated() reads; the framed sign-in never sets it.
+constexpr uint8_t kFlagAuthenticated = 1 << 2;
+
+ChatStreamError streamError(ChatStreamErrorCode code, std::string text = {}) {
+  return ChatStreamError{std::string(ChatStreamErrorDomain), code, std::move(text)};
+}
+
+ChatStreamError fromSocketError(const io::SocketError& error) {
+  return ChatStreamError{std::string(ChatSocketErrorDomain), static_cast<int64_t>(error.code),
+                         error.text};
+}
+
+ChatStreamError socketError(io::SocketErrorCode code, std::string text) {
+  return fromSocketError(io::SocketError{code, std::move(text)});
+}
+
+}  // namespace
+
+// Everything below runs on the stream's queue.
+class ChatStream::Core final : public io::TcpSocketDelegate {
+ public:
+  using Delegates = MulticastDelegate<ChatStreamDelegate>;
+
+  Core(ChatStream& owner, const std::shared_ptr<base::Queue>& queue)
+      : owner_(owner), queue_(*queue), weakQueue_(queue) {
+    socket_ = std::make_unique<io::TcpSocket>(this, &queue_);
+  }
+
+  // The socket calls nobody after this; timers are gone.
+  void shutdown() {
+    socket_->setDelegate(nullptr, nullptr);
+    socket_->disconnect();
+    endConnectTimeout();
+    endSignInTimeout();
+  }
+
+  // ---- configuration and state ----
+
+  ChatStreamState state_ = STATE_XMPP_DISCONNECTED;
+  std::string hostName_;
+  uint16_t hostPort_ = ChatStream::kDefaultPort;
+  std::optional<Jid> myJidByClient_;
+  std::optional<Jid> myJidByServer_;
+  bool backgrounding_ = false;
+  uint8_t flags_ = 0;
+  Delegates delegates_;
+
+  std::optional<Jid> myJid() const { return myJidByServer_ ? myJidByServer_ : myJidByClient_; }
+
+  void setMyJidByClient(const Jid& jid) {
+    if (myJidByClient_ == jid) return;
+    myJidByClient_ = jid;
+    if (!myJidByServer_) didChangeMyJid();
+  }
+
+  void setMyJidByServer(const Jid& jid) {
+    if (myJidByServer_ == jid) return;
+    const std::optional<Jid> old = myJid();
+    myJidByServer_ = jid;
+    if (old != myJid()) didChangeMyJid();
+  }
+
+  void registerModule(const std::shared_ptr<ChatModule>& module) {
+    modules_.push_back(module);
+    report([module](ChatStreamDelegate& d, ChatStream& s) { d.xmppStreamDidRegisterModule(s, *module); });
+  }
+
+  // ---- connect and disconnect ----
+
+  bool connect(double timeoutSeconds, ChatStreamError& error) {
+    if (state_ != STATE_XMPP_DISCONNECTED) {
+      error = streamError(ChatStreamInvalidState,
+                          "Attempting to connect while already connected or connecting.");
+      return false;
+    }
+    if (!myJidByClient_) {
+      error = streamError(ChatStreamInvalidProperty, "You must set myJID before calling connect.");
+      return false;
+    }
+    report([](ChatStreamDelegate& d, ChatStream& s) { d.xmppStreamWillConnect(s); });
+    closing_ = false;
+    closeError_.reset();
+    decoder_.reset();
+    if (!hostName_.empty()) {
+      state_ = STATE_XMPP_CONNECTING;
+      if (!connectToHost(hostName_, hostPort_, error)) {
+        state_ = STATE_XMPP_DISCONNECTED;
+        return false;
+      }
+    } else {
+      state_ = STATE_XMPP_RESOLVING_SRV;
+      startServiceLookup();
+    }
+    startConnectTimeout(timeoutSeconds < 0 ? ChatStream::kDefaultConnectTimeout : timeoutSeconds);
+    return true;
+  }
+
+  void disconnect() {
+    if (state_ == STATE_XMPP_DISCONNECTED) return;
+    report([](ChatStreamDelegate& d, ChatStream& s) { d.xmppStreamWasToldToDisconnect(s); });
+    if (state_ == STATE_XMPP_RESOLVING_SRV) {
+      ++serviceLookup_;
+      endConnectTimeout();
+      state_ = STATE_XMPP_DISCONNECTED;
+      reportDidDisconnect(std::nullopt);
+      return;
+    }
+    // The socket queues its did-disconnect on this queue before returning.
+    socket_->disconnect();
+  }
+
+  // ---- sending ----
+
+  void sendElement(const XmlElement& element) {
+    if (state_ != STATE_XMPP_CONNECTED) {
+      failToSendElement(element, streamError(ChatStreamInvalidState));
+      return;
+    }
+    const std::string& name = element.name();
+    if (name == IqStanza::kName) {
+      sendIq(IqStanza(element), kTagElementWrite);
+    } else if (name == MessageStanza::kName) {
+      sendMessage(MessageStanza(element), kTagElementWrite);
+    } else {
+      // Neither presences nor other elements fit into a frame; they go out as XML text.
+      socket_->write(element.compactString(), kTagElementWrite);
+    }
+  }
+
+ private:
+  // ---- socket callbacks ----
+
+  void didConnect(const std::string& host, uint16_t port) override {
+    if (state_ != STATE_XMPP_CONNECTING) return;
+    endConnectTimeout();
+    if (backgrounding_) {
+      // A desktop socket keeps running whatever the application does.
+      base::log::debug("chat stream: socket keeps running in the background");
+    }
+    base::log::info("chat stream: connected to " + host + ":" + std::to_string(port));
+    report([](ChatStreamDelegate& d, ChatStream& s) { d.xmppStreamSocketDidConnect(s); });
+    ++serviceLookup_;
+    startNegotiation();
+  }
+
+  void didRead(const std::string& bytes) override {
+    if (closing_ || (state_ != STATE_XMPP_OPENING && state_ != STATE_XMPP_CONNECTED)) return;
+    base::log::debug(bytes);
+    decoder_.append(bytes);
+    while (!closing_) {
+      std::optional<ChatFrame> frame = decoder_.next();
+      if (!frame) break;
+      dispatchFrame(*frame);
+    }
+    if (!closing_ && decoder_.isBroken()) {
+      base::log::warn("excetion");
+      closeWithError(streamError(ChatStreamDecodeFailed,
+                                 "The chat server sent bytes that are not a frame."));
+    }
+  }
+
+  void didDisconnect(const std::optional<io::SocketError>& error) override {
+    if (state_ != STATE_XMPP_CONNECTING && state_ != STATE_XMPP_OPENING &&
+        state_ != STATE_XMPP_CONNECTED) {
+      return;
+    }
+    std::optional<ChatStreamError> reported = closeError_;
+    if (!reported && error) reported = fromSocketError(*error);
+    endConnectTimeout();
+    endSignInTimeout();
+    state_ = STATE_XMPP_DISCONNECTED;
+    myJidByServer_.reset();
+    ++serviceLookup_;
+    flags_ = 0;
+    decoder_.reset();
+    closing_ = false;
+    closeError_.reset();
+    reportDidDisconnect(reported);
+  }
+
+  // ---- connecting ----
+
+  bool connectToHost(const std::string& host, uint16_t port, ChatStreamError& error) {
+    if (std::optional<io::SocketError> refused = socket_->connect(host, port, -1)) {
+      error = fromSocketError(*refused);
+      return false;
+    }
+    return true;
+  }
+
+  // No service-record resolver is available here: the look-up ends as failed on the next turn
+  // of the queue, and the stream connects to the domain itself, as it does after a failed one.
+  void startServiceLookup() {
+    const uint64_t lookup = ++serviceLookup_;
+    base::log::info("chat stream: no host name, trying _xmpp-client._tcp." +
+                    myJidByClient_->domain());
+    queue_.async([this, lookup] {
+      if (lookup != serviceLookup_ || state_ != STATE_XMPP_RESOLVING_SRV) return;
+      state_ = STATE_XMPP_CONNECTING;
+      ChatStreamError error;
+      if (!connectToHost(myJidByClient_->domain(), hostPort_, error)) {
+        endConnectTimeout();
+        state_ = STATE_XMPP_DISCONNECTED;
+        reportDidDisconnect(error);
+      }
+    });
+  }
+
+  void startConnectTimeout(double seconds) {
+    if (seconds < 0 || connectTimer_) return;
+    connectTimer_ = base::Timer::scheduled(
+        seconds, false, [this](base::Timer&) { doConnectTimeout(); }, &queue_.runLoop());
+  }
+
+  void endConnectTimeout() {
+    if (connectTimer_) connectTimer_->invalidate();
+    connectTimer_.reset();
+  }
+
+  void doConnectTimeout() {
+    endConnectTimeout();
+    if (state_ == STATE_XMPP_DISCONNECTED) return;
+    report([](ChatStreamDelegate& d, ChatStream& s) { d.xmppStreamConnectDidTimeout(s); });
+    const ChatStreamError timedOut =
+        socketError(io::SocketErrorCode::ConnectTimedOut, "Connect operation timed out");
+    if (state_ == STATE_XMPP_RESOLVING_SRV) {
+      ++serviceLookup_;
+      state_ = STATE_XMPP_DISCONNECTED;
+      reportDidDisconnect(timedOut);
+      return;
+    }
+    closeWithError(timedOut);
+  }
+
+  // ---- sign-in ----
+
+  void startNegotiation() {
+    base::UserDefaults& defaults = base::UserDefaults::standard();
+    ChatLogin login;
+    login.server = myJidByClient_ ? myJidByClient_->domain() : std::string(ChatStream::kDefaultDomain);
+    login.user = defaults.stringForKey("MyUserId").value_or("");
+    login.password = defaults.stringForKey("MyToken").value_or("");
+    login.resource = std::string(ChatStream::kResource);
+    login.resv1 = login.resv2 = login.resv3 = std::string();
+    base::log::info("chat stream: sign-in server=" + login.server + " user=" + login.user +
+                    " password=" + base::log::maskSecret(login.password) +
+                    " resource=" + login.resource);
+    socket_->write(encodeChatFrame(login), kTagLoginWrite);
+    state_ = STATE_XMPP_OPENING;
+    report([](ChatStreamDelegate& d, ChatStream& s) { d.xmppStreamDidStartNegotiation(s); });
+    startSignInTimeout();
+  }
+
+  // The sign-in answer has to be complete within the time-out; a silent server, a partial
+  // answer or other frames in its place all end in the same close.
+  void startSignInTimeout() {
+    endSignInTimeout();
+    signInTimer_ = base::Timer::scheduled(
+        ChatStream::kSignInTimeout, false,
+        [this](base::Timer&) {
+          signInTimer_.reset();
+          if (state_ != STATE_XMPP_OPENING || closing_) return;
+          base::log::warn("chat stream: no sign-in answer within the time-out");
+          closeWithError(socketError(io::SocketErrorCode::ReadTimedOut, "Read operation timed out"));
+        },
+        &queue_.runLoop());
+  }
+
+  void endSignInTimeout() {
+    if (signInTimer_) signInTimer_->invalidate();
+    signInTimer_.reset();
+  }
+
+  void handleSignInAnswer(const ChatOfflineMsg& answer) {
+    if (answer.status != 0) {
+      base::log::warn("chat stream: sign-in refused, status " + std::to_string(answer.status));
+      closeWithError(streamError(ChatStreamSignInRefused,
+                                 "The chat server refused the sign-in (status " +
+                                     std::to_string(answer.status) + ")."));
+      return;
+    }
+    const std::string jidText = answer.jid.value_or("");
+    base::log::line("------>>>Xmpp登录成功--->>>" + jidText);
+    endSignInTimeout();
+    if (std::optional<Jid> jid = Jid::parse(jidText)) setMyJidByServer(*jid);
+    state_ = STATE_XMPP_CONNECTED;
+    report([](ChatStreamDelegate& d, ChatStream& s) { d.xmppStreamDidAuthenticate(s); });
+    for (const ChatMsg& msg : answer.msg) detailMsg(msg);
+  }
+
+  // ---- reading ----
+
+  void dispatchFrame(const ChatFrame& frame) {
+    switch (static_cast<ChatFrameType>(frame.type)) {
+      case ChatFrameType::OfflineMsg:
+        if (auto answer = decodeChatOfflineMsg(frame.body)) {
+          handleSignInAnswer(*answer);
+          return;
+        }
+        break;
+      case ChatFrameType::Msg:
+        if (auto msg = decodeChatMsg(frame.body)) {
+          detailMsg(*msg);
+          return;
+        }
+        break;
+      case ChatFrameType::Heart:
+        if (auto heart = decodeChatHeart(frame.body)) {
+          base::log::line("收到心跳反馈-->>" + heart->time);
+          receiveIq(IqStanza::result(heart->time));
+          return;
+        }
+        break;
+      default:
+        base::log::debug("chat stream: dropped a frame of type " + std::to_string(frame.type));
+        return;
+    }
+    // The header was sound, so the reader is still on a frame boundary: skip this body only.
+    base::log::warn("excetion");
+  }
+
+  void detailMsg(const ChatMsg& msg) {
+    base::log::line("detailMsgMessageId --->>" + msg.msgId);
+    if (msg.msgType == "newGroupMsgNumber") base::log::line("");
+    base::log::debug("---->>" + msg.payload.value_or(""));
+    receiveMessage(messageFromChatMsg(msg));
+  }
+
+  void receiveIq(const IqStanza& iq) {
+    passIncoming<IqStanza>(iq, &ChatStreamDelegate::xmppStreamWillReceiveIQ, willReceiveIqQueue_,
+                           &Core::continueReceiveIq);
+  }
+
+  void receiveMessage(const MessageStanza& message) {
+    passIncoming<MessageStanza>(message, &ChatStreamDelegate::xmppStreamWillReceiveMessage,
+                                willReceiveMessageQueue_, &Core::continueReceiveMessage);
+  }
+
+  void continueReceiveIq(const IqStanza& iq, int64_t) {
+    report([iq](ChatStreamDelegate& d, ChatStream& s) { d.xmppStreamDidReceiveIQ(s, iq); });
+  }
+
+  void continueReceiveMessage(const MessageStanza& message, int64_t) {
+    report([message](ChatStreamDelegate& d, ChatStream& s) {
+      d.xmppStreamDidReceiveMessage(s, message);
+    });
+  }
+
+  // ---- writing ----
+
+  void sendIq(const IqStanza& iq, int64_t tag) {
+    passOutgoing<IqStanza>(iq, tag, &ChatStreamDelegate::xmppStreamWillSendIQ, willSendIqQueue_,
+                           &Core::continueSendIq);
+  }
+
+  void sendMessage(const MessageStanza& message, int64_t tag) {
+    passOutgoing<MessageStanza>(message, tag, &ChatStreamDelegate::xmppStreamWillSendMessage,
+                                willSendMessageQueue_, &Core::continueSendMessage);
+  }
+
+  // Only ping queries leave as frames: a heartbeat whose time is the ping's id. A ping addressed
+  // to someone is answered here without writing anything.
+  void continueSendIq(const IqStanza& iq, int64_t tag) {
+    if (!iq.hasPing()) return;
+    if (!iq.to().empty()) {
+      base::log::line("asdadasdas");
+      receiveIq(IqStanza::result(iq.id(), iq.to()));
+      return;
+    }
+    socket_->write(encodeChatFrame(ChatHeart{iq.id()}), tag);
+    report([iq](ChatStreamDelegate& d, ChatStream& s) { d.xmppStreamDidSendIQ(s, iq); });
+  }
+
+  void continueSendMessage(const MessageStanza& message, int64_t tag) {
+    const ChatMsg msg = chatMsgFromMessage(message);
+    const std::string body = encodeChatBody(msg);
+    if (body.size() > static_cast<size_t>(kChatFrameMaxBodySize)) {
+      base::log::warn("chat stream: message too large to send, id " + msg.msgId);
+      return;
+    }
+    socket_->write(encodeChatFrame(static_cast<int32_t>(ChatFrameType::Msg), body), tag);
+    report([message](ChatStreamDelegate& d, ChatStream& s) {
+      d.xmppStreamDidSendMessage(s, message);
+    });
+  }
+
+  void failToSendElement(const XmlElement& element, const ChatStreamError& error) {
+    if (element.name() == IqStanza::kName) {
+      report([iq = IqStanza(element), error](ChatStreamDelegate& d, ChatStream& s) {
+        d.xmppStreamDidFailToSendIQ(s, iq, error);
+      });
+    } else if (element.name() == MessageStanza::kName) {
+      report([message = MessageStanza(element), error](ChatStreamDelegate& d, ChatStream& s) {
+        d.xmppStreamDidFailToSendMessage(s, message, error);
+      });
+    }
+  }
+
+  // ---- filter passes ----
+
+  template <class Element>
+  using Filter = std::optional<Element> (ChatStreamDelegate::*)(ChatStream&, const Element&);
+  template <class Element>
+  using Continuation = void (Core::*)(const Element&, int64_t);
+
+  // Without filtering listeners the element goes on at once. Otherwise it passes them one at a
+  // time on the filter queue (each asked on its own queue) and comes back only if the stream is
+  // still signed in.
+  template <class Element>
+  void runFilters(const Element& element, int64_t tag, Filter<Element> filter,
+                  const std::shared_ptr<base::Queue>& filterQueue, Continuation<Element> next,
+                  std::vector<Delegates::Target> targets) {
+    if (targets.empty()) {
+      (this->*next)(element, tag);
+      return;
+    }
+    ChatStream* owner = &owner_;
+    filterQueue->async([this, owner, element, tag, filter, next, targets = std::move(targets),
+                        weakQueue = weakQueue_] {
+      std::optional<Element> current = element;
+      for (const Delegates::Target& target : targets) {
+        target.queue->sync([&] { current = (target.delegate->*filter)(*owner, *current); });
+        if (!current) return;
+      }
+      if (std::shared_ptr<base::Queue> queue = weakQueue.lock()) {
+        queue->async([this, element = std::move(*current), tag, next] {
+          if (state_ == STATE_XMPP_CONNECTED) (this->*next)(element, tag);
+        });
+      }
+    });
+  }
+
+  template <class Element>
+  void passOutgoing(const Element& element, int64_t tag, Filter<Element> filter,
+                    const std::shared_ptr<base::Queue>& filterQueue, Continuation<Element> next) {
+    runFilters(element, tag, filter, filterQueue, next,
+               delegates_.targets([](const ChatStreamDelegate& d) { return d.filtersOutgoing(); }));
+  }
+
+  template <class Element>
+  void passIncoming(const Element& element, Filter<Element> filter,
+                    const std::shared_ptr<base::Queue>& filterQueue, Continuation<Element> next) {
+    runFilters(element, 0, filter, filterQueue, next,
+               delegates_.targets([](const ChatStreamDelegate& d) { return d.filtersIncoming(); }));
+  }
+
+  // ---- helpers ----
+
+  void report(std::function<void(ChatStreamDelegate&, ChatStream&)> call) {
+    ChatStream* owner = &owner_;
+    delegates_.invoke([owner, call = std::move(call)](ChatStreamDelegate& d) { call(d, *owner); });
+  }
+
+  void reportDidDisconnect(const std::optional<ChatStreamError>& error) {
+    if (error) {
+      base::log::info("chat stream: disconnected: " + error->localizedDescription);
+    } else {
+      base::log::info("chat stream: disconnected");
+    }
+    report([error](ChatStreamDelegate& d, ChatStream& s) { d.xmppStreamDidDisconnect(s, error); });
+  }
+
+  void didChangeMyJid() {
+    base::NotificationCenter::defaultCenter().post("ChatStreamDidChangeMyJID", &owner_);
+    report([](ChatStreamDelegate& d, ChatStream& s) { d.xmppStreamDidChangeMyJID(s); });
+  }
+
+  // Closes the connection and reports `error` when the socket's did-disconnect arrives. Nothing
+  // more of the connection's bytes is read meanwhile.
+  void closeWithError(const ChatStreamError& error) {
+    closing_ = true;
+    closeError_ = error;
+    socket_->disconnect();
+  }
+
+  ChatStream& owner_;
+  base::Queue& queue_;
+  std::weak_ptr<base::Queue> weakQueue_;
+  std::unique_ptr<io::TcpSocket> socket_;
+  std::shared_ptr<base::Queue> willSendIqQueue_ = base::Queue::createSerial("xmpp.willSendIq");
+  std::shared_ptr<base::Queue> willSendMessageQueue_ =
+      base::Queue::createSerial("xmpp.willSendMessage");
+  std::shared_ptr<base::Queue> willReceiveIqQueue_ = base::Queue::createSerial("xmpp.willReceiveIq");
+  std::shared_ptr<base::Queue> willReceiveMessageQueue_ =
+      base::Queue::createSerial("xmpp.willReceiveMessage");
+  std::shared_ptr<base::Timer> connectTimer_;
+  std::shared_ptr<base::Timer> signInTimer_;
+  // Bumped whenever a running look-up stops counting (connected, disconnected, timed out).
+  uint64_t serviceLookup_ = 0;
+  ChatFrameDecoder decoder_;
+  // Set while a close the stream started itself is on its way; what its report carries.
+  bool closing_ = false;
+  std::optional<ChatStreamError> closeError_;
+  std::vector<std::shared_ptr<ChatModule>> modules_;
+};
+
+// ---- ChatStream ----
+
+ChatStream::ChatStream() {
+  queue_ = base::Queue::createSerial("xmpp");
+  core_ = std::make_unique<Core>(*this, queue_);
+}
+
+ChatStream::~ChatStream() {
+  queue_->sync([this] { core_->shutdown(); });
+  queue_.reset();
+  core_.reset();
+}
+
+base::Queue& ChatStream::xmppQueue() { return *queue_; }
+
+namespace {
+
+// Runs at once on the stream's queue, else queued there.
+void runOnQueue(base::Queue& queue, std::function<void()> task) {
+  if (queue.isCurrent()) {
+    task();
+  } else {
+    queue.async(std::move(task));
+  }
+}
+
+}  // namespace
+
+std::string ChatStream::hostName() const {
+  std::string result;
+  queue_->sync([&] { result = core_->hostName_; });
+  return result;
+}
+
+void ChatStream::setHostName(std::string hostName) {
+  runOnQueue(*queue_, [core = core_.get(), hostName = std::move(hostName)] {
+    core->hostName_ = hostName;
+  });
+}
+
+uint16_t ChatStream::hostPort() const {
+  uint16_t result = 0;
+  queue_->sync([&] { result = core_->hostPort_; });
+  return result;
+}
+
+void ChatStream::setHostPort(uint16_t port) {
+  runOnQueue(*queue_, [core = core_.get(), port] { core->hostPort_ = port; });
+}
+
+std::optional<Jid> ChatStream::myJID() const {
+  std::optional<Jid> result;
+  queue_->sync([&] { result = core_->myJid(); });
+  return result;
+}
+
+void ChatStream::setMyJID_setByClient(const Jid& jid) {
+  runOnQueue(*queue_, [core = core_.get(), jid] { core->setMyJidByClient(jid); });
+}
+
+void ChatStream::setMyJID_setByServer(const Jid& jid) {
+  runOnQueue(*queue_, [core = core_.get(), jid] { core->setMyJidByServer(jid); });
+}
+
+bool ChatStream::enableBackgroundingOnSocket() const {
+  bool result = false;
+  queue_->sync([&] { result = core_->backgrounding_; });
+  return result;
+}
+
+void ChatStream::setEnableBackgroundingOnSocket(bool enable) {
+  runOnQueue(*queue_, [core = core_.get(), enable] { core->backgrounding_ = enable; });
+}
+
+ChatStreamState ChatStream::state() const {
+  ChatStreamState result = STATE_XMPP_DISCONNECTED;
+  queue_->sync([&] { result = core_->state_; });
+  return result;
+}
+
+bool ChatStream::isDisconnected() const { return state() == STATE_XMPP_DISCONNECTED; }
+bool ChatStream::isConnecting() const { return state() == STATE_XMPP_CONNECTING; }
+bool ChatStream::isConnected() const { return state() == STATE_XMPP_CONNECTED; }
+
+bool ChatStream::isAuthenticated() const {
+  bool result = false;
+  queue_->sync([&] { result = (core_->flags_ & kFlagAuthenticated) != 0; });
+  return result;
+}
+
+void ChatStream::addDelegate(const std::shared_ptr<ChatStreamDelegate>& delegate,
+                             base::Queue* queue) {
+  runOnQueue(*queue_, [core = core_.get(), delegate, queue] {
+    core->delegates_.add(delegate, queue);
+  });
+}
+
+void ChatStream::addDelegate(ChatStreamDelegate* delegate, base::Queue* queue) {
+  runOnQueue(*queue_, [core = core_.get(), delegate, queue] {
+    core->delegates_.add(delegate, queue);
+  });
+}
+
+void ChatStream::removeDelegate(ChatStreamDelegate* delegate) {
+  queue_->sync([&] { core_->delegates_.remove(delegate); });
+}
+
+bool ChatStream::connectWithTimeout(double timeoutSeconds, ChatStreamError* error) {
+  bool started = false;
+  ChatStreamError failure;
+  queue_->sync([&] { started = core_->connect(timeoutSeconds, failure); });
+  if (!started && error) *error = failure;
+  return started;
+}
+
+void ChatStream::disconnect() {
+  queue_->sync([this] { core_->disconnect(); });
+}
+
+void ChatStream::sendElement(const XmlElement& element) {
+  runOnQueue(*queue_, [core = core_.get(), element] { core->sendElement(element); });
+}
+
+void ChatStream::registerModule(std::shared_ptr<ChatModule> module) {
+  if (!module) return;
+  runOnQueue(*queue_, [core = core_.get(), module = std::move(module)] {
+    core->registerModule(module);
+  });
+}
+
+std::string ChatStream::generateUUID() { return base::uuidString(); }

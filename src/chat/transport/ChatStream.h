@@ -1,0 +1,115 @@
+#pragma once
+// The one connection to the chat server: configuration, states, connect and disconnect, the
+// sign-in frame, reading and writing frames, and the listeners that hear about all of it. All of
+// its work runs on its own serial queue "xmpp".
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "chat/transport/ChatModule.h"
+#include "chat/transport/ChatStreamDelegate.h"
+#include "chat/transport/Jid.h"
+#include "chat/transport/XmlElement.h"
+
+namespace base {
+class Queue;
+}
+
+enum ChatStreamState : int32_t {
+  STATE_XMPP_DISCONNECTED = 0,
+  // Looking up the service record of the own address's domain (no host name set).
+  STATE_XMPP_RESOLVING_SRV = 1,
+  STATE_XMPP_CONNECTING = 2,
+  // The sign-in frame is written; waiting for the answer.
+  STATE_XMPP_OPENING = 3,
+  // Signed in; elements may be sent.
+  STATE_XMPP_CONNECTED = 12,
+};
+
+// Every operation may be called from any thread. Queries, connect and disconnect wait for the
+// stream's queue; setters, sends and registrations return at once. Called on the stream's queue
+// (from a listener registered there), each runs inline.
+class ChatStream {
+ public:
+  static constexpr uint16_t kDefaultPort = 5222;
+  // The sign-in answer must have arrived this long after the sign-in frame was written.
+  static constexpr double kSignInTimeout = 10;
+  // A connect asked for without a time-out gives up after this long.
+  static constexpr double kDefaultConnectTimeout = 30;
+  // The "resource" of every sign-in.
+  static constexpr std::string_view kResource = "123456789101112";
+  // The "server" of a sign-in when no own address is set.
+  static constexpr std::string_view kDefaultDomain = "chat.zorvi.com";
+
+  ChatStream();
+  // Nobody hears of the connection closing after this.
+  virtual ~ChatStream();
+  ChatStream(const ChatStream&) = delete;
+  ChatStream& operator=(const ChatStream&) = delete;
+
+  // The stream's serial queue; socket callbacks and timers run on it.
+  base::Queue& xmppQueue();
+
+  // Configuration, kept across connections. An empty host name means: find the server from the
+  // own address's domain.
+  std::string hostName() const;
+  void setHostName(std::string hostName);
+  uint16_t hostPort() const;
+  void setHostPort(uint16_t port);
+  // The server's address for this connection when the sign-in gave one, else the client's.
+  std::optional<Jid> myJID() const;
+  void setMyJID(const Jid& jid) { setMyJID_setByClient(jid); }
+  void setMyJID_setByClient(const Jid& jid);
+  void setMyJID_setByServer(const Jid& jid);
+  bool enableBackgroundingOnSocket() const;
+  void setEnableBackgroundingOnSocket(bool enable);
+
+  ChatStreamState state() const;
+  bool isDisconnected() const;
+  // Only the TCP connect (not the look-up, not the wait for the sign-in answer).
+  bool isConnecting() const;
+  // Signed in.
+  bool isConnected() const;
+  // Never set by the framed sign-in; kept for modules that ask.
+  bool isAuthenticated() const;
+
+  // Shared listeners are held weakly; a plain pointer must be removed before it goes away.
+  void addDelegate(const std::shared_ptr<ChatStreamDelegate>& delegate, base::Queue* queue);
+  void addDelegate(ChatStreamDelegate* delegate, base::Queue* queue);
+  // Waits for the stream's queue; calls already queued for the listener are dropped.
+  void removeDelegate(ChatStreamDelegate* delegate);
+
+  // Starts connecting; true when started (success comes as xmppStreamDidAuthenticate, failure
+  // as xmppStreamDidDisconnect). A negative time-out means kDefaultConnectTimeout. False with
+  // ChatStreamInvalidState when not disconnected, ChatStreamInvalidProperty without an own
+  // address, or the socket's error when it cannot start.
+  virtual bool connectWithTimeout(double timeoutSeconds, ChatStreamError* error = nullptr);
+  // Closes at once, dropping writes not yet made. Its xmppStreamDidDisconnect is queued on the
+  // stream's queue before this returns, so a query made afterwards answers disconnected.
+  void disconnect();
+
+  // A message or a ping query (or any "iq" / "message" / "presence" element). Written only when
+  // signed in; otherwise reported as a failure to send with ChatStreamInvalidState.
+  void sendElement(const XmlElement& element);
+  void registerModule(std::shared_ptr<ChatModule> module);
+
+  // A new UUID, 36 characters, upper-case.
+  static std::string generateUUID();
+
+ private:
+  class Core;
+  // Destroyed after the queue, so tasks left on the queue never run against a dead core.
+  std::unique_ptr<Core> core_;
+  std::shared_ptr<base::Queue> queue_;
+};
+
+// The stream the chat connection owner creates; nothing of its own.
+class GameXmppStream : public ChatStream {
+ public:
+  bool connectWithTimeout(double timeoutSeconds, ChatStreamError* error = nullptr) override {
+    return ChatStream::connectWithTimeout(timeoutSeconds, error);
+  }
+};

@@ -1,0 +1,99 @@
+#pragma once
+// A list of listeners, each with the queue its callbacks run on. A call is forwarded to every
+// listener asynchronously on its queue, in order of addition. Not thread-safe: its owner uses it
+// from one queue.
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "base/Queue.h"
+
+template <class Delegate>
+class MulticastDelegate {
+ public:
+  using Call = std::function<void(Delegate&)>;
+
+  // A listener with its queue, held for one pass; `delegate` stays valid while `hold` is kept.
+  struct Target {
+    std::shared_ptr<Delegate> hold;
+    Delegate* delegate = nullptr;
+    base::Queue* queue = nullptr;
+  };
+
+  // Held weakly: a listener that has gone away is skipped and dropped. A missing listener or
+  // queue is not added; the same pair added twice is called twice.
+  void add(const std::shared_ptr<Delegate>& delegate, base::Queue* queue) {
+    if (!delegate || !queue) return;
+    entries_.push_back(Entry{delegate, nullptr, nullptr, queue});
+  }
+  // Not owned: the listener calls remove() before it goes away. Calls already queued for it are
+  // then dropped.
+  void add(Delegate* delegate, base::Queue* queue) {
+    if (!delegate || !queue) return;
+    entries_.push_back(
+        Entry{{}, delegate, std::make_shared<std::atomic<bool>>(true), queue});
+  }
+  void remove(Delegate* delegate) {
+    std::erase_if(entries_, [&](const Entry& entry) {
+      if (entry.raw != delegate && entry.weak.lock().get() != delegate) return false;
+      if (entry.alive) entry.alive->store(false);
+      return true;
+    });
+  }
+
+  void invoke(const Call& call) {
+    prune();
+    for (const Entry& entry : entries_) {
+      if (entry.raw) {
+        entry.queue->async([raw = entry.raw, alive = entry.alive, call] {
+          if (alive->load()) call(*raw);
+        });
+      } else {
+        entry.queue->async([weak = entry.weak, call] {
+          if (auto delegate = weak.lock()) call(*delegate);
+        });
+      }
+    }
+  }
+
+  // The listeners for which `accepts` holds, in order of addition.
+  std::vector<Target> targets(const std::function<bool(const Delegate&)>& accepts) {
+    prune();
+    std::vector<Target> result;
+    for (const Entry& entry : entries_) {
+      Target target;
+      if (entry.raw) {
+        target.delegate = entry.raw;
+      } else {
+        target.hold = entry.weak.lock();
+        target.delegate = target.hold.get();
+      }
+      if (!target.delegate || !accepts(*target.delegate)) continue;
+      target.queue = entry.queue;
+      result.push_back(std::move(target));
+    }
+    return result;
+  }
+  bool any(const std::function<bool(const Delegate&)>& accepts) {
+    return !targets(accepts).empty();
+  }
+
+  size_t size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    std::weak_ptr<Delegate> weak;
+    Delegate* raw = nullptr;
+    std::shared_ptr<std::atomic<bool>> alive;
+    base::Queue* queue = nullptr;
+  };
+
+  void prune() {
+    std::erase_if(entries_, [](const Entry& entry) { return !entry.raw && entry.weak.expired(); });
+  }
+
+  std::vector<Entry> entries_;
+};

@@ -1,0 +1,150 @@
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/NotificationCenter.h"
+#include "base/Clock.h"
+#include "base/RunLoop.h"
+#include "base/UserDefaults.h"
+#include "chat/dispatch/AckMessageBaseHandler.h"
+#include "chat/dispatch/MessageHandlerFactory.h"
+#include "chat/dispatch/ServerAckHandler.h"
+#include "chat/transport/MessageAckService.h"
+#include "chat/transport/MessageStanza.h"
+#include "net/RequestForResultManager.h"
+#include "store/LocalStoreFixture.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+using Json = base::Json;
+
+// Every "messageAck" posted while it lives.
+class AckRecorder {
+ public:
+  AckRecorder() {
+    base::NotificationCenter::defaultCenter().addObserver(
+        this, "messageAck", nullptr,
+        [this](const base::Notification& note) { infos.push_back(note.userInfo); });
+  }
+  ~AckRecorder() { base::NotificationCenter::defaultCenter().removeObserver(this); }
+  std::vector<Json> infos;
+};
+
+}  // namespace
+
+class ServerAckHandlerTest : public LocalStoreTest {};
+
+TEST_F(ServerAckHandlerTest, MarksTheMessageDeliveredTakesTheServerIdAndAnnouncesIt) {
+  struct Case {
+    const char* name;
+    Json dict;
+    std::optional<Json> announced;
+    const char* storedId;
+    const char* storedStatus;
+  };
+  const std::vector<Case> cases = {
+      {"single quotes and a server id",
+       {{"sender", "messageack"}, {"msgId", "r1"}, {"msg", "{'src_id':'a1'}"}, {"serverid", "s9"}},
+       Json{{"src_id", "a1"}, {"msgState", "3"}, {"serverId", "s9"}}, "s9", "3"},
+      {"no server id",
+       {{"sender", "messageack"}, {"msgId", "r2"}, {"msg", "{\"src_id\":\"a2\"}"}},
+       Json{{"src_id", "a2"}, {"msgState", "3"}}, "a2", "3"},
+      {"body not JSON", {{"msg", "src_id=a3"}, {"serverid", "s3"}}, std::nullopt, "a3", "2"},
+      {"no src_id", {{"msg", "{'x':'a4'}"}, {"serverid", "s4"}}, std::nullopt, "a4", "2"},
+  };
+  for (const char* id : {"a1", "a2", "a3", "a4"})
+    put("DSCommonMsgs", {{"messageuuid", id}, {"sender", "you"}, {"status", "2"}});
+
+  for (auto c : cases) {
+    SCOPED_TRACE(c.name);
+    AckRecorder recorder;
+    ServerAckHandler::sharedServerAckHandler()->onMessage(MessageStanza(), c.dict);
+    base::drainAllLoops();
+    if (c.announced) {
+      ASSERT_EQ(recorder.infos.size(), 1u);
+      EXPECT_EQ(recorder.infos[0], *c.announced);
+    } else {
+      EXPECT_TRUE(recorder.infos.empty());
+    }
+    auto record = store::findFirst("DSCommonMsgs", store::same("messageuuid", c.storedId));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->text("status"), c.storedStatus);
+  }
+}
+
+TEST(MessageHandlerFactoryTest, ServerReceiptsHaveOneHandlerEverythingElseAFreshAcknowledger) {
+  EXPECT_EQ(MessageHandlerFactory::getMessageHandler("serverAck"),
+            ServerAckHandler::sharedServerAckHandler());
+  for (std::optional<std::string> type : std::vector<std::optional<std::string>>{
+           "normalchat", "serverack", "", std::nullopt}) {
+    auto first = MessageHandlerFactory::getMessageHandler(type);
+    auto second = MessageHandlerFactory::getMessageHandler(type);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(dynamic_cast<AckMessageBaseHandler*>(first.get()));
+    EXPECT_FALSE(dynamic_cast<ServerAckHandler*>(first.get()));
+  }
+}
+
+TEST(AckMessageBaseHandlerTest, ReceiptsAreAddressedByKind) {
+  base::UserDefaults::standard().setString("MyUserId", "10001");
+  base::UserDefaults::standard().setString("domain", "@chat.zorvi");
+  const MessageStanza receipt = AckMessageBaseHandler::makeReceipt(
+      "20002" + AckMessageBaseHandler::getDomain("@chat.zorvi", "group"), "m1");
+  EXPECT_EQ(receipt.compactString(),
+            "<message type=\"normal\" to=\"20002@group.chat.zorvi\" from=\"10001@chat.zorvi\" "
+            "msgtype=\"msgStatus\" fileType=\"text\" id=\"m1\"><body>"
+            "{\"msgStatus\":\"Delivered\",\"received\":\"true\",\"src_id\":\"m1\"}"
+            "</body></message>");
+  EXPECT_EQ(AckMessageBaseHandler::getDomain("@chat.zorvi", "normal"), "@chat.zorvi");
+}
+
+TEST(MessageAckServiceTest, AReceiptClearsEveryEntryOfItsMessage) {
+  auto& service = MessageAckService::singleton();
+  service.addMessage(base::makeJsonRef(Json{{"messageuuid", "a1"}}));
+  test::clock().advance(0.01);
+  service.addMessage(base::makeJsonRef(Json{{"messageuuid", "b2"}}));
+  test::clock().advance(0.01);
+  service.addMessage(base::makeJsonRef(Json{{"messageuuid", "a1"}}));  // sent again
+  ASSERT_EQ(service.pendingCount(), 3u);
+
+  base::NotificationCenter::defaultCenter().post("messageAck", nullptr, Json{{"src_id", "a1"}});
+  EXPECT_EQ(service.pendingCount(), 1u);
+  base::NotificationCenter::defaultCenter().post("messageAck", nullptr, Json{{"src_id", "zz"}});
+  EXPECT_EQ(service.pendingCount(), 1u);
+}
+
+TEST(RequestForResultManagerTest, AnswersOnceOnTheMainQueueAndFailsWithoutATransport) {
+  auto& manager = RequestForResultManager::singleton();
+  std::vector<std::string> calls;
+  auto run = [&] {
+    manager.requestResult(
+        Json{{"method", "116"}},
+        [&](const Json& entity) { calls.push_back("ok " + entity.dump()); },
+        [&](const Json& error) { calls.push_back("fail " + error.value("errorcode", "")); });
+  };
+
+  run();
+  EXPECT_TRUE(calls.empty());  // never inline
+  base::drainAllLoops();
+  EXPECT_EQ(calls, (std::vector<std::string>{"fail -1"}));
+
+  calls.clear();
+  Json seen;
+  manager.setTransportForTesting([&](const Json& envelope, RequestForResultManager::Success ok,
+                                     RequestForResultManager::Failure fail) {
+    seen = envelope;
+    std::thread([ok, fail] {
+      ok(Json{{"address", "h:1"}});
+      fail(Json{{"errorcode", "9"}});  // a second answer is ignored
+    }).join();
+  });
+  run();
+  base::drainAllLoops();
+  EXPECT_EQ(seen, (Json{{"method", "116"}}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"ok {\"address\":\"h:1\"}"}));
+  manager.setTransportForTesting(nullptr);
+}

@@ -1,0 +1,573 @@
+// The chat stream against the fake chat server over real loopback sockets. The protocol's
+// time-outs run on the virtual clock; only the socket I/O itself is waited for, briefly.
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/Clock.h"
+#include "base/Log.h"
+#include "base/Queue.h"
+#include "base/RunLoop.h"
+#include "base/UserDefaults.h"
+#include "chat/transport/ChatFrame.h"
+#include "chat/transport/ChatStream.h"
+#include "chat/transport/ChatWireMessages.h"
+#include "chat/transport/IqStanza.h"
+#include "chat/transport/MessageStanza.h"
+#include "io/TcpSocket.h"
+#include "support/FakeChatServer.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr char kUserId[] = "10086";
+constexpr char kToken[] = "tok-9f8e7d6c5b4a";
+constexpr char kDomain[] = "zorvi.chat";
+
+// Lets queued work run on every queue until `done` holds or the limit passes (real time, for
+// the socket I/O only).
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 2000ms) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    base::drainAllLoops();
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(5ms);
+  }
+}
+
+// A short real pause in which nothing is expected to happen.
+void settle() {
+  waitUntil([] { return false; }, 60ms);
+}
+
+// Writes what it hears as one line per callback; called on the main queue.
+class Recorder : public ChatStreamDelegate {
+ public:
+  std::vector<std::string> events;
+  std::vector<MessageStanza> messages;
+  std::vector<std::optional<ChatStreamError>> disconnects;
+  std::vector<ChatStreamError> sendFailures;
+
+  void xmppStreamWillConnect(ChatStream&) override { events.push_back("willConnect"); }
+  void xmppStreamSocketDidConnect(ChatStream&) override { events.push_back("socketDidConnect"); }
+  void xmppStreamDidStartNegotiation(ChatStream&) override {
+    events.push_back("didStartNegotiation");
+  }
+  void xmppStreamDidChangeMyJID(ChatStream&) override { events.push_back("didChangeMyJID"); }
+  void xmppStreamDidAuthenticate(ChatStream&) override { events.push_back("didAuthenticate"); }
+  void xmppStreamDidSendIQ(ChatStream&, const IqStanza& iq) override {
+    events.push_back("didSendIQ " + iq.id());
+  }
+  void xmppStreamDidSendMessage(ChatStream&, const MessageStanza& message) override {
+    events.push_back("didSendMessage " + message.id());
+  }
+  void xmppStreamDidFailToSendMessage(ChatStream&, const MessageStanza& message,
+                                      const ChatStreamError& error) override {
+    events.push_back("didFailToSendMessage " + message.id());
+    sendFailures.push_back(error);
+  }
+  bool xmppStreamDidReceiveIQ(ChatStream&, const IqStanza& iq) override {
+    events.push_back("didReceiveIQ " + iq.type() + " " + iq.id() + " to=" + iq.to());
+    return true;
+  }
+  void xmppStreamDidReceiveMessage(ChatStream&, const MessageStanza& message) override {
+    events.push_back("didReceiveMessage " + message.id());
+    messages.push_back(message);
+  }
+  void xmppStreamWasToldToDisconnect(ChatStream&) override {
+    events.push_back("wasToldToDisconnect");
+  }
+  void xmppStreamDidDisconnect(ChatStream&, const std::optional<ChatStreamError>& error) override {
+    events.push_back("didDisconnect");
+    disconnects.push_back(error);
+  }
+
+  size_t count(const std::string& event) const {
+    return static_cast<size_t>(std::count(events.begin(), events.end(), event));
+  }
+  std::vector<std::string> receivedIds() const {
+    std::vector<std::string> ids;
+    for (const MessageStanza& message : messages) ids.push_back(message.id());
+    return ids;
+  }
+};
+
+ChatMsg chatMsg(std::string id, std::string body = "hi") {
+  ChatMsg msg;
+  msg.msgId = std::move(id);
+  msg.from = "20001@zorvi.chat";
+  msg.toUser = "10086@zorvi.chat";
+  msg.msgType = "normalchat";
+  msg.msgTime = "1781488800000";
+  msg.body = std::move(body);
+  return msg;
+}
+
+std::string msgFrame(std::string id) { return encodeChatFrame(chatMsg(std::move(id))); }
+
+ChatOfflineMsg signInAnswer(int32_t status, std::vector<ChatMsg> kept = {}) {
+  ChatOfflineMsg answer;
+  answer.status = status;
+  answer.jid = std::string(kUserId) + "@" + kDomain + "/server-7";
+  answer.msg = std::move(kept);
+  return answer;
+}
+
+class ChatStreamTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    base::UserDefaults::standard().setString("MyUserId", kUserId);
+    base::UserDefaults::standard().setString("MyToken", kToken);
+    stream_.addDelegate(recorder_, &base::Queue::main());
+    stream_.setHostName(server_.host());
+    stream_.setHostPort(server_.port());
+    stream_.setMyJID(*Jid::parse(std::string(kUserId) + "@" + kDomain));
+  }
+
+  // Connects and waits for the sign-in frame; the stream is then waiting for the answer.
+  void connectUntilLogin() {
+    const size_t started = recorder_->count("didStartNegotiation");
+    const size_t framesBefore = server_.frames().size();
+    ChatStreamError error;
+    ASSERT_TRUE(stream_.connectWithTimeout(-1, &error)) << error.localizedDescription;
+    ASSERT_TRUE(server_.waitForFrames(framesBefore + 1));
+    ASSERT_TRUE(waitUntil([&] { return recorder_->count("didStartNegotiation") > started; }));
+  }
+
+  void signIn(std::vector<ChatMsg> kept = {}) {
+    const size_t authenticated = recorder_->count("didAuthenticate");
+    connectUntilLogin();
+    server_.sendFrame(2, encodeChatBody(signInAnswer(0, std::move(kept))));
+    ASSERT_TRUE(waitUntil([&] { return recorder_->count("didAuthenticate") > authenticated; }));
+  }
+
+  bool waitForMessages(size_t count) {
+    return waitUntil([&] { return recorder_->messages.size() >= count; });
+  }
+  bool waitForDisconnect() {
+    return waitUntil([&] { return !recorder_->disconnects.empty(); });
+  }
+
+  std::vector<ChatFrame> framesOfType(int32_t type) const {
+    std::vector<ChatFrame> result;
+    for (const auto& frame : server_.frames()) {
+      if (frame.type == type) result.push_back(ChatFrame{frame.type, frame.body});
+    }
+    return result;
+  }
+
+  test::FakeChatServer server_;
+  std::shared_ptr<Recorder> recorder_ = std::make_shared<Recorder>();
+  ChatStream stream_;
+};
+
+TEST_F(ChatStreamTest, SignsInWithLoginFrameAndKeepsTokenOutOfTheLog) {
+  base::log::setCapture(true);
+  connectUntilLogin();
+
+  // Waiting for the answer is neither connecting nor connected.
+  EXPECT_EQ(stream_.state(), STATE_XMPP_OPENING);
+  EXPECT_FALSE(stream_.isConnected());
+  EXPECT_FALSE(stream_.isConnecting());
+
+  const auto frames = server_.frames();
+  ASSERT_EQ(frames.size(), 1u);
+  ASSERT_EQ(frames[0].type, 1);
+  const std::optional<ChatLogin> login = decodeChatLogin(frames[0].body);
+  ASSERT_TRUE(login);
+  EXPECT_EQ(login->server, kDomain);
+  EXPECT_EQ(login->user, kUserId);
+  EXPECT_EQ(login->password, kToken);
+  EXPECT_EQ(login->resource, "123456789101112");
+  EXPECT_EQ(login->resv1, "");
+  EXPECT_EQ(login->resv2, "");
+  EXPECT_EQ(login->resv3, "");
+
+  server_.sendFrame(2, encodeChatBody(signInAnswer(0)));
+  ASSERT_TRUE(waitUntil([&] { return recorder_->count("didAuthenticate") > 0; }));
+  EXPECT_TRUE(stream_.isConnected());
+  EXPECT_EQ(stream_.myJID()->full(), "10086@zorvi.chat/server-7");
+  EXPECT_EQ(recorder_->events,
+            (std::vector<std::string>{"didChangeMyJID",  // the address set before connecting
+                                      "willConnect", "socketDidConnect", "didStartNegotiation",
+                                      "didChangeMyJID", "didAuthenticate"}));
+
+  const std::string log = base::log::takeCaptured();
+  base::log::setCapture(false);
+  EXPECT_EQ(log.find(kToken), std::string::npos) << log;
+}
+
+TEST_F(ChatStreamTest, SignInAnswerDeliversKeptMessagesInOrderAfterAuthenticate) {
+  signIn({chatMsg("kept-1"), chatMsg("kept-2"), chatMsg("kept-3")});
+  ASSERT_TRUE(waitForMessages(3));
+
+  const auto& events = recorder_->events;
+  const auto authenticated = std::find(events.begin(), events.end(), "didAuthenticate");
+  ASSERT_NE(authenticated, events.end());
+  EXPECT_EQ(std::vector<std::string>(authenticated + 1, events.end()),
+            (std::vector<std::string>{"didReceiveMessage kept-1", "didReceiveMessage kept-2",
+                                      "didReceiveMessage kept-3"}));
+  EXPECT_EQ(stream_.state(), STATE_XMPP_CONNECTED);
+
+  // The answer ended the sign-in time-out: a quiet connection stays up.
+  test::clock().advance(15);
+  settle();
+  EXPECT_TRUE(stream_.isConnected());
+  EXPECT_TRUE(recorder_->disconnects.empty());
+}
+
+TEST_F(ChatStreamTest, SignInThatIsNotAnsweredWithinTenSecondsClosesWithReadTimeout) {
+  struct Case {
+    const char* name;
+    std::function<std::string()> bytes;  // what the server sends instead of an answer
+  };
+  const std::vector<Case> cases = {
+      {"silence", [] { return std::string(); }},
+      {"answer cut inside its header",
+       [] { return encodeChatFrame(signInAnswer(0)).substr(0, 6); }},
+      {"heartbeat in place of the answer", [] { return encodeChatFrame(ChatHeart{"x"}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    recorder_->disconnects.clear();
+    connectUntilLogin();
+    if (const std::string bytes = c.bytes(); !bytes.empty()) server_.sendBytes(bytes);
+    settle();
+
+    test::clock().advance(9.9);
+    settle();
+    EXPECT_EQ(stream_.state(), STATE_XMPP_OPENING);
+    EXPECT_TRUE(recorder_->disconnects.empty());
+
+    test::clock().advance(0.2);
+    ASSERT_TRUE(waitForDisconnect());
+    ASSERT_TRUE(recorder_->disconnects[0]);
+    const ChatStreamError& error = *recorder_->disconnects[0];
+    EXPECT_EQ(error.domain, ChatSocketErrorDomain);
+    EXPECT_EQ(error.code, static_cast<int64_t>(io::SocketErrorCode::ReadTimedOut));
+    EXPECT_TRUE(stream_.isDisconnected());
+    EXPECT_TRUE(server_.waitForClientGone());
+  }
+  EXPECT_EQ(recorder_->count("didAuthenticate"), 0u);
+}
+
+TEST_F(ChatStreamTest, RefusedSignInClosesWithAnError) {
+  for (int32_t status : {1, 7, -1}) {
+    SCOPED_TRACE(status);
+    recorder_->disconnects.clear();
+    connectUntilLogin();
+    // Messages behind the refusal are not delivered.
+    server_.sendBytes(encodeChatFrame(signInAnswer(status)) + msgFrame("after-refusal"));
+    ASSERT_TRUE(waitForDisconnect());
+    ASSERT_TRUE(recorder_->disconnects[0]);
+    EXPECT_EQ(recorder_->disconnects[0]->domain, ChatStreamErrorDomain);
+    EXPECT_EQ(recorder_->disconnects[0]->code, ChatStreamSignInRefused);
+    EXPECT_TRUE(server_.waitForClientGone());
+    // The time-out of that sign-in is gone with it.
+    test::clock().advance(20);
+    settle();
+    EXPECT_EQ(recorder_->disconnects.size(), 1u);
+  }
+  EXPECT_EQ(recorder_->count("didAuthenticate"), 0u);
+  EXPECT_TRUE(recorder_->messages.empty());
+}
+
+TEST_F(ChatStreamTest, FramesAreReassembledHoweverReadsSplitOrJoinThem) {
+  const std::string a = msgFrame("a");
+  const std::string b = msgFrame("b");
+  const std::string heart = encodeChatFrame(ChatHeart{"p9"});
+  struct Case {
+    const char* name;
+    std::vector<std::string> chunks;
+    // Messages delivered after each chunk.
+    std::vector<size_t> deliveredAfter;
+  };
+  const std::vector<Case> cases = {
+      {"split over three reads, the first ending inside the header",
+       {a.substr(0, 4), a.substr(4, 13), a.substr(17)},
+       {0, 0, 1}},
+      {"two frames in one read", {a + b}, {2}},
+      {"a frame and the start of the next", {a + b.substr(0, 12), b.substr(12)}, {1, 2}},
+      {"a heartbeat echo then a message in one read", {heart + a}, {1}},
+  };
+  signIn();
+  size_t before = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (size_t i = 0; i < c.chunks.size(); ++i) {
+      server_.sendBytes(c.chunks[i]);
+      const size_t expected = before + c.deliveredAfter[i];
+      if (i + 1 < c.chunks.size()) {
+        settle();
+      } else {
+        ASSERT_TRUE(waitForMessages(expected));
+        settle();
+      }
+      EXPECT_EQ(recorder_->messages.size(), expected);
+    }
+    before = recorder_->messages.size();
+  }
+  EXPECT_EQ(recorder_->receivedIds(), (std::vector<std::string>{"a", "a", "b", "a", "b", "a"}));
+  EXPECT_EQ(recorder_->count("didReceiveIQ result p9 to="), 1u);
+  EXPECT_TRUE(stream_.isConnected());
+}
+
+TEST_F(ChatStreamTest, BadBodiesAreSkippedWholeAndUnknownTypesDropped) {
+  // A body that fails to decode but holds a whole valid frame after its first byte: a reader
+  // that did not skip exactly header and body would find a message in it.
+  const std::string hidden = msgFrame("hidden");
+  const std::string badBody = "\xFF" + hidden;
+  std::string missingBody = encodeChatBody(chatMsg("no-body"));
+  missingBody.erase(missingBody.find("\x52\x02hi"), 4);  // drop the required body field
+  const std::string bytes = encodeChatFrame(3, badBody) + msgFrame("m1") +
+                            encodeChatFrame(9, msgFrame("in-type-9")) + msgFrame("m2") +
+                            encodeChatFrame(3, missingBody) + encodeChatFrame(4, "\x0A\x05") +
+                            msgFrame("m3");
+  signIn();
+  server_.sendBytes(bytes);
+  ASSERT_TRUE(waitForMessages(3));
+  settle();
+  EXPECT_EQ(recorder_->receivedIds(), (std::vector<std::string>{"m1", "m2", "m3"}));
+  EXPECT_TRUE(stream_.isConnected());
+  EXPECT_TRUE(recorder_->disconnects.empty());
+}
+
+TEST_F(ChatStreamTest, BrokenHeaderClosesAsDecodeFailure) {
+  auto withSize = [](int32_t size) {
+    return encodeChatFrameHeader(ChatFrameHeader{3, size});
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"wrong tag byte", "\x0E" + msgFrame("x").substr(1)},
+      {"negative size", withSize(-1) + "abc"},
+      {"size above 16 MiB", withSize(kChatFrameMaxBodySize + 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    recorder_->disconnects.clear();
+    recorder_->messages.clear();
+    signIn();
+    server_.sendBytes(msgFrame("before") + c.bytes + msgFrame("after"));
+    ASSERT_TRUE(waitForDisconnect());
+    ASSERT_TRUE(recorder_->disconnects[0]);
+    EXPECT_EQ(recorder_->disconnects[0]->domain, ChatStreamErrorDomain);
+    EXPECT_EQ(recorder_->disconnects[0]->code, ChatStreamDecodeFailed);
+    EXPECT_EQ(recorder_->receivedIds(), (std::vector<std::string>{"before"}));
+    EXPECT_TRUE(server_.waitForClientGone());
+    recorder_->events.clear();
+  }
+}
+
+TEST_F(ChatStreamTest, ConnectionLostMidFrameLeavesNothingForTheNextOne) {
+  signIn();
+  server_.sendBytes(msgFrame("cut").substr(0, 15));
+  settle();
+  server_.dropConnection();
+  ASSERT_TRUE(waitForDisconnect());
+  ASSERT_TRUE(recorder_->disconnects[0]);
+  EXPECT_EQ(recorder_->disconnects[0]->domain, ChatSocketErrorDomain);
+
+  recorder_->events.clear();
+  ASSERT_TRUE(server_.waitForConnection(1));
+  connectUntilLogin();
+  ASSERT_TRUE(server_.waitForConnection(2));
+  server_.sendBytes(encodeChatFrame(signInAnswer(0, {chatMsg("fresh")})));
+  ASSERT_TRUE(waitForMessages(1));
+  EXPECT_EQ(recorder_->receivedIds(), (std::vector<std::string>{"fresh"}));
+  EXPECT_TRUE(stream_.isConnected());
+}
+
+TEST_F(ChatStreamTest, ConnectRefusalsCarryCodeAndText) {
+  struct Case {
+    const char* name;
+    std::function<void(ChatStream&)> prepare;
+    int64_t code;
+    const char* text;
+    size_t willConnectReports;
+  };
+  const std::vector<Case> cases = {
+      {"without an own address",
+       [](ChatStream&) {}, ChatStreamInvalidProperty,
+       "You must set myJID before calling connect.", 0},
+      {"while connecting",
+       [](ChatStream& stream) {
+         stream.setMyJID(*Jid::parse("10086@zorvi.chat"));
+         ASSERT_TRUE(stream.connectWithTimeout(-1));
+       },
+       ChatStreamInvalidState, "Attempting to connect while already connected or connecting.", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChatStream stream;
+    auto recorder = std::make_shared<Recorder>();
+    stream.addDelegate(recorder, &base::Queue::main());
+    stream.setHostName(server_.host());
+    stream.setHostPort(server_.port());
+    c.prepare(stream);
+    ChatStreamError error;
+    EXPECT_FALSE(stream.connectWithTimeout(-1, &error));
+    EXPECT_EQ(error.domain, ChatStreamErrorDomain);
+    EXPECT_EQ(error.code, c.code);
+    EXPECT_EQ(error.localizedDescription, c.text);
+    settle();
+    EXPECT_EQ(recorder->count("willConnect"), c.willConnectReports);
+  }
+}
+
+TEST_F(ChatStreamTest, SignedInStreamRefusesASecondConnect) {
+  signIn();
+  ChatStreamError error;
+  EXPECT_FALSE(stream_.connectWithTimeout(-1, &error));
+  EXPECT_EQ(error.code, ChatStreamInvalidState);
+  EXPECT_TRUE(stream_.isConnected());
+}
+
+TEST_F(ChatStreamTest, WithoutHostNameConnectsToTheDomainItself) {
+  stream_.setHostName("");
+  stream_.setMyJID(*Jid::parse(std::string(kUserId) + "@127.0.0.1"));
+  ASSERT_TRUE(stream_.connectWithTimeout(-1));
+  ASSERT_TRUE(server_.waitForFrames(1));
+  const std::optional<ChatLogin> login = decodeChatLogin(server_.frames()[0].body);
+  ASSERT_TRUE(login);
+  EXPECT_EQ(login->server, "127.0.0.1");
+}
+
+TEST_F(ChatStreamTest, OwnAddressChangeIsReportedOnlyWhenTheEffectiveOneChanges) {
+  settle();
+  recorder_->events.clear();
+  const Jid client = *Jid::parse(std::string(kUserId) + "@" + kDomain);
+  stream_.setMyJID(client);  // the same again
+  stream_.setMyJID_setByServer(*Jid::parse("10086@zorvi.chat/s1"));
+  stream_.setMyJID(*Jid::parse("10087@zorvi.chat"));  // hidden behind the server's
+  stream_.setMyJID_setByServer(*Jid::parse("10086@zorvi.chat/s1"));
+  EXPECT_EQ(stream_.myJID()->full(), "10086@zorvi.chat/s1");
+  settle();
+  EXPECT_EQ(recorder_->events, (std::vector<std::string>{"didChangeMyJID"}));
+}
+
+TEST_F(ChatStreamTest, DisconnectIsReportedOnceAndBeforeItReturns) {
+  signIn();
+  stream_.disconnect();
+  // The socket's report ran on the stream's queue ahead of these queries.
+  EXPECT_TRUE(stream_.isDisconnected());
+  EXPECT_FALSE(stream_.isConnected());
+  stream_.disconnect();  // nothing left to do
+
+  ASSERT_TRUE(waitForDisconnect());
+  EXPECT_TRUE(server_.waitForClientGone());
+  settle();
+  EXPECT_EQ(recorder_->disconnects.size(), 1u);
+  EXPECT_EQ(recorder_->disconnects[0], std::nullopt);
+  const auto& events = recorder_->events;
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(events.end() - 2, events.end()),
+            (std::vector<std::string>{"wasToldToDisconnect", "didDisconnect"}));
+
+  // The stream can be connected again.
+  connectUntilLogin();
+  EXPECT_EQ(stream_.state(), STATE_XMPP_OPENING);
+}
+
+TEST_F(ChatStreamTest, PingGoesOutAsHeartbeatAndItsEchoAnswersIt) {
+  signIn();
+  stream_.sendElement(IqStanza::pingQuery("p1"));
+  ASSERT_TRUE(waitUntil([&] { return recorder_->count("didReceiveIQ result p1 to=") == 1; }));
+  const auto hearts = framesOfType(4);
+  ASSERT_EQ(hearts.size(), 1u);
+  EXPECT_EQ(decodeChatHeart(hearts[0].body), ChatHeart{"p1"});
+  EXPECT_EQ(recorder_->count("didSendIQ p1"), 1u);
+
+  // Addressed to someone: answered by the stream, nothing written.
+  stream_.sendElement(IqStanza::pingQuery("p2", "zorvi.chat"));
+  ASSERT_TRUE(waitUntil([&] { return recorder_->count("didReceiveIQ result p2 to=zorvi.chat") == 1; }));
+  settle();
+  EXPECT_EQ(framesOfType(4).size(), 1u);
+}
+
+TEST_F(ChatStreamTest, MessagesAreWrittenOnlyWhenSignedIn) {
+  connectUntilLogin();
+  MessageStanza early;
+  early.setId("early");
+  early.setBody("too soon");
+  stream_.sendElement(early);
+  ASSERT_TRUE(waitUntil([&] { return recorder_->count("didFailToSendMessage early") == 1; }));
+  EXPECT_EQ(recorder_->sendFailures[0],
+            (ChatStreamError{std::string(ChatStreamErrorDomain), ChatStreamInvalidState, ""}));
+
+  server_.sendFrame(2, encodeChatBody(signInAnswer(0)));
+  ASSERT_TRUE(waitUntil([&] { return stream_.isConnected(); }));
+  MessageStanza message;
+  message.setType("chat");
+  message.setTo(" 20001@zorvi.chat ");
+  message.setFrom("10086@zorvi.chat");
+  message.setId("m-1");
+  message.setMsgType("normalchat");
+  message.setFileType("0");
+  message.setBody("  hello\n");
+  message.setPayload("{\"k\":1}");
+  stream_.sendElement(message);
+  ASSERT_TRUE(server_.waitForFrames(2));
+
+  const auto frames = framesOfType(3);
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(framesOfType(1).size(), 1u);
+  const std::optional<ChatMsg> sent = decodeChatMsg(frames[0].body);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->msgId, "m-1");
+  EXPECT_EQ(sent->toUser, "20001@zorvi.chat");
+  EXPECT_EQ(sent->body, "hello");
+  EXPECT_EQ(sent->payload, "{\"k\":1}");
+  EXPECT_EQ(sent->serverId, "");
+  EXPECT_EQ(sent->groupId, "");
+  EXPECT_EQ(sent->msgTime, "");
+  ASSERT_TRUE(waitUntil([&] { return recorder_->count("didSendMessage m-1") == 1; }));
+}
+
+// A listener that filters outgoing messages: drops "drop-me", rewrites the body of the others.
+class Filter : public Recorder {
+ public:
+  bool filtersOutgoing() const override { return true; }
+  std::optional<MessageStanza> xmppStreamWillSendMessage(ChatStream&,
+                                                         const MessageStanza& message) override {
+    if (message.id() == "drop-me") return std::nullopt;
+    MessageStanza changed = message;
+    changed.setBody("filtered");
+    return changed;
+  }
+};
+
+TEST_F(ChatStreamTest, OutgoingFilterCanDropOrReplaceAMessage) {
+  auto filter = std::make_shared<Filter>();
+  stream_.addDelegate(filter, &base::Queue::main());
+  signIn();
+  MessageStanza dropped;
+  dropped.setId("drop-me");
+  dropped.setBody("x");
+  stream_.sendElement(dropped);
+  MessageStanza kept;
+  kept.setId("keep-me");
+  kept.setBody("x");
+  stream_.sendElement(kept);
+  ASSERT_TRUE(waitUntil([&] { return filter->count("didSendMessage keep-me") == 1; }));
+  ASSERT_TRUE(server_.waitForFrames(2));
+  settle();
+  const auto frames = framesOfType(3);
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(decodeChatMsg(frames[0].body)->body, "filtered");
+  EXPECT_EQ(filter->count("didSendMessage drop-me"), 0u);
+}
+
+}  // namespace

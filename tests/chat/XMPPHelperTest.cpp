@@ -1,0 +1,470 @@
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/Clock.h"
+#include "chat/transport/ChatMessageMapping.h"
+#include "chat/transport/ReconnectModule.h"
+#include "ChatOwnerFixture.h"
+
+namespace {
+
+using Json = base::Json;
+
+ChatMsg chatMsg(std::string id, std::string from, std::string msgType, std::string body = "hi") {
+  ChatMsg msg;
+  msg.msgId = std::move(id);
+  msg.from = std::move(from);
+  msg.toUser = std::string("10001@chat.zorvi");
+  msg.msgType = std::move(msgType);
+  msg.msgTime = "1781488800000";
+  msg.body = std::move(body);
+  return msg;
+}
+
+// The receipts the owner's handlers sent back, as decoded messages.
+std::vector<ChatMsg> receiptsIn(const std::vector<test::FakeChatServer::Frame>& frames) {
+  std::vector<ChatMsg> receipts;
+  for (const auto& frame : frames) {
+    if (frame.type != 3) continue;
+    auto msg = decodeChatMsg(frame.body);
+    if (msg && msg->msgType == "msgStatus") receipts.push_back(*msg);
+  }
+  return receipts;
+}
+
+}  // namespace
+
+// ---- Sign-in and sending ----
+
+TEST_F(ChatOwnerTest, ConnectAsksForTheAddressStoresItAndSignsIn) {
+  signIn();
+
+  ASSERT_EQ(requestCount(), 1u);
+  const Json request = lastRequest();
+  EXPECT_EQ(request["method"], "116");
+  EXPECT_EQ(request["userid"], kUser);
+  EXPECT_EQ(request["token"], kToken);
+  for (const char* field : {"version", "channel", "sn", "mac", "imei", "isEncrypt", "isCompression"})
+    EXPECT_TRUE(request.contains(field)) << field;
+
+  auto& defaults = base::UserDefaults::standard();
+  EXPECT_EQ(defaults.stringForKey("host"), "127.0.0.1:7777");
+  EXPECT_EQ(defaults.stringForKey("domain"), kDomain);
+
+  // The port after ":" is ignored: the stream went to its own port (the fake's).
+  const auto logins = framesOfType(1);
+  ASSERT_EQ(logins.size(), 1u);
+  auto login = decodeChatLogin(logins[0].body);
+  ASSERT_TRUE(login);
+  EXPECT_EQ(login->user, kUser);
+  EXPECT_EQ(login->password, kToken);
+  EXPECT_EQ(login->server, "chat.zorvi");
+  EXPECT_EQ(helper_->xmppStream()->hostName(), "127.0.0.1");
+
+  EXPECT_GE(postedCount("startConnect"), 1);
+  EXPECT_EQ(postedCount("connectSuccess"), 1);
+  EXPECT_EQ(postedCount("connectFail"), 0);
+
+  // Already connected: nothing new.
+  EXPECT_TRUE(helper_->connect());
+  settle();
+  EXPECT_EQ(requestCount(), 1u);
+  EXPECT_EQ(server_.connectionCount(), 1);
+}
+
+TEST_F(ChatOwnerTest, ConnectWhileAConnectIsUnderWayAsksNothingMore) {
+  signInStatus_.reset();  // the sign-in stays unanswered
+  EXPECT_TRUE(helper_->connect());
+  settle();
+  ASSERT_EQ(server_.connectionCount(), 1);
+  EXPECT_FALSE(helper_->isConnected());
+  EXPECT_FALSE(helper_->isDisconnected());
+
+  EXPECT_TRUE(helper_->connect());
+  settle();
+  EXPECT_EQ(requestCount(), 1u);
+  EXPECT_EQ(server_.connectionCount(), 1);
+}
+
+TEST_F(ChatOwnerTest, NoAddressOrNoUserMeansNoConnection) {
+  answers116_ = false;
+  helper_->connect();
+  settle();
+  EXPECT_EQ(postedCount("connectFail"), 1);
+  EXPECT_EQ(server_.connectionCount(), 0);
+  EXPECT_TRUE(helper_->isDisconnected());
+
+  // Signed out: connect asks nothing at all.
+  answers116_ = true;
+  base::UserDefaults::standard().removeObjectForKey("MyToken");
+  helper_->connect();
+  settle();
+  EXPECT_EQ(requestCount(), 1u);
+  EXPECT_EQ(server_.connectionCount(), 0);
+}
+
+TEST_F(ChatOwnerTest, SendsOnlyWhileSignedIn) {
+  MessageStanza message;
+  message.setId("m1");
+  message.setFrom(std::string(kUser) + kDomain);
+  message.setTo(std::string("20002") + kDomain);
+  message.setMsgType("normalchat");
+  message.setBody("你好");
+
+  EXPECT_FALSE(helper_->sendMessage(message));
+
+  signInStatus_.reset();
+  helper_->connect();
+  settle();
+  EXPECT_FALSE(helper_->sendMessage(message));  // opening: not yet signed in
+  settle();
+  EXPECT_TRUE(framesOfType(3).empty());
+
+  helper_->disconnect();
+  settle();
+  signInStatus_ = 0;
+  advance(3);  // the reconnect module brings the stream back
+  ASSERT_TRUE(helper_->isConnected());
+
+  EXPECT_TRUE(helper_->sendMessage(message));
+  ASSERT_TRUE(server_.waitForFrames(server_.frames().size() + 1));
+  const auto sent = framesOfType(3);
+  ASSERT_EQ(sent.size(), 1u);
+  auto msg = decodeChatMsg(sent[0].body);
+  ASSERT_TRUE(msg);
+  EXPECT_EQ(msg->msgId, "m1");
+  EXPECT_EQ(msg->toUser, "20002@chat.zorvi");
+  EXPECT_EQ(msg->body, "你好");
+}
+
+TEST_F(ChatOwnerTest, DisconnectLeavesTheStreamDisconnectedWhenItReturns) {
+  signIn();
+  helper_->disconnect();
+  EXPECT_TRUE(helper_->isDisconnected());
+  EXPECT_FALSE(helper_->isConnected());
+  helper_->disconnect();  // harmless a second time
+  EXPECT_TRUE(server_.waitForClientGone());
+}
+
+// ---- The incoming road ----
+
+TEST_F(ChatOwnerTest, KeptMessagesReachTheirHandlersAndDroppedOnesLeaveNoTrace) {
+  signIn();
+  struct Case {
+    const char* name;
+    ChatMsg msg;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"no id", chatMsg("", "20002@chat.zorvi", "normalchat"), false},
+      {"id null", chatMsg("null", "20002@chat.zorvi", "normalchat"), false},
+      {"no sender", chatMsg("d3", "", "normalchat"), false},
+      {"group number without id", chatMsg("", "20003@chat.zorvi", "newGroupMsgNumber"), true},
+      {"sender without @", chatMsg("k2", "20004", "normalchat"), true},
+      {"ordinary", chatMsg("k3", "20005@chat.zorvi", "somethingNew"), true},
+  };
+  for (const auto& c : cases) serverSends(c.msg);
+  // The fallback handler acknowledges whatever it gets, in arrival order.
+  ASSERT_TRUE(server_.waitForFrames(1 + 3));
+  settle();
+  const auto receipts = receiptsIn(server_.frames());
+  std::vector<std::string> ids;
+  for (const auto& r : receipts) ids.push_back(r.msgId);
+  EXPECT_EQ(ids, (std::vector<std::string>{"", "k2", "k3"}));
+  ASSERT_EQ(receipts.size(), 3u);
+  EXPECT_EQ(receipts[0].toUser, "20003@chat.zorvi");
+  EXPECT_EQ(receipts[1].toUser, "@chat.zorvi");  // "20004" has no "@": empty sender
+  EXPECT_EQ(receipts[2].from, "10001@chat.zorvi");
+  EXPECT_EQ(Json::parse(receipts[2].body),
+            (Json{{"src_id", "k3"}, {"received", "true"}, {"msgStatus", "Delivered"}}));
+}
+
+TEST_F(ChatOwnerTest, ServerReceiptsAreAcknowledgedAndAnnounced) {
+  signIn();
+  ChatMsg ack = chatMsg("r1", "messageack@chat.zorvi", "serverAck", "{'src_id':'a1'}");
+  ack.serverId = "s9";
+  serverSends(ack);
+  // The server-receipt handler and then the routed handler (the same one) each acknowledge.
+  ASSERT_TRUE(server_.waitForFrames(1 + 2));
+  settle();
+  const auto receipts = receiptsIn(server_.frames());
+  ASSERT_EQ(receipts.size(), 2u);
+  EXPECT_EQ(receipts[0].toUser, "messageack@chat.zorvi");
+  EXPECT_EQ(receipts[0].msgId, "r1");
+
+  const auto acks = posted("messageAck");
+  ASSERT_EQ(acks.size(), 2u);
+  EXPECT_EQ(acks[0].userInfo, (Json{{"src_id", "a1"}, {"msgState", "3"}, {"serverId", "s9"}}));
+}
+
+TEST(MessageDictionaryTest, ElevenTextsOrNothing) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> attributes;
+    std::optional<const char*> body;
+    std::optional<const char*> payload;
+    std::optional<Json> expected;  // without "time" when it is the arrival time
+  };
+  const std::vector<std::pair<const char*, const char*>> full = {
+      {"type", ""},          {"to", "10001@chat.zorvi/r"}, {"from", "20002@chat.zorvi"},
+      {"msgtype", "groupchat"}, {"msgTime", "1781488800123"}, {"id", "m1"},
+      {"groupid", "g7"},      {"server_id", "s1"},           {"number", "3"},
+      {"serialNumber", "44"}};
+  const Json fullExpected = {{"msg", "hello"},       {"sender", "20002"},   {"msgId", "m1"},
+                             {"time", "1781488800123"}, {"msgType", "groupchat"},
+                             {"toId", "10001"},      {"payload", "{\"a\":1}"},
+                             {"groupid", "g7"},      {"serverid", "s1"},    {"number", "3"},
+                             {"serialnumber", "44"}};
+  auto with = [&](std::initializer_list<std::pair<const char*, const char*>> changes) {
+    auto attributes = full;
+    for (auto [name, value] : changes)
+      for (auto& attribute : attributes)
+        if (std::string(attribute.first) == name) attribute.second = value;
+    return attributes;
+  };
+  Json noPayload = fullExpected;
+  noPayload["payload"] = "";
+  Json blanks = fullExpected;
+  blanks["msg"] = "";
+  blanks["groupid"] = "";
+  blanks["serverid"] = "";
+  blanks["msgType"] = "";
+  Json noAtTo = fullExpected;
+  noAtTo["toId"] = "";
+  Json groupNumber = fullExpected;
+  groupNumber["msgId"] = "";
+  groupNumber["msgType"] = "newGroupMsgNumber";
+
+  const std::vector<Case> cases = {
+      {"everything", full, "hello", "{\"a\":1}", fullExpected},
+      {"no payload child", full, "hello", std::nullopt, noPayload},
+      {"empty-looking values", with({{"groupid", "null"}, {"server_id", " "}, {"msgtype", ""}}),
+       "null", "{\"a\":1}", blanks},
+      {"to without @", with({{"to", "10001"}}), "hello", "{\"a\":1}", noAtTo},
+      {"group number without id", with({{"id", ""}, {"msgtype", "newGroupMsgNumber"}}), "hello",
+       "{\"a\":1}", groupNumber},
+      {"no id", with({{"id", ""}}), "hello", std::nullopt, std::nullopt},
+      {"blank id", with({{"id", " "}}), "hello", std::nullopt, std::nullopt},
+      {"error type", with({{"type", "error"}}), "hello", std::nullopt, std::nullopt},
+      {"no sender", with({{"from", ""}}), "hello", std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MessageStanza message;
+    for (auto [name, value] : c.attributes) message.setAttribute(name, value);
+    if (c.body) message.setBody(*c.body);
+    if (c.payload) message.setPayload(*c.payload);
+    auto dict = XMPPHelper::messageDictionary(message);
+    ASSERT_EQ(dict.has_value(), c.expected.has_value());
+    if (dict) {
+      EXPECT_EQ(*dict, *c.expected);
+    }
+  }
+}
+
+TEST(MessageDictionaryTest, MissingTimeIsTheArrivalTimeAndEveryKeyIsThere) {
+  MessageStanza message;
+  message.setId("m1");
+  message.setFrom("20002@chat.zorvi");
+  auto dict = XMPPHelper::messageDictionary(message);
+  ASSERT_TRUE(dict);
+  std::set<std::string> keys;
+  for (const auto& [key, value] : dict->items()) {
+    keys.insert(key);
+    EXPECT_TRUE(value.is_string()) << key;
+  }
+  EXPECT_EQ(keys, (std::set<std::string>{"msg", "sender", "msgId", "time", "msgType", "toId",
+                                         "payload", "groupid", "serverid", "number",
+                                         "serialnumber"}));
+  EXPECT_EQ((*dict)["time"], std::to_string(base::nowMs() / 1000 * 1000));
+}
+
+// ---- Reconnection ----
+
+TEST_F(ChatOwnerTest, ALossInTheForegroundAsksAgainAtOnceAndTheModuleTriesAfterTwoSeconds) {
+  signIn();
+  answers116_ = false;  // the immediate path gets no address this time
+  server_.dropConnection();
+  settle();
+  EXPECT_EQ(postedCount("Notification_disconnect"), 1);
+  EXPECT_EQ(requestCount(), 2u);
+  EXPECT_EQ(postedCount("connectFail"), 1);
+  EXPECT_TRUE(helper_->isDisconnected());
+
+  advance(1.5);
+  EXPECT_EQ(server_.connectionCount(), 1);
+  advance(0.5);
+  // The module's attempt: the last host and address, no new "116".
+  EXPECT_EQ(server_.connectionCount(), 2);
+  EXPECT_EQ(requestCount(), 2u);
+  EXPECT_TRUE(helper_->isConnected());
+
+  // Signed in again: the module's later ticks find it connected and do nothing.
+  advance(25, 5);
+  EXPECT_EQ(server_.connectionCount(), 2);
+}
+
+TEST_F(ChatOwnerTest, ADisconnectInTheBackgroundStopsReconnecting) {
+  signIn();
+  helper_->setIsBackground(true);
+  helper_->disconnect();
+  settle();
+  EXPECT_EQ(postedCount("Notification_disconnect"), 1);
+  EXPECT_EQ(requestCount(), 1u);
+  EXPECT_FALSE(helper_->xmppReconnect()->isArmed());
+  advance(60, 5);
+  EXPECT_EQ(server_.connectionCount(), 1);
+  EXPECT_EQ(requestCount(), 1u);
+
+  // Becoming active again: connect with a new "116".
+  helper_->setIsBackground(false);
+  helper_->connect();
+  settle();
+  EXPECT_EQ(requestCount(), 2u);
+  EXPECT_TRUE(helper_->isConnected());
+}
+
+TEST_F(ChatOwnerTest, ARefusedSignInBacksOffInsteadOfLooping) {
+  signInStatus_ = 1;
+  helper_->connect();
+  settle();
+  ASSERT_EQ(server_.connectionCount(), 1);
+  EXPECT_EQ(postedCount("connectSuccess"), 0);
+  // No immediate retry.
+  EXPECT_EQ(requestCount(), 1u);
+  advance(1.5);
+  EXPECT_EQ(server_.connectionCount(), 1);
+
+  // Ever rarer: a tight loop would have made hundreds of connections in two minutes.
+  advance(120, 1);
+  const int connections = server_.connectionCount();
+  EXPECT_GE(connections, 3);
+  EXPECT_LE(connections, 14);
+  EXPECT_LE(requestCount(), 8u);
+
+  // A sign-in that is accepted again brings back the plain timings.
+  signInStatus_ = 0;
+  advance(70, 1);
+  ASSERT_TRUE(helper_->isConnected());
+  const size_t requests = requestCount();
+  answers116_ = false;
+  server_.dropConnection();
+  settle();
+  EXPECT_EQ(requestCount(), requests + 1);  // at once
+  const int before = server_.connectionCount();
+  advance(2);
+  EXPECT_EQ(server_.connectionCount(), before + 1);  // the module, 2 s later
+}
+
+// The reconnect module on its own, with a stream that records connect calls and never connects.
+class RecordingStream : public GameXmppStream {
+ public:
+  bool connectWithTimeout(double timeout, ChatStreamError* error = nullptr) override {
+    attempts.push_back(base::now());
+    return false;
+  }
+  std::vector<double> attempts;
+};
+
+TEST(ReconnectModuleTest, TriesAfterTwoSecondsThenEveryTwentyUntilStopped) {
+  base::UserDefaults::standard().setString("MyUserId", "1");
+  base::UserDefaults::standard().setString("MyToken", "t");
+  RecordingStream stream;
+  auto module = std::make_shared<GameXmppReconnect>();
+  module->activate(stream);
+  base::drainAllLoops();
+
+  const double start = base::now();
+  module->xmppStreamDidDisconnect(stream, std::nullopt);
+  test::clock().advance(1.9);
+  EXPECT_TRUE(stream.attempts.empty());
+  test::clock().advance(61);
+  std::vector<double> offsets;
+  for (double t : stream.attempts) offsets.push_back(std::round((t - start) * 10) / 10);
+  EXPECT_EQ(offsets, (std::vector<double>{2, 22, 42, 62}));
+
+  module->stop();
+  test::clock().advance(60);
+  EXPECT_EQ(stream.attempts.size(), 4u);
+
+  // Signed out: a disconnect does not arm it.
+  base::UserDefaults::standard().removeObjectForKey("MyToken");
+  module->xmppStreamDidDisconnect(stream, std::nullopt);
+  test::clock().advance(30);
+  EXPECT_EQ(stream.attempts.size(), 4u);
+  EXPECT_FALSE(module->isArmed());
+}
+
+// ---- Heartbeat ----
+
+TEST_F(ChatOwnerTest, SilenceOfThirtySecondsSendsAPingAndFiveWithoutAnswerClose) {
+  signIn();
+  advance(29.5);
+  EXPECT_TRUE(framesOfType(4).empty());
+  advance(0.5);
+  ASSERT_EQ(framesOfType(4).size(), 1u);  // echoed by the fake: the connection stays
+  advance(10);
+  EXPECT_TRUE(helper_->isConnected());
+
+  // Anything received counts: a message at +20 s moves the next ping to +50 s.
+  advance(10);
+  serverSends(chatMsg("k1", "20002@chat.zorvi", "x"));
+  settle();
+  advance(29);
+  EXPECT_EQ(framesOfType(4).size(), 1u);
+  advance(1.5);
+  EXPECT_EQ(framesOfType(4).size(), 2u);
+
+  server_.setAnswersHeartbeats(false);
+  advance(29.5);
+  ASSERT_EQ(framesOfType(4).size(), 3u);
+  advance(4.5);
+  EXPECT_TRUE(helper_->isConnected());
+  EXPECT_EQ(requestCount(), 1u);
+  advance(0.5);
+  // No answer within 5 s: closed, and opened again at once through a new "116".
+  EXPECT_EQ(postedCount("Notification_disconnect"), 1);
+  EXPECT_EQ(requestCount(), 2u);
+  EXPECT_EQ(server_.connectionCount(), 2);
+}
+
+TEST_F(ChatOwnerTest, TheBecomeActivePingClosesWhenUnanswered) {
+  signIn();
+  server_.setAnswersHeartbeats(false);
+  helper_->setIsBackground(true);  // keeps the owner from reconnecting, to look at the close
+  helper_->xmppPing()->sendPingToServerWithTimeout(2);
+  settle();
+  ASSERT_EQ(framesOfType(4).size(), 1u);
+  advance(1.5);
+  EXPECT_TRUE(helper_->isConnected());
+  advance(0.5);
+  EXPECT_TRUE(helper_->isDisconnected());
+}
+
+// ---- Network reachability ----
+
+TEST_F(ChatOwnerTest, LosingTheNetworkClosesAndItsReturnConnects) {
+  signIn();
+  auto& center = base::NotificationCenter::defaultCenter();
+  answers116_ = false;  // no network, no address
+  center.post(std::string(kReachabilityChangedNotification), nullptr, Json{{"status", 0}});
+  EXPECT_FALSE(helper_->isConnected());
+  settle();
+  EXPECT_EQ(postedCount("Notification_disconnect"), 1);
+
+  answers116_ = true;
+  const size_t before = requestCount();
+  center.post(std::string(kReachabilityChangedNotification), nullptr, Json{{"status", 2}});
+  settle();
+  EXPECT_EQ(requestCount(), before + 1);
+  EXPECT_TRUE(helper_->isConnected());
+
+  // Reachable while signed in: nothing to do.
+  center.post(std::string(kReachabilityChangedNotification), nullptr, Json{{"status", 1}});
+  settle();
+  EXPECT_EQ(requestCount(), before + 1);
+}

@@ -1,0 +1,89 @@
+#include "ui/LoadMoreFooterView.h"
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "base/Clock.h"
+#include "support/TestEnvironment.h"
+#include "ui/Label.h"
+#include "ui/TouchDriver.h"
+
+namespace {
+
+using ui::LoadMoreFooterView;
+using ui::LoadMoreState;
+using ui::Rect;
+using ui::ScrollView;
+using ui::View;
+
+struct Recorder : ui::LoadMoreFooterViewDelegate {
+  int loads = 0;
+  void loadMoreFooterDidTriggerLoad(LoadMoreFooterView&) override { ++loads; }
+};
+
+// A list of 1000 points of rows with the footer below them.
+struct Fixture {
+  std::shared_ptr<View> root = std::make_shared<View>(Rect::make(0, 0, 320, 568));
+  std::shared_ptr<ScrollView> scroll = std::make_shared<ScrollView>(Rect::make(0, 0, 320, 568));
+  std::shared_ptr<LoadMoreFooterView> footer = std::make_shared<LoadMoreFooterView>();
+  ui::TouchDriver driver{root};
+  Recorder recorder;
+  explicit Fixture(double rows = 1000) {
+    root->addSubview(scroll);
+    scroll->setContentSize({320, rows + LoadMoreFooterView::kHeight});
+    footer->setFrame(Rect::make(0, rows, 320, LoadMoreFooterView::kHeight));
+    scroll->addSubview(footer);
+    footer->observe(scroll);
+    footer->setDelegate(&recorder);
+  }
+};
+
+TEST(LoadMoreFooterViewTest, LoadsOnceNearTheEndUntilThePageArrives) {
+  Fixture f;
+  const double end = 1000 + LoadMoreFooterView::kHeight - 568;  // the farthest offset
+  f.scroll->setContentOffset({0, end - LoadMoreFooterView::kHeight - 10});
+  EXPECT_EQ(f.recorder.loads, 0);
+  f.scroll->setContentOffset({0, end - LoadMoreFooterView::kHeight + 1});
+  EXPECT_EQ(f.recorder.loads, 1);
+  EXPECT_EQ(f.footer->state(), LoadMoreState::Loading);
+  EXPECT_EQ(f.footer->statusLabel()->text(), "加载中...");
+  f.scroll->setContentOffset({0, end});
+  f.scroll->setContentOffset({0, end - 5});
+  EXPECT_EQ(f.recorder.loads, 1);
+
+  // The page arrived: the list grew, and its new end loads again.
+  f.footer->endLoading();
+  f.scroll->setContentSize({320, 2000 + LoadMoreFooterView::kHeight});
+  f.footer->setFrame(Rect::make(0, 2000, 320, LoadMoreFooterView::kHeight));
+  f.driver.drag({160, 500}, {160, 100}, 10, 0.3);
+  EXPECT_EQ(f.recorder.loads, 1);
+  f.scroll->setContentOffset({0, 2000 + LoadMoreFooterView::kHeight - 568});
+  EXPECT_EQ(f.recorder.loads, 2);
+
+  // Nothing more: neither scrolling nor a tap loads.
+  f.footer->endLoading();
+  f.footer->setNoMoreData(true);
+  EXPECT_EQ(f.footer->statusLabel()->text(), "没有更多了");
+  f.scroll->setContentOffset({0, 100});
+  f.scroll->setContentOffset({0, 2000 + LoadMoreFooterView::kHeight - 568});
+  f.driver.tap(*f.footer);
+  EXPECT_EQ(f.recorder.loads, 2);
+}
+
+TEST(LoadMoreFooterViewTest, AShortListLoadsOnlyOnATap) {
+  Fixture f(300);
+  int actions = 0;
+  f.footer->setLoadAction([&] { ++actions; });
+  f.scroll->setAlwaysBounceVertical(true);
+  f.driver.drag({160, 400}, {160, 100}, 10, 0.3);
+  f.driver.wait(1);
+  EXPECT_EQ(f.recorder.loads, 0);
+  f.driver.tap(*f.footer);
+  EXPECT_EQ(f.recorder.loads, 1);
+  EXPECT_EQ(actions, 1);
+  f.driver.tap(*f.footer);
+  EXPECT_EQ(f.recorder.loads, 1);
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#include "ui/RefreshHeaderView.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/Date.h"
+#include "base/Clock.h"
+#include "support/TestEnvironment.h"
+#include "ui/ActivityIndicatorView.h"
+#include "ui/Label.h"
+#include "ui/TouchDriver.h"
+
+namespace {
+
+using ui::Point;
+using ui::Rect;
+using ui::RefreshHeaderState;
+using ui::RefreshHeaderView;
+using ui::ScrollView;
+using ui::View;
+
+struct Recorder : ui::RefreshHeaderViewDelegate, ui::ScrollViewDelegate {
+  int triggers = 0;
+  int scrolls = 0;
+  void refreshHeaderDidTriggerRefresh(RefreshHeaderView&) override { ++triggers; }
+  void scrollViewDidScroll(ScrollView&) override { ++scrolls; }
+};
+
+// A full-screen list with its own delegate, and a header added to it.
+struct Fixture {
+  std::shared_ptr<View> root = std::make_shared<View>(Rect::make(0, 0, 320, 568));
+  std::shared_ptr<ScrollView> scroll = std::make_shared<ScrollView>(Rect::make(0, 0, 320, 568));
+  std::shared_ptr<RefreshHeaderView> header = std::make_shared<RefreshHeaderView>();
+  ui::TouchDriver driver{root};
+  Recorder recorder;
+  Fixture() {
+    root->addSubview(scroll);
+    scroll->setContentSize({320, 2000});
+    scroll->setDelegate(&recorder);
+    header->attachTo(*scroll);
+    header->setDelegate(&recorder);
+  }
+  // Pulls down by `distance` points of finger travel and lets go.
+  void pull(double distance) {
+    driver.drag({160, 100}, {160, 100 + distance}, 10, 0.5);
+    driver.wait(1.0);
+  }
+};
+
+TEST(RefreshHeaderViewTest, PullPastTheThresholdAndReleaseLoadsUntilEndRefreshing) {
+  Fixture f;
+  EXPECT_EQ(f.header->frame(), Rect::make(0, -RefreshHeaderView::kHeight, 320, RefreshHeaderView::kHeight));
+
+  // Finger still down past the threshold: "release to refresh".
+  f.driver.down({160, 100});
+  for (int i = 1; i <= 10; ++i) {
+    f.driver.move({160, 100.0 + 30 * i});
+    f.driver.wait(0.03);
+  }
+  EXPECT_EQ(f.header->state(), RefreshHeaderState::Pulling);
+  EXPECT_EQ(f.header->statusLabel()->text(), "松开即可刷新");
+  f.driver.up({160, 400});
+  f.driver.wait(1.0);
+
+  EXPECT_EQ(f.header->state(), RefreshHeaderState::Loading);
+  EXPECT_EQ(f.recorder.triggers, 1);
+  EXPECT_GT(f.recorder.scrolls, 0);  // the list's own delegate still hears everything
+  EXPECT_EQ(f.scroll->contentInset().top, RefreshHeaderView::kTriggerHeight);
+  // The header stays in sight: the list rests with the header's room open.
+  EXPECT_EQ(f.scroll->contentOffset().y, -RefreshHeaderView::kTriggerHeight);
+  EXPECT_TRUE(f.header->activityView()->isAnimating());
+  EXPECT_FALSE(f.header->lastUpdatedDate());
+
+  // A second pull while loading does not trigger again.
+  f.pull(300);
+  EXPECT_EQ(f.recorder.triggers, 1);
+
+  const double ended = base::now();
+  f.header->endRefreshing();
+  EXPECT_EQ(f.header->state(), RefreshHeaderState::Normal);
+  EXPECT_EQ(f.scroll->contentInset().top, 0);
+  f.driver.wait(ScrollView::kScrollAnimationDuration / 2);
+  EXPECT_LT(f.scroll->contentOffset().y, 0);
+  EXPECT_GT(f.scroll->contentOffset().y, -RefreshHeaderView::kTriggerHeight);
+  f.driver.wait(ScrollView::kScrollAnimationDuration);
+  EXPECT_EQ(f.scroll->contentOffset().y, 0);
+  EXPECT_EQ(f.header->lastUpdatedDate(), ended);
+  EXPECT_EQ(f.header->lastUpdatedLabel()->text(),
+            "最后更新: " + base::formatDate(ended, RefreshHeaderView::kDateFormat));
+}
+
+TEST(RefreshHeaderViewTest, ShortPullsAndOtherInsetsAndDetaching) {
+  {
+    SCOPED_TRACE("a pull short of the threshold springs back without loading");
+    Fixture f;
+    f.pull(60);
+    EXPECT_EQ(f.header->state(), RefreshHeaderState::Normal);
+    EXPECT_EQ(f.recorder.triggers, 0);
+    EXPECT_EQ(f.scroll->contentInset().top, 0);
+  }
+  {
+    SCOPED_TRACE("an inset of the list's own is kept and given back");
+    Fixture f;
+    f.scroll->setContentInset({64, 0, 49, 0});
+    f.scroll->setContentOffset({0, -64});
+    f.pull(300);
+    ASSERT_EQ(f.header->state(), RefreshHeaderState::Loading);
+    EXPECT_EQ(f.scroll->contentInset(), (ui::EdgeInsets{64 + RefreshHeaderView::kTriggerHeight, 0, 49, 0}));
+    EXPECT_EQ(f.scroll->contentOffset().y, -64 - RefreshHeaderView::kTriggerHeight);
+    f.header->endRefreshing();
+    f.driver.wait(1);
+    EXPECT_EQ(f.scroll->contentInset(), (ui::EdgeInsets{64, 0, 49, 0}));
+    EXPECT_EQ(f.scroll->contentOffset().y, -64);
+  }
+  {
+    SCOPED_TRACE("ending at once from the trigger still settles at the top");
+    Fixture f;
+    f.header->setRefreshAction([&] { f.header->endRefreshing(); });
+    f.pull(300);
+    EXPECT_EQ(f.recorder.triggers, 1);
+    f.driver.wait(1);
+    EXPECT_EQ(f.scroll->contentOffset().y, 0);
+    EXPECT_EQ(f.scroll->contentInset().top, 0);
+  }
+  {
+    SCOPED_TRACE("a header taken off the list no longer follows it");
+    Fixture f;
+    f.header->removeFromSuperview();
+    EXPECT_EQ(f.header->scrollView(), nullptr);
+    f.pull(300);
+    EXPECT_EQ(f.recorder.triggers, 0);
+    EXPECT_EQ(f.scroll->contentInset().top, 0);
+  }
+}
+
+TEST(RefreshHeaderViewTest, BeginRefreshingShowsTheHeaderAndTriggers) {
+  Fixture f;
+  f.header->beginRefreshing();
+  f.driver.wait(1);
+  EXPECT_EQ(f.recorder.triggers, 1);
+  EXPECT_EQ(f.scroll->contentOffset().y, -RefreshHeaderView::kTriggerHeight);
+  f.header->beginRefreshing();
+  f.driver.wait(1);
+  EXPECT_EQ(f.recorder.triggers, 1);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/TestEnvironment.h"
+#include "ui/Button.h"
+#include "ui/Screen.h"
+#include "ui/UiTestDriver.h"
+#include "ui/View.h"
+#include "ui/Window.h"
+
+namespace {
+
+std::shared_ptr<ui::Button> tapCounter(ui::Window& window, int& taps) {
+  auto button = std::make_shared<ui::Button>(window.bounds());
+  button->addTarget([&taps](ui::Control&) { ++taps; }, ui::ControlEvents::TouchUpInside);
+  window.addSubview(button);
+  return button;
+}
+
+TEST(WindowTest, ScreenDefaultsAndTheViewsWindow) {
+  EXPECT_EQ(ui::Screen::main().bounds(), ui::Rect::make(0, 0, 320, 568));
+  EXPECT_EQ(ui::Screen::main().scale(), 2);
+
+  auto window = std::make_shared<ui::Window>();
+  EXPECT_EQ(window->frame(), ui::Screen::main().bounds());
+  EXPECT_TRUE(window->isHidden());
+  auto outer = std::make_shared<ui::View>(ui::Rect::make(0, 0, 100, 100));
+  auto inner = std::make_shared<ui::View>(ui::Rect::make(0, 0, 10, 10));
+  outer->addSubview(inner);
+  EXPECT_EQ(inner->window(), nullptr);
+  window->addSubview(outer);
+  EXPECT_EQ(inner->window(), window.get());
+  EXPECT_EQ(window->window(), window.get());
+  outer->removeFromSuperview();
+  EXPECT_EQ(inner->window(), nullptr);
+
+  ui::Screen::main().setSize({375, 667});
+  ui::Screen::main().setScale(3);
+  EXPECT_EQ(ui::Window().frame(), ui::Rect::make(0, 0, 375, 667));
+}
+
+TEST(WindowTest, TouchesGoToTheTopmostWindowThatTakesThem) {
+  struct Case {
+    std::string name;
+    double overlayLevel;
+    bool overlayTakesTouches;
+    bool overlayShown;
+    int appTaps;
+    int overlayTaps;
+  };
+  const std::vector<Case> cases = {
+      {"an alert-level overlay over the app", ui::kWindowLevelAlert, true, true, 0, 1},
+      {"a toast window that lets touches through", ui::kWindowLevelAlert, false, true, 1, 0},
+      {"a hidden overlay", ui::kWindowLevelAlert, true, false, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto app = std::make_shared<ui::Window>();
+    auto overlay = std::make_shared<ui::Window>();
+    overlay->setWindowLevel(c.overlayLevel);
+    overlay->setUserInteractionEnabled(c.overlayTakesTouches);
+    int appTaps = 0;
+    int overlayTaps = 0;
+    auto appButton = tapCounter(*app, appTaps);
+    auto overlayButton = tapCounter(*overlay, overlayTaps);
+    // The overlay is shown first: its level, not the order, puts it on top.
+    if (c.overlayShown) overlay->makeVisible();
+    app->makeKeyAndVisible();
+    ui::UiTestDriver().tap(ui::Point{100, 100});
+    EXPECT_EQ(appTaps, c.appTaps);
+    EXPECT_EQ(overlayTaps, c.overlayTaps);
+  }
+}
+
+TEST(WindowTest, StackingOrderAndKeyWindow) {
+  auto low = std::make_shared<ui::Window>();
+  auto high = std::make_shared<ui::Window>();
+  auto alert = std::make_shared<ui::Window>();
+  alert->setWindowLevel(ui::kWindowLevelAlert);
+  alert->makeKeyAndVisible();
+  high->makeVisible();
+  low->makeKeyAndVisible();  // later within its level: on top of `high`
+  EXPECT_EQ(ui::Window::windows(), (std::vector<ui::Window*>{high.get(), low.get(), alert.get()}));
+  EXPECT_TRUE(low->isKeyWindow());
+  EXPECT_FALSE(alert->isKeyWindow());
+
+  // A key window that goes hands key status to the topmost normal window left.
+  low->resignVisible();
+  EXPECT_EQ(ui::Window::keyWindow(), high.get());
+  high.reset();
+  EXPECT_EQ(ui::Window::keyWindow(), nullptr);
+}
+
+TEST(WindowTest, FirstResponderStorage) {
+  ui::Window window;
+  auto field = std::make_shared<ui::View>();
+  window.addSubview(field);
+  EXPECT_EQ(window.firstResponder(), nullptr);
+  window.setFirstResponder(field.get());
+  EXPECT_EQ(window.firstResponder(), field.get());
+}
+
+}  // namespace
