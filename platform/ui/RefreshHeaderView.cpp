@@ -50,7 +50,7 @@ RefreshHeaderView::RefreshHeaderView() : View(Rect::make(0, -kHeight, 320, kHeig
 }
 
 RefreshHeaderView::~RefreshHeaderView() {
-  if (scrollView_ != nullptr) scrollView_->removeScrollObserver(this);
+  if (scrollView_ != nullptr && !scrollViewAlive_.expired()) scrollView_->removeScrollObserver(this);
 }
 
 void RefreshHeaderView::attachTo(ScrollView& scrollView) {
@@ -58,12 +58,13 @@ void RefreshHeaderView::attachTo(ScrollView& scrollView) {
   setFrame(Rect::make(0, -kHeight, width, kHeight));
   scrollView.addSubview(std::static_pointer_cast<RefreshHeaderView>(shared_from_this()));
   scrollView_ = &scrollView;
+  scrollViewAlive_ = scrollView.weak_from_this();
   scrollView.addScrollObserver(this);
 }
 
 void RefreshHeaderView::willMoveToSuperview(View* newSuperview) {
   if (scrollView_ != nullptr && newSuperview != scrollView_) {
-    scrollView_->removeScrollObserver(this);
+    if (!scrollViewAlive_.expired()) scrollView_->removeScrollObserver(this);
     scrollView_ = nullptr;
   }
 }

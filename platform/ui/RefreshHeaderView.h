@@ -79,6 +79,9 @@ class RefreshHeaderView : public View, private ScrollViewDelegate {
   void trigger();
 
   ScrollView* scrollView_ = nullptr;
+  // Expires as soon as the scroll view starts going away, so the header never calls into a
+  // half-destroyed scroll view from its own destructor.
+  std::weak_ptr<View> scrollViewAlive_;
   RefreshHeaderState state_ = RefreshHeaderState::Normal;
   // The scroll view's top inset before the header took room for itself.
   double insetTopBeforeLoading_ = 0;

@@ -28,6 +28,7 @@
 #include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/Label.h"
+#include "ui/TableView.h"
 
 namespace {
 
@@ -498,4 +499,10 @@ std::shared_ptr<ui::Image> GameCommon::headPlaceholderImage(const std::string& g
 std::shared_ptr<ui::Image> GameCommon::genderImage(const std::string& gender) {
   const bool boy = isEmtity(gender) || gender == "0";
   return MImageCache::sharedImageCache().imageFromKey(boy ? "gender_boy.png" : "gender_girl.png");
+}
+
+void GameCommon::setExtraCellLineHidden(ui::TableView& tableView) {
+  auto footer = std::make_shared<ui::View>();
+  footer->setBackgroundColor(ui::Color::clear());
+  tableView.setTableFooterView(std::move(footer));
 }

@@ -20,6 +20,7 @@ struct Size;
 class Font;
 class Image;
 class Label;
+class TableView;
 enum class TextAlignment;
 }  // namespace ui
 
@@ -167,6 +168,8 @@ class GameCommon {
   // the woman's (girl's). Shared through the image cache.
   static std::shared_ptr<ui::Image> headPlaceholderImage(const std::string& gender);
   static std::shared_ptr<ui::Image> genderImage(const std::string& gender);
+  // An empty, clear footer view, so that no separator lines are drawn under the last row.
+  static void setExtraCellLineHidden(ui::TableView& tableView);
 
  private:
   GameCommon();

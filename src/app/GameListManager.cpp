@@ -1,8 +1,23 @@
 #include "app/GameListManager.h"
 
 #include "app/GameCommon.h"
+#include "app/InitAppService.h"
 #include "base/Folders.h"
+#include "base/Log.h"
 #include "base/PropertyList.h"
+#include "net/RequestCode.h"
+#include "net/RequestForResultManager.h"
+
+namespace {
+
+bool isNonEmptyList(const base::Json& value) { return value.is_array() && !value.empty(); }
+
+// A part of a file name that comes from the server: no separators and no NUL.
+bool isPlainNamePart(std::string_view part) {
+  return part.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+}  // namespace
 
 GameListManager& GameListManager::singleton() {
   static GameListManager instance;
@@ -39,4 +54,75 @@ std::string GameListManager::attribute(const std::string& cacheKey, const char* 
   if (table) value = GameCommon::fieldText(*table, fileKey);
   gameIdIcons_[cacheKey] = value;
   return value;
+}
+
+void GameListManager::getGameListFromLocal(ListBlock success, ErrorBlock error) {
+  const base::Json stored =
+      base::plist::readFile(base::Folders::documents() / "openDatas2.plist").value_or(base::Json::object());
+  const base::Json list = stored.is_object() && stored.contains("gamelist") ? stored["gamelist"] : base::Json();
+  if (isNonEmptyList(list)) {
+    base::log::line(list.dump());
+    analysisGameList(list, success);
+    return;
+  }
+  GetGageListFromNet(
+      [this, success](const base::Json& fetched) {
+        base::log::line(fetched.dump());
+        analysisGameList(fetched, success);
+      },
+      std::move(error));
+}
+
+void GameListManager::getGameListDicFromLocal(ListBlock success, ErrorBlock error) {
+  getGameListFromLocal(std::move(success), std::move(error));
+}
+
+void GameListManager::GetGageListFromNet(ListBlock success, ErrorBlock error) {
+  RequestForResultManager::singleton().requestResult(
+      nullptr, RequestCode::kGamesCatalogue,
+      [success](const io::HttpOperationRef&, const base::Json& entity) {
+        const base::Json list =
+            entity.is_object() && entity.contains("gamelist") && !entity["gamelist"].is_null()
+                ? entity["gamelist"]
+                : base::Json("");
+        if (success) success(list);
+        if (entity.is_object()) InitAppService::singleton().openSuccessWithInfo(entity, "gameListOpen");
+      },
+      [error](const io::HttpOperationRef&, const base::Json& failure) {
+        if (error) error(failure);
+      });
+}
+
+void GameListManager::analysisGameList(const base::Json& list, const ListBlock& success) {
+  if (success) success(list);
+}
+
+std::optional<std::filesystem::path> GameListManager::gameInfoFile(const std::string& gameId,
+                                                                   const std::string& param) {
+  if (!isPlainNamePart(gameId) || !isPlainNamePart(param)) return std::nullopt;
+  return base::safeJoin(base::Folders::documents(), "openInfogameid_" + gameId + "_" + param);
+}
+
+void GameListManager::getGameInfoWithGameID(const std::string& gameId, const std::string& param) {
+  getGameInfoWithGameID(gameId, param, nullptr, nullptr);
+}
+
+void GameListManager::getGameInfoWithGameID(const std::string& gameId, const std::string& param,
+                                            EntityBlock success, ErrorBlock error) {
+  RequestForResultManager::singleton().requestResult(
+      base::Json{{"gameid", gameId}, {"param", param}}, RequestCode::kGameInformation,
+      [gameId, param, success](const io::HttpOperationRef&, const base::Json& entity) {
+        if (entity.is_object() && !entity.empty()) {
+          if (const auto file = gameInfoFile(gameId, param)) {
+            base::Folders::ensure(base::Folders::documents());
+            base::plist::writeFile(*file, entity);
+          } else {
+            base::log::line("游戏详情文件名无效: " + gameId + "_" + param);
+          }
+        }
+        if (success) success(entity);
+      },
+      [error](const io::HttpOperationRef&, const base::Json& failure) {
+        if (error) error(failure);
+      });
 }

@@ -1,8 +1,12 @@
 #pragma once
-// The supported games: the per-game icon, theme colour and team support, read from the tables
-// the first-open service stores and kept in a memory cache in front of them.
+// The supported games: the list (stored by the first-open service, else fetched), one game's
+// details by variant, and the per-game icon, theme colour and team support, read from the
+// tables the first-open service stores and kept in a memory cache in front of them.
 
+#include <filesystem>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "base/Json.h"
@@ -13,6 +17,32 @@ class GameListManager {
 
   GameListManager(const GameListManager&) = delete;
   GameListManager& operator=(const GameListManager&) = delete;
+
+  // Takes the game list (a list of game entries, or "" when an answer had none).
+  using ListBlock = std::function<void(const base::Json& list)>;
+  // Takes a game's details (the answer's entity).
+  using EntityBlock = std::function<void(const base::Json& entity)>;
+  // Takes the failure value as the request gateway reports it.
+  using ErrorBlock = std::function<void(const base::Json& error)>;
+
+  // The stored list ("openDatas2.plist"), handed over before returning when it is a non-empty
+  // list; else fetched from the server. Main queue.
+  void getGameListFromLocal(ListBlock success, ErrorBlock error);
+  void getGameListDicFromLocal(ListBlock success, ErrorBlock error);
+  // Request "391": the success block gets the answer's "gamelist" first, then the whole answer
+  // goes to the first-open service as a refresh.
+  void GetGageListFromNet(ListBlock success, ErrorBlock error);
+  // Hands the list to the block (which may be empty).
+  void analysisGameList(const base::Json& list, const ListBlock& success);
+
+  // Request "216" for the game and variant; a non-empty dictionary answer is kept in the
+  // documents file "openInfogameid_<game id>_<param>".
+  void getGameInfoWithGameID(const std::string& gameId, const std::string& param);
+  void getGameInfoWithGameID(const std::string& gameId, const std::string& param,
+                             EntityBlock success, ErrorBlock error);
+  // That file's path; nullopt when the game id or param could take the name out of the folder.
+  static std::optional<std::filesystem::path> gameInfoFile(const std::string& gameId,
+                                                           const std::string& param);
 
   // The game's icon picture key; "" when unknown.
   std::string getGameIcon(const std::string& gameId);

@@ -2,8 +2,11 @@
 
 #include <memory>
 
-#include "base/Log.h"
+#include "app/GameCommon.h"
 #include "base/Queue.h"
+#include "base/UserDefaults.h"
+#include "net/AppServer.h"
+#include "net/RequestTaskService.h"
 
 RequestForResultManager& RequestForResultManager::singleton() {
   static RequestForResultManager* instance = new RequestForResultManager();
@@ -15,25 +18,76 @@ void RequestForResultManager::setTransportForTesting(Transport transport) {
   transport_ = std::move(transport);
 }
 
-void RequestForResultManager::requestResult(const base::Json& dict, Success success,
+void RequestForResultManager::requestResult(const base::Json& params, Prepare prepare,
+                                            const std::string& requestCode, SuccessBlock success,
+                                            FailureBlock failure, const std::string& owner) {
+  const std::optional<base::Json> token = base::UserDefaults::standard().objectForKey("MyToken");
+  if (!token || GameCommon::isEmtity(*token)) {
+    if (failure) failure(nullptr, "");
+    return;
+  }
+  base::Json envelope = base::Json::object();
+  if (!params.is_null()) envelope["params"] = params;
+  envelope.update(GameCommon::shareGameCommon().getNetCommomDic());
+  envelope["method"] = requestCode;
+  envelope["token"] = *token;
+  requestResultPostDict(AppServer::requestAddress(), envelope, std::move(prepare),
+                        std::move(success), std::move(failure), owner);
+}
+
+void RequestForResultManager::requestResult(const base::Json& params, Prepare prepare,
+                                            const std::string& requestCode, SuccessBlock success,
+                                            FailureBlock failure) {
+  requestResult(params, std::move(prepare), requestCode, std::move(success), std::move(failure),
+                std::string());
+}
+
+void RequestForResultManager::requestResult(const base::Json& params,
+                                            const std::string& requestCode, SuccessBlock success,
+                                            FailureBlock failure) {
+  requestResult(params, Prepare(), requestCode, std::move(success), std::move(failure),
+                std::string());
+}
+
+void RequestForResultManager::requestResult(const base::Json& envelope, Prepare prepare,
+                                            SuccessBlock success, FailureBlock failure,
+                                            const std::string& owner) {
+  requestResultPostDict(AppServer::requestAddress(), envelope, std::move(prepare),
+                        std::move(success), std::move(failure), owner);
+}
+
+void RequestForResultManager::requestResult(const base::Json& envelope, SuccessBlock success,
+                                            FailureBlock failure) {
+  requestResult(envelope, Prepare(), std::move(success), std::move(failure), std::string());
+}
+
+void RequestForResultManager::requestResult(const base::Json& envelope, Success success,
                                             Failure failure) {
   Transport transport;
   {
     std::lock_guard lock(mutex_);
     transport = transport_;
   }
-  base::log::debug("request " + base::log::maskSecrets(dict).dump());
   if (!transport) {
-    base::Json error = {{"errorcode", "-1"}, {"message", "no connection to the application server"}};
-    base::Queue::main().async([failure = std::move(failure), error] {
-      if (failure) failure(error);
-    });
+    requestResult(
+        envelope,
+        [success = std::move(success)](const io::HttpOperationRef&, const base::Json& entity) {
+          if (success) success(entity);
+        },
+        [failure = std::move(failure)](const io::HttpOperationRef&, const base::Json& error) {
+          if (!failure) return;
+          if (error.is_object() && error.contains("domain") && !NetManager::isErrorDictionary(error))
+            failure(base::Json{{"errorcode", "-1"},
+                               {"message", GameCommon::fieldText(error, "localizedDescription")}});
+          else
+            failure(error);
+        });
     return;
   }
-  // Each answer reaches the main queue once, whichever callback the transport uses.
+  // Each answer of the stand-in reaches the main queue once, whichever block it uses.
   auto answered = std::make_shared<std::once_flag>();
   transport(
-      dict,
+      envelope,
       [success = std::move(success), answered](const base::Json& entity) {
         std::call_once(*answered, [&] {
           base::Queue::main().async([success, entity] {
@@ -48,4 +102,31 @@ void RequestForResultManager::requestResult(const base::Json& dict, Success succ
           });
         });
       });
+}
+
+void RequestForResultManager::requestResultPostDict(const std::string& url, const base::Json& dict,
+                                                    Prepare prepare, SuccessBlock success,
+                                                    FailureBlock failure, const std::string& owner) {
+  if (prepare) prepare();
+  // The operation's name is known only once it has started; the wrappers read it from the
+  // operation they are handed.
+  const bool registered = !owner.empty();
+  auto wrappedSuccess = [owner, registered, success = std::move(success)](
+                            const io::HttpOperationRef& operation, const base::Json& entity) {
+    if (registered && operation)
+      RequestTaskService::singleton().removeRequest(owner, operation, operation->name());
+    if (success) success(operation, entity);
+  };
+  auto wrappedFailure = [owner, registered, failure = std::move(failure)](
+                            const io::HttpOperationRef& operation, const base::Json& error) {
+    if (registered && operation)
+      RequestTaskService::singleton().removeRequest(owner, operation, operation->name());
+    if (failure) failure(operation, error);
+  };
+  io::HttpOperationRef operation = NetManager::singleton().requestWithURLStr(
+      url, dict, std::move(wrappedSuccess), std::move(wrappedFailure));
+  if (!operation) return;
+  const std::string name = GameCommon::shareGameCommon().uuid();
+  operation->setName(name);
+  if (registered) RequestTaskService::singleton().addRequest(owner, operation, name);
 }

@@ -1,18 +1,26 @@
 #pragma once
-// The one gateway of requests to the application server. The HTTP side is not wired yet: a
-// request goes to a replaceable transport, and without one it fails at once.
+// The one entry of requests to the application server: wraps parameters in the envelope with the
+// session token and the device fields, sends it, and registers requests made for a screen.
 
 #include <functional>
 #include <mutex>
+#include <string>
 
 #include "base/Json.h"
+#include "net/NetManager.h"
 
 class RequestForResultManager {
  public:
+  using Prepare = std::function<void()>;
+  // (operation, entity) and (operation, error) as NetManager gives them; the operation is null
+  // when nothing was sent.
+  using SuccessBlock = NetManager::Success;
+  using FailureBlock = NetManager::Failure;
+  // The value-only form of the blocks, for callers that read only the entity or the error.
   using Success = std::function<void(const base::Json& entity)>;
   using Failure = std::function<void(const base::Json& error)>;
-  // Carries one complete request envelope to the server and reports the answer's entity or an
-  // error dictionary through exactly one of the two callbacks, on any thread.
+  // Stands in for the server in tests of the value-only form: carries one complete envelope and
+  // reports the entity or an error dictionary through one of the blocks, on any thread.
   using Transport = std::function<void(const base::Json& envelope, Success, Failure)>;
 
   static RequestForResultManager& singleton();
@@ -20,12 +28,32 @@ class RequestForResultManager {
   RequestForResultManager(const RequestForResultManager&) = delete;
   RequestForResultManager& operator=(const RequestForResultManager&) = delete;
 
-  // Sends a complete request dictionary (common device fields, "userid", "method", "token").
-  // The callbacks run on the main queue. Without a transport the failure comes at once with
-  // {"errorcode": "-1", "message": ...}.
-  void requestResult(const base::Json& dict, Success success, Failure failure);
+  // ---- By request code: the envelope gets the stored "MyToken" ----
+  // params: null for none (the envelope then has no "params"). owner: the class name of the
+  // screen or service the request runs for ("" for none); its requests are registered under it.
+  // Without a usable stored token the failure block gets (null, "") at once and nothing else
+  // happens: no prepare block, nothing sent, nothing registered.
+  void requestResult(const base::Json& params, Prepare prepare, const std::string& requestCode,
+                     SuccessBlock success, FailureBlock failure, const std::string& owner);
+  void requestResult(const base::Json& params, Prepare prepare, const std::string& requestCode,
+                     SuccessBlock success, FailureBlock failure);
+  void requestResult(const base::Json& params, const std::string& requestCode,
+                     SuccessBlock success, FailureBlock failure);
 
-  // Replaces the transport (an empty function removes it).
+  // ---- A whole envelope built by the caller, sent as it is (no token added or required) ----
+  void requestResult(const base::Json& envelope, Prepare prepare, SuccessBlock success,
+                     FailureBlock failure, const std::string& owner);
+  void requestResult(const base::Json& envelope, SuccessBlock success, FailureBlock failure);
+  // The same with value-only blocks, on the main queue: the entity, or for a failure the error
+  // dictionary, "" for no answer, or {"errorcode": "-1", "message"} when the server could not
+  // be reached.
+  void requestResult(const base::Json& envelope, Success success, Failure failure);
+
+  // ---- The common path: any address ----
+  void requestResultPostDict(const std::string& url, const base::Json& dict, Prepare prepare,
+                             SuccessBlock success, FailureBlock failure, const std::string& owner);
+
+  // Replaces the server for the value-only form (an empty function restores the server).
   void setTransportForTesting(Transport transport);
 
  private:

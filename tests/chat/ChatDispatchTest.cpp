@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/LoopbackHttpServer.h"
+
 #include "base/NotificationCenter.h"
 #include "base/Clock.h"
 #include "base/RunLoop.h"
@@ -127,9 +129,11 @@ TEST(RequestForResultManagerTest, AnswersOnceOnTheMainQueueAndFailsWithoutATrans
         [&](const Json& error) { calls.push_back("fail " + error.value("errorcode", "")); });
   };
 
+  // With no stand-in, the request goes to the application server, which the tests leave on a
+  // closed loopback port: it fails, on the main queue.
   run();
   EXPECT_TRUE(calls.empty());  // never inline
-  base::drainAllLoops();
+  EXPECT_TRUE(test::pumpMainUntil([&] { return !calls.empty(); }));
   EXPECT_EQ(calls, (std::vector<std::string>{"fail -1"}));
 
   calls.clear();

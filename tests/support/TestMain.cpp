@@ -26,6 +26,10 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   test::createTemporaryHome();
   setenv("ZORVI_RESOURCES", ZORVI_SOURCE_RESOURCES_DIR, 0);
+  // No test reaches past this machine: the servers' addresses default to a closed loopback port;
+  // tests that talk to a fake server point these at it.
+  setenv("ZORVI_APP_SERVER", "http://127.0.0.1:9", 0);
+  setenv("ZORVI_UPLOAD_HOST", "http://127.0.0.1:9", 0);
   base::setDeviceTimeZone(base::kChinaTimeZone);
   base::VirtualClock::installNew(test::kDefaultStartTime);
   base::RunLoop::main();

@@ -1,0 +1,172 @@
+#include "io/Reachability.h"
+
+#include <chrono>
+#include <sstream>
+#include <string>
+
+#include <asio/io_context.hpp>
+#include <asio/post.hpp>
+#include <asio/steady_timer.hpp>
+
+#include "base/Folders.h"
+#include "base/NotificationCenter.h"
+#include "base/Queue.h"
+#include "io/IoThread.h"
+
+namespace io {
+
+namespace {
+
+constexpr unsigned long kRouteUp = 0x0001;
+constexpr unsigned long kRouteReject = 0x0200;
+
+bool isUsableDefault(const std::string& device, unsigned long flags) {
+  return device != "lo" && (flags & kRouteUp) != 0 && (flags & kRouteReject) == 0;
+}
+
+// /proc/net/route: "Iface Destination Gateway Flags RefCnt Use Metric Mask ...", hexadecimal.
+bool hasIpv4Default(std::string_view text) {
+  std::istringstream lines{std::string(text)};
+  std::string line;
+  std::getline(lines, line);  // the column titles
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::string device, destination, gateway, flags, refCount, use, metric, mask;
+    if (!(fields >> device >> destination >> gateway >> flags >> refCount >> use >> metric >> mask))
+      continue;
+    if (destination == "00000000" && mask == "00000000" &&
+        isUsableDefault(device, std::strtoul(flags.c_str(), nullptr, 16)))
+      return true;
+  }
+  return false;
+}
+
+// /proc/net/ipv6_route: "destination prefix-length source source-length next-hop metric
+// refcount use flags device", no title line.
+bool hasIpv6Default(std::string_view text) {
+  std::istringstream lines{std::string(text)};
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::string destination, prefix, source, sourcePrefix, nextHop, metric, refCount, use, flags,
+        device;
+    if (!(fields >> destination >> prefix >> source >> sourcePrefix >> nextHop >> metric >>
+          refCount >> use >> flags >> device))
+      continue;
+    if (destination == std::string(32, '0') && prefix == "00" &&
+        isUsableDefault(device, std::strtoul(flags.c_str(), nullptr, 16)))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// Reads the tables on the I/O thread at every tick until stopped.
+class Reachability::Poller : public std::enable_shared_from_this<Poller> {
+ public:
+  explicit Poller(std::weak_ptr<Reachability> owner)
+      : owner_(std::move(owner)), timer_(IoThread::context()) {}
+
+  void start() {
+    asio::post(IoThread::context(), [self = shared_from_this()] { self->tick(); });
+  }
+  void stop() {
+    asio::post(IoThread::context(), [self = shared_from_this()] {
+      self->stopped_ = true;
+      self->timer_.cancel();
+    });
+  }
+
+ private:
+  void tick() {
+    if (stopped_) return;
+    auto owner = owner_.lock();
+    if (!owner) return;
+    owner->update(readSystemStatus());
+    owner.reset();
+    timer_.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(kPollInterval)));
+    timer_.async_wait([self = shared_from_this()](const std::error_code& error) {
+      if (!error) self->tick();
+    });
+  }
+
+  std::weak_ptr<Reachability> owner_;
+  asio::steady_timer timer_;
+  bool stopped_ = false;
+};
+
+std::shared_ptr<Reachability> Reachability::reachabilityForInternetConnection() {
+  auto made = std::make_shared<Reachability>();
+  made->status_ = readSystemStatus();
+  return made;
+}
+
+Reachability::Reachability() = default;
+
+Reachability::~Reachability() {
+  if (poller_) poller_->stop();
+}
+
+NetworkStatus Reachability::currentReachabilityStatus() const {
+  std::lock_guard lock(mutex_);
+  return status_;
+}
+
+bool Reachability::startNotifier() {
+  std::lock_guard lock(mutex_);
+  if (poller_) return false;
+  poller_ = std::make_shared<Poller>(weak_from_this());
+  poller_->start();
+  return true;
+}
+
+void Reachability::stopNotifier() {
+  std::shared_ptr<Poller> poller;
+  {
+    std::lock_guard lock(mutex_);
+    poller.swap(poller_);
+  }
+  if (poller) poller->stop();
+}
+
+bool Reachability::isNotifying() const {
+  std::lock_guard lock(mutex_);
+  return poller_ != nullptr;
+}
+
+void Reachability::setStatusForTesting(NetworkStatus status) {
+  {
+    std::lock_guard lock(mutex_);
+    followsSystem_ = false;
+    status_ = status;
+  }
+  base::NotificationCenter::defaultCenter().post(kReachabilityChangedNotification, this);
+}
+
+void Reachability::update(NetworkStatus status) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!followsSystem_ || status == status_) return;
+    status_ = status;
+  }
+  base::Queue::main().async([weak = weak_from_this()] {
+    if (auto self = weak.lock())
+      base::NotificationCenter::defaultCenter().post(kReachabilityChangedNotification, self.get());
+  });
+}
+
+NetworkStatus Reachability::statusFromRouteTables(std::string_view ipv4Routes,
+                                                  std::string_view ipv6Routes) {
+  return hasIpv4Default(ipv4Routes) || hasIpv6Default(ipv6Routes)
+             ? NetworkStatus::ReachableViaWiFi
+             : NetworkStatus::NotReachable;
+}
+
+NetworkStatus Reachability::readSystemStatus() {
+  return statusFromRouteTables(base::readFile("/proc/net/route").value_or(""),
+                               base::readFile("/proc/net/ipv6_route").value_or(""));
+}
+
+}  // namespace io

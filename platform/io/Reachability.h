@@ -1,0 +1,65 @@
+#pragma once
+// The network reachability monitor: whether the system has a route to the internet, read from
+// the kernel's routing tables, with a notification on every change.
+
+#include <memory>
+#include <mutex>
+#include <string_view>
+
+namespace io {
+
+enum class NetworkStatus : int {
+  NotReachable = 0,
+  ReachableViaWiFi = 1,
+  // Not reported on Linux: any default route counts as ReachableViaWiFi.
+  ReachableViaWWAN = 2,
+};
+
+// Watches the routing tables while its notifier runs: polled once a second (real time) on the io
+// layer's I/O thread. Each change is posted on the main queue as kReachabilityChangedNotification
+// with the monitor as the object; observers read currentReachabilityStatus() from it.
+class Reachability : public std::enable_shared_from_this<Reachability> {
+ public:
+  static constexpr const char* kReachabilityChangedNotification = "ReachabilityChanged";
+  static constexpr double kPollInterval = 1.0;
+
+  // A monitor of the internet connection; its status is read at once.
+  static std::shared_ptr<Reachability> reachabilityForInternetConnection();
+
+  Reachability();
+  ~Reachability();
+  Reachability(const Reachability&) = delete;
+  Reachability& operator=(const Reachability&) = delete;
+
+  NetworkStatus currentReachabilityStatus() const;
+  bool isReachable() const { return currentReachabilityStatus() != NetworkStatus::NotReachable; }
+
+  // Starts watching. Returns false when already started.
+  bool startNotifier();
+  void stopNotifier();
+  bool isNotifying() const;
+
+  // For tests: sets the status, stops following the system (the notifier no longer changes it)
+  // and posts the notification at once on the calling thread, changed or not.
+  void setStatusForTesting(NetworkStatus status);
+
+  // The status the routing tables show: ReachableViaWiFi when either table holds a usable
+  // default route (up, not a reject route, not on the loopback device). The texts are the
+  // contents of /proc/net/route and /proc/net/ipv6_route.
+  static NetworkStatus statusFromRouteTables(std::string_view ipv4Routes,
+                                             std::string_view ipv6Routes);
+  // The status from this system's tables now.
+  static NetworkStatus readSystemStatus();
+
+ private:
+  class Poller;
+  // Called on the I/O thread with a fresh reading.
+  void update(NetworkStatus status);
+
+  mutable std::mutex mutex_;
+  NetworkStatus status_ = NetworkStatus::NotReachable;
+  bool followsSystem_ = true;
+  std::shared_ptr<Poller> poller_;
+};
+
+}  // namespace io

@@ -1,0 +1,6 @@
+#include "characters/CharacterListController.h"
+
+void CharacterListController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  setTopViewWithTitle("", true);
+}

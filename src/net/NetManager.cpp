@@ -1,0 +1,197 @@
+#include "net/NetManager.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "app/Custom_tabbar.h"
+#include "app/GameCommon.h"
+#include "app/IntroduceViewController.h"
+#include "app/TempData.h"
+#include "base/Log.h"
+#include "base/UserDefaults.h"
+#include "net/AppServer.h"
+#include "net/RequestBodySerializer.h"
+#include "net/RequestCode.h"
+#include "ui/NavigationController.h"
+
+namespace {
+
+std::string storedToken() {
+  return base::UserDefaults::standard().stringForKey("MyToken").value_or("");
+}
+
+// The answer's "errorcode" as an integer: numbers as they are, texts by their leading digits
+// (after white space and an optional sign); anything else, or nothing readable, is 0.
+int64_t errorCodeValue(const base::Json& code) {
+  if (code.is_number_integer() || code.is_number_unsigned()) return code.get<int64_t>();
+  if (code.is_number_float()) return static_cast<int64_t>(code.get<double>());
+  if (code.is_boolean()) return code.get<bool>() ? 1 : 0;
+  if (code.is_string()) return std::strtoll(code.get_ref<const std::string&>().c_str(), nullptr, 10);
+  return 0;
+}
+
+// The answer text for the console, with secrets masked.
+std::string maskedAnswerText(const std::string& text) {
+  const base::Json parsed = base::Json::parse(text, nullptr, false);
+  if (!parsed.is_discarded())
+    return base::log::maskSecrets(parsed).dump(-1, ' ', false, base::Json::error_handler_t::replace);
+  return base::log::redact(text, storedToken());
+}
+
+const char* httpErrorName(io::HttpErrorCode code) {
+  switch (code) {
+    case io::HttpErrorCode::Cancelled: return "Cancelled";
+    case io::HttpErrorCode::TimedOut: return "TimedOut";
+    case io::HttpErrorCode::CannotConnect: return "CannotConnect";
+    case io::HttpErrorCode::BadStatus: return "BadStatus";
+    case io::HttpErrorCode::UnacceptableContentType: return "UnacceptableContentType";
+    case io::HttpErrorCode::CannotDecodeText: return "CannotDecodeText";
+    case io::HttpErrorCode::FileError: return "FileError";
+    case io::HttpErrorCode::BadAddress: return "BadAddress";
+    case io::HttpErrorCode::InvalidRequest: return "InvalidRequest";
+    case io::HttpErrorCode::NetworkError: return "NetworkError";
+  }
+  return "NetworkError";
+}
+
+}  // namespace
+
+NetManager& NetManager::singleton() {
+  static std::shared_ptr<NetManager>* instance = new std::shared_ptr<NetManager>(
+      std::make_shared<NetManager>(Key()));
+  return **instance;
+}
+
+bool NetManager::isErrorDictionary(const base::Json& error) {
+  return error.is_object() && error.contains("failErrorCode");
+}
+
+base::Json NetManager::jsonOfHttpError(const io::HttpError& error) {
+  return base::Json{{"domain", "io.http"},
+                    {"code", httpErrorName(error.code)},
+                    {"statusCode", error.statusCode},
+                    {"localizedDescription", error.text}};
+}
+
+io::HttpOperationRef NetManager::requestWithURLStr(const std::string& url,
+                                                   const base::Json& parameters, Success success,
+                                                   Failure failure) {
+  return post(url, parameters, std::move(success), std::move(failure), true);
+}
+
+io::HttpOperationRef NetManager::post(const std::string& url, const base::Json& parameters,
+                                      Success success, Failure failure,
+                                      bool handlesExpiredSession) {
+  base::log::line("**********请求接口:" + GameCommon::fieldText(parameters, "method"));
+  io::HttpRequest request;
+  request.method = "POST";
+  request.url = url;
+  request = RequestBodySerializer().requestBySerializingRequest(std::move(request), parameters);
+
+  io::HttpClient client;
+  return client.start(
+      std::move(request),
+      [success, failure, handlesExpiredSession](const io::HttpOperationRef& operation,
+                                                const base::Json& answer) {
+        base::log::line("返回数据-->>" + maskedAnswerText(operation->responseString()));
+        // No answer object: an empty or blank body, text that is not JSON, or JSON that is not
+        // an envelope (a list or a lone value has no "errorcode" to read).
+        if (!answer.is_object()) {
+          if (failure) failure(operation, "");
+          return;
+        }
+        const base::Json code = answer.contains("errorcode") ? answer["errorcode"] : base::Json();
+        if (errorCodeValue(code) == 0) {
+          const auto entity = answer.find("entity");
+          if (success)
+            success(operation, entity == answer.end() || entity->is_null() ? base::Json("")
+                                                                           : *entity);
+          return;
+        }
+        const auto entity = answer.find("entity");
+        const base::Json error = {
+            {"failMessage", entity == answer.end() || entity->is_null() ? base::Json("") : *entity},
+            {"failErrorCode", code}};
+        if (handlesExpiredSession && GameCommon::getNewStringWithId(code) == kExpiredSessionCode &&
+            TempData::sharedInstance().isHaveLogin())
+          NetManager::singleton().getTokenStatusMessage();
+        if (failure) failure(operation, error);
+      },
+      [failure](const io::HttpOperationRef& operation, const io::HttpError& error) {
+        if (const std::string text = operation->responseString(); !text.empty())
+          base::log::line("返回数据-->>" + maskedAnswerText(text));
+        if (failure) failure(operation, jsonOfHttpError(error));
+      });
+}
+
+io::HttpOperationRef NetManager::requestOtherWithURLStr(const std::string& url,
+                                                        const base::Json& parameters,
+                                                        io::HttpClient::Success success,
+                                                        io::HttpClient::Failure failure) {
+  io::HttpRequest request;
+  request.method = "POST";
+  request.url = url;
+  request = RequestBodySerializer().requestBySerializingRequest(std::move(request), parameters);
+  io::HttpClient client;
+  return client.start(std::move(request), std::move(success), std::move(failure));
+}
+
+void NetManager::getTokenStatusMessage() {
+  base::Json envelope = GameCommon::shareGameCommon().getNetCommomDic();
+  envelope["method"] = RequestCode::kExpiredSessionMessage;
+  envelope["params"] = base::Json{{"token", storedToken()}};
+  // The answer to "141" never starts the expired-session handling again: an expired answer to
+  // it would otherwise ask again without end.
+  post(
+      AppServer::requestAddress(), envelope,
+      [](const io::HttpOperationRef&, const base::Json& entity) {
+        NetManager::singleton().showExpiredSessionAlert(
+            GameCommon::getNewStringWithId(entity).value_or(""));
+      },
+      nullptr, false);
+}
+
+void NetManager::showExpiredSessionAlert(const std::string& message) {
+  if (alertPending_ || (alertView_ && alertView_->isVisible())) return;
+  // A late answer after the user has already been signed out shows nothing more.
+  if (!TempData::sharedInstance().isHaveLogin()) return;
+  alertView_ = std::make_shared<ui::AlertView>("提示", message, weak_from_this(), "确定");
+  alertView_->setTag(kExpiredSessionAlertTag);
+  alertPending_ = true;
+  alertView_->show();
+}
+
+void NetManager::clickedButtonAtIndex(ui::AlertView& alert, int64_t buttonIndex) {
+  if (alert.tag() != kExpiredSessionAlertTag) return;
+  alertPending_ = false;
+  if (buttonIndex == alert.cancelButtonIndex()) logOutApp();
+}
+
+void NetManager::didDismissWithButtonIndex(ui::AlertView& alert, int64_t) {
+  if (alert.tag() == kExpiredSessionAlertTag && &alert == alertView_.get()) alertPending_ = false;
+}
+
+void NetManager::logOutApp() {
+  GameCommon::loginOut();
+
+  auto intro = std::make_shared<IntroduceViewController>();
+  auto navigation = std::make_shared<ui::NavigationController>(intro);
+  Custom_tabbar& tabBar = Custom_tabbar::showTabBar();
+  ui::ViewController* current = tabBar.getCurrentController();
+  ui::ViewController* presenter = current ? current : &tabBar;
+  // Over whatever is already presented: a second presentation from the same screen is refused.
+  while (ui::ViewController* above = presenter->presentedViewController()) {
+    if (above == presenter) break;
+    presenter = above;
+  }
+  presenter->presentViewController(navigation, false, [current] {
+    Custom_tabbar& bar = Custom_tabbar::showTabBar();
+    bar.when_tabbar_is_selected(0);
+    for (ui::ViewController* tab : {current, bar.getCurrentController()}) {
+      if (!tab) continue;
+      auto* stack = dynamic_cast<ui::NavigationController*>(tab);
+      if (!stack) stack = tab->navigationController();
+      if (stack) stack->popToRootViewController(false);
+    }
+  });
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The HTTP side of application-server requests: posts an envelope, reads the answer envelope
+// into one of two blocks, and handles the expired session ("100001") once for the whole app.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/Json.h"
+#include "io/HttpClient.h"
+#include "ui/AlertView.h"
+
+class NetManager : public ui::AlertViewDelegate, public std::enable_shared_from_this<NetManager> {
+  struct Key {
+    explicit Key() = default;
+  };
+
+ public:
+  // entity: the answer's "entity", or "" when it has none or holds null.
+  using Success = std::function<void(const io::HttpOperationRef&, const base::Json& entity)>;
+  // error: the error dictionary {"failMessage", "failErrorCode"} of an answer with a non-zero
+  // code; "" when no answer object came (or nothing was sent); for a transport failure the
+  // client's error as {"domain": "io.http", "code", "statusCode", "localizedDescription"}.
+  using Failure = std::function<void(const io::HttpOperationRef&, const base::Json& error)>;
+
+  static constexpr const char* kExpiredSessionCode = "100001";
+  static constexpr int64_t kExpiredSessionAlertTag = 1000000;
+
+  static NetManager& singleton();
+  explicit NetManager(Key) {}
+
+  // Posts the envelope to the address and reads the answer envelope (see Failure for what a
+  // failure block gets). Writes the three console lines of a request with secrets masked.
+  io::HttpOperationRef requestWithURLStr(const std::string& url, const base::Json& parameters,
+                                         Success success, Failure failure);
+  // A plain POST with the same body rule; the blocks get the client's results unchanged.
+  io::HttpOperationRef requestOtherWithURLStr(const std::string& url, const base::Json& parameters,
+                                              io::HttpClient::Success success,
+                                              io::HttpClient::Failure failure);
+
+  // Asks the server ("141") for the expired-session message and shows it in one alert.
+  void getTokenStatusMessage();
+  // Signs out locally and presents the introduction screen over the tab bar's current screen;
+  // once it is shown, selects the first tab and pops that tab to its root.
+  void logOutApp();
+
+  void clickedButtonAtIndex(ui::AlertView& alert, int64_t buttonIndex) override;
+  void didDismissWithButtonIndex(ui::AlertView& alert, int64_t buttonIndex) override;
+
+  // Whether the failure value is an error dictionary of an answer (not a transport failure
+  // and not "").
+  static bool isErrorDictionary(const base::Json& error);
+  static base::Json jsonOfHttpError(const io::HttpError& error);
+
+  // The expired-session alert last shown.
+  const std::shared_ptr<ui::AlertView>& alertView() const { return alertView_; }
+
+ private:
+  io::HttpOperationRef post(const std::string& url, const base::Json& parameters, Success success,
+                            Failure failure, bool handlesExpiredSession);
+  void showExpiredSessionAlert(const std::string& message);
+
+  std::shared_ptr<ui::AlertView> alertView_;
+  // From showing the expired-session alert until it went (it may wait behind another alert).
+  bool alertPending_ = false;
+};

@@ -1,0 +1,52 @@
+#include "net/SendFileManager.h"
+
+#include "app/GameCommon.h"
+#include "base/Log.h"
+#include "net/ChatUploadFileDelegate.h"
+#include "net/UpLoadFileService.h"
+
+namespace {
+constexpr const char* kType = "image";
+}
+
+SendFileManager& SendFileManager::singleton() {
+  static std::shared_ptr<SendFileManager> instance = std::make_shared<SendFileManager>(Key());
+  return *instance;
+}
+
+std::string SendFileManager::messageIdOf(const std::string& filePath) const {
+  return GameCommon::fieldText(cacheMessages_, filePath);
+}
+
+void SendFileManager::addUploadImage(const std::string& messageId, const std::string& filePath,
+                                     const std::shared_ptr<ChatUploadFileDelegate>& receiver) {
+  base::log::line("上传图片消息: " + messageId);
+  if (receiver) uploaddelegate_ = receiver;
+  cacheMessages_[filePath] = messageId;
+  if (receiver) receiver->uploading(receiver->uploadMessageIndex(messageId), messageId, kType);
+  UpLoadFileService().simpleUpload(filePath, weak_from_this());
+}
+
+void SendFileManager::uploadProgressUpdated(const std::string& filePath, float percent) {
+  const auto receiver = uploaddelegate();
+  if (!receiver) return;
+  const std::string messageId = messageIdOf(filePath);
+  receiver->uploadProgressUpdated(receiver->uploadMessageIndex(messageId), messageId, percent, kType);
+}
+
+void SendFileManager::uploadSucceeded(const std::string& filePath, const base::Json& ret) {
+  const std::string messageId = messageIdOf(filePath);
+  base::log::line("图片上传成功: " + messageId);
+  const std::string key = GameCommon::fieldText(ret, "key");
+  if (const auto receiver = uploaddelegate())
+    receiver->uploadFinish(receiver->uploadMessageIndex(messageId), messageId, key, kType);
+  cacheMessages_.erase(filePath);
+}
+
+void SendFileManager::uploadFailed(const std::string& filePath, const base::Json&) {
+  const std::string messageId = messageIdOf(filePath);
+  base::log::line("图片上传失败: " + messageId);
+  if (const auto receiver = uploaddelegate())
+    receiver->uploadFail(receiver->uploadMessageIndex(messageId), messageId, kType);
+  cacheMessages_.erase(filePath);
+}

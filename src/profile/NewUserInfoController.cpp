@@ -1,0 +1,6 @@
+#include "profile/NewUserInfoController.h"
+
+void NewUserInfoController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  setTopViewWithTitle("", true);
+}

@@ -1,0 +1,6 @@
+#include "profile/UserLeveController.h"
+
+void UserLeveController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  setTopViewWithTitle("", true);
+}

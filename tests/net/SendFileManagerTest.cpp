@@ -1,0 +1,139 @@
+#include "net/SendFileManager.h"
+
+#include <regex>
+
+#include "UploadFixture.h"
+#include "net/ChatUploadFileDelegate.h"
+#include "net/SendVoiceFileManager.h"
+
+using base::Json;
+
+namespace {
+
+// The chat screen's side: rows are numbered by message id ("m3" is row 3).
+class RecordingChatScreen : public ChatUploadFileDelegate {
+ public:
+  struct Report {
+    std::string kind;
+    int64_t index;
+    std::string messageId;
+    std::string key;
+    std::string type;
+  };
+
+  int64_t uploadMessageIndex(const std::string& messageId) override {
+    return messageId.size() > 1 ? std::stoll(messageId.substr(1)) : -1;
+  }
+  void uploading(int64_t index, const std::string& id, const std::string& type) override {
+    reports.push_back({"uploading", index, id, "", type});
+  }
+  void uploadProgressUpdated(int64_t, const std::string& id, float percent, const std::string&) override {
+    progress.emplace_back(id, percent);
+  }
+  void uploadFinish(int64_t index, const std::string& id, const std::string& key, const std::string& type) override {
+    reports.push_back({"finish", index, id, key, type});
+  }
+  void uploadFail(int64_t index, const std::string& id, const std::string& type) override {
+    reports.push_back({"fail", index, id, "", type});
+  }
+
+  size_t count(const std::string& kind) const {
+    return std::count_if(reports.begin(), reports.end(), [&](const Report& r) { return r.kind == kind; });
+  }
+
+  std::vector<Report> reports;
+  std::vector<std::pair<std::string, float>> progress;
+};
+
+}  // namespace
+
+TEST_F(UploadTest, ChatPicturesReportToTheirOwnMessages) {
+  answerToken("T", 3600);
+  auto screen = std::make_shared<RecordingChatScreen>();
+  auto& manager = SendFileManager::singleton();
+  const std::string first = localFile("p1.jpg", std::string(4000, 'a'));
+  const std::string second = localFile("p2.jpg", "b");
+  manager.addUploadImage("m1", first, screen);
+  manager.addUploadImage("m2", second, nullptr);  // keeps the receiver
+  ASSERT_TRUE(test::pumpMainUntil([&] { return screen->count("finish") == 2; }));
+
+  EXPECT_EQ(screen->reports[0].kind, "uploading");
+  EXPECT_EQ(screen->reports[0].index, 1);
+  EXPECT_EQ(screen->count("uploading"), 1u);  // the second start had no receiver to tell
+  std::map<std::string, std::string> keyOfMessage;
+  for (const auto& r : screen->reports)
+    if (r.kind == "finish") {
+      EXPECT_EQ(r.type, "image");
+      EXPECT_EQ(r.index, std::stoll(r.messageId.substr(1)));
+      keyOfMessage[r.messageId] = r.key;
+    }
+  std::map<std::string, std::string> uploadedKeyOf;  // by file content
+  for (const auto& upload : host_.uploads()) uploadedKeyOf[upload.file->data.substr(0, 1)] = upload.fields.at("key");
+  EXPECT_EQ(keyOfMessage["m1"], uploadedKeyOf["a"]);
+  EXPECT_EQ(keyOfMessage["m2"], uploadedKeyOf["b"]);
+  EXPECT_TRUE(std::regex_match(keyOfMessage["m1"], std::regex("[0-9A-F]{32}")));
+  ASSERT_FALSE(screen->progress.empty());
+  for (const auto& [id, percent] : screen->progress) {
+    EXPECT_TRUE(id == "m1" || id == "m2");
+    EXPECT_GE(percent, 0.0f);
+    EXPECT_LE(percent, 1.0f);
+  }
+  EXPECT_TRUE(manager.cacheMessages().empty());
+
+  // A refused upload reports the failure of its message.
+  host_.failWith(401, "bad token");
+  manager.addUploadImage("m5", first, nullptr);
+  ASSERT_TRUE(test::pumpMainUntil([&] { return screen->count("fail") == 1; }));
+  EXPECT_EQ(screen->reports.back().messageId, "m5");
+  EXPECT_EQ(screen->reports.back().index, 5);
+  EXPECT_TRUE(manager.cacheMessages().empty());
+}
+
+TEST_F(UploadTest, ChatVoiceIsKeptUnderItsKeyInTheVoiceFolder) {
+  answerToken("T", 3600);
+  auto screen = std::make_shared<RecordingChatScreen>();
+  auto& manager = SendVoiceFileManager::singleton();
+  const std::string file = localFile("rec.spx", "speex bytes");
+  manager.addUploadVoice("m4", file, screen);
+  ASSERT_TRUE(test::pumpMainUntil([&] { return screen->count("finish") == 1; }));
+  const auto& finish = screen->reports.back();
+  EXPECT_EQ(finish.type, "audio");
+  EXPECT_EQ(finish.messageId, "m4");
+  ASSERT_TRUE(std::regex_match(finish.key, std::regex("audio/20260615/[0-9A-F]{32}\\.spx"))) << finish.key;
+  EXPECT_EQ(host_.uploads().at(0).fields.at("key"), finish.key);
+  std::string name = finish.key;
+  std::replace(name.begin(), name.end(), '/', '-');
+  EXPECT_EQ(base::readFile(base::Folders::documents() / "voice" / name), "speex bytes");
+
+  // A null receiver stops the voice reports.
+  manager.addUploadVoice("m6", file, nullptr);
+  ASSERT_TRUE(host_.waitForUploads(2));
+  test::pumpMainUntil([&] { return manager.cacheMessages().empty(); });
+  EXPECT_TRUE(manager.cacheMessages().empty());
+  EXPECT_EQ(screen->reports.size(), 2u);
+}
+
+TEST(SendVoiceFileManagerTest, KeeperFileNamesStayInTheVoiceFolder) {
+  const auto folder = base::Folders::documents() / "voice";
+  struct Case {
+    std::string key;
+    std::optional<std::string> name;
+  };
+  const std::vector<Case> cases = {
+      {"audio/20260615/ABC.spx", "audio-20260615-ABC.spx"},
+      {"../../etc/passwd", "..-..-etc-passwd"},  // no separator is left
+      {"..", std::nullopt},
+      {"", std::nullopt},
+      {std::string("a\0b", 3), std::nullopt},
+      {"a\\b", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const auto path = SendVoiceFileManager::getVoideFilePath(c.key);
+    if (!c.name) {
+      EXPECT_FALSE(path.has_value());
+    } else {
+      EXPECT_EQ(path, folder / *c.name);
+    }
+  }
+}

@@ -1,0 +1,382 @@
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/Folders.h"
+#include "base/Queue.h"
+#include "base/RunLoop.h"
+#include "io/HttpClient.h"
+#include "support/FakeAppServer.h"
+#include "support/FakeUploadHost.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using test::FakeAppServer;
+using Answer = FakeAppServer::Answer;
+
+// What one JSON operation delivered, and where.
+struct Delivery {
+  int successes = 0;
+  int failures = 0;
+  base::Json answer;
+  std::optional<io::HttpError> error;
+  bool onMainThread = true;
+
+  int count() const { return successes + failures; }
+};
+
+class HttpClientTest : public ::testing::Test {
+ protected:
+  io::HttpOperationRef send(io::HttpClient& client, const std::string& code, Delivery& into) {
+    const std::string body = "body=" + base::Json{{"method", code}}.dump();
+    return client.post(
+        server_.requestUrl(), body, "application/x-www-form-urlencoded",
+        [&into](const io::HttpOperationRef&, const base::Json& answer) {
+          ++into.successes;
+          into.answer = answer;
+          into.onMainThread = into.onMainThread && base::RunLoop::main().isCurrent();
+        },
+        [&into](const io::HttpOperationRef&, const io::HttpError& error) {
+          ++into.failures;
+          into.error = error;
+          into.onMainThread = into.onMainThread && base::RunLoop::main().isCurrent();
+        });
+  }
+
+  // Sends one request answered as scripted and waits for its delivery.
+  Delivery exchange(const Answer& answer, bool allowsFragments = false) {
+    server_.answer("1", answer);
+    io::HttpClient client;
+    client.setAllowsFragments(allowsFragments);
+    Delivery delivery;
+    send(client, "1", delivery);
+    EXPECT_TRUE(test::pumpMainUntil([&] { return delivery.count() > 0; }));
+    return delivery;
+  }
+
+  FakeAppServer server_;
+};
+
+TEST_F(HttpClientTest, PostSendsTheBodyAndContentTypeAsWrittenAndAnswersOnTheMainQueue) {
+  // The caller's escaping is the caller's: "%25", "%26", "%2B" and spaces go out untouched.
+  const std::string body = R"(body={"method":"7","params":{"q":"a%25b%26c%2Bd e=f","r":"%252B"}})";
+  server_.answer("7", Answer::entity({{"name", "小明"}}));
+  io::HttpClient client;
+  Delivery delivery;
+  client.post(
+      server_.requestUrl(), body, "application/x-www-form-urlencoded",
+      [&](const io::HttpOperationRef& operation, const base::Json& answer) {
+        ++delivery.successes;
+        delivery.answer = answer;
+        delivery.onMainThread = base::RunLoop::main().isCurrent();
+        EXPECT_EQ(operation->statusCode(), 200);
+        EXPECT_EQ(operation->contentType(), "application/json");
+      },
+      [&](const io::HttpOperationRef&, const io::HttpError&) { ++delivery.failures; });
+  ASSERT_TRUE(test::pumpMainUntil([&] { return delivery.count() > 0; }));
+
+  const auto requests = server_.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].method, "POST");
+  EXPECT_EQ(requests[0].path, FakeAppServer::kRequestPath);
+  EXPECT_EQ(requests[0].rawBody, body);
+  EXPECT_EQ(requests[0].header("Content-Type"), "application/x-www-form-urlencoded");
+  EXPECT_EQ(requests[0].envelope["params"]["q"], "a%b&c+d e=f");
+  EXPECT_EQ(requests[0].envelope["params"]["r"], "%2B");
+  EXPECT_EQ(delivery.successes, 1);
+  EXPECT_TRUE(delivery.onMainThread);
+  EXPECT_EQ(delivery.answer, (base::Json{{"errorcode", "0"}, {"entity", {{"name", "小明"}}}}));
+}
+
+TEST_F(HttpClientTest, AnswersAreReadByContentTypeAndCharacterSet) {
+  struct Case {
+    std::string contentType;
+    std::string body;
+    bool allowsFragments;
+    std::optional<io::HttpErrorCode> error;
+    base::Json answer;
+  };
+  const std::vector<Case> cases = {
+      {"application/json", R"({"a":1})", false, std::nullopt, {{"a", 1}}},
+      {"text/json", R"([1,2])", false, std::nullopt, {1, 2}},
+      {"text/javascript", R"({"a":1})", false, std::nullopt, {{"a", 1}}},
+      {"Text/HTML; charset=UTF-8", R"({"a":1})", false, std::nullopt, {{"a", 1}}},
+      {"text/plain", R"({"a":1})", false, io::HttpErrorCode::UnacceptableContentType, nullptr},
+      {"application/xml", "<a/>", false, io::HttpErrorCode::UnacceptableContentType, nullptr},
+      {"", R"({"a":1})", false, io::HttpErrorCode::UnacceptableContentType, nullptr},
+      // No answer object, and no error: empty, blank or not JSON.
+      {"text/plain", "", false, std::nullopt, nullptr},
+      {"text/html", " ", false, std::nullopt, nullptr},
+      {"text/html", "<html>502</html>", false, std::nullopt, nullptr},
+      // Lone values only when fragments are allowed.
+      {"application/json", R"("ok")", false, std::nullopt, nullptr},
+      {"application/json", R"("ok")", true, std::nullopt, "ok"},
+      {"application/json", "0", true, std::nullopt, 0},
+      // The declared character set is honoured; "提示" in GBK.
+      {"text/html; charset=GBK", "{\"t\":\"\xCC\xE1\xCA\xBE\"}", false, std::nullopt,
+       {{"t", "提示"}}},
+      {"text/html; charset=\"gb2312\"", "{\"t\":\"\xCC\xE1\xCA\xBE\"}", false, std::nullopt,
+       {{"t", "提示"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.contentType + " / " + c.body);
+    const Delivery delivery = exchange(Answer::text(c.body, c.contentType), c.allowsFragments);
+    EXPECT_EQ(delivery.count(), 1);
+    EXPECT_TRUE(delivery.onMainThread);
+    if (c.error) {
+      ASSERT_TRUE(delivery.error.has_value());
+      EXPECT_EQ(delivery.error->code, *c.error);
+    } else {
+      EXPECT_EQ(delivery.successes, 1);
+      EXPECT_EQ(delivery.answer, c.answer);
+    }
+  }
+}
+
+TEST_F(HttpClientTest, ErrorStatusesFailWithTheStatus) {
+  for (int status : {400, 404, 500, 503}) {
+    SCOPED_TRACE(status);
+    // A JSON body does not turn an error status into a success.
+    Answer answer = Answer::entity("x");
+    answer.status = status;
+    const Delivery delivery = exchange(answer);
+    EXPECT_EQ(delivery.successes, 0);
+    ASSERT_TRUE(delivery.error.has_value());
+    EXPECT_EQ(delivery.error->code, io::HttpErrorCode::BadStatus);
+    EXPECT_EQ(delivery.error->statusCode, status);
+  }
+}
+
+TEST_F(HttpClientTest, AnOperationIsNamedAndExecutingUntilItsBlockRuns) {
+  server_.answer("1", Answer::entity("done").delayed(100ms));
+  io::HttpClient client;
+  Delivery delivery;
+  auto operation = send(client, "1", delivery);
+  operation->setName("0123456789ABCDEF0123456789ABCDEF");
+  EXPECT_EQ(operation->name(), "0123456789ABCDEF0123456789ABCDEF");
+  EXPECT_TRUE(operation->isExecuting());
+  EXPECT_FALSE(operation->isFinished());
+  ASSERT_TRUE(test::pumpMainUntil([&] { return delivery.count() > 0; }));
+  EXPECT_EQ(delivery.successes, 1);
+  EXPECT_FALSE(operation->isExecuting());
+  EXPECT_TRUE(operation->isFinished());
+  EXPECT_FALSE(operation->isCancelled());
+}
+
+TEST_F(HttpClientTest, CancelDeliversOneCancelledFailureAndNeverTheSuccess) {
+  struct Case {
+    std::string name;
+    std::chrono::milliseconds serverDelay;
+    // Real time to let pass (without running the main queue) before cancelling: the answer may
+    // already be in and its delivery queued.
+    std::chrono::milliseconds before;
+  };
+  const std::vector<Case> cases = {
+      {"while the server is slow", 500ms, 0ms},
+      {"after the answer came in", 0ms, 150ms},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_.answer("1", Answer::entity("late").delayed(c.serverDelay));
+    io::HttpClient client;
+    Delivery delivery;
+    auto operation = send(client, "1", delivery);
+    std::this_thread::sleep_for(c.before);
+    operation->cancel();
+    operation->cancel();
+    EXPECT_TRUE(operation->isCancelled());
+    EXPECT_FALSE(operation->isExecuting());
+    ASSERT_TRUE(test::pumpMainUntil([&] { return delivery.count() > 0; }));
+    // Nothing else follows, not even once the slow answer would have come.
+    test::pumpMainUntil([] { return false; }, c.serverDelay + 50ms);
+    EXPECT_EQ(delivery.successes, 0);
+    EXPECT_EQ(delivery.failures, 1);
+    ASSERT_TRUE(delivery.error.has_value());
+    EXPECT_EQ(delivery.error->code, io::HttpErrorCode::Cancelled);
+  }
+}
+
+TEST_F(HttpClientTest, AStalledAnswerTimesOutAfterTheOperationsTimeOut) {
+  server_.answer("1", Answer::entity("never").delayed(5s));
+  io::HttpClient client;
+  client.setTimeoutInterval(0.3);
+  Delivery delivery;
+  const auto started = std::chrono::steady_clock::now();
+  send(client, "1", delivery);
+  ASSERT_TRUE(test::pumpMainUntil([&] { return delivery.count() > 0; }, 3000ms));
+  const auto took = std::chrono::steady_clock::now() - started;
+  ASSERT_TRUE(delivery.error.has_value());
+  EXPECT_EQ(delivery.error->code, io::HttpErrorCode::TimedOut);
+  EXPECT_GE(took, 250ms);
+  EXPECT_LT(took, 2000ms);
+}
+
+TEST_F(HttpClientTest, APerRequestTimeOutOverridesTheClients) {
+  server_.answer("1", Answer::entity("slow").delayed(400ms));
+  io::HttpClient client;
+  client.setTimeoutInterval(0.1);
+  io::HttpRequest request;
+  request.method = "POST";
+  request.url = server_.requestUrl();
+  request.body = "body=" + base::Json{{"method", "1"}}.dump();
+  request.timeoutSeconds = 2.0;
+  Delivery delivery;
+  client.start(
+      request, [&](const io::HttpOperationRef&, const base::Json& answer) {
+        ++delivery.successes;
+        delivery.answer = answer;
+      },
+      [&](const io::HttpOperationRef&, const io::HttpError& error) {
+        ++delivery.failures;
+        delivery.error = error;
+      });
+  ASSERT_TRUE(test::pumpMainUntil([&] { return delivery.count() > 0; }, 3000ms));
+  EXPECT_EQ(delivery.successes, 1);
+  EXPECT_EQ(delivery.answer["entity"], "slow");
+}
+
+TEST_F(HttpClientTest, NoServerFailsToConnect) {
+  std::string url;
+  {
+    test::LoopbackHttpServer gone([](const test::HttpRequestRecord&) { return test::HttpAnswer{}; });
+    url = gone.baseUrl() + "/gravon/request";
+  }
+  io::HttpClient client;
+  std::optional<io::HttpError> error;
+  client.get(url, nullptr, [&](const io::HttpOperationRef&, const io::HttpError& e) { error = e; });
+  ASSERT_TRUE(test::pumpMainUntil([&] { return error.has_value(); }));
+  EXPECT_EQ(error->code, io::HttpErrorCode::CannotConnect);
+}
+
+// A server of plain bytes for downloads.
+class DownloadTest : public ::testing::Test {
+ protected:
+  static std::string pattern(size_t size) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + 7) % 251);
+    return bytes;
+  }
+
+  const std::string bytes_ = pattern(300 * 1024);
+  test::LoopbackHttpServer server_{[this](const test::HttpRequestRecord& request) {
+    if (request.path != "/picture.jpg") return test::HttpAnswer{404, "text/html", "missing"};
+    return test::HttpAnswer{200, "image/jpeg", bytes_};
+  }};
+  const std::filesystem::path destination_ = base::Folders::documents() / "picture.jpg";
+};
+
+TEST_F(DownloadTest, WritesTheFileAndReportsProgressOnTheNamedQueue) {
+  auto queue = base::Queue::createSerial("test.download");
+  io::HttpClient client;
+  client.setCallbackQueue(*queue);
+  std::mutex mutex;
+  std::vector<std::pair<int64_t, int64_t>> progress;
+  bool progressOnQueue = true;
+  std::optional<std::optional<io::HttpError>> outcome;
+  bool completionOnQueue = false;
+  client.download(
+      server_.baseUrl() + "/picture.jpg", destination_,
+      [&](int64_t done, int64_t total) {
+        std::lock_guard lock(mutex);
+        progress.emplace_back(done, total);
+        progressOnQueue = progressOnQueue && queue->isCurrent();
+      },
+      [&](const io::HttpOperationRef&, const std::optional<io::HttpError>& error) {
+        std::lock_guard lock(mutex);
+        completionOnQueue = queue->isCurrent();
+        outcome = error;
+      });
+  ASSERT_TRUE(test::pumpMainUntil([&] {
+    std::lock_guard lock(mutex);
+    return outcome.has_value();
+  }));
+
+  std::lock_guard lock(mutex);
+  EXPECT_FALSE(outcome->has_value());
+  EXPECT_TRUE(completionOnQueue);
+  EXPECT_TRUE(progressOnQueue);
+  EXPECT_EQ(base::readFile(destination_), bytes_);
+  ASSERT_FALSE(progress.empty());
+  const int64_t size = static_cast<int64_t>(bytes_.size());
+  EXPECT_EQ(progress.back(), std::make_pair(size, size));
+  for (size_t i = 1; i < progress.size(); ++i) EXPECT_GE(progress[i].first, progress[i - 1].first);
+}
+
+TEST_F(DownloadTest, AFailedDownloadLeavesNoFile) {
+  const auto folder = base::Folders::temporary() / "failed-download";
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(base::Folders::ensure(folder));
+  const auto destination = folder / "picture.jpg";
+  io::HttpClient client;
+  std::optional<std::optional<io::HttpError>> outcome;
+  client.download(server_.baseUrl() + "/other.jpg", destination, nullptr,
+                  [&](const io::HttpOperationRef&, const std::optional<io::HttpError>& error) {
+                    outcome = error;
+                  });
+  ASSERT_TRUE(test::pumpMainUntil([&] { return outcome.has_value(); }));
+  ASSERT_TRUE(outcome->has_value());
+  EXPECT_EQ((*outcome)->code, io::HttpErrorCode::BadStatus);
+  EXPECT_EQ((*outcome)->statusCode, 404);
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+TEST(HttpUploadTest, MultipartUploadSendsFieldsAndFileAndProgressReachesTheWhole) {
+  test::FakeUploadHost host;
+  const std::string bytes(200 * 1024, 'z');
+  const auto path = base::Folders::temporary() / "voice.spx";
+  ASSERT_TRUE(base::writeFileAtomically(path, bytes));
+
+  io::HttpClient client;
+  std::vector<std::pair<int64_t, int64_t>> progress;
+  Delivery delivery;
+  io::FormFile file;
+  file.path = path;
+  client.upload(
+      host.url(), {{"token", "t-1"}, {"key", "audio/x.spx"}}, file,
+      [&](int64_t done, int64_t total) { progress.emplace_back(done, total); },
+      [&](const io::HttpOperationRef&, const base::Json& answer) {
+        ++delivery.successes;
+        delivery.answer = answer;
+      },
+      [&](const io::HttpOperationRef&, const io::HttpError& error) {
+        ++delivery.failures;
+        delivery.error = error;
+      });
+  ASSERT_TRUE(test::pumpMainUntil([&] { return delivery.count() > 0; }));
+
+  ASSERT_EQ(delivery.successes, 1) << (delivery.error ? delivery.error->text : "");
+  EXPECT_EQ(delivery.answer["key"], "audio/x.spx");
+  const auto uploads = host.uploads();
+  ASSERT_EQ(uploads.size(), 1u);
+  EXPECT_EQ(uploads[0].fields.at("token"), "t-1");
+  EXPECT_EQ(uploads[0].fields.at("key"), "audio/x.spx");
+  ASSERT_TRUE(uploads[0].file.has_value());
+  EXPECT_EQ(uploads[0].file->fileName, "voice.spx");
+  EXPECT_EQ(uploads[0].file->data, bytes);
+  ASSERT_FALSE(progress.empty());
+  EXPECT_GT(progress.back().first, static_cast<int64_t>(bytes.size()));
+  EXPECT_EQ(progress.back().first, progress.back().second);
+}
+
+TEST(HttpUploadTest, AMissingFileFailsWithoutSending) {
+  test::FakeUploadHost host;
+  io::HttpClient client;
+  io::FormFile file;
+  file.path = base::Folders::temporary() / "absent.jpg";
+  std::optional<io::HttpError> error;
+  client.upload(host.url(), {}, file, nullptr, nullptr,
+                [&](const io::HttpOperationRef&, const io::HttpError& e) { error = e; });
+  ASSERT_TRUE(test::pumpMainUntil([&] { return error.has_value(); }));
+  EXPECT_EQ(error->code, io::HttpErrorCode::FileError);
+  EXPECT_TRUE(host.uploads().empty());
+}
+
+}  // namespace

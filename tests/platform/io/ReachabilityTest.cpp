@@ -1,0 +1,72 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/NotificationCenter.h"
+#include "io/Reachability.h"
+
+namespace {
+
+using io::NetworkStatus;
+using io::Reachability;
+
+constexpr const char* kIpv4Title =
+    "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+
+TEST(ReachabilityTest, ADefaultRouteThatIsUpMeansReachable) {
+  struct Case {
+    std::string name;
+    std::string ipv4;
+    std::string ipv6;
+    NetworkStatus expected;
+  };
+  const std::string ipv4Default = "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n";
+  const std::string ipv4Subnet = "eth0\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n";
+  const std::string ipv6Default =
+      "00000000000000000000000000000000 00 00000000000000000000000000000000 00 "
+      "fd000000000000000000000000000001 00000400 00000002 00000000 00000003     eth0\n";
+  // The kernel's own unreachable default on the loopback device.
+  const std::string ipv6Unreachable =
+      "00000000000000000000000000000000 00 00000000000000000000000000000000 00 "
+      "00000000000000000000000000000000 ffffffff 00000001 00000000 00200200       lo\n";
+  const std::vector<Case> cases = {
+      {"IPv4 default route", kIpv4Title + ipv4Default + ipv4Subnet, "", NetworkStatus::ReachableViaWiFi},
+      {"only a local subnet", kIpv4Title + ipv4Subnet, "", NetworkStatus::NotReachable},
+      {"default route down",
+       kIpv4Title + std::string("eth0\t00000000\t010200C0\t0002\t0\t0\t0\t00000000\t0\t0\t0\n"), "",
+       NetworkStatus::NotReachable},
+      {"IPv6 default route", kIpv4Title, ipv6Default, NetworkStatus::ReachableViaWiFi},
+      {"IPv6 reject route on lo", kIpv4Title, ipv6Unreachable, NetworkStatus::NotReachable},
+      {"no tables", "", "", NetworkStatus::NotReachable},
+      {"garbage", "x\ny z\n", "1 2 3\n", NetworkStatus::NotReachable},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Reachability::statusFromRouteTables(c.ipv4, c.ipv6), c.expected);
+  }
+}
+
+TEST(ReachabilityTest, ATestStatusIsPostedWithTheMonitorAsObject) {
+  auto monitor = Reachability::reachabilityForInternetConnection();
+  ASSERT_TRUE(monitor->startNotifier());
+  EXPECT_FALSE(monitor->startNotifier());
+
+  std::vector<NetworkStatus> seen;
+  auto& center = base::NotificationCenter::defaultCenter();
+  const auto token = center.addObserver(
+      nullptr, Reachability::kReachabilityChangedNotification, monitor.get(),
+      [&](const base::Notification& note) {
+        seen.push_back(static_cast<const Reachability*>(note.object)->currentReachabilityStatus());
+      });
+  monitor->setStatusForTesting(NetworkStatus::NotReachable);
+  monitor->setStatusForTesting(NetworkStatus::ReachableViaWWAN);
+  center.removeObserver(token);
+
+  EXPECT_EQ(seen, (std::vector{NetworkStatus::NotReachable, NetworkStatus::ReachableViaWWAN}));
+  EXPECT_TRUE(monitor->isReachable());
+  monitor->stopNotifier();
+  EXPECT_FALSE(monitor->isNotifying());
+}
+
+}  // namespace

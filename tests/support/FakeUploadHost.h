@@ -1,0 +1,74 @@
+#pragma once
+// The cloud-storage upload host of the tests: HTTP on loopback that takes the multipart form
+// upload (fields "token", "key", "file"), records what came and answers {"key", "hash"} or an
+// error. Waits are real but bounded, and pump the main run loop meanwhile.
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/LoopbackHttpServer.h"
+
+namespace test {
+
+class FakeUploadHost {
+ public:
+  static constexpr std::chrono::milliseconds kWaitLimit{2000};
+
+  struct Part {
+    std::string name;
+    // Set for file parts only.
+    std::optional<std::string> fileName;
+    std::string contentType;
+    std::string data;
+  };
+
+  struct Upload {
+    std::string path;
+    std::string contentType;
+    // The text fields by name.
+    std::map<std::string, std::string> fields;
+    // The part named "file".
+    std::optional<Part> file;
+    // Every part in the order sent.
+    std::vector<Part> parts;
+  };
+
+  FakeUploadHost();
+  ~FakeUploadHost();
+  FakeUploadHost(const FakeUploadHost&) = delete;
+  FakeUploadHost& operator=(const FakeUploadHost&) = delete;
+
+  // "http://127.0.0.1:<port>": what ZORVI_UPLOAD_HOST should name.
+  std::string url() const;
+
+  // Later uploads are refused with this status and {"error": text}.
+  void failWith(int status, std::string error);
+  // Later answers wait this long (real time).
+  void setDelay(std::chrono::milliseconds delay);
+
+  std::vector<Upload> uploads() const;
+  bool waitForUploads(size_t count, std::chrono::milliseconds limit = kWaitLimit) const;
+
+  // The hash the host answers for these bytes (16 hexadecimal digits).
+  static std::string hashOf(std::string_view bytes);
+  // The parts of a multipart/form-data body; nullopt when it is not one.
+  static std::optional<std::vector<Part>> parseForm(std::string_view contentType,
+                                                    std::string_view body);
+
+ private:
+  HttpAnswer respond(const HttpRequestRecord& record);
+
+  mutable std::mutex mutex_;
+  std::vector<Upload> uploads_;
+  std::optional<std::pair<int, std::string>> failure_;
+  std::chrono::milliseconds delay_{0};
+  std::unique_ptr<LoopbackHttpServer> server_;
+};
+
+}  // namespace test
