@@ -24,6 +24,7 @@
 #include "app/UIImageColor.h"
 #include "groups/GroupManager.h"
 #include "media/MImageCache.h"
+#include "store/CacheDraftManager.h"
 #include "store/DataStoreManager.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
@@ -332,6 +333,8 @@ void GameCommon::loginOut() {
   defaults.setString("haveFriendNews", "0");
   for (const char* key : {"active_tq", "MyToken", "MyUserId"}) defaults.removeObjectForKey(key);
   defaults.synchronize();
+  // The next user must not see this one's unsent words.
+  CacheDraftManager::singleton().clearForUserChange();
 
   if (AppDelegate* delegate = AppDelegate::shared(); delegate && delegate->xmppHelper)
     delegate->xmppHelper->disconnect();

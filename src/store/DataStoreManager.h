@@ -110,6 +110,53 @@ class DataStoreManager {
   static void deleteAllNewsMsgs(Completion completion);
   static void clearAllChatMessage(SavedBlock block);
 
+  // ---- Daily news, other notices and friend recommendations ----
+  // Notices the chat handlers store, each kind gathered under a fixed conversation row
+  // ("sys00000011", "1", "12345"). The handlers send the receipt from saveSuccess, which runs only
+  // after the notice is in the file.
+
+  // One news item, its game's summary ({"gameid"} of the item's JSON "title") and the news row.
+  static void saveDSNewsMsgs(const base::Json& message, SaveSuccess saveSuccess);
+  static void saveOtherMsgsWithData(const base::Json& message, SaveSuccess saveSuccess);
+  // Every other notice, newest first: {"messageuuid", "msgContent", "msgType", "myTitle",
+  // "sendTime" (the message time in whole milliseconds)}.
+  static base::Json queryAllOtherMsg();
+  // Deletes every other notice and their row.
+  static void cleanOtherMsg(Completion completion);
+  // Deletes one other notice; the row stays.
+  static void deleteOtherMsgWithUUID(const std::string& msgId, Completion completion);
+  // The persons (server dictionaries) with state "0", and the recommendations row with one unread;
+  // saveSuccess gets msgInfo.
+  static void saveRecommendWithData(const base::Json& persons, const base::Json& msgInfo,
+                                    SaveSuccess saveSuccess);
+  // Saves before returning.
+  static void updateRecommendStatus(const std::string& state, const std::string& userId);
+  static void updateRecommendImgAndNickNameWithUser(const std::string& userId,
+                                                    const std::string& nickName,
+                                                    const std::string& img);
+  // Empties the about-me notices of the friend circle.
+  static void deleteAllcomment();
+
+  // ---- Comments and likes made while offline ----
+  // A queue per kind, keyed by "uuid" (case-blind), that the offline sender empties once the
+  // network returns. The reads hand out records for use on the calling thread.
+
+  // {"uuid", "msgId", "comments", "destCommentId", "destUserid", "type"}; saved later.
+  static void saveCommentsWithDic(const base::Json& comment);
+  static std::vector<db::RecordPtr> queryallcomments();
+  static void removeOfflineCommentsWithuuid(const std::string& uuid);
+  // {"uuid", "msgId", "type"}; saved later. A like saved again without a type keeps its type.
+  static void saveOfflineZanWithDic(const base::Json& like);
+  static std::vector<db::RecordPtr> queryallOfflineZan();
+  static void removeOfflineZanWithuuid(const std::string& uuid);
+
+  // ---- Group activity ----
+  // The activity figures of the user's groups, one record per group.
+
+  // Upserts the GroupActive record of entry["groupId"] later; entries that are not dictionaries
+  // are ignored.
+  static void saveGroupActive(const base::Json& entry, Completion completion);
+
   // ---- Message queries and status ----
 
   // Chat history pages, oldest first.
@@ -161,8 +208,70 @@ class DataStoreManager {
   static std::string subMsgNumber(const std::string& msgId);
 
   // ---- Users ----
+  // One record per user the app has met, with the relation to the signed-in user ("shiptype":
+  // "1" friend, "2" followed, "3" fan), and the contact-list letters in use (DSNameIndex).
+
+  // Stores a server user dictionary later; a dictionary without "userid" is dropped and its
+  // completion never called. Saving the signed-in user posts "refreshMyInfomation".
+  static void newSaveAllUserWithUserManagerList(const base::Json& user, const std::string& shiptype,
+                                                Completion completion);
+  // Sets "level", "needExperience", "baseExperience" and "experience" of a stored user, later.
+  static void updateExperience(const std::string& userId, const base::Json& userLeveInfo,
+                               Completion completion);
+  static void changshiptypeWithUserId(const std::string& userId, const std::string& type,
+                                      Completion completion);
+  // The same; posts "reloadContent" (object "0") once the change is stored.
+  static void changshiptypeWithUserId(const std::string& userId, const std::string& type);
+  // A new remark name and letter, later; the user's old letter goes when nobody keeps it.
+  static void saveFriendRemarkName(const std::string& remarkName, const std::string& userId,
+                                   const std::string& newNameIndex, Completion completion);
+  // Saves before returning; the completion is not called.
+  static void updateUserGameIds(const std::string& gameIds, const std::string& userId,
+                                Completion completion);
+  // Drops a friends-list letter that no other user of that relation keeps (type "1" only).
+  static void cleanIndexWithNameIndex(const std::string& nameIndex, const std::string& type);
+  // Deletes the user's friend recommendation; saves before returning.
+  static void deleteMemberFromListWithUserid(const std::string& userId);
 
   // The stored user as a user dictionary ("userid", "nickname", "level", ...); a dictionary of
   // empty texts when the user is not stored.
   static base::Json getUserInfoFromDbByUserid(const std::string& userId);
+  static base::Json getUserDictionary(const db::RecordPtr& user);
+  // The stored record itself (for this thread's use only), or nullptr.
+  static db::RecordPtr getInfoWithUserId(const std::string& userId);
+  // The nickname (with its trailing space), else the account name; the id itself when unknown.
+  static std::string queryNickNameForUser(const std::string& userId);
+  // The first head image id; "no" when the user or its images are unknown.
+  static std::string queryFirstHeadImageForUser_userManager(const std::string& userId);
+  // The stored game ids; nullopt when never set; "" when the user is not stored.
+  static std::optional<std::string> queUserGameIds(const std::string& userId);
+  // The signed-in user's letter, "" when not stored.
+  static std::string getMyNameIndex();
+  // The contact list of the users of either relation: {"userids", "nameKey": sorted letters,
+  // "userList": {letter: [user dictionaries by title rarity]}}.
+  static base::Json newQuerySections(const std::string& shipType, const std::string& shipType2);
+
+  // ---- Users' latest posts ----
+  // The newest post of a user as the feed last showed it; the profile shows it from here.
+
+  // Refreshes the name, alias and head images of the user's stored post, later.
+  static void updateDSlatestDynamic(const std::string& userId, const std::string& nickName,
+                                    const std::string& image, const std::string& alias);
+  // The user's stored post as a dictionary of texts; an empty dictionary when none is stored.
+  static base::Json queryLatestDynamic(const std::string& userId);
+
+  // ---- Black list ----
+  // Users whose messages the signed-in user does not take; a copy of the server's list. Ids
+  // compare without regard to letter case.
+
+  // Stores {"blackUserid", "nickname", "img", "createDate"} later; type "1" added on this device,
+  // "2" copied from the server.
+  static void SaveBlackListWithDic(const base::Json& user, const std::string& type);
+  static void clearBlackList(Completion completion);
+  // Saves before returning.
+  static void deletePersonFromBlackListWithUserid(const std::string& userId);
+  // Every entry as {"userid", "nickname", "headimg", "time", "type"}, in store order.
+  static base::Json queryAllBlackListInfo();
+  static std::vector<std::string> queryAllBlackListUserid();
+  static bool isBlack(const std::string& userId);
 };

@@ -4,6 +4,7 @@
 #include "app/GameCommon.h"
 #include "base/Log.h"
 #include "base/UserDefaults.h"
+#include "chat/transport/MessageService.h"
 #include "chat/transport/MessageStanza.h"
 #include "chat/transport/XMPPHelper.h"
 
@@ -11,6 +12,11 @@ namespace {
 
 std::string defaultsText(const std::string& key) {
   return base::UserDefaults::standard().stringForKey(key).value_or("");
+}
+
+// The delivery receipt's body: which message arrived.
+std::string receiptBody(const std::string& msgId) {
+  return base::Json{{"src_id", msgId}, {"received", "true"}, {"msgStatus", "Delivered"}}.dump();
 }
 
 }  // namespace
@@ -25,16 +31,9 @@ std::string AckMessageBaseHandler::getDomain(const std::string& domain, const st
 }
 
 MessageStanza AckMessageBaseHandler::makeReceipt(const std::string& to, const std::string& msgId) {
-  const base::Json body = {{"src_id", msgId}, {"received", "true"}, {"msgStatus", "Delivered"}};
-  MessageStanza message;
-  message.setType("normal");
-  message.setTo(to);
-  message.setFrom(defaultsText("MyUserId") + defaultsText("domain"));
-  message.setMsgType("msgStatus");
-  message.setFileType("text");
-  message.setId(msgId);
-  message.setBody(body.dump());
-  return message;
+  return MessageService::createMes(GameCommon::getCurrentTime(), receiptBody(msgId), msgId,
+                                   defaultsText("MyUserId") + defaultsText("domain"), to, "text",
+                                   "msgStatus", "normal");
 }
 
 void AckMessageBaseHandler::feedBackMessage(const std::string& peerId, const std::string& msgId,
@@ -46,9 +45,11 @@ void AckMessageBaseHandler::feedBackGroupMessage(const std::string& groupId,
                                                  const std::string& msgId,
                                                  const std::string& type,
                                                  const std::string& groupIdAttribute) {
-  MessageStanza receipt = makeReceipt(groupId + getDomain(defaultsText("domain"), type), msgId);
-  receipt.setGroupId(groupIdAttribute);
-  comeBackMessage(receipt);
+  comeBackMessage(MessageService::createGroupMes(
+      GameCommon::getCurrentTime(), receiptBody(msgId), msgId,
+      defaultsText("MyUserId") + defaultsText("domain"),
+      groupId + getDomain(defaultsText("domain"), type), "text", "msgStatus", "normal",
+      groupIdAttribute));
 }
 
 void AckMessageBaseHandler::comeBackMessage(const MessageStanza& message) {

@@ -1,8 +1,14 @@
 #include "chat/transport/MessageAckService.h"
 
+#include <set>
+#include <vector>
+
 #include "app/GameCommon.h"
 #include "base/Clock.h"
 #include "base/NotificationCenter.h"
+#include "base/Timer.h"
+#include "store/ChatRoomDataStoreManager.h"
+#include "store/DataStoreManager.h"
 
 MessageAckService& MessageAckService::singleton() {
   static MessageAckService* instance = new MessageAckService();
@@ -13,21 +19,71 @@ MessageAckService::MessageAckService() {
   base::NotificationCenter::defaultCenter().addObserver(
       this, "messageAck", nullptr,
       [this](const base::Notification& note) { messageAck(note.userInfo); });
+  timer_ = base::Timer::scheduled(1.0, true, [this](base::Timer&) { task(); });
+}
+
+MessageAckService::~MessageAckService() {
+  timer_->invalidate();
+  base::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 void MessageAckService::addMessage(base::JsonRef message) {
+  Pending pending;
+  pending.registeredAt = getCurrentTime();
+  if (message) {
+    pending.messageuuid = GameCommon::fieldText(*message, "messageuuid");
+    pending.msgType = GameCommon::fieldText(*message, "msgType");
+  }
+  pending.message = std::move(message);
   std::lock_guard lock(mutex_);
-  cacheMessages_[std::to_string(base::nowMs())] = std::move(message);
+  cacheMessages_.emplace(nextSequence_++, std::move(pending));
 }
 
 void MessageAckService::messageAck(const base::Json& userInfo) {
   const std::string src = GameCommon::fieldText(userInfo, "src_id");
   std::lock_guard lock(mutex_);
-  for (auto it = cacheMessages_.begin(); it != cacheMessages_.end();) {
-    const std::string id = it->second ? GameCommon::fieldText(*it->second, "messageuuid") : "";
-    it = id == src ? cacheMessages_.erase(it) : std::next(it);
+  std::erase_if(cacheMessages_, [&](const auto& entry) { return entry.second.messageuuid == src; });
+}
+
+void MessageAckService::task() {
+  const int64_t now = getCurrentTime();
+  std::vector<Pending> overdue;
+  {
+    // Taken out here, so a receipt that arrives meanwhile cannot fail a message twice.
+    std::lock_guard lock(mutex_);
+    for (auto it = cacheMessages_.begin(); it != cacheMessages_.end();) {
+      if (now - it->second.registeredAt > kReceiptTimeoutMs) {
+        overdue.push_back(std::move(it->second));
+        it = cacheMessages_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  std::set<std::string> failed;
+  for (const Pending& pending : overdue) {
+    // A message sent more than once fails once: its time-out clears its other sendings.
+    if (!failed.insert(pending.messageuuid).second) continue;
+    if (pending.msgType == "chatroom")
+      referChatRoomMsgDbState(pending.messageuuid, "0");
+    else
+      referMsgDbState(pending.messageuuid, "0");
+    base::NotificationCenter::defaultCenter().post(
+        "messageAck", nullptr,
+        base::Json{{"src_id", pending.messageuuid}, {"received", "true"}, {"msgState", "0"}});
   }
 }
+
+void MessageAckService::referMsgDbState(const std::string& msgId, const std::string& state) {
+  DataStoreManager::refreshNormalMessageOrGroupMessageStatusWithId(msgId, state);
+}
+
+void MessageAckService::referChatRoomMsgDbState(const std::string& msgId,
+                                                const std::string& state) {
+  ChatRoomDataStoreManager::refreshChatRoomMessageStatusWithId(msgId, state);
+}
+
+int64_t MessageAckService::getCurrentTime() { return base::nowMs(); }
 
 size_t MessageAckService::pendingCount() const {
   std::lock_guard lock(mutex_);

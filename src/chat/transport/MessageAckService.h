@@ -1,31 +1,61 @@
 #pragma once
-// Watches the messages this user sent until their receipt arrives. For now it keeps the pending
-// table and clears entries on "messageAck"; failing overdue messages comes with the tracker.
+// Watches every message this user sent until its receipt ("messageAck") arrives; a message
+// still without one 60 s after it was sent is marked failed ("0") and announced as such.
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
 #include "base/Json.h"
 
+namespace base {
+class Timer;
+}
+
 class MessageAckService {
  public:
+  // A message is failed once it has waited longer than this.
+  static constexpr int64_t kReceiptTimeoutMs = 60000;
+
+  // The one tracker of the process, created on first use on the main thread.
   static MessageAckService& singleton();
 
+  // Observes "messageAck" and ticks every second on the calling thread's run loop (the main
+  // loop). Tests make their own; the app uses singleton().
+  MessageAckService();
+  ~MessageAckService();
   MessageAckService(const MessageAckService&) = delete;
   MessageAckService& operator=(const MessageAckService&) = delete;
 
-  // Registers a local message dictionary (shared, not copied) under the current time.
+  // Registers a local message dictionary (shared, not copied) under the current time. Each
+  // registration is watched on its own, also two in the same millisecond.
   void addMessage(base::JsonRef message);
-  // Removes every entry whose "messageuuid" equals the "src_id" of the receipt.
+  // Removes every registration whose "messageuuid" equals the receipt's "src_id". Any thread.
   void messageAck(const base::Json& userInfo);
+  // One tick: fails every registration older than 60 s.
+  void task();
+
+  static void referMsgDbState(const std::string& msgId, const std::string& state);
+  static void referChatRoomMsgDbState(const std::string& msgId, const std::string& state);
+  static int64_t getCurrentTime();
 
   size_t pendingCount() const;
 
  private:
-  MessageAckService();
+  struct Pending {
+    int64_t registeredAt = 0;
+    // Read once at registration: the dictionary is shared with the main thread, and receipts
+    // are matched on the chat queue.
+    std::string messageuuid;
+    std::string msgType;
+    base::JsonRef message;
+  };
 
   mutable std::mutex mutex_;
-  std::map<std::string, base::JsonRef> cacheMessages_;
+  // Keyed by registration order, so equal registration times never collide.
+  std::map<uint64_t, Pending> cacheMessages_;
+  uint64_t nextSequence_ = 0;
+  std::shared_ptr<base::Timer> timer_;
 };

@@ -1,0 +1,79 @@
+#include "store/CacheDraftManager.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/GameCommon.h"
+
+CacheDraftManager& CacheDraftManager::singleton() {
+  static CacheDraftManager instance;
+  return instance;
+}
+
+std::string CacheDraftManager::draftKey(const base::Json& id, const std::string& tag) {
+  // A null id would otherwise put every conversation without an id under one
+  // shared draft.
+  const auto idText = GameCommon::getNewStringWithId(id);
+  if (!idText) return "";
+  // The id enters untrimmed, as given.
+  const std::string raw = id.is_string() ? id.get<std::string>() : *idText;
+  return "tempText_" + tag + "_" + raw;
+}
+
+std::string CacheDraftManager::tagOf(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> demangled(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+  std::string name = status == 0 && demangled ? demangled.get() : type.name();
+  if (const size_t colons = name.rfind("::"); colons != std::string::npos)
+    name.erase(0, colons + 2);
+  return name;
+}
+
+void CacheDraftManager::addDraftCache(const base::Json& id, const std::string& msgContent,
+                                      const std::string& tag) {
+  const std::string key = draftKey(id, tag);
+  if (key.empty() || GameCommon::isEmtity(msgContent)) return;
+  std::lock_guard lock(mutex_);
+  tempChatDraftDic_[key] = msgContent;
+}
+
+bool CacheDraftManager::isEmtyCache(const base::Json& id, const std::string& tag) const {
+  return getDraftCache(id, tag).empty();
+}
+
+std::string CacheDraftManager::getDraftCache(const base::Json& id, const std::string& tag) const {
+  const std::string key = draftKey(id, tag);
+  std::lock_guard lock(mutex_);
+  const auto found = tempChatDraftDic_.find(key);
+  if (key.empty() || found == tempChatDraftDic_.end() || GameCommon::isEmtity(found->second))
+    return "";
+  return found->second;
+}
+
+void CacheDraftManager::removeDraftCache(const base::Json& id, const std::string& tag) {
+  const auto trimmed = GameCommon::getNewStringWithId(id);
+  if (!trimmed || GameCommon::isEmtity(*trimmed)) return;
+  const std::string key = draftKey(id, tag);
+  std::lock_guard lock(mutex_);
+  tempChatDraftDic_.erase(key);
+}
+
+void CacheDraftManager::setTableViewPosition(float position, const std::string& tag) {
+  std::lock_guard lock(mutex_);
+  pocitionDic_["positionByTag_" + tag] = position;
+}
+
+float CacheDraftManager::getTableViewPisition(const std::string& tag) const {
+  std::lock_guard lock(mutex_);
+  const auto found = pocitionDic_.find("positionByTag_" + tag);
+  return found == pocitionDic_.end() ? 0.0f : found->second;
+}
+
+void CacheDraftManager::clearForUserChange() {
+  std::lock_guard lock(mutex_);
+  tempChatDraftDic_.clear();
+  pocitionDic_.clear();
+}

@@ -1,0 +1,57 @@
+// The black list: a copy of the server's list of users whose messages are not taken. Ids compare
+// without regard to letter case, as every other key of the store does.
+
+#include <string>
+#include <vector>
+
+#include "db/Context.h"
+#include "store/DataStoreManager.h"
+#include "store/StoreSupport.h"
+
+void DataStoreManager::SaveBlackListWithDic(const base::Json& user, const std::string& type) {
+  store::saveLater([user, type](db::Context& context) {
+    const std::string userId = store::trimmed(user, "blackUserid");
+    auto entry = store::findOrCreate(context, "DSBlackList", store::same("userid", userId));
+    entry->set("userid", userId);
+    entry->set("nickname", store::trimmed(user, "nickname"));
+    entry->set("headimg", store::trimmed(user, "img"));
+    entry->set("time", store::trimmed(user, "createDate"));
+    entry->set("type", type);
+  });
+}
+
+void DataStoreManager::clearBlackList(Completion completion) {
+  store::saveLater(
+      [](db::Context& context) { context.deleteAll("DSBlackList", db::Predicate::all()); },
+      std::move(completion));
+}
+
+void DataStoreManager::deletePersonFromBlackListWithUserid(const std::string& userId) {
+  // Every spelling of the id goes, so that isBlack answers "no" afterwards even in lists stored
+  // before ids compared without case.
+  store::saveNow([&](db::Context& context) {
+    context.deleteAll("DSBlackList", store::same("userid", userId));
+  });
+}
+
+base::Json DataStoreManager::queryAllBlackListInfo() {
+  base::Json entries = base::Json::array();
+  for (const auto& record : store::findAll("DSBlackList")) {
+    base::Json entry = base::Json::object();
+    for (const char* field : {"userid", "nickname", "headimg", "time", "type"}) {
+      entry[field] = record->text(field);
+    }
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+std::vector<std::string> DataStoreManager::queryAllBlackListUserid() {
+  std::vector<std::string> userIds;
+  for (const auto& record : store::findAll("DSBlackList")) userIds.push_back(record->text("userid"));
+  return userIds;
+}
+
+bool DataStoreManager::isBlack(const std::string& userId) {
+  return store::count("DSBlackList", store::same("userid", userId)) > 0;
+}
