@@ -15,6 +15,13 @@ namespace db {
 class Context;
 }
 
+// The friend-circle count record of a user.
+struct DSCircleCount {
+  std::string userid;
+  int32_t friendsCount = 0;  // new posts by friends
+  int32_t mineCount = 0;     // new comments and likes on the user's own posts
+};
+
 class DataStoreManager {
  public:
   // (saved, error) on the main queue: saved when the changes reached the file; (false, "") when
@@ -259,6 +266,33 @@ class DataStoreManager {
                                     const std::string& image, const std::string& alias);
   // The user's stored post as a dictionary of texts; an empty dictionary when none is stored.
   static base::Json queryLatestDynamic(const std::string& userId);
+
+  // ---- Friend-circle counts ----
+  // One record per user: new posts by friends and new notices about the user.
+
+  // The user's count record, or nullopt when none is stored.
+  static std::optional<DSCircleCount> querymessageWithUserid(const std::string& userId);
+
+  // ---- Pulled feed records: circle counts, channel news, topics ----
+
+  // Adds the count to the user's mine count (type 1) or friends' count (type 2), keeps the
+  // picture (type 1 also as the own picture); the completion runs on the main queue after the
+  // save.
+  static void saveCricleCountWithType(int64_t type, const std::string& img, int64_t msgCount,
+                                      const std::string& userid, Completion successcompletion);
+  // Stores the channel ({"id", "name", "img", "chlInfoCount", "title", "releaseTime"}) and
+  // raises its conversation row ("sys00000200"); the completion runs on the main queue.
+  static void saveChannelInfo(const base::Json& channel, Completion successcompletion);
+  // Stores one channel news item (upsert by "id"); the completion runs on the main queue.
+  static void saveChannelDetails(const base::Json& item, Completion successcompletion);
+  // The stored channel, its news items, and the topics as dictionaries (the server's keys).
+  static base::Json queryChannelInfo(const std::string& channelId);
+  static base::Json queryChannelDetails(const std::string& channelId);
+  static base::Json queryTopicList();
+  // Deletes every topic; the completion runs on the main queue when the save ends.
+  static void clearTopicList(Completion completion);
+  // Stores one topic (upsert by "id"), waiting for the save.
+  static void saveTopicInfo(const base::Json& topic);
 
   // ---- Black list ----
   // Users whose messages the signed-in user does not take; a copy of the server's list. Ids

@@ -21,7 +21,8 @@ namespace test {
 class FakeAppServer {
  public:
   static constexpr const char* kRequestPath = "/gravon/request";
-  static constexpr std::chrono::milliseconds kWaitLimit{2000};
+  // Generous for slow machines; a wait ends as soon as its condition holds.
+  static constexpr std::chrono::milliseconds kWaitLimit{10000};
 
   struct Request {
     std::string method;

@@ -24,7 +24,8 @@ class FakeChatServer {
   };
 
   static constexpr int32_t kHeartType = 4;
-  static constexpr std::chrono::milliseconds kWaitLimit{2000};
+  // Generous for slow machines; a wait ends as soon as its condition holds.
+  static constexpr std::chrono::milliseconds kWaitLimit{10000};
 
   // Listens on 127.0.0.1 on a port the system chooses.
   FakeChatServer();

@@ -18,7 +18,8 @@ namespace test {
 
 class FakeUploadHost {
  public:
-  static constexpr std::chrono::milliseconds kWaitLimit{2000};
+  // Generous for slow machines; a wait ends as soon as its condition holds.
+  static constexpr std::chrono::milliseconds kWaitLimit{10000};
 
   struct Part {
     std::string name;

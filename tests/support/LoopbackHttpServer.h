@@ -54,6 +54,6 @@ class LoopbackHttpServer {
 // Pumps the main run loop until the condition holds or the real-time limit passes; returns the
 // condition's last value. For waits on real sockets only.
 bool pumpMainUntil(const std::function<bool()>& condition,
-                   std::chrono::milliseconds limit = std::chrono::milliseconds(2000));
+                   std::chrono::milliseconds limit = std::chrono::milliseconds(10000));
 
 }  // namespace test

@@ -1,0 +1,149 @@
+#include "net/DetailMsgCountManager.h"
+
+#include <array>
+#include <string_view>
+
+#include "app/Custom_tabbar.h"
+#include "app/GameCommon.h"
+#include "base/Clock.h"
+#include "base/NotificationCenter.h"
+#include "base/RunLoop.h"
+#include "base/Timer.h"
+#include "groups/GroupManager.h"
+#include "store/DataStoreManager.h"
+
+namespace {
+
+using Handler = void (DetailMsgCountManager::*)(const base::Notification&);
+
+struct Observed {
+  const char* name;
+  Handler handler;
+};
+
+// In the order of subscription.
+constexpr std::array<Observed, 20> kObserved{{
+    {"newMessageReceived", &DetailMsgCountManager::newMesgReceived},
+    {"deleteAttentionReceived", &DetailMsgCountManager::newMesgReceived},
+    {"uploadSayHiType", &DetailMsgCountManager::newMesgReceived},
+    {"otherMessage", &DetailMsgCountManager::newMesgReceived},
+    {"recommend", &DetailMsgCountManager::newMesgReceived},
+    {"newsMessage", &DetailMsgCountManager::dailynewsReceived},
+    {"joinGroupMessage", &DetailMsgCountManager::newMesgReceived},
+    {"joinGroupSuccessMessage", &DetailMsgCountManager::newMesgReceived},
+    {"joinTeamMessage", &DetailMsgCountManager::newMesgReceived},
+    {"groupInfoUpdatedSuccess", &DetailMsgCountManager::newMesgReceived},
+    {"disbandGroup", &DetailMsgCountManager::newMesgReceived},
+    {"teamMessage", &DetailMsgCountManager::newMesgReceived},
+    {"teamRecommend", &DetailMsgCountManager::newMesgReceived},
+    {"kickOffGroupGroup", &DetailMsgCountManager::newMesgReceived},
+    {"disbandMyTeam", &DetailMsgCountManager::newMesgReceived},
+    {"my_normalchatmsg", &DetailMsgCountManager::onNormalChatMessage},
+    {"my_groupchatmsg", &DetailMsgCountManager::onGroupChatMessage},
+    {"my_groupchatmsgnum", &DetailMsgCountManager::newMesgReceived},
+    {"channelInfos", &DetailMsgCountManager::newMesgReceived},
+    {"updatechannel", &DetailMsgCountManager::newMesgReceived},
+}};
+
+}  // namespace
+
+DetailMsgCountManager& DetailMsgCountManager::singleton() {
+  static DetailMsgCountManager* instance = new DetailMsgCountManager();  // lives for the process
+  return *instance;
+}
+
+DetailMsgCountManager::DetailMsgCountManager() { addNotification(); }
+
+void DetailMsgCountManager::addNotification() {
+  auto& center = base::NotificationCenter::defaultCenter();
+  for (const auto& [name, handler] : kObserved) {
+    center.addObserver(this, name, nullptr,
+                       [this, handler](const base::Notification& note) { (this->*handler)(note); });
+  }
+}
+
+void DetailMsgCountManager::clearNotification() {
+  auto& center = base::NotificationCenter::defaultCenter();
+  for (const auto& observed : kObserved) center.removeObserver(this, observed.name);
+}
+
+void DetailMsgCountManager::newMesgReceived(const base::Notification&) { resetMessageCount(); }
+
+void DetailMsgCountManager::dailynewsReceived(const base::Notification& notification) {
+  receiveNewMessageDetail(notification.userInfo);
+}
+
+void DetailMsgCountManager::onGroupChatMessage(const base::Notification& notification) {
+  receiveNewMessageDetail(notification.userInfo);
+}
+
+void DetailMsgCountManager::onNormalChatMessage(const base::Notification& notification) {
+  receiveNewMessageDetail(notification.userInfo);
+}
+
+void DetailMsgCountManager::receiveNewMessageDetail(const base::Json& message) {
+  const std::string msgType = GameCommon::fieldText(message, "msgType");
+  if (msgType == "groupchat") {
+    const int64_t setting =
+        GroupManager::getGroupMsgSettingState(GameCommon::fieldText(message, "groupId"));
+    if (setting == 0 || setting == 2) ++tempMsgCount_;
+  } else if (msgType != "dailynews") {
+    ++tempMsgCount_;
+  }
+  limit(markChatTime_, chatCellTimer_, &DetailMsgCountManager::stopChatMsgATime,
+        &DetailMsgCountManager::detailMessageCountAfterNews);
+}
+
+void DetailMsgCountManager::resetMsgUnreadCountAfterReceiveNewMessage() {
+  limit(markTime_, cellTimer_, &DetailMsgCountManager::stopATime,
+        &DetailMsgCountManager::resetMessageCount);
+}
+
+void DetailMsgCountManager::resetMessageCount() {
+  displayTabbarNotification(
+      GameCommon::getNoreadMsgCount(DataStoreManager::qAllThumbMessagesWithType("1")));
+}
+
+void DetailMsgCountManager::detailMessageCountAfterNews() {
+  base::NotificationCenter::defaultCenter().post("reloadMessageCount");
+  displayTabbarNotification(tempMsgCount_);
+}
+
+void DetailMsgCountManager::displayTabbarNotification(int64_t count) {
+  tempMsgCount_ = count;
+  auto& tabs = Custom_tabbar::showTabBar();
+  if (count <= 0) {
+    tabs.removeNotificatonOfIndex(kMessagesTab);
+  } else {
+    tabs.notificationWithNumber(true, count, false, kMessagesTab);
+  }
+}
+
+void DetailMsgCountManager::stopChatMsgATime() {
+  // Forget the timer before acting, so that a call made by the action starts a fresh one.
+  if (auto timer = std::move(chatCellTimer_)) timer->invalidate();
+  chatCellTimer_.reset();
+  detailMessageCountAfterNews();
+}
+
+void DetailMsgCountManager::stopATime() {
+  if (auto timer = std::move(cellTimer_)) timer->invalidate();
+  cellTimer_.reset();
+  resetMessageCount();
+}
+
+void DetailMsgCountManager::limit(double& mark, std::shared_ptr<base::Timer>& timer,
+                                  Action fired, Action now) {
+  const double current = base::now();
+  if (current - mark < kCoalesceInterval) {
+    if (timer) timer->invalidate();
+    timer.reset();
+    mark = current;
+    timer = base::Timer::scheduled(
+        kCoalesceInterval, false, [this, fired](base::Timer&) { (this->*fired)(); },
+        &base::RunLoop::main());
+    return;
+  }
+  mark = current;
+  (this->*now)();
+}

@@ -1,0 +1,76 @@
+#pragma once
+// Pulls what only the application server keeps (circle and fan counters, relation counts, news,
+// banners, channels, topics), stores it and announces it; the daily and channel news are
+// acknowledged to the server, and a pending acknowledgement goes again at every trigger.
+
+#include <string>
+
+#include "base/Json.h"
+#include "base/NotificationCenter.h"
+
+class PullMsgManager {
+ public:
+  // The user-defaults keys of the pending acknowledgements. Each is kept per user:
+  // "<key>_<user id>", sent only while that user is signed in.
+  static constexpr const char* kDayListNewsGameIds = "dayListNewsGameIds";
+  static constexpr const char* kChannelListNewsInfoIds = "channelListNewsInfoIds";
+
+  static PullMsgManager& singleton();
+
+  PullMsgManager(const PullMsgManager&) = delete;
+  PullMsgManager& operator=(const PullMsgManager&) = delete;
+
+  // ---- Counters and news ----
+  void appBecomeActive();                  // "516"
+  void requestAboutMeCount();              // "345"
+  void requestNewDynamicMsgCount();        // "316"
+  void saveDyMsg(const base::Json& answer);
+  void requestUserShipTypeNumber();        // "517"
+  void requestNewRRS();                    // "375"
+  void requestBanner();                    // "809"
+  void requestChannelList();               // "796"
+  void requestNewFansNum();                // "337"
+  void requestNewFindPage();               // "669"
+  void requestHotRRS();                    // "370"
+  void getRecordCount();                   // "720"
+  // Writes the welcome message of the signed-in user, once per user.
+  void setZORVIMessage();
+  bool isAllowedNotification() const;
+  // Whether the application's reachability monitor reports a reachable network.
+  bool isEnableNetwork() const;
+  void getCurrentVersion();
+
+  // ---- Daily news ("315", acknowledged with "314") ----
+  void requestNewDalyNews();
+  // The game ids whose news were stored, each followed by ",".
+  std::string saveDalyResult(const base::Json& answer);
+  void saveDalyNews(const base::Json& list);
+  void saveDalyNewsMsg(const base::Json& item);
+  base::Json getNewMessageDict(const base::Json& message) const;
+  void ackRequestNewDalyNews(const std::string& ids);
+  // Whether the signed-in user had a pending daily-news acknowledgement (now sent again).
+  bool requestDayListNewsAck();
+
+  // ---- Channel news ("364", acknowledged with "365") ----
+  void requestRRSInfo();
+  // The ids of the stored items, each followed by ",".
+  std::string saveChannelResult(const base::Json& answer);
+  std::string saveChannelDetailInfo(base::Json& list);
+  void ackRequestChannelInfos(const std::string& ids);
+  bool requestChanelInfo();
+
+  // The network changed: sends the signed-in user's pending acknowledgements again.
+  void appBecomeActiveWithNet(const base::Notification& notification);
+
+ private:
+  PullMsgManager();
+
+  // The signed-in user's id, "" when nobody is signed in.
+  static std::string signedInUser();
+  static std::string pendingKey(const char* key, const std::string& userId);
+  // Sends the acknowledgement of userId's ids; on success the pending entry goes when it still
+  // holds those ids.
+  void acknowledge(const char* code, const char* paramName, const char* pendingName,
+                   const std::string& userId, const std::string& ids);
+  bool resendPending(const char* pendingName, const char* code, const char* paramName);
+};
