@@ -228,6 +228,8 @@ void UserManager::saveUserInfo(const base::Json& info, Completion completion,
   saveUserInfoToDb(user, GameCommon::fieldText(entity, "shiptype"), std::move(refresh));
 
   if (!userId.empty() && userId == myUserId()) {
+    if (const base::Json latest = asItStands(entity, "latestDynamicMsg"); latest.is_object())
+      DataStoreManager::saveDSlatestDynamic(latest);
     auto count = [&entity](const char* key) {
       return std::strtoll(GameCommon::fieldText(entity, key).c_str(), nullptr, 10);
     };

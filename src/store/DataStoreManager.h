@@ -261,6 +261,9 @@ class DataStoreManager {
   // ---- Users' latest posts ----
   // The newest post of a user as the feed last showed it; the profile shows it from here.
 
+  // Keeps the signed-in user's newest post (the fields of a post dictionary; a missing or null
+  // value is stored as ""), later.
+  static void saveDSlatestDynamic(const base::Json& post);
   // Refreshes the name, alias and head images of the user's stored post, later.
   static void updateDSlatestDynamic(const std::string& userId, const std::string& nickName,
                                     const std::string& image, const std::string& alias);

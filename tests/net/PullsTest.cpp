@@ -66,7 +66,9 @@ TEST_F(PullsTest, CircleCountsAreStoredBeforeTheyAreAnnounced) {
     const auto count = DataStoreManager::querymessageWithUserid(kUser);
     EXPECT_EQ(count ? count->mineCount : 0, c.mine);
     EXPECT_EQ(count ? count->friendsCount : 0, c.friends);
-    if (!c.posted.empty()) EXPECT_EQ(seenAtRefresh, std::vector<int32_t>{c.mine + c.friends});
+    if (!c.posted.empty()) {
+      EXPECT_EQ(seenAtRefresh, std::vector<int32_t>{c.mine + c.friends});
+    }
   }
 }
 

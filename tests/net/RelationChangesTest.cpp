@@ -125,7 +125,9 @@ TEST_F(RelationChangesTest, FollowAndAddFriendRunTheirStepsInOrder) {
     EXPECT_EQ(store::findFirst("DSRecommendList", store::same("userid", user)), nullptr);
     EXPECT_EQ(FansAndZanCountManager::singleton().getFansMemberCount(), c.fansAfter);
     EXPECT_EQ(server_.requests("153").size() - greetingsBefore, c.greets ? 1u : 0u);
-    if (c.greets) EXPECT_EQ(server_.requests("153").back().envelope["params"]["touserid"], user);
+    if (c.greets) {
+      EXPECT_EQ(server_.requests("153").back().envelope["params"]["touserid"], user);
+    }
     EXPECT_EQ(DataStoreManager::isBlack(user), c.stillBlocked);
   }
 }

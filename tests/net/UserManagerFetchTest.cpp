@@ -146,14 +146,18 @@ TEST_F(UserManagerFetchTest, OnlyUsersAreFetchedAndTraceOnlyForOthers) {
       defaults.removeObjectForKey("MyToken");
     const size_t before = server_.requests("201").size();
     users().requestUserFromNet(c.id, c.screen, nullptr);
-    if (c.fetched) ASSERT_TRUE(server_.waitForRequests("201", before + 1));
+    if (c.fetched) {
+      ASSERT_TRUE(server_.waitForRequests("201", before + 1));
+    }
     settle();
     const auto requests = server_.requests("201");
     ASSERT_EQ(requests.size(), before + (c.fetched ? 1 : 0));
     if (c.fetched) {
       const Json params = requests.back().envelope["params"];
       EXPECT_EQ(params.contains("trace"), c.traced);
-      if (c.traced) EXPECT_EQ(params["trace"], c.screen);
+      if (c.traced) {
+        EXPECT_EQ(params["trace"], c.screen);
+      }
     }
   }
 }
