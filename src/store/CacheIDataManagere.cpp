@@ -55,23 +55,7 @@ void CacheIDataManagere::getBlackListFromNet() {
 }
 
 void CacheIDataManagere::saveBlackList(const base::Json& list) {
-  if (!list.is_array()) return;
-  // Deleting first and storing entry by entry would leave moments in which a
-  // blocked sender's message is taken; the whole replacement is one save
-  // instead. The fields are those of a server entry stored with
-  // DataStoreManager::SaveBlackListWithDic.
-  store::saveLater([list](db::Context& context) {
-    context.deleteAll("DSBlackList", db::Predicate::all());
-    for (const auto& user : list) {
-      const std::string userId = store::trimmed(user, "blackUserid");
-      auto entry = store::findOrCreate(context, "DSBlackList", store::same("userid", userId));
-      entry->set("userid", userId);
-      entry->set("nickname", store::trimmed(user, "nickname"));
-      entry->set("headimg", store::trimmed(user, "img"));
-      entry->set("time", store::trimmed(user, "createDate"));
-      entry->set("type", "2");
-    }
-  });
+  DataStoreManager::replaceBlackList(list, "2");
 }
 
 // ---- Group activity ----

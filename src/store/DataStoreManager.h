@@ -304,6 +304,9 @@ class DataStoreManager {
   // Stores {"blackUserid", "nickname", "img", "createDate"} later; type "1" added on this device,
   // "2" copied from the server.
   static void SaveBlackListWithDic(const base::Json& user, const std::string& type);
+  // Replaces the whole stored list (every type) by the server's entries in one save, later; a
+  // value that is not a list changes nothing.
+  static void replaceBlackList(const base::Json& list, const std::string& type);
   static void clearBlackList(Completion completion);
   // Saves before returning.
   static void deletePersonFromBlackListWithUserid(const std::string& userId);

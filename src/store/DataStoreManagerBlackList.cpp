@@ -8,15 +8,32 @@
 #include "store/DataStoreManager.h"
 #include "store/StoreSupport.h"
 
+namespace {
+
+// One server entry of the black list, found without regard to the id's case.
+void putBlackListEntry(db::Context& context, const base::Json& user, const std::string& type) {
+  const std::string userId = store::trimmed(user, "blackUserid");
+  auto entry = store::findOrCreate(context, "DSBlackList", store::same("userid", userId));
+  entry->set("userid", userId);
+  entry->set("nickname", store::trimmed(user, "nickname"));
+  entry->set("headimg", store::trimmed(user, "img"));
+  entry->set("time", store::trimmed(user, "createDate"));
+  entry->set("type", type);
+}
+
+}  // namespace
+
 void DataStoreManager::SaveBlackListWithDic(const base::Json& user, const std::string& type) {
-  store::saveLater([user, type](db::Context& context) {
-    const std::string userId = store::trimmed(user, "blackUserid");
-    auto entry = store::findOrCreate(context, "DSBlackList", store::same("userid", userId));
-    entry->set("userid", userId);
-    entry->set("nickname", store::trimmed(user, "nickname"));
-    entry->set("headimg", store::trimmed(user, "img"));
-    entry->set("time", store::trimmed(user, "createDate"));
-    entry->set("type", type);
+  store::saveLater([user, type](db::Context& context) { putBlackListEntry(context, user, type); });
+}
+
+void DataStoreManager::replaceBlackList(const base::Json& list, const std::string& type) {
+  if (!list.is_array()) return;
+  // Deleting first and storing entry by entry would leave moments in which a blocked sender's
+  // message is taken: the whole replacement is one save.
+  store::saveLater([list, type](db::Context& context) {
+    context.deleteAll("DSBlackList", db::Predicate::all());
+    for (const auto& user : list) putBlackListEntry(context, user, type);
   });
 }
 

@@ -50,8 +50,10 @@ db::Predicate groupChatRow(const std::string& groupId) {
          store::same("sayHiType", "1");
 }
 
-void addCommonRecord(db::Context& context, const OwnMessage& message, const std::string& status) {
-  auto record = context.create(kCommon);
+// A new one-to-one or group record of an own message, with the fields both kinds share.
+db::RecordPtr addMessageRecord(db::Context& context, const char* entity, const OwnMessage& message,
+                               const std::string& status) {
+  auto record = context.create(entity);
   record->set("sender", message.sender);
   record->set("senderNickname", "");
   record->set("msgContent", message.msg);
@@ -62,6 +64,11 @@ void addCommonRecord(db::Context& context, const OwnMessage& message, const std:
   record->set("messageuuid", message.messageuuid);
   record->set("status", status);
   record->set("receiveTime", store::receiveTimeNow());
+  return record;
+}
+
+void addCommonRecord(db::Context& context, const OwnMessage& message, const std::string& status) {
+  addMessageRecord(context, kCommon, message, status);
 }
 
 // The serial number of the group's newest stored message (the highest one); 0 when the group has
@@ -102,17 +109,7 @@ void storeOwnGroupMessage(db::Context& context, const OwnMessage& message, bool 
   // above every real one until the receipt brings its number. A team invitation keeps it.
   if (serial < 0 && !isTeamInvitation) serial = kSerialAfterNegative;
 
-  auto record = context.create(kGroup);
-  record->set("sender", message.sender);
-  record->set("senderNickname", "");
-  record->set("msgContent", message.msg);
-  record->set("senTime", message.sendTime());
-  record->set("receiver", message.receiver);
-  record->set("msgType", message.msgType);
-  record->set("payload", message.payload);
-  record->set("messageuuid", message.messageuuid);
-  record->set("status", message.status);
-  record->set("receiveTime", store::receiveTimeNow());
+  auto record = addMessageRecord(context, kGroup, message, message.status);
   record->set("groupId", message.groupId);
   record->set("teamPosition", message.teamPosition);
   record->set("serialnumber", serial);
