@@ -2,8 +2,14 @@
 // one-to-one messages with their conversation rows, a history page out of a million messages,
 // and the conversation list of 2,000 conversations.
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -12,6 +18,7 @@
 #include <sqlite3.h>
 
 #include "base/Json.h"
+#include "base/Queue.h"
 #include "db/Context.h"
 #include "store/DataStoreManager.h"
 #include "store/StoreSupport.h"
@@ -101,108 +108,243 @@ base::Json incomingMessage(int i) {
 }
 
 // ---- Storing incoming one-to-one messages ----
+//
+// Each pair stores the same messages through the project and through raw SQLite in the same
+// repetition, each into an empty database of its own made for that repetition, both with the
+// level the project commits received messages at (synchronous=FULL: a message is acknowledged
+// only once its commit is on the disk). The time shown is the project's; "raw_ms" is raw SQLite's
+// and "ratio" the project's rate over raw SQLite's (1.0: as fast as raw SQLite).
 
-void BM_IncomingMessages_Store(benchmark::State& state) {
-  BenchHome::path();
-  int run = 0;
-  for (auto _ : state) {
-    DataStoreManager::setDefaultDataBase(fmt::format("incoming-{}", run++), "LocalStore");
-    for (int i = 0; i < kIncomingMessages; ++i)
-      DataStoreManager::storeNewNormalChatMsgs(incomingMessage(i), nullptr);
-    state.PauseTiming();
-    DataStoreManager::tearDownDataBase();
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * kIncomingMessages);
-}
-BENCHMARK(BM_IncomingMessages_Store)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// Argument 0: every message in one transaction. Argument 1: a transaction per message, as the
-// store's synchronous save of each incoming message has it (the receipt waits for the file).
-void BM_IncomingMessages_RawSqlite(benchmark::State& state) {
-  const fs::path home = BenchHome::path();
-  const bool transactionEach = state.range(0) == 1;
-  int run = 0;
-  for (auto _ : state) {
-    RawDb db(home / fmt::format("raw-incoming-{}.sqlite", run++));
-    sqlite3_stmt* exists = db.prepare("SELECT 1 FROM msgs WHERE messageuuid = ? COLLATE NOCASE");
-    sqlite3_stmt* findRow = db.prepare(
+// Raw SQLite storing incoming messages as the store does: the repeat check, the conversation row
+// found by (sender, msgType) and written, the message record.
+class RawIncoming {
+ public:
+  explicit RawIncoming(const fs::path& file) : db_(file) {
+    db_.exec("PRAGMA synchronous=FULL");
+    exists_ = db_.prepare("SELECT 1 FROM msgs WHERE messageuuid = ? COLLATE NOCASE");
+    findRow_ = db_.prepare(
         "SELECT rowid, unRead FROM rows WHERE sender = ? COLLATE NOCASE AND "
         "msgType = ? COLLATE NOCASE LIMIT 1");
-    sqlite3_stmt* updateRow = db.prepare(
+    updateRow_ = db_.prepare(
         "UPDATE rows SET sender=?1, senderNickname='', msgContent=?2, sendTime=?3, "
         "senderType='commonUser', unRead=?4, msgType=?5, messageuuid=?6, status='1', "
         "sayHiType=?7, senderimg='', receiveTime=?8, payLoad=?9 WHERE rowid=?10");
-    sqlite3_stmt* insertRow = db.prepare(
+    insertRow_ = db_.prepare(
         "INSERT INTO rows (sender, senderNickname, msgContent, sendTime, senderType, unRead, "
         "msgType, messageuuid, status, sayHiType, senderimg, receiveTime, payLoad) "
         "VALUES (?1, '', ?2, ?3, 'commonUser', ?4, ?5, ?6, '1', ?7, '', ?8, ?9)");
-    sqlite3_stmt* insertMessage = db.prepare(
+    insertMessage_ = db_.prepare(
         "INSERT INTO msgs (sender, msgContent, senTime, msgType, payload, messageuuid, status, "
         "audioType, receiveTime) VALUES (?, ?, ?, ?, ?, ?, '1', '1', ?)");
-    auto storeOne = [&](int i) {
-      const base::Json message = incomingMessage(i);
-      const std::string msgId = store::text(message, "msgId");
-      const std::string sender = store::trimmed(message, "sender");
-      const std::string msg = store::text(message, "msg");
-      const std::string msgType = store::text(message, "msgType");
-      const std::string payload = store::text(message, "payload");
-      const std::string sayHi = store::text(message, "sayHiType");
-      const double sendTime = store::messageDate(store::text(message, "time"));
-      const std::string now = store::receiveTimeNow();
-
-      bindText(exists, 1, msgId);
-      const bool repeat = sqlite3_step(exists) == SQLITE_ROW;
-      sqlite3_reset(exists);
-      if (repeat) return;
-
-      bindText(findRow, 1, sender);
-      bindText(findRow, 2, msgType);
-      sqlite3_stmt* writeRow = insertRow;
-      int64_t unread = 0;
-      if (sqlite3_step(findRow) == SQLITE_ROW) {
-        writeRow = updateRow;
-        sqlite3_bind_int64(updateRow, 10, sqlite3_column_int64(findRow, 0));
-        unread = std::atoll(columnText(findRow, 1).c_str());
-      }
-      sqlite3_reset(findRow);
-      bindText(writeRow, 1, sender);
-      bindText(writeRow, 2, msg);
-      sqlite3_bind_double(writeRow, 3, sendTime);
-      bindText(writeRow, 4, std::to_string(unread + 1));
-      bindText(writeRow, 5, msgType);
-      bindText(writeRow, 6, msgId);
-      bindText(writeRow, 7, sayHi);
-      bindText(writeRow, 8, now);
-      bindText(writeRow, 9, payload);
-      sqlite3_step(writeRow);
-      sqlite3_reset(writeRow);
-
-      bindText(insertMessage, 1, sender);
-      bindText(insertMessage, 2, msg);
-      sqlite3_bind_double(insertMessage, 3, sendTime);
-      bindText(insertMessage, 4, msgType);
-      bindText(insertMessage, 5, payload);
-      bindText(insertMessage, 6, msgId);
-      bindText(insertMessage, 7, now);
-      sqlite3_step(insertMessage);
-      sqlite3_reset(insertMessage);
-    };
-    if (!transactionEach) db.exec("BEGIN");
-    for (int i = 0; i < kIncomingMessages; ++i) {
-      if (transactionEach) db.exec("BEGIN");
-      storeOne(i);
-      if (transactionEach) db.exec("COMMIT");
-    }
-    if (!transactionEach) db.exec("COMMIT");
-    for (auto* statement : {exists, findRow, updateRow, insertRow, insertMessage})
+  }
+  ~RawIncoming() {
+    for (auto* statement : {exists_, findRow_, updateRow_, insertRow_, insertMessage_})
       sqlite3_finalize(statement);
   }
-  state.SetItemsProcessed(state.iterations() * kIncomingMessages);
+  RawIncoming(const RawIncoming&) = delete;
+  RawIncoming& operator=(const RawIncoming&) = delete;
+
+  // Messages first..last-1, `perTransaction` of them in each transaction.
+  void store(int first, int last, int perTransaction) {
+    for (int start = first; start < last; start += perTransaction) {
+      db_.exec("BEGIN");
+      for (int i = start; i < std::min(last, start + perTransaction); ++i) storeOne(i);
+      db_.exec("COMMIT");
+    }
+  }
+
+  // How many messages the file holds (to check that the work was done).
+  int64_t messageCount() {
+    sqlite3_stmt* count = db_.prepare("SELECT count(*) FROM msgs");
+    const int64_t result = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : -1;
+    sqlite3_finalize(count);
+    return result;
+  }
+
+ private:
+  void storeOne(int i) {
+    const base::Json message = incomingMessage(i);
+    const std::string msgId = store::text(message, "msgId");
+    const std::string sender = store::trimmed(message, "sender");
+    const std::string msg = store::text(message, "msg");
+    const std::string msgType = store::text(message, "msgType");
+    const std::string payload = store::text(message, "payload");
+    const std::string sayHi = store::text(message, "sayHiType");
+    const double sendTime = store::messageDate(store::text(message, "time"));
+    const std::string now = store::receiveTimeNow();
+
+    bindText(exists_, 1, msgId);
+    const bool repeat = sqlite3_step(exists_) == SQLITE_ROW;
+    sqlite3_reset(exists_);
+    if (repeat) return;
+
+    bindText(findRow_, 1, sender);
+    bindText(findRow_, 2, msgType);
+    sqlite3_stmt* writeRow = insertRow_;
+    int64_t unread = 0;
+    if (sqlite3_step(findRow_) == SQLITE_ROW) {
+      writeRow = updateRow_;
+      sqlite3_bind_int64(updateRow_, 10, sqlite3_column_int64(findRow_, 0));
+      unread = std::atoll(columnText(findRow_, 1).c_str());
+    }
+    sqlite3_reset(findRow_);
+    bindText(writeRow, 1, sender);
+    bindText(writeRow, 2, msg);
+    sqlite3_bind_double(writeRow, 3, sendTime);
+    bindText(writeRow, 4, std::to_string(unread + 1));
+    bindText(writeRow, 5, msgType);
+    bindText(writeRow, 6, msgId);
+    bindText(writeRow, 7, sayHi);
+    bindText(writeRow, 8, now);
+    bindText(writeRow, 9, payload);
+    sqlite3_step(writeRow);
+    sqlite3_reset(writeRow);
+
+    bindText(insertMessage_, 1, sender);
+    bindText(insertMessage_, 2, msg);
+    sqlite3_bind_double(insertMessage_, 3, sendTime);
+    bindText(insertMessage_, 4, msgType);
+    bindText(insertMessage_, 5, payload);
+    bindText(insertMessage_, 6, msgId);
+    bindText(insertMessage_, 7, now);
+    sqlite3_step(insertMessage_);
+    sqlite3_reset(insertMessage_);
+  }
+
+  RawDb db_;
+  sqlite3_stmt* exists_ = nullptr;
+  sqlite3_stmt* findRow_ = nullptr;
+  sqlite3_stmt* updateRow_ = nullptr;
+  sqlite3_stmt* insertRow_ = nullptr;
+  sqlite3_stmt* insertMessage_ = nullptr;
+};
+
+// A folder for one repetition of a pair, empty when made and removed with everything in it when
+// done. The project's home folder points into it meanwhile.
+class RepetitionFolder {
+ public:
+  // `inMemory`: on the memory-backed file system when the machine has one, where a sync costs
+  // nothing; otherwise beside the benchmark's home on the disk.
+  explicit RepetitionFolder(bool inMemory) {
+    static int repetitions = 0;
+    const fs::path memory = "/dev/shm";
+    std::error_code error;
+    const fs::path parent =
+        inMemory && fs::is_directory(memory, error) ? memory : BenchHome::path();
+    path_ = parent / fmt::format("zorvi-bench-incoming-{}-{}", getpid(), ++repetitions);
+    fs::remove_all(path_, error);
+    fs::create_directories(path_);
+    setenv("ZORVI_HOME", (path_ / "home").c_str(), 1);
+  }
+  ~RepetitionFolder() {
+    DataStoreManager::tearDownDataBase();
+    setenv("ZORVI_HOME", BenchHome::path().c_str(), 1);
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  RepetitionFolder(const RepetitionFolder&) = delete;
+  RepetitionFolder& operator=(const RepetitionFolder&) = delete;
+
+  fs::path rawFile() const { return path_ / "raw.sqlite"; }
+
+ private:
+  fs::path path_;
+};
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
-BENCHMARK(BM_IncomingMessages_RawSqlite)
-    ->Arg(0)
-    ->Arg(1)
+
+void reportPair(benchmark::State& state, double rawSeconds, double projectSeconds, int messages) {
+  const double repetitions = double(state.iterations());
+  state.counters["raw_ms"] = rawSeconds * 1000 / repetitions;
+  state.counters["ratio"] = rawSeconds / projectSeconds;
+  state.SetItemsProcessed(int64_t(state.iterations()) * messages);
+}
+
+// A transaction per message: each message is stored and committed alone, as it is when the chat
+// queue has nothing else to do. In memory-backed files, so that the pair compares the work of the
+// two layers rather than the disk's sync (about 5 ms a sync here, 100,000 of them on each side).
+void BM_IncomingMessages_TransactionEach(benchmark::State& state) {
+  BenchHome::path();
+  const int messages = int(state.range(0));
+  double rawSeconds = 0;
+  double projectSeconds = 0;
+  for (auto _ : state) {
+    RepetitionFolder folder(true);
+    DataStoreManager::setDefaultDataBase("incoming", "LocalStore");
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < messages; ++i)
+      DataStoreManager::storeNewNormalChatMsgs(incomingMessage(i), nullptr);
+    const double project = secondsSince(start);
+
+    RawIncoming raw(folder.rawFile());
+    start = std::chrono::steady_clock::now();
+    raw.store(0, messages, 1);
+    const double bare = secondsSince(start);
+
+    if (store::count("DSCommonMsgs") != messages || raw.messageCount() != messages)
+      state.SkipWithError("a side did not store every message");
+    state.SetIterationTime(project);
+    projectSeconds += project;
+    rawSeconds += bare;
+  }
+  reportPair(state, rawSeconds, projectSeconds, messages);
+}
+BENCHMARK(BM_IncomingMessages_TransactionEach)
+    ->Arg(kIncomingMessages)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// A burst on the chat queue, as the backlog at sign-in arrives: every message a task of its own
+// on a serial queue, which the store commits in groups of at most 64; raw SQLite commits the same
+// groups. On the disk, with its syncs.
+void BM_IncomingMessages_Burst(benchmark::State& state) {
+  BenchHome::path();
+  const int messages = int(state.range(0));
+  constexpr int kGroup = 64;
+  double rawSeconds = 0;
+  double projectSeconds = 0;
+  for (auto _ : state) {
+    RepetitionFolder folder(false);
+    DataStoreManager::setDefaultDataBase("incoming", "LocalStore");
+    auto chatQueue = base::Queue::createSerial("com.dispatch.xmpphelper");
+    std::promise<void> delivered;
+    std::promise<void> done;
+    std::atomic<int> acknowledged = 0;
+    std::shared_future<void> go = delivered.get_future().share();
+    chatQueue->async([go] { go.wait(); });
+    for (int i = 0; i < messages; ++i) {
+      chatQueue->async([i, messages, &acknowledged, &done] {
+        DataStoreManager::storeNewNormalChatMsgs(
+            incomingMessage(i), [&acknowledged, &done, messages](const base::Json&) {
+              if (++acknowledged == messages) done.set_value();
+            });
+      });
+    }
+    auto start = std::chrono::steady_clock::now();
+    delivered.set_value();
+    done.get_future().wait();
+    const double project = secondsSince(start);
+    chatQueue.reset();
+
+    RawIncoming raw(folder.rawFile());
+    start = std::chrono::steady_clock::now();
+    raw.store(0, messages, kGroup);
+    const double bare = secondsSince(start);
+
+    if (store::count("DSCommonMsgs") != messages || raw.messageCount() != messages)
+      state.SkipWithError("a side did not store every message");
+    state.SetIterationTime(project);
+    projectSeconds += project;
+    rawSeconds += bare;
+  }
+  reportPair(state, rawSeconds, projectSeconds, messages);
+}
+BENCHMARK(BM_IncomingMessages_Burst)
+    ->Arg(20000)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
@@ -314,80 +456,101 @@ RawDb& rawConversations() {
   return *db;
 }
 
-// ---- A history page out of a million messages ----
+// ---- Reads, each pair side by side ----
+//
+// Every repetition reads through the project and then through raw SQLite the same thing from
+// fixtures that reads leave as they were. The time shown is the project's; "raw_us" is raw
+// SQLite's and "ratio" the project's rate over raw SQLite's (1.0: as fast as raw SQLite).
 
-void BM_HistoryPage_Store(benchmark::State& state) {
-  openHistoryStore();
-  const int64_t offset = state.range(0);
-  int partner = 0;
-  for (auto _ : state) {
-    auto page = DataStoreManager::qureyCommonMessagesWithUserID(
-        fmt::format("U{}", partner++ % kPartners), offset, 15);
-    if (page.size() != 15) state.SkipWithError("short page");
-    benchmark::DoNotOptimize(page);
-  }
+void reportReadPair(benchmark::State& state, double rawSeconds, double projectSeconds) {
+  state.counters["raw_us"] = rawSeconds * 1e6 / double(state.iterations());
+  state.counters["ratio"] = rawSeconds / projectSeconds;
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_HistoryPage_Store)->Arg(0)->Arg(900)->Unit(benchmark::kMicrosecond);
 
-void BM_HistoryPage_RawSqlite(benchmark::State& state) {
-  RawDb& db = rawHistory();
-  sqlite3_stmt* page = db.prepare(
+// A page of 15 of a partner's messages, the newest first after `offset`, out of a million: the
+// project's dictionaries against raw SQLite's texts of the same columns. The partners take turns,
+// the same one on both sides of a repetition.
+void BM_HistoryPage(benchmark::State& state) {
+  RawDb& raw = rawHistory();
+  openHistoryStore();
+  sqlite3_stmt* page = raw.prepare(
       "SELECT sender, msgContent, senTime, msgType, audioType, payload, messageuuid, status "
       "FROM msgs WHERE sender = ?1 COLLATE NOCASE OR receiver = ?1 COLLATE NOCASE "
       "ORDER BY receiveTime DESC LIMIT 15 OFFSET ?2");
   const int64_t offset = state.range(0);
   int partner = 0;
+  double projectSeconds = 0;
+  double rawSeconds = 0;
   for (auto _ : state) {
-    bindText(page, 1, fmt::format("U{}", partner++ % kPartners));
+    const std::string userId = fmt::format("U{}", partner++ % kPartners);
+
+    auto start = std::chrono::steady_clock::now();
+    auto projectPage = DataStoreManager::qureyCommonMessagesWithUserID(userId, offset, 15);
+    const double project = secondsSince(start);
+
+    start = std::chrono::steady_clock::now();
+    bindText(page, 1, userId);
     sqlite3_bind_int64(page, 2, offset);
-    std::vector<std::vector<std::string>> messages;
+    std::vector<std::vector<std::string>> rawPage;
     while (sqlite3_step(page) == SQLITE_ROW) {
       std::vector<std::string> message;
       for (int column = 0; column < 8; ++column) message.push_back(columnText(page, column));
-      messages.push_back(std::move(message));
+      rawPage.push_back(std::move(message));
     }
     sqlite3_reset(page);
-    if (messages.size() != 15) state.SkipWithError("short page");
-    benchmark::DoNotOptimize(messages);
+    const double bare = secondsSince(start);
+
+    if (projectPage.size() != 15 || rawPage.size() != 15) state.SkipWithError("short page");
+    benchmark::DoNotOptimize(projectPage);
+    benchmark::DoNotOptimize(rawPage);
+    state.SetIterationTime(project);
+    projectSeconds += project;
+    rawSeconds += bare;
   }
   sqlite3_finalize(page);
-  state.SetItemsProcessed(state.iterations());
+  reportReadPair(state, rawSeconds, projectSeconds);
 }
-BENCHMARK(BM_HistoryPage_RawSqlite)->Arg(0)->Arg(900)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HistoryPage)->Arg(0)->Arg(900)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// ---- The conversation list of 2,000 conversations ----
-
-void BM_ConversationList_Store(benchmark::State& state) {
+// The main conversation list (1,800 of 2,000 rows), newest first: the project's dictionaries
+// against raw SQLite's texts of the same columns.
+void BM_ConversationList(benchmark::State& state) {
+  RawDb& raw = rawConversations();
   openConversationStore();
-  for (auto _ : state) {
-    auto list = DataStoreManager::qAllThumbMessagesWithType("1");
-    benchmark::DoNotOptimize(list);
-  }
-  state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_ConversationList_Store)->Unit(benchmark::kMicrosecond);
-
-void BM_ConversationList_RawSqlite(benchmark::State& state) {
-  RawDb& db = rawConversations();
-  sqlite3_stmt* list = db.prepare(
+  sqlite3_stmt* list = raw.prepare(
       "SELECT sender, senderNickname, msgContent, groupId, senderType, sendTime, unRead, "
       "msgType, messageuuid, status, sayHiType, receiveTime, payLoad FROM rows "
       "WHERE sayHiType = ? COLLATE NOCASE ORDER BY receiveTime DESC");
+  double projectSeconds = 0;
+  double rawSeconds = 0;
   for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    auto projectRows = DataStoreManager::qAllThumbMessagesWithType("1");
+    const double project = secondsSince(start);
+
+    start = std::chrono::steady_clock::now();
     bindText(list, 1, "1");
-    std::vector<std::vector<std::string>> rows;
+    std::vector<std::vector<std::string>> rawRows;
     while (sqlite3_step(list) == SQLITE_ROW) {
       std::vector<std::string> row;
       for (int column = 0; column < 13; ++column) row.push_back(columnText(list, column));
-      rows.push_back(std::move(row));
+      rawRows.push_back(std::move(row));
     }
     sqlite3_reset(list);
-    benchmark::DoNotOptimize(rows);
+    const double bare = secondsSince(start);
+
+    if (projectRows.size() != rawRows.size() || rawRows.size() != kConversations * 9 / 10)
+      state.SkipWithError("the lists differ");
+    benchmark::DoNotOptimize(projectRows);
+    benchmark::DoNotOptimize(rawRows);
+    state.SetIterationTime(project);
+    projectSeconds += project;
+    rawSeconds += bare;
   }
   sqlite3_finalize(list);
-  state.SetItemsProcessed(state.iterations());
+  reportReadPair(state, rawSeconds, projectSeconds);
 }
-BENCHMARK(BM_ConversationList_RawSqlite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConversationList)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -67,6 +67,12 @@ void VirtualClock::setTime(double seconds) {
 
 void VirtualClock::setNow(double seconds) { setTime(seconds); }
 
+void VirtualClock::restartAt(double start) {
+  const double shift = start - now();
+  RunLoop::forEachLoop([shift](RunLoop& loop) { loop.shiftTimers(shift); });
+  setTime(start);
+}
+
 void VirtualClock::advance(double seconds) {
   const double target = now() + std::max(0.0, seconds);
   drainAllLoops();

@@ -42,6 +42,9 @@ class VirtualClock final : public Clock {
   void advance(double seconds);
   // Sets the time without running anything (for tests that need a given date).
   void setNow(double seconds);
+  // Sets the time to `start` without running anything and moves every timer by the same amount,
+  // so that each stays due after the wait it had left. Tests begin every case at one moment.
+  void restartAt(double start);
 
  private:
   void setTime(double seconds);

@@ -85,6 +85,10 @@ void syncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
+// Gives an open file exactly mode 0600: a file that existed keeps no wider mode, and an umask
+// cannot leave the owner without read or write.
+bool makePrivate(int fd) { return ::fchmod(fd, 0600) == 0; }
+
 }  // namespace
 
 fs::path Folders::home() {
@@ -135,15 +139,37 @@ std::optional<fs::path> safeJoin(const fs::path& folder, std::string_view name) 
   return folder / fs::path(std::string(name));
 }
 
+int openPrivateFile(const fs::path& path) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  if (!makePrivate(fd)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+std::FILE* openPrivateStream(const fs::path& path) {
+  const int fd = openPrivateFile(path);
+  if (fd < 0) return nullptr;
+  std::FILE* stream = ::fdopen(fd, "wb");
+  if (stream == nullptr) ::close(fd);
+  return stream;
+}
+
 bool writeFileAtomically(const fs::path& path, std::string_view bytes) {
   if (path.empty() || !path.has_filename()) return false;
   fs::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
   // A unique temporary name beside the target, so the rename never crosses file systems.
+  // mkostemp creates it with mode 0600 (less the umask) and exclusively.
   std::string pattern = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
   int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) return false;
-  bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0 && ::fchmod(fd, 0600) == 0;
+  bool ok = makePrivate(fd) && writeAll(fd, bytes) && ::fsync(fd) == 0;
   if (::close(fd) != 0) ok = false;
   if (ok && ::rename(pattern.c_str(), path.c_str()) == 0) {
     syncFolder(folder);

@@ -2,6 +2,7 @@
 // The home folder and its phone-style folders, safe names and atomic file writes.
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,8 +33,18 @@ bool isSafeFileName(std::string_view name);
 std::optional<std::filesystem::path> safeJoin(const std::filesystem::path& folder,
                                               std::string_view name);
 
-// Writes through a temporary file in the same folder and renames it over the target
-// (mode 0600). Returns whether it succeeded.
+// Every file the program writes is private to its user from the moment it exists: the functions
+// below create files with mode 0600, and set it again on the open file, so that neither a
+// permissive umask nor the mode of a file that was there before leaves it readable by others.
+// Folders are made by Folders::ensure (0700).
+
+// Opens the file for writing, created or emptied, with mode 0600. The descriptor, or -1.
+int openPrivateFile(const std::filesystem::path& path);
+// The same as a stdio stream for binary writing; nullptr on failure.
+std::FILE* openPrivateStream(const std::filesystem::path& path);
+
+// Writes through a temporary file in the same folder (mode 0600 from its creation) and renames
+// it over the target. Returns whether it succeeded.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 std::optional<std::string> readFile(const std::filesystem::path& path);
 

@@ -17,9 +17,20 @@ using JsonRef = std::shared_ptr<Json>;
 
 JsonRef makeJsonRef(Json value = Json::object());
 
+// The deepest nesting of arrays and objects that is read. Copying, comparing and writing a value
+// recurse once per level, so a deeper text from outside is refused rather than parsed.
+inline constexpr int kMaxJsonDepth = 256;
+
+enum class JsonParseError {
+  Invalid,  // not JSON (or a lone value where fragments are not allowed)
+  TooDeep,  // arrays and objects nested deeper than kMaxJsonDepth
+};
+
 // Reads JSON text. Top-level fragments (a lone string, number, true, false, null) are accepted
-// when allowFragments is set. Invalid text gives nullopt, never an exception.
-std::optional<Json> parseJson(std::string_view text, bool allowFragments = true);
+// when allowFragments is set. Invalid text, and text nested deeper than kMaxJsonDepth, give
+// nullopt, never an exception; `error`, when given, then says why.
+std::optional<Json> parseJson(std::string_view text, bool allowFragments = true,
+                              JsonParseError* error = nullptr);
 
 // Writes compact JSON text. Invalid UTF-8 in strings is replaced, never thrown.
 std::string toJsonText(const Json& value);

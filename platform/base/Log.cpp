@@ -1,15 +1,20 @@
 #include "base/Log.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include <spdlog/logger.h>
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/base_sink.h>
+#include <unicode/utf8.h>
 
 namespace base::log {
 
@@ -20,7 +25,7 @@ constexpr std::string_view kLevelledLoggerName = "zorvi";
 
 // The one sink every line goes through. spdlog's base_sink holds its mutex around sink_it_, so
 // lines from several threads never interleave and the capture buffer is guarded by the same lock.
-// Plain lines are written as they stand; levelled lines get a "[level] " prefix.
+// Lines arrive escaped; plain lines are written without a prefix, levelled lines with "[level] ".
 class ConsoleSink final : public spdlog::sinks::base_sink<std::mutex> {
  public:
   ConsoleSink()
@@ -65,26 +70,6 @@ class ConsoleSink final : public spdlog::sinks::base_sink<std::mutex> {
   std::string captured_;
 };
 
-struct Logging {
-  std::shared_ptr<ConsoleSink> sink = std::make_shared<ConsoleSink>();
-  // Not registered with spdlog's registry: nothing else can reach or drop them.
-  std::shared_ptr<spdlog::logger> plain =
-      std::make_shared<spdlog::logger>(std::string(kPlainLoggerName), sink);
-  std::shared_ptr<spdlog::logger> levelled =
-      std::make_shared<spdlog::logger>(std::string(kLevelledLoggerName), sink);
-
-  Logging() {
-    plain->set_level(spdlog::level::trace);
-    levelled->set_level(spdlog::level::trace);
-  }
-};
-
-// Created on first use and never destroyed, so logging during static destruction still works.
-Logging& logging() {
-  static Logging* instance = new Logging;
-  return *instance;
-}
-
 spdlog::level::level_enum toSpdlog(Level level) {
   switch (level) {
     case Level::Verbose:
@@ -97,8 +82,58 @@ spdlog::level::level_enum toSpdlog(Level level) {
       return spdlog::level::warn;
     case Level::Error:
       return spdlog::level::err;
+    case Level::Off:
+      return spdlog::level::off;
   }
   return spdlog::level::info;
+}
+
+bool sameLetters(std::string_view text, std::string_view lowerCase) {
+  return std::equal(text.begin(), text.end(), lowerCase.begin(), lowerCase.end(), [](char a, char b) {
+    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+  });
+}
+
+}  // namespace
+
+Level levelNamed(std::string_view name) {
+  if (sameLetters(name, "trace") || sameLetters(name, "verbose")) return Level::Verbose;
+  if (sameLetters(name, "debug")) return Level::Debug;
+  if (sameLetters(name, "warn") || sameLetters(name, "warning")) return Level::Warn;
+  if (sameLetters(name, "error")) return Level::Error;
+  if (sameLetters(name, "off")) return Level::Off;
+  return Level::Info;
+}
+
+namespace {
+
+Level levelFromEnvironment() {
+  const char* setting = std::getenv("ZORVI_LOG");
+  return setting ? levelNamed(setting) : Level::Info;
+}
+
+struct Logging {
+  std::shared_ptr<ConsoleSink> sink = std::make_shared<ConsoleSink>();
+  // Not registered with spdlog's registry: nothing else can reach or drop them.
+  std::shared_ptr<spdlog::logger> plain =
+      std::make_shared<spdlog::logger>(std::string(kPlainLoggerName), sink);
+  std::shared_ptr<spdlog::logger> levelled =
+      std::make_shared<spdlog::logger>(std::string(kLevelledLoggerName), sink);
+  std::atomic<Level> level{Level::Info};
+
+  Logging() { apply(levelFromEnvironment()); }
+
+  void apply(Level to) {
+    level = to;
+    plain->set_level(toSpdlog(to));
+    levelled->set_level(toSpdlog(to));
+  }
+};
+
+// Created on first use and never destroyed, so logging during static destruction still works.
+Logging& logging() {
+  static Logging* instance = new Logging;
+  return *instance;
 }
 
 spdlog::string_view_t toSpdlog(std::string_view text) { return {text.data(), text.size()}; }
@@ -128,19 +163,47 @@ std::vector<size_t> characterStarts(std::string_view text) {
   return starts;
 }
 
-const std::unordered_set<std::string>& secretKeys() {
-  static const auto* keys = new std::unordered_set<std::string>{
-      "token",        "password", "passWord", "pwd",        "uploadToken", "accessToken",
-      "access_token", "MyToken",  "sign",     "privateKey", "key_secret"};
+enum class SecretKind { Secret, Password };
+
+// The keys whose values are masked in JSON, and how.
+const std::unordered_map<std::string, SecretKind>& secretKeys() {
+  static const auto* keys = new std::unordered_map<std::string, SecretKind>{
+      {"password", SecretKind::Password}, {"passWord", SecretKind::Password},
+      {"pwd", SecretKind::Password},      {"xcode", SecretKind::Password},
+      {"token", SecretKind::Secret},      {"uploadToken", SecretKind::Secret},
+      {"accessToken", SecretKind::Secret}, {"access_token", SecretKind::Secret},
+      {"MyToken", SecretKind::Secret},    {"sign", SecretKind::Secret},
+      {"privateKey", SecretKind::Secret}, {"key_secret", SecretKind::Secret}};
   return *keys;
+}
+
+Json maskedValue(const Json& value, SecretKind kind) {
+  if (!value.is_string()) return "****";
+  const auto& text = value.get_ref<const std::string&>();
+  return kind == SecretKind::Password ? maskPassword(text) : maskSecret(text);
+}
+
+void appendHexEscape(std::string& out, unsigned char byte) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  out += "\\x";
+  out += kDigits[byte >> 4];
+  out += kDigits[byte & 0xF];
 }
 
 }  // namespace
 
-void line(std::string_view text) { logging().plain->log(spdlog::level::info, toSpdlog(text)); }
+Level level() { return logging().level; }
+void setLevel(Level level) { logging().apply(level); }
+bool isEnabled(Level level) { return level != Level::Off && level >= logging().level; }
+
+void line(std::string_view text) {
+  if (!isEnabled(Level::Info)) return;
+  logging().plain->log(spdlog::level::info, toSpdlog(escaped(text)));
+}
 
 void write(Level level, std::string_view text) {
-  logging().levelled->log(toSpdlog(level), toSpdlog(text));
+  if (!isEnabled(level)) return;
+  logging().levelled->log(toSpdlog(level), toSpdlog(escaped(text)));
 }
 
 void debug(std::string_view text) { write(Level::Debug, text); }
@@ -148,22 +211,54 @@ void info(std::string_view text) { write(Level::Info, text); }
 void warn(std::string_view text) { write(Level::Warn, text); }
 void error(std::string_view text) { write(Level::Error, text); }
 
+void payload(std::string_view label, std::string_view bytes) {
+  if (!isEnabled(Level::Debug)) return;
+  std::string text(label);
+  text += bytes;
+  write(Level::Debug, text);
+}
+
+std::string escaped(std::string_view text) {
+  const auto* data = reinterpret_cast<const uint8_t*>(text.data());
+  const int32_t length = static_cast<int32_t>(std::min<size_t>(text.size(), INT32_MAX));
+  std::string out;
+  out.reserve(text.size());
+  int32_t i = 0;
+  while (i < length) {
+    const int32_t start = i;
+    UChar32 c;
+    U8_NEXT(data, i, length, c);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c < 0x20 || c == 0x7F) {
+      // Control characters, and every byte of an ill-formed sequence (c < 0).
+      for (int32_t k = start; k < i; ++k) appendHexEscape(out, data[k]);
+    } else {
+      out.append(text.data() + start, static_cast<size_t>(i - start));
+    }
+  }
+  // Beyond what a line can index (2 GiB): kept out rather than written unchecked.
+  if (static_cast<size_t>(length) < text.size()) out += "...";
+  return out;
+}
+
 void setCapture(bool on) { logging().sink->setCapture(on); }
 std::string takeCaptured() { return logging().sink->takeCaptured(); }
 
 std::string maskSecret(std::string_view secret) {
   if (secret.empty()) return {};
-  std::vector<size_t> starts = characterStarts(secret);
+  const std::vector<size_t> starts = characterStarts(secret);
   if (starts.size() <= 8) return "****";
-  std::string masked(secret.substr(0, starts[2]));
-  masked += "****";
-  masked += secret.substr(starts[starts.size() - 2]);
-  return masked;
+  return "****" + std::string(secret.substr(starts[starts.size() - 2]));
+}
+
+std::string maskPassword(std::string_view password) {
+  return password.empty() ? std::string() : std::string("****");
 }
 
 Json maskSecrets(const Json& value) {
   // Copies and masks in one walk with an explicit stack: nlohmann's copy constructor recurses,
-  // and parsed server data can be nested deeply enough to exhaust the call stack.
+  // and a value built in code is not bounded in depth as parsed text is.
   Json result;
   std::vector<std::pair<const Json*, Json*>> pending{{&value, &result}};
   while (!pending.empty()) {
@@ -174,9 +269,8 @@ Json maskSecrets(const Json& value) {
       for (const auto& item : source->items()) {
         const Json& member = item.value();
         Json& slot = (*target)[item.key()];  // map nodes stay where they are
-        if (secretKeys().count(item.key()) != 0) {
-          slot = member.is_string() ? Json(maskSecret(member.get_ref<const std::string&>()))
-                                    : Json("****");
+        if (auto secret = secretKeys().find(item.key()); secret != secretKeys().end()) {
+          slot = maskedValue(member, secret->second);
         } else if (member.is_structured()) {
           pending.emplace_back(&member, &slot);
         } else {
@@ -202,14 +296,18 @@ Json maskSecrets(const Json& value) {
   return result;
 }
 
+std::string maskedJsonText(const Json& value) {
+  return maskSecrets(value).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 std::string redact(std::string_view text, std::string_view secret) {
   if (secret.empty()) return std::string(text);
-  std::string masked = maskSecret(secret);
+  const std::string masked = maskSecret(secret);
   std::string out;
   out.reserve(text.size());
   size_t from = 0;
   while (true) {
-    size_t found = text.find(secret, from);
+    const size_t found = text.find(secret, from);
     if (found == std::string_view::npos) break;
     out.append(text.substr(from, found - from));
     out += masked;

@@ -1,6 +1,9 @@
 #pragma once
 // Logging. Plain console lines (the app's own lines, without levels) and levelled lines of the
-// transport; secrets are masked before anything is written.
+// transport. Only lines at or above the log level are written (ZORVI_LOG; info by default), and
+// every line is written as one line of text: control bytes and bytes that are not UTF-8 are
+// escaped, so nothing read from a peer can start a line of its own or reach the terminal raw.
+// Secrets are masked by the callers through the rule below before anything is written.
 
 #include <string>
 #include <string_view>
@@ -9,9 +12,19 @@
 
 namespace base::log {
 
-enum class Level { Verbose, Debug, Info, Warn, Error };
+enum class Level { Verbose, Debug, Info, Warn, Error, Off };
 
-// A plain console line, as it stands.
+// The level lines are written from. At first use it is read from $ZORVI_LOG: "trace" (or
+// "verbose"), "debug", "info", "warn", "error" or "off", in any case; anything else, or nothing,
+// is info. Raw frames and payloads are logged at debug, so they stay out of the log by default.
+Level level();
+void setLevel(Level level);
+// The level a ZORVI_LOG value names (info for an empty or unknown one).
+Level levelNamed(std::string_view name);
+// Whether a line of the level would be written (to skip building an expensive one).
+bool isEnabled(Level level);
+
+// A plain console line, as it stands (escaped as above); written at the info level.
 void line(std::string_view text);
 // A levelled line.
 void write(Level level, std::string_view text);
@@ -20,18 +33,35 @@ void info(std::string_view text);
 void warn(std::string_view text);
 void error(std::string_view text);
 
+// A debug line of bytes read or sent: the label, then the bytes as escaped text. Nothing is
+// built unless debug lines are written.
+void payload(std::string_view label, std::string_view bytes);
+
+// The text as a log line carries it: a line feed as "\n"; other control bytes (below 0x20, and
+// 0x7F) and bytes that are not part of well-formed UTF-8 as "\xNN"; everything else as it is.
+std::string escaped(std::string_view text);
+
 // Lines written since the last take (for tests), kept only while capture is on.
 void setCapture(bool on);
 std::string takeCaptured();
 
-// A secret as it may be shown: its first two and last two characters around "****"; texts of
-// eight characters or fewer become "****" whole; the empty text stays empty.
+// The one masking rule of every log line, request body and frame dump.
+//
+// A secret (a token, a signature, a key) as it may be shown: "****" followed by its last two
+// characters when it is longer than eight characters, "****" alone otherwise; the empty text
+// stays empty.
 std::string maskSecret(std::string_view secret);
-// A copy of the JSON with the values of secret keys masked, at any depth. Secret keys:
-// "token", "password", "passWord", "pwd", "uploadToken", "accessToken", "access_token",
-// "MyToken", "sign", "privateKey", "key_secret" (compared exactly).
+// A password or a verification code shows nothing of itself: "****" (the empty text stays
+// empty).
+std::string maskPassword(std::string_view password);
+// A copy of the JSON with the values of secret keys masked, at any depth (keys compared exactly).
+// Passwords and codes: "password", "passWord", "pwd", "xcode". Other secrets: "token",
+// "uploadToken", "accessToken", "access_token", "MyToken", "sign", "privateKey", "key_secret".
+// A value that is not a text is masked as "****".
 Json maskSecrets(const Json& value);
-// The text with every occurrence of the secret masked.
+// The JSON text of maskSecrets(value), compact; invalid UTF-8 is replaced.
+std::string maskedJsonText(const Json& value);
+// The text with every occurrence of the secret masked (maskSecret).
 std::string redact(std::string_view text, std::string_view secret);
 
 }  // namespace base::log

@@ -45,6 +45,13 @@ void NotificationCenter::removeObserver(const void* observer, const std::string&
                  entries_.end());
 }
 
+void NotificationCenter::removeObserversWithoutOwner() {
+  std::lock_guard lock(mutex_);
+  entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                [](const Entry& e) { return e.observer == nullptr; }),
+                 entries_.end());
+}
+
 void NotificationCenter::post(const std::string& name, const void* object, Json userInfo) {
   std::vector<std::pair<Token, std::shared_ptr<Block>>> matching;
   {

@@ -38,6 +38,9 @@ class NotificationCenter {
   // Removes the owner's registrations for one name (and object, when given).
   void removeObserver(const void* observer, const std::string& name,
                       const void* object = nullptr);
+  // Removes every registration made without an owner (the token-only form). Tests clear what
+  // their cases left behind with it; the app's objects always register under their own address.
+  void removeObserversWithoutOwner();
 
   void post(const std::string& name, const void* object = nullptr, Json userInfo = nullptr);
 

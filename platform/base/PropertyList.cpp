@@ -1,31 +1,40 @@
 #include "base/PropertyList.h"
 
-#include "base/NumberText.h"
+#include <libxml/SAX2.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlwriter.h>
+#include <plist/plist.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/Digest.h"
 #include "base/Folders.h"
+#include "base/NumberText.h"
 
-// The XML property-list format, read and written without an XML library.
+// The XML form is read and written by libxml2, the binary form read by libplist (through its XML
+// form, so that both come to JSON by one mapping).
 //
-// Reading accepts: a UTF-8 byte-order mark; an XML declaration, processing instructions and
-// comments around and inside elements; one DOCTYPE before the root (an internal subset is
-// skipped, its entity declarations are not honoured); a <plist> root holding exactly one value,
-// or a bare value as the root; the value elements dict, key, array, string, integer, real, true,
-// false, data and date; CDATA sections and the references &lt; &gt; &amp; &quot; &apos; &#N;
-// &#xH; in text. Anything else — other elements, text between elements, invalid UTF-8, unknown
-// entities, containers nested deeper than kMaxDepth, trailing content — makes the document
-// invalid (nullopt). Line ends in text are normalised to "\n" as XML requires.
+// Reading takes any well-formed document whose root is a <plist> holding exactly one value, or a
+// bare value: the value elements dict, key, array, string, integer, real, true, false, data and
+// date, with comments and processing instructions anywhere and white space between elements.
+// Anything else — other elements, text between elements, undeclared entities, containers nested
+// deeper than kMaxDepth — makes the list invalid (nullopt). A document that declares entities is
+// refused outright: no list needs them, and expanding them is how small files grow huge. Nothing
+// is fetched from outside (no external DTD, no network).
 //
-// Writing produces the usual layout (XML declaration, <plist version="1.0">, tab indentation;
-// no DOCTYPE, which readers do not need). Mapping choices where JSON has more than a property list:
+// Writing produces the usual layout (XML declaration, <plist version="1.0">, tab indentation; no
+// DOCTYPE, which readers do not need). Mapping choices where JSON has more than a property list:
 //  - JSON null (and a discarded value) has no plist form: it is written as an empty
 //    <string></string>, wherever it is (dictionary entry, array element, root). So a null reads
 //    back as "" — entries and array positions are kept.
@@ -34,9 +43,9 @@
 //  - Reals are written in their shortest round-trip form; NaN and infinities as "nan",
 //    "+infinity", "-infinity" (and read back).
 //  - A date is a string in JSON, so it is written back as <string>.
-//  - Texts that are not valid UTF-8 are written with U+FFFD in place of the bad bytes. Control
-//    characters other than tab and line feed (including CR and NUL) are written as character
-//    references (&#xD; ...), which this reader takes back, so every JSON text round-trips.
+//  - XML cannot carry every text: bytes that are not valid UTF-8, and characters XML does not
+//    allow (control characters other than tab, line feed and carriage return; U+FFFE, U+FFFF),
+//    are written as U+FFFD. A carriage return is written as a character reference and reads back.
 
 namespace base::plist {
 
@@ -51,74 +60,6 @@ std::string_view trimXmlSpace(std::string_view text) {
   while (!text.empty() && isXmlSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && isXmlSpace(text.back())) text.remove_suffix(1);
   return text;
-}
-
-// Length of the well-formed UTF-8 sequence at text[i] (no overlongs, surrogates or values above
-// U+10FFFF), or 0 when it is not one.
-size_t utf8SequenceLength(std::string_view text, size_t i) {
-  auto byte = [&](size_t k) { return static_cast<unsigned char>(text[i + k]); };
-  unsigned char lead = byte(0);
-  if (lead < 0x80) return 1;
-  size_t length;
-  unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  if (byte(1) < low || byte(1) > high) return 0;
-  for (size_t k = 2; k < length; ++k) {
-    if ((byte(k) & 0xC0) != 0x80) return 0;
-  }
-  return length;
-}
-
-bool isValidUtf8(std::string_view text) {
-  for (size_t i = 0; i < text.size();) {
-    size_t length = utf8SequenceLength(text, i);
-    if (length == 0) return false;
-    i += length;
-  }
-  return true;
-}
-
-void appendUtf8(std::string& out, uint32_t code) {
-  if (code < 0x80) {
-    out.push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else if (code < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
-}
-
-// Appends raw text with XML's line-end handling: CR LF and a lone CR become LF.
-void appendNormalizingLineEnds(std::string& out, std::string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') {
-      out.push_back('\n');
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      out.push_back(text[i]);
-    }
-  }
 }
 
 std::optional<Json> parseInteger(std::string_view text) {
@@ -147,397 +88,242 @@ std::optional<Json> parseInteger(std::string_view text) {
 }
 
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return lower(x) == lower(y);
+  });
 }
 
 std::optional<Json> parseReal(std::string_view text) {
   text = trimXmlSpace(text);
-  std::string_view unsigned_text = text;
+  std::string_view unsignedText = text;
   bool negative = false;
-  if (!unsigned_text.empty() && (unsigned_text.front() == '-' || unsigned_text.front() == '+')) {
-    negative = unsigned_text.front() == '-';
-    unsigned_text.remove_prefix(1);
+  if (!unsignedText.empty() && (unsignedText.front() == '-' || unsignedText.front() == '+')) {
+    negative = unsignedText.front() == '-';
+    unsignedText.remove_prefix(1);
   }
-  if (equalsIgnoringAsciiCase(unsigned_text, "nan")) {
+  if (equalsIgnoringAsciiCase(unsignedText, "nan")) {
     return Json(std::numeric_limits<double>::quiet_NaN());
   }
-  if (equalsIgnoringAsciiCase(unsigned_text, "inf") ||
-      equalsIgnoringAsciiCase(unsigned_text, "infinity")) {
+  if (equalsIgnoringAsciiCase(unsignedText, "inf") ||
+      equalsIgnoringAsciiCase(unsignedText, "infinity")) {
     double infinity = std::numeric_limits<double>::infinity();
     return Json(negative ? -infinity : infinity);
   }
   // from_chars takes no "+" and no second sign; the sign was taken off above.
-  if (unsigned_text.empty() || unsigned_text.front() == '-' || unsigned_text.front() == '+') {
+  if (unsignedText.empty() || unsignedText.front() == '-' || unsignedText.front() == '+') {
     return std::nullopt;
   }
   double value = 0;
-  const char* end = unsigned_text.data() + unsigned_text.size();
-  auto result = std::from_chars(unsigned_text.data(), end, value, std::chars_format::general);
+  const char* end = unsignedText.data() + unsignedText.size();
+  auto result = std::from_chars(unsignedText.data(), end, value, std::chars_format::general);
   if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) return std::nullopt;
   return Json(negative ? -value : value);
 }
 
-class Reader {
- public:
-  explicit Reader(std::string_view text) : s_(text) {}
+// ---- Reading ----
 
-  std::optional<Json> document() {
-    if (!isValidUtf8(s_)) return std::nullopt;
-    if (lookingAt("\xEF\xBB\xBF")) p_ += 3;
-    // Prolog: declaration, comments, processing instructions and at most one DOCTYPE.
-    bool sawDoctype = false;
-    while (true) {
-      if (!skipMisc()) return std::nullopt;
-      if (!lookingAt("<!DOCTYPE")) break;
-      if (sawDoctype || !skipDoctype()) return std::nullopt;
-      sawDoctype = true;
-    }
-    if (atEnd() || s_[p_] != '<') return std::nullopt;
-    std::string_view name;
-    bool empty = false;
-    if (!readStartTag(name, empty)) return std::nullopt;
-    Json value;
-    if (name == "plist") {
-      if (empty || !skipMisc() || !lookingAtStartTag()) return std::nullopt;
-      if (!readValue(value, 0) || !skipMisc() || !lookingAt("</") || !readEndTag("plist")) {
+std::string_view nameOf(const xmlNode* node) {
+  return reinterpret_cast<const char*>(node->name);
+}
+
+bool isBlank(const xmlNode* node) {
+  for (const xmlChar* c = node->content; c != nullptr && *c != 0; ++c) {
+    if (!isXmlSpace(static_cast<char>(*c))) return false;
+  }
+  return true;
+}
+
+// The text of a scalar element: its text and CDATA children joined, comments and processing
+// instructions left out. Any other child (an element, an unexpanded entity) makes it invalid.
+std::optional<std::string> textOf(const xmlNode* element) {
+  std::string text;
+  for (const xmlNode* child = element->children; child != nullptr; child = child->next) {
+    switch (child->type) {
+      case XML_TEXT_NODE:
+      case XML_CDATA_SECTION_NODE:
+        if (child->content != nullptr) text += reinterpret_cast<const char*>(child->content);
+        break;
+      case XML_COMMENT_NODE:
+      case XML_PI_NODE:
+        break;
+      default:
         return std::nullopt;
+    }
+  }
+  return text;
+}
+
+// The element children of a container, in order. Between them only white space, comments and
+// processing instructions may stand.
+std::optional<std::vector<const xmlNode*>> elementsOf(const xmlNode* container) {
+  std::vector<const xmlNode*> elements;
+  for (const xmlNode* child = container->children; child != nullptr; child = child->next) {
+    switch (child->type) {
+      case XML_ELEMENT_NODE:
+        elements.push_back(child);
+        break;
+      case XML_TEXT_NODE:
+        if (!isBlank(child)) return std::nullopt;
+        break;
+      case XML_COMMENT_NODE:
+      case XML_PI_NODE:
+        break;
+      default:
+        return std::nullopt;
+    }
+  }
+  return elements;
+}
+
+// Containers recurse once per level, bounded by kMaxDepth.
+std::optional<Json> readValue(const xmlNode* element, int depth) {
+  const std::string_view name = nameOf(element);
+  if (name == "dict" || name == "array") {
+    if (depth >= kMaxDepth) return std::nullopt;
+    auto children = elementsOf(element);
+    if (!children) return std::nullopt;
+    if (name == "array") {
+      Json array = Json::array();
+      for (const xmlNode* child : *children) {
+        auto value = readValue(child, depth + 1);
+        if (!value) return std::nullopt;
+        array.push_back(std::move(*value));
       }
-    } else if (!readValueAfterTag(name, empty, value, 0)) {
-      return std::nullopt;
+      return array;
     }
-    // Only white space, comments and processing instructions may follow the root.
-    if (!skipMisc() || !atEnd()) return std::nullopt;
-    return value;
-  }
-
- private:
-  bool atEnd() const { return p_ >= s_.size(); }
-  bool lookingAt(std::string_view text) const { return s_.substr(p_).starts_with(text); }
-  // At a start tag (not an end tag, comment, CDATA or processing instruction).
-  bool lookingAtStartTag() const {
-    return !atEnd() && s_[p_] == '<' && p_ + 1 < s_.size() && s_[p_ + 1] != '/' &&
-           s_[p_ + 1] != '!' && s_[p_ + 1] != '?';
-  }
-  bool skipSpace() {
-    size_t start = p_;
-    while (!atEnd() && isXmlSpace(s_[p_])) ++p_;
-    return p_ != start;
-  }
-  // Moves past the next occurrence of the terminator; false when there is none.
-  bool skipPast(std::string_view terminator) {
-    size_t found = s_.find(terminator, p_);
-    if (found == std::string_view::npos) return false;
-    p_ = found + terminator.size();
-    return true;
-  }
-
-  // At "<!--".
-  bool skipComment() {
-    p_ += 4;
-    return skipPast("-->");
-  }
-
-  // At "<?": a target name, then anything up to "?>".
-  bool skipProcessingInstruction() {
-    p_ += 2;
-    std::string_view target;
-    if (!readName(target)) return false;
-    return skipPast("?>");
-  }
-
-  // At "<!DOCTYPE": up to the closing ">", stepping over quoted literals, comments and an
-  // internal subset in brackets.
-  bool skipDoctype() {
-    p_ += 9;
-    if (!skipSpace()) return false;
-    int brackets = 0;
-    while (!atEnd()) {
-      char c = s_[p_];
-      if (c == '"' || c == '\'') {
-        size_t close = s_.find(c, p_ + 1);
-        if (close == std::string_view::npos) return false;
-        p_ = close + 1;
-      } else if (lookingAt("<!--")) {
-        if (!skipComment()) return false;
-      } else if (c == '[') {
-        ++brackets;
-        ++p_;
-      } else if (c == ']') {
-        if (--brackets < 0) return false;
-        ++p_;
-      } else if (c == '>' && brackets == 0) {
-        ++p_;
-        return true;
-      } else {
-        ++p_;
-      }
+    Json dict = Json::object();
+    for (size_t i = 0; i < children->size(); i += 2) {
+      const xmlNode* key = (*children)[i];
+      if (nameOf(key) != "key" || i + 1 == children->size()) return std::nullopt;
+      auto keyText = textOf(key);
+      auto value = nameOf((*children)[i + 1]) == "key" ? std::nullopt
+                                                       : readValue((*children)[i + 1], depth + 1);
+      if (!keyText || !value) return std::nullopt;
+      dict[*keyText] = std::move(*value);  // a repeated key: the last one counts
     }
-    return false;
+    return dict;
   }
+  if (name == "true" || name == "false") {
+    auto children = elementsOf(element);
+    if (!children || !children->empty()) return std::nullopt;
+    return Json(name == "true");
+  }
+  auto text = textOf(element);
+  if (!text) return std::nullopt;
+  if (name == "string" || name == "date") return Json(std::move(*text));
+  if (name == "integer") return parseInteger(*text);
+  if (name == "real") return parseReal(*text);
+  if (name == "data") {
+    // Base64 in a list may be spread over lines and indented.
+    std::string packed;
+    for (char c : *text) {
+      if (!isXmlSpace(c)) packed.push_back(c);
+    }
+    auto bytes = base64Decode(packed);
+    if (!bytes) return std::nullopt;
+    return Json::binary(std::vector<uint8_t>(bytes->begin(), bytes->end()));
+  }
+  return std::nullopt;
+}
 
-  // White space, comments and processing instructions; false on a malformed one.
-  bool skipMisc() {
-    while (true) {
-      skipSpace();
-      if (lookingAt("<!--")) {
-        if (!skipComment()) return false;
-      } else if (lookingAt("<?")) {
-        if (!skipProcessingInstruction()) return false;
-      } else {
-        return true;
-      }
-    }
-  }
-
-  static bool isNameStart(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' ||
-           static_cast<unsigned char>(c) >= 0x80;
-  }
-  static bool isNameChar(char c) {
-    return isNameStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '-';
-  }
-
-  bool readName(std::string_view& name) {
-    size_t start = p_;
-    if (atEnd() || !isNameStart(s_[p_])) return false;
-    while (!atEnd() && isNameChar(s_[p_])) ++p_;
-    name = s_.substr(start, p_ - start);
-    return true;
-  }
-
-  // At "<": the name, attributes (checked for form, their values unused) and ">" or "/>".
-  bool readStartTag(std::string_view& name, bool& empty) {
-    ++p_;
-    if (!readName(name)) return false;
-    while (true) {
-      bool spaced = skipSpace();
-      if (atEnd()) return false;
-      if (s_[p_] == '>') {
-        ++p_;
-        empty = false;
-        return true;
-      }
-      if (lookingAt("/>")) {
-        p_ += 2;
-        empty = true;
-        return true;
-      }
-      std::string_view attribute;
-      if (!spaced || !readName(attribute)) return false;
-      skipSpace();
-      if (atEnd() || s_[p_] != '=') return false;
-      ++p_;
-      skipSpace();
-      if (atEnd() || (s_[p_] != '"' && s_[p_] != '\'')) return false;
-      size_t close = s_.find(s_[p_], p_ + 1);
-      if (close == std::string_view::npos) return false;
-      if (s_.substr(p_ + 1, close - p_ - 1).find('<') != std::string_view::npos) return false;
-      p_ = close + 1;
-    }
-  }
-
-  // At "</".
-  bool readEndTag(std::string_view expected) {
-    p_ += 2;
-    std::string_view name;
-    if (!readName(name) || name != expected) return false;
-    skipSpace();
-    if (atEnd() || s_[p_] != '>') return false;
-    ++p_;
-    return true;
-  }
-
-  // At "&": a predefined entity or a character reference.
-  bool readReference(std::string& out) {
-    size_t semicolon = s_.find(';', p_);
-    // No reference is longer than this (leading zeros of a numeric one included).
-    if (semicolon == std::string_view::npos || semicolon - p_ > 40) return false;
-    std::string_view name = s_.substr(p_ + 1, semicolon - p_ - 1);
-    p_ = semicolon + 1;
-    if (name == "lt") return out.push_back('<'), true;
-    if (name == "gt") return out.push_back('>'), true;
-    if (name == "amp") return out.push_back('&'), true;
-    if (name == "quot") return out.push_back('"'), true;
-    if (name == "apos") return out.push_back('\''), true;
-    if (name.empty() || name.front() != '#') return false;
-    name.remove_prefix(1);
-    uint32_t base = 10;
-    if (!name.empty() && name.front() == 'x') {
-      base = 16;
-      name.remove_prefix(1);
-    }
-    if (name.empty()) return false;
-    uint32_t code = 0;
-    for (char c : name) {
-      uint32_t digit;
-      if (c >= '0' && c <= '9') {
-        digit = static_cast<uint32_t>(c - '0');
-      } else if (base == 16 && c >= 'a' && c <= 'f') {
-        digit = static_cast<uint32_t>(c - 'a' + 10);
-      } else if (base == 16 && c >= 'A' && c <= 'F') {
-        digit = static_cast<uint32_t>(c - 'A' + 10);
-      } else {
-        return false;
-      }
-      code = code * base + digit;
-      if (code > 0x10FFFF) return false;
-    }
-    if (code >= 0xD800 && code <= 0xDFFF) return false;
-    appendUtf8(out, code);
-    return true;
-  }
-
-  // After the start tag of a text element: its character data up to the matching end tag.
-  // Comments and processing instructions are skipped, CDATA sections taken literally; a child
-  // element makes the document invalid.
-  bool readText(std::string_view element, std::string& out) {
-    while (!atEnd()) {
-      char c = s_[p_];
-      if (c == '<') {
-        if (lookingAt("</")) return readEndTag(element);
-        if (lookingAt("<!--")) {
-          if (!skipComment()) return false;
-        } else if (lookingAt("<![CDATA[")) {
-          size_t close = s_.find("]]>", p_ + 9);
-          if (close == std::string_view::npos) return false;
-          appendNormalizingLineEnds(out, s_.substr(p_ + 9, close - p_ - 9));
-          p_ = close + 3;
-        } else if (lookingAt("<?")) {
-          if (!skipProcessingInstruction()) return false;
-        } else {
-          return false;
-        }
-      } else if (c == '&') {
-        if (!readReference(out)) return false;
-      } else {
-        size_t stop = s_.find_first_of("<&", p_);
-        if (stop == std::string_view::npos) return false;
-        appendNormalizingLineEnds(out, s_.substr(p_, stop - p_));
-        p_ = stop;
-      }
-    }
-    return false;
-  }
-
-  // At a start tag.
-  bool readValue(Json& out, int depth) {
-    std::string_view name;
-    bool empty = false;
-    if (!readStartTag(name, empty)) return false;
-    return readValueAfterTag(name, empty, out, depth);
-  }
-
-  bool readValueAfterTag(std::string_view name, bool empty, Json& out, int depth) {
-    if (name == "dict") return readDict(empty, out, depth + 1);
-    if (name == "array") return readArray(empty, out, depth + 1);
-    if (name == "true" || name == "false") {
-      if (!empty && (!skipMisc() || !lookingAt("</") || !readEndTag(name))) return false;
-      out = (name == "true");
-      return true;
-    }
-    if (name != "string" && name != "date" && name != "integer" && name != "real" &&
-        name != "data") {
-      return false;
-    }
-    std::string text;
-    if (!empty && !readText(name, text)) return false;
-    if (name == "string") {
-      out = std::move(text);
-      return true;
-    }
-    if (name == "date") {
-      out = std::string(trimXmlSpace(text));
-      return true;
-    }
-    if (name == "integer" || name == "real") {
-      auto number = name == "integer" ? parseInteger(text) : parseReal(text);
-      if (!number) return false;
-      out = std::move(*number);
-      return true;
-    }
-    if (name == "data") {
-      auto bytes = base64Decode(text);
-      if (!bytes) return false;
-      out = Json::binary(std::vector<uint8_t>(bytes->begin(), bytes->end()));
-      return true;
-    }
-    return false;
-  }
-
-  bool readDict(bool empty, Json& out, int depth) {
-    if (depth > kMaxDepth) return false;
-    out = Json::object();
-    if (empty) return true;
-    while (true) {
-      if (!skipMisc() || atEnd()) return false;
-      if (lookingAt("</")) return readEndTag("dict");
-      if (!lookingAtStartTag()) return false;
-      std::string_view name;
-      bool keyEmpty = false;
-      if (!readStartTag(name, keyEmpty) || name != "key") return false;
-      std::string key;
-      if (!keyEmpty && !readText("key", key)) return false;
-      if (!skipMisc() || !lookingAtStartTag()) return false;
-      Json value;
-      if (!readValue(value, depth)) return false;
-      out[key] = std::move(value);  // a repeated key: the last one wins
-    }
-  }
-
-  bool readArray(bool empty, Json& out, int depth) {
-    if (depth > kMaxDepth) return false;
-    out = Json::array();
-    if (empty) return true;
-    while (true) {
-      if (!skipMisc() || atEnd()) return false;
-      if (lookingAt("</")) return readEndTag("array");
-      if (!lookingAtStartTag()) return false;
-      Json value;
-      if (!readValue(value, depth)) return false;
-      out.push_back(std::move(value));
-    }
-  }
-
-  std::string_view s_;
-  size_t p_ = 0;
+// Element depth while parsing: the parse stops as soon as it passes what any list may hold (the
+// containers and the <plist> root), rather than building a huge tree to refuse afterwards.
+struct ParseGuard {
+  int depth = 0;
+  bool refused = false;
 };
 
-// Text escaped for element content (see the notes at the top of the file).
-void appendEscaped(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  for (size_t i = 0; i < text.size();) {
-    size_t length = utf8SequenceLength(text, i);
-    if (length == 0) {
-      out += "\xEF\xBF\xBD";  // U+FFFD for a byte that is not valid UTF-8
-      ++i;
-      continue;
-    }
-    char c = text[i];
-    if (length > 1) {
-      out.append(text.substr(i, length));
-    } else if (c == '&') {
-      out += "&amp;";
-    } else if (c == '<') {
-      out += "&lt;";
-    } else if (c == '>') {
-      out += "&gt;";
-    } else if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') {
-      out += "&#x";
-      if (c >= 0x10) out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 0x0F]);
-      out.push_back(';');
-    } else {
-      out.push_back(c);
-    }
-    i += length;
+// Ends the parse; what was built so far is not read.
+void refuse(void* context) {
+  auto* parser = static_cast<xmlParserCtxtPtr>(context);
+  static_cast<ParseGuard*>(parser->_private)->refused = true;
+  xmlStopParser(parser);
+}
+
+void startElementWithinDepth(void* context, const xmlChar* localName, const xmlChar* prefix,
+                             const xmlChar* uri, int namespaceCount, const xmlChar** namespaces,
+                             int attributeCount, int defaultedCount, const xmlChar** attributes) {
+  auto* parser = static_cast<xmlParserCtxtPtr>(context);
+  auto* guard = static_cast<ParseGuard*>(parser->_private);
+  if (++guard->depth > kMaxDepth + 1) {
+    refuse(context);
+    return;
   }
+  xmlSAX2StartElementNs(context, localName, prefix, uri, namespaceCount, namespaces,
+                        attributeCount, defaultedCount, attributes);
+}
+
+void endElementWithinDepth(void* context, const xmlChar* localName, const xmlChar* prefix,
+                           const xmlChar* uri) {
+  auto* parser = static_cast<xmlParserCtxtPtr>(context);
+  --static_cast<ParseGuard*>(parser->_private)->depth;
+  xmlSAX2EndElementNs(context, localName, prefix, uri);
+}
+
+// Stops the parse at the first entity declaration.
+void refuseEntityDeclaration(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*,
+                             xmlChar*) {
+  refuse(context);
+}
+
+void refuseUnparsedEntity(void* context, const xmlChar*, const xmlChar*, const xmlChar*,
+                          const xmlChar*) {
+  refuse(context);
+}
+
+struct ContextFree {
+  void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
+};
+struct DocFree {
+  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+
+std::optional<Json> readDocument(std::string_view text) {
+  if (text.size() > static_cast<size_t>(INT_MAX)) return std::nullopt;
+  std::unique_ptr<xmlParserCtxt, ContextFree> context(xmlNewParserCtxt());
+  if (!context) return std::nullopt;
+  ParseGuard guard;
+  context->_private = &guard;
+  context->sax->startElementNs = startElementWithinDepth;
+  context->sax->endElementNs = endElementWithinDepth;
+  context->sax->entityDecl = refuseEntityDeclaration;
+  context->sax->unparsedEntityDecl = refuseUnparsedEntity;
+  // Deep lists are allowed past libxml2's default element depth; the guard bounds them.
+  const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE;
+  std::unique_ptr<xmlDoc, DocFree> doc(xmlCtxtReadMemory(
+      context.get(), text.data(), static_cast<int>(text.size()), nullptr, nullptr, options));
+  if (!doc || !context->wellFormed || guard.refused) return std::nullopt;
+  const xmlNode* root = xmlDocGetRootElement(doc.get());
+  if (root == nullptr) return std::nullopt;
+  if (nameOf(root) != "plist") return readValue(root, 0);
+  auto children = elementsOf(root);
+  if (!children || children->size() != 1) return std::nullopt;
+  return readValue(children->front(), 0);
+}
+
+// ---- Writing ----
+
+// The text with what XML cannot carry replaced by U+FFFD (see the top of the file).
+std::string xmlText(std::string_view text) {
+  const auto* data = reinterpret_cast<const uint8_t*>(text.data());
+  const auto length = static_cast<int32_t>(std::min<size_t>(text.size(), INT32_MAX));
+  std::string out;
+  out.reserve(text.size());
+  int32_t i = 0;
+  while (i < length) {
+    const int32_t start = i;
+    UChar32 c;
+    U8_NEXT(data, i, length, c);
+    const bool allowed = c >= 0 && (c >= 0x20 || c == '\t' || c == '\n' || c == '\r') &&
+                         c != 0xFFFE && c != 0xFFFF;
+    if (allowed) {
+      out.append(text.data() + start, static_cast<size_t>(i - start));
+    } else {
+      out += "\xEF\xBF\xBD";
+    }
+  }
+  return out;
 }
 
 // Reals in their shortest round-trip form; NaN and infinities in the words readers know.
@@ -547,104 +333,140 @@ std::string formatReal(double value) {
   return describeNumber(value);
 }
 
-void appendElement(std::string& out, std::string_view name, std::string_view escapedText) {
-  out += '<';
-  out += name;
-  out += '>';
-  out += escapedText;
-  out += "</";
-  out += name;
-  out += ">\n";
-}
+const xmlChar* xml(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
 
-// Writes the value without recursion, so any nesting depth is safe.
-void appendValue(std::string& out, const Json& root) {
+class Writer {
+ public:
+  Writer() : buffer_(xmlBufferCreate()), writer_(xmlNewTextWriterMemory(buffer_, 0)) {}
+  ~Writer() {
+    if (writer_ != nullptr) xmlFreeTextWriter(writer_);
+    xmlBufferFree(buffer_);
+  }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
+  std::string document(const Json& value) {
+    xmlTextWriterStartDocument(writer_, "1.0", "UTF-8", nullptr);
+    xmlTextWriterStartElement(writer_, xml("plist"));
+    xmlTextWriterWriteAttribute(writer_, xml("version"), xml("1.0"));
+    xmlTextWriterWriteRaw(writer_, xml("\n"));
+    writeValue(value);
+    xmlTextWriterEndElement(writer_);
+    xmlTextWriterEndDocument(writer_);
+    xmlFreeTextWriter(writer_);  // flushes into the buffer
+    writer_ = nullptr;
+    return std::string(reinterpret_cast<const char*>(xmlBufferContent(buffer_)),
+                       static_cast<size_t>(xmlBufferLength(buffer_)));
+  }
+
+ private:
   struct Step {
     const Json* value = nullptr;       // a value to write, or
-    const char* closing = nullptr;     // the end tag of a container
+    bool closes = false;               // the end of the container opened at this indent
     const std::string* key = nullptr;  // the key written before the value, in a dict
     size_t indent = 0;
   };
-  std::vector<Step> steps{{&root, nullptr, nullptr, 0}};
-  while (!steps.empty()) {
-    Step step = steps.back();
-    steps.pop_back();
+
+  void indent(size_t level) {
     // Indentation is cosmetic; capping it keeps the output linear in size for values nested
     // deeper than any reader accepts.
-    size_t tabs = std::min(step.indent, static_cast<size_t>(kMaxDepth));
-    out.append(tabs, '\t');
-    if (step.closing != nullptr) {
-      out += "</";
-      out += step.closing;
-      out += ">\n";
-      continue;
-    }
-    if (step.key != nullptr) {
-      std::string escaped;
-      appendEscaped(escaped, *step.key);
-      appendElement(out, "key", escaped);
-      out.append(tabs, '\t');
-    }
-    const Json& value = *step.value;
-    switch (value.type()) {
-      case Json::value_t::object: {
-        if (value.empty()) {
-          out += "<dict/>\n";
+    const std::string tabs(std::min(level, static_cast<size_t>(kMaxDepth)), '\t');
+    if (!tabs.empty()) xmlTextWriterWriteRaw(writer_, xml(tabs.c_str()));
+  }
+
+  void newLine() { xmlTextWriterWriteRaw(writer_, xml("\n")); }
+
+  void element(const char* name, const std::string& text) {
+    xmlTextWriterStartElement(writer_, xml(name));
+    xmlTextWriterWriteString(writer_, xml(text.c_str()));
+    xmlTextWriterFullEndElement(writer_);
+    newLine();
+  }
+
+  void empty(const char* name) {
+    xmlTextWriterStartElement(writer_, xml(name));
+    xmlTextWriterEndElement(writer_);
+    newLine();
+  }
+
+  // Writes the value without recursion, so any nesting depth is safe.
+  void writeValue(const Json& root) {
+    std::vector<Step> steps{{&root, false, nullptr, 0}};
+    while (!steps.empty()) {
+      const Step step = steps.back();
+      steps.pop_back();
+      indent(step.indent);
+      if (step.closes) {
+        xmlTextWriterEndElement(writer_);
+        newLine();
+        continue;
+      }
+      if (step.key != nullptr) {
+        element("key", xmlText(*step.key));
+        indent(step.indent);
+      }
+      const Json& value = *step.value;
+      switch (value.type()) {
+        case Json::value_t::object: {
+          if (value.empty()) {
+            empty("dict");
+            break;
+          }
+          xmlTextWriterStartElement(writer_, xml("dict"));
+          newLine();
+          steps.push_back({nullptr, true, nullptr, step.indent});
+          std::vector<Step> children;
+          for (auto it = value.begin(); it != value.end(); ++it) {
+            children.push_back({&it.value(), false, &it.key(), step.indent + 1});
+          }
+          steps.insert(steps.end(), children.rbegin(), children.rend());
           break;
         }
-        out += "<dict>\n";
-        steps.push_back({nullptr, "dict", nullptr, step.indent});
-        std::vector<Step> children;
-        for (auto it = value.begin(); it != value.end(); ++it) {
-          children.push_back({&it.value(), nullptr, &it.key(), step.indent + 1});
-        }
-        steps.insert(steps.end(), children.rbegin(), children.rend());
-        break;
-      }
-      case Json::value_t::array: {
-        if (value.empty()) {
-          out += "<array/>\n";
+        case Json::value_t::array: {
+          if (value.empty()) {
+            empty("array");
+            break;
+          }
+          xmlTextWriterStartElement(writer_, xml("array"));
+          newLine();
+          steps.push_back({nullptr, true, nullptr, step.indent});
+          for (auto it = value.rbegin(); it != value.rend(); ++it) {
+            steps.push_back({&*it, false, nullptr, step.indent + 1});
+          }
           break;
         }
-        out += "<array>\n";
-        steps.push_back({nullptr, "array", nullptr, step.indent});
-        for (auto it = value.rbegin(); it != value.rend(); ++it) {
-          steps.push_back({&*it, nullptr, nullptr, step.indent + 1});
+        case Json::value_t::string:
+          element("string", xmlText(value.get_ref<const std::string&>()));
+          break;
+        case Json::value_t::number_integer:
+          element("integer", std::to_string(value.get<int64_t>()));
+          break;
+        case Json::value_t::number_unsigned:
+          element("integer", std::to_string(value.get<uint64_t>()));
+          break;
+        case Json::value_t::number_float:
+          element("real", formatReal(value.get<double>()));
+          break;
+        case Json::value_t::boolean:
+          empty(value.get<bool>() ? "true" : "false");
+          break;
+        case Json::value_t::binary: {
+          const auto& bytes = value.get_binary();
+          element("data", base64Encode(std::string_view(
+                              reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+          break;
         }
-        break;
+        case Json::value_t::null:
+        case Json::value_t::discarded:
+          element("string", "");  // no plist form: an empty text (see the top of the file)
+          break;
       }
-      case Json::value_t::string: {
-        std::string escaped;
-        appendEscaped(escaped, value.get_ref<const std::string&>());
-        appendElement(out, "string", escaped);
-        break;
-      }
-      case Json::value_t::number_integer:
-        appendElement(out, "integer", std::to_string(value.get<int64_t>()));
-        break;
-      case Json::value_t::number_unsigned:
-        appendElement(out, "integer", std::to_string(value.get<uint64_t>()));
-        break;
-      case Json::value_t::number_float:
-        appendElement(out, "real", formatReal(value.get<double>()));
-        break;
-      case Json::value_t::boolean:
-        out += value.get<bool>() ? "<true/>\n" : "<false/>\n";
-        break;
-      case Json::value_t::binary: {
-        const auto& bytes = value.get_binary();
-        appendElement(out, "data",
-                      base64Encode(std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                                    bytes.size())));
-        break;
-      }
-      case Json::value_t::null:
-      case Json::value_t::discarded:
-        out += "<string></string>\n";  // no plist form: an empty text (see the top of the file)
-        break;
     }
   }
-}
+
+  xmlBufferPtr buffer_;
+  xmlTextWriterPtr writer_;
+};
 
 // Nesting depth of containers (0 for a scalar), computed without recursion.
 int containerDepth(const Json& root) {
@@ -662,30 +484,46 @@ int containerDepth(const Json& root) {
   return deepest;
 }
 
+constexpr std::string_view kBinarySignature = "bplist00";
+
 }  // namespace
 
 std::optional<Json> readXml(std::string_view text) {
   try {
-    return Reader(text).document();
+    return readDocument(text);
   } catch (...) {
     // Out of memory on a huge document: treated as unreadable rather than thrown at the caller.
     return std::nullopt;
   }
 }
 
-std::string writeXml(const Json& value) {
-  std::string out =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<plist version=\"1.0\">\n";
-  appendValue(out, value);
-  out += "</plist>\n";
-  return out;
+std::string writeXml(const Json& value) { return Writer().document(value); }
+
+std::optional<Json> readBinary(std::string_view bytes) {
+  if (bytes.substr(0, kBinarySignature.size()) != kBinarySignature ||
+      bytes.size() > std::numeric_limits<uint32_t>::max()) {
+    return std::nullopt;
+  }
+  plist_t root = nullptr;
+  plist_from_bin(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
+  if (root == nullptr) return std::nullopt;
+  char* xmlForm = nullptr;
+  uint32_t length = 0;
+  plist_to_xml(root, &xmlForm, &length);
+  plist_free(root);
+  if (xmlForm == nullptr) return std::nullopt;
+  std::optional<Json> value = readXml(std::string_view(xmlForm, length));
+  plist_to_xml_free(xmlForm);
+  return value;
 }
 
 std::optional<Json> readFile(const std::filesystem::path& path) {
-  auto text = base::readFile(path);
-  if (!text) return std::nullopt;
-  return readXml(*text);
+  auto bytes = base::readFile(path);
+  if (!bytes) return std::nullopt;
+  if (std::string_view(*bytes).substr(0, kBinarySignature.size()) == kBinarySignature) {
+    return readBinary(*bytes);
+  }
+  return readXml(*bytes);
 }
 
 bool writeFile(const std::filesystem::path& path, const Json& value) {

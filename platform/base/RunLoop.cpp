@@ -256,6 +256,20 @@ std::optional<double> RunLoop::nextFireDate() const {
   return next;
 }
 
+void RunLoop::shiftTimers(double seconds) {
+  std::vector<std::shared_ptr<Timer>> timers;
+  {
+    std::lock_guard lock(state_->mutex);
+    timers = state_->timers;
+  }
+  for (const auto& timer : timers) {
+    if (!timer->isValid()) continue;
+    const double date = timer->fireDate();
+    if (date >= kDistantFuture) continue;
+    timer->setFireDate(date + seconds);
+  }
+}
+
 void RunLoop::setWakeupHandler(std::function<void()> handler) {
   std::lock_guard lock(state_->mutex);
   state_->wakeupHandler = std::move(handler);

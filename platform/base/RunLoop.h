@@ -53,6 +53,9 @@ class RunLoop {
   void markDriven();
   // The earliest fire date of a valid timer, if any.
   std::optional<double> nextFireDate() const;
+  // Moves the fire date of every valid timer by `seconds`; parked timers stay parked. The virtual
+  // clock calls it when it jumps, so that each timer keeps its remaining wait.
+  void shiftTimers(double seconds);
 
   // Called from any thread when new work arrives or the clock changes (the desktop shell uses it
   // to wake its own event loop).

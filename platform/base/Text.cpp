@@ -97,6 +97,27 @@ icu::UnicodeString withoutNonspacingMarks(const icu::UnicodeString& text) {
   return result;
 }
 
+// Text of ASCII characters only. Its caseless form is itself with A-Z lowered: full case folding
+// maps no other ASCII character, and normalization and accent removal leave ASCII as it is. This
+// is most text the store folds (ids, message types), which then never reaches ICU.
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string asciiFolded(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded) c = asciiLower(c);
+  return folded;
+}
+
+bool asciiEqualsFolded(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+}
+
 // Canonical caseless form: NFD, full case folding, NFD again (folding may undo a
 // decomposition), then NFC.
 icu::UnicodeString caseFolded(std::string_view utf8, bool stripMarks) {
@@ -268,20 +289,24 @@ std::string transliterateToLatin(std::string_view utf8) {
 }
 
 std::string foldCaseAndAccents(std::string_view utf8) {
+  if (isAscii(utf8)) return asciiFolded(utf8);
   return fromUnicode(caseFolded(utf8, /*stripMarks=*/true));
 }
 
 std::string foldCase(std::string_view utf8) {
+  if (isAscii(utf8)) return asciiFolded(utf8);
   icu::UnicodeString text = toUnicode(utf8);
   text.foldCase(U_FOLD_CASE_DEFAULT);
   return fromUnicode(text);
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  if (isAscii(a) && isAscii(b)) return asciiEqualsFolded(a, b);
   return caseFolded(a, /*stripMarks=*/false) == caseFolded(b, /*stripMarks=*/false);
 }
 
 bool equalsIgnoringCaseAndAccents(std::string_view a, std::string_view b) {
+  if (isAscii(a) && isAscii(b)) return asciiEqualsFolded(a, b);
   return caseFolded(a, /*stripMarks=*/true) == caseFolded(b, /*stripMarks=*/true);
 }
 

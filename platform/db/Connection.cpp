@@ -15,8 +15,8 @@ constexpr int kBusyTimeoutMilliseconds = 10000;
 // only bounds a cache that something unexpected keeps growing.
 constexpr size_t kMaxCachedStatements = 256;
 
-// zfold(x): x folded by the one case-folding rule of the code base; NULL stays NULL. Comparisons
-// ignoring case compare zfold(column) with a folded bound value.
+// zfold(x): x folded by the one case-folding rule of the code base; NULL stays NULL. Files of
+// earlier versions have indexes on zfold(column); migrations use it to fill folded columns.
 void foldFunction(sqlite3_context* context, int, sqlite3_value** arguments) {
   if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
     sqlite3_result_null(context);
@@ -51,16 +51,29 @@ std::shared_ptr<Connection> Connection::open(const std::filesystem::path& path,
   }
   sqlite3_extended_result_codes(connection->db_, 1);
   sqlite3_busy_timeout(connection->db_, kBusyTimeoutMilliseconds);
-  const int registered = sqlite3_create_function_v2(
-      connection->db_, "zfold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-      foldFunction, nullptr, nullptr, nullptr);
-  if (registered != SQLITE_OK ||
-      !connection->execute("PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF;", error)) {
-    if (error && registered != SQLITE_OK) *error = connection->lastError();
+  if (!connection->execute("PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF;", error)) {
     connection->close();
     return nullptr;
   }
   return connection;
+}
+
+bool Connection::defineFolding(bool defined, std::string* error) {
+  if (db_ == nullptr) {
+    if (error) *error = "the store is closed";
+    return false;
+  }
+  const int result =
+      defined ? sqlite3_create_function_v2(db_, "zfold", 1,
+                                           SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                           nullptr, foldFunction, nullptr, nullptr, nullptr)
+              : sqlite3_create_function_v2(db_, "zfold", 1, SQLITE_UTF8, nullptr, nullptr, nullptr,
+                                           nullptr, nullptr);
+  if (result != SQLITE_OK) {
+    if (error) *error = lastError();
+    return false;
+  }
+  return true;
 }
 
 Connection::~Connection() { close(); }

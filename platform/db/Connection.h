@@ -1,7 +1,7 @@
 #pragma once
-// One SQLite connection of a store, used by one thread: the folding function registered, a
-// cache of prepared statements, and transactions that nest (an inner save joins the outer one).
-// The mutex is held around every use, so that the store can close the connection from any thread.
+// One SQLite connection of a store, used by one thread: a cache of prepared statements, and
+// transactions that nest (an inner save joins the outer one). The mutex is held around every use,
+// so that the store can close the connection from any thread.
 
 #include <cstdint>
 #include <filesystem>
@@ -34,6 +34,10 @@ class Connection {
   Statement prepare(const std::string& sql, std::string* error);
   // Runs SQL without values or results (schema and pragmas).
   bool execute(const std::string& sql, std::string* error);
+  // Defines (or removes) zfold(text), the folding rule as an SQL function, on this connection
+  // only: for migrations, which fill folded columns and drop indexes of older files that call it.
+  // Nothing in a file may depend on it, so that any SQLite can read and write the file.
+  bool defineFolding(bool defined, std::string* error);
   int64_t lastInsertId() const;
   std::string lastError() const;
 

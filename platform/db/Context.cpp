@@ -7,6 +7,7 @@
 #include "base/Log.h"
 #include "db/Connection.h"
 #include "db/Entity.h"
+#include "db/Row.h"
 #include "db/SqlWriter.h"
 #include "db/Statement.h"
 #include "db/Store.h"
@@ -91,6 +92,39 @@ std::vector<RecordPtr> Context::findAll(const FetchRequest& request) {
     }
   });
   return records;
+}
+
+void Context::forEach(const FetchRequest& request, const std::function<void(const Row&)>& each) {
+  auto entity = store_.entity(request.entity);
+  if (!entity) {
+    report("fetch", fmt::format("no entity \"{}\"", request.entity));
+    return;
+  }
+  std::string sql;
+  std::vector<base::Json> values;
+  std::string error;
+  if (!SqlWriter::select(*entity, request, sql, values, &error)) {
+    report("fetch", error);
+    return;
+  }
+  withConnection("fetch", [&](Connection& connection) {
+    Statement statement = connection.prepare(sql, &error);
+    if (!statement || !statement.bind(values)) {
+      report("fetch", statement ? connection.lastError() : error);
+      return;
+    }
+    Statement::Step step = statement.step();
+    for (; step == Statement::Step::Row; step = statement.step()) {
+      const int64_t id = statement.columnInteger(0);
+      RecordPtr record;
+      if (auto found = identity_.find(Key{entity.get(), id}); found != identity_.end()) {
+        record = found->second.lock();
+      }
+      if (record && record->deleted_) continue;
+      each(Row(*entity, statement, id, record.get()));
+    }
+    if (step == Statement::Step::Error) report("fetch", connection.lastError());
+  });
 }
 
 RecordPtr Context::findFirst(std::string_view entity, const Predicate& predicate,
@@ -222,24 +256,22 @@ bool Context::flush(Connection& connection, std::string* error) {
       if (record.objectId_ == 0 || record.rowDeleted_) continue;
       sql = SqlWriter::deleteRow(entity);
       values.push_back(record.objectId_);
-    } else if (record.objectId_ == 0) {
-      sql = SqlWriter::insert(entity);
-      values = record.values_;
     } else {
       std::vector<size_t> positions;
       for (size_t i = 0; i < record.pending_.size(); ++i) {
-        if (record.pending_[i]) {
-          positions.push_back(i);
-          values.push_back(record.values_[i]);
-        }
+        if (record.objectId_ == 0 || record.pending_[i]) positions.push_back(i);
       }
-      if (positions.empty()) {
+      if (record.objectId_ == 0) {
+        sql = SqlWriter::insert(entity);
+      } else if (positions.empty()) {
         // Every value set equals the stored one: nothing to write, but the record was changed.
         ++writes_;
         continue;
+      } else {
+        sql = SqlWriter::update(entity, positions);
       }
-      sql = SqlWriter::update(entity, positions);
-      values.push_back(record.objectId_);
+      SqlWriter::rowValues(entity, record.values_, positions, values);
+      if (record.objectId_ != 0) values.push_back(record.objectId_);
     }
     bool ok = false;
     {

@@ -19,6 +19,7 @@
 namespace db {
 
 class Connection;
+class Row;
 class Statement;
 class Store;
 struct Entity;
@@ -35,6 +36,11 @@ class Context {
   RecordPtr findFirst(std::string_view entity, const Predicate& predicate = Predicate::all(),
                       const std::vector<SortDescriptor>& sort = {});
   std::vector<RecordPtr> findAll(const FetchRequest& request);
+  // The matching rows in order, read in place for lists that only turn rows into values: no
+  // record is made, yet each Row gives what findAll's record of it would (changes of this context
+  // not saved yet included, rows it deleted left out). `each` must not use the store: the
+  // connection stays busy with the fetch until it returns.
+  void forEach(const FetchRequest& request, const std::function<void(const Row&)>& each);
   int64_t count(std::string_view entity, const Predicate& predicate = Predicate::all());
 
   // A new record with every attribute unset; never nullptr (an undeclared entity is logged and

@@ -16,8 +16,10 @@ std::optional<size_t> Entity::indexOf(std::string_view attributeName) const {
   return std::nullopt;
 }
 
-bool Entity::isIndexed(std::string_view attributeName) const {
-  return std::find(indexed.begin(), indexed.end(), attributeName) != indexed.end();
+const Index* Entity::index(std::string_view indexName) const {
+  auto found = std::find_if(indexes.begin(), indexes.end(),
+                            [&](const Index& index) { return index.name == indexName; });
+  return found == indexes.end() ? nullptr : &*found;
 }
 
 std::string_view columnType(Type type) {
@@ -29,6 +31,10 @@ std::string_view columnType(Type type) {
     case Type::Date: return "REAL";
   }
   return "TEXT";
+}
+
+std::string foldedColumn(std::string_view attributeName) {
+  return "_folded_" + std::string(attributeName);
 }
 
 }  // namespace db

@@ -1,11 +1,12 @@
 #pragma once
 // The declaration of one kind of record: its name (the table), its typed attributes (the
-// columns) and the attributes to index. Built in one expression and handed to a Model.
+// columns) and the indexes its look-ups need. Built in one expression and handed to a Model.
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -15,22 +16,45 @@ enum class Type { Text, Integer, Double, Boolean, Date };
 struct Attribute {
   std::string name;
   Type type = Type::Text;
+  // Text that comparisons ignoring case address. The row keeps the folded text (base::foldCase)
+  // in a column of its own, written with the value, so such a comparison is a plain comparison
+  // of that column with a value folded once, and an index can serve it. Comparisons ignoring case
+  // of any other text attribute are refused.
+  bool caseBlind = false;
+};
+
+// An index for a look-up: the attributes it narrows by, in order, then, where the look-up sorts,
+// the attribute it sorts by. A case-blind attribute is indexed by its folded text (which also
+// narrows an exact comparison of it); any other by its value, which serves sorting as well.
+struct Index {
+  Index() = default;
+  // An index of one attribute, named after it; implicit, so that {"userId", "nameIndex"}
+  // declares two such indexes.
+  Index(const char* attribute) : name(attribute), attributes{attribute} {}
+  Index(std::string name, std::vector<std::string> attributes)
+      : name(std::move(name)), attributes(std::move(attributes)) {}
+
+  std::string name;  // unique within its entity
+  std::vector<std::string> attributes;
+
+  bool operator==(const Index&) const = default;
 };
 
 struct Entity {
   std::string name;
   std::vector<Attribute> attributes;
-  // Attributes to index. Text attributes also get an index of their folded value, so that
-  // comparisons ignoring case find rows without a scan.
-  std::vector<std::string> indexed;
+  std::vector<Index> indexes;
 
   // The attribute of that exact name, or nullptr.
   const Attribute* attribute(std::string_view attributeName) const;
   std::optional<size_t> indexOf(std::string_view attributeName) const;
-  bool isIndexed(std::string_view attributeName) const;
+  const Index* index(std::string_view indexName) const;
 };
 
 // "TEXT", "INTEGER", ...: the column type that gives a column of this type its SQLite affinity.
 std::string_view columnType(Type type);
+
+// The column that keeps the folded text of a case-blind attribute.
+std::string foldedColumn(std::string_view attributeName);
 
 }  // namespace db

@@ -1,6 +1,7 @@
 #include "db/Model.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <map>
@@ -32,13 +33,19 @@ bool isUsableName(std::string_view name) {
   return lowered != "rowid" && lowered != "oid";
 }
 
-// Keeps the valid, not yet declared attributes and the indexes of declared attributes.
+// Keeps the valid, not yet declared attributes and the valid indexes not yet declared. An
+// attribute declared again may become case-blind; nothing else of it changes.
 void mergeInto(Entity& target, const Entity& addition) {
-  for (const Attribute& attribute : addition.attributes) {
+  for (Attribute attribute : addition.attributes) {
     if (!isUsableName(attribute.name)) {
       base::log::error(fmt::format("db: entity {}: attribute name \"{}\" is reserved or empty",
                                    target.name, attribute.name));
       continue;
+    }
+    if (attribute.caseBlind && attribute.type != Type::Text) {
+      base::log::error(fmt::format("db: entity {}: attribute \"{}\" has no case to ignore",
+                                   target.name, attribute.name));
+      attribute.caseBlind = false;
     }
     auto existing =
         std::find_if(target.attributes.begin(), target.attributes.end(),
@@ -49,14 +56,28 @@ void mergeInto(Entity& target, const Entity& addition) {
       base::log::error(
           fmt::format("db: entity {}: attribute \"{}\" clashes with \"{}\"; kept the first",
                       target.name, attribute.name, existing->name));
+    } else if (attribute.caseBlind) {
+      existing->caseBlind = true;
     }
   }
-  for (const std::string& name : addition.indexed) {
-    if (!target.attribute(name)) {
-      base::log::error(
-          fmt::format("db: entity {}: index of undeclared attribute \"{}\"", target.name, name));
-    } else if (!target.isIndexed(name)) {
-      target.indexed.push_back(name);
+  for (const Index& index : addition.indexes) {
+    const auto undeclared = std::find_if(
+        index.attributes.begin(), index.attributes.end(),
+        [&](const std::string& name) { return target.attribute(name) == nullptr; });
+    if (index.name.empty() || index.name.find('\0') != std::string::npos ||
+        index.attributes.empty()) {
+      base::log::error(fmt::format("db: entity {}: an index needs a name and attributes",
+                                   target.name));
+    } else if (undeclared != index.attributes.end()) {
+      base::log::error(fmt::format("db: entity {}: index {} of undeclared attribute \"{}\"",
+                                   target.name, index.name, *undeclared));
+    } else if (const Index* existing = target.index(index.name)) {
+      if (!(*existing == index)) {
+        base::log::error(fmt::format("db: entity {}: index {} declared twice; kept the first",
+                                     target.name, index.name));
+      }
+    } else {
+      target.indexes.push_back(index);
     }
   }
 }
@@ -132,9 +153,12 @@ uint64_t Model::version() const {
     hash = fnv1a(fmt::format("\nE{}", entity->name), hash);
     std::vector<std::string> lines;
     for (const Attribute& attribute : entity->attributes) {
-      lines.push_back(fmt::format("A{}:{}", attribute.name, static_cast<int>(attribute.type)));
+      lines.push_back(fmt::format("A{}:{}{}", attribute.name, static_cast<int>(attribute.type),
+                                  attribute.caseBlind ? ":c" : ""));
     }
-    for (const std::string& name : entity->indexed) lines.push_back("I" + name);
+    for (const Index& index : entity->indexes) {
+      lines.push_back(fmt::format("I{}:{}", index.name, fmt::join(index.attributes, ",")));
+    }
     std::sort(lines.begin(), lines.end());
     for (const std::string& line : lines) hash = fnv1a("\n" + line, hash);
   }

@@ -45,6 +45,7 @@ class Record : public std::enable_shared_from_this<Record> {
 
  private:
   friend class Context;
+  friend class Row;
   Record(std::shared_ptr<const Entity> entity, Context* context);
 
   std::shared_ptr<const Entity> entity_;

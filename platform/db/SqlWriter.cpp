@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "base/Text.h"
 #include "db/Entity.h"
 #include "db/PredicateNode.h"
 #include "db/Values.h"
@@ -72,9 +71,30 @@ bool SqlWriter::condition(const Entity& entity, const PredicateNode& node, std::
     return true;
   }
   base::Json value = values::coerce(attribute->type, node.value);
-  const bool folded = node.ignoreCase && attribute->type == Type::Text;
-  if (folded) value = base::foldCase(values::text(value));
-  sql += folded ? "zfold(" + column + ")" : column;
+  if (node.ignoreCase && attribute->type == Type::Text) {
+    if (!attribute->caseBlind) {
+      if (error) {
+        *error = fmt::format("{}.{} is not declared case-blind: it cannot be compared ignoring case",
+                             entity.name, attribute->name);
+      }
+      return false;
+    }
+    sql += quote(foldedColumn(attribute->name));
+    sql += ' ';
+    sql += operatorText(node.op);
+    sql += " ?";
+    values.push_back(values::folded(value));
+    return true;
+  }
+  if (attribute->caseBlind && node.op == PredicateNode::Operator::Equal) {
+    // Equal text has equal folded text: comparing that first lets the folded column's index
+    // narrow an exact comparison too.
+    sql += '(' + quote(foldedColumn(attribute->name)) + " = ? AND " + column + " = ?)";
+    values.push_back(values::folded(value));
+    values.push_back(std::move(value));
+    return true;
+  }
+  sql += column;
   sql += ' ';
   sql += operatorText(node.op);
   sql += " ?";
@@ -122,13 +142,17 @@ bool SqlWriter::count(const Entity& entity, const Predicate& predicate, std::str
 std::string SqlWriter::insert(const Entity& entity) {
   std::string columns;
   std::string marks;
-  for (const Attribute& attribute : entity.attributes) {
+  const auto add = [&](const std::string& column) {
     if (!columns.empty()) {
       columns += ", ";
       marks += ", ";
     }
-    columns += quote(attribute.name);
+    columns += quote(column);
     marks += '?';
+  };
+  for (const Attribute& attribute : entity.attributes) {
+    add(attribute.name);
+    if (attribute.caseBlind) add(foldedColumn(attribute.name));
   }
   if (columns.empty()) return "INSERT INTO " + quote(entity.name) + " DEFAULT VALUES";
   return fmt::format("INSERT INTO {} ({}) VALUES ({})", quote(entity.name), columns, marks);
@@ -137,10 +161,22 @@ std::string SqlWriter::insert(const Entity& entity) {
 std::string SqlWriter::update(const Entity& entity, const std::vector<size_t>& positions) {
   std::string assignments;
   for (size_t position : positions) {
+    const Attribute& attribute = entity.attributes[position];
     if (!assignments.empty()) assignments += ", ";
-    assignments += quote(entity.attributes[position].name) + " = ?";
+    assignments += quote(attribute.name) + " = ?";
+    if (attribute.caseBlind) assignments += ", " + quote(foldedColumn(attribute.name)) + " = ?";
   }
   return fmt::format("UPDATE {} SET {} WHERE rowid = ?", quote(entity.name), assignments);
+}
+
+void SqlWriter::rowValues(const Entity& entity, const std::vector<base::Json>& attributeValues,
+                          const std::vector<size_t>& positions, std::vector<base::Json>& values) {
+  for (size_t position : positions) {
+    values.push_back(attributeValues[position]);
+    if (entity.attributes[position].caseBlind) {
+      values.push_back(values::folded(attributeValues[position]));
+    }
+  }
 }
 
 std::string SqlWriter::deleteRow(const Entity& entity) {
@@ -151,6 +187,7 @@ std::string SqlWriter::createTable(const Entity& entity) {
   std::string columns = quote(kKeyColumn) + " INTEGER PRIMARY KEY AUTOINCREMENT";
   for (const Attribute& attribute : entity.attributes) {
     columns += fmt::format(", {} {}", quote(attribute.name), columnType(attribute.type));
+    if (attribute.caseBlind) columns += fmt::format(", {} TEXT", quote(foldedColumn(attribute.name)));
   }
   return fmt::format("CREATE TABLE IF NOT EXISTS {} ({})", quote(entity.name), columns);
 }
@@ -161,21 +198,24 @@ std::string SqlWriter::addColumn(const Entity& entity, size_t position) {
                      columnType(attribute.type));
 }
 
-std::vector<std::string> SqlWriter::createIndexes(const Entity& entity) {
-  std::vector<std::string> statements;
-  for (const std::string& name : entity.indexed) {
+std::string SqlWriter::addFoldedColumn(const Entity& entity, size_t position) {
+  return fmt::format("ALTER TABLE {} ADD COLUMN {} TEXT", quote(entity.name),
+                     quote(foldedColumn(entity.attributes[position].name)));
+}
+
+std::string SqlWriter::indexName(const Entity& entity, const Index& index) {
+  return "_index." + entity.name + "." + index.name;
+}
+
+std::string SqlWriter::createIndex(const Entity& entity, const Index& index) {
+  std::string columns;
+  for (const std::string& name : index.attributes) {
     const Attribute* attribute = entity.attribute(name);
-    if (attribute == nullptr) continue;
-    statements.push_back(fmt::format("CREATE INDEX IF NOT EXISTS {} ON {} ({})",
-                                     quote("_index." + entity.name + "." + name),
-                                     quote(entity.name), quote(name)));
-    if (attribute->type == Type::Text) {
-      statements.push_back(fmt::format("CREATE INDEX IF NOT EXISTS {} ON {} (zfold({}))",
-                                       quote("_folded." + entity.name + "." + name),
-                                       quote(entity.name), quote(name)));
-    }
+    if (!columns.empty()) columns += ", ";
+    columns += quote(attribute && attribute->caseBlind ? foldedColumn(name) : name);
   }
-  return statements;
+  return fmt::format("CREATE INDEX {} ON {} ({})", quote(indexName(entity, index)),
+                     quote(entity.name), columns);
 }
 
 }  // namespace db

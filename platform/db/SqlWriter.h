@@ -12,6 +12,7 @@
 namespace db {
 
 struct Entity;
+struct Index;
 struct PredicateNode;
 
 class SqlWriter {
@@ -25,16 +26,23 @@ class SqlWriter {
   static bool count(const Entity& entity, const Predicate& predicate, std::string& sql,
                     std::vector<base::Json>& values, std::string* error);
 
+  // INSERT of every attribute, each case-blind one followed by its folded text: the values in
+  // the order of rowValues().
   static std::string insert(const Entity& entity);
-  // UPDATE of the attributes at the given positions; the rowid is the last value.
+  // UPDATE of the attributes at the given positions (a case-blind one followed by its folded
+  // text, as rowValues() gives them); the rowid is the last value.
   static std::string update(const Entity& entity, const std::vector<size_t>& positions);
   static std::string deleteRow(const Entity& entity);
+  // The values that insert() and update() bind for the attributes at those positions.
+  static void rowValues(const Entity& entity, const std::vector<base::Json>& attributeValues,
+                        const std::vector<size_t>& positions, std::vector<base::Json>& values);
 
   static std::string createTable(const Entity& entity);
   static std::string addColumn(const Entity& entity, size_t position);
-  // CREATE INDEX statements of the entity's indexed attributes (text ones twice: as stored and
-  // folded).
-  static std::vector<std::string> createIndexes(const Entity& entity);
+  static std::string addFoldedColumn(const Entity& entity, size_t position);
+  // The index's name in the file, and the statement that makes it, as the file keeps it.
+  static std::string indexName(const Entity& entity, const Index& index);
+  static std::string createIndex(const Entity& entity, const Index& index);
 
  private:
   static bool where(const Entity& entity, const Predicate& predicate, std::string& sql,

@@ -100,6 +100,17 @@ bool Statement::run() {
   return result == Step::Done;
 }
 
+Statement::Stored Statement::columnType(int index) const {
+  switch (sqlite3_column_type(statement_, index)) {
+    case SQLITE_INTEGER: return Stored::Integer;
+    case SQLITE_FLOAT: return Stored::Real;
+    case SQLITE_NULL: return Stored::Null;
+    default: return Stored::Text;
+  }
+}
+
+double Statement::columnDouble(int index) const { return sqlite3_column_double(statement_, index); }
+
 base::Json Statement::column(int index) const {
   switch (sqlite3_column_type(statement_, index)) {
     case SQLITE_INTEGER: return static_cast<int64_t>(sqlite3_column_int64(statement_, index));

@@ -36,9 +36,13 @@ class Statement {
   // Steps a statement that returns no rows; false on an error.
   bool run();
 
+  enum class Stored { Null, Integer, Real, Text };
+  // How the column's value is stored (blobs count as text).
+  Stored columnType(int index) const;
   // The column as stored: null, integer, double or text (blobs as their bytes).
   base::Json column(int index) const;
   int64_t columnInteger(int index) const;
+  double columnDouble(int index) const;
   std::string columnText(int index) const;
 
  private:

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "base/Folders.h"
 #include "base/Log.h"
@@ -16,10 +17,14 @@
 #include "db/Context.h"
 #include "db/Model.h"
 #include "db/Schema.h"
+#include "db/Statement.h"
 
 namespace db {
 
 namespace {
+
+// PRAGMA synchronous=FULL: the journal is synced at every commit.
+constexpr int64_t kSynchronousFull = 2;
 
 // Makes the file if needed, private to its user from the start (SQLite would make it 0644), and
 // takes group and other access away from an existing one. The WAL and shared-memory files that
@@ -65,7 +70,7 @@ std::shared_ptr<Store> Store::open(const std::filesystem::path& path, const Mode
   }
   if (!preparePrivateFile(path, reason)) return fail(nullptr);
 
-  const auto entities = model.entities();
+  auto entities = model.entities();
   const uint64_t version = model.version();
   std::shared_ptr<Store> store(new Store(path, model.name(), entities));
   store->open_ = true;
@@ -80,6 +85,8 @@ std::shared_ptr<Store> Store::open(const std::filesystem::path& path, const Mode
     migrated = Schema::migrate(*connection, model.name(), version, entities, &reason);
   }
   if (!migrated) return fail(store);
+  store->entities_.clear();
+  for (const auto& entity : entities) store->entities_.emplace(entity->name, entity);
   if (error) error->clear();
   return store;
 }
@@ -158,6 +165,39 @@ bool Store::saveAndWait(const Block& block, std::string* error) {
 bool Store::saveInFreshContextAndWait(const Block& block, std::string* error) {
   Context fresh(*this);
   return fresh.save(block, error);
+}
+
+bool Store::saveDurablyInFreshContextAndWait(const Block& block, std::string* error) {
+  // The level belongs to the connection: it is raised around this one commit and put back after.
+  // The pragmas run as cached statements, since this happens for every commit of this kind.
+  const auto setLevel = [](Connection& connection, int64_t level) {
+    Statement statement =
+        connection.prepare(fmt::format("PRAGMA synchronous={}", level), nullptr);
+    return statement && statement.run();
+  };
+  auto connection = this->connection();
+  std::optional<int64_t> level;
+  if (connection) {
+    std::lock_guard lock(connection->mutex());
+    Statement current = connection->prepare("PRAGMA synchronous", nullptr);
+    if (current && current.step() == Statement::Step::Row) level = current.columnInteger(0);
+    if (level && *level < kSynchronousFull && !setLevel(*connection, kSynchronousFull)) {
+      // Saving without the sync would break the promise made to the caller.
+      const std::string reason = "cannot sync the commit: " + connection->lastError();
+      base::log::error("db: durable save: " + reason);
+      if (error) *error = reason;
+      return false;
+    }
+  }
+  Context fresh(*this);
+  const bool saved = fresh.save(block, error);
+  if (connection && level && *level < kSynchronousFull) {
+    std::lock_guard lock(connection->mutex());
+    // Inside an enclosing save the commit comes later: the raised level stays (it only costs
+    // time).
+    if (connection->isOpen() && connection->depth() == 0) setLevel(*connection, *level);
+  }
+  return saved;
 }
 
 }  // namespace db

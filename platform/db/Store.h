@@ -62,6 +62,11 @@ class Store : public std::enable_shared_from_this<Store> {
   // The same in a new context that sees none of the thread context's unsaved changes and is
   // dropped afterwards (for incoming messages).
   bool saveInFreshContextAndWait(const Block& block, std::string* error = nullptr);
+  // As saveInFreshContextAndWait, and the commit is on the disk when this returns: the journal
+  // is synced at the commit (synchronous=FULL), for changes that someone outside is told about
+  // once they are saved. Other saves keep the connection's own level. Inside another save of
+  // this thread the block joins that save, whose commit is then synced as well.
+  bool saveDurablyInFreshContextAndWait(const Block& block, std::string* error = nullptr);
 
  private:
   friend class Context;

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "base/Text.h"
+
 namespace db::values {
 
 namespace {
@@ -79,6 +81,12 @@ std::string text(const base::Json& value) {
     case base::Json::value_t::number_float: return numberText(value.get<double>());
     default: return base::toJsonText(value);
   }
+}
+
+base::Json folded(const base::Json& value) {
+  if (value.is_null()) return nullptr;
+  if (value.is_string()) return base::foldCase(value.get_ref<const std::string&>());
+  return base::foldCase(text(value));
 }
 
 base::Json fromColumn(Type type, base::Json stored) {

@@ -18,6 +18,10 @@ base::Json coerce(Type type, const base::Json& value);
 // Date's integral seconds as a double).
 base::Json fromColumn(Type type, base::Json stored);
 
+// The folded text (base::foldCase) of a value's text, which a case-blind attribute keeps beside
+// it; null for null.
+base::Json folded(const base::Json& value);
+
 // The text of a value: "" for null, numbers in decimal, bools as "1" and "0".
 std::string text(const base::Json& value);
 

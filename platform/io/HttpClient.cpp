@@ -2,7 +2,6 @@
 
 #include <curl/curl.h>
 #include <iconv.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -15,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "base/Folders.h"
 #include "base/Queue.h"
 
 namespace io {
@@ -190,9 +190,9 @@ size_t writeBody(char* data, size_t size, size_t count, void* user) {
   transfer->lastActivity = SteadyClock::now();
   if (transfer->core->kind_ == Kind::Download) {
     if (!transfer->file) {
-      transfer->file = std::fopen(transfer->partPath.c_str(), "wb");
+      // Private from its creation, as every file the program writes.
+      transfer->file = base::openPrivateStream(transfer->partPath);
       if (!transfer->file) return 0;
-      ::chmod(transfer->partPath.c_str(), 0600);
     }
     return std::fwrite(data, 1, bytes, transfer->file);
   }
@@ -433,8 +433,15 @@ class Engine {
         outcome.error = HttpError{HttpErrorCode::UnacceptableContentType, static_cast<int>(status),
                                   "unacceptable content type: " +
                                       (mime.empty() ? std::string("(none)") : mime)};
-      } else if (auto parsed = base::parseJson(text, core.settings_.allowsFragments)) {
-        outcome.answer = std::move(*parsed);
+      } else {
+        base::JsonParseError parseError = base::JsonParseError::Invalid;
+        if (auto parsed = base::parseJson(text, core.settings_.allowsFragments, &parseError)) {
+          outcome.answer = std::move(*parsed);
+        } else if (parseError == base::JsonParseError::TooDeep) {
+          outcome.error = HttpError{HttpErrorCode::AnswerTooDeep, static_cast<int>(status),
+                                    "the answer nests deeper than " +
+                                        std::to_string(base::kMaxJsonDepth) + " levels"};
+        }
       }
     }
     if (!outcome.error && core.progress_) {
@@ -454,8 +461,7 @@ class Engine {
     const auto& destination = transfer.core->destination_;
     if (!transfer.file) {
       // An empty answer: an empty file.
-      transfer.file = std::fopen(transfer.partPath.c_str(), "wb");
-      if (transfer.file) ::chmod(transfer.partPath.c_str(), 0600);
+      transfer.file = base::openPrivateStream(transfer.partPath);
     }
     const bool closed = transfer.file && std::fclose(transfer.file) == 0;
     transfer.file = nullptr;

@@ -27,6 +27,7 @@ enum class HttpErrorCode {
   BadStatus,                // the answer's status is outside 200-299 (statusCode holds it)
   UnacceptableContentType,  // the answer's content type is not one the client accepts
   CannotDecodeText,         // the declared character set is unknown or the bytes are not in it
+  AnswerTooDeep,            // the JSON answer nests deeper than base::kMaxJsonDepth
   FileError,                // the file to upload is missing, or the download cannot be written
   BadAddress,               // the address is empty or not http(s)
   InvalidRequest,           // a client above refused to send the request as given
@@ -112,7 +113,8 @@ using HttpOperationRef = std::shared_ptr<HttpOperation>;
 class HttpClient {
  public:
   // answer: the body parsed as JSON; null when the body is empty, blank or not JSON, or (unless
-  // fragments are allowed) a lone string, number or boolean.
+  // fragments are allowed) a lone string, number or boolean. JSON nested deeper than
+  // base::kMaxJsonDepth is no answer: the operation fails with AnswerTooDeep.
   using Success = std::function<void(const HttpOperationRef&, const base::Json& answer)>;
   using Failure = std::function<void(const HttpOperationRef&, const HttpError&)>;
   // Bytes done and the total (-1 when the total is not known).

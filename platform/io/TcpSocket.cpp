@@ -10,8 +10,13 @@
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 #include <asio/post.hpp>
+#include <asio/ssl/context.hpp>
+#include <asio/ssl/error.hpp>
+#include <asio/ssl/host_name_verification.hpp>
+#include <asio/ssl/stream.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/write.hpp>
+#include <openssl/ssl.h>
 
 #include "base/Queue.h"
 #include "io/IoThread.h"
@@ -30,7 +35,8 @@ SocketError connectError(const std::error_code& error) {
 }
 
 SocketError transferError(const std::error_code& error) {
-  if (error == asio::error::eof)
+  // A TLS peer that closes without ending its session is gone all the same.
+  if (error == asio::error::eof || error == asio::ssl::error::stream_truncated)
     return {SocketErrorCode::ClosedByPeer, "Socket closed by remote peer"};
   if (error == asio::error::connection_reset || error == asio::error::broken_pipe) {
     return {SocketErrorCode::ClosedByPeer, error.message()};
@@ -80,14 +86,16 @@ class ConnectionListener {
 // I/O thread: every member below is touched only there; pending operations keep it alive.
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
-  Connection(std::weak_ptr<ConnectionListener> listener, std::string host, uint16_t port)
-      : listener_(std::move(listener)), host_(std::move(host)), port_(port) {}
+  Connection(std::weak_ptr<ConnectionListener> listener, std::string host, uint16_t port,
+             std::optional<TlsSettings> tls)
+      : listener_(std::move(listener)), host_(std::move(host)), port_(port), tls_(std::move(tls)) {}
 
   const std::string& host() const { return host_; }
   uint16_t port() const { return port_; }
 
   void start(double timeoutSeconds) {
     if (closed_) return;
+    if (tls_ && !prepareTls()) return;
     if (timeoutSeconds >= 0) {
       connectDeadline_.arm(timeoutSeconds, [self = shared_from_this()] {
         self->fail({SocketErrorCode::ConnectTimedOut, "Attempt to connect to host timed out"});
@@ -129,7 +137,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     resolver_.cancel();
     writes_.clear();
     std::error_code ignored;
-    socket_.close(ignored);
+    lowest().close(ignored);
   }
 
  private:
@@ -145,7 +153,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
       return;
     }
     asio::async_connect(
-        socket_, results,
+        lowest(), results,
         [self = shared_from_this()](const std::error_code& error, const asio::ip::tcp::endpoint&) {
           self->onConnected(error);
         });
@@ -157,9 +165,61 @@ class Connection : public std::enable_shared_from_this<Connection> {
       fail(connectError(error));
       return;
     }
-    connectDeadline_.cancel();
     std::error_code ignored;
-    socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
+    lowest().set_option(asio::ip::tcp::no_delay(true), ignored);
+    if (tls_) {
+      // The connect time-out covers the handshake too.
+      tlsStream_->async_handshake(
+          asio::ssl::stream_base::client,
+          [self = shared_from_this()](const std::error_code& error) { self->onHandshake(error); });
+      return;
+    }
+    didOpen();
+  }
+
+  // The certificates to trust and the host name to find in the server's certificate.
+  bool prepareTls() {
+    std::error_code error;
+    tlsContext_ = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_client);
+    tlsContext_->set_options(asio::ssl::context::default_workarounds |
+                                 asio::ssl::context::no_sslv2 | asio::ssl::context::no_sslv3 |
+                                 asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1,
+                             error);
+    if (!error) tlsContext_->set_verify_mode(asio::ssl::verify_peer, error);
+    if (!error) {
+      if (tls_->caFile.empty()) {
+        tlsContext_->set_default_verify_paths(error);
+      } else {
+        tlsContext_->load_verify_file(tls_->caFile, error);
+      }
+    }
+    if (error) {
+      fail({SocketErrorCode::TlsFailed, "cannot load the certificates to trust (" +
+                                            (tls_->caFile.empty() ? "system store" : tls_->caFile) +
+                                            "): " + error.message()});
+      return false;
+    }
+    tlsStream_ = std::make_unique<asio::ssl::stream<asio::ip::tcp::socket>>(IoThread::context(),
+                                                                           *tlsContext_);
+    tlsStream_->set_verify_callback(asio::ssl::host_name_verification(host_));
+    std::error_code notAnAddress;
+    asio::ip::make_address(host_, notAnAddress);
+    if (notAnAddress) SSL_set_tlsext_host_name(tlsStream_->native_handle(), host_.c_str());
+    return true;
+  }
+
+  void onHandshake(const std::error_code& error) {
+    if (closed_) return;
+    if (error) {
+      fail({SocketErrorCode::TlsFailed, "TLS handshake with " + host_ + " failed: " +
+                                            error.message()});
+      return;
+    }
+    didOpen();
+  }
+
+  void didOpen() {
+    connectDeadline_.cancel();
     connected_ = true;
     if (!report(
             [this](ConnectionListener& listener) { return listener.connectionDidConnect(*this); }))
@@ -169,11 +229,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void readNext() {
-    socket_.async_read_some(
-        asio::buffer(readBuffer_),
-        [self = shared_from_this()](const std::error_code& error, size_t length) {
-          self->onRead(error, length);
-        });
+    auto done = [self = shared_from_this()](const std::error_code& error, size_t length) {
+      self->onRead(error, length);
+    };
+    if (tlsStream_) {
+      tlsStream_->async_read_some(asio::buffer(readBuffer_), std::move(done));
+    } else {
+      socket_.async_read_some(asio::buffer(readBuffer_), std::move(done));
+    }
   }
 
   void onRead(const std::error_code& error, size_t length) {
@@ -199,10 +262,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
       return;
     }
     writing_ = true;
-    asio::async_write(socket_, asio::buffer(writes_.front().bytes),
-                      [self = shared_from_this()](const std::error_code& error, size_t) {
-                        self->onWritten(error);
-                      });
+    auto done = [self = shared_from_this()](const std::error_code& error, size_t) {
+      self->onWritten(error);
+    };
+    if (tlsStream_) {
+      asio::async_write(*tlsStream_, asio::buffer(writes_.front().bytes), std::move(done));
+    } else {
+      asio::async_write(socket_, asio::buffer(writes_.front().bytes), std::move(done));
+    }
   }
 
   void onWritten(const std::error_code& error) {
@@ -223,7 +290,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void finishGracefully() {
     if (auto listener = listener_.lock()) listener->connectionDidEnd(*this, std::nullopt);
     std::error_code ignored;
-    socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+    lowest().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
     close();
   }
 
@@ -243,11 +310,18 @@ class Connection : public std::enable_shared_from_this<Connection> {
     return true;
   }
 
+  // The TCP socket itself: inside the TLS stream when there is one.
+  asio::ip::tcp::socket& lowest() { return tlsStream_ ? tlsStream_->next_layer() : socket_; }
+
   std::weak_ptr<ConnectionListener> listener_;
   std::string host_;
   uint16_t port_ = 0;
+  std::optional<TlsSettings> tls_;
   asio::ip::tcp::resolver resolver_{IoThread::context()};
+  // Plain connections only.
   asio::ip::tcp::socket socket_{IoThread::context()};
+  std::unique_ptr<asio::ssl::context> tlsContext_;
+  std::unique_ptr<asio::ssl::stream<asio::ip::tcp::socket>> tlsStream_;
   SocketDeadline connectDeadline_{IoThread::context()};
   SocketDeadline readDeadline_{IoThread::context()};
   std::vector<char> readBuffer_ = std::vector<char>(kReadChunkSize);
@@ -272,6 +346,16 @@ class TcpSocket::Core final : public ConnectionListener, public std::enable_shar
     queue_ = queue;
   }
 
+  void setTls(std::optional<TlsSettings> tls) {
+    std::lock_guard lock(mutex_);
+    tls_ = std::move(tls);
+  }
+
+  std::optional<TlsSettings> tls() const {
+    std::lock_guard lock(mutex_);
+    return tls_;
+  }
+
   std::optional<SocketError> connect(const std::string& host, uint16_t port,
                                      double timeoutSeconds) {
     std::shared_ptr<Connection> made;
@@ -283,7 +367,7 @@ class TcpSocket::Core final : public ConnectionListener, public std::enable_shar
       }
       if (host.empty() || port == 0)
         return SocketError{SocketErrorCode::BadAddress, "Invalid host or port."};
-      made = std::make_shared<Connection>(weak_from_this(), host, port);
+      made = std::make_shared<Connection>(weak_from_this(), host, port, tls_);
       connection_ = made;
       state_ = State::Connecting;
       closingAfterWrites_ = false;
@@ -412,6 +496,7 @@ class TcpSocket::Core final : public ConnectionListener, public std::enable_shar
   base::Queue* queue_ = nullptr;
   State state_ = State::Disconnected;
   bool closingAfterWrites_ = false;
+  std::optional<TlsSettings> tls_;
   std::shared_ptr<Connection> connection_;
 };
 
@@ -429,6 +514,10 @@ TcpSocket::~TcpSocket() {
 void TcpSocket::setDelegate(TcpSocketDelegate* delegate, base::Queue* delegateQueue) {
   core_->setDelegate(delegate, delegateQueue);
 }
+
+void TcpSocket::setTls(std::optional<TlsSettings> tls) { core_->setTls(std::move(tls)); }
+
+std::optional<TlsSettings> TcpSocket::tls() const { return core_->tls(); }
 
 std::optional<SocketError> TcpSocket::connect(const std::string& host, uint16_t port,
                                               double timeoutSeconds) {

@@ -1,6 +1,7 @@
 #pragma once
 // An asynchronous TCP client socket: connects by host name with an optional time-out, writes
-// queued buffers in order, reads continuously, and reports to its delegate on a queue.
+// queued buffers in order, reads continuously, and reports to its delegate on a queue. It can
+// run TLS over the connection, with the server's certificate checked.
 
 #include <cstdint>
 #include <memory>
@@ -22,12 +23,22 @@ enum class SocketErrorCode {
   ReadTimedOut,     // armReadTimeout ran out before a chunk arrived
   ClosedByPeer,     // the other side closed the connection
   NetworkError,     // any other failure of the system's socket calls
+  TlsFailed,        // no TLS session: certificates unreadable or not trusted, wrong host, bad peer
 };
 
 struct SocketError {
   SocketErrorCode code = SocketErrorCode::NetworkError;
   // A readable description for logs.
   std::string text;
+};
+
+// An encrypted connection: the server's certificate must chain to a trusted certificate and
+// name the host given to connect() (a name, or an address for an address).
+struct TlsSettings {
+  // A PEM file of the certificates to trust; empty means the system's store.
+  std::string caFile;
+
+  bool operator==(const TlsSettings&) const = default;
 };
 
 // Callbacks of a TcpSocket, each run on the queue given with the delegate, in the order the
@@ -62,6 +73,12 @@ class TcpSocket {
   // Callbacks already queued for the old delegate are dropped. When called from another thread
   // while a callback runs, waits for that callback to return.
   void setDelegate(TcpSocketDelegate* delegate, base::Queue* delegateQueue);
+
+  // TLS for the connects started after this; none (plain TCP) by default. With TLS, didConnect
+  // comes once the session is set up and its certificate checked; a session that cannot be set
+  // up ends the connect like a failed one, with TlsFailed, before anything is written.
+  void setTls(std::optional<TlsSettings> tls);
+  std::optional<TlsSettings> tls() const;
 
   // Starts resolving the host and connecting to it. timeoutSeconds < 0 means no time-out; it
   // covers resolution and connect together. Returns the error, and reports nothing, when the

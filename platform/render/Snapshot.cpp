@@ -1,8 +1,6 @@
 #include "render/Snapshot.h"
 
-#include <fstream>
-#include <system_error>
-
+#include "base/Folders.h"
 #include "render/Painter.h"
 #include "ui/GraphicsContext.h"
 #include "ui/Image.h"
@@ -26,12 +24,9 @@ std::string snapshotPng(const ui::Layer& layer, double scale) {
 bool writePng(const ui::Layer& layer, const std::filesystem::path& path, double scale) {
   const std::string bytes = snapshotPng(layer, scale);
   if (bytes.empty()) return false;
-  std::error_code error;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out.flush());
+  // Private like every file of the program: folders 0700, the picture 0600 from its creation.
+  if (path.has_parent_path() && !base::Folders::ensure(path.parent_path())) return false;
+  return base::writeFileAtomically(path, bytes);
 }
 
 }  // namespace render

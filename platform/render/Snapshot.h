@@ -17,7 +17,8 @@ namespace render {
 std::shared_ptr<ui::Image> renderToImage(const ui::Layer& layer, double scale = 2);
 // PNG bytes of renderToImage (empty for an empty image).
 std::string snapshotPng(const ui::Layer& layer, double scale = 2);
-// Writes snapshotPng to the path (creating its folder); false when that fails.
+// Writes snapshotPng to the path (creating its folders, 0700), replacing the file at once with
+// one of mode 0600; false when that fails.
 bool writePng(const ui::Layer& layer, const std::filesystem::path& path, double scale = 2);
 
 }  // namespace render

@@ -103,7 +103,9 @@ PangoFontDescription* newFontDescription(const Font& font) {
   return description;
 }
 
-PangoContext* newPangoContext() {
+namespace {
+
+PangoContext* makePangoContext() {
   PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
@@ -113,6 +115,24 @@ PangoContext* newPangoContext() {
   cairo_font_options_destroy(options);
   pango_context_set_round_glyph_positions(context, FALSE);
   return context;
+}
+
+// The context of the thread's layouts; released when the thread ends.
+struct ThreadPangoContext {
+  ThreadPangoContext() : context(makePangoContext()) {}
+  ThreadPangoContext(const ThreadPangoContext&) = delete;
+  ThreadPangoContext& operator=(const ThreadPangoContext&) = delete;
+  ~ThreadPangoContext() { g_object_unref(context); }
+  PangoContext* context;
+};
+
+}  // namespace
+
+PangoContext* newPangoContext() {
+  // Every layout of a thread shares one context (the font map behind it is the thread's too):
+  // making a context and its font options costs more than laying out a short text.
+  thread_local ThreadPangoContext shared;
+  return static_cast<PangoContext*>(g_object_ref(shared.context));
 }
 
 }  // namespace ui::detail

@@ -53,8 +53,9 @@ void setCairoPath(cairo_t* cr, const Path& path);
 
 // A new font description of the font (free with pango_font_description_free).
 PangoFontDescription* newFontDescription(const Font& font);
-// A new pango context for laying out text in points: no hinting, so that sizes do not depend on
-// the scale text is painted at (unref with g_object_unref).
+// A pango context for laying out text in points: no hinting, so that sizes do not depend on the
+// scale text is painted at. One per thread, shared by its layouts; the caller gets a reference
+// of its own (unref with g_object_unref) and changes nothing in it.
 PangoContext* newPangoContext();
 
 }  // namespace detail

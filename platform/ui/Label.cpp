@@ -15,6 +15,7 @@ Label::Label(const Rect& frame) : View(frame) {
 }
 
 void Label::textDidChange() {
+  paintedLayout_.reset();
   setNeedsDisplay();
   setNeedsLayout();
 }
@@ -43,6 +44,7 @@ void Label::setTextColor(Color color) {
 
 void Label::setTextAlignment(TextAlignment alignment) {
   textAlignment_ = alignment;
+  paintedLayout_.reset();
   setNeedsDisplay();
 }
 
@@ -113,7 +115,12 @@ Size Label::sizeThatFits(Size size) const {
 void Label::drawRect(GraphicsContext& context, const Rect&) {
   if (text_.empty()) return;
   const Rect box = bounds();
-  TextLayout layout = makeLayout(box.size);
+  if (!paintedLayout_ || paintedSize_ != box.size) {
+    paintedLayout_ = makeLayout(box.size);
+    paintedSize_ = box.size;
+  }
+  TextLayout& layout = *paintedLayout_;
+  layout.setTextColor(currentTextColor());  // a colour change keeps the lines
   const Size textSize = layout.size();
   // The lines sit in the middle of the label's height.
   const Point origin{box.x(), box.y() + (box.height() - textSize.height) / 2};

@@ -75,6 +75,10 @@ class Label : public View {
   bool enabled_ = true;
   std::optional<Color> shadowColor_;
   Size shadowOffset_{0, -1};
+  // The layout painted last and the bounds' size it was made for: an unchanged label repaints
+  // without laying its text out again.
+  std::optional<TextLayout> paintedLayout_;
+  Size paintedSize_;
 };
 
 }  // namespace ui

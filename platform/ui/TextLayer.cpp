@@ -15,42 +15,50 @@ void TextLayer::setString(std::string text) {
   willChangeValue("string", {});
   string_ = std::move(text);
   attributedString_.reset();
+  layoutDidChange();
 }
 
 void TextLayer::setAttributedString(AttributedString text) {
   willChangeValue("string", {});
   attributedString_ = std::move(text);
   string_.clear();
+  layoutDidChange();
 }
 
 void TextLayer::setFont(Font font) {
   willChangeValue("font", {});
   font_ = std::move(font);
+  layoutDidChange();
 }
 
 void TextLayer::setFontSize(double size) {
   willChangeValue("fontSize", fontSize_);
   fontSize_ = size;
+  layoutDidChange();
 }
 
 void TextLayer::setForegroundColor(Color color) {
   willChangeValue("foregroundColor", foregroundColor_);
   foregroundColor_ = color;
+  if (paintedLayout_) paintedLayout_->setTextColor(color);  // the lines stay where they are
 }
 
 void TextLayer::setAlignment(TextAlignment alignment) {
   willChangeValue("alignment", {});
   alignment_ = alignment;
+  layoutDidChange();
 }
 
 void TextLayer::setWrapped(bool wrapped) {
   willChangeValue("wrapped", {});
   wrapped_ = wrapped;
+  layoutDidChange();
 }
 
 void TextLayer::setTruncation(TextTruncation truncation) {
   willChangeValue("truncation", {});
   truncation_ = truncation;
+  layoutDidChange();
 }
 
 TextLayout TextLayer::makeLayout() const {
@@ -132,11 +140,16 @@ std::shared_ptr<Layer> TextLayer::makeCopy() const {
 
 void TextLayer::drawInContext(GraphicsContext& context) {
   Layer::drawInContext(context);
-  if (string().empty()) return;
+  if ((attributedString_ ? attributedString_->string() : string_).empty()) return;
+  const Rect box = bounds();
+  if (!paintedLayout_ || paintedSize_ != box.size) {
+    paintedLayout_ = makeLayout();
+    paintedSize_ = box.size;
+  }
   // The text stays inside the bounds, as a layer's own contents do.
   context.save();
-  context.clipToRect(bounds());
-  makeLayout().draw(context, bounds().origin);
+  context.clipToRect(box);
+  paintedLayout_->draw(context, box.origin);
   context.restore();
 }
 

@@ -56,6 +56,9 @@ class TextLayer : public Layer {
   void copyPropertiesTo(TextLayer& copy) const;
 
  private:
+  // Forgets the layout kept for painting: the text or how it is laid out changed.
+  void layoutDidChange() { paintedLayout_.reset(); }
+
   std::string string_;
   std::optional<AttributedString> attributedString_;
   Font font_;
@@ -64,6 +67,10 @@ class TextLayer : public Layer {
   TextAlignment alignment_ = TextAlignment::Natural;
   bool wrapped_ = false;
   TextTruncation truncation_ = TextTruncation::None;
+  // The layout painted last and the bounds' size it was made for: an unchanged layer repaints
+  // without laying its text out again.
+  std::optional<TextLayout> paintedLayout_;
+  Size paintedSize_;
 };
 
 }  // namespace ui

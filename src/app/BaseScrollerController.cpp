@@ -5,7 +5,6 @@
 #include "app/OpenImageManager.h"
 #include "app/TempData.h"
 #include "base/NotificationCenter.h"
-#include "base/UserDefaults.h"
 #include "teams/Teamlimit.h"
 #include "ui/Color.h"
 #include "ui/Label.h"
@@ -17,13 +16,6 @@ constexpr const char* kAlertTitle = "提示";
 constexpr const char* kCreatedTeamMessage = "您已创建了1个队伍，更换角色之前请先解散当前队伍";
 constexpr const char* kJoinedTeamMessage = "您已加入了1个队伍，更换角色之前请先退出当前队伍";
 constexpr const char* kAlertButton = "确定";
-
-// The logical key of the selected character: its prefix followed by the stored user id.
-std::string selectedCharacterKey() {
-  const auto userId = base::UserDefaults::standard().objectForKey("MyUserId");
-  std::string id = userId ? GameCommon::getNewStringWithId(*userId).value_or("") : "";
-  return "selectCharacterInfosssMM_" + id;
-}
 
 }  // namespace
 
@@ -107,7 +99,7 @@ void BaseScrollerController::selectCharacter(SelectCharacterMenu* menu, const ba
     BaseViewController::selectCharacter(*menu, characterDic);
   } else {
     // The same as the menu's answer, for a selection the screen makes itself.
-    GameCommon::saveDefaultsInfo(characterDic, selectedCharacterKey());
+    GameCommon::saveDefaultsInfo(characterDic, GameCommon::selectedCharacterKey());
     OpenImageManager::singleton().getOpenImageFromNetWithGameId(
         GameCommon::fieldText(characterDic, "gameid"));
   }
@@ -198,6 +190,6 @@ void BaseScrollerController::viewDidAppear(bool animated) {
   auto& session = TempData::sharedInstance();
   if (!session.isHaveLogin() || !session.isBindingRoles) return;
   mustUpload();
-  const base::Json selected = GameCommon::getDefaultsInfo(selectedCharacterKey());
+  const base::Json selected = GameCommon::getDefaultsInfo(GameCommon::selectedCharacterKey());
   selectCharacter(nullptr, selected.is_null() ? firstCharacterInfo() : selected);
 }

@@ -1,10 +1,7 @@
 #include "app/BaseViewController.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <string_view>
 #include <typeinfo>
 
@@ -14,6 +11,7 @@
 #include "app/GameCommon.h"
 #include "app/OpenImageManager.h"
 #include "app/TempData.h"
+#include "base/Demangle.h"
 #include "base/Log.h"
 #include "base/Timer.h"
 #include "base/UserDefaults.h"
@@ -39,7 +37,6 @@
 #include "ui/ProgressHUD.h"
 #include "ui/RefreshHeaderView.h"
 #include "ui/Screen.h"
-#include "ui/ScriptedWebView.h"
 #include "ui/ScrollView.h"
 #include "ui/SwipeGestureRecognizer.h"
 #include "ui/TableView.h"
@@ -47,13 +44,13 @@
 #include "ui/TapGestureRecognizer.h"
 #include "ui/TextLayout.h"
 #include "ui/Touch.h"
+#include "ui/WebView.h"
 #include "ui/Window.h"
 #include "widgets/FriendlyLoadingView.h"
 #include "widgets/ToastLabel.h"
 
 namespace {
 
-constexpr const char* kSelectedCharacterKey = "selectCharacterInfosssMM_";
 constexpr const char* kNetworkFailureText = "网络异常，请检查网络";
 constexpr const char* kRequestFailedText = "请求数据失败，请检查网络";
 constexpr const char* kExpiredSessionCode = "100001";
@@ -80,8 +77,6 @@ bool contains(const std::array<std::string_view, N>& names, const std::string& n
 std::string myUserId() {
   return base::UserDefaults::standard().stringForKey("MyUserId").value_or("");
 }
-
-std::string selectedCharacterKey() { return kSelectedCharacterKey + myUserId(); }
 
 ui::Size screenSize() { return ui::Screen::main().size(); }
 
@@ -119,14 +114,7 @@ BaseViewController::~BaseViewController() {
 }
 
 std::string BaseViewController::className() const {
-  const char* mangled = typeid(*this).name();
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : mangled;
-  std::free(demangled);
-  const size_t colons = name.rfind("::");
-  if (colons != std::string::npos) name = name.substr(colons + 2);
-  return name;
+  return base::className(typeid(*this));
 }
 
 std::weak_ptr<BaseViewController> BaseViewController::weakSelf() {
@@ -148,8 +136,11 @@ void BaseViewController::viewDidLoad() {
     if (auto self = weak.lock()) self->ceshi();
   }));
   root.setBackgroundColor(backgroundColor());
-  startX = 64;
-  marginTop = 20;
+  // From system version 7 on the status bar lies over the top of the screen: the top bar grows
+  // by its 20 points and holds its content below it.
+  const bool underStatusBar = ui::Application::shared().systemVersionNumber() >= 7;
+  startX = underStatusBar ? 64 : 44;
+  marginTop = underStatusBar ? 20 : 0;
 
   leftView_ = std::make_shared<ui::View>(
       ui::Rect::make(0, startX, 10, root.bounds().height() - startX));
@@ -271,7 +262,7 @@ std::shared_ptr<ui::Button> BaseViewController::rightButton(
 ui::Color BaseViewController::getColor() { return getColor(1); }
 
 ui::Color BaseViewController::getColor(double alpha) {
-  const base::Json character = GameCommon::getDefaultsInfo(selectedCharacterKey());
+  const base::Json character = GameCommon::getDefaultsInfo(GameCommon::selectedCharacterKey());
   return setTopViewRandomColor(GameCommon::fieldText(character, "gameid"), alpha);
 }
 
@@ -630,7 +621,7 @@ base::Json BaseViewController::firstCharacterOf(const base::Json& list) {
 }
 
 void BaseViewController::selectCharacter(SelectCharacterMenu&, const base::Json& characterDic) {
-  GameCommon::saveDefaultsInfo(characterDic, kSelectedCharacterKey + myUserId());
+  GameCommon::saveDefaultsInfo(characterDic, GameCommon::selectedCharacterKey());
   OpenImageManager::singleton().getOpenImageFromNetWithGameId(
       GameCommon::fieldText(characterDic, "gameid"));
 }
@@ -710,7 +701,7 @@ void BaseViewController::showShareAlertView(const base::Json& menuArray) {
 }
 
 void BaseViewController::sharedSuccessFromWebViewCallBack(
-    const std::shared_ptr<ui::ScriptedWebView>& webView) {
+    const std::shared_ptr<ui::WebView>& webView) {
   app_ = AppDelegate::shared();
   if (!app_) return;
   app_->isH5Shared = true;
@@ -720,7 +711,7 @@ void BaseViewController::sharedSuccessFromWebViewCallBack(
   };
 }
 
-void BaseViewController::insertJSForIsSharedSuccsess(bool success, ui::ScriptedWebView& webview) {
+void BaseViewController::insertJSForIsSharedSuccsess(bool success, ui::WebView& webview) {
   if (AppDelegate* app = app_ ? app_ : AppDelegate::shared()) app->isH5Shared = false;
   if (!success) return;
   webview.stringByEvaluatingJavaScriptFromString(

@@ -33,12 +33,12 @@ class LoadMoreFooterView;
 class RefreshHeaderView;
 class Label;
 class ProgressHUD;
-class ScriptedWebView;
 class ScrollView;
 class TableView;
 class TableViewCell;
 class Touch;
 class View;
+class WebView;
 class Window;
 enum class StatusBarStyle;
 }  // namespace ui
@@ -186,8 +186,8 @@ class BaseViewController : public ui::ViewController,
   void showShareAlertView(const base::Json& menuArray);
   void clickShareBtn(ShareMenuController& sheet, int64_t shareType, ui::Button* shareButton) override {}
   void clickCancleBtn(ShareMenuController& sheet, ui::Button* cancleButton) override {}
-  void sharedSuccessFromWebViewCallBack(const std::shared_ptr<ui::ScriptedWebView>& webView);
-  void insertJSForIsSharedSuccsess(bool success, ui::ScriptedWebView& webview);
+  void sharedSuccessFromWebViewCallBack(const std::shared_ptr<ui::WebView>& webView);
+  void insertJSForIsSharedSuccsess(bool success, ui::WebView& webview);
 
   // ---- Experience reward ----
   void showrewardView();

@@ -295,6 +295,10 @@ std::string GameCommon::perUserKey(const std::string& key) {
   return fmt::format("{}_{}", key, storedUserIdText());
 }
 
+std::string GameCommon::selectedCharacterKey() {
+  return "selectCharacterInfosssMM_" + storedUserIdText();
+}
+
 void GameCommon::saveDefaultsInfo(const base::Json& object, const std::string& key) {
   if (object.is_null()) return;
   const std::string text = base::toJsonText(base::Json{{kStoredObjectEntry, object}});
@@ -470,7 +474,7 @@ ui::Color GameCommon::setTopViewRandomColor(const std::string& gameId, double al
 ui::Color GameCommon::setTopViewRandomColor(const std::string& gameId) { return setTopViewRandomColor(gameId, 1); }
 
 ui::Color GameCommon::getColor(double alpha) {
-  const base::Json character = getDefaultsInfo("selectCharacterInfosssMM_" + storedUserIdText());
+  const base::Json character = getDefaultsInfo(selectedCharacterKey());
   return setTopViewRandomColor(fieldText(character, "gameid"), alpha);
 }
 

@@ -104,6 +104,9 @@ class GameCommon {
   static void removeDefaultsInfo(const std::string& key);
   // The user-defaults key of a logical key for the stored user.
   static std::string perUserKey(const std::string& key);
+  // The logical key of the selected character: "selectCharacterInfosssMM_" and the stored user
+  // id, "(null)" when none is stored, as perUserKey spells a missing user.
+  static std::string selectedCharacterKey();
 
   static bool isAllowedNotification();
   // Whether the signed-in user's stored level is below the threshold (no record reads as 0).

@@ -41,8 +41,7 @@ std::shared_ptr<ui::Image> OpenImageManager::getOpemImageByImageId(const std::st
 }
 
 std::shared_ptr<ui::Image> OpenImageManager::getOpenImage() {
-  const std::string userId = base::UserDefaults::standard().stringForKey("MyUserId").value_or("(null)");
-  const base::Json character = GameCommon::getDefaultsInfo("selectCharacterInfosssMM_" + userId);
+  const base::Json character = GameCommon::getDefaultsInfo(GameCommon::selectedCharacterKey());
   const std::string gameId = GameCommon::fieldText(character, "gameid");
   const std::string imageId =
       GameCommon::getNewStringWithId(base::UserDefaults::standard().stringForKey(pictureKeyFor(gameId)).value_or(""));

@@ -4,16 +4,10 @@
 #include "ui/DrawingTypes.h"
 #include "ui/GraphicsContext.h"
 #include "ui/Image.h"
-
-namespace {
-
-// Pixels per point of the phone's screen.
-constexpr double kScreenScale = 2.0;
-
-}  // namespace
+#include "ui/Screen.h"
 
 std::shared_ptr<ui::Image> UIImageColor::imageFromContextWithColor(const ui::Color& color, ui::Size size) {
-  auto context = ui::GraphicsContext::makeImageContext(size, kScreenScale, /*opaque=*/false);
+  auto context = ui::GraphicsContext::makeImageContext(size, ui::Screen::main().scale(), /*opaque=*/false);
   context->setFillColor(color);
   context->fillRect(ui::Rect{{0, 0}, size});
   return context->makeImage();
@@ -27,7 +21,7 @@ std::shared_ptr<ui::Image> UIImageColor::imageWithTintColor(const ui::Image& ima
                                                             ui::BlendMode blendMode) {
   const ui::Size size = image.size();
   const ui::Rect bounds{{0, 0}, size};
-  auto context = ui::GraphicsContext::makeImageContext(size, kScreenScale, /*opaque=*/false);
+  auto context = ui::GraphicsContext::makeImageContext(size, ui::Screen::main().scale(), /*opaque=*/false);
   context->setFillColor(color);
   context->fillRect(bounds);
   context->drawImage(image, bounds, blendMode, 1.0);

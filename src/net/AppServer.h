@@ -2,13 +2,20 @@
 // Where the application server is: its address (https) and the one address all requests go to.
 
 #include <string>
+#include <string_view>
 
 namespace AppServer {
 
-// The program's server address; $ZORVI_APP_SERVER when set and not empty (development and
-// tests), without a trailing "/".
+// The program's server address, without a trailing "/". $ZORVI_APP_SERVER overrides it when set
+// and not empty (development and tests), but only with an https address, or an http one whose
+// host is this machine (localhost, 127.0.0.0/8, [::1]); any other override is logged and left
+// out, and the built-in https address is used.
 std::string address();
 // address() + "/gravon/request".
 std::string requestAddress();
+
+// Whether `address` may stand for the application server: https to any host, http only to a
+// loopback host.
+bool isAcceptableAddress(std::string_view address);
 
 }  // namespace AppServer

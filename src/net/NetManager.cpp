@@ -30,11 +30,11 @@ int64_t errorCodeValue(const base::Json& code) {
   return 0;
 }
 
-// The answer text for the console, with secrets masked.
+// The answer text for the console, with secrets masked. Text that is not JSON (or nests too
+// deeply to be read) is written as it came, with the session token masked.
 std::string maskedAnswerText(const std::string& text) {
-  const base::Json parsed = base::Json::parse(text, nullptr, false);
-  if (!parsed.is_discarded())
-    return base::log::maskSecrets(parsed).dump(-1, ' ', false, base::Json::error_handler_t::replace);
+  if (const std::optional<base::Json> parsed = base::parseJson(text))
+    return base::log::maskedJsonText(*parsed);
   return base::log::redact(text, storedToken());
 }
 
@@ -46,6 +46,7 @@ const char* httpErrorName(io::HttpErrorCode code) {
     case io::HttpErrorCode::BadStatus: return "BadStatus";
     case io::HttpErrorCode::UnacceptableContentType: return "UnacceptableContentType";
     case io::HttpErrorCode::CannotDecodeText: return "CannotDecodeText";
+    case io::HttpErrorCode::AnswerTooDeep: return "AnswerTooDeep";
     case io::HttpErrorCode::FileError: return "FileError";
     case io::HttpErrorCode::BadAddress: return "BadAddress";
     case io::HttpErrorCode::InvalidRequest: return "InvalidRequest";

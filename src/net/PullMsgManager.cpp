@@ -35,7 +35,8 @@ void pull(const std::string& code, const Json& params, RequestForResultManager::
         if (success) success(entity);
       },
       [code, logFailure](const io::HttpOperationRef&, const Json& error) {
-        if (logFailure) base::log::info(fmt::format("{} 请求失败: {}", code, error.dump()));
+        if (logFailure)
+          base::log::info(fmt::format("{} 请求失败: {}", code, base::log::maskedJsonText(error)));
       },
       owner);
 }

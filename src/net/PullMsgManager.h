@@ -42,10 +42,13 @@ class PullMsgManager {
 
   // ---- Daily news ("315", acknowledged with "314") ----
   void requestNewDalyNews();
-  // The game ids whose news were stored, each followed by ",".
+  // The game ids whose news all reached the store, each followed by ",".
   std::string saveDalyResult(const base::Json& answer);
-  void saveDalyNews(const base::Json& list);
-  void saveDalyNewsMsg(const base::Json& item);
+  // Stores the items, last first; false when the store refused any of them.
+  bool saveDalyNews(const base::Json& list);
+  // Stores one item as a daily news message and posts "newsMessage"; false when the store refused
+  // it. Anything but a dictionary is skipped and counts as stored.
+  bool saveDalyNewsMsg(const base::Json& item);
   base::Json getNewMessageDict(const base::Json& message) const;
   void ackRequestNewDalyNews(const std::string& ids);
   // Whether the signed-in user had a pending daily-news acknowledgement (now sent again).
@@ -59,7 +62,8 @@ class PullMsgManager {
   void ackRequestChannelInfos(const std::string& ids);
   bool requestChanelInfo();
 
-  // The network changed: sends the signed-in user's pending acknowledgements again.
+  // A reachability monitor changed (it is the notification's object): when it reports a reachable
+  // network, sends the signed-in user's pending acknowledgements again.
   void appBecomeActiveWithNet(const base::Notification& notification);
 
  private:

@@ -7,6 +7,7 @@
 #include "app/GameCommon.h"
 #include "base/Log.h"
 #include "base/UserDefaults.h"
+#include "io/Reachability.h"
 #include "net/PullMsgManager.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
@@ -43,7 +44,7 @@ void PullMsgManager::acknowledge(const char* code, const char* paramName, const 
         if (defaults.stringForKey(key).value_or("") == ids) defaults.removeObjectForKey(key);
       },
       [code](const io::HttpOperationRef&, const Json& error) {
-        base::log::info(fmt::format("{} 确认失败: {}", code, error.dump()));
+        base::log::info(fmt::format("{} 确认失败: {}", code, base::log::maskedJsonText(error)));
       });
 }
 
@@ -57,9 +58,10 @@ bool PullMsgManager::resendPending(const char* pendingName, const char* code,
   return true;
 }
 
-void PullMsgManager::appBecomeActiveWithNet(const base::Notification&) {
-  // The sender is not read: the app's own monitor decides, and the acknowledgements ask it again.
-  if (!isEnableNetwork() || signedInUser().empty()) return;
+void PullMsgManager::appBecomeActiveWithNet(const base::Notification& notification) {
+  // The monitor whose status changed posts itself as the object: its status is the news.
+  const auto* monitor = static_cast<const io::Reachability*>(notification.object);
+  if (monitor == nullptr || !monitor->isReachable() || signedInUser().empty()) return;
   requestDayListNewsAck();
   requestChanelInfo();
 }
@@ -80,7 +82,7 @@ void PullMsgManager::requestNewDalyNews() {
                     ids);
       },
       [](const io::HttpOperationRef&, const Json& error) {
-        base::log::info(fmt::format("315 请求失败: {}", error.dump()));
+        base::log::info(fmt::format("315 请求失败: {}", base::log::maskedJsonText(error)));
       });
 }
 
@@ -91,19 +93,24 @@ std::string PullMsgManager::saveDalyResult(const Json& answer) {
     if (!entry.is_object() || !entry.contains("dailyNewsList")) continue;
     const Json& list = entry["dailyNewsList"];
     if (!list.is_array() || list.empty()) continue;
-    result += field(entry, "gameid") + ",";
-    saveDalyNews(list);
+    // The server forgets what is acknowledged: a game whose news did not all reach the store is
+    // left out, so that they come again with the next pull.
+    if (saveDalyNews(list)) result += field(entry, "gameid") + ",";
   }
   return result;
 }
 
-void PullMsgManager::saveDalyNews(const Json& list) {
-  if (!list.is_array()) return;
-  for (auto item = list.rbegin(); item != list.rend(); ++item) saveDalyNewsMsg(*item);
+bool PullMsgManager::saveDalyNews(const Json& list) {
+  if (!list.is_array()) return false;
+  bool stored = true;
+  for (auto item = list.rbegin(); item != list.rend(); ++item)
+    stored = saveDalyNewsMsg(*item) && stored;
+  return stored;
 }
 
-void PullMsgManager::saveDalyNewsMsg(const Json& item) {
-  if (!item.is_object() || item.empty()) return;
+bool PullMsgManager::saveDalyNewsMsg(const Json& item) {
+  // Not a news item: nothing to show and nothing to wait for.
+  if (!item.is_object() || item.empty()) return true;
   const Json message = {{"msg", field(item, "editorNote")},
                         {"msgType", "dailynews"},
                         {"msgId", GameCommon::shareGameCommon().uuid()},
@@ -111,14 +118,18 @@ void PullMsgManager::saveDalyNewsMsg(const Json& item) {
                         {"title", item.dump()},
                         {"gameid", field(item, "gameid")},
                         {"sayHiType", "1"}};
-  DataStoreManager::saveDSNewsMsgs(message, [this](const Json& stored) {
+  // The store calls back at once, and only when the item is in the file.
+  bool stored = false;
+  DataStoreManager::saveDSNewsMsgs(message, [this, &stored](const Json& saved) {
+    stored = true;
     base::NotificationCenter::defaultCenter().post("newsMessage", nullptr,
-                                                   getNewMessageDict(stored));
+                                                   getNewMessageDict(saved));
   });
+  return stored;
 }
 
 Json PullMsgManager::getNewMessageDict(const Json& message) const {
-  const Json item = Json::parse(field(message, "title"), nullptr, false);
+  const Json item = base::parseJson(field(message, "title")).value_or(Json());
   return Json{{"groupId", ""},
               {"messageuuid", GameCommon::shareGameCommon().uuid()},
               {"msgContent", field(item, "editorNote")},

@@ -1,9 +1,6 @@
 #include "net/RequestForResultManager.h"
 
-#include <memory>
-
 #include "app/GameCommon.h"
-#include "base/Queue.h"
 #include "base/UserDefaults.h"
 #include "net/AppServer.h"
 #include "net/RequestTaskService.h"
@@ -11,11 +8,6 @@
 RequestForResultManager& RequestForResultManager::singleton() {
   static RequestForResultManager* instance = new RequestForResultManager();
   return *instance;
-}
-
-void RequestForResultManager::setTransportForTesting(Transport transport) {
-  std::lock_guard lock(mutex_);
-  transport_ = std::move(transport);
 }
 
 void RequestForResultManager::requestResult(const base::Json& params, Prepare prepare,
@@ -63,44 +55,18 @@ void RequestForResultManager::requestResult(const base::Json& envelope, SuccessB
 
 void RequestForResultManager::requestResult(const base::Json& envelope, Success success,
                                             Failure failure) {
-  Transport transport;
-  {
-    std::lock_guard lock(mutex_);
-    transport = transport_;
-  }
-  if (!transport) {
-    requestResult(
-        envelope,
-        [success = std::move(success)](const io::HttpOperationRef&, const base::Json& entity) {
-          if (success) success(entity);
-        },
-        [failure = std::move(failure)](const io::HttpOperationRef&, const base::Json& error) {
-          if (!failure) return;
-          if (error.is_object() && error.contains("domain") && !NetManager::isErrorDictionary(error))
-            failure(base::Json{{"errorcode", "-1"},
-                               {"message", GameCommon::fieldText(error, "localizedDescription")}});
-          else
-            failure(error);
-        });
-    return;
-  }
-  // Each answer of the stand-in reaches the main queue once, whichever block it uses.
-  auto answered = std::make_shared<std::once_flag>();
-  transport(
+  requestResult(
       envelope,
-      [success = std::move(success), answered](const base::Json& entity) {
-        std::call_once(*answered, [&] {
-          base::Queue::main().async([success, entity] {
-            if (success) success(entity);
-          });
-        });
+      [success = std::move(success)](const io::HttpOperationRef&, const base::Json& entity) {
+        if (success) success(entity);
       },
-      [failure = std::move(failure), answered](const base::Json& error) {
-        std::call_once(*answered, [&] {
-          base::Queue::main().async([failure, error] {
-            if (failure) failure(error);
-          });
-        });
+      [failure = std::move(failure)](const io::HttpOperationRef&, const base::Json& error) {
+        if (!failure) return;
+        if (error.is_object() && error.contains("domain") && !NetManager::isErrorDictionary(error))
+          failure(base::Json{{"errorcode", "-1"},
+                             {"message", GameCommon::fieldText(error, "localizedDescription")}});
+        else
+          failure(error);
       });
 }
 

@@ -3,7 +3,6 @@
 // session token and the device fields, sends it, and registers requests made for a screen.
 
 #include <functional>
-#include <mutex>
 #include <string>
 
 #include "base/Json.h"
@@ -19,9 +18,6 @@ class RequestForResultManager {
   // The value-only form of the blocks, for callers that read only the entity or the error.
   using Success = std::function<void(const base::Json& entity)>;
   using Failure = std::function<void(const base::Json& error)>;
-  // Stands in for the server in tests of the value-only form: carries one complete envelope and
-  // reports the entity or an error dictionary through one of the blocks, on any thread.
-  using Transport = std::function<void(const base::Json& envelope, Success, Failure)>;
 
   static RequestForResultManager& singleton();
 
@@ -53,12 +49,6 @@ class RequestForResultManager {
   void requestResultPostDict(const std::string& url, const base::Json& dict, Prepare prepare,
                              SuccessBlock success, FailureBlock failure, const std::string& owner);
 
-  // Replaces the server for the value-only form (an empty function restores the server).
-  void setTransportForTesting(Transport transport);
-
  private:
   RequestForResultManager() = default;
-
-  std::mutex mutex_;
-  Transport transport_;
 };

@@ -2,6 +2,10 @@
 
 #include "net/CloudUploadDelegate.h"
 
+std::shared_ptr<UpLoadImageService> UpLoadImageService::create() {
+  return std::shared_ptr<UpLoadImageService>(new UpLoadImageService());
+}
+
 void UpLoadImageService::simpleUpload(const std::string& filePath) {
   if (const auto token = cachedToken())
     simpleUpload(*token, filePath);

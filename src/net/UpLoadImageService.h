@@ -1,7 +1,7 @@
 #pragma once
 // A picture uploader for one screen: keeps its latest upload and can be detached from its
-// delegate when the screen goes away. Create it with std::make_shared (a token answer that
-// arrives after the service is gone is then dropped).
+// delegate when the screen goes away. Made only by create(): a token answer reaches the service
+// through a weak reference, and one that arrives after the screen let the service go is dropped.
 
 #include <memory>
 #include <string>
@@ -10,6 +10,11 @@
 
 class UpLoadImageService : public UpLoadFileService, public std::enable_shared_from_this<UpLoadImageService> {
  public:
+  static std::shared_ptr<UpLoadImageService> create();
+
+  UpLoadImageService(const UpLoadImageService&) = delete;
+  UpLoadImageService& operator=(const UpLoadImageService&) = delete;
+
   using UpLoadFileService::getUploadImageToken;
   using UpLoadFileService::simpleUpload;
 
@@ -26,5 +31,7 @@ class UpLoadImageService : public UpLoadFileService, public std::enable_shared_f
   const std::shared_ptr<CloudFileUploader>& rUploader() const { return rUploader_; }
 
  private:
+  UpLoadImageService() = default;
+
   std::shared_ptr<CloudFileUploader> rUploader_;
 };

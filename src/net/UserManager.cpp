@@ -61,7 +61,6 @@ UserManager& UserManager::singleton() {
 // ---- Looking users up ----
 
 base::Json UserManager::getUser(const std::string& userId) {
-  if (!isUserId(userId)) return nullptr;
   {
     std::lock_guard lock(mutex_);
     if (auto found = cache_.find(userId); found != cache_.end()) return *found;
@@ -309,7 +308,7 @@ void UserManager::addNewGameId(const std::string& gameId) {
   auto ids = getUserGameIdArray();
   if (std::find(ids.begin(), ids.end(), gameId) != ids.end()) return;
   if (gameId == "2")
-    base::UserDefaults::standard().removeObjectForKey("selectCharacterInfosssMM_" + myUserId());
+    base::UserDefaults::standard().removeObjectForKey(GameCommon::selectedCharacterKey());
   ids.push_back(gameId);
   storeGameIds(ids);
 }

@@ -30,7 +30,7 @@ class UserManager {
   // {"img", "nickname" (the remark name unless empty, else the nickname), "gender", "userid",
   // "title"} from the cache, else from the stored user (then cached). Otherwise null, and the
   // user is fetched on the main queue; "userInfoUpdatedSuccess" tells when the answer is here.
-  // Ids beginning "sys" or "you" are never looked up.
+  // Ids beginning "sys" or "you" are read from the cache and the store like others, never fetched.
   base::Json getUser(const std::string& userId);
   // The short dictionary of the stored user (id compared ignoring case), or null.
   base::Json getUserInfoFromDb(const std::string& userId);

@@ -54,11 +54,10 @@ void UserShipTypeChangManager::addFriend(const std::string& userId, const std::s
               DataStoreManager::deleteMemberFromListWithUserid(userId);
               if (type == "2") FansAndZanCountManager::singleton().removeFanMember();
               if (!havedSayHello(userId)) getSayHello(userId);
-              if (type == "1") {
-                const auto blocked = DataStoreManager::queryAllBlackListUserid();
-                if (std::find(blocked.begin(), blocked.end(), userId) != blocked.end())
-                  DataStoreManager::deletePersonFromBlackListWithUserid(userId);
-              }
+              // The list may keep the id in another case (the server's spelling): both the
+              // look-up and the delete ignore case.
+              if (type == "1" && DataStoreManager::isBlack(userId))
+                DataStoreManager::deletePersonFromBlackListWithUserid(userId);
               center.post("reloadContactList");
               center.post("reloadContent", kReloadEverything);
               if (complete) complete(operation, entity);

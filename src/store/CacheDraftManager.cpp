@@ -1,11 +1,7 @@
 #include "store/CacheDraftManager.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
-
 #include "app/GameCommon.h"
+#include "base/Demangle.h"
 
 CacheDraftManager& CacheDraftManager::singleton() {
   static CacheDraftManager instance;
@@ -23,13 +19,7 @@ std::string CacheDraftManager::draftKey(const base::Json& id, const std::string&
 }
 
 std::string CacheDraftManager::tagOf(const std::type_info& type) {
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> demangled(
-      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
-  std::string name = status == 0 && demangled ? demangled.get() : type.name();
-  if (const size_t colons = name.rfind("::"); colons != std::string::npos)
-    name.erase(0, colons + 2);
-  return name;
+  return base::className(type);
 }
 
 void CacheDraftManager::addDraftCache(const base::Json& id, const std::string& msgContent,

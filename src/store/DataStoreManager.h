@@ -27,7 +27,7 @@ class DataStoreManager {
   // (saved, error) on the main queue: saved when the changes reached the file; (false, "") when
   // nothing changed; (false, error) when the save failed.
   using Completion = std::function<void(bool saved, std::string error)>;
-  // Called on the calling thread right after a synchronous save, with the dictionary stored.
+  // Called on the calling thread once a save has gone through, with the dictionary stored.
   using SaveSuccess = std::function<void(const base::Json&)>;
   // Called on the main queue with the saved flag only.
   using SavedBlock = std::function<void(bool saved)>;
@@ -80,10 +80,20 @@ class DataStoreManager {
 
   // ---- Incoming messages ----
 
+  // Stores one received message with its conversation row, and calls saveSuccess with the
+  // dictionary once it is on the disk (the commit is synced), also when it was stored before;
+  // never after a failed save. On a queue's own thread (the chat queue) the messages stored in
+  // one turn of the queue commit together, at most 64 at a time, and their saveSuccess blocks
+  // follow that commit there in arrival order. On the main thread or a thread without a queue
+  // the message commits alone before the call returns.
   static void storeNewNormalChatMsgs(const base::Json& message, SaveSuccess saveSuccess);
   static void saveNewNormalChatMsgs(const base::Json& message, db::Context& context);
   static void storeNewGroupMsgs(const base::Json& message, SaveSuccess saveSuccess,
                                 bool needSaveThumbMessage = true);
+  // Runs `then` on the calling thread once the received messages it has stored so far are on
+  // the disk and their saveSuccess blocks have run: at once when none waits. What is sent back
+  // for later messages (receipts) so keeps the order the messages arrived in.
+  static void afterStoredMessages(std::function<void()> then);
   static void saveGroupChatMsgs(const base::Json& message, db::Context& context,
                                 bool needSaveThumbMessage);
   static void saveDSGroupMsg(const base::Json& message, Completion completion);

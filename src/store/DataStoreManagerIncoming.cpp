@@ -7,6 +7,8 @@
 #include "app/GameCommon.h"
 #include "base/Log.h"
 #include "base/NumberText.h"
+#include "base/Queue.h"
+#include "base/RunLoop.h"
 #include "db/Context.h"
 #include "db/Store.h"
 #include "net/UserManager.h"
@@ -42,9 +44,9 @@ bool alreadyStored(db::Context& context, const char* entity, const std::string& 
   return context.findFirst(entity, store::same("messageuuid", msgId)) != nullptr;
 }
 
-// Runs an incoming message's block in a fresh context and saves it before returning. True when
-// the save went through, including a repeat delivery that changed nothing; false when there is no
-// database or the save failed and was rolled back.
+// Runs a block in a fresh context and saves it before returning. True when the save went through,
+// including one that changed nothing; false when there is no database or the save failed and was
+// rolled back.
 bool saveIncoming(const store::Block& block) {
   auto database = store::current();
   if (!database) {
@@ -55,6 +57,121 @@ bool saveIncoming(const store::Block& block) {
   const bool saved = database->saveInFreshContextAndWait(block, &error);
   return saved || error.empty();
 }
+
+// One received message waiting for its commit: what it writes, and what follows once it is on
+// the disk (its receipt). Without a block it only holds something that must not overtake the
+// messages before it.
+struct PendingMessage {
+  store::Block block;
+  std::function<void()> stored;
+};
+
+// Saves the messages in one transaction of a fresh context whose commit is synced to the disk
+// before this returns: a message is acknowledged to its sender only when a power cut can no longer
+// take it back. True as for saveIncoming.
+bool saveDurably(db::Store& database, const std::vector<PendingMessage>& messages) {
+  std::string error;
+  const bool saved = database.saveDurablyInFreshContextAndWait(
+      [&messages](db::Context& context) {
+        for (const auto& message : messages) {
+          if (message.block) message.block(context);
+        }
+      },
+      &error);
+  return saved || error.empty();
+}
+
+// The received messages that a serial queue (the chat queue) stores within one turn of its loop:
+// they commit together, so that a burst (the backlog at sign-in) pays for one synced commit per
+// group instead of one per message. The group is committed by a task queued behind the turn, or
+// at once when it is full. Each queue's thread has its own group.
+class IncomingGroup {
+ public:
+  static constexpr size_t kMaxMessages = 64;
+
+  // Adds the message to the calling thread's group, or commits it alone before returning when
+  // the thread runs no queue of its own (the main thread, whose callers read what they stored
+  // right away, or a plain thread).
+  // Runs `then` once the messages that wait in the calling thread's group are on the disk: at
+  // once when none waits, else right after their commit and their own follow-ups.
+  static void after(std::function<void()> then) {
+    IncomingGroup& group = ofThisThread();
+    if (group.messages_.empty()) {
+      then();
+      return;
+    }
+    group.messages_.push_back({nullptr, std::move(then)});
+  }
+
+  static void add(store::Block block, std::function<void()> stored) {
+    auto database = store::current();
+    if (!database) {
+      base::log::line("incoming message not stored: no database is open");
+      return;
+    }
+    PendingMessage message{std::move(block), std::move(stored)};
+    // A thread without a loop of its own is never asked for its queue: that would make it the
+    // main thread if nothing had asked for the main loop yet.
+    base::RunLoop* loop = base::RunLoop::current();
+    base::Queue* queue = loop ? base::Queue::current() : nullptr;
+    if (queue == nullptr || queue == &base::Queue::main()) {
+      commit(database, {std::move(message)});
+      return;
+    }
+    IncomingGroup& group = ofThisThread();
+    // Another database since the group began (the user changed): the group goes to its own.
+    if (group.database_ && group.database_ != database) group.commitNow();
+    group.database_ = database;
+    group.messages_.push_back(std::move(message));
+    if (group.messages_.size() >= kMaxMessages) {
+      group.commitNow();
+    } else if (!group.commitQueued_) {
+      group.commitQueued_ = true;
+      loop->post([] {
+        IncomingGroup& queued = ofThisThread();
+        queued.commitQueued_ = false;
+        queued.commitNow();
+      });
+    }
+  }
+
+ private:
+  static IncomingGroup& ofThisThread() {
+    thread_local IncomingGroup group;
+    return group;
+  }
+
+  void commitNow() {
+    // Taken out first: what follows a commit may store the next message into a new group.
+    auto database = std::move(database_);
+    auto messages = std::move(messages_);
+    database_.reset();
+    messages_.clear();
+    if (database && !messages.empty()) commit(database, std::move(messages));
+  }
+
+  static void commit(const std::shared_ptr<db::Store>& database,
+                     std::vector<PendingMessage> messages) {
+    if (saveDurably(*database, messages)) {
+      for (auto& message : messages) {
+        if (message.stored) message.stored();
+      }
+      return;
+    }
+    if (messages.size() == 1) return;
+    // The group failed as a whole and nothing of it was written: each message alone, so that one
+    // that cannot be stored loses only its own receipt.
+    for (auto& message : messages) {
+      if (!message.block || saveDurably(*database, {message})) {
+        if (message.stored) message.stored();
+      }
+    }
+  }
+
+  std::shared_ptr<db::Store> database_;
+  std::vector<PendingMessage> messages_;
+  bool commitQueued_ = false;
+};
 
 // A new group message record as every store of received group messages writes it.
 void createGroupRecord(db::Context& context, const base::Json& message, int64_t serialnumber) {
@@ -83,11 +200,17 @@ int64_t serialOf(const base::Json& message) {
 // ---- One-to-one messages ----
 
 void DataStoreManager::storeNewNormalChatMsgs(const base::Json& message, SaveSuccess saveSuccess) {
-  const bool stored =
-      saveIncoming([&message](db::Context& context) { saveNewNormalChatMsgs(message, context); });
-  // The handler sends the receipt from this block. After a failed save no receipt goes out, so
-  // the sender sees the message as not delivered instead of it being lost here unnoticed.
-  if (stored && saveSuccess) saveSuccess(message);
+  // The handler sends the receipt from saveSuccess, so it runs only once the message is on the
+  // disk. After a failed save no receipt goes out: the sender sees the message as not delivered
+  // instead of it being lost here unnoticed.
+  IncomingGroup::add(
+      [message](db::Context& context) { saveNewNormalChatMsgs(message, context); },
+      saveSuccess ? std::function<void()>([message, saveSuccess] { saveSuccess(message); })
+                  : nullptr);
+}
+
+void DataStoreManager::afterStoredMessages(std::function<void()> then) {
+  if (then) IncomingGroup::after(std::move(then));
 }
 
 void DataStoreManager::saveNewNormalChatMsgs(const base::Json& message, db::Context& context) {
@@ -154,11 +277,13 @@ void DataStoreManager::saveNewNormalChatMsgs(const base::Json& message, db::Cont
 
 void DataStoreManager::storeNewGroupMsgs(const base::Json& message, SaveSuccess saveSuccess,
                                          bool needSaveThumbMessage) {
-  const bool stored = saveIncoming([&message, needSaveThumbMessage](db::Context& context) {
-    saveGroupChatMsgs(message, context, needSaveThumbMessage);
-  });
-  // As for one-to-one messages: no receipt for a message that did not reach the file.
-  if (stored && saveSuccess) saveSuccess(message);
+  // As for one-to-one messages: the receipt follows the synced commit, and none follows a failure.
+  IncomingGroup::add(
+      [message, needSaveThumbMessage](db::Context& context) {
+        saveGroupChatMsgs(message, context, needSaveThumbMessage);
+      },
+      saveSuccess ? std::function<void()>([message, saveSuccess] { saveSuccess(message); })
+                  : nullptr);
 }
 
 void DataStoreManager::saveGroupChatMsgs(const base::Json& message, db::Context& context,

@@ -10,6 +10,7 @@
 #include "base/Text.h"
 #include "base/UserDefaults.h"
 #include "db/Context.h"
+#include "db/Row.h"
 #include "net/UserManager.h"
 #include "store/ChatRoomDataStoreManager.h"
 #include "store/DataStoreManager.h"
@@ -122,7 +123,11 @@ base::Json DataStoreManager::groupMsg(const db::Record& record) {
   return message.take();
 }
 
-base::Json DataStoreManager::queryDSThumbMessage(const db::Record& record) {
+namespace {
+
+// The dictionary of a conversation row, from its record or from the row read in place.
+template <class Fields>
+base::Json thumbDictionary(const Fields& record) {
   Dictionary row;
   row.put("senderId", record.text("sender"));
   row.put("senderNickname", record.text("senderNickname"));
@@ -138,6 +143,12 @@ base::Json DataStoreManager::queryDSThumbMessage(const db::Record& record) {
   row.put("receiveTime", record.text("receiveTime"));
   row.put("payload", record.text("payLoad"));
   return row.take();
+}
+
+}  // namespace
+
+base::Json DataStoreManager::queryDSThumbMessage(const db::Record& record) {
+  return thumbDictionary(record);
 }
 
 base::Json DataStoreManager::groupMsgsArray(const std::vector<db::RecordPtr>& records) {
@@ -236,11 +247,10 @@ std::string DataStoreManager::subMsgNumber(const std::string& msgId) {
 // ---- Conversation list ----
 
 base::Json DataStoreManager::qAllThumbMessagesWithType(const std::string& sayHiType) {
-  const auto records =
-      store::findAll(kThumb, store::same("sayHiType", sayHiType), {{"receiveTime", false}});
+  // Read in place: a list of thousands of rows makes no records on the way to its dictionaries.
   base::Json rows = base::Json::array();
-  rows.get_ref<base::Json::array_t&>().reserve(records.size());
-  for (const auto& record : records) rows.push_back(queryDSThumbMessage(*record));
+  store::forEach({kThumb, store::same("sayHiType", sayHiType), {{"receiveTime", false}}},
+                 [&rows](const db::Row& row) { rows.push_back(thumbDictionary(row)); });
   return rows;
 }
 
@@ -318,13 +328,18 @@ void DataStoreManager::refreshThumbMsgsAfterDeleteCommonMsg(const base::Json& me
   const std::string msg = store::text(message, "msg");
   const double sendTime = store::messageDate(store::text(message, "time"));
   store::saveLater([=](db::Context& context) {
-    // Only the partner's own rows: a group row whose last author is the partner stays. With no
-    // message left, every row of the partner goes, not just the first found.
+    // Only the partner's own rows: a group row whose last author is the partner stays. The chat
+    // shows the partner's messages of every type together, so each of his rows showed the
+    // deleted line: with no message left every row goes, otherwise every row takes the new last
+    // message.
     if (ifDel) {
       context.deleteAll(kThumb, oneToOneRowsOf(userId));
       return;
     }
-    if (auto row = context.findFirst(kThumb, oneToOneRowsOf(userId))) {
+    db::FetchRequest request;
+    request.entity = kThumb;
+    request.predicate = oneToOneRowsOf(userId);
+    for (const auto& row : context.findAll(request)) {
       row->set("msgContent", msg);
       row->set("sendTime", sendTime);
     }

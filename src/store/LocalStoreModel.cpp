@@ -9,79 +9,95 @@ namespace {
 using db::Type;
 
 db::Attribute text(const char* name) { return {name, Type::Text}; }
+// Text that look-ups compare ignoring case (ids, kinds, list keys).
+db::Attribute key(const char* name) { return {name, Type::Text, true}; }
 db::Attribute date(const char* name) { return {name, Type::Date}; }
 db::Attribute integer(const char* name) { return {name, Type::Integer}; }
 db::Attribute flag(const char* name) { return {name, Type::Boolean}; }
 db::Attribute real(const char* name) { return {name, Type::Double}; }
 
-// One declaration per entity: name, fields, indexed fields. A new entity is one more entry.
+// One declaration per entity: name, fields, and the indexes of its look-ups (narrowing fields
+// first, then the field a list sorts by). A new entity is one more entry.
 std::vector<db::Entity> localStoreEntities() {
   return {
       // Conversation rows of the messages tab.
       {"DSThumbMsgs",
-       {text("sender"), text("senderNickname"), text("senderimg"), text("senderType"),
-        text("msgType"), text("msgContent"), text("payLoad"), date("sendTime"),
-        text("sendTimeStr"), text("receiveTime"), text("unRead"), text("messageuuid"),
-        text("status"), text("sayHiType"), text("groupId"), text("serialnumber"),
+       {key("sender"), text("senderNickname"), text("senderimg"), key("senderType"),
+        key("msgType"), text("msgContent"), text("payLoad"), date("sendTime"),
+        text("sendTimeStr"), text("receiveTime"), text("unRead"), key("messageuuid"),
+        text("status"), key("sayHiType"), key("groupId"), text("serialnumber"),
         text("receiver")},
-       {"sender", "msgType", "groupId", "sayHiType", "messageuuid", "senderType", "receiveTime"}},
+       {// A partner's row of a message type; the fixed rows by their sender alone.
+        {"partnerRow", {"sender", "msgType"}},
+        // A group's row of a list; all rows of a group.
+        {"groupRow", {"groupId", "msgType", "sayHiType"}},
+        // A list, newest first.
+        {"list", {"sayHiType", "receiveTime"}},
+        // The fixed rows found by their kind, and a kind's rows cleared.
+        "msgType",
+        // The row whose last message a receipt or the server's id changes.
+        "messageuuid"}},
 
       // Chat messages: one-to-one, group, chat room.
       {"DSCommonMsgs",
-       {text("messageuuid"), text("sender"), text("receiver"), text("senderNickname"),
+       {key("messageuuid"), key("sender"), key("receiver"), text("senderNickname"),
         text("msgContent"), text("msgType"), text("payload"), date("senTime"),
         text("receiveTime"), text("status"), text("audioType"), text("msgFilesID")},
-       {"messageuuid", "sender", "receiver", "msgType", "receiveTime"}},
+       // A message by its id; a partner's messages are those it sent or received.
+       {"messageuuid", "sender", "receiver"}},
       {"DSGroupMsgs",
-       {text("messageuuid"), text("sender"), text("receiver"), text("senderNickname"),
-        text("msgContent"), text("msgType"), text("payload"), date("senTime"),
+       {key("messageuuid"), text("sender"), key("receiver"), text("senderNickname"),
+        text("msgContent"), key("msgType"), text("payload"), date("senTime"),
         text("receiveTime"), text("status"), text("audioType"), text("msgFilesID"),
-        text("groupId"), text("teamPosition"), integer("serialnumber"), flag("hideStatus")},
-       {"messageuuid", "groupId", "receiver", "msgType", "serialnumber", "senTime",
-        "receiveTime"}},
-      {"DSGroupBubbleImg", {text("groupId"), text("bubbleImg")}, {"groupId"}},
+        key("groupId"), text("teamPosition"), integer("serialnumber"), flag("hideStatus")},
+       // A message by its id; a group's messages (by group id, or by receiver as own messages
+       // have it), by serial number.
+       {"messageuuid", {"groupSerial", {"groupId", "serialnumber"}}, "receiver"}},
+      {"DSGroupBubbleImg", {key("groupId"), text("bubbleImg")}, {"groupId"}},
       {"DSChatRoomMessage",
-       {text("messageuuid"), text("msgBody"), text("msgType"), text("fromId"), text("toId"),
-        text("groupId"), text("status"), text("msgTime"), text("payload"), text("receiveTime"),
+       {key("messageuuid"), text("msgBody"), text("msgType"), text("fromId"), text("toId"),
+        key("groupId"), text("status"), text("msgTime"), text("payload"), text("receiveTime"),
         integer("serialnumber"), flag("hideStatus"), text("audioType")},
        {"messageuuid", "groupId"}},
 
       // Users and the contact-list letters.
       {"DSuser",
-       {text("userId"), text("userName"), text("phoneNumber"), text("nickName"),
+       {key("userId"), text("userName"), text("phoneNumber"), text("nickName"),
         text("remarkName"), text("shiptype"), text("age"), text("gender"), text("birthday"),
         text("starSign"), text("signature"), text("hobby"), text("headImgID"),
         text("backgroundImg"), text("achievement"), text("achievementLevel"), real("distance"),
         text("refreshTime"), text("createTime"), text("superstar"), text("superremark"),
         text("gameids"), text("level"), text("needExperience"), text("baseExperience"),
-        text("experience"), text("state"), text("nameIndex"), text("nameKey")},
-       {"userId", "nameIndex", "shiptype"}},
-      {"DSNameIndex", {text("index")}, {"index"}},
-      {"DSAttentionNameIndex", {text("index")}, {"index"}},
-      {"DSFansNameIndex", {text("index")}, {"index"}},
+        text("experience"), text("state"), key("nameIndex"), text("nameKey")},
+       // A user by id; the users of a contact-list letter, by achievement level.
+       {"userId", {"letter", {"nameIndex", "achievementLevel"}}}},
+      {"DSNameIndex", {key("index")}, {"index"}},
+      {"DSAttentionNameIndex", {text("index")}, {}},
+      {"DSFansNameIndex", {text("index")}, {}},
 
       // Comments and likes made while offline, waiting to be sent.
       {"DSOfflineComments",
-       {text("uuid"), text("msgId"), text("comments"), text("destCommentId"), text("destUserid"),
+       {key("uuid"), text("msgId"), text("comments"), text("destCommentId"), text("destUserid"),
         text("type")},
        {"uuid"}},
-      {"DSOfflineZan", {text("uuid"), text("msgId"), text("type")}, {"uuid"}},
+      {"DSOfflineZan", {key("uuid"), text("msgId"), text("type")}, {"uuid"}},
 
       // Friend recommendations, other notices, daily news, about-me notices.
       {"DSRecommendList",
-       {text("userid"), text("userName"), text("nickName"), text("headImgID"), text("fromID"),
+       {key("userid"), text("userName"), text("nickName"), text("headImgID"), text("fromID"),
         text("fromStr"), text("recommendReason"), text("recommendMsg"), text("state"),
         date("sendTime")},
        {"userid"}},
       {"DSOtherMsgs",
-       {text("messageuuid"), text("msgContent"), text("msgType"), text("myTitle"),
+       {key("messageuuid"), text("msgContent"), text("msgType"), text("myTitle"),
         date("sendTime")},
+       // A notice by id; all notices, newest first.
        {"messageuuid", "sendTime"}},
       {"DSNewsMsgs",
        {text("messageuuid"), text("msgcontent"), text("msgtype"), text("mytitle"), text("gameid"),
         date("sendtime")},
-       {"gameid"}},
-      {"DSNewsGameList", {text("gameid"), text("mytitle"), text("msgnum"), text("time")},
+       {}},
+      {"DSNewsGameList", {key("gameid"), text("mytitle"), text("msgnum"), text("time")},
        {"gameid"}},
       {"DSCircleWithMe",
        {text("msgid"), text("userid"), text("username"), text("nickname"), text("alias"),
@@ -92,7 +108,7 @@ std::vector<db::Entity> localStoreEntities() {
 
       // The black list.
       {"DSBlackList",
-       {text("userid"), text("nickname"), text("headimg"), text("time"), text("type")},
+       {key("userid"), text("nickname"), text("headimg"), text("time"), text("type")},
        {"userid"}},
 
       // Kept so that databases made by earlier versions open; nothing reads or writes them.
@@ -107,54 +123,55 @@ std::vector<db::Entity> localStoreEntities() {
 
       // Records of the game, group and team store that the message store reads or deletes.
       {"DSGroupApplyMsg",
-       {text("msgId"), text("msgType"), text("state"), text("senderId"), text("msgContent"),
+       {key("msgId"), key("msgType"), text("state"), text("senderId"), text("msgContent"),
         text("payload"), date("senTime"), text("receiveTime"), text("applicationId"),
-        text("groupId"), text("groupName"), text("nickname"), text("userid"), text("userImg"),
+        key("groupId"), text("groupName"), text("nickname"), text("userid"), text("userImg"),
         text("backgroundImg"), text("msg"), text("billboard"), text("billboardId"),
         text("createDate")},
-       {"msgId", "msgType", "groupId", "receiveTime"}},
+       // A notice by id; a group's notices; the notices, newest first.
+       {"msgId", "groupId", "receiveTime"}},
       {"DSTeamNotificationMsg",
        {text("msgId"), text("msgType"), text("fromId"), text("toId"), text("body"),
         date("msgTime"), text("payload"), text("groupId"), text("roomId"), text("gameid"),
         text("userid"), text("nickname"), text("gender"), text("userImg"), text("characterId"),
         text("characterName"), text("realm"), text("value1"), text("value2"), text("state"),
         text("unRead")},
-       {"msgId", "groupId"}},
+       {}},
       {"DSPrepared",
        {text("msgId"), text("msgType"), text("fromId"), text("toId"), text("body"),
         date("msgTime"), text("payload"), text("groupId"), text("gameid"), text("roomId"),
         text("userId"), text("result")},
-       {"msgId", "groupId"}},
+       {}},
       {"GroupActive",
-       {text("groupId"), text("activeL"), text("groupActivePeopleNum"), text("groupActivePoints"),
+       {key("groupId"), text("activeL"), text("groupActivePeopleNum"), text("groupActivePoints"),
         text("groupCurrentMemberNum"), text("groupMaxMemberNum")},
        {"groupId"}},
       {"DSLatestDynamic",
-       {text("userid"), text("alias"), text("commentnum"), text("createDate"), text("msgId"),
+       {key("userid"), text("alias"), text("commentnum"), text("createDate"), text("msgId"),
         text("img"), text("msg"), text("nickname"), text("rarenum"), text("superstar"),
         text("thumb"), text("title"), text("type"), text("urlLink"), text("userimg"),
         text("username"), text("zannum")},
        {"userid"}},
       {"DSCircleCount",
-       {text("userid"), integer("friendsCount"), integer("mineCount"), text("img"),
+       {key("userid"), integer("friendsCount"), integer("mineCount"), text("img"),
         text("myImg")},
        {"userid"}},
       // Channels with news for the user, their news items, and the discover-page topics.
       {"DSChannelInfo",
-       {text("channelId"), text("name"), text("img"), text("chlInfoCount"), text("title"),
+       {key("channelId"), text("name"), text("img"), text("chlInfoCount"), text("title"),
         text("releaseTime"), text("gameid"), text("infoList")},
        {"channelId"}},
       {"DSChannelDetails",
-       {text("infoId"), text("chlId"), text("chlName"), text("chlImg"), text("title"),
+       {key("infoId"), key("chlId"), text("chlName"), text("chlImg"), text("title"),
         text("introduction"), text("img"), text("author"), text("releaseTime"), text("gameid"),
         text("msgType")},
        {"infoId", "chlId"}},
       {"DSTopic",
-       {text("topicId"), text("title"), text("img"), text("gameid"), text("description"),
+       {key("topicId"), text("title"), text("img"), text("gameid"), text("description"),
         text("createDate"), text("messageId"), text("urlLink"), text("href"), text("hide")},
        {"topicId"}},
       {"DSGroupUser",
-       {text("userId"), text("gnamesort"), text("galias"), text("ggender"), text("gimg"),
+       {key("userId"), text("gnamesort"), text("galias"), text("ggender"), text("gimg"),
         text("gsuperstar"), text("gnickname")},
        {"userId"}},
   };

@@ -10,6 +10,7 @@
 #include "base/Text.h"
 #include "db/Context.h"
 #include "db/Model.h"
+#include "db/Row.h"
 #include "db/Store.h"
 #include "db/Values.h"
 #include "store/LocalStoreModel.h"
@@ -142,6 +143,12 @@ int64_t count(std::string_view entity, const db::Predicate& predicate) {
   return store->currentContext().count(entity, predicate);
 }
 
+void forEach(const db::FetchRequest& request, const std::function<void(const db::Row&)>& each) {
+  auto store = current();
+  if (!store) return;
+  store->currentContext().forEach(request, each);
+}
+
 db::Predicate same(std::string attribute, const std::string& value) {
   return db::Predicate::equals(std::move(attribute), value, true);
 }
@@ -186,10 +193,21 @@ double messageDate(std::string_view millisecondsText) {
   return base::doubleValue(millisecondsText);
 }
 
-std::string messageTimeText(const db::Record& record, std::string_view dateField) {
-  const base::Json value = record.value(dateField);
+namespace {
+
+std::string timeText(const base::Json& value) {
   if (!value.is_number()) return "";
   return base::formatFixed6(value.get<double>());
+}
+
+}  // namespace
+
+std::string messageTimeText(const db::Record& record, std::string_view dateField) {
+  return timeText(record.value(dateField));
+}
+
+std::string messageTimeText(const db::Row& row, std::string_view dateField) {
+  return timeText(row.value(dateField));
 }
 
 std::string receiveTimeNow() { return GameCommon::getCurrentTime(); }

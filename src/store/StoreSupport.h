@@ -18,6 +18,7 @@
 
 namespace db {
 class Context;
+class Row;
 class Store;
 }  // namespace db
 
@@ -66,6 +67,9 @@ std::vector<db::RecordPtr> findAll(std::string_view entity,
                                    const db::Predicate& predicate = db::Predicate::all(),
                                    const std::vector<db::SortDescriptor>& sort = {});
 int64_t count(std::string_view entity, const db::Predicate& predicate = db::Predicate::all());
+// The matching rows read in place (db::Context::forEach), for lists that turn every row into a
+// dictionary; `each` must not use the store.
+void forEach(const db::FetchRequest& request, const std::function<void(const db::Row&)>& each);
 
 // ---- Matching and upsert ----
 
@@ -99,6 +103,7 @@ double messageDate(std::string_view millisecondsText);
 // A stored date read back as a message time text: "%f" of its value, six decimals. "" when the
 // field is unset.
 std::string messageTimeText(const db::Record& record, std::string_view dateField);
+std::string messageTimeText(const db::Row& row, std::string_view dateField);
 // The local clock in whole milliseconds as decimal text (receiveTime fields).
 std::string receiveTimeNow();
 

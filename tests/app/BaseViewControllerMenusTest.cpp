@@ -1,12 +1,17 @@
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/AppDelegate.h"
+#include "app/BaseView.h"
 #include "app/BaseViewController.h"
 #include "app/GameCommon.h"
+#include "base/Folders.h"
+#include "base/PropertyList.h"
 #include "base/UserDefaults.h"
 #include "channels/ChannelContentControllFactory.h"
 #include "characters/SelectCharacterMenu.h"
@@ -16,6 +21,7 @@
 #include "support/TestEnvironment.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
+#include "ui/Color.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/ScriptedWebView.h"
@@ -129,6 +135,46 @@ TEST(BaseViewControllerMenusTest, DropDownMenuListsChoosesAndToggles) {
   EXPECT_EQ(menu->superview(), nullptr);
 }
 
+TEST(BaseViewControllerMenusTest, EveryReaderFindsTheChosenCharacterSignedInOrNot) {
+  ASSERT_TRUE(base::Folders::ensure(base::Folders::documents()));
+  // A game of this test's own: the catalogue's colours stay cached for the process.
+  ASSERT_TRUE(base::plist::writeFile(base::Folders::documents() / "gamecolor_tq",
+                                     base::Json{{"gameColor_77", "0099FF"}}));
+  const ui::Color gameColour = ui::Color::rgb255(0, 153, 255);
+  struct Case {
+    const char* name;
+    std::optional<std::string> userId;
+    const char* storedUnder;  // the user-defaults key of the selection
+  };
+  for (const Case& c : std::vector<Case>{{"signed in", "9", "selectCharacterInfosssMM_9_9"},
+                                         {"nobody signed in", std::nullopt,
+                                          "selectCharacterInfosssMM_(null)_(null)"}}) {
+    SCOPED_TRACE(c.name);
+    Stack stack;
+    auto& defaults = base::UserDefaults::standard();
+    if (c.userId)
+      defaults.setString("MyUserId", *c.userId);
+    else
+      defaults.removeObjectForKey("MyUserId");
+    defaults.removeObjectForKey(c.storedUnder);
+    auto& screen = *stack.screen;
+    screen.list.push_back({{"name", "游侠"}, {"gameid", "77"}});
+    ASSERT_EQ(screen.getColor(), ui::Color::rgb255(36, 39, 46));
+
+    screen.showSelectCharacterView();
+    auto* ranger = ui::UiTestDriver::findButton(*screen.characterV(), "游侠");
+    ASSERT_NE(ranger, nullptr);
+    stack.driver.tap(*ranger);
+    stack.driver.wait(0.2);
+    EXPECT_TRUE(defaults.hasKey(c.storedUnder));
+    EXPECT_EQ(screen.getColor(), gameColour);
+    EXPECT_EQ(GameCommon::getColor(1), gameColour);
+    EXPECT_EQ(BaseView::getColor(), gameColour);
+    defaults.removeObjectForKey(c.storedUnder);
+  }
+  std::filesystem::remove(base::Folders::documents() / "gamecolor_tq");
+}
+
 TEST(BaseViewControllerMenusTest, OpeningAUsersPageOrAChannel) {
   Stack stack;
   stack.screen->actionToUerInfo("1001");
@@ -192,8 +238,11 @@ TEST(BaseViewControllerMenusTest, WebPageShareNotice) {
   for (const Case& c : std::vector<Case>{{true, 2}, {false, 0}}) {
     SCOPED_TRACE(c.success);
     Stack stack;
-    auto web = std::make_shared<ui::ScriptedWebView>();
-    stack.screen->sharedSuccessFromWebViewCallBack(web);
+    // Screens hold the installed engine's web view; here the scripted one stands in for it.
+    const std::shared_ptr<ui::WebView> page = ui::WebView::create({});
+    auto web = std::dynamic_pointer_cast<ui::ScriptedWebView>(page);
+    ASSERT_NE(web, nullptr);
+    stack.screen->sharedSuccessFromWebViewCallBack(page);
     EXPECT_TRUE(app.isH5Shared);
     ASSERT_TRUE(app.sharedHandler);
     app.sharedHandler(c.success);

@@ -8,7 +8,10 @@
 #include "app/BaseViewController.h"
 #include "app/GameCommon.h"
 #include "base/Clock.h"
+#include "base/Folders.h"
+#include "base/PropertyList.h"
 #include "base/UserDefaults.h"
+#include "device/DeviceInfo.h"
 #include "io/HttpClient.h"
 #include "io/Reachability.h"
 #include "net/RequestTaskService.h"
@@ -211,7 +214,22 @@ TEST(BaseViewControllerErrorTest, NetworkChecks) {
 
 TEST(BaseViewControllerTopBarTest, TitleBackButtonAndThemeColour) {
   signIn("7");
-  for (const std::string gameId : {"", "1", "2"}) {
+  // The games catalogue's colours; game 3 has none.
+  ASSERT_TRUE(base::Folders::ensure(base::Folders::documents()));
+  ASSERT_TRUE(base::plist::writeFile(base::Folders::documents() / "gamecolor_tq",
+                                     {{"gameColor_1", "#E33500"}, {"gameColor_2", "0099FF"}}));
+  struct Case {
+    std::string gameId;  // of the selected character; "" for none
+    ui::Color bar;
+  };
+  const std::vector<Case> cases = {
+      {"", ui::Color::rgb255(36, 39, 46)},
+      {"1", ui::Color::rgb255(227, 53, 0)},
+      {"2", ui::Color::rgb255(0, 153, 255)},
+      {"3", ui::Color::rgb255(36, 39, 46)},
+  };
+  for (const Case& c : cases) {
+    const std::string& gameId = c.gameId;
     SCOPED_TRACE(gameId);
     if (gameId.empty()) {
       GameCommon::removeDefaultsInfo("selectCharacterInfosssMM_7");
@@ -223,9 +241,7 @@ TEST(BaseViewControllerTopBarTest, TitleBackButtonAndThemeColour) {
     const auto& bar = screen->topImageView;
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->frame(), ui::Rect::make(0, 0, ui::Screen::main().size().width, 64));
-    const ui::Color expected = gameId.empty() ? ui::Color::rgb255(36, 39, 46)
-                                              : GameCommon::getGameTheamColor(gameId, 1);
-    EXPECT_EQ(bar->backgroundColor(), expected);
+    EXPECT_EQ(bar->backgroundColor(), c.bar) << bar->backgroundColor().description();
     EXPECT_EQ(screen->baseTitleLabel->text(), "标题");
     EXPECT_EQ(screen->baseTitleLabel->frame(),
               ui::Rect::make(50, 20, ui::Screen::main().size().width - 100, 44));
@@ -255,6 +271,32 @@ TEST(BaseViewControllerTopBarTest, TitleBackButtonAndThemeColour) {
   stack.driver.tap(*back);
   stack.driver.finishTransitions();
   EXPECT_EQ(stack.navigation->topViewController(), stack.root.get());
+}
+
+TEST(BaseViewControllerTopBarTest, BarAndContentFollowTheSystemVersion) {
+  struct Case {
+    const char* version;
+    double startX;
+    double marginTop;
+  };
+  auto& device = device::DeviceInfo::shared();
+  const std::string version = device.systemVersion();
+  for (const Case& c : std::vector<Case>{{"7.0", 64, 20}, {"8.1", 64, 20}, {"6.1", 44, 0}}) {
+    SCOPED_TRACE(c.version);
+    device.setSystemVersion(c.version);
+    Stack stack;
+    auto screen = stack.push<ProbeScreen>();
+    const double width = ui::Screen::main().size().width;
+    EXPECT_EQ(screen->startX, c.startX);
+    EXPECT_EQ(screen->marginTop, c.marginTop);
+    EXPECT_EQ(screen->topImageView->frame(), ui::Rect::make(0, 0, width, c.startX));
+    EXPECT_EQ(screen->baseTitleLabel->frame(), ui::Rect::make(50, c.marginTop, width - 100, 44));
+    EXPECT_EQ(screen->topImageView->subviews().at(1)->frame(), ui::Rect::make(0, c.marginTop, 40, 44));
+    auto right = screen->rightButton(nullptr, nullptr, nullptr);
+    EXPECT_EQ(right->frame().origin.y, c.marginTop);
+    EXPECT_EQ(screen->leftView()->frame().origin.y, c.startX);
+  }
+  device.setSystemVersion(version);
 }
 
 TEST(BaseViewControllerLeaveTest, LeavingCancelsTheRequestsOfTheScreensClass) {

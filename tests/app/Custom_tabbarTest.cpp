@@ -66,11 +66,15 @@ TEST(Custom_tabbarTest, DrawnBarReplacesThePlatformBar) {
   ASSERT_EQ(shell.tabs->tab_btn().size(), 5u);
   ASSERT_EQ(shell.tabs->tab_dot().size(), 5u);
   EXPECT_EQ(shell.selectedButtons(), onlySelected(0));
+  const std::vector<std::string> normalImages = {"tab-b1", "tab-b100", "tab-b3", "tab-b4", "tab-b5"};
+  const std::vector<std::string> selectedImages = {"tab-a1", "tab-a100", "tab-a3", "tab-a4", "tab-a5"};
+  EXPECT_EQ(shell.tabs->backgroud_image(), normalImages);
+  EXPECT_EQ(shell.tabs->select_image(), selectedImages);
   for (size_t i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
     const auto& button = shell.tabs->tab_btn()[i];
-    EXPECT_EQ(button->imageForState(ui::ControlState::Normal), ui::Image::named(shell.tabs->backgroud_image()[i]));
-    EXPECT_EQ(button->imageForState(ui::ControlState::Selected), ui::Image::named(shell.tabs->select_image()[i]));
+    EXPECT_EQ(button->imageForState(ui::ControlState::Normal), ui::Image::named(normalImages[i]));
+    EXPECT_EQ(button->imageForState(ui::ControlState::Selected), ui::Image::named(selectedImages[i]));
     EXPECT_FALSE(button->isUserInteractionEnabled());
     EXPECT_EQ(shell.container(i).frame(), ui::Rect::make(static_cast<double>(i) * screen.width / 5, 0, screen.width / 5, 50));
     EXPECT_TRUE(shell.tabs->tab_dot()[i]->isHidden());

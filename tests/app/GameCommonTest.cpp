@@ -8,10 +8,14 @@
 #include "app/DateTimeManager.h"
 #include "app/TempData.h"
 #include "base/Clock.h"
+#include "base/RunLoop.h"
 #include "base/Text.h"
 #include "base/UserDefaults.h"
 #include "chat/transport/XMPPHelper.h"
+#include "db/Context.h"
 #include "device/DeviceInfo.h"
+#include "store/DataStoreManager.h"
+#include "store/StoreSupport.h"
 #include "support/TestEnvironment.h"
 
 using base::Json;
@@ -287,6 +291,32 @@ TEST(GameCommonInstanceTest, UserLevelWithoutStoredRecordReadsAsZero) {
   EXPECT_FALSE(GameCommon::userleveSmaller(0));
 }
 
+TEST(GameCommonInstanceTest, UserLevelComesFromTheSignedInUsersOwnRecord) {
+  DataStoreManager::setDefaultDataBase("123", "LocalStore");
+  int saves = 0;
+  for (const Json& user : {Json{{"userid", "123"}, {"level", "7"}}, Json{{"userid", "124"}, {"level", 30}},
+                           Json{{"userid", "125"}, {"level", ""}}})
+    DataStoreManager::newSaveAllUserWithUserManagerList(user, "1", [&](bool saved, std::string) { saves += saved; });
+  base::drainAllLoops();
+  ASSERT_EQ(saves, 3);
+
+  struct Case {
+    const char* userId;
+    int64_t threshold;
+    bool smaller;
+  };
+  const std::vector<Case> cases = {
+      {"123", 8, true},   {"123", 7, false}, {"123", 3, false}, {"123", 0, false},
+      {"124", 31, true},  {"124", 30, false}, {"124", 8, false},  // another user's record
+      {"125", 1, true},   {"125", 0, false},                      // an empty level reads as 0
+  };
+  for (const Case& c : cases) {
+    defaults().setString("MyUserId", c.userId);
+    EXPECT_EQ(GameCommon::userleveSmaller(c.threshold), c.smaller) << c.userId << " < " << c.threshold;
+  }
+  DataStoreManager::tearDownDataBase();
+}
+
 // ---- Per-user storage ----
 
 TEST(GameCommonStorageTest, StoresUnderKeyAndUserIdAndRoundTripsValues) {
@@ -468,6 +498,58 @@ TEST(GameCommonUnreadTest, CountsRowsByKindAndGroupSetting) {
   }
   // Reading a group without a setting stores the default one.
   EXPECT_EQ(defaults().stringForKey("idgNew"), "0");
+}
+
+// A group row with nothing unread whose last message is a team notice (or team chat) counts, for
+// the tab only, the unread team notifications and ready checks stored for that group.
+TEST(GameCommonUnreadTest, OnlyTheTabTotalTakesTheGroupsTeamNotices) {
+  defaults().setString("idg1", "1");  // blocked
+  defaults().setString("idg2", "2");  // receive without alert
+  DataStoreManager::setDefaultDataBase("42", "LocalStore");
+  struct Stored {
+    const char* groupId;
+    const char* sayHiType;  // "3" team notifications, "4" ready checks
+    const char* unRead;
+  };
+  ASSERT_TRUE(store::saveNow([](db::Context& context) {
+    for (const Stored& row : {Stored{"g2", "3", "3"}, Stored{"g2", "4", "2"}, Stored{"g2", "1", "9"},
+                              Stored{"g1", "3", "6"}, Stored{"g0", "3", "7"}}) {
+      auto record = context.create("DSThumbMsgs");
+      record->set("sender", std::string("team-") + row.groupId + row.sayHiType);
+      record->set("groupId", row.groupId);
+      record->set("msgType", "groupchat");
+      record->set("sayHiType", row.sayHiType);
+      record->set("unRead", row.unRead);
+    }
+  }));
+
+  const auto groupRow = [](const char* groupId, const char* unRead, const char* payload) {
+    return Json{{"msgType", "groupchat"}, {"groupId", groupId}, {"unRead", unRead}, {"payload", payload}};
+  };
+  const char* teamNotice = R"({"type":"teamKickType","team":"t"})";
+  const char* teamChat = R"({"team":"t"})";
+  const char* plainChat = R"({"type":"text"})";
+  struct Case {
+    const char* name;
+    Json rows;
+    int64_t tab;
+    int64_t chat;
+  };
+  const std::vector<Case> cases = {
+      {"team notice, nothing unread", Json::array({groupRow("g2", "0", teamNotice)}), 5, 0},
+      {"team chat, nothing unread", Json::array({groupRow("g2", "0", teamChat)}), 5, 0},
+      {"team notice with its own unread", Json::array({groupRow("g2", "4", teamNotice)}), 4, 4},
+      {"ordinary message, nothing unread", Json::array({groupRow("g2", "0", plainChat)}), 0, 0},
+      {"blocked group", Json::array({groupRow("g1", "0", teamNotice)}), 0, 0},
+      {"group without team rows", Json::array({groupRow("g3", "0", teamNotice)}), 0, 0},
+      {"with a one-to-one row",
+       Json::array({groupRow("g2", "0", teamNotice), {{"msgType", "normalchat"}, {"unRead", "2"}}}), 7, 2},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GameCommon::getNoreadMsgCount(c.rows), c.tab) << c.name;
+    EXPECT_EQ(GameCommon::getNoreadMsgCount2(c.rows), c.chat) << c.name;
+  }
+  DataStoreManager::tearDownDataBase();
 }
 
 // ---- Time and distance texts ----

@@ -1,5 +1,7 @@
 #include "app/InitAppService.h"
 
+#include <gmock/gmock.h>
+
 #include "AppServerFixture.h"
 #include "app/TempData.h"
 #include "base/NotificationCenter.h"
@@ -31,7 +33,12 @@ void firstOpen() {
 
 TEST_F(AppServerTest, FirstOpenAnswerSetsAddressUpdateFlagsAndGameList) {
   int colourPosts = 0;
-  base::NotificationCenter::defaultCenter().addObserver("MuploadTopColor", [&](const base::Notification&) { ++colourPosts; });
+  // The observer counts into this test's frame: it goes with the test, whatever fails.
+  struct Observation {
+    base::NotificationCenter::Token token;
+    ~Observation() { base::NotificationCenter::defaultCenter().removeObserver(token); }
+  } const colours{base::NotificationCenter::defaultCenter().addObserver(
+      "MuploadTopColor", [&](const base::Notification&) { ++colourPosts; })};
   const Json answer = {
       {"registerNeedMsg", 1},
       {"qiniuUrl", " http://cdn.test/ \n"},
@@ -73,10 +80,14 @@ TEST_F(AppServerTest, FirstOpenAnswerSetsAddressUpdateFlagsAndGameList) {
 
   // First launch: every game's details, once per common parameter.
   ASSERT_TRUE(server_.waitForRequests("216", 2));
-  ASSERT_TRUE(test::pumpMainUntil([] { return documentsPlist("openInfogameid_1_b").has_value(); }));
+  // The two requests run side by side: their answers may come in either order.
+  ASSERT_TRUE(test::pumpMainUntil([] {
+    return documentsPlist("openInfogameid_1_a").has_value() && documentsPlist("openInfogameid_1_b").has_value();
+  }));
   std::vector<Json> asked;
   for (const auto& request : server_.requests("216")) asked.push_back(request.envelope["params"]);
-  EXPECT_EQ(asked, (std::vector<Json>{{{"gameid", "1"}, {"param", "a"}}, {{"gameid", "1"}, {"param", "b"}}}));
+  EXPECT_THAT(asked, ::testing::UnorderedElementsAre(Json{{"gameid", "1"}, {"param", "a"}},
+                                                     Json{{"gameid", "1"}, {"param", "b"}}));
   EXPECT_EQ(documentsPlist("openInfogameid_1_a"), Json({{"realms", {"r1"}}}));
 }
 

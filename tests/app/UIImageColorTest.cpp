@@ -7,6 +7,7 @@
 #include "ui/DrawingTypes.h"
 #include "ui/GraphicsContext.h"
 #include "ui/Image.h"
+#include "ui/Screen.h"
 
 namespace {
 
@@ -92,5 +93,28 @@ TEST(UIImageColorTest, TintKeepsThePicturesTransparency) {
       expectPixel(image, 32, 32, *c.halfway);
     else
       EXPECT_NEAR(image.pixelColor(32, 32).alpha, 0.5, kTolerance);
+  }
+}
+
+TEST(UIImageColorTest, ImagesAreMadeAtTheScreensScale) {
+  auto& screen = ui::Screen::main();
+  // The phone's scale comes back whatever fails.
+  struct ScaleKept {
+    double scale;
+    ~ScaleKept() { ui::Screen::main().setScale(scale); }
+  } const kept{screen.scale()};
+  const auto picture = silhouette();
+  for (const double scale : {1.0, 3.0}) {
+    SCOPED_TRACE(scale);
+    screen.setScale(scale);
+    const auto filled = UIImageColor::imageFromContextWithColor(ui::Color::rgb(0.2, 0.6, 1.0), {3, 2});
+    const auto tinted = UIImageColor::imageWithTintColor(*picture, ui::Color::rgb(0.4, 0.8, 0.2));
+    for (const auto& image : {filled, tinted}) {
+      ASSERT_TRUE(image);
+      EXPECT_EQ(image->scale(), scale);
+      EXPECT_EQ(image->pixelWidth(), static_cast<int>(image->size().width * scale));
+    }
+    EXPECT_EQ(filled->size(), (ui::Size{3, 2}));
+    EXPECT_EQ(tinted->size(), (ui::Size{20, 20}));
   }
 }

@@ -1,10 +1,11 @@
+#include <cstdlib>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/FakeAppServer.h"
 #include "support/LoopbackHttpServer.h"
 
 #include "base/NotificationCenter.h"
@@ -82,7 +83,7 @@ TEST(MessageHandlerFactoryTest, ServerReceiptsHaveOneHandlerEverythingElseAFresh
   EXPECT_EQ(MessageHandlerFactory::getMessageHandler("serverAck"),
             ServerAckHandler::sharedServerAckHandler());
   for (std::optional<std::string> type : std::vector<std::optional<std::string>>{
-           "normalchat", "serverack", "", std::nullopt}) {
+           "Normalchat", "serverack", "", std::nullopt}) {
     auto first = MessageHandlerFactory::getMessageHandler(type);
     auto second = MessageHandlerFactory::getMessageHandler(type);
     EXPECT_NE(first, second);
@@ -119,36 +120,40 @@ TEST(MessageAckServiceTest, AReceiptClearsEveryEntryOfItsMessage) {
   EXPECT_EQ(service.pendingCount(), 1u);
 }
 
-TEST(RequestForResultManagerTest, AnswersOnceOnTheMainQueueAndFailsWithoutATransport) {
+TEST(RequestForResultManagerTest, TheValueFormAnswersOnTheMainQueueWithTheEntityOrTheError) {
   auto& manager = RequestForResultManager::singleton();
   std::vector<std::string> calls;
   auto run = [&] {
     manager.requestResult(
         Json{{"method", "116"}},
         [&](const Json& entity) { calls.push_back("ok " + entity.dump()); },
-        [&](const Json& error) { calls.push_back("fail " + error.value("errorcode", "")); });
+        [&](const Json& error) {
+          calls.push_back("fail " + error.value("errorcode", error.value("failErrorCode", "")));
+        });
   };
 
-  // With no stand-in, the request goes to the application server, which the tests leave on a
-  // closed loopback port: it fails, on the main queue.
+  // The tests leave the application server on a closed loopback port: the request fails, on
+  // the main queue, as a server that could not be reached.
   run();
   EXPECT_TRUE(calls.empty());  // never inline
   EXPECT_TRUE(test::pumpMainUntil([&] { return !calls.empty(); }));
   EXPECT_EQ(calls, (std::vector<std::string>{"fail -1"}));
 
+  // The envelope goes as it is; the entity, or the answer's error dictionary, comes back.
+  const std::string closedServer = std::getenv("ZORVI_APP_SERVER");
+  test::FakeAppServer server;
+  setenv("ZORVI_APP_SERVER", server.baseUrl().c_str(), 1);
+  server.answerOnce("116", test::FakeAppServer::Answer::entity(Json{{"address", "h:1"}}));
+  server.answerOnce("116", test::FakeAppServer::Answer::entity(nullptr, "9"));
   calls.clear();
-  Json seen;
-  manager.setTransportForTesting([&](const Json& envelope, RequestForResultManager::Success ok,
-                                     RequestForResultManager::Failure fail) {
-    seen = envelope;
-    std::thread([ok, fail] {
-      ok(Json{{"address", "h:1"}});
-      fail(Json{{"errorcode", "9"}});  // a second answer is ignored
-    }).join();
-  });
-  run();
-  base::drainAllLoops();
-  EXPECT_EQ(seen, (Json{{"method", "116"}}));
-  EXPECT_EQ(calls, (std::vector<std::string>{"ok {\"address\":\"h:1\"}"}));
-  manager.setTransportForTesting(nullptr);
+  for (size_t sent = 1; sent <= 2; ++sent) {
+    run();
+    EXPECT_EQ(calls.size(), sent - 1);
+    EXPECT_TRUE(test::pumpMainUntil([&] { return calls.size() == sent; }));
+  }
+  EXPECT_EQ(calls, (std::vector<std::string>{"ok {\"address\":\"h:1\"}", "fail 9"}));
+  const auto requests = server.requests("116");
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].envelope, (Json{{"method", "116"}}));
+  setenv("ZORVI_APP_SERVER", closedServer.c_str(), 1);
 }

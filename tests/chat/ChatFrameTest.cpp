@@ -114,6 +114,34 @@ TEST_F(ChatFrameDecoderTest, AnySplitIntoTwoReadsGivesTheSameFrames) {
   }
 }
 
+// A reader that decodes each body where it lies, before asking for the next frame, sees what
+// next() gives, whatever the reads: the bytes of frames handed out stay put until that call.
+TEST_F(ChatFrameDecoderTest, ViewsShowEachFrameUntilTheNextCall) {
+  const std::string bytes = stream();
+  auto readInPieces = [&](const std::vector<size_t>& lengths) {
+    ChatFrameDecoder decoder;
+    std::vector<ChatFrame> seen;
+    size_t at = 0;
+    for (size_t i = 0; at < bytes.size(); ++i) {
+      const size_t length = lengths[i % lengths.size()];
+      decoder.append(std::string_view(bytes).substr(at, length));
+      at += length;
+      while (auto frame = decoder.nextView()) seen.push_back({frame->type, std::string(frame->body)});
+    }
+    EXPECT_EQ(decoder.pendingSize(), 0u);
+    return seen;
+  };
+  for (size_t cut = 0; cut <= bytes.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    ASSERT_EQ(readInPieces({cut, bytes.size()}), frames_);
+  }
+  for (const std::vector<size_t>& lengths :
+       std::vector<std::vector<size_t>>{{1}, {7}, {10}, {23}, {3, 300}, {bytes.size()}}) {
+    SCOPED_TRACE(lengths.front());
+    ASSERT_EQ(readInPieces(lengths), frames_);
+  }
+}
+
 TEST_F(ChatFrameDecoderTest, OneByteReadsDeliverEachFrameWithItsLastByte) {
   const std::string bytes = stream();
   ChatFrameDecoder decoder;

@@ -27,19 +27,29 @@ TEST(ChatMessageMappingTest, ReceivedMsgBecomesMessageElement) {
   msg.body = "你好";
   msg.resv1 = "ignored";
 
-  const MessageStanza message = messageFromChatMsg(msg);
-  EXPECT_EQ(message.name(), "message");
-  EXPECT_EQ(attributeNames(message),
-            (std::vector<std::string>{"type", "to", "from", "msgtype", "msgTime", "id", "groupid",
-                                      "server_id", "number", "serialNumber"}));
-  EXPECT_EQ(message.type(), "");
-  EXPECT_EQ(message.groupId(), "");  // left out by the server
-  EXPECT_EQ(message.serialNumber(), "17");
-  EXPECT_EQ(message.body(), "你好");
-  EXPECT_FALSE(message.hasPayload());
+  // From the decoded message, and straight from the bytes of its frame body.
+  const std::string body = encodeChatBody(msg);
+  const std::optional<ChatMsgView> view = decodeChatMsgView(body);
+  ASSERT_TRUE(view);
+  for (const MessageStanza& message : {messageFromChatMsg(msg), messageFromChatMsg(*view)}) {
+    EXPECT_EQ(message.name(), "message");
+    EXPECT_EQ(attributeNames(message),
+              (std::vector<std::string>{"type", "to", "from", "msgtype", "msgTime", "id", "groupid",
+                                        "server_id", "number", "serialNumber"}));
+    EXPECT_EQ(message.type(), "");
+    EXPECT_EQ(message.to(), "10086@zorvi.chat");
+    EXPECT_EQ(message.groupId(), "");  // left out by the server
+    EXPECT_EQ(message.serialNumber(), "17");
+    EXPECT_EQ(message.body(), "你好");
+    EXPECT_FALSE(message.hasPayload());
+  }
 
   msg.payload = "{\"a\":1}";
   EXPECT_EQ(messageFromChatMsg(msg).payload(), "{\"a\":1}");
+  const std::string withPayload = encodeChatBody(msg);
+  EXPECT_EQ(messageFromChatMsg(*decodeChatMsgView(withPayload)).payload(), "{\"a\":1}");
+  msg.payload = "";
+  EXPECT_FALSE(messageFromChatMsg(msg).hasPayload());
 }
 
 TEST(ChatMessageMappingTest, InvalidUtf8FieldArrivesPresentWithoutText) {

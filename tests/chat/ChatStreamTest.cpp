@@ -1,10 +1,19 @@
 // The chat stream against the fake chat server over real loopback sockets. The protocol's
 // time-outs run on the virtual clock; only the socket I/O itself is waited for, briefly.
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <any>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,8 +30,12 @@
 #include "chat/transport/ChatWireMessages.h"
 #include "chat/transport/IqStanza.h"
 #include "chat/transport/MessageStanza.h"
+#include "io/DnsSrvResolver.h"
+#include "io/SrvResolver.h"
 #include "io/TcpSocket.h"
 #include "support/FakeChatServer.h"
+#include "support/FakeDnsServer.h"
+#include "support/TestCertificateAuthority.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -132,6 +145,14 @@ class ChatStreamTest : public ::testing::Test {
     stream_.setHostName(server_.host());
     stream_.setHostPort(server_.port());
     stream_.setMyJID(*Jid::parse(std::string(kUserId) + "@" + kDomain));
+  }
+
+  void TearDown() override {
+    stream_.disconnect();
+    base::drainAllLoops();
+    base::log::setCapture(false);
+    base::UserDefaults::standard().removeObjectForKey("MyUserId");
+    base::UserDefaults::standard().removeObjectForKey("MyToken");
   }
 
   // Connects and waits for the sign-in frame; the stream is then waiting for the answer.
@@ -436,6 +457,10 @@ TEST_F(ChatStreamTest, SignedInStreamRefusesASecondConnect) {
 }
 
 TEST_F(ChatStreamTest, WithoutHostNameConnectsToTheDomainItself) {
+  // The domain has no service records.
+  test::FakeDnsServer dns;
+  stream_.setSrvResolverFactory(
+      [&dns] { return std::make_unique<io::DnsSrvResolver>(dns.address()); });
   stream_.setHostName("");
   stream_.setMyJID(*Jid::parse(std::string(kUserId) + "@127.0.0.1"));
   ASSERT_TRUE(stream_.connectWithTimeout(-1));
@@ -571,3 +596,429 @@ TEST_F(ChatStreamTest, OutgoingFilterCanDropOrReplaceAMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A port on loopback that nobody listens on (taken from a listener that is gone again).
+uint16_t closedPort() {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(listener);
+  return ntohs(address.sin_port);
+}
+
+// Look-ups that answer when the test says so, as the DNS resolver does: once, on the queue they
+// were started with, and never after stop().
+class ScriptedLookups {
+ public:
+  struct Lookup {
+    std::string serviceName;
+    double timeout = 0;
+    io::SrvResolverDelegate* delegate = nullptr;
+    base::Queue* queue = nullptr;
+    io::SrvResolver* sender = nullptr;
+    bool stopped = false;
+  };
+
+  ChatStream::SrvResolverFactory factory() {
+    return [this] { return std::make_unique<Resolver>(*this); };
+  }
+
+  size_t count() const {
+    std::lock_guard lock(mutex_);
+    return lookups_.size();
+  }
+  Lookup latest() const {
+    std::lock_guard lock(mutex_);
+    return *lookups_.back();
+  }
+  void resolve(std::vector<io::SrvRecord> records) {
+    answer([records](Lookup& lookup) {
+      lookup.delegate->srvResolverDidResolve(*lookup.sender, records);
+    });
+  }
+  void fail() {
+    answer([](Lookup& lookup) {
+      lookup.delegate->srvResolverDidFail(
+          *lookup.sender, io::SrvError{io::SrvErrorCode::NotFound, "no records"});
+    });
+  }
+
+ private:
+  class Resolver : public io::SrvResolver {
+   public:
+    explicit Resolver(ScriptedLookups& owner) : owner_(owner) {}
+    ~Resolver() override { stop(); }
+    void start(const std::string& serviceName, double timeout, io::SrvResolverDelegate* delegate,
+               base::Queue* queue) override {
+      lookup_ = std::make_shared<Lookup>(Lookup{serviceName, timeout, delegate, queue, this});
+      std::lock_guard lock(owner_.mutex_);
+      owner_.lookups_.push_back(lookup_);
+    }
+    void stop() override {
+      if (!lookup_) return;
+      std::lock_guard lock(owner_.mutex_);
+      lookup_->stopped = true;
+    }
+
+   private:
+    ScriptedLookups& owner_;
+    std::shared_ptr<Lookup> lookup_;
+  };
+
+  void answer(std::function<void(Lookup&)> call) {
+    std::shared_ptr<Lookup> lookup;
+    {
+      std::lock_guard lock(mutex_);
+      lookup = lookups_.back();
+    }
+    lookup->queue->async([this, lookup, call] {
+      {
+        std::lock_guard lock(mutex_);
+        if (lookup->stopped) return;
+      }
+      call(*lookup);
+    });
+  }
+
+  mutable std::mutex mutex_;
+  std::vector<std::shared_ptr<Lookup>> lookups_;
+};
+
+// A stream of its own with its recorder, for tests that set it up differently from the fixture.
+struct OwnStream {
+  OwnStream() { stream.addDelegate(recorder, &base::Queue::main()); }
+  ~OwnStream() { stream.disconnect(); }
+
+  bool waitForDisconnect() {
+    return waitUntil([&] { return !recorder->disconnects.empty(); });
+  }
+
+  ChatStream stream;
+  std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+};
+
+}  // namespace
+
+TEST_F(ChatStreamTest, WithoutHostNameTriesTheServiceRecordsInTurn) {
+  const io::SrvRecord server{server_.host(), server_.port(), 10, 0};
+  struct Case {
+    const char* name;
+    std::function<void(ScriptedLookups&)> answer;
+  };
+  const std::vector<Case> cases = {
+      {"the first record", [&](ScriptedLookups& l) { l.resolve({server}); }},
+      {"past a refused record and ones whose connect cannot start",
+       [&](ScriptedLookups& l) {
+         l.resolve({{"127.0.0.1", closedPort(), 10, 0}, {"", 5222, 10, 0},
+                    {"127.0.0.1", 0, 20, 0}, server});
+       }},
+      {"no records: the domain itself", [](ScriptedLookups& l) { l.fail(); }},
+      {"no record whose connect starts: the domain itself",
+       [](ScriptedLookups& l) { l.resolve({{"", 5222, 10, 0}, {"127.0.0.1", 0, 10, 0}}); }},
+  };
+  int connections = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedLookups lookups;
+    OwnStream own;
+    own.stream.setSrvResolverFactory(lookups.factory());
+    own.stream.setHostPort(server_.port());  // where the domain itself is reached
+    own.stream.setMyJID(*Jid::parse(std::string(kUserId) + "@127.0.0.1"));
+    ASSERT_TRUE(own.stream.connectWithTimeout(-1));
+
+    ASSERT_EQ(lookups.count(), 1u);
+    EXPECT_EQ(lookups.latest().serviceName, "_xmpp-client._tcp.127.0.0.1");
+    EXPECT_EQ(lookups.latest().timeout, 30);
+    EXPECT_EQ(own.stream.state(), STATE_XMPP_RESOLVING_SRV);
+    EXPECT_FALSE(own.stream.isDisconnected());
+    EXPECT_FALSE(own.stream.isConnected());
+
+    c.answer(lookups);
+    ASSERT_TRUE(server_.waitForConnection(++connections));
+    ASSERT_TRUE(waitUntil([&] { return own.recorder->count("didStartNegotiation") == 1; }));
+    EXPECT_EQ(own.stream.state(), STATE_XMPP_OPENING);
+    // Connected: the look-up is over.
+    EXPECT_TRUE(lookups.latest().stopped);
+    EXPECT_TRUE(own.recorder->disconnects.empty());
+    own.stream.disconnect();
+    ASSERT_TRUE(server_.waitForClientGone());
+  }
+}
+
+TEST_F(ChatStreamTest, WhenNoServiceRecordIsReachedTheConnectFailsWithTheLastError) {
+  ScriptedLookups lookups;
+  OwnStream own;
+  own.stream.setSrvResolverFactory(lookups.factory());
+  own.stream.setHostPort(server_.port());
+  own.stream.setMyJID(*Jid::parse(std::string(kUserId) + "@127.0.0.1"));
+  ASSERT_TRUE(own.stream.connectWithTimeout(-1));
+  lookups.resolve({{"127.0.0.1", closedPort(), 10, 0}, {"127.0.0.1", closedPort(), 20, 0}});
+
+  ASSERT_TRUE(own.waitForDisconnect());
+  ASSERT_TRUE(own.recorder->disconnects[0]);
+  EXPECT_EQ(own.recorder->disconnects[0]->domain, ChatSocketErrorDomain);
+  EXPECT_EQ(own.recorder->disconnects[0]->code,
+            static_cast<int64_t>(io::SocketErrorCode::ConnectionRefused));
+  EXPECT_TRUE(own.stream.isDisconnected());
+  // The records were all there was: the domain itself is not tried after them.
+  settle();
+  EXPECT_EQ(server_.connectionCount(), 0);
+  EXPECT_EQ(own.recorder->count("socketDidConnect"), 0u);
+}
+
+TEST_F(ChatStreamTest, DisconnectDuringTheLookUpEndsItAtOnce) {
+  ScriptedLookups lookups;
+  OwnStream own;
+  own.stream.setSrvResolverFactory(lookups.factory());
+  own.stream.setMyJID(*Jid::parse(std::string(kUserId) + "@127.0.0.1"));
+  ASSERT_TRUE(own.stream.connectWithTimeout(-1));
+  own.stream.disconnect();
+  EXPECT_TRUE(own.stream.isDisconnected());
+  EXPECT_TRUE(lookups.latest().stopped);
+  ASSERT_TRUE(own.waitForDisconnect());
+  EXPECT_EQ(own.recorder->disconnects[0], std::nullopt);
+  EXPECT_EQ(own.recorder->events,
+            (std::vector<std::string>{"didChangeMyJID", "willConnect", "wasToldToDisconnect",
+                                      "didDisconnect"}));
+
+  // Nothing of that connect is left to fire.
+  test::clock().advance(120);
+  settle();
+  EXPECT_EQ(own.recorder->disconnects.size(), 1u);
+  EXPECT_EQ(server_.connectionCount(), 0);
+
+  // A new connect starts a new look-up.
+  ASSERT_TRUE(own.stream.connectWithTimeout(-1));
+  EXPECT_EQ(lookups.count(), 2u);
+  EXPECT_EQ(own.stream.state(), STATE_XMPP_RESOLVING_SRV);
+}
+
+TEST_F(ChatStreamTest, FindsTheServerThroughTheDnsOrTheDomainOnceTheLookUpTimesOut) {
+  const std::string service = "_xmpp-client._tcp.127.0.0.1";
+  test::FakeDnsServer dns;
+  auto connectThroughDns = [&](OwnStream& own) {
+    own.stream.setSrvResolverFactory(
+        [&dns] { return std::make_unique<io::DnsSrvResolver>(dns.address()); });
+    own.stream.setMyJID(*Jid::parse(std::string(kUserId) + "@127.0.0.1"));
+    ASSERT_TRUE(own.stream.connectWithTimeout(-1));
+  };
+
+  {
+    SCOPED_TRACE("a record");
+    dns.answer(service, {{"127.0.0.1", server_.port(), 0, 0}});
+    OwnStream own;
+    own.stream.setHostPort(closedPort());  // the domain itself would be refused
+    connectThroughDns(own);
+    ASSERT_TRUE(server_.waitForFrames(1));
+    EXPECT_EQ(server_.frames()[0].type, 1);
+  }
+  {
+    SCOPED_TRACE("no answer within 30 s");
+    dns.reply(service, test::FakeDnsServer::Reply::Silence);
+    OwnStream own;
+    own.stream.setHostPort(server_.port());
+    connectThroughDns(own);
+    ASSERT_TRUE(dns.waitForQueries(2));
+    test::clock().advance(29.9);
+    EXPECT_EQ(own.stream.state(), STATE_XMPP_RESOLVING_SRV);
+    // The limit of the look-up; the connect that follows has its own time-out from then on.
+    test::clock().advance(0.2);
+    ASSERT_TRUE(server_.waitForConnection(2));
+    ASSERT_TRUE(server_.waitForFrames(2));
+    EXPECT_EQ(server_.frames()[1].type, 1);
+    EXPECT_EQ(server_.frames()[1].connection, 2);
+    ASSERT_TRUE(waitUntil([&] { return own.stream.state() == STATE_XMPP_OPENING; }));
+    EXPECT_TRUE(own.recorder->disconnects.empty());
+  }
+}
+
+TEST_F(ChatStreamTest, TagIsCarriedForTheOwnerOnAnyThread) {
+  EXPECT_FALSE(stream_.tag().has_value());
+  stream_.setTag(std::string("owner's note"));
+
+  // Read from a listener running on the stream's own queue, which does not wait on itself.
+  class TagReader : public ChatStreamDelegate {
+   public:
+    std::string seen;
+    void xmppStreamWillConnect(ChatStream& sender) override {
+      seen = std::any_cast<std::string>(sender.tag());
+      sender.setTag(42);
+    }
+  };
+  auto reader = std::make_shared<TagReader>();
+  stream_.addDelegate(reader, &stream_.xmppQueue());
+  connectUntilLogin();
+  EXPECT_EQ(reader->seen, "owner's note");
+  EXPECT_EQ(std::any_cast<int>(stream_.tag()), 42);
+}
+
+TEST_F(ChatStreamTest, MessageFrameAtTheStartOfAReadLogsItsSize) {
+  const std::string a = msgFrame("a");
+  const std::string b = msgFrame("bb");
+  const std::string heart = encodeChatFrame(ChatHeart{"p1"});
+  const size_t aSize = a.size() - 10;
+  struct Case {
+    const char* name;
+    std::vector<std::string> reads;
+    size_t messages;
+    std::vector<std::string> lines;
+  };
+  const std::string aAlone =
+      "b_size --->>" + std::to_string(aSize) + "--data.length---" + std::to_string(aSize);
+  const std::vector<Case> cases = {
+      {"a frame alone", {a}, 1, {aAlone}},
+      {"two frames in one read", {a + b}, 2,
+       {"b_size --->>" + std::to_string(aSize) + "--data.length---" +
+        std::to_string(a.size() + b.size() - 10)}},
+      {"a heartbeat first", {heart + a}, 1, {}},
+      {"a frame over two reads, counted when complete", {a.substr(0, 6), a.substr(6)}, 1, {aAlone}},
+  };
+  signIn();
+  base::log::setCapture(true);
+  size_t messages = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    base::log::takeCaptured();
+    for (const std::string& bytes : c.reads) {
+      server_.sendBytes(bytes);
+      settle();
+    }
+    messages += c.messages;
+    ASSERT_TRUE(waitForMessages(messages));
+    const std::string log = base::log::takeCaptured();
+    std::vector<std::string> lines;
+    for (size_t at = log.find("b_size"); at != std::string::npos; at = log.find("b_size", at + 1))
+      lines.push_back(log.substr(at, log.find('\n', at) - at));
+    EXPECT_EQ(lines, c.lines) << log;
+  }
+  base::log::setCapture(false);
+}
+
+// The chat connection over TLS, against the fake chat server speaking TLS with certificates made
+// for the test.
+class ChatStreamTlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    base::UserDefaults::standard().setString("MyUserId", kUserId);
+    base::UserDefaults::standard().setString("MyToken", kToken);
+  }
+  void TearDown() override {
+    base::UserDefaults::standard().removeObjectForKey("MyUserId");
+    base::UserDefaults::standard().removeObjectForKey("MyToken");
+    std::filesystem::remove_all(folder_);
+  }
+
+  void configure(OwnStream& own, const test::FakeChatServer& server, std::string caFile) {
+    own.stream.setUsesTls(true);
+    own.stream.setTlsCaFile(std::move(caFile));
+    own.stream.setHostName(server.host());
+    own.stream.setHostPort(server.port());
+    own.stream.setMyJID(*Jid::parse(std::string(kUserId) + "@" + kDomain));
+  }
+
+  const std::filesystem::path folder_ = test::temporaryHome() / "tls-chat";
+  test::TestCertificateAuthority trusted_{"trusted", folder_};
+  test::TestCertificateAuthority stranger_{"stranger", folder_};
+};
+
+TEST_F(ChatStreamTlsTest, SignsInAndChatsOverTlsWithATrustedCertificate) {
+  const auto issued = trusted_.issue("chat", {"localhost"}, {"127.0.0.1"});
+  test::FakeChatServer server(test::FakeChatServer::Tls{issued.chainFile, issued.keyFile});
+  OwnStream own;
+  configure(own, server, trusted_.certificateFile());
+  ASSERT_TRUE(own.stream.connectWithTimeout(-1));
+
+  ASSERT_TRUE(server.waitForFrames(1));
+  const std::optional<ChatLogin> login = decodeChatLogin(server.frames()[0].body);
+  ASSERT_TRUE(login);
+  EXPECT_EQ(login->password, kToken);
+  server.sendFrame(2, encodeChatBody(signInAnswer(0, {chatMsg("kept")})));
+  ASSERT_TRUE(waitUntil([&] { return own.recorder->messages.size() == 1; }));
+  EXPECT_TRUE(own.stream.isConnected());
+
+  MessageStanza message;
+  message.setId("over-tls");
+  message.setBody("sealed");
+  own.stream.sendElement(message);
+  ASSERT_TRUE(server.waitForFrames(2));
+  EXPECT_EQ(decodeChatMsg(server.frames()[1].body)->body, "sealed");
+  EXPECT_EQ(server.failedHandshakes(), 0);
+}
+
+TEST_F(ChatStreamTlsTest, RefusesAServerItCannotTrustLikeAFailedConnect) {
+  const auto good = trusted_.issue("good", {"localhost"}, {"127.0.0.1"});
+  struct Case {
+    const char* name;
+    std::optional<test::FakeChatServer::Tls> served;  // none: the server speaks plain TCP
+    std::string caFile;
+  };
+  const auto tls = [](const test::TestCertificateAuthority::Issued& issued) {
+    return std::optional(test::FakeChatServer::Tls{issued.chainFile, issued.keyFile});
+  };
+  const std::vector<Case> cases = {
+      {"signed by an authority it does not trust",
+       tls(stranger_.issue("chat", {"localhost"}, {"127.0.0.1"})), trusted_.certificateFile()},
+      {"checked against the system's store", tls(good), ""},
+      {"naming another host", tls(trusted_.issue("other", {"chat.elsewhere.test"}, {})),
+       trusted_.certificateFile()},
+      {"a server without TLS", std::nullopt, trusted_.certificateFile()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::FakeChatServer server(c.served);
+    OwnStream own;
+    configure(own, server, c.caFile);
+    ASSERT_TRUE(own.stream.connectWithTimeout(-1));
+    ASSERT_TRUE(own.waitForDisconnect());
+    ASSERT_TRUE(own.recorder->disconnects[0]);
+    EXPECT_EQ(own.recorder->disconnects[0]->domain, ChatSocketErrorDomain);
+    EXPECT_EQ(own.recorder->disconnects[0]->code,
+              static_cast<int64_t>(io::SocketErrorCode::TlsFailed))
+        << own.recorder->disconnects[0]->localizedDescription;
+    EXPECT_EQ(own.recorder->events,
+              (std::vector<std::string>{"didChangeMyJID", "willConnect", "didDisconnect"}));
+    EXPECT_TRUE(own.stream.isDisconnected());
+    // The sign-in, token and all, never went out.
+    if (c.served) {
+      EXPECT_TRUE(server.waitForFailedHandshakes(1));
+    }
+    EXPECT_TRUE(server.frames().empty());
+  }
+}
+
+TEST_F(ChatStreamTlsTest, SettingsAreReadFromTheEnvironmentAtCreation) {
+  struct Case {
+    const char* tls;  // nullptr: not set
+    const char* caFile;
+    bool usesTls;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, false}, {"", nullptr, false},       {"0", nullptr, false},
+      {"false", nullptr, false}, {"1", nullptr, true},       {"TRUE", nullptr, true},
+      {"on", "/etc/zorvi/chat-ca.pem", true},                {"yes", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tls ? c.tls : "(unset)");
+    if (c.tls) {
+      setenv(ChatStream::kTlsVariable, c.tls, 1);
+    } else {
+      unsetenv(ChatStream::kTlsVariable);
+    }
+    if (c.caFile) {
+      setenv(ChatStream::kTlsCaFileVariable, c.caFile, 1);
+    } else {
+      unsetenv(ChatStream::kTlsCaFileVariable);
+    }
+    ChatStream stream;
+    EXPECT_EQ(stream.usesTls(), c.usesTls);
+    EXPECT_EQ(stream.tlsCaFile(), c.caFile ? c.caFile : "");
+  }
+  unsetenv(ChatStream::kTlsVariable);
+  unsetenv(ChatStream::kTlsCaFileVariable);
+}

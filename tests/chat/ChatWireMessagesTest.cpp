@@ -1,11 +1,16 @@
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include <google/protobuf/stubs/logging.h>
 #include <gtest/gtest.h>
 
+#include "base/Text.h"
 #include "chat/WireBytes.h"
 #include "chat/transport/ChatFrame.h"
 #include "chat/transport/ChatWireMessages.h"
+#include "chat/transport/ZorviRoot.pb.h"
 
 namespace {
 
@@ -217,6 +222,203 @@ TEST(ChatWireMessages, EveryMessageSurvivesARoundTrip) {
   ASSERT_TRUE(frame);
   EXPECT_EQ(frame->type, static_cast<int32_t>(ChatFrameType::Msg));
   EXPECT_EQ(decodeChatMsg(frame->body), full);
+}
+
+// ---- The reader against the generated parser ----
+//
+// Received bodies are read without the generated classes; whatever bytes arrive, the reader has
+// to accept exactly what they accept and give the same fields. Texts that are not UTF-8 (as ICU
+// reads them) are the one difference: present and empty.
+
+namespace wire = zorvi::chat;
+
+std::string receivedText(const std::string& bytes) {
+  return base::toUtf8(base::toUtf16(bytes)) == bytes ? bytes : std::string();
+}
+
+std::optional<std::string> receivedText(bool present, const std::string& bytes) {
+  if (!present) return std::nullopt;
+  return receivedText(bytes);
+}
+
+template <class Message>
+bool generatedParse(Message& message, std::string_view body) {
+  return message.ParsePartialFromArray(body.data(), static_cast<int>(body.size())) &&
+         message.IsInitialized();
+}
+
+ChatMsg expectedMsg(const wire::Msg& in) {
+  return ChatMsg{receivedText(in.msgid()),
+                 receivedText(in.has_serverid(), in.serverid()),
+                 receivedText(in.from()),
+                 receivedText(in.touser()),
+                 receivedText(in.msgtype()),
+                 receivedText(in.has_groupid(), in.groupid()),
+                 receivedText(in.msgtime()),
+                 receivedText(in.has_serialnum(), in.serialnum()),
+                 receivedText(in.has_number(), in.number()),
+                 receivedText(in.body()),
+                 receivedText(in.has_payload(), in.payload()),
+                 receivedText(in.has_resv1(), in.resv1()),
+                 receivedText(in.has_resv2(), in.resv2()),
+                 receivedText(in.has_resv3(), in.resv3())};
+}
+
+std::optional<ChatMsg> generatedMsg(std::string_view body) {
+  wire::Msg in;
+  if (!generatedParse(in, body)) return std::nullopt;
+  return expectedMsg(in);
+}
+
+std::optional<ChatOfflineMsg> generatedOfflineMsg(std::string_view body) {
+  wire::OfflineMsg in;
+  if (!generatedParse(in, body)) return std::nullopt;
+  ChatOfflineMsg answer;
+  answer.status = in.status();
+  answer.jid = receivedText(in.has_jid(), in.jid());
+  for (const wire::Msg& msg : in.msg()) answer.msg.push_back(expectedMsg(msg));
+  answer.resv1 = receivedText(in.has_resv1(), in.resv1());
+  answer.resv2 = receivedText(in.has_resv2(), in.resv2());
+  answer.resv3 = receivedText(in.has_resv3(), in.resv3());
+  return answer;
+}
+
+std::optional<ChatLogin> generatedLogin(std::string_view body) {
+  wire::Login in;
+  if (!generatedParse(in, body)) return std::nullopt;
+  return ChatLogin{receivedText(in.server()),
+                   receivedText(in.user()),
+                   receivedText(in.password()),
+                   receivedText(in.resource()),
+                   receivedText(in.has_resv1(), in.resv1()),
+                   receivedText(in.has_resv2(), in.resv2()),
+                   receivedText(in.has_resv3(), in.resv3())};
+}
+
+std::optional<ChatHeart> generatedHeart(std::string_view body) {
+  wire::Heart in;
+  if (!generatedParse(in, body)) return std::nullopt;
+  return ChatHeart{receivedText(in.time())};
+}
+
+// Every kind of body read both ways; false (with the bytes reported) at the first difference.
+bool readsAsTheGeneratedParser(std::string_view body) {
+  const bool same = decodeChatMsg(body) == generatedMsg(body) &&
+                    decodeChatOfflineMsg(body) == generatedOfflineMsg(body) &&
+                    decodeChatLogin(body) == generatedLogin(body) &&
+                    decodeChatHeart(body) == generatedHeart(body);
+  if (!same) ADD_FAILURE() << "read differently: " << hexOf(body);
+  return same;
+}
+
+// A length-delimited field of any length.
+std::string longField(uint8_t tag, std::string_view value) {
+  std::string out(1, static_cast<char>(tag));
+  for (size_t length = value.size(); ; length >>= 7) {
+    out.push_back(static_cast<char>((length & 0x7F) | (length >= 0x80 ? 0x80 : 0)));
+    if (length < 0x80) break;
+  }
+  return out.append(value);
+}
+
+// `count` start-group tags of field 15 and then, when `closed`, their end-group tags.
+std::string nestedGroups(int count, bool closed = true) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += bytesFromHex("7B");
+  if (closed)
+    for (int i = 0; i < count; ++i) out += bytesFromHex("7C");
+  return out;
+}
+
+TEST(ChatWireReader, AcceptsAndRejectsWhatTheGeneratedParserDoes) {
+  // The generated parser complains of text that is not UTF-8 in debug builds.
+  google::protobuf::LogSilencer quiet;
+  const std::string msg = requiredMsgFieldsButBody() + lengthField(0x52, "b");
+  const std::string heart = lengthField(0x0A, "p1");
+  const std::vector<std::string> bodies = {
+      msg,
+      // Tags in more bytes than they need, up to the five a tag may take, and one more.
+      bytesFromHex("8A 00 01 61") + msg.substr(3),
+      bytesFromHex("8A 80 80 80 00 01 61") + msg.substr(3),
+      bytesFromHex("8A 80 80 80 80 00 01 61") + msg.substr(3),
+      bytesFromHex("8A 80 80 80 70 01 61") + msg.substr(3),
+      // Lengths in more bytes than they need; the fifth byte of a length above 2 GiB.
+      bytesFromHex("0A 81 00 61") + msg.substr(3),
+      bytesFromHex("0A 81 80 80 80 00 61") + msg.substr(3),
+      bytesFromHex("0A 81 80 80 80 08 61") + msg.substr(3),
+      // Field number 0 under each wire type.
+      msg + bytesFromHex("01 00 00 00 00 00 00 00 00"),
+      msg + bytesFromHex("02 00"),
+      msg + bytesFromHex("03 04"),
+      msg + bytesFromHex("05 00 00 00 00"),
+      // Unknown fields of every wire type, the largest field number, a known number with
+      // another wire type.
+      msg + bytesFromHex("79 01 02 03 04 05 06 07 08 7D 01 02 03 04 F8 FF FF FF 0F 2A"),
+      msg + bytesFromHex("0D 01 02 03 04"),
+      msg + bytesFromHex("0B 0C"),
+      // Groups: skipped with what they hold; closed by another field's end; left open; closed
+      // where none was opened; nested as deep as the parser goes, and one deeper.
+      msg + bytesFromHex("7B 08 01 0A 01 61 7B 7C 7C"),
+      msg + bytesFromHex("7B 84 01"),
+      msg + bytesFromHex("7B 08 01"),
+      msg + bytesFromHex("7C"),
+      msg + nestedGroups(100),
+      msg + nestedGroups(101),
+      msg + nestedGroups(3, false),
+      // Sign-in answers: a kept message that is cut short, that holds a group at the depth
+      // limit, or that is not a message; a status in ten bytes, as a fixed32 and given twice.
+      bytesFromHex("08 00 1A 05") + msg.substr(0, 3),
+      bytesFromHex("08 00") + longField(0x1A, msg + nestedGroups(98)),
+      bytesFromHex("08 00") + longField(0x1A, msg + nestedGroups(99)),
+      bytesFromHex("08 00") + longField(0x1A, msg + nestedGroups(100)),
+      bytesFromHex("08 00 1A 02 61 62"),
+      bytesFromHex("08 80 80 80 80 80 80 80 80 80 01"),
+      bytesFromHex("0D 00 00 00 00"),
+      bytesFromHex("08 01 08 00"),
+      heart,
+      heart + heart.substr(0, 2),
+      lengthField(0x0A, "s") + lengthField(0x12, "u") + lengthField(0x1A, "p") +
+          lengthField(0x22, "r") + lengthField(0x3A, "x"),
+  };
+  for (const std::string& body : bodies) {
+    if (!readsAsTheGeneratedParser(body)) break;
+  }
+}
+
+// Small changes to well-formed bodies (bytes changed, added, dropped, repeated, the end cut off)
+// reach the corners no list of cases thinks of. The seed is fixed, so a failure repeats.
+TEST(ChatWireReader, ReadsDamagedBodiesAsTheGeneratedParserDoes) {
+  google::protobuf::LogSilencer quiet;
+  ChatOfflineMsg answer;
+  answer.status = 0;
+  answer.jid = "1001@chat.zorvi/123";
+  answer.msg = {emptyMsg(), ChatMsg{"m", "s", "f", "t", "k", "g", "1", "2", "3", "正文", "{}",
+                                    "", "", ""}};
+  const std::vector<std::string> seeds = {
+      encodeChatBody(answer.msg[1]),
+      encodeChatBody(answer),
+      encodeChatBody(ChatLogin{"chat.zorvi", "1001", "token", "123", "", "", ""}),
+      encodeChatBody(ChatHeart{"A1B2"}),
+      requiredMsgFieldsButBody() + bytesFromHex("7B 08 01 7C 52 02 C3 A9 78 01 02 03 04 05 06 07 08"),
+  };
+  std::mt19937 random(20240611);
+  auto below = [&](size_t bound) { return std::uniform_int_distribution<size_t>(0, bound - 1)(random); };
+  for (const std::string& seed : seeds) {
+    for (int round = 0; round < 3000; ++round) {
+      std::string body = seed;
+      for (int change = 1 + int(below(3)); change > 0 && !body.empty(); --change) {
+        const size_t at = below(body.size());
+        switch (below(5)) {
+          case 0: body[at] = static_cast<char>(below(256)); break;
+          case 1: body.insert(body.begin() + at, static_cast<char>(below(256))); break;
+          case 2: body.erase(at, 1); break;
+          case 3: body.insert(at, body.substr(at, 1 + below(8))); break;
+          default: body.resize(at); break;
+        }
+      }
+      if (!readsAsTheGeneratedParser(body)) return;
+    }
+  }
 }
 
 }  // namespace

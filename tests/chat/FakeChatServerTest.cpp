@@ -1,5 +1,6 @@
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "chat/transport/ChatWireMessages.h"
 #include "io/TcpSocket.h"
 #include "support/FakeChatServer.h"
+#include "support/TestCertificateAuthority.h"
+#include "support/TestEnvironment.h"
 
 namespace {
 
@@ -24,10 +27,17 @@ class Client : public io::TcpSocketDelegate {
   ~Client() override { socket_.setDelegate(nullptr, nullptr); }
 
   void connect() {
-    ASSERT_EQ(socket_.connect(server_.host(), server_.port(), 1.0), std::nullopt);
-    std::unique_lock lock(mutex_);
-    ASSERT_TRUE(changed_.wait_for(lock, 2s, [&] { return connected_; }));
+    startConnect();
+    ASSERT_TRUE(waitForConnect());
   }
+  void startConnect() {
+    ASSERT_EQ(socket_.connect(server_.host(), server_.port(), 1.0), std::nullopt);
+  }
+  bool waitForConnect(std::chrono::milliseconds limit = 2s) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, limit, [&] { return connected_; });
+  }
+  void useTls(const std::string& caFile) { socket_.setTls(io::TlsSettings{caFile}); }
   void write(std::string bytes) { socket_.write(std::move(bytes)); }
 
   bool waitForFrames(size_t count, std::chrono::milliseconds limit = 2s) {
@@ -152,6 +162,57 @@ TEST_F(FakeChatServerTest, ABrokenHeaderClosesTheConnection) {
   EXPECT_TRUE(client_.waitForDisconnect());
   EXPECT_TRUE(server_.sawBrokenHeader());
   EXPECT_EQ(server_.frames().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+class FakeChatServerTlsTest : public ::testing::Test {
+ protected:
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  const std::filesystem::path folder_ = test::temporaryHome() / "tls-fake-chat";
+  test::TestCertificateAuthority authority_{"fake-chat", folder_};
+  const test::TestCertificateAuthority::Issued issued_ =
+      authority_.issue("server", {"localhost"}, {"127.0.0.1"});
+  test::FakeChatServer server_{test::FakeChatServer::Tls{issued_.chainFile, issued_.keyFile}};
+};
+
+TEST_F(FakeChatServerTlsTest, SpeaksFramesInsideTheSessionOnceResumed) {
+  // Stalled, it does not even finish the handshake of a new connection.
+  server_.stall();
+  Client client(server_);
+  client.useTls(authority_.certificateFile());
+  client.startConnect();
+  ASSERT_TRUE(server_.waitForConnection(1));
+  EXPECT_FALSE(client.waitForConnect(100ms));
+  server_.resume();
+  ASSERT_TRUE(client.waitForConnect());
+
+  const ChatHeart heart{"sealed-ping"};
+  const std::string frame = encodeChatFrame(heart);
+  client.write(frame.substr(0, 7));
+  client.write(frame.substr(7));
+  ASSERT_TRUE(server_.waitForFrames(1));
+  EXPECT_EQ(server_.frames(), (std::vector<Frame>{{4, encodeChatBody(heart), 1}}));
+  ASSERT_TRUE(client.waitForFrames(1));
+  EXPECT_EQ(client.frames(), (std::vector<ChatFrame>{{4, encodeChatBody(heart)}}));
+  server_.sendFrame(9, "to the client");
+  ASSERT_TRUE(client.waitForFrames(2));
+  EXPECT_EQ(client.frames()[1], (ChatFrame{9, "to the client"}));
+  EXPECT_EQ(server_.failedHandshakes(), 0);
+}
+
+TEST_F(FakeChatServerTlsTest, AClientWithoutTlsIsTurnedAwayUnread) {
+  Client client(server_);
+  client.connect();
+  client.write(encodeChatFrame(ChatLogin{"chat.zorvi", "1001", "token", "123456789101112", "",
+                                         "", ""}));
+  ASSERT_TRUE(server_.waitForFailedHandshakes(1));
+  EXPECT_TRUE(client.waitForDisconnect());
+  EXPECT_TRUE(server_.frames().empty());
+  EXPECT_FALSE(server_.sawBrokenHeader());
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "base/Clock.h"
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
+#include "base/Queue.h"
+#include "base/RunLoop.h"
 #include "chat/transport/MessageAckService.h"
 #include "store/LocalStoreFixture.h"
 #include "support/TestEnvironment.h"
@@ -111,6 +113,27 @@ TEST_F(MessageAckTimeoutTest, AReceiptInTimeMeansNoFailureAndEachSendingIsWatche
   EXPECT_EQ(tracker_->pendingCount(), 0u);
   test::clock().advance(120.0);
   EXPECT_EQ(failures_.size(), 2u);
+}
+
+TEST_F(MessageAckTimeoutTest, MadeOnAnotherQueueItStillTimesOutOnTheMainThread) {
+  auto maker = base::Queue::createSerial("ack.maker");
+  maker->sync([this] { tracker_ = std::make_unique<MessageAckService>(); });
+  std::vector<bool> onMainThread;
+  base::NotificationCenter::defaultCenter().addObserver(
+      &onMainThread, "messageAck", nullptr, [&](const base::Notification&) {
+        onMainThread.push_back(base::RunLoop::main().isCurrent());
+      });
+  put("DSCommonMsgs", {{"messageuuid", "Q1"}, {"sender", "you"}, {"receiver", "20002"},
+                       {"msgContent", "hi"}, {"status", "2"}});
+  tracker_->addMessage(message("Q1"));
+
+  test::clock().advance(62.0);
+  ASSERT_EQ(failuresOf("Q1").size(), 1u);
+  EXPECT_EQ(onMainThread, std::vector<bool>{true});
+  EXPECT_EQ(all("DSCommonMsgs", store::same("messageuuid", "Q1"))[0]->text("status"), "0");
+  base::NotificationCenter::defaultCenter().removeObserver(&onMainThread);
+  // Before the queue that made it goes.
+  tracker_.reset();
 }
 
 TEST_F(MessageAckTimeoutTest, ATimeOutMarksTheStoredMessageFailedUnlessItWasDelivered) {

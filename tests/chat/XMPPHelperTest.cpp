@@ -1,6 +1,8 @@
+#include <cmath>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include "base/Clock.h"
 #include "chat/transport/ChatMessageMapping.h"
 #include "chat/transport/ReconnectModule.h"
+#include "io/Reachability.h"
 #include "ChatOwnerFixture.h"
 
 namespace {
@@ -52,10 +55,10 @@ TEST_F(ChatOwnerTest, ConnectAsksForTheAddressStoresItAndSignsIn) {
     EXPECT_TRUE(request.contains(field)) << field;
 
   auto& defaults = base::UserDefaults::standard();
-  EXPECT_EQ(defaults.stringForKey("host"), "127.0.0.1:7777");
+  EXPECT_EQ(defaults.stringForKey("host"), addressOfAnswer(1));
   EXPECT_EQ(defaults.stringForKey("domain"), kDomain);
 
-  // The port after ":" is ignored: the stream went to its own port (the fake's).
+  // The port after ":" is ignored: the stream went to its own port (the fake's, not 7001).
   const auto logins = framesOfType(1);
   ASSERT_EQ(logins.size(), 1u);
   auto login = decodeChatLogin(logins[0].body);
@@ -77,7 +80,7 @@ TEST_F(ChatOwnerTest, ConnectAsksForTheAddressStoresItAndSignsIn) {
 }
 
 TEST_F(ChatOwnerTest, ConnectWhileAConnectIsUnderWayAsksNothingMore) {
-  signInStatus_.reset();  // the sign-in stays unanswered
+  signIn_ = SignIn::Ignore;
   EXPECT_TRUE(helper_->connect());
   settle();
   ASSERT_EQ(server_.connectionCount(), 1);
@@ -117,7 +120,7 @@ TEST_F(ChatOwnerTest, SendsOnlyWhileSignedIn) {
 
   EXPECT_FALSE(helper_->sendMessage(message));
 
-  signInStatus_.reset();
+  signIn_ = SignIn::Ignore;
   helper_->connect();
   settle();
   EXPECT_FALSE(helper_->sendMessage(message));  // opening: not yet signed in
@@ -126,7 +129,7 @@ TEST_F(ChatOwnerTest, SendsOnlyWhileSignedIn) {
 
   helper_->disconnect();
   settle();
-  signInStatus_ = 0;
+  signIn_ = SignIn::Accept;
   advance(3);  // the reconnect module brings the stream back
   ASSERT_TRUE(helper_->isConnected());
 
@@ -164,7 +167,7 @@ TEST_F(ChatOwnerTest, KeptMessagesReachTheirHandlersAndDroppedOnesLeaveNoTrace) 
       {"id null", chatMsg("null", "20002@chat.zorvi", "normalchat"), false},
       {"no sender", chatMsg("d3", "", "normalchat"), false},
       {"group number without id", chatMsg("", "20003@chat.zorvi", "newGroupMsgNumber"), true},
-      {"sender without @", chatMsg("k2", "20004", "normalchat"), true},
+      {"sender without @", chatMsg("k2", "20004", "somethingOld"), true},
       {"ordinary", chatMsg("k3", "20005@chat.zorvi", "somethingNew"), true},
   };
   for (const auto& c : cases) serverSends(c.msg);
@@ -288,7 +291,7 @@ TEST(MessageDictionaryTest, MissingTimeIsTheArrivalTimeAndEveryKeyIsThere) {
 TEST_F(ChatOwnerTest, ALossInTheForegroundAsksAgainAtOnceAndTheModuleTriesAfterTwoSeconds) {
   signIn();
   answers116_ = false;  // the immediate path gets no address this time
-  server_.dropConnection();
+  serverDrops();
   settle();
   EXPECT_EQ(postedCount("Notification_disconnect"), 1);
   EXPECT_EQ(requestCount(), 2u);
@@ -304,7 +307,7 @@ TEST_F(ChatOwnerTest, ALossInTheForegroundAsksAgainAtOnceAndTheModuleTriesAfterT
   EXPECT_TRUE(helper_->isConnected());
 
   // Signed in again: the module's later ticks find it connected and do nothing.
-  advance(25, 5);
+  advance(25);
   EXPECT_EQ(server_.connectionCount(), 2);
 }
 
@@ -316,7 +319,7 @@ TEST_F(ChatOwnerTest, ADisconnectInTheBackgroundStopsReconnecting) {
   EXPECT_EQ(postedCount("Notification_disconnect"), 1);
   EXPECT_EQ(requestCount(), 1u);
   EXPECT_FALSE(helper_->xmppReconnect()->isArmed());
-  advance(60, 5);
+  advance(60);
   EXPECT_EQ(server_.connectionCount(), 1);
   EXPECT_EQ(requestCount(), 1u);
 
@@ -328,37 +331,76 @@ TEST_F(ChatOwnerTest, ADisconnectInTheBackgroundStopsReconnecting) {
   EXPECT_TRUE(helper_->isConnected());
 }
 
-TEST_F(ChatOwnerTest, ARefusedSignInBacksOffInsteadOfLooping) {
-  signInStatus_ = 1;
+// Every way a connection can end before its sign-in went through.
+struct EarlyEnd {
+  const char* name;
+  ChatOwnerTest::SignIn signIn;
+  bool nothingListening;
+  std::string_view errorDomain;
+};
+
+class ChatOwnerEarlyEndTest : public ChatOwnerTest,
+                              public ::testing::WithParamInterface<EarlyEnd> {};
+
+// Asking again at once would loop as fast as the server refuses; instead nothing is asked at
+// once and the tries come later and later, with the address asked for last.
+TEST_P(ChatOwnerEarlyEndTest, IsTriedAgainLaterAndLaterWithoutAskingForTheAddress) {
+  const EarlyEnd& end = GetParam();
+  if (end.nothingListening) {
+    uint16_t closedPort = 0;
+    {
+      test::FakeChatServer gone;
+      closedPort = gone.port();
+    }
+    helper_->xmppStream()->setHostPort(closedPort);
+  }
+  signIn_ = end.signIn;
   helper_->connect();
-  settle();
-  ASSERT_EQ(server_.connectionCount(), 1);
+  advance(130);
+
+  const auto& connects = events_->connectTimes;
+  const auto& ends = events_->ends;
+  ASSERT_GE(connects.size(), 6u);
+  ASSERT_GE(ends.size(), 6u);
+  for (const auto& ended : ends) {
+    ASSERT_TRUE(ended.error);
+    EXPECT_EQ(ended.error->domain, end.errorDomain) << ended.error->localizedDescription;
+  }
   EXPECT_EQ(postedCount("connectSuccess"), 0);
-  // No immediate retry.
   EXPECT_EQ(requestCount(), 1u);
-  advance(1.5);
-  EXPECT_EQ(server_.connectionCount(), 1);
+  // From each end to the next try: 2 s, then twice the wait before.
+  std::vector<double> waits;
+  for (size_t i = 0; i < 5; ++i)
+    waits.push_back(std::round((connects[i + 1] - ends[i].at) * 1e6) / 1e6);
+  EXPECT_EQ(waits, (std::vector<double>{2, 4, 8, 16, 32}));
 
-  // Ever rarer: a tight loop would have made hundreds of connections in two minutes.
-  advance(120, 1);
-  const int connections = server_.connectionCount();
-  EXPECT_GE(connections, 3);
-  EXPECT_LE(connections, 14);
-  EXPECT_LE(requestCount(), 8u);
-
-  // A sign-in that is accepted again brings back the plain timings.
-  signInStatus_ = 0;
-  advance(70, 1);
+  // A sign-in that goes through again brings back the plain timings: a loss asks at once, and
+  // the module tries 2 s later.
+  signIn_ = SignIn::Accept;
+  helper_->xmppStream()->setHostPort(server_.port());
+  advance(70);
   ASSERT_TRUE(helper_->isConnected());
-  const size_t requests = requestCount();
+  EXPECT_EQ(requestCount(), 1u);
   answers116_ = false;
-  server_.dropConnection();
+  serverDrops();
   settle();
-  EXPECT_EQ(requestCount(), requests + 1);  // at once
+  EXPECT_EQ(requestCount(), 2u);
   const int before = server_.connectionCount();
   advance(2);
-  EXPECT_EQ(server_.connectionCount(), before + 1);  // the module, 2 s later
+  EXPECT_EQ(server_.connectionCount(), before + 1);
+  EXPECT_TRUE(helper_->isConnected());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, ChatOwnerEarlyEndTest,
+    ::testing::Values(
+        EarlyEnd{"RefusedSignIn", ChatOwnerTest::SignIn::Refuse, false, ChatStreamErrorDomain},
+        EarlyEnd{"ClosedBeforeTheAnswer", ChatOwnerTest::SignIn::Close, false,
+                 ChatSocketErrorDomain},
+        EarlyEnd{"NoAnswerInTime", ChatOwnerTest::SignIn::Ignore, false, ChatSocketErrorDomain},
+        EarlyEnd{"NothingListening", ChatOwnerTest::SignIn::Accept, true,
+                 ChatSocketErrorDomain}),
+    [](const ::testing::TestParamInfo<EarlyEnd>& info) { return std::string(info.param.name); });
 
 // The reconnect module on its own, with a stream that records connect calls and never connects.
 class RecordingStream : public GameXmppStream {
@@ -419,7 +461,7 @@ TEST_F(ChatOwnerTest, SilenceOfThirtySecondsSendsAPingAndFiveWithoutAnswerClose)
   advance(1.5);
   EXPECT_EQ(framesOfType(4).size(), 2u);
 
-  server_.setAnswersHeartbeats(false);
+  setAnswersHeartbeats(false);
   advance(29.5);
   ASSERT_EQ(framesOfType(4).size(), 3u);
   advance(4.5);
@@ -434,7 +476,7 @@ TEST_F(ChatOwnerTest, SilenceOfThirtySecondsSendsAPingAndFiveWithoutAnswerClose)
 
 TEST_F(ChatOwnerTest, TheBecomeActivePingClosesWhenUnanswered) {
   signIn();
-  server_.setAnswersHeartbeats(false);
+  setAnswersHeartbeats(false);
   helper_->setIsBackground(true);  // keeps the owner from reconnecting, to look at the close
   helper_->xmppPing()->sendPingToServerWithTimeout(2);
   settle();
@@ -448,23 +490,60 @@ TEST_F(ChatOwnerTest, TheBecomeActivePingClosesWhenUnanswered) {
 // ---- Network reachability ----
 
 TEST_F(ChatOwnerTest, LosingTheNetworkClosesAndItsReturnConnects) {
+  auto monitor = std::make_shared<io::Reachability>();
   signIn();
-  auto& center = base::NotificationCenter::defaultCenter();
-  answers116_ = false;  // no network, no address
-  center.post(std::string(kReachabilityChangedNotification), nullptr, Json{{"status", 0}});
+  answers116_ = false;  // the attempt right after the loss gets no address
+  monitor->setStatusForTesting(io::NetworkStatus::NotReachable);
   EXPECT_FALSE(helper_->isConnected());
   settle();
   EXPECT_EQ(postedCount("Notification_disconnect"), 1);
+  EXPECT_EQ(requestCount(), 2u);
 
   answers116_ = true;
-  const size_t before = requestCount();
-  center.post(std::string(kReachabilityChangedNotification), nullptr, Json{{"status", 2}});
+  monitor->setStatusForTesting(io::NetworkStatus::ReachableViaWiFi);
   settle();
-  EXPECT_EQ(requestCount(), before + 1);
+  EXPECT_EQ(requestCount(), 3u);
   EXPECT_TRUE(helper_->isConnected());
+  EXPECT_EQ(server_.connectionCount(), 2);
 
-  // Reachable while signed in: nothing to do.
-  center.post(std::string(kReachabilityChangedNotification), nullptr, Json{{"status", 1}});
-  settle();
-  EXPECT_EQ(requestCount(), before + 1);
+  // Reachable while signed in: the connection stays as it is.
+  for (auto status : {io::NetworkStatus::ReachableViaWiFi, io::NetworkStatus::ReachableViaWWAN}) {
+    monitor->setStatusForTesting(status);
+    settle();
+  }
+  EXPECT_EQ(requestCount(), 3u);
+  EXPECT_EQ(server_.connectionCount(), 2);
+  EXPECT_EQ(events_->ends.size(), 1u);
+  EXPECT_TRUE(helper_->isConnected());
+}
+
+TEST_F(ChatOwnerTest, TheNetworkComingBackConnectsASignedInUserInTheForegroundOrNot) {
+  struct Case {
+    const char* name;
+    bool background;
+    bool signedIn;
+  };
+  const std::vector<Case> cases = {
+      {"foreground", false, true}, {"background", true, true}, {"signed out", false, false}};
+  auto monitor = std::make_shared<io::Reachability>();
+  size_t requests = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    monitor->setStatusForTesting(io::NetworkStatus::NotReachable);
+    settle();
+    helper_->setIsBackground(c.background);
+    if (!c.signedIn) base::UserDefaults::standard().removeObjectForKey("MyToken");
+    ASSERT_TRUE(helper_->isDisconnected());
+
+    monitor->setStatusForTesting(io::NetworkStatus::ReachableViaWiFi);
+    settle();
+    requests += c.signedIn;
+    EXPECT_EQ(requestCount(), requests);
+    EXPECT_EQ(helper_->isConnected(), c.signedIn);
+
+    // Leaves the next case a closed connection and no reconnect on the way.
+    helper_->setIsBackground(true);
+    helper_->disconnect();
+    settle();
+  }
 }

@@ -1,15 +1,50 @@
 // The daily and channel news pulls against the fake application server: what is stored and
 // acknowledged, how a pending acknowledgement goes again, and whose it is.
 
+#include <sqlite3.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "db/Store.h"
 #include "net/PullFixture.h"
 
 namespace {
 
 using Json = base::Json;
 using Answer = test::FakeAppServer::Answer;
+
+// Makes the signed-in user's database refuse the inserts into a table that match a condition, as
+// a full disk would, until it goes out of scope.
+class RefusedInserts {
+ public:
+  RefusedInserts(const std::string& table, const std::string& condition)
+      : path_(store::current()->path()) {
+    run(fmt::format("CREATE TRIGGER refused_inserts BEFORE INSERT ON \"{}\" WHEN {} "
+                    "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                    table, condition));
+  }
+  ~RefusedInserts() { run("DROP TRIGGER IF EXISTS refused_inserts"); }
+  RefusedInserts(const RefusedInserts&) = delete;
+  RefusedInserts& operator=(const RefusedInserts&) = delete;
+
+ private:
+  void run(const std::string& sql) const {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 2000);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
+        << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+  }
+
+  std::filesystem::path path_;
+};
 
 class NewsAcksTest : public PullTest {
  protected:
@@ -108,6 +143,76 @@ TEST_F(NewsAcksTest, PendingAcknowledgementsGoAgainUntilOneSucceeds) {
   EXPECT_EQ(sentIds("365", "infoIds"), (std::vector<std::string>{"11,12,13", "11,12,13",
                                                                  "11,12,13"}));
   EXPECT_EQ(server_.requests("315").size(), 1u);
+}
+
+TEST_F(NewsAcksTest, OnlyGamesWhoseNewsWereStoredAreAcknowledged) {
+  struct Case {
+    const char* name;
+    std::string refused;  // which news items the store refuses
+    std::string acknowledged;
+    std::vector<std::string> shown;
+  };
+  const std::vector<Case> cases = {
+      {"one game's item is refused", "NEW.msgcontent = 'third'", "1", {"second", "first"}},
+      {"every item is refused", "1", "", {}},
+  };
+  server_.answer("314", Answer::entity(""));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    signInAs(kUser);
+    posted_.clear();
+    infos_.clear();
+    for (auto token : tokens_) base::NotificationCenter::defaultCenter().removeObserver(token);
+    tokens_.clear();
+    watch({"newsMessage"});
+    const size_t pulls315 = server_.requests("315").size();
+    const size_t acks = server_.requests("314").size();
+    server_.answerOnce("315", Answer::entity(dailyNews()));
+    {
+      RefusedInserts refused("DSNewsMsgs", c.refused);
+      pulls().requestNewDalyNews();
+      ASSERT_TRUE(server_.waitForRequests("315", pulls315 + 1));
+      if (!c.acknowledged.empty()) {
+        ASSERT_TRUE(server_.waitForRequests("314", acks + 1));
+      }
+      settle();
+    }
+
+    const auto sent = sentIds("314", "gameids");
+    EXPECT_EQ(std::vector<std::string>(sent.begin() + static_cast<std::ptrdiff_t>(acks), sent.end()),
+              c.acknowledged.empty() ? std::vector<std::string>{}
+                                     : std::vector<std::string>{c.acknowledged});
+    EXPECT_EQ(pending(PullMsgManager::kDayListNewsGameIds, kUser), "")
+        << "nothing refused is left waiting either: the server sends it again";
+    std::vector<std::string> shown;
+    for (const auto& info : infos_) shown.push_back(info["msgContent"]);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(store::count("DSNewsMsgs"), static_cast<int64_t>(c.shown.size()));
+  }
+}
+
+TEST_F(NewsAcksTest, TheNetworksReturnIsReadFromTheMonitorThatReportsIt) {
+  auto& defaults = base::UserDefaults::standard();
+  defaults.setString(std::string(PullMsgManager::kDayListNewsGameIds) + "_" + kUser, "1,4");
+  defaults.setString(std::string(PullMsgManager::kChannelListNewsInfoIds) + "_" + kUser, "11,12");
+  server_.answer("314", Answer::entity(""));
+  server_.answer("365", Answer::entity(""));
+
+  // Another monitor of the process loses the network while the app's own still has it: that
+  // report is no return of the network.
+  auto other = std::make_shared<io::Reachability>();
+  other->setStatusForTesting(io::NetworkStatus::NotReachable);
+  settle();
+  EXPECT_TRUE(server_.requests("314").empty());
+  EXPECT_TRUE(server_.requests("365").empty());
+
+  other->setStatusForTesting(io::NetworkStatus::ReachableViaWiFi);
+  ASSERT_TRUE(test::pumpMainUntil([&] {
+    return pending(PullMsgManager::kDayListNewsGameIds, kUser).empty() &&
+           pending(PullMsgManager::kChannelListNewsInfoIds, kUser).empty();
+  }));
+  EXPECT_EQ(sentIds("314", "gameids"), std::vector<std::string>{"1,4"});
+  EXPECT_EQ(sentIds("365", "infoIds"), std::vector<std::string>{"11,12"});
 }
 
 TEST_F(NewsAcksTest, PendingAcknowledgementsWaitForTheirOwnUser) {

@@ -114,6 +114,133 @@ TEST_F(PullsTest, WelcomeMessageIsWrittenOncePerUser) {
   EXPECT_EQ(posted_.size(), 2u);
 }
 
+// Every pull of a counter or a list: what it asks with, what it keeps of the answer in the user
+// defaults (or, for the topics, in the database) and what it announces. Answers of an unexpected
+// kind and failures keep and announce nothing; the rows run in order, so a later row sees what
+// the earlier ones stored.
+TEST_F(PullsTest, EachPullStoresAndAnnouncesItsAnswer) {
+  using Pull = void (PullMsgManager::*)();
+  using Stored = std::vector<std::pair<std::string, Json>>;  // key and value; null: not stored
+  struct Case {
+    const char* name;
+    const char* code;
+    Pull pull;
+    Answer answer;
+    Json params;  // of the request sent; null: none
+    Stored stored;
+    const char* posted;  // nullptr: nothing
+    Json userInfo;       // of the post
+    Json topicIds;       // the stored topics afterwards; null: not checked
+  };
+  const Json banner = Json::array({{{"id", "b1"}, {"img", "p1"}}});
+  const Json channels = {{"recommendChannelList", Json::array()}, {"attentionChannel", Json::array({"c1"})}};
+  const Json relations = {{"fans", 3}, {"attention", "5"}};
+  const Json topics = Json::array({{{"topicList", Json::array({{{"id", "t1"}, {"title", "一"}},
+                                                               {{"id", "t2"}, {"title", "二"}}})}},
+                                   "not a dictionary",
+                                   {{"other", 1}}});
+  const Json hot = {{"previousReqTime", "1781488000000"}, {"lastChlInfoCount", "3"},
+                    {"list", Json::array({1, nullptr})}, {"note", nullptr}};
+  const Json hotKept = {{"previousReqTime", "1781488000000"}, {"lastChlInfoCount", "3"}, {"list", Json::array({1})}};
+  const Json hotAgain = {{"previousReqTime", "1781488900000"}, {"lastChlInfoCount", 4}};
+  const Json bannerParams = {{"gameid", "3"}, {"pos", 1}, {"paramNames", Json::array()}, {"paramValues", Json::array()}};
+  const std::string admin = std::string("meIsAnim_") + kUser;
+  const std::string newFans = std::string("newFansCount_") + kUser;
+  const std::string allFans = std::string("totalFansNum_") + kUser;
+  const Json notified = {{"isAllowedNotification", "1"}};
+  const Json game = {{"gameid", "3"}};
+
+  const std::vector<Case> cases = {
+      {"516 administrator", "516", &PullMsgManager::appBecomeActive, Answer::entity({{"isAdmin", "1"}}),
+       notified, {{admin, "1"}}, nullptr, nullptr, nullptr},
+      {"516 failure", "516", &PullMsgManager::appBecomeActive, Answer::httpError(500), notified,
+       {{admin, "1"}}, nullptr, nullptr, nullptr},
+      {"516 without isAdmin", "516", &PullMsgManager::appBecomeActive, Answer::entity({{"other", 1}}),
+       notified, {{admin, ""}}, nullptr, nullptr, nullptr},
+      {"517 dictionary", "517", &PullMsgManager::requestUserShipTypeNumber, Answer::entity(relations),
+       nullptr, {}, "userShipTypeNumber", relations, nullptr},
+      {"517 list, as it came", "517", &PullMsgManager::requestUserShipTypeNumber,
+       Answer::entity(Json::array({1})), nullptr, {}, "userShipTypeNumber", Json::array({1}), nullptr},
+      {"375 dictionary", "375", &PullMsgManager::requestNewRRS, Answer::entity({{"news", "n1"}}), game, {},
+       "getNewRRSInfo", {{"news", "n1"}}, nullptr},
+      {"375 list", "375", &PullMsgManager::requestNewRRS, Answer::entity(Json::array({1})), game, {},
+       nullptr, nullptr, nullptr},
+      {"809 list", "809", &PullMsgManager::requestBanner, Answer::entity(banner), bannerParams, {},
+       "requestBanner", banner, nullptr},
+      {"796 dictionary", "796", &PullMsgManager::requestChannelList, Answer::entity(channels),
+       {{"gameid", "3"}, {"characterId", "c9"}}, {}, "requestChannelList", channels, nullptr},
+      {"337 counts", "337", &PullMsgManager::requestNewFansNum,
+       Answer::entity({{"fansnum", "2"}, {"totalFansNum", 40}}), nullptr, {{newFans, 2}, {allFans, 40}},
+       "requestNewFansNum", {{"fansnum", "2"}, {"totalFansNum", 40}}, nullptr},
+      {"337 replaces, missing total is 0", "337", &PullMsgManager::requestNewFansNum,
+       Answer::entity({{"fansnum", 1}}), nullptr, {{newFans, 1}, {allFans, 0}}, "requestNewFansNum",
+       {{"fansnum", 1}}, nullptr},
+      {"337 list", "337", &PullMsgManager::requestNewFansNum, Answer::entity(Json::array({5})), nullptr,
+       {{newFans, 1}, {allFans, 0}}, nullptr, nullptr, nullptr},
+      {"669 list", "669", &PullMsgManager::requestNewFindPage, Answer::entity(topics), nullptr, {},
+       "requestNewFindPageInfo", {{"arr", topics}}, Json::array({"t1", "t2"})},
+      {"669 dictionary", "669", &PullMsgManager::requestNewFindPage, Answer::entity({{"topicList", 1}}),
+       nullptr, {}, nullptr, nullptr, Json::array({"t1", "t2"})},
+      {"370 first", "370", &PullMsgManager::requestHotRRS, Answer::entity(hot), game,
+       {{"startDate", "1781488000000"}, {"successGetHotChannelInfo_3", hotKept}, {"lastChlInfoCount", "3"}},
+       "getNewHotInfo", hot, nullptr},
+      {"370 since the last one, counts add up", "370", &PullMsgManager::requestHotRRS,
+       Answer::entity(hotAgain), {{"gameid", "3"}, {"startDate", "1781488000000"}},
+       {{"startDate", "1781488900000"}, {"successGetHotChannelInfo_3", hotAgain}, {"lastChlInfoCount", "7"}},
+       "getNewHotInfo", hotAgain, nullptr},
+      {"370 list", "370", &PullMsgManager::requestHotRRS, Answer::entity(Json::array({1})),
+       {{"gameid", "3"}, {"startDate", "1781488900000"}},
+       {{"startDate", "1781488900000"}, {"lastChlInfoCount", "7"}}, nullptr, nullptr, nullptr},
+      {"720 text", "720", &PullMsgManager::getRecordCount, Answer::entity("12"), nullptr,
+       {{"userRecordCount", "12"}}, "userRecordCount", nullptr, nullptr},
+      {"720 number", "720", &PullMsgManager::getRecordCount, Answer::entity(5), nullptr,
+       {{"userRecordCount", "5"}}, "userRecordCount", nullptr, nullptr},
+      {"720 failure", "720", &PullMsgManager::getRecordCount, Answer::httpError(500), nullptr,
+       {{"userRecordCount", "5"}}, nullptr, nullptr, nullptr},
+  };
+
+  TempData::sharedInstance().setCharacterInfo(std::make_shared<Json>(Json{{"gameid", "3"}, {"id", "c9"}}));
+  watch({"userShipTypeNumber", "getNewRRSInfo", "requestBanner", "requestChannelList", "requestNewFansNum",
+         "requestNewFindPageInfo", "getNewHotInfo", "userRecordCount"});
+  auto& defaults = base::UserDefaults::standard();
+  const auto storedNow = [&](const Stored& stored) {
+    for (const auto& [key, value] : stored)
+      if (defaults.objectForKey(key).value_or(Json()) != value) return false;
+    return true;
+  };
+  const auto topicIds = [] {
+    Json ids = Json::array();
+    for (const auto& topic : DataStoreManager::queryTopicList()) ids.push_back(topic.value("id", ""));
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    posted_.clear();
+    infos_.clear();
+    const size_t asked = server_.requests(c.code).size();
+    const bool changes = c.posted != nullptr || !storedNow(c.stored);
+    server_.answerOnce(c.code, c.answer);
+    (pulls().*c.pull)();
+    ASSERT_TRUE(server_.waitForRequests(c.code, asked + 1));
+    if (changes)
+      ASSERT_TRUE(test::pumpMainUntil(
+          [&] { return (c.posted == nullptr || !posted_.empty()) && storedNow(c.stored); }));
+    else
+      settle();
+    base::drainAllLoops();
+
+    EXPECT_EQ(server_.requests(c.code).back().envelope.value("params", Json()), c.params);
+    EXPECT_EQ(posted_, c.posted ? std::vector<std::string>{c.posted} : std::vector<std::string>{});
+    if (c.posted) EXPECT_EQ(infos_, std::vector<Json>{c.userInfo});
+    for (const auto& [key, value] : c.stored)
+      EXPECT_EQ(defaults.objectForKey(key).value_or(Json()), value) << key;
+    if (!c.topicIds.is_null()) EXPECT_EQ(topicIds(), c.topicIds);
+  }
+  EXPECT_EQ(server_.requests().size(), cases.size());
+  TempData::sharedInstance().setCharacterInfo(nullptr);
+}
+
 // Which pulls go out in which state, and with what parameters.
 TEST_F(PullsTest, PullsAskOnlyWhenTheirConditionsHold) {
   server_.setFallback(Answer::entity(Json::object()));

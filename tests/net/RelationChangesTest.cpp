@@ -145,6 +145,24 @@ TEST_F(RelationChangesTest, AFailedFollowChangesNothing) {
   EXPECT_TRUE(server_.requests("153").empty());
 }
 
+TEST_F(RelationChangesTest, FollowingUnblocksTheUserWhateverTheCaseOfTheStoredId) {
+  // The black list came from the server in another spelling, and an older list left a second one.
+  store::saveNow([](db::Context& context) {
+    for (const char* spelling : {"ABC7", "Abc7"}) context.create("DSBlackList")->set("userid", spelling);
+    context.create("DSBlackList")->set("userid", "other");
+  });
+  relations().setSayHelloUsers(Json::array({"abc7"}));
+  server_.answerOnce("109", Answer::entity(Json{{"shiptype", "2"}}));
+
+  bool completed = false;
+  relations().addFriend("abc7", "1", [&](auto&&...) { completed = true; },
+                        [](auto&&...) { ADD_FAILURE() << "failed"; });
+  ASSERT_TRUE(test::pumpMainUntil([&] { return completed; }));
+
+  EXPECT_FALSE(DataStoreManager::isBlack("abc7"));
+  EXPECT_EQ(DataStoreManager::queryAllBlackListUserid(), std::vector<std::string>{"other"});
+}
+
 TEST_F(RelationChangesTest, KeptProfilePagesBelongToTheSignedInUser) {
   relations().saveUserInfo("70007", Json{{"shiptype", "1"}});
   EXPECT_EQ(relations().getUserInfo("70007"), (Json{{"shiptype", "1"}}));

@@ -1,6 +1,7 @@
 #include "net/UpLoadFileService.h"
 
 #include <regex>
+#include <type_traits>
 
 #include "UploadFixture.h"
 #include "base/Clock.h"
@@ -129,7 +130,7 @@ TEST_F(UploadTest, FailedTokenRequestReportsFailureWithNullAndStoresNothing) {
   auto voice = std::make_shared<RecordingUploadDelegate>();
   UpLoadFileService::singleton().simpleUploadAudio(file, voice);
   auto screen = std::make_shared<RecordingUploadDelegate>();
-  auto images = std::make_shared<UpLoadImageService>();
+  auto images = UpLoadImageService::create();
   images->setDelegate(screen);
   images->simpleUpload(file);
   int blockCalls = 0;
@@ -184,7 +185,7 @@ TEST_F(UploadTest, BlockFormAndDetachedImageService) {
   // A screen that went away hears nothing of its running upload.
   host_.setDelay(std::chrono::milliseconds(100));
   auto screen = std::make_shared<RecordingUploadDelegate>();
-  auto images = std::make_shared<UpLoadImageService>();
+  auto images = UpLoadImageService::create();
   images->setDelegate(screen);
   images->simpleUpload(file);
   ASSERT_NE(images->rUploader(), nullptr);
@@ -193,4 +194,26 @@ TEST_F(UploadTest, BlockFormAndDetachedImageService) {
   test::pumpMainUntil([] { return false; }, std::chrono::milliseconds(300));
   EXPECT_TRUE(screen->reports.empty());
   EXPECT_TRUE(screen->progress.empty());
+}
+
+TEST_F(UploadTest, ImageServicesAreMadeSharedSoTheirTokenAnswerUploads) {
+  // A service on the stack or copied out of its shared owner would find no owner when its token
+  // answer came, and would drop the upload without a word.
+  static_assert(!std::is_default_constructible_v<UpLoadImageService>);
+  static_assert(!std::is_copy_constructible_v<UpLoadImageService>);
+  auto& defaults = base::UserDefaults::standard();
+  defaults.removeObjectForKey(UpLoadFileService::kTokenKey);
+  defaults.removeObjectForKey(UpLoadFileService::kExpiryKey);
+  answerToken("T-IMAGE", 3600);
+  const std::string file = localFile("e.jpg", "picture");
+
+  auto screen = std::make_shared<RecordingUploadDelegate>();
+  auto images = UpLoadImageService::create();
+  images->setDelegate(screen);
+  images->simpleUpload(file);
+  ASSERT_TRUE(test::pumpMainUntil([&] { return !screen->reports.empty(); }));
+  EXPECT_EQ(screen->reports[0].kind, "succeeded");
+  EXPECT_EQ(screen->reports[0].filePath, file);
+  ASSERT_EQ(host_.uploads().size(), 1u);
+  EXPECT_EQ(host_.uploads()[0].fields.at("token"), "T-IMAGE");
 }

@@ -119,6 +119,18 @@ TEST_F(UserManagerFetchTest, ManyAsksFromBothQueuesMakeOneFetchAndTheCacheAnswer
   EXPECT_EQ(server_.requests("201").size(), 1u);
 }
 
+TEST_F(UserManagerFetchTest, SystemIdsAreReadFromTheStoreButNeverFetched) {
+  server_.answer("201", Answer::entity(Json{{"user", {{"userid", "x"}}}}));
+  storeUser("sys00000011", "每日一闻", "");
+  const Json news = users().getUser("sys00000011");
+  ASSERT_TRUE(news.is_object());
+  EXPECT_EQ(news["nickname"], "每日一闻");
+  EXPECT_TRUE(users().getUser("you42").is_null());
+  settle();
+  EXPECT_TRUE(server_.requests("201").empty());
+  EXPECT_TRUE(users().cacheUserids().empty());
+}
+
 TEST_F(UserManagerFetchTest, OnlyUsersAreFetchedAndTraceOnlyForOthers) {
   server_.answer("201", Answer::entity(Json{{"user", {{"userid", "x"}}}}));
   struct Case {

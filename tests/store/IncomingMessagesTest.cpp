@@ -119,6 +119,8 @@ TEST_F(IncomingMessagesTest, SaveSuccessRunsOnTheChatQueueWithTheMessageAlreadyS
       storedWhenReported = store::count("DSCommonMsgs", store::same("messageuuid", "m1"));
     });
   });
+  // The turn's commit, and the report after it, run behind the turn.
+  chatQueue->sync([] {});
   EXPECT_EQ(reportThread, queueThread);
   EXPECT_EQ(storedWhenReported, 1);
   // Written to the file, so the main thread sees it too.
@@ -357,7 +359,8 @@ TEST_F(IncomingMessagesTest, HistoryUpdatesAStoredMessageOnlyInTimeIdAndSerial) 
   withoutId["serialnumber"] = "132";
   DataStoreManager::saveGroupHistoryMessage(withoutId);
 
-  const auto own = store::findFirst("DSGroupMsgs", store::same("msgContent", "我的消息"));
+  const auto own =
+      store::findFirst("DSGroupMsgs", db::Predicate::equals("msgContent", "我的消息"));
   EXPECT_EQ(own->text("messageuuid"), "LOCAL-1");
   EXPECT_EQ(own->value("serialnumber"), 130);
   EXPECT_EQ(own->value("senTime"), 1781488700456.0);
@@ -365,7 +368,8 @@ TEST_F(IncomingMessagesTest, HistoryUpdatesAStoredMessageOnlyInTimeIdAndSerial) 
   EXPECT_EQ(own->value("hideStatus"), true);
   EXPECT_EQ(own->text("sender"), "you");
 
-  const auto invitation = store::findFirst("DSGroupMsgs", store::same("msgContent", "组队邀请"));
+  const auto invitation =
+      store::findFirst("DSGroupMsgs", db::Predicate::equals("msgContent", "组队邀请"));
   EXPECT_EQ(invitation->value("serialnumber"), 6);
   EXPECT_EQ(invitation->value("senTime"), 11.0);
 

@@ -153,6 +153,25 @@ TEST_F(MessageMaintenanceTest, DeletingTheDailyNewsTakesItemsGamesAndItsRow) {
   EXPECT_EQ(rowOf("1")->text("msgType"), "character");
 }
 
+TEST_F(MessageMaintenanceTest, PlayingAVoiceWithoutAnIdMarksNothingInEitherTable) {
+  for (const char* table : {"group", "normal"}) {
+    SCOPED_TRACE(table);
+    const char* entity = std::string(table) == "group" ? "DSGroupMsgs" : "DSCommonMsgs";
+    store::saveNow([entity](db::Context& context) { context.deleteAll(entity, db::Predicate::all()); });
+    // Own records stored before they had an id, and a voice message that has one.
+    put(entity, {{"messageuuid", ""}, {"audioType", "1"}});
+    put(entity, {{"audioType", "1"}});
+    put(entity, {{"messageuuid", "v1"}, {"audioType", "1"}});
+
+    SaveReport report;
+    DataStoreManager::changeAudioTypeWithMsgId("", table, report.recorder());
+    base::drainAllLoops();
+    EXPECT_TRUE(report.called);
+    EXPECT_FALSE(report.saved);
+    for (const auto& record : all(entity)) EXPECT_EQ(record->text("audioType"), "1");
+  }
+}
+
 TEST_F(MessageMaintenanceTest, ClearingAllChatsLeavesNoChatMessageAndKeepsNotices) {
   for (const char* msgType : {"normalchat", "payloadchat", "sayHi"})
     put("DSThumbMsgs", {{"sender", std::string("p-") + msgType}, {"msgType", msgType}});
@@ -161,8 +180,11 @@ TEST_F(MessageMaintenanceTest, ClearingAllChatsLeavesNoChatMessageAndKeepsNotice
   put("DSThumbMsgs", {{"sender", "a1"}, {"msgType", "groupApplicationState"}});
   put("DSThumbMsgs", {{"sender", "sys00000011"}, {"msgType", "dailynews"}});
   put("DSCommonMsgs", {{"messageuuid", "c1"}, {"msgType", "normalchat"}});
-  // A message of another type whose row goes too: it must not stay behind out of reach.
-  put("DSCommonMsgs", {{"messageuuid", "c2"}, {"msgType", "payloadchat"}});
+  // A message of another type whose row goes too: the chat's pages read every type, so a record
+  // kept here would come back the next time the user opens that chat.
+  put("DSCommonMsgs", {{"messageuuid", "c2"}, {"sender", "p-payloadchat"}, {"msgType", "payloadchat"},
+                       {"receiveTime", "1781488800000"}});
+  ASSERT_EQ(DataStoreManager::qureyCommonMessagesWithUserID("p-payloadchat", 0, 20).size(), 1u);
   put("DSGroupMsgs", {{"messageuuid", "g1"}, {"groupId", "g1"}});
   put("DSTeamNotificationMsg", {{"msgId", "t1"}});
   put("DSPrepared", {{"msgId", "r1"}});
@@ -188,6 +210,7 @@ TEST_F(MessageMaintenanceTest, ClearingAllChatsLeavesNoChatMessageAndKeepsNotice
     SCOPED_TRACE(entity);
     EXPECT_EQ(countOf(entity), 0u);
   }
+  EXPECT_TRUE(DataStoreManager::qureyCommonMessagesWithUserID("p-payloadchat", 0, 20).empty());
   // Room lines go with their room; news and users are not chats.
   for (const char* entity : {"DSChatRoomMessage", "DSNewsMsgs", "DSuser"}) {
     SCOPED_TRACE(entity);

@@ -331,6 +331,41 @@ TEST_F(MessageQueriesTest, OneToOneRowAfterDeleteTakesTheLastMessageAndSparesGro
   EXPECT_EQ(left[0]->text("msgContent"), "group line");
 }
 
+TEST_F(MessageQueriesTest, EveryOneToOneRowOfThePartnerFollowsTheDelete) {
+  // The chat shows the partner's messages of every type together, so each of his rows showed
+  // the deleted line and each must take the new last one, or go when none is left.
+  struct Case {
+    const char* name;
+    bool ifDel;
+    std::vector<std::string> contents;  // of the partner's rows afterwards
+  };
+  const std::vector<Case> cases = {
+      {"a message is left", false, {"still here", "still here"}},
+      {"no message is left", true, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    store::saveNow([](db::Context& context) { context.deleteAll("DSThumbMsgs", db::Predicate::all()); });
+    for (const char* msgType : {"normalchat", "payloadchat"})
+      put("DSThumbMsgs", {{"sender", "p1"}, {"senderType", "commonUser"}, {"msgType", msgType},
+                          {"msgContent", "deleted"}, {"unRead", "1"}});
+    put("DSThumbMsgs", {{"sender", "p2"}, {"senderType", "commonUser"},
+                        {"msgType", "normalchat"}, {"msgContent", "other chat"}});
+
+    DataStoreManager::refreshThumbMsgsAfterDeleteCommonMsg(
+        {{"msg", "still here"}, {"time", std::to_string(kBaseMs + 9)}}, "P1", c.ifDel);
+    base::drainAllLoops();
+    std::vector<std::string> contents;
+    for (const auto& row : all("DSThumbMsgs", store::same("sender", "p1"))) {
+      contents.push_back(row->text("msgContent"));
+      EXPECT_EQ(store::messageTimeText(*row, "sendTime"), "1781488800009.000000");
+      EXPECT_EQ(row->text("unRead"), "1");
+    }
+    EXPECT_EQ(contents, c.contents);
+    EXPECT_EQ(rowOf("p2")->text("msgContent"), "other chat");
+  }
+}
+
 TEST_F(MessageQueriesTest, GroupRowAfterDeleteNamesTheSignedInUserForOwnMessages) {
   base::UserDefaults::standard().setString("MyUserId", "42");
   put("DSuser", {{"userId", "42"}, {"nickName", "me"}});

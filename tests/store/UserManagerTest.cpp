@@ -48,11 +48,15 @@ TEST_F(UserManagerTest, AnsweredUsersComeFromTheCacheUnknownOnesAreAskedAgain) {
   EXPECT_TRUE(UserManager::singleton().getUser("u1").is_null());
 }
 
-TEST_F(UserManagerTest, SystemIdsAndOwnMessagesAreNeverLookedUp) {
+TEST_F(UserManagerTest, SystemIdsAreAnsweredFromTheCacheAndTheStoreLikeUsers) {
+  // Only fetching them is refused; a stored record of such an id is shown like any user's.
   for (const char* userId : {"sys00000011", "you", "youUser"}) {
     SCOPED_TRACE(userId);
-    put("DSuser", {{"userId", userId}, {"nickName", "x "}});
     EXPECT_TRUE(UserManager::singleton().getUser(userId).is_null());
+    put("DSuser", {{"userId", userId}, {"nickName", "x "}});
+    EXPECT_EQ(UserManager::singleton().getUser(userId)["nickname"], "x ");
+    setNickName(userId, "changed ");
+    EXPECT_EQ(UserManager::singleton().getUser(userId)["nickname"], "x ") << "kept in the cache";
   }
 }
 

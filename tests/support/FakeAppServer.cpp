@@ -62,6 +62,7 @@ std::string FakeAppServer::requestUrl() const { return baseUrl() + kRequestPath;
 
 void FakeAppServer::answer(const std::string& code, Answer answer) {
   std::lock_guard lock(mutex_);
+  responders_.erase(code);
   standing_[code] = std::move(answer);
 }
 
@@ -73,6 +74,12 @@ void FakeAppServer::answerOnce(const std::string& code, Answer answer) {
 void FakeAppServer::setFallback(Answer answer) {
   std::lock_guard lock(mutex_);
   fallback_ = std::move(answer);
+}
+
+void FakeAppServer::answerWith(const std::string& code, Responder respond) {
+  std::lock_guard lock(mutex_);
+  standing_.erase(code);
+  responders_[code] = std::move(respond);
 }
 
 std::vector<FakeAppServer::Request> FakeAppServer::requests() const {
@@ -129,12 +136,18 @@ HttpAnswer FakeAppServer::respond(const HttpRequestRecord& record) {
   }
   const std::string code = request.code();
 
-  std::lock_guard lock(mutex_);
-  requests_.push_back(std::move(request));
+  std::unique_lock lock(mutex_);
+  requests_.push_back(request);
   std::optional<Answer> chosen;
   if (auto queued = once_.find(code); queued != once_.end() && !queued->second.empty()) {
     chosen = std::move(queued->second.front());
     queued->second.pop_front();
+  } else if (auto responder = responders_.find(code); responder != responders_.end()) {
+    // Called outside the lock: the responder may look at what the fake recorded.
+    Responder respond = responder->second;
+    lock.unlock();
+    const Answer answer = respond(request);
+    return HttpAnswer{answer.status, answer.contentType, answer.body, answer.delay};
   } else if (auto standing = standing_.find(code); standing != standing_.end()) {
     chosen = standing->second;
   } else if (fallback_) {

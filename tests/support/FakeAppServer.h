@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -75,6 +76,10 @@ class FakeAppServer {
   void answerOnce(const std::string& code, Answer answer);
   // For codes without a script: HTTP 404 unless set.
   void setFallback(Answer answer);
+  // Every later request of the code is answered by `respond`, called on the server's thread
+  // (after the queued one-time answers; it replaces a standing answer of the code).
+  using Responder = std::function<Answer(const Request&)>;
+  void answerWith(const std::string& code, Responder respond);
 
   std::vector<Request> requests() const;
   std::vector<Request> requests(const std::string& code) const;
@@ -94,6 +99,7 @@ class FakeAppServer {
   std::vector<Request> requests_;
   std::map<std::string, std::deque<Answer>> once_;
   std::map<std::string, Answer> standing_;
+  std::map<std::string, Responder> responders_;
   std::optional<Answer> fallback_;
   std::unique_ptr<LoopbackHttpServer> server_;
 };

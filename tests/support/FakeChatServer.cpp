@@ -10,6 +10,8 @@
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 #include <asio/post.hpp>
+#include <asio/ssl/context.hpp>
+#include <asio/ssl/stream.hpp>
 #include <asio/write.hpp>
 
 namespace test {
@@ -44,7 +46,12 @@ std::string frameBytes(int32_t type, std::string_view body) {
 
 class FakeChatServer::Impl {
  public:
-  Impl() {
+  explicit Impl(const std::optional<Tls>& tls) {
+    if (tls) {
+      tlsContext_ = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_server);
+      tlsContext_->use_certificate_chain_file(tls->chainFile);
+      tlsContext_->use_private_key_file(tls->keyFile, asio::ssl::context::pem);
+    }
     const asio::ip::tcp::endpoint loopback(asio::ip::address_v4::loopback(), 0);
     acceptor_.open(loopback.protocol());
     acceptor_.bind(loopback);
@@ -82,6 +89,10 @@ class FakeChatServer::Impl {
     std::lock_guard lock(mutex_);
     return brokenHeader_;
   }
+  int failedHandshakes() const {
+    std::lock_guard lock(mutex_);
+    return failedHandshakes_;
+  }
 
   template <class Predicate>
   bool waitUntil(std::chrono::milliseconds limit, Predicate done) {
@@ -96,6 +107,9 @@ class FakeChatServer::Impl {
   }
   bool waitForClientGone(std::chrono::milliseconds limit) {
     return waitUntil(limit, [&] { return connections_ > 0 && !latestOpen_; });
+  }
+  bool waitForFailedHandshakes(int count, std::chrono::milliseconds limit) {
+    return waitUntil(limit, [&] { return failedHandshakes_ >= count; });
   }
 
   void sendBytes(std::string bytes) {
@@ -125,35 +139,76 @@ class FakeChatServer::Impl {
   class Client : public std::enable_shared_from_this<Client> {
    public:
     Client(Impl& server, asio::ip::tcp::socket socket, int index)
-        : server_(server), socket_(std::move(socket)), index_(index) {}
+        : server_(server), index_(index) {
+      if (server.tlsContext_) {
+        tls_ = std::make_unique<asio::ssl::stream<asio::ip::tcp::socket>>(std::move(socket),
+                                                                         *server.tlsContext_);
+      } else {
+        socket_.emplace(std::move(socket));
+      }
+    }
 
-    void start() { readNext(); }
+    void start() {
+      started_ = true;
+      if (!tls_) {
+        readNext();
+        return;
+      }
+      reading_ = true;  // nothing is read before the session stands
+      tls_->async_handshake(asio::ssl::stream_base::server,
+                            [self = shared_from_this()](std::error_code error) {
+                              self->reading_ = false;
+                              if (self->closed_) return;
+                              if (error) {
+                                self->server_.handshakeFailed();
+                                self->close();
+                                return;
+                              }
+                              self->handshaken_ = true;
+                              if (!self->writes_.empty()) self->writeNext();
+                              if (!self->server_.stalled_) self->readNext();
+                            });
+    }
 
     void send(std::string bytes) {
       if (closed_) return;
       writes_.push_back(std::move(bytes));
-      if (writes_.size() == 1) writeNext();
+      if (writes_.size() == 1 && (!tls_ || handshaken_)) writeNext();
     }
 
     void close() {
       if (closed_) return;
       closed_ = true;
       std::error_code ignored;
-      socket_.close(ignored);
+      lowest().close(ignored);
       server_.clientClosed(index_);
     }
 
     void resume() {
       if (closed_ || reading_) return;
+      if (!started_) {
+        start();
+        return;
+      }
       splitFrames();
       if (!closed_) readNext();
     }
 
    private:
+    asio::ip::tcp::socket& lowest() { return tls_ ? tls_->next_layer() : *socket_; }
+
+    template <class Handler>
+    void readSome(Handler handler) {
+      if (tls_) {
+        tls_->async_read_some(asio::buffer(buffer_), std::move(handler));
+      } else {
+        socket_->async_read_some(asio::buffer(buffer_), std::move(handler));
+      }
+    }
+
     void readNext() {
       reading_ = true;
-      socket_.async_read_some(asio::buffer(buffer_),
-                              [self = shared_from_this()](std::error_code error, size_t n) {
+      readSome([self = shared_from_this()](std::error_code error, size_t n) {
                                 self->reading_ = false;
                                 if (self->closed_) return;
                                 if (error) {
@@ -185,20 +240,28 @@ class FakeChatServer::Impl {
     }
 
     void writeNext() {
-      asio::async_write(socket_, asio::buffer(writes_.front()),
-                        [self = shared_from_this()](std::error_code error, size_t) {
-                          if (self->closed_) return;
-                          if (error) {
-                            self->close();
-                            return;
-                          }
-                          self->writes_.pop_front();
-                          if (!self->writes_.empty()) self->writeNext();
-                        });
+      auto done = [self = shared_from_this()](std::error_code error, size_t) {
+        if (self->closed_) return;
+        if (error) {
+          self->close();
+          return;
+        }
+        self->writes_.pop_front();
+        if (!self->writes_.empty()) self->writeNext();
+      };
+      if (tls_) {
+        asio::async_write(*tls_, asio::buffer(writes_.front()), std::move(done));
+      } else {
+        asio::async_write(*socket_, asio::buffer(writes_.front()), std::move(done));
+      }
     }
 
     Impl& server_;
-    asio::ip::tcp::socket socket_;
+    // One of the two: the plain socket, or the TLS stream around it.
+    std::optional<asio::ip::tcp::socket> socket_;
+    std::unique_ptr<asio::ssl::stream<asio::ip::tcp::socket>> tls_;
+    bool started_ = false;
+    bool handshaken_ = false;
     int index_ = 0;
     std::array<char, 65536> buffer_{};
     std::string pending_;
@@ -237,6 +300,12 @@ class FakeChatServer::Impl {
     brokenHeader_ = true;
   }
 
+  void handshakeFailed() {
+    std::lock_guard lock(mutex_);
+    ++failedHandshakes_;
+    changed_.notify_all();
+  }
+
   void clientClosed(int index) {
     std::lock_guard lock(mutex_);
     if (index == connections_) latestOpen_ = false;
@@ -244,6 +313,7 @@ class FakeChatServer::Impl {
   }
 
   asio::io_context context_;
+  std::unique_ptr<asio::ssl::context> tlsContext_;
   asio::executor_work_guard<asio::io_context::executor_type> work_ =
       asio::make_work_guard(context_);
   asio::ip::tcp::acceptor acceptor_{context_};
@@ -259,10 +329,11 @@ class FakeChatServer::Impl {
   int connections_ = 0;
   bool latestOpen_ = false;
   bool brokenHeader_ = false;
+  int failedHandshakes_ = 0;
   bool answersHeartbeats_ = true;
 };
 
-FakeChatServer::FakeChatServer() : impl_(std::make_unique<Impl>()) {}
+FakeChatServer::FakeChatServer(std::optional<Tls> tls) : impl_(std::make_unique<Impl>(tls)) {}
 FakeChatServer::~FakeChatServer() = default;
 
 uint16_t FakeChatServer::port() const { return impl_->port(); }
@@ -270,6 +341,7 @@ std::vector<FakeChatServer::Frame> FakeChatServer::frames() const { return impl_
 int FakeChatServer::connectionCount() const { return impl_->connectionCount(); }
 bool FakeChatServer::isClientConnected() const { return impl_->isClientConnected(); }
 bool FakeChatServer::sawBrokenHeader() const { return impl_->sawBrokenHeader(); }
+int FakeChatServer::failedHandshakes() const { return impl_->failedHandshakes(); }
 
 bool FakeChatServer::waitForConnection(int count, std::chrono::milliseconds limit) {
   return impl_->waitForConnection(count, limit);
@@ -279,6 +351,9 @@ bool FakeChatServer::waitForFrames(size_t count, std::chrono::milliseconds limit
 }
 bool FakeChatServer::waitForClientGone(std::chrono::milliseconds limit) {
   return impl_->waitForClientGone(limit);
+}
+bool FakeChatServer::waitForFailedHandshakes(int count, std::chrono::milliseconds limit) {
+  return impl_->waitForFailedHandshakes(count, limit);
 }
 
 void FakeChatServer::sendFrame(int32_t type, std::string_view body) {

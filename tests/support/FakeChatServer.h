@@ -1,11 +1,13 @@
 #pragma once
-// The chat server of the tests: real TCP on loopback, speaking the chat frame format. Records
-// every frame the client sends, sends the frames a test gives it, echoes heartbeats, and can drop
-// or stall the connection. Waits are real but bounded, and end as soon as their condition holds.
+// The chat server of the tests: real TCP on loopback, speaking the chat frame format, plain or
+// over TLS. Records every frame the client sends, sends the frames a test gives it, echoes
+// heartbeats, and can drop or stall the connection. Waits are real but bounded, and end as soon
+// as their condition holds.
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +29,15 @@ class FakeChatServer {
   // Generous for slow machines; a wait ends as soon as its condition holds.
   static constexpr std::chrono::milliseconds kWaitLimit{10000};
 
-  // Listens on 127.0.0.1 on a port the system chooses.
-  FakeChatServer();
+  // What the server presents over TLS: PEM files of its certificate chain and of its key.
+  struct Tls {
+    std::string chainFile;
+    std::string keyFile;
+  };
+
+  // Listens on 127.0.0.1 on a port the system chooses; with `tls`, every connection starts with
+  // a TLS handshake and frames travel inside the session.
+  explicit FakeChatServer(std::optional<Tls> tls = std::nullopt);
   ~FakeChatServer();
   FakeChatServer(const FakeChatServer&) = delete;
   FakeChatServer& operator=(const FakeChatServer&) = delete;
@@ -44,11 +53,15 @@ class FakeChatServer {
   // A client sent a header that is not one (wrong tag bytes, size below 0 or above 16 MiB); the
   // fake closed that connection.
   bool sawBrokenHeader() const;
+  // TLS handshakes that failed (the client refused the certificate, or spoke no TLS); each such
+  // connection was closed without reading a frame.
+  int failedHandshakes() const;
 
   bool waitForConnection(int count = 1, std::chrono::milliseconds limit = kWaitLimit);
   bool waitForFrames(size_t count, std::chrono::milliseconds limit = kWaitLimit);
   // Until the latest connection is closed, by either side.
   bool waitForClientGone(std::chrono::milliseconds limit = kWaitLimit);
+  bool waitForFailedHandshakes(int count, std::chrono::milliseconds limit = kWaitLimit);
 
   // To the latest connection: one frame (header and body) or any bytes at all.
   void sendFrame(int32_t type, std::string_view body);

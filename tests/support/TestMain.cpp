@@ -11,6 +11,7 @@
 #include "base/Clock.h"
 #include "base/Date.h"
 #include "base/RunLoop.h"
+#include "support/ProcessReset.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -18,6 +19,13 @@ namespace {
 class HomeEnvironment : public ::testing::Environment {
  public:
   void TearDown() override { test::removeTemporaryHome(); }
+};
+
+// Each case leaves the process as the next one expects to find it, so that a program also passes
+// run as one process, shuffled or repeated. Runs once the case's fixture is destroyed.
+class ResetAfterEachTest : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestEnd(const ::testing::TestInfo&) override { test::resetProcessState(); }
 };
 
 }  // namespace
@@ -33,6 +41,8 @@ int main(int argc, char** argv) {
   base::setDeviceTimeZone(base::kChinaTimeZone);
   base::VirtualClock::installNew(test::kDefaultStartTime);
   base::RunLoop::main();
+  test::recordStartState();
+  ::testing::UnitTest::GetInstance()->listeners().Append(new ResetAfterEachTest);
   ::testing::AddGlobalTestEnvironment(new HomeEnvironment);
   return RUN_ALL_TESTS();
 }

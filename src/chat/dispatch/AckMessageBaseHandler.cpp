@@ -7,6 +7,7 @@
 #include "chat/transport/MessageService.h"
 #include "chat/transport/MessageStanza.h"
 #include "chat/transport/XMPPHelper.h"
+#include "store/DataStoreManager.h"
 
 namespace {
 
@@ -53,7 +54,11 @@ void AckMessageBaseHandler::feedBackGroupMessage(const std::string& groupId,
 }
 
 void AckMessageBaseHandler::comeBackMessage(const MessageStanza& message) {
-  base::log::debug("BaseHandler--sendComBackMessage--->>" + message.compactString());
-  AppDelegate* delegate = AppDelegate::shared();
-  if (delegate && delegate->xmppHelper) delegate->xmppHelper->sendMessage(message);
+  // Behind the receipts of earlier messages that still wait for their commit on this queue, so
+  // that receipts leave in the order the messages arrived in.
+  DataStoreManager::afterStoredMessages([message] {
+    base::log::debug("BaseHandler--sendComBackMessage--->>" + message.compactString());
+    AppDelegate* delegate = AppDelegate::shared();
+    if (delegate && delegate->xmppHelper) delegate->xmppHelper->sendMessage(message);
+  });
 }

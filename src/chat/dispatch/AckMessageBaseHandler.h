@@ -20,7 +20,8 @@ class AckMessageBaseHandler : public BaseHandler {
   void feedBackGroupMessage(const std::string& groupId, const std::string& msgId,
                             const std::string& type, const std::string& groupIdAttribute);
   static std::string getDomain(const std::string& domain, const std::string& type);
-  // Hands the element to the chat connection; lost when the connection is down.
+  // Hands the element to the chat connection once the messages received before on this queue
+  // are stored; lost when the connection is down.
   void comeBackMessage(const MessageStanza& message);
 
   // The receipt element itself (for the senders above).

@@ -11,7 +11,7 @@ void BaseHandler::onMessage(const MessageStanza& message, base::Json&) {
 base::Json BaseHandler::getPayloadDic(const base::Json& dict) {
   const std::string text = GameCommon::fieldText(dict, "payload");
   if (text.empty()) return nullptr;
-  base::Json parsed = base::Json::parse(text, nullptr, false);
-  if (parsed.is_discarded() || !(parsed.is_object() || parsed.is_array())) return nullptr;
-  return parsed;
+  std::optional<base::Json> parsed = base::parseJson(text, /*allowFragments=*/false);
+  if (!parsed) return nullptr;
+  return std::move(*parsed);
 }

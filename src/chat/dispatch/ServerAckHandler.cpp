@@ -25,8 +25,8 @@ void ServerAckHandler::onMessage(const MessageStanza&, base::Json& dict) {
   std::replace(body.begin(), body.end(), '\'', '"');
   const std::string serverId = GameCommon::fieldText(dict, "serverid");
 
-  base::Json receipt = base::Json::parse(body, nullptr, false);
-  if (receipt.is_discarded() || !receipt.is_object()) return;
+  base::Json receipt = base::parseJson(body).value_or(base::Json());
+  if (!receipt.is_object()) return;
   const std::string srcId = GameCommon::fieldText(receipt, "src_id");
   if (srcId.empty()) return;
 

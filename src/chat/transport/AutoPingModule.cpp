@@ -6,29 +6,80 @@
 #include "chat/transport/ChatStream.h"
 
 AutoPingModule::AutoPingModule(base::Queue* moduleQueue)
-    : moduleQueue_(moduleQueue ? moduleQueue : &base::Queue::main()),
+    : ownQueue_(moduleQueue ? nullptr : base::Queue::createSerial("xmpp.autoPing")),
+      moduleQueue_(moduleQueue ? moduleQueue : ownQueue_.get()),
       pinger_(std::make_shared<PingModule>(moduleQueue_)) {}
 
 AutoPingModule::~AutoPingModule() {
-  if (silenceTimer_) silenceTimer_->invalidate();
-  pinger_->removeDelegate(this);
+  auto detach = [this] {
+    if (silenceTimer_) silenceTimer_->invalidate();
+    pinger_->removeDelegate(this);
+  };
+  // The own queue may be running the ping module's callbacks; a given queue is its owner's.
+  if (ownQueue_) {
+    onModuleQueue(detach);
+  } else {
+    detach();
+  }
+}
+
+void AutoPingModule::onModuleQueue(const std::function<void()>& work) const {
+  moduleQueue_->sync(work);
 }
 
 void AutoPingModule::activate(ChatStream& stream) {
-  stream_ = &stream;
-  stream.registerModule(shared_from_this());
-  stream.addDelegate(std::static_pointer_cast<ChatStreamDelegate>(shared_from_this()),
-                     moduleQueue_);
-  pinger_->activate(stream);
-  pinger_->addDelegate(this, moduleQueue_);
+  onModuleQueue([&] {
+    stream_ = &stream;
+    stream.registerModule(shared_from_this());
+    stream.addDelegate(std::static_pointer_cast<ChatStreamDelegate>(shared_from_this()),
+                       moduleQueue_);
+    pinger_->activate(stream);
+    pinger_->addDelegate(this, moduleQueue_);
+  });
 }
 
 void AutoPingModule::addDelegate(AutoPingModuleDelegate* delegate, base::Queue* queue) {
-  delegates_.add(delegate, queue);
+  onModuleQueue([&] { delegates_.add(delegate, queue); });
 }
 
 void AutoPingModule::removeDelegate(AutoPingModuleDelegate* delegate) {
-  delegates_.remove(delegate);
+  onModuleQueue([&] { delegates_.remove(delegate); });
+}
+
+double AutoPingModule::pingInterval() const {
+  double result = 0;
+  onModuleQueue([&] { result = pingInterval_; });
+  return result;
+}
+
+void AutoPingModule::setPingInterval(double seconds) {
+  onModuleQueue([&] { pingInterval_ = seconds; });
+}
+
+double AutoPingModule::pingTimeout() const {
+  double result = 0;
+  onModuleQueue([&] { result = pingTimeout_; });
+  return result;
+}
+
+void AutoPingModule::setPingTimeout(double seconds) {
+  onModuleQueue([&] { pingTimeout_ = seconds; });
+}
+
+bool AutoPingModule::respondsToQueries() const {
+  bool result = false;
+  onModuleQueue([&] { result = respondsToQueries_; });
+  return result;
+}
+
+void AutoPingModule::setRespondsToQueries(bool on) {
+  onModuleQueue([&] { respondsToQueries_ = on; });
+}
+
+std::optional<double> AutoPingModule::lastReceiveTime() const {
+  std::optional<double> result;
+  onModuleQueue([&] { result = lastReceiveTime_; });
+  return result;
 }
 
 void AutoPingModule::xmppStreamDidAuthenticate(ChatStream&) {

@@ -1,8 +1,10 @@
 #pragma once
 // The heartbeat: once signed in, whenever nothing has come from the server for pingInterval it
 // sends one ping and gives it pingTimeout to be answered; without an answer its delegates hear
-// of the time-out. Anything received counts as a sign of life.
+// of the time-out. Anything received counts as a sign of life. Its work runs on its module
+// queue; the settings and delegates may be changed from any thread.
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -31,7 +33,8 @@ class AutoPingModule : public ChatModule,
                        public PingModuleDelegate,
                        public std::enable_shared_from_this<AutoPingModule> {
  public:
-  // Work, timers and callbacks run on `moduleQueue` (default: the main queue).
+  // Work, timers and stream callbacks run on `moduleQueue`; without one, on a serial queue of
+  // the module's own ("xmpp.autoPing"), so a busy main thread never holds the heartbeat back.
   explicit AutoPingModule(base::Queue* moduleQueue = nullptr);
   ~AutoPingModule() override;
 
@@ -40,16 +43,18 @@ class AutoPingModule : public ChatModule,
   void addDelegate(AutoPingModuleDelegate* delegate, base::Queue* queue);
   void removeDelegate(AutoPingModuleDelegate* delegate);
 
-  double pingInterval() const { return pingInterval_; }
-  void setPingInterval(double seconds) { pingInterval_ = seconds; }
-  double pingTimeout() const { return pingTimeout_; }
-  void setPingTimeout(double seconds) { pingTimeout_ = seconds; }
+  base::Queue& moduleQueue() const { return *moduleQueue_; }
+
+  double pingInterval() const;
+  void setPingInterval(double seconds);
+  double pingTimeout() const;
+  void setPingTimeout(double seconds);
   // Whether pings that the server sends are answered.
-  bool respondsToQueries() const { return respondsToQueries_; }
-  void setRespondsToQueries(bool on) { respondsToQueries_ = on; }
+  bool respondsToQueries() const;
+  void setRespondsToQueries(bool on);
 
   // When something last arrived; none while not signed in.
-  std::optional<double> lastReceiveTime() const { return lastReceiveTime_; }
+  std::optional<double> lastReceiveTime() const;
 
   void xmppStreamDidAuthenticate(ChatStream& sender) override;
   bool xmppStreamDidReceiveIQ(ChatStream& sender, const IqStanza& iq) override;
@@ -66,7 +71,11 @@ class AutoPingModule : public ChatModule,
   void armTimer(double fireDate);
   void checkSilence();
   void stop();
+  // Runs `work` on the module queue and waits for it (inline when already there).
+  void onModuleQueue(const std::function<void()>& work) const;
 
+  // Set when the module made its queue itself.
+  std::shared_ptr<base::Queue> ownQueue_;
   base::Queue* moduleQueue_ = nullptr;
   ChatStream* stream_ = nullptr;
   std::shared_ptr<PingModule> pinger_;

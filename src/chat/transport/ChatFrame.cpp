@@ -49,10 +49,22 @@ std::optional<ChatFrameHeader> decodeChatFrameHeader(std::string_view bytes) {
 
 void ChatFrameDecoder::append(std::string_view bytes) {
   if (broken_) return;
+  // Frames handed out before stay readable until now; once all held bytes are read, the buffer
+  // starts over instead of growing.
+  if (offset_ == buffer_.size()) {
+    buffer_.clear();
+    offset_ = 0;
+  }
   buffer_.append(bytes);
 }
 
 std::optional<ChatFrame> ChatFrameDecoder::next() {
+  const std::optional<ChatFrameView> frame = nextView();
+  if (!frame) return std::nullopt;
+  return ChatFrame{frame->type, std::string(frame->body)};
+}
+
+std::optional<ChatFrameView> ChatFrameDecoder::nextView() {
   if (broken_) return std::nullopt;
   const std::string_view held = std::string_view(buffer_).substr(offset_);
   if (held.size() < kChatFrameHeaderSize) {
@@ -69,13 +81,9 @@ std::optional<ChatFrame> ChatFrameDecoder::next() {
     compact();
     return std::nullopt;
   }
-  ChatFrame frame{header->type, std::string(held.substr(kChatFrameHeaderSize, header->size))};
   offset_ += frameSize;
-  if (offset_ == buffer_.size()) {
-    buffer_.clear();
-    offset_ = 0;
-  }
-  return frame;
+  const std::string_view body = held.substr(kChatFrameHeaderSize, static_cast<size_t>(header->size));
+  return ChatFrameView{header->type, body};
 }
 
 void ChatFrameDecoder::reset() {

@@ -30,6 +30,13 @@ struct ChatFrame {
   bool operator==(const ChatFrame&) const = default;
 };
 
+// A complete frame where it lies in the decoder's buffer: the body is a view of bytes the decoder
+// keeps until it is next changed (append, next, nextView, reset).
+struct ChatFrameView {
+  int32_t type = 0;
+  std::string_view body;
+};
+
 // The 10 header bytes: 0x0D, type, 0x15, size.
 std::string encodeChatFrameHeader(ChatFrameHeader header);
 // Header and body in one buffer, to be handed to the socket as one write. The body is at most
@@ -50,6 +57,8 @@ class ChatFrameDecoder {
   // The next complete frame in arrival order, of whatever type; nothing when more bytes are
   // needed or the decoder is broken.
   std::optional<ChatFrame> next();
+  // The same without copying the body out of the buffer: for readers that decode the body at once.
+  std::optional<ChatFrameView> nextView();
 
   bool isBroken() const { return broken_; }
   // Bytes held for a frame that is not complete yet (a partial header included).

@@ -35,20 +35,29 @@ ChatMsg chatMsgFromMessage(const XmlElement& message) {
   return msg;
 }
 
-MessageStanza messageFromChatMsg(const ChatMsg& msg) {
+namespace {
+
+// Both kinds of received message have the same fields, as texts or as views of texts.
+template <class Msg>
+MessageStanza messageFrom(const Msg& msg) {
   MessageStanza message;
   message.setType("");
-  message.setTo(msg.toUser);
-  message.setFrom(msg.from);
-  message.setMsgType(msg.msgType);
-  message.setMsgTime(msg.msgTime);
-  message.setId(msg.msgId);
-  message.setGroupId(msg.groupId.value_or(""));
-  message.setServerId(msg.serverId.value_or(""));
-  message.setNumber(msg.number.value_or(""));
-  message.setSerialNumber(msg.serialNum.value_or(""));
-  message.setBody(msg.body);
-  const std::string payload = msg.payload.value_or("");
-  if (!payload.empty()) message.setPayload(payload);
+  message.setTo(std::string(msg.toUser));
+  message.setFrom(std::string(msg.from));
+  message.setMsgType(std::string(msg.msgType));
+  message.setMsgTime(std::string(msg.msgTime));
+  message.setId(std::string(msg.msgId));
+  message.setGroupId(std::string(msg.groupId.value_or("")));
+  message.setServerId(std::string(msg.serverId.value_or("")));
+  message.setNumber(std::string(msg.number.value_or("")));
+  message.setSerialNumber(std::string(msg.serialNum.value_or("")));
+  message.setBody(std::string(msg.body));
+  if (msg.payload && !msg.payload->empty()) message.setPayload(std::string(*msg.payload));
   return message;
 }
+
+}  // namespace
+
+MessageStanza messageFromChatMsg(const ChatMsg& msg) { return messageFrom(msg); }
+
+MessageStanza messageFromChatMsg(const ChatMsgView& msg) { return messageFrom(msg); }

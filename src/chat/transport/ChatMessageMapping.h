@@ -14,3 +14,6 @@ ChatMsg chatMsgFromMessage(const XmlElement& message);
 // server_id, number, serialNumber in this order, a "body" child and, when the payload is not
 // empty, a "payload" child. Absent fields read as empty texts.
 MessageStanza messageFromChatMsg(const ChatMsg& msg);
+// The same straight from the bytes of a received frame: each text is copied once, into the
+// element.
+MessageStanza messageFromChatMsg(const ChatMsgView& msg);

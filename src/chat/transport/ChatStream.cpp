@@ -1,5 +1,8 @@
 #include "chat/transport/ChatStream.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -17,6 +20,8 @@
 #include "chat/transport/MessageStanza.h"
 #include "chat/transport/MulticastDelegate.h"
 #include "chat/transport/PresenceStanza.h"
+#include "io/DnsSrvResolver.h"
+#include "io/SrvResolver.h"
 #include "io/TcpSocket.h"
 
 namespace {
@@ -40,10 +45,21 @@ ChatStreamError socketError(io::SocketErrorCode code, std::string text) {
   return fromSocketError(io::SocketError{code, std::move(text)});
 }
 
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+bool isOn(std::string value) {
+  std::transform(value.begin(), value.end(), value.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return value == "1" || value == "true" || value == "yes" || value == "on";
+}
+
 }  // namespace
 
 // Everything below runs on the stream's queue.
-class ChatStream::Core final : public io::TcpSocketDelegate {
+class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResolverDelegate {
  public:
   using Delegates = MulticastDelegate<ChatStreamDelegate>;
 
@@ -52,10 +68,11 @@ class ChatStream::Core final : public io::TcpSocketDelegate {
     socket_ = std::make_unique<io::TcpSocket>(this, &queue_);
   }
 
-  // The socket calls nobody after this; timers are gone.
+  // The socket and the resolver call nobody after this; timers are gone.
   void shutdown() {
     socket_->setDelegate(nullptr, nullptr);
     socket_->disconnect();
+    dropServiceLookup();
     endConnectTimeout();
     endSignInTimeout();
   }
@@ -68,6 +85,11 @@ class ChatStream::Core final : public io::TcpSocketDelegate {
   std::optional<Jid> myJidByClient_;
   std::optional<Jid> myJidByServer_;
   bool backgrounding_ = false;
+  bool usesTls_ = isOn(environment(ChatStream::kTlsVariable));
+  std::string tlsCaFile_ = environment(ChatStream::kTlsCaFileVariable);
+  ChatStream::SrvResolverFactory srvResolverFactory_ = [] {
+    return std::make_unique<io::DnsSrvResolver>();
+  };
   uint8_t flags_ = 0;
   Delegates delegates_;
 
@@ -106,18 +128,20 @@ class ChatStream::Core final : public io::TcpSocketDelegate {
     report([](ChatStreamDelegate& d, ChatStream& s) { d.xmppStreamWillConnect(s); });
     closing_ = false;
     closeError_.reset();
-    decoder_.reset();
+    resetReader();
+    connectTimeout_ = timeoutSeconds < 0 ? ChatStream::kDefaultConnectTimeout : timeoutSeconds;
     if (!hostName_.empty()) {
       state_ = STATE_XMPP_CONNECTING;
       if (!connectToHost(hostName_, hostPort_, error)) {
         state_ = STATE_XMPP_DISCONNECTED;
         return false;
       }
+      startConnectTimeout(connectTimeout_);
     } else {
+      // The look-up has its own limit; the connect time-out starts with the connect after it.
       state_ = STATE_XMPP_RESOLVING_SRV;
       startServiceLookup();
     }
-    startConnectTimeout(timeoutSeconds < 0 ? ChatStream::kDefaultConnectTimeout : timeoutSeconds);
     return true;
   }
 
@@ -125,12 +149,14 @@ class ChatStream::Core final : public io::TcpSocketDelegate {
     if (state_ == STATE_XMPP_DISCONNECTED) return;
     report([](ChatStreamDelegate& d, ChatStream& s) { d.xmppStreamWasToldToDisconnect(s); });
     if (state_ == STATE_XMPP_RESOLVING_SRV) {
-      ++serviceLookup_;
+      dropServiceLookup();
       endConnectTimeout();
       state_ = STATE_XMPP_DISCONNECTED;
       reportDidDisconnect(std::nullopt);
       return;
     }
+    // A disconnect asked for ends the connect too: no further service record is tried.
+    dropServiceLookup();
     // The socket queues its did-disconnect on this queue before returning.
     socket_->disconnect();
   }
@@ -163,21 +189,25 @@ class ChatStream::Core final : public io::TcpSocketDelegate {
       // A desktop socket keeps running whatever the application does.
       base::log::debug("chat stream: socket keeps running in the background");
     }
-    base::log::info("chat stream: connected to " + host + ":" + std::to_string(port));
+    base::log::info("chat stream: connected to " + host + ":" + std::to_string(port) +
+                    (usesTls_ ? " over TLS" : ""));
     report([](ChatStreamDelegate& d, ChatStream& s) { d.xmppStreamSocketDidConnect(s); });
-    ++serviceLookup_;
+    dropServiceLookup();
     startNegotiation();
   }
 
   void didRead(const std::string& bytes) override {
     if (closing_ || (state_ != STATE_XMPP_OPENING && state_ != STATE_XMPP_CONNECTED)) return;
-    base::log::debug(bytes);
+    base::log::payload("chat stream: read ", bytes);
+    logMessageFrameSize(bytes);
     decoder_.append(bytes);
     while (!closing_) {
-      std::optional<ChatFrame> frame = decoder_.next();
+      // The frame's bytes stay in the reader until the next call: decoded where they lie.
+      std::optional<ChatFrameView> frame = decoder_.nextView();
       if (!frame) break;
       dispatchFrame(*frame);
     }
+    notePendingHead(bytes);
     if (!closing_ && decoder_.isBroken()) {
       base::log::warn("excetion");
       closeWithError(streamError(ChatStreamDecodeFailed,
@@ -193,20 +223,84 @@ class ChatStream::Core final : public io::TcpSocketDelegate {
     std::optional<ChatStreamError> reported = closeError_;
     if (!reported && error) reported = fromSocketError(*error);
     endConnectTimeout();
+    // A service record that could not be reached: the next one, if any, is tried instead.
+    if (!closing_ && state_ == STATE_XMPP_CONNECTING && srvResults_ &&
+        srvResultsIndex_ + 1 < srvResults_->size()) {
+      base::log::info("chat stream: service record " + std::to_string(srvResultsIndex_ + 1) +
+                      " not reached" + (reported ? ": " + reported->localizedDescription : ""));
+      ++srvResultsIndex_;
+      tryNextSrvResult();
+      return;
+    }
     endSignInTimeout();
     state_ = STATE_XMPP_DISCONNECTED;
     myJidByServer_.reset();
-    ++serviceLookup_;
+    dropServiceLookup();
     flags_ = 0;
-    decoder_.reset();
+    resetReader();
     closing_ = false;
     closeError_.reset();
     reportDidDisconnect(reported);
   }
 
+  // ---- service-record look-up ----
+
+  void srvResolverDidResolve(io::SrvResolver& sender,
+                             const std::vector<io::SrvRecord>& records) override {
+    if (&sender != srvResolver_.get() || state_ != STATE_XMPP_RESOLVING_SRV) return;
+    base::log::info("chat stream: " + std::to_string(records.size()) + " service record(s) for " +
+                    myJidByClient_->domain());
+    srvResults_ = records;
+    srvResultsIndex_ = 0;
+    state_ = STATE_XMPP_CONNECTING;
+    tryNextSrvResult();
+  }
+
+  void srvResolverDidFail(io::SrvResolver& sender, const io::SrvError& error) override {
+    if (&sender != srvResolver_.get() || state_ != STATE_XMPP_RESOLVING_SRV) return;
+    base::log::info("chat stream: no service record for " + myJidByClient_->domain() + " (" +
+                    error.text + "), trying the domain itself");
+    srvResults_.reset();
+    srvResultsIndex_ = 0;
+    state_ = STATE_XMPP_CONNECTING;
+    tryNextSrvResult();
+  }
+
+  // From the current record on, connects to the first whose connect starts; when none does, or
+  // there are no records, to the domain itself. When nothing starts the stream is disconnected.
+  void tryNextSrvResult() {
+    ChatStreamError error;
+    if (srvResults_) {
+      for (; srvResultsIndex_ < srvResults_->size(); ++srvResultsIndex_) {
+        const io::SrvRecord& record = (*srvResults_)[srvResultsIndex_];
+        if (connectToHost(record.target, record.port, error)) {
+          startConnectTimeout(connectTimeout_);
+          return;
+        }
+      }
+      srvResults_.reset();
+    }
+    if (connectToHost(myJidByClient_->domain(), hostPort_, error)) {
+      startConnectTimeout(connectTimeout_);
+      return;
+    }
+    endConnectTimeout();
+    state_ = STATE_XMPP_DISCONNECTED;
+    dropServiceLookup();
+    reportDidDisconnect(error);
+  }
+
+  void dropServiceLookup() {
+    if (srvResolver_) srvResolver_->stop();
+    srvResolver_.reset();
+    srvResults_.reset();
+    srvResultsIndex_ = 0;
+  }
+
   // ---- connecting ----
 
   bool connectToHost(const std::string& host, uint16_t port, ChatStreamError& error) {
+    socket_->setTls(usesTls_ ? std::optional(io::TlsSettings{tlsCaFile_}) : std::nullopt);
     if (std::optional<io::SocketError> refused = socket_->connect(host, port, -1)) {
       error = fromSocketError(*refused);
       return false;
@@ -214,22 +308,13 @@ class ChatStream::Core final : public io::TcpSocketDelegate {
     return true;
   }
 
-  // No service-record resolver is available here: the look-up ends as failed on the next turn
-  // of the queue, and the stream connects to the domain itself, as it does after a failed one.
   void startServiceLookup() {
-    const uint64_t lookup = ++serviceLookup_;
-    base::log::info("chat stream: no host name, trying _xmpp-client._tcp." +
-                    myJidByClient_->domain());
-    queue_.async([this, lookup] {
-      if (lookup != serviceLookup_ || state_ != STATE_XMPP_RESOLVING_SRV) return;
-      state_ = STATE_XMPP_CONNECTING;
-      ChatStreamError error;
-      if (!connectToHost(myJidByClient_->domain(), hostPort_, error)) {
-        endConnectTimeout();
-        state_ = STATE_XMPP_DISCONNECTED;
-        reportDidDisconnect(error);
-      }
-    });
+    dropServiceLookup();
+    const std::string serviceName =
+        std::string(ChatStream::kSrvServicePrefix) + myJidByClient_->domain();
+    base::log::info("chat stream: no host name, looking up " + serviceName);
+    srvResolver_ = srvResolverFactory_();
+    srvResolver_->start(serviceName, ChatStream::kSrvLookupTimeout, this, &queue_);
   }
 
   void startConnectTimeout(double seconds) {
@@ -250,7 +335,7 @@ class ChatStream::Core final : public io::TcpSocketDelegate {
     const ChatStreamError timedOut =
         socketError(io::SocketErrorCode::ConnectTimedOut, "Connect operation timed out");
     if (state_ == STATE_XMPP_RESOLVING_SRV) {
-      ++serviceLookup_;
+      dropServiceLookup();
       state_ = STATE_XMPP_DISCONNECTED;
       reportDidDisconnect(timedOut);
       return;
@@ -297,7 +382,7 @@ class ChatStream::Core final : public io::TcpSocketDelegate {
     signInTimer_.reset();
   }
 
-  void handleSignInAnswer(const ChatOfflineMsg& answer) {
+  void handleSignInAnswer(const ChatOfflineMsgView& answer) {
     if (answer.status != 0) {
       base::log::warn("chat stream: sign-in refused, status " + std::to_string(answer.status));
       closeWithError(streamError(ChatStreamSignInRefused,
@@ -305,27 +390,61 @@ class ChatStream::Core final : public io::TcpSocketDelegate {
                                      std::to_string(answer.status) + ")."));
       return;
     }
-    const std::string jidText = answer.jid.value_or("");
+    const std::string jidText(answer.jid.value_or(""));
     base::log::line("------>>>Xmpp登录成功--->>>" + jidText);
     endSignInTimeout();
     if (std::optional<Jid> jid = Jid::parse(jidText)) setMyJidByServer(*jid);
     state_ = STATE_XMPP_CONNECTED;
     report([](ChatStreamDelegate& d, ChatStream& s) { d.xmppStreamDidAuthenticate(s); });
-    for (const ChatMsg& msg : answer.msg) detailMsg(msg);
+    for (const ChatMsgView& msg : answer.msg) detailMsg(msg);
   }
 
   // ---- reading ----
 
-  void dispatchFrame(const ChatFrame& frame) {
+  void resetReader() {
+    decoder_.reset();
+    pendingHead_.clear();
+  }
+
+  // The console line of a message frame at the start of a read's chunk: its body size and the
+  // chunk's length less the header. A frame held over from earlier reads begins the chunk when
+  // its last byte comes.
+  void logMessageFrameSize(const std::string& bytes) {
+    const size_t held = decoder_.pendingSize();
+    std::string head = pendingHead_ + bytes.substr(0, kChatFrameHeaderSize);
+    if (head.size() < kChatFrameHeaderSize) return;
+    head.resize(kChatFrameHeaderSize);
+    const std::optional<ChatFrameHeader> header = decodeChatFrameHeader(head);
+    if (!header || header->type != static_cast<int32_t>(ChatFrameType::Msg) || header->size < 0)
+      return;
+    const size_t chunk = held + bytes.size();
+    if (held > 0 && chunk < kChatFrameHeaderSize + static_cast<size_t>(header->size)) return;
+    base::log::line("b_size --->>" + std::to_string(header->size) + "--data.length---" +
+                    std::to_string(chunk - kChatFrameHeaderSize));
+  }
+
+  // Keeps the first header bytes of the frame the reader holds after this read.
+  void notePendingHead(const std::string& bytes) {
+    const size_t pending = decoder_.pendingSize();
+    if (pending == 0) {
+      pendingHead_.clear();
+    } else if (pending <= bytes.size()) {
+      pendingHead_ = bytes.substr(bytes.size() - pending, kChatFrameHeaderSize);
+    } else if (pendingHead_.size() < kChatFrameHeaderSize) {
+      pendingHead_ += bytes.substr(0, kChatFrameHeaderSize - pendingHead_.size());
+    }
+  }
+
+  void dispatchFrame(const ChatFrameView& frame) {
     switch (static_cast<ChatFrameType>(frame.type)) {
       case ChatFrameType::OfflineMsg:
-        if (auto answer = decodeChatOfflineMsg(frame.body)) {
+        if (auto answer = decodeChatOfflineMsgView(frame.body)) {
           handleSignInAnswer(*answer);
           return;
         }
         break;
       case ChatFrameType::Msg:
-        if (auto msg = decodeChatMsg(frame.body)) {
+        if (auto msg = decodeChatMsgView(frame.body)) {
           detailMsg(*msg);
           return;
         }
@@ -345,10 +464,10 @@ class ChatStream::Core final : public io::TcpSocketDelegate {
     base::log::warn("excetion");
   }
 
-  void detailMsg(const ChatMsg& msg) {
-    base::log::line("detailMsgMessageId --->>" + msg.msgId);
+  void detailMsg(const ChatMsgView& msg) {
+    base::log::line(std::string("detailMsgMessageId --->>").append(msg.msgId));
     if (msg.msgType == "newGroupMsgNumber") base::log::line("");
-    base::log::debug("---->>" + msg.payload.value_or(""));
+    base::log::payload("---->>", msg.payload.value_or(""));
     receiveMessage(messageFromChatMsg(msg));
   }
 
@@ -511,9 +630,15 @@ class ChatStream::Core final : public io::TcpSocketDelegate {
       base::Queue::createSerial("xmpp.willReceiveMessage");
   std::shared_ptr<base::Timer> connectTimer_;
   std::shared_ptr<base::Timer> signInTimer_;
-  // Bumped whenever a running look-up stops counting (connected, disconnected, timed out).
-  uint64_t serviceLookup_ = 0;
+  // The time-out of the connect under way, for each service record tried.
+  double connectTimeout_ = ChatStream::kDefaultConnectTimeout;
+  // From the start of a look-up until the socket connects or the stream disconnects.
+  std::unique_ptr<io::SrvResolver> srvResolver_;
+  std::optional<std::vector<io::SrvRecord>> srvResults_;
+  size_t srvResultsIndex_ = 0;
   ChatFrameDecoder decoder_;
+  // Up to a header's worth of the first bytes of the frame the decoder holds.
+  std::string pendingHead_;
   // Set while a close the stream started itself is on its way; what its report carries.
   bool closing_ = false;
   std::optional<ChatStreamError> closeError_;
@@ -592,6 +717,44 @@ bool ChatStream::enableBackgroundingOnSocket() const {
 
 void ChatStream::setEnableBackgroundingOnSocket(bool enable) {
   runOnQueue(*queue_, [core = core_.get(), enable] { core->backgrounding_ = enable; });
+}
+
+void ChatStream::setSrvResolverFactory(SrvResolverFactory factory) {
+  if (!factory) return;
+  runOnQueue(*queue_, [core = core_.get(), factory = std::move(factory)] {
+    core->srvResolverFactory_ = factory;
+  });
+}
+
+bool ChatStream::usesTls() const {
+  bool result = false;
+  queue_->sync([&] { result = core_->usesTls_; });
+  return result;
+}
+
+void ChatStream::setUsesTls(bool on) {
+  runOnQueue(*queue_, [core = core_.get(), on] { core->usesTls_ = on; });
+}
+
+std::string ChatStream::tlsCaFile() const {
+  std::string result;
+  queue_->sync([&] { result = core_->tlsCaFile_; });
+  return result;
+}
+
+void ChatStream::setTlsCaFile(std::string path) {
+  runOnQueue(*queue_, [core = core_.get(), path = std::move(path)] { core->tlsCaFile_ = path; });
+}
+
+std::any ChatStream::tag() const {
+  std::lock_guard lock(tagMutex_);
+  return tag_;
+}
+
+void ChatStream::setTag(std::any tag) {
+  std::any old;
+  std::lock_guard lock(tagMutex_);
+  old = std::exchange(tag_, std::move(tag));
 }
 
 ChatStreamState ChatStream::state() const {

@@ -3,8 +3,11 @@
 // sign-in frame, reading and writing frames, and the listeners that hear about all of it. All of
 // its work runs on its own serial queue "xmpp".
 
+#include <any>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +19,9 @@
 
 namespace base {
 class Queue;
+}
+namespace io {
+class SrvResolver;
 }
 
 enum ChatStreamState : int32_t {
@@ -43,6 +49,17 @@ class ChatStream {
   static constexpr std::string_view kResource = "123456789101112";
   // The "server" of a sign-in when no own address is set.
   static constexpr std::string_view kDefaultDomain = "chat.zorvi.com";
+  // Without a host name the server is found from the service records of this name followed by
+  // the own address's domain, looked up for at most kSrvLookupTimeout.
+  static constexpr std::string_view kSrvServicePrefix = "_xmpp-client._tcp.";
+  static constexpr double kSrvLookupTimeout = 30;
+  // The settings read at creation: TLS on when $ZORVI_CHAT_TLS is "1", "true", "yes" or "on";
+  // certificates checked against $ZORVI_CHAT_CA_FILE when set, else the system's store.
+  static constexpr const char* kTlsVariable = "ZORVI_CHAT_TLS";
+  static constexpr const char* kTlsCaFileVariable = "ZORVI_CHAT_CA_FILE";
+
+  // Makes the resolver of each service-record look-up; the DNS by default.
+  using SrvResolverFactory = std::function<std::unique_ptr<io::SrvResolver>()>;
 
   ChatStream();
   // Nobody hears of the connection closing after this.
@@ -66,6 +83,22 @@ class ChatStream {
   void setMyJID_setByServer(const Jid& jid);
   bool enableBackgroundingOnSocket() const;
   void setEnableBackgroundingOnSocket(bool enable);
+  void setSrvResolverFactory(SrvResolverFactory factory);
+
+  // TLS for the connects that start after a change. Off by default, since the chat server
+  // speaks plain TCP; on, the server's certificate must be trusted and name the host, or the
+  // connect fails like a refused one (ChatSocketErrorDomain, io::SocketErrorCode::TlsFailed)
+  // before the sign-in frame leaves.
+  bool usesTls() const;
+  void setUsesTls(bool on);
+  // The PEM file of certificates to trust; empty for the system's store.
+  std::string tlsCaFile() const;
+  void setTlsCaFile(std::string path);
+
+  // A value of the owner's choosing carried by the stream; read and written from any thread
+  // without waiting for the stream's queue.
+  std::any tag() const;
+  void setTag(std::any tag);
 
   ChatStreamState state() const;
   bool isDisconnected() const;
@@ -104,6 +137,8 @@ class ChatStream {
   // Destroyed after the queue, so tasks left on the queue never run against a dead core.
   std::unique_ptr<Core> core_;
   std::shared_ptr<base::Queue> queue_;
+  mutable std::mutex tagMutex_;
+  std::any tag_;
 };
 
 // The stream the chat connection owner creates; nothing of its own.

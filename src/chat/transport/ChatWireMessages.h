@@ -1,7 +1,9 @@
 #pragma once
 // The bodies of the chat frames as plain values (sign-in, sign-in answer, message, heartbeat)
-// and their encoding in the server's protocol-buffer format. Only ChatWireMessages.cpp sees the
-// classes generated from ZorviRoot.proto.
+// and their encoding in the server's protocol-buffer format. Encoding goes through the classes
+// generated from ZorviRoot.proto (only ChatWireMessages.cpp sees them); decoding reads the wire
+// format directly, field by field, with the same rules as the generated parser, so that received
+// texts can stay where they lie in the frame until their one copy into a message.
 
 #include <cstdint>
 #include <optional>
@@ -58,6 +60,35 @@ struct ChatOfflineMsg {
   bool operator==(const ChatOfflineMsg&) const = default;
 };
 
+// A received Msg whose texts are views of the body it was decoded from: valid as long as those
+// bytes are. Presence and texts follow ChatMsg.
+struct ChatMsgView {
+  std::string_view msgId;
+  std::optional<std::string_view> serverId;
+  std::string_view from;
+  std::string_view toUser;
+  std::string_view msgType;
+  std::optional<std::string_view> groupId;
+  std::string_view msgTime;
+  std::optional<std::string_view> serialNum;
+  std::optional<std::string_view> number;
+  std::string_view body;
+  std::optional<std::string_view> payload;
+  std::optional<std::string_view> resv1;
+  std::optional<std::string_view> resv2;
+  std::optional<std::string_view> resv3;
+};
+
+// A sign-in answer whose texts are views of its body, as ChatMsgView.
+struct ChatOfflineMsgView {
+  int32_t status = 0;
+  std::optional<std::string_view> jid;
+  std::vector<ChatMsgView> msg;
+  std::optional<std::string_view> resv1;
+  std::optional<std::string_view> resv2;
+  std::optional<std::string_view> resv3;
+};
+
 // Frame type 4 both ways; the server echoes it unchanged.
 struct ChatHeart {
   std::string time;
@@ -84,3 +115,10 @@ std::optional<ChatLogin> decodeChatLogin(std::string_view body);
 std::optional<ChatOfflineMsg> decodeChatOfflineMsg(std::string_view body);
 std::optional<ChatMsg> decodeChatMsg(std::string_view body);
 std::optional<ChatHeart> decodeChatHeart(std::string_view body);
+// The same without copying a text: the views point into `body`.
+std::optional<ChatOfflineMsgView> decodeChatOfflineMsgView(std::string_view body);
+std::optional<ChatMsgView> decodeChatMsgView(std::string_view body);
+
+// Owned copies of what the views show.
+ChatMsg chatMsgFromView(const ChatMsgView& view);
+ChatOfflineMsg chatOfflineMsgFromView(const ChatOfflineMsgView& view);

@@ -6,6 +6,7 @@
 #include "app/GameCommon.h"
 #include "base/Clock.h"
 #include "base/NotificationCenter.h"
+#include "base/RunLoop.h"
 #include "base/Timer.h"
 #include "store/ChatRoomDataStoreManager.h"
 #include "store/DataStoreManager.h"
@@ -19,7 +20,10 @@ MessageAckService::MessageAckService() {
   base::NotificationCenter::defaultCenter().addObserver(
       this, "messageAck", nullptr,
       [this](const base::Notification& note) { messageAck(note.userInfo); });
-  timer_ = base::Timer::scheduled(1.0, true, [this](base::Timer&) { task(); });
+  // The ticks and the store updates of the time-outs belong to the main thread, whichever
+  // thread happens to make the tracker first.
+  timer_ = base::Timer::scheduled(1.0, true, [this](base::Timer&) { task(); },
+                                  &base::RunLoop::main());
 }
 
 MessageAckService::~MessageAckService() {

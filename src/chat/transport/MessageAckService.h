@@ -19,11 +19,11 @@ class MessageAckService {
   // A message is failed once it has waited longer than this.
   static constexpr int64_t kReceiptTimeoutMs = 60000;
 
-  // The one tracker of the process, created on first use on the main thread.
+  // The one tracker of the process, created on first use.
   static MessageAckService& singleton();
 
-  // Observes "messageAck" and ticks every second on the calling thread's run loop (the main
-  // loop). Tests make their own; the app uses singleton().
+  // Observes "messageAck" and ticks every second on the main run loop, from whichever thread
+  // it is made. Tests make their own; the app uses singleton().
   MessageAckService();
   ~MessageAckService();
   MessageAckService(const MessageAckService&) = delete;

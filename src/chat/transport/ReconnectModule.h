@@ -2,8 +2,9 @@
 // Brings the stream back after a disconnect: armed by a disconnect it may reconnect after, it
 // tries reconnectDelay later and then every reconnectTimerInterval, each time only while the
 // stream is disconnected, with the host name and own address that were set last. After
-// connections that ended before signing in, the first try comes later and later (doubling, up
-// to kMaxFirstDelay), so a refused sign-in is not repeated every few seconds.
+// connections that ended before signing in (refused, closed or left unanswered by the server,
+// or never reached it), the first try comes later and later (doubling, up to kMaxFirstDelay),
+// so a server that keeps turning the client away is not tried every few seconds.
 
 #include <memory>
 #include <optional>

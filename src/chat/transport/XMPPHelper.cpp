@@ -1,7 +1,6 @@
 #include "chat/transport/XMPPHelper.h"
 
-#include <algorithm>
-#include <cmath>
+#include <string_view>
 #include <thread>
 
 #include "app/GameCommon.h"
@@ -10,13 +9,13 @@
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/Queue.h"
-#include "base/Timer.h"
 #include "base/UserDefaults.h"
 #include "chat/dispatch/BaseHandler.h"
 #include "chat/dispatch/MessageHandlerFactory.h"
 #include "chat/dispatch/ServerAckHandler.h"
 #include "chat/transport/ChatStream.h"
 #include "chat/transport/ReconnectModule.h"
+#include "io/Reachability.h"
 #include "net/RequestForResultManager.h"
 
 namespace {
@@ -30,22 +29,21 @@ void postOnMain(const char* name) {
 }
 
 // The part of an address before its first "@"; empty when it has none.
-std::string localPart(const std::string& address) {
+std::string_view localPart(std::string_view address) {
   const size_t at = address.find('@');
-  return at == std::string::npos ? std::string() : address.substr(0, at);
+  return at == std::string_view::npos ? std::string_view() : address.substr(0, at);
 }
 
 }  // namespace
 
 XMPPHelper::XMPPHelper() {
   base::NotificationCenter::defaultCenter().addObserver(
-      this, std::string(kReachabilityChangedNotification), nullptr,
+      this, io::Reachability::kReachabilityChangedNotification, nullptr,
       [this](const base::Notification& note) { appBecomeActiveWithNet(note); });
 }
 
 XMPPHelper::~XMPPHelper() {
   base::NotificationCenter::defaultCenter().removeObserver(this);
-  cancelRetry();
   if (xmppAutoPing_) xmppAutoPing_->removeDelegate(this);
   if (xmppPing_) xmppPing_->removeDelegate(this);
   if (xmppStream_) xmppStream_->removeDelegate(this);
@@ -66,7 +64,9 @@ void XMPPHelper::setupStream() {
   xmppReconnect_->setAutoReconnect(true);
   xmppReconnect_->activate(*xmppStream_);
 
-  xmppAutoPing_ = std::make_shared<AutoPingModule>(main);
+  // The heartbeat keeps its own queue, so a busy main thread never holds it back; its delegates
+  // still hear from it on the main queue.
+  xmppAutoPing_ = std::make_shared<AutoPingModule>();
   xmppAutoPing_->activate(*xmppStream_);
   xmppAutoPing_->setPingTimeout(5);
   xmppAutoPing_->setPingInterval(30);
@@ -145,30 +145,20 @@ bool XMPPHelper::sendMessage(const MessageStanza& message) {
 }
 
 void XMPPHelper::appBecomeActiveWithNet(const base::Notification& notification) {
-  const base::Json& info = notification.userInfo;
-  int64_t status = 0;
-  if (info.is_object() && info.contains("status")) {
-    const base::Json& value = info["status"];
-    if (value.is_number()) status = value.get<int64_t>();
-    else if (value.is_string()) status = std::strtoll(value.get<std::string>().c_str(), nullptr, 10);
-  }
-  if (status == 0) {
+  // Only the monitor posts this name, with itself as the object.
+  const auto* monitor = static_cast<const io::Reachability*>(notification.object);
+  if (monitor == nullptr) return;
+  if (!monitor->isReachable()) {
     if (isConnected()) disconnect();
   } else if (TempData::sharedInstance().isHaveLogin() && !isConnected()) {
     connect();
   }
 }
 
-void XMPPHelper::setIsBackground(bool background) {
-  isBackground_ = background;
-  if (background) cancelRetry();
-}
-
 void XMPPHelper::xmppStreamWillConnect(ChatStream&) { postOnMain("startConnect"); }
 
 void XMPPHelper::xmppStreamDidAuthenticate(ChatStream&) {
   signedInSinceConnect_ = true;
-  failedConnects_ = 0;
   postOnMain("connectSuccess");
 }
 
@@ -192,65 +182,49 @@ void XMPPHelper::xmppStreamDidDisconnect(ChatStream&, const std::optional<ChatSt
     return;
   }
   if (!TempData::sharedInstance().isHaveLogin()) return;
-  if (signedIn) {
-    failedConnects_ = 0;
-    doConnectXmpp();
-    return;
-  }
-  // The connection ended before signing in (refused sign-in, unreachable host): come back
-  // later, each time twice as late, instead of asking again at once.
-  ++failedConnects_;
-  const double delay =
-      std::min(kMaxRetryDelay, kFirstRetryDelay * std::pow(2.0, std::min(failedConnects_, 16) - 1));
-  std::weak_ptr<bool> alive = alive_;
-  base::Queue::main().async([this, alive, delay] {
-    if (alive.lock()) scheduleRetry(delay);
-  });
-}
-
-void XMPPHelper::scheduleRetry(double delay) {
-  if (isBackground_) return;
-  cancelRetry();
-  std::weak_ptr<bool> alive = alive_;
-  retryTimer_ = base::Timer::scheduled(
-      delay, false,
-      [this, alive](base::Timer&) {
-        if (!alive.lock() || isBackground_) return;
-        connect();
-      },
-      &base::Queue::main().runLoop());
-}
-
-void XMPPHelper::cancelRetry() {
-  if (retryTimer_) retryTimer_->invalidate();
-  retryTimer_.reset();
+  // A connection that never signed in (refused sign-in, closed or silent server, unreachable
+  // host) would most likely end the same way again: asking at once would loop as fast as the
+  // server answers. The reconnect module, armed by this same disconnect, tries again later and
+  // later instead.
+  if (signedIn) doConnectXmpp();
 }
 
 std::optional<base::Json> XMPPHelper::messageDictionary(const MessageStanza& message) {
-  const std::string id = message.id();
-  const std::string msgType = message.msgType();
-  const std::string from = message.from();
+  // Every message received passes here: its texts are read where the element keeps them and
+  // copied once, into the dictionary.
+  auto attribute = [&](std::string_view name) {
+    const std::string* value = message.findAttribute(name);
+    return value ? std::string_view(*value) : std::string_view();
+  };
+  auto childText = [&](std::string_view name) {
+    const XmlElement* child = message.findChild(name);
+    return child ? std::string_view(child->text()) : std::string_view();
+  };
+  const std::string_view id = attribute("id");
+  const std::string_view msgType = attribute("msgtype");
+  const std::string_view from = attribute("from");
   if (GameCommon::isEmtity(id) && msgType != "newGroupMsgNumber") return std::nullopt;
-  if (message.type() == "error") return std::nullopt;
+  if (attribute("type") == "error") return std::nullopt;
   if (GameCommon::isEmtity(from)) return std::nullopt;
 
-  auto orEmpty = [](const std::string& text) {
-    return GameCommon::isEmtity(text) ? std::string() : text;
+  auto orEmpty = [](std::string_view text) {
+    return GameCommon::isEmtity(text) ? std::string_view() : text;
   };
-  const std::string msgTime = message.msgTime();
-  base::Json dict = base::Json::object();
-  dict["msg"] = orEmpty(message.body());
-  dict["sender"] = localPart(from);
-  dict["msgId"] = id;
-  dict["time"] = GameCommon::isEmtity(msgTime) ? GameCommon::getCurrentTime() : msgTime;
-  dict["msgType"] = orEmpty(msgType);
-  dict["toId"] = localPart(message.to());
-  dict["payload"] = orEmpty(message.payload());
-  dict["groupid"] = orEmpty(message.groupId());
-  dict["serverid"] = orEmpty(message.serverId());
-  dict["number"] = orEmpty(message.number());
-  dict["serialnumber"] = orEmpty(message.serialNumber());
-  return dict;
+  const std::string_view msgTime = attribute("msgTime");
+  base::Json::object_t dict;
+  dict.emplace("msg", orEmpty(childText("body")));
+  dict.emplace("sender", localPart(from));
+  dict.emplace("msgId", id);
+  dict.emplace("time", GameCommon::isEmtity(msgTime) ? base::Json(GameCommon::getCurrentTime())
+                                                     : base::Json(msgTime));
+  dict.emplace("msgType", orEmpty(msgType));
+  dict.emplace("toId", localPart(attribute("to")));
+  dict.emplace("payload", orEmpty(childText("payload")));
+  dict.emplace("groupid", orEmpty(attribute("groupid")));
+  dict.emplace("serverid", orEmpty(attribute("server_id")));
+  dict.emplace("number", orEmpty(attribute("number")));
+  dict.emplace("serialnumber", orEmpty(attribute("serialNumber")));
+  return base::Json(std::move(dict));
 }
 
 void XMPPHelper::xmppStreamDidReceiveMessage(ChatStream&, const MessageStanza& message) {

@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "base/Json.h"
 #include "chat/transport/AutoPingModule.h"
@@ -17,29 +16,21 @@
 
 namespace base {
 class Queue;
-class Timer;
 struct Notification;
 }  // namespace base
 
 class ChatStream;
 class GameXmppReconnect;
 
-// Posted by the network monitor when reachability changes; user info {"status": int}, where 0
-// means that the network cannot be reached.
-inline constexpr std::string_view kReachabilityChangedNotification = "ReachabilityChanged";
-
 class XMPPHelper : public ChatStreamDelegate,
                    public AutoPingModuleDelegate,
                    public PingModuleDelegate {
  public:
-  // A connection that ended before signing in gets no immediate reconnect: the next connect
-  // waits this long, doubling with every further such failure up to the maximum.
-  static constexpr double kFirstRetryDelay = 2;
-  static constexpr double kMaxRetryDelay = 64;
   // How often disconnect() asks the stream at most.
   static constexpr int kDisconnectPasses = 11;
 
-  // Listens for reachability changes. The stream comes with setupStream().
+  // Listens for the reachability monitor's changes (io::Reachability). The stream comes with
+  // setupStream().
   XMPPHelper();
   ~XMPPHelper() override;
   XMPPHelper(const XMPPHelper&) = delete;
@@ -66,12 +57,12 @@ class XMPPHelper : public ChatStreamDelegate,
   // Hands the element to the stream when signed in; false at once otherwise (nothing queued).
   bool sendMessage(const MessageStanza& message);
 
-  // The reachability change handler.
+  // The reachability change handler: the notification's object is the io::Reachability that
+  // posted it, and its current status is the one acted on.
   void appBecomeActiveWithNet(const base::Notification& notification);
 
   bool isBackground() const { return isBackground_; }
-  // Entering the background also drops a delayed reconnect.
-  void setIsBackground(bool background);
+  void setIsBackground(bool background) { isBackground_ = background; }
 
   // Nullptr before setupStream().
   ChatStream* xmppStream() const { return xmppStream_.get(); }
@@ -84,7 +75,9 @@ class XMPPHelper : public ChatStreamDelegate,
   // dropped (no id unless its msgtype is "newGroupMsgNumber", type "error", or no sender).
   static std::optional<base::Json> messageDictionary(const MessageStanza& message);
 
-  // ChatStreamDelegate, on the chat queue.
+  // ChatStreamDelegate, on the chat queue. A connection that signed in and then ended is asked
+  // for again at once; one that ended before signing in (refused, closed, timed out, never
+  // reached) is left to the reconnect module, which comes back later each time.
   void xmppStreamWillConnect(ChatStream& sender) override;
   void xmppStreamDidAuthenticate(ChatStream& sender) override;
   void xmppStreamDidDisconnect(ChatStream& sender,
@@ -98,8 +91,6 @@ class XMPPHelper : public ChatStreamDelegate,
 
  private:
   void connectWithAnswer(const base::Json& entity);
-  void scheduleRetry(double delay);
-  void cancelRetry();
 
   std::unique_ptr<ChatStream> xmppStream_;
   std::shared_ptr<base::Queue> chatQueue_;
@@ -108,11 +99,8 @@ class XMPPHelper : public ChatStreamDelegate,
   std::shared_ptr<AutoPingModule> xmppAutoPing_;
   // Written on the main thread, read on the chat queue.
   std::atomic<bool> isBackground_ = false;
-  // Chat queue only: whether the current connection signed in, and failures since one did.
+  // Chat queue only: whether the current connection signed in.
   bool signedInSinceConnect_ = false;
-  int failedConnects_ = 0;
-  // Main queue only: the delayed connect after failed set-ups.
-  std::shared_ptr<base::Timer> retryTimer_;
   // Callbacks that may outlive the owner check it on the main thread.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

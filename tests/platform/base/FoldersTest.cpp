@@ -1,6 +1,8 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -193,6 +195,62 @@ TEST_F(Folders, AtomicWritesCreateAndReplacePrivately) {
   EXPECT_EQ(base::readFile(path), large);
 
   EXPECT_EQ(namesIn(folder), std::vector<std::string>{"file.bin"});
+}
+
+// Sets the process's umask for a scope; the one before comes back at its end.
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : saved_(::umask(mask)) {}
+  ~ScopedUmask() { ::umask(saved_); }
+  ScopedUmask(const ScopedUmask&) = delete;
+  ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+ private:
+  mode_t saved_;
+};
+
+TEST_F(Folders, EverythingWrittenIsPrivateWhateverTheUmask) {
+  // 0: everything others could read or write; 0277: not even the owner could write.
+  for (mode_t mask : {mode_t{0}, mode_t{022}, mode_t{0277}}) {
+    SCOPED_TRACE(mask);
+    const fs::path folder = test::temporaryHome() / ("private-" + std::to_string(mask));
+    fs::remove_all(folder);
+    ScopedUmask umask(mask);
+    ASSERT_TRUE(base::Folders::ensure(folder / "a" / "b"));
+    EXPECT_EQ(fileMode(folder), 0700);
+    EXPECT_EQ(fileMode(folder / "a" / "b"), 0700);
+
+    // Private from the moment the file exists, before anything is written to it.
+    const int fd = base::openPrivateFile(folder / "opened");
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(fileMode(folder / "opened"), 0600);
+    EXPECT_EQ(::write(fd, "abc", 3), 3);
+    ::close(fd);
+    EXPECT_EQ(base::readFile(folder / "opened"), "abc");
+
+    std::FILE* stream = base::openPrivateStream(folder / "streamed");
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(fileMode(folder / "streamed"), 0600);
+    EXPECT_EQ(std::fputs("xyz", stream), 1);
+    EXPECT_EQ(std::fclose(stream), 0);
+    EXPECT_EQ(base::readFile(folder / "streamed"), "xyz");
+
+    ASSERT_TRUE(base::writeFileAtomically(folder / "atomic", "123"));
+    EXPECT_EQ(fileMode(folder / "atomic"), 0600);
+  }
+}
+
+TEST_F(Folders, OpeningAPrivateFileEmptiesItAndNarrowsItsMode) {
+  const fs::path path = test::temporaryHome() / "was-public";
+  ASSERT_TRUE(base::writeFileAtomically(path, "old contents"));
+  fs::permissions(path, fs::perms(0666));
+  const int fd = base::openPrivateFile(path);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  EXPECT_EQ(fileMode(path), 0600);
+  EXPECT_EQ(base::readFile(path), "");
+  EXPECT_LT(base::openPrivateFile(test::temporaryHome() / "no-such-folder" / "file"), 0);
+  EXPECT_EQ(base::openPrivateStream(test::temporaryHome() / "no-such-folder" / "file"), nullptr);
 }
 
 TEST_F(Folders, FailedAtomicWritesLeaveNothingBehind) {

@@ -1,3 +1,6 @@
+#include <string>
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 #include "base/Json.h"
@@ -20,6 +23,47 @@ TEST(Json, ParsesDocumentsAndFragmentsWhenAllowed) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(base::parseJson(c.text, c.allowFragments).has_value(), c.parses);
   }
+}
+
+// Arrays and objects, alternating, nested `depth` levels deep around a value.
+std::string nested(int depth, std::string_view inner = "1") {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += i % 2 ? "{\"k\":" : "[";
+  text += inner;
+  for (int i = depth - 1; i >= 0; --i) text += i % 2 ? "}" : "]";
+  return text;
+}
+
+TEST(Json, NestingIsBoundedAtTheLimit) {
+  struct Case {
+    int depth;
+    bool parses;
+  };
+  const Case cases[] = {{1, true}, {base::kMaxJsonDepth, true}, {base::kMaxJsonDepth + 1, false},
+                        {15000, false}, {1000000, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.depth);
+    base::JsonParseError error = base::JsonParseError::Invalid;
+    const auto value = base::parseJson(nested(c.depth), false, &error);
+    EXPECT_EQ(value.has_value(), c.parses);
+    if (value) {
+      // What parses can be copied and written: it reads back the same.
+      const base::Json copy = *value;
+      EXPECT_EQ(base::parseJson(base::toJsonText(copy)), copy);
+    } else {
+      EXPECT_EQ(error, base::JsonParseError::TooDeep);
+    }
+  }
+  // Depth counts open containers, not their number: many shallow ones are fine.
+  std::string wide = "[";
+  for (int i = 0; i < 10000; ++i) wide += (i ? ",[{}]" : "[{}]");
+  EXPECT_TRUE(base::parseJson(wide + "]").has_value());
+  // Brackets inside strings are text.
+  EXPECT_TRUE(base::parseJson(nested(2, "\"" + std::string(5000, '[') + "\"")).has_value());
+  // A text that is broken before it gets too deep is invalid, not too deep.
+  base::JsonParseError error = base::JsonParseError::TooDeep;
+  EXPECT_FALSE(base::parseJson("[[1,]]", true, &error).has_value());
+  EXPECT_EQ(error, base::JsonParseError::Invalid);
 }
 
 TEST(Json, WritesCompactUtf8AndSurvivesInvalidBytes) {

@@ -13,7 +13,7 @@ namespace {
 using base::Json;
 namespace log = base::log;
 
-// Captures what is logged during a test and turns capture off again afterwards.
+// Captures what is logged during a test and turns capture off and the level back afterwards.
 class Log : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -21,9 +21,12 @@ class Log : public ::testing::Test {
     log::takeCaptured();
   }
   void TearDown() override {
+    log::setLevel(level_);
     log::setCapture(false);
     log::takeCaptured();
   }
+
+  const log::Level level_ = log::level();
 };
 
 TEST_F(Log, PlainLinesAreWrittenAsTheyStand) {
@@ -34,6 +37,7 @@ TEST_F(Log, PlainLinesAreWrittenAsTheyStand) {
 }
 
 TEST_F(Log, LevelledLinesCarryTheirLevel) {
+  log::setLevel(log::Level::Verbose);
   log::write(log::Level::Verbose, "v");
   log::debug("d");
   log::info("i {0}");
@@ -42,6 +46,98 @@ TEST_F(Log, LevelledLinesCarryTheirLevel) {
   log::write(log::Level::Info, "via write");
   EXPECT_EQ(log::takeCaptured(),
             "[trace] v\n[debug] d\n[info] i {0}\n[warning] w\n[error] e\n[info] via write\n");
+}
+
+TEST_F(Log, OnlyLinesAtOrAboveTheLevelAreWritten) {
+  struct Case {
+    log::Level level;
+    const char* written;
+  };
+  const Case cases[] = {
+      {log::Level::Verbose, "[trace] v\n[debug] d\nplain\n[info] i\n[warning] w\n[error] e\n"},
+      {log::Level::Debug, "[debug] d\nplain\n[info] i\n[warning] w\n[error] e\n"},
+      {log::Level::Info, "plain\n[info] i\n[warning] w\n[error] e\n"},
+      {log::Level::Warn, "[warning] w\n[error] e\n"},
+      {log::Level::Error, "[error] e\n"},
+      {log::Level::Off, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    log::setLevel(c.level);
+    EXPECT_EQ(log::level(), c.level);
+    EXPECT_EQ(log::isEnabled(log::Level::Debug), c.level <= log::Level::Debug);
+    log::write(log::Level::Verbose, "v");
+    log::debug("d");
+    log::line("plain");
+    log::info("i");
+    log::warn("w");
+    log::error("e");
+    EXPECT_EQ(log::takeCaptured(), c.written);
+  }
+}
+
+TEST(LogLevel, NamedByTheSetting) {
+  struct Case {
+    const char* name;
+    log::Level level;
+  };
+  const Case cases[] = {
+      {"trace", log::Level::Verbose}, {"verbose", log::Level::Verbose},
+      {"DEBUG", log::Level::Debug},   {"debug", log::Level::Debug},
+      {"info", log::Level::Info},     {"warn", log::Level::Warn},
+      {"Warning", log::Level::Warn},  {"error", log::Level::Error},
+      {"off", log::Level::Off},       {"", log::Level::Info},
+      {"loud", log::Level::Info},     {"debugx", log::Level::Info},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(log::levelNamed(c.name), c.level);
+  }
+}
+
+TEST_F(Log, LinesFromPeersCannotStartLinesOfTheirOwn) {
+  log::setLevel(log::Level::Info);
+  // A peer's text that tries to forge a line, and raw bytes of a binary frame.
+  log::line("nick: bob\n[error] forged\r\n\x1B[2Jcleared");
+  log::warn(std::string("frame \0\x01\xFF\xFE end", 14));
+  EXPECT_EQ(log::takeCaptured(),
+            "nick: bob\\n[error] forged\\x0D\\n\\x1B[2Jcleared\n"
+            "[warning] frame \\x00\\x01\\xFF\\xFE end\n");
+}
+
+TEST(LogEscaping, ControlAndInvalidBytesBecomeEscapes) {
+  struct Case {
+    std::string text;
+    std::string escaped;
+  };
+  const std::vector<Case> cases = {
+      {"", ""},
+      {"plain 文字 🎮 \\ \"q\"", "plain 文字 🎮 \\ \"q\""},
+      {"a\nb\n", "a\\nb\\n"},
+      {"tab\there\rcr", "tab\\x09here\\x0Dcr"},
+      {std::string("nul\0", 4), "nul\\x00"},
+      {"del\x7F", "del\\x7F"},
+      {"\xFF\xFE", "\\xFF\\xFE"},
+      {"overlong \xC0\x80", "overlong \\xC0\\x80"},
+      {"surrogate \xED\xA0\x80", "surrogate \\xED\\xA0\\x80"},
+      {"cut \xE4\xBD", "cut \\xE4\\xBD"},
+      {"cut then text \xE4\xBDx", "cut then text \\xE4\\xBDx"},
+      {"stray continuation \x80中", "stray continuation \\x80中"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.escaped);
+    EXPECT_EQ(log::escaped(c.text), c.escaped);
+  }
+}
+
+TEST_F(Log, PayloadsAreDebugLinesOfEscapedText) {
+  const std::string bytes("\x08\x01secret message\n\xC3", 18);
+  log::setLevel(log::Level::Info);
+  log::payload("read: ", bytes);
+  EXPECT_EQ(log::takeCaptured(), "");
+  log::setLevel(log::Level::Debug);
+  log::payload("read: ", bytes);
+  EXPECT_EQ(log::takeCaptured(), "[debug] read: \\x08\\x01secret message\\n\\xC3\n");
 }
 
 TEST_F(Log, NothingIsKeptWhileCaptureIsOff) {
@@ -90,24 +186,31 @@ TEST(LogMasking, MaskSecret) {
       {"", ""},
       {"a", "****"},
       {"12345678", "****"},
-      {"123456789", "12****89"},
-      {"abcdefghijklmnop", "ab****op"},
-      {"密码密码密码密码", "****"},            // eight characters, 24 bytes
-      {"一二三四五六七八九", "一二****八九"},  // nine characters
-      {"🎮🎮🎮🎮🎮🎮🎮🎮🎮x", "🎮🎮****🎮x"},
+      {"123456789", "****89"},
+      {"abcdefghijklmnop", "****op"},
+      {"tok-5f3a9c1e7b", "****7b"},
+      {"密码密码密码密码", "****"},        // eight characters, 24 bytes
+      {"一二三四五六七八九", "****八九"},  // nine characters
+      {"🎮🎮🎮🎮🎮🎮🎮🎮🎮x", "****🎮x"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.secret);
     EXPECT_EQ(log::maskSecret(c.secret), c.masked);
   }
   // Invalid UTF-8 bytes count one character each and do not crash.
-  EXPECT_EQ(log::maskSecret("\xFF\xFE\xFD\xFC\xFB\xFA\xF9\xF8\xF7"), "\xFF\xFE****\xF8\xF7");
+  EXPECT_EQ(log::maskSecret("\xFF\xFE\xFD\xFC\xFB\xFA\xF9\xF8\xF7"), "****\xF8\xF7");
+  // Passwords and codes show nothing of themselves, however long.
+  EXPECT_EQ(log::maskPassword(""), "");
+  EXPECT_EQ(log::maskPassword("1234"), "****");
+  EXPECT_EQ(log::maskPassword("hunter2-long-password"), "****");
 }
 
 TEST(LogMasking, MaskSecretsAtAnyDepth) {
   Json value = {
       {"token", "abcdefghijkl"},
       {"pwd", "short"},
+      {"password", "a-long-password-of-a-user"},
+      {"xcode", "8261"},
       {"passWord", 123456789},
       {"name", "player"},
       {"Token", "not a secret key: case differs"},
@@ -118,21 +221,25 @@ TEST(LogMasking, MaskSecretsAtAnyDepth) {
         {"uploadToken", ""},
         {"MyToken", "x"},
         {"key_secret", "supersecretvalue"},
+        {"xcode", "123456789012"},
         {"password", true}}},
   };
   Json expected = {
-      {"token", "ab****kl"},
+      {"token", "****kl"},
       {"pwd", "****"},
+      {"password", "****"},
+      {"xcode", "****"},
       {"passWord", "****"},
       {"name", "player"},
       {"Token", "not a secret key: case differs"},
       {"data",
-       {{"accessToken", "01****ef"},
-        {"list", {{{"sign", "si****ue"}, {"id", 1}}, "token", {{"privateKey", "****"}}}},
+       {{"accessToken", "****ef"},
+        {"list", {{{"sign", "****ue"}, {"id", 1}}, "token", {{"privateKey", "****"}}}},
         {"access_token", "****"},
         {"uploadToken", ""},
         {"MyToken", "****"},
-        {"key_secret", "su****ue"},
+        {"key_secret", "****ue"},
+        {"xcode", "****"},
         {"password", "****"}}},
   };
   Json original = value;
@@ -140,6 +247,10 @@ TEST(LogMasking, MaskSecretsAtAnyDepth) {
   EXPECT_EQ(value, original);  // the input is not touched
   EXPECT_EQ(log::maskSecrets("token"), Json("token"));
   EXPECT_EQ(log::maskSecrets(Json::array({{{"pwd", "p"}}})), Json::array({{{"pwd", "****"}}}));
+  // The text form: what the request lines and the pulls' error lines write.
+  EXPECT_EQ(log::maskedJsonText({{"failMessage", "无效"}, {"token", "tok-5f3a9c1e7b"}}),
+            R"({"failMessage":"无效","token":"****7b"})");
+  EXPECT_EQ(log::maskedJsonText(std::string("bad \xFF")), "\"bad \xEF\xBF\xBD\"");
 }
 
 TEST(LogMasking, MaskSecretsHandlesDeepNesting) {
@@ -153,7 +264,7 @@ TEST(LogMasking, MaskSecretsHandlesDeepNesting) {
   Json masked = log::maskSecrets(root);
   const Json* walk = &masked;
   while (walk->contains("next")) walk = &(*walk)["next"];
-  EXPECT_EQ((*walk)["token"], "ab****kl");
+  EXPECT_EQ((*walk)["token"], "****kl");
 }
 
 TEST(LogMasking, Redact) {
@@ -163,14 +274,14 @@ TEST(LogMasking, Redact) {
     const char* redacted;
   };
   const Case cases[] = {
-      {"token=abcdefghijkl&x=1", "abcdefghijkl", "token=ab****kl&x=1"},
-      {"abcdefghijkl abcdefghijkl", "abcdefghijkl", "ab****kl ab****kl"},
+      {"token=abcdefghijkl&x=1", "abcdefghijkl", "token=****kl&x=1"},
+      {"abcdefghijkl abcdefghijkl", "abcdefghijkl", "****kl ****kl"},
       {"pw=secret", "secret", "pw=****"},
       {"nothing here", "abcdefghijkl", "nothing here"},
       {"keep as is", "", "keep as is"},
       {"", "secret", ""},
       {"aaaa", "aa", "********"},
-      {"密钥是一二三四五六七八九。", "一二三四五六七八九", "密钥是一二****八九。"},
+      {"密钥是一二三四五六七八九。", "一二三四五六七八九", "密钥是****八九。"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <plist/plist.h>
 
 #include "base/Folders.h"
 #include "base/PropertyList.h"
@@ -52,7 +53,7 @@ TEST(PropertyList, RoundTripsEveryKindOfValue) {
       {"unicode", {{"emoji 🎮", "玩家 🎮 ñ é 𝄞"}, {"中文键", "值"}}},
       {"escapes", {{"<key & \"quoted\" 'x'>", "a < b && c > d ]]> \"q\" 'a' &amp;"}}},
       {"white space kept", {{"s", "  leading and trailing  "}, {"t", "tab\there\nline"}}},
-      {"control characters", {{"cr", "a\r\nb\rc"}, {"ctl", std::string("x\x01y\x1Fz\0w", 7)}}},
+      {"carriage returns", {{"cr", "a\r\nb\rc"}, {"\r", "\r\n"}}},
       {"empty texts", {{"", ""}, {"empty", ""}}},
       {"binary", {{"all", allBytes()}, {"none", bytes({})}, {"one", bytes({0xFF})}}},
       {"int64 extremes",
@@ -141,14 +142,20 @@ TEST(PropertyList, WritesNullAsAnEmptyString) {
   EXPECT_EQ(plist::readXml(plist::writeXml(nullptr)), Json(""));
 }
 
-TEST(PropertyList, WritesInvalidUtf8WithReplacementCharacters) {
+TEST(PropertyList, WritesWhatXmlCannotCarryAsReplacementCharacters) {
+  // Bytes that are not UTF-8, and characters XML has no form for: the other control characters
+  // (NUL included) and U+FFFE / U+FFFF. The list stays readable by any XML reader.
   Json value = {{std::string("k\xFF"), std::string("a\xC3"
-                                                   "b")}};
-  auto back = plist::readXml(plist::writeXml(value));
-  ASSERT_TRUE(back.has_value());
-  EXPECT_EQ(*back, Json({{"k\xEF\xBF\xBD",
-                          "a\xEF\xBF\xBD"
-                          "b"}}));
+                                                   "b")},
+                {"ctl", std::string("x\x01y\x1Fz\0w\x7F", 8)},
+                {"nonchar", "\xEF\xBF\xBE|\xEF\xBF\xBF"}};
+  const std::string xml = plist::writeXml(value);
+  auto back = plist::readXml(xml);
+  ASSERT_TRUE(back.has_value()) << xml;
+  const std::string r = "\xEF\xBF\xBD";
+  EXPECT_EQ(*back, Json({{"k" + r, "a" + r + "b"},
+                         {"ctl", "x" + r + "y" + r + "z" + r + "w\x7F"},
+                         {"nonchar", r + "|" + r}}));
 }
 
 TEST(PropertyList, ReadsDocumentsAsOtherWritersWriteThem) {
@@ -278,6 +285,15 @@ TEST(PropertyList, RejectsMalformedDocuments) {
       "< plist><string/></plist>",
       "<plist><string/></ plist>",
       "<plist><date>2026<b/></date></plist>",
+      // Entities beyond the five of XML: none is expanded, and a list that declares one is
+      // refused whole (a few lines of them can otherwise grow into gigabytes).
+      "<!DOCTYPE plist [<!ENTITY a \"x\">]><plist><string>&a;</string></plist>",
+      "<!DOCTYPE plist [<!ENTITY a \"x\">]><plist><string>x</string></plist>",
+      "<!DOCTYPE plist [<!ENTITY e SYSTEM \"file:///etc/hostname\">]>"
+      "<plist><string>&e;</string></plist>",
+      "<!DOCTYPE plist [<!ENTITY % p \"x\">]><plist><string>x</string></plist>",
+      "<!DOCTYPE plist PUBLIC \"-//Zorvi//DTD PLIST 1.0//EN\" \"plist.dtd\">"
+      "<plist><string>&undeclared;</string></plist>",
       "<key>a</key>",
       "</plist>",
   };
@@ -344,6 +360,55 @@ TEST(PropertyList, WritesDeepValuesButNeverAFileItCannotRead) {
   EXPECT_LT(xml.size(), 5000u * 2 * (512 + 16));
   EXPECT_NE(xml.find(std::string(512, '\t') + "<array>"), std::string::npos);
   EXPECT_EQ(xml.find(std::string(513, '\t')), std::string::npos);
+}
+
+// The binary form of a list, as libplist writes it.
+std::string binaryForm(plist_t root) {
+  char* bytes = nullptr;
+  uint32_t length = 0;
+  plist_to_bin(root, &bytes, &length);
+  std::string binary(bytes, length);
+  plist_to_bin_free(bytes);
+  plist_free(root);
+  return binary;
+}
+
+TEST(PropertyList, ReadsTheBinaryForm) {
+  plist_t root = plist_new_dict();
+  plist_dict_set_item(root, "name", plist_new_string("玩家 & <co>"));
+  plist_dict_set_item(root, "level", plist_new_uint(42));
+  plist_dict_set_item(root, "big", plist_new_uint(std::numeric_limits<uint64_t>::max()));
+  plist_dict_set_item(root, "score", plist_new_real(9.5));
+  plist_dict_set_item(root, "vip", plist_new_bool(1));
+  plist_dict_set_item(root, "bytes", plist_new_data("\x01\x02\xFF", 3));
+  plist_t list = plist_new_array();
+  plist_array_append_item(list, plist_new_string(""));
+  plist_array_append_item(list, plist_new_dict());
+  plist_dict_set_item(root, "list", list);
+  const std::string binary = binaryForm(root);
+  ASSERT_EQ(binary.substr(0, 8), "bplist00");
+
+  const Json expected = {{"name", "玩家 & <co>"},
+                         {"level", 42},
+                         {"big", std::numeric_limits<uint64_t>::max()},
+                         {"score", 9.5},
+                         {"vip", true},
+                         {"bytes", bytes({1, 2, 0xFF})},
+                         {"list", {"", Json::object()}}};
+  EXPECT_EQ(plist::readBinary(binary), expected);
+  // A file in the binary form reads as one in the XML form does.
+  const auto path = test::temporaryHome() / "binary.plist";
+  ASSERT_TRUE(base::writeFileAtomically(path, binary));
+  EXPECT_EQ(plist::readFile(path), expected);
+  std::filesystem::remove(path);
+
+  // Cut or damaged binary lists are refused.
+  EXPECT_FALSE(plist::readBinary("bplist00").has_value());
+  EXPECT_FALSE(plist::readBinary(binary.substr(0, binary.size() - 1)).has_value());
+  EXPECT_FALSE(plist::readBinary(plist::writeXml(expected)).has_value());
+  std::string damaged = binary;
+  damaged[damaged.size() - 9] = '\x7F';  // the root object: past the last one
+  EXPECT_FALSE(plist::readBinary(damaged).has_value());
 }
 
 TEST(PropertyList, WritesAndReadsFiles) {

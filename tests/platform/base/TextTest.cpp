@@ -8,6 +8,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
 
 #include "base/Date.h"
 
@@ -242,6 +244,45 @@ TEST(TextFolding, CaseAndAccentFolding) {
     EXPECT_EQ(base::foldCase(c.text), c.caseFolded);
     EXPECT_EQ(base::foldCaseAndAccents(c.text), c.fullyFolded);
   }
+}
+
+// Folding skips ICU for ASCII text; whichever way a text takes, it must fold as ICU folds it.
+TEST(TextFolding, AsciiTextFoldsAsIcuFoldsIt) {
+  std::string everyAscii;
+  for (int c = 0; c < 0x80; ++c) everyAscii += static_cast<char>(c);
+  const std::vector<std::string> texts = {
+      // ASCII
+      "", "normalchat", "NormalChat", "ID-42_abc.XYZ@[\\]^`{|}~", everyAscii,
+      // ASCII with one other character: the Kelvin sign and the long s fold to ASCII letters,
+      // a dotted capital I to two characters, a ligature to three letters
+      "Ab12Ǎ", "\u212A", "OK\u212A", "\u017Fs", "\u0130stanbul", "\uFB03x", "Straße",
+      // no ASCII at all
+      "ΣΊΣΥΦΟΣ", "张三", "Ａｂｃ",
+  };
+  const auto icuFold = [](const std::string& text) {
+    std::string folded;
+    icu::UnicodeString::fromUTF8(text).foldCase(U_FOLD_CASE_DEFAULT).toUTF8String(folded);
+    return folded;
+  };
+  // Han has no case, no accents and composes with nothing: appended, it sends the text through
+  // ICU and comes out as it went in.
+  const std::string han = "张";
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(base::foldCase(text), icuFold(text));
+    EXPECT_EQ(base::foldCase(text) + han, base::foldCase(text + han));
+    EXPECT_EQ(base::foldCaseAndAccents(text) + han, base::foldCaseAndAccents(text + han));
+    const std::vector<std::string> others = {"NORMALCHAT", "id-42_ABC.xyz@[\\]^`{|}~", text};
+    for (const std::string& other : others) {
+      EXPECT_EQ(base::equalsIgnoringCase(text, other),
+                base::equalsIgnoringCase(text + han, other + han));
+      EXPECT_EQ(base::equalsIgnoringCaseAndAccents(text, other),
+                base::equalsIgnoringCaseAndAccents(text + han, other + han));
+    }
+  }
+  EXPECT_TRUE(base::equalsIgnoringCase("NormalChat", "NORMALCHAT"));
+  EXPECT_FALSE(base::equalsIgnoringCase("NormalChat", "NormalChats"));
+  EXPECT_TRUE(base::equalsIgnoringCase("ok", "O\u212A"));
 }
 
 TEST(TextFolding, Comparisons) {

@@ -15,6 +15,12 @@ std::vector<std::string> attributeNames(const db::Entity& entity) {
   return names;
 }
 
+std::vector<std::string> indexNames(const db::Entity& entity) {
+  std::vector<std::string> names;
+  for (const auto& index : entity.indexes) names.push_back(index.name);
+  return names;
+}
+
 TEST(Model, NamedModelsAreSharedByName) {
   db::Model& model = db::Model::named("LocalStore");
   EXPECT_EQ(&db::Model::named("LocalStore"), &model);
@@ -35,7 +41,7 @@ TEST(Model, DeclaringAnEntityAgainMergesWhatItAdds) {
   ASSERT_TRUE(after);
   EXPECT_EQ(attributeNames(*after), (std::vector<std::string>{"sender", "unRead", "sendTime"}));
   EXPECT_EQ(after->attribute("unRead")->type, db::Type::Text);  // the first declaration wins
-  EXPECT_EQ(after->indexed, (std::vector<std::string>{"sender", "sendTime"}));
+  EXPECT_EQ(indexNames(*after), (std::vector<std::string>{"sender", "sendTime"}));
   EXPECT_EQ(attributeNames(*before), (std::vector<std::string>{"sender", "unRead"}));  // a snapshot
   EXPECT_EQ(model.entity("dsthumbmsgs"), nullptr);
 }
@@ -59,7 +65,7 @@ TEST(Model, NamesTheStoreNeedsOrCannotTellApartAreRefused) {
   auto entity = model.entity("Msg");
   ASSERT_TRUE(entity);
   EXPECT_EQ(attributeNames(*entity), (std::vector<std::string>{"sender", "body"}));
-  EXPECT_EQ(entity->indexed, (std::vector<std::string>{"body"}));
+  EXPECT_EQ(indexNames(*entity), (std::vector<std::string>{"body"}));
   EXPECT_EQ(model.entities().size(), 1u);
   EXPECT_NE(logged.find("Sender"), std::string::npos);
   EXPECT_NE(logged.find("missing"), std::string::npos);

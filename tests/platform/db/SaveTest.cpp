@@ -12,7 +12,6 @@
 #include "StoreFixture.h"
 #include "base/Queue.h"
 #include "base/RunLoop.h"
-#include "base/Text.h"
 
 namespace {
 
@@ -38,21 +37,10 @@ void createMessage(db::Context& context, const std::string& body) {
   context.create("Msg")->set("body", body);
 }
 
-// Runs SQL on the file through a connection of its own that never waits for a lock. Writing a
-// table with a folded index needs the store's folding function.
+// Runs SQL on the file through a plain connection of its own that never waits for a lock.
 std::string rawExec(const std::filesystem::path& path, const std::string& sql) {
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
-  sqlite3_create_function_v2(
-      db, "zfold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-      [](sqlite3_context* context, int, sqlite3_value** arguments) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
-        if (text == nullptr) return sqlite3_result_null(context);
-        const std::string folded = base::foldCase(text);
-        sqlite3_result_text(context, folded.c_str(), static_cast<int>(folded.size()),
-                            SQLITE_TRANSIENT);
-      },
-      nullptr, nullptr, nullptr);
   char* message = nullptr;
   const int result = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
   std::string error = result == SQLITE_OK ? "" : (message ? message : sqlite3_errstr(result));

@@ -48,6 +48,7 @@ bool addMessage(db::Store& store, const std::string& body) {
 class StoreFileTest : public ::testing::Test {
  protected:
   void SetUp() override { model_.addEntity(dbtest::messageEntity()); }
+  void TearDown() override { dbtest::removeStoreFiles(); }
   db::Model model_{"LocalStore"};
 };
 
@@ -108,7 +109,7 @@ TEST_F(StoreFileTest, ANewerModelAddsToAnOlderFileWithoutLoss) {
   store->close();
 
   db::Model v2("LocalStore");
-  v2.addEntity({"Msg", {{"sender", db::Type::Text}, {"body", db::Type::Text}}, {"sender"}});
+  v2.addEntity({"Msg", {{"sender", db::Type::Text, true}, {"body", db::Type::Text}}, {"sender"}});
   v2.addEntity({"Msg", {{"unRead", db::Type::Integer}}, {"unRead"}});
   v2.addEntity({"Note", {{"title", db::Type::Text}, {"at", db::Type::Date}}, {}});
   ASSERT_NE(v1.version(), v2.version());

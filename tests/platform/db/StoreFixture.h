@@ -1,6 +1,6 @@
 #pragma once
-// A small store for the db tests: one message-like entity with an attribute of every type, opened
-// in the test's private home.
+// A small store for the db tests: one message-like entity with an attribute of every type (and
+// two case-blind ones), opened in the test's private home.
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,8 @@ namespace dbtest {
 
 inline db::Entity messageEntity() {
   return db::Entity{"Msg",
-                    {{"sender", db::Type::Text},
-                     {"msgType", db::Type::Text},
+                    {{"sender", db::Type::Text, true},
+                     {"msgType", db::Type::Text, true},
                      {"body", db::Type::Text},
                      {"receiveTime", db::Type::Text},
                      {"serial", db::Type::Integer},
@@ -37,6 +37,12 @@ inline std::filesystem::path storePath(const std::string& name = "42.sqlite") {
   return base::Folders::home() / "Library" / "Application Support" / "Zorvi" / name;
 }
 
+// Removes every store file the tests made, so that the next test starts without them.
+inline void removeStoreFiles() {
+  std::error_code ignored;
+  std::filesystem::remove_all(storePath().parent_path(), ignored);
+}
+
 class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -44,6 +50,12 @@ class StoreTest : public ::testing::Test {
     std::string error;
     store_ = db::Store::open(storePath(), model_, &error);
     ASSERT_TRUE(store_) << error;
+  }
+
+  void TearDown() override {
+    if (store_) store_->close();
+    store_.reset();
+    removeStoreFiles();
   }
 
   db::Context& context() { return store_->currentContext(); }

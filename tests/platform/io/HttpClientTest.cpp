@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -138,6 +140,29 @@ TEST_F(HttpClientTest, AnswersAreReadByContentTypeAndCharacterSet) {
       EXPECT_EQ(delivery.successes, 1);
       EXPECT_EQ(delivery.answer, c.answer);
     }
+  }
+}
+
+// Arrays nested `depth` levels deep around an object.
+std::string nestedArrays(int depth) {
+  return std::string(depth, '[') + R"({"a":1})" + std::string(depth, ']');
+}
+
+TEST_F(HttpClientTest, AnAnswerNestedTooDeeplyFailsInsteadOfCrashing) {
+  // The object inside counts as one level.
+  const Delivery atLimit = exchange(Answer::text(nestedArrays(base::kMaxJsonDepth - 1),
+                                                 "application/json"));
+  EXPECT_EQ(atLimit.successes, 1);
+  EXPECT_EQ(atLimit.answer, base::parseJson(nestedArrays(base::kMaxJsonDepth - 1)));
+  // 30 KB of brackets, 15,000 levels: copying or writing the parsed value would exhaust the stack.
+  for (int depth : {base::kMaxJsonDepth, 15000}) {
+    SCOPED_TRACE(depth);
+    const Delivery delivery = exchange(Answer::text(nestedArrays(depth), "application/json"));
+    EXPECT_EQ(delivery.count(), 1);
+    EXPECT_EQ(delivery.successes, 0);
+    ASSERT_TRUE(delivery.error.has_value());
+    EXPECT_EQ(delivery.error->code, io::HttpErrorCode::AnswerTooDeep);
+    EXPECT_EQ(delivery.error->statusCode, 200);
   }
 }
 
@@ -308,6 +333,26 @@ TEST_F(DownloadTest, WritesTheFileAndReportsProgressOnTheNamedQueue) {
   const int64_t size = static_cast<int64_t>(bytes_.size());
   EXPECT_EQ(progress.back(), std::make_pair(size, size));
   for (size_t i = 1; i < progress.size(); ++i) EXPECT_GE(progress[i].first, progress[i - 1].first);
+}
+
+TEST_F(DownloadTest, ADownloadedFileIsPrivateWhateverTheUmask) {
+  const auto destination = base::Folders::temporary() / "private-download.jpg";
+  std::filesystem::remove(destination);
+  const mode_t saved = ::umask(0);
+  io::HttpClient client;
+  std::optional<std::optional<io::HttpError>> outcome;
+  client.download(server_.baseUrl() + "/picture.jpg", destination, nullptr,
+                  [&](const io::HttpOperationRef&, const std::optional<io::HttpError>& error) {
+                    outcome = error;
+                  });
+  const bool finished = test::pumpMainUntil([&] { return outcome.has_value(); });
+  ::umask(saved);
+  ASSERT_TRUE(finished);
+  EXPECT_FALSE(outcome->has_value());
+  struct stat info {};
+  ASSERT_EQ(::stat(destination.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  std::filesystem::remove(destination);
 }
 
 TEST_F(DownloadTest, AFailedDownloadLeavesNoFile) {

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -19,6 +20,7 @@
 #include "ui/Path.h"
 #include "ui/ShapeLayer.h"
 #include "ui/TextLayer.h"
+#include "ui/Transaction.h"
 
 namespace {
 
@@ -333,6 +335,65 @@ TEST(PainterTest, SampleScreen) {
     }
   }
   EXPECT_TRUE(ink);
+}
+
+// Text layers keep their layout from one frame to the next: after any change, a repaint shows
+// exactly what a layer painted for the first time with that change shows.
+TEST(PainterTest, RepaintsShowEachChangeOfATextLayerAsAFirstPaintDoes) {
+  auto makeText = [] {
+    auto text = ui::TextLayer::create();
+    text->setFrame(Rect::make(8, 4, 92, 20));
+    text->setString("召唤师 战绩 12/3/8 胜率 56%");
+    text->setFontSize(13);
+    text->setForegroundColor(Color::darkGray());
+    text->setTruncation(ui::TextTruncation::End);
+    return text;
+  };
+  ui::AttributedString attributed("战绩 0/0/0");
+  ui::TextAttributes red;
+  red.foregroundColor = Color::rgb255(220, 40, 40);
+  attributed.addAttributes(red, {0, 2});
+  struct Change {
+    const char* name;
+    std::function<void(ui::TextLayer&)> apply;
+  };
+  const std::vector<Change> changes = {
+      {"text", [](ui::TextLayer& t) { t.setString("战绩 0/0/0"); }},
+      {"attributed text", [&](ui::TextLayer& t) { t.setAttributedString(attributed); }},
+      {"font", [](ui::TextLayer& t) { t.setFont(ui::Font::boldSystemFont(13)); }},
+      {"font size", [](ui::TextLayer& t) { t.setFontSize(17); }},
+      {"colour", [](ui::TextLayer& t) { t.setForegroundColor(Color::rgb255(200, 30, 30)); }},
+      {"narrower bounds", [](ui::TextLayer& t) { t.setBounds(Rect::make(0, 0, 40, 20)); }},
+      {"alignment",
+       [](ui::TextLayer& t) {
+         t.setString("战绩");
+         t.setAlignment(ui::TextAlignment::Right);
+       }},
+      {"wrapping",
+       [](ui::TextLayer& t) {
+         t.setWrapped(true);
+         t.setBounds(Rect::make(0, 0, 92, 40));
+       }},
+      {"truncation", [](ui::TextLayer& t) { t.setTruncation(ui::TextTruncation::Start); }},
+  };
+  ui::Transaction::setDisableActions(true);  // changes show at once, not animated
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    auto shown = solid(Rect::make(0, 0, 120, 48), Color::whiteColor());
+    auto text = makeText();
+    shown->addSublayer(text);
+    const std::string before = render::snapshotPng(*shown, kScale);
+    change.apply(*text);
+    const std::string repainted = render::snapshotPng(*shown, kScale);
+
+    auto fresh = solid(Rect::make(0, 0, 120, 48), Color::whiteColor());
+    auto freshText = makeText();
+    change.apply(*freshText);
+    fresh->addSublayer(freshText);
+    EXPECT_EQ(repainted, render::snapshotPng(*fresh, kScale));
+    EXPECT_NE(repainted, before);
+  }
+  ui::Transaction::setDisableActions(false);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ui/Label.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 
 #include "support/TestEnvironment.h"
 #include "ui/GraphicsContext.h"
+#include "ui/Image.h"
 #include "ui/TextLayout.h"
 
 namespace {
@@ -88,6 +90,51 @@ TEST(LabelTest, HighlightedAndDisabledColoursAndPaintingRuns) {
   label->setShadowColor(ui::Color::black());
   auto context = ui::GraphicsContext::makeImageContext({100, 30});
   label->layer()->drawInContext(*context);
+}
+
+// A label keeps its layout between paints: after any change, it paints exactly what a new label
+// with that change paints.
+TEST(LabelTest, RepaintsShowEachChangeAsANewLabelDoes) {
+  auto makeLabel = [] {
+    auto label = std::make_shared<Label>(ui::Rect::make(0, 0, 100, 50));
+    label->setText("今晚八点一起上分吗");
+    label->setFont(Font::systemFont(14));
+    return label;
+  };
+  auto paint = [](Label& label) {
+    auto context = ui::GraphicsContext::makeImageContext({100, 50});
+    label.layer()->drawInContext(*context);
+    return context->makeImage()->pngData();
+  };
+  struct Change {
+    const char* name;
+    std::function<void(Label&)> apply;
+  };
+  const std::vector<Change> changes = {
+      {"text", [](Label& l) { l.setText("好"); }},
+      {"font", [](Label& l) { l.setFont(Font::boldSystemFont(16)); }},
+      {"colour", [](Label& l) { l.setTextColor(ui::Color::redColor()); }},
+      {"disabled", [](Label& l) { l.setEnabled(false); }},
+      {"alignment",
+       [](Label& l) {
+         l.setText("好");
+         l.setTextAlignment(ui::TextAlignment::Center);
+       }},
+      {"lines", [](Label& l) { l.setNumberOfLines(2); }},
+      {"line break mode", [](Label& l) { l.setLineBreakMode(LineBreakMode::TruncateHead); }},
+      {"narrower bounds", [](Label& l) { l.setBounds(ui::Rect::make(0, 0, 50, 50)); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    auto label = makeLabel();
+    const std::string before = paint(*label);
+    change.apply(*label);
+    const std::string repainted = paint(*label);
+    auto fresh = makeLabel();
+    change.apply(*fresh);
+    EXPECT_EQ(repainted, paint(*fresh));
+    EXPECT_NE(repainted, before);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+// One row of a fetch read in place (Context::forEach): the values that a record of the row would
+// hold in the context that reads it, by attribute name, without a record being made. Valid only
+// during the call it is handed to.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/Json.h"
+
+namespace db {
+
+class Record;
+class Statement;
+struct Entity;
+
+class Row {
+ public:
+  Row(const Row&) = delete;
+  Row& operator=(const Row&) = delete;
+
+  int64_t objectId() const { return objectId_; }
+  // As Record::value and Record::text give them.
+  base::Json value(std::string_view name) const;
+  std::string text(std::string_view name) const;
+
+ private:
+  friend class Context;
+  Row(const Entity& entity, const Statement& statement, int64_t objectId, const Record* record)
+      : entity_(entity), statement_(statement), objectId_(objectId), record_(record) {}
+
+  // The attribute's position; an undeclared name is logged.
+  std::optional<size_t> position(std::string_view name) const;
+  // Whether the context's record of the row holds a change of the attribute not written yet.
+  bool changed(size_t position) const;
+
+  const Entity& entity_;
+  const Statement& statement_;
+  int64_t objectId_ = 0;
+  const Record* record_ = nullptr;  // the context's record of this row, when it has one
+};
+
+}  // namespace db

@@ -1,0 +1,188 @@
+// One-to-one messages from the chat server to the store and back as receipts, and the say-hello
+// state that files a message under its own conversation or under the greetings.
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/Clock.h"
+
+#include "ChatOwnerFixture.h"
+#include "chat/dispatch/MessageHandlerFactory.h"
+#include "chat/dispatch/NormalChatHandler.h"
+#include "chat/transport/MessageStanza.h"
+#include "db/Context.h"
+#include "store/DataStoreManager.h"
+#include "store/StoreSupport.h"
+#include "support/FakeAppServer.h"
+#include "support/LoopbackHttpServer.h"
+
+namespace {
+
+using Json = base::Json;
+
+// Every notification of the names posted while it lives.
+class Posted {
+ public:
+  explicit Posted(std::vector<std::string> names) {
+    for (const auto& name : names) {
+      base::NotificationCenter::defaultCenter().addObserver(
+          this, name, nullptr,
+          [this](const base::Notification& note) { notes.push_back(note); });
+    }
+  }
+  ~Posted() { base::NotificationCenter::defaultCenter().removeObserver(this); }
+  std::vector<base::Notification> notes;
+};
+
+// The signed-in user's database, open for one test.
+class OpenDatabase {
+ public:
+  OpenDatabase() { DataStoreManager::setDefaultDataBase("10001", "LocalStore"); }
+  ~OpenDatabase() {
+    base::drainAllLoops();
+    DataStoreManager::tearDownDataBase();
+    std::error_code ignored;
+    if (auto path = store::databasePath("10001")) std::filesystem::remove(*path, ignored);
+  }
+};
+
+// Points the program at another application server while it lives.
+class AppServerAt {
+ public:
+  explicit AppServerAt(const std::string& url) {
+    if (const char* previous = std::getenv("ZORVI_APP_SERVER")) previous_ = previous;
+    setenv("ZORVI_APP_SERVER", url.c_str(), 1);
+  }
+  ~AppServerAt() {
+    if (previous_)
+      setenv("ZORVI_APP_SERVER", previous_->c_str(), 1);
+    else
+      unsetenv("ZORVI_APP_SERVER");
+  }
+
+ private:
+  std::optional<std::string> previous_;
+};
+
+ChatMsg oneToOne(std::string id, std::string sender) {
+  ChatMsg msg;
+  msg.msgId = std::move(id);
+  msg.from = sender + "@chat.zorvi";
+  msg.toUser = "10001@chat.zorvi";
+  msg.msgType = "normalchat";
+  msg.msgTime = "1781488800000";
+  msg.body = "在吗";
+  return msg;
+}
+
+}  // namespace
+
+TEST_F(ChatOwnerTest, OneToOneMessagesAreStoredOnceAcknowledgedAndAnnounced) {
+  OpenDatabase database;
+  ASSERT_TRUE(store::saveNow([](db::Context& context) {
+    auto blocked = context.create("DSBlackList");
+    blocked->set("userid", "20009");
+    blocked->set("type", "2");
+  }));
+  Posted posted({"my_normalchatmsg"});
+  signIn();
+
+  const std::vector<ChatMsg> burst = {oneToOne("n1", "20002"), oneToOne("n2", "20009"),
+                                      oneToOne("n3", "20002"), oneToOne("n1", "20002")};
+  for (const auto& msg : burst) serverSends(msg);
+  ASSERT_TRUE(server_.waitForFrames(1 + burst.size()));
+  settle();
+
+  // Every message is acknowledged, the black-listed sender's and the repeat included.
+  std::vector<std::string> receipts;
+  for (const auto& frame : framesOfType(3)) {
+    auto msg = decodeChatMsg(frame.body);
+    ASSERT_TRUE(msg);
+    EXPECT_EQ(msg->msgType, "msgStatus");
+    receipts.push_back(msg->msgId + " to " + msg->toUser);
+  }
+  EXPECT_EQ(receipts, (std::vector<std::string>{
+                          "n1 to 20002@chat.zorvi", "n2 to 20009@chat.zorvi",
+                          "n3 to 20002@chat.zorvi", "n1 to 20002@chat.zorvi"}));
+
+  // The black-listed sender's message is dropped; the repeat is stored once but announced again.
+  std::vector<std::string> stored;
+  for (const auto& record : store::findAll("DSCommonMsgs"))
+    stored.push_back(record->text("messageuuid"));
+  EXPECT_EQ(stored, (std::vector<std::string>{"n1", "n3"}));
+  auto row = store::findFirst("DSThumbMsgs", store::same("sender", "20002"));
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->text("unRead"), "2");
+  EXPECT_EQ(row->text("sayHiType"), "1");
+  EXPECT_EQ(store::findFirst("DSThumbMsgs", store::same("sender", "20009")), nullptr);
+
+  std::vector<std::string> announced;
+  for (const auto& note : posted.notes) {
+    announced.push_back(note.userInfo.value("msgId", ""));
+    EXPECT_EQ(note.userInfo.value("sayHiType", ""), "1");
+    EXPECT_EQ(note.userInfo.value("msg", ""), "在吗");
+  }
+  EXPECT_EQ(announced, (std::vector<std::string>{"n1", "n3", "n1"}));
+}
+
+TEST(NormalChatHandlerTest, OrdinaryConversationOrGreeting) {
+  struct Case {
+    const char* name;
+    std::optional<Json> greetedList;  // "sayHello_tq_info_id"; none when never fetched
+    std::string sender;
+    const char* sayHiType;
+  };
+  const std::vector<Case> cases = {
+      {"five characters, no list", std::nullopt, "12345", "1"},
+      {"five characters of Chinese", Json::array({"30003"}), "玩家一二三", "1"},
+      {"greeted before", Json::array({"30003", "40004"}), "40004", "1"},
+      {"greeted, listed as a number", Json::array({300031}), "300031", "1"},
+      {"the service account", Json::array({"30003"}), "10001", "1"},
+      {"a stranger", Json::array({"30003"}), "300044", "2"},
+      {"an answer without a list", Json(""), "300044", "2"},
+  };
+  auto& defaults = base::UserDefaults::standard();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.greetedList)
+      defaults.setObject("sayHello_tq_info_id", *c.greetedList);
+    else
+      defaults.removeObjectForKey("sayHello_tq_info_id");
+    EXPECT_EQ(NormalChatHandler::sharedNormalChatHandler()->getSayHiType(c.sender), c.sayHiType);
+  }
+  defaults.removeObjectForKey("sayHello_tq_info_id");
+  EXPECT_EQ(MessageHandlerFactory::getMessageHandler("normalchat"),
+            NormalChatHandler::sharedNormalChatHandler());
+}
+
+TEST(NormalChatHandlerTest, WithoutTheGreetedListAGreetingIsCorrectedWhenTheListArrives) {
+  OpenDatabase database;
+  test::FakeAppServer server;
+  AppServerAt pointed(server.baseUrl());
+  server.answer("154", test::FakeAppServer::Answer::entity(Json::array({"300044"})));
+  auto& defaults = base::UserDefaults::standard();
+  defaults.removeObjectForKey("sayHello_tq_info_id");
+  defaults.setString("MyUserId", "10001");
+  defaults.setString("MyToken", "token-10001");  // the list is asked for in the user's session
+  Posted posted({"uploadSayHiType"});
+
+  auto handler = NormalChatHandler::sharedNormalChatHandler();
+  Json message = {{"msgId", "g1"}, {"sender", "300044"}, {"msg", "你好"},
+                  {"msgType", "normalchat"}, {"time", "1781488800000"}};
+  handler->onMessage(MessageStanza(), message);
+  EXPECT_EQ(message["sayHiType"], "2");  // stored as a greeting first
+  EXPECT_EQ(store::findFirst("DSThumbMsgs", store::same("sender", "300044"))->text("sayHiType"),
+            "2");
+
+  ASSERT_TRUE(test::pumpMainUntil([&] { return !posted.notes.empty(); }));
+  EXPECT_EQ(store::findFirst("DSThumbMsgs", store::same("sender", "300044"))->text("sayHiType"),
+            "1");
+  EXPECT_EQ(defaults.objectForKey("sayHello_tq_info_id"), Json::array({"300044"}));
+  for (const char* key : {"sayHello_tq_info_id", "MyUserId", "MyToken"})
+    defaults.removeObjectForKey(key);
+}

@@ -1,0 +1,92 @@
+// What the console shows of application-server traffic: secrets under the one masking rule, and
+// answers that would crash a naive reader failing cleanly instead.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "base/Log.h"
+#include "net/NetManager.h"
+#include "net/PullFixture.h"
+#include "net/RequestCode.h"
+
+namespace {
+
+using base::Json;
+using Answer = test::FakeAppServer::Answer;
+
+// Captures the console of one test at the default level.
+class ConsoleCapture {
+ public:
+  ConsoleCapture() {
+    base::log::setLevel(base::log::Level::Info);
+    base::log::setCapture(true);
+    base::log::takeCaptured();
+  }
+  ~ConsoleCapture() {
+    base::log::setCapture(false);
+    base::log::takeCaptured();
+    base::log::setLevel(level_);
+  }
+  std::string take() { return base::log::takeCaptured(); }
+
+ private:
+  const base::log::Level level_ = base::log::level();
+};
+
+class ConsoleMaskingTest : public PullTest {};
+
+TEST_F(ConsoleMaskingTest, RequestLinesShowTheLastTwoCharactersOfTokensAndNothingOfPasswords) {
+  ConsoleCapture console;
+  const std::string password = "hunter2-long-password";
+  server_.answer("200", Answer::entity(Json{{"token", "new-token-0123456789"}}));
+  send(RequestCode::kLogin, Json{{"username", "u"}, {"password", password}, {"xcode", "826155"}});
+  const std::string log = console.take();
+  EXPECT_NE(log.find(R"("password":"****")"), std::string::npos) << log;
+  EXPECT_NE(log.find(R"("xcode":"****")"), std::string::npos) << log;
+  EXPECT_NE(log.find(R"("token":"****7b")"), std::string::npos) << log;  // the session's
+  EXPECT_NE(log.find(R"("token":"****89")"), std::string::npos) << log;  // the answer's
+  for (const std::string& secret : {password, std::string("826155"), std::string(kToken),
+                                    std::string("new-token-0123456789"), std::string("hunter")})
+    EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in " << log;
+}
+
+TEST_F(ConsoleMaskingTest, PullErrorAnswersAreMasked) {
+  const Json failure = {{"token", "leaked-token-abcdef"}, {"pwd", "pass-word-1234"},
+                        {"reason", "第一行\n第二行"}};
+  server_.answer(RequestCode::kNewCommentAndLikeCount, Answer::entity(failure, "9"));
+  server_.answer(RequestCode::kDailyNews, Answer::entity(failure, "9"));
+  ConsoleCapture console;
+  pulls().requestAboutMeCount();
+  pulls().requestNewDalyNews();
+  ASSERT_TRUE(server_.waitForRequests(RequestCode::kNewCommentAndLikeCount, 1));
+  ASSERT_TRUE(server_.waitForRequests(RequestCode::kDailyNews, 1));
+  settle();
+  const std::string log = console.take();
+  for (const char* code : {"345 请求失败: ", "315 请求失败: "}) {
+    const size_t at = log.find(code);
+    ASSERT_NE(at, std::string::npos) << code << " in " << log;
+    const std::string line = log.substr(at, log.find('\n', at) - at);
+    EXPECT_NE(line.find(R"("token":"****ef")"), std::string::npos) << line;
+    EXPECT_NE(line.find(R"("pwd":"****")"), std::string::npos) << line;
+    EXPECT_NE(line.find(R"(第一行\n第二行)"), std::string::npos) << line;  // one line
+  }
+  EXPECT_EQ(log.find("leaked-token-abcdef"), std::string::npos) << log;
+  EXPECT_EQ(log.find("pass-word-1234"), std::string::npos) << log;
+}
+
+TEST_F(ConsoleMaskingTest, AnAnswerNestedTooDeeplyFailsTheRequestAndIsLoggedSafely) {
+  // 15,000 levels in 30 KB: reading it whole, copying or writing it would exhaust the stack.
+  const std::string deep = std::string(15000, '[') + std::string(15000, ']');
+  server_.answer("201", Answer::text(deep, "application/json"));
+  ConsoleCapture console;
+  auto outcome = send(RequestCode::kUserRecord);
+  ASSERT_EQ(outcome->calls, 1);
+  EXPECT_FALSE(outcome->succeeded);
+  EXPECT_FALSE(NetManager::isErrorDictionary(outcome->value));
+  EXPECT_EQ(outcome->value["code"], "AnswerTooDeep");
+  EXPECT_EQ(outcome->value["statusCode"], 200);
+  EXPECT_NE(console.take().find("返回数据-->>[[["), std::string::npos);
+}
+
+}  // namespace

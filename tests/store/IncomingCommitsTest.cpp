@@ -1,0 +1,361 @@
+// Received messages are acknowledged only once they are on the disk: the messages a queue stores
+// within one turn share one synced commit, and each SaveSuccess follows that commit.
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <future>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "base/Queue.h"
+#include "db/Store.h"
+#include "store/LocalStoreFixture.h"
+
+namespace {
+
+using Json = base::Json;
+
+// A file system for SQLite that passes everything to the default one and notes, for the write-
+// ahead journal, every write and every sync: whether the journal holds writes that no sync has
+// reached yet, and how many syncs there were.
+class JournalWatch {
+ public:
+  struct Snapshot {
+    uint64_t syncs = 0;
+    bool unsynced = false;
+  };
+
+  // Installs itself as the default file system of connections opened from now on.
+  JournalWatch() {
+    base_ = sqlite3_vfs_find(nullptr);
+    vfs_ = *base_;
+    vfs_.zName = "journal-watch";
+    vfs_.szOsFile = static_cast<int>(sizeof(File)) + base_->szOsFile;
+    vfs_.pAppData = this;
+    vfs_.iVersion = 2;
+    vfs_.xOpen = &JournalWatch::open;
+    vfs_.xDelete = [](sqlite3_vfs* v, const char* name, int syncDir) {
+      return wrapped(v)->xDelete(wrapped(v), name, syncDir);
+    };
+    vfs_.xAccess = [](sqlite3_vfs* v, const char* name, int flags, int* out) {
+      return wrapped(v)->xAccess(wrapped(v), name, flags, out);
+    };
+    vfs_.xFullPathname = [](sqlite3_vfs* v, const char* name, int size, char* out) {
+      return wrapped(v)->xFullPathname(wrapped(v), name, size, out);
+    };
+    vfs_.xDlOpen = [](sqlite3_vfs* v, const char* name) {
+      return wrapped(v)->xDlOpen(wrapped(v), name);
+    };
+    vfs_.xDlError = [](sqlite3_vfs* v, int size, char* out) {
+      wrapped(v)->xDlError(wrapped(v), size, out);
+    };
+    vfs_.xDlSym = [](sqlite3_vfs* v, void* handle, const char* symbol) {
+      return wrapped(v)->xDlSym(wrapped(v), handle, symbol);
+    };
+    vfs_.xDlClose = [](sqlite3_vfs* v, void* handle) { wrapped(v)->xDlClose(wrapped(v), handle); };
+    vfs_.xRandomness = [](sqlite3_vfs* v, int size, char* out) {
+      return wrapped(v)->xRandomness(wrapped(v), size, out);
+    };
+    vfs_.xSleep = [](sqlite3_vfs* v, int micro) { return wrapped(v)->xSleep(wrapped(v), micro); };
+    vfs_.xCurrentTime = [](sqlite3_vfs* v, double* out) {
+      return wrapped(v)->xCurrentTime(wrapped(v), out);
+    };
+    vfs_.xGetLastError = [](sqlite3_vfs* v, int size, char* out) {
+      return wrapped(v)->xGetLastError(wrapped(v), size, out);
+    };
+    vfs_.xCurrentTimeInt64 = [](sqlite3_vfs* v, sqlite3_int64* out) {
+      return wrapped(v)->xCurrentTimeInt64(wrapped(v), out);
+    };
+    vfs_.xSetSystemCall = nullptr;
+    vfs_.xGetSystemCall = nullptr;
+    vfs_.xNextSystemCall = nullptr;
+    methods_ = {};
+    methods_.iVersion = 3;
+    methods_.xClose = [](sqlite3_file* f) {
+      int rc = real(f)->pMethods->xClose(real(f));
+      f->pMethods = nullptr;
+      return rc;
+    };
+    methods_.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+      return real(f)->pMethods->xRead(real(f), b, n, o);
+    };
+    methods_.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+      owner(f).note(f, false);
+      return real(f)->pMethods->xWrite(real(f), b, n, o);
+    };
+    methods_.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
+      return real(f)->pMethods->xTruncate(real(f), size);
+    };
+    methods_.xSync = [](sqlite3_file* f, int flags) {
+      const int rc = real(f)->pMethods->xSync(real(f), flags);
+      if (rc == SQLITE_OK) owner(f).note(f, true);
+      return rc;
+    };
+    methods_.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
+      return real(f)->pMethods->xFileSize(real(f), size);
+    };
+    methods_.xLock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); };
+    methods_.xUnlock = [](sqlite3_file* f, int l) {
+      return real(f)->pMethods->xUnlock(real(f), l);
+    };
+    methods_.xCheckReservedLock = [](sqlite3_file* f, int* out) {
+      return real(f)->pMethods->xCheckReservedLock(real(f), out);
+    };
+    methods_.xFileControl = [](sqlite3_file* f, int op, void* arg) {
+      return real(f)->pMethods->xFileControl(real(f), op, arg);
+    };
+    methods_.xSectorSize = [](sqlite3_file* f) {
+      return real(f)->pMethods->xSectorSize(real(f));
+    };
+    methods_.xDeviceCharacteristics = [](sqlite3_file* f) {
+      return real(f)->pMethods->xDeviceCharacteristics(real(f));
+    };
+    methods_.xShmMap = [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+      return real(f)->pMethods->xShmMap(real(f), page, size, extend, out);
+    };
+    methods_.xShmLock = [](sqlite3_file* f, int offset, int n, int flags) {
+      return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
+    };
+    methods_.xShmBarrier = [](sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); };
+    methods_.xShmUnmap = [](sqlite3_file* f, int deleteFlag) {
+      return real(f)->pMethods->xShmUnmap(real(f), deleteFlag);
+    };
+    methods_.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** out) {
+      return real(f)->pMethods->xFetch(real(f), o, n, out);
+    };
+    methods_.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) {
+      return real(f)->pMethods->xUnfetch(real(f), o, p);
+    };
+    sqlite3_vfs_register(&vfs_, 1);
+  }
+  // Call once every connection opened meanwhile is closed.
+  ~JournalWatch() { sqlite3_vfs_unregister(&vfs_); }
+  JournalWatch(const JournalWatch&) = delete;
+  JournalWatch& operator=(const JournalWatch&) = delete;
+
+  Snapshot snapshot() const {
+    std::lock_guard lock(mutex_);
+    return now_;
+  }
+
+ private:
+  struct File {
+    sqlite3_file base;
+    JournalWatch* owner;
+    bool journal;
+  };
+
+  static sqlite3_vfs* wrapped(sqlite3_vfs* v) {
+    return static_cast<JournalWatch*>(v->pAppData)->base_;
+  }
+  // The default file system's own file follows ours in the memory SQLite gives.
+  static sqlite3_file* real(sqlite3_file* f) {
+    return reinterpret_cast<sqlite3_file*>(reinterpret_cast<File*>(f) + 1);
+  }
+  static JournalWatch& owner(sqlite3_file* f) { return *reinterpret_cast<File*>(f)->owner; }
+
+  static int open(sqlite3_vfs* vfs, const char* name, sqlite3_file* f, int flags,
+                  int* outFlags) {
+    auto* self = static_cast<JournalWatch*>(vfs->pAppData);
+    auto* file = reinterpret_cast<File*>(f);
+    file->owner = self;
+    file->journal = (flags & SQLITE_OPEN_WAL) != 0;
+    const int rc = self->base_->xOpen(self->base_, name, real(f), flags, outFlags);
+    f->pMethods = rc == SQLITE_OK && real(f)->pMethods ? &self->methods_ : nullptr;
+    return rc;
+  }
+
+  void note(sqlite3_file* f, bool sync) {
+    if (!reinterpret_cast<File*>(f)->journal) return;
+    std::lock_guard lock(mutex_);
+    if (sync) {
+      ++now_.syncs;
+      now_.unsynced = false;
+    } else {
+      now_.unsynced = true;
+    }
+  }
+
+  sqlite3_vfs* base_ = nullptr;
+  sqlite3_vfs vfs_{};
+  sqlite3_io_methods methods_{};
+  mutable std::mutex mutex_;
+  Snapshot now_;
+};
+
+Json chatMessage(const std::string& msgId, const std::string& sender) {
+  return {{"msgId", msgId},          {"sender", sender},        {"msg", "晚上打副本"},
+          {"msgType", "normalchat"}, {"time", "1781488700123"}, {"sayHiType", "1"}};
+}
+
+// What a SaveSuccess saw when it ran.
+struct Acknowledged {
+  std::string msgId;
+  JournalWatch::Snapshot journal;
+  int64_t storedCopies = 0;
+  std::thread::id thread;
+};
+
+class IncomingCommitsTest : public LocalStoreTest {
+ protected:
+  void SetUp() override {
+    removeDatabase();
+    watch_ = std::make_unique<JournalWatch>();
+    LocalStoreTest::SetUp();
+    chatQueue_ = base::Queue::createSerial("com.dispatch.xmpphelper");
+  }
+  void TearDown() override {
+    chatQueue_.reset();
+    LocalStoreTest::TearDown();
+    watch_.reset();
+    removeDatabase();  // with what a test planted in the file
+  }
+
+  static void removeDatabase() {
+    const auto path = store::databasePath("42");
+    ASSERT_TRUE(path);
+    std::error_code ignored;
+    for (const char* suffix : {"", "-wal", "-shm"})
+      std::filesystem::remove(path->string() + suffix, ignored);
+  }
+
+  // Hands each message to the chat queue as a task of its own, the way the connection delivers
+  // them, all queued before the queue gets to the first: one turn of the queue.
+  void deliverInOneTurn(const std::vector<Json>& messages) {
+    std::promise<void> queued;
+    std::shared_future<void> ready = queued.get_future().share();
+    chatQueue_->async([ready] { ready.wait(); });
+    for (const auto& message : messages) {
+      chatQueue_->async([this, message] {
+        DataStoreManager::storeNewNormalChatMsgs(message, recorder());
+      });
+    }
+    queued.set_value();
+    base::drainAllLoops();
+  }
+
+  DataStoreManager::SaveSuccess recorder() {
+    return [this](const Json& message) {
+      const std::string msgId = store::text(message, "msgId");
+      Acknowledged seen{msgId, watch_->snapshot(),
+                        store::count("DSCommonMsgs", store::same("messageuuid", msgId)),
+                        std::this_thread::get_id()};
+      std::lock_guard lock(mutex_);
+      acknowledged_.push_back(seen);
+    };
+  }
+
+  std::vector<Acknowledged> acknowledged() {
+    std::lock_guard lock(mutex_);
+    return acknowledged_;
+  }
+
+  // Sizes of the runs of acknowledgements that followed the same commit.
+  std::vector<size_t> commitSizes() {
+    std::vector<size_t> sizes;
+    uint64_t last = 0;
+    for (const auto& ack : acknowledged()) {
+      if (sizes.empty() || ack.journal.syncs != last) sizes.push_back(0);
+      ++sizes.back();
+      last = ack.journal.syncs;
+    }
+    return sizes;
+  }
+
+  std::thread::id queueThread() {
+    std::thread::id id;
+    chatQueue_->sync([&] { id = std::this_thread::get_id(); });
+    return id;
+  }
+
+  std::unique_ptr<JournalWatch> watch_;
+  std::shared_ptr<base::Queue> chatQueue_;
+  std::mutex mutex_;
+  std::vector<Acknowledged> acknowledged_;
+};
+
+}  // namespace
+
+TEST_F(IncomingCommitsTest, ABurstCommitsInSyncedGroupsAndEachReceiptFollowsItsCommit) {
+  // 150 messages from five senders; every 25th is a repeat of the one before, in other letters.
+  std::vector<Json> burst;
+  std::vector<std::string> sent;
+  for (int i = 0; i < 150; ++i) {
+    const std::string msgId =
+        i % 25 == 24 ? fmt::format("BURST-{}", i - 1) : fmt::format("burst-{}", i);
+    burst.push_back(chatMessage(msgId, fmt::format("u{}", i % 5)));
+    sent.push_back(msgId);
+  }
+  deliverInOneTurn(burst);
+
+  const auto acks = acknowledged();
+  ASSERT_EQ(acks.size(), burst.size());
+  const std::thread::id queue = queueThread();
+  for (size_t i = 0; i < acks.size(); ++i) {
+    SCOPED_TRACE(acks[i].msgId);
+    EXPECT_EQ(acks[i].msgId, sent[i]);  // in arrival order, repeats included
+    EXPECT_EQ(acks[i].thread, queue);
+    EXPECT_EQ(acks[i].storedCopies, 1);
+    // Nothing written to the journal since its last sync: the commit is on the disk.
+    EXPECT_GT(acks[i].journal.syncs, 0u);
+    EXPECT_FALSE(acks[i].journal.unsynced);
+  }
+  // Full groups commit at once, the rest behind the turn.
+  EXPECT_EQ(commitSizes(), (std::vector<size_t>{64, 64, 22}));
+
+  EXPECT_EQ(all("DSCommonMsgs").size(), 144u);
+  int64_t unread = 0;
+  for (int sender = 0; sender < 5; ++sender)
+    unread += store::unreadCount(rowOf(fmt::format("u{}", sender))->text("unRead"));
+  EXPECT_EQ(unread, 144);
+}
+
+TEST_F(IncomingCommitsTest, AMessageAloneInItsTurnOrOnTheMainThreadIsSyncedBeforeItsReceipt) {
+  chatQueue_->async(
+      [this] { DataStoreManager::storeNewNormalChatMsgs(chatMessage("q1", "u1"), recorder()); });
+  base::drainAllLoops();
+  DataStoreManager::storeNewNormalChatMsgs(chatMessage("m1", "u1"), recorder());
+  // On the main thread the message is committed before the call returns.
+  const auto acks = acknowledged();
+  ASSERT_EQ(acks.size(), 2u);
+  EXPECT_EQ(acks[0].thread, queueThread());
+  EXPECT_EQ(acks[1].thread, std::this_thread::get_id());
+  for (const auto& ack : acks) {
+    SCOPED_TRACE(ack.msgId);
+    EXPECT_EQ(ack.storedCopies, 1);
+    EXPECT_FALSE(ack.journal.unsynced);
+  }
+  EXPECT_EQ(commitSizes(), (std::vector<size_t>{1, 1}));
+}
+
+TEST_F(IncomingCommitsTest, AMessageThatCannotBeStoredCostsOnlyItsOwnReceipt) {
+  // The file refuses one message, as a full disk or a broken record would.
+  {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(store::current()->path().c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "CREATE TRIGGER refuse_bad BEFORE INSERT ON DSCommonMsgs "
+                           "WHEN NEW.messageuuid = 'bad' BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+  }
+  deliverInOneTurn({chatMessage("ok1", "u1"), chatMessage("bad", "u1"), chatMessage("ok2", "u1")});
+  DataStoreManager::storeNewNormalChatMsgs(chatMessage("bad", "u2"), recorder());
+
+  std::vector<std::string> ids;
+  for (const auto& ack : acknowledged()) {
+    ids.push_back(ack.msgId);
+    EXPECT_EQ(ack.storedCopies, 1);
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{"ok1", "ok2"}));
+  EXPECT_EQ(all("DSCommonMsgs").size(), 2u);
+  // The refused message left no trace in the conversation rows either.
+  EXPECT_EQ(rowOf("u1")->text("unRead"), "2");
+  EXPECT_EQ(rowOf("u2"), nullptr);
+}
