@@ -81,9 +81,9 @@ class TcpSocket {
   std::optional<TlsSettings> tls() const;
 
   // Starts resolving the host and connecting to it. timeoutSeconds < 0 means no time-out; it
-  // covers resolution and connect together. Returns the error, and reports nothing, when the
-  // connect cannot start (already connecting or connected, no host, port 0); otherwise the
-  // outcome comes as didConnect or didDisconnect.
+  // covers resolution, connect and TLS handshake together. Returns the error, and reports
+  // nothing, when the connect cannot start (already connecting or connected, no host, port 0);
+  // otherwise the outcome comes as didConnect or didDisconnect.
   std::optional<SocketError> connect(const std::string& host, uint16_t port,
                                      double timeoutSeconds = -1);
 

@@ -55,6 +55,21 @@ bool isLoopbackHost(const std::string& host) {
   return false;
 }
 
+// Why an override is refused, naming no more of it than its scheme and host (a user part may
+// hold a password).
+std::string whyRefused(std::string_view address) {
+  const size_t separator = address.find("://");
+  if (separator == std::string_view::npos) return "it is not a web address";
+  const std::string scheme = lower(address.substr(0, separator));
+  const std::optional<std::string> host = hostOf(address.substr(separator + 3));
+  if (!host || host->empty()) return "it names no host";
+  if (scheme == "http") {
+    return "plain http to " + *host +
+           " (allowed only to this machine: localhost, 127.0.0.0/8, [::1])";
+  }
+  return "its scheme is " + scheme + ", not https";
+}
+
 // Says once per refused value why it is not used.
 void reportRefused(const std::string& value) {
   static std::mutex mutex;
@@ -62,9 +77,8 @@ void reportRefused(const std::string& value) {
   std::lock_guard lock(mutex);
   if (value == lastRefused) return;
   lastRefused = value;
-  base::log::warn(std::string(kVariable) + " \"" + value +
-                  "\" is not used: the application server is reached over https, plain http only "
-                  "on this machine (localhost, 127.0.0.0/8, [::1]); using " + kDefaultAddress);
+  base::log::warn(std::string(kVariable) + " is not used: " + whyRefused(value) + "; using " +
+                  kDefaultAddress);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace {
 constexpr char kVariable[] = "ZORVI_APP_SERVER";
 constexpr char kBuiltIn[] = "https://app.zorvi.example";
 
-class AppServerTest : public ::testing::Test {
+class AppServerAddressTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (const char* value = std::getenv(kVariable)) saved_ = value;
@@ -32,7 +32,7 @@ class AppServerTest : public ::testing::Test {
   std::optional<std::string> saved_;
 };
 
-TEST_F(AppServerTest, OverrideIsUsedOnlyWhenSafe) {
+TEST_F(AppServerAddressTest, OverrideIsUsedOnlyWhenSafe) {
   struct Case {
     const char* override;
     const char* expected;  // what address() gives
@@ -76,18 +76,19 @@ TEST_F(AppServerTest, OverrideIsUsedOnlyWhenSafe) {
   EXPECT_EQ(AppServer::address(), kBuiltIn);
 }
 
-TEST_F(AppServerTest, RefusedOverrideSaysWhyOnce) {
+TEST_F(AppServerAddressTest, RefusedOverrideSaysWhyOnceWithoutItsUserPart) {
   base::log::setCapture(true);
   base::log::takeCaptured();
-  setenv(kVariable, "http://chat-dev.zorvi.example:8080", 1);
+  setenv(kVariable, "http://dev:hunter2-secret@chat-dev.zorvi.example:8080/", 1);
   EXPECT_EQ(AppServer::address(), kBuiltIn);
   EXPECT_EQ(AppServer::address(), kBuiltIn);
   const std::string log = base::log::takeCaptured();
-  const std::string said = "ZORVI_APP_SERVER \"http://chat-dev.zorvi.example:8080\" is not used";
+  const std::string said = "ZORVI_APP_SERVER is not used: plain http to chat-dev.zorvi.example";
   const size_t first = log.find(said);
   ASSERT_NE(first, std::string::npos) << log;
   EXPECT_EQ(log.find(said, first + 1), std::string::npos) << log;
   EXPECT_NE(log.find(kBuiltIn, first), std::string::npos) << log;
+  EXPECT_EQ(log.find("hunter2"), std::string::npos) << log;
 }
 
 }  // namespace
