@@ -28,6 +28,8 @@ Application& Application::shared() {
   return *app;
 }
 
+void Application::resetForTesting() { *this = Application(); }
+
 Window* Application::keyWindow() const { return Window::keyWindow(); }
 
 std::vector<Window*> Application::windows() const { return Window::windows(); }

@@ -70,6 +70,8 @@ class Application {
   static constexpr const char* kLaunchOptionsRemoteNotificationKey = "remoteNotification";
 
   static Application& shared();
+  // Back as the process found it: no delegate, no handler, inactive, nothing registered.
+  void resetForTesting();
 
   std::shared_ptr<ApplicationDelegate> delegate() const { return delegate_; }
   void setDelegate(std::shared_ptr<ApplicationDelegate> delegate) { delegate_ = std::move(delegate); }

@@ -46,6 +46,15 @@ std::shared_ptr<Custom_tabbar> Custom_tabbar::allocWithZone() {
   return instance;
 }
 
+void Custom_tabbar::resetForTesting() {
+  std::shared_ptr<Custom_tabbar> released;
+  {
+    std::lock_guard lock(instanceMutex());
+    released = std::move(recordedInstance());
+    recordedInstance().reset();
+  }
+}
+
 void Custom_tabbar::viewDidLoad() {
   ui::TabBarController::viewDidLoad();
 

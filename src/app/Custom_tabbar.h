@@ -34,6 +34,9 @@ class Custom_tabbar : public ui::TabBarController {
   static std::shared_ptr<Custom_tabbar> allocWithZone();
   // No copy is made: the same instance.
   Custom_tabbar& copyWithZone() { return *this; }
+  // Forgets the recorded instance, so that the next test case allocates its own; whoever still
+  // holds the old one keeps it.
+  static void resetForTesting();
 
   explicit Custom_tabbar(Key);
   ~Custom_tabbar() override;

@@ -43,6 +43,11 @@ base::Json GameListManager::gameIdIcons() const {
   return gameIdIcons_;
 }
 
+void GameListManager::resetForTesting() {
+  std::lock_guard lock(mutex_);
+  gameIdIcons_ = base::Json::object();
+}
+
 std::string GameListManager::attribute(const std::string& cacheKey, const char* fileName,
                                        const std::string& fileKey) {
   std::lock_guard lock(mutex_);

@@ -53,6 +53,8 @@ class GameListManager {
 
   // A copy of the memory cache: "gameIcon_<id>", "gameColor_<id>", "gameTeamSuppert_<id>" → text.
   base::Json gameIdIcons() const;
+  // Empties the memory cache as a new launch finds it (each test case starts from it).
+  void resetForTesting();
 
  private:
   GameListManager() = default;

@@ -193,6 +193,11 @@ void InitAppService::initUpdate(const base::Json& clientUpdate, const base::Json
   updateAlert_->show();
 }
 
+void InitAppService::resetForTesting() {
+  if (auto alert = std::move(updateAlert_)) alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
+  updateAlert_.reset();
+}
+
 void InitAppService::clickedButtonAtIndex(ui::AlertView& alert, int64_t buttonIndex) {
   if (alert.tag() != kUpdateAlertTag || buttonIndex == alert.cancelButtonIndex()) return;
   const std::optional<std::string> url = base::UserDefaults::standard().stringForKey("IOSURL");

@@ -57,6 +57,9 @@ class InitAppService : public ui::AlertViewDelegate, public std::enable_shared_f
 
   // The update prompt last shown (for the screens and tests), or nullptr.
   const std::shared_ptr<ui::AlertView>& updateAlert() const { return updateAlert_; }
+  // Takes the update prompt down (no button counts as tapped) and forgets it, as a new launch
+  // finds the service. Each test case starts from it.
+  void resetForTesting();
 
   static void setBindingScreenFactory(ScreenFactory factory);
 

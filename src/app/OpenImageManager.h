@@ -41,6 +41,8 @@ class OpenImageManager {
 
   // The game asked last in this process ("" before the first).
   const std::string& tempGameId() const { return tempGameId_; }
+  // Forgets the game asked last, as a new process finds the manager. Each test case starts from it.
+  void resetForTesting() { tempGameId_.clear(); }
 
   // The user-defaults key of a game's picture key.
   static std::string pictureKeyFor(const std::string& gameId);

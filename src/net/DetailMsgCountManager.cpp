@@ -45,11 +45,31 @@ constexpr std::array<Observed, 20> kObserved{{
     {"updatechannel", &DetailMsgCountManager::newMesgReceived},
 }};
 
+// The instance once made; it lives for the process.
+DetailMsgCountManager*& madeInstance() {
+  static DetailMsgCountManager* instance = nullptr;
+  return instance;
+}
+
 }  // namespace
 
 DetailMsgCountManager& DetailMsgCountManager::singleton() {
-  static DetailMsgCountManager* instance = new DetailMsgCountManager();  // lives for the process
+  static DetailMsgCountManager* instance = madeInstance() = new DetailMsgCountManager();
   return *instance;
+}
+
+void DetailMsgCountManager::resetForTesting() {
+  DetailMsgCountManager* manager = madeInstance();
+  if (manager == nullptr) return;
+  for (auto* timer : {&manager->cellTimer_, &manager->chatCellTimer_}) {
+    if (*timer) (*timer)->invalidate();
+    timer->reset();
+  }
+  manager->tempMsgCount_ = 0;
+  manager->markTime_ = 0;
+  manager->markChatTime_ = 0;
+  manager->clearNotification();
+  manager->addNotification();
 }
 
 DetailMsgCountManager::DetailMsgCountManager() { addNotification(); }

@@ -21,6 +21,9 @@ class DetailMsgCountManager {
 
   // The one instance; its creation starts the listening.
   static DetailMsgCountManager& singleton();
+  // Puts the instance, if one was made, back as it was made: no count, no pending action, and
+  // listening. Each test case starts from it.
+  static void resetForTesting();
 
   DetailMsgCountManager(const DetailMsgCountManager&) = delete;
   DetailMsgCountManager& operator=(const DetailMsgCountManager&) = delete;

@@ -133,8 +133,11 @@ TEST_F(ChatOwnerTest, SendsOnlyWhileSignedIn) {
   advance(3);  // the reconnect module brings the stream back
   ASSERT_TRUE(helper_->isConnected());
 
+  const size_t framesBefore = server_.frames().size();
   EXPECT_TRUE(helper_->sendMessage(message));
-  ASSERT_TRUE(server_.waitForFrames(server_.frames().size() + 1));
+  // Other frames may follow the sign-in; wait until the message is among them.
+  for (size_t n = framesBefore + 1; framesOfType(3).empty() && server_.waitForFrames(n); ++n) {
+  }
   const auto sent = framesOfType(3);
   ASSERT_EQ(sent.size(), 1u);
   auto msg = decodeChatMsg(sent[0].body);

@@ -40,9 +40,6 @@ TEST(WindowTest, ScreenDefaultsAndTheViewsWindow) {
   ui::Screen::main().setSize({375, 667});
   ui::Screen::main().setScale(3);
   EXPECT_EQ(ui::Window().frame(), ui::Rect::make(0, 0, 375, 667));
-  // The screen is the process's: the next case finds the default one.
-  ui::Screen::main().setSize({320, 568});
-  ui::Screen::main().setScale(2);
 }
 
 TEST(WindowTest, TouchesGoToTheTopmostWindowThatTakesThem) {
