@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
@@ -251,6 +252,21 @@ class RepetitionFolder {
   fs::path path_;
 };
 
+// The calling thread's processor time: reads run on the calling thread, and a side that another
+// process pushes off the processor for a moment is not charged for it.
+double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+template <class Side>
+double timed(Side&& side) {
+  const double start = threadSeconds();
+  side();
+  return threadSeconds() - start;
+}
+
 double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -458,9 +474,11 @@ RawDb& rawConversations() {
 
 // ---- Reads, each pair side by side ----
 //
-// Every repetition reads through the project and then through raw SQLite the same thing from
-// fixtures that reads leave as they were. The time shown is the project's; "raw_us" is raw
-// SQLite's and "ratio" the project's rate over raw SQLite's (1.0: as fast as raw SQLite).
+// Every repetition reads through the project and through raw SQLite the same thing from fixtures
+// that reads leave as they were, the two taking turns at going first (the first meets colder
+// caches and the other's garbage), each timed in its thread's processor time. The time shown is
+// the project's; "raw_us" is raw SQLite's and "ratio" the project's rate over raw SQLite's (1.0:
+// as fast as raw SQLite).
 
 void reportReadPair(benchmark::State& state, double rawSeconds, double projectSeconds) {
   state.counters["raw_us"] = rawSeconds * 1e6 / double(state.iterations());
@@ -482,24 +500,38 @@ void BM_HistoryPage(benchmark::State& state) {
   int partner = 0;
   double projectSeconds = 0;
   double rawSeconds = 0;
+  bool projectFirst = true;
   for (auto _ : state) {
     const std::string userId = fmt::format("U{}", partner++ % kPartners);
-
-    auto start = std::chrono::steady_clock::now();
-    auto projectPage = DataStoreManager::qureyCommonMessagesWithUserID(userId, offset, 15);
-    const double project = secondsSince(start);
-
-    start = std::chrono::steady_clock::now();
-    bindText(page, 1, userId);
-    sqlite3_bind_int64(page, 2, offset);
+    base::Json projectPage;
     std::vector<std::vector<std::string>> rawPage;
-    while (sqlite3_step(page) == SQLITE_ROW) {
-      std::vector<std::string> message;
-      for (int column = 0; column < 8; ++column) message.push_back(columnText(page, column));
-      rawPage.push_back(std::move(message));
+    double project = 0;
+    double bare = 0;
+    auto projectSide = [&] {
+      project = timed([&] {
+        projectPage = DataStoreManager::qureyCommonMessagesWithUserID(userId, offset, 15);
+      });
+    };
+    auto rawSide = [&] {
+      bare = timed([&] {
+        bindText(page, 1, userId);
+        sqlite3_bind_int64(page, 2, offset);
+        while (sqlite3_step(page) == SQLITE_ROW) {
+          std::vector<std::string> message;
+          for (int column = 0; column < 8; ++column) message.push_back(columnText(page, column));
+          rawPage.push_back(std::move(message));
+        }
+        sqlite3_reset(page);
+      });
+    };
+    if (projectFirst) {
+      projectSide();
+      rawSide();
+    } else {
+      rawSide();
+      projectSide();
     }
-    sqlite3_reset(page);
-    const double bare = secondsSince(start);
+    projectFirst = !projectFirst;
 
     if (projectPage.size() != 15 || rawPage.size() != 15) state.SkipWithError("short page");
     benchmark::DoNotOptimize(projectPage);
@@ -524,21 +556,34 @@ void BM_ConversationList(benchmark::State& state) {
       "WHERE sayHiType = ? COLLATE NOCASE ORDER BY receiveTime DESC");
   double projectSeconds = 0;
   double rawSeconds = 0;
+  bool projectFirst = true;
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    auto projectRows = DataStoreManager::qAllThumbMessagesWithType("1");
-    const double project = secondsSince(start);
-
-    start = std::chrono::steady_clock::now();
-    bindText(list, 1, "1");
+    base::Json projectRows;
     std::vector<std::vector<std::string>> rawRows;
-    while (sqlite3_step(list) == SQLITE_ROW) {
-      std::vector<std::string> row;
-      for (int column = 0; column < 13; ++column) row.push_back(columnText(list, column));
-      rawRows.push_back(std::move(row));
+    double project = 0;
+    double bare = 0;
+    auto projectSide = [&] {
+      project = timed([&] { projectRows = DataStoreManager::qAllThumbMessagesWithType("1"); });
+    };
+    auto rawSide = [&] {
+      bare = timed([&] {
+        bindText(list, 1, "1");
+        while (sqlite3_step(list) == SQLITE_ROW) {
+          std::vector<std::string> row;
+          for (int column = 0; column < 13; ++column) row.push_back(columnText(list, column));
+          rawRows.push_back(std::move(row));
+        }
+        sqlite3_reset(list);
+      });
+    };
+    if (projectFirst) {
+      projectSide();
+      rawSide();
+    } else {
+      rawSide();
+      projectSide();
     }
-    sqlite3_reset(list);
-    const double bare = secondsSince(start);
+    projectFirst = !projectFirst;
 
     if (projectRows.size() != rawRows.size() || rawRows.size() != kConversations * 9 / 10)
       state.SkipWithError("the lists differ");

@@ -33,9 +33,15 @@ struct Index {
   Index(const char* attribute) : name(attribute), attributes{attribute} {}
   Index(std::string name, std::vector<std::string> attributes)
       : name(std::move(name)), attributes(std::move(attributes)) {}
+  // `lastDescending`: the last attribute is kept in descending order, for a list read that way
+  // (newest first): the index then gives its rows in the list's order, ties in the order they
+  // were made, and nothing is sorted.
+  Index(std::string name, std::vector<std::string> attributes, bool lastDescending)
+      : name(std::move(name)), attributes(std::move(attributes)), lastDescending(lastDescending) {}
 
   std::string name;  // unique within its entity
   std::vector<std::string> attributes;
+  bool lastDescending = false;
 
   bool operator==(const Index&) const = default;
 };

@@ -214,6 +214,7 @@ std::string SqlWriter::createIndex(const Entity& entity, const Index& index) {
     if (!columns.empty()) columns += ", ";
     columns += quote(attribute && attribute->caseBlind ? foldedColumn(name) : name);
   }
+  if (index.lastDescending && !index.attributes.empty()) columns += " DESC";
   return fmt::format("CREATE INDEX {} ON {} ({})", quote(indexName(entity, index)),
                      quote(entity.name), columns);
 }

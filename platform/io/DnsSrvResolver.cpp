@@ -29,7 +29,7 @@ constexpr int kTypeSrv = 33;
 constexpr int kTryTimeoutMs = 3000;
 constexpr int kTries = 3;
 
-using Outcome = std::variant<std::vector<SrvRecord>, SrvError>;
+using LookupOutcome = std::variant<std::vector<SrvRecord>, SrvError>;
 
 void initLibraryOnce() {
   static std::once_flag once;
@@ -46,7 +46,7 @@ bool offersNoService(const SrvRecord& record) {
 // is touched on the I/O thread only; pending waits keep the object alive.
 class DnsSrvResolver::Lookup : public std::enable_shared_from_this<Lookup> {
  public:
-  using Completion = std::function<void(Outcome)>;
+  using Completion = std::function<void(LookupOutcome)>;
 
   explicit Lookup(Completion completion) : completion_(std::move(completion)) {}
 
@@ -214,7 +214,7 @@ class DnsSrvResolver::Lookup : public std::enable_shared_from_this<Lookup> {
     asio::post(IoThread::context(), [self = shared_from_this()] { self->close(); });
   }
 
-  void finish(Outcome outcome) {
+  void finish(LookupOutcome outcome) {
     if (!completion_) return;
     Completion completion = std::move(completion_);
     completion_ = nullptr;
@@ -239,7 +239,7 @@ struct DnsSrvResolver::Report {
   std::shared_ptr<base::Timer> timer;
 
   // Runs on the delegate's queue.
-  void deliver(const Outcome& outcome) {
+  void deliver(const LookupOutcome& outcome) {
     std::shared_ptr<base::Timer> ending;
     {
       std::lock_guard lock(mutex);
@@ -288,7 +288,7 @@ void DnsSrvResolver::start(const std::string& serviceName, double timeoutSeconds
   report_ = report;
 
   std::weak_ptr<Report> weakReport = report;
-  auto lookup = std::make_shared<Lookup>([weakReport, queue](Outcome outcome) {
+  auto lookup = std::make_shared<Lookup>([weakReport, queue](LookupOutcome outcome) {
     queue->async([weakReport, outcome = std::move(outcome)] {
       if (auto report = weakReport.lock()) report->deliver(outcome);
     });

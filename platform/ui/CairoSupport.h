@@ -3,6 +3,8 @@
 // cairo context behind a graphics context, and conversions of our types. Internal to platform/.
 
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -18,13 +20,28 @@ class Path;
 
 namespace detail {
 
-// Owns one reference to a premultiplied ARGB32 image surface.
+// Owns one reference to a premultiplied ARGB32 image surface, which never changes.
 struct ImagePixels {
   explicit ImagePixels(cairo_surface_t* surface) : surface(surface) {}
   ImagePixels(const ImagePixels&) = delete;
   ImagePixels& operator=(const ImagePixels&) = delete;
-  ~ImagePixels() { cairo_surface_destroy(surface); }
+  ~ImagePixels();
+
+  // The pixels filtered to width x height device pixels (a new reference, or null when the size
+  // is empty or too large). A picture shown at another size than its own is filtered once per
+  // size rather than at every paint; the last few sizes are kept. Any thread.
+  cairo_surface_t* resampled(int width, int height) const;
+
   cairo_surface_t* surface = nullptr;
+
+ private:
+  struct Copy {
+    int width = 0;
+    int height = 0;
+    cairo_surface_t* surface = nullptr;
+  };
+  mutable std::mutex mutex_;
+  mutable std::vector<Copy> copies_;  // newest last
 };
 
 // The cairo context of a graphics context; a reference is held for the handle's life.

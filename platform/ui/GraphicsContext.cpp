@@ -142,6 +142,45 @@ void splitLength(double length, double startCap, double endCap, double out[3]) {
   }
 }
 
+bool wholeDevicePixels(double value) { return std::abs(value - std::round(value)) < 1e-6; }
+
+// Paints the whole picture into `target` from a copy filtered to the target's size in device
+// pixels, when the target covers whole device pixels of an unrotated canvas: the copy is then laid
+// on the canvas pixel for pixel, which costs a fraction of filtering the picture again. Answers
+// false, having painted nothing, when that is not the case.
+bool drawResampled(cairo_t* cr, const Image& image, const Rect& target, double alpha) {
+  double deviceScaleX = 1, deviceScaleY = 1;
+  cairo_surface_get_device_scale(cairo_get_group_target(cr), &deviceScaleX, &deviceScaleY);
+  if (deviceScaleX != 1 || deviceScaleY != 1) return false;
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) return false;
+  const double x = m.xx * target.x() + m.x0;
+  const double y = m.yy * target.y() + m.y0;
+  const double width = m.xx * target.width();
+  const double height = m.yy * target.height();
+  if (!wholeDevicePixels(x) || !wholeDevicePixels(y) || !wholeDevicePixels(width) ||
+      !wholeDevicePixels(height)) {
+    return false;
+  }
+  const int pixelWidth = int(std::lround(width));
+  const int pixelHeight = int(std::lround(height));
+  if (pixelWidth == int(image.pixelWidth()) && pixelHeight == int(image.pixelHeight())) {
+    return false;  // shown at its own size: painted as it is
+  }
+  cairo_surface_t* copy = image.pixels()->resampled(pixelWidth, pixelHeight);
+  if (!copy) return false;
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_rectangle(cr, std::round(x), std::round(y), pixelWidth, pixelHeight);
+  cairo_clip(cr);
+  cairo_set_source_surface(cr, copy, std::round(x), std::round(y));
+  cairo_paint_with_alpha(cr, alpha);
+  cairo_restore(cr);
+  cairo_surface_destroy(copy);
+  return true;
+}
+
 void paintImage(cairo_t* cr, const Image& image, const Rect& target, double alpha) {
   cairo_surface_t* surface = detail::surfaceOf(image);
   if (!surface) return;
@@ -149,7 +188,9 @@ void paintImage(cairo_t* cr, const Image& image, const Rect& target, double alph
   double scale = image.scale();
   double pw = image.pixelWidth(), ph = image.pixelHeight();
   if (!image.isStretchable()) {
-    drawCell(cr, surface, scale, Rect::make(0, 0, pw, ph), rect, false, false, alpha, false);
+    if (!drawResampled(cr, image, rect, alpha)) {
+      drawCell(cr, surface, scale, Rect::make(0, 0, pw, ph), rect, false, false, alpha, false);
+    }
     return;
   }
   EdgeInsets caps = image.capInsets();

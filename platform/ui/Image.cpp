@@ -333,6 +333,43 @@ std::string Image::pngData() const {
 
 namespace detail {
 
+ImagePixels::~ImagePixels() {
+  for (const Copy& copy : copies_) cairo_surface_destroy(copy.surface);
+  cairo_surface_destroy(surface);
+}
+
+cairo_surface_t* ImagePixels::resampled(int width, int height) const {
+  // Enough for the sizes one picture is shown at on a screen (a list's icon, its detail view).
+  constexpr size_t kKept = 4;
+  constexpr int kLargest = 4096;
+  if (!surface || width <= 0 || height <= 0 || width > kLargest || height > kLargest) return nullptr;
+  std::lock_guard lock(mutex_);
+  for (const Copy& copy : copies_) {
+    if (copy.width == width && copy.height == height) return cairo_surface_reference(copy.surface);
+  }
+  cairo_surface_t* made = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(made) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(made);
+    return nullptr;
+  }
+  // The same filtering as painting the picture scaled onto a canvas, pixel for pixel.
+  cairo_t* cr = cairo_create(made);
+  cairo_scale(cr, double(width) / cairo_image_surface_get_width(surface),
+              double(height) / cairo_image_surface_get_height(surface));
+  cairo_set_source_surface(cr, surface, 0, 0);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  if (copies_.size() == kKept) {
+    cairo_surface_destroy(copies_.front().surface);
+    copies_.erase(copies_.begin());
+  }
+  copies_.push_back({width, height, made});
+  return cairo_surface_reference(made);
+}
+
 cairo_surface_t* surfaceOf(const Image& image) {
   return image.isEmpty() ? nullptr : image.pixels()->surface;
 }

@@ -24,7 +24,7 @@ db::Entity rowEntity() {
                      {"body", db::Type::Text}},
                     {{"partnerRow", {"sender", "msgType"}},
                      "msgType",
-                     {"list", {"sayHiType", "receiveTime"}},
+                     {"list", {"sayHiType", "receiveTime"}, true},
                      "receiver"}};
 }
 
@@ -95,9 +95,10 @@ TEST_F(IndexTest, EachLookUpIsServedByItsIndex) {
     const std::string plan = dbtest::queryPlan(*store_, c.request);
     EXPECT_NE(plan.find(c.uses), std::string::npos) << plan;
     EXPECT_EQ(plan.find("SCAN Row"), std::string::npos) << plan;
-    // A list walks its index in order instead of sorting every row of the list.
+    // A list walks its index in order, ties in the order they were made, instead of sorting
+    // every row of the list or runs of rows with the same time.
     if (!c.request.sort.empty()) {
-      EXPECT_EQ(plan.find("USE TEMP B-TREE FOR ORDER BY"), std::string::npos) << plan;
+      EXPECT_EQ(plan.find("USE TEMP B-TREE"), std::string::npos) << plan;
     }
   };
   for (const Case& c : cases) check(c);
@@ -112,6 +113,26 @@ TEST_F(IndexTest, EachLookUpIsServedByItsIndex) {
                                 "SELECT stat FROM sqlite_stat1 WHERE idx = '_index.Row.partnerRow'")
                 .output,
             "1000000 100 10");
+}
+
+TEST_F(IndexTest, ADescendingListKeepsRowsOfOneTimeInTheOrderTheyWereMade) {
+  ASSERT_TRUE(store_->saveAndWait([](db::Context& context) {
+    for (const char* body : {"older", "first", "second", "third", "newer"}) {
+      auto row = context.create("Row");
+      row->set("sayHiType", "2");
+      row->set("body", body);
+      const std::string time = body == std::string("older")   ? "1781488700000"
+                               : body == std::string("newer") ? "1781488900000"
+                                                              : "1781488800000";
+      row->set("receiveTime", time);
+    }
+  }));
+  std::vector<std::string> bodies;
+  for (const auto& row : store_->currentContext().findAll(
+           {"Row", Predicate::equals("sayHiType", "2", true), {{"receiveTime", false}}})) {
+    bodies.push_back(row->text("body"));
+  }
+  EXPECT_EQ(bodies, (std::vector<std::string>{"newer", "first", "second", "third", "older"}));
 }
 
 TEST_F(IndexTest, IndexesFollowTheModelAndNoneRepeatsAnother) {

@@ -1,5 +1,7 @@
 #include "ui/GraphicsContext.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/CairoSupport.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/Path.h"
@@ -285,6 +288,63 @@ TEST(GraphicsContextTest, ImagesAndTextDrawWhereTheyAreAsked) {
   }
   EXPECT_TRUE(inkInside);
   EXPECT_FALSE(inkOutside);
+}
+
+// A picture shown at another size is painted as cairo paints it scaled, whether it covers whole
+// device pixels (painted from a copy filtered once per size) or not: the copy is rounded once more,
+// and cairo filters unevenly scaled pictures a little differently on the two roads, so pixels may
+// differ by 2/255; a picture painted the wrong size, place or filter differs by far more.
+TEST(GraphicsContextTest, PicturesShownAtOtherSizesMatchScaledPainting) {
+  // 40 x 40 points at scale 2, with detail at every pixel.
+  auto maker = GraphicsContext::makeImageContext({40, 40}, 2);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      maker->setFillColor(Color::rgb255((x * 37) % 256, (y * 53) % 256, ((x + y) * 19) % 256,
+                                        (x * y) % 3 == 0 ? 1.0 : 0.5));
+      maker->fillRect(Rect::make(x, y, 1, 1));
+    }
+  }
+  const auto picture = maker->makeImage();
+  const std::vector<Rect> targets = {
+      Rect::make(4, 2, 24, 24),      // whole device pixels, smaller
+      Rect::make(30, 2, 12, 30),     // another size of the same picture
+      Rect::make(4, 30.25, 24, 24),  // half a device pixel off
+      Rect::make(44, 30, 50, 50),    // larger
+      Rect::make(70, 2, 24, 24),     // the first size again, elsewhere
+  };
+  auto context = GraphicsContext::makeImageContext({100, 100}, 2);
+  cairo_surface_t* expected = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
+  cairo_t* cr = cairo_create(expected);
+  cairo_scale(cr, 2, 2);
+  for (const Rect& target : targets) {
+    context->drawImage(*picture, target);
+    cairo_save(cr);
+    cairo_rectangle(cr, target.x(), target.y(), target.width(), target.height());
+    cairo_clip(cr);
+    cairo_translate(cr, target.x(), target.y());
+    cairo_scale(cr, target.width() / 80, target.height() / 80);
+    cairo_set_source_surface(cr, ui::detail::surfaceOf(*picture), 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+  }
+  cairo_destroy(cr);
+  const auto painted = context->makeImage();
+  const auto reference = ui::detail::imageFromSurface(expected, 2);
+  int worst = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      const Color a = painted->pixelColor(x, y);
+      const Color b = reference->pixelColor(x, y);
+      // Premultiplied, as the canvas keeps them: a colour of a faint pixel is known only coarsely.
+      for (double difference : {a.red * a.alpha - b.red * b.alpha, a.green * a.alpha - b.green * b.alpha,
+                                a.blue * a.alpha - b.blue * b.alpha, a.alpha - b.alpha}) {
+        worst = std::max(worst, int(std::lround(std::abs(difference) * 255)));
+      }
+    }
+  }
+  EXPECT_LE(worst, 2) << "largest premultiplied channel difference, in 1/255";
 }
 
 }  // namespace
