@@ -23,6 +23,7 @@
 #include "profile/UserLeveController.h"
 #include "sdk/Analytics.h"
 #include "store/CacheIDataManagere.h"
+#include "store/DataStoreManager.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Font.h"
@@ -606,8 +607,8 @@ void BaseViewController::hideSelectCharacterView() {
 
 base::Json BaseViewController::characters() const {
   if (!TempData::sharedInstance().isHaveLogin()) return nullptr;
-  // The local store does not keep the user's characters yet.
-  return base::Json::array();
+  return DataStoreManager::queryCharacters(
+      base::UserDefaults::standard().stringForKey("MyUserId").value_or(""));
 }
 
 base::Json BaseViewController::firstCharacterInfo() const { return firstCharacterOf(characters()); }

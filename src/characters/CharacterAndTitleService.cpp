@@ -2,6 +2,7 @@
 
 #include "app/GameCommon.h"
 #include "base/UserDefaults.h"
+#include "store/DataStoreManager.h"
 
 CharacterAndTitleService& CharacterAndTitleService::singleton() {
   static CharacterAndTitleService service;
@@ -11,11 +12,8 @@ CharacterAndTitleService& CharacterAndTitleService::singleton() {
 void CharacterAndTitleService::saveCharacterArray(const base::Json& characters,
                                                   const std::string& userId) {
   if (!characters.is_array()) return;
+  for (const auto& character : characters) DataStoreManager::saveDSCharacters(character, userId);
   auto& service = singleton();
-  {
-    std::lock_guard lock(service.mutex_);
-    service.characters_[userId] = characters;
-  }
   if (userId != base::UserDefaults::standard().stringForKey("MyUserId").value_or("")) return;
   for (const auto& character : characters) {
     if (GameCommon::fieldText(character, "gameid") == "2") {
@@ -25,23 +23,18 @@ void CharacterAndTitleService::saveCharacterArray(const base::Json& characters,
   }
 }
 
-void CharacterAndTitleService::saveTitleArray(const base::Json& titles, const std::string& userId) {
+void CharacterAndTitleService::saveTitleArray(const base::Json& titles,
+                                              const std::string& /*userId*/) {
   if (!titles.is_array() || titles.empty()) return;
-  auto& service = singleton();
-  std::lock_guard lock(service.mutex_);
-  service.titles_[userId] = titles;
+  for (const auto& title : titles) DataStoreManager::saveDSTitle(title);
 }
 
 base::Json CharacterAndTitleService::characters(const std::string& userId) {
-  std::lock_guard lock(mutex_);
-  const auto found = characters_.find(userId);
-  return found == characters_.end() ? base::Json::array() : found->second;
+  return DataStoreManager::queryCharacters(userId);
 }
 
 base::Json CharacterAndTitleService::titles(const std::string& userId) {
-  std::lock_guard lock(mutex_);
-  const auto found = titles_.find(userId);
-  return found == titles_.end() ? base::Json::array() : found->second;
+  return DataStoreManager::queryTitlesByUserId(userId);
 }
 
 base::Json CharacterAndTitleService::firstCharacter() {

@@ -1,8 +1,7 @@
 #pragma once
-// The game characters and titles of users as their profiles arrive. For now they are kept in
-// memory for the running session; the character store will take them over.
+// The game characters and titles of users as their profiles arrive: kept in the user's local
+// store, and the signed-in user's first character.
 
-#include <map>
 #include <mutex>
 #include <string>
 
@@ -15,13 +14,16 @@ class CharacterAndTitleService {
   CharacterAndTitleService(const CharacterAndTitleService&) = delete;
   CharacterAndTitleService& operator=(const CharacterAndTitleService&) = delete;
 
-  // Keeps the user's characters (a list; anything else keeps nothing). For the signed-in user
-  // the first character of game "2" also becomes the first character.
+  // Stores each character of the list for the user (characters missing from the list stay);
+  // anything but a list stores nothing. For the signed-in user the first character of game "2"
+  // also becomes the first character.
   static void saveCharacterArray(const base::Json& characters, const std::string& userId);
-  // Keeps the user's titles; a value that is not a non-empty list keeps nothing.
+  // Stores each title of the list (each names its holder); a value that is not a non-empty list
+  // stores nothing.
   static void saveTitleArray(const base::Json& titles, const std::string& userId);
 
-  // The kept lists of a user (an empty list when none), and the first character (null if none).
+  // The stored characters of a user in list order, and all the user's titles (empty lists when
+  // none); the first character (null if none).
   base::Json characters(const std::string& userId);
   base::Json titles(const std::string& userId);
   base::Json firstCharacter();
@@ -31,7 +33,5 @@ class CharacterAndTitleService {
   CharacterAndTitleService() = default;
 
   std::mutex mutex_;
-  std::map<std::string, base::Json> characters_;
-  std::map<std::string, base::Json> titles_;
   base::Json firstCharacter_;
 };

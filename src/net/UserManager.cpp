@@ -227,8 +227,11 @@ void UserManager::saveUserInfo(const base::Json& info, Completion completion,
   saveUserInfoToDb(user, GameCommon::fieldText(entity, "shiptype"), std::move(refresh));
 
   if (!userId.empty() && userId == myUserId()) {
-    if (const base::Json latest = asItStands(entity, "latestDynamicMsg"); latest.is_object())
+    if (base::Json latest = asItStands(entity, "latestDynamicMsg"); latest.is_object()) {
+      // The post is kept under its author; the user's own answer may leave the author out.
+      if (GameCommon::isEmtity(GameCommon::fieldText(latest, "userid"))) latest["userid"] = userId;
       DataStoreManager::saveDSlatestDynamic(latest);
+    }
     auto count = [&entity](const char* key) {
       return std::strtoll(GameCommon::fieldText(entity, key).c_str(), nullptr, 10);
     };

@@ -20,6 +20,8 @@ struct DSCircleCount {
   std::string userid;
   int32_t friendsCount = 0;  // new posts by friends
   int32_t mineCount = 0;     // new comments and likes on the user's own posts
+  std::string img;           // the picture of the latest sender of either kind
+  std::string myImg;         // the picture of the latest sender of a notice about the user
 };
 
 class DataStoreManager {
@@ -167,13 +169,6 @@ class DataStoreManager {
   static std::vector<db::RecordPtr> queryallOfflineZan();
   static void removeOfflineZanWithuuid(const std::string& uuid);
 
-  // ---- Group activity ----
-  // The activity figures of the user's groups, one record per group.
-
-  // Upserts the GroupActive record of entry["groupId"] later; entries that are not dictionaries
-  // are ignored.
-  static void saveGroupActive(const base::Json& entry, Completion completion);
-
   // ---- Message queries and status ----
 
   // Chat history pages, oldest first.
@@ -268,44 +263,229 @@ class DataStoreManager {
   // "userList": {letter: [user dictionaries by title rarity]}}.
   static base::Json newQuerySections(const std::string& shipType, const std::string& shipType2);
 
-  // ---- Users' latest posts ----
-  // The newest post of a user as the feed last showed it; the profile shows it from here.
+  // ---- Game characters ----
+  // One record per character and user (ids compare without regard to case), as the server
+  // reports it. The character dictionary: "auth", "failedmsg", "gameid", "id", "img", "name",
+  // "simpleRealm" (the realm), "value1", "value2", "value3", "gameUsershipId", "sort".
 
-  // Keeps the signed-in user's newest post (the fields of a post dictionary; a missing or null
-  // value is stored as ""), later.
+  // Upserts one character of the user later; its list position ("sort") is left as it was.
+  static void saveDSCharacters(const base::Json& character, const std::string& userId);
+  // Replaces the user's whole set (every game) by the list, in list order, in one save.
+  static void saveDSCharacters2(const base::Json& characters, const std::string& userId,
+                                Completion successCompletion);
+  // One element of that list, inside the running save's context ("sort" included).
+  static void saveCharacter(const base::Json& character, const std::string& userId,
+                            db::Context& loco);
+  // Deletes the first record of the character id (whatever its user), later.
+  static void deleteDSCharactersByCharactersId(const std::string& charactersId,
+                                               Completion successCompletion);
+  // The same, saved before returning.
+  static void deleteDSCharactersByCharactersId(const std::string& charactersId);
+  // The user's characters by the integer value of "sort" (unset or not a number: 0).
+  static base::Json queryCharacters(const std::string& userId);
+  // The user's characters of one game, in store order.
+  static base::Json queryCharacters(const std::string& userId, const std::string& gameid);
+  // One character of a game of the user (of the signed-in user); null when none.
+  static base::Json queryCharacter(const std::string& charactersId, const std::string& gameId,
+                                   const std::string& userId);
+  static base::Json queryCharacter(const std::string& charactersId, const std::string& gameId);
+  // The first record of the character id, whatever its user; null when none.
+  static base::Json queryCharacter(const std::string& charactersId);
+  // A record's character dictionary; null for nullptr.
+  static base::Json getCharacter(const db::RecordPtr& character);
+
+  // ---- Titles ----
+  // Holdings of titles by users' characters (DSTitle, one per holding id and user) and the
+  // titles' definitions (DSTitleObject, one per title id; never deleted). The title dictionary:
+  // "characterid", "charactername", "clazz", "gameid", "hasDate", "hide", "titleId", "realm",
+  // "id", "userid", "userimg", "sortnum" and "titleObj" (the definition, {} when none is stored).
+
+  // Upserts the definition ("titleObj"; anything else writes the blank definition of the empty
+  // id), then the holding; two saves, later.
+  static void saveDSTitle(const base::Json& title);
+  static void saveDSTitleObject(const base::Json& titleObject);
+  // Upserts every holding of the list with its definition in one save.
+  static void saveDSTitle2(const base::Json& titles, Completion successCompletion);
+  // The steps of that save, inside the running save's context.
+  static void saveTitle(const base::Json& title, db::Context& loco);
+  static void saveTitleObject(const base::Json& titleObject, db::Context& loco);
+  // Deletes holdings, later: all of the user's, of one hide value of the user.
+  static void deleteAllDSTitle(const std::string& userId);
+  static void deleteDSTitleByType(const std::string& hide, const std::string& userId);
+  // Deletes the character's holdings, saved before returning; and later, with a completion.
+  static void deleteDSTitleByCharactersId(const std::string& characterId);
+  static void deleteDSTitleByCharactersId(const std::string& characterId,
+                                          Completion successCompletion);
+  // Sets "hide" of the first holding of the id (whichever user holds it), later.
+  static void changTitleHideState(const std::string& ids, const std::string& hide,
+                                  Completion successCompletion);
+  // The user's holdings of a hide value by the integer value of "sortnum".
+  static base::Json queryTitle(const std::string& userId, const std::string& hide);
+  // All of the user's holdings by the integer value of the holding id.
+  static base::Json queryTitlesByUserId(const std::string& userId);
+  // The definition of the title id; an empty dictionary when none is stored.
+  static base::Json queryDSTitleObject(const std::string& titleId);
+
+  // ---- Users' latest posts ----
+  // The newest post of a user as the feed last showed it, one record per user ("userid"); the
+  // profile shows it from here.
+
+  // Upserts the post of its "userid" later, every field written (missing or null: ""). A value
+  // that is not a dictionary stores nothing.
   static void saveDSlatestDynamic(const base::Json& post);
+  // Deletes the user's stored post, later.
+  static void deleteDSlatestDynamic(const std::string& userId);
   // Refreshes the name, alias and head images of the user's stored post, later.
   static void updateDSlatestDynamic(const std::string& userId, const std::string& nickName,
                                     const std::string& image, const std::string& alias);
-  // The user's stored post as a dictionary of texts; an empty dictionary when none is stored.
+  // The user's stored post ("alias", "commentnum", "createDate", "msgId", "img", "msg",
+  // "nickname", "rarenum", "superstar", "thumb", "title", "type", "urlLink", "userid", "userimg",
+  // "username", "zannum"); an empty dictionary when none is stored.
   static base::Json queryLatestDynamic(const std::string& userId);
 
-  // ---- Friend-circle counts ----
-  // One record per user: new posts by friends and new notices about the user.
+  // ---- Groups ----
+  // One record per group the user belongs to or has looked at, in the server's keys, with the
+  // device's own "available" ("0" usable, "1" dissolved, "2" removed or left).
 
-  // The user's count record, or nullopt when none is stored.
-  static std::optional<DSCircleCount> querymessageWithUserid(const std::string& userId);
+  // Carries the group's name and picture into its notices, then upserts the group, later.
+  static void saveDSGroupList(const base::Json& group);
+  static void deleteAllDSGroupList();
+  // The groups the user is in ("groupUsershipType" not "3", "type" not "2"), in store order.
+  static base::Json queryGroupInfoList();
+  // How many of those are usable.
+  static int64_t queryGroupCount();
+  // One group; null when it is not stored.
+  static base::Json queryGroupInfoByGroupId(const std::string& groupId);
+  static base::Json queryGroupInfo(const db::RecordPtr& group);
+  // Sets the user's role in a stored group, later; an unknown group changes nothing.
+  static void updateGroupShipType(const std::string& groupId, const std::string& userGroupType,
+                                  Completion successcompletion);
+  // The same, saved before returning.
+  static void updateGroupShipType(const std::string& groupId, const std::string& userGroupType);
+  // Sets availability and role, creating the record when missing; saved before returning.
+  static void updateGroupState(const std::string& groupId, const std::string& groupState,
+                               const std::string& groupUserShipType);
+  // Saved before returning.
+  static void deleteGroupInfoByGoupId(const std::string& groupId);
 
-  // ---- Pulled feed records: circle counts, channel news, topics ----
+  // ---- Group members ----
+  // A card per user (DSGroupUser) and a membership per user and group (DSGroupUserId); a member
+  // dictionary joins the two.
 
-  // Adds the count to the user's mine count (type 1) or friends' count (type 2), keeps the
-  // picture (type 1 also as the own picture); the completion runs on the main queue after the
-  // save.
+  // Upserts the member's card and its membership of the group, later.
+  static void saveDSGroupUser(const base::Json& member, const std::string& groupId,
+                              Completion completion);
+  // The member's nickname within the group, and its letter on the card, later.
+  static void updataUserGroupNickName(const std::string& groupId, const std::string& userId,
+                                      const std::string& groupNickName,
+                                      Completion successCompletion);
+  // The letter a list files the name under; "未知" for an empty name or one led by an emoji.
+  static std::string getNameIndex(const std::string& name);
+  // The group's members, in store order.
+  static base::Json queryGroupUserList(const std::string& groupId);
+  // A membership joined with its user's card (the membership's keys only without a card).
+  static base::Json queryGroupUser(const db::RecordPtr& membership);
+  // One member of one group; null when the user has no card.
+  static base::Json queryGroupUserInfoByUserId(const std::string& userId,
+                                               const std::string& groupId);
+  static base::Json queryGroupUserIdInfo(const db::RecordPtr& membership);
+  static base::Json queryGroupUserInfo(const db::RecordPtr& card);
+
+  // ---- Group notices ----
+  // Group system messages, one record per message id, all but the group billboards also counted
+  // on the group-notices conversation row ("groupApplicationState").
+
+  // Called on the calling thread after the save, with the message and whether its id was stored
+  // already (a repeat is neither counted nor made new again).
+  using NoticeSaved = std::function<void(const base::Json& message, bool repeat)>;
+  // Stores the notice and counts it on its row in one save before returning, then calls saved.
+  static void saveDSGroupApplyMsg(const base::Json& message, NoticeSaved saveSuccess);
+  // Sets the state of the first notice of that application, later.
+  static void changeJoinGroutStateWithApplicationId(const std::string& applicationId,
+                                                    const std::string& groupId,
+                                                    const std::string& state,
+                                                    Completion completion);
+  // Decides the new ("0") notices of the user, kind and group, saved before returning; then the
+  // completion on the calling thread: (true, "") or (false, error) when the write failed. An
+  // empty kind does nothing and never calls it.
+  static void updateMsgState(const std::string& userId, const std::string& state,
+                             const std::string& msgType, const std::string& groupId,
+                             Completion completion);
+  // Every notice but billboards (declared above), and the notices of one kind; newest first.
+  static base::Json queryDSGroupApplyMsgByMsgType(const std::string& msgType);
+  static base::Json queryDSGroupApplyMsg(const db::RecordPtr& notice);
+  // Later: the group's name and picture, the nickname, the picture into its notices.
+  static void upDataDSGroupApplyMsgByGroupId(const std::string& groupId,
+                                             const std::string& groupName,
+                                             const std::string& groupBackgroundImg);
+  static void changedDSGroupApplyMsgWithGroupId(const std::string& groupId,
+                                                const std::string& name);
+  static void changedDSGroupApplyMsgImgWithGroupId(const std::string& groupId,
+                                                   const std::string& img);
+  // Deletes the group's notices, its chat messages and its record, later.
+  static void deleteMsgByGroupId(const std::string& groupId);
+
+  // ---- Friend-circle counts and topics ----
+  // One count record per user: new notices about the user (type 1) and new posts by friends.
+  // The discover-page topics, one per game and topic id.
+
+  // Adds the count to the user's mine count (type 1) or friends' count (any other type), both
+  // kept within 32 bits, and keeps the first picture of the list (type 1 also as the own
+  // picture); the completion runs on the main queue after the save.
   static void saveCricleCountWithType(int64_t type, const std::string& img, int64_t msgCount,
                                       const std::string& userid, Completion successcompletion);
+  // The same with a count of one.
+  static void saveCricleCountWithType(int64_t type, const std::string& img,
+                                      const std::string& userid, Completion successcompletion);
+  // The user's count record, or nullopt when none is stored.
+  static std::optional<DSCircleCount> querymessageWithUserid(const std::string& userId);
+  // Zero one count of a stored record, later; then post "refreshCircleCount" on the main queue,
+  // whatever came of the save.
+  static void clearMeCircleCountWithUserid(const std::string& userId);
+  static void clearFriendCircleCountWithUserid(const std::string& userId);
+  // Stores one topic (upsert by game and "id"), saved before returning.
+  static void saveTopicInfo(const base::Json& topic);
+  // Deletes every topic; the completion runs on the main queue when the save ends.
+  static void clearTopicList(Completion completion);
+  // Every topic, in store order.
+  static base::Json queryTopicList();
+  // The first topic of the id (whatever its game); null when none.
+  static base::Json getTopicInfoDict(const std::string& topicId);
+  // The game's topics, the highest id first.
+  static base::Json getTopicInfos(const std::string& gameid);
+  static base::Json getTopicInfo(const db::RecordPtr& topic);
+
+  // ---- Level tasks and group activity ----
+
+  // Upserts a level task ({"taskId", "taskName", "taskDetail", "experience", "type",
+  // "taskState", "mainId"}), later.
+  static void saveUserLevel(const base::Json& task, Completion successcompletion);
+  // Sets the state of a stored task, later.
+  static void changeLevelInfoStateBy(const std::string& taskId, const std::string& state,
+                                     Completion successcompletion);
+  // The signed-in user's "level", "baseExperience", "needExperience", "experience" and the
+  // tasks under "taskLis".
+  static base::Json getUserLevelInfo();
+  // Every task by the integer value of "mainId".
+  static base::Json getUserLevelInf();
+  static base::Json getUserLevelInfo(const db::RecordPtr& task);
+  // Upserts the GroupActive record of entry["groupId"] later; entries that are not dictionaries
+  // are ignored.
+  static void saveGroupActive(const base::Json& entry, Completion completion);
+  // A group's activity figures; null when none are stored.
+  static base::Json getGroupActiveDict(const std::string& groupId);
+  static base::Json getGroupActiveInfo(const db::RecordPtr& active);
+
+  // ---- Pulled feed records: channel news ----
+
   // Stores the channel ({"id", "name", "img", "chlInfoCount", "title", "releaseTime"}) and
   // raises its conversation row ("sys00000200"); the completion runs on the main queue.
   static void saveChannelInfo(const base::Json& channel, Completion successcompletion);
   // Stores one channel news item (upsert by "id"); the completion runs on the main queue.
   static void saveChannelDetails(const base::Json& item, Completion successcompletion);
-  // The stored channel, its news items, and the topics as dictionaries (the server's keys).
+  // The stored channel and its news items as dictionaries (the server's keys).
   static base::Json queryChannelInfo(const std::string& channelId);
   static base::Json queryChannelDetails(const std::string& channelId);
-  static base::Json queryTopicList();
-  // Deletes every topic; the completion runs on the main queue when the save ends.
-  static void clearTopicList(Completion completion);
-  // Stores one topic (upsert by "id"), waiting for the save.
-  static void saveTopicInfo(const base::Json& topic);
 
   // ---- Black list ----
   // Users whose messages the signed-in user does not take; a copy of the server's list. Ids

@@ -1,5 +1,4 @@
-// The records the counter and news pulls keep: circle counts, channels with their news items and
-// their conversation row, and the discover-page topics.
+// The records the news pulls keep: channels with their news items and their conversation row.
 
 #include <string>
 #include <utility>
@@ -12,10 +11,8 @@
 
 namespace {
 
-constexpr const char* kCircleCount = "DSCircleCount";
 constexpr const char* kChannel = "DSChannelInfo";
 constexpr const char* kChannelItem = "DSChannelDetails";
-constexpr const char* kTopic = "DSTopic";
 constexpr const char* kThumb = "DSThumbMsgs";
 // The conversation row that gathers the channel news.
 constexpr const char* kChannelRow = "sys00000200";
@@ -43,30 +40,8 @@ const Fields kItemFields = {
     {"chlImg", "chlImg"},     {"title", "title"},   {"introduction", "introduction"},
     {"img", "img"},           {"author", "author"}, {"releaseTime", "releaseTime"},
     {"gameid", "gameid"},     {"msgType", "msgType"}};
-const Fields kTopicFields = {
-    {"id", "topicId"},       {"title", "title"},         {"img", "img"},
-    {"gameid", "gameid"},    {"description", "description"}, {"createDate", "createDate"},
-    {"messageId", "messageId"}, {"urlLink", "urlLink"},  {"href", "href"},
-    {"hide", "hide"}};
 
 }  // namespace
-
-void DataStoreManager::saveCricleCountWithType(int64_t type, const std::string& img,
-                                               int64_t msgCount, const std::string& userid,
-                                               Completion successcompletion) {
-  store::saveLater(
-      [type, img, msgCount, userid](db::Context& context) {
-        auto record = store::findOrCreate(context, kCircleCount, store::same("userid", userid));
-        const char* field = type == 1 ? "mineCount" : "friendsCount";
-        const base::Json old = record->value(field);
-        const int64_t stored = old.is_number_integer() ? old.get<int64_t>() : 0;
-        record->set(field, stored + msgCount);
-        record->set("img", img);
-        if (type == 1) record->set("myImg", img);
-        record->set("userid", userid);
-      },
-      std::move(successcompletion));
-}
 
 void DataStoreManager::saveChannelInfo(const base::Json& channel, Completion successcompletion) {
   const std::string channelId = store::text(channel, "id");
@@ -115,23 +90,4 @@ base::Json DataStoreManager::queryChannelDetails(const std::string& channelId) {
   for (const auto& record : store::findAll(kChannelItem, store::same("chlId", channelId)))
     list.push_back(textsOf(*record, kItemFields));
   return list;
-}
-
-base::Json DataStoreManager::queryTopicList() {
-  base::Json list = base::Json::array();
-  for (const auto& record : store::findAll(kTopic)) list.push_back(textsOf(*record, kTopicFields));
-  return list;
-}
-
-void DataStoreManager::clearTopicList(Completion completion) {
-  store::saveLater([](db::Context& context) { context.deleteAll(kTopic, db::Predicate::all()); },
-                   std::move(completion));
-}
-
-void DataStoreManager::saveTopicInfo(const base::Json& topic) {
-  store::saveNow([&topic](db::Context& context) {
-    auto record =
-        store::findOrCreate(context, kTopic, store::same("topicId", store::text(topic, "id")));
-    copyTexts(*record, topic, kTopicFields);
-  });
 }

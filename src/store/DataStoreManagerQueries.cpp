@@ -40,7 +40,10 @@ base::Json numberOrEmpty(const db::Record& record, std::string_view field) {
 // thousands of these, and an initializer list would copy every value once more.
 class Dictionary {
  public:
-  void put(const char* key, base::Json value) { fields_.emplace(key, std::move(value)); }
+  // Keys put in ascending order go in at the end without a search.
+  void put(const char* key, base::Json value) {
+    fields_.emplace_hint(fields_.end(), key, std::move(value));
+  }
   base::Json take() { return base::Json(std::move(fields_)); }
 
  private:
@@ -128,20 +131,21 @@ namespace {
 // The dictionary of a conversation row, from its record or from the row read in place.
 template <class Fields>
 base::Json thumbDictionary(const Fields& record) {
+  // In key order (see Dictionary::put).
   Dictionary row;
+  row.put("groupId", record.text("groupId"));
+  row.put("messageuuid", record.text("messageuuid"));
+  row.put("msgContent", record.text("msgContent"));
+  row.put("msgType", record.text("msgType"));
+  row.put("payload", record.text("payLoad"));
+  row.put("receiveTime", record.text("receiveTime"));
+  row.put("sayHiType", record.text("sayHiType"));
+  row.put("sendTime", store::messageTimeText(record, "sendTime"));
   row.put("senderId", record.text("sender"));
   row.put("senderNickname", record.text("senderNickname"));
-  row.put("msgContent", record.text("msgContent"));
-  row.put("groupId", record.text("groupId"));
   row.put("senderType", record.text("senderType"));
-  row.put("sendTime", store::messageTimeText(record, "sendTime"));
-  row.put("unRead", record.text("unRead"));
-  row.put("msgType", record.text("msgType"));
-  row.put("messageuuid", record.text("messageuuid"));
   row.put("status", record.text("status"));
-  row.put("sayHiType", record.text("sayHiType"));
-  row.put("receiveTime", record.text("receiveTime"));
-  row.put("payload", record.text("payLoad"));
+  row.put("unRead", record.text("unRead"));
   return row.take();
 }
 

@@ -174,20 +174,3 @@ void DataStoreManager::deleteJoinGroupApplicationByGroupId(const std::string& gr
     context.deleteAll(kGroupApply, store::same("groupId", groupId));
   });
 }
-
-base::Json DataStoreManager::queryDSGroupApplyMsg() {
-  base::Json notices = base::Json::array();
-  for (const auto& notice :
-       store::findAll(kGroupApply, store::notSame("msgType", "groupBillboard"),
-                      {{"receiveTime", false}})) {
-    base::Json entry = base::Json::object();
-    for (const char* key :
-         {"state", "msgId", "msgType", "receiveTime", "payload", "msgContent", "senderId",
-          "applicationId", "groupId", "groupName", "nickname", "userid", "userImg",
-          "backgroundImg", "msg", "billboard", "billboardId", "createDate"})
-      entry[key] = notice->text(key);
-    entry["senTime"] = store::messageTimeText(*notice, "senTime");
-    notices.push_back(std::move(entry));
-  }
-  return notices;
-}

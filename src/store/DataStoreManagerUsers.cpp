@@ -16,8 +16,6 @@
 
 namespace {
 
-// The letter of users whose name gives none (empty, or starting with an emoji).
-constexpr const char* kUnknownLetter = "未知";
 // The object of "reloadContent": "0", everything changed.
 const std::string kReloadEverything = "0";
 
@@ -53,29 +51,9 @@ double serverDistance(const base::Json& user) {
   return distance == -1 ? 9999000 : distance;
 }
 
-// The first `count` characters as a reader sees them (an emoji is one character).
-std::string leadingCharacters(const std::string& text, size_t count) {
-  std::u16string leading;
-  const auto sequences = base::composedCharacterSequences(text);
-  for (size_t i = 0; i < sequences.size() && i < count; ++i) leading += sequences[i];
-  return base::toUtf8(leading);
-}
-
 // The key the contact list files a display name under: its pinyin, "+", the name and the id.
 std::string nameKeyFor(const std::string& displayName, const std::string& suffix) {
   return GameCommon::convertChineseToPinYin(displayName) + "+" + displayName + suffix;
-}
-
-// The letter of a user: the server's when it sent one, else the name key's first character in
-// upper case; "未知" when that is empty or the name starts with an emoji.
-std::string letterFor(const std::string& serverLetter, const std::string& nameKey,
-                      const std::string& displayName) {
-  std::string letter = serverLetter;
-  if (GameCommon::isEmtity(letter)) letter = base::toUpper(leadingCharacters(nameKey, 1));
-  if (GameCommon::stringContainsEmoji(leadingCharacters(displayName, 2)) || letter.empty()) {
-    letter = kUnknownLetter;
-  }
-  return letter;
 }
 
 void setText(db::Record& record, std::string_view name, const std::optional<std::string>& value) {
@@ -113,7 +91,7 @@ void DataStoreManager::newSaveAllUserWithUserManagerList(const base::Json& user,
   const std::string nameKey =
       GameCommon::isEmtity(displayName) ? std::string() : nameKeyFor(displayName, userId);
   const std::string letter =
-      letterFor(serverText(user, "nameIndex").value_or(""), nameKey, displayName);
+      store::letterFor(serverText(user, "nameIndex").value_or(""), nameKey, displayName);
   const double distance = serverDistance(user);
   const bool mine = isMe(userId);
 

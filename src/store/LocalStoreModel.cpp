@@ -32,7 +32,7 @@ std::vector<db::Entity> localStoreEntities() {
         // A group's row of a list; all rows of a group.
         {"groupRow", {"groupId", "msgType", "sayHiType"}},
         // A list, newest first.
-        {"list", {"sayHiType", "receiveTime"}},
+        {"list", {"sayHiType", "receiveTime"}, true},
         // The fixed rows found by their kind, and a kind's rows cleared.
         "msgType",
         // The row whose last message a receipt or the server's id changes.
@@ -123,9 +123,9 @@ std::vector<db::Entity> localStoreEntities() {
 
       // Records of the game, group and team store that the message store reads or deletes.
       {"DSGroupApplyMsg",
-       {key("msgId"), key("msgType"), text("state"), text("senderId"), text("msgContent"),
-        text("payload"), date("senTime"), text("receiveTime"), text("applicationId"),
-        key("groupId"), text("groupName"), text("nickname"), text("userid"), text("userImg"),
+       {key("msgId"), key("msgType"), key("state"), text("senderId"), text("msgContent"),
+        text("payload"), date("senTime"), text("receiveTime"), key("applicationId"),
+        key("groupId"), text("groupName"), text("nickname"), key("userid"), text("userImg"),
         text("backgroundImg"), text("msg"), text("billboard"), text("billboardId"),
         text("createDate")},
        // A notice by id; a group's notices; the notices, newest first.
@@ -150,7 +150,7 @@ std::vector<db::Entity> localStoreEntities() {
        {key("userid"), text("alias"), text("commentnum"), text("createDate"), text("msgId"),
         text("img"), text("msg"), text("nickname"), text("rarenum"), text("superstar"),
         text("thumb"), text("title"), text("type"), text("urlLink"), text("userimg"),
-        text("username"), text("zannum")},
+        text("username"), text("zannum"), text("titleObj")},
        {"userid"}},
       {"DSCircleCount",
        {key("userid"), integer("friendsCount"), integer("mineCount"), text("img"),
@@ -167,13 +167,54 @@ std::vector<db::Entity> localStoreEntities() {
         text("msgType")},
        {"infoId", "chlId"}},
       {"DSTopic",
-       {key("topicId"), text("title"), text("img"), text("gameid"), text("description"),
+       {key("topicId"), text("title"), text("img"), key("gameid"), text("description"),
         text("createDate"), text("messageId"), text("urlLink"), text("href"), text("hide")},
-       {"topicId"}},
+       // A topic of a game; a topic by id; a game's topics.
+       {{"gameTopic", {"gameid", "topicId"}}, "topicId"}},
+
+      // Game characters of users and their titles.
+      {"DSCharacters",
+       {key("charactersId"), key("userid"), key("gameid"), text("name"), text("realm"),
+        text("img"), text("auth"), text("failedmsg"), text("value1"), text("value2"),
+        text("value3"), text("gameUsershipId"), text("sort")},
+       // A user's characters (of a game); a character by id.
+       {{"userCharacters", {"userid", "gameid"}}, "charactersId"}},
+      {"DSTitle",
+       {key("ids"), key("userid"), text("titleId"), key("characterid"), text("charactername"),
+        text("realm"), text("gameid"), text("clazz"), key("hide"), text("hasDate"),
+        text("sortnum"), text("userimg")},
+       // A holding by id; a user's holdings (of a hide value); a character's holdings.
+       {"ids", {"userHide", {"userid", "hide"}}, "characterid"}},
+      {"DSTitleObject",
+       {key("titleId"), text("title"), text("simpletitle"), text("titlekey"), text("titletype"),
+        text("rank"), text("ranktype"), text("rankvaltype"), text("rarenum"), text("rarememo"),
+        text("remark"), text("remarkDetail"), text("icon"), text("img"), text("evolution"),
+        text("sortnum"), text("gameid"), text("createDate")},
+       {"titleId"}},
+
+      // Groups, their members (a card per user, a membership per user and group) and levels.
+      {"DSGroupList",
+       {key("groupId"), text("groupName"), text("backgroundImg"), text("state"),
+        text("currentMemberNum"), text("maxMemberNum"), text("gameid"), text("gameRealm"),
+        text("level"), text("experience"), text("activePoint"), text("createDate"),
+        text("distance"), text("info"), text("infoImg"), text("location"),
+        text("bindCharacterInfo"), key("groupUsershipType"), key("groupType"), text("groupType2"),
+        key("available")},
+       {"groupId"}},
       {"DSGroupUser",
        {key("userId"), text("gnamesort"), text("galias"), text("ggender"), text("gimg"),
-        text("gsuperstar"), text("gnickname")},
+        text("gsuperstar"), text("gnickname"), text("gstate"), text("gmsg"),
+        text("gupdateUserLocationDate"), text("groupId"), text("gtype")},
        {"userId"}},
+      {"DSGroupUserId",
+       {key("groupid"), key("userid"), text("type"), text("gcharacterId"),
+        text("gcharacterName"), text("ggameid"), text("gsimpleRealm"), text("ggroupNickName")},
+       // A group's members; one membership.
+       {{"membership", {"groupid", "userid"}}}},
+      {"DSUserLevel",
+       {key("taskId"), text("taskName"), text("taskDetail"), text("experience"), text("type"),
+        text("taskState"), text("mainId")},
+       {"taskId"}},
   };
 }
 

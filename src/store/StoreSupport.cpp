@@ -1,5 +1,7 @@
 #include "store/StoreSupport.h"
 
+#include <algorithm>
+#include <climits>
 #include <mutex>
 
 #include "app/GameCommon.h"
@@ -105,9 +107,13 @@ void saveLater(Block block, Completion completion) {
   store->saveAsync(std::move(block), std::move(completion));
 }
 
-bool saveNow(const Block& block) {
+bool saveNow(const Block& block, std::string* error) {
   auto store = current();
-  return store && store->saveAndWait(block);
+  if (!store) {
+    if (error) *error = kNoDatabase;
+    return false;
+  }
+  return store->saveAndWait(block, error);
 }
 
 bool saveFresh(const Block& block) {
@@ -181,6 +187,46 @@ std::string text(const base::Json& dictionary, std::string_view key) {
 
 std::string trimmed(const base::Json& dictionary, std::string_view key) {
   return GameCommon::fieldText(dictionary, key);
+}
+
+base::Json readFields(const base::Json& from, const Fields& fields) {
+  base::Json values = base::Json::object();
+  for (const auto& [key, attribute] : fields) values[std::string(attribute)] = trimmed(from, key);
+  return values;
+}
+
+void setFields(db::Record& record, const base::Json& values) {
+  for (const auto& [attribute, value] : values.items()) record.set(attribute, value);
+}
+
+base::Json fieldsOf(const db::Record& record, const Fields& fields) {
+  base::Json out = base::Json::object();
+  for (const auto& [key, attribute] : fields) out[std::string(key)] = record.text(attribute);
+  return out;
+}
+
+int32_t integer32(std::string_view text) {
+  const int64_t value = base::integerValue(text);
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+int64_t integer64(std::string_view text) { return base::integerValue(text); }
+
+std::string leadingCharacters(const std::string& text, size_t count) {
+  std::u16string leading;
+  const auto sequences = base::composedCharacterSequences(text);
+  for (size_t i = 0; i < sequences.size() && i < count; ++i) leading += sequences[i];
+  return base::toUtf8(leading);
+}
+
+std::string letterFor(const std::string& givenLetter, const std::string& nameKey,
+                      const std::string& displayName) {
+  std::string letter = givenLetter;
+  if (GameCommon::isEmtity(letter)) letter = base::toUpper(leadingCharacters(nameKey, 1));
+  if (GameCommon::stringContainsEmoji(leadingCharacters(displayName, 2)) || letter.empty()) {
+    letter = kUnknownLetter;
+  }
+  return letter;
 }
 
 int64_t unreadCount(const std::string& text) { return base::integerValue(text); }

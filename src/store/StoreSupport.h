@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/Json.h"
@@ -53,8 +54,8 @@ bool isPlainUserId(std::string_view userId);
 void saveLater(Block block, Completion completion = nullptr);
 // Runs the block in the calling thread's context and commits before returning. Inside another
 // save of this thread it joins that save. Returns whether changes reached the file; failures are
-// logged only.
-bool saveNow(const Block& block);
+// logged and, when asked, given in `error` (which stays empty when the block changed nothing).
+bool saveNow(const Block& block, std::string* error = nullptr);
 // The same in a fresh context that is dropped afterwards (incoming messages on the chat queue).
 bool saveFresh(const Block& block);
 
@@ -91,7 +92,36 @@ std::string text(const base::Json& dictionary, std::string_view key);
 // The null-safe read, then trimmed of white space and line breaks (GameCommon::fieldText).
 std::string trimmed(const base::Json& dictionary, std::string_view key);
 
+// ---- Contact-list letters ----
+
+// The letter "未知" of names that give none (empty, or starting with an emoji).
+inline constexpr const char* kUnknownLetter = "未知";
+// The first `count` characters as a reader sees them (an emoji is one character).
+std::string leadingCharacters(const std::string& text, size_t count);
+// The letter a list files a name under: the given letter when it is not empty, else the first
+// character of the name key (the name's pinyin first) in upper case; "未知" when that is empty or
+// the display name starts with an emoji.
+std::string letterFor(const std::string& givenLetter, const std::string& nameKey,
+                      const std::string& displayName);
+
+// ---- Records in the server's keys ----
+
+// Server key -> record attribute.
+using Fields = std::vector<std::pair<std::string_view, std::string_view>>;
+// The trimmed null-safe read of each server key, under its attribute's name.
+base::Json readFields(const base::Json& from, const Fields& fields);
+// Sets each attribute to its value in `values` (attribute -> text).
+void setFields(db::Record& record, const base::Json& values);
+// The record's attributes under their server keys; "" for an unset one.
+base::Json fieldsOf(const db::Record& record, const Fields& fields);
+
 // ---- Counts and times ----
+
+// The leading integer of a stored number text, clamped to 32 bits ("" and non-numbers: 0); for
+// positions and counters kept as text.
+int32_t integer32(std::string_view text);
+// The same in 64 bits.
+int64_t integer64(std::string_view text);
 
 // An unread count as stored: its leading integer; "" and non-numbers count 0.
 int64_t unreadCount(const std::string& text);

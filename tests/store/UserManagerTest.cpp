@@ -1,6 +1,9 @@
 // The user manager's answers from its cache and from the stored user records.
 
 #include "base/Queue.h"
+#include "base/RunLoop.h"
+#include "base/UserDefaults.h"
+#include "characters/CharacterAndTitleService.h"
 #include "net/UserManager.h"
 #include "store/LocalStoreFixture.h"
 
@@ -67,6 +70,40 @@ TEST_F(UserManagerTest, AnswersOnTheChatQueueAsOnTheMainThread) {
   queue->sync([&] { fromQueue = UserManager::singleton().getUser("u1"); });
   EXPECT_EQ(fromQueue["nickname"], "Li ");
   EXPECT_EQ(UserManager::singleton().getUser("u1"), fromQueue);
+}
+
+TEST_F(UserManagerTest, TheSignedInUsersAnswerStoresItsPostCharactersAndTitles) {
+  for (const char* entity : {"DSLatestDynamic", "DSCharacters", "DSTitle", "DSTitleObject"})
+    store::saveNow([entity](db::Context& c) { c.deleteAll(entity, db::Predicate::all()); });
+  base::UserDefaults::standard().setString("MyUserId", "42");
+  const base::Json answer = {
+      {"user", {{"userid", "42"}, {"nickname", "我"}}},
+      {"latestDynamicMsg", {{"id", 5}, {"msg", "hi"}}},
+      {"characters", base::Json::array({{{"id", "c1"}, {"gameid", "2"}, {"name", "剑士"}}})},
+      {"title", base::Json::array({{{"id", "h1"},
+                                    {"userid", "42"},
+                                    {"titleid", "t1"},
+                                    {"titleObj", {{"id", "t1"}, {"title", "称号"}}}}})}};
+  UserManager::singleton().saveUserInfo(answer);
+  base::drainAllLoops();
+  // The own post lacks its author: it is kept under the signed-in user.
+  EXPECT_EQ(DataStoreManager::queryLatestDynamic("42")["msgId"], "5");
+  EXPECT_EQ(DataStoreManager::queryLatestDynamic("42")["userid"], "42");
+  const base::Json characters = DataStoreManager::queryCharacters("42");
+  ASSERT_EQ(characters.size(), 1u);
+  EXPECT_EQ(characters[0]["name"], "剑士");
+  const base::Json titles = DataStoreManager::queryTitlesByUserId("42");
+  ASSERT_EQ(titles.size(), 1u);
+  EXPECT_EQ(titles[0]["titleObj"]["title"], "称号");
+  EXPECT_EQ(CharacterAndTitleService::singleton().characters("42"), characters);
+
+  // A post that names its author stays the author's.
+  base::Json another = answer;
+  another["latestDynamicMsg"] = {{"id", 6}, {"userid", "77"}};
+  UserManager::singleton().saveUserInfo(another);
+  base::drainAllLoops();
+  EXPECT_EQ(DataStoreManager::queryLatestDynamic("77")["msgId"], "6");
+  EXPECT_EQ(DataStoreManager::queryLatestDynamic("42")["msgId"], "5");
 }
 
 }  // namespace
