@@ -69,6 +69,8 @@ Rect contentsRect(const Rect& bounds, Size image, ContentsGravity gravity) {
 }  // namespace
 
 void Painter::paint(const ui::Layer& root, ui::GraphicsContext& context) const {
+  // Layers that draw at display draw now, before anything is painted.
+  ui::Layer::displayTree(const_cast<ui::Layer&>(root));
   paintLayer(root, context, false);
 }
 
@@ -129,6 +131,13 @@ void Painter::paintLayer(const ui::Layer& model, ui::GraphicsContext& context, b
 void Painter::paintContents(ui::Layer& shown, ui::GraphicsContext& context) const {
   if (const auto image = shown.contents(); image && !image->isEmpty()) {
     context.drawImage(*image, contentsRect(shown.bounds(), image->size(), shown.contentsGravity()));
+  }
+  if (shown.drawsAtDisplay()) {
+    if (const auto& backing = shown.backingImage()) {
+      const Rect bounds = shown.bounds();
+      context.drawImage(*backing, Rect{bounds.origin, backing->size()});
+    }
+    return;
   }
   context.save();
   shown.drawInContext(context);

@@ -17,7 +17,9 @@ namespace render {
 class Painter {
  public:
   // Paints `root` in its own bounds coordinates: its position and transform are left out; all
-  // else of it applies. Custom drawing (drawInContext, the delegate) runs on the layers shown.
+  // else of it applies. The display pass over the tree runs first; then custom drawing
+  // (drawInContext, the delegate) runs on the layers shown, except on layers that draw at
+  // display, whose backing images are painted.
   void paint(const ui::Layer& root, ui::GraphicsContext& context) const;
 
  private:

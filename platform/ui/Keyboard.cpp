@@ -45,6 +45,11 @@ Rect Keyboard::shownFrame(const View* inputView) const {
   return Rect::make(0, screen.height - height, screen.width, height);
 }
 
+std::string Keyboard::primaryLanguage() const {
+  if (!primaryLanguage_.empty()) return primaryLanguage_;
+  return chineseInput_ ? "zh-Hans" : "en-US";
+}
+
 void Keyboard::setUsesChineseInput(bool chinese) {
   if (chineseInput_ == chinese) return;
   chineseInput_ = chinese;

@@ -46,6 +46,11 @@ class Keyboard {
   // shown posts a frame change.
   bool usesChineseInput() const { return chineseInput_; }
   void setUsesChineseInput(bool chinese);
+  // The primary language of the current input method, as the shell's input method reports it:
+  // "zh-Hans" for the Chinese one, "emoji" for the emoji keys, "en-US" otherwise. Unset (empty),
+  // it follows usesChineseInput().
+  std::string primaryLanguage() const;
+  void setPrimaryLanguage(std::string language) { primaryLanguage_ = std::move(language); }
 
   // ---- State ----
   TextInput* firstResponder() const { return firstResponder_; }
@@ -86,6 +91,7 @@ class Keyboard {
   void finishAfterAnimation(std::string notification, base::Json info);
 
   View* hostView_ = nullptr;
+  std::string primaryLanguage_;
   bool chineseInput_ = false;
   TextInput* firstResponder_ = nullptr;
   Rect frame_{{0, 568}, {320, kDefaultHeight}};

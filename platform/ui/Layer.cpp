@@ -9,7 +9,9 @@
 #include "base/Timer.h"
 #include "ui/Animation.h"
 #include "ui/BasicAnimation.h"
+#include "ui/GraphicsContext.h"
 #include "ui/LayerValueMath.h"
+#include "ui/Screen.h"
 #include "ui/Transaction.h"
 
 namespace ui {
@@ -284,7 +286,59 @@ void Layer::setMask(std::shared_ptr<Layer> mask) {
 
 void Layer::setNeedsDisplay() { needsDisplay_ = true; }
 
-void Layer::displayIfNeeded() { needsDisplay_ = false; }
+bool Layer::displayPending() const {
+  // A scrolled layer (its bounds' origin moved) shows another part of its drawing: drawn again.
+  return needsDisplay_ || !displayed_ || bounds_.origin != displayedBounds_.origin;
+}
+
+void Layer::displayIfNeeded() {
+  const bool draw = drawsAtDisplay_ && displayPending();
+  needsDisplay_ = false;
+  if (!draw) return;
+  // Kept alive while it draws (the drawing may change the tree); a layer not held by a shared
+  // pointer is drawn as it is.
+  auto self = weak_from_this().lock();
+  displayed_ = true;
+  ++displayCount_;
+  const Rect box = bounds_;
+  displayedBounds_ = box;
+  const Size canvas{std::max(1.0, std::ceil(box.size.width)), std::max(1.0, std::ceil(box.size.height))};
+  auto context = GraphicsContext::makeImageContext(canvas, Screen::main().scale());
+  context->translate(-box.origin.x, -box.origin.y);
+  drawInContext(*context);
+  backingImage_ = box.size.width > 0 && box.size.height > 0 ? context->makeImage() : nullptr;
+}
+
+void Layer::displayTree(Layer& root) {
+  // A drawing may add layers that need display themselves: walk again until none is left (a
+  // bounded number of times, should drawings keep asking each other).
+  for (int round = 0; round < 8; ++round) {
+    bool drew = false;
+    auto held = root.weak_from_this().lock();
+    std::vector<std::shared_ptr<Layer>> pending;
+    std::vector<Layer*> order{&root};
+    while (!order.empty()) {
+      Layer* layer = order.back();
+      order.pop_back();
+      // Only layers that draw at display take part; the others keep their flags.
+      if (layer->drawsAtDisplay_ && layer->displayPending()) {
+        drew = true;
+        layer->displayIfNeeded();
+      }
+      // The sublayers as they are after the drawing, held while the pass goes on.
+      const auto& subs = layer->sublayers_;
+      for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+        pending.push_back(*it);
+        order.push_back(it->get());
+      }
+      if (layer->mask_) {
+        pending.push_back(layer->mask_);
+        order.push_back(layer->mask_.get());
+      }
+    }
+    if (!drew) return;
+  }
+}
 
 void Layer::drawInContext(GraphicsContext& context) {
   if (delegate_ != nullptr) delegate_->drawLayer(*this, context);
@@ -452,6 +506,10 @@ void Layer::copyPropertiesTo(Layer& copy) const {
   copy.mask_ = mask_;
   copy.delegate_ = delegate_;
   copy.needsDisplay_ = needsDisplay_;
+  copy.drawsAtDisplay_ = drawsAtDisplay_;
+  copy.displayed_ = displayed_;
+  copy.displayedBounds_ = displayedBounds_;
+  copy.backingImage_ = backingImage_;
 }
 
 std::shared_ptr<Layer> Layer::makeCopy() const {

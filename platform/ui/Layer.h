@@ -114,7 +114,22 @@ class Layer : public std::enable_shared_from_this<Layer> {
   void setDelegate(LayerDelegate* delegate) { delegate_ = delegate; }
   void setNeedsDisplay();
   bool needsDisplay() const { return needsDisplay_; }
-  void displayIfNeeded();  // clears the flag (painting happens in render::)
+  // Clears the flag; a layer that draws at display (below) draws first when it has not drawn
+  // yet or was asked to.
+  void displayIfNeeded();
+  // A layer that draws at display runs its custom drawing only in the display pass: at its first
+  // display and again after setNeedsDisplay() (a view with the redraw content mode asks on every
+  // resize). What it drew is kept as its backing image and painted from there, so the drawing
+  // may have side effects such as adding sublayers. Other layers draw at every paint.
+  bool drawsAtDisplay() const { return drawsAtDisplay_; }
+  void setDrawsAtDisplay(bool draws) { drawsAtDisplay_ = draws; }
+  const std::shared_ptr<Image>& backingImage() const { return backingImage_; }
+  // How many times the display pass drew this layer.
+  unsigned long long displayCount() const { return displayCount_; }
+  // The display pass over a tree: every layer that needs it, each before its sublayers; layers
+  // added by a drawing are displayed in the same pass. Painting runs it first; headless tests
+  // call it to display without painting.
+  static void displayTree(Layer& root);
   // Draws the layer's own contents; the default asks the delegate.
   virtual void drawInContext(GraphicsContext& context);
 
@@ -180,6 +195,7 @@ class Layer : public std::enable_shared_from_this<Layer> {
   void animationDidEndFor(const std::shared_ptr<AnimationRecord>& record);
   void detachAnimation(const std::shared_ptr<AnimationRecord>& record);
   void applyAnimations(Layer& presentation) const;
+  bool displayPending() const;
 
   std::string name_;
   Rect bounds_;
@@ -206,6 +222,11 @@ class Layer : public std::enable_shared_from_this<Layer> {
   std::shared_ptr<Layer> mask_;
   LayerDelegate* delegate_ = nullptr;
   bool needsDisplay_ = false;
+  bool drawsAtDisplay_ = false;
+  bool displayed_ = false;
+  Rect displayedBounds_;
+  unsigned long long displayCount_ = 0;
+  std::shared_ptr<Image> backingImage_;
   std::vector<std::shared_ptr<AnimationRecord>> animations_;
   bool presentationCopy_ = false;
   // The run loop turn the layer was made in.

@@ -105,6 +105,37 @@ void Path::curveTo(Point end, Point control1, Point control2) {
   current_ = end;
 }
 
+void Path::addArcToPoint(Point tangent1End, Point tangent2End, double radius) {
+  if (elements_.empty()) moveTo(current_);
+  const Point p0 = current_;
+  const Point p1 = tangent1End;
+  const Point p2 = tangent2End;
+  const double ax = p0.x - p1.x, ay = p0.y - p1.y;
+  const double bx = p2.x - p1.x, by = p2.y - p1.y;
+  const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+  radius = std::abs(radius);
+  // The turn at the corner: its sign tells the arc's direction, 0 a straight line.
+  const double cross = (p1.x - p0.x) * (p2.y - p1.y) - (p1.y - p0.y) * (p2.x - p1.x);
+  if (radius == 0 || la == 0 || lb == 0 || std::abs(cross) < 1e-12 * la * lb) {
+    lineTo(p1);
+    return;
+  }
+  const double ux = ax / la, uy = ay / la, vx = bx / lb, vy = by / lb;
+  const double cosTheta = std::clamp(ux * vx + uy * vy, -1.0, 1.0);
+  const double theta = std::acos(cosTheta);  // the angle between the two edges at the corner
+  const double along = radius / std::tan(theta / 2);
+  const Point t1{p1.x + ux * along, p1.y + uy * along};
+  const Point t2{p1.x + vx * along, p1.y + vy * along};
+  const double bisectorX = ux + vx, bisectorY = uy + vy;
+  const double bisectorLength = std::hypot(bisectorX, bisectorY);
+  const double toCenter = radius / std::sin(theta / 2);
+  const Point center{p1.x + bisectorX / bisectorLength * toCenter,
+                     p1.y + bisectorY / bisectorLength * toCenter};
+  const double start = std::atan2(t1.y - center.y, t1.x - center.x);
+  const double end = std::atan2(t2.y - center.y, t2.x - center.x);
+  addArc(center, radius, start, end, cross > 0);
+}
+
 void Path::addArc(Point center, double radius, double startAngle, double endAngle, bool clockwise) {
   radius = std::abs(radius);
   // The sweep, positive with growing angles; a difference of a full turn or more draws a circle.

@@ -41,6 +41,11 @@ class Path {
   // angles, otherwise with falling ones. A line joins the current point to the arc's start
   // (a move starts it when the path is empty).
   void addArc(Point center, double radius, double startAngle, double endAngle, bool clockwise);
+  // An arc of `radius` through the corner `tangent1End`, tangent to the line from the current
+  // point to the corner and to the line from the corner to `tangent2End`: a line runs from the
+  // current point to the first tangent point, then the arc to the second. When the three points
+  // lie on one line or the radius is 0, a line to the corner.
+  void addArcToPoint(Point tangent1End, Point tangent2End, double radius);
   void close();
   void addRect(const Rect& rect);
   void addOval(const Rect& rect);

@@ -38,9 +38,16 @@ struct SearchBar::FieldDelegate : TextFieldDelegate {
 SearchBar::SearchBar() : SearchBar(Rect::make(0, 0, 320, kDefaultHeight)) {}
 
 SearchBar::SearchBar(const Rect& frame)
-    : View(frame), field_(std::make_shared<TextField>()), cancelButton_(std::make_shared<Button>(ButtonType::System)),
+    : View(frame),
+      backgroundView_(std::make_shared<View>(bounds())),
+      field_(std::make_shared<TextField>()),
+      cancelButton_(std::make_shared<Button>(ButtonType::System)),
       fieldDelegate_(std::make_unique<FieldDelegate>(*this)) {
-  setBackgroundColor(barTintColor_);
+  setBackgroundColor(Color::clear());
+  backgroundView_->setBackgroundColor(barTintColor_);
+  backgroundView_->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
+  backgroundView_->setUserInteractionEnabled(false);
+  addSubview(backgroundView_);
   field_->setBorderStyle(TextBorderStyle::RoundedRect);
   field_->setFont(Font::systemFont(14));
   field_->setReturnKeyType(ReturnKeyType::Search);
@@ -75,7 +82,7 @@ void SearchBar::setShowsCancelButton(bool shows, bool animated) {
 
 void SearchBar::setBarTintColor(Color color) {
   barTintColor_ = color;
-  setBackgroundColor(color);
+  backgroundView_->setBackgroundColor(color);
 }
 
 bool SearchBar::becomeFirstResponder() { return field_->becomeFirstResponder(); }

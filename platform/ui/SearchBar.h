@@ -54,6 +54,9 @@ class SearchBar : public View {
   void setBarTintColor(Color color);
 
   const std::shared_ptr<TextField>& searchField() const { return field_; }
+  // The view behind the field that shows the bar's tint, the bar's first subview. A styled bar
+  // may hide and remove it to put a background of its own in its place.
+  const std::shared_ptr<View>& backgroundView() const { return backgroundView_; }
   const std::shared_ptr<Button>& cancelButton() const { return cancelButton_; }
 
   bool becomeFirstResponder();
@@ -71,6 +74,7 @@ class SearchBar : public View {
   SearchBarDelegate* delegate_ = nullptr;
   bool showsCancelButton_ = false;
   Color barTintColor_ = Color::hex(0xC9C9CE);
+  std::shared_ptr<View> backgroundView_;
   std::shared_ptr<TextField> field_;
   std::shared_ptr<Button> cancelButton_;
   std::unique_ptr<FieldDelegate> fieldDelegate_;

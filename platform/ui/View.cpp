@@ -371,7 +371,11 @@ void View::scheduleLayoutPass() {
     auto view = weak.lock();
     if (!view) return;
     view->layoutPassScheduled_ = false;
-    view->rootView()->layoutIfNeeded();
+    View* root = view->rootView();
+    auto keep = root->shared_from_this();
+    root->layoutIfNeeded();
+    // Then the display pass, as at the end of a run loop turn on the device.
+    Layer::displayTree(*root->layer_);
   });
 }
 
@@ -401,9 +405,15 @@ void View::sizeToFit() {
 
 // ---- Drawing ----
 
-void View::setNeedsDisplay() { layer_->setNeedsDisplay(); }
+void View::setNeedsDisplay() {
+  layer_->setNeedsDisplay();
+  // A view that draws at display is drawn in the pass that follows the next layout pass.
+  if (layer_->drawsAtDisplay()) scheduleLayoutPass();
+}
 
 void View::setNeedsDisplayInRect(const Rect&) { layer_->setNeedsDisplay(); }
+
+void View::displayIfNeeded() { Layer::displayTree(*layer_); }
 
 void View::drawLayer(Layer&, GraphicsContext& context) { drawRect(context, bounds()); }
 

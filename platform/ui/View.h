@@ -45,6 +45,8 @@ enum class AutoresizingMask : unsigned {
   FlexibleTopMargin = 1 << 3,
   FlexibleHeight = 1 << 4,
   FlexibleBottomMargin = 1 << 5,
+  // Every flag, as a raw mask of all bits (255) gives it; bits above the six are ignored.
+  All = 255,
 };
 constexpr AutoresizingMask operator|(AutoresizingMask a, AutoresizingMask b) {
   return static_cast<AutoresizingMask>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
@@ -99,7 +101,9 @@ class View : public std::enable_shared_from_this<View>, public LayerDelegate {
   void insertSubview(std::shared_ptr<View> view, size_t index);
   void insertSubviewBelow(std::shared_ptr<View> view, const View* sibling);
   void insertSubviewAbove(std::shared_ptr<View> view, const View* sibling);
-  void removeFromSuperview();
+  // Takes the view out of its superview. Overridable (a subclass may animate first and run
+  // this base step later, from the animation's completion).
+  virtual void removeFromSuperview();
   void bringSubviewToFront(const View* view);
   void sendSubviewToBack(const View* view);
   void exchangeSubviews(size_t first, size_t second);
@@ -160,6 +164,9 @@ class View : public std::enable_shared_from_this<View>, public LayerDelegate {
   // ---- Drawing ----
   void setNeedsDisplay();
   void setNeedsDisplayInRect(const Rect& rect);
+  // The display pass over this view's tree (see Layer::drawsAtDisplay). Painting runs it first,
+  // and so does the scheduled layout pass on the main run loop, after laying the tree out.
+  void displayIfNeeded();
 
   // ---- Coordinates and hit testing ----
   // A point of this view's bounds in `view`'s bounds (nullptr: root coordinates).

@@ -277,4 +277,17 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
   }
 }
 
+std::shared_ptr<void> ViewController::associatedValue(const void* key) const {
+  auto found = associatedValues_.find(key);
+  return found == associatedValues_.end() ? nullptr : found->second;
+}
+
+void ViewController::setAssociatedValue(const void* key, std::shared_ptr<void> value) {
+  if (value) {
+    associatedValues_[key] = std::move(value);
+  } else {
+    associatedValues_.erase(key);
+  }
+}
+
 }  // namespace ui

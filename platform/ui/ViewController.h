@@ -3,6 +3,7 @@
 // screen through the appearance hooks, holds child controllers and presents others modally.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +96,11 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   virtual void viewWillLayoutSubviews() {}
   virtual void viewDidLayoutSubviews() {}
 
+  // Values attached to the controller under a key of the caller's (the address of a private
+  // object); kept until replaced or until the controller is released. nullptr when none.
+  std::shared_ptr<void> associatedValue(const void* key) const;
+  void setAssociatedValue(const void* key, std::shared_ptr<void> value);
+
  protected:
   // The children that get this controller's appearance calls: by default those whose views are
   // inside this controller's view.
@@ -119,6 +125,7 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   bool appearanceAnimated_ = false;
   std::vector<std::shared_ptr<ViewController>> forwardedChildren_;
   bool loadingView_ = false;
+  std::map<const void*, std::shared_ptr<void>> associatedValues_;
 };
 
 }  // namespace ui

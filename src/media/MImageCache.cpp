@@ -19,3 +19,20 @@ std::shared_ptr<ui::Image> MImageCache::imageFromKey(const std::string& name) {
   std::lock_guard lock(mutex_);
   return images_.try_emplace(name, std::move(image)).first->second;
 }
+
+std::shared_ptr<ui::Image> MImageCache::cachedImage(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  auto found = images_.find(key);
+  return found == images_.end() ? nullptr : found->second;
+}
+
+void MImageCache::storeImage(const std::string& key, std::shared_ptr<ui::Image> image) {
+  if (key.empty() || !image) return;
+  std::lock_guard lock(mutex_);
+  images_[key] = std::move(image);
+}
+
+void MImageCache::clearMemory() {
+  std::lock_guard lock(mutex_);
+  images_.clear();
+}

@@ -21,6 +21,12 @@ class MImageCache {
   // The picture kept under the name, else the installed picture of that name, which is then kept.
   // nullptr for an empty name; an empty image (not kept) when no such picture is installed.
   std::shared_ptr<ui::Image> imageFromKey(const std::string& name);
+  // Pictures kept under a key of the caller's (the downloader keeps them under their addresses);
+  // nullptr when none is kept.
+  std::shared_ptr<ui::Image> cachedImage(const std::string& key);
+  void storeImage(const std::string& key, std::shared_ptr<ui::Image> image);
+  // Forgets every picture kept in memory.
+  void clearMemory();
 
  private:
   MImageCache() = default;

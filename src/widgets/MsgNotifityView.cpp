@@ -3,46 +3,65 @@
 #include <algorithm>
 #include <string>
 
+#include "app/UILabelStringFrame.h"
 #include "ui/Label.h"
 
 MsgNotifityView::MsgNotifityView(const ui::Rect& frame) : ui::View(frame) {
   setBackgroundColor(ui::Color::clear());
-  badge_ = std::make_shared<ui::View>(ui::Rect::make(0, 0, frame.size.width, frame.size.height));
-  badge_->setBackgroundColor(ui::Color::rgb255(240, 60, 60));
-  badge_->layer()->setMasksToBounds(true);
-  badge_->setUserInteractionEnabled(false);
-  badge_->setHidden(true);
-  addSubview(badge_);
-  label_ = std::make_shared<ui::Label>(badge_->bounds());
-  label_->setFont(ui::Font::boldSystemFont(11));
-  label_->setTextColor(ui::Color::whiteColor());
-  label_->setBackgroundColor(ui::Color::clear());
-  label_->setTextAlignment(ui::TextAlignment::Center);
-  badge_->addSubview(label_);
+  auto label = std::make_shared<ui::Label>(ui::Rect::make(0, 0, kPillHeight, kPillHeight));
+  label->setBackgroundColor(ui::Color::redColor());
+  label->layer()->setCornerRadius(kPillRadius);
+  label->setClipsToBounds(true);
+  label->setTextAlignment(ui::TextAlignment::Center);
+  label->setTextColor(ui::Color::whiteColor());
+  label->setFont(ui::Font::systemFont(11));
+  setUnreadCountLabel(std::move(label));
+}
+
+void MsgNotifityView::setUnreadCountLabel(std::shared_ptr<ui::Label> label) {
+  if (unreadCountLabel_ == label) return;
+  if (unreadCountLabel_) unreadCountLabel_->removeFromSuperview();
+  unreadCountLabel_ = std::move(label);
+  if (unreadCountLabel_) addSubview(unreadCountLabel_);
 }
 
 void MsgNotifityView::setMsgCount(int64_t count) { setMsgCount(count, false); }
 
 void MsgNotifityView::setMsgCount(int64_t count, bool isSimple) {
-  dot_ = isSimple;
   if (count <= 0) {
-    label_->setText({});
-    badge_->setHidden(true);
+    hide();
     return;
   }
-  const ui::Size size = bounds().size;
+  show();
   if (isSimple) {
-    label_->setText({});
-    badge_->setFrame(ui::Rect::make((size.width - kDotSize) / 2, (size.height - kDotSize) / 2,
-                                    kDotSize, kDotSize));
-    badge_->layer()->setCornerRadius(kDotSize / 2);
-  } else {
-    label_->setText(count >= 100 ? std::string("99+") : std::to_string(count));
-    badge_->setFrame(ui::Rect::make(0, 0, size.width, size.height));
-    badge_->layer()->setCornerRadius(std::min(size.width, size.height) / 2);
-    label_->setFrame(badge_->bounds());
+    simpleDot(count);
+    return;
   }
-  badge_->setHidden(false);
+  dot_ = false;
+  unreadCountLabel_->setText(count < 100 ? std::to_string(count) : std::string("99+"));
+  const double width =
+      std::max(kMinimumTextWidth, UILabelStringFrame::boundingRectWithSize(*unreadCountLabel_, {100, 100}).width);
+  unreadCountLabel_->setFrame(ui::Rect::make(0, 0, width + 5, kPillHeight));
+  unreadCountLabel_->layer()->setCornerRadius(kPillRadius);
 }
 
-bool MsgNotifityView::isShowingBadge() const { return !badge_->isHidden(); }
+void MsgNotifityView::simpleDot(int64_t count) {
+  if (count <= 0) {
+    hide();
+    return;
+  }
+  dot_ = true;
+  unreadCountLabel_->layer()->setCornerRadius(kDotSize / 2);
+  unreadCountLabel_->setFrame(ui::Rect::make(0, 0, kDotSize, kDotSize));
+  unreadCountLabel_->setText({});
+}
+
+void MsgNotifityView::hide() {
+  dot_ = false;
+  unreadCountLabel_->setText({});
+  unreadCountLabel_->setHidden(true);
+}
+
+void MsgNotifityView::show() { unreadCountLabel_->setHidden(false); }
+
+bool MsgNotifityView::isShowingBadge() const { return !unreadCountLabel_->isHidden(); }

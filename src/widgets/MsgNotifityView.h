@@ -1,5 +1,6 @@
 #pragma once
-// The badge of a tab or a row: a red circle with a count ("99+" from 100 on), or a red dot.
+// The unread badge of a tab or a row: a red pill with a white count ("99+" from 100 on) that
+// grows to the right from the view's top-left corner, or a small red dot.
 
 #include <cstdint>
 #include <memory>
@@ -12,23 +13,35 @@ class Label;
 
 class MsgNotifityView : public ui::View {
  public:
+  static constexpr double kPillHeight = 15;
+  static constexpr double kPillRadius = 7.5;
+  static constexpr double kDotSize = 10;
+  // Text narrower than this still makes a round badge.
+  static constexpr double kMinimumTextWidth = 10;
+
   explicit MsgNotifityView(const ui::Rect& frame);
 
-  // A number badge; 0 or less hides it, 100 or more shows "99+".
+  // Number mode: the same as setMsgCount(count, false).
   void setMsgCount(int64_t count);
-  // isSimple: a red dot without number (0 or less hides it); otherwise as setMsgCount(count).
+  // 0 or less hides the badge; otherwise a dot (isSimple) or the count (below 100, else "99+").
   void setMsgCount(int64_t count, bool isSimple);
+  // Dot mode: 0 or less hides; otherwise a 10-point dot without text.
+  void simpleDot(int64_t count);
+  // Empties the text and hides the badge (the view itself stays).
+  void hide();
+  void show();
 
-  // Whether a number or dot shows (the view's own hidden state is its owner's).
+  // The badge itself; its text is the count shown: a number, "99+" or "".
+  const std::shared_ptr<ui::Label>& unreadCountLabel() const { return unreadCountLabel_; }
+  void setUnreadCountLabel(std::shared_ptr<ui::Label> label);
+  const std::shared_ptr<ui::Label>& countLabel() const { return unreadCountLabel_; }
+
+  // Whether the badge shows (the view's own hidden state is its owner's).
   bool isShowingBadge() const;
+  // Whether the badge shows the dot look.
   bool isDot() const { return dot_; }
-  const std::shared_ptr<ui::View>& badgeView() const { return badge_; }
-  const std::shared_ptr<ui::Label>& countLabel() const { return label_; }
 
  private:
-  static constexpr double kDotSize = 10;
-
-  std::shared_ptr<ui::View> badge_;
-  std::shared_ptr<ui::Label> label_;
+  std::shared_ptr<ui::Label> unreadCountLabel_;
   bool dot_ = false;
 };

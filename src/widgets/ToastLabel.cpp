@@ -1,15 +1,17 @@
 #include "widgets/ToastLabel.h"
 
+#include <limits>
+
+#include "app/UILabelStringFrame.h"
 #include "ui/Screen.h"
 
 void ToastLabel::setText(std::string text) {
   ui::Label::setText(std::move(text));
-  const double limit = ui::Screen::main().size().width - kScreenInset;
-  const ui::Size textSize = sizeThatFits({limit, 1e7});
-  setBounds(ui::Rect::make(0, 0, textSize.width + kHorizontalPadding,
-                           textSize.height + kVerticalPadding));
-  if (superview()) {
-    const ui::Rect box = superview()->bounds();
-    setCenter({box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
-  }
+  const double limit = ui::Screen::main().bounds().width() - kScreenInset;
+  const ui::Size textSize = UILabelStringFrame::boundingRectWithSize(
+      *this, {limit, static_cast<double>(std::numeric_limits<float>::max())});
+  const ui::Rect current = frame();
+  setFrame(ui::Rect{current.origin, {textSize.width + kHorizontalPadding, textSize.height + kVerticalPadding}});
+  setCenter(superview() != nullptr ? superview()->center() : ui::Point{0, 0});
+  layoutIfNeeded();
 }

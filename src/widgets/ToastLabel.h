@@ -16,7 +16,8 @@ class ToastLabel : public ui::Label {
 
   using ui::Label::Label;
 
-  // Sets the text, measures it (at most the screen width − 100 wide), becomes 40 points wider and
-  // 20 higher than the text and centres itself on its superview. The label must already be in one.
+  // Sets the text, measures it (at most the main screen's width − 100 wide), becomes 40 points
+  // wider and 20 higher than the text (keeping its origin), puts its centre on its superview's
+  // centre ((0, 0) without one) and lays itself out. Style the label and add it first.
   void setText(std::string text);
 };

@@ -159,6 +159,9 @@ TEST(BaseScrollerControllerTest, BuildingTwiceReplacesThePagerAndKeepsOneStrip) 
   EXPECT_TRUE(s.strip().titleLable()->isUserInteractionEnabled());
   EXPECT_EQ(s.screen->scrollerIndex(), 0);
   EXPECT_EQ(s.strip().changtitleLable()->text(), "甲");
+  // The new pager builds its pages at its first display.
+  s.pager().displayIfNeeded();
+  ASSERT_NE(s.pager().scrollView(), nullptr);
   EXPECT_FALSE(s.pager().scrollView()->isScrollEnabled());
 
   s.screen->initBaseTopTitleView("组队", {"甲", "乙"});

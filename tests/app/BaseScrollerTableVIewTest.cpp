@@ -70,6 +70,8 @@ struct PagerStage {
     pager->setXl_topHeight(31);
     pager->setDelegate(&recorder);
     root->addSubview(pager);
+    // The pager builds its strip and pages at its first display; then the pages lay out.
+    root->displayIfNeeded();
     root->layoutIfNeeded();
   }
   ~PagerStage() { pager->setDelegate(nullptr); }

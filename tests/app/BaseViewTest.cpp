@@ -198,7 +198,8 @@ TEST(BaseViewTest, LoadingOverlayShowsOnlyOnItsOwnViewAndReloadsOnTap) {
   // Moved to another view, the overlay is left alone.
   auto other = std::make_shared<ui::View>(ui::Rect::make(0, 0, 10, 10));
   other->addSubview(overlay);
-  overlay->showPromptViewWithTextBtnEnable("暂无数据!");
+  // (The tappable prompt: a passive one would take the reload tap away for good.)
+  overlay->showPromptViewWithText("暂无数据!");
   stage.view->showfriendlyLoadingText();
   EXPECT_EQ(overlay->textLabel()->text(), "暂无数据!");
 

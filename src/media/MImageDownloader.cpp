@@ -1,0 +1,80 @@
+#include "media/MImageDownloader.h"
+
+#include <system_error>
+
+#include "base/Digest.h"
+#include "base/Folders.h"
+#include "base/RunLoop.h"
+#include "io/HttpClient.h"
+#include "media/MImageCache.h"
+#include "ui/Image.h"
+
+void MImageDownloader::Load::cancel() {
+  cancelled_ = true;
+  if (operation_) operation_->cancel();
+  operation_.reset();
+}
+
+MImageDownloader& MImageDownloader::sharedDownloader() {
+  static MImageDownloader* instance = new MImageDownloader();
+  return *instance;
+}
+
+MImageDownloader::MImageDownloader() : client_(std::make_unique<io::HttpClient>()) {}
+
+MImageDownloader::~MImageDownloader() = default;
+
+std::filesystem::path MImageDownloader::cacheFileForURL(const std::string& url) {
+  return base::Folders::caches() / "images" / base::sha1Hex(url);
+}
+
+void MImageDownloader::finish(const std::shared_ptr<Load>& load, const Completion& completion,
+                              std::shared_ptr<ui::Image> image) {
+  load->operation_.reset();
+  if (load->cancelled_ || !completion) return;
+  completion(image);
+}
+
+std::shared_ptr<ui::Image> MImageDownloader::decodeFile(const std::string& url, const std::filesystem::path& file) {
+  auto image = ui::Image::fromFile(file);
+  if (!image || image->isEmpty()) {
+    // Not a picture: not kept, so that a later load asks again.
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    return nullptr;
+  }
+  MImageCache::sharedImageCache().storeImage(url, image);
+  return image;
+}
+
+std::shared_ptr<MImageDownloader::Load> MImageDownloader::loadImage(const std::string& url, Completion completion) {
+  auto load = std::make_shared<Load>();
+  load->url_ = url;
+  auto post = [load, completion](std::shared_ptr<ui::Image> image) {
+    base::RunLoop::main().post([load, completion, image] { finish(load, completion, image); });
+  };
+  if (url.empty()) {
+    post(nullptr);
+    return load;
+  }
+  if (auto kept = MImageCache::sharedImageCache().cachedImage(url)) {
+    post(kept);
+    return load;
+  }
+  const std::filesystem::path file = cacheFileForURL(url);
+  std::error_code error;
+  if (std::filesystem::is_regular_file(file, error)) {
+    if (auto image = decodeFile(url, file)) {
+      post(image);
+      return load;
+    }
+  }
+  base::Folders::ensure(file.parent_path());
+  load->operation_ = client_->download(
+      url, file, {},
+      [load, completion, url, file](const io::HttpOperationRef&, const std::optional<io::HttpError>& failure) {
+        if (load->cancelled_) return;
+        finish(load, completion, failure ? nullptr : decodeFile(url, file));
+      });
+  return load;
+}

@@ -1,0 +1,127 @@
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "base/Folders.h"
+#include "media/MImageCache.h"
+#include "media/MImageDownloader.h"
+#include "media/UIImageViewNetImage.h"
+#include "support/LoopbackHttpServer.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+
+namespace {
+
+std::string fileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// A picture host: "/a.png" and "/slow.png" (a while later) serve two different pictures,
+// "/text" serves text, anything else is missing.
+struct Host {
+  std::string red = fileBytes(base::Folders::resources() / "ico_error@2x.png");
+  std::string grey = fileBytes(base::Folders::resources() / "clazz_0@2x.png");
+  std::atomic<int> requests{0};
+  test::LoopbackHttpServer server{[this](const test::HttpRequestRecord& request) {
+    ++requests;
+    test::HttpAnswer answer;
+    answer.contentType = "image/png";
+    if (request.path == "/a.png") {
+      answer.body = red;
+    } else if (request.path == "/slow.png") {
+      answer.body = grey;
+      answer.delay = std::chrono::milliseconds(150);
+    } else if (request.path == "/text") {
+      answer.contentType = "text/plain";
+      answer.body = "not a picture";
+    } else {
+      answer.status = 404;
+    }
+    return answer;
+  }};
+  std::string url(const std::string& path) const { return server.baseUrl() + path; }
+  ~Host() { MImageCache::sharedImageCache().clearMemory(); }
+};
+
+bool same(const std::shared_ptr<ui::Image>& a, const std::shared_ptr<ui::Image>& b) {
+  return a && b && a->pixelWidth() == b->pixelWidth() && a->pixelColor(20, 20) == b->pixelColor(20, 20);
+}
+
+TEST(NetImageTest, PlaceholderFirstThenThePictureKeptInMemoryAndOnDisk) {
+  Host host;
+  ASSERT_FALSE(host.red.empty());
+  const auto placeholder = ui::Image::named("nofond");
+  const auto expected = ui::Image::fromBytes(host.red);
+  auto view = std::make_shared<ui::ImageView>(ui::Rect::make(0, 0, 35, 35));
+  UIImageViewNetImage::setImageWithURL(*view, host.url("/a.png"), placeholder);
+  EXPECT_EQ(view->image(), placeholder);
+  ASSERT_TRUE(test::pumpMainUntil([&] { return view->image() != placeholder; }));
+  EXPECT_TRUE(same(view->image(), expected));
+  EXPECT_FALSE(UIImageViewNetImage::isLoading(*view));
+  const auto file = MImageDownloader::cacheFileForURL(host.url("/a.png"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(file));
+  EXPECT_EQ(file.parent_path(), base::Folders::caches() / "images");
+
+  // From memory, then (memory cleared) from disk: no new request.
+  auto second = std::make_shared<ui::ImageView>();
+  UIImageViewNetImage::setImageWithURL(*second, host.url("/a.png"));
+  EXPECT_EQ(second->image(), nullptr);  // results come later, on the main queue
+  ASSERT_TRUE(test::pumpMainUntil([&] { return second->image() != nullptr; }));
+  MImageCache::sharedImageCache().clearMemory();
+  auto third = std::make_shared<ui::ImageView>();
+  UIImageViewNetImage::setImageWithURL(*third, host.url("/a.png"));
+  ASSERT_TRUE(test::pumpMainUntil([&] { return third->image() != nullptr; }));
+  EXPECT_TRUE(same(third->image(), expected));
+  EXPECT_EQ(host.requests.load(), 1);
+}
+
+TEST(NetImageTest, FailuresLeaveThePlaceholderAndKeepNothing) {
+  Host host;
+  const auto placeholder = ui::Image::named("nofond");
+  for (const char* path : {"/missing.png", "/text"}) {
+    SCOPED_TRACE(path);
+    auto view = std::make_shared<ui::ImageView>();
+    UIImageViewNetImage::setImageWithURL(*view, host.url(path), placeholder);
+    ASSERT_TRUE(test::pumpMainUntil([&] { return !UIImageViewNetImage::isLoading(*view); }));
+    EXPECT_EQ(view->image(), placeholder);
+    EXPECT_FALSE(std::filesystem::exists(MImageDownloader::cacheFileForURL(host.url(path))));
+  }
+  // No address: the placeholder only, nothing asked.
+  auto view = std::make_shared<ui::ImageView>();
+  UIImageViewNetImage::setImageWithURL(*view, std::nullopt, placeholder);
+  EXPECT_EQ(view->image(), placeholder);
+  EXPECT_FALSE(UIImageViewNetImage::isLoading(*view));
+  EXPECT_EQ(host.requests.load(), 2);
+}
+
+TEST(NetImageTest, ANewLoadCancelsTheLastAndAGoneViewGetsNothing) {
+  Host host;
+  const auto red = ui::Image::fromBytes(host.red);
+  auto view = std::make_shared<ui::ImageView>();
+  UIImageViewNetImage::setImageWithURL(*view, host.url("/slow.png"));
+  UIImageViewNetImage::setImageWithURL(*view, host.url("/a.png"));
+  ASSERT_TRUE(test::pumpMainUntil([&] { return view->image() != nullptr; }));
+  EXPECT_TRUE(same(view->image(), red));
+
+  // A view that goes away while its picture loads is left alone; the picture is still kept.
+  auto gone = std::make_shared<ui::ImageView>();
+  std::weak_ptr<ui::ImageView> weak = gone;
+  UIImageViewNetImage::setImageWithURL(*gone, host.url("/slow.png"));
+  gone.reset();
+  EXPECT_TRUE(weak.expired());
+  ASSERT_TRUE(test::pumpMainUntil(
+      [&] { return MImageCache::sharedImageCache().cachedImage(host.url("/slow.png")) != nullptr; }));
+  // By then the cancelled slow load would have reported too: the view still shows the other one.
+  EXPECT_TRUE(same(view->image(), red));
+}
+
+}  // namespace
