@@ -15,14 +15,3 @@ void DataStoreManager::setDefaultDataBase(const std::string& userId, const std::
 }
 
 void DataStoreManager::tearDownDataBase() { store::close(); }
-
-int64_t DataStoreManager::getDSTeamNotificationMsgCount(const std::string& groupId) {
-  int64_t total = 0;
-  for (const char* sayHiType : {"3", "4"}) {
-    const auto row = store::findFirst("DSThumbMsgs", store::same("groupId", groupId) &&
-                                                         store::same("msgType", "groupchat") &&
-                                                         store::same("sayHiType", sayHiType));
-    if (row) total += store::unreadCount(row->text("unRead"));
-  }
-  return total;
-}

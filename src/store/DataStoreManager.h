@@ -476,16 +476,255 @@ class DataStoreManager {
   static base::Json getGroupActiveDict(const std::string& groupId);
   static base::Json getGroupActiveInfo(const db::RecordPtr& active);
 
-  // ---- Pulled feed records: channel news ----
+  // ---- Channels ----
+  // Subscribed channels (one per channel id) with their articles, the channel directory as its
+  // screen last received it, and the two conversation rows they feed: the subscribed-channels
+  // row ("sys00000200", "订阅游戏公众号") and the channel about-me row (by message type).
 
-  // Stores the channel ({"id", "name", "img", "chlInfoCount", "title", "releaseTime"}) and
-  // raises its conversation row ("sys00000200"); the completion runs on the main queue.
+  // Stores a channel news ({"id", "name", "img", "chlInfoCount", "title", "releaseTime"}) and
+  // raises the subscribed-channels row, later.
   static void saveChannelInfo(const base::Json& channel, Completion successcompletion);
-  // Stores one channel news item (upsert by "id"); the completion runs on the main queue.
-  static void saveChannelDetails(const base::Json& item, Completion successcompletion);
-  // The stored channel and its news items as dictionaries (the server's keys).
+  // A stored channel's name and image, and the row's payload when the row shows it; later.
+  static void updateChannelInfo(const base::Json& channel, Completion successcompletion);
+  // Sets the channel's unread article count to "0", later.
+  static void changeChanelCount(const std::string& channelId, Completion successcompletion);
+  // The channel's articles and the channel, later.
+  static void deleteOneChannelWithChannelId(const std::string& channelId,
+                                            Completion successcompletion);
+  // Every article, every channel and the subscribed-channels row, later.
+  static void deleteAllChannelInfoSuccesscompletion(Completion successcompletion);
+  // (saved, error, repeat) on the main queue; repeat when the id was stored already, which
+  // changes nothing.
+  using RepeatCompletion = std::function<void(bool saved, std::string error, bool repeat)>;
+  // Stores one article (by "id"), later. An article whose id is stored is a repeat.
+  static void saveChannelDetails(const base::Json& item, RepeatCompletion successcompletion);
+  // Upserts the directory record of "id", later.
+  static void saveChannelInfoList(const base::Json& entry, Completion successcompletion);
+  // Counts a channel notice about the user on the row of its message type, saved before
+  // returning; then the completion on the calling thread with the save's result.
+  static void saveChannelAboutMe(const base::Json& message, Completion successcompletion);
+  // The channels, latest article first: {"chilId", "chlInfoCount", "img", "name", "title",
+  // "releaseTime"}.
+  static base::Json getChannelList();
+  static base::Json getChannelInfoDic(const db::RecordPtr& channel);
+  // A page of the channel's articles (id compared exactly), newest page first, each page oldest
+  // first.
+  static base::Json qureyMoreRRSWithChannelID(const std::string& channelId, int64_t fetchOffset,
+                                              int64_t pageSize);
+  static base::Json getChannelDetails(const db::RecordPtr& article);
+  // The channel's articles by the integer value of "releaseTime".
+  static base::Json getChannelDetailsDicWithChannelId(const std::string& channelId);
+  // The directory record of the id (compared exactly); null when none.
+  static base::Json getChannelInfoList(const std::string& channelId);
+  static base::Json channelInfoList(const db::RecordPtr& entry);
+  // The stored channel and its articles in the server's keys ("id", not "chilId").
   static base::Json queryChannelInfo(const std::string& channelId);
   static base::Json queryChannelDetails(const std::string& channelId);
+
+  // ---- Unread reset of the fixed conversation rows ----
+
+  // Sets "0" on the fixed row of the type (1 character news, 2 friend recommendations, 3 follows,
+  // 4 daily news, 5 greetings, 6 group applications, 7 team assistant, 8 subscribed channels,
+  // 9 channel notices about the user), saved before returning; other types do nothing.
+  static void cleanUnReadCountWithType(int64_t type);
+  // Whether a group chat line of that serial number is stored.
+  static bool groupchatMsgIsExist(int64_t serialnumber);
+
+  // ---- Teams ----
+  // One record per team (game id and room id) in the server's keys; the exported team has the
+  // type entry also as a dictionary under "type".
+
+  // Reconciles and stores the members, stores the creator's character, upserts the team; later.
+  static void saveTeamInfoWithDict(const base::Json& team, const std::string& gameId,
+                                   Completion successcompletion);
+  // Hands the stored members of the team missing from the list to the team manager.
+  static void detailList(const base::Json& memberList, const std::string& roomId,
+                         const std::string& gameId);
+  // The team; null when it is not stored.
+  static base::Json queryDSTeamInfo(const std::string& gameId, const std::string& roomId);
+  static base::Json getDSTeamInfo(const db::RecordPtr& team);
+  // Sets the user's membership type of a stored team, later.
+  static void updataTeamListTeamUserShipType(const std::string& gameId, const std::string& roomId,
+                                             const std::string& teamUsershipType,
+                                             Completion successcompletion);
+  // One member more (up to a numeric capacity) or less (not below 0) on the team and on its
+  // recommendation, later.
+  static void addMemBerCount(const std::string& gameId, const std::string& roomId,
+                             Completion successcompletion);
+  static void removeMemBerCount(const std::string& gameId, const std::string& roomId,
+                                Completion successcompletion);
+  // The same on the team of a chat group, the add without bound.
+  static void addMemBerCount(const std::string& groupId, Completion successcompletion);
+  static void removeMemBerCount(const std::string& groupId, Completion successcompletion);
+  // Sets the member count to the text given, later.
+  static void updateMemBerCount(const std::string& gameId, const std::string& roomId,
+                                const std::string& memberCount, Completion successcompletion);
+
+  // ---- Team members ----
+  // Members (game id and member id), their team characters (team character id and game id) and
+  // their memberships of a team's chat group (group id and user id) with two local states.
+
+  // Upserts the member and his team character ("teamUser"), later.
+  static void saveMemberUserInfo(const base::Json& member, const std::string& groupId,
+                                 Completion successcompletion);
+  static base::Json getMemberList(const std::string& roomId, const std::string& gameId);
+  static base::Json getMemberList(const std::string& groupId);
+  // The member; null when none.
+  static base::Json getMemberInfo(const std::string& groupId, const std::string& userId);
+  static base::Json getmemberInfo(const db::RecordPtr& member);
+  // The member's position text; "未选" when he or it is missing.
+  static std::string getMemberPosition(const std::string& groupId, const std::string& userId);
+  static base::Json getTeamUserInfo(const std::string& teamUserId, const std::string& gameId);
+  static base::Json getTeamUserInfo(const db::RecordPtr& teamUser);
+  // Deletes the member, later: by group and user; by team character and game.
+  static void deleteMenberUserInfo(const std::string& groupId, const std::string& userId,
+                                   Completion successcompletion);
+  static void deleteMenberUserInfoByTeamUser(const std::string& memberTeamUserId,
+                                             const std::string& gameId,
+                                             Completion successcompletion);
+  // Upserts a membership, later: an empty optional type gives "1"; a new one takes the default
+  // state and click state "0", a stored one keeps both.
+  static void saveTeamUser(const std::string& userId, const std::string& groupId,
+                           const std::optional<std::string>& teamUsershipType,
+                           const std::string& defaultState);
+  static void saveTeamUser2(const std::string& userId, const std::string& groupId,
+                            const std::optional<std::string>& teamUsershipType,
+                            const std::string& state, const std::string& onClickState);
+  // {groupId, userid, teamUsershipType, state} of the group's first membership of the type.
+  static base::Json getTeamUser(const std::string& groupId, const std::string& teamUsershipType);
+  // The membership's click state as an integer; 0 when none.
+  static int64_t getTeamUserOnClickState(const std::string& groupId, const std::string& userId);
+  static std::optional<std::string> getTeamUserState(const std::string& userId,
+                                                     const std::string& groupId);
+  static void updateTeamUser(const std::string& userId, const std::string& groupId,
+                             const std::string& state, const std::string& onClickState,
+                             Completion successcompletion);
+  // Every membership of the group: the click state, and the state ("2" where the type reads 0).
+  static void updateTeamUser(const std::string& groupId, const std::string& state,
+                             const std::string& onClickState, Completion successcompletion);
+  // The click state of every membership of the group.
+  static void resetTeamUser(const std::string& groupId, const std::string& state,
+                            const std::string& onClickState, Completion successcompletion);
+  // Saved before returning.
+  static void deleteTeamUser(const std::string& userId, const std::string& groupId);
+
+  // ---- Team notices and ready checks ----
+  // The counter rows of a team's chat group (sayHiType "3" join requests, "4" ready check) beside
+  // its chat row ("1"), join requests (DSTeamNotificationMsg) and ready checks (DSPrepared).
+
+  // A team system message raises the chat row, saved before returning; then saveSuccess.
+  static void saveTeamThumbMsg(const base::Json& message, SaveSuccess saveSuccess);
+  // A join request raises the chat and join-request rows and is kept, later. A request whose id
+  // is stored is a repeat: nothing changes and the completion says so.
+  static void saveTeamNotifityMsg(const base::Json& message, RepeatCompletion successcompletion);
+  // A ready check: chat row, ready-check row and record, saved before returning; then
+  // saveSuccess.
+  static void saveTeamPreparedMsg(const base::Json& message, SaveSuccess saveSuccess);
+  static int64_t getDSTeamNotificationMsgCount(const std::string& groupId,
+                                               const std::string& sayHiType);
+  // Sets the row's count to "0": saved before returning; later; either of two types.
+  static void updateDSTeamNotificationMsgCount(const std::string& groupId,
+                                               const std::string& sayHiType);
+  static void updateDSTeamNotificationMsgCount(const std::string& groupId,
+                                               const std::string& sayHiType,
+                                               Completion successcompletion);
+  static void updateDSTeamNotificationMsgCountOfTypes(const std::string& groupId,
+                                                      const std::string& sayHiType,
+                                                      const std::string& otherSayHiType);
+  // The team's requests of a kind, newest first.
+  static base::Json queDSTeamNotificationMsgByMsgTypeAndGroupId(const std::string& msgType,
+                                                                 const std::string& groupId);
+  static base::Json queryDSTeamNotificationMsg(const db::RecordPtr& notice);
+  // The applicant's pending ("0") requests to the team take the state; saved before returning.
+  static void updateTeamNotifityMsgState(const std::string& userId, const std::string& state,
+                                         const std::string& groupId);
+  static int64_t getTeamNotifityMsgCount(const std::string& state, const std::string& groupId);
+  static void deleteTeamNotifityMsgState();
+  static void deleteTeamNotifityMsgStateByGroupId(const std::string& groupId);
+  static void deleteTeamNotifityMsgStateByMsgId(const std::string& msgId,
+                                                Completion successcompletion);
+  static void deleteDSPreparedByGroupId(const std::string& groupId);
+  // Sets "0" on the first row of exactly that sender: saved before returning; later.
+  static void clearUnReadMsg(const std::string& sender);
+  static void clearUnReadMsg(const std::string& sender, Completion successcompletion);
+
+  // ---- Team-push preferences and creators' characters ----
+
+  static void savePreferenceArray(const base::Json& preferences, Completion successcompletion);
+  static void savePreferenceInfo(const base::Json& preference, Completion successcompletion);
+  static void savePreferenceInfo(const base::Json& preference, db::Context& loca);
+  // Every preference, the highest preferenceId (as text) first.
+  static base::Json queryPreferenceInfos();
+  static base::Json queryPreferenceInfos(const std::string& isOpen);
+  static base::Json queryPreferenceInfo(const std::string& gameId, const std::string& preferenceId);
+  static base::Json queryPrefernce(const db::RecordPtr& preference);
+  static void deletePreferenceInfo(const std::string& gameId, const std::string& preferenceId,
+                                   Completion successcompletion);
+  static void deletePreferenceInfoByCharacterId(const std::string& characterId,
+                                                Completion successcompletion);
+  static void clearferenceInfo(Completion successcompletion);
+  static void changPreferenceInfo(const std::string& gameId, const std::string& preferenceId,
+                                  const std::string& isOpen, Completion successcompletion);
+  static void changPreferenceInfo(const std::string& isOpen, Completion successcompletion);
+  static void changPreferenceInfo(const std::string& fromTime, const std::string& toTime,
+                                  Completion successcompletion);
+  static void saveCreateTeamUserInfo(const base::Json& creator, Completion successcompletion);
+  static base::Json queryCreateTeamUserInfo(const std::string& gameId, const std::string& userId);
+  static base::Json queryCreateTeamUserInfo(const db::RecordPtr& creator);
+  static void deletePreferenceInfoByTeamUserId(const std::string& gameId,
+                                               const std::string& teamUserId,
+                                               Completion successcompletion);
+
+  // ---- Team recommendations ----
+  // One record per recommendation message (msgId), counted on the "teamHelper" row ("组队助手").
+
+  // Stores it and raises the row, saved before returning; then saveSuccess with the message and
+  // whether its id was stored already (a repeat changes nothing).
+  static void savePreferenceMsg(const base::Json& message, NoticeSaved saveSuccess);
+  // A page, the newest team ("createDate" as text) first.
+  static base::Json getPrefernceMsgs(int64_t fetchOffset, int64_t pageSize);
+  static base::Json getPrefernceMsgs();
+  static base::Json getPreferenceMsg(const std::string& gameId, const std::string& preferenceId);
+  static base::Json getPreMsgDic(const db::RecordPtr& recommendation);
+  static void deletePreferenceMsg(const std::string& gameId, const std::string& preferenceId,
+                                  Completion successcompletion);
+  static void deletePreferenceMsg(const std::string& msgId, Completion successcompletion);
+  static void deletePreferenceMsgByGameIdRoomId(const std::string& gameId,
+                                                const std::string& roomId,
+                                                Completion successcompletion);
+  static void updatePreferenceMsg(const std::string& gameId, const std::string& preferenceId,
+                                  Completion successcompletion);
+  static void updatePreferenceMsg(const std::string& msgId, Completion successcompletion);
+  static void updatePreferenceMsg(const std::string& gameId, const std::string& roomId,
+                                  const std::string& memberCount, const std::string& maxVol,
+                                  Completion successcompletion);
+  // Deletes what arrived more than seven days ago, later.
+  static void clearPreferenceWithTime(Completion successcompletion);
+  static void clearPreference(Completion successcompletion);
+
+  // ---- Teammate judging and teammate cards ----
+
+  static void savePigInfo(const base::Json& profile, const std::string& characterId,
+                          Completion successcompletion);
+  static void savePigTagInfos(const base::Json& tags, const std::string& characterId,
+                              const std::string& gameId, const std::string& pigId);
+  static void savePigTagInfo(const base::Json& tag, const std::string& characterId,
+                             const std::string& gameId, const std::string& pigId);
+  static base::Json getPigInfo(const std::string& pigId);
+  static base::Json getPigInfo(const std::string& characterId, const std::string& gameId);
+  static base::Json getPigInfoByRealm(const std::string& characterName, const std::string& realm);
+  static base::Json getPigTags(const std::string& characterId, const std::string& gameId,
+                               const std::string& pigId);
+  static base::Json createPigInfo(const db::RecordPtr& profile);
+  static base::Json createPigTagInfo(const db::RecordPtr& tag);
+  // Saved before returning; the tags stay.
+  static void deletePigInfo(const std::string& characterId, const std::string& gameId);
+
+  static void saveLolTeammateItemMsg(const base::Json& message, Completion successcompletion);
+  static base::Json getLolTemmateItemMessages(const std::string& msgType);
+  static base::Json createLolTemmateItemMessage(const db::RecordPtr& message);
+  static void clearLolTeammetItemMessages(const std::string& msgType,
+                                          Completion successcompletion);
 
   // ---- Black list ----
   // Users whose messages the signed-in user does not take; a copy of the server's list. Ids

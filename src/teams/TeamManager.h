@@ -1,0 +1,29 @@
+#pragma once
+// The team manager: keeps the stored members of teams in step with who joins and leaves, and
+// clears a team's local traces.
+
+#include <string>
+
+#include "base/Json.h"
+
+class TeamManager {
+ public:
+  static TeamManager& singleton();
+
+  TeamManager(const TeamManager&) = delete;
+  TeamManager& operator=(const TeamManager&) = delete;
+
+  // Stores a member who joined (member, team character, membership with state "0"), adds one to
+  // the team's member count and posts "changMemberList" with the member as user info.
+  void saveMemberUserInfo(const base::Json& member, const std::string& groupId);
+  // Deletes the member named by the dictionary's "groupId" and "userid"; once that is saved, on
+  // the main queue, his membership, one from the count of the team ("gameid", "roomId") and
+  // "changMemberList" with the member as user info. Returns at once.
+  void deleteMenberUserInfo(const base::Json& member, const std::string& groupId);
+  // Deletes the team group's join applications, its conversation rows but the team assistant's,
+  // its chat lines, its join requests and its ready checks. An empty group id deletes nothing.
+  void clearTeamMessage(const std::string& groupId);
+
+ private:
+  TeamManager() = default;
+};
