@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/Image.h"
+#include "ui/Layer.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 
@@ -31,8 +32,10 @@ Button::Button() : Button(ButtonType::Custom, Rect{}) {}
 
 Button::Button(const Rect& frame) : Button(ButtonType::Custom, frame) {}
 
-Button::Button(ButtonType type, const Rect& frame)
-    : Control(frame),
+Button::Button(ButtonType type, const Rect& frame) : Button(type, Layer::create(), frame) {}
+
+Button::Button(ButtonType type, std::shared_ptr<Layer> layer, const Rect& frame)
+    : Control(std::move(layer), frame),
       type_(type),
       backgroundView_(std::make_shared<ImageView>()),
       imageView_(std::make_shared<ImageView>()),

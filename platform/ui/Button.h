@@ -63,6 +63,9 @@ class Button : public Control {
   Size sizeThatFits(Size size) const override;
 
  protected:
+  // For subclasses backed by a special layer.
+  Button(ButtonType type, std::shared_ptr<Layer> layer, const Rect& frame);
+
   void layoutSubviews() override;
   void stateDidChange() override;
   void tintColorDidChange() override;
