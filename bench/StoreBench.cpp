@@ -267,6 +267,19 @@ double timed(Side&& side) {
   return threadSeconds() - start;
 }
 
+// Runs the two sides of a repetition, the one that went second last time going first.
+template <class Project, class Raw>
+void inTurns(bool& projectFirst, Project&& project, Raw&& raw) {
+  if (projectFirst) {
+    project();
+    raw();
+  } else {
+    raw();
+    project();
+  }
+  projectFirst = !projectFirst;
+}
+
 double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -524,14 +537,7 @@ void BM_HistoryPage(benchmark::State& state) {
         sqlite3_reset(page);
       });
     };
-    if (projectFirst) {
-      projectSide();
-      rawSide();
-    } else {
-      rawSide();
-      projectSide();
-    }
-    projectFirst = !projectFirst;
+    inTurns(projectFirst, projectSide, rawSide);
 
     if (projectPage.size() != 15 || rawPage.size() != 15) state.SkipWithError("short page");
     benchmark::DoNotOptimize(projectPage);
@@ -576,14 +582,7 @@ void BM_ConversationList(benchmark::State& state) {
         sqlite3_reset(list);
       });
     };
-    if (projectFirst) {
-      projectSide();
-      rawSide();
-    } else {
-      rawSide();
-      projectSide();
-    }
-    projectFirst = !projectFirst;
+    inTurns(projectFirst, projectSide, rawSide);
 
     if (projectRows.size() != rawRows.size() || rawRows.size() != kConversations * 9 / 10)
       state.SkipWithError("the lists differ");
