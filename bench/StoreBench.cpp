@@ -291,6 +291,23 @@ void reportPair(benchmark::State& state, double rawSeconds, double projectSecond
   state.SetItemsProcessed(int64_t(state.iterations()) * messages);
 }
 
+// The rest of a repetition of an incoming pair once the project has stored `messages` in
+// `project` seconds: raw SQLite stores them in transactions of `perTransaction`, both sides are
+// checked to hold every message, and the times are added up.
+void rawSideOfIncoming(benchmark::State& state, const RepetitionFolder& folder, int messages,
+                       int perTransaction, double project, double& projectSeconds,
+                       double& rawSeconds) {
+  RawIncoming raw(folder.rawFile());
+  const auto start = std::chrono::steady_clock::now();
+  raw.store(0, messages, perTransaction);
+  const double bare = secondsSince(start);
+  if (store::count("DSCommonMsgs") != messages || raw.messageCount() != messages)
+    state.SkipWithError("a side did not store every message");
+  state.SetIterationTime(project);
+  projectSeconds += project;
+  rawSeconds += bare;
+}
+
 // A transaction per message: each message is stored and committed alone, as it is when the chat
 // queue has nothing else to do. In memory-backed files, so that the pair compares the work of the
 // two layers rather than the disk's sync (about 5 ms a sync here, 100,000 of them on each side).
@@ -307,16 +324,7 @@ void BM_IncomingMessages_TransactionEach(benchmark::State& state) {
       DataStoreManager::storeNewNormalChatMsgs(incomingMessage(i), nullptr);
     const double project = secondsSince(start);
 
-    RawIncoming raw(folder.rawFile());
-    start = std::chrono::steady_clock::now();
-    raw.store(0, messages, 1);
-    const double bare = secondsSince(start);
-
-    if (store::count("DSCommonMsgs") != messages || raw.messageCount() != messages)
-      state.SkipWithError("a side did not store every message");
-    state.SetIterationTime(project);
-    projectSeconds += project;
-    rawSeconds += bare;
+    rawSideOfIncoming(state, folder, messages, 1, project, projectSeconds, rawSeconds);
   }
   reportPair(state, rawSeconds, projectSeconds, messages);
 }
@@ -358,16 +366,7 @@ void BM_IncomingMessages_Burst(benchmark::State& state) {
     const double project = secondsSince(start);
     chatQueue.reset();
 
-    RawIncoming raw(folder.rawFile());
-    start = std::chrono::steady_clock::now();
-    raw.store(0, messages, kGroup);
-    const double bare = secondsSince(start);
-
-    if (store::count("DSCommonMsgs") != messages || raw.messageCount() != messages)
-      state.SkipWithError("a side did not store every message");
-    state.SetIterationTime(project);
-    projectSeconds += project;
-    rawSeconds += bare;
+    rawSideOfIncoming(state, folder, messages, kGroup, project, projectSeconds, rawSeconds);
   }
   reportPair(state, rawSeconds, projectSeconds, messages);
 }

@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +17,7 @@
 #include "chat/transport/ChatStream.h"
 #include "chat/transport/ChatWireMessages.h"
 #include "support/FakeChatServer.h"
+#include "support/LoopbackHttpServer.h"
 
 namespace {
 
@@ -28,13 +28,12 @@ constexpr char kToken[] = "tok-9f8e7d6c5b4a";
 constexpr char kDomain[] = "zorvi.chat";
 
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 2000ms) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  for (;;) {
-    base::drainAllLoops();
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(5ms);
-  }
+  return test::pumpMainUntil(
+      [&] {
+        base::drainAllLoops();
+        return done();
+      },
+      limit);
 }
 
 class Counter : public ChatStreamDelegate {

@@ -15,7 +15,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -34,6 +33,7 @@
 #include "io/SrvResolver.h"
 #include "io/TcpSocket.h"
 #include "support/FakeChatServer.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/FakeDnsServer.h"
 #include "support/TestCertificateAuthority.h"
 #include "support/TestEnvironment.h"
@@ -49,13 +49,12 @@ constexpr char kDomain[] = "zorvi.chat";
 // Lets queued work run on every queue until `done` holds or the limit passes (real time, for
 // the socket I/O only).
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 2000ms) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  for (;;) {
-    base::drainAllLoops();
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(5ms);
-  }
+  return test::pumpMainUntil(
+      [&] {
+        base::drainAllLoops();
+        return done();
+      },
+      limit);
 }
 
 // A short real pause in which nothing is expected to happen.
