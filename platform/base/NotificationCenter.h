@@ -1,6 +1,13 @@
 #pragma once
 // Named broadcasts inside the process. A post is delivered synchronously, on the posting thread,
 // to every observer of its name whose object filter matches.
+//
+// The object of a post is one of two things, fixed per notification name:
+//  - the sender, an object compared by address for the observers' filters; or
+//  - a value the notification carries (a list, an entry, the text "0" of "reloadContent"): then
+//    it is always a base::Json that lives until post() returns, and observers read it as
+//    *static_cast<const base::Json*>(note.object) (null when the poster gave none). Such values
+//    never travel as another type, and never in the user info.
 
 #include <functional>
 #include <mutex>
@@ -13,7 +20,8 @@ namespace base {
 
 struct Notification {
   std::string name;
-  // The sender (compared by address); nullptr when the poster gave none.
+  // The sender (compared by address), or for a value-carrying name a const base::Json*;
+  // nullptr when the poster gave none.
   const void* object = nullptr;
   Json userInfo;
 };

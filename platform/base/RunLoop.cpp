@@ -55,9 +55,22 @@ RunLoop::RunLoop() : state_(std::make_unique<State>()) {
 }
 
 RunLoop::~RunLoop() {
-  std::lock_guard lock(registryMutex());
-  auto& loops = registry();
-  loops.erase(std::remove(loops.begin(), loops.end(), this), loops.end());
+  {
+    std::lock_guard lock(registryMutex());
+    auto& loops = registry();
+    loops.erase(std::remove(loops.begin(), loops.end(), this), loops.end());
+  }
+  // Timers still on this loop (a serial queue that goes away with a repeating timer on it) stay
+  // valid but are on no loop any more: invalidating one later must not reach this loop.
+  std::vector<std::shared_ptr<Timer>> timers;
+  {
+    std::lock_guard lock(state_->mutex);
+    timers.swap(state_->timers);
+  }
+  for (const auto& timer : timers) {
+    std::lock_guard timerLock(timer->mutex_);
+    if (timer->loop_ == this) timer->loop_ = nullptr;
+  }
 }
 
 RunLoop& RunLoop::main() {

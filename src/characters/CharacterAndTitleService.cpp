@@ -1,7 +1,10 @@
 #include "characters/CharacterAndTitleService.h"
 
 #include "app/GameCommon.h"
+#include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
+#include "net/RequestCode.h"
+#include "net/RequestForResultManager.h"
 #include "store/DataStoreManager.h"
 
 CharacterAndTitleService& CharacterAndTitleService::singleton() {
@@ -45,4 +48,35 @@ base::Json CharacterAndTitleService::firstCharacter() {
 void CharacterAndTitleService::setFirstCharacter(const base::Json& character) {
   std::lock_guard lock(mutex_);
   firstCharacter_ = character;
+}
+
+void CharacterAndTitleService::getTitleInfo(const std::string& userId, const std::string& type) {
+  if (userId.empty()) return;
+  base::Json params = {{"userid", userId}};
+  if (!type.empty()) params["hide"] = "0";
+  RequestForResultManager::singleton().requestResult(
+      params, RequestCode::kTitles,
+      [](const io::HttpOperationRef&, const base::Json& entity) {
+        if (!entity.is_object()) return;
+        const std::string myUserId =
+            base::UserDefaults::standard().stringForKey("MyUserId").value_or("");
+        for (const char* hide : {"0", "1"}) {
+          const auto found = entity.find(hide);
+          if (found != entity.end()) saveTitleInfo(myUserId, *found, hide);
+        }
+      },
+      [](const io::HttpOperationRef&, const base::Json&) {});
+}
+
+void CharacterAndTitleService::saveTitleInfo(const std::string& userId, const base::Json& titles,
+                                             const std::string& type) {
+  if (!titles.is_array()) return;
+  if (type.empty())
+    DataStoreManager::deleteAllDSTitle(userId);
+  else
+    DataStoreManager::deleteDSTitleByType(type, userId);
+  if (titles.empty()) return;
+  DataStoreManager::saveDSTitle2(titles, [titles](bool, std::string) {
+    base::NotificationCenter::defaultCenter().post("ritleInfo", &titles);
+  });
 }

@@ -22,6 +22,16 @@ class CharacterAndTitleService {
   // stores nothing.
   static void saveTitleArray(const base::Json& titles, const std::string& userId);
 
+  // Asks the server for the user's titles (request "129" with {userid}, and "hide" "0" when the
+  // kind is not empty); an answer dictionary's "0" and "1" lists replace the signed-in user's
+  // shown and hidden titles. Nothing for an empty user id; failures change nothing. Main thread.
+  void getTitleInfo(const std::string& userId, const std::string& type);
+  // Replaces the user's stored titles of the hide state (of every state for "") by the list and
+  // posts "ritleInfo" with the list as its object once a non-empty list is stored. A value that
+  // is not a list changes nothing.
+  static void saveTitleInfo(const std::string& userId, const base::Json& titles,
+                            const std::string& type);
+
   // The stored characters of a user in list order, and all the user's titles (empty lists when
   // none); the first character (null if none).
   base::Json characters(const std::string& userId);

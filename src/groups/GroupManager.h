@@ -2,7 +2,10 @@
 // The groups the user belongs to and his message settings for each of them.
 
 #include <cstdint>
+#include <mutex>
 #include <string>
+
+#include "base/Json.h"
 
 class GroupManager {
  public:
@@ -16,6 +19,26 @@ class GroupManager {
   // alerting. An empty or missing setting is stored as "0" and reads 0.
   static int64_t getGroupMsgSettingState(const std::string& groupId);
 
+  // Writes the group's state ("0" in the group, "1" dissolved, "2" left or removed) and the
+  // user's role in it ("0" owner, "1" administrator, "2" member, "3" not a member) to the store
+  // before returning, creating the record when missing, then drops the group from the cache.
+  // An empty group id writes nothing: it names no group.
+  void changGroupState(const std::string& groupId, const std::string& GroupState,
+                       const std::string& GroupShipType);
+  // Writes the user's role in a stored group before returning (an unknown group changes
+  // nothing), then drops the group from the cache.
+  void updateGroupShipType(const std::string& groupId, const std::string& UserGroupType);
+  // Drops one group from the cache, so that its next read comes from the store or the server.
+  void clearGroupCache(const std::string& groupId);
+
+  // The cached group dictionaries by group id (a copy), and their replacement.
+  base::Json groupCache() const;
+  void setGroupCache(base::Json groupCache);
+
  private:
   GroupManager() = default;
+
+  // The handlers change the cache from the chat queue while screens read it on the main thread.
+  mutable std::mutex mutex_;
+  base::Json groupCache_ = base::Json::object();
 };

@@ -187,7 +187,7 @@ std::string PullMsgManager::saveChannelResult(const Json& answer) {
     channel["title"] = field(last, "title");
     channel["msgType"] = field(last, "channelDetails");
     DataStoreManager::saveChannelInfo(channel, [channel](bool, std::string) {
-      base::NotificationCenter::defaultCenter().post("channelInfos", nullptr, channel);
+      base::NotificationCenter::defaultCenter().post("channelInfos", &channel);
     });
     const std::string ids = saveChannelDetailInfo(list);
     if (!ids.empty()) result += withoutLastCharacter(ids) + ",";

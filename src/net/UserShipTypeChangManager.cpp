@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kOwner = "UserShipTypeChangManager";
 constexpr const char* kSayHelloKey = "sayHello_tq_info_id";
 // The object of "reloadContent": "0", everything changed.
-constexpr char kReloadEverything[] = "0";
+const base::Json kReloadEverything = "0";
 
 std::string myUserId() {
   return base::UserDefaults::standard().stringForKey("MyUserId").value_or("");
@@ -59,7 +59,7 @@ void UserShipTypeChangManager::addFriend(const std::string& userId, const std::s
               if (type == "1" && DataStoreManager::isBlack(userId))
                 DataStoreManager::deletePersonFromBlackListWithUserid(userId);
               center.post("reloadContactList");
-              center.post("reloadContent", kReloadEverything);
+              center.post("reloadContent", &kReloadEverything);
               if (complete) complete(operation, entity);
             });
       },

@@ -2,8 +2,11 @@
 // The one facade of the signed-in user's local database: messages, conversation rows, users and
 // notices. Class operations only; results are dictionaries, never records.
 
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,8 +32,52 @@ class DataStoreManager {
   // (saved, error) on the main queue: saved when the changes reached the file; (false, "") when
   // nothing changed; (false, error) when the save failed.
   using Completion = std::function<void(bool saved, std::string error)>;
-  // Called on the calling thread once a save has gone through, with the dictionary stored.
-  using SaveSuccess = std::function<void(const base::Json&)>;
+  // Called on the calling thread once a save has gone through, with the dictionary stored and
+  // whether its id was stored already (a repeat, which the save neither stored nor counted
+  // again; saves that do not look for repeats always say false). A block may take the
+  // dictionary alone.
+  class SaveSuccess {
+   public:
+    SaveSuccess() = default;
+    SaveSuccess(std::nullptr_t) {}
+    template <class Block>
+      requires std::invocable<Block&, const base::Json&, bool>
+    SaveSuccess(Block block) {
+      if (isEmpty(block)) return;
+      block_ = std::move(block);
+    }
+    template <class Block>
+      requires(std::invocable<Block&, const base::Json&> &&
+               !std::invocable<Block&, const base::Json&, bool>)
+    SaveSuccess(Block block) {
+      if (isEmpty(block)) return;
+      block_ = [block = std::move(block)](const base::Json& message, bool) mutable {
+        block(message);
+      };
+    }
+
+    explicit operator bool() const { return static_cast<bool>(block_); }
+    void operator()(const base::Json& message, bool repeat = false) const {
+      block_(message, repeat);
+    }
+
+   private:
+    // An empty std::function or a null function pointer stays an empty block.
+    template <class Block>
+    static bool isEmpty(const Block& block) {
+      if constexpr (std::is_pointer_v<Block> || IsFunction<Block>::value) {
+        return !block;
+      } else {
+        return false;
+      }
+    }
+    template <class T>
+    struct IsFunction : std::false_type {};
+    template <class Signature>
+    struct IsFunction<std::function<Signature>> : std::true_type {};
+
+    std::function<void(const base::Json&, bool)> block_;
+  };
   // Called on the main queue with the saved flag only.
   using SavedBlock = std::function<void(bool saved)>;
 
@@ -83,20 +130,21 @@ class DataStoreManager {
   // ---- Incoming messages ----
 
   // Stores one received message with its conversation row, and calls saveSuccess with the
-  // dictionary once it is on the disk (the commit is synced), also when it was stored before;
-  // never after a failed save. On a queue's own thread (the chat queue) the messages stored in
+  // dictionary once it is on the disk (the commit is synced), also when it was stored before
+  // (then with repeat true: nothing was written or counted); never after a failed save. On a queue's own thread (the chat queue) the messages stored in
   // one turn of the queue commit together, at most 64 at a time, and their saveSuccess blocks
   // follow that commit there in arrival order. On the main thread or a thread without a queue
   // the message commits alone before the call returns.
   static void storeNewNormalChatMsgs(const base::Json& message, SaveSuccess saveSuccess);
-  static void saveNewNormalChatMsgs(const base::Json& message, db::Context& context);
+  // The save itself, inside the running save's context: false for a repeat, which writes nothing.
+  static bool saveNewNormalChatMsgs(const base::Json& message, db::Context& context);
   static void storeNewGroupMsgs(const base::Json& message, SaveSuccess saveSuccess,
                                 bool needSaveThumbMessage = true);
   // Runs `then` on the calling thread once the received messages it has stored so far are on
   // the disk and their saveSuccess blocks have run: at once when none waits. What is sent back
   // for later messages (receipts) so keeps the order the messages arrived in.
   static void afterStoredMessages(std::function<void()> then);
-  static void saveGroupChatMsgs(const base::Json& message, db::Context& context,
+  static bool saveGroupChatMsgs(const base::Json& message, db::Context& context,
                                 bool needSaveThumbMessage);
   static void saveDSGroupMsg(const base::Json& message, Completion completion);
   static void saveGroupHistoryMessage(const base::Json& message);
@@ -135,7 +183,9 @@ class DataStoreManager {
   // after the notice is in the file.
 
   // One news item, its game's summary ({"gameid"} of the item's JSON "title") and the news row.
+  // An item whose id is stored already is a repeat: nothing is written or counted.
   static void saveDSNewsMsgs(const base::Json& message, SaveSuccess saveSuccess);
+  // One character notice and its row; a repeated id as for the news.
   static void saveOtherMsgsWithData(const base::Json& message, SaveSuccess saveSuccess);
   // Every other notice, newest first: {"messageuuid", "msgContent", "msgType", "myTitle",
   // "sendTime" (the message time in whole milliseconds)}.

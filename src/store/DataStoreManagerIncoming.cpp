@@ -203,9 +203,16 @@ void DataStoreManager::storeNewNormalChatMsgs(const base::Json& message, SaveSuc
   // The handler sends the receipt from saveSuccess, so it runs only once the message is on the
   // disk. After a failed save no receipt goes out: the sender sees the message as not delivered
   // instead of it being lost here unnoticed.
+  // Set by the save, read after its commit; a group that failed and is saved again message by
+  // message sets it anew.
+  auto repeat = std::make_shared<bool>(false);
   IncomingGroup::add(
-      [message](db::Context& context) { saveNewNormalChatMsgs(message, context); },
-      saveSuccess ? std::function<void()>([message, saveSuccess] { saveSuccess(message); })
+      [message, repeat](db::Context& context) {
+        *repeat = !saveNewNormalChatMsgs(message, context);
+      },
+      saveSuccess ? std::function<void()>([message, saveSuccess, repeat] {
+        saveSuccess(message, *repeat);
+      })
                   : nullptr);
 }
 
@@ -213,12 +220,12 @@ void DataStoreManager::afterStoredMessages(std::function<void()> then) {
   if (then) IncomingGroup::after(std::move(then));
 }
 
-void DataStoreManager::saveNewNormalChatMsgs(const base::Json& message, db::Context& context) {
+bool DataStoreManager::saveNewNormalChatMsgs(const base::Json& message, db::Context& context) {
   const std::string sender = store::trimmed(message, "sender");
   const std::string sayHiType = store::text(message, "sayHiType");
   const std::string msgId = store::text(message, "msgId");
   // A repeated delivery changes nothing, not even the unread count.
-  if (alreadyStored(context, kCommon, msgId)) return;
+  if (alreadyStored(context, kCommon, msgId)) return false;
 
   const std::string msgType = store::text(message, "msgType");
   const std::string content = store::text(message, "msg");
@@ -271,6 +278,7 @@ void DataStoreManager::saveNewNormalChatMsgs(const base::Json& message, db::Cont
   record->set("status", "1");
   record->set("audioType", "1");
   record->set("receiveTime", now);
+  return true;
 }
 
 // ---- Group messages ----
@@ -278,15 +286,18 @@ void DataStoreManager::saveNewNormalChatMsgs(const base::Json& message, db::Cont
 void DataStoreManager::storeNewGroupMsgs(const base::Json& message, SaveSuccess saveSuccess,
                                          bool needSaveThumbMessage) {
   // As for one-to-one messages: the receipt follows the synced commit, and none follows a failure.
+  auto repeat = std::make_shared<bool>(false);
   IncomingGroup::add(
-      [message, needSaveThumbMessage](db::Context& context) {
-        saveGroupChatMsgs(message, context, needSaveThumbMessage);
+      [message, needSaveThumbMessage, repeat](db::Context& context) {
+        *repeat = !saveGroupChatMsgs(message, context, needSaveThumbMessage);
       },
-      saveSuccess ? std::function<void()>([message, saveSuccess] { saveSuccess(message); })
+      saveSuccess ? std::function<void()>([message, saveSuccess, repeat] {
+        saveSuccess(message, *repeat);
+      })
                   : nullptr);
 }
 
-void DataStoreManager::saveGroupChatMsgs(const base::Json& message, db::Context& context,
+bool DataStoreManager::saveGroupChatMsgs(const base::Json& message, db::Context& context,
                                          bool needSaveThumbMessage) {
   const base::Json sender = senderAsDelivered(message);
   // The user cache answers from memory or the stored user; an unknown sender has no nickname yet.
@@ -299,7 +310,7 @@ void DataStoreManager::saveGroupChatMsgs(const base::Json& message, db::Context&
   }
 
   const std::string msgId = store::text(message, "msgId");
-  if (alreadyStored(context, kGroup, msgId)) return;
+  if (alreadyStored(context, kGroup, msgId)) return false;
 
   if (needSaveThumbMessage) {
     const std::string groupId = store::text(message, "groupId");
@@ -326,6 +337,7 @@ void DataStoreManager::saveGroupChatMsgs(const base::Json& message, db::Context&
   }
 
   createGroupRecord(context, message, serialOf(message));
+  return true;
 }
 
 void DataStoreManager::saveDSGroupMsg(const base::Json& message, Completion completion) {

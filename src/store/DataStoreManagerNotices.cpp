@@ -53,11 +53,18 @@ db::RecordPtr raiseNoticeRow(db::Context& context, const db::Predicate& key,
   return row;
 }
 
+// A notice whose id is stored already: delivered again because its receipt was
+// lost. A notice without an id is never taken for one.
+bool alreadyStored(db::Context& context, const char* entity, const std::string& msgId) {
+  if (GameCommon::isEmtity(msgId)) return false;
+  return context.findFirst(entity, store::same("messageuuid", msgId)) != nullptr;
+}
+
 // The handlers send the receipt from the block: after a failed save it is not
 // called, so the notice comes again instead of being acknowledged and lost.
 void afterIncomingSave(bool stored, const DataStoreManager::SaveSuccess& saveSuccess,
-                       const base::Json& argument) {
-  if (stored && saveSuccess) saveSuccess(argument);
+                       const base::Json& argument, bool repeat = false) {
+  if (stored && saveSuccess) saveSuccess(argument, repeat);
 }
 
 }  // namespace
@@ -72,7 +79,10 @@ void DataStoreManager::saveDSNewsMsgs(const base::Json& message, SaveSuccess sav
   const double date = store::messageDate(store::text(message, "time"));
   const std::string gameId = gameIdOf(title);
 
+  bool repeat = false;
   const bool stored = store::saveFresh([&](db::Context& context) {
+    repeat = alreadyStored(context, kNews, msgId);
+    if (repeat) return;
     raiseNoticeRow(context, store::same("sender", kNewsRow), kNewsRow, "每日一闻", "dailynews",
                    msgType, msg, msgId, date);
 
@@ -91,7 +101,8 @@ void DataStoreManager::saveDSNewsMsgs(const base::Json& message, SaveSuccess sav
     game->set("msgnum", std::to_string(count + 1));
     game->set("time", GameCommon::getCurrentTime());
   });
-  afterIncomingSave(stored, saveSuccess, message);
+  // A repeat writes nothing, which the save reports as not saved.
+  afterIncomingSave(stored || repeat, saveSuccess, message, repeat);
 }
 
 // ---- Other notices ----
@@ -106,7 +117,10 @@ void DataStoreManager::saveOtherMsgsWithData(const base::Json& message, SaveSucc
   const std::string rowTitle = store::text(message, "title");
   const std::string rowTime = store::text(message, "time");
 
+  bool repeat = false;
   const bool stored = store::saveFresh([&](db::Context& context) {
+    repeat = alreadyStored(context, kOther, msgId);
+    if (repeat) return;
     raiseNoticeRow(context, store::same("sender", kOtherRow), kOtherRow, rowTitle, "otherMessage",
                    msgType, msg, msgId, date)
         ->set("sendTimeStr", rowTime);
@@ -118,7 +132,8 @@ void DataStoreManager::saveOtherMsgsWithData(const base::Json& message, SaveSucc
     notice->set("sendTime", date);
     notice->set("myTitle", title);
   });
-  afterIncomingSave(stored, saveSuccess, message);
+  // A repeat writes nothing, which the save reports as not saved.
+  afterIncomingSave(stored || repeat, saveSuccess, message, repeat);
 }
 
 base::Json DataStoreManager::queryAllOtherMsg() {

@@ -17,7 +17,7 @@
 namespace {
 
 // The object of "reloadContent": "0", everything changed.
-const std::string kReloadEverything = "0";
+const base::Json kReloadEverything = "0";
 
 std::string myUserId() {
   return base::UserDefaults::standard().stringForKey("MyUserId").value_or("");

@@ -94,9 +94,10 @@ std::vector<db::Entity> localStoreEntities() {
        // A notice by id; all notices, newest first.
        {"messageuuid", "sendTime"}},
       {"DSNewsMsgs",
-       {text("messageuuid"), text("msgcontent"), text("msgtype"), text("mytitle"), text("gameid"),
+       {key("messageuuid"), text("msgcontent"), text("msgtype"), text("mytitle"), text("gameid"),
         date("sendtime")},
-       {}},
+       // An item delivered again is found by its id.
+       {"messageuuid"}},
       {"DSNewsGameList", {key("gameid"), text("mytitle"), text("msgnum"), text("time")},
        {"gameid"}},
       {"DSCircleWithMe",

@@ -79,19 +79,6 @@ TEST_F(ServerAckHandlerTest, MarksTheMessageDeliveredTakesTheServerIdAndAnnounce
   }
 }
 
-TEST(MessageHandlerFactoryTest, ServerReceiptsHaveOneHandlerEverythingElseAFreshAcknowledger) {
-  EXPECT_EQ(MessageHandlerFactory::getMessageHandler("serverAck"),
-            ServerAckHandler::sharedServerAckHandler());
-  for (std::optional<std::string> type : std::vector<std::optional<std::string>>{
-           "Normalchat", "serverack", "", std::nullopt}) {
-    auto first = MessageHandlerFactory::getMessageHandler(type);
-    auto second = MessageHandlerFactory::getMessageHandler(type);
-    EXPECT_NE(first, second);
-    EXPECT_TRUE(dynamic_cast<AckMessageBaseHandler*>(first.get()));
-    EXPECT_FALSE(dynamic_cast<ServerAckHandler*>(first.get()));
-  }
-}
-
 TEST(AckMessageBaseHandlerTest, ReceiptsAreAddressedByKind) {
   base::UserDefaults::standard().setString("MyUserId", "10001");
   base::UserDefaults::standard().setString("domain", "@chat.zorvi");

@@ -110,7 +110,8 @@ TEST_F(ChatOwnerTest, OneToOneMessagesAreStoredOnceAcknowledgedAndAnnounced) {
                           "n1 to 20002@chat.zorvi", "n2 to 20009@chat.zorvi",
                           "n3 to 20002@chat.zorvi", "n1 to 20002@chat.zorvi"}));
 
-  // The black-listed sender's message is dropped; the repeat is stored once but announced again.
+  // The black-listed sender's message is dropped; the repeat is stored, counted and announced
+  // once.
   std::vector<std::string> stored;
   for (const auto& record : store::findAll("DSCommonMsgs"))
     stored.push_back(record->text("messageuuid"));
@@ -127,7 +128,7 @@ TEST_F(ChatOwnerTest, OneToOneMessagesAreStoredOnceAcknowledgedAndAnnounced) {
     EXPECT_EQ(note.userInfo.value("sayHiType", ""), "1");
     EXPECT_EQ(note.userInfo.value("msg", ""), "在吗");
   }
-  EXPECT_EQ(announced, (std::vector<std::string>{"n1", "n3", "n1"}));
+  EXPECT_EQ(announced, (std::vector<std::string>{"n1", "n3"}));
 }
 
 TEST(NormalChatHandlerTest, OrdinaryConversationOrGreeting) {

@@ -160,6 +160,14 @@ TEST_F(ChatOwnerTest, DisconnectLeavesTheStreamDisconnectedWhenItReturns) {
 
 TEST_F(ChatOwnerTest, KeptMessagesReachTheirHandlersAndDroppedOnesLeaveNoTrace) {
   signIn();
+  // A group's count of waiting messages is never acknowledged: its handler's post shows it came.
+  std::vector<Json> counts;
+  base::NotificationCenter::defaultCenter().addObserver(
+      this, "my_groupchatmsgnum", nullptr,
+      [&counts](const base::Notification& note) { counts.push_back(note.userInfo); });
+  ChatMsg groupNumber = chatMsg("", "20003@chat.zorvi", "newGroupMsgNumber");
+  groupNumber.groupId = "g1";
+  groupNumber.number = "25";
   struct Case {
     const char* name;
     ChatMsg msg;
@@ -169,23 +177,23 @@ TEST_F(ChatOwnerTest, KeptMessagesReachTheirHandlersAndDroppedOnesLeaveNoTrace) 
       {"no id", chatMsg("", "20002@chat.zorvi", "normalchat"), false},
       {"id null", chatMsg("null", "20002@chat.zorvi", "normalchat"), false},
       {"no sender", chatMsg("d3", "", "normalchat"), false},
-      {"group number without id", chatMsg("", "20003@chat.zorvi", "newGroupMsgNumber"), true},
+      {"group number without id", groupNumber, true},
       {"sender without @", chatMsg("k2", "20004", "somethingOld"), true},
       {"ordinary", chatMsg("k3", "20005@chat.zorvi", "somethingNew"), true},
   };
   for (const auto& c : cases) serverSends(c.msg);
   // The fallback handler acknowledges whatever it gets, in arrival order.
-  ASSERT_TRUE(server_.waitForFrames(1 + 3));
+  ASSERT_TRUE(server_.waitForFrames(1 + 2));
   settle();
+  EXPECT_EQ(counts, (std::vector<Json>{Json{{"groupId", "g1"}, {"number", "25"}}}));
   const auto receipts = receiptsIn(server_.frames());
   std::vector<std::string> ids;
   for (const auto& r : receipts) ids.push_back(r.msgId);
-  EXPECT_EQ(ids, (std::vector<std::string>{"", "k2", "k3"}));
-  ASSERT_EQ(receipts.size(), 3u);
-  EXPECT_EQ(receipts[0].toUser, "20003@chat.zorvi");
-  EXPECT_EQ(receipts[1].toUser, "@chat.zorvi");  // "20004" has no "@": empty sender
-  EXPECT_EQ(receipts[2].from, "10001@chat.zorvi");
-  EXPECT_EQ(Json::parse(receipts[2].body),
+  EXPECT_EQ(ids, (std::vector<std::string>{"k2", "k3"}));
+  ASSERT_EQ(receipts.size(), 2u);
+  EXPECT_EQ(receipts[0].toUser, "@chat.zorvi");  // "20004" has no "@": empty sender
+  EXPECT_EQ(receipts[1].from, "10001@chat.zorvi");
+  EXPECT_EQ(Json::parse(receipts[1].body),
             (Json{{"src_id", "k3"}, {"received", "true"}, {"msgStatus", "Delivered"}}));
 }
 

@@ -40,7 +40,7 @@ class RelationChangesTest : public GatewayTest {
           relationAtFriendState_ = user ? user->text("shiptype") : "";
         }
         if (note.name == "reloadContent")
-          reloadObject_ = note.object ? static_cast<const char*>(note.object) : "";
+          reloadObject_ = note.object ? *static_cast<const base::Json*>(note.object) : Json();
       });
     }
   }
@@ -58,7 +58,7 @@ class RelationChangesTest : public GatewayTest {
   std::vector<std::string> steps_;
   Json friendState_;
   std::string relationAtFriendState_;
-  std::string reloadObject_;
+  Json reloadObject_;
 };
 
 TEST_F(RelationChangesTest, FollowAndAddFriendRunTheirStepsInOrder) {

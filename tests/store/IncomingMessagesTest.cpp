@@ -31,11 +31,13 @@ Json groupMessage(const std::string& msgId, const std::string& sender, const std
 struct Delivery {
   int reported = 0;
   Json lastReported;
+  std::vector<bool> repeats;
 
   DataStoreManager::SaveSuccess recorder() {
-    return [this](const Json& message) {
+    return [this](const Json& message, bool repeat) {
       ++reported;
       lastReported = message;
+      repeats.push_back(repeat);
     };
   }
 };
@@ -51,7 +53,7 @@ class IncomingMessagesTest : public LocalStoreTest {
 
 // ---- Repeated and id-less deliveries ----
 
-TEST_F(IncomingMessagesTest, RedeliveryIsStoredOnceButReportedEachTime) {
+TEST_F(IncomingMessagesTest, RedeliveryIsStoredOnceButReportedEachTimeAsARepeat) {
   struct Case {
     const char* name;
     const char* entity;
@@ -67,6 +69,16 @@ TEST_F(IncomingMessagesTest, RedeliveryIsStoredOnceButReportedEachTime) {
       {"group", "DSGroupMsgs", groupMessage("Grp-Ab1", "u8", "g1"), "gRP-aB1",
        [](const Json& m, auto done) { DataStoreManager::storeNewGroupMsgs(m, done); },
        [] { return groupRow("g1"); }},
+      {"daily news", "DSNewsMsgs",
+       {{"msgId", "News-1"}, {"msg", "n"}, {"msgType", "dailynews"},
+        {"title", R"({"gameid":"2"})"}, {"time", "1781488700456"}},
+       "nEWS-1", [](const Json& m, auto done) { DataStoreManager::saveDSNewsMsgs(m, done); },
+       [] { return rowOf("sys00000011"); }},
+      {"character notice", "DSOtherMsgs",
+       {{"msgId", "Other-1"}, {"msg", "o"}, {"msgType", "pveScore"}, {"title", "t"},
+        {"time", "1781488700456"}},
+       "oTHER-1", [](const Json& m, auto done) { DataStoreManager::saveOtherMsgsWithData(m, done); },
+       [] { return rowOf("1"); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -81,7 +93,10 @@ TEST_F(IncomingMessagesTest, RedeliveryIsStoredOnceButReportedEachTime) {
     EXPECT_EQ(c.row()->text("unRead"), "1");
     EXPECT_EQ(delivery.reported, 2);
     EXPECT_EQ(delivery.lastReported, again);
+    EXPECT_EQ(delivery.repeats, (std::vector<bool>{false, true}));
   }
+  // The news counted once for its game too.
+  EXPECT_EQ(store::findFirst("DSNewsGameList", store::same("gameid", "2"))->text("msgnum"), "1");
   // The greeting raised the greetings row once as well.
   EXPECT_EQ(rowOf(kGreetingsRow)->text("unRead"), "1");
 }

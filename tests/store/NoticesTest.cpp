@@ -80,12 +80,12 @@ TEST_F(NoticesTest, NewsWhoseTitleIsNoObjectCountsUnderTheEmptyGame) {
 }
 
 TEST_F(NoticesTest, OtherNoticesAddUpAndListNewestFirst) {
-  // An existing row with an empty count counts from 0; the same notice twice
-  // counts twice.
+  // An existing row with an empty count counts from 0. (The same notice twice
+  // counts once: see the repeats of IncomingMessagesTest.)
   put("DSThumbMsgs", {{"sender", "1"}, {"unRead", ""}});
   DataStoreManager::saveOtherMsgsWithData(notice("o1", "1000"), nullptr);
-  EXPECT_EQ(storeWith(DataStoreManager::saveOtherMsgsWithData, notice("o1", "3000")),
-            notice("o1", "3000"));
+  EXPECT_EQ(storeWith(DataStoreManager::saveOtherMsgsWithData, notice("o3", "3000")),
+            notice("o3", "3000"));
   DataStoreManager::saveOtherMsgsWithData(notice("o2", "2000"), nullptr);
 
   const auto row = rowOf("1");
@@ -104,7 +104,7 @@ TEST_F(NoticesTest, OtherNoticesAddUpAndListNewestFirst) {
   EXPECT_EQ(list[1]["sendTime"], "2000");
   EXPECT_EQ(list[2]["sendTime"], "1000");
   EXPECT_EQ(list[0]["myTitle"], "角色动态");
-  EXPECT_EQ(list[0]["messageuuid"], "o1");
+  EXPECT_EQ(list[0]["messageuuid"], "o3");
 }
 
 TEST_F(NoticesTest, DeletingOtherNotices) {

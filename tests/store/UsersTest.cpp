@@ -21,7 +21,7 @@ class UsersTest : public LocalStoreTest {
       tokens_.push_back(base::NotificationCenter::defaultCenter().addObserver(
           name, [this](const base::Notification& note) {
             posted_.push_back(note.name);
-            if (note.object != nullptr) objects_.push_back(*static_cast<const std::string*>(note.object));
+            if (note.object != nullptr) objects_.push_back(*static_cast<const base::Json*>(note.object));
           }));
     }
   }
@@ -48,7 +48,7 @@ class UsersTest : public LocalStoreTest {
   }
 
   std::vector<std::string> posted_;
-  std::vector<std::string> objects_;
+  std::vector<base::Json> objects_;
   std::vector<base::NotificationCenter::Token> tokens_;
 };
 
@@ -251,7 +251,7 @@ TEST_F(UsersTest, RelationChangesOfStoredUsersOnly) {
   base::drainAllLoops();
   EXPECT_EQ(user("f1")->text("shiptype"), "1");
   EXPECT_EQ(posted_, (std::vector<std::string>{"reloadContent"}));
-  EXPECT_EQ(objects_, (std::vector<std::string>{"0"}));
+  EXPECT_EQ(objects_, (std::vector<base::Json>{"0"}));
 
   DataStoreManager::changshiptypeWithUserId("nobody", "1");
   SaveReport report;

@@ -22,7 +22,9 @@ std::string receiptBody(const std::string& msgId) {
 
 }  // namespace
 
-void AckMessageBaseHandler::onMessage(const MessageStanza&, base::Json& dict) {
+void AckMessageBaseHandler::onMessage(const MessageStanza&, base::Json& dict) { acknowledge(dict); }
+
+void AckMessageBaseHandler::acknowledge(const base::Json& dict) {
   feedBackMessage(GameCommon::fieldText(dict, "sender"), GameCommon::fieldText(dict, "msgId"),
                   "normal");
 }

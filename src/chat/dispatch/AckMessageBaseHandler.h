@@ -10,6 +10,9 @@ class MessageStanza;
 
 class AckMessageBaseHandler : public BaseHandler {
  public:
+  // The fallback is made anew for each message no handler takes; every other handler exists once.
+  AckMessageBaseHandler() = default;
+
   // Sends the delivery receipt for the dictionary's "sender" and "msgId"; nothing else.
   void onMessage(const MessageStanza& message, base::Json& dict) override;
 
@@ -26,4 +29,8 @@ class AckMessageBaseHandler : public BaseHandler {
 
   // The receipt element itself (for the senders above).
   static MessageStanza makeReceipt(const std::string& to, const std::string& msgId);
+
+ protected:
+  // The delivery receipt of kind "normal" to the dictionary's "sender" for its "msgId".
+  void acknowledge(const base::Json& dict);
 };

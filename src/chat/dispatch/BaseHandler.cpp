@@ -2,7 +2,10 @@
 
 #include "app/GameCommon.h"
 #include "base/Log.h"
+#include "base/NotificationCenter.h"
+#include "base/Queue.h"
 #include "chat/transport/MessageStanza.h"
+#include "settings/MessageSetting.h"
 
 void BaseHandler::onMessage(const MessageStanza& message, base::Json&) {
   base::log::debug("messs--" + message.compactString());
@@ -14,4 +17,19 @@ base::Json BaseHandler::getPayloadDic(const base::Json& dict) {
   std::optional<base::Json> parsed = base::parseJson(text, /*allowFragments=*/false);
   if (!parsed) return nullptr;
   return std::move(*parsed);
+}
+
+void BaseHandler::setSoundOrVibrationopen() { MessageSetting::singleton().setSoundOrVibrationopen(); }
+
+void BaseHandler::announce(std::string name, base::Json userInfo, bool signal) {
+  base::Queue::main().async([name = std::move(name), userInfo = std::move(userInfo), signal] {
+    if (signal) setSoundOrVibrationopen();
+    base::NotificationCenter::defaultCenter().post(name, nullptr, userInfo);
+  });
+}
+
+void BaseHandler::announceObject(std::string name, base::Json object) {
+  base::Queue::main().async([name = std::move(name), object = std::move(object)] {
+    base::NotificationCenter::defaultCenter().post(name, &object);
+  });
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Chooses the handler of a received message by its message type. Types without a handler of
-// their own get a fresh acknowledging handler that does nothing else.
+// Chooses the handler of a received message by its message type: the one instance of the routed
+// class, or a fresh acknowledging handler that does nothing else for a type without one.
 
 #include <memory>
 #include <optional>

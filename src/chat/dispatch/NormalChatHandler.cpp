@@ -1,31 +1,12 @@
 #include "chat/dispatch/NormalChatHandler.h"
 
 #include "app/GameCommon.h"
-#include "base/NotificationCenter.h"
-#include "base/Queue.h"
 #include "base/Text.h"
-#include "base/UserDefaults.h"
-#include "store/CacheIDataManagere.h"
+#include "chat/dispatch/SayHelloList.h"
 #include "store/DataStoreManager.h"
 
-namespace {
-
-// The ids of the users this user has said hello to, as the server last listed them.
-constexpr const char* kSayHelloKey = "sayHello_tq_info_id";
-
-// Whether a list of user ids (texts or numbers) holds the id; anything but a list holds nothing.
-bool listHolds(const base::Json& list, const std::string& userId) {
-  if (!list.is_array()) return false;
-  for (const auto& entry : list) {
-    if (GameCommon::getNewStringWithId(entry) == userId) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 std::shared_ptr<NormalChatHandler> NormalChatHandler::sharedNormalChatHandler() {
-  static const auto instance = std::make_shared<NormalChatHandler>();
+  static const std::shared_ptr<NormalChatHandler> instance(new NormalChatHandler());
   return instance;
 }
 
@@ -36,33 +17,26 @@ void NormalChatHandler::onMessage(const MessageStanza&, base::Json& dict) {
     return;
   }
   dict["sayHiType"] = getSayHiType(sender);
-  // The receipt and the announcement follow the commit, on the chat queue; a repeated message
-  // is acknowledged and announced again.
+  // The receipt follows the commit, on the chat queue. A message delivered again (its receipt
+  // was lost) is acknowledged again and nothing more: it was stored and counted the first time.
   auto self = sharedNormalChatHandler();
-  DataStoreManager::storeNewNormalChatMsgs(dict, [self](const base::Json& stored) {
-    self->feedBackMessage(GameCommon::fieldText(stored, "sender"),
-                          GameCommon::fieldText(stored, "msgId"), "normal");
-    base::Queue::main().async([stored] {
-      base::NotificationCenter::defaultCenter().post("my_normalchatmsg", nullptr, stored);
-    });
+  DataStoreManager::storeNewNormalChatMsgs(dict, [self](const base::Json& stored, bool repeat) {
+    self->acknowledge(stored);
+    if (repeat) return;
+    announce("my_normalchatmsg", stored, /*signal=*/true);
   });
 }
 
 std::string NormalChatHandler::getSayHiType(const std::string& sender) {
   if (!sender.empty() && base::utf16Length(sender) == 5) return "1";
-  if (auto list = base::UserDefaults::standard().objectForKey(kSayHelloKey)) {
-    return sender == "10001" || listHolds(*list, sender) ? "1" : "2";
+  if (auto list = SayHelloList::cached()) {
+    return sender == "10001" || SayHelloList::holds(*list, sender) ? "1" : "2";
   }
-  auto self = sharedNormalChatHandler();
-  CacheIDataManagere::singleton().getSayHiUserId([self, sender](const base::Json& answer) {
-    self->uploadSayHiTypeState(sender, listHolds(answer, sender) ? "1" : "2");
-  });
+  SayHelloList::fetchAndCorrect(sender);
   return "2";
 }
 
 void NormalChatHandler::uploadSayHiTypeState(const std::string& sender,
                                              const std::string& sayHiType) {
-  DataStoreManager::uploadMessageSayHiType(sender, sayHiType, [](bool, std::string) {
-    base::NotificationCenter::defaultCenter().post("uploadSayHiType");
-  });
+  SayHelloList::uploadSayHiTypeState(sender, sayHiType);
 }

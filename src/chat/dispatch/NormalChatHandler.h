@@ -1,8 +1,8 @@
 #pragma once
 // One-to-one chat messages ("normalchat"): drops those of black-listed senders, decides whether
 // the message joins an ordinary conversation or greets from a stranger ("sayHiType"), stores it
-// with its conversation row, acknowledges it once it is on the disk and announces it to the
-// screens with "my_normalchatmsg".
+// with its conversation row, acknowledges it once it is on the disk and, unless it was delivered
+// before, sounds the alert and announces it to the screens with "my_normalchatmsg".
 
 #include <memory>
 #include <string>
@@ -22,4 +22,7 @@ class NormalChatHandler : public AckMessageBaseHandler {
   // Writes the state into the sender's one-to-one row, then posts "uploadSayHiType" on the main
   // queue so that the conversation list reloads.
   void uploadSayHiTypeState(const std::string& sender, const std::string& sayHiType);
+
+ private:
+  NormalChatHandler() = default;
 };

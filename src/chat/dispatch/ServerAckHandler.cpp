@@ -8,7 +8,7 @@
 #include "store/DataStoreManager.h"
 
 std::shared_ptr<ServerAckHandler> ServerAckHandler::sharedServerAckHandler() {
-  static const auto instance = std::make_shared<ServerAckHandler>();
+  static const std::shared_ptr<ServerAckHandler> instance(new ServerAckHandler());
   return instance;
 }
 

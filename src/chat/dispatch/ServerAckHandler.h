@@ -14,4 +14,7 @@ class ServerAckHandler : public AckMessageBaseHandler {
   void onMessage(const MessageStanza& message, base::Json& dict) override;
 
   void referMsgDbState(const std::string& msgId, const std::string& state);
+
+ private:
+  ServerAckHandler() = default;
 };

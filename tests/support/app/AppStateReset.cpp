@@ -10,6 +10,9 @@
 #include "app/InitAppService.h"
 #include "app/OpenImageManager.h"
 #include "app/TempData.h"
+#include "media/SystemSoundRecorder.h"
+#include "messages/SoundSong.h"
+#include "messages/VibrationSong.h"
 #include "net/DetailMsgCountManager.h"
 #include "net/UserManager.h"
 #include "sdk/Analytics.h"
@@ -32,9 +35,15 @@ void resetAppState() {
   UserManager::singleton().clearCache();
   CacheDraftManager::singleton().clearForUserChange();
   sdk::Analytics::shared().clear();
+  // The new-message signals are ready again, and a fresh recorder stands for the system sounds
+  // (no case makes a real sound).
+  SoundSong::singleton().resetForTesting();
+  VibrationSong::singleton().resetForTesting();
+  media::SystemSoundRecorder::install();
 }
 
 const bool kRegistered = [] {
+  media::SystemSoundRecorder::install();
   test::addResetStep(resetAppState);
   return true;
 }();

@@ -1,10 +1,12 @@
 // The screens' share of the reset after every test case: alerts and action sheets a case left up
 // go down (no button counts as tapped), so that the next case's own show at once; the main
-// screen's size and scale, the pasteboard and the application object are as the program started.
+// screen's size and scale, the pasteboard, the application object and its background tasks are as
+// the program started.
 
 #include "support/ProcessReset.h"
 #include "ui/ActionSheet.h"
 #include "ui/Application.h"
+#include "ui/BackgroundTasks.h"
 #include "ui/AlertView.h"
 #include "ui/Pasteboard.h"
 #include "ui/Screen.h"
@@ -29,6 +31,7 @@ void resetScreens(ui::Size size, double scale) {
   ui::Screen::main().setScale(scale);
   ui::Pasteboard::general().clear();
   ui::Application::shared().resetForTesting();
+  ui::BackgroundTasks::shared().resetForTesting();
 }
 
 const bool kRegistered = [] {

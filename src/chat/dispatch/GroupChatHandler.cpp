@@ -1,0 +1,74 @@
+#include "chat/dispatch/GroupChatHandler.h"
+
+#include "app/GameCommon.h"
+#include "base/Log.h"
+#include "base/UserDefaults.h"
+#include "groups/GroupManager.h"
+#include "store/ChatRoomDataStoreManager.h"
+#include "store/DataStoreManager.h"
+
+std::shared_ptr<GroupChatHandler> GroupChatHandler::sharedGroupChatHandler() {
+  static const std::shared_ptr<GroupChatHandler> instance(new GroupChatHandler());
+  return instance;
+}
+
+std::string GroupChatHandler::subMsgNumber(const std::string& msgId) {
+  base::log::debug("group message id--" + msgId);
+  return ChatRoomDataStoreManager::subMsgNumber(msgId);
+}
+
+void GroupChatHandler::atDetail(const base::Json& dict) {
+  const std::string payloadText = GameCommon::fieldText(dict, "payload");
+  const std::string groupId = GameCommon::fieldText(dict, "groupId");
+  if (payloadText.empty()) return;
+  const base::Json payload = base::parseJson(payloadText, false).value_or(base::Json());
+  const std::string atUsers = GameCommon::fieldText(payload, "groupAtUser");
+  const std::string atAll = GameCommon::fieldText(payload, "groupAtAll");
+  const std::string myUserId =
+      GameCommon::getNewStringWithId(base::UserDefaults::standard().stringForKey("MyUserId").value_or(""));
+  if (myUserId.empty()) return;
+
+  // The ids are joined by ","; one of them must be his, not merely contain it.
+  bool mentioned = !atAll.empty();
+  for (size_t start = 0; !mentioned && start <= atUsers.size();) {
+    size_t end = atUsers.find(',', start);
+    if (end == std::string::npos) end = atUsers.size();
+    mentioned = GameCommon::getNewStringWithId(atUsers.substr(start, end - start)) == myUserId;
+    start = end + 1;
+  }
+  if (!mentioned) return;
+  GameCommon::saveDefaultsInfo(dict, "atterme_" + groupId);
+  base::UserDefaults::standard().setBool("haveAiterme_" + groupId, true);
+}
+
+void GroupChatHandler::onMessage(const MessageStanza&, base::Json& dict) {
+  const base::Json body =
+      base::parseJson(GameCommon::fieldText(dict, "msg"), false).value_or(base::Json());
+  dict["msg"] = GameCommon::fieldText(body, "content");
+
+  const std::string groupId = GameCommon::fieldText(dict, "groupid");
+  if (groupId.empty()) return;
+  dict["serialnumber"] = subMsgNumber(GameCommon::fieldText(dict, "msgId"));
+  dict["groupId"] = groupId;
+  dict["sayHiType"] = "1";
+
+  // League of Legends team chats keep out of the conversation list.
+  const base::Json payload = getPayloadDic(dict);
+  const bool saveRow = !(GameCommon::fieldText(payload, "team") == "teamchat" &&
+                         GameCommon::fieldText(payload, "gameid") == "2");
+
+  auto self = sharedGroupChatHandler();
+  DataStoreManager::storeNewGroupMsgs(
+      dict,
+      [self](const base::Json& stored, bool repeat) {
+        const std::string storedGroupId = GameCommon::fieldText(stored, "groupId");
+        self->feedBackGroupMessage(storedGroupId, GameCommon::fieldText(stored, "msgId"), "group",
+                                   storedGroupId);
+        // Delivered again (its receipt was lost): acknowledged, nothing more.
+        if (repeat) return;
+        atDetail(stored);
+        announce("my_groupchatmsg", stored,
+                 GroupManager::getGroupMsgSettingState(storedGroupId) == 0);
+      },
+      saveRow);
+}

@@ -1,0 +1,38 @@
+#include "chat/dispatch/MsgStateHandler.h"
+
+#include "app/GameCommon.h"
+#include "base/NumberText.h"
+#include "store/DataStoreManager.h"
+
+std::shared_ptr<MsgStateHandler> MsgStateHandler::sharedMsgStateHandler() {
+  static const std::shared_ptr<MsgStateHandler> instance(new MsgStateHandler());
+  return instance;
+}
+
+void MsgStateHandler::changDataBaseMsgStatus(const std::string& msgId,
+                                             const std::string& msgStatus) {
+  DataStoreManager::refreshMessageStatusWithId(msgId, msgStatus);
+}
+
+void MsgStateHandler::onMessage(const MessageStanza&, base::Json& dict) {
+  base::Json receipt =
+      base::parseJson(GameCommon::fieldText(dict, "msg"), false).value_or(base::Json());
+  if (!receipt.is_object()) return;
+  const std::string srcId = GameCommon::fieldText(receipt, "src_id");
+  if (srcId.empty()) return;
+  const std::string msgStatus = GameCommon::fieldText(receipt, "msgStatus");
+  // Its boolean value, as the platform reads a boolean text; a missing value is false.
+  const bool confirmed = base::boolValue(GameCommon::fieldText(receipt, "received"));
+  if (msgStatus == "Delivered") {
+    const std::string state = confirmed ? "3" : "0";
+    changDataBaseMsgStatus(srcId, state);
+    receipt["msgState"] = state;
+  } else if (msgStatus == "Displayed") {
+    const std::string state = confirmed ? "4" : "0";
+    receipt["msgState"] = state;
+    changDataBaseMsgStatus(srcId, state);
+  } else {
+    return;
+  }
+  announce("messageAck", std::move(receipt));
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The peer's receipts ("msgStatus") for one-to-one messages this user sent: "Delivered" marks the
+// stored message delivered ("3"), "Displayed" read ("4"), a receipt that reports a failure marks
+// it failed ("0"); "messageAck" tells the send tracker and the screens. Sends no receipt.
+
+#include <memory>
+#include <string>
+
+#include "chat/dispatch/AckMessageBaseHandler.h"
+
+class MsgStateHandler : public AckMessageBaseHandler {
+ public:
+  static std::shared_ptr<MsgStateHandler> sharedMsgStateHandler();
+
+  void onMessage(const MessageStanza& message, base::Json& dict) override;
+
+  // The stored one-to-one message and the row that shows it take the status (a delivered or
+  // read message is never taken back).
+  void changDataBaseMsgStatus(const std::string& msgId, const std::string& msgStatus);
+
+ private:
+  MsgStateHandler() = default;
+};

@@ -1,0 +1,151 @@
+// Which handler takes each message type, and which receipt each one sends back: every type is
+// delivered by the fake chat server and the receipts are read from what the server got.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "MessageHandlersFixture.h"
+#include "base/UserDefaults.h"
+#include "chat/dispatch/AckMessageBaseHandler.h"
+#include "chat/dispatch/ChannelMsgHandler.h"
+#include "chat/dispatch/CharacterDynamicHandler.h"
+#include "chat/dispatch/DailynewsHandler.h"
+#include "chat/dispatch/DeletePersonHandler.h"
+#include "chat/dispatch/FrienddynamicmsgHandler.h"
+#include "chat/dispatch/GroupChatHandler.h"
+#include "chat/dispatch/GroupMsgNumberHandler.h"
+#include "chat/dispatch/LolTeammateItemCardHandler.h"
+#include "chat/dispatch/LolTeammateItemDenyHandler.h"
+#include "chat/dispatch/LolTeammateItemHandler.h"
+#include "chat/dispatch/LolTeammateItemRequestHandler.h"
+#include "chat/dispatch/MessageHandlerFactory.h"
+#include "chat/dispatch/MsgStateHandler.h"
+#include "chat/dispatch/MydynamicmsgHandler.h"
+#include "chat/dispatch/NoAckMessageBaseHandler.h"
+#include "chat/dispatch/NormalChatHandler.h"
+#include "chat/dispatch/RavezivodAboutMeHandler.h"
+#include "chat/dispatch/RecommendfriendHandler.h"
+#include "chat/dispatch/SayHelloHandler.h"
+#include "chat/dispatch/ServerAckHandler.h"
+
+namespace {
+
+using Json = base::Json;
+using Handler = std::shared_ptr<BaseHandler>;
+
+// The receipt a handler sends on its normal path.
+enum class ReceiptKind { ToSender, ToGroup, None };
+
+struct Route {
+  std::string msgType;
+  // The single instance expected; empty for a fresh fallback.
+  std::function<Handler()> handler;
+  ReceiptKind receipt;
+  // What the message needs to take the handler's normal path.
+  std::function<void(ChatMsg&)> fill = [](ChatMsg&) {};
+};
+
+}  // namespace
+
+class MessageHandlerFactoryTest : public MessageHandlersTest {};
+
+TEST_F(MessageHandlerFactoryTest, EachTypeReachesItsHandlerAndSendsItsReceipt) {
+  const auto inGroup = [](ChatMsg& msg) {
+    msg.groupId = "g1";
+    msg.body = R"({"userNickName":"A","content":"hi"})";
+  };
+  const std::vector<Route> routes = {
+      {"normalchat", NormalChatHandler::sharedNormalChatHandler, ReceiptKind::ToSender},
+      {"groupchat", GroupChatHandler::sharedGroupChatHandler, ReceiptKind::ToGroup, inGroup},
+      {"sayHello", SayHelloHandler::sharedSayHelloHandler, ReceiptKind::ToSender},
+      {"deletePerson", DeletePersonHandler::sharedDeletePersonHandler, ReceiptKind::ToSender},
+      {"character", CharacterDynamicHandler::sharedCharacterDynamicHandler, ReceiptKind::ToSender},
+      {"pveScore", CharacterDynamicHandler::sharedCharacterDynamicHandler, ReceiptKind::ToSender},
+      {"title", CharacterDynamicHandler::sharedCharacterDynamicHandler, ReceiptKind::ToSender},
+      {"recommendfriend", RecommendfriendHandler::sharedRecommendfriendHandler, ReceiptKind::ToSender,
+       [](ChatMsg& msg) { msg.body = R"([{"userid":"3","recommendMsg":"r","nickname":"n"}])"; }},
+      {"frienddynamicmsg", FrienddynamicmsgHandler::sharedFrienddynamicmsgHandler,
+       ReceiptKind::ToSender},
+      {"mydynamicmsg", MydynamicmsgHandler::sharedMydynamicmsgHandler, ReceiptKind::None},
+      {"dailynews", DailynewsHandler::sharedDailynewsHandler, ReceiptKind::ToSender},
+      {"msgStatus", MsgStateHandler::sharedMsgStateHandler, ReceiptKind::None,
+       [](ChatMsg& msg) {
+         msg.body = R"({"src_id":"mine","received":"true","msgStatus":"Delivered"})";
+       }},
+      {"newGroupMsgNumber", GroupMsgNumberHandler::sharedGroupMsgNumberHandler, ReceiptKind::None,
+       [](ChatMsg& msg) {
+         msg.groupId = "g1";
+         msg.number = "25";
+       }},
+      {"channelMsg", ChannelMsgHandler::sharedChannelMsgHandler, ReceiptKind::ToSender},
+      {"lolTeammateItem", LolTeammateItemHandler::sharedLolTeammateItemHandler,
+       ReceiptKind::ToSender},
+      {"lolTeammateItemRequest", LolTeammateItemRequestHandler::sharedLolTeammateItemRequestHandler,
+       ReceiptKind::ToSender},
+      {"lolTeammateItemCard", LolTeammateItemCardHandler::sharedLolTeammateItemCardHandler,
+       ReceiptKind::ToSender},
+      {"lolTeammateItemDeny", LolTeammateItemDenyHandler::sharedLolTeammateItemDenyHandler,
+       ReceiptKind::ToSender},
+      {"ravezivodAboutMe", RavezivodAboutMeHandler::sharedRavezivodAboutMeHandler,
+       ReceiptKind::ToSender},
+      {"serverAck", ServerAckHandler::sharedServerAckHandler, ReceiptKind::ToSender},
+      // Differs in case only, empty, or a type whose handler comes later: the fallback.
+      {"GroupChat", nullptr, ReceiptKind::ToSender, inGroup},
+      {"", nullptr, ReceiptKind::ToSender},
+      {"teamInvite", nullptr, ReceiptKind::ToSender},
+  };
+  // The teammate cards decide from the cached list of users greeted.
+  base::UserDefaults::standard().setObject("sayHello_tq_info_id", Json::array({"20002"}));
+  signIn();
+
+  std::vector<ChatMsg> messages;
+  for (size_t i = 0; i < routes.size(); ++i) {
+    const Route& route = routes[i];
+    SCOPED_TRACE(route.msgType);
+    const Handler first = MessageHandlerFactory::getMessageHandler(route.msgType);
+    const Handler second = MessageHandlerFactory::getMessageHandler(route.msgType);
+    ASSERT_TRUE(first);
+    if (route.handler) {
+      EXPECT_EQ(first, route.handler());
+      EXPECT_EQ(second, first);
+    } else {
+      // A fresh handler each time that only acknowledges.
+      EXPECT_NE(second, first);
+      EXPECT_EQ(typeid(*first), typeid(AckMessageBaseHandler));
+    }
+    ChatMsg msg = message(route.msgType, "m" + std::to_string(i));
+    route.fill(msg);
+    messages.push_back(msg);
+  }
+  EXPECT_TRUE(dynamic_cast<NoAckMessageBaseHandler*>(
+      MessageHandlerFactory::getMessageHandler("newGroupMsgNumber").get()));
+  EXPECT_NE(MessageHandlerFactory::getMessageHandler(std::nullopt),
+            MessageHandlerFactory::getMessageHandler(std::nullopt));
+
+  deliver(messages);
+  for (size_t i = 0; i < routes.size(); ++i) {
+    const Route& route = routes[i];
+    SCOPED_TRACE(route.msgType);
+    const auto sent = receiptsFor("m" + std::to_string(i));
+    if (route.receipt == ReceiptKind::None) {
+      EXPECT_TRUE(sent.empty());
+      continue;
+    }
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, (Json{{"src_id", "m" + std::to_string(i)},
+                                  {"received", "true"},
+                                  {"msgStatus", "Delivered"}}));
+    if (route.receipt == ReceiptKind::ToGroup) {
+      EXPECT_EQ(sent[0].to, "g1@group.chat.zorvi");
+      EXPECT_EQ(sent[0].groupId, "g1");
+    } else {
+      EXPECT_EQ(sent[0].to, "20002@chat.zorvi");
+      EXPECT_EQ(sent[0].groupId.value_or(""), "");
+    }
+  }
+}
