@@ -75,6 +75,7 @@ void Painter::paint(const ui::Layer& root, ui::GraphicsContext& context) const {
 }
 
 void Painter::paintLayer(const ui::Layer& model, ui::GraphicsContext& context, bool placed) const {
+  if (filter_ && !filter_(model)) return;
   // Custom drawing is not const; the painter only reads through it what the layer shows.
   std::shared_ptr<ui::Layer> presentation;
   ui::Layer& shown = model.hasAnimations() ? *(presentation = model.presentationLayer())

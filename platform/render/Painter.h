@@ -4,6 +4,7 @@
 // contents images, custom drawing, clipping to (rounded) bounds, borders, shadows, masks, and
 // sublayers in z order.
 
+#include <functional>
 #include <memory>
 
 namespace ui {
@@ -22,10 +23,16 @@ class Painter {
   // display, whose backing images are painted.
   void paint(const ui::Layer& root, ui::GraphicsContext& context) const;
 
+  // Layers the filter answers false for are left out with everything below them (a screen that
+  // repaints a part of itself skips the layers outside that part). Unset, every layer paints.
+  void setLayerFilter(std::function<bool(const ui::Layer&)> filter) { filter_ = std::move(filter); }
+
  private:
   void paintLayer(const ui::Layer& model, ui::GraphicsContext& context, bool placed) const;
   void paintContents(ui::Layer& shown, ui::GraphicsContext& context) const;
   void paintBorder(const ui::Layer& shown, ui::GraphicsContext& context) const;
+
+  std::function<bool(const ui::Layer&)> filter_;
 };
 
 }  // namespace render

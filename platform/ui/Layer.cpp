@@ -23,6 +23,7 @@ namespace {
 std::atomic<unsigned long long> gTurn{1};
 std::atomic<bool> gTurnEndPosted{false};
 std::atomic<int> gRunningAnimations{0};
+LayerChangeObserver* gChangeObserver = nullptr;
 
 unsigned long long turnForNewLayer() {
   if (!gTurnEndPosted.exchange(true)) {
@@ -71,6 +72,14 @@ struct Layer::AnimationRecord {
 };
 
 Layer::Layer() : createdTurn_(turnForNewLayer()) {}
+
+void Layer::setChangeObserver(LayerChangeObserver* observer) { gChangeObserver = observer; }
+
+LayerChangeObserver* Layer::changeObserver() { return gChangeObserver; }
+
+void Layer::noteChange() {
+  if (gChangeObserver != nullptr && !presentationCopy_) gChangeObserver->layerWillChange(*this);
+}
 
 Layer::~Layer() {
   for (auto& sublayer : sublayers_) sublayer->superlayer_ = nullptr;
@@ -220,6 +229,7 @@ void Layer::insertSublayer(std::shared_ptr<Layer> layer, size_t index) {
   }
   if (layer->superlayer_ != nullptr) layer->removeFromSuperlayer();
   index = std::min(index, sublayers_.size());
+  layer->noteChange();
   layer->superlayer_ = this;
   sublayers_.insert(sublayers_.begin() + static_cast<std::ptrdiff_t>(index), std::move(layer));
 }
@@ -264,6 +274,7 @@ void Layer::removeFromSuperlayer() {
   auto it = std::find_if(parent->sublayers_.begin(), parent->sublayers_.end(),
                          [&](const auto& s) { return s.get() == this; });
   if (it == parent->sublayers_.end()) return;
+  noteChange();
   // The superlayer may hold the last reference.
   std::shared_ptr<Layer> keep = std::move(*it);
   parent->sublayers_.erase(it);
@@ -279,12 +290,16 @@ std::vector<std::shared_ptr<Layer>> Layer::sublayersInPaintOrder() const {
 
 void Layer::setMask(std::shared_ptr<Layer> mask) {
   if (mask.get() == this) return;
+  noteChange();
   mask_ = std::move(mask);
 }
 
 // ---- Custom drawing ----
 
-void Layer::setNeedsDisplay() { needsDisplay_ = true; }
+void Layer::setNeedsDisplay() {
+  noteChange();
+  needsDisplay_ = true;
+}
 
 bool Layer::displayPending() const {
   // A scrolled layer (its bounds' origin moved) shows another part of its drawing: drawn again.
@@ -295,6 +310,7 @@ void Layer::displayIfNeeded() {
   const bool draw = drawsAtDisplay_ && displayPending();
   needsDisplay_ = false;
   if (!draw) return;
+  noteChange();
   // Kept alive while it draws (the drawing may change the tree); a layer not held by a shared
   // pointer is drawn as it is.
   auto self = weak_from_this().lock();
@@ -468,6 +484,7 @@ bool Layer::implicitlyAnimatesKey(std::string_view key) const {
 
 void Layer::willChangeValue(std::string_view key, const LayerValue& oldValue) {
   if (presentationCopy_) return;
+  noteChange();
   if (needsDisplayForKey(key)) setNeedsDisplay();
   if (std::holds_alternative<std::monostate>(oldValue)) return;
   if (!implicitlyAnimatesKey(key) || Transaction::disableActions()) return;
@@ -531,6 +548,7 @@ void Layer::addAnimation(std::shared_ptr<Animation> animation, const std::string
   gRunningAnimations.fetch_add(1);
 
   if (!key.empty()) removeAnimation(key);
+  noteChange();
   animations_.push_back(record);
 
   // The timers keep the layer alive while they call out (when it is shared).
@@ -576,7 +594,10 @@ void Layer::animationDidEndFor(const std::shared_ptr<AnimationRecord>& record) {
   gRunningAnimations.fetch_sub(1);
   if (record->animation->isRemovedOnCompletion()) {
     auto it = std::find(animations_.begin(), animations_.end(), record);
-    if (it != animations_.end()) animations_.erase(it);
+    if (it != animations_.end()) {
+      noteChange();
+      animations_.erase(it);
+    }
   }
   if (const auto& delegate = record->animation->delegate()) {
     delegate->animationDidStop(record->animation, true);
@@ -605,11 +626,13 @@ void Layer::removeAnimation(const std::string& key) {
                          [&](const auto& record) { return record->key == key; });
   if (it == animations_.end()) return;
   auto record = *it;
+  noteChange();
   animations_.erase(it);
   detachAnimation(record);
 }
 
 void Layer::removeAllAnimations() {
+  if (!animations_.empty()) noteChange();
   auto records = std::move(animations_);
   animations_.clear();
   for (auto& record : records) detachAnimation(record);

@@ -37,8 +37,22 @@ class LayerDelegate {
   virtual bool allowsImplicitAnimation(Layer& layer, std::string_view key) { return true; }
 };
 
+// Hears of every change to any layer that can change what a screen shows (a property, the tree,
+// the mask, the drawing, the animations), so that a screen repaints only what changed. One per
+// process (the desktop window's compositor); main thread.
+class LayerChangeObserver {
+ public:
+  virtual ~LayerChangeObserver() = default;
+  // Called before the change takes effect (the layer still shows its old state).
+  virtual void layerWillChange(Layer& layer) = 0;
+};
+
 class Layer : public std::enable_shared_from_this<Layer> {
  public:
+  // Non-owning; nullptr to stop. The observer clears itself before it goes.
+  static void setChangeObserver(LayerChangeObserver* observer);
+  static LayerChangeObserver* changeObserver();
+
   static std::shared_ptr<Layer> create() { return std::make_shared<Layer>(); }
   Layer();
   virtual ~Layer();
@@ -188,6 +202,8 @@ class Layer : public std::enable_shared_from_this<Layer> {
   void willChangeValue(std::string_view key, const LayerValue& oldValue);
   // Copies the layer's own properties (not sublayers, superlayer or animations).
   void copyPropertiesTo(Layer& copy) const;
+  // Tells the change observer, if any, that this layer is about to change.
+  void noteChange();
 
  private:
   struct AnimationRecord;

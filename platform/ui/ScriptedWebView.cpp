@@ -1,5 +1,6 @@
 #include "ui/ScriptedWebView.h"
 
+#include "base/RunLoop.h"
 #include "base/Timer.h"
 
 namespace ui {
@@ -195,6 +196,15 @@ std::string ScriptedWebView::stringByEvaluatingJavaScriptFromString(const std::s
   if (it != scriptAnswers_.end()) return it->second;
   if (script == "document.title") return title_;
   return {};
+}
+
+void ScriptedWebView::evaluateJavaScript(const std::string& script, ScriptCompletion completion) {
+  std::string answer = stringByEvaluatingJavaScriptFromString(script);
+  if (!completion) return;
+  std::weak_ptr<View> weak = weak_from_this();
+  base::RunLoop::main().post([weak, answer = std::move(answer), completion = std::move(completion)] {
+    if (weak.lock()) completion(answer, nullptr);
+  });
 }
 
 }  // namespace ui

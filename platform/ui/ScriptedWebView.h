@@ -82,6 +82,9 @@ class ScriptedWebView : public WebView {
   void goBack() override;
   void goForward() override;
   std::string stringByEvaluatingJavaScriptFromString(const std::string& script) override;
+  // The same answer as the synchronous form (and recorded alike), handed over on the main run
+  // loop's next turn.
+  void evaluateJavaScript(const std::string& script, ScriptCompletion completion) override;
 
  private:
   // A load under way: what it shows when it ends and where it goes in the history.

@@ -91,6 +91,19 @@ Point ScrollView::clampedOffset(Point offset) const {
   return Point{std::clamp(offset.x, low.x, high.x), std::clamp(offset.y, low.y, high.y)};
 }
 
+bool ScrollView::scrollByWheel(double dx, double dy) {
+  if (!scrollEnabled_) return false;
+  const Point from = contentOffset();
+  Point to = from;
+  if (scrollsHorizontally()) to.x += dx;
+  if (scrollsVertically()) to.y += dy;
+  to = clampedOffset(to);
+  if (to == from) return false;
+  stopAnimation();
+  setContentOffset(to);
+  return true;
+}
+
 bool ScrollView::scrollsHorizontally() const {
   return alwaysBounceHorizontal_ ||
          contentSize_.width + contentInset_.left + contentInset_.right > bounds().size.width;

@@ -90,6 +90,10 @@ class ScrollView : public View {
   void setScrollsToTop(bool scrolls) { scrollsToTop_ = scrolls; }
   // What a tap on the status bar does: back to the top, animated, when allowed.
   void scrollToTop();
+  // A pointer wheel's step (the desktop shell): moves the content by the amount, within the
+  // range it can scroll, as an unanimated offset change. Answers whether it moved; nothing moves
+  // while scrolling is off or in a direction it does not scroll.
+  bool scrollByWheel(double dx, double dy);
 
   bool isDragging() const { return dragging_; }
   bool isDecelerating() const { return animation_ && animation_->deceleration; }

@@ -30,9 +30,15 @@ struct WebRequest {
 struct WebError {
   // The load was stopped, or a newer one replaced it.
   static constexpr int64_t kCancelled = -999;
+  static constexpr int64_t kUnknown = -1;
   static constexpr int64_t kTimedOut = -1001;
+  static constexpr int64_t kUnsupportedURL = -1002;
   static constexpr int64_t kCannotFindHost = -1003;
+  static constexpr int64_t kCannotConnectToHost = -1004;
   static constexpr int64_t kNotConnectedToInternet = -1009;
+  static constexpr int64_t kServerCertificateUntrusted = -1202;
+  // A script run in the page threw, or could not run.
+  static constexpr int64_t kScriptFailed = 4;
 
   int64_t code = 0;
   std::string description;
@@ -94,6 +100,11 @@ class WebView : public View {
 
   // Runs a script in the page and returns its result as text (empty when it has none).
   virtual std::string stringByEvaluatingJavaScriptFromString(const std::string& script) = 0;
+  // Runs a script in the page; the completion gets its result as text (empty when it has none)
+  // and no error, or an error (kScriptFailed when the script threw) and an empty text. Always
+  // later on the main run loop, never inside the call; not at all once the view is gone.
+  using ScriptCompletion = std::function<void(const std::string& result, const WebError* error)>;
+  virtual void evaluateJavaScript(const std::string& script, ScriptCompletion completion) = 0;
 
   bool scalesPageToFit() const { return scalesPageToFit_; }
   void setScalesPageToFit(bool scales);

@@ -9,4 +9,14 @@ class AppConfig {
   // and voice keys are appended to. $ZORVI_CLOUD_DOWNLOAD_URL when set and not empty, else the
   // program's own space; always ends with "/".
   static std::string defaultCloudDownloadUrl();
+
+  // Settings: the program's registrations with the outside services. Each is read from its
+  // variable when set and not empty ($ZORVI_ANALYTICS_KEY, $ZORVI_WEIBO_APP_KEY,
+  // $ZORVI_WECHAT_APP_ID, $ZORVI_QQ_APP_ID), else the program's own value.
+  // The analytics key: 24 lowercase hexadecimal digits.
+  static std::string analyticsKey();
+  // The Weibo application key: 10 digits.
+  static std::string weiboAppKey();
+  static std::string weChatAppId();
+  static std::string qqAppId();
 };

@@ -74,6 +74,8 @@ void ChatRoomDataStoreManager::storeChatRoomMessage(const base::Json& message,
 }
 
 void ChatRoomDataStoreManager::deleteChatList(const std::string& roomId) {
+  // An empty id names no room (lines stored without a room would all match it).
+  if (roomId.empty()) return;
   store::saveNow([&roomId](db::Context& context) {
     context.deleteAll(kRoomMessage, store::same("groupId", roomId));
   });

@@ -18,7 +18,7 @@ class ChatRoomDataStoreManager {
   // Stores one room line later (status "4"); a line whose id is already stored is not stored
   // again and its completion gets (false, "").
   static void storeChatRoomMessage(const base::Json& message, Completion completion);
-  // Deletes every line of the room; saves before returning.
+  // Deletes every line of the room; saves before returning. An empty id deletes nothing.
   static void deleteChatList(const std::string& roomId);
   // Applies the delivery-status rule to the line with that id; saves before returning (inside
   // the caller's save when called from one).

@@ -448,8 +448,11 @@ class DataStoreManager {
   // Called on the calling thread after the save, with the message and whether its id was stored
   // already (a repeat is neither counted nor made new again).
   using NoticeSaved = std::function<void(const base::Json& message, bool repeat)>;
-  // Stores the notice and counts it on its row in one save before returning, then calls saved.
+  // Stores the notice and counts it on its row in one save before returning, then calls saved;
+  // never after a failed save.
   static void saveDSGroupApplyMsg(const base::Json& message, NoticeSaved saveSuccess);
+  // Whether a notice of that message id is kept (ids compared case-blind; "" is never kept).
+  static bool isStoredDSGroupApplyMsg(const std::string& msgId);
   // Sets the state of the first notice of that application, later.
   static void changeJoinGroutStateWithApplicationId(const std::string& applicationId,
                                                     const std::string& groupId,

@@ -71,7 +71,7 @@ void DataStoreManager::saveDSGroupApplyMsg(const base::Json& message, NoticeSave
   const std::string msgTitle = store::text(message, "msgTitle");
 
   bool repeat = false;
-  store::saveFresh([&](db::Context& context) {
+  const bool saved = store::saveFresh([&](db::Context& context) {
     // A message delivered again is the notice already kept: neither counted nor new again.
     if (!msgId.empty() && context.findFirst(kNotice, store::same("msgId", msgId))) {
       repeat = true;
@@ -99,7 +99,14 @@ void DataStoreManager::saveDSGroupApplyMsg(const base::Json& message, NoticeSave
     notice->set("receiveTime", store::receiveTimeNow());
     store::setFields(*notice, values);
   });
+  // A notice that did not reach the disk is not reported: its sender sends it again.
+  if (!saved && !repeat) return;
   if (saveSuccess) saveSuccess(message, repeat);
+}
+
+bool DataStoreManager::isStoredDSGroupApplyMsg(const std::string& msgId) {
+  if (GameCommon::isEmtity(msgId)) return false;
+  return store::findFirst(kNotice, store::same("msgId", msgId)) != nullptr;
 }
 
 void DataStoreManager::changeJoinGroutStateWithApplicationId(const std::string& applicationId,

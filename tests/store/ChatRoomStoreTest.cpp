@@ -107,12 +107,18 @@ TEST_F(ChatRoomStoreTest, DeletingARoomTakesEveryLineOfThatRoomOnly) {
   put(kRoom, {{"messageuuid", "b"}, {"groupId", "room-1"}});
   put(kRoom, {{"messageuuid", "c"}, {"groupId", "room-10"}});
   put(kRoom, {{"messageuuid", "d"}, {"groupId", "room-2"}, {"toId", "room-1"}});
+  put(kRoom, {{"messageuuid", "e"}, {"groupId", ""}});
+
+  // An empty id names no room: the line without one stays.
+  ChatRoomDataStoreManager::deleteChatList("");
+  EXPECT_EQ(all(kRoom).size(), 5u);
 
   ChatRoomDataStoreManager::deleteChatList("ROOM-1");
   const auto left = all(kRoom);
-  ASSERT_EQ(left.size(), 2u);
+  ASSERT_EQ(left.size(), 3u);
   EXPECT_EQ(left[0]->text("messageuuid"), "c");
   EXPECT_EQ(left[1]->text("messageuuid"), "d");
+  EXPECT_EQ(left[2]->text("messageuuid"), "e");
 }
 
 TEST_F(ChatRoomStoreTest, PayloadAndServerIdChanges) {

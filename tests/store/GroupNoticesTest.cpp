@@ -199,3 +199,15 @@ TEST_F(GroupNoticesTest, GroupWideUpdatesAndTheGroupCleanUp) {
 }
 
 }  // namespace
+
+TEST_F(GroupNoticesTest, AKeptNoticeIsFoundByIdAndAFailedSaveReportsNothing) {
+  save(notice("m1", "u1"));
+  EXPECT_TRUE(DataStoreManager::isStoredDSGroupApplyMsg("m1"));
+  EXPECT_TRUE(DataStoreManager::isStoredDSGroupApplyMsg("M1"));
+  EXPECT_FALSE(DataStoreManager::isStoredDSGroupApplyMsg("m2"));
+  save(notice("", "u1"));
+  EXPECT_FALSE(DataStoreManager::isStoredDSGroupApplyMsg(""));
+
+  DataStoreManager::tearDownDataBase();
+  EXPECT_EQ(save(notice("m3", "u1")), std::make_pair(false, false));
+}

@@ -1,84 +1,15 @@
 #pragma once
-// The chat server of the tests: real TCP on loopback, speaking the chat frame format, plain or
-// over TLS. Records every frame the client sends, sends the frames a test gives it, echoes
-// heartbeats, and can drop or stall the connection. Waits are real but bounded, and end as soon
-// as their condition holds.
+// The chat server of the tests: the serving library's frame server on loopback, plain or over
+// TLS. Records every frame the client sends, sends the frames a test gives it, echoes heartbeats,
+// and can drop or stall the connection.
 
-#include <chrono>
-#include <cstdint>
-#include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
+#include "serving/FrameServer.h"
 
 namespace test {
 
-class FakeChatServer {
+class FakeChatServer : public serving::FrameServer {
  public:
-  struct Frame {
-    int32_t type = 0;
-    std::string body;
-    // 1 for the first connection accepted, 2 for the next, ...
-    int connection = 0;
-
-    bool operator==(const Frame&) const = default;
-  };
-
-  static constexpr int32_t kHeartType = 4;
-  // Generous for slow machines; a wait ends as soon as its condition holds.
-  static constexpr std::chrono::milliseconds kWaitLimit{10000};
-
-  // What the server presents over TLS: PEM files of its certificate chain and of its key.
-  struct Tls {
-    std::string chainFile;
-    std::string keyFile;
-  };
-
-  // Listens on 127.0.0.1 on a port the system chooses; with `tls`, every connection starts with
-  // a TLS handshake and frames travel inside the session.
-  explicit FakeChatServer(std::optional<Tls> tls = std::nullopt);
-  ~FakeChatServer();
-  FakeChatServer(const FakeChatServer&) = delete;
-  FakeChatServer& operator=(const FakeChatServer&) = delete;
-
-  std::string host() const { return "127.0.0.1"; }
-  uint16_t port() const;
-
-  // Every frame received so far, of every connection, in arrival order.
-  std::vector<Frame> frames() const;
-  int connectionCount() const;
-  // Whether the latest connection is still open.
-  bool isClientConnected() const;
-  // A client sent a header that is not one (wrong tag bytes, size below 0 or above 16 MiB); the
-  // fake closed that connection.
-  bool sawBrokenHeader() const;
-  // TLS handshakes that failed (the client refused the certificate, or spoke no TLS); each such
-  // connection was closed without reading a frame.
-  int failedHandshakes() const;
-
-  bool waitForConnection(int count = 1, std::chrono::milliseconds limit = kWaitLimit);
-  bool waitForFrames(size_t count, std::chrono::milliseconds limit = kWaitLimit);
-  // Until the latest connection is closed, by either side.
-  bool waitForClientGone(std::chrono::milliseconds limit = kWaitLimit);
-  bool waitForFailedHandshakes(int count, std::chrono::milliseconds limit = kWaitLimit);
-
-  // To the latest connection: one frame (header and body) or any bytes at all.
-  void sendFrame(int32_t type, std::string_view body);
-  void sendBytes(std::string_view bytes);
-
-  // Heartbeat frames are sent back unchanged as they arrive; on by default.
-  void setAnswersHeartbeats(bool on);
-  // Closes the latest connection.
-  void dropConnection();
-  // Stops reading (and so recording and answering) until resume(); what arrives meanwhile
-  // waits in the system's buffers.
-  void stall();
-  void resume();
-
- private:
-  class Impl;
-  std::unique_ptr<Impl> impl_;
+  using serving::FrameServer::FrameServer;
 };
 
 }  // namespace test

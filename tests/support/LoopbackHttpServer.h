@@ -1,55 +1,17 @@
 #pragma once
-// A small HTTP/1.1 server on 127.0.0.1 with a thread of its own, for the fakes of the tests: one
-// request per connection, answered by a handler, optionally after a real delay.
+// The loopback HTTP server of the serving library, under the tests' names, and the wait that
+// pumps the main run loop while real sockets work.
 
 #include <chrono>
-#include <cstdint>
 #include <functional>
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
+
+#include "serving/LoopbackHttpServer.h"
 
 namespace test {
 
-struct HttpRequestRecord {
-  std::string method;
-  std::string path;
-  // In arrival order, names as sent.
-  std::vector<std::pair<std::string, std::string>> headers;
-  std::string body;
-
-  // The first header of that name (compared without case), or "".
-  std::string header(const std::string& name) const;
-};
-
-struct HttpAnswer {
-  int status = 200;
-  // No Content-Type header when empty.
-  std::string contentType = "application/json";
-  std::string body;
-  // Real time to wait before answering (short; the server's destruction cuts it).
-  std::chrono::milliseconds delay{0};
-};
-
-class LoopbackHttpServer {
- public:
-  // Runs on the server's thread, once per complete request.
-  using Handler = std::function<HttpAnswer(const HttpRequestRecord&)>;
-
-  explicit LoopbackHttpServer(Handler handler);
-  ~LoopbackHttpServer();
-  LoopbackHttpServer(const LoopbackHttpServer&) = delete;
-  LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
-
-  uint16_t port() const;
-  // "http://127.0.0.1:<port>"
-  std::string baseUrl() const;
-
- private:
-  class Impl;
-  std::unique_ptr<Impl> impl_;
-};
+using serving::HttpAnswer;
+using serving::HttpRequestRecord;
+using serving::LoopbackHttpServer;
 
 // Pumps the main run loop until the condition holds or the real-time limit passes; returns the
 // condition's last value. For waits on real sockets only.

@@ -11,6 +11,23 @@
 #include "chat/dispatch/DeletePersonHandler.h"
 #include "chat/dispatch/FrienddynamicmsgHandler.h"
 #include "chat/dispatch/GroupChatHandler.h"
+#include "chat/dispatch/DisbandGroupHandler.h"
+#include "chat/dispatch/FriendJoinGroupHandler.h"
+#include "chat/dispatch/GroupApplicationAcceptHandler.h"
+#include "chat/dispatch/GroupApplicationRejectHandler.h"
+#include "chat/dispatch/GroupApplicationUnderReviewHandler.h"
+#include "chat/dispatch/GroupBillboardHandler.h"
+#include "chat/dispatch/GroupDynamicMsgChangeHandler.h"
+#include "chat/dispatch/GroupLevelUpHandler.h"
+#include "chat/dispatch/GroupRecommendHandler.h"
+#include "chat/dispatch/GroupUsershipTypeChangeHandler.h"
+#include "chat/dispatch/InGroupSystemMsgJoinGroupHandler.h"
+#include "chat/dispatch/InGroupSystemMsgQuitGroupHandler.h"
+#include "chat/dispatch/JoinGroupApplicationAcceptHandler.h"
+#include "chat/dispatch/JoinGroupApplicationHandler.h"
+#include "chat/dispatch/JoinGroupApplicationRejectHandler.h"
+#include "chat/dispatch/JoinGroupApplicationStateChangeHandler.h"
+#include "chat/dispatch/KickOffGroupHandler.h"
 #include "chat/dispatch/GroupMsgNumberHandler.h"
 #include "chat/dispatch/LolTeammateItemCardHandler.h"
 #include "chat/dispatch/LolTeammateItemDenyHandler.h"
@@ -23,6 +40,24 @@
 #include "chat/dispatch/RecommendfriendHandler.h"
 #include "chat/dispatch/SayHelloHandler.h"
 #include "chat/dispatch/ServerAckHandler.h"
+#include "chat/dispatch/ChatRoomHandler.h"
+#include "chat/dispatch/ChatRoomMakeGroupSuccessHandler.h"
+#include "chat/dispatch/ChatRoomOnlineStateChangeHandler.h"
+#include "chat/dispatch/ChatRoomUsershipTypeChangeHandler.h"
+#include "chat/dispatch/CloseMiniGameHandler.h"
+#include "chat/dispatch/DisbandTeamHandler.h"
+#include "chat/dispatch/JoinChatRoomHandler.h"
+#include "chat/dispatch/KickFromChatRoomHandler.h"
+#include "chat/dispatch/MiniGameResultHandler.h"
+#include "chat/dispatch/PlayMiniGameRollHandler.h"
+#include "chat/dispatch/QuitChatRoomHandler.h"
+#include "chat/dispatch/RequestJoinTeamHandler.h"
+#include "chat/dispatch/StartMiniGameHandler.h"
+#include "chat/dispatch/TeamHelperHandler.h"
+#include "chat/dispatch/TeamInviteHandler.h"
+#include "chat/dispatch/TeamInviteInGroupHandler.h"
+#include "chat/dispatch/TeamMemberChangeHandler.h"
+#include "chat/dispatch/TeamTopTipHandler.h"
 
 namespace {
 
@@ -69,6 +104,82 @@ constexpr std::pair<std::string_view, Shared> kRoutes[] = {
     {"ravezivodAboutMe",
      shared<RavezivodAboutMeHandler, &RavezivodAboutMeHandler::sharedRavezivodAboutMeHandler>},
     {"serverAck", shared<ServerAckHandler, &ServerAckHandler::sharedServerAckHandler>},
+    // Groups.
+    {"groupDynamicMsgChange",
+     shared<GroupDynamicMsgChangeHandler, &GroupDynamicMsgChangeHandler::sharedGroupDynamicMsgChangeHandler>},
+    {"inGroupSystemMsgJoinGroup",
+     shared<InGroupSystemMsgJoinGroupHandler, &InGroupSystemMsgJoinGroupHandler::sharedInGroupSystemMsgJoinGroupHandler>},
+    {"inGroupSystemMsgQuitGroup",
+     shared<InGroupSystemMsgQuitGroupHandler, &InGroupSystemMsgQuitGroupHandler::sharedInGroupSystemMsgQuitGroupHandler>},
+    {"joinGroupApplication",
+     shared<JoinGroupApplicationHandler, &JoinGroupApplicationHandler::sharedJoinGroupApplicationHandler>},
+    {"joinGroupApplicationReject",
+     shared<JoinGroupApplicationRejectHandler, &JoinGroupApplicationRejectHandler::sharedJoinGroupApplicationRejectHandler>},
+    {"groupApplicationUnderReview",
+     shared<GroupApplicationUnderReviewHandler, &GroupApplicationUnderReviewHandler::sharedGroupApplicationUnderReviewHandler>},
+    {"groupApplicationAccept",
+     shared<GroupApplicationAcceptHandler, &GroupApplicationAcceptHandler::sharedGroupApplicationAcceptHandler>},
+    {"groupApplicationReject",
+     shared<GroupApplicationRejectHandler, &GroupApplicationRejectHandler::sharedGroupApplicationRejectHandler>},
+    {"groupLevelUp",
+     shared<GroupLevelUpHandler, &GroupLevelUpHandler::sharedGroupLevelUpHandler>},
+    {"groupUsershipTypeChange",
+     shared<GroupUsershipTypeChangeHandler, &GroupUsershipTypeChangeHandler::sharedGroupUsershipTypeChangeHandler>},
+    {"groupRecommend",
+     shared<GroupRecommendHandler, &GroupRecommendHandler::sharedGroupRecommendHandler>},
+    {"friendJoinGroup",
+     shared<FriendJoinGroupHandler, &FriendJoinGroupHandler::sharedFriendJoinGroupHandler>},
+    {"disbandGroup",
+     shared<DisbandGroupHandler, &DisbandGroupHandler::sharedDisbandGroupHandler>},
+    {"kickOffGroup",
+     shared<KickOffGroupHandler, &KickOffGroupHandler::sharedKickOffGroupHandler>},
+    {"joinGroupApplicationAccept",
+     shared<JoinGroupApplicationAcceptHandler, &JoinGroupApplicationAcceptHandler::sharedJoinGroupApplicationAcceptHandler>},
+    {"groupBillboard",
+     shared<GroupBillboardHandler, &GroupBillboardHandler::sharedGroupBillboardHandler>},
+    {"joinGroupApplicationStateChange",
+     shared<JoinGroupApplicationStateChangeHandler, &JoinGroupApplicationStateChangeHandler::sharedJoinGroupApplicationStateChangeHandler>},
+    // Teams.
+    {"requestJoinTeam",
+     shared<RequestJoinTeamHandler, &RequestJoinTeamHandler::sharedRequestJoinTeamHandler>},
+    {"teamMemberChange",
+     shared<TeamMemberChangeHandler, &TeamMemberChangeHandler::sharedTeamMemberChangeHandler>},
+    {"disbandTeam",
+     shared<DisbandTeamHandler, &DisbandTeamHandler::sharedDisbandTeamHandler>},
+    {"teamInvite",
+     shared<TeamInviteHandler, &TeamInviteHandler::sharedTeamInviteHandler>},
+    {"teamInviteInGroup",
+     shared<TeamInviteInGroupHandler, &TeamInviteInGroupHandler::sharedTeamInviteInGroupHandler>},
+    {"teamHelper",
+     shared<TeamHelperHandler, &TeamHelperHandler::sharedTeamHelperHandler>},
+    {"newTeamInviteInGroup",
+     shared<TeamInviteInGroupHandler, &TeamInviteInGroupHandler::sharedTeamInviteInGroupHandler>},
+    {"teamTopTip",
+     shared<TeamTopTipHandler, &TeamTopTipHandler::sharedTeamTopTipHandler>},
+    // Chat rooms.
+    {"joinChatRoom",
+     shared<JoinChatRoomHandler, &JoinChatRoomHandler::sharedJoinChatRoomHandler>},
+    {"quitChatRoom",
+     shared<QuitChatRoomHandler, &QuitChatRoomHandler::sharedQuitChatRoomHandler>},
+    {"chatRoomOnlineStateChange",
+     shared<ChatRoomOnlineStateChangeHandler, &ChatRoomOnlineStateChangeHandler::sharedChatRoomOnlineStateChangeHandler>},
+    {"chatroom",
+     shared<ChatRoomHandler, &ChatRoomHandler::sharedChatRoomHandler>},
+    {"kickFromChatRoom",
+     shared<KickFromChatRoomHandler, &KickFromChatRoomHandler::sharedKickFromChatRoomHandler>},
+    {"chatRoomUsershipTypeChange",
+     shared<ChatRoomUsershipTypeChangeHandler, &ChatRoomUsershipTypeChangeHandler::sharedChatRoomUsershipTypeChangeHandler>},
+    {"teamInviteInChatRoom",
+     shared<ChatRoomMakeGroupSuccessHandler, &ChatRoomMakeGroupSuccessHandler::sharedChatRoomMakeGroupSuccessHandler>},
+    // Mini games.
+    {"startMiniGame",
+     shared<StartMiniGameHandler, &StartMiniGameHandler::sharedStartMiniGameHandler>},
+    {"playMiniGameRoll",
+     shared<PlayMiniGameRollHandler, &PlayMiniGameRollHandler::sharedPlayMiniGameRollHandler>},
+    {"closeMiniGame",
+     shared<CloseMiniGameHandler, &CloseMiniGameHandler::sharedCloseMiniGameHandler>},
+    {"miniGameResult",
+     shared<MiniGameResultHandler, &MiniGameResultHandler::sharedMiniGameResultHandler>},
 };
 
 }  // namespace
@@ -80,7 +191,6 @@ std::shared_ptr<BaseHandler> MessageHandlerFactory::getMessageHandler(
       if (type == *msgtype) return handler();
     }
   }
-  // The group, team, chat-room and mini-game types come with their handlers; until then they
-  // are acknowledged like any type without one.
+  // Any other type, the empty one included, is acknowledged and otherwise ignored.
   return std::make_shared<AckMessageBaseHandler>();
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Clock.h"
+#include "base/RunLoop.h"
 #include "support/TestEnvironment.h"
 #include "ui/ScrollView.h"
 #include "ui/WebViewProgress.h"
@@ -209,6 +210,29 @@ TEST(WebViewTest, ScriptsAnswerPerPageAndAreRecorded) {
   EXPECT_EQ(f.web->evaluatedScripts(),
             (std::vector<std::string>{"window.innerWidth", "window.pageYOffset", "zorviShareSuccess();",
                                       "window.innerWidth"}));
+}
+
+TEST(WebViewTest, AsynchronousScriptsAnswerOnTheNextTurnWhileTheViewLives) {
+  Fixture f;
+  f.web->loadRequest("https://a.example/2");
+  f.settle();
+  std::vector<std::string> answers;
+  auto record = [&](const std::string& result, const WebError* error) {
+    answers.push_back(error != nullptr ? "error" : result);
+  };
+  f.web->evaluateJavaScript("window.innerWidth", record);
+  f.web->evaluateJavaScript("document.title", record);
+  EXPECT_TRUE(answers.empty());  // never inside the call
+  base::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(answers, (std::vector<std::string>{"320", "第二页"}));
+  EXPECT_EQ(f.web->evaluatedScripts(), (std::vector<std::string>{"window.innerWidth", "document.title"}));
+
+  // A view that goes first never answers.
+  answers.clear();
+  f.web->evaluateJavaScript("window.innerWidth", record);
+  f.web.reset();
+  base::RunLoop::main().runUntilIdle();
+  EXPECT_TRUE(answers.empty());
 }
 
 TEST(WebViewTest, ProgressTrackerPassesCallsOnAndReportsZeroRisingEstimatesAndOne) {

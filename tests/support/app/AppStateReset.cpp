@@ -3,6 +3,7 @@
 // singletons forget the session, the device token, the users, the games' attributes and launch
 // picture, the unread count and the drafts of the case.
 
+#include "app/ActivityView.h"
 #include "app/AppDelegate.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
@@ -26,6 +27,7 @@ void resetAppState() {
   DataStoreManager::tearDownDataBase();
   AppDelegate::setShared(nullptr);
   Custom_tabbar::resetForTesting();
+  ActivityView::resetForTesting();
   GameListManager::singleton().resetForTesting();
   DetailMsgCountManager::resetForTesting();
   InitAppService::singleton().resetForTesting();

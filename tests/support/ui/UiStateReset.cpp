@@ -29,6 +29,7 @@ void resetScreens(ui::Size size, double scale) {
   }
   ui::Screen::main().setSize(size);
   ui::Screen::main().setScale(scale);
+  ui::Screen::main().setCurrentMode(ui::Size{640, 1136});
   ui::Pasteboard::general().clear();
   ui::Application::shared().resetForTesting();
   ui::BackgroundTasks::shared().resetForTesting();

@@ -1,11 +1,6 @@
-#include "support/FakeChatServer.h"
+#include "serving/FrameServer.h"
 
 #include <array>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
-
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
@@ -13,13 +8,17 @@
 #include <asio/ssl/context.hpp>
 #include <asio/ssl/stream.hpp>
 #include <asio/write.hpp>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
-namespace test {
+namespace serving {
 
 namespace {
 
 // The frame layout, written out here on purpose rather than taken from the client's codec: the
-// fake is a peer of its own, so a fault in the client's codec shows up instead of cancelling out.
+// server is a peer of its own, so a fault in the client's codec shows up instead of cancelling out.
 constexpr size_t kHeaderSize = 10;
 constexpr int32_t kMaxBodySize = 16 * 1024 * 1024;
 
@@ -29,7 +28,9 @@ int32_t readInt32(const std::string& bytes, size_t at) {
   return static_cast<int32_t>(bits);
 }
 
-std::string frameBytes(int32_t type, std::string_view body) {
+}  // namespace
+
+std::string FrameServer::frameBytes(int32_t type, std::string_view body) {
   std::string out;
   auto put = [&out](uint8_t tag, uint32_t value) {
     out.push_back(static_cast<char>(tag));
@@ -42,18 +43,17 @@ std::string frameBytes(int32_t type, std::string_view body) {
   return out;
 }
 
-}  // namespace
-
-class FakeChatServer::Impl {
+class FrameServer::Impl {
  public:
-  explicit Impl(const std::optional<Tls>& tls) {
+  Impl(const std::optional<Tls>& tls, uint16_t port) {
     if (tls) {
       tlsContext_ = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_server);
       tlsContext_->use_certificate_chain_file(tls->chainFile);
       tlsContext_->use_private_key_file(tls->keyFile, asio::ssl::context::pem);
     }
-    const asio::ip::tcp::endpoint loopback(asio::ip::address_v4::loopback(), 0);
+    const asio::ip::tcp::endpoint loopback(asio::ip::address_v4::loopback(), port);
     acceptor_.open(loopback.protocol());
+    if (port != 0) acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true));
     acceptor_.bind(loopback);
     acceptor_.listen();
     port_ = acceptor_.local_endpoint().port();
@@ -114,8 +114,30 @@ class FakeChatServer::Impl {
 
   void sendBytes(std::string bytes) {
     asio::post(context_, [this, bytes = std::move(bytes)]() mutable {
-      if (!clients_.empty()) clients_.back()->send(std::move(bytes));
+      if (auto client = clientOf(latestConnection())) client->send(std::move(bytes));
     });
+  }
+  void sendBytesTo(int connection, std::string bytes) {
+    asio::post(context_, [this, connection, bytes = std::move(bytes)]() mutable {
+      if (auto client = clientOf(connection)) client->send(std::move(bytes));
+    });
+  }
+  void closeConnection(int connection) {
+    asio::post(context_, [this, connection] {
+      if (auto client = clientOf(connection)) client->close();
+    });
+  }
+  void setFrameHandler(FrameHandler handler) {
+    std::lock_guard lock(mutex_);
+    frameHandler_ = std::move(handler);
+  }
+  void setCloseHandler(CloseHandler handler) {
+    std::lock_guard lock(mutex_);
+    closeHandler_ = std::move(handler);
+  }
+  void setRecordsFrames(bool on) {
+    std::lock_guard lock(mutex_);
+    recordsFrames_ = on;
   }
   void setAnswersHeartbeats(bool on) {
     std::lock_guard lock(mutex_);
@@ -123,7 +145,7 @@ class FakeChatServer::Impl {
   }
   void dropConnection() {
     asio::post(context_, [this] {
-      if (!clients_.empty()) clients_.back()->close();
+      if (auto client = clientOf(latestConnection())) client->close();
     });
   }
   void setStalled(bool stalled) {
@@ -138,11 +160,10 @@ class FakeChatServer::Impl {
   // One accepted connection. Lives on the server's thread.
   class Client : public std::enable_shared_from_this<Client> {
    public:
-    Client(Impl& server, asio::ip::tcp::socket socket, int index)
-        : server_(server), index_(index) {
+    Client(Impl& server, asio::ip::tcp::socket socket, int index) : server_(server), index_(index) {
       if (server.tlsContext_) {
         tls_ = std::make_unique<asio::ssl::stream<asio::ip::tcp::socket>>(std::move(socket),
-                                                                         *server.tlsContext_);
+                                                                          *server.tlsContext_);
       } else {
         socket_.emplace(std::move(socket));
       }
@@ -184,6 +205,8 @@ class FakeChatServer::Impl {
       server_.clientClosed(index_);
     }
 
+    int index() const { return index_; }
+
     void resume() {
       if (closed_ || reading_) return;
       if (!started_) {
@@ -209,17 +232,17 @@ class FakeChatServer::Impl {
     void readNext() {
       reading_ = true;
       readSome([self = shared_from_this()](std::error_code error, size_t n) {
-                                self->reading_ = false;
-                                if (self->closed_) return;
-                                if (error) {
-                                  self->close();
-                                  return;
-                                }
-                                self->pending_.append(self->buffer_.data(), n);
-                                if (self->server_.stalled_) return;  // kept until resume()
-                                self->splitFrames();
-                                if (!self->closed_) self->readNext();
-                              });
+        self->reading_ = false;
+        if (self->closed_) return;
+        if (error) {
+          self->close();
+          return;
+        }
+        self->pending_.append(self->buffer_.data(), n);
+        if (self->server_.stalled_) return;  // kept until resume()
+        self->splitFrames();
+        if (!self->closed_) self->readNext();
+      });
     }
 
     void splitFrames() {
@@ -236,6 +259,7 @@ class FakeChatServer::Impl {
         pending_.erase(0, kHeaderSize + static_cast<size_t>(size));
         if (server_.record({type, body, index_}) && type == kHeartType)
           send(frameBytes(type, body));
+        if (closed_) return;
       }
     }
 
@@ -287,12 +311,30 @@ class FakeChatServer::Impl {
     });
   }
 
-  // Records a frame; answers whether heartbeats are to be echoed.
-  bool record(Frame frame) {
+  int latestConnection() const {
     std::lock_guard lock(mutex_);
-    frames_.push_back(std::move(frame));
-    changed_.notify_all();
-    return answersHeartbeats_;
+    return connections_;
+  }
+
+  std::shared_ptr<Client> clientOf(int connection) {
+    for (auto& client : clients_)
+      if (client->index() == connection) return client;
+    return nullptr;
+  }
+
+  // Records a frame and hands it to the handler; answers whether heartbeats are to be echoed.
+  bool record(const Frame& frame) {
+    FrameHandler handler;
+    bool echo = false;
+    {
+      std::lock_guard lock(mutex_);
+      if (recordsFrames_) frames_.push_back(frame);
+      changed_.notify_all();
+      handler = frameHandler_;
+      echo = answersHeartbeats_;
+    }
+    if (handler) handler(frame);
+    return echo;
   }
 
   void brokenHeader() {
@@ -307,9 +349,18 @@ class FakeChatServer::Impl {
   }
 
   void clientClosed(int index) {
-    std::lock_guard lock(mutex_);
-    if (index == connections_) latestOpen_ = false;
-    changed_.notify_all();
+    CloseHandler handler;
+    {
+      std::lock_guard lock(mutex_);
+      if (index == connections_) latestOpen_ = false;
+      changed_.notify_all();
+      handler = closeHandler_;
+    }
+    // The closed client leaves the list once the current step is over (it may be the caller).
+    asio::post(context_, [this, index] {
+      std::erase_if(clients_, [index](const auto& client) { return client->index() == index; });
+    });
+    if (handler) handler(index);
   }
 
   asio::io_context context_;
@@ -331,38 +382,53 @@ class FakeChatServer::Impl {
   bool brokenHeader_ = false;
   int failedHandshakes_ = 0;
   bool answersHeartbeats_ = true;
+  bool recordsFrames_ = true;
+  FrameHandler frameHandler_;
+  CloseHandler closeHandler_;
 };
 
-FakeChatServer::FakeChatServer(std::optional<Tls> tls) : impl_(std::make_unique<Impl>(tls)) {}
-FakeChatServer::~FakeChatServer() = default;
+FrameServer::FrameServer(std::optional<Tls> tls, uint16_t port)
+    : impl_(std::make_unique<Impl>(tls, port)) {}
+FrameServer::~FrameServer() = default;
 
-uint16_t FakeChatServer::port() const { return impl_->port(); }
-std::vector<FakeChatServer::Frame> FakeChatServer::frames() const { return impl_->frames(); }
-int FakeChatServer::connectionCount() const { return impl_->connectionCount(); }
-bool FakeChatServer::isClientConnected() const { return impl_->isClientConnected(); }
-bool FakeChatServer::sawBrokenHeader() const { return impl_->sawBrokenHeader(); }
-int FakeChatServer::failedHandshakes() const { return impl_->failedHandshakes(); }
+uint16_t FrameServer::port() const { return impl_->port(); }
+std::vector<FrameServer::Frame> FrameServer::frames() const { return impl_->frames(); }
+int FrameServer::connectionCount() const { return impl_->connectionCount(); }
+bool FrameServer::isClientConnected() const { return impl_->isClientConnected(); }
+bool FrameServer::sawBrokenHeader() const { return impl_->sawBrokenHeader(); }
+int FrameServer::failedHandshakes() const { return impl_->failedHandshakes(); }
 
-bool FakeChatServer::waitForConnection(int count, std::chrono::milliseconds limit) {
+bool FrameServer::waitForConnection(int count, std::chrono::milliseconds limit) {
   return impl_->waitForConnection(count, limit);
 }
-bool FakeChatServer::waitForFrames(size_t count, std::chrono::milliseconds limit) {
+bool FrameServer::waitForFrames(size_t count, std::chrono::milliseconds limit) {
   return impl_->waitForFrames(count, limit);
 }
-bool FakeChatServer::waitForClientGone(std::chrono::milliseconds limit) {
+bool FrameServer::waitForClientGone(std::chrono::milliseconds limit) {
   return impl_->waitForClientGone(limit);
 }
-bool FakeChatServer::waitForFailedHandshakes(int count, std::chrono::milliseconds limit) {
+bool FrameServer::waitForFailedHandshakes(int count, std::chrono::milliseconds limit) {
   return impl_->waitForFailedHandshakes(count, limit);
 }
 
-void FakeChatServer::sendFrame(int32_t type, std::string_view body) {
+void FrameServer::sendFrame(int32_t type, std::string_view body) {
   impl_->sendBytes(frameBytes(type, body));
 }
-void FakeChatServer::sendBytes(std::string_view bytes) { impl_->sendBytes(std::string(bytes)); }
-void FakeChatServer::setAnswersHeartbeats(bool on) { impl_->setAnswersHeartbeats(on); }
-void FakeChatServer::dropConnection() { impl_->dropConnection(); }
-void FakeChatServer::stall() { impl_->setStalled(true); }
-void FakeChatServer::resume() { impl_->setStalled(false); }
+void FrameServer::sendBytes(std::string_view bytes) { impl_->sendBytes(std::string(bytes)); }
+void FrameServer::sendFrameTo(int connection, int32_t type, std::string_view body) {
+  impl_->sendBytesTo(connection, frameBytes(type, body));
+}
+void FrameServer::closeConnection(int connection) { impl_->closeConnection(connection); }
+void FrameServer::setFrameHandler(FrameHandler handler) {
+  impl_->setFrameHandler(std::move(handler));
+}
+void FrameServer::setCloseHandler(CloseHandler handler) {
+  impl_->setCloseHandler(std::move(handler));
+}
+void FrameServer::setRecordsFrames(bool on) { impl_->setRecordsFrames(on); }
+void FrameServer::setAnswersHeartbeats(bool on) { impl_->setAnswersHeartbeats(on); }
+void FrameServer::dropConnection() { impl_->dropConnection(); }
+void FrameServer::stall() { impl_->setStalled(true); }
+void FrameServer::resume() { impl_->setStalled(false); }
 
-}  // namespace test
+}  // namespace serving

@@ -1,0 +1,105 @@
+#pragma once
+// A chat frame server: real TCP on loopback, speaking the chat frame format (a 10-byte header,
+// then the body), plain or over TLS. Records every frame its clients send (unless told not to),
+// hands each to an optional handler, sends frames to a connection, echoes heartbeats, and can
+// drop or stall connections. The stand-in chat server and the tests' fake both stand on it.
+// Waits are real but bounded, and end as soon as their condition holds.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace serving {
+
+class FrameServer {
+ public:
+  struct Frame {
+    int32_t type = 0;
+    std::string body;
+    // 1 for the first connection accepted, 2 for the next, ...
+    int connection = 0;
+
+    bool operator==(const Frame&) const = default;
+  };
+
+  static constexpr int32_t kHeartType = 4;
+  // Generous for slow machines; a wait ends as soon as its condition holds.
+  static constexpr std::chrono::milliseconds kWaitLimit{10000};
+
+  // What the server presents over TLS: PEM files of its certificate chain and of its key.
+  struct Tls {
+    std::string chainFile;
+    std::string keyFile;
+  };
+
+  // Runs on the server's thread for every whole frame, in arrival order, after it is recorded.
+  using FrameHandler = std::function<void(const Frame& frame)>;
+  // Runs on the server's thread when a connection has closed, by either side.
+  using CloseHandler = std::function<void(int connection)>;
+
+  // Listens on 127.0.0.1 on the port (0: one the system chooses); with `tls`, every connection
+  // starts with a TLS handshake and frames travel inside the session. Throws std::system_error
+  // when the port cannot be taken.
+  explicit FrameServer(std::optional<Tls> tls = std::nullopt, uint16_t port = 0);
+  ~FrameServer();
+  FrameServer(const FrameServer&) = delete;
+  FrameServer& operator=(const FrameServer&) = delete;
+
+  // Set before the first client connects.
+  void setFrameHandler(FrameHandler handler);
+  void setCloseHandler(CloseHandler handler);
+  // Frames are kept for frames() and the waits; on by default. A long-running server turns it
+  // off.
+  void setRecordsFrames(bool on);
+
+  std::string host() const { return "127.0.0.1"; }
+  uint16_t port() const;
+
+  // Every frame received so far, of every connection, in arrival order.
+  std::vector<Frame> frames() const;
+  int connectionCount() const;
+  // Whether the latest connection is still open.
+  bool isClientConnected() const;
+  // A client sent a header that is not one (wrong tag bytes, size below 0 or above 16 MiB); the
+  // server closed that connection.
+  bool sawBrokenHeader() const;
+  // TLS handshakes that failed (the client refused the certificate, or spoke no TLS); each such
+  // connection was closed without reading a frame.
+  int failedHandshakes() const;
+
+  bool waitForConnection(int count = 1, std::chrono::milliseconds limit = kWaitLimit);
+  bool waitForFrames(size_t count, std::chrono::milliseconds limit = kWaitLimit);
+  // Until the latest connection is closed, by either side.
+  bool waitForClientGone(std::chrono::milliseconds limit = kWaitLimit);
+  bool waitForFailedHandshakes(int count, std::chrono::milliseconds limit = kWaitLimit);
+
+  // To the latest connection: one frame (header and body) or any bytes at all.
+  void sendFrame(int32_t type, std::string_view body);
+  void sendBytes(std::string_view bytes);
+  // To the connection of that number, when it is still open (callable from the handlers).
+  void sendFrameTo(int connection, int32_t type, std::string_view body);
+  void closeConnection(int connection);
+
+  // The frame's bytes: header and body.
+  static std::string frameBytes(int32_t type, std::string_view body);
+
+  // Heartbeat frames are sent back unchanged as they arrive; on by default.
+  void setAnswersHeartbeats(bool on);
+  // Closes the latest connection.
+  void dropConnection();
+  // Stops reading (and so recording and answering) until resume(); what arrives meanwhile
+  // waits in the system's buffers.
+  void stall();
+  void resume();
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace serving

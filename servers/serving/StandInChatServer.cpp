@@ -1,0 +1,178 @@
+#include "serving/StandInChatServer.h"
+
+#include <chrono>
+
+#include "base/Log.h"
+#include "base/Uuid.h"
+#include "serving/AccountBook.h"
+#include "serving/ChatWire.h"
+#include "serving/MessageKeeper.h"
+
+namespace serving {
+
+namespace {
+
+std::string nowMillis() {
+  return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count());
+}
+
+// "10002@chat.zorvi/res" -> {"10002", "chat.zorvi"}
+std::pair<std::string, std::string> splitAddress(const std::string& address) {
+  const size_t at = address.find('@');
+  if (at == std::string::npos) return {address, ""};
+  const size_t slash = address.find('/', at);
+  return {address.substr(0, at),
+          address.substr(at + 1, slash == std::string::npos ? std::string::npos : slash - at - 1)};
+}
+
+}  // namespace
+
+StandInChatServer::StandInChatServer(AccountBook& accounts, MessageKeeper& keeper,
+                                     std::string domain, uint16_t port)
+    : accounts_(accounts), keeper_(keeper), domain_(std::move(domain)) {
+  server_ = std::make_unique<FrameServer>(std::nullopt, port);
+  server_->setRecordsFrames(false);
+  server_->setFrameHandler([this](const FrameServer::Frame& frame) { onFrame(frame); });
+  server_->setCloseHandler([this](int connection) { onClose(connection); });
+}
+
+StandInChatServer::~StandInChatServer() { server_.reset(); }
+
+uint16_t StandInChatServer::port() const { return server_->port(); }
+
+bool StandInChatServer::isOnline(const std::string& userId) const {
+  std::lock_guard lock(mutex_);
+  return connectionOfUser_.count(userId) != 0;
+}
+
+std::string StandInChatServer::addressOf(const std::string& userId) const {
+  return userId + "@" + domain_;
+}
+
+void StandInChatServer::onFrame(const FrameServer::Frame& frame) {
+  switch (frame.type) {
+    case kLoginFrame:
+      if (auto login = login::decode(frame.body)) {
+        signIn(frame.connection, *login);
+      } else {
+        base::log::warn("chat server: a sign-in frame that is not one; connection closed");
+        server_->closeConnection(frame.connection);
+      }
+      return;
+    case kMsgFrame:
+      if (auto message = msg::decode(frame.body)) {
+        relay(frame.connection, std::move(*message));
+      } else {
+        base::log::warn("chat server: a message frame that is not one was dropped");
+      }
+      return;
+    case kHeartFrame:
+      return;  // echoed by the frame server
+    default:
+      base::log::warn("chat server: frame of type " + std::to_string(frame.type) + " dropped");
+  }
+}
+
+void StandInChatServer::signIn(int connection, const WireTexts& login) {
+  const std::string userId = login.text(login::kUser);
+  const std::optional<std::string> owner = accounts_.userOfToken(login.text(login::kPassword));
+  if (!owner || *owner != userId) {
+    // Status 1: the client closes the connection.
+    base::log::info("chat server: sign-in refused for user \"" + base::log::escaped(userId) + "\"");
+    server_->sendFrameTo(connection, kOfflineMsgFrame, encodeOfflineMsg(1, std::nullopt, {}));
+    return;
+  }
+  int replaced = 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (auto previous = connectionOfUser_.find(userId); previous != connectionOfUser_.end()) {
+      replaced = previous->second;
+      userOfConnection_.erase(replaced);
+    }
+    userOfConnection_[connection] = userId;
+    connectionOfUser_[userId] = connection;
+  }
+  // One connection per user: the newer one wins.
+  if (replaced != 0 && replaced != connection) server_->closeConnection(replaced);
+
+  const std::vector<WireTexts> kept = keeper_.kept(userId);
+  std::vector<std::string> bodies;
+  for (const WireTexts& message : kept) bodies.push_back(message.encode());
+  const std::string resource = login.text(login::kResource);
+  server_->sendFrameTo(
+      connection, kOfflineMsgFrame,
+      encodeOfflineMsg(0, addressOf(userId) + (resource.empty() ? "" : "/" + resource), bodies));
+  keeper_.remove(userId, kept.size());
+  base::log::info(
+      "chat server: user " + userId + " signed in" +
+      (kept.empty() ? "" : ", " + std::to_string(kept.size()) + " kept messages handed over"));
+}
+
+void StandInChatServer::relay(int connection, WireTexts message) {
+  std::string sender;
+  {
+    std::lock_guard lock(mutex_);
+    if (auto found = userOfConnection_.find(connection); found != userOfConnection_.end())
+      sender = found->second;
+  }
+  if (sender.empty()) {
+    base::log::warn("chat server: a message before sign-in; connection closed");
+    server_->closeConnection(connection);
+    return;
+  }
+  const auto [recipient, domain] = splitAddress(message.text(msg::kToUser));
+  // The program's receipts of the server's receipts end here.
+  if (recipient == kReceiptSender) return;
+  if (domain != domain_) {
+    base::log::info("chat server: only one-to-one messages are relayed; a message to domain \"" +
+                    base::log::escaped(domain) + "\" was dropped");
+    return;
+  }
+  if (!accounts_.findByUserId(recipient)) {
+    base::log::info("chat server: a message to unknown user \"" + base::log::escaped(recipient) +
+                    "\" was dropped");
+    return;
+  }
+
+  const std::string serverId = keeper_.nextServerId();
+  const std::string msgId = message.text(msg::kMsgId);
+  message.set(msg::kFrom, addressOf(sender));
+  message.set(msg::kServerId, serverId);
+
+  int recipientConnection = 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (auto found = connectionOfUser_.find(recipient); found != connectionOfUser_.end())
+      recipientConnection = found->second;
+  }
+  if (recipientConnection != 0) {
+    server_->sendFrameTo(recipientConnection, kMsgFrame, message.encode());
+  } else if (!keeper_.keep(recipient, message)) {
+    base::log::error("chat server: a message for user " + recipient + " could not be kept");
+    return;  // no receipt: the sender's program times the message out
+  }
+
+  WireTexts receipt;
+  receipt.set(msg::kMsgId, base::uuidString());
+  receipt.set(msg::kServerId, serverId);
+  receipt.set(msg::kFrom, std::string(kReceiptSender) + "@" + domain_);
+  receipt.set(msg::kToUser, addressOf(sender));
+  receipt.set(msg::kMsgType, "serverAck");
+  receipt.set(msg::kMsgTime, nowMillis());
+  receipt.set(msg::kBody, base::toJsonText(base::Json{{"src_id", msgId}}));
+  server_->sendFrameTo(connection, kMsgFrame, receipt.encode());
+}
+
+void StandInChatServer::onClose(int connection) {
+  std::lock_guard lock(mutex_);
+  const auto found = userOfConnection_.find(connection);
+  if (found == userOfConnection_.end()) return;
+  if (auto user = connectionOfUser_.find(found->second);
+      user != connectionOfUser_.end() && user->second == connection)
+    connectionOfUser_.erase(user);
+  userOfConnection_.erase(found);
+}
+
+}  // namespace serving

@@ -1,0 +1,58 @@
+#pragma once
+// The two stand-in servers together, on one state folder: the accounts, the kept messages, the
+// chat server and the application server that names it. The zorvi-servers program runs one; the
+// tests make their own on a temporary folder.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "base/Json.h"
+#include "serving/StandInAppServer.h"
+
+namespace serving {
+
+class AccountBook;
+class MessageKeeper;
+class StandInChatServer;
+
+class StandInServers {
+ public:
+  struct Options {
+    std::filesystem::path stateFolder = defaultStateFolder();
+    // Holds accounts.json, games.json and settings.json.
+    std::filesystem::path resources = defaultResources();
+    uint16_t appPort = 0;
+    uint16_t chatPort = 0;
+    StandInAppServer::SmsSink sms;
+  };
+
+  // $ZORVI_SERVERS_HOME, else $XDG_DATA_HOME/zorvi-servers, else ~/.local/share/zorvi-servers.
+  static std::filesystem::path defaultStateFolder();
+  // The "servers" folder of the program's resources.
+  static std::filesystem::path defaultResources();
+  // A JSON resource file; throws std::runtime_error when it is missing or not JSON.
+  static base::Json loadResource(const std::filesystem::path& resources, const std::string& name);
+
+  // Creates the state folder (0700); throws when it or a resource cannot be had, or a port taken.
+  explicit StandInServers(Options options);
+  ~StandInServers();
+  StandInServers(const StandInServers&) = delete;
+  StandInServers& operator=(const StandInServers&) = delete;
+
+  AccountBook& accounts() { return *accounts_; }
+  MessageKeeper& keeper() { return *keeper_; }
+  StandInAppServer& app() { return *app_; }
+  StandInChatServer& chat() { return *chat_; }
+  const std::filesystem::path& stateFolder() const { return stateFolder_; }
+
+ private:
+  std::filesystem::path stateFolder_;
+  std::unique_ptr<AccountBook> accounts_;
+  std::unique_ptr<MessageKeeper> keeper_;
+  std::unique_ptr<StandInChatServer> chat_;
+  std::unique_ptr<StandInAppServer> app_;
+};
+
+}  // namespace serving

@@ -1,0 +1,86 @@
+#pragma once
+// The web view of the desktop program: a WebKitGTK page laid over the painted window where its
+// view is. The page widgets live in a pass-through layer above the window's painted area (see
+// GtkWebViewHost); before every frame the window paints, each page is moved and sized to its
+// view's place on screen (as shown, animations included), hidden with its view, its window or
+// any ancestor, and cut away where views painted above it (alerts, toasts, menus) cover it, so
+// that those show, and take touches, through the hole. A view covering the whole page (an
+// alert's dimmed window) hides it until it goes. The view's own painted layer (its background)
+// is what shows where the page is cut or hidden.
+//
+// Navigations ask the delegate first, with the full address and the kind of navigation; a
+// refusal drops the navigation. Load start, finish and failure follow the engine's main-frame
+// load; a stopped or superseded load, or one the engine interrupted, fails with
+// WebError::kCancelled. The page is zoomed so that one CSS pixel is one point.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/Geometry.h"
+#include "ui/WebView.h"
+
+typedef struct _GtkWidget GtkWidget;
+
+namespace desktop {
+
+class GtkWebView : public ui::WebView {
+ public:
+  // Where the page is, in the host's units (points times the host's scale).
+  struct Placement {
+    bool shown = false;
+    // The page's full rectangle (the page lays out at this size even where it is cut).
+    ui::Rect rect;
+    // The parts left visible, in the page's own coordinates (empty when hidden; the whole page
+    // when nothing covers it).
+    std::vector<ui::Rect> visibleParts;
+  };
+
+  // Needs an installed host (GtkWebViewHost::install), which makes ui::WebView::create() give
+  // these; GTK must be initialised.
+  explicit GtkWebView(const ui::Rect& frame);
+  ~GtkWebView() override;
+
+  // The WebKitWebView.
+  GtkWidget* widget() const;
+  const Placement& placement() const { return placement_; }
+  // Recomputes the placement from the view tree and applies it to the widget.
+  void place();
+
+  // ---- ui::WebView ----
+  void loadRequest(const ui::WebRequest& request) override;
+  using ui::WebView::loadRequest;
+  void loadHTMLString(const std::string& html, const std::string& baseURL) override;
+  void reload() override;
+  void stopLoading() override;
+  bool isLoading() const override;
+  ui::WebRequest request() const override;
+  double estimatedProgress() const override;
+  bool canGoBack() const override;
+  bool canGoForward() const override;
+  void goBack() override;
+  void goForward() override;
+  // The engine runs scripts asynchronously: this waits for the answer (at most
+  // kScriptWaitMilliseconds of real time; empty after that) while GLib's main context dispatches
+  // the engine's messages, which may run other ready GLib sources too. Prefer
+  // evaluateJavaScript.
+  std::string stringByEvaluatingJavaScriptFromString(const std::string& script) override;
+  void evaluateJavaScript(const std::string& script, ScriptCompletion completion) override;
+
+  static constexpr int kScriptWaitMilliseconds = 3000;
+
+  // The WebKit side (signals, policy, loads, drawing clip).
+  class Engine;
+
+ protected:
+  void layoutSubviews() override;
+  void didMoveToSuperview() override;
+
+ private:
+  bool mayStart(const ui::WebRequest& request, ui::WebViewNavigationType type);
+
+  std::unique_ptr<Engine> engine_;
+  Placement placement_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,1 @@
+#include "accounts/RSSChannelDetailsViewController.h"

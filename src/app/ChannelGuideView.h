@@ -1,0 +1,37 @@
+#pragma once
+// The one-time overlay of the channels tab: a picture over a dimmed screen, closed only by its
+// "确定" button, which remembers it for the device.
+
+#include <memory>
+#include <string>
+
+#include "ui/View.h"
+
+namespace ui {
+class Button;
+class Control;
+class ImageView;
+}  // namespace ui
+
+class ChannelGuideView : public ui::View {
+ public:
+  // The device-wide flag of the overlay having been closed.
+  static constexpr const char* kGuideChannelKey = "guide_channel";
+  static constexpr double kFadeDuration = 0.2;
+
+  // The picture and its size in points for the screen's display mode.
+  static std::string pictureName();
+  static ui::Size pictureSize();
+
+  explicit ChannelGuideView(const ui::Rect& frame);
+
+  // The "确定" button: remembers the overlay and fades it out of its superview.
+  void ooooo(ui::Control* sender);
+
+  const std::shared_ptr<ui::ImageView>& picture() const { return picture_; }
+  const std::shared_ptr<ui::Button>& okButton() const { return okButton_; }
+
+ private:
+  std::shared_ptr<ui::ImageView> picture_;
+  std::shared_ptr<ui::Button> okButton_;
+};

@@ -1,0 +1,74 @@
+#include "chat/dispatch/GroupDynamicMsgChangeHandler.h"
+
+#include "app/GameCommon.h"
+#include "base/Clock.h"
+#include "base/Timer.h"
+#include "base/UserDefaults.h"
+
+namespace {
+
+constexpr const char* kCountKey = "groupDynamic_msg_count";
+// Messages closer than this to the one before are saved together.
+constexpr double kSeriesGap = 5.0;
+// The deferred save follows the last message of a series after this.
+constexpr double kSaveDelay = 0.5;
+
+base::Json parsedPayload(const std::string& payload) {
+  return base::parseJson(payload, /*allowFragments=*/false).value_or(base::Json());
+}
+
+}  // namespace
+
+std::shared_ptr<GroupDynamicMsgChangeHandler>
+GroupDynamicMsgChangeHandler::sharedGroupDynamicMsgChangeHandler() {
+  static const std::shared_ptr<GroupDynamicMsgChangeHandler> instance(
+      new GroupDynamicMsgChangeHandler());
+  return instance;
+}
+
+void GroupDynamicMsgChangeHandler::setCellTimerDyGroup(std::shared_ptr<base::Timer> timer) {
+  cellTimerDyGroup_ = std::move(timer);
+}
+
+void GroupDynamicMsgChangeHandler::onMessage(const MessageStanza&, base::Json& dict) {
+  saveGroupDyMessage(GameCommon::fieldText(dict, "payload"));
+  // On arrival, before any deferred save; a count kept in memory is not lost with it.
+  acknowledge(dict);
+}
+
+void GroupDynamicMsgChangeHandler::saveGroupDyMessage(const std::string& payload) {
+  const double now = base::now();
+  const double gap = now - markTimeDyGroup_;
+  markTimeDyGroup_ = now;
+  ++dyGroupMsgCount_;
+  ++pendingByGroup_[GameCommon::fieldText(parsedPayload(payload), "groupId")];
+  // A clock set back since the previous message counts as a pause.
+  if (gap >= 0 && gap * 100 < kSeriesGap * 100) {
+    if (cellTimerDyGroup_) cellTimerDyGroup_->invalidate();
+    auto self = sharedGroupDynamicMsgChangeHandler();
+    // On the chat queue's own loop, where this runs.
+    setCellTimerDyGroup(base::Timer::scheduled(
+        kSaveDelay, false, [self, payload](base::Timer&) { self->saveDyGroupMsgTimer(payload); }));
+    return;
+  }
+  saveDyGroupMsg(payload);
+}
+
+void GroupDynamicMsgChangeHandler::saveDyGroupMsgTimer(const std::string& payload) {
+  saveDyGroupMsg(payload);
+}
+
+void GroupDynamicMsgChangeHandler::saveDyGroupMsg(const std::string& payload) {
+  if (cellTimerDyGroup_) cellTimerDyGroup_->invalidate();
+  setCellTimerDyGroup(nullptr);
+  base::UserDefaults& defaults = base::UserDefaults::standard();
+  // Each group gets its own messages' count.
+  for (const auto& [groupId, count] : pendingByGroup_) {
+    const std::string key = kCountKey + groupId;
+    defaults.setInteger(key, defaults.hasKey(key) ? defaults.integerForKey(key) + count : count);
+  }
+  pendingByGroup_.clear();
+  dyGroupMsgCount_ = 0;
+  const base::Json parsed = parsedPayload(payload);
+  announce("groupDynamic_msg", parsed.is_object() ? parsed : base::Json());
+}

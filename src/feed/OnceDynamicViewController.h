@@ -1,0 +1,15 @@
+#pragma once
+// The detail screen of one post. For now it keeps the post id given before it is pushed.
+
+#include <string>
+
+#include "app/BaseViewController.h"
+
+class OnceDynamicViewController : public BaseViewController {
+ public:
+  const std::string& messageid() const { return messageid_; }
+  void setMessageid(std::string value) { messageid_ = std::move(value); }
+
+ private:
+  std::string messageid_;
+};

@@ -1,0 +1,1 @@
+#include "pay/PayViewController.h"

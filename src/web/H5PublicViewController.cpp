@@ -1,0 +1,1 @@
+#include "web/H5PublicViewController.h"

@@ -1,0 +1,31 @@
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/AppConfig.h"
+#include "sdk/Analytics.h"
+
+namespace {
+
+TEST(AppConfigServicesTest, ServiceKeysAreSettingsWithTheProgramsOwnValuesAsDefaults) {
+  for (const char* variable : {"ZORVI_ANALYTICS_KEY", "ZORVI_WEIBO_APP_KEY", "ZORVI_WECHAT_APP_ID", "ZORVI_QQ_APP_ID"}) {
+    unsetenv(variable);
+  }
+  EXPECT_TRUE(sdk::Analytics::isValidAppKey(AppConfig::analyticsKey()));
+  const std::string weibo = AppConfig::weiboAppKey();
+  EXPECT_EQ(weibo.size(), 10u);
+  EXPECT_EQ(weibo.find_first_not_of("0123456789"), std::string::npos);
+  EXPECT_FALSE(AppConfig::weChatAppId().empty());
+  EXPECT_FALSE(AppConfig::qqAppId().empty());
+
+  setenv("ZORVI_ANALYTICS_KEY", "0123456789abcdef01234567", 1);
+  setenv("ZORVI_QQ_APP_ID", "42", 1);
+  setenv("ZORVI_WECHAT_APP_ID", "", 1);  // empty: the program's own value
+  EXPECT_EQ(AppConfig::analyticsKey(), "0123456789abcdef01234567");
+  EXPECT_EQ(AppConfig::qqAppId(), "42");
+  EXPECT_FALSE(AppConfig::weChatAppId().empty());
+  for (const char* variable : {"ZORVI_ANALYTICS_KEY", "ZORVI_QQ_APP_ID", "ZORVI_WECHAT_APP_ID"}) unsetenv(variable);
+}
+
+}  // namespace

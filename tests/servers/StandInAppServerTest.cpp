@@ -1,0 +1,302 @@
+// The stand-in application server answers what a first run asks, through the program's own
+// request sender: registration with SMS codes, sign-in, sessions, the user record, the settings
+// and game list, the chat address and password recovery; other codes fail without ending the
+// session; accounts and sessions survive a restart; neither the log nor the state folder holds a
+// password or a session token.
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/Folders.h"
+#include "servers/StandInFixture.h"
+#include "serving/StandInChatServer.h"
+
+namespace {
+
+using base::Json;
+
+constexpr const char* kDemoA = "13800000001";
+constexpr const char* kDemoAPassword = "zorvi-a1";
+constexpr const char* kNewPhone = "13900000009";
+constexpr const char* kNewPassword = "新的密码abc";
+
+class StandInAppServerTest : public test::StandInTest {
+ protected:
+  // Registers kNewPhone through the SMS steps; the entity of "323".
+  Json registerNewAccount() {
+    const Json number = {{"username", kNewPhone}, {"areaCode", "+86"}};
+    EXPECT_TRUE(call("105", number).ok);
+    EXPECT_TRUE(
+        call("112", {{"phoneNum", kNewPhone}, {"areaCode", "+86"}, {"type", "register"}}).ok);
+    const std::string code = smsCode("+86", kNewPhone);
+    EXPECT_EQ(code.size(), 6u);
+    const Reply checked =
+        call("113", {{"phoneNum", kNewPhone}, {"areaCode", "+86"}, {"xcode", code}});
+    EXPECT_TRUE(checked.ok);
+    const Reply made = call("323", {{"username", kNewPhone},
+                                    {"img", ""},
+                                    {"password", kNewPassword},
+                                    {"areaCode", "+86"},
+                                    {"gender", "1"},
+                                    {"xcode", code},
+                                    {"inviterUserid", ""},
+                                    {"deviceToken", ""},
+                                    {"appType", "production"}});
+    EXPECT_TRUE(made.ok) << made.error;
+    return made.entity;
+  }
+
+  std::string signIn(const std::string& phone, const std::string& password) {
+    const Reply reply = call("200", {{"username", phone},
+                                     {"password", password},
+                                     {"areaCode", "+86"},
+                                     {"deviceToken", ""},
+                                     {"appType", "production"}});
+    if (!reply.ok) return "";
+    return GameCommon::fieldText(reply.entity["token"], "token");
+  }
+
+  std::string chatAddress() const { return "127.0.0.1:" + std::to_string(servers_->chat().port()); }
+};
+
+TEST_F(StandInAppServerTest, ARegistrationRunsThroughItsStepsAndSignsTheUserIn) {
+  // The code checks refuse a wrong code, and the number is taken once registered.
+  const Json entity = registerNewAccount();
+  const std::string userId = GameCommon::fieldText(entity["token"], "userid");
+  const std::string token = GameCommon::fieldText(entity["token"], "token");
+  EXPECT_FALSE(userId.empty());
+  EXPECT_GE(token.size(), 32u);
+  EXPECT_EQ(entity["chatServer"], (Json{{"address", chatAddress()}, {"name", "@chat.zorvi"}}));
+  EXPECT_EQ(GameCommon::fieldText(entity["gravonUser"], "userid"), userId);
+  EXPECT_EQ(GameCommon::fieldText(entity["gravonUser"], "gender"), "1");
+  EXPECT_EQ(GameCommon::fieldText(entity["user"], "active"), "2");
+
+  const Reply taken = call("105", {{"username", kNewPhone}, {"areaCode", "+86"}});
+  EXPECT_FALSE(taken.ok);
+  EXPECT_EQ(taken.errorCode(), "1");
+  EXPECT_EQ(taken.error["failMessage"], "该手机号已注册");
+  // The code was used up by the account.
+  const Reply reused = call(
+      "113", {{"phoneNum", kNewPhone}, {"areaCode", "+86"}, {"xcode", smsCode("+86", kNewPhone)}});
+  EXPECT_FALSE(reused.ok);
+
+  // The new account signs in; its session opens the chat address and its user record.
+  const std::string again = signIn(kNewPhone, kNewPassword);
+  ASSERT_FALSE(again.empty());
+  EXPECT_NE(again, token);
+  const Reply chat = call("116", {}, again, {{"userid", userId}});
+  ASSERT_TRUE(chat.ok) << chat.error;
+  EXPECT_EQ(chat.entity, (Json{{"address", chatAddress()}, {"name", "@chat.zorvi"}}));
+  const Reply record = call("201", {{"userid", userId}}, again);
+  ASSERT_TRUE(record.ok) << record.error;
+  EXPECT_EQ(GameCommon::fieldText(record.entity["user"], "nickname"), "玩家0009");
+}
+
+TEST_F(StandInAppServerTest, RegistrationRefusesWhatTheRealServerRefuses) {
+  ASSERT_TRUE(call("112", {{"phoneNum", kNewPhone}, {"areaCode", "+86"}, {"type", "register"}}).ok);
+  const std::string code = smsCode("+86", kNewPhone);
+  const std::string wrong = code == "000000" ? "000001" : "000000";
+  struct Case {
+    std::string what;
+    std::string code;
+    Json params;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"a demo number", "105", {{"username", kDemoA}, {"areaCode", "+86"}}, "该手机号已注册"},
+      {"a code for a taken number",
+       "112",
+       {{"phoneNum", kDemoA}, {"areaCode", "+86"}, {"type", "register"}},
+       "该手机号已注册"},
+      {"a recovery code for a free number",
+       "112",
+       {{"phoneNum", kNewPhone}, {"areaCode", "+86"}, {"type", "findpwd"}},
+       "该手机号尚未注册"},
+      {"a wrong code",
+       "113",
+       {{"phoneNum", kNewPhone}, {"areaCode", "+86"}, {"xcode", wrong}},
+       "验证码错误"},
+      {"the right code for another area",
+       "113",
+       {{"phoneNum", kNewPhone}, {"areaCode", "+852"}, {"xcode", code}},
+       "验证码错误"},
+      {"a short password",
+       "323",
+       {{"username", kNewPhone}, {"password", "12345"}, {"areaCode", "+86"}, {"xcode", code}},
+       "密码需为6-16位"},
+      {"a password of 17",
+       "323",
+       {{"username", kNewPhone},
+        {"password", std::string(17, 'a')},
+        {"areaCode", "+86"},
+        {"xcode", code}},
+       "密码需为6-16位"},
+      {"a wrong code at the end",
+       "323",
+       {{"username", kNewPhone}, {"password", "123456"}, {"areaCode", "+86"}, {"xcode", wrong}},
+       "验证码错误"},
+      {"a wrong password",
+       "200",
+       {{"username", kDemoA}, {"password", "zorvi-a2"}, {"areaCode", "+86"}},
+       "手机号或密码错误"},
+      {"an unknown number",
+       "200",
+       {{"username", kNewPhone}, {"password", "123456"}, {"areaCode", "+86"}},
+       "手机号或密码错误"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Reply reply = call(c.code, c.params);
+    EXPECT_FALSE(reply.ok);
+    EXPECT_EQ(reply.errorCode(), "1");
+    EXPECT_EQ(reply.error["failMessage"], c.message);
+  }
+  // None of the refusals used the code up.
+  EXPECT_TRUE(call("113", {{"phoneNum", kNewPhone}, {"areaCode", "+86"}, {"xcode", code}}).ok);
+}
+
+TEST_F(StandInAppServerTest, TheFirstOpenAnswerChecksTheTokenAndCarriesTheSettings) {
+  const std::string token = signIn(kDemoA, kDemoAPassword);
+  ASSERT_FALSE(token.empty());
+  struct Case {
+    std::string what;
+    std::string token;
+    std::string valid;
+  };
+  const std::vector<Case> cases = {
+      {"an issued token", token, "true"},
+      {"nobody signed in", "", "false"},
+      {"a token it never issued", "0123456789abcdef0123456789abcdef0123456789abcdef", "false"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Reply reply = call("389", {{"gamelist_millis", ""}, {"token", c.token}});
+    ASSERT_TRUE(reply.ok);
+    EXPECT_EQ(reply.entity["tokenValid"], c.valid);
+    EXPECT_EQ(reply.entity["registerNeedMsg"], "1");
+    EXPECT_EQ(reply.entity["qiniuUrl"], servers_->app().baseUrl() + "/files/");
+    EXPECT_EQ(reply.entity["gamelist_update"], true);
+    ASSERT_EQ(reply.entity["gamelist"].size(), 2u);
+    EXPECT_EQ(reply.entity["gamelist"][0]["id"], "1");
+    // The signed-in user's record rides along only for a valid token.
+    EXPECT_EQ(reply.entity.contains("user"), c.valid == "true");
+  }
+  const Reply valid = call("389", {{"gamelist_millis", ""}, {"token", token}});
+  EXPECT_EQ(GameCommon::fieldText(valid.entity["user"], "userid"), "10001");
+  EXPECT_EQ(valid.entity["characters"][0]["name"], "晨风剑客");
+
+  const Reply games = call("391", {}, token);
+  ASSERT_TRUE(games.ok);
+  EXPECT_EQ(games.entity["gamelist"], valid.entity["gamelist"]);
+  EXPECT_EQ(games.entity["gamelist_millis"], valid.entity["gamelist_millis"]);
+}
+
+TEST_F(StandInAppServerTest, SessionsOpenOnlyWhatTheirOwnUserMayOpen) {
+  const std::string token = signIn(kDemoA, kDemoAPassword);
+  ASSERT_FALSE(token.empty());
+  struct Case {
+    std::string what;
+    std::string code;
+    std::string token;
+    Json params;
+    Json extra;
+  };
+  const std::vector<Case> cases = {
+      {"the chat address for another user", "116", token, {}, {{"userid", "10002"}}},
+      {"the chat address without a session", "116", "", {}, {{"userid", "10001"}}},
+      {"a user record without a session", "201", "not-a-token", {{"userid", "10002"}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Reply reply = call(c.code, c.params, c.token, c.extra);
+    EXPECT_FALSE(reply.ok);
+    EXPECT_EQ(reply.errorCode(), "100001");
+  }
+  const Reply other = call("201", {{"userid", "10002"}}, token);
+  ASSERT_TRUE(other.ok);
+  EXPECT_EQ(GameCommon::fieldText(other.entity["user"], "nickname"), "夜雨");
+  EXPECT_EQ(other.entity["gameids"], "2");
+  const Reply nobody = call("201", {{"userid", "99999"}}, token);
+  EXPECT_FALSE(nobody.ok);
+  EXPECT_EQ(nobody.errorCode(), "1");
+}
+
+TEST_F(StandInAppServerTest, CodesItDoesNotServeFailWithoutEndingTheSession) {
+  const std::string token = signIn(kDemoA, kDemoAPassword);
+  for (const std::string code : {"154", "228", "999", "", "100001"}) {
+    SCOPED_TRACE(code);
+    const Reply reply = call(code, {}, token);
+    EXPECT_FALSE(reply.ok);
+    EXPECT_EQ(reply.errorCode(), "404");
+  }
+  // The session is still good.
+  EXPECT_EQ(call("389", {{"token", token}}).entity["tokenValid"], "true");
+}
+
+TEST_F(StandInAppServerTest, APasswordResetEndsTheOldPasswordAndTheSessions) {
+  const std::string before = signIn(kDemoA, kDemoAPassword);
+  ASSERT_FALSE(before.empty());
+  ASSERT_TRUE(call("112", {{"phoneNum", kDemoA}, {"areaCode", "+86"}, {"type", "findpwd"}}).ok);
+  const std::string code = smsCode("+86", kDemoA);
+  ASSERT_TRUE(call("113", {{"phoneNum", kDemoA}, {"areaCode", "+86"}, {"xcode", code}}).ok);
+  const Reply reset = call(
+      "138",
+      {{"phoneNum", kDemoA}, {"xcode", code}, {"password", "换个新密码12"}, {"areaCode", "+86"}});
+  ASSERT_TRUE(reset.ok) << reset.error;
+  EXPECT_TRUE(signIn(kDemoA, kDemoAPassword).empty());
+  EXPECT_FALSE(signIn(kDemoA, "换个新密码12").empty());
+  EXPECT_EQ(call("389", {{"token", before}}).entity["tokenValid"], "false");
+  // The code is spent.
+  EXPECT_FALSE(
+      call("138",
+           {{"phoneNum", kDemoA}, {"xcode", code}, {"password", "再换一个22"}, {"areaCode", "+86"}})
+          .ok);
+}
+
+TEST_F(StandInAppServerTest, AccountsAndSessionsSurviveARestartAndStayPrivate) {
+  const Json entity = registerNewAccount();
+  const std::string token = GameCommon::fieldText(entity["token"], "token");
+  const std::string userId = GameCommon::fieldText(entity["token"], "userid");
+  restart();
+  EXPECT_EQ(call("389", {{"token", token}}).entity["tokenValid"], "true");
+  const std::string again = signIn(kNewPhone, kNewPassword);
+  EXPECT_FALSE(again.empty());
+  const Reply record = call("201", {{"userid", userId}}, again);
+  EXPECT_TRUE(record.ok);
+  // A second new account takes the next id, not the first one's.
+  EXPECT_TRUE(
+      call("112", {{"phoneNum", "13900000010"}, {"areaCode", "+86"}, {"type", "register"}}).ok);
+  const Reply second = call("323", {{"username", "13900000010"},
+                                    {"password", "abcdef"},
+                                    {"areaCode", "+86"},
+                                    {"gender", "0"},
+                                    {"xcode", smsCode("+86", "13900000010")}});
+  ASSERT_TRUE(second.ok);
+  EXPECT_NE(GameCommon::fieldText(second.entity["token"], "userid"), userId);
+
+  // The folder is its user's alone, and no file in it holds the password or a token.
+  struct stat folder {};
+  ASSERT_EQ(::stat(stateFolder_.c_str(), &folder), 0);
+  EXPECT_EQ(folder.st_mode & 0777, 0700u);
+  for (const auto& file : std::filesystem::directory_iterator(stateFolder_)) {
+    SCOPED_TRACE(file.path().filename().string());
+    struct stat info {};
+    ASSERT_EQ(::stat(file.path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0077, 0u);
+    const std::string bytes = base::readFile(file.path()).value_or("");
+    EXPECT_EQ(bytes.find(kNewPassword), std::string::npos);
+    EXPECT_EQ(bytes.find(token), std::string::npos);
+    EXPECT_EQ(bytes.find(again), std::string::npos);
+  }
+  // Nor does the log.
+  const std::string log = base::log::takeCaptured();
+  EXPECT_NE(log.find("app server: 200 user " + userId + " signed in"), std::string::npos);
+  for (const std::string& secret : {std::string(kNewPassword), token, again}) {
+    EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+#pragma once
+// The stand-in servers on a state folder of the test's own, with the SMS codes they make and
+// their log captured, and the program's own request sender to talk to them.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "app/GameCommon.h"
+#include "base/Json.h"
+#include "base/Log.h"
+#include "net/NetManager.h"
+#include "serving/StandInServers.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TestEnvironment.h"
+
+namespace test {
+
+class StandInTest : public ::testing::Test {
+ protected:
+  // What one request came back with.
+  struct Reply {
+    bool done = false;
+    bool ok = false;
+    base::Json entity;
+    // The failure value: {"failMessage", "failErrorCode"}, or the transport's.
+    base::Json error;
+
+    std::string errorCode() const {
+      return error.is_object() && error.contains("failErrorCode")
+                 ? GameCommon::getNewStringWithId(error["failErrorCode"]).value_or("")
+                 : std::string();
+    }
+  };
+
+  void SetUp() override {
+    static int made = 0;
+    stateFolder_ = temporaryHome() / ("stand-in-" + std::to_string(++made));
+    std::filesystem::remove_all(stateFolder_);
+    base::log::setCapture(true);
+    start();
+  }
+  void TearDown() override {
+    servers_.reset();
+    base::log::takeCaptured();
+    base::log::setCapture(false);
+    std::filesystem::remove_all(stateFolder_);
+  }
+
+  void start() {
+    serving::StandInServers::Options options;
+    options.stateFolder = stateFolder_;
+    options.sms = [this](const std::string& areaCode, const std::string& phone,
+                         const std::string& code) {
+      std::lock_guard lock(mutex_);
+      smsCodes_[areaCode + " " + phone] = code;
+    };
+    servers_ = std::make_unique<serving::StandInServers>(std::move(options));
+  }
+  void restart() {
+    servers_.reset();
+    start();
+  }
+
+  std::string smsCode(const std::string& areaCode, const std::string& phone) {
+    std::lock_guard lock(mutex_);
+    return smsCodes_[areaCode + " " + phone];
+  }
+
+  // Sends the request as the program builds its envelopes (the common device fields, "method",
+  // "params" and, when given, the top-level "token") and waits for its end.
+  Reply call(const std::string& code, const base::Json& params = base::Json::object(),
+             const std::string& token = "", base::Json extra = base::Json::object()) {
+    base::Json envelope = GameCommon::shareGameCommon().getNetCommomDic();
+    envelope["method"] = code;
+    envelope["params"] = params;
+    if (!token.empty()) envelope["token"] = token;
+    for (const auto& [key, value] : extra.items()) envelope[key] = value;
+    auto reply = std::make_shared<Reply>();
+    NetManager::singleton().requestWithURLStr(
+        servers_->app().baseUrl() + serving::StandInAppServer::kRequestPath, envelope,
+        [reply](const io::HttpOperationRef&, const base::Json& entity) {
+          reply->done = true;
+          reply->ok = true;
+          reply->entity = entity;
+        },
+        [reply](const io::HttpOperationRef&, const base::Json& error) {
+          reply->done = true;
+          reply->error = error;
+        });
+    EXPECT_TRUE(pumpMainUntil([&] { return reply->done; })) << "no answer to " << code;
+    return *reply;
+  }
+
+  std::filesystem::path stateFolder_;
+  std::unique_ptr<serving::StandInServers> servers_;
+  std::mutex mutex_;
+  std::map<std::string, std::string> smsCodes_;
+};
+
+}  // namespace test

@@ -1,0 +1,125 @@
+// The screen's picture repaints only what changed: a changed, moved, removed or animated view's
+// old and new places, nothing when nothing changed, everything at first.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include "base/Clock.h"
+#include "base/RunLoop.h"
+#include "desktop/Compositor.h"
+#include "support/TestEnvironment.h"
+#include "ui/BasicAnimation.h"
+#include "ui/Screen.h"
+#include "ui/View.h"
+#include "ui/Window.h"
+
+namespace {
+
+using ui::Rect;
+
+// The screen pixels of a rectangle of points, with the one-point edge a layer's antialiasing
+// may reach.
+Rect pixelsAround(const Rect& points) {
+  const Rect edged = points.insetBy(-1, -1);
+  return Rect::make(edged.x() * 2, edged.y() * 2, edged.width() * 2, edged.height() * 2);
+}
+
+uint32_t pixelAt(const desktop::Compositor& compositor, double xPoint, double yPoint) {
+  cairo_surface_t* surface = compositor.surface();
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int x = static_cast<int>(xPoint * 2);
+  const int y = static_cast<int>(yPoint * 2);
+  return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+}
+
+class CompositorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window->setBackgroundColor(ui::Color::whiteColor());
+    box->setBackgroundColor(ui::Color::rgb(1, 0, 0));
+    window->addSubview(box);
+    window->makeKeyAndVisible();
+    const std::vector<Rect> first = compositor->renderFrame();
+    ASSERT_EQ(first, (std::vector<Rect>{Rect::make(0, 0, 640, 1136)}));
+    ASSERT_TRUE(compositor->renderFrame().empty());
+    ASSERT_FALSE(compositor->needsFrame());
+  }
+
+  std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>();
+  std::shared_ptr<ui::View> box = std::make_shared<ui::View>(Rect::make(10, 10, 20, 20));
+  std::unique_ptr<desktop::Compositor> compositor =
+      std::make_unique<desktop::Compositor>(ui::Screen::main().size(), ui::Screen::main().scale());
+};
+
+TEST_F(CompositorTest, AChangeRepaintsOnlyWhereTheViewWasAndIs) {
+  // A new colour: the box's place only, and the new colour is there.
+  box->setBackgroundColor(ui::Color::rgb(0, 0, 1));
+  EXPECT_TRUE(compositor->needsFrame());
+  EXPECT_EQ(compositor->renderFrame(), (std::vector<Rect>{pixelsAround(Rect::make(10, 10, 20, 20))}));
+  EXPECT_EQ(pixelAt(*compositor, 20, 20), 0xff0000ffu);
+
+  // Moved: where it was (now white again) and where it is.
+  box->setFrame(Rect::make(100, 200, 20, 20));
+  EXPECT_EQ(compositor->renderFrame(),
+            (std::vector<Rect>{pixelsAround(Rect::make(10, 10, 20, 20)),
+                               pixelsAround(Rect::make(100, 200, 20, 20))}));
+  EXPECT_EQ(pixelAt(*compositor, 20, 20), 0xffffffffu);
+  EXPECT_EQ(pixelAt(*compositor, 110, 210), 0xff0000ffu);
+
+  // A view inside the box moves with it: the box's subtree is repainted as one.
+  auto inner = std::make_shared<ui::View>(Rect::make(15, 15, 10, 10));
+  box->addSubview(inner);
+  EXPECT_EQ(compositor->renderFrame(), (std::vector<Rect>{pixelsAround(Rect::make(115, 215, 10, 10))}));
+
+  // Removed: where it was.
+  box->removeFromSuperview();
+  const std::vector<Rect> removed = compositor->renderFrame();
+  ASSERT_EQ(removed.size(), 1u);
+  EXPECT_EQ(removed[0].intersection(pixelsAround(Rect::make(100, 200, 26, 26))), removed[0]);
+  EXPECT_EQ(pixelAt(*compositor, 110, 210), 0xffffffffu);
+  EXPECT_TRUE(compositor->renderFrame().empty());
+}
+
+TEST_F(CompositorTest, AnAnimatedLayerRepaintsItsPathFrameByFrameUntilItEnds) {
+  const Rect path = Rect::make(10, 10, 20, 20).unionWith(Rect::make(210, 10, 20, 20));
+  auto slide = ui::BasicAnimation::create("position");
+  slide->setFromValue(ui::Point{20, 20});
+  slide->setToValue(ui::Point{220, 20});
+  slide->setDuration(1);
+  box->layer()->addAnimation(slide, "slide");
+
+  double lastX = -1;
+  for (int frame = 0; frame < 4; ++frame) {
+    test::clock().advance(0.2);
+    ASSERT_TRUE(compositor->needsFrame());
+    const std::vector<Rect> damage = compositor->renderFrame();
+    ASSERT_FALSE(damage.empty());
+    double painted = 0;
+    for (const Rect& rect : damage) {
+      EXPECT_EQ(rect.intersection(pixelsAround(path)), rect) << "frame " << frame;
+      painted += rect.width() * rect.height();
+    }
+    EXPECT_EQ(painted, compositor->lastPaintedArea());
+    // A small part of the screen, not all of it.
+    EXPECT_LT(painted, 640.0 * 1136 / 20);
+    const double x = 20 + 200 * 0.2 * (frame + 1) - 10;
+    EXPECT_EQ(pixelAt(*compositor, x + 10, 20), 0xffff0000u) << "frame " << frame;
+    EXPECT_GT(x, lastX);
+    lastX = x;
+  }
+  // It ends: one last frame puts the box back at its model place, then nothing more.
+  test::clock().advance(0.3);
+  base::RunLoop::main().runUntilIdle();
+  EXPECT_FALSE(compositor->renderFrame().empty());
+  EXPECT_EQ(pixelAt(*compositor, 20, 20), 0xffff0000u);
+  EXPECT_EQ(pixelAt(*compositor, 215, 20), 0xffffffffu);
+  EXPECT_FALSE(compositor->needsFrame());
+  EXPECT_TRUE(compositor->renderFrame().empty());
+}
+
+}  // namespace

@@ -1,0 +1,316 @@
+// The desktop program's window under a virtual X display: the start-up screens, real pointer
+// taps and wheel steps through the X server, the input method's typing, the life cycle and the
+// clipboard.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtk/gtk.h>
+
+#include "DesktopFixture.h"
+#include "app/AppDelegate.h"
+#include "app/Custom_tabbar.h"
+#include "app/IntroduceViewController.h"
+#include "base/Clock.h"
+#include "base/UserDefaults.h"
+#include "desktop/Compositor.h"
+#include "desktop/GtkPhoneWindow.h"
+#include "support/FakeAppServer.h"
+#include "support/TestEnvironment.h"
+#include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/Control.h"
+#include "ui/NavigationController.h"
+#include "ui/Pasteboard.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+#include "ui/TextField.h"
+#include "ui/TouchDispatcher.h"
+#include "ui/Window.h"
+
+namespace {
+
+using test::DesktopFixture;
+
+void signIn() {
+  auto& defaults = base::UserDefaults::standard();
+  defaults.setString("MyUserId", "10001");
+  defaults.setString("MyToken", "token-of-10001");
+}
+
+// The screen presented over the tab bar (the introduction's navigation stack), or nullptr.
+ui::ViewController* presentedScreen() {
+  auto* navigation =
+      dynamic_cast<ui::NavigationController*>(Custom_tabbar::showTabBar().presentedViewController());
+  return navigation != nullptr ? navigation->topViewController() : nullptr;
+}
+
+// The middle of a tab's button in screen points.
+ui::Point tabCenter(int64_t index) {
+  Custom_tabbar& tabBar = Custom_tabbar::showTabBar();
+  const auto& button = tabBar.tab_btn()[static_cast<size_t>(index)];
+  const ui::Rect bounds = button->bounds();
+  return button->convertPointToView({bounds.midX(), bounds.midY()}, nullptr);
+}
+
+// A delegate that also records the life-cycle calls it gets.
+class RecordingDelegate : public AppDelegate {
+ public:
+  std::vector<std::string> calls;
+  void didBecomeActive(ui::Application&) override { calls.push_back("active"); }
+  void willResignActive(ui::Application&) override { calls.push_back("resign"); }
+  void didEnterBackground(ui::Application&) override { calls.push_back("background"); }
+  void willEnterForeground(ui::Application&) override { calls.push_back("foreground"); }
+  void willTerminate(ui::Application&) override { calls.push_back("terminate"); }
+};
+
+class TableSource : public ui::TableViewDataSource {
+ public:
+  int64_t numberOfRows(ui::TableView&, int64_t) override { return 60; }
+  std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath&) override {
+    auto cell = table.dequeueReusableCell("row");
+    return cell ? cell : std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "row");
+  }
+};
+
+class RefusingField : public ui::TextFieldDelegate {
+ public:
+  bool shouldChangeCharactersInRange(ui::TextField&, ui::TextRange, const std::string& text) override {
+    return text.find("禁") == std::string::npos;
+  }
+};
+
+class DesktopWindowTest : public DesktopFixture {};
+
+TEST_F(DesktopWindowTest, StartsOnTheIntroductionOrTheTabBarAndShotsThePhoneScreen) {
+  struct Case {
+    bool signedIn;
+    bool introduction;
+  };
+  for (const Case c : {Case{false, true}, Case{true, false}}) {
+    SCOPED_TRACE(c.signedIn ? "signed in" : "nobody signed in");
+    if (c.signedIn) signIn();
+    openWindow(std::make_shared<AppDelegate>());
+    ASSERT_TRUE(delegate->window);
+    EXPECT_EQ(ui::Window::keyWindow(), delegate->window.get());
+    Custom_tabbar& tabBar = Custom_tabbar::showTabBar();
+    EXPECT_EQ(delegate->window->rootViewController().get(), &tabBar);
+    ASSERT_EQ(tabBar.viewControllers().size(), 5u);
+    EXPECT_EQ(tabBar.tab_btn().size(), 5u);
+    EXPECT_EQ(tabBar.selectedIndex(), 0);
+    EXPECT_EQ(dynamic_cast<IntroduceViewController*>(presentedScreen()) != nullptr, c.introduction);
+    EXPECT_EQ(tabBar.presentedViewController() != nullptr, c.introduction);
+
+    const std::string png = window->compositor().pngData();
+    EXPECT_EQ(pngSize(png), (std::pair<int, int>{640, 1136}));
+    const auto path = test::temporaryHome() / (c.signedIn ? "tabs.png" : "introduction.png");
+    EXPECT_TRUE(window->compositor().writePng(path));
+    window.reset();
+    delegate.reset();
+    ui::Application::shared().resetForTesting();
+    Custom_tabbar::resetForTesting();
+    base::UserDefaults::standard().removeObjectForKey("MyUserId");
+    base::UserDefaults::standard().removeObjectForKey("MyToken");
+  }
+}
+
+TEST_F(DesktopWindowTest, SignedInTheChatAsksTheAppServerForItsAddressASecondAfterStart) {
+  test::FakeAppServer server;
+  setenv("ZORVI_APP_SERVER", server.baseUrl().c_str(), 1);
+  server.answer("116", test::FakeAppServer::Answer::entity(nullptr, "9"));
+  signIn();
+  openWindow(std::make_shared<AppDelegate>());
+  test::clock().advance(AppDelegate::kConnectDelay / 2);
+  EXPECT_FALSE(server.waitForRequests("116", 1, std::chrono::milliseconds(50)));
+  test::clock().advance(AppDelegate::kConnectDelay / 2);
+  EXPECT_TRUE(server.waitForRequests("116", 1));
+}
+
+TEST_F(DesktopWindowTest, APointerTapOnTheThirdTabSelectsIt) {
+  signIn();
+  openWindow(std::make_shared<AppDelegate>());
+  Custom_tabbar& tabBar = Custom_tabbar::showTabBar();
+  ASSERT_EQ(tabBar.selectedIndex(), 0);
+  ASSERT_TRUE(click(tabCenter(2))) << "xdotool failed";
+  EXPECT_TRUE(pumpUntil([&] { return tabBar.selectedIndex() == 2; }));
+  EXPECT_TRUE(tabBar.tab_btn()[2]->isSelected());
+  EXPECT_FALSE(tabBar.tab_btn()[0]->isSelected());
+  EXPECT_EQ(base::UserDefaults::standard().integerForKey(Custom_tabbar::kTabIdKey), 2);
+  // The change is painted.
+  EXPECT_TRUE(settle());
+}
+
+TEST_F(DesktopWindowTest, ABrokenPointerGrabCancelsTheTouch) {
+  signIn();
+  openWindow(std::make_shared<AppDelegate>());
+  Custom_tabbar& tabBar = Custom_tabbar::showTabBar();
+  ui::TouchDispatcher& touches = delegate->window->touchDispatcher();
+  auto* lastTab = dynamic_cast<ui::Control*>(tabBar.tabBarView()->subviews()[4].get());
+  ASSERT_NE(lastTab, nullptr);
+  int lastTabTaps = 0;
+  lastTab->addTarget(this, "count", [&](ui::Control&) { ++lastTabTaps; }, ui::ControlEvents::TouchUpInside);
+  ASSERT_TRUE(press(tabCenter(4), true));
+  ASSERT_TRUE(pumpUntil([&] { return touches.activeTouchCount() == 1; }));
+
+  // Another client takes the pointer: the finger is cancelled, and its release taps nothing.
+  GdkEvent* broken = gdk_event_new(GDK_GRAB_BROKEN);
+  broken->grab_broken.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window->canvas())));
+  broken->grab_broken.keyboard = FALSE;
+  gdk_event_set_device(broken, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+  gtk_main_do_event(broken);
+  gdk_event_free(broken);
+  EXPECT_EQ(touches.activeTouchCount(), 0u);
+
+  ASSERT_TRUE(press(tabCenter(4), false));
+  ASSERT_TRUE(click(tabCenter(1)));
+  EXPECT_TRUE(pumpUntil([&] { return tabBar.selectedIndex() == 1; }));
+  EXPECT_EQ(lastTabTaps, 0);
+  EXPECT_FALSE(tabBar.tab_btn()[4]->isSelected());
+  lastTab->removeTarget(this, "count", ui::ControlEvents::TouchUpInside);
+}
+
+TEST_F(DesktopWindowTest, TheWheelScrollsTheTableUnderThePointerWithinItsContent) {
+  openWindow(std::make_shared<AppDelegate>());
+  ui::ViewController* screen = presentedScreen();
+  ASSERT_NE(screen, nullptr);
+  TableSource source;
+  auto table = std::make_shared<ui::TableView>(ui::Rect::make(0, 100, 320, 300));
+  table->setDataSource(&source);
+  screen->view()->addSubview(table);
+  table->reloadData();
+  ASSERT_TRUE(settle());
+
+  ASSERT_TRUE(wheel({160, 250}, 3)) << "xdotool failed";
+  EXPECT_TRUE(pumpUntil([&] { return table->contentOffset().y >= 3 * desktop::GtkPhoneWindow::kWheelStep; }));
+  EXPECT_DOUBLE_EQ(table->contentOffset().y, 3 * desktop::GtkPhoneWindow::kWheelStep);
+  // Back up past the top: it stops at the top.
+  ASSERT_TRUE(wheel({160, 250}, -5));
+  EXPECT_TRUE(pumpUntil([&] { return table->contentOffset().y == 0; }));
+  // Outside the table the wheel moves nothing.
+  ASSERT_TRUE(wheel({160, 450}, 2));
+  ASSERT_TRUE(wheel({160, 250}, 1));
+  EXPECT_TRUE(pumpUntil([&] { return table->contentOffset().y > 0; }));
+  EXPECT_DOUBLE_EQ(table->contentOffset().y, desktop::GtkPhoneWindow::kWheelStep);
+  table->removeFromSuperview();
+}
+
+TEST_F(DesktopWindowTest, TheInputMethodTypesChineseIntoTheFocusedFieldThroughItsVeto) {
+  openWindow(std::make_shared<AppDelegate>());
+  ui::ViewController* screen = presentedScreen();
+  ASSERT_NE(screen, nullptr);
+  RefusingField veto;
+  auto field = std::make_shared<ui::TextField>(ui::Rect::make(20, 200, 280, 40));
+  field->setDelegate(&veto);
+  screen->view()->addSubview(field);
+  ASSERT_TRUE(field->becomeFirstResponder());
+
+  // What an input method sends once a composition is chosen.
+  g_signal_emit_by_name(window->inputMethod(), "commit", "你好");
+  EXPECT_EQ(field->text(), "你好");
+  g_signal_emit_by_name(window->inputMethod(), "commit", "禁止");
+  EXPECT_EQ(field->text(), "你好");
+  g_signal_emit_by_name(window->inputMethod(), "commit", "世界");
+  EXPECT_EQ(field->text(), "你好世界");
+
+  // Backspace as the keyboard's delete key, through GTK's key dispatch.
+  GdkEvent* key = gdk_event_new(GDK_KEY_PRESS);
+  key->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window->widget())));
+  key->key.keyval = GDK_KEY_BackSpace;
+  key->key.send_event = TRUE;
+  gdk_event_set_device(key, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+  gtk_main_do_event(key);
+  gdk_event_free(key);
+  EXPECT_EQ(field->text(), "你好世");
+
+  field->resignFirstResponder();
+  field->setDelegate(nullptr);
+  field->removeFromSuperview();
+}
+
+// A key as the X server would deliver it to the window.
+void pressKey(desktop::GtkPhoneWindow& window, guint keyval, GdkModifierType state = GdkModifierType(0)) {
+  for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+    GdkEvent* key = gdk_event_new(type);
+    key->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window.widget())));
+    key->key.keyval = keyval;
+    key->key.state = state;
+    key->key.time = GDK_CURRENT_TIME;
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval,
+                                          &keys, &count) && count > 0) {
+      key->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+    }
+    g_free(keys);
+    gdk_event_set_device(key, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_main_do_event(key);
+    gdk_event_free(key);
+  }
+}
+
+TEST_F(DesktopWindowTest, AComposingInputMethodShowsMarkedTextThenCommitsIt) {
+  openWindow(std::make_shared<AppDelegate>());
+  ui::ViewController* screen = presentedScreen();
+  ASSERT_NE(screen, nullptr);
+  auto field = std::make_shared<ui::TextField>(ui::Rect::make(20, 200, 280, 40));
+  screen->view()->addSubview(field);
+  ASSERT_TRUE(field->becomeFirstResponder());
+  // GTK's own input method composes from a dead key: the accent shows as marked text, the letter
+  // commits the composed character in its place.
+  gtk_im_multicontext_set_context_id(GTK_IM_MULTICONTEXT(window->inputMethod()), "gtk-im-context-simple");
+  pressKey(*window, GDK_KEY_a);
+  EXPECT_EQ(field->text(), "a");
+  pressKey(*window, GDK_KEY_dead_acute);
+  EXPECT_TRUE(field->hasMarkedText()) << field->text();
+  pressKey(*window, GDK_KEY_e);
+  EXPECT_FALSE(field->hasMarkedText());
+  EXPECT_EQ(field->text(), "aé");
+  field->resignFirstResponder();
+  field->removeFromSuperview();
+}
+
+TEST_F(DesktopWindowTest, MinimisingRestoringAndClosingDriveTheLifeCycle) {
+  auto recording = std::make_shared<RecordingDelegate>();
+  openWindow(recording);
+  EXPECT_EQ(recording->calls, (std::vector<std::string>{"active"}));
+  EXPECT_EQ(ui::Application::shared().applicationState(), ui::ApplicationState::Active);
+
+  auto sendState = [&](GdkWindowState state) {
+    GdkEvent* event = gdk_event_new(GDK_WINDOW_STATE);
+    event->window_state.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window->widget())));
+    event->window_state.changed_mask = GDK_WINDOW_STATE_ICONIFIED;
+    event->window_state.new_window_state = state;
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+  };
+  recording->calls.clear();
+  sendState(GDK_WINDOW_STATE_ICONIFIED);
+  EXPECT_EQ(recording->calls, (std::vector<std::string>{"resign", "background"}));
+  sendState(static_cast<GdkWindowState>(0));
+  EXPECT_EQ(recording->calls,
+            (std::vector<std::string>{"resign", "background", "foreground", "active"}));
+
+  recording->calls.clear();
+  bool closed = false;
+  window->setOnClosed([&] { closed = true; });
+  window->close();
+  EXPECT_TRUE(pumpUntil([&] { return closed; }));
+  EXPECT_EQ(recording->calls, (std::vector<std::string>{"terminate"}));
+}
+
+TEST_F(DesktopWindowTest, ThePasteboardIsTheDesktopClipboard) {
+  openWindow(std::make_shared<AppDelegate>());
+  GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+  ui::Pasteboard::general().setString("复制的文字");
+  gchar* text = gtk_clipboard_wait_for_text(clipboard);
+  ASSERT_NE(text, nullptr);
+  EXPECT_STREQ(text, "复制的文字");
+  g_free(text);
+
+  // Text another program puts there becomes the pasteboard's.
+  gtk_clipboard_set_text(clipboard, "别处的文字", -1);
+  EXPECT_TRUE(pumpUntil([] { return ui::Pasteboard::general().string() == std::string("别处的文字"); }));
+}
+
+}  // namespace
