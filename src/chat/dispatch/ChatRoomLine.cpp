@@ -1,9 +1,12 @@
 #include "chat/dispatch/ChatRoomLine.h"
 
 #include "app/GameCommon.h"
+#include "base/NotificationCenter.h"
+#include "base/Queue.h"
 #include "base/UserDefaults.h"
 #include "chat/dispatch/ChatRoomCacheInfoManager.h"
 #include "chat/dispatch/ChatRoomTimer.h"
+#include "chat/dispatch/MiniGameMessageAck.h"
 #include "store/ChatRoomDataStoreManager.h"
 
 void ChatRoomLine::annotate(base::Json& dict, const std::string& groupId) {
@@ -43,4 +46,16 @@ void ChatRoomLine::leaveIfMine(const base::Json& payload, const std::string& mem
     return;
   ChatRoomTimer::singleton().stopTimer();
   ChatRoomCacheInfoManager::singleton().removeChatRoomInfoCache();
+}
+
+void ChatRoomLine::storeGameEnd(const base::Json& dict, std::function<void()> acknowledge,
+                                const char* notification) {
+  store(dict, std::move(acknowledge), [dict, notification](bool isNew) {
+    // Delivered again (its receipt was lost): stored and tracked the first time.
+    if (!isNew) return;
+    base::Queue::main().async([dict, notification] {
+      MiniGameMessageAck::singleton().miniGameEnd(dict);
+      base::NotificationCenter::defaultCenter().post(notification, nullptr, dict);
+    });
+  });
 }

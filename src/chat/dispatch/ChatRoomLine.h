@@ -25,6 +25,12 @@ class ChatRoomLine {
   static void store(const base::Json& dict, std::function<void()> acknowledge,
                     std::function<void(bool isNew)> then);
 
+  // A line that ends mini games (a close or a result): stored as above; a new one then ends the
+  // games it names and is posted under `notification` with the line as user info, on the main
+  // queue.
+  static void storeGameEnd(const base::Json& dict, std::function<void()> acknowledge,
+                           const char* notification);
+
   // When `memberId` is the signed-in user (exact text): deletes the room's lines and, when the
   // payload names the cached room ("chatRoomId" and "chatRoomUsershipId" both equal), stops the
   // shared countdown and forgets the cached room.

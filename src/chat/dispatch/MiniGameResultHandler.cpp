@@ -1,10 +1,7 @@
 #include "chat/dispatch/MiniGameResultHandler.h"
 
 #include "app/GameCommon.h"
-#include "base/NotificationCenter.h"
-#include "base/Queue.h"
 #include "chat/dispatch/ChatRoomLine.h"
-#include "chat/dispatch/MiniGameMessageAck.h"
 
 std::shared_ptr<MiniGameResultHandler> MiniGameResultHandler::sharedMiniGameResultHandler() {
   static const std::shared_ptr<MiniGameResultHandler> instance(new MiniGameResultHandler());
@@ -14,14 +11,6 @@ std::shared_ptr<MiniGameResultHandler> MiniGameResultHandler::sharedMiniGameResu
 void MiniGameResultHandler::onMessage(const MessageStanza&, base::Json& dict) {
   ChatRoomLine::annotate(dict, GameCommon::fieldText(getPayloadDic(dict), "groupId"));
   auto self = sharedMiniGameResultHandler();
-  ChatRoomLine::store(
-      dict, [self, dict] { self->acknowledge(dict); },
-      [dict](bool isNew) {
-        // Delivered again (its receipt was lost): stored and tracked the first time.
-        if (!isNew) return;
-        base::Queue::main().async([dict] {
-          MiniGameMessageAck::singleton().miniGameEnd(dict);
-          base::NotificationCenter::defaultCenter().post("MiniGameResultMessage", nullptr, dict);
-        });
-      });
+  ChatRoomLine::storeGameEnd(
+      dict, [self, dict] { self->acknowledge(dict); }, "MiniGameResultMessage");
 }
