@@ -63,6 +63,7 @@ class Button : public Control {
   Size sizeThatFits(Size size) const override;
 
  protected:
+  bool keepsTapsFromSuperviews() const override { return true; }
   // For subclasses backed by a special layer.
   Button(ButtonType type, std::shared_ptr<Layer> layer, const Rect& frame);
 

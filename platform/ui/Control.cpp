@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/TapGestureRecognizer.h"
+
 namespace ui {
 
 void Control::setEnabled(bool enabled) {
@@ -75,6 +77,14 @@ void Control::sendActionsForControlEvents(ControlEvents events) {
   for (const auto& entry : actions) {
     if ((entry.events & events) && entry.action) entry.action(*this);
   }
+}
+
+bool Control::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
+  if (enabled_ && recognizer.view() != this && keepsTapsFromSuperviews()) {
+    const auto* tap = dynamic_cast<const TapGestureRecognizer*>(&recognizer);
+    if (tap != nullptr && tap->numberOfTapsRequired() == 1 && tap->numberOfTouchesRequired() == 1) return false;
+  }
+  return View::gestureRecognizerShouldBegin(recognizer);
 }
 
 bool Control::isInsideForTracking(const Touch& touch) const {

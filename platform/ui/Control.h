@@ -90,9 +90,15 @@ class Control : public View {
   void touchesMoved(const TouchSet& touches, const Event& event) override;
   void touchesEnded(const TouchSet& touches, const Event& event) override;
   void touchesCancelled(const TouchSet& touches, const Event& event) override;
+  // An enabled control that keeps taps (keepsTapsFromSuperviews) lets no single-finger single-tap
+  // recogniser of a superview begin on a touch of its own: its tracking answers the tap.
+  // Recognisers on the control itself, and other gestures, are not held back.
+  bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override;
 
  protected:
   // ---- Hooks ----
+  // Whether a tap on the control is the control's rather than a superview's tap recogniser's.
+  virtual bool keepsTapsFromSuperviews() const { return false; }
   // Return false to stop tracking the touch.
   virtual bool beginTracking(const Touch& touch, const Event& event) { return true; }
   virtual bool continueTracking(const Touch& touch, const Event& event) { return true; }

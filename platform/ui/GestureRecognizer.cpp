@@ -204,6 +204,10 @@ void GestureRecognizer::beginRecognition(State state) {
     fail();
     return;
   }
+  if (!touchedViewsAllowBeginning()) {
+    fail();
+    return;
+  }
   auto live = liveRecognizers();
   for (GestureRecognizer* other : live) {
     if (other == this) continue;
@@ -228,6 +232,21 @@ void GestureRecognizer::beginRecognition(State state) {
   }
   callActions();
   resetIfDone();
+}
+
+bool GestureRecognizer::touchedViewsAllowBeginning() {
+  // The views under the fingers, up to (not including) this recogniser's own view, each asked
+  // once: a control keeps a plain tap on itself from a superview's tap recogniser.
+  std::vector<View*> asked;
+  auto seen = seenTouches_;
+  for (const auto& touch : seen) {
+    for (View* v = touch->view(); v != nullptr && v != view_; v = v->superview()) {
+      if (std::find(asked.begin(), asked.end(), v) != asked.end()) continue;
+      asked.push_back(v);
+      if (!v->gestureRecognizerShouldBegin(*this)) return false;
+    }
+  }
+  return true;
 }
 
 void GestureRecognizer::enterState(State state) { state_ = state; }

@@ -114,6 +114,9 @@ class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer>
   bool isWaitingFor(const GestureRecognizer& other) const;
   // Leaves Possible for `state` (Began or Recognized), after requirements and rivals allow it.
   void beginRecognition(State state);
+  // Whether every view the touches began on, and its superviews below this recogniser's view,
+  // lets the recogniser begin.
+  bool touchedViewsAllowBeginning();
   void enterState(State state);
   void fail();
   void resolvePending();

@@ -44,6 +44,7 @@ class PageControl : public Control {
   const std::vector<std::shared_ptr<View>>& indicators() const { return dots_; }
 
  protected:
+  bool keepsTapsFromSuperviews() const override { return true; }
   void endTracking(const Touch* touch, const Event* event) override;
   void layoutSubviews() override;
 

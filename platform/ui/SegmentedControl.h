@@ -66,6 +66,7 @@ class SegmentedControl : public Control {
   Size sizeThatFits(Size size) const override;
 
  protected:
+  bool keepsTapsFromSuperviews() const override { return true; }
   bool beginTracking(const Touch& touch, const Event& event) override;
   bool continueTracking(const Touch& touch, const Event& event) override;
   void endTracking(const Touch* touch, const Event* event) override;

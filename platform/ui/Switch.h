@@ -28,6 +28,7 @@ class Switch : public Control {
   Size sizeThatFits(Size size) const override { return kSize; }
 
  protected:
+  bool keepsTapsFromSuperviews() const override { return true; }
   void endTracking(const Touch* touch, const Event* event) override;
   void layoutSubviews() override;
 

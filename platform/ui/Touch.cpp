@@ -35,8 +35,8 @@ void Touch::update(Point location, TouchPhase phase, double timestamp) {
 void Touch::cancelViewDelivery() {
   const ViewDelivery before = delivery_;
   delivery_ = ViewDelivery::Cancelled;
-  if (before != ViewDelivery::Direct || !beganDelivered_ || !view_) return;
-  if (phase_ == TouchPhase::Ended || phase_ == TouchPhase::Cancelled) return;
+  if (before != ViewDelivery::Direct || !beganDelivered_ || endDelivered_ || !view_) return;
+  endDelivered_ = true;
   auto self = shared_from_this();
   const TouchPhase phase = phase_;
   phase_ = TouchPhase::Cancelled;
@@ -62,6 +62,7 @@ void Touch::deliverDelayedIfReady() {
   view_->touchesBegan({self}, event);
   phase_ = phase;
   if (delivery_ != ViewDelivery::Direct) return;
+  if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) endDelivered_ = true;
   if (phase == TouchPhase::Ended) view_->touchesEnded({self}, event);
   if (phase == TouchPhase::Cancelled) view_->touchesCancelled({self}, event);
 }

@@ -52,7 +52,8 @@ class Touch : public std::enable_shared_from_this<Touch> {
   enum class ViewDelivery { Direct, Delayed, Cancelled };
 
   // A recogniser took the touch over: the view gets touchesCancelled (when it saw the touch
-  // begin) and nothing more.
+  // begin and has not yet been told of its end, even when the finger lifts in this very event)
+  // and nothing more.
   void cancelViewDelivery();
   // Hands a held-back touch to its view once no recogniser that delays it can still recognise.
   void deliverDelayedIfReady();
@@ -67,6 +68,8 @@ class Touch : public std::enable_shared_from_this<Touch> {
   std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
   ViewDelivery delivery_ = ViewDelivery::Direct;
   bool beganDelivered_ = false;
+  // The view was told the touch ended or was cancelled.
+  bool endDelivered_ = false;
 };
 
 // The touches of one moment: those that changed and those that stay put.

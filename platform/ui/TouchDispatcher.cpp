@@ -161,6 +161,7 @@ void TouchDispatcher::deliverToViews(TouchPhase phase, const TouchSet& touches, 
       }
     }
     if (touch->delivery_ != Touch::ViewDelivery::Direct || !touch->view_) continue;
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) touch->endDelivered_ = true;
     auto it = std::find_if(groups.begin(), groups.end(),
                            [&](const auto& g) { return g.first == touch->view_; });
     if (it == groups.end()) {

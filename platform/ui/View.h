@@ -191,7 +191,8 @@ class View : public std::enable_shared_from_this<View>, public LayerDelegate {
   const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const {
     return recognizers_;
   }
-  // Asked before a recogniser of a superview begins on a touch of this view.
+  // Asked before a recogniser begins: of this view itself, and of a superview when the touch
+  // began on this view or below it. No makes the recogniser fail.
   virtual bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) { return true; }
 
   // ---- Block animations ----

@@ -11,6 +11,8 @@ constexpr const char* kAnalyticsKey = "5f2c9a41d07e3b86c1a4e9d2";
 constexpr const char* kWeiboAppKey = "3180946275";
 constexpr const char* kWeChatAppId = "wx7d3e2a91c4b05f68";
 constexpr const char* kQQAppId = "1104873265";
+// The program's page in the store.
+constexpr const char* kStorePageUrl = "https://www.zorvi.cn/app/download";
 
 std::string setting(const char* variable, const char* fallback) {
   const char* configured = std::getenv(variable);
@@ -33,3 +35,5 @@ std::string AppConfig::weiboAppKey() { return setting("ZORVI_WEIBO_APP_KEY", kWe
 std::string AppConfig::weChatAppId() { return setting("ZORVI_WECHAT_APP_ID", kWeChatAppId); }
 
 std::string AppConfig::qqAppId() { return setting("ZORVI_QQ_APP_ID", kQQAppId); }
+
+std::string AppConfig::storePageUrl() { return setting("ZORVI_STORE_PAGE_URL", kStorePageUrl); }

@@ -19,4 +19,8 @@ class AppConfig {
   static std::string weiboAppKey();
   static std::string weChatAppId();
   static std::string qqAppId();
+
+  // Setting: the address of the program's page in the store, opened by the rating prompt.
+  // $ZORVI_STORE_PAGE_URL when set and not empty, else the program's own page.
+  static std::string storePageUrl();
 };

@@ -10,7 +10,6 @@
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
-#include "ui/GestureRecognizer.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
@@ -73,9 +72,6 @@ void IntroduceViewController::viewDidLoad() {
     if (self && self->pageControl_) self->pageControl_->setHidden(!show);
   });
   view()->addSubview(mainScorllView_);
-  // The scroller's tap on each page (it only logs) must not take the touches of the last page's
-  // buttons away from them.
-  for (const auto& recognizer : pages_.back()->gestureRecognizers()) recognizer->setCancelsTouchesInView(false);
 
   pageControl_ = std::make_shared<ui::PageControl>();
   pageControl_->setNumberOfPages(kPageCount);

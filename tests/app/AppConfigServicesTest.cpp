@@ -28,4 +28,15 @@ TEST(AppConfigServicesTest, ServiceKeysAreSettingsWithTheProgramsOwnValuesAsDefa
   for (const char* variable : {"ZORVI_ANALYTICS_KEY", "ZORVI_QQ_APP_ID", "ZORVI_WECHAT_APP_ID"}) unsetenv(variable);
 }
 
+TEST(AppConfigServicesTest, StorePageIsASettingWithTheProgramsOwnPageAsDefault) {
+  unsetenv("ZORVI_STORE_PAGE_URL");
+  const std::string own = AppConfig::storePageUrl();
+  EXPECT_EQ(own.rfind("https://", 0), 0u);
+  setenv("ZORVI_STORE_PAGE_URL", "", 1);
+  EXPECT_EQ(AppConfig::storePageUrl(), own);
+  setenv("ZORVI_STORE_PAGE_URL", "http://127.0.0.1:8123/store/zorvi", 1);
+  EXPECT_EQ(AppConfig::storePageUrl(), "http://127.0.0.1:8123/store/zorvi");
+  unsetenv("ZORVI_STORE_PAGE_URL");
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "chat/dispatch/ChatRoomCacheInfoManager.h"
 #include "chat/dispatch/ChatRoomTimer.h"
 #include "chat/dispatch/TimeDelegate.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TestEnvironment.h"
 #include "ui/BackgroundTasks.h"
 
@@ -82,6 +83,13 @@ class ChatRoomTimerTest : public ::testing::Test {
     for (int64_t t = from; t >= to; --t) all.push_back("tick " + std::to_string(t));
     return all;
   }
+  // A countdown's thread ends its background task on the main queue once its loop has returned,
+  // on the thread's own time: waits for the number of running tasks to become `count`.
+  static bool runningTasksBecome(size_t count) {
+    return test::pumpMainUntil(
+        [count] { return ui::BackgroundTasks::shared().runningCount() == count; });
+  }
+
   // A start stored `secondsAgo` by a team bar that has gone away since.
   static void startedAgo(int64_t secondsAgo) {
     {
@@ -112,7 +120,7 @@ TEST_F(ChatRoomTimerTest, AFullCountdownReports179To0ThenStopsAndForgetsTheStart
   EXPECT_FALSE(timer.isStart());
   EXPECT_EQ(timer.timerCount(), 180);
   EXPECT_FALSE(storedStart().has_value());
-  EXPECT_EQ(ui::BackgroundTasks::shared().runningCount(), 0u);
+  EXPECT_TRUE(runningTasksBecome(0));
 
   test::clock().advance(5);
   EXPECT_TRUE(bar.take().empty());
@@ -235,10 +243,10 @@ TEST_F(ChatRoomTimerTest, EachCountdownTicksOnAThreadOfItsOwnUntilStoppedFromAno
   test::clock().advance(2);
   EXPECT_EQ(first.take(), std::vector<std::string>{"stop"});
   EXPECT_EQ(second.take(), ticks(175, 174));
-  EXPECT_EQ(ui::BackgroundTasks::shared().runningCount(), 1u);
+  EXPECT_TRUE(runningTasksBecome(1));
   b.stopTimer();
   base::drainAllLoops();
-  EXPECT_EQ(ui::BackgroundTasks::shared().runningCount(), 0u);
+  EXPECT_TRUE(runningTasksBecome(0));
 }
 
 TEST_F(ChatRoomTimerTest, WhenTheBackgroundTimeRunsOutTheTaskEndsAndTheCountGoesOn) {

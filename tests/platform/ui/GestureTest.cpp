@@ -6,6 +6,7 @@
 
 #include "base/Clock.h"
 #include "support/TestEnvironment.h"
+#include "ui/Button.h"
 #include "ui/Control.h"
 #include "ui/LongPressGestureRecognizer.h"
 #include "ui/PanGestureRecognizer.h"
@@ -148,6 +149,72 @@ TEST(GestureTest, LongPressCancelsTheControlsTouchSoNoTapIsSent) {
   EXPECT_EQ(events, (std::vector<std::string>{"down", "cancel"}));
   EXPECT_EQ(log, (std::vector<std::string>{"began@10,10", "ended@10,10"}));
   EXPECT_FALSE(button->isHighlighted());
+}
+
+TEST(GestureTest, AButtonKeepsItsTapFromATapRecogniserAboveIt) {
+  enum class On { Target, Root, Button };
+  struct Case {
+    std::string name;
+    On recognizerOn;
+    Point tapAt;
+    std::function<void(ui::Control&, ui::TapGestureRecognizer&)> change;
+    std::vector<std::string> buttonEvents;
+    size_t recognized;
+    bool plainControl = false;
+  };
+  const auto none = [](ui::Control&, ui::TapGestureRecognizer&) {};
+  const std::vector<Case> cases = {
+      {"on the button, parent's tap", On::Target, {60, 60}, none, {"down", "up inside"}, 0},
+      {"on the button, grandparent's tap", On::Root, {60, 60}, none, {"down", "up inside"}, 0},
+      {"on the button, parent's tap delaying touches", On::Target, {60, 60},
+       [](ui::Control&, ui::TapGestureRecognizer& tap) { tap.setDelaysTouchesBegan(true); },
+       {"down", "up inside"}, 0},
+      {"beside the button", On::Target, {60, 120}, none, {}, 1},
+      {"the button's own tap", On::Button, {60, 60}, none, {"down", "cancel"}, 1},
+      {"a disabled button", On::Target, {60, 60},
+       [](ui::Control& button, ui::TapGestureRecognizer&) { button.setEnabled(false); }, {}, 1},
+      {"a parent's double tap is not held back", On::Target, {60, 60},
+       [](ui::Control&, ui::TapGestureRecognizer& tap) { tap.setNumberOfTapsRequired(2); },
+       {"down", "up inside", "down", "cancel"}, 1},
+      {"a plain control leaves the tap to the parent", On::Target, {60, 60}, none, {"down", "cancel"}, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen screen;
+    std::shared_ptr<ui::Control> button =
+        c.plainControl ? std::make_shared<ui::Control>(Rect::make(0, 0, 100, 40))
+                       : std::make_shared<ui::Button>(ui::ButtonType::Custom, Rect::make(0, 0, 100, 40));
+    screen.target->addSubview(button);
+    std::vector<std::string> events;
+    button->addTarget([&](ui::Control&) { events.push_back("down"); }, ui::ControlEvents::TouchDown);
+    button->addTarget([&](ui::Control&) { events.push_back("up inside"); }, ui::ControlEvents::TouchUpInside);
+    button->addTarget([&](ui::Control&) { events.push_back("cancel"); }, ui::ControlEvents::TouchCancel);
+    View& holder = c.recognizerOn == On::Root     ? *screen.root
+                   : c.recognizerOn == On::Target ? *screen.target
+                                                  : *button;
+    std::vector<std::string> log;
+    auto tap = recording<ui::TapGestureRecognizer>(holder, log);
+    c.change(*button, *tap);
+
+    if (tap->numberOfTapsRequired() == 2) {
+      screen.driver.doubleTap(c.tapAt);
+    } else {
+      screen.driver.tap(c.tapAt);
+    }
+    EXPECT_EQ(events, c.buttonEvents);
+    EXPECT_EQ(log.size(), c.recognized);
+    EXPECT_FALSE(button->isHighlighted());
+    EXPECT_EQ(tap->state(), GestureRecognizerState::Possible);
+
+    // Nothing is left over: a tap beside the button still reaches a recogniser above it.
+    if (c.recognizerOn == On::Button) continue;
+    button->setEnabled(true);
+    tap->setNumberOfTapsRequired(1);
+    screen.driver.wait(1);
+    log.clear();
+    screen.driver.tap(Point{60, 120});
+    EXPECT_EQ(log.size(), 1u);
+  }
 }
 
 TEST(GestureTest, SingleTapWaitsForTheDoubleTapToFail) {

@@ -16,7 +16,12 @@
 #include "messages/VibrationSong.h"
 #include "net/DetailMsgCountManager.h"
 #include "net/UserManager.h"
+#include "sdk/Alipay.h"
 #include "sdk/Analytics.h"
+#include "sdk/QQ.h"
+#include "sdk/ReturnAddress.h"
+#include "sdk/WeChat.h"
+#include "sdk/Weibo.h"
 #include "store/CacheDraftManager.h"
 #include "store/DataStoreManager.h"
 #include "support/ProcessReset.h"
@@ -37,6 +42,13 @@ void resetAppState() {
   UserManager::singleton().clearCache();
   CacheDraftManager::singleton().clearForUserChange();
   sdk::Analytics::shared().clear();
+  // The sign-in, sharing and payment services forget their registrations, outcomes and what
+  // was sent, and answer nowhere.
+  sdk::Weibo::shared().clear();
+  sdk::WeChat::shared().clear();
+  sdk::QQ::shared().clear();
+  sdk::Alipay::shared().clear();
+  sdk::ReturnAddress::setOpener({});
   // The new-message signals are ready again, and a fresh recorder stands for the system sounds
   // (no case makes a real sound).
   SoundSong::singleton().resetForTesting();
