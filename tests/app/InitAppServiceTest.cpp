@@ -1,5 +1,7 @@
 #include "app/InitAppService.h"
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 #include "AppServerFixture.h"
@@ -197,6 +199,8 @@ TEST_F(AppServerTest, RefreshFetchesOnlyChangedGamesAndLeavesSessionSettingsAlon
     std::vector<std::string> fetched;
     const auto requests = server_.requests("216");
     for (size_t i = before; i < requests.size(); ++i) fetched.push_back(requests[i].envelope["params"]["gameid"]);
+    // The fetches run side by side: which games, not the order they reach the server in.
+    std::sort(fetched.begin(), fetched.end());
     EXPECT_EQ(fetched, c.fetched);
     EXPECT_EQ(documentsPlist("openDatas2.plist"), answer);
   }
