@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "base/Folders.h"
 #include "base/Log.h"
 #include "messages/voice/EncapsulatingDelegate.h"
 #include "messages/voice/Encapsulator.h"
@@ -82,6 +83,19 @@ std::string samples(double seconds) {
   return bytes;
 }
 
+// The granule position of the file's last page: the samples encoded into it.
+int64_t lastGranulePosition(const std::string& path) {
+  std::string bytes;
+  if (auto content = base::readFile(path)) bytes = std::move(*content);
+  const size_t at = bytes.rfind("OggS");
+  if (at == std::string::npos || bytes.size() < at + 14) return -1;
+  uint64_t granule = 0;
+  for (int i = 7; i >= 0; --i) {
+    granule = (granule << 8) | static_cast<unsigned char>(bytes[at + 6 + static_cast<size_t>(i)]);
+  }
+  return static_cast<int64_t>(granule);
+}
+
 void BM_EncodeSixtySecondsOfVoice(benchmark::State& state) {
   base::log::setLevel(base::log::Level::Warn);
   const std::string sound = samples(kSeconds);
@@ -100,6 +114,10 @@ void BM_EncodeSixtySecondsOfVoice(benchmark::State& state) {
     waiter.wait();
   }
   writer->setDelegete(nullptr);
+  // A writer that dropped frames would look fast: the file must hold every one of them.
+  if (lastGranulePosition(path) != static_cast<int64_t>(kSeconds * 8000)) {
+    state.SkipWithError("the file does not hold all 60 s of samples");
+  }
   state.counters["realtime"] = benchmark::Counter(kSeconds * static_cast<double>(state.iterations()),
                                                   benchmark::Counter::kIsRate);
   state.SetBytesProcessed(static_cast<int64_t>(sound.size()) * state.iterations());

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
 #include "device/DeviceInfo.h"
 #include "ui/Window.h"
@@ -119,12 +120,14 @@ void Application::becomeActive() {
   }
   state_ = ApplicationState::Active;
   if (delegate != nullptr) delegate->didBecomeActive(*this);
+  base::NotificationCenter::defaultCenter().post(kDidBecomeActiveNotification, this);
 }
 
 void Application::resignActive() {
   if (state_ != ApplicationState::Active) return;
   auto delegate = delegate_;
   if (delegate != nullptr) delegate->willResignActive(*this);
+  base::NotificationCenter::defaultCenter().post(kWillResignActiveNotification, this);
   state_ = ApplicationState::Inactive;
 }
 

@@ -68,6 +68,9 @@ class ApplicationDelegate {
 class Application {
  public:
   static constexpr const char* kLaunchOptionsRemoteNotificationKey = "remoteNotification";
+  // Posted (base::NotificationCenter, the application as object) after the delegate heard it.
+  static constexpr const char* kWillResignActiveNotification = "ApplicationWillResignActive";
+  static constexpr const char* kDidBecomeActiveNotification = "ApplicationDidBecomeActive";
 
   static Application& shared();
   // Back as the process found it: no delegate, no handler, inactive, nothing registered.

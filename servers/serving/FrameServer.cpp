@@ -127,6 +127,21 @@ class FrameServer::Impl {
       if (auto client = clientOf(connection)) client->close();
     });
   }
+  void sendBytesThenClose(int connection, std::string bytes) {
+    asio::post(context_, [this, connection, bytes = std::move(bytes)]() mutable {
+      if (auto client = clientOf(connection)) client->sendThenClose(std::move(bytes));
+    });
+  }
+  void stopReading(int connection) {
+    asio::post(context_, [this, connection] {
+      if (auto client = clientOf(connection)) client->stopReading();
+    });
+  }
+  void stopWriting(int connection) {
+    asio::post(context_, [this, connection] {
+      if (auto client = clientOf(connection)) client->stopWriting();
+    });
+  }
   void setFrameHandler(FrameHandler handler) {
     std::lock_guard lock(mutex_);
     frameHandler_ = std::move(handler);
@@ -192,9 +207,23 @@ class FrameServer::Impl {
     }
 
     void send(std::string bytes) {
-      if (closed_) return;
+      if (closed_ || writesStopped_ || closing_) return;
       writes_.push_back(std::move(bytes));
       if (writes_.size() == 1 && (!tls_ || handshaken_)) writeNext();
+    }
+
+    void sendThenClose(std::string bytes) {
+      if (closed_ || closing_) return;
+      if (!bytes.empty() && !writesStopped_) send(std::move(bytes));
+      closing_ = true;
+      if (writes_.empty()) close();
+    }
+
+    void stopReading() { readsStopped_ = true; }
+    void stopWriting() {
+      writesStopped_ = true;
+      // What is being written finishes; nothing queued behind it goes out.
+      if (writes_.size() > 1) writes_.erase(writes_.begin() + 1, writes_.end());
     }
 
     void close() {
@@ -208,7 +237,7 @@ class FrameServer::Impl {
     int index() const { return index_; }
 
     void resume() {
-      if (closed_ || reading_) return;
+      if (closed_ || reading_ || readsStopped_) return;
       if (!started_) {
         start();
         return;
@@ -239,7 +268,7 @@ class FrameServer::Impl {
           return;
         }
         self->pending_.append(self->buffer_.data(), n);
-        if (self->server_.stalled_) return;  // kept until resume()
+        if (self->server_.stalled_ || self->readsStopped_) return;  // kept until resume()
         self->splitFrames();
         if (!self->closed_) self->readNext();
       });
@@ -271,7 +300,11 @@ class FrameServer::Impl {
           return;
         }
         self->writes_.pop_front();
-        if (!self->writes_.empty()) self->writeNext();
+        if (!self->writes_.empty()) {
+          self->writeNext();
+        } else if (self->closing_) {
+          self->close();
+        }
       };
       if (tls_) {
         asio::async_write(*tls_, asio::buffer(writes_.front()), std::move(done));
@@ -292,6 +325,10 @@ class FrameServer::Impl {
     std::deque<std::string> writes_;
     bool reading_ = false;
     bool closed_ = false;
+    // Closes once the queued writes are out.
+    bool closing_ = false;
+    bool readsStopped_ = false;
+    bool writesStopped_ = false;
   };
 
   void acceptNext() {
@@ -419,6 +456,11 @@ void FrameServer::sendFrameTo(int connection, int32_t type, std::string_view bod
   impl_->sendBytesTo(connection, frameBytes(type, body));
 }
 void FrameServer::closeConnection(int connection) { impl_->closeConnection(connection); }
+void FrameServer::sendBytesThenClose(int connection, std::string_view bytes) {
+  impl_->sendBytesThenClose(connection, std::string(bytes));
+}
+void FrameServer::stopReading(int connection) { impl_->stopReading(connection); }
+void FrameServer::stopWriting(int connection) { impl_->stopWriting(connection); }
 void FrameServer::setFrameHandler(FrameHandler handler) {
   impl_->setFrameHandler(std::move(handler));
 }

@@ -84,6 +84,13 @@ class FrameServer {
   // To the connection of that number, when it is still open (callable from the handlers).
   void sendFrameTo(int connection, int32_t type, std::string_view body);
   void closeConnection(int connection);
+  // Writes the bytes to that connection after what is queued before them, then closes it (a
+  // frame cut short, or one followed by the end of the connection).
+  void sendBytesThenClose(int connection, std::string_view bytes);
+  // That connection alone: stops reading it (and so answering its heartbeats), or stops writing
+  // to it (what would be written is dropped), until it closes. Its peer sees a silent server.
+  void stopReading(int connection);
+  void stopWriting(int connection);
 
   // The frame's bytes: header and body.
   static std::string frameBytes(int32_t type, std::string_view body);

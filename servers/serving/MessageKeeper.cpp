@@ -1,8 +1,13 @@
 #include "serving/MessageKeeper.h"
 
+#include <algorithm>
+
 namespace serving {
 
 namespace {
+
+// Marks a kept message that leaves once handed over (a receipt: nobody acknowledges it).
+constexpr const char* kHandOverOnce = "handOverOnce";
 
 base::Json emptyState() { return base::Json{{"kept", base::Json::object()}, {"nextServerId", 1}}; }
 
@@ -16,14 +21,62 @@ void repair(base::Json& state) {
 MessageKeeper::MessageKeeper(const std::filesystem::path& stateFolder)
     : file_(stateFolder / "kept-messages.json", emptyState()) {}
 
-bool MessageKeeper::keep(const std::string& userId, const WireTexts& message) {
+bool MessageKeeper::keep(const std::string& userId, const WireTexts& message,
+                         bool untilReceipt) {
   return file_.update([&](base::Json& state) {
     repair(state);
     auto& list = state["kept"][userId];
     if (!list.is_array()) list = base::Json::array();
-    list.push_back(msg::toJson(message));
+    base::Json entry = msg::toJson(message);
+    if (!untilReceipt) entry[kHandOverOnce] = true;
+    list.push_back(std::move(entry));
     return true;
   });
+}
+
+std::vector<WireTexts> MessageKeeper::handOver(const std::string& userId) {
+  std::vector<WireTexts> out;
+  file_.update([&](base::Json& state) {
+    repair(state);
+    auto& kept = state["kept"];
+    if (!kept.contains(userId) || !kept[userId].is_array()) return false;
+    auto& list = kept[userId];
+    base::Json left = base::Json::array();
+    for (const auto& entry : list) {
+      out.push_back(msg::fromJson(entry));
+      if (!entry.is_object() || !entry.value(kHandOverOnce, false)) left.push_back(entry);
+    }
+    if (left.size() == list.size()) return false;
+    if (left.empty()) {
+      kept.erase(userId);
+    } else {
+      list = std::move(left);
+    }
+    return true;
+  });
+  return out;
+}
+
+size_t MessageKeeper::acknowledge(const std::string& userId, const std::string& msgId) {
+  size_t removed = 0;
+  if (msgId.empty()) return 0;
+  file_.update([&](base::Json& state) {
+    repair(state);
+    auto& kept = state["kept"];
+    if (!kept.contains(userId) || !kept[userId].is_array()) return false;
+    auto& list = kept[userId];
+    const size_t before = list.size();
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const base::Json& entry) {
+                                return entry.is_object() && !entry.value(kHandOverOnce, false) &&
+                                       msg::fromJson(entry).text(msg::kMsgId) == msgId;
+                              }),
+               list.end());
+    removed = before - list.size();
+    if (list.empty()) kept.erase(userId);
+    return removed != 0;
+  });
+  return removed;
 }
 
 std::vector<WireTexts> MessageKeeper::kept(const std::string& userId) {

@@ -1,6 +1,8 @@
 #pragma once
-// The messages the chat server keeps for users who are away, until their next sign-in, and the
-// counter of the server's message ids. Both live in the state folder and survive a restart.
+// The messages the chat server keeps for their recipients, and the counter of the server's
+// message ids. A message is kept until the recipient's delivery receipt for it arrives (a
+// receipt itself only until it has been handed over once). Both live in the state folder and
+// survive a restart.
 
 #include <filesystem>
 #include <string>
@@ -15,11 +17,16 @@ class MessageKeeper {
  public:
   explicit MessageKeeper(const std::filesystem::path& stateFolder);
 
-  // Keeps the message for the user; false when it could not be written.
-  bool keep(const std::string& userId, const WireTexts& message);
+  // Keeps the message for the user, until the user's receipt for it or, without
+  // `untilReceipt`, until it is handed over; false when it could not be written.
+  bool keep(const std::string& userId, const WireTexts& message, bool untilReceipt = true);
   // The user's kept messages, oldest first, without removing them.
   std::vector<WireTexts> kept(const std::string& userId);
-  // Removes the user's first `count` kept messages (those handed over).
+  // The user's kept messages, oldest first, for a sign-in: those kept until handed over leave.
+  std::vector<WireTexts> handOver(const std::string& userId);
+  // The user's receipt for the message of that id: it leaves. The number removed.
+  size_t acknowledge(const std::string& userId, const std::string& msgId);
+  // Removes the user's first `count` kept messages.
   void remove(const std::string& userId, size_t count);
   // A server id not given before: "s" followed by a number that only grows.
   std::string nextServerId();

@@ -105,6 +105,8 @@ base::Json StandInAppServer::answer(const AppRequest& request) {
   if (code == "201") return userRecord(request);
   if (code == "116") return chatAddress(request);
   if (code == "141") return expiredSessionMessage(request);
+  // The device's push token: taken; the stand-ins send no pushes.
+  if (code == "140") return ok();
   base::log::info("app server: request \"" + base::log::escaped(code) + "\" is not served");
   return fail(kUnknownRequestCode, "暂不支持该请求");
 }

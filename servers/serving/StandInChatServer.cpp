@@ -5,12 +5,16 @@
 #include "base/Log.h"
 #include "base/Uuid.h"
 #include "serving/AccountBook.h"
+#include "serving/ChatFaults.h"
 #include "serving/ChatWire.h"
 #include "serving/MessageKeeper.h"
 
 namespace serving {
 
 namespace {
+
+// The message type of a recipient's delivery and read receipts.
+constexpr const char* kDeliveryReceiptType = "msgStatus";
 
 std::string nowMillis() {
   return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -38,7 +42,12 @@ StandInChatServer::StandInChatServer(AccountBook& accounts, MessageKeeper& keepe
   server_->setCloseHandler([this](int connection) { onClose(connection); });
 }
 
-StandInChatServer::~StandInChatServer() { server_.reset(); }
+StandInChatServer::~StandInChatServer() {
+  // The frame server stops its thread while server_ still names it: a handler that is running
+  // meanwhile may still send (reset() would empty server_ first and leave that handler nothing).
+  delete server_.get();
+  server_.release();
+}
 
 uint16_t StandInChatServer::port() const { return server_->port(); }
 
@@ -75,10 +84,92 @@ void StandInChatServer::onFrame(const FrameServer::Frame& frame) {
   }
 }
 
+void StandInChatServer::setFaults(ChatFaults* faults) {
+  std::lock_guard lock(mutex_);
+  faults_ = faults;
+}
+
+std::string StandInChatServer::userOf(int connection) const {
+  std::lock_guard lock(mutex_);
+  const auto found = userOfConnection_.find(connection);
+  return found == userOfConnection_.end() ? std::string() : found->second;
+}
+
+void StandInChatServer::strikeNow(const std::string& userId) {
+  int connection = 0;
+  ChatFaults* faults = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    faults = faults_;
+    if (auto found = connectionOfUser_.find(userId); found != connectionOfUser_.end())
+      connection = found->second;
+  }
+  if (!faults || connection == 0) return;
+  if (faults->take(userId, ChatFault::StallReads)) {
+    server_->stopReading(connection);
+  } else if (faults->take(userId, ChatFault::StallWrites)) {
+    server_->stopWriting(connection);
+  } else if (faults->armed(userId) == ChatFault::RefuseSignIn) {
+    server_->closeConnection(connection);  // the sign-in that follows is the one refused
+  }
+}
+
+void StandInChatServer::sendTo(int connection, const std::string& userId, int32_t type,
+                               const std::string& body, Outgoing what) {
+  ChatFaults* faults = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    faults = faults_;
+  }
+  if (faults) {
+    if (faults->take(userId, ChatFault::CloseBeforeFrame)) {
+      server_->closeConnection(connection);
+      return;
+    }
+    if (faults->take(userId, ChatFault::CutInsideFrame)) {
+      const std::string bytes = FrameServer::frameBytes(type, body);
+      server_->sendBytesThenClose(connection, bytes.substr(0, faults->cutPoint(bytes.size())));
+      return;
+    }
+    if (faults->take(userId, ChatFault::CloseAfterFrame)) {
+      server_->sendBytesThenClose(connection, FrameServer::frameBytes(type, body));
+      return;
+    }
+    if (what == Outgoing::ServerReceipt && faults->take(userId, ChatFault::DropServerReceipt))
+      return;
+    if (what == Outgoing::Delivery && faults->take(userId, ChatFault::AnswerTwice)) {
+      server_->sendFrameTo(connection, type, body);
+      server_->sendFrameTo(connection, type, body);
+      return;
+    }
+  }
+  std::optional<std::string> held;
+  {
+    std::lock_guard lock(mutex_);
+    if (auto found = heldDelivery_.find(connection); found != heldDelivery_.end()) {
+      held = std::move(found->second);
+      heldDelivery_.erase(found);
+    } else if (what == Outgoing::Delivery && faults &&
+               faults->take(userId, ChatFault::ReorderDeliveries)) {
+      heldDelivery_[connection] = body;
+      return;
+    }
+  }
+  server_->sendFrameTo(connection, type, body);
+  if (held) server_->sendFrameTo(connection, kMsgFrame, *held);
+}
+
 void StandInChatServer::signIn(int connection, const WireTexts& login) {
   const std::string userId = login.text(login::kUser);
   const std::optional<std::string> owner = accounts_.userOfToken(login.text(login::kPassword));
-  if (!owner || *owner != userId) {
+  ChatFaults* faults = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    faults = faults_;
+  }
+  const bool refusedByFault =
+      owner && *owner == userId && faults && faults->take(userId, ChatFault::RefuseSignIn);
+  if (!owner || *owner != userId || refusedByFault) {
     // Status 1: the client closes the connection.
     base::log::info("chat server: sign-in refused for user \"" + base::log::escaped(userId) + "\"");
     server_->sendFrameTo(connection, kOfflineMsgFrame, encodeOfflineMsg(1, std::nullopt, {}));
@@ -90,6 +181,7 @@ void StandInChatServer::signIn(int connection, const WireTexts& login) {
     if (auto previous = connectionOfUser_.find(userId); previous != connectionOfUser_.end()) {
       replaced = previous->second;
       userOfConnection_.erase(replaced);
+      heldDelivery_.erase(replaced);
     }
     userOfConnection_[connection] = userId;
     connectionOfUser_[userId] = connection;
@@ -97,26 +189,25 @@ void StandInChatServer::signIn(int connection, const WireTexts& login) {
   // One connection per user: the newer one wins.
   if (replaced != 0 && replaced != connection) server_->closeConnection(replaced);
 
-  const std::vector<WireTexts> kept = keeper_.kept(userId);
+  // Everything still unacknowledged, oldest first; it stays kept until its receipt.
+  const std::vector<WireTexts> kept = keeper_.handOver(userId);
   std::vector<std::string> bodies;
   for (const WireTexts& message : kept) bodies.push_back(message.encode());
   const std::string resource = login.text(login::kResource);
-  server_->sendFrameTo(
-      connection, kOfflineMsgFrame,
-      encodeOfflineMsg(0, addressOf(userId) + (resource.empty() ? "" : "/" + resource), bodies));
-  keeper_.remove(userId, kept.size());
+  sendTo(connection, userId, kOfflineMsgFrame,
+         encodeOfflineMsg(0, addressOf(userId) + (resource.empty() ? "" : "/" + resource), bodies),
+         Outgoing::SignInAnswer);
   base::log::info(
       "chat server: user " + userId + " signed in" +
       (kept.empty() ? "" : ", " + std::to_string(kept.size()) + " kept messages handed over"));
+  if (faults) {
+    const auto armed = faults->armed(userId);
+    if (armed == ChatFault::StallReads || armed == ChatFault::StallWrites) strikeNow(userId);
+  }
 }
 
 void StandInChatServer::relay(int connection, WireTexts message) {
-  std::string sender;
-  {
-    std::lock_guard lock(mutex_);
-    if (auto found = userOfConnection_.find(connection); found != userOfConnection_.end())
-      sender = found->second;
-  }
+  const std::string sender = userOf(connection);
   if (sender.empty()) {
     base::log::warn("chat server: a message before sign-in; connection closed");
     server_->closeConnection(connection);
@@ -136,6 +227,15 @@ void StandInChatServer::relay(int connection, WireTexts message) {
     return;
   }
 
+  // A delivery receipt: the message it names has reached its recipient (the receipt's sender)
+  // and is kept no longer.
+  const bool isReceipt = message.text(msg::kMsgType) == kDeliveryReceiptType;
+  if (isReceipt) {
+    const auto body = base::parseJson(message.text(msg::kBody));
+    if (body && body->is_object() && body->contains("src_id") && (*body)["src_id"].is_string())
+      keeper_.acknowledge(sender, (*body)["src_id"].get<std::string>());
+  }
+
   const std::string serverId = keeper_.nextServerId();
   const std::string msgId = message.text(msg::kMsgId);
   message.set(msg::kFrom, addressOf(sender));
@@ -147,12 +247,15 @@ void StandInChatServer::relay(int connection, WireTexts message) {
     if (auto found = connectionOfUser_.find(recipient); found != connectionOfUser_.end())
       recipientConnection = found->second;
   }
-  if (recipientConnection != 0) {
-    server_->sendFrameTo(recipientConnection, kMsgFrame, message.encode());
-  } else if (!keeper_.keep(recipient, message)) {
+  // A message is kept until its receipt, even when its recipient is here now: the connection may
+  // fail before the message is stored. A receipt is kept only for a recipient who is away.
+  if ((!isReceipt || recipientConnection == 0) &&
+      !keeper_.keep(recipient, message, !isReceipt)) {
     base::log::error("chat server: a message for user " + recipient + " could not be kept");
     return;  // no receipt: the sender's program times the message out
   }
+  if (recipientConnection != 0)
+    sendTo(recipientConnection, recipient, kMsgFrame, message.encode(), Outgoing::Delivery);
 
   WireTexts receipt;
   receipt.set(msg::kMsgId, base::uuidString());
@@ -162,11 +265,13 @@ void StandInChatServer::relay(int connection, WireTexts message) {
   receipt.set(msg::kMsgType, "serverAck");
   receipt.set(msg::kMsgTime, nowMillis());
   receipt.set(msg::kBody, base::toJsonText(base::Json{{"src_id", msgId}}));
-  server_->sendFrameTo(connection, kMsgFrame, receipt.encode());
+  sendTo(connection, sender, kMsgFrame, receipt.encode(), Outgoing::ServerReceipt);
 }
 
 void StandInChatServer::onClose(int connection) {
   std::lock_guard lock(mutex_);
+  // A delivery held back dies with its connection; the message is still kept.
+  heldDelivery_.erase(connection);
   const auto found = userOfConnection_.find(connection);
   if (found == userOfConnection_.end()) return;
   if (auto user = connectionOfUser_.find(found->second);

@@ -15,6 +15,7 @@
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
+#include "net/UserManager.h"
 #include "store/CacheIDataManagere.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
@@ -144,6 +145,7 @@ void InitAppService::openSuccessWithInfo(const base::Json& info, const std::stri
     CacheIDataManagere::singleton().cacheSayhelloList(valueOrEmpty(info, "sayhellolist"));
     if (base::boolValue(GameCommon::fieldText(info, "tokenValid"))) {
       initIsBindingCharacter(valueOrEmpty(info, "characters"));
+      UserManager::singleton().saveUserInfo(info);
     } else {
       // The token is read for "141" before the local sign-out drops it.
       if (defaults.hasKey("MyToken")) NetManager::singleton().getTokenStatusMessage();

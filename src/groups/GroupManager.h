@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "base/Json.h"
@@ -28,8 +29,20 @@ class GroupManager {
   // Writes the user's role in a stored group before returning (an unknown group changes
   // nothing), then drops the group from the cache.
   void updateGroupShipType(const std::string& groupId, const std::string& UserGroupType);
+  // The group's record (groupName, gameRealm, groupType, available, groupUsershipType, ...):
+  // from the cache, else from the store (then cached when it has a name), else what the store
+  // has (null for nothing) while the server is asked for it ("231", one request per group at a
+  // time; the answer is stored, cached and announced with "groupInfoUpdatedSuccess" {groupId}).
+  base::Json getGroupInfo(const std::string& groupId);
   // Drops one group from the cache, so that its next read comes from the store or the server.
   void clearGroupCache(const std::string& groupId);
+
+  // Asks for the user's message setting of every group ("254") and keeps each entry's
+  // "messageState" under "id" + its "groupId"; failures are dropped.
+  void getGroupSettingState();
+  // Asks for the user's groups ("230") and replaces the stored group list with them; failures
+  // are dropped.
+  void getGroupListFromNet();
 
   // The cached group dictionaries by group id (a copy), and their replacement.
   base::Json groupCache() const;
@@ -41,4 +54,5 @@ class GroupManager {
   // The handlers change the cache from the chat queue while screens read it on the main thread.
   mutable std::mutex mutex_;
   base::Json groupCache_ = base::Json::object();
+  std::set<std::string> fetching_;
 };

@@ -78,3 +78,12 @@ std::shared_ptr<MImageDownloader::Load> MImageDownloader::loadImage(const std::s
       });
   return load;
 }
+
+std::shared_ptr<ui::Image> MImageDownloader::diskImageForURL(const std::string& url) {
+  if (url.empty()) return nullptr;
+  if (auto kept = MImageCache::sharedImageCache().cachedImage(url)) return kept;
+  const std::filesystem::path file = cacheFileForURL(url);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return nullptr;
+  return decodeFile(url, file);
+}

@@ -46,6 +46,9 @@ class MImageDownloader {
 
   // Main thread. The completion runs later on the main queue, never inside this call.
   std::shared_ptr<Load> loadImage(const std::string& url, Completion completion);
+  // The picture of an address kept in memory or in the disk store, without any download;
+  // nullptr when neither holds it.
+  static std::shared_ptr<ui::Image> diskImageForURL(const std::string& url);
 
  private:
   MImageDownloader();

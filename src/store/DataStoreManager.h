@@ -274,7 +274,7 @@ class DataStoreManager {
   // "1" friend, "2" followed, "3" fan), and the contact-list letters in use (DSNameIndex).
 
   // Stores a server user dictionary later; a dictionary without "userid" is dropped and its
-  // completion never called. Saving the signed-in user posts "refreshMyInfomation".
+  // completion gets (false, error) on the main queue. Saving the signed-in user posts "refreshMyInfomation".
   static void newSaveAllUserWithUserManagerList(const base::Json& user, const std::string& shiptype,
                                                 Completion completion);
   // Sets "level", "needExperience", "baseExperience" and "experience" of a stored user, later.

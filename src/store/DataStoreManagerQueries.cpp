@@ -24,6 +24,15 @@ constexpr const char* kThumb = "DSThumbMsgs";
 
 db::Predicate withId(const std::string& msgId) { return store::same("messageuuid", msgId); }
 
+// Receipts are about what the user sent. The receipt the program sends for a received message
+// carries that message's id, so the server's receipt of it names a received message, which must
+// keep its id (repeats are found by it) and its status.
+bool isReceived(const db::RecordPtr& record) {
+  if (!record) return false;
+  const std::string sender = record->text("sender");
+  return !sender.empty() && sender != "you";
+}
+
 // The stored text of a field, or `fallback` when the field is unset or empty.
 std::string textOr(const db::Record& record, std::string_view field, const char* fallback) {
   std::string value = record.text(field);
@@ -274,9 +283,12 @@ void DataStoreManager::refreshNormalMessageOrGroupMessageStatusWithId(const std:
                                                                       const std::string& status) {
   if (GameCommon::isEmtity(msgId)) return;
   store::saveNow([&](db::Context& context) {
-    if (auto message = context.findFirst(kCommon, withId(msgId))) {
+    auto message = context.findFirst(kCommon, withId(msgId));
+    auto groupMessage = message ? nullptr : context.findFirst(kGroup, withId(msgId));
+    if (isReceived(message) || isReceived(groupMessage)) return;
+    if (message) {
       applyStatus(message, status);
-    } else if (auto groupMessage = context.findFirst(kGroup, withId(msgId))) {
+    } else if (groupMessage) {
       applyStatus(groupMessage, status);
     } else {
       // Joins this save: same thread, same context.
@@ -309,9 +321,12 @@ void DataStoreManager::refreshNormalMessageOrGroupMessageIdWithId(const std::str
   if (GameCommon::isEmtity(msgId)) return;
   const std::string serial = subMsgNumber(serverId);
   store::saveNow([&](db::Context& context) {
-    if (auto message = context.findFirst(kCommon, withId(msgId))) {
+    auto message = context.findFirst(kCommon, withId(msgId));
+    auto groupMessage = message ? nullptr : context.findFirst(kGroup, withId(msgId));
+    if (isReceived(message) || isReceived(groupMessage)) return;
+    if (message) {
       message->set("messageuuid", serverId);
-    } else if (auto groupMessage = context.findFirst(kGroup, withId(msgId))) {
+    } else if (groupMessage) {
       groupMessage->set("messageuuid", serverId);
       groupMessage->set("serialnumber", base::integerValue(serial));
     } else {

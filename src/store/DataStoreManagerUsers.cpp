@@ -8,6 +8,7 @@
 #include "app/GameCommon.h"
 #include "base/NotificationCenter.h"
 #include "base/NumberText.h"
+#include "base/Queue.h"
 #include "base/Text.h"
 #include "base/UserDefaults.h"
 #include "db/Context.h"
@@ -82,7 +83,13 @@ void DataStoreManager::newSaveAllUserWithUserManagerList(const base::Json& user,
                                                          const std::string& shiptype,
                                                          Completion completion) {
   const std::string userId = serverText(user, "userid").value_or("");
-  if (userId.empty()) return;
+  if (userId.empty()) {
+    // Nothing to save, but whoever waits for the save (sign-in does) must hear of it.
+    if (completion) {
+      base::Queue::main().async([completion] { completion(false, "no user id"); });
+    }
+    return;
+  }
 
   const auto nickname = serverText(user, "nickname");
   const auto alias = serverText(user, "alias");

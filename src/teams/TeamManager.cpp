@@ -2,6 +2,8 @@
 
 #include "app/GameCommon.h"
 #include "base/NotificationCenter.h"
+#include "net/RequestCode.h"
+#include "net/RequestForResultManager.h"
 #include "store/DataStoreManager.h"
 
 namespace {
@@ -41,4 +43,52 @@ void TeamManager::clearTeamMessage(const std::string& groupId) {
   DataStoreManager::deleteGroupMsgWithSenderAndSayType(groupId);
   DataStoreManager::deleteTeamNotifityMsgStateByGroupId(groupId);
   DataStoreManager::deleteDSPreparedByGroupId(groupId);
+}
+
+std::string TeamManager::cacheKey(const std::string& gameId, const std::string& roomId) {
+  return gameId + "_" + roomId;
+}
+
+base::Json TeamManager::getTeamInfo(const std::string& gameId, const std::string& roomId) {
+  if (GameCommon::isEmtity(gameId) || GameCommon::isEmtity(roomId)) return nullptr;
+  const std::string key = cacheKey(gameId, roomId);
+  {
+    std::lock_guard lock(mutex_);
+    if (auto cached = teamCache_.find(key); cached != teamCache_.end()) return *cached;
+  }
+  base::Json stored = DataStoreManager::queryDSTeamInfo(gameId, roomId);
+  if (stored.is_object() && !stored.empty()) {
+    std::lock_guard lock(mutex_);
+    teamCache_[key] = stored;
+    return stored;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    if (!fetching_.insert(key).second) return nullptr;
+  }
+  RequestForResultManager::singleton().requestResult(
+      base::Json{{"roomId", roomId}, {"gameid", gameId}}, RequestCode::kTeams266,
+      [key](const io::HttpOperationRef&, const base::Json& entity) {
+        auto& manager = TeamManager::singleton();
+        {
+          std::lock_guard lock(manager.mutex_);
+          manager.fetching_.erase(key);
+          if (entity.is_object()) manager.teamCache_[key] = entity;
+        }
+        if (entity.is_object()) {
+          base::NotificationCenter::defaultCenter().post("teamInfoUpdatedSuccess", nullptr,
+                                                         entity);
+        }
+      },
+      [key](const io::HttpOperationRef&, const base::Json&) {
+        auto& manager = TeamManager::singleton();
+        std::lock_guard lock(manager.mutex_);
+        manager.fetching_.erase(key);
+      });
+  return nullptr;
+}
+
+void TeamManager::clearTeamCache(const std::string& gameId, const std::string& roomId) {
+  std::lock_guard lock(mutex_);
+  teamCache_.erase(cacheKey(gameId, roomId));
 }

@@ -2,6 +2,8 @@
 // The team manager: keeps the stored members of teams in step with who joins and leaves, and
 // clears a team's local traces.
 
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "base/Json.h"
@@ -24,6 +26,19 @@ class TeamManager {
   // its chat lines, its join requests and its ready checks. An empty group id deletes nothing.
   void clearTeamMessage(const std::string& groupId);
 
+  // The team's record (memberCount, maxVol, teamUsershipType, ...) of a game and room: from the
+  // cache, else from the store (then cached), else null while the server is asked for it ("266",
+  // one request per team at a time; the answer is cached and announced with
+  // "teamInfoUpdatedSuccess").
+  base::Json getTeamInfo(const std::string& gameId, const std::string& roomId);
+  // Drops one team from the cache.
+  void clearTeamCache(const std::string& gameId, const std::string& roomId);
+
  private:
   TeamManager() = default;
+  static std::string cacheKey(const std::string& gameId, const std::string& roomId);
+
+  std::mutex mutex_;
+  base::Json teamCache_ = base::Json::object();
+  std::set<std::string> fetching_;
 };

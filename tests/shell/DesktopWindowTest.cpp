@@ -115,15 +115,13 @@ TEST_F(DesktopWindowTest, StartsOnTheIntroductionOrTheTabBarAndShotsThePhoneScre
   }
 }
 
-TEST_F(DesktopWindowTest, SignedInTheChatAsksTheAppServerForItsAddressASecondAfterStart) {
+TEST_F(DesktopWindowTest, SignedInTheChatAsksTheAppServerForItsAddressOnceTheWindowIsActive) {
   test::FakeAppServer server;
   setenv("ZORVI_APP_SERVER", server.baseUrl().c_str(), 1);
   server.answer("116", test::FakeAppServer::Answer::entity(nullptr, "9"));
   signIn();
+  // The window's activation finds the chat disconnected and connects it.
   openWindow(std::make_shared<AppDelegate>());
-  test::clock().advance(AppDelegate::kConnectDelay / 2);
-  EXPECT_FALSE(server.waitForRequests("116", 1, std::chrono::milliseconds(50)));
-  test::clock().advance(AppDelegate::kConnectDelay / 2);
   EXPECT_TRUE(server.waitForRequests("116", 1));
 }
 

@@ -116,6 +116,32 @@ TEST_F(MessageQueriesTest, IdsFromPeersMatchOnlyThemselves) {
   EXPECT_EQ(all("DSChatRoomMessage").size(), 1u);
 }
 
+// The program acknowledges a received message with a receipt carrying that message's id, and the
+// server's receipt of the receipt comes back with it: the received message keeps its id (by which
+// a second delivery is known as a repeat) and its status; only the user's own message changes.
+TEST_F(MessageQueriesTest, TheServersReceiptOfOurReceiptLeavesTheReceivedMessageAlone) {
+  put("DSCommonMsgs", {{"messageuuid", "b-1"}, {"sender", "10002"}, {"status", "1"}});
+  put("DSThumbMsgs", {{"messageuuid", "b-1"}, {"sender", "10002"}, {"msgType", "normalchat"},
+                      {"status", "1"}});
+  put("DSGroupMsgs", {{"messageuuid", "g-1"}, {"groupId", "1001"}, {"sender", "10003"},
+                      {"status", "1"}, {"serialnumber", 5}});
+  put("DSCommonMsgs", {{"messageuuid", "a-1"}, {"sender", "you"}, {"status", "2"}});
+  for (const char* id : {"b-1", "g-1"}) {
+    SCOPED_TRACE(id);
+    DataStoreManager::refreshNormalMessageOrGroupMessageStatusWithId(id, "3");
+    DataStoreManager::refreshNormalMessageOrGroupMessageIdWithId(id, "s9");
+  }
+  EXPECT_EQ(statusOf("DSCommonMsgs", "b-1"), "1");
+  EXPECT_EQ(statusOf("DSThumbMsgs", "b-1"), "1");
+  EXPECT_EQ(statusOf("DSGroupMsgs", "g-1"), "1");
+  EXPECT_TRUE(all("DSCommonMsgs", store::same("messageuuid", "s9")).empty());
+  EXPECT_TRUE(all("DSGroupMsgs", store::same("messageuuid", "s9")).empty());
+
+  DataStoreManager::refreshNormalMessageOrGroupMessageStatusWithId("a-1", "3");
+  DataStoreManager::refreshNormalMessageOrGroupMessageIdWithId("a-1", "s10");
+  EXPECT_EQ(statusOf("DSCommonMsgs", "s10"), "3");
+}
+
 // ---- Group message ids ----
 
 TEST_F(MessageQueriesTest, SerialNumberOfAMessageId) {

@@ -136,11 +136,15 @@ TEST_F(UsersTest, SavedFieldsAndWhatALaterSaveKeeps) {
   EXPECT_EQ(all("DSuser").size(), 1u);
 }
 
-TEST_F(UsersTest, AUserWithoutIdIsDroppedWithoutCompletion) {
+TEST_F(UsersTest, AUserWithoutIdIsDroppedAndReportedUnsaved) {
   for (const Json& user : {Json{{"nickname", "Li"}}, Json{{"userid", nullptr}},
                            Json{{"userid", "  "}}, Json("not a dictionary")}) {
     SCOPED_TRACE(user.dump());
-    EXPECT_FALSE(save(user, "1").called);
+    // Whoever waits for the save (sign-in hides its overlay then) hears of it, on the main thread.
+    const SaveReport report = save(user, "1");
+    EXPECT_TRUE(report.called);
+    EXPECT_FALSE(report.saved);
+    EXPECT_EQ(report.thread, std::this_thread::get_id());
   }
   EXPECT_TRUE(all("DSuser").empty());
   EXPECT_TRUE(letters().empty());

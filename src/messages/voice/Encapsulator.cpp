@@ -97,7 +97,25 @@ void Encapsulator::cancelOperations() {
   }
 }
 
+void Encapsulator::finishStoppedRecording() {
+  std::shared_ptr<EncapsulatingOperation> operation;
+  {
+    std::lock_guard lock(operationMutex_);
+    operation = encapsulationOperation_;
+  }
+  if (!operation || operation->isCancelled() || isCanceled_.load()) return;
+  {
+    std::lock_guard lock(pcmMutex_);
+    if (moreDataInputing_.load()) return;  // still recording: nothing is being finished
+  }
+  // The stop scheduled the operation, which runs until its frames are encoded and the last page
+  // is written; the queue is serial, so an empty task after it waits for exactly that.
+  if (operationQueue_ && !operationQueue_->isCurrent()) operationQueue_->sync([] {});
+}
+
 void Encapsulator::resetWithFileName(const std::string& fileName) {
+  // The previous file would otherwise lose its last frames and never be reported.
+  finishStoppedRecording();
   cancelOperations();
   {
     std::lock_guard lock(fileMutex_);

@@ -54,9 +54,14 @@ class Encapsulator : public std::enable_shared_from_this<Encapsulator> {
 
   std::string mFileName() const;
 
-  // Prepares the writer for a new recording into another file: the running operation ends
-  // without writing anything more, a file already at the path is deleted, the buffers emptied.
+  // Prepares the writer for a new recording into another file. A stopped recording whose file
+  // is still being finished is finished first (its last page written and reported); any other
+  // running operation ends without writing anything more. A file already at the path is
+  // deleted, the buffers emptied.
   void resetWithFileName(const std::string& fileName);
+  // Waits until a stopped, not cancelled recording's file is complete and reported; returns at
+  // once when none is being finished.
+  void finishStoppedRecording();
   // Starts a recording: a new encoding operation writes the header and comment pages at once.
   void prepareForEncapsulating();
   // Accepts raw samples (any thread); dropped unless a recording accepts samples.

@@ -88,6 +88,9 @@ void RecorderManager::startRecording() {
     base::log::line("a recording is running; the start is refused");
     return;
   }
+  // A file stopped a moment ago is finished and reported first, so that its end (which also
+  // lets the session go) comes before this recording takes the session.
+  if (encapsulator_) encapsulator_->finishStoppedRecording();
   auto& session = media::AudioSession::sharedInstance();
   session.setCategory(media::AudioSessionCategory::PlayAndRecord);
   session.setActive(true);
@@ -97,15 +100,15 @@ void RecorderManager::startRecording() {
   }
 
   const std::string name = Encapsulator::defaultFileName();
-  {
-    std::lock_guard lock(mutex_);
-    filename_ = name;
-  }
   if (encapsulator_) {
     encapsulator_->resetWithFileName(name);
   } else {
     encapsulator_ = std::make_shared<Encapsulator>(name);
     encapsulator_->setDelegete(this);
+  }
+  {
+    std::lock_guard lock(mutex_);
+    filename_ = name;
   }
 
   base::log::line(fmt::format("audio session category : {}",

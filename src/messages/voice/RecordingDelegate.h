@@ -1,6 +1,8 @@
 #pragma once
 // Told by the recorder of voice messages how a recording goes. All but the file's completion
-// arrive on the main thread; recordingFinishedWithFileName runs on the writer's encoding thread.
+// arrive on the main thread; recordingFinishedWithFileName runs on the writer's encoding thread
+// and must hand its work to the main queue asynchronously (never Queue::main().sync): a start
+// right after a stop waits on the main thread for the stopped file to be finished and reported.
 
 #include <string>
 

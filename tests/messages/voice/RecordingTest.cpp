@@ -222,6 +222,29 @@ TEST_F(RecordingTest, TwoRecordingsUseTwoNamesAndOneWriter) {
   EXPECT_EQ(framesIn(finished[1].fileName), 100u);
 }
 
+TEST_F(RecordingTest, ARecordingStartedRightAfterAStopLosesNothingOfTheFirst) {
+  auto& recorder = RecorderManager::sharedManager();
+  recorder.startRecording();
+  test::clock().advance(10.0);
+  recorder.stopRecording();
+  const std::string firstName = recorder.filename();
+  // Straight on, while the first file's 500 frames may still be encoding.
+  recorder.startRecording();
+  EXPECT_EQ(log_->finished().size(), 1u);
+  EXPECT_TRUE(media::AudioSession::sharedInstance().isActive());
+  test::clock().advance(1.0);
+  recorder.stopRecording();
+  base::drainAllLoops();
+  const auto finished = log_->finished();
+  ASSERT_EQ(finished.size(), 2u);
+  EXPECT_EQ(finished[0].fileName, firstName);
+  EXPECT_NEAR(finished[0].time, 10.0, 1e-6);
+  EXPECT_EQ(framesIn(finished[0].fileName), 500u);
+  EXPECT_NE(finished[1].fileName, firstName);
+  EXPECT_NEAR(finished[1].time, 1.0, 1e-6);
+  EXPECT_EQ(framesIn(finished[1].fileName), 50u);
+}
+
 TEST_F(RecordingTest, WithoutASoundDeviceTheStartFailsWithThePathAndNoTimerRuns) {
   device_->setCaptureAvailable(false);
   auto& recorder = RecorderManager::sharedManager();

@@ -155,6 +155,34 @@ TEST_F(VoiceFileTest, ACancelLeavesNoLastPageAndTheNextRecordingEndsNormally) {
   EXPECT_EQ(voicetest::readWholeFile(first), cancelled);
 }
 
+TEST_F(VoiceFileTest, ANewRecordingRightAfterAStopLetsTheStoppedFileFinishFirst) {
+  auto delegate = std::make_shared<CountingDelegate>();
+  const std::string first = pathNamed("stopped.spx");
+  auto writer = std::make_shared<Encapsulator>(first);
+  writer->setDelegete(delegate.get());
+  writer->prepareForEncapsulating();
+  const std::string samples = voicetest::toneSamples(500);
+  writer->inputPCMDataFromBuffer(samples.data(), static_cast<uint32_t>(samples.size()));
+  writer->stopEncapsulating(false);
+  // No wait: the 500 frames are still being encoded when the next recording begins.
+  const std::string second = pathNamed("next.spx");
+  writer->resetWithFileName(second);
+  EXPECT_EQ(delegate->count.load(), 1);
+  size_t frames = 0;
+  const auto pages = voicetest::readOggPages(voicetest::readWholeFile(first));
+  for (size_t i = 2; i < pages.size(); ++i) frames += pages[i].packets.size();
+  EXPECT_EQ(frames, 500u);
+  ASSERT_FALSE(pages.empty());
+  EXPECT_EQ(pages.back().granulePosition, 80000);
+
+  // A cancelled one is not waited for and stays without its last page.
+  const std::string cancelled = record(*writer, voicetest::toneSamples(100), 3200, true);
+  writer->resetWithFileName(pathNamed("after-cancel.spx"));
+  EXPECT_EQ(voicetest::readOggPages(cancelled).size(), 2u);
+  EXPECT_EQ(delegate->count.load(), 1);
+  base::drainAllLoops();
+}
+
 TEST_F(VoiceFileTest, AStopBeforeTheFirstFrameGivesHeaderAndCommentAndTheEnd) {
   auto delegate = std::make_shared<CountingDelegate>();
   auto writer = std::make_shared<Encapsulator>(pathNamed("short.spx"));

@@ -1,0 +1,81 @@
+#pragma once
+// A label for message texts: it shows the text with its emoji and marks the spans a reader can
+// tap: links, e-mail addresses, phone numbers and, when switched on, @names and #topics#. A tap
+// on a marked span is reported to the delegate with the span's text and kind. Its preferred
+// size for a width is the size it paints.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/AttributedString.h"
+#include "ui/Label.h"
+
+namespace ui {
+
+class LinkTextLabel;
+
+enum class LinkTextKind : int64_t { Link = 0, Email = 1, PhoneNumber = 2, User = 3, Topic = 4 };
+
+class LinkTextLabelDelegate {
+ public:
+  virtual ~LinkTextLabelDelegate() = default;
+  virtual void linkTextLabelDidSelectLink(LinkTextLabel& label, const std::string& text,
+                                          LinkTextKind kind) {}
+};
+
+class LinkTextLabel : public Label {
+ public:
+  struct Span {
+    TextRange range;  // UTF-16 units
+    std::string text;
+    LinkTextKind kind = LinkTextKind::Link;
+  };
+
+  LinkTextLabel();
+  explicit LinkTextLabel(const Rect& frame);
+
+  LinkTextLabelDelegate* delegate() const { return delegate_; }
+  void setDelegate(LinkTextLabelDelegate* delegate) { delegate_ = delegate; }
+
+  // The text, emoji included; the spans are found again.
+  void setText(std::string text);
+
+  bool detectsLinks() const { return detectsLinks_; }
+  void setDetectsLinks(bool on);
+  bool detectsPhoneNumbers() const { return detectsPhoneNumbers_; }
+  void setDetectsPhoneNumbers(bool on);
+  bool detectsEmails() const { return detectsEmails_; }
+  void setDetectsEmails(bool on);
+  // @names and #topics# are marked only when switched on.
+  bool detectsUsersAndTopics() const { return detectsUsersAndTopics_; }
+  void setDetectsUsersAndTopics(bool on);
+  Color linkColor() const { return linkColor_; }
+  void setLinkColor(Color color);
+
+  // The marked spans of the text, in text order.
+  const std::vector<Span>& spans() const { return spans_; }
+  // The spans of a text under these switches (what the label marks).
+  static std::vector<Span> findSpans(const std::string& text, bool links, bool emails,
+                                     bool phones, bool usersAndTopics);
+  // The span under a point of the label's own coordinates, if any.
+  const Span* spanAtPoint(Point point) const;
+
+  void touchesBegan(const TouchSet& touches, const Event& event) override;
+  void touchesEnded(const TouchSet& touches, const Event& event) override;
+  void touchesCancelled(const TouchSet& touches, const Event& event) override;
+
+ private:
+  void markSpans();
+
+  LinkTextLabelDelegate* delegate_ = nullptr;
+  bool detectsLinks_ = true;
+  bool detectsPhoneNumbers_ = true;
+  bool detectsEmails_ = true;
+  bool detectsUsersAndTopics_ = false;
+  Color linkColor_ = Color::rgb(0, 122 / 255.0, 1);
+  std::vector<Span> spans_;
+  const Span* pressed_ = nullptr;
+};
+
+}  // namespace ui

@@ -1,0 +1,6 @@
+#include "boards/MMogirlViewController.h"
+
+void MMogirlViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  setTopViewWithTitle(kTitle, false);
+}

@@ -1,0 +1,6 @@
+#include "channels/ChannelListViewController.h"
+
+void ChannelListViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  setTopViewWithTitle(kTitle, false);
+}

@@ -1,0 +1,6 @@
+#include "characters/ViewController.h"
+
+void ViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  setTopViewWithTitle(kTitle, false);
+}

@@ -1,0 +1,245 @@
+// Messages arriving while the chat is open, receipts of the user's own messages, and the pages
+// of older rows.
+
+#include <algorithm>
+
+#include "app/GameCommon.h"
+#include "base/NotificationCenter.h"
+#include "base/NumberText.h"
+#include "base/Queue.h"
+#include "chat/screen/KKChatCell.h"
+#include "chat/screen/KKChatController.h"
+#include "chat/screen/KKSystemMsgCell.h"
+#include "chat/screen/MessagetTypeFactory.h"
+#include "net/SendFileManager.h"
+#include "ui/TableView.h"
+#include "widgets/MJDIYHeader.h"
+
+namespace {
+
+using base::Json;
+
+std::string field(const Json& container, std::string_view key) {
+  return GameCommon::fieldText(container, key);
+}
+
+}  // namespace
+
+namespace {
+
+// Types whose conversation is the message's group.
+bool groupLike(const std::string& msgType) {
+  static const char* const kTypes[] = {"groupchat",       "disbandGroup",
+                                       "inGroupSystemMsgJoinGroup", "inGroupSystemMsgQuitGroup",
+                                       "requestJoinTeam", "teamMemberChange",
+                                       "disbandTeam"};
+  for (const char* kind : kTypes)
+    if (msgType == kind) return true;
+  return false;
+}
+
+std::string payloadType(const Json& message) {
+  const std::string text = field(message, "payload");
+  if (text.empty()) return "";
+  auto parsed = base::parseJson(text);
+  return parsed && parsed->is_object() ? field(*parsed, "type") : "";
+}
+
+}  // namespace
+
+// ---- Receiving ----
+
+void KKChatController::newMesgReceived(const base::Notification& note) {
+  if (!note.userInfo.is_object()) return;
+  base::JsonRef message = base::makeJsonRef(note.userInfo);
+  const std::string msgType = field(*message, "msgType");
+  if (groupLike(msgType)) {
+    const std::string serial = field(*message, "serialnumber");
+    if (!messages.empty()) {
+      const std::string first = field(*messages.front(), "serialnumber");
+      // Older than everything shown: it comes with the history above.
+      if (!serial.empty() && !first.empty() &&
+          base::integerValue(serial) < base::integerValue(first) &&
+          payloadType(*message) != "newTeamInviteInGroup") {
+        return;
+      }
+    }
+    setNewMsg(message, field(*message, "groupId"));
+    return;
+  }
+  const std::string sender = field(*message, "sender");
+  const std::string msgId = field(*message, "msgId");
+  setNewMsg(message, sender);
+  if (sender == chatWithUser) sendAckMessage(sender, msgId);
+}
+
+void KKChatController::setNewMsg(const base::JsonRef& message, const std::string& sender) {
+  if (!message || repeat(*message)) return;
+  // An own message (a card shared from another screen) belongs to the chat it was sent to.
+  const bool here = sender == "you" ? field(*message, "receiver") == chatWithUser
+                                    : sender == chatWithUser;
+  if (!here) {
+    setBackButtonNoreadMsg();
+    return;
+  }
+  (*message)["messageuuid"] = field(*message, "msgId");
+  (*message)["status"] = "4";
+  (*message)["audioType"] = "1";
+  addNewOneMessageToTable(message, !endOfTable);
+  clearUserNotReadMsg();
+}
+
+bool KKChatController::repeat(const Json& message) const {
+  const size_t count = messages.size();
+  if (count == 0) return false;
+  const std::string msgId = field(message, "msgId");
+  for (size_t i = count > 2 ? count - 3 : 0; i < count; ++i) {
+    if (field(*messages[i], "messageuuid") == msgId) return true;
+  }
+  return false;
+}
+
+// ---- Status ----
+
+void KKChatController::messageAck(const base::Notification& note) {
+  if (messages.empty()) return;
+  const Json& info = note.userInfo;
+  const std::string srcId = field(info, "src_id");
+  const std::string state = field(info, "msgState");
+  const std::string serverId = field(info, "serverId");
+  if (srcId.empty()) return;
+  for (size_t i = 0; i < messages.size(); ++i) {
+    if (field(*messages[i], "messageuuid") != srcId) continue;
+    changMsgStatus(static_cast<int64_t>(i), state);
+    if (serverId.empty()) continue;
+    Json& row = *messages[i];
+    row["messageuuid"] = serverId;
+    row["serialnumber"] = subMsgNumber(serverId);
+  }
+}
+
+void KKChatController::changMsgStatus(int64_t row, const std::string& MsgStatus) {
+  if (row < 0 || row >= static_cast<int64_t>(messages.size())) return;
+  Json& message = *messages[static_cast<size_t>(row)];
+  const std::string current = field(message, "status");
+  // Delivered and read are final, but that a delivered message becomes read.
+  if ((current == "3" || current == "4") && !(current == "3" && MsgStatus == "4")) return;
+  message["status"] = MsgStatus;
+  if (!tView) return;
+  auto cell = std::dynamic_pointer_cast<KKChatCell>(
+      tView->cellForRow(ui::IndexPath::forRow(row, 0)));
+  if (cell && !std::dynamic_pointer_cast<KKSystemMsgCell>(cell)) cell->setViewState(MsgStatus);
+}
+
+void KKChatController::refreMessageStatus(int64_t row, const std::string& status) {
+  if (row < 0 || row >= static_cast<int64_t>(messages.size())) return;
+  changMsgStatus(row, status);
+  referMsgDbState(field(*messages[static_cast<size_t>(row)], "messageuuid"), status);
+}
+
+void KKChatController::refreMessageStatusByMessageId(const std::string& msgId,
+                                                     const std::string& status) {
+  referMsgDbState(msgId, status);
+  const int64_t row = getMsgRowWithId(msgId);
+  if (row >= 0) changMsgStatus(row, status);
+}
+
+void KKChatController::refreMessageStatus2(const base::JsonRef& message,
+                                           const std::string& status) {
+  if (!message) return;
+  refreMessageStatus(getMsgRowWithId(field(*message, "messageuuid")), status);
+}
+
+base::JsonRef KKChatController::getMessageWithId(const Rows& rows, const std::string& msgId) {
+  for (const auto& row : rows) {
+    if (row && field(*row, "messageuuid") == msgId) return row;
+  }
+  return base::makeJsonRef();
+}
+
+base::JsonRef KKChatController::getMsgWithId(const std::string& msgId) const {
+  return getMessageWithId(isBackPage ? tempmessages : messages, msgId);
+}
+
+int64_t KKChatController::uploadMessageIndex(const std::string& msgId) {
+  return getMsgRowWithId(msgId);
+}
+
+// ---- Resending ----
+
+void KKChatController::resendMsgAction(const base::JsonRef& message, int64_t Index) {
+  if (!message) return;
+  switch (MessagetTypeFactory::msgType(*message)) {
+    case 7:
+      reSendAudioMsg(message, Index);
+      break;
+    case 2:
+      reSendimageMsg(message, Index);
+      break;
+    default:
+      reSendMsg(message);
+  }
+}
+
+void KKChatController::reSendimageMsg(const base::JsonRef& message, int64_t) {
+  if (!message) return;
+  const Json payload = [&] {
+    auto parsed = base::parseJson(field(*message, "payload"));
+    return parsed && parsed->is_object() ? *parsed : Json::object();
+  }();
+  if (field(*message, "status") == "8") {
+    SendFileManager::singleton().addUploadImage(
+        field(*message, "messageuuid"), field(payload, "title"),
+        std::dynamic_pointer_cast<ChatUploadFileDelegate>(shared_from_this()));
+    return;
+  }
+  if (field(payload, "msg").empty()) return;
+  (*message)["status"] = "2";
+  reSendMsg(message);
+}
+
+void KKChatController::reSendAudioMsg(const base::JsonRef& message, int64_t) {
+  if (!message) return;
+  if (field(*message, "status") == "8") {
+    refreMessageStatus2(message, "10");
+    if (tView) tView->reloadData();
+    return;
+  }
+  (*message)["status"] = "2";
+  reSendMsg(message);
+}
+
+// ---- Uploads ----
+
+// The row keeps showing that it waits ("10") until the upload ends with its key or fails.
+void KKChatController::uploading(int64_t, const std::string& MessageId, const std::string&) {
+  tDict[MessageId] = 0;
+}
+
+void KKChatController::uploadProgressUpdated(int64_t, const std::string& MessageId,
+                                             float percent, const std::string&) {
+  tDict[MessageId] = percent;
+}
+
+void KKChatController::uploadFinish(int64_t, const std::string& MessageId,
+                                    const std::string& FileKey, const std::string& Type) {
+  tDict.erase(MessageId);
+  if (Type == "audio") {
+    sendAudioMsg(FileKey, MessageId);
+  } else {
+    sendImageMsg(FileKey, MessageId);
+  }
+}
+
+void KKChatController::uploadFail(int64_t, const std::string& MessageId, const std::string&) {
+  tDict.erase(MessageId);
+  refreMessageStatusByMessageId(MessageId, "8");
+}
+
+void KKChatController::exChangeMessageDataSourceQueue(std::function<void()> block) {
+  if (block) base::Queue::global().async(std::move(block));
+}
+
+void KKChatController::exMainQueue(std::function<void()> block) {
+  if (block) base::Queue::main().async(std::move(block));
+}

@@ -1,0 +1,21 @@
+#pragma once
+// A shared item inside the sender's bubble: its title (two lines at most), a thumbnail and a
+// short text. A tap on the card reaches the screen as a bubble tap.
+
+#include "chat/screen/KKChatCell.h"
+
+class KKNewsCell : public KKChatCell {
+ public:
+  KKNewsCell(ui::TableViewCellStyle style, std::string reuseIdentifier);
+  ~KKNewsCell() override;
+
+  const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
+  const std::shared_ptr<ui::ImageView>& thumbImgV() const { return thumbImgV_; }
+  const std::shared_ptr<ui::Label>& contentLabel() const { return contentLabel_; }
+  void setInfoDict(const base::JsonRef& message) override;
+
+ private:
+  std::shared_ptr<ui::Label> titleLabel_;
+  std::shared_ptr<ui::ImageView> thumbImgV_;
+  std::shared_ptr<ui::Label> contentLabel_;
+};

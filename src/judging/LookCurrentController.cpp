@@ -1,0 +1,6 @@
+#include "judging/LookCurrentController.h"
+
+void LookCurrentController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  setTopViewWithTitle(kTitle, true);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The screens a conversation row opens, made by name. The inbox and chat screens live in other
+// folders (some in later subsystems), so they register a maker here; a name without one opens a
+// plain screen titled with the name.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/Json.h"
+
+namespace ui {
+class ViewController;
+}
+
+class MessageScreens {
+ public:
+  // config: what the row hands the screen (for example {"notificationType": "..."}).
+  using Maker = std::function<std::shared_ptr<ui::ViewController>(const base::Json& config)>;
+
+  static void registerScreen(const std::string& name, Maker maker);
+  static void unregisterScreen(const std::string& name);
+  static std::shared_ptr<ui::ViewController> make(const std::string& name, const base::Json& config = nullptr);
+};

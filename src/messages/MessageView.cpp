@@ -1,0 +1,283 @@
+#include "messages/MessageView.h"
+
+#include "app/Custom_tabbar.h"
+#include "app/GameCommon.h"
+#include "base/Clock.h"
+#include "base/NumberText.h"
+#include "base/RunLoop.h"
+#include "base/Timer.h"
+#include "base/UserDefaults.h"
+#include "chat/dispatch/MsgTypeManager.h"
+#include "chat/screen/KKChatController.h"
+#include "groups/GroupMemberInfoManager.h"
+#include "messages/MessageCell.h"
+#include "messages/MessageScreens.h"
+#include "messages/TopBarMessageView.h"
+#include "net/DetailMsgCountManager.h"
+#include "net/UserManager.h"
+#include "store/DataStoreManager.h"
+#include "teams/ItemManager.h"
+#include "teams/TeamManager.h"
+#include "ui/Image.h"
+#include "ui/ProgressHUD.h"
+#include "ui/Screen.h"
+
+namespace {
+
+std::string text(const base::Json& dict, std::string_view key) { return GameCommon::fieldText(dict, key); }
+
+// The JSON object of a payload given as text (or already an object); anything else is empty.
+base::Json payloadObject(const base::Json& value) {
+  if (value.is_object()) return value;
+  if (!value.is_string()) return base::Json::object();
+  base::Json parsed = base::parseJson(value.get_ref<const std::string&>()).value_or(base::Json());
+  return parsed.is_object() ? parsed : base::Json::object();
+}
+
+std::string myUserId() { return base::UserDefaults::standard().stringForKey("MyUserId").value_or(""); }
+
+}  // namespace
+
+MessageView::MessageView(const ui::Rect& frame) : BaseView(frame) {
+  setBackgroundColor(ui::Color::rgb255(247, 247, 247));
+  m_messageTable_ = std::make_shared<ui::TableView>(bounds(), ui::TableViewStyle::Plain);
+  m_messageTable_->setRowHeight(kRowHeight);
+  m_messageTable_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+  m_messageTable_->setBackgroundColor(ui::Color::rgb255(243, 243, 243));
+  m_messageTable_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+  m_messageTable_->setDataSource(this);
+  m_messageTable_->setDelegate(this);
+  GameCommon::setExtraCellLineHidden(*m_messageTable_);
+  addSubview(m_messageTable_);
+  if (hud()) addSubview(hud());
+  initErrorMessage(kWarningText, ui::Color::rgb255(255, 250, 224));
+}
+
+MessageView::~MessageView() {
+  if (cellTimer_) cellTimer_->invalidate();
+  m_messageTable_->setDataSource(nullptr);
+  m_messageTable_->setDelegate(nullptr);
+}
+
+// ---- Refresh ----
+
+void MessageView::displayMsgsForDefaultView() {
+  const double now = base::now();
+  if (now - markTime_ >= kRefreshInterval) {
+    markTime_ = now;
+    refreMsgAndTable();
+    return;
+  }
+  if (cellTimer_ && cellTimer_->isValid()) cellTimer_->invalidate();
+  cellTimer_.reset();
+  markTime_ = now;
+  std::weak_ptr<ui::View> weak = shared_from_this();
+  cellTimer_ = base::Timer::scheduled(kRefreshInterval, true, [weak](base::Timer& timer) {
+    auto self = std::static_pointer_cast<MessageView>(weak.lock());
+    if (!self) {
+      timer.invalidate();
+      return;
+    }
+    self->stopATime();
+  });
+}
+
+void MessageView::stopATime() {
+  refreMsgAndTable();
+  if (cellTimer_) cellTimer_->invalidate();
+  cellTimer_.reset();
+}
+
+void MessageView::refreMsgAndTable() {
+  base::Json rows = DataStoreManager::qAllThumbMessagesWithType("1");
+  firstSayHiMsg_ = DataStoreManager::qSayHiMsg("2");
+  if (!firstSayHiMsg_.is_object() || firstSayHiMsg_.empty()) firstSayHiMsg_ = nullptr;
+  if (!rows.is_array()) rows = base::Json::array();
+  if (firstSayHiMsg_.is_null()) {
+    auto& list = rows.get_ref<base::Json::array_t&>();
+    std::erase_if(list, [](const base::Json& row) { return text(row, "senderId") == kSayHiSender; });
+  }
+  // The total is counted from the rows as read, before they move into the list.
+  const int64_t total = GameCommon::getNoreadMsgCount(rows);
+  allMsgArray_.clear();
+  allMsgArray_.reserve(rows.size());
+  for (auto& row : rows) allMsgArray_.push_back(base::makeJsonRef(std::move(row)));
+  m_messageTable_->reloadData();
+  DetailMsgCountManager::singleton().displayTabbarNotification(total);
+}
+
+void MessageView::setFirstSayHiMsg() {
+  firstSayHiMsg_ = DataStoreManager::qSayHiMsg("2");
+  if (firstSayHiMsg_.is_object() && !firstSayHiMsg_.empty()) return;
+  firstSayHiMsg_ = nullptr;
+  DataStoreManager::deleteThumbMsgWithSender(kSayHiSender, [](bool, std::string) {});
+}
+
+void MessageView::reloadData() { m_messageTable_->reloadData(); }
+
+void MessageView::changCharacter(const base::Json& character) {
+  if (character.is_null()) return;
+  displayMsgsForDefaultView();
+}
+
+// ---- Live merges ----
+
+base::Json MessageView::getNewMessageDict(const base::Json& message, const std::string& senderType) const {
+  return base::Json{
+      {"groupId", text(message, "groupId")},
+      {"messageuuid", text(message, "msgId")},
+      {"msgContent", text(message, "msg")},
+      {"msgType", text(message, "msgType")},
+      {"payload", text(message, "payload")},
+      {"receiveTime", GameCommon::getCurrentTime()},
+      {"sayHiType", text(message, "sayHiType")},
+      {"sendTime", text(message, "time")},
+      {"senderId", text(message, "sender")},
+      {"senderNickname", text(message, "senderNickname")},
+      {"senderType", senderType},
+      {"status", "1"},
+  };
+}
+
+base::Json MessageView::getNewSayHiMessageDict(const base::Json& message) {
+  const std::string now = GameCommon::getCurrentTime();
+  base::Json row{
+      {"groupId", ""},
+      {"messageuuid", text(message, "msgId")},
+      {"msgContent", text(message, "msg")},
+      {"msgType", "sayHi"},
+      {"payload", text(message, "payload")},
+      {"receiveTime", now},
+      {"sendTime", text(message, "time")},
+      {"senderId", kSayHiSender},
+      {"senderNickname", ""},
+      {"senderType", "commonUser"},
+      {"status", "1"},
+  };
+  if (!firstSayHiMsg_.is_object()) firstSayHiMsg_ = base::Json::object();
+  firstSayHiMsg_["groupId"] = "";
+  firstSayHiMsg_["messageuuid"] = text(message, "msgId");
+  firstSayHiMsg_["msgContent"] = text(message, "msg");
+  firstSayHiMsg_["msgType"] = "normalchat";
+  firstSayHiMsg_["receiveTime"] = now;
+  firstSayHiMsg_["sendTime"] = text(message, "time");
+  firstSayHiMsg_["senderId"] = text(message, "sender");
+  firstSayHiMsg_["senderNickname"] = "";
+  firstSayHiMsg_["senderType"] = "commonUser";
+  firstSayHiMsg_["status"] = "1";
+  return row;
+}
+
+namespace {
+// Removes the first row that matches and gives its unread count plus one ("1" for none).
+template <class Match>
+std::string takeOver(std::vector<base::JsonRef>& rows, Match match) {
+  for (auto it = rows.begin(); it != rows.end(); ++it) {
+    if (!match(**it)) continue;
+    const int64_t unread = base::integerValue(text(**it, "unRead"));
+    rows.erase(it);
+    return std::to_string(unread + 1);
+  }
+  return "1";
+}
+}  // namespace
+
+void MessageView::onNormalChatMessage(const base::Json& message) {
+  if (message.is_null()) return;
+  if (text(message, "sayHiType") == "1") {
+    base::Json row = getNewMessageDict(message, "commonUser");
+    const std::string sender = text(message, "sender");
+    row["unRead"] = takeOver(allMsgArray_, [&](const base::Json& old) {
+      return text(old, "senderId") == sender && text(old, "msgType") == "normalchat";
+    });
+    insertNewMessage(base::makeJsonRef(row));
+    receiveNewMessageDetail(row);
+    return;
+  }
+  base::Json row = getNewSayHiMessageDict(message);
+  row["unRead"] = takeOver(allMsgArray_, [](const base::Json& old) { return text(old, "msgType") == "sayHi"; });
+  insertNewMessage(base::makeJsonRef(row));
+  receiveNewMessageDetail(row);
+}
+
+void MessageView::onGroupChatMessage(const base::Json& message) {
+  if (message.is_null()) return;
+  // A team chat of game "2" is kept without a conversation row: it adds no row and no count.
+  const base::Json payload = payloadObject(message.is_object() && message.contains("payload") ? message["payload"]
+                                                                                              : base::Json());
+  if (text(payload, "team") == "teamchat" && text(payload, "gameid") == "2") return;
+  base::Json row = getNewMessageDict(message, "groupmsg");
+  const std::string groupId = text(message, "groupId");
+  row["unRead"] = takeOver(allMsgArray_, [&](const base::Json& old) {
+    return text(old, "groupId") == groupId && text(old, "msgType") == "groupchat";
+  });
+  insertNewMessage(base::makeJsonRef(row));
+  receiveNewMessageDetail(row);
+}
+
+void MessageView::dailynewsReceived(const base::Json& news) {
+  if (!news.is_object()) return;
+  base::Json row = news;
+  const std::string msgType = text(news, "msgType");
+  row["unRead"] = takeOver(allMsgArray_, [&](const base::Json& old) { return text(old, "msgType") == msgType; });
+  insertNewMessage(base::makeJsonRef(row));
+  receiveNewMessageDetail(row);
+}
+
+void MessageView::insertNewMessage(base::JsonRef row) { allMsgArray_.insert(allMsgArray_.begin(), std::move(row)); }
+
+void MessageView::receiveNewMessageDetail(const base::Json& row) {
+  DetailMsgCountManager::singleton().receiveNewMessageDetail(row);
+}
+
+void MessageView::setMsgUnreadCount() {
+  base::Json rows = base::Json::array();
+  for (const auto& row : allMsgArray_) rows.push_back(*row);
+  DetailMsgCountManager::singleton().displayTabbarNotification(GameCommon::getNoreadMsgCount(rows));
+}
+
+std::string MessageView::getGroupChatUserNickName(const std::string& senderId, const std::string& groupId) const {
+  if (GameCommon::isEmtity(senderId)) return "";
+  if (senderId == myUserId()) return "我:";
+  const base::Json member = GroupMemberInfoManager::singleton().getGroupMemberInfo(senderId, groupId);
+  std::string name = text(member, "nickname");
+  if (const std::string groupNickName = text(member, "groupNickName"); !GameCommon::isEmtity(groupNickName)) {
+    name = groupNickName;
+  }
+  if (const std::string alias = text(member, "alias"); !GameCommon::isEmtity(alias)) name = alias;
+  return name + ":";
+}
+
+std::string MessageView::getNickUserNameBySender(const std::string& senderId) const {
+  if (GameCommon::isEmtity(senderId)) return "";
+  if (senderId == myUserId()) return "我:";
+  return text(UserManager::singleton().getUser(senderId), "nickname") + ":";
+}
+
+// ---- Warning bar ----
+
+void MessageView::initErrorMessage(const std::string& warning, ui::Color warningColor) {
+  const double width = ui::Screen::main().bounds().width();
+  topV_ = std::make_shared<TopBarMessageView>(ui::Rect::make(0, 0, width, kWarningBarHeight));
+  topV_->setWarningText(warning);
+  topV_->setWarningBgColor(warningColor);
+  topV_->setBackgroundImage(GameCommon::imageWithColor(warningColor, {width, kWarningBarHeight}),
+                            ui::ControlState::Normal);
+  auto line = std::make_shared<ui::View>(ui::Rect::make(0, kWarningBarHeight - 0.5, width, 0.5));
+  line->setBackgroundColor(ui::Color::rgb255(232, 232, 232));
+  topV_->addSubview(line);
+}
+
+void MessageView::showErrorMessage() {
+  m_messageTable_->setTableHeaderView(topV_);
+  m_messageTable_->reloadData();
+}
+
+void MessageView::hideErrorMessage() {
+  m_messageTable_->setTableHeaderView(nullptr);
+  m_messageTable_->reloadData();
+}
+
+// ---- Table ----
+
+int64_t MessageView::numberOfRows(ui::TableView&, int64_t) { return static_cast<int64_t>(allMsgArray_.size()); }

@@ -1,0 +1,6 @@
+#include "profile/MainPersonalViewController.h"
+
+void MainPersonalViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  setTopViewWithTitle(kTitle, false);
+}

@@ -1,0 +1,6 @@
+#include "settings/FeedBackViewController.h"
+
+void FeedBackViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  setTopViewWithTitle(kTitle, true);
+}

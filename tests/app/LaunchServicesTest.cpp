@@ -1,0 +1,109 @@
+// The services the start-up creates or calls besides the delegate: the device token report, the
+// location fix and the queue of comments and likes made offline.
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "AppServerFixture.h"
+#include "app/GameCommon.h"
+#include "app/ReconnectMessage.h"
+#include "app/TempData.h"
+#include "base/NotificationCenter.h"
+#include "device/LocationService.h"
+#include "discover/LocationManager.h"
+#include "feed/OfflineComment.h"
+#include "io/Reachability.h"
+
+namespace {
+
+using base::Json;
+using Answer = test::FakeAppServer::Answer;
+
+class LaunchServicesTest : public AppServerTest {
+ protected:
+  void TearDown() override {
+    device::LocationService::shared().setCurrentFix(std::nullopt);
+    AppServerTest::TearDown();
+  }
+};
+
+TEST_F(LaunchServicesTest, TheTokenReportCarriesTheSignedInUserAndNothingGoesWithoutAToken) {
+  ReconnectMessage::singleton().sendDeviceToken();
+  test::pumpMainUntil([] { return false; }, std::chrono::milliseconds(200));
+  EXPECT_TRUE(server_.requests("140").empty());
+
+  GameCommon::shareGameCommon().setDeviceToken("0a1b2c3d 4e5f6071");
+  ReconnectMessage::singleton().sendDeviceToken();
+  ASSERT_TRUE(server_.waitForRequests("140", 1));
+  const Json envelope = server_.requests("140").front().envelope;
+  EXPECT_EQ(envelope["userid"], kUser);
+  EXPECT_EQ(envelope["token"], kToken);
+  EXPECT_EQ(envelope["params"], (Json{{"deviceToken", "0a1b2c3d 4e5f6071"}, {"appType", "production"}}));
+  for (const char* field : {"version", "channel", "sn", "mac", "imei", "isEncrypt", "isCompression"}) {
+    EXPECT_TRUE(envelope.contains(field)) << field;
+  }
+}
+
+TEST_F(LaunchServicesTest, ALocationFixIsKeptAndReportedOnlyWithAStoredToken) {
+  struct Case {
+    const char* name;
+    bool token;
+    bool fix;
+    bool reported;
+  };
+  for (const Case& c : {Case{"token and fix", true, true, true}, Case{"no token", false, true, false},
+                        Case{"no fix", true, false, false}}) {
+    SCOPED_TRACE(c.name);
+    TempData::sharedInstance().setLat(0, 0);
+    if (c.token) signIn();
+    else base::UserDefaults::standard().removeObjectForKey("MyToken");
+    device::LocationService::shared().setCurrentFix(c.fix ? std::optional(device::LocationFix{31.23, 121.47})
+                                                          : std::nullopt);
+    const size_t before = server_.requests("108").size();
+    LocationManager::sharedInstance().getUserLocation();
+    if (c.reported) {
+      ASSERT_TRUE(server_.waitForRequests("108", before + 1));
+      const Json params = server_.requests("108").back().params();
+      EXPECT_EQ(params["latitude"], "31.23");
+      EXPECT_EQ(params["longitude"], "121.47");
+    } else {
+      test::pumpMainUntil([] { return false; }, std::chrono::milliseconds(200));
+      EXPECT_EQ(server_.requests("108").size(), before);
+    }
+    EXPECT_DOUBLE_EQ(TempData::sharedInstance().returnLat(), c.fix ? 31.23 : 0);
+  }
+}
+
+TEST_F(LaunchServicesTest, OfflineCommentsGoWhenTheNetworkReturnsAndLeaveOnlyWhenTaken) {
+  OfflineComment& queue = OfflineComment::singleton();
+  queue.addRequest("153", Json{{"messageId", "m1"}, {"comment", "好"}});
+  queue.addRequest("156", Json{{"messageId", "m2"}});
+  ASSERT_EQ(queue.pendingRequests().size(), 2u);
+  server_.answer("153", Answer::entity("ok"));
+  server_.answer("156", Answer::httpError(500));
+
+  // The network going away sends nothing.
+  auto monitor = std::make_shared<io::Reachability>();
+  monitor->setStatusForTesting(io::NetworkStatus::NotReachable);
+  test::pumpMainUntil([] { return false; }, std::chrono::milliseconds(200));
+  EXPECT_TRUE(server_.requests().empty());
+
+  monitor->setStatusForTesting(io::NetworkStatus::ReachableViaWiFi);
+  ASSERT_TRUE(server_.waitForRequests("153", 1));
+  ASSERT_TRUE(server_.waitForRequests("156", 1));
+  EXPECT_EQ(server_.requests("153").front().params(), (Json{{"messageId", "m1"}, {"comment", "好"}}));
+  ASSERT_TRUE(test::pumpMainUntil([&] { return queue.pendingRequests().size() == 1; }));
+  EXPECT_EQ(queue.pendingRequests().front()["method"], "156");
+
+  // Another user's queue is his own; signed out, nothing goes.
+  base::UserDefaults::standard().setString("MyUserId", "20002");
+  EXPECT_TRUE(queue.pendingRequests().empty());
+  base::UserDefaults::standard().removeObjectForKey("MyToken");
+  base::UserDefaults::standard().removeObjectForKey("MyUserId");
+  queue.sendPending();
+  EXPECT_EQ(server_.requests().size(), 2u);
+}
+
+}  // namespace

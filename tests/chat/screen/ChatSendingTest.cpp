@@ -1,0 +1,513 @@
+// What the chat screen sends, how its bubbles follow the receipts, and what it shows of the
+// messages arriving while it is open. The chat connection runs on the fake chat server.
+
+#include <string>
+#include <vector>
+
+#include "ChatScreenFixture.h"
+#include "base/Folders.h"
+#include "chat/transport/MessageAckService.h"
+#include "support/FakeUploadHost.h"
+#include "net/ChatUploadFileDelegate.h"
+#include "ui/AlertView.h"
+#include "ui/GrowingTextView.h"
+#include "ui/Label.h"
+
+namespace {
+
+using base::Json;
+
+class ChatSendingTest : public ChatScreenTest {
+ protected:
+  void SetUp() override {
+    ChatScreenTest::SetUp();
+    setenv("ZORVI_UPLOAD_HOST", uploadHost_.url().c_str(), 1);
+    appServer_.answer("222", test::FakeAppServer::Answer::entity(
+                                 {{"uploadToken", "T"}, {"expireSeconds", 3600}}));
+  }
+  void TearDown() override {
+    unsetenv("ZORVI_UPLOAD_HOST");
+    base::UserDefaults::standard().removeObjectForKey("sayHello_tq_info_id");
+    // What is still waiting for a receipt gives up before the next test.
+    test::clock().advance(MessageAckService::kReceiptTimeoutMs / 1000.0 + 2);
+    base::drainAllLoops();
+    ChatScreenTest::TearDown();
+  }
+
+  // A shown screen of the kind with an input text view.
+  std::shared_ptr<KKChatController> open(const std::string& type, const std::string& chat,
+                                         bool team = false, const std::string& game = "1") {
+    auto screen = makeScreen(type, chat);
+    screen->isTeam = team;
+    screen->gameId = game;
+    screen->roomId = team ? "r1" : "";
+    screen->groupUsershipType = "2";
+    show(screen);
+    screen->groupUsershipType = "2";
+    if (!screen->textView) screen->textView = std::make_shared<ui::GrowingTextView>();
+    return screen;
+  }
+
+  // Types the text and presses send; the chat messages the server got since.
+  std::vector<ChatMsg> press(KKChatController& screen, const std::string& text) {
+    const size_t before = chatFrames().size();
+    screen.textView->setText(text);
+    screen.sendButton(nullptr);
+    settle();
+    auto all = chatFrames();
+    return std::vector<ChatMsg>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+  }
+
+  // The chat messages (not receipts) the server got, in order.
+  std::vector<ChatMsg> chatFrames() {
+    std::vector<ChatMsg> result;
+    for (const auto& frame : framesOfType(3)) {
+      auto msg = decodeChatMsg(frame.body);
+      if (msg && (msg->msgType == "normalchat" || msg->msgType == "groupchat"))
+        result.push_back(*msg);
+    }
+    return result;
+  }
+
+  test::FakeUploadHost uploadHost_;
+
+  static Json payloadOf(const ChatMsg& msg) {
+    return base::parseJson(msg.payload.value_or(""), false).value_or(Json());
+  }
+  static Json keysOf(const Json& object) {
+    Json keys = Json::array();
+    for (const auto& [key, value] : object.items()) keys.push_back(key);
+    return keys;
+  }
+  // A picture file in the temporary folder.
+  static std::string pictureFile(const std::string& name) {
+    const auto folder = base::Folders::temporary();
+    base::Folders::ensure(folder);
+    EXPECT_TRUE(base::writeFileAtomically(folder / name, std::string(2000, 'p')));
+    return (folder / name).string();
+  }
+  std::string status(const KKChatController& screen, size_t row) {
+    return GameCommon::fieldText(*screen.messages.at(row), "status");
+  }
+
+  // A receipt as the chat server sends it: its own ("serverAck", with the server id) or the
+  // peer's ("msgStatus").
+  void serverAck(const std::string& srcId, const std::string& serverId) {
+    ChatMsg msg = message("serverAck", "ack-" + srcId, "server");
+    msg.serverId = serverId;
+    msg.body = Json{{"src_id", srcId}}.dump();
+    deliver({msg});
+  }
+  void peerReceipt(const std::string& srcId, const std::string& kind, bool received = true) {
+    ChatMsg msg = message("msgStatus", "st-" + srcId + kind);
+    msg.body = Json{{"src_id", srcId}, {"msgStatus", kind}, {"received", received ? "true" : "false"}}
+                   .dump();
+    deliver({msg});
+  }
+};
+
+TEST_F(ChatSendingTest, TheSendButtonRefusesLongAndBlankTextsAndCountsUtf16Units) {
+  signIn();
+  auto screen = open("normal", kPeer);
+  struct Case {
+    const char* name;
+    std::string text;
+    bool sent;
+    bool alert;
+  };
+  const std::string fourBytes = "\xF0\x9F\x98\x80";  // two UTF-16 units
+  const std::vector<Case> cases = {
+      {"255 units", std::string(255, 'a'), true, false},
+      {"256 units", std::string(256, 'a'), false, true},
+      {"254 units and one astral character", std::string(254, 'a') + fourBytes, false, true},
+      {"253 units and one astral character", std::string(253, 'a') + fourBytes, true, false},
+      {"blanks and line ends", " \n \t", false, false},
+      {"spaces around a word", "  嗨 ", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t rows = screen->messages.size();
+    const auto sent = press(*screen, c.text);
+    ui::AlertView* alert = ui::UiTestDriver::visibleAlert();
+    if (c.alert) {
+      ASSERT_NE(alert, nullptr);
+      EXPECT_EQ(alert->title(), "提示");
+      EXPECT_EQ(alert->message(), "发送字数太多，请分条发送");
+      EXPECT_EQ(alert->buttonTitleAtIndex(0), "确定");
+      alert->dismissWithClickedButtonIndex(0, false);
+      driver_.finishTransitions();
+    } else {
+      EXPECT_EQ(alert, nullptr);
+    }
+    if (c.sent) {
+      ASSERT_EQ(sent.size(), 1u);
+      EXPECT_EQ(screen->messages.back()->value("msg", std::string()), c.text);  // untrimmed
+      EXPECT_EQ(screen->textView->text(), "");
+      EXPECT_EQ(screen->messages.size(), rows + 1);
+    } else {
+      EXPECT_TRUE(sent.empty());
+      EXPECT_EQ(screen->textView->text(), c.text);
+      EXPECT_EQ(screen->messages.size(), rows);
+    }
+  }
+}
+
+TEST_F(ChatSendingTest, AOneToOneTextIsShownStoredTrackedThenSentWithoutPayload) {
+  appServer_.answer("153", test::FakeAppServer::Answer::entity(Json::object()));
+  signIn();
+  auto screen = open("normal", kPeer);
+  const size_t pending = MessageAckService::singleton().pendingCount();
+  const auto sent = press(*screen, "今晚开黑吗");
+  ASSERT_EQ(sent.size(), 1u);
+  const ChatMsg& msg = sent[0];
+  EXPECT_EQ(msg.msgId.size(), 32u);
+  EXPECT_EQ(msg.toUser, std::string(kPeer) + kDomain);
+  EXPECT_EQ(msg.from, std::string(kUser) + kDomain);
+  EXPECT_EQ(msg.msgType, "normalchat");
+  EXPECT_EQ(msg.body, "今晚开黑吗");
+  EXPECT_EQ(msg.payload.value_or(""), "");
+  EXPECT_EQ(msg.groupId.value_or(""), "");
+  EXPECT_EQ(msg.msgTime, "");
+
+  ASSERT_EQ(rowIds(*screen), (std::vector<std::string>{msg.msgId}));
+  EXPECT_EQ(status(*screen, 0), "2");
+  EXPECT_EQ(GameCommon::fieldText(*screen->messages[0], "sender"), "you");
+  ASSERT_TRUE(stored("DSCommonMsgs", msg.msgId));
+  EXPECT_EQ(MessageAckService::singleton().pendingCount(), pending + 1);
+
+  // The first message greets the partner once.
+  ASSERT_TRUE(appServer_.waitForRequests("153", 1));
+  settle();
+  press(*screen, "在吗");
+  settle();
+  const auto hellos = appServer_.requests("153");
+  ASSERT_EQ(hellos.size(), 1u);
+  EXPECT_EQ(hellos[0].envelope["params"], (Json{{"touserid", kPeer}}));
+}
+
+TEST_F(ChatSendingTest, GroupAndTeamTextsCarryTheirBodiesAndPayloads) {
+  signIn();
+  struct Case {
+    const char* name;
+    bool team;
+    std::string game;
+    std::string group;
+    Json keys;
+    bool conversationRow;
+  };
+  const std::vector<Case> cases = {
+      {"group", false, "1", "88", Json{"bubble", "groupAtAll", "groupAtUser", "groupUserShipType"},
+       true},
+      {"team", true, "1", "89", Json{"gameid", "roomId", "team", "teamPosition"}, true},
+      {"team of game 2", true, "2", "90", Json{"gameid", "roomId", "team", "teamPosition"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto screen = open("group", c.group, c.team, c.game);
+    const auto sent = press(*screen, "集合");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].toUser, c.group + "@group.chat.zorvi");
+    EXPECT_EQ(sent[0].msgType, "groupchat");
+    EXPECT_EQ(sent[0].groupId.value_or(""), "");
+    EXPECT_EQ(base::parseJson(sent[0].body, false),
+              (Json{{"userNickName", ""}, {"content", "集合"}}));
+    const Json payload = payloadOf(sent[0]);
+    EXPECT_EQ(keysOf(payload), c.keys);
+    if (c.team) {
+      EXPECT_EQ(payload["team"], "teamchat");
+      EXPECT_EQ(payload["roomId"], "r1");
+      EXPECT_EQ(payload["gameid"], c.game);
+    } else {
+      EXPECT_EQ(payload["groupAtAll"], "");
+      EXPECT_EQ(payload["groupUserShipType"], "2");
+    }
+    EXPECT_EQ(GameCommon::fieldText(*screen->messages.back(), "groupId"), c.group);
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(stored("DSGroupMsgs", sent[0].msgId)); }));
+    EXPECT_EQ(static_cast<bool>(store::findFirst("DSThumbMsgs", store::same("groupId", c.group))),
+              c.conversationRow);
+    leave();
+  }
+}
+
+TEST_F(ChatSendingTest, MentionsTravelWithTheGroupTextAndAllMembersAreReported) {
+  signIn();
+  appServer_.answer("713", test::FakeAppServer::Answer::entity(Json::object()));
+  auto screen = open("group", kGroup);
+  const Json a{{"userid", "201"}, {"nickname", "阿甲"}};
+  const Json b{{"userid", "202"}, {"alias", "小乙"}, {"nickname", "乙"}};
+  const Json all{{"userid", "aiterAll"}, {"nickname", "全体成员"}};
+  struct Case {
+    const char* name;
+    std::vector<Json> picked;
+    std::string text;
+    std::string atUser;
+    std::string atAll;
+  };
+  const std::vector<Case> cases = {
+      {"A and all", {a, all}, "@阿甲 @全体成员 来", "201", "1"},
+      {"A and B", {a, b}, "@阿甲 @小乙 来", "201,202", ""},
+      {"A twice", {a, a}, "@阿甲 @阿甲 来", "201", ""},
+      {"B deleted again", {a, b}, "@阿甲 来", "201", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& member : c.picked) screen->addAiterUser(member);
+    const auto sent = press(*screen, c.text);
+    ASSERT_EQ(sent.size(), 1u);
+    const Json payload = payloadOf(sent[0]);
+    EXPECT_EQ(payload["groupAtUser"], c.atUser);
+    EXPECT_EQ(payload["groupAtAll"], c.atAll);
+    EXPECT_TRUE(screen->aiteArray.empty());
+    EXPECT_TRUE(screen->needAiteArray.empty());
+  }
+  ASSERT_TRUE(appServer_.waitForRequests("713", 1));
+  settle();
+  const auto reports = appServer_.requests("713");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].envelope["params"], (Json{{"groupId", kGroup}}));
+}
+
+TEST_F(ChatSendingTest, ReceiptsRaiseTheBubbleButNeverLowerDeliveredOrRead) {
+  signIn();
+  // Rows at each starting status, two of them under one id.
+  putNormal("s4", "you", 1, "4");
+  putNormal("s3a", "you", 2, "3");
+  putNormal("s3b", "you", 3, "3");
+  putNormal("s0", "you", 4, "0");
+  putNormal("twin", "you", 5, "2");
+  putNormal("twin", "you", 6, "2");
+  auto screen = open("normal", kPeer);
+  ASSERT_EQ(screen->messages.size(), 6u);
+  struct Case {
+    const char* name;
+    std::string id;
+    std::string kind;
+    bool received;
+    std::vector<size_t> rows;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"4 + 3 stays 4", "s4", "Delivered", true, {0}, "4"},
+      {"3 + 0 stays 3", "s3a", "Delivered", false, {1}, "3"},
+      {"3 + 4 becomes 4", "s3b", "Displayed", true, {2}, "4"},
+      {"0 + 3 becomes 3", "s0", "Delivered", true, {3}, "3"},
+      {"both rows of one id", "twin", "Displayed", true, {4, 5}, "4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    peerReceipt(c.id, c.kind, c.received);
+    for (size_t row : c.rows) EXPECT_EQ(status(*screen, row), c.expected);
+  }
+  // A receipt for no row changes nothing.
+  peerReceipt("gone", "Displayed");
+  EXPECT_EQ(rowIds(*screen),
+            (std::vector<std::string>{"s4", "s3a", "s3b", "s0", "twin", "twin"}));
+}
+
+TEST_F(ChatSendingTest, TheServersReceiptRekeysAGroupRowWithItsSerialNumber) {
+  signIn();
+  auto screen = open("group", kGroup);
+  const auto sent = press(*screen, "第一条");
+  ASSERT_EQ(sent.size(), 1u);
+  serverAck(sent[0].msgId, "mygroup_12_345");
+  ASSERT_EQ(screen->messages.size(), 1u);
+  EXPECT_EQ(status(*screen, 0), "3");
+  EXPECT_EQ(GameCommon::fieldText(*screen->messages[0], "messageuuid"), "mygroup_12_345");
+  EXPECT_EQ(GameCommon::fieldText(*screen->messages[0], "serialnumber"), "345");
+  // The tracker gives up on nothing it was told about.
+  test::clock().advance(61);
+  settle();
+  EXPECT_EQ(status(*screen, 0), "3");
+}
+
+TEST_F(ChatSendingTest, WhileDisconnectedATextShowsSendingAndFailsAfterAMinuteThenResends) {
+  auto screen = open("normal", kPeer);  // not signed in
+  EXPECT_TRUE(press(*screen, "喂").empty());
+  ASSERT_EQ(screen->messages.size(), 1u);
+  EXPECT_EQ(status(*screen, 0), "2");
+  const std::string id = rowIds(*screen)[0];
+  const std::string time = GameCommon::fieldText(*screen->messages[0], "time");
+  advance(61);
+  EXPECT_EQ(status(*screen, 0), "0");
+
+  signIn();
+  test::clock().advance(5);
+  screen->resendMsgAction(screen->messages[0], 0);
+  settle();
+  const auto sent = chatFrames();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].msgId, id);
+  EXPECT_EQ(status(*screen, 0), "2");
+  EXPECT_EQ(GameCommon::fieldText(*screen->messages[0], "time"), time);
+  EXPECT_EQ(stored("DSCommonMsgs", id)->text("status"), "2");
+}
+
+TEST_F(ChatSendingTest, APictureWaitsForItsKeyThenGoesUnderTheSameId) {
+  signIn();
+  auto screen = open("group", kGroup, true);
+  const std::string big = pictureFile("chat-big.jpg");
+  const size_t pending = MessageAckService::singleton().pendingCount();
+  screen->sendImageMsgD("/docs/tempImage/t.jpg", big, "ignored", "", 640, 480);
+  ASSERT_EQ(screen->messages.size(), 1u);
+  EXPECT_EQ(status(*screen, 0), "10");
+  EXPECT_EQ(MessageAckService::singleton().pendingCount(), pending);
+  const std::string id = rowIds(*screen)[0];
+  EXPECT_NE(id, "ignored");
+  EXPECT_TRUE(chatFrames().empty());
+
+  // The upload of the file produces the key; then the message goes.
+  ASSERT_TRUE(uploadHost_.waitForUploads(1));
+  ASSERT_TRUE(waitUntil([&] { return !chatFrames().empty(); }));
+  settle();
+  const std::string key = uploadHost_.uploads()[0].fields["key"];
+  ASSERT_FALSE(key.empty());
+  const auto sent = chatFrames();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].msgId, id);
+  const Json payload = payloadOf(sent[0]);
+  EXPECT_EQ(payload["msg"], key);
+  EXPECT_EQ(payload["thumb"], "");  // this device's paths stay here
+  EXPECT_EQ(payload["title"], "");
+  EXPECT_EQ(payload["width"], 640);
+  EXPECT_EQ(payload["team"], "teamchat");
+  EXPECT_EQ(status(*screen, 0), "2");
+  EXPECT_EQ(MessageAckService::singleton().pendingCount(), pending + 1);
+  // The stored row keeps the paths and the key.
+  const Json storedPayload =
+      base::parseJson(stored("DSGroupMsgs", id)->text("payload"), false).value_or(Json());
+  EXPECT_EQ(storedPayload["msg"], key);
+  EXPECT_EQ(storedPayload["title"], big);
+  EXPECT_EQ(rowIds(*screen), (std::vector<std::string>{id}));
+}
+
+TEST_F(ChatSendingTest, AFailedPictureUploadsAgainWhenResentWithoutSending) {
+  signIn();
+  uploadHost_.failWith(500, "busy");
+  auto screen = open("normal", kPeer);
+  screen->sendImageMsgD("/t.jpg", pictureFile("chat-fail.jpg"), "", "", 10, 10);
+  ASSERT_TRUE(waitUntil([&] { return status(*screen, 0) == "8"; }));
+  settle();
+  const size_t uploads = uploadHost_.uploads().size();
+  screen->resendMsgAction(screen->messages[0], 0);
+  ASSERT_TRUE(uploadHost_.waitForUploads(uploads + 1));
+  ASSERT_TRUE(waitUntil([&] { return status(*screen, 0) == "8"; }));
+  settle();
+  EXPECT_TRUE(chatFrames().empty());
+}
+
+TEST_F(ChatSendingTest, AVoiceMessageIsKeyedByItsFileAndFailedUploadsStartAgain) {
+  signIn();
+  auto screen = open("normal", kPeer);
+  screen->sendAudioMsgD("/docs/voice/ABCDEF.spx", 3.4f, "ABCDEF", "");
+  ASSERT_EQ(rowIds(*screen), (std::vector<std::string>{"ABCDEF"}));
+  EXPECT_EQ(status(*screen, 0), "10");
+  auto waiting = base::parseJson(GameCommon::fieldText(*screen->messages[0], "payload"), false);
+  ASSERT_TRUE(waiting);
+  EXPECT_EQ((*waiting)["sender"], "0");
+  EXPECT_EQ((*waiting)["timeSize"], "3");
+
+  // A failed upload goes back to waiting when resent, without sending.
+  screen->uploadFail(0, "ABCDEF", "audio");
+  EXPECT_EQ(status(*screen, 0), "8");
+  screen->resendMsgAction(screen->messages[0], 0);
+  settle();
+  EXPECT_EQ(status(*screen, 0), "10");
+  EXPECT_TRUE(chatFrames().empty());
+
+  screen->uploadFinish(0, "ABCDEF", "voice/key", "audio");
+  settle();
+  const auto sent = chatFrames();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].msgId, "ABCDEF");
+  EXPECT_EQ(payloadOf(sent[0])["sender"], "1");
+  EXPECT_EQ(payloadOf(sent[0])["messageid"], "voice/key");
+  EXPECT_EQ(status(*screen, 0), "2");
+}
+
+TEST_F(ChatSendingTest, AnUploadOfAMessageNoLongerAmongTheRowsSendsNothingAndStoresFailed) {
+  signIn();
+  putNormal("lost", "you", 1, "9", R"({"type":"img","msg":"","title":"/x.jpg","thumb":"/t.jpg"})");
+  auto screen = open("normal", kPeer);
+  screen->clearMessage();
+  screen->uploadFinish(-1, "lost", "img/k", "image");
+  settle();
+  EXPECT_TRUE(chatFrames().empty());
+  const auto record = stored("DSCommonMsgs", "lost");
+  EXPECT_EQ(record->text("status"), "8");
+  EXPECT_EQ(base::parseJson(record->text("payload"), false).value_or(Json())["msg"], "");
+}
+
+TEST_F(ChatSendingTest, IncomingMessagesAreShownOnceMarkedReadAndAnswered) {
+  watch({"my_normalchatmsg"});
+  signIn();
+  auto screen = open("normal", kPeer);
+  deliver({message("normalchat", "in1")});
+  ASSERT_EQ(posts("my_normalchatmsg").size(), 1u);
+  // The same message announced again while it is among the last three rows.
+  base::NotificationCenter::defaultCenter().post("my_normalchatmsg", nullptr,
+                                                 posts("my_normalchatmsg")[0].userInfo);
+  settle();
+  ASSERT_EQ(rowIds(*screen), (std::vector<std::string>{"in1"}));
+  EXPECT_EQ(status(*screen, 0), "4");
+  EXPECT_EQ(GameCommon::fieldText(*screen->messages[0], "audioType"), "1");
+  size_t displayed = 0;
+  for (const auto& receipt : receiptsFor("in1"))
+    displayed += GameCommon::fieldText(receipt.body, "msgStatus") == "Displayed";
+  EXPECT_EQ(displayed, 2u);
+
+  // Another partner's message is left to the messages tab.
+  deliver({message("normalchat", "other", "30003")});
+  EXPECT_EQ(rowIds(*screen), (std::vector<std::string>{"in1"}));
+  EXPECT_FALSE(screen->unReadL()->isHidden());
+  EXPECT_EQ(screen->unReadL()->text(), "1");
+}
+
+TEST_F(ChatSendingTest, TheBackBadgeHidesNothingAndAbbreviatesFromAHundred) {
+  auto screen = open("normal", kPeer);
+  struct Case {
+    int64_t count;
+    bool hidden;
+    std::string text;
+  };
+  for (const Case& c : std::vector<Case>{{5, false, "5"}, {0, true, ""}, {99, false, "99"},
+                                         {100, false, "N+"}}) {
+    SCOPED_TRACE(c.count);
+    screen->setNoreadMsgView(c.count);
+    EXPECT_EQ(screen->unReadL()->isHidden(), c.hidden);
+    if (!c.hidden) EXPECT_EQ(screen->unReadL()->text(), c.text);
+  }
+}
+
+TEST_F(ChatSendingTest, AnOwnMessageFromAnotherScreenShowsOnlyInItsOwnChat) {
+  auto screen = open("normal", kPeer);
+  for (const char* receiver : {"30003", kPeer}) {
+    base::NotificationCenter::defaultCenter().post(
+        "my_normalchatmsg", nullptr,
+        Json{{"msgId", std::string("card-") + receiver}, {"sender", "you"},
+             {"receiver", receiver}, {"msgType", "normalchat"}, {"msg", "[名片]"}});
+    settle();
+  }
+  EXPECT_EQ(rowIds(*screen), (std::vector<std::string>{std::string("card-") + kPeer}));
+}
+
+TEST_F(ChatSendingTest, GroupMessagesOlderThanTheFirstRowWaitForHistory) {
+  signIn();
+  putGroup("mygroup_88_10", "20002", 10);
+  auto screen = open("group", kGroup);
+  ASSERT_EQ(screen->messages.size(), 1u);
+  auto groupMessage = [](const std::string& serial, const std::string& payload) {
+    ChatMsg msg = message("groupchat", "mygroup_88_" + serial);
+    msg.groupId = kGroup;
+    msg.serialNum = serial;
+    msg.body = R"({"userNickName":"A","content":"嗨"})";
+    if (!payload.empty()) msg.payload = payload;
+    return msg;
+  };
+  deliver({groupMessage("5", "")});
+  deliver({groupMessage("6", R"({"type":"newTeamInviteInGroup"})")});
+  deliver({groupMessage("11", "")});
+  EXPECT_EQ(rowIds(*screen),
+            (std::vector<std::string>{"mygroup_88_10", "mygroup_88_6", "mygroup_88_11"}));
+}
+
+}  // namespace

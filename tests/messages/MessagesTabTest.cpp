@@ -1,0 +1,187 @@
+// The messages tab: the list fills when the tab shows, listens to the chat around a chat screen,
+// and shows the chat connection as a progress bar and a warning over the list.
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/Custom_tabbar.h"
+#include "base/Clock.h"
+#include "chat/screen/KKChatController.h"
+#include "base/NotificationCenter.h"
+#include "base/RunLoop.h"
+#include "base/UserDefaults.h"
+#include "db/Context.h"
+#include "messages/MainMessageListViewController.h"
+#include "messages/MessageView.h"
+#include "messages/TopBarMessageView.h"
+#include "store/DataStoreManager.h"
+#include "store/StoreSupport.h"
+#include "support/FakeAppServer.h"
+#include "support/TestEnvironment.h"
+#include "ui/IndeterminateProgressView.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/Screen.h"
+#include "ui/UiTestDriver.h"
+#include "ui/Window.h"
+#include "widgets/MsgNotifityView.h"
+
+namespace {
+
+using Json = base::Json;
+
+class MessagesTabTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("ZORVI_APP_SERVER", server_.baseUrl().c_str(), 1);
+    server_.setFallback(serving::ScriptedAppServer::Answer::entity(nullptr, "1"));
+    auto& defaults = base::UserDefaults::standard();
+    defaults.setString("MyUserId", "10001");
+    defaults.setString("MyToken", "tok-5f3a9c1e7b");
+    DataStoreManager::setDefaultDataBase("10001", "LocalStore");
+  }
+  void TearDown() override {
+    if (window_) window_->setHidden(true);
+    base::drainAllLoops();
+    unsetenv("ZORVI_APP_SERVER");
+  }
+
+  // The tab bar with the messages tab's screen on stack 3, then that tab shown.
+  void showTab() {
+    auto& tabBar = Custom_tabbar::showTabBar();
+    std::vector<std::shared_ptr<ui::ViewController>> tabs;
+    screen_ = std::make_shared<MainMessageListViewController>();
+    for (int i = 0; i < 5; ++i) {
+      tabs.push_back(std::make_shared<ui::NavigationController>(
+          i == 3 ? std::static_pointer_cast<ui::ViewController>(screen_) : std::make_shared<ui::ViewController>()));
+    }
+    tabBar.setViewControllers(tabs);
+    window_ = std::make_shared<ui::Window>();
+    window_->setRootViewController(tabBar.shared_from_this());
+    window_->makeKeyAndVisible();
+    tabBar.when_tabbar_is_selected(3);
+    driver_.finishTransitions();
+  }
+
+  static void storeChat(const std::string& sender, const std::string& unread) {
+    static int64_t receive = 1700000000000LL;
+    store::saveNow([&](db::Context& context) {
+      auto row = context.create("DSThumbMsgs");
+      row->set("sender", sender);
+      row->set("msgType", "normalchat");
+      row->set("unRead", unread);
+      row->set("sayHiType", "1");
+      row->set("receiveTime", std::to_string(++receive));
+    });
+  }
+  static void post(const std::string& name, Json userInfo = nullptr) {
+    base::NotificationCenter::defaultCenter().post(name, nullptr, std::move(userInfo));
+  }
+  std::string badge() const {
+    const auto& view = Custom_tabbar::showTabBar().tab_dot().at(3);
+    if (view->isHidden() || !view->isShowingBadge()) return "";
+    return view->countLabel()->text();
+  }
+  size_t listed() const { return screen_->messageView()->allMsgArray().size(); }
+
+  test::FakeAppServer server_;
+  std::shared_ptr<MainMessageListViewController> screen_;
+  std::shared_ptr<ui::Window> window_;
+  ui::UiTestDriver driver_;
+};
+
+TEST_F(MessagesTabTest, ShowingTheTabFillsTheListAndTheBadge) {
+  storeChat("20001", "4");
+  showTab();
+  ASSERT_NE(screen_->messageView(), nullptr);
+  EXPECT_EQ(listed(), 1u);
+  EXPECT_EQ(badge(), "4");
+  const ui::Rect frame = screen_->messageView()->frame();
+  EXPECT_EQ(frame.minY(), screen_->startX);
+  EXPECT_EQ(frame.height(), ui::Screen::main().bounds().height() - screen_->startX - 50);
+}
+
+TEST_F(MessagesTabTest, TheConnectionShowsOneProgressBarAndTheWarningOverTheList) {
+  showTab();
+  post("startConnect");
+  post("startConnect");
+  base::drainAllLoops();
+  const auto bar = screen_->progressView();
+  ASSERT_NE(bar, nullptr);
+  size_t bars = 0;
+  for (const auto& view : screen_->view()->subviews()) bars += dynamic_cast<ui::IndeterminateProgressView*>(view.get()) ? 1 : 0;
+  EXPECT_EQ(bars, 1u);
+  EXPECT_EQ(bar->frame(), ui::Rect::make(0, screen_->startX, ui::Screen::main().bounds().width(), 3));
+  EXPECT_TRUE(bar->isAnimating());
+
+  auto& table = *screen_->messageView()->m_messageTable();
+  post("connectFail");
+  EXPECT_EQ(bar->superview(), nullptr);
+  auto header = std::dynamic_pointer_cast<TopBarMessageView>(table.tableHeaderView());
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->warningText(), "网络不可用，请检查你的网络设置");
+  EXPECT_EQ(header->frame().height(), 44);
+  post("startConnect");
+  base::drainAllLoops();
+  ASSERT_NE(screen_->progressView(), bar);  // a new bar after a failure
+  EXPECT_EQ(screen_->progressView()->superview(), screen_->view().get());
+  post("connectSuccess");
+  EXPECT_EQ(table.tableHeaderView(), nullptr);
+  EXPECT_EQ(screen_->progressView()->superview(), nullptr);
+}
+
+TEST_F(MessagesTabTest, AChatScreenInFrontStopsTheListUntilItGoes) {
+  showTab();
+  const Json message{{"sender", "20001"}, {"msgType", "normalchat"}, {"sayHiType", "1"}, {"msg", "hi"}};
+  post("my_normalchatmsg", message);
+  EXPECT_EQ(listed(), 1u);
+  post("clearNo");
+  post("my_normalchatmsg", {{"sender", "20002"}, {"msgType", "normalchat"}, {"sayHiType", "1"}});
+  post("newMessageReceived");
+  EXPECT_EQ(listed(), 1u);
+
+  storeChat("20003", "1");
+  storeChat("20004", "1");
+  test::clock().advance(2);
+  post("addNo");
+  EXPECT_EQ(listed(), 2u);  // refreshed from the store
+  post("my_normalchatmsg", message);
+  EXPECT_EQ(listed(), 3u);  // listening again
+  // "addNo" is heard once per "clearNo".
+  storeChat("20005", "1");
+  test::clock().advance(2);
+  post("addNo");
+  EXPECT_EQ(listed(), 3u);
+}
+
+TEST_F(MessagesTabTest, AChatLikeScreenIsNotPushedOverAChatScreen) {
+  showTab();
+  auto* navigation = screen_->navigationController();
+  ASSERT_NE(navigation, nullptr);
+  auto& list = *screen_->messageView();
+  screen_->messageViewOnClick(list, std::make_shared<KKChatController>(), true);
+  driver_.finishTransitions();
+  ASSERT_EQ(navigation->viewControllers().size(), 2u);
+  screen_->messageViewOnClick(list, std::make_shared<KKChatController>(), true);
+  driver_.finishTransitions();
+  EXPECT_EQ(navigation->viewControllers().size(), 2u);  // over a chat: nothing
+  screen_->messageViewOnClick(list, std::make_shared<ui::ViewController>(), false);
+  driver_.finishTransitions();
+  EXPECT_EQ(navigation->viewControllers().size(), 3u);  // an inbox may go over it
+}
+
+TEST_F(MessagesTabTest, SignedOutTheTabNeitherRefreshesNorListens) {
+  storeChat("20001", "2");
+  base::UserDefaults::standard().removeObjectForKey("MyToken");
+  showTab();
+  EXPECT_EQ(listed(), 0u);
+  post("my_normalchatmsg", {{"sender", "20002"}, {"msgType", "normalchat"}, {"sayHiType", "1"}});
+  test::clock().advance(2);
+  post("newMessageReceived");
+  EXPECT_EQ(listed(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,272 @@
+// The chat server keeps what it relays until the recipient acknowledges it and hands it over
+// again, in order, at the next sign-in; and it makes each fault it is told to make, on the
+// connection of the user it is armed for and nowhere else.
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Json.h"
+#include "servers/RawChatClient.h"
+#include "servers/StandInFixture.h"
+#include "serving/AccountBook.h"
+#include "serving/ChatFaults.h"
+#include "serving/MessageKeeper.h"
+#include "serving/StandInChatServer.h"
+
+namespace {
+
+using test::RawChatClient;
+using namespace std::chrono_literals;
+
+constexpr const char* kUserA = "10001";
+constexpr const char* kUserB = "10002";
+// How long a read waits before a test concludes that nothing more comes.
+constexpr auto kSilence = 300ms;
+
+ChatMsg textTo(const std::string& id, const std::string& to, const std::string& body) {
+  ChatMsg message;
+  message.msgId = id;
+  message.from = "ignored@chat.zorvi";
+  message.toUser = to + "@chat.zorvi";
+  message.msgType = "normalchat";
+  message.msgTime = "1781488800000";
+  message.body = body;
+  return message;
+}
+
+ChatMsg receiptFor(const std::string& msgId, const std::string& to) {
+  ChatMsg receipt = textTo(msgId, to, base::Json{{"src_id", msgId}, {"received", "true"},
+                                                 {"msgStatus", "Delivered"}}.dump());
+  receipt.msgType = "msgStatus";
+  return receipt;
+}
+
+std::vector<std::string> idsOf(const std::vector<ChatMsg>& messages) {
+  std::vector<std::string> ids;
+  for (const ChatMsg& message : messages) ids.push_back(message.msgId);
+  return ids;
+}
+
+class ChatServerFaultsTest : public test::StandInTest {
+ protected:
+  void SetUp() override {
+    StandInTest::SetUp();
+    servers_->chat().setFaults(&faults_);
+  }
+  void TearDown() override {
+    servers_->chat().setFaults(nullptr);
+    StandInTest::TearDown();
+  }
+
+  std::unique_ptr<RawChatClient> signedIn(const std::string& user,
+                                          std::vector<std::string>* handedOver = nullptr) {
+    auto client = std::make_unique<RawChatClient>(servers_->chat().port());
+    const auto answer = client->signIn(user, servers_->accounts().issueToken(user));
+    EXPECT_TRUE(answer && answer->status == 0) << "sign-in of " << user;
+    if (answer && handedOver) *handedOver = idsOf(answer->msg);
+    EXPECT_TRUE(test::pumpMainUntil([&] { return servers_->chat().isOnline(user); }));
+    return client;
+  }
+
+  // The next message that is not the server's receipt.
+  static std::optional<ChatMsg> nextDelivery(RawChatClient& client) {
+    for (;;) {
+      auto message = client.nextMsg();
+      if (!message || message->msgType != "serverAck") return message;
+    }
+  }
+
+  serving::ChatFaults faults_{42};
+};
+
+TEST_F(ChatServerFaultsTest, KeptUntilTheRecipientsReceiptAndHandedOverAgainInOrder) {
+  auto a = signedIn(kUserA);
+  auto b = signedIn(kUserB);
+  for (const char* id : {"m-1", "m-2", "m-3"}) a->send(encodeChatFrame(textTo(id, kUserB, id)));
+  for (const char* id : {"m-1", "m-2", "m-3"}) {
+    const auto got = nextDelivery(*b);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->msgId, id);
+  }
+  // Only m-2 is acknowledged before B's connection ends; the others come again, in order, at
+  // each sign-in until acknowledged.
+  b->send(encodeChatFrame(receiptFor("m-2", kUserA)));
+  EXPECT_TRUE(test::pumpMainUntil([&] { return servers_->keeper().kept(kUserB).size() == 2; }));
+  b.reset();
+  std::vector<std::string> handedOver;
+  b = signedIn(kUserB, &handedOver);
+  EXPECT_EQ(handedOver, (std::vector<std::string>{"m-1", "m-3"}));
+  b->send(encodeChatFrame(receiptFor("m-1", kUserA)));
+  b->send(encodeChatFrame(receiptFor("m-3", kUserA)));
+  // A gets B's receipts; they are not kept for A once handed over.
+  for (const char* id : {"m-2", "m-1", "m-3"}) {
+    const auto got = nextDelivery(*a);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->msgType, "msgStatus");
+    EXPECT_EQ(got->msgId, id);
+  }
+  EXPECT_TRUE(test::pumpMainUntil([&] { return servers_->keeper().kept(kUserB).empty(); }));
+  b.reset();
+  b = signedIn(kUserB, &handedOver);
+  EXPECT_TRUE(handedOver.empty());
+  EXPECT_TRUE(servers_->keeper().kept(kUserA).empty());
+}
+
+TEST_F(ChatServerFaultsTest, ReceiptsForAnAwayUserAreHandedOverOnce) {
+  auto a = signedIn(kUserA);
+  auto b = signedIn(kUserB);
+  a->send(encodeChatFrame(textTo("m-1", kUserB, "x")));
+  ASSERT_TRUE(nextDelivery(*b));
+  a.reset();
+  EXPECT_TRUE(test::pumpMainUntil([&] { return !servers_->chat().isOnline(kUserA); }));
+  b->send(encodeChatFrame(receiptFor("m-1", kUserA)));
+  EXPECT_TRUE(test::pumpMainUntil([&] { return servers_->keeper().kept(kUserA).size() == 1; }));
+  std::vector<std::string> handedOver;
+  a = signedIn(kUserA, &handedOver);
+  EXPECT_EQ(handedOver, std::vector<std::string>{"m-1"});
+  EXPECT_TRUE(servers_->keeper().kept(kUserA).empty());
+}
+
+// Each fault armed for B, struck by A's text to B: what B's connection saw, and that the text is
+// still handed over at B's next sign-in when it was lost.
+TEST_F(ChatServerFaultsTest, FramesToTheArmedUserAreCutClosedDoubledOrReordered) {
+  struct Case {
+    serving::ChatFault fault;
+    // The deliveries B reads before its connection ends or goes quiet.
+    std::vector<std::string> seen;
+    bool connectionEnds;
+    bool cutFrame;
+  };
+  const std::vector<Case> cases = {
+      {serving::ChatFault::CloseBeforeFrame, {}, true, false},
+      {serving::ChatFault::CutInsideFrame, {}, true, true},
+      {serving::ChatFault::CloseAfterFrame, {"m-1"}, true, false},
+      {serving::ChatFault::AnswerTwice, {"m-1", "m-1", "m-2"}, false, false},
+      {serving::ChatFault::ReorderDeliveries, {"m-2", "m-1"}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(serving::chatFaultName(c.fault)));
+    auto a = signedIn(kUserA);
+    auto b = signedIn(kUserB);
+    b->setReadLimit(kSilence);
+    faults_.arm(kUserB, c.fault);
+    a->send(encodeChatFrame(textTo("m-1", kUserB, "一")));
+    a->send(encodeChatFrame(textTo("m-2", kUserB, "二")));
+    std::vector<std::string> seen;
+    while (auto got = nextDelivery(*b)) seen.push_back(got->msgId);
+    EXPECT_EQ(seen, c.seen);
+    EXPECT_EQ(b->partialBytes() > 0, c.cutFrame);
+    EXPECT_FALSE(faults_.pending());
+    if (c.connectionEnds)
+      EXPECT_TRUE(test::pumpMainUntil([&] { return !servers_->chat().isOnline(kUserB); }));
+    // Nothing was acknowledged: both come again, in order.
+    std::vector<std::string> handedOver;
+    b.reset();
+    b = signedIn(kUserB, &handedOver);
+    EXPECT_EQ(handedOver, (std::vector<std::string>{"m-1", "m-2"}));
+    for (const char* id : {"m-1", "m-2"}) b->send(encodeChatFrame(receiptFor(id, kUserA)));
+    EXPECT_TRUE(test::pumpMainUntil([&] { return servers_->keeper().kept(kUserB).empty(); }));
+  }
+  EXPECT_EQ(faults_.struck(), static_cast<int>(cases.size()));
+}
+
+TEST_F(ChatServerFaultsTest, ADroppedServerReceiptIsOnlyTheArmedSendersAndOnlyOnce) {
+  auto a = signedIn(kUserA);
+  auto b = signedIn(kUserB);
+  faults_.arm(kUserA, serving::ChatFault::DropServerReceipt);
+  a->send(encodeChatFrame(textTo("m-1", kUserB, "一")));
+  a->send(encodeChatFrame(textTo("m-2", kUserB, "二")));
+  // The next frame A reads is the receipt of m-2: the one of m-1 never came.
+  const auto receipt = a->nextMsg();
+  ASSERT_TRUE(receipt);
+  EXPECT_EQ(receipt->msgType, "serverAck");
+  EXPECT_EQ(base::parseJson(receipt->body).value_or(base::Json())["src_id"], "m-2");
+  // B got both.
+  EXPECT_EQ(nextDelivery(*b)->msgId, "m-1");
+  EXPECT_EQ(nextDelivery(*b)->msgId, "m-2");
+  EXPECT_EQ(faults_.struck(), 1);
+}
+
+TEST_F(ChatServerFaultsTest, ARefusedSignInIsTheNextOneOnly) {
+  auto b = signedIn(kUserB);
+  faults_.arm(kUserB, serving::ChatFault::RefuseSignIn);
+  // B is signed in: its connection is closed so that its next sign-in is the one refused.
+  servers_->chat().strikeNow(kUserB);
+  EXPECT_FALSE(b->next());
+  const std::string token = servers_->accounts().issueToken(kUserB);
+  RawChatClient refused(servers_->chat().port());
+  const auto answer = refused.signIn(kUserB, token);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->status, 1);
+  RawChatClient accepted(servers_->chat().port());
+  const auto again = accepted.signIn(kUserB, token);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->status, 0);
+  EXPECT_EQ(faults_.struck(), 1);
+}
+
+TEST_F(ChatServerFaultsTest, AStalledConnectionGoesSilentOneWay) {
+  auto a = signedIn(kUserA);
+  a->setReadLimit(kSilence);
+  {
+    // Reads stalled: B's heartbeat goes unanswered, though what is sent to B still arrives.
+    auto b = signedIn(kUserB);
+    b->setReadLimit(kSilence);
+    faults_.arm(kUserB, serving::ChatFault::StallReads);
+    servers_->chat().strikeNow(kUserB);
+    b->send(encodeChatFrame(textTo("from-b", kUserA, "b")));
+    b->send(encodeChatFrame(ChatHeart{"ping-1"}));
+    a->send(encodeChatFrame(textTo("m-1", kUserB, "一")));
+    EXPECT_EQ(nextDelivery(*b)->msgId, "m-1");
+    EXPECT_FALSE(b->next());
+    EXPECT_FALSE(nextDelivery(*a));
+  }
+  // A new sign-in replaces the stalled connection and reads again.
+  std::vector<std::string> handedOver;
+  auto b = signedIn(kUserB, &handedOver);
+  EXPECT_EQ(handedOver, std::vector<std::string>{"m-1"});
+  b->send(encodeChatFrame(receiptFor("m-1", kUserA)));
+  {
+    // Writes stalled: B's message is still relayed, but nothing reaches B.
+    faults_.arm(kUserB, serving::ChatFault::StallWrites);
+    servers_->chat().strikeNow(kUserB);
+    b->setReadLimit(kSilence);
+    b->send(encodeChatFrame(textTo("from-b", kUserA, "b")));
+    std::optional<ChatMsg> got;
+    do got = nextDelivery(*a);
+    while (got && got->msgType == "msgStatus");
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->msgId, "from-b");
+    a->send(encodeChatFrame(textTo("m-2", kUserB, "二")));
+    EXPECT_FALSE(b->next());
+  }
+  EXPECT_EQ(faults_.struck(), 2);
+}
+
+TEST(ChatFaultsTest, TheSameSeedDrawsTheSameFaultsAndCutsInsideTheFrame) {
+  serving::ChatFaults first(7), second(7);
+  bool differs = false;
+  std::vector<int> kinds(serving::kChatFaultKinds, 0);
+  for (int i = 0; i < 500; ++i) {
+    const auto fault = first.draw();
+    differs |= fault != second.draw();
+    ++kinds[static_cast<int>(fault)];
+    const size_t cut = first.cutPoint(40);
+    EXPECT_EQ(cut, second.cutPoint(40));
+    EXPECT_GE(cut, 1u);
+    EXPECT_LE(cut, 39u);
+  }
+  EXPECT_FALSE(differs);
+  for (int count : kinds) EXPECT_GT(count, 0);
+  serving::ChatFaults faults(1);
+  faults.arm("u", serving::ChatFault::AnswerTwice);
+  EXPECT_FALSE(faults.take("v", serving::ChatFault::AnswerTwice));
+  EXPECT_FALSE(faults.take("u", serving::ChatFault::CloseAfterFrame));
+  EXPECT_TRUE(faults.take("u", serving::ChatFault::AnswerTwice));
+  EXPECT_FALSE(faults.take("u", serving::ChatFault::AnswerTwice));
+  EXPECT_EQ(faults.struck(), 1);
+}
+
+}  // namespace
