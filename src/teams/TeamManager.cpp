@@ -88,6 +88,50 @@ base::Json TeamManager::getTeamInfo(const std::string& gameId, const std::string
   return nullptr;
 }
 
+void TeamManager::GETInfoWithNet(const std::string& gameId, const std::string& roomId,
+                                 std::function<void(const base::Json& team)> reSuccess,
+                                 std::function<void(const base::Json& error)> reError) {
+  const std::string key = cacheKey(gameId, roomId);
+  {
+    std::lock_guard lock(mutex_);
+    if (!fetching_.insert(key).second) {
+      if (reError) reError(nullptr);
+      return;
+    }
+  }
+  RequestForResultManager::singleton().requestResult(
+      base::Json{{"roomId", roomId}, {"gameid", gameId}}, RequestCode::kTeams266,
+      [key, gameId, reSuccess](const io::HttpOperationRef&, const base::Json& entity) {
+        auto& manager = TeamManager::singleton();
+        {
+          std::lock_guard lock(manager.mutex_);
+          manager.fetching_.erase(key);
+          if (entity.is_object()) manager.teamCache_[key] = entity;
+        }
+        if (entity.is_object()) {
+          DataStoreManager::saveTeamInfoWithDict(entity, gameId, nullptr);
+          base::NotificationCenter::defaultCenter().post("teamInfoUpdatedSuccess", nullptr,
+                                                         entity);
+        }
+        if (reSuccess) reSuccess(entity);
+      },
+      [key, reError](const io::HttpOperationRef&, const base::Json& error) {
+        {
+          auto& manager = TeamManager::singleton();
+          std::lock_guard lock(manager.mutex_);
+          manager.fetching_.erase(key);
+        }
+        if (reError) reError(error);
+      });
+}
+
+void TeamManager::upDateTeamMemBerCount(const std::string& gameId, const std::string& roomId,
+                                        const std::string& memberCount) {
+  DataStoreManager::updateMemBerCount(gameId, roomId, memberCount, nullptr);
+  clearTeamCache(gameId, roomId);
+  base::NotificationCenter::defaultCenter().post("updateTeamMemberCount", nullptr, nullptr);
+}
+
 void TeamManager::clearTeamCache(const std::string& gameId, const std::string& roomId) {
   std::lock_guard lock(mutex_);
   teamCache_.erase(cacheKey(gameId, roomId));

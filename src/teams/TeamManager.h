@@ -2,6 +2,7 @@
 // The team manager: keeps the stored members of teams in step with who joins and leaves, and
 // clears a team's local traces.
 
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -31,6 +32,16 @@ class TeamManager {
   // one request per team at a time; the answer is cached and announced with
   // "teamInfoUpdatedSuccess").
   base::Json getTeamInfo(const std::string& gameId, const std::string& roomId);
+  // Asks the server for a team ("266", at most one running per team; a second ask while one runs
+  // fails at once with null): the answer is stored, cached, announced with
+  // "teamInfoUpdatedSuccess" and handed to the success block; a failure hands the error on.
+  void GETInfoWithNet(const std::string& gameId, const std::string& roomId,
+                      std::function<void(const base::Json& team)> reSuccess,
+                      std::function<void(const base::Json& error)> reError);
+  // Writes the team's member count to the store, drops the cached team and posts
+  // "updateTeamMemberCount".
+  void upDateTeamMemBerCount(const std::string& gameId, const std::string& roomId,
+                             const std::string& memberCount);
   // Drops one team from the cache.
   void clearTeamCache(const std::string& gameId, const std::string& roomId);
 

@@ -34,6 +34,7 @@
 #include "ui/PullToRefreshHeader.h"
 #include "widgets/MJDIYHeader.h"
 #include "chat/screen/BatchDetailManager.h"
+#include "chat/screen/CustomInputView.h"
 #include "ui/TableView.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/Touch.h"
@@ -153,6 +154,7 @@ void KKChatController::viewDidLoad() {
     });
     refreshHeader_->attachTo(*tView);
   }
+  initInputViews();
   setTopViewWithTitle();
   hud = std::make_shared<ui::ProgressHUD>(*view());
   hud->setLabelText("正在处理...");
@@ -353,6 +355,7 @@ void KKChatController::viewDidDisappear(bool animated) {
   PlayerManager::sharedManager().stopPlaying();
   RecorderManager::sharedManager().cancelRecording();
   hideAiterMenu();
+  if (custview) custview->RecordImageView->setUserInteractionEnabled(true);
 }
 
 void KKChatController::clearChatNotification(const Notification&) {
@@ -363,6 +366,7 @@ void KKChatController::clearChatNotification(const Notification&) {
 void KKChatController::applicationWillResignActive(const Notification&) {
   PlayerManager::sharedManager().stopPlaying();
   RecorderManager::sharedManager().cancelRecording();
+  if (custview) custview->RecordImageView->setUserInteractionEnabled(true);
 }
 
 void KKChatController::viewDidFinish() {

@@ -17,13 +17,18 @@
 #include <vector>
 
 #include "base/Json.h"
+#include "chat/screen/KKChatCellDelegate.h"
 #include "chat/screen/RootChatController.h"
+#include "chat/screen/CustomInputDelegate.h"
+#include "messages/EmojiView.h"
+#include "messages/voice/RecordingDelegate.h"
 #include "net/ChatUploadFileDelegate.h"
 #include "ui/ActionSheet.h"
 #include "ui/GrowingTextView.h"
 #include "ui/IndexPath.h"
 #include "ui/MenuController.h"
 #include "ui/TableView.h"
+#include "widgets/PictureBrowser.h"
 
 namespace base {
 struct Notification;
@@ -45,7 +50,6 @@ enum class StatusBarStyle;
 class BatchDetailManager;
 class BgallView;
 class CustomInputView;
-class EmojiView;
 class KKChatCell;
 class MCreateTeamView;
 class MJDIYHeader;
@@ -56,7 +60,12 @@ class KKChatController : public RootChatController,
                          public ui::TableViewDelegate,
                          public ui::ActionSheetDelegate,
                          public ui::GrowingTextViewDelegate,
-                         public ChatUploadFileDelegate {
+                         public ChatUploadFileDelegate,
+                         public KKChatCellDelegate,
+                         public PictureBrowserDelegate,
+                         public CustomInputDelegate,
+                         public EmojiViewDelegate,
+                         public RecordingDelegate {
  public:
   KKChatController();
   ~KKChatController() override;
@@ -121,7 +130,8 @@ class KKChatController : public RootChatController,
   std::shared_ptr<EmojiView> theEmojiView;
   std::shared_ptr<ui::GrowingTextView> textView;
   std::shared_ptr<ui::TextField> messageTextField;
-  std::vector<std::shared_ptr<ui::View>> moreMenus;
+  base::Json moreMenus = base::Json::array();  // the add panel's entries, in display order
+  bool ballHidden = false;  // the group activity ball is taken away while a panel is open
   ui::MenuItem copyItem;
   ui::MenuItem delItem;
   ui::MenuController* menu = nullptr;
@@ -261,15 +271,24 @@ class KKChatController : public RootChatController,
   void resendMsgAction(const base::JsonRef& message, int64_t Index);
   void clickedButtonAtIndex(ui::ActionSheet& sheet, int64_t buttonIndex) override;
   void toContactProfile(const std::string& userId);
-  void headOnLongClick(KKChatCell& cell, const base::Json& msgDict);
-  void onCellBgLongClick(KKChatCell& cell);
-  void onLongClickImg(KKChatCell& cell);
-  void onResendMessage(KKChatCell& cell);
+  void headOnLongClick(KKChatCell& cell, const base::Json& msgDict) override;
+  void onCellBgClick(ui::Button& bubble) override;
+  void onCellBgLongClick(KKChatCell& cell) override;
+  void onLongClickImg(KKChatCell& cell) override;
+  void onResendMessage(KKChatCell& cell) override;
   void resendMsgClick(ui::Button& button);
-  void playVoide(KKChatCell& cell);
-  void myHeadImgClicked(KKChatCell& cell);
-  void chatUserHeadImgClicked(KKChatCell& cell);
-  void didDisappearOfPictureBrowser(ui::View& browser);
+  void myHeadImgClicked(KKChatCell& cell) override;
+  void chatUserHeadImgClicked(KKChatCell& cell) override;
+  void joinTeamAction(KKChatCell& cell, const base::Json& msgDict) override;
+  // Fetches a team that is not stored ("266"), then joins it.
+  void getTeamInfo(const std::string& roomId, const std::string& gameId);
+  // Joins a team ("267") with the current character and opens the team's chat.
+  void JoinInThisItemWithNet(const std::string& roomId, const std::string& gameId);
+  void toRecordPage(const std::string& url, const std::string& characterId,
+                    const std::string& characterName, const std::string& realmName,
+                    const std::string& gameId);
+  void lookBigImage(KKChatCell& cell) override;
+  void didDisappearOfPictureBrowser(PictureBrowser& browser) override;
   // The long-press menu offers only transferMsg, copyMsg and deleteMsg.
   bool canPerformAction(const std::string& action, const void* sender) const;
   bool canBecomeFirstResponder() const { return true; }
@@ -278,22 +297,48 @@ class KKChatController : public RootChatController,
   // ---- Input bars and recording ----
   void hideKeyEmView();
   void duduud();
+  // The bars and the recording overlay, made with the screen.
+  void initInputViews();
+  void showStartRecordBtn(ui::Control* sender);
+  void kkChatEmojiBtnClicked(ui::Control* sender);
+  void kkChatAddButtonClick(ui::Control* sender);
+  void kkChatAddViewButtonsClick(ui::Control& sender);
+  static base::Json createMoreMenu(const std::string& text, const std::string& isNew,
+                                   const std::string& imageNormal, const std::string& imageClick,
+                                   const std::string& menuType);
+  void showKeyBoard();
+  void showEmoji();
+  void showMoreMenu();
+  void showAudio();
+  void showBallView();
+  void hideBallView();
+  void autoMovekeyBoard(float height);
+  void hideOrShowInputView(float height);
+  void selectedEmoji(const std::string& text) override;
+  void deleteEmojiStr() override;
+  void emojiSendBtnDo() override;
+  bool growingTextViewShouldBeginEditing(ui::GrowingTextView& view) override;
+  void growingTextViewDidBeginEditing(ui::GrowingTextView& view) override;
+  void willChangeHeight(ui::GrowingTextView& view, double height) override;
+  bool growingTextViewShouldReturn(ui::GrowingTextView& view) override;
+  bool shouldChangeTextInRange(ui::GrowingTextView& view, ui::TextRange range,
+                               const std::string& replacement) override;
   void addAiterUserToEdit(const std::string& text);
   void addAiterUser(const base::Json& member);
   void aiDetailAction();
-  void beginRecordWithView(CustomInputView& view);
-  void touchMovedWithView(CustomInputView& view);
-  void touchMoveBackWithView(CustomInputView& view);
-  void RecordSuccessWithView(CustomInputView& view);
-  void cancleRecordWithView(CustomInputView& view);
-  void didClickEmjoWithView(CustomInputView& view);
-  void didClickkkchatAddBtnWithView(CustomInputView& view);
-  void didClickAudioWithView(CustomInputView& view);
-  void levelMeterChanged(double level);
-  void recordingStopped();
-  void recordingFinishedWithFileName(const std::string& fileName, double time);
-  void recordingTimeout();
-  void recordingFailed(const std::string& error);
+  void beginRecordWithView(CustomInputView& view) override;
+  void touchMovedWithView(CustomInputView& view) override;
+  void touchMoveBackWithView(CustomInputView& view) override;
+  void RecordSuccessWithView(CustomInputView& view) override;
+  void cancleRecordWithView(CustomInputView& view) override;
+  void didClickEmjoWithView(CustomInputView& view) override;
+  void didClickkkchatAddBtnWithView(CustomInputView& view) override;
+  void didClickAudioWithView(CustomInputView& view) override;
+  void levelMeterChanged(float level) override;
+  void recordingStopped() override;
+  void recordingFinishedWithFileName(const std::string& fileName, double time) override;
+  void recordingTimeout() override;
+  void recordingFailed(const std::string& fileName) override;
   void didSelectUser(ui::ViewController& picker, const base::Json& userInfo);
 
   // ---- Sending ----
@@ -429,6 +474,17 @@ class KKChatController : public RootChatController,
   const void* appearanceOwner() const;
 
  private:
+  // What a bubble tap opens: a share card by its "isDyn", a character card, a team invitation.
+  void openShareCard(const base::Json& payload);
+  void openCharacterCard(int64_t kind, const base::Json& payload);
+  void joinTeamFromCard(const base::Json& message);
+  // Pushes a page over the chat, marking that the chat is covered by its own page.
+  void pushOtherPage(std::shared_ptr<ui::ViewController> page);
+  // Opens the chat of a team (its group id, room and game) over this one.
+  void pushTeamChat(const std::string& groupId, const std::string& roomId,
+                    const std::string& gameId);
+  // Shows the long-press menu with the items over a view of the row's cell.
+  void showEditMenu(int64_t row, ui::View& anchor, std::vector<ui::MenuItem> items);
   // Rebuilds the table's frame below the top bar and the team-apply bar.
   void layoutTable();
   // Reads the page just older than the rows shown on a background queue and puts it in front.

@@ -1,11 +1,457 @@
-// What the long-press menu and the sheets of the chat table do.
+// What taps and long presses on the cells of the chat table do: the pages a card opens, joining
+// a team from an invitation, mentions by a head long press, the long-press menu and resending.
 
+#include "accounts/RSSChannelDetailsViewController.h"
+#include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "app/TempData.h"
+#include "base/Log.h"
+#include "base/NotificationCenter.h"
+#include "base/UserDefaults.h"
+#include "characters/AgainstRecordController.h"
+#include "characters/H5CharacterDetailsViewController.h"
+#include "characters/ViewController.h"
+#include "chat/screen/KKChatCell.h"
 #include "chat/screen/KKChatController.h"
+#include "chat/screen/KKImgCell.h"
+#include "chat/screen/MessagetTypeFactory.h"
+#include "feed/CircleHeadViewController.h"
+#include "feed/OnceDynamicViewController.h"
+#include "feed/ZVGagWallController.h"
+#include "groups/GroupManager.h"
+#include "groups/GroupMemberInfoManager.h"
+#include "net/RequestCode.h"
+#include "net/RequestForResultManager.h"
+#include "profile/UserLeveController.h"
 #include "store/DataStoreManager.h"
+#include "teams/ItemInfoViewController.h"
+#include "teams/TeamManager.h"
+#include "teams/Teamlimit.h"
 #include "ui/ActionSheet.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/NavigationController.h"
 #include "ui/Pasteboard.h"
+#include "ui/ProgressHUD.h"
+#include "ui/Screen.h"
 #include "ui/TableView.h"
+#include "web/H5PublicViewController.h"
+#include "web/MMoGirlViewH5Controller.h"
+#include "web/OtherWebViewController.h"
+#include "web/WebSelectViewController.h"
+
+using base::Json;
+
+namespace {
+
+constexpr const char* kJoiningText = "正在加入中...";
+constexpr const char* kNoCharacterPageText = "该游戏暂不支持角色详情展示";
+constexpr const char* kOneTeamText = "您已创建了1个队伍，加入新的队伍之前请先解散当前队伍";
+
+std::string field(const Json& container, std::string_view key) {
+  return GameCommon::fieldText(container, key);
+}
+
+Json payloadOf(const Json& message) {
+  auto parsed = base::parseJson(field(message, "payload"));
+  return parsed && parsed->is_object() ? *parsed : Json::object();
+}
+
+std::string myUserId() {
+  return base::UserDefaults::standard().stringForKey("MyUserId").value_or("");
+}
+
+// Addresses from other users open only on the web.
+bool isWebAddress(const std::string& address) {
+  std::string lower;
+  for (char c : address.substr(0, 8)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
+}
+
+void hideTabBar() { Custom_tabbar::showTabBar().hideTabBar(true); }
+
+}  // namespace
+
+// ---- Pages opened over the chat ----
+
+void KKChatController::pushOtherPage(std::shared_ptr<ui::ViewController> page) {
+  oTherPage = true;
+  if (auto* navigation = navigationController()) navigation->pushViewController(std::move(page), true);
+}
+
+void KKChatController::pushTeamChat(const std::string& groupId, const std::string& room,
+                                    const std::string& game) {
+  auto chat = std::make_shared<KKChatController>();
+  chat->unreadMsgCount = 0;
+  chat->chatWithUser = groupId;
+  chat->type = "group";
+  chat->roomId = room;
+  chat->gameId = game;
+  chat->isTeam = true;
+  pushOtherPage(chat);
+}
+
+void KKChatController::myHeadImgClicked(KKChatCell&) {
+  oTherPage = true;
+  toContactProfile(myUserId());
+}
+
+void KKChatController::chatUserHeadImgClicked(KKChatCell& cell) {
+  if (!cell.message()) return;
+  toContactProfile(field(*cell.message(), "sender"));
+}
+
+// ---- Bubble taps ----
+
+void KKChatController::onCellBgClick(ui::Button& bubble) {
+  const int64_t row = bubble.tag() - 1;
+  if (row < 0 || row >= static_cast<int64_t>(messages.size())) return;
+  const Json message = *messages[static_cast<size_t>(row)];
+  const int64_t kind = MessagetTypeFactory::msgType(message);
+  const Json payload = payloadOf(message);
+  switch (kind) {
+    case 1:
+      openShareCard(payload);
+      break;
+    case 5: {
+      auto page = std::make_shared<ItemInfoViewController>();
+      page->setItemId(field(payload, "roomId"));
+      page->setGameid(field(payload, "gameid"));
+      pushOtherPage(page);
+      break;
+    }
+    case 8:
+    case 11:
+      openCharacterCard(kind, payload);
+      break;
+    case 9:
+      oTherPage = true;
+      toContactProfile(field(payload, "userid"));
+      break;
+    case 10:
+      joinTeamFromCard(message);
+      break;
+    default:
+      break;
+  }
+}
+
+void KKChatController::openShareCard(const Json& payload) {
+  const std::string isDyn = field(payload, "isDyn");
+  if (isDyn.empty() || isDyn == "0") {
+    auto page = std::make_shared<OnceDynamicViewController>();
+    page->setMessageid(field(payload, "messageid"));
+    pushOtherPage(page);
+  } else if (isDyn == "1") {
+    auto page = std::make_shared<RSSChannelDetailsViewController>();
+    page->setDetailMsgId(field(payload, "messageid"));
+    pushOtherPage(page);
+  } else if (isDyn == "2") {
+    if (field(payload, "gameid") == "2") {
+      auto page = std::make_shared<::ViewController>();
+      page->setCharacterName(field(payload, "characterName"));
+      page->setIsSwitch(false);
+      page->setIsbtn(true);
+      page->setRealm(field(payload, "gamerealm"));
+      page->setCharacterId(field(payload, "characterId"));
+      page->setGameID(field(payload, "gameid"));
+      pushOtherPage(page);
+    } else {
+      auto page = std::make_shared<H5CharacterDetailsViewController>();
+      page->setCharacterId(field(payload, "characterId"));
+      page->setGameId(field(payload, "gameid"));
+      page->setCharacterName(field(payload, "characterName"));
+      page->setRealm(field(payload, "gamerealm"));
+      pushOtherPage(page);
+    }
+  } else if (isDyn == "3") {
+    if (!isWebAddress(field(payload, "url"))) return;
+    toRecordPage(field(payload, "url"), field(payload, "characterId"),
+                 field(payload, "characterName"), field(payload, "gamerealm"),
+                 field(payload, "gameid"));
+  } else if (isDyn == "4") {
+    if (!isWebAddress(field(payload, "urlLink"))) return;
+    auto page = std::make_shared<OtherWebViewController>();
+    page->setUrlLink(field(payload, "urlLink"));
+    page->setTitletext(field(payload, "title"));
+    page->setIsShowTitle(field(payload, "isShowTitle"));
+    pushOtherPage(page);
+  } else if (isDyn == "5" || isDyn == "10000") {
+    hideTabBar();
+    pushOtherPage(std::make_shared<UserLeveController>());
+  } else if (isDyn == "6") {
+    hideTabBar();
+    pushOtherPage(std::make_shared<MMoGirlViewH5Controller>());
+  } else if (isDyn == "7") {
+    hideTabBar();
+    const std::string me = myUserId();
+    auto page = std::make_shared<CircleHeadViewController>();
+    page->setUserId(me);
+    pushOtherPage(page);
+    DataStoreManager::clearFriendCircleCountWithUserid(me);
+  } else if (isDyn == "8") {
+    if (auto* navigation = navigationController()) navigation->popViewController(true);
+    Custom_tabbar::showTabBar().when_tabbar_is_selected(1);
+    base::NotificationCenter::defaultCenter().post("jumpToMoGirlPage");
+  } else if (isDyn == "9") {
+    pushOtherPage(std::make_shared<ZVGagWallController>());
+  } else if (isDyn == "10") {
+    if (!payload.contains("params")) return;
+    auto page = std::make_shared<H5PublicViewController>();
+    page->setDataDic(payload["params"]);
+    page->setMmType(100);
+    pushOtherPage(page);
+  } else if (isDyn == "11") {
+    auto page = std::make_shared<WebSelectViewController>();
+    page->setName(field(payload, "characterName"));
+    page->setRealm(field(payload, "gamerealm"));
+    pushOtherPage(page);
+  }
+}
+
+void KKChatController::openCharacterCard(int64_t kind, const Json& payload) {
+  const std::string game = field(payload, "gameid");
+  if (game == "3") {
+    const ui::Size size = ui::Screen::main().size();
+    showMessageWithContent(kNoCharacterPageText, ui::Point{size.width / 2, size.height / 2});
+    return;
+  }
+  const Json character = kind == 8 ? (payload.contains("teamUser") && payload["teamUser"].is_object()
+                                          ? payload["teamUser"]
+                                          : Json::object())
+                                   : payload;
+  const std::string pageGame = kind == 8 ? game : field(payload, "gameId");
+  if (game == "2") {
+    auto page = std::make_shared<::ViewController>();
+    page->setCharacterName(field(character, "characterName"));
+    page->setIsbtn(true);
+    page->setRealm(field(character, "realm"));
+    page->setCharacterId(field(character, "characterId"));
+    page->setGameID(pageGame);
+    page->setIsSwitch(kind == 8 && field(payload, "userid") != myUserId());
+    pushOtherPage(page);
+    return;
+  }
+  auto page = std::make_shared<H5CharacterDetailsViewController>();
+  page->setGameId(pageGame);
+  page->setCharacterName(field(character, "characterName"));
+  page->setCharacterId(field(character, "characterId"));
+  page->setRealm(field(character, "realm"));
+  pushOtherPage(page);
+  page->setMyViewType(1);
+}
+
+void KKChatController::toRecordPage(const std::string& url, const std::string& characterId,
+                                    const std::string& characterName,
+                                    const std::string& realmName, const std::string& game) {
+  hideTabBar();
+  auto page = std::make_shared<AgainstRecordController>();
+  page->setMyURL(url);
+  page->setCharacterId(characterId);
+  page->setCharacterName(characterName);
+  page->setGameId(game);
+  page->setRealmName(realmName);
+  pushOtherPage(page);
+}
+
+void KKChatController::joinTeamAction(KKChatCell&, const Json& msgDict) {
+  const Json payload = payloadOf(msgDict);
+  if (!payload.contains("gameid") || !payload.contains("roomId")) return;
+  base::log::info("joinTeamAction: " + msgDict.dump());
+  teamInfoAction(nullptr);
+}
+
+// ---- Joining a team from an invitation ----
+
+void KKChatController::joinTeamFromCard(const Json& message) {
+  if (field(message, "payload").empty()) return;
+  const Json payload = payloadOf(message);
+  const std::string room = field(payload, "roomId");
+  const std::string game = field(payload, "gameid");
+  if (room.empty() || game.empty()) return;
+  const Json team = DataStoreManager::queryDSTeamInfo(game, room);
+  const int64_t role = Teamlimit::sharedTeamlimit().teamLimit();
+  const bool inTeam = role == Teamlimit::kCreator || role == Teamlimit::kMember;
+  if (team.is_object() && !team.empty()) {
+    const std::string group = field(team, "groupId");
+    if (!inTeam) {
+      JoinInThisItemWithNet(room, game);
+    } else if (room == field(GameCommon::getDefaultsInfo("newTeamInfo"), "roomId")) {
+      pushTeamChat(group, room, game);
+    } else if (role == Teamlimit::kMember) {
+      JoinInThisItemWithNet(room, game);
+    } else {
+      showAlertViewWithTitle("提示", kOneTeamText, "确定");
+    }
+    return;
+  }
+  if (role == Teamlimit::kCreator) {
+    showAlertViewWithTitle("提示", kOneTeamText, "确定");
+    return;
+  }
+  getTeamInfo(room, game);
+}
+
+void KKChatController::getTeamInfo(const std::string& room, const std::string& game) {
+  if (auto overlay = view()) {
+    hud = std::make_shared<ui::ProgressHUD>(*overlay);
+    hud->setLabelText(kJoiningText);
+    hud->show(true);
+  }
+  auto weak = weakChat();
+  TeamManager::singleton().GETInfoWithNet(
+      game, room,
+      [weak, room, game](const Json& team) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (self->hud) self->hud->hide(true);
+        if (team.is_object()) self->JoinInThisItemWithNet(room, game);
+      },
+      [weak](const Json& error) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (self->hud) self->hud->hide(true);
+        self->showErrorMsg(error);
+      });
+}
+
+void KKChatController::JoinInThisItemWithNet(const std::string& room, const std::string& game) {
+  const base::JsonRef character = TempData::sharedInstance().getCharacterInfo();
+  const std::string characterId = character ? field(*character, "id") : "";
+  const std::string characterGame = character ? field(*character, "gameid") : "";
+  auto weak = weakChat();
+  RequestForResultManager::singleton().requestResult(
+      Json{{"roomId", room}, {"characterId", characterId}, {"gameid", characterGame}},
+      [weak] {
+        auto self = weak.lock();
+        if (!self || !self->view()) return;
+        self->hud = std::make_shared<ui::ProgressHUD>(*self->view());
+        self->hud->setLabelText(kJoiningText);
+        self->hud->show(true);
+      },
+      RequestCode::kChatScreen267,
+      [weak, room, game, characterId](const io::HttpOperationRef&, const Json& entity) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (self->hud) self->hud->hide(true);
+        const Json answer = entity.is_object() ? entity : Json::object();
+        const std::string groupId = field(answer, "groupId");
+        const std::string answerRoom = field(answer, "roomId");
+        TeamManager::singleton().upDateTeamMemBerCount(game, answerRoom,
+                                                       field(answer, "memberCount"));
+        auto& center = base::NotificationCenter::defaultCenter();
+        center.post("refreshTeamList_tq");
+        // The joined room travels as the notification's object.
+        const Json joined{{"groupId", groupId},
+                          {"roomId", answerRoom},
+                          {"gameId", game},
+                          {"roomName", field(answer, "description")},
+                          {"characterId", characterId},
+                          {"teamUserShipType", field(answer, "teamUsershipType")},
+                          {"myMemberId", field(answer, "myMemberId")}};
+        center.post("joinTeamChatRoom", &joined);
+        GroupManager::singleton().changGroupState(groupId, "0", "3");
+        DataStoreManager::updataTeamListTeamUserShipType(
+            game, room, "1", [weak, groupId, answerRoom, game](bool, std::string) {
+              auto self = weak.lock();
+              if (!self) return;
+              base::NotificationCenter::defaultCenter().post(
+                  "updateRoomState", nullptr, Json{{"roomId", answerRoom}, {"gameid", game}});
+              self->pushTeamChat(groupId, answerRoom, game);
+            });
+      },
+      [weak](const io::HttpOperationRef&, const Json& error) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (self->hud) self->hud->hide(true);
+        self->showErrorMsg(error);
+      },
+      className());
+}
+
+// ---- Mentions by a head long press ----
+
+void KKChatController::headOnLongClick(KKChatCell&, const Json& msgDict) {
+  if (type != "group" || isTeam) return;
+  const Json member =
+      GroupMemberInfoManager::singleton().getGroupMemberInfo(field(msgDict, "sender"), chatWithUser);
+  if (!member.is_object() || member.empty()) return;
+  addAiterUserToEdit("@" + getGroupNickName(member));
+  addAiterUser(member);
+}
+
+// ---- The long-press menu ----
+
+void KKChatController::showEditMenu(int64_t row, ui::View& anchor, std::vector<ui::MenuItem> items) {
+  readyIndex = row;
+  indexPathTo = ui::IndexPath{0, row};
+  ui::MenuController& shared = ui::MenuController::shared();
+  menu = &shared;
+  shared.setMenuItems(std::move(items));
+  ui::Rect target{anchor.frame().origin, ui::Size{60, 90}};
+  if (anchor.superview() && view()) target = anchor.superview()->convertRectToView(target, view().get());
+  shared.setTargetRect(target, view().get());
+  shared.setMenuVisible(true, true);
+}
+
+void KKChatController::onLongClickImg(KKChatCell& cell) {
+  auto* picture = dynamic_cast<KKImgCell*>(&cell);
+  if (!picture || !picture->msgImageView()) return;
+  const int64_t row = picture->msgImageView()->tag();
+  if (row < 0 || row >= static_cast<int64_t>(messages.size())) return;
+  showEditMenu(row, *picture->msgImageView(), {delItem});
+}
+
+void KKChatController::onCellBgLongClick(KKChatCell& cell) {
+  if (!cell.bgImageView()) return;
+  tempBtn = cell.bgImageView();
+  const int64_t row = tempBtn->tag() - 1;
+  if (row < 0 || row >= static_cast<int64_t>(messages.size())) return;
+  const Json& message = *messages[static_cast<size_t>(row)];
+  tempStr = field(message, "msg");
+  const bool audio = field(payloadOf(message), "type") == "audio";
+  showEditMenu(row, *tempBtn, audio ? std::vector<ui::MenuItem>{delItem}
+                                     : std::vector<ui::MenuItem>{copyItem, delItem});
+}
+
+// ---- Resending ----
+
+void KKChatController::onResendMessage(KKChatCell& cell) {
+  if (cell.failImage()) resendMsgClick(*cell.failImage());
+}
+
+void KKChatController::resendMsgClick(ui::Button& button) {
+  tempBtn = std::static_pointer_cast<ui::Button>(button.shared_from_this());
+  auto sheet = std::make_shared<ui::ActionSheet>(
+      "选择", std::static_pointer_cast<KKChatController>(shared_from_this()), "取消", std::nullopt,
+      std::vector<std::string>{"重新发送"});
+  sheet->setTag(kResendSheetTag);
+  sheet->showInView(view().get());
+}
+
+// ---- Pictures ----
+
+void KKChatController::lookBigImage(KKChatCell& cell) {
+  auto* picture = dynamic_cast<KKImgCell*>(&cell);
+  if (!picture || !picture->msgImageView()) return;
+  const int64_t row = picture->msgImageView()->tag();
+  if (row < 0 || row >= static_cast<int64_t>(messages.size())) return;
+  const std::string address = getImageStr(*messages[static_cast<size_t>(row)]);
+  int64_t index = 0;
+  for (size_t i = 0; i < showImages.size(); ++i) {
+    if (showImages[i] == address) {
+      index = static_cast<int64_t>(i);
+      break;
+    }
+  }
+  auto browser = std::make_shared<PictureBrowser>(ui::Rect{});
+  browser->setDelegate(this);
+  browser->showWithPictureIDs(showImages, index);
+}
+
+void KKChatController::didDisappearOfPictureBrowser(PictureBrowser&) {
+  if (tView) tView->reloadData();
+}
 
 void KKChatController::copyMsg() { ui::Pasteboard::general().setString(tempStr); }
 
@@ -24,6 +470,13 @@ void KKChatController::deleteMsg() {
 }
 
 void KKChatController::clickedButtonAtIndex(ui::ActionSheet& sheet, int64_t buttonIndex) {
+  if (sheet.tag() == kResendSheetTag && buttonIndex != sheet.cancelButtonIndex() && tempBtn) {
+    const int64_t row = tempBtn->tag() - 1;
+    if (row >= 0 && row < static_cast<int64_t>(messages.size())) {
+      resendMsgAction(messages[static_cast<size_t>(row)], row);
+    }
+    return;
+  }
   if (sheet.tag() == kBackgroundSheetTag && buttonIndex == 1) {
     std::error_code ignored;
     std::filesystem::remove(backgroundFile(), ignored);

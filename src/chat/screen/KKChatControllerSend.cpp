@@ -340,61 +340,62 @@ Json sentImagePayload(Json payload) {
   return payload;
 }
 
+// Where an upload's file key completes a waiting message.
+enum class UploadedIn { Normal, Group, Team };
+
+// Gives the waiting message the payload made with the uploaded file's key, stores it and sends
+// it; a message no longer among the rows is marked failed ("8") in the store.
+template <typename MakePayload>
+void completeUpload(KKChatController& screen, const std::string& fileKey,
+                    const std::string& messageId, UploadedIn where,
+                    const std::string& teamPosition, MakePayload makePayload) {
+  if (fileKey.empty()) return;
+  base::JsonRef message = screen.getMsgWithId(messageId);
+  if (!message || message->empty()) {
+    screen.refreMessageStatusByMessageId(messageId, "8");
+    return;
+  }
+  const std::string stored = makePayload(parsedPayload(*message));
+  if (where == UploadedIn::Normal) {
+    DataStoreManager::changeMyMessage(messageId, stored);
+  } else {
+    DataStoreManager::changeMyGroupMessage(messageId, stored);
+  }
+  (*message)["payload"] = stored;
+  if (where == UploadedIn::Team) (*message)["teamPosition"] = teamPosition;
+  screen.reSendMsg(message);
+  if (where == UploadedIn::Normal) screen.ifFirstSayHelloWithUser();
+}
+
 }  // namespace
 
 void KKChatController::sendNormalChatImageMsg(const std::string& fileKey,
                                               const std::string& messageId, const std::string&) {
-  if (fileKey.empty()) return;
-  base::JsonRef message = getMsgWithId(messageId);
-  if (!message || message->empty()) {
-    refreMessageStatusByMessageId(messageId, "8");
-    return;
-  }
-  const Json waiting = parsedPayload(*message);
-  const std::string stored =
-      createPayLoadStr(fileKey, field(waiting, "thumb"), field(waiting, "title"),
-                       numberField(waiting, "width"), numberField(waiting, "height"));
-  DataStoreManager::changeMyMessage(messageId, stored);
-  (*message)["payload"] = stored;
-  reSendMsg(message);
-  ifFirstSayHelloWithUser();
+  completeUpload(*this, fileKey, messageId, UploadedIn::Normal, "", [&](const Json& waiting) {
+    return createPayLoadStr(fileKey, field(waiting, "thumb"), field(waiting, "title"),
+                            numberField(waiting, "width"), numberField(waiting, "height"));
+  });
 }
 
 void KKChatController::sendGroupChatImageMsg(const std::string& fileKey,
                                              const std::string& messageId, const std::string&) {
-  if (fileKey.empty()) return;
-  base::JsonRef message = getMsgWithId(messageId);
-  if (!message || message->empty()) {
-    refreMessageStatusByMessageId(messageId, "8");
-    return;
-  }
-  const Json waiting = parsedPayload(*message);
-  const std::string stored = groupImagePayload(
-      fileKey, field(waiting, "thumb"), field(waiting, "title"), numberField(waiting, "width"),
-      numberField(waiting, "height"), groupUsershipType);
-  DataStoreManager::changeMyGroupMessage(messageId, stored);
-  (*message)["payload"] = stored;
-  reSendMsg(message);
+  completeUpload(*this, fileKey, messageId, UploadedIn::Group, "", [&](const Json& waiting) {
+    return groupImagePayload(fileKey, field(waiting, "thumb"), field(waiting, "title"),
+                             numberField(waiting, "width"), numberField(waiting, "height"),
+                             groupUsershipType);
+  });
 }
 
 void KKChatController::sendTeamChatImageMsg(const std::string& fileKey,
                                             const std::string& messageId, const std::string&,
                                             const std::string& room, const std::string& game,
                                             const std::string& teamPosition) {
-  if (fileKey.empty()) return;
-  base::JsonRef message = getMsgWithId(messageId);
-  if (!message || message->empty()) {
-    refreMessageStatusByMessageId(messageId, "8");
-    return;
-  }
-  const Json waiting = parsedPayload(*message);
-  const std::string stored = createPayLoadStr(
-      fileKey, field(waiting, "thumb"), field(waiting, "title"), teamPosition, game, room,
-      "teamchat", numberField(waiting, "width"), numberField(waiting, "height"));
-  DataStoreManager::changeMyGroupMessage(messageId, stored);
-  (*message)["payload"] = stored;
-  (*message)["teamPosition"] = teamPosition;
-  reSendMsg(message);
+  completeUpload(*this, fileKey, messageId, UploadedIn::Team, teamPosition,
+                 [&](const Json& waiting) {
+    return createPayLoadStr(fileKey, field(waiting, "thumb"), field(waiting, "title"),
+                            teamPosition, game, room, "teamchat", numberField(waiting, "width"),
+                            numberField(waiting, "height"));
+  });
 }
 
 // ---- Voice ----
@@ -432,52 +433,27 @@ void KKChatController::sendTeamChatAudioMsgD(const std::string& filePath, float 
 
 void KKChatController::sendNormalChatAudioMsg(const std::string& fileKey,
                                               const std::string& messageId, const std::string&) {
-  if (fileKey.empty()) return;
-  base::JsonRef message = getMsgWithId(messageId);
-  if (!message || message->empty()) {
-    refreMessageStatusByMessageId(messageId, "8");
-    return;
-  }
-  const std::string stored = MessageService::createPayLoadAudioStr(
-      fileKey, field(parsedPayload(*message), "timeSize"), "1");
-  DataStoreManager::changeMyMessage(messageId, stored);
-  (*message)["payload"] = stored;
-  reSendMsg(message);
-  ifFirstSayHelloWithUser();
+  completeUpload(*this, fileKey, messageId, UploadedIn::Normal, "", [&](const Json& waiting) {
+    return MessageService::createPayLoadAudioStr(fileKey, field(waiting, "timeSize"), "1");
+  });
 }
 
 void KKChatController::sendGroupChatAudioMsg(const std::string& fileKey,
                                              const std::string& messageId, const std::string&) {
-  if (fileKey.empty()) return;
-  base::JsonRef message = getMsgWithId(messageId);
-  if (!message || message->empty()) {
-    refreMessageStatusByMessageId(messageId, "8");
-    return;
-  }
-  const std::string stored = groupAudioPayload(
-      fileKey, field(parsedPayload(*message), "timeSize"), "1", groupUsershipType);
-  DataStoreManager::changeMyGroupMessage(messageId, stored);
-  (*message)["payload"] = stored;
-  reSendMsg(message);
+  completeUpload(*this, fileKey, messageId, UploadedIn::Group, "", [&](const Json& waiting) {
+    return groupAudioPayload(fileKey, field(waiting, "timeSize"), "1", groupUsershipType);
+  });
 }
 
 void KKChatController::sendTeamChatAudioMsg(const std::string& fileKey,
                                             const std::string& messageId, const std::string&,
                                             const std::string& room, const std::string& game,
                                             const std::string& teamPosition) {
-  if (fileKey.empty()) return;
-  base::JsonRef message = getMsgWithId(messageId);
-  if (!message || message->empty()) {
-    refreMessageStatusByMessageId(messageId, "8");
-    return;
-  }
-  const std::string stored = MessageService::createPayLoadAudioStr(
-      fileKey, teamPosition, game, field(parsedPayload(*message), "timeSize"), room, "teamchat",
-      "1");
-  DataStoreManager::changeMyGroupMessage(messageId, stored);
-  (*message)["payload"] = stored;
-  (*message)["teamPosition"] = teamPosition;
-  reSendMsg(message);
+  completeUpload(*this, fileKey, messageId, UploadedIn::Team, teamPosition,
+                 [&](const Json& waiting) {
+    return MessageService::createPayLoadAudioStr(fileKey, teamPosition, game,
+                                                 field(waiting, "timeSize"), room, "teamchat", "1");
+  });
 }
 
 // ---- The last stage ----

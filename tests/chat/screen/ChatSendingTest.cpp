@@ -410,8 +410,10 @@ TEST_F(ChatSendingTest, AVoiceMessageIsKeyedByItsFileAndFailedUploadsStartAgain)
   screen->uploadFail(0, "ABCDEF", "audio");
   EXPECT_EQ(status(*screen, 0), "8");
   screen->resendMsgAction(screen->messages[0], 0);
-  settle();
   EXPECT_EQ(status(*screen, 0), "10");
+  // The shown voice cell uploads the waiting row itself; with no file on disk that fails again.
+  EXPECT_TRUE(waitUntil([&] { return status(*screen, 0) == "8"; }));
+  settle();
   EXPECT_TRUE(chatFrames().empty());
 
   screen->uploadFinish(0, "ABCDEF", "voice/key", "audio");
