@@ -416,6 +416,16 @@ void BaseViewController::showErrorMsgNotNetWorkMsg(const base::Json& failure,
   showMessageWithContent(notNetWorkMsg);
 }
 
+std::function<void(const std::shared_ptr<io::HttpOperation>&, const base::Json&)>
+BaseViewController::hideOverlayAndShowError() {
+  return [weak = weakSelf()](const std::shared_ptr<io::HttpOperation>&, const base::Json& error) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (self->hud) self->hud->hide(true);
+    self->showErrorMsg(error);
+  };
+}
+
 void BaseViewController::showErrorMsgWithToast(const base::Json& failure) { showErrorMsg(failure); }
 
 // ---- Network ----

@@ -21,6 +21,9 @@
 #include "ui/ViewController.h"
 #include "web/ShareMenuController.h"
 
+namespace io {
+class HttpOperation;
+}
 namespace base {
 class Timer;
 }
@@ -122,6 +125,10 @@ class BaseViewController : public ui::ViewController,
   // The failure value of a server request: the gateway's {failMessage, failErrorCode}
   // dictionary, or anything else for a transport failure.
   virtual void showErrorMsg(const base::Json& failure);
+  // A request's failure block: hides the progress overlay and shows the error, unless the screen
+  // is gone by the time the answer comes.
+  std::function<void(const std::shared_ptr<io::HttpOperation>&, const base::Json&)>
+  hideOverlayAndShowError();
   void showErrorMsgNotNetWorkMsg(const base::Json& failure, const std::string& notNetWorkMsg);
   void showErrorMsgWithToast(const base::Json& failure);
 

@@ -264,12 +264,7 @@ void FindPasswordViewController::sendCode(bool resend) {
         }
         self->startRefreshTime();
       },
-      [weak](const io::HttpOperationRef&, const base::Json& error) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->hud->hide(true);
-        self->showErrorMsg(error);
-      },
+      hideOverlayAndShowError(),
       className());
 }
 
@@ -318,12 +313,7 @@ void FindPasswordViewController::vercodeNextButtonClick(ui::Control*) {
         self->m_newPasswordView_->setHidden(false);
         self->hud->hide(true);
       },
-      [weak](const io::HttpOperationRef&, const base::Json& error) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->hud->hide(true);
-        self->showErrorMsg(error);
-      },
+      hideOverlayAndShowError(),
       className());
 }
 

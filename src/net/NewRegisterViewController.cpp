@@ -510,12 +510,7 @@ void NewRegisterViewController::requestRegist(const std::string& number) {
         self->hud->hide(true);
         self->startToRegist();
       },
-      [weak](const io::HttpOperationRef&, const base::Json& error) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->hud->hide(true);
-        self->showErrorMsg(error);
-      },
+      hideOverlayAndShowError(),
       className());
 }
 
@@ -561,12 +556,7 @@ void NewRegisterViewController::getVerificationCode(bool resend) {
         defaults.setString("phoneNumber", number);
         self->startRefreshTime();
       },
-      [weak](const io::HttpOperationRef&, const base::Json& error) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->hud->hide(true);
-        self->showErrorMsg(error);
-      },
+      hideOverlayAndShowError(),
       className());
 }
 
@@ -650,12 +640,7 @@ void NewRegisterViewController::vercodeNextButtonClick2(ui::Control*) {
         self->m_titleLabel_->setText("个人信息");
         self->showPage(2);
       },
-      [weak](const io::HttpOperationRef&, const base::Json& error) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->hud->hide(true);
-        self->showErrorMsg(error);
-      },
+      hideOverlayAndShowError(),
       className());
 }
 
@@ -884,12 +869,7 @@ void NewRegisterViewController::continueStep3Net(const std::string& imageKey) {
       [weak](const io::HttpOperationRef&, const base::Json& entity) {
         if (auto self = weak.lock()) self->registered(entity);
       },
-      [weak](const io::HttpOperationRef&, const base::Json& error) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->hud->hide(true);
-        self->showErrorMsg(error);
-      },
+      hideOverlayAndShowError(),
       className());
 }
 

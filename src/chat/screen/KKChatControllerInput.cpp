@@ -244,6 +244,23 @@ void KKChatController::kkChatAddButtonClick(ui::Control*) {
   }
 }
 
+namespace {
+
+// Slides `shown` up until it stands `height` above the bottom edge and `hidden` down out of sight;
+// called inside the move's animation.
+void swapPanels(ui::View* shown, ui::View* hidden, double bottom, double height) {
+  if (shown) {
+    shown->setHidden(false);
+    shown->setFrame(withY(shown->frame(), bottom - height));
+  }
+  if (hidden) {
+    hidden->setHidden(true);
+    hidden->setFrame(withY(hidden->frame(), bottom));
+  }
+}
+
+}  // namespace
+
 void KKChatController::showEmoji() {
   hideBallView();
   kkchatInputType = 2;
@@ -251,14 +268,7 @@ void KKChatController::showEmoji() {
   setPanelButtonImages(emojiBtn.get(), kkChatAddButton.get(), kkchatInputType);
   const double H = view()->bounds().height();
   ui::View::animate(kMoveDuration, [this, H] {
-    if (theEmojiView) {
-      theEmojiView->setHidden(false);
-      theEmojiView->setFrame(withY(theEmojiView->frame(), H - kEmojiHeight));
-    }
-    if (kkChatAddView_) {
-      kkChatAddView_->setHidden(true);
-      kkChatAddView_->setFrame(withY(kkChatAddView_->frame(), H));
-    }
+    swapPanels(theEmojiView.get(), kkChatAddView_.get(), H, kEmojiHeight);
     autoMovekeyBoard(static_cast<float>(kEmojiHeight));
   });
 }
@@ -270,14 +280,7 @@ void KKChatController::showMoreMenu() {
   setPanelButtonImages(emojiBtn.get(), kkChatAddButton.get(), kkchatInputType);
   const double H = view()->bounds().height();
   ui::View::animate(kMoveDuration, [this, H] {
-    if (kkChatAddView_) {
-      kkChatAddView_->setHidden(false);
-      kkChatAddView_->setFrame(withY(kkChatAddView_->frame(), H - kAddPanelHeight));
-    }
-    if (theEmojiView) {
-      theEmojiView->setHidden(true);
-      theEmojiView->setFrame(withY(theEmojiView->frame(), H));
-    }
+    swapPanels(kkChatAddView_.get(), theEmojiView.get(), H, kAddPanelHeight);
     autoMovekeyBoard(static_cast<float>(kAddPanelHeight));
   });
 }
