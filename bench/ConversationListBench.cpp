@@ -69,9 +69,16 @@ void BM_ConversationListRefreshAndFill(benchmark::State& state) {
   double queryMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    // Every repetition starts from the same state: nothing of the previous one is still queued,
+    // and the rows on screen show no time text, so this one waits for the texts it makes.
+    base::drainAllLoops();
+    for (const auto& cell : table.visibleCells()) std::static_pointer_cast<MessageCell>(cell)->timeLabel->setText("");
     const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(DataStoreManager::qAllThumbMessagesWithType("1"));
+    base::Json read = DataStoreManager::qAllThumbMessagesWithType("1");
     queryMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    benchmark::DoNotOptimize(read);
+    // Freed outside both timings: the read is timed, not the freeing of what it returned.
+    read = nullptr;
     state.ResumeTiming();
     list->refreMsgAndTable();
     table.layoutIfNeeded();

@@ -29,10 +29,21 @@ ImagePickerSourceType sourceKey(ImagePickerSourceType type) {
   return type == ImagePickerSourceType::SavedPhotosAlbum ? ImagePickerSourceType::PhotoLibrary : type;
 }
 
+std::map<ImagePickerSourceType, ImagePicker::SeveralSource>& severalSources() {
+  static std::map<ImagePickerSourceType, ImagePicker::SeveralSource> installed;
+  return installed;
+}
+
 ImagePicker::Source sourceFor(ImagePickerSourceType type) {
   std::lock_guard lock(sourcesMutex());
   const auto found = sources().find(sourceKey(type));
   return found == sources().end() ? nullptr : found->second;
+}
+
+ImagePicker::SeveralSource severalSourceFor(ImagePickerSourceType type) {
+  std::lock_guard lock(sourcesMutex());
+  const auto found = severalSources().find(sourceKey(type));
+  return found == severalSources().end() ? nullptr : found->second;
 }
 
 }  // namespace
@@ -46,18 +57,59 @@ void ImagePicker::setSource(ImagePickerSourceType type, Source source) {
   }
 }
 
-bool ImagePicker::isSourceTypeAvailable(ImagePickerSourceType type) { return sourceFor(type) != nullptr; }
+void ImagePicker::setSeveralSource(ImagePickerSourceType type, SeveralSource source) {
+  std::lock_guard lock(sourcesMutex());
+  if (source) {
+    severalSources()[sourceKey(type)] = std::move(source);
+  } else {
+    severalSources().erase(sourceKey(type));
+  }
+}
+
+bool ImagePicker::isSourceTypeAvailable(ImagePickerSourceType type) {
+  return sourceFor(type) != nullptr || severalSourceFor(type) != nullptr;
+}
 
 void ImagePicker::resetForTesting() {
   std::lock_guard lock(sourcesMutex());
   sources().clear();
+  severalSources().clear();
 }
 
 bool ImagePicker::present() {
+  if (presenting_) return false;
   Source source = sourceFor(sourceType_);
-  if (!source || presenting_) return false;
+  SeveralSource several = severalSourceFor(sourceType_);
+  if (!source && !several) return false;
   presenting_ = true;
   std::weak_ptr<ImagePicker> weak = weak_from_this();
+  const bool many = maximumCount_ > 1;
+  if (several && (many || !source)) {
+    several(maximumCount_, [weak, many](std::vector<std::filesystem::path> picked) {
+      base::Queue::main().async([weak, many, picked = std::move(picked)]() mutable {
+        auto self = weak.lock();
+        if (!self) return;
+        if (many) {
+          self->finishSeveral(std::move(picked));
+        } else {
+          self->finish(picked.empty() ? std::nullopt : std::optional(picked.front()));
+        }
+      });
+    });
+    return true;
+  }
+  if (many) {
+    source([weak](std::optional<std::filesystem::path> picked) {
+      base::Queue::main().async([weak, picked = std::move(picked)] {
+        auto self = weak.lock();
+        if (!self) return;
+        std::vector<std::filesystem::path> one;
+        if (picked) one.push_back(*picked);
+        self->finishSeveral(std::move(one));
+      });
+    });
+    return true;
+  }
   source([weak](std::optional<std::filesystem::path> picked) {
     base::Queue::main().async([weak, picked = std::move(picked)] {
       if (auto self = weak.lock()) self->finish(picked);
@@ -87,6 +139,25 @@ void ImagePicker::finish(std::optional<std::filesystem::path> picked) {
     info[kEditedImage] = edited.string();
   }
   if (delegate) delegate->imagePickerDidFinishPicking(*this, info);
+}
+
+void ImagePicker::finishSeveral(std::vector<std::filesystem::path> picked) {
+  if (!presenting_) return;
+  presenting_ = false;
+  auto delegate = delegate_.lock();
+  // What is no file is no pick; a source handing over more than asked is cut at the maximum.
+  std::vector<std::filesystem::path> files;
+  for (auto& path : picked) {
+    std::error_code error;
+    if (files.size() == maximumCount_) break;
+    if (std::filesystem::is_regular_file(path, error)) files.push_back(std::move(path));
+  }
+  if (!delegate) return;
+  if (files.empty()) {
+    delegate->imagePickerDidCancel(*this);
+  } else {
+    delegate->imagePickerDidFinishPickingPictures(*this, files);
+  }
 }
 
 bool ImagePicker::writeCentredSquare(const std::filesystem::path& from, const std::filesystem::path& to) {

@@ -40,6 +40,7 @@ Rect Keyboard::hiddenFrame() const {
 
 Rect Keyboard::shownFrame(const View* inputView) const {
   double height = chineseInput_ ? kChineseHeight : kDefaultHeight;
+  if (hardwareKeyboard_) height = 0;
   if (inputView) height = inputView->frame().height();
   Size screen = Screen::main().size();
   return Rect::make(0, screen.height - height, screen.width, height);

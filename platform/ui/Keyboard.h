@@ -52,6 +52,12 @@ class Keyboard {
   std::string primaryLanguage() const;
   void setPrimaryLanguage(std::string language) { primaryLanguage_ = std::move(language); }
 
+  // With a hardware keyboard (the desktop program's) no keys show on the screen: the keyboard
+  // still follows the first responder and posts its notifications, but its frame is only as
+  // high as an input view shown in place of the keys (0 for the keys).
+  bool usesHardwareKeyboard() const { return hardwareKeyboard_; }
+  void setUsesHardwareKeyboard(bool hardware) { hardwareKeyboard_ = hardware; }
+
   // ---- State ----
   TextInput* firstResponder() const { return firstResponder_; }
   bool isVisible() const { return firstResponder_ != nullptr; }
@@ -93,6 +99,7 @@ class Keyboard {
   View* hostView_ = nullptr;
   std::string primaryLanguage_;
   bool chineseInput_ = false;
+  bool hardwareKeyboard_ = false;
   TextInput* firstResponder_ = nullptr;
   Rect frame_{{0, 568}, {320, kDefaultHeight}};
   std::shared_ptr<View> currentInputView_;

@@ -9,11 +9,15 @@ namespace {
 // Marks a kept message that leaves once handed over (a receipt: nobody acknowledges it).
 constexpr const char* kHandOverOnce = "handOverOnce";
 
-base::Json emptyState() { return base::Json{{"kept", base::Json::object()}, {"nextServerId", 1}}; }
+base::Json emptyState() {
+  return base::Json{
+      {"kept", base::Json::object()}, {"nextServerId", 1}, {"groupSerials", base::Json::object()}};
+}
 
 void repair(base::Json& state) {
   if (!state["kept"].is_object()) state["kept"] = base::Json::object();
   if (!state["nextServerId"].is_number_integer()) state["nextServerId"] = 1;
+  if (!state["groupSerials"].is_object()) state["groupSerials"] = base::Json::object();
 }
 
 }  // namespace
@@ -113,6 +117,18 @@ std::string MessageKeeper::nextServerId() {
     return true;
   });
   return "s" + std::to_string(id);
+}
+
+int64_t MessageKeeper::nextGroupSerial(const std::string& groupId) {
+  int64_t serial = 0;
+  file_.update([&](base::Json& state) {
+    repair(state);
+    auto& last = state["groupSerials"][groupId];
+    serial = (last.is_number_integer() ? last.get<int64_t>() : 0) + 1;
+    last = serial;
+    return true;
+  });
+  return serial;
 }
 
 }  // namespace serving

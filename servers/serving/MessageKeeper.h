@@ -1,9 +1,10 @@
 #pragma once
-// The messages the chat server keeps for their recipients, and the counter of the server's
-// message ids. A message is kept until the recipient's delivery receipt for it arrives (a
-// receipt itself only until it has been handed over once). Both live in the state folder and
-// survive a restart.
+// The messages the chat server keeps for their recipients, and the counters of the server's
+// message ids and of each group's serial numbers. A message is kept until the recipient's
+// delivery receipt for it arrives (a receipt itself only until it has been handed over once).
+// All live in the state folder and survive a restart.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ class MessageKeeper {
   void remove(const std::string& userId, size_t count);
   // A server id not given before: "s" followed by a number that only grows.
   std::string nextServerId();
+  // The group's next serial number: 1, 2, 3, ... per group, never given twice.
+  int64_t nextGroupSerial(const std::string& groupId);
 
  private:
   StateFile file_;

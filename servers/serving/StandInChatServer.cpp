@@ -1,5 +1,6 @@
 #include "serving/StandInChatServer.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "base/Log.h"
@@ -54,6 +55,36 @@ uint16_t StandInChatServer::port() const { return server_->port(); }
 bool StandInChatServer::isOnline(const std::string& userId) const {
   std::lock_guard lock(mutex_);
   return connectionOfUser_.count(userId) != 0;
+}
+
+int StandInChatServer::connectionOf(const std::string& userId) const {
+  std::lock_guard lock(mutex_);
+  const auto found = connectionOfUser_.find(userId);
+  return found == connectionOfUser_.end() ? 0 : found->second;
+}
+
+void StandInChatServer::setGroupMembers(const std::string& groupId,
+                                        std::vector<std::string> members) {
+  std::lock_guard lock(mutex_);
+  groupMembers_[groupId] = std::move(members);
+}
+
+void StandInChatServer::setRelayedHandler(std::function<void(const Relayed&)> handler) {
+  std::lock_guard lock(mutex_);
+  relayedHandler_ = std::move(handler);
+}
+
+void StandInChatServer::reportRelayed(const Relayed& relayed) {
+  std::function<void(const Relayed&)> handler;
+  {
+    std::lock_guard lock(mutex_);
+    handler = relayedHandler_;
+  }
+  if (handler) handler(relayed);
+}
+
+std::string StandInChatServer::groupServerId(const std::string& groupId, int64_t serial) {
+  return "group_" + groupId + "_" + std::to_string(serial);
 }
 
 std::string StandInChatServer::addressOf(const std::string& userId) const {
@@ -216,9 +247,13 @@ void StandInChatServer::relay(int connection, WireTexts message) {
   const auto [recipient, domain] = splitAddress(message.text(msg::kToUser));
   // The program's receipts of the server's receipts end here.
   if (recipient == kReceiptSender) return;
+  if (domain == "group." + domain_) {
+    relayToGroup(connection, sender, recipient, std::move(message));
+    return;
+  }
   if (domain != domain_) {
-    base::log::info("chat server: only one-to-one messages are relayed; a message to domain \"" +
-                    base::log::escaped(domain) + "\" was dropped");
+    base::log::info("chat server: a message to domain \"" + base::log::escaped(domain) +
+                    "\" was dropped (neither a user's nor a group's)");
     return;
   }
   if (!accounts_.findByUserId(recipient)) {
@@ -241,12 +276,7 @@ void StandInChatServer::relay(int connection, WireTexts message) {
   message.set(msg::kFrom, addressOf(sender));
   message.set(msg::kServerId, serverId);
 
-  int recipientConnection = 0;
-  {
-    std::lock_guard lock(mutex_);
-    if (auto found = connectionOfUser_.find(recipient); found != connectionOfUser_.end())
-      recipientConnection = found->second;
-  }
+  const int recipientConnection = connectionOf(recipient);
   // A message is kept until its receipt, even when its recipient is here now: the connection may
   // fail before the message is stored. A receipt is kept only for a recipient who is away.
   if ((!isReceipt || recipientConnection == 0) &&
@@ -256,7 +286,58 @@ void StandInChatServer::relay(int connection, WireTexts message) {
   }
   if (recipientConnection != 0)
     sendTo(recipientConnection, recipient, kMsgFrame, message.encode(), Outgoing::Delivery);
+  if (!isReceipt) reportRelayed({sender, recipient, false, msgId, serverId});
+  sendServerReceipt(connection, sender, msgId, serverId);
+}
 
+void StandInChatServer::relayToGroup(int connection, const std::string& sender,
+                                     const std::string& groupId, WireTexts message) {
+  std::vector<std::string> members;
+  {
+    std::lock_guard lock(mutex_);
+    if (auto found = groupMembers_.find(groupId); found != groupMembers_.end())
+      members = found->second;
+  }
+  if (std::find(members.begin(), members.end(), sender) == members.end()) {
+    base::log::info("chat server: user " + sender + " is not a member of group \"" +
+                    base::log::escaped(groupId) + "\"; the message was dropped");
+    return;
+  }
+
+  // A member's receipt of a group message: kept for that member no longer. Nobody else hears
+  // of it.
+  if (message.text(msg::kMsgType) == kDeliveryReceiptType) {
+    const auto body = base::parseJson(message.text(msg::kBody));
+    if (body && body->is_object() && body->contains("src_id") && (*body)["src_id"].is_string())
+      keeper_.acknowledge(sender, (*body)["src_id"].get<std::string>());
+    return;
+  }
+
+  // Every member sees the message under the group's server id, which carries its serial number.
+  const int64_t serial = keeper_.nextGroupSerial(groupId);
+  const std::string serverId = groupServerId(groupId, serial);
+  const std::string msgId = message.text(msg::kMsgId);
+  message.set(msg::kMsgId, serverId);
+  message.set(msg::kServerId, serverId);
+  message.set(msg::kFrom, addressOf(sender));
+  message.set(msg::kGroupId, groupId);
+  message.set(msg::kSerialNum, std::to_string(serial));
+  const std::string encoded = message.encode();
+  for (const std::string& member : members) {
+    if (member == sender) continue;
+    if (!keeper_.keep(member, message)) {
+      base::log::error("chat server: a group message for user " + member + " could not be kept");
+      continue;
+    }
+    if (const int memberConnection = connectionOf(member); memberConnection != 0)
+      sendTo(memberConnection, member, kMsgFrame, encoded, Outgoing::Delivery);
+  }
+  reportRelayed({sender, groupId, true, msgId, serverId});
+  sendServerReceipt(connection, sender, msgId, serverId);
+}
+
+void StandInChatServer::sendServerReceipt(int connection, const std::string& sender,
+                                          const std::string& srcId, const std::string& serverId) {
   WireTexts receipt;
   receipt.set(msg::kMsgId, base::uuidString());
   receipt.set(msg::kServerId, serverId);
@@ -264,7 +345,7 @@ void StandInChatServer::relay(int connection, WireTexts message) {
   receipt.set(msg::kToUser, addressOf(sender));
   receipt.set(msg::kMsgType, "serverAck");
   receipt.set(msg::kMsgTime, nowMillis());
-  receipt.set(msg::kBody, base::toJsonText(base::Json{{"src_id", msgId}}));
+  receipt.set(msg::kBody, base::toJsonText(base::Json{{"src_id", srcId}}));
   sendTo(connection, sender, kMsgFrame, receipt.encode(), Outgoing::ServerReceipt);
 }
 

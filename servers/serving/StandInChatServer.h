@@ -1,16 +1,19 @@
 #pragma once
 // The stand-in chat server: signs connections in with the session tokens the stand-in
 // application server issued, echoes heartbeats, relays one-to-one messages with the sender's
-// signed-in address, answers each with the server's receipt, and keeps every message it relays
-// until the recipient's delivery receipt comes back, handing what is still unacknowledged over
-// again, in order, at the recipient's next sign-in. Given a ChatFaults, it makes the faults armed
-// there on the connection of the user they are armed for.
+// signed-in address, fans group messages out to the group's other members under a server id that
+// carries the group's serial number, answers each with the server's receipt, and keeps every
+// message it relays until the recipient's delivery receipt comes back, handing what is still
+// unacknowledged over again, in order, at the recipient's next sign-in. Given a ChatFaults, it
+// makes the faults armed there on the connection of the user they are armed for.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "serving/FrameServer.h"
 
@@ -39,6 +42,25 @@ class StandInChatServer {
   const std::string& domain() const { return domain_; }
   // Whether the user has a signed-in connection now.
   bool isOnline(const std::string& userId) const;
+  // The group's members by user id (replacing earlier ones). Messages to the group's address
+  // ("<group id>@group.chat.zorvi") from a member reach the other members; from anyone else
+  // they are dropped without a receipt.
+  void setGroupMembers(const std::string& groupId, std::vector<std::string> members);
+  // A message the server accepted (answered with its receipt), for its log and its watchers.
+  struct Relayed {
+    std::string sender;
+    // The recipient's user id, or the group id.
+    std::string to;
+    bool toGroup = false;
+    // The sender's id of the message, and the one the server gave it.
+    std::string msgId;
+    std::string serverId;
+  };
+  // Called on the server's thread for every message accepted from now on (not for receipts).
+  void setRelayedHandler(std::function<void(const Relayed&)> handler);
+
+  // The server id of a group message: its third "_"-separated field is the serial number.
+  static std::string groupServerId(const std::string& groupId, int64_t serial);
 
   // Set before clients connect; the faults live as long as the server. A stall armed while its
   // user is signed in strikes at once through strikeNow().
@@ -55,6 +77,12 @@ class StandInChatServer {
   void onClose(int connection);
   void signIn(int connection, const WireTexts& login);
   void relay(int connection, WireTexts message);
+  void relayToGroup(int connection, const std::string& sender, const std::string& groupId,
+                    WireTexts message);
+  void sendServerReceipt(int connection, const std::string& sender, const std::string& srcId,
+                         const std::string& serverId);
+  int connectionOf(const std::string& userId) const;
+  void reportRelayed(const Relayed& relayed);
   std::string addressOf(const std::string& userId) const;
   std::string userOf(int connection) const;
   // Every frame the server itself sends to a user goes through here, and the faults with it.
@@ -67,7 +95,9 @@ class StandInChatServer {
   mutable std::mutex mutex_;
   std::map<int, std::string> userOfConnection_;
   std::map<std::string, int> connectionOfUser_;
+  std::map<std::string, std::vector<std::string>> groupMembers_;
   ChatFaults* faults_ = nullptr;
+  std::function<void(const Relayed&)> relayedHandler_;
   // A delivery held back to go out after the next one, by connection.
   std::map<int, std::string> heldDelivery_;
   // Last: it goes first, so no handler runs on a half-destroyed server.

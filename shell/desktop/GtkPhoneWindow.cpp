@@ -9,6 +9,7 @@
 #include "base/Text.h"
 #include "desktop/Compositor.h"
 #include "desktop/GtkClipboardBridge.h"
+#include "desktop/GtkPictureChooser.h"
 #include "desktop/GtkRunLoopDriver.h"
 #include "desktop/GtkWebViewHost.h"
 #include "ui/Application.h"
@@ -229,6 +230,8 @@ GtkPhoneWindow::GtkPhoneWindow(ui::Application& application)
   // WebKitGTK views.
   gtk_container_add(GTK_CONTAINER(window_), GtkWebViewHost::install(canvas_, unitsPerPoint()));
 
+  // Typing comes from the computer's keyboard: no on-screen keys take room from the screens.
+  ui::Keyboard::shared().setUsesHardwareKeyboard(true);
   inputMethod_ = gtk_im_multicontext_new();
   g_signal_connect(inputMethod_, "commit", G_CALLBACK(Handlers::commit), this);
   g_signal_connect(inputMethod_, "preedit-changed", G_CALLBACK(Handlers::preeditChanged), this);
@@ -249,11 +252,13 @@ GtkPhoneWindow::GtkPhoneWindow(ui::Application& application)
   g_signal_connect(window_, "destroy", G_CALLBACK(Handlers::destroyed), this);
 
   clipboard_ = std::make_unique<GtkClipboardBridge>();
+  pictureChooser_ = std::make_unique<GtkPictureChooser>(GTK_WINDOW(window_));
   driver_ = std::make_unique<GtkRunLoopDriver>(base::RunLoop::main(), [this] { afterTurn(); });
 }
 
 GtkPhoneWindow::~GtkPhoneWindow() {
   driver_.reset();
+  pictureChooser_.reset();
   clipboard_.reset();
   if (tickCallback_ != 0) gtk_widget_remove_tick_callback(canvas_, tickCallback_);
   g_signal_handlers_disconnect_by_data(inputMethod_, this);

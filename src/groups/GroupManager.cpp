@@ -50,9 +50,15 @@ base::Json GroupManager::getGroupInfo(const std::string& groupId) {
     groupCache_[groupId] = stored;
     return stored;
   }
+  getGroupInfoWithNet(groupId);
+  return stored;
+}
+
+void GroupManager::getGroupInfoWithNet(const std::string& groupId) {
+  if (groupId.empty()) return;
   {
     std::lock_guard lock(mutex_);
-    if (!fetching_.insert(groupId).second) return stored;
+    if (!fetching_.insert(groupId).second) return;
   }
   RequestForResultManager::singleton().requestResult(
       base::Json{{"groupId", groupId}}, RequestCode::kGroupInfo231,
@@ -78,7 +84,6 @@ base::Json GroupManager::getGroupInfo(const std::string& groupId) {
         std::lock_guard lock(manager.mutex_);
         manager.fetching_.erase(groupId);
       });
-  return stored;
 }
 
 void GroupManager::clearGroupCache(const std::string& groupId) {

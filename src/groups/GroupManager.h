@@ -34,6 +34,9 @@ class GroupManager {
   // has (null for nothing) while the server is asked for it ("231", one request per group at a
   // time; the answer is stored, cached and announced with "groupInfoUpdatedSuccess" {groupId}).
   base::Json getGroupInfo(const std::string& groupId);
+  // Asks the server for the group ("231") whatever is cached or stored, unless an ask for it is
+  // running; the answer is stored, cached and announced as getGroupInfo's.
+  void getGroupInfoWithNet(const std::string& groupId);
   // Drops one group from the cache, so that its next read comes from the store or the server.
   void clearGroupCache(const std::string& groupId);
 

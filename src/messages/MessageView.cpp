@@ -4,6 +4,7 @@
 #include "app/GameCommon.h"
 #include "base/Clock.h"
 #include "base/NumberText.h"
+#include "base/Queue.h"
 #include "base/RunLoop.h"
 #include "base/Timer.h"
 #include "base/UserDefaults.h"
@@ -99,7 +100,12 @@ void MessageView::refreMsgAndTable() {
   }
   // The total is counted from the rows as read, before they move into the list.
   const int64_t total = GameCommon::getNoreadMsgCount(rows);
-  allMsgArray_.clear();
+  // The rows shown until now are let go off the main thread: freeing thousands of dictionaries is
+  // a good part of a refresh, and nothing on screen needs them any more (cells and pending time
+  // texts hold their rows weakly).
+  auto shown = std::make_shared<std::vector<base::JsonRef>>(std::move(allMsgArray_));
+  base::Queue::global().async([shown] { shown->clear(); });
+  allMsgArray_ = {};
   allMsgArray_.reserve(rows.size());
   for (auto& row : rows) allMsgArray_.push_back(base::makeJsonRef(std::move(row)));
   m_messageTable_->reloadData();

@@ -183,6 +183,12 @@ void DataStoreManager::storeMyGroupThumbMessage(const base::Json& message,
       });
 }
 
+void DataStoreManager::storeMyGroupThumbMessageNow(const base::Json& message) {
+  const OwnMessage own = OwnMessage::read(message, false);
+  store::saveNow(
+      [&own](db::Context& context) { storeOwnGroupMessage(context, own, true, false); });
+}
+
 void DataStoreManager::storeTeamInviteInGroupMessage(const base::Json& message) {
   store::saveLater([own = OwnMessage::read(message, false)](db::Context& context) {
     storeOwnGroupMessage(context, own, true, true);

@@ -45,6 +45,15 @@ void TeamManager::clearTeamMessage(const std::string& groupId) {
   DataStoreManager::deleteDSPreparedByGroupId(groupId);
 }
 
+void TeamManager::saveTeamInfo(const base::Json& team, const std::string& gameId) {
+  if (!team.is_object()) return;
+  DataStoreManager::saveTeamInfoWithDict(team, gameId, nullptr);
+  const std::string roomId = GameCommon::fieldText(team, "roomId");
+  if (GameCommon::isEmtity(gameId) || GameCommon::isEmtity(roomId)) return;
+  std::lock_guard lock(mutex_);
+  teamCache_[cacheKey(gameId, roomId)] = team;
+}
+
 std::string TeamManager::cacheKey(const std::string& gameId, const std::string& roomId) {
   return gameId + "_" + roomId;
 }

@@ -42,6 +42,9 @@ class TeamManager {
   // "updateTeamMemberCount".
   void upDateTeamMemBerCount(const std::string& gameId, const std::string& roomId,
                              const std::string& memberCount);
+  // Stores a team record the server answered for a game (its "roomId" names the team) and puts
+  // it in the cache; anything but a dictionary is ignored.
+  void saveTeamInfo(const base::Json& team, const std::string& gameId);
   // Drops one team from the cache.
   void clearTeamCache(const std::string& gameId, const std::string& roomId);
 

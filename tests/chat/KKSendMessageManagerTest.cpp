@@ -1,13 +1,18 @@
 // The group text sender against the fake chat server: what goes out, what is stored and what
 // is announced, connected or not.
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "base/Clock.h"
 #include "chat/ChatOwnerFixture.h"
+#include "chat/transport/ChatStream.h"
 #include "chat/transport/KKSendMessageManager.h"
 #include "chat/transport/MessageAckService.h"
 #include "db/Context.h"
@@ -18,6 +23,28 @@
 namespace {
 
 using base::Json;
+using namespace std::chrono_literals;
+
+// Hears the server's receipts on the owner's chat queue, each right after the owner handled it.
+class ServerReceiptWatcher : public ChatStreamDelegate {
+ public:
+  void xmppStreamDidReceiveMessage(ChatStream&, const MessageStanza& message) override {
+    const std::string* type = message.findAttribute("msgtype");
+    if (!type || *type != "serverAck") return;
+    std::lock_guard lock(mutex_);
+    ++seen_;
+    changed_.notify_all();
+  }
+  bool waitForOne() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, 10s, [this] { return seen_ > 0; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int seen_ = 0;
+};
 
 class KKSendMessageManagerTest : public ChatOwnerTest {
  protected:
@@ -125,6 +152,43 @@ TEST_F(KKSendMessageManagerTest, APayloadTravelsOnlyWhenItHasText) {
   EXPECT_EQ(decodeChatMsg(frames[0].body)->payload.value_or(""), "");
   EXPECT_EQ(decodeChatMsg(frames[1].body)->payload.value_or(""), "{\"type\":\"3\"}");
   EXPECT_EQ(decodeChatMsg(frames[1].body)->body, "hi");
+}
+
+// The server's receipt can be handled on the chat queue before the main queue turns again: the
+// row must already be there for it to mark, or it would stay "sending" for good.
+TEST_F(KKSendMessageManagerTest, AServerReceiptHandledBeforeTheMainQueueTurnsStillMarksTheRow) {
+  signIn();
+  ServerReceiptWatcher watcher;
+  helper_->xmppStream()->addDelegate(&watcher, helper_->chatQueue());
+  KKSendMessageManager::singleton().sendGroupChatTextMsg("在吗", "300");
+  // From here until the receipt was handled the main queue does not run.
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (framesOfType(3).empty() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::yield();
+  const auto frames = framesOfType(3);
+  ASSERT_EQ(frames.size(), 1u);
+  const auto sent = decodeChatMsg(frames[0].body);
+  ASSERT_TRUE(sent);
+  ChatMsg receipt;
+  receipt.msgId = "receipt-1";
+  receipt.serverId = "group_300_7";
+  receipt.from = "messageack@chat.zorvi";
+  receipt.toUser = "10001@chat.zorvi";
+  receipt.msgType = "serverAck";
+  receipt.msgTime = "1781488800000";
+  receipt.body = Json{{"src_id", sent->msgId}}.dump();
+  serverSends(receipt);
+  const bool handled = watcher.waitForOne();
+  settle();
+  helper_->xmppStream()->removeDelegate(&watcher);
+  ASSERT_TRUE(handled);
+
+  EXPECT_TRUE(storedGroupMessages(sent->msgId).empty());
+  const auto rows = storedGroupMessages("group_300_7");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]->text("status"), "3");
+  EXPECT_EQ(rows[0]->value("serialnumber"), Json(7));
+  ASSERT_EQ(announced_.size(), 1u);
 }
 
 }  // namespace

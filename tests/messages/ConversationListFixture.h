@@ -57,7 +57,7 @@ class ConversationListTest : public ::testing::Test, public MessageViewDelegate 
     window_->setHidden(true);
     base::drainAllLoops();
     GroupManager::singleton().setGroupCache(base::Json::object());
-    GroupMemberInfoManager::singleton().clearCache();
+    GroupMemberInfoManager::singleton().clearUserCache();
     unsetenv("ZORVI_APP_SERVER");
   }
 

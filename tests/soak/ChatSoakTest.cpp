@@ -1,16 +1,15 @@
-// Two users chat through the stand-in chat server while it makes one connection fault after
-// another on the first user's connection: the first user runs the program's own chat stack (the
-// connection owner, dispatch, store, receipts and the send tracker, on the virtual clock); the
-// second is a raw connection that acknowledges what it gets, so that every frame it sees is
-// counted. At the end nothing may be lost, doubled or left "sending".
+// Two users chat, one-to-one and in a group, through the stand-in chat server while it makes one
+// connection fault after another, on each user's connection in turn. Each user runs the
+// program's own chat stack (the connection owner, dispatch, store, receipts and the send
+// tracker) in a program of its own with its own home and store, on a virtual clock of its own
+// that the test moves for both: the stack keeps the signed-in user and the store process-wide,
+// so two cannot share one process. At the end nothing the server accepted may be lost or doubled,
+// nothing left "sending", and each badge must have equalled its stored unread count.
 //
 // The short form makes 100 faults. ZORVI_SOAK_FAULTS sets another number (the long form makes
 // 10000) and ZORVI_SOAK_SEED the seed; the seed is printed so that a failing run can be made
 // again.
 
-#include <sqlite3.h>
-
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,33 +19,19 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "app/AppDelegate.h"
-#include "app/GameCommon.h"
 #include "base/Clock.h"
-#include "base/Json.h"
-#include "base/NotificationCenter.h"
-#include "base/Queue.h"
-#include "base/RunLoop.h"
-#include "base/UserDefaults.h"
-#include "chat/transport/ChatStream.h"
-#include "chat/transport/KKSendMessageManager.h"
-#include "chat/transport/MessageAckService.h"
-#include "chat/transport/XMPPHelper.h"
-#include "servers/RawChatClient.h"
+#include "servers/ChildProcess.h"
 #include "serving/AccountBook.h"
 #include "serving/ChatFaults.h"
 #include "serving/MessageKeeper.h"
 #include "serving/StandInChatServer.h"
 #include "serving/StandInServers.h"
-#include "db/Predicate.h"
-#include "store/DataStoreManager.h"
-#include "store/StoreSupport.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestEnvironment.h"
 
@@ -57,7 +42,7 @@ using namespace std::chrono_literals;
 
 constexpr const char* kUserA = "10001";
 constexpr const char* kUserB = "10002";
-constexpr const char* kDomain = "@chat.zorvi";
+constexpr const char* kGroup = "300";
 constexpr int kShortFaults = 100;
 constexpr uint64_t kDefaultSeed = 20261215;
 
@@ -73,281 +58,215 @@ int faultsToMake() {
   return kShortFaults;
 }
 
-// The second user: a raw connection that acknowledges every message it gets, as the program
-// does, and counts what it saw.
-class Peer {
+std::vector<std::string> words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> out;
+  for (std::string word; in >> word;) out.push_back(word);
+  return out;
+}
+
+// One user's program, driven over its standard input.
+class SoakClient {
  public:
-  Peer(uint16_t port, const std::string& token) : client_(port) {
-    const auto answer = client_.signIn(kUserB, token);
-    signedIn_ = answer && answer->status == 0;
-    client_.setReadLimit(20ms);
-    reader_ = std::thread([this] { read(); });
+  struct Row {
+    std::string kind;  // "common" or "group"
+    std::string id;
+    std::string sender;
+    std::string status;
+  };
+  struct Report {
+    std::vector<Row> rows;
+    std::map<std::string, int> shown;
+    std::string integrity;
+  };
+  // What the conversation rows count against what is stored: stored minus unread changes only
+  // when the user writes to the conversation.
+  struct Badge {
+    int64_t read = 0;
+    int64_t groupRead = 0;
+  };
+
+  SoakClient(const std::string& userId, const std::string& peerId, uint16_t chatPort,
+             const std::string& token, const std::string& appServer, const fs::path& home)
+      : userId_(userId), peerId_(peerId) {
+    fs::remove_all(home);
+    fs::create_directories(home);
+    char start[32];
+    std::snprintf(start, sizeof start, "%.3f", base::now());
+    process_ = std::make_unique<test::ChildProcess>(
+        ZORVI_SOAK_PEER_CLIENT,
+        std::vector<std::string>{std::to_string(chatPort), userId, token, start},
+        std::map<std::string, std::string>{{"ZORVI_HOME", home.string()},
+                                           {"ZORVI_APP_SERVER", appServer}});
   }
-  ~Peer() {
-    stop_ = true;
-    reader_.join();
+  ~SoakClient() { process_->kill(); }
+
+  const std::string& userId() const { return userId_; }
+  bool started() const { return process_->started(); }
+
+  // The lines the command answered with, before its "done"; nothing when it never finished.
+  std::optional<std::vector<std::string>> command(const std::string& line) {
+    process_->write(line);
+    if (!process_->waitForLine("done", 60s)) {
+      ADD_FAILURE() << "user " << userId_ << " never finished \"" << line << "\"";
+      return std::nullopt;
+    }
+    const auto& lines = process_->lines();
+    std::vector<std::string> answer;
+    size_t at = next_;
+    for (; at < lines.size() && lines[at] != "done"; ++at) answer.push_back(lines[at]);
+    next_ = at + 1;
+    return answer;
   }
 
-  bool signedIn() const { return signedIn_; }
-
-  std::string sendText(const std::string& text) {
-    const std::string id = "b-" + std::to_string(++sent_);
-    ChatMsg message;
-    message.msgId = id;
-    message.from = std::string(kUserB) + kDomain;
-    message.toUser = std::string(kUserA) + kDomain;
-    message.msgType = "normalchat";
-    message.msgTime = std::to_string(base::nowMs());
-    message.body = text;
-    send(encodeChatFrame(message));
-    return id;
+  // The id of the message, or "-" when nothing went out or was stored.
+  std::string send(const std::string& text) {
+    return sentId(command("send " + peerId_ + " " + text));
   }
-
-  int sent() const { return sent_; }
-  // B's messages the server acknowledged.
-  std::set<std::string> accepted() const {
-    std::lock_guard lock(mutex_);
-    return accepted_;
+  std::string sendToGroup(const std::string& text) {
+    return sentId(command(std::string("group ") + kGroup + " " + text));
   }
-  // A's messages by id: how many copies arrived, and the server id of the first.
-  std::map<std::string, int> received() const {
-    std::lock_guard lock(mutex_);
-    return received_;
+  bool connected() { return answerLine(command("state"), "state ") == "state 1"; }
+  void advance(double seconds) { command("advance " + std::to_string(seconds)); }
+  std::optional<Badge> badge() {
+    const auto line = answerLine(command("badge " + peerId_ + " " + kGroup), "badge ");
+    const auto values = words(line.value_or(""));
+    if (values.size() != 5) return std::nullopt;
+    return Badge{std::stoll(values[2]) - std::stoll(values[1]),
+                 std::stoll(values[4]) - std::stoll(values[3])};
   }
-  std::map<std::string, std::string> serverIds() const {
-    std::lock_guard lock(mutex_);
-    return serverIds_;
-  }
-  // A's delivery receipts, by the id of B's message.
-  std::map<std::string, int> receipts() const {
-    std::lock_guard lock(mutex_);
-    return receipts_;
+  Report report() {
+    Report out;
+    const auto answer = command("report");
+    if (!answer) return out;
+    for (const std::string& line : *answer) {
+      const auto values = words(line);
+      if (values.size() == 5 && values[0] == "row") {
+        out.rows.push_back({values[1], values[2], values[3], values[4]});
+      } else if (values.size() == 4 && values[0] == "row") {
+        out.rows.push_back({values[1], values[2], values[3], ""});  // no status
+      } else if (values.size() == 3 && values[0] == "shown") {
+        out.shown[values[1]] = std::stoi(values[2]);
+      } else if (line.rfind("integrity ", 0) == 0) {
+        out.integrity = line.substr(10);
+      }
+    }
+    return out;
   }
 
  private:
-  void send(const std::string& frame) {
-    std::lock_guard lock(sendMutex_);
-    client_.send(frame);
+  // The answer's line that starts with the prefix.
+  static std::optional<std::string> answerLine(
+      const std::optional<std::vector<std::string>>& answer, const std::string& prefix) {
+    if (!answer) return std::nullopt;
+    for (const std::string& line : *answer)
+      if (line.rfind(prefix, 0) == 0) return line;
+    return std::nullopt;
+  }
+  static std::string sentId(const std::optional<std::vector<std::string>>& answer) {
+    const auto line = answerLine(answer, "sent ");
+    return line ? line->substr(5) : "-";
   }
 
-  void read() {
-    while (!stop_) {
-      const auto frame = client_.next();
-      if (!frame || frame->type != 3) continue;
-      const auto message = decodeChatMsg(frame->body);
-      if (!message) continue;
-      const auto body = base::parseJson(message->body).value_or(base::Json());
-      const std::string srcId = body.is_object() && body.contains("src_id") &&
-                                        body["src_id"].is_string()
-                                    ? body["src_id"].get<std::string>()
-                                    : std::string();
-      if (message->msgType == "serverAck") {
-        // Of B's own texts (B's receipts are answered too).
-        std::lock_guard lock(mutex_);
-        if (srcId.rfind("b-", 0) == 0) accepted_.insert(srcId);
-      } else if (message->msgType == "msgStatus") {
-        std::lock_guard lock(mutex_);
-        ++receipts_[srcId];
-      } else if (message->msgType == "normalchat") {
-        {
-          std::lock_guard lock(mutex_);
-          if (++received_[message->msgId] == 1)
-            serverIds_[message->msgId] = message->serverId.value_or("");
-        }
-        ChatMsg receipt;
-        receipt.msgId = message->msgId;
-        receipt.from = std::string(kUserB) + kDomain;
-        receipt.toUser = std::string(kUserA) + kDomain;
-        receipt.msgType = "msgStatus";
-        receipt.msgTime = std::to_string(base::nowMs());
-        receipt.body = base::Json{{"src_id", message->msgId}, {"received", "true"},
-                                  {"msgStatus", "Delivered"}}.dump();
-        send(encodeChatFrame(receipt));
-      }
-    }
-  }
-
-  test::RawChatClient client_;
-  bool signedIn_ = false;
-  std::thread reader_;
-  std::atomic<bool> stop_ = false;
-  std::atomic<int> sent_ = 0;
-  mutable std::mutex mutex_;
-  std::mutex sendMutex_;
-  std::set<std::string> accepted_;
-  std::map<std::string, int> received_;
-  std::map<std::string, std::string> serverIds_;
-  std::map<std::string, int> receipts_;
+  const std::string userId_;
+  const std::string peerId_;
+  std::unique_ptr<test::ChildProcess> process_;
+  size_t next_ = 0;
 };
 
 class ChatSoakTest : public ::testing::Test {
  protected:
   void SetUp() override {
     static int made = 0;
-    stateFolder_ = test::temporaryHome() / ("soak-servers-" + std::to_string(++made));
+    const std::string run = std::to_string(++made);
+    stateFolder_ = test::temporaryHome() / ("soak-servers-" + run);
+    homeA_ = test::temporaryHome() / ("soak-home-a-" + run);
+    homeB_ = test::temporaryHome() / ("soak-home-b-" + run);
     fs::remove_all(stateFolder_);
     serving::StandInServers::Options options;
     options.stateFolder = stateFolder_;
     servers_ = std::make_unique<serving::StandInServers>(std::move(options));
     faults_ = std::make_unique<serving::ChatFaults>(seed_);
-    servers_->chat().setFaults(faults_.get());
+    auto& chat = servers_->chat();
+    chat.setFaults(faults_.get());
+    chat.setGroupMembers(kGroup, {kUserA, kUserB});
+    chat.setRelayedHandler([this](const serving::StandInChatServer::Relayed& relayed) {
+      std::lock_guard lock(mutex_);
+      accepted_.push_back(relayed);
+    });
 
-    if (const char* previous = std::getenv("ZORVI_APP_SERVER")) previousAppServer_ = previous;
-    setenv("ZORVI_APP_SERVER", servers_->app().baseUrl().c_str(), 1);
-    auto& defaults = base::UserDefaults::standard();
-    defaults.setString("MyUserId", kUserA);
-    defaults.setString("MyToken", servers_->accounts().issueToken(kUserA));
-    DataStoreManager::setDefaultDataBase(kUserA, "LocalStore");
-    MessageAckService::singleton();
-
-    base::NotificationCenter::defaultCenter().addObserver(
-        this, "my_normalchatmsg", nullptr, [this](const base::Notification& note) {
-          ++shown_[GameCommon::fieldText(note.userInfo, "msgId")];
-        });
-    helper_ = std::make_shared<XMPPHelper>();
-    helper_->setupStream();
-    helper_->xmppStream()->setHostPort(servers_->chat().port());
-    delegate_.xmppHelper = helper_;
-    AppDelegate::setShared(&delegate_);
-
-    peer_ = std::make_unique<Peer>(servers_->chat().port(),
-                                   servers_->accounts().issueToken(kUserB));
+    a_ = std::make_unique<SoakClient>(kUserA, kUserB, chat.port(),
+                                      servers_->accounts().issueToken(kUserA),
+                                      servers_->app().baseUrl(), homeA_);
+    b_ = std::make_unique<SoakClient>(kUserB, kUserA, chat.port(),
+                                      servers_->accounts().issueToken(kUserB),
+                                      servers_->app().baseUrl(), homeB_);
   }
 
   void TearDown() override {
-    base::NotificationCenter::defaultCenter().removeObserver(this);
-    peer_.reset();
-    if (helper_) helper_->disconnect();
-    AppDelegate::setShared(nullptr);
-    delegate_.xmppHelper.reset();
-    helper_.reset();
-    base::drainAllLoops();
+    a_.reset();
+    b_.reset();
+    servers_->chat().setRelayedHandler(nullptr);
     servers_->chat().setFaults(nullptr);
     servers_.reset();
-    fs::remove_all(stateFolder_);
-    auto& defaults = base::UserDefaults::standard();
-    for (const char* key : {"MyUserId", "MyToken", "host", "domain"})
-      defaults.removeObjectForKey(key);
-    if (previousAppServer_)
-      setenv("ZORVI_APP_SERVER", previousAppServer_->c_str(), 1);
-    else
-      unsetenv("ZORVI_APP_SERVER");
+    for (const fs::path& folder : {stateFolder_, homeA_, homeB_}) fs::remove_all(folder);
   }
 
-  // ---- Time ----
-
-  // The earliest fire date of a timer on a loop some thread runs.
-  static std::optional<double> nextFireDate() {
-    std::optional<double> next;
-    base::RunLoop::forEachLoop([&](base::RunLoop& loop) {
-      if (!loop.isDriven()) return;
-      const std::optional<double> date = loop.nextFireDate();
-      if (date && (!next || *date < *next)) next = date;
-    });
-    return next;
+  void advanceBoth(double seconds) {
+    a_->advance(seconds);
+    b_->advance(seconds);
   }
 
-  // Moves the virtual clock forward timer by timer, letting every queue finish after each.
-  void advance(double seconds) {
-    const double target = base::now() + seconds;
-    base::drainAllLoops();
-    int dueAgain = 0;
-    for (std::optional<double> next = nextFireDate(); next && *next <= target;
-         next = nextFireDate()) {
-      if (*next > base::now())
-        dueAgain = 0;
-      else if (++dueAgain > 100)
-        break;
-      test::clock().advance(std::max(0.0, *next - base::now()));
-      base::drainAllLoops();
-    }
-    test::clock().advance(std::max(0.0, target - base::now()));
-    base::drainAllLoops();
-  }
-
-  // ---- Rest ----
-
-  // Nothing is on its way: the armed fault struck, A is signed in, every message of B was
-  // accepted, and A acknowledged everything the server keeps for it.
+  // Nothing is on its way: the armed fault struck, both are signed in, and each acknowledged
+  // everything the server keeps for it.
   bool atRest() {
-    return !faults_->pending() && helper_->isConnected() && servers_->chat().isOnline(kUserA) &&
-           static_cast<int>(peer_->accepted().size()) == peer_->sent() &&
-           servers_->keeper().kept(kUserA).empty();
+    auto& chat = servers_->chat();
+    return !faults_->pending() && chat.isOnline(kUserA) && chat.isOnline(kUserB) &&
+           servers_->keeper().kept(kUserA).empty() && servers_->keeper().kept(kUserB).empty() &&
+           a_->connected() && b_->connected();
   }
 
   std::string restReport() {
-    return std::string("fault pending ") + (faults_->pending() ? "yes" : "no") + ", A connected " +
-           (helper_->isConnected() ? "yes" : "no") + ", A online " +
-           (servers_->chat().isOnline(kUserA) ? "yes" : "no") + ", B sent " +
-           std::to_string(peer_->sent()) + " accepted " + std::to_string(peer_->accepted().size()) +
-           ", kept for A " + std::to_string(servers_->keeper().kept(kUserA).size());
+    auto& chat = servers_->chat();
+    return std::string("fault pending ") + (faults_->pending() ? "yes" : "no") + ", A online " +
+           (chat.isOnline(kUserA) ? "yes" : "no") + " connected " +
+           (a_->connected() ? "yes" : "no") + ", B online " +
+           (chat.isOnline(kUserB) ? "yes" : "no") + " connected " +
+           (b_->connected() ? "yes" : "no") + ", kept for A " +
+           std::to_string(servers_->keeper().kept(kUserA).size()) + ", for B " +
+           std::to_string(servers_->keeper().kept(kUserB).size());
   }
 
-  // Until at rest: traffic for a fault that waits for a frame, time for a stalled connection.
-  bool settle(bool stalled) {
-    if (stalled) advance(36);
+  // Until at rest: traffic to the user a fault waits for a frame for, time for a stalled
+  // connection or one that is away.
+  bool settle(bool stalled, SoakClient* faulted = nullptr, SoakClient* other = nullptr) {
+    if (stalled) advanceBoth(36);
     for (int round = 0; round < 200; ++round) {
-      if (test::pumpMainUntil(
-              [&] {
-                base::drainAllLoops();
-                return atRest();
-              },
-              round == 0 ? 300ms : 100ms))
-        return true;
-      if (faults_->pending() && helper_->isConnected()) {
-        peer_->sendText("推");
+      if (test::pumpMainUntil([&] { return atRest(); }, round == 0 ? 300ms : 100ms)) return true;
+      if (faulted && faults_->pending() && servers_->chat().isOnline(faulted->userId())) {
+        other->send("推");
       } else {
-        advance(1);
+        advanceBoth(1);
       }
     }
     return false;
   }
 
-  // ---- A's side, as the chat screen sends ----
-
-  // The chat screen's order: the row is stored ("sending"), the tracker watches it, and then it
-  // goes out; when it cannot go out the tracker fails it.
-  std::string sendFromA(const std::string& text) {
-    auto& sender = KKSendMessageManager::singleton();
-    const std::string uuid = GameCommon::shareGameCommon().uuid();
-    const std::string nowTime = GameCommon::getCurrentTime();
-    base::JsonRef record =
-        base::makeJsonRef(sender.createMsgDictionarys(text, nowTime, uuid, "2", "you", kUserB,
-                                                      "normalchat"));
-    sender.addNewMessageToTable(*record, "normal");
-    MessageAckService::singleton().addMessage(record);
-    sender.sendMessage(text, nowTime, uuid, std::string(kUserA) + kDomain,
-                       std::string(kUserB) + kDomain, "normalchat", "text", "chat", "", "normal",
-                       nullptr, nullptr);
-    return uuid;
-  }
-
-  // ---- A's store ----
-
-  int64_t storedFromB(const std::string& msgId) {
-    return store::count("DSCommonMsgs", store::same("messageuuid", msgId));
-  }
-  // B's texts are "b-1", "b-2", ...
-  int64_t storedFromBInAll() {
-    return store::count("DSCommonMsgs", db::Predicate::greaterOrEqual("messageuuid", "b-") &&
-                                            db::Predicate::less("messageuuid", "b."));
-  }
-  int64_t unreadOfB() {
-    const auto row = store::findFirst(
-        "DSThumbMsgs", store::same("sender", kUserB) && store::same("msgType", "normalchat"));
-    return row ? store::unreadCount(row->text("unRead")) : 0;
+  std::vector<serving::StandInChatServer::Relayed> accepted() {
+    std::lock_guard lock(mutex_);
+    return accepted_;
   }
 
   uint64_t seed_ = seedToUse();
   fs::path stateFolder_;
+  fs::path homeA_;
+  fs::path homeB_;
   std::unique_ptr<serving::StandInServers> servers_;
   std::unique_ptr<serving::ChatFaults> faults_;
-  std::unique_ptr<Peer> peer_;
-  std::shared_ptr<XMPPHelper> helper_;
-  AppDelegate delegate_;
-  std::optional<std::string> previousAppServer_;
-  // Main thread only: how often each message was announced.
-  std::map<std::string, int> shown_;
+  std::unique_ptr<SoakClient> a_;
+  std::unique_ptr<SoakClient> b_;
+  std::mutex mutex_;
+  std::vector<serving::StandInChatServer::Relayed> accepted_;
 };
 
 TEST_F(ChatSoakTest, NoMessageIsLostOrDoubledAcrossConnectionFaults) {
@@ -355,107 +274,128 @@ TEST_F(ChatSoakTest, NoMessageIsLostOrDoubledAcrossConnectionFaults) {
   std::printf("chat soak: %d faults, seed %llu (ZORVI_SOAK_SEED=%llu to run it again)\n", faults,
               static_cast<unsigned long long>(seed_), static_cast<unsigned long long>(seed_));
   std::fflush(stdout);
-  ASSERT_TRUE(peer_->signedIn());
-  helper_->connect();
-  ASSERT_TRUE(settle(false)) << "A never signed in";
+  ASSERT_TRUE(a_->started() && b_->started());
+  a_->command("connect");
+  b_->command("connect");
+  ASSERT_TRUE(settle(false)) << "never both signed in: " << restReport();
 
-  std::vector<std::string> sentByA;
   std::map<serving::ChatFault, int> kinds;
-  int64_t unreadBaseline = 0;
+  std::map<std::string, int> struckOn;
   for (int step = 0; step < faults; ++step) {
-    // At rest: A writes (which clears the conversation's unread count), B answers.
-    unreadBaseline = storedFromBInAll();
-    sentByA.push_back(sendFromA("第" + std::to_string(step) + "条"));
-
+    // The users take turns: the faults strike the one, the other writes to him.
+    SoakClient& faulted = step % 2 == 0 ? *a_ : *b_;
+    SoakClient& other = step % 2 == 0 ? *b_ : *a_;
+    const std::string n = std::to_string(step);
     const serving::ChatFault fault = faults_->draw();
     ++kinds[fault];
-    faults_->arm(kUserA, fault);
-    servers_->chat().strikeNow(kUserA);
-    if (helper_->isConnected()) sentByA.push_back(sendFromA("又" + std::to_string(step)));
-    peer_->sendText("一" + std::to_string(step));
-    peer_->sendText("二" + std::to_string(step));
+    ++struckOn[faulted.userId()];
+    faults_->arm(faulted.userId(), fault);
+    servers_->chat().strikeNow(faulted.userId());
+
+    // He writes as the fault strikes (nothing is on its way to him yet, so what his rows count
+    // now is the mark to hold); then the other writes to him.
+    faulted.send("又" + n);
+    faulted.sendToGroup("群又" + n);
+    const auto mark = faulted.badge();
+    ASSERT_TRUE(mark);
+    other.send("一" + n);
+    other.sendToGroup("群一" + n);
+    other.send("二" + n);
 
     const bool stalled =
         fault == serving::ChatFault::StallReads || fault == serving::ChatFault::StallWrites;
-    ASSERT_TRUE(settle(stalled)) << "step " << step << " (" << serving::chatFaultName(fault)
-                                 << ") never came to rest: " << restReport() << "; seed " << seed_;
-    // The badge counts each of B's messages since A last wrote once.
-    ASSERT_EQ(unreadOfB(), storedFromBInAll() - unreadBaseline)
-        << "step " << step << " (" << serving::chatFaultName(fault) << "); seed " << seed_;
+    ASSERT_TRUE(settle(stalled, &faulted, &other))
+        << "step " << step << " (" << serving::chatFaultName(fault) << " on "
+        << faulted.userId() << ") never came to rest: " << restReport() << "; seed " << seed_;
+    // Each message that arrived since counts once on his badges.
+    const auto now = faulted.badge();
+    ASSERT_TRUE(now);
+    ASSERT_EQ(now->read, mark->read)
+        << "step " << step << " (" << serving::chatFaultName(fault) << " on "
+        << faulted.userId() << "): one-to-one badge; seed " << seed_;
+    ASSERT_EQ(now->groupRead, mark->groupRead)
+        << "step " << step << " (" << serving::chatFaultName(fault) << " on "
+        << faulted.userId() << "): group badge; seed " << seed_;
   }
-  // The tracker's time passes: whatever has no receipt by now fails.
-  advance(61);
-  ASSERT_TRUE(settle(false));
+  // The trackers' time passes: whatever has no receipt by now fails.
+  advanceBoth(61);
+  ASSERT_TRUE(settle(false)) << restReport();
   EXPECT_EQ(faults_->struck(), faults);
-  // A last text from B: once A's receipt for it reached B, so did everything A sent before it.
-  const std::string last = peer_->sendText("完");
-  ASSERT_TRUE(settle(false));
-  ASSERT_TRUE(test::pumpMainUntil([&] { return peer_->receipts().count(last) != 0; }));
 
-  // B's messages: each accepted one is in A's store once, shown once and acknowledged.
-  const std::set<std::string> accepted = peer_->accepted();
-  const std::map<std::string, int> receipts = peer_->receipts();
-  EXPECT_EQ(static_cast<int>(accepted.size()), peer_->sent());
+  const auto relayed = accepted();
+  std::map<std::string, SoakClient::Report> reports = {{kUserA, a_->report()},
+                                                      {kUserB, b_->report()}};
+  // Every message the server accepted is in its recipient's store once, and was announced once.
+  std::map<std::string, std::set<std::string>> acceptedIdsOf;  // by sender: own and server ids
+  std::map<std::string, int> acceptedFor;                       // by recipient and kind
   int lostOrDoubled = 0;
-  for (const std::string& id : accepted) {
-    const int64_t copies = storedFromB(id);
-    const auto shown = shown_.find(id);
-    const int timesShown = shown == shown_.end() ? 0 : shown->second;
-    const auto got = receipts.find(id);
-    if (copies != 1 || timesShown != 1 || got == receipts.end() || got->second < 1) {
+  for (const auto& message : relayed) {
+    const std::string recipient = message.toGroup ? (message.sender == kUserA ? kUserB : kUserA)
+                                                  : message.to;
+    const std::string kind = message.toGroup ? "group" : "common";
+    const std::string storedAs = message.toGroup ? message.serverId : message.msgId;
+    acceptedIdsOf[message.sender].insert(message.msgId);
+    acceptedIdsOf[message.sender].insert(message.serverId);
+    ++acceptedFor[recipient + " " + kind];
+    const auto& report = reports[recipient];
+    int copies = 0;
+    for (const auto& row : report.rows)
+      copies += row.kind == kind && row.id == storedAs && row.sender == message.sender;
+    const auto shown = report.shown.find(storedAs);
+    const int timesShown = shown == report.shown.end() ? 0 : shown->second;
+    if (copies != 1 || timesShown != 1) {
       if (++lostOrDoubled <= 10)
-        ADD_FAILURE() << id << ": " << copies << " stored, shown " << timesShown << " times, "
-                      << (got == receipts.end() ? 0 : got->second) << " receipts; seed " << seed_;
+        ADD_FAILURE() << kind << " " << storedAs << " from " << message.sender << " to "
+                      << recipient << ": " << copies << " stored, shown " << timesShown
+                      << " times; seed " << seed_;
     }
   }
-  EXPECT_EQ(storedFromBInAll(), static_cast<int64_t>(accepted.size()));
+  EXPECT_EQ(lostOrDoubled, 0);
 
-  // A's messages: each ends delivered or failed; a delivered one reached B exactly once.
-  const std::map<std::string, int> received = peer_->received();
-  const std::map<std::string, std::string> serverIds = peer_->serverIds();
-  std::map<std::string, int> endings;
-  for (const std::string& uuid : sentByA) {
-    db::RecordPtr row = store::findFirst("DSCommonMsgs", store::same("messageuuid", uuid));
-    if (!row) {
-      if (auto id = serverIds.find(uuid); id != serverIds.end())
-        row = store::findFirst("DSCommonMsgs", store::same("messageuuid", id->second));
+  // Nothing else is stored as received; every own message ends delivered or failed, and a
+  // delivered one was accepted.
+  std::map<std::string, std::map<std::string, int>> endings;  // by user: "kind status" -> count
+  for (const auto& [user, report] : reports) {
+    std::map<std::string, int> received;
+    for (const auto& row : report.rows) {
+      if (row.sender != "you") {
+        ++received[user + " " + row.kind];
+        continue;
+      }
+      ++endings[user][row.kind + " \"" + row.status + "\""];
+      // The server's receipt was lost with the connection: the other user has it all the same.
+      if (row.status == "0" && acceptedIdsOf[user].count(row.id) != 0)
+        ++endings[user][row.kind + " \"0\" though accepted"];
+      EXPECT_TRUE(row.status == "0" || row.status == "3" || row.status == "4")
+          << user << "'s " << row.kind << " message " << row.id << " ends \"" << row.status
+          << "\"; seed " << seed_;
+      if (row.status == "3" || row.status == "4")
+        EXPECT_EQ(acceptedIdsOf[user].count(row.id), 1u)
+            << user << "'s " << row.kind << " message " << row.id
+            << " shows delivered but the server never accepted it; seed " << seed_;
     }
-    const std::string status = row ? row->text("status") : "(none)";
-    ++endings[status];
-    const auto copies = received.find(uuid);
-    const int arrived = copies == received.end() ? 0 : copies->second;
-    EXPECT_TRUE(status == "0" || status == "3" || status == "4")
-        << uuid << " ends \"" << status << "\"; seed " << seed_;
-    EXPECT_LE(arrived, 1) << uuid << " reached B " << arrived << " times; seed " << seed_;
-    if (status == "3" || status == "4") EXPECT_EQ(arrived, 1) << uuid << "; seed " << seed_;
-  }
-
-  // The database is whole.
-  const auto path = store::databasePath(kUserA);
-  ASSERT_TRUE(path);
-  std::string integrity;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path->c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* check = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
-    while (check && sqlite3_step(check) == SQLITE_ROW) {
-      const auto* text = sqlite3_column_text(check, 0);
-      integrity += text ? reinterpret_cast<const char*>(text) : "";
+    for (const char* kind : {"common", "group"}) {
+      const std::string key = user + " " + kind;
+      EXPECT_EQ(received[key], acceptedFor[key]) << key << "; seed " << seed_;
     }
-    sqlite3_finalize(check);
+    EXPECT_EQ(report.integrity, "ok") << user;
   }
-  sqlite3_close(db);
-  EXPECT_EQ(integrity, "ok");
+  // Every copy was acknowledged.
+  EXPECT_TRUE(servers_->keeper().kept(kUserA).empty());
+  EXPECT_TRUE(servers_->keeper().kept(kUserB).empty());
 
-  std::printf("chat soak: seed %llu, %d faults struck:", static_cast<unsigned long long>(seed_),
-              faults_->struck());
+  std::printf("chat soak: seed %llu, %d faults struck (%d on A, %d on B):",
+              static_cast<unsigned long long>(seed_), faults_->struck(), struckOn[kUserA],
+              struckOn[kUserB]);
   for (const auto& [kind, count] : kinds)
     std::printf(" %s %d;", std::string(serving::chatFaultName(kind)).c_str(), count);
-  std::printf("\nchat soak: B sent %d, all accepted %s, stored once each %s; A sent %zu:",
-              peer_->sent(), static_cast<int>(accepted.size()) == peer_->sent() ? "yes" : "no",
-              lostOrDoubled == 0 ? "yes" : "no", sentByA.size());
-  for (const auto& [status, count] : endings) std::printf(" \"%s\" %d;", status.c_str(), count);
-  std::printf("\n");
+  std::printf("\nchat soak: the server accepted %zu messages, each stored once: %s\n",
+              relayed.size(), lostOrDoubled == 0 ? "yes" : "no");
+  for (const auto& [user, counts] : endings) {
+    std::printf("chat soak: %s's own messages:", user.c_str());
+    for (const auto& [ending, count] : counts) std::printf(" %s %d;", ending.c_str(), count);
+    std::printf("\n");
+  }
   std::fflush(stdout);
 }
 

@@ -2,14 +2,26 @@
 // with the messages tab, drafts, the chat background, the first page and marking read.
 
 #include "chat/screen/KKChatController.h"
+#include "teams/MCreateTeamView.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fmt/format.h>
 
 #include "app/Custom_tabbar.h"
+#include "boards/MMogirlViewController.h"
+#include "channels/ChannelListViewController.h"
+#include "characters/MainCharacterInfoViewController.h"
+#include "characters/ViewController.h"
+#include "groups/GroupListViewController.h"
+#include "groups/InviteJoinIntoGroupController.h"
+#include "messages/AttentionMessageViewController.h"
+#include "messages/MainMessageListViewController.h"
+#include "profile/MainPersonalViewController.h"
+#include "teams/MainTeamViewController.h"
 #include "app/GameCommon.h"
 #include "base/Folders.h"
+#include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/NumberText.h"
 #include "base/Queue.h"
@@ -96,6 +108,8 @@ void KKChatController::viewDidLoad() {
   observe("referChatBgImage", &KKChatController::referChatBgImageNotification);
   observe("uploadFinishGroupMemberInfo", &KKChatController::groupMemberInfoUploaded);
   observe("joinGroupMessage", &KKChatController::changeGroupShiptype);
+  observe("sendSystemMessage", &KKChatController::sendSystemMessage);
+  observe("teamInfoUpdatedSuccess", &KKChatController::teamInfoUploadNotification);
 
   tqSDArray = Json::array();
   tDict.clear();
@@ -174,6 +188,7 @@ void KKChatController::viewWillAppear(bool animated) {
   isBackPage = false;
   if (topImageView) topImageView->setBackgroundColor(getColor());
   refreTitleText();
+  setActiviteBall();
   restoreDraft();
   showErrorDialog();
   goBack();
@@ -238,26 +253,26 @@ void KKChatController::layoutTable() {
 void KKChatController::goBack() {
   ui::NavigationController* navigation = navigationController();
   if (!navigation) return;
-  static const char* const kKept[] = {
-      "AttentionMessageViewController", "InviteJoinIntoGroupController",
-      "MainCharacterInfoViewController", "MainTeamViewController",
-      "MainMessageListViewController", "GroupListViewController", "ChannelListViewController",
-      "MainPersonalViewController", "MMogirlViewController", "ViewController"};
-  std::vector<std::shared_ptr<ui::ViewController>> kept;
-  bool below = true;
-  for (const auto& controller : navigation->viewControllers()) {
-    if (controller.get() == this) below = false;
-    if (below) {
-      const std::string name = CacheDraftManager::tagOf(typeid(*controller));
-      const bool keeps = std::any_of(std::begin(kKept), std::end(kKept),
-                                     [&](const char* kept) { return name == kept; });
-      if (!keeps) continue;
-    }
-    kept.push_back(controller);
+  const std::vector<std::shared_ptr<ui::ViewController>> snapshot = navigation->viewControllers();
+  if (snapshot.size() <= 1) return;
+  // The pages the back button may return to: the tab screens and the group pages that open a
+  // chat; every other page between them and the chat (a user page, a card ...) is dropped.
+  auto kept = [](ui::ViewController* page) {
+    return dynamic_cast<AttentionMessageViewController*>(page) ||
+           dynamic_cast<InviteJoinIntoGroupController*>(page) ||
+           dynamic_cast<MainCharacterInfoViewController*>(page) ||
+           dynamic_cast<MainTeamViewController*>(page) ||
+           dynamic_cast<MainMessageListViewController*>(page) ||
+           dynamic_cast<GroupListViewController*>(page) ||
+           dynamic_cast<ChannelListViewController*>(page) ||
+           dynamic_cast<MainPersonalViewController*>(page) ||
+           dynamic_cast<MMogirlViewController*>(page) || dynamic_cast<::ViewController*>(page);
+  };
+  std::vector<std::shared_ptr<ui::ViewController>> stack;
+  for (size_t i = 0; i < snapshot.size(); ++i) {
+    if (i + 1 == snapshot.size() || kept(snapshot[i].get())) stack.push_back(snapshot[i]);
   }
-  if (kept.size() != navigation->viewControllers().size()) {
-    navigation->setViewControllers(std::move(kept), false);
-  }
+  if (stack.size() != snapshot.size()) navigation->setViewControllers(std::move(stack), false);
 }
 
 // ---- Loading a conversation ----
@@ -355,6 +370,7 @@ void KKChatController::viewDidDisappear(bool animated) {
   PlayerManager::sharedManager().stopPlaying();
   RecorderManager::sharedManager().cancelRecording();
   hideAiterMenu();
+  if (ateamV) ateamV->hideSortingView();
   if (custview) custview->RecordImageView->setUserInteractionEnabled(true);
 }
 
@@ -458,6 +474,7 @@ void KKChatController::changeGroupShiptype(const Notification& note) {
       base::parseJson(GameCommon::fieldText(note.userInfo, "payload")).value_or(Json());
   if (GameCommon::fieldText(payload, "groupId") != chatWithUser) return;
   groupUsershipType = GameCommon::fieldText(payload, "groupUsershipType");
+  setActiviteBall();
 }
 
 void KKChatController::teamMemberCountChang(const Notification& note) {
@@ -474,11 +491,31 @@ void KKChatController::groupMemberInfoUploaded(const Notification&) {
     refermanager = std::make_shared<BatchDetailManager>();
     std::weak_ptr<KKChatController> weak = weakChat();
     refermanager->batchDetailBlock = [weak](BatchDetailManager&, bool) {
+      base::log::info("refermanager ---------------");
       auto self = weak.lock();
       if (self && self->tView) self->tView->reloadData();
     };
   }
   refermanager->displayMsgsForDefaultView();
+}
+
+// A local system line of a group (a team that filled up, a team created ...), stored before it
+// is announced: the open chat shows it at once, as it would after reopening.
+void KKChatController::sendSystemMessage(const Notification& note) {
+  if (!note.userInfo.is_object()) return;
+  if (type != "group" || GameCommon::fieldText(note.userInfo, "groupId") != chatWithUser) return;
+  // A chat that was left shows the line with the page it reads when it is opened again.
+  if (!observing_) return;
+  const std::string msgId = GameCommon::fieldText(note.userInfo, "messageuuid");
+  if (msgId.empty() || getMsgRowWithId(msgId) >= 0) return;
+  addNewOneMessageToTable(base::makeJsonRef(note.userInfo), !endOfTable);
+}
+
+// The team record of the open team chat was fetched again: the title shows its member count.
+void KKChatController::teamInfoUploadNotification(const Notification& note) {
+  if (type != "group" || !isTeam) return;
+  if (GameCommon::fieldText(note.userInfo, "groupId") != chatWithUser) return;
+  refreTitleText();
 }
 
 // ---- Chat background ----

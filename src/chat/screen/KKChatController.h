@@ -5,7 +5,9 @@
 // Its sources are split by concern: KKChatController.cpp (life cycle), KKChatControllerTitle.cpp
 // (title bar and banners), KKChatControllerRows.cpp (table rows and heights),
 // KKChatControllerCells.cpp (cell taps and actions), KKChatControllerInput.cpp (input bars and
-// recording), KKChatControllerSending.cpp (sending, receiving, history and uploads).
+// recording), KKChatControllerSending.cpp (sending, receiving, history and uploads),
+// KKChatControllerVoice.cpp (voice playback), KKChatControllerPictures.cpp (album, camera and
+// the chat background), KKChatControllerMention.cpp (mentions typed with "@").
 
 #include <cstdint>
 #include <filesystem>
@@ -20,9 +22,16 @@
 #include "chat/screen/KKChatCellDelegate.h"
 #include "chat/screen/RootChatController.h"
 #include "chat/screen/CustomInputDelegate.h"
+#include "groups/BgallView.h"
+#include "chat/screen/GroupAtSelectUserControllerDelegate.h"
+#include "device/ImagePicker.h"
+#include "media/PhotoPickerControllerDelegate.h"
 #include "messages/EmojiView.h"
+#include "messages/voice/AudioDownLoaderDelegate.h"
+#include "messages/voice/PlayingDelegate.h"
 #include "messages/voice/RecordingDelegate.h"
 #include "net/ChatUploadFileDelegate.h"
+#include "teams/ATeamChatCreateTeamView.h"
 #include "ui/ActionSheet.h"
 #include "ui/GrowingTextView.h"
 #include "ui/IndexPath.h"
@@ -40,6 +49,7 @@ class GestureRecognizer;
 class ImageView;
 class Label;
 class LongPressGestureRecognizer;
+class Image;
 class TableViewCell;
 class TapGestureRecognizer;
 class TextField;
@@ -50,6 +60,7 @@ enum class StatusBarStyle;
 class BatchDetailManager;
 class BgallView;
 class CustomInputView;
+class PhotoPickerController;
 class KKChatCell;
 class MCreateTeamView;
 class MJDIYHeader;
@@ -65,7 +76,14 @@ class KKChatController : public RootChatController,
                          public PictureBrowserDelegate,
                          public CustomInputDelegate,
                          public EmojiViewDelegate,
-                         public RecordingDelegate {
+                         public RecordingDelegate,
+                         public BgallViewDelegate,
+                         public ATeamChatCreateTeamDelegate,
+                         public PlayingDelegate,
+                         public AudioDownLoaderDelegate,
+                         public device::ImagePickerDelegate,
+                         public PhotoPickerControllerDelegate,
+                         public GroupAtSelectUserControllerDelegate {
  public:
   KKChatController();
   ~KKChatController() override;
@@ -131,7 +149,6 @@ class KKChatController : public RootChatController,
   std::shared_ptr<ui::GrowingTextView> textView;
   std::shared_ptr<ui::TextField> messageTextField;
   base::Json moreMenus = base::Json::array();  // the add panel's entries, in display order
-  bool ballHidden = false;  // the group activity ball is taken away while a panel is open
   ui::MenuItem copyItem;
   ui::MenuItem delItem;
   ui::MenuController* menu = nullptr;
@@ -200,6 +217,8 @@ class KKChatController : public RootChatController,
   void teamMemberCountChang(const base::Notification& note);
   void changeGroupShiptype(const base::Notification& note);
   void groupMemberInfoUploaded(const base::Notification& note);
+  void sendSystemMessage(const base::Notification& note);
+  void teamInfoUploadNotification(const base::Notification& note);
   // The per-appearance observers: registered again on each appearance, removed on leaving.
   void addAppearanceObservers();
   void removeAppearanceObservers();
@@ -228,6 +247,12 @@ class KKChatController : public RootChatController,
   // The badge by the back button and the messages tab's: hidden for none, "N+" from 100.
   void setNoreadMsgView(int64_t count);
   void setActiviteBall();
+  // A tap on the activity ball or its ring.
+  void pushToSecond(ui::Control& sender);
+  void ballWillShow(BgallView& ball) override;
+  void ballWillHide(BgallView& ball) override;
+  void ballDidShow(BgallView& ball) override;
+  void ballDidHide(BgallView& ball) override;
   void clickedButtonAtIndex(ui::AlertView& alert, int64_t buttonIndex) override;
   void showAiterMenu(const std::string& text);
   void showTopItemView(const std::string& text);
@@ -292,6 +317,10 @@ class KKChatController : public RootChatController,
   // The long-press menu offers only transferMsg, copyMsg and deleteMsg.
   bool canPerformAction(const std::string& action, const void* sender) const;
   bool canBecomeFirstResponder() const { return true; }
+  // Scrolling hides the long-press menu; a drag closes the input panels.
+  void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
+  void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
+  void hideEditMenu();
   static std::string getGroupNickName(const base::Json& member);
 
   // ---- Input bars and recording ----
@@ -339,7 +368,21 @@ class KKChatController : public RootChatController,
   void recordingFinishedWithFileName(const std::string& fileName, double time) override;
   void recordingTimeout() override;
   void recordingFailed(const std::string& fileName) override;
-  void didSelectUser(ui::ViewController& picker, const base::Json& userInfo);
+  // The screen turns with the device only into the upright portrait orientation.
+  enum class InterfaceOrientation { Portrait = 1, PortraitUpsideDown = 2, LandscapeRight = 3, LandscapeLeft = 4 };
+  static bool shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation);
+
+  // ---- Creating a team from a group chat ----
+  void btnAction(ui::Control* sender);
+  void didSelectCharacterAction(ATeamChatCreateTeamView& form) override;
+  using RootChatController::selectCharacter;
+  void selectCharacter(CharacterView& chooser, const base::Json& characterInfo) override;
+  void publishBtnAction(ATeamChatCreateTeamView& form, const base::Json& characterInfo,
+                        const base::Json& personInfo, const base::Json& modelInfo,
+                        const std::string& msgText) override;
+  void didSelectUser(ui::ViewController& picker, const base::Json& userInfo) override;
+  // Watches the input's inner text view for typed changes (textFieldDidChange).
+  void observeTypedText();
 
   // ---- Sending ----
   void sendButton(ui::Control* sender);
@@ -468,6 +511,39 @@ class KKChatController : public RootChatController,
   void startPayloadAudioAnimation(int64_t row);
   void stopPayloadAudioAnimation(int64_t row);
 
+  // ---- Voice playback ----
+  void playVoide(KKChatCell& cell) override;
+  void startPlayAudio(const std::string& path, int64_t cellIndex, const std::string& messageUuid);
+  void playingStart() override;
+  void playingStoped() override;
+  void playingFaile() override;
+  void fileDownLoader(AudioDownLoader& downLoader, const std::string& data) override;
+  void fileDownLoaderProgress(AudioDownLoader& downLoader, double progress) override;
+  void fileDownLoaderFailedWithError(AudioDownLoader& downLoader, const io::HttpError& error) override;
+  // The local copy of a downloaded voice file, empty when the key names no plain file there.
+  static std::string downedFilePath(const std::string& key);
+  static std::string getUrlPath(const std::string& key);
+  static bool isFileExist(const std::string& path);
+  static void isFileExistDelete(const std::string& path);
+  // The message id of a voice file: its name up to the first ".".
+  static std::string getuuidWithNS(const std::string& path);
+
+  // ---- Pictures and the chat background ----
+  void photoFromPhotoLibraryMore();
+  void photoFromPhotoLibrary();
+  void photoFromCamera();
+  void imagePickerDidFinishPicking(device::ImagePicker& picker, const base::Json& info) override;
+  void imagePickerDidCancel(device::ImagePicker& picker) override;
+  void chooseImage(const std::shared_ptr<ui::Image>& image);
+  // Writes one message picture as tempImage/<uuid>_me.jpg; nullopt when the write failed.
+  static std::optional<std::string> writeImageToFile(const std::string& data);
+  void didSelectPhotosFromPhotoPickerController(
+      PhotoPickerController& picker, const std::vector<std::shared_ptr<ui::Image>>& result) override;
+  void didCancelPhotoPickerController() override;
+  void selectBgImage(const std::shared_ptr<ui::Image>& image);
+  std::optional<std::string> writeImageToFile(const std::shared_ptr<ui::Image>& image,
+                                              const std::string& imageName);
+
  protected:
   std::weak_ptr<KKChatController> weakChat();
   // The owner of the per-appearance observers (the screen itself owns the permanent ones).
@@ -506,6 +582,9 @@ class KKChatController : public RootChatController,
   std::shared_ptr<ui::Button> backButton_;
   std::shared_ptr<MJDIYHeader> refreshHeader_;
   bool observing_ = false;
+  // The open album picker and camera, kept until they are dismissed.
+  std::shared_ptr<PhotoPickerController> photoPicker_;
+  std::shared_ptr<device::ImagePicker> cameraPicker_;
   // Increases with each load of a first page, so that a page read for an earlier conversation
   // is dropped when it arrives after a newer load began.
   uint64_t loadGeneration_ = 0;

@@ -1,6 +1,9 @@
 // What taps and long presses on the cells of the chat table do: the pages a card opens, joining
 // a team from an invitation, mentions by a head long press, the long-press menu and resending.
 
+#include <algorithm>
+#include <filesystem>
+
 #include "accounts/RSSChannelDetailsViewController.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
@@ -20,6 +23,7 @@
 #include "feed/ZVGagWallController.h"
 #include "groups/GroupManager.h"
 #include "groups/GroupMemberInfoManager.h"
+#include "messages/voice/PlayerManager.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "profile/UserLeveController.h"
@@ -97,8 +101,7 @@ void KKChatController::myHeadImgClicked(KKChatCell&) {
 }
 
 void KKChatController::chatUserHeadImgClicked(KKChatCell& cell) {
-  if (!cell.message()) return;
-  toContactProfile(field(*cell.message(), "sender"));
+  toContactProfile(cell.message() ? field(*cell.message(), "sender") : std::string());
 }
 
 // ---- Bubble taps ----
@@ -457,16 +460,63 @@ void KKChatController::copyMsg() { ui::Pasteboard::general().setString(tempStr);
 
 void KKChatController::deleteMsg() {
   if (readyIndex < 0 || readyIndex >= static_cast<int64_t>(messages.size())) return;
-  const std::string msgId =
-      GameCommon::fieldText(*messages[static_cast<size_t>(readyIndex)], "messageuuid");
+  const int64_t row = readyIndex;
+  const base::JsonRef message = messages[static_cast<size_t>(row)];
+  const std::string msgId = field(*message, "messageuuid");
+  const int64_t kind = MessagetTypeFactory::msgType(*message);
+
+  // One-to-one messages leave the store (saved in the background); group and team messages stay
+  // hidden, keeping their serial numbers for history paging (saved before going on).
   if (type == "normal") {
     DataStoreManager::deleteMsgInCommentWithUUid(msgId);
   } else if (type == "group") {
     DataStoreManager::deleteGroupMsgInCommentWithUUid(msgId);
   }
-  deleteFinalMsg(readyIndex);
-  initShowBigImageArray();
-  if (tView) tView->reloadData();
+  deleteFinalMsg(row);
+
+  // The conversation's row in the messages tab shows the new last message, or goes with the last
+  // one; a group's row follows its chat as a one-to-one row does.
+  if (!messages.empty()) {
+    const Json& last = *messages.back();
+    if (type == "normal") {
+      DataStoreManager::refreshThumbMsgsAfterDeleteCommonMsg(last, chatWithUser, false);
+    } else if (type == "group") {
+      DataStoreManager::refreshGroupThumbMsgsAfterDeleteCommonMsg(last, chatWithUser, false);
+    }
+  } else if (type == "normal") {
+    DataStoreManager::refreshThumbMsgsAfterDeleteCommonMsg(Json(), chatWithUser, true);
+  } else if (type == "group") {
+    DataStoreManager::refreshGroupThumbMsgsAfterDeleteCommonMsg(Json(), chatWithUser, true);
+  }
+
+  if (tView) {
+    tView->deleteRows({indexPathTo}, ui::TableViewRowAnimation::Right);
+    tView->reloadData();
+  }
+
+  if (kind == MessagetTypeFactory::kPicture) {
+    const std::string address = getImageStr(*message);
+    auto found = std::find(showImages.begin(), showImages.end(), address);
+    if (found != showImages.end()) showImages.erase(found);
+  }
+
+  // The voice message playing keeps its animation on the row it now has; the rows below the
+  // deleted one moved up by one.
+  PlayerManager& player = PlayerManager::sharedManager();
+  const bool deletedPlaying =
+      player.messageuuid.empty() ? row == player.playIndex : player.messageuuid == msgId;
+  if (kind == MessagetTypeFactory::kVoice && deletedPlaying) {
+    // Its row is gone: the stop report must not touch the row that took its place.
+    clickCellNum = -1;
+    player.stopPlaying();
+    player.messageuuid.clear();
+    return;
+  }
+  if (!isPlaying) return;
+  const int64_t playingRow = getMsgRowWithId(player.messageuuid);
+  clickCellNum = playingRow;
+  player.playIndex = playingRow;
+  if (kind == MessagetTypeFactory::kVoice) startPayloadAudioAnimation(playingRow);
 }
 
 void KKChatController::clickedButtonAtIndex(ui::ActionSheet& sheet, int64_t buttonIndex) {
@@ -477,7 +527,11 @@ void KKChatController::clickedButtonAtIndex(ui::ActionSheet& sheet, int64_t butt
     }
     return;
   }
-  if (sheet.tag() == kBackgroundSheetTag && buttonIndex == 1) {
+  if (sheet.tag() != kBackgroundSheetTag) return;
+  if (buttonIndex == 0) {
+    photoFromPhotoLibrary();
+  } else if (buttonIndex == 1) {
+    // No file is no fault: the default background is applied all the same.
     std::error_code ignored;
     std::filesystem::remove(backgroundFile(), ignored);
     setBgImage();
@@ -487,3 +541,21 @@ void KKChatController::clickedButtonAtIndex(ui::ActionSheet& sheet, int64_t butt
 bool KKChatController::canPerformAction(const std::string& action, const void*) const {
   return action == "transferMsg" || action == "copyMsg" || action == "deleteMsg";
 }
+
+// ---- Scrolling ----
+
+void KKChatController::hideEditMenu() {
+  ui::MenuController& shared = menu ? *menu : ui::MenuController::shared();
+  if (shared.isMenuVisible()) shared.setMenuVisible(false, true);
+}
+
+void KKChatController::scrollViewDidScroll(ui::ScrollView& scrollView) {
+  hideEditMenu();
+  endOfTable = scrollView.contentSize().height - scrollView.contentOffset().y -
+                   scrollView.frame().height() >=
+               201.0;
+}
+
+void KKChatController::scrollViewDidEndDragging(ui::ScrollView&, bool) { hideEditMenu(); }
+
+void KKChatController::scrollViewWillBeginDragging(ui::ScrollView&) { hideKeyEmView(); }

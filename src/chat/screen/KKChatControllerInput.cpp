@@ -12,9 +12,11 @@
 #include "chat/screen/KKChatController.h"
 #include "chat/screen/KKChatMenuButton.h"
 #include "chat/screen/ShowRecordView.h"
+#include "groups/BgallView.h"
 #include "messages/EmojiView.h"
 #include "messages/voice/PlayerManager.h"
 #include "messages/voice/RecorderManager.h"
+#include "teams/MCreateTeamView.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
@@ -38,6 +40,9 @@ constexpr double kMoveDuration = 0.3;
 constexpr double kBarHeight = 44;
 constexpr double kEmojiHeight = 253;
 constexpr double kAddPanelHeight = 125;
+constexpr double kFieldHeight = 29;
+constexpr double kBallMoveDuration = 0.2;
+constexpr double kBallAlpha = 0.9;
 // A voice message shorter than this is thrown away.
 constexpr double kShortestVoice = 1.0;
 
@@ -85,6 +90,7 @@ void KKChatController::initInputViews() {
   observe(ui::Keyboard::kWillHideNotification, &KKChatController::keyboardWillHide);
   observe(ui::Application::kDidBecomeActiveNotification,
           &KKChatController::applicationDidBecomeActive);
+  observeTypedText();
 }
 
 const std::shared_ptr<ui::ImageView>& KKChatController::inPutView() {
@@ -127,6 +133,18 @@ const std::shared_ptr<ui::ImageView>& KKChatController::inPutView() {
   textView->setFont(ui::Font::systemFont(15));
   textView->setBackgroundColor(ui::Color::clear());
   textView->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth);
+  // One line fills the field's 29 points: the text's own margins above and below give way, so
+  // the field sits inside its frame picture and grows only from the second line on.
+  const double spare = (textView->minHeight() - kFieldHeight) / 2;
+  if (spare > 0) {
+    ui::EdgeInsets margins = textView->internalTextView()->textContainerInset();
+    margins.top = std::max(0.0, margins.top - spare);
+    margins.bottom = std::max(0.0, margins.bottom - spare);
+    textView->internalTextView()->setTextContainerInset(margins);
+    textView->setMinNumberOfLines(1);
+    textView->setMaxNumberOfLines(6);
+  }
+  textView->internalTextView()->setBackgroundColor(ui::Color::clear());
   textView->setDelegate(this);
   inPutView_->addSubview(textView);
 
@@ -332,9 +350,28 @@ void KKChatController::hideKeyEmView() {
   if (kkchatInputType != 0) showAudio();
 }
 
-void KKChatController::showBallView() { ballHidden = false; }
+// The ball comes back below the top bar, or goes up behind it, in 0.2 s.
+void KKChatController::showBallView() {
+  auto& ball = groupballView();
+  if (!ball->isHidden()) return;
+  ball->setHidden(false);
+  const double y = startX + 13;
+  ui::View::animate(kBallMoveDuration, [ball, y] {
+    ball->setAlpha(kBallAlpha);
+    ball->setFrame(withY(ball->frame(), y));
+  });
+}
 
-void KKChatController::hideBallView() { ballHidden = true; }
+void KKChatController::hideBallView() {
+  auto& ball = groupballView();
+  if (ball->isHidden()) return;
+  ball->setHidden(true);
+  const double y = startX - ball->frame().height();
+  ui::View::animate(kBallMoveDuration, [ball, y] {
+    ball->setAlpha(0);
+    ball->setFrame(withY(ball->frame(), y));
+  });
+}
 
 void KKChatController::kkChatAddViewButtonsClick(ui::Control& sender) {
   if (!isGroupAvaitable()) {
@@ -349,6 +386,13 @@ void KKChatController::kkChatAddViewButtonsClick(ui::Control& sender) {
   if (index < 0 || static_cast<size_t>(index) >= moreMenus.size()) return;
   const std::string menuType = GameCommon::fieldText(moreMenus[static_cast<size_t>(index)], "menuType");
   if (menuType == "beijing") changChatViewControllerBg();
+  if (menuType == "zudui") btnAction(&sender);
+  if (menuType == "xiangce") photoFromPhotoLibraryMore();
+  if (menuType == "xiangji") photoFromCamera();
+}
+
+bool KKChatController::shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation) {
+  return orientation == InterfaceOrientation::Portrait;
 }
 
 void KKChatController::showStartRecordBtn(ui::Control*) {
@@ -360,7 +404,7 @@ void KKChatController::showStartRecordBtn(ui::Control*) {
 // ---- Moving the bar and the table ----
 
 void KKChatController::keyboardWillShow(const base::Notification& note) {
-  if (ateamV) return;  // the create-team panel owns the keyboard while it is open
+  if (ateamV && ateamV->isShow()) return;  // the create-team panel follows the keyboard itself
   showKeyBoard();
   const double height = note.userInfo.contains("frameEnd")
                             ? note.userInfo["frameEnd"].value("height", 0.0)
@@ -369,7 +413,7 @@ void KKChatController::keyboardWillShow(const base::Notification& note) {
 }
 
 void KKChatController::keyboardWillHide(const base::Notification&) {
-  if (ateamV) return;  // the create-team panel owns the keyboard while it is open
+  if (ateamV && ateamV->isShow()) return;
   showBallView();
   if (kkchatInputType != 2 && kkchatInputType != 3) autoMovekeyBoard(0);
 }
@@ -513,10 +557,10 @@ void KKChatController::recordingFinishedWithFileName(const std::string& fileName
   base::Queue::main().async([weak, fileName, time] {
     auto self = weak.lock();
     if (!self) return;
-    if (time < kShortestVoice) {
-      std::error_code ignored;
-      std::filesystem::remove(fileName, ignored);
-      self->showMessageWindowWithContent("录音时间太短", 3);
+    // Whole seconds count: 0.99 s is too short, 1.0 s is sent.
+    if (static_cast<int64_t>(time) < static_cast<int64_t>(kShortestVoice)) {
+      isFileExistDelete(fileName);
+      self->showMessageWindowWithContent("录音时间太短", 4);
       if (self->custview) {
         self->custview->RecordImageView->setUserInteractionEnabled(false);
         base::Queue::main().after(1.0, [weak] {
@@ -525,7 +569,7 @@ void KKChatController::recordingFinishedWithFileName(const std::string& fileName
       }
       return;
     }
-    const std::string uuid = std::filesystem::path(fileName).stem().string();
+    const std::string uuid = getuuidWithNS(fileName);
     self->sendAudioMsgD(fileName, static_cast<float>(time), uuid, "[语音]");
   });
 }
@@ -536,40 +580,17 @@ void KKChatController::duduud() {
 
 void KKChatController::recordingTimeout() {
   RecorderManager::sharedManager().stopRecording();
-  showMessageWindowWithContent("录音超时,最长60秒", 3);
+  showMessageWindowWithContent("录音超时,最长60秒", 4);
 }
 
 void KKChatController::recordingFailed(const std::string& fileName) {
   RecorderManager::sharedManager().cancelRecording();
-  std::error_code ignored;
-  std::filesystem::remove(fileName, ignored);
-  showMessageWindowWithContent("录音失败", 3);
+  isFileExistDelete(fileName);
+  showMessageWindowWithContent("录音失败", 4);
 }
 
 void KKChatController::applicationDidBecomeActive(const base::Notification&) {
   if (custview) custview->rechangReadyState();
 }
 
-// ---- Mentions ----
-
-void KKChatController::didSelectUser(ui::ViewController&, const base::Json& userInfo) {
-  addAiterUserToEdit(getGroupNickName(userInfo));
-  addAiterUser(userInfo);
-}
-
-void KKChatController::addAiterUserToEdit(const std::string& text) {
-  if (!textView) return;
-  const std::string current = textView->text();
-  const size_t location = std::min(textView->selectedRange().location, base::utf16Length(current));
-  textView->setText(base::utf16SubstringTo(current, location) + text + " " +
-                    base::utf16SubstringFrom(current, location));
-  textView->becomeFirstResponder();
-}
-
-void KKChatController::addAiterUser(const base::Json& member) {
-  const std::string uid = GameCommon::fieldText(member, "userid");
-  for (const auto& picked : aiteArray) {
-    if (GameCommon::fieldText(picked, "userid") == uid) return;
-  }
-  aiteArray.push_back(member);
-}
+// The mention helpers are in KKChatControllerMention.cpp.

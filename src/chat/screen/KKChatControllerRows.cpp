@@ -165,12 +165,6 @@ double KKChatController::getCellHight(const Json& message, double msgHight) {
   }
 }
 
-void KKChatController::scrollViewDidScroll(ui::ScrollView& scrollView) {
-  endOfTable = scrollView.contentSize().height - scrollView.contentOffset().y -
-                   scrollView.frame().height() >=
-               201;
-}
-
 bool KKChatController::isTOScrollBottom() const {
   if (!tView) return false;
   return tView->contentSize().height - tView->contentOffset().y - tView->frame().height() < 201.0;

@@ -8,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "app/GameCommon.h"
 #include "base/Log.h"
+#include "base/NotificationCenter.h"
 #include "base/NumberText.h"
 #include "base/Text.h"
 #include "base/UserDefaults.h"
@@ -577,6 +578,7 @@ void KKChatController::getSayHello() {
         auto& defaults = base::UserDefaults::standard();
         defaults.removeObjectForKey("sayHello_tq_info_id");
         defaults.setObject("sayHello_tq_info_id", list);
+        base::NotificationCenter::defaultCenter().post("uploadSayHiType");
       },
       [](const io::HttpOperationRef&, const Json&) {}, "");
 }

@@ -5,13 +5,16 @@
 
 #include "app/GameCommon.h"
 #include "base/NotificationCenter.h"
+#include "base/Log.h"
 #include "base/NumberText.h"
 #include "base/Queue.h"
 #include "chat/screen/KKChatCell.h"
 #include "chat/screen/KKChatController.h"
+#include "chat/screen/KKImgCell.h"
 #include "chat/screen/KKSystemMsgCell.h"
 #include "chat/screen/MessagetTypeFactory.h"
 #include "net/SendFileManager.h"
+#include "ui/ProgressView.h"
 #include "ui/TableView.h"
 #include "widgets/MJDIYHeader.h"
 
@@ -211,29 +214,74 @@ void KKChatController::reSendAudioMsg(const base::JsonRef& message, int64_t) {
 
 // ---- Uploads ----
 
-// The row keeps showing that it waits ("10") until the upload ends with its key or fails.
-void KKChatController::uploading(int64_t, const std::string& MessageId, const std::string&) {
+namespace {
+
+// A report's row, compared without sign so that -1 is never one.
+bool validRow(int64_t row, size_t rows) { return static_cast<uint64_t>(row) < rows; }
+
+// The visible picture cell of a row, or nullptr.
+std::shared_ptr<KKImgCell> pictureCellAt(ui::TableView* table, int64_t row) {
+  if (!table || row < 0) return nullptr;
+  return std::dynamic_pointer_cast<KKImgCell>(table->cellForRow(ui::IndexPath::forRow(row, 0)));
+}
+
+}  // namespace
+
+void KKChatController::uploading(int64_t row, const std::string& MessageId,
+                                 const std::string& Type) {
+  if (!validRow(row, messages.size())) return;
   tDict[MessageId] = 0;
+  base::log::line("开始上传....");
+  if (Type == "image") {
+    if (auto cell = pictureCellAt(tView.get(), row); cell && cell->progressView()) {
+      cell->progressView()->setProgress(0);
+      cell->progressView()->setHidden(false);
+    }
+  }
+  refreMessageStatusByMessageId(MessageId, "9");
 }
 
-void KKChatController::uploadProgressUpdated(int64_t, const std::string& MessageId,
-                                             float percent, const std::string&) {
+// Progress never goes back: a report below the one shown keeps the shown one.
+void KKChatController::uploadProgressUpdated(int64_t row, const std::string& MessageId,
+                                             float percent, const std::string& Type) {
+  if (Type != "image" || !validRow(row, messages.size())) return;
+  auto cell = pictureCellAt(tView.get(), row);
+  if (!cell) return;
+  const auto known = tDict.find(MessageId);
+  const double shown = known == tDict.end() ? 0 : known->second;
+  if (shown >= percent) return;
   tDict[MessageId] = percent;
+  if (cell->progressView()) cell->progressView()->setProgress(percent);
 }
 
-void KKChatController::uploadFinish(int64_t, const std::string& MessageId,
+// The message is completed by its id, also when its row is gone or the screen was left.
+void KKChatController::uploadFinish(int64_t row, const std::string& MessageId,
                                     const std::string& FileKey, const std::string& Type) {
+  if (MessageId.empty()) return;
   tDict.erase(MessageId);
-  if (Type == "audio") {
-    sendAudioMsg(FileKey, MessageId);
-  } else {
+  refreMessageStatusByMessageId(MessageId, "2");
+  if (Type == "image") {
+    if (auto cell = pictureCellAt(tView.get(), row); cell && cell->progressView()) {
+      cell->progressView()->setHidden(true);
+    }
     sendImageMsg(FileKey, MessageId);
+  } else if (Type == "audio") {
+    sendAudioMsg(FileKey, MessageId);
   }
 }
 
-void KKChatController::uploadFail(int64_t, const std::string& MessageId, const std::string&) {
+void KKChatController::uploadFail(int64_t row, const std::string& MessageId,
+                                  const std::string& Type) {
+  if (!validRow(row, messages.size())) return;
   tDict.erase(MessageId);
+  base::log::line("上传完失败....");
   refreMessageStatusByMessageId(MessageId, "8");
+  if (Type == "image") {
+    showMessageWithContent("图片上传失败");
+    if (auto cell = pictureCellAt(tView.get(), row); cell && cell->progressView()) {
+      cell->progressView()->setHidden(true);
+    }
+  }
 }
 
 void KKChatController::exChangeMessageDataSourceQueue(std::function<void()> block) {

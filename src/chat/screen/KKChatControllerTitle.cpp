@@ -1,6 +1,6 @@
 // The top of the chat screen: the bar with its title and profile button, the group's unread
-// count in the title, the dialogs of a dissolved or left group, the @-mention banner and the
-// team-apply bar of a team's leader.
+// count in the title, the dialogs of a dissolved or left group, the @-mention banner, the
+// team-apply bar of a team's leader, the back button's badge and the group activity ball.
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -9,7 +9,12 @@
 #include "base/NumberText.h"
 #include "base/UserDefaults.h"
 #include "chat/screen/KKChatController.h"
+#include "base/Log.h"
+#include "groups/BgallView.h"
 #include "groups/GroupManager.h"
+#include "groups/InviteJoinIntoGroupController.h"
+#include "groups/MemberEditViewController.h"
+#include "groups/NewInvitationViewController.h"
 #include "groups/MyGroupInfomationController.h"
 #include "net/DetailMsgCountManager.h"
 #include "net/UserManager.h"
@@ -24,6 +29,7 @@
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/Layer.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"
@@ -31,6 +37,12 @@
 namespace {
 
 using base::Json;
+
+// The badge's top edge beside the back button, below the status bar.
+constexpr double kBadgeTop = 20;
+// The ball's grey (62 of 255 in each channel).
+constexpr double kBallShade = 0.243;
+constexpr double kBallOpenWidth = 120;
 
 std::string field(const Json& container, std::string_view key) {
   return GameCommon::fieldText(container, key);
@@ -42,22 +54,27 @@ std::string field(const Json& container, std::string_view key) {
 
 const std::shared_ptr<ui::Label>& KKChatController::titleLabel() {
   if (!titleLabel_) {
-    titleLabel_ = std::make_shared<ui::Label>();
+    // Centred in the title button, which is as high as the top bar.
+    const double width = ui::Screen::main().bounds().width();
+    titleLabel_ = std::make_shared<ui::Label>(
+        ui::Rect::make(0, (static_cast<double>(startX) - 20) / 2 + 10, width - 120, 20));
     titleLabel_->setBackgroundColor(ui::Color::clear());
-    titleLabel_->setTextColor(ui::Color::white(1));
-    titleLabel_->setFont(ui::Font::boldSystemFont(18));
+    titleLabel_->setText(nickName);
     titleLabel_->setTextAlignment(ui::TextAlignment::Center);
+    titleLabel_->setTextColor(ui::Color::white(1));
+    titleLabel_->setFont(ui::Font::boldSystemFont(20));
   }
   return titleLabel_;
 }
 
 const std::shared_ptr<ui::Label>& KKChatController::groupunReadMsgLable() {
   if (!groupunReadMsgLable_) {
-    groupunReadMsgLable_ = std::make_shared<ui::Label>();
+    const double width = ui::Screen::main().bounds().width();
+    groupunReadMsgLable_ = std::make_shared<ui::Label>(ui::Rect::make(0, 0, width - 120, 44));
     groupunReadMsgLable_->setBackgroundColor(ui::Color::clear());
-    groupunReadMsgLable_->setTextColor(ui::Color::white(1));
-    groupunReadMsgLable_->setFont(ui::Font::boldSystemFont(18));
     groupunReadMsgLable_->setTextAlignment(ui::TextAlignment::Center);
+    groupunReadMsgLable_->setTextColor(ui::Color::white(1));
+    groupunReadMsgLable_->setFont(ui::Font::systemFont(17));
     groupunReadMsgLable_->setHidden(true);
   }
   return groupunReadMsgLable_;
@@ -65,11 +82,13 @@ const std::shared_ptr<ui::Label>& KKChatController::groupunReadMsgLable() {
 
 const std::shared_ptr<ui::Label>& KKChatController::unReadL() {
   if (!unReadL_) {
-    unReadL_ = std::make_shared<ui::Label>(ui::Rect::make(30, 25, 18, 18));
+    unReadL_ = std::make_shared<ui::Label>(ui::Rect::make(35, kBadgeTop, 20, 20));
     unReadL_->setBackgroundColor(ui::Color::rgb(1, 0, 0));
+    unReadL_->layer()->setCornerRadius(10);
+    unReadL_->setClipsToBounds(true);
     unReadL_->setTextColor(ui::Color::white(1));
-    unReadL_->setFont(ui::Font::systemFont(11));
     unReadL_->setTextAlignment(ui::TextAlignment::Center);
+    unReadL_->setFont(ui::Font::systemFont(12));
     unReadL_->setHidden(true);
   }
   return unReadL_;
@@ -78,8 +97,36 @@ const std::shared_ptr<ui::Label>& KKChatController::unReadL() {
 const std::shared_ptr<ui::Button>& KKChatController::titleButton() {
   if (!titleButton_) {
     titleButton_ = std::make_shared<ui::Button>(ui::Rect::make(0, 0, 200, 44));
+    if (type == "group" && unreadMsgCount > 20) {
+      std::weak_ptr<KKChatController> weak = weakChat();
+      titleButton_->addTarget(
+          [weak](ui::Control& sender) {
+            if (auto self = weak.lock()) self->loadMoreMsg(&sender);
+          },
+          ui::ControlEvents::TouchUpInside);
+    }
   }
   return titleButton_;
+}
+
+const std::shared_ptr<BgallView>& KKChatController::groupballView() {
+  if (!groupballView_) {
+    const double width = ui::Screen::main().bounds().width();
+    groupballView_ = std::make_shared<BgallView>(
+        ui::Rect::make(width - 53, static_cast<double>(startX) + 13, 40, 40));
+    groupballView_->setBackgroundImage(
+        GameCommon::imageWithColor(ui::Color::rgb(kBallShade, kBallShade, kBallShade, 1), {40, 40}),
+        ui::ControlState::Normal);
+    groupballView_->setAlpha(0.9);
+    groupballView_->setDelegate(this);
+    std::weak_ptr<KKChatController> weak = weakChat();
+    auto tapped = [weak](ui::Control& sender) {
+      if (auto self = weak.lock()) self->pushToSecond(sender);
+    };
+    groupballView_->addTarget(tapped, ui::ControlEvents::TouchUpInside);
+    groupballView_->aView()->addTarget(tapped, ui::ControlEvents::TouchUpInside);
+  }
+  return groupballView_;
 }
 
 // ---- The bar ----
@@ -89,6 +136,7 @@ void KKChatController::setTopViewWithTitle() {
   const double width = ui::Screen::main().bounds().width();
   const double barHeight = startX;
   std::weak_ptr<KKChatController> weak = weakChat();
+  if (type == "group" && !isTeam) view()->addSubview(groupballView());
 
   backButton_ = std::make_shared<ui::Button>(ui::Rect::make(0, marginTop, 40, 44));
   backButton_->setImage(ui::Image::named("backButton"), ui::ControlState::Normal);
@@ -102,7 +150,6 @@ void KKChatController::setTopViewWithTitle() {
 
   titleBtn = std::make_shared<ui::Button>(ui::Rect::make(60, 0, width - 120, barHeight));
   titleBtn->setBackgroundColor(ui::Color::clear());
-  titleLabel()->setFrame(ui::Rect::make(0, marginTop, width - 120, barHeight - marginTop));
   titleBtn->addSubview(titleLabel());
   if (type == "group" && !isTeam) {
     titleBtn->addSubview(groupunReadMsgLable());
@@ -440,3 +487,53 @@ void KKChatController::setNoreadMsgView(int64_t count) {
   badge->setHidden(false);
   badge->setText(count > 99 ? "N+" : std::to_string(count));
 }
+
+// ---- The group activity ball ----
+
+void KKChatController::setActiviteBall() {
+  groupballView()->setShiptypeCount(base::integerValue(groupUsershipType));
+  const Json active = DataStoreManager::getGroupActiveDict(chatWithUser);
+  if (active.is_object() && !active.empty()) groupballView()->setBallInfo(active);
+  base::log::line("asdadsa-->>" + (active.is_null() ? std::string("(null)") : active.dump()));
+}
+
+void KKChatController::pushToSecond(ui::Control& sender) {
+  if (groupUsershipType == "0" || groupUsershipType == "1") {
+    if (sender.tag() == BgallView::kTagFewLogins) {
+      oTherPage = true;
+      auto page = std::make_shared<MemberEditViewController>();
+      page->setGroupId(chatWithUser);
+      page->setShiptype(base::integerValue(groupUsershipType));
+      if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+      return;
+    }
+    if (sender.tag() == BgallView::kTagFewMembers) {
+      if (GameCommon::isEmtity(groupType)) return;
+      oTherPage = true;
+      std::shared_ptr<ui::ViewController> page;
+      if (groupType == "4") {
+        auto invite = std::make_shared<NewInvitationViewController>();
+        invite->setGroupId(GameCommon::getNewStringWithId(chatWithUser));
+        invite->setRealmStr(realmStr);
+        page = invite;
+      } else {
+        auto invite = std::make_shared<InviteJoinIntoGroupController>();
+        invite->setGroupId(chatWithUser);
+        invite->setShiptypeCount(base::integerValue(groupType));
+        page = invite;
+      }
+      if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+      return;
+    }
+  }
+  if (flag) {
+    groupballView()->hideAnim(BgallView::kCollapsedWidth);
+  } else {
+    groupballView()->showAnim(kBallOpenWidth);
+  }
+}
+
+void KKChatController::ballWillShow(BgallView&) { flag = true; }
+void KKChatController::ballWillHide(BgallView&) { flag = false; }
+void KKChatController::ballDidShow(BgallView&) {}
+void KKChatController::ballDidHide(BgallView&) {}

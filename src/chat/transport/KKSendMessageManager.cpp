@@ -39,10 +39,20 @@ void KKSendMessageManager::sendGroupChatTextMsg(const std::string& text,
       createMsgDictionarys(text, nowTime, uuid, "2", "you", groupId, "groupchat"));
   MessageAckService::singleton().addMessage(record);
 
+  // The server's receipt is handled on the chat queue and may come back before a store queued
+  // after the send runs: it would find no row to mark, and the row would stay "sending". When the
+  // text can go out, its row is committed first. (When it cannot, nothing is stored.)
+  AppDelegate* delegate = AppDelegate::shared();
+  const bool storedFirst = delegate && delegate->xmppHelper && delegate->xmppHelper->isConnected();
+  if (storedFirst) {
+    (*record)["groupId"] = groupId;
+    DataStoreManager::storeMyGroupThumbMessageNow(*record);
+  }
+
   sendMessage(
       text, nowTime, uuid, from, to, "groupchat", "text", "chat", "", "group",
-      [this, record] {
-        addNewMessageToTable(*record, "group");
+      [this, record, storedFirst] {
+        if (!storedFirst) addNewMessageToTable(*record, "group");
         base::NotificationCenter::defaultCenter().post("meSendGroupChatMessage", nullptr, *record);
       },
       [](const std::string& reason) { base::log::info(reason); });

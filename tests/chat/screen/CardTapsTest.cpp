@@ -35,7 +35,7 @@ class CardTapsTest : public ChatScreenTest {
     TeamManager::singleton().clearTeamCache("2", "r7");
     base::UserDefaults::standard().removeObjectForKey(Custom_tabbar::kTabIdKey);
     ui::MenuController::shared().setMenuVisible(false);
-    GroupMemberInfoManager::singleton().clearCache();
+    GroupMemberInfoManager::singleton().clearUserCache();
     ChatScreenTest::TearDown();
   }
 

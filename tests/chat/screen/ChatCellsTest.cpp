@@ -44,7 +44,7 @@ class ChatCellsTest : public ChatScreenTest {
  protected:
   void TearDown() override {
     ui::Application::shared().setOpenURLHandler(nullptr);
-    GroupMemberInfoManager::singleton().clearCache();
+    GroupMemberInfoManager::singleton().clearUserCache();
     UserManager::singleton().clearCache();
     ChatScreenTest::TearDown();
   }

@@ -229,7 +229,7 @@ TEST_F(ChatInputTest, TheEmojiButtonTwiceClosesTheKeyboardAndTheAddButtonSwapsTh
   screen->emojiBtn->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
   wait(0.3);
   EXPECT_EQ(screen->kkchatInputType, 2u);
-  EXPECT_TRUE(screen->ballHidden);
+  EXPECT_TRUE(screen->groupballView()->isHidden());
   EXPECT_EQ(screen->theEmojiView->frame().y(), H - 253);
   EXPECT_EQ(screen->inPutView()->frame().y(), H - 253 - 44);
 
@@ -248,7 +248,7 @@ TEST_F(ChatInputTest, TheEmojiButtonTwiceClosesTheKeyboardAndTheAddButtonSwapsTh
   wait(0.3);
   screen->emojiBtn->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
   EXPECT_EQ(screen->kkchatInputType, 0u);
-  EXPECT_FALSE(screen->ballHidden);
+  EXPECT_FALSE(screen->groupballView()->isHidden());
   EXPECT_FALSE(screen->theEmojiView->isHidden());  // hidden when the slide ends
   wait(0.3);
   EXPECT_TRUE(screen->theEmojiView->isHidden());

@@ -12,6 +12,7 @@
 #include "../MessageHandlersFixture.h"
 #include "app/GameCommon.h"
 #include "base/UserDefaults.h"
+#include "boards/MMogirlViewController.h"
 #include "chat/screen/KKChatController.h"
 #include "db/Context.h"
 #include "groups/GroupManager.h"
@@ -100,7 +101,8 @@ class ChatScreenTest : public MessageHandlersTest {
   void show(const std::shared_ptr<KKChatController>& screen) {
     if (!window_) {
       window_ = std::make_shared<ui::Window>();
-      root_ = std::make_shared<ui::ViewController>();
+      // A tab screen: the chat keeps it below itself in the stack (it drops other pages).
+      root_ = std::make_shared<MMogirlViewController>();
       navigation_ = std::make_shared<ui::NavigationController>(root_);
       window_->setRootViewController(navigation_);
       window_->makeKeyAndVisible();

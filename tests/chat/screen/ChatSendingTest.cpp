@@ -349,7 +349,7 @@ TEST_F(ChatSendingTest, APictureWaitsForItsKeyThenGoesUnderTheSameId) {
   const size_t pending = MessageAckService::singleton().pendingCount();
   screen->sendImageMsgD("/docs/tempImage/t.jpg", big, "ignored", "", 640, 480);
   ASSERT_EQ(screen->messages.size(), 1u);
-  EXPECT_EQ(status(*screen, 0), "10");
+  EXPECT_EQ(status(*screen, 0), "9");  // waiting, and its shown cell began the upload
   EXPECT_EQ(MessageAckService::singleton().pendingCount(), pending);
   const std::string id = rowIds(*screen)[0];
   EXPECT_NE(id, "ignored");
@@ -400,7 +400,7 @@ TEST_F(ChatSendingTest, AVoiceMessageIsKeyedByItsFileAndFailedUploadsStartAgain)
   auto screen = open("normal", kPeer);
   screen->sendAudioMsgD("/docs/voice/ABCDEF.spx", 3.4f, "ABCDEF", "");
   ASSERT_EQ(rowIds(*screen), (std::vector<std::string>{"ABCDEF"}));
-  EXPECT_EQ(status(*screen, 0), "10");
+  EXPECT_EQ(status(*screen, 0), "9");  // waiting, and its shown cell began the upload
   auto waiting = base::parseJson(GameCommon::fieldText(*screen->messages[0], "payload"), false);
   ASSERT_TRUE(waiting);
   EXPECT_EQ((*waiting)["sender"], "0");
@@ -410,7 +410,7 @@ TEST_F(ChatSendingTest, AVoiceMessageIsKeyedByItsFileAndFailedUploadsStartAgain)
   screen->uploadFail(0, "ABCDEF", "audio");
   EXPECT_EQ(status(*screen, 0), "8");
   screen->resendMsgAction(screen->messages[0], 0);
-  EXPECT_EQ(status(*screen, 0), "10");
+  EXPECT_EQ(status(*screen, 0), "9");
   // The shown voice cell uploads the waiting row itself; with no file on disk that fails again.
   EXPECT_TRUE(waitUntil([&] { return status(*screen, 0) == "8"; }));
   settle();

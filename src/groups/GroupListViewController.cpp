@@ -1,0 +1,6 @@
+#include "groups/GroupListViewController.h"
+
+void GroupListViewController::viewDidLoad() {
+  BaseScrollerController::viewDidLoad();
+  initBaseTopTitleView("", {kHotPage, kMyPage});
+}

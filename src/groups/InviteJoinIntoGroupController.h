@@ -1,0 +1,9 @@
+#pragma once
+// Inviting users nearby into a group.
+
+#include "groups/InviteManViewController.h"
+
+class InviteJoinIntoGroupController : public InviteManViewController {
+ public:
+  void viewDidLoad() override;
+};

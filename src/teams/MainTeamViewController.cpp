@@ -1,0 +1,6 @@
+#include "teams/MainTeamViewController.h"
+
+void MainTeamViewController::viewDidLoad() {
+  BaseScrollerController::viewDidLoad();
+  initBaseTopTitleView(kTitle, {});
+}
