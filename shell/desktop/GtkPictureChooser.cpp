@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -17,6 +18,10 @@ struct GtkPictureChooser::Request {
 namespace {
 
 GtkPictureChooser* installed = nullptr;
+
+// The chooser's size, to sit over the phone-sized window.
+constexpr gint kWidth = 560;
+constexpr gint kHeight = 760;
 
 }  // namespace
 
@@ -69,13 +74,25 @@ void GtkPictureChooser::open(size_t maximum, Answer answer) {
   gtk_file_filter_set_name(pictures, "图片");
   gtk_file_filter_add_pixbuf_formats(pictures);
   gtk_file_chooser_add_filter(chooser, pictures);
-  const gchar* home = g_get_user_special_dir(G_USER_DIRECTORY_PICTURES);
-  if (home != nullptr) gtk_file_chooser_set_current_folder(chooser, home);
+  // The user's pictures folder, else the home folder (rather than the chooser's recent files).
+  const gchar* pictureFolder = g_get_user_special_dir(G_USER_DIRECTORY_PICTURES);
+  gtk_file_chooser_set_current_folder(chooser, pictureFolder != nullptr ? pictureFolder : g_get_home_dir());
+  gtk_window_set_default_size(GTK_WINDOW(dialog_), kWidth, kHeight);
+  gtk_window_set_position(GTK_WINDOW(dialog_), GTK_WIN_POS_CENTER_ON_PARENT);
   g_signal_connect(dialog_, "response", G_CALLBACK(+[](GtkDialog*, gint response, gpointer self) {
                      static_cast<GtkPictureChooser*>(self)->finish(response == GTK_RESPONSE_ACCEPT);
                    }),
                    this);
   gtk_widget_show(dialog_);
+  // The chooser asks for a wider window than the phone's when it is shown: it is made the phone
+  // window's size again and put over it.
+  gtk_window_resize(GTK_WINDOW(dialog_), kWidth, kHeight);
+  if (parent_ != nullptr) {
+    gint x = 0, y = 0, width = 0, height = 0;
+    gtk_window_get_position(parent_, &x, &y);
+    gtk_window_get_size(parent_, &width, &height);
+    gtk_window_move(GTK_WINDOW(dialog_), std::max(0, x + (width - kWidth) / 2), std::max(0, y + (height - kHeight) / 2));
+  }
 }
 
 void GtkPictureChooser::finish(bool accepted) {

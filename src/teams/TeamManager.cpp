@@ -138,7 +138,9 @@ void TeamManager::upDateTeamMemBerCount(const std::string& gameId, const std::st
                                         const std::string& memberCount) {
   DataStoreManager::updateMemBerCount(gameId, roomId, memberCount, nullptr);
   clearTeamCache(gameId, roomId);
-  base::NotificationCenter::defaultCenter().post("updateTeamMemberCount", nullptr, nullptr);
+  // The game id goes under "gameid" here (the add and remove counts use "gameId").
+  base::NotificationCenter::defaultCenter().post("updateTeamMemberCount", nullptr,
+                                                 base::Json{{"gameid", gameId}, {"roomId", roomId}});
 }
 
 void TeamManager::clearTeamCache(const std::string& gameId, const std::string& roomId) {

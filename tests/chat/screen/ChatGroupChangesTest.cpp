@@ -195,6 +195,14 @@ TEST_F(ChatGroupChangesTest, TheTitleFollowsTheGroupThePartnerAndTheTeam) {
     post("updateTeamMemberCount", info);
     EXPECT_EQ(team->titleLabel()->text(), "[2/5]新名字") << info.dump();
   }
+  // The team manager's own count update names the game "gameid": the chat does not take it.
+  Json announced;
+  const auto token = base::NotificationCenter::defaultCenter().addObserver(
+      "updateTeamMemberCount", [&](const base::Notification& note) { announced = note.userInfo; });
+  TeamManager::singleton().upDateTeamMemBerCount("2", "r1", "3");
+  base::NotificationCenter::defaultCenter().removeObserver(token);
+  EXPECT_EQ(announced, (Json{{"gameid", "2"}, {"roomId", "r1"}}));
+  EXPECT_EQ(team->titleLabel()->text(), "[2/5]新名字");
   post("updateTeamMemberCount", {{"gameId", "2"}, {"roomId", "r1"}});
   EXPECT_EQ(team->titleLabel()->text(), "[3/5]新名字");
   // The team record fetched again.
