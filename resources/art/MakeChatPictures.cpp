@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ui/Color.h"
+#include "SavePicture.h"
 #include "ui/GraphicsContext.h"
 #include "ui/Image.h"
 #include "ui/Path.h"
@@ -26,12 +27,7 @@ using ui::Rect;
 
 fs::path folder;
 
-void save(const std::string& name, const ui::Image& image) {
-  const std::string bytes = image.pngData();
-  std::ofstream out(folder / (name + "@2x.png"), std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  std::printf("%s@2x.png (%zu bytes)\n", name.c_str(), bytes.size());
-}
+void save(const std::string& name, const ui::Image& image) { art::savePng2x(folder, name, image); }
 
 // A speaker: a dot with `waves` arcs around it, opening to the right (or to the left when
 // `facingLeft`), drawn in the ink given.

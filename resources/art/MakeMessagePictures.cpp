@@ -17,6 +17,7 @@
 #include "base/PropertyList.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
+#include "SavePicture.h"
 #include "ui/GraphicsContext.h"
 #include "ui/Image.h"
 #include "ui/Path.h"
@@ -33,12 +34,7 @@ using ui::Size;
 
 fs::path folder;
 
-void save(const std::string& name, const ui::Image& image) {
-  const std::string bytes = image.pngData();
-  std::ofstream out(folder / (name + "@2x.png"), std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  std::printf("%s@2x.png (%zu bytes)\n", name.c_str(), bytes.size());
-}
+void save(const std::string& name, const ui::Image& image) { art::savePng2x(folder, name, image); }
 
 void centred(GraphicsContext& context, const std::string& words, const Rect& rect, double size, Color color) {
   context.drawText(words, rect, ui::Font::boldSystemFont(size), color, ui::LineBreakMode::Clip,

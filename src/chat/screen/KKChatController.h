@@ -531,6 +531,7 @@ class KKChatController : public RootChatController,
   // ---- Pictures and the chat background ----
   void photoFromPhotoLibraryMore();
   void photoFromPhotoLibrary();
+  void presentAlbumPicker(int64_t most);
   void photoFromCamera();
   void imagePickerDidFinishPicking(device::ImagePicker& picker, const base::Json& info) override;
   void imagePickerDidCancel(device::ImagePicker& picker) override;

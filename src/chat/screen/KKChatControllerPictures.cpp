@@ -63,21 +63,12 @@ void showNoDeviceAlert(const std::string& message, const std::string& button) {
 
 // ---- Album ----
 
-void KKChatController::photoFromPhotoLibraryMore() {
-  if (!device::ImagePicker::isSourceTypeAvailable(device::ImagePickerSourceType::PhotoLibrary)) {
-    showNoDeviceAlert("您的设备不支持相册", "了解");
-    return;
-  }
-  oTherPage = true;
-  photoPicker_ = std::make_shared<PhotoPickerController>();
-  photoPicker_->setDelegate(std::dynamic_pointer_cast<PhotoPickerControllerDelegate>(shared_from_this()));
-  photoPicker_->setNResultType(0);
-  photoPicker_->setNMaxCount(kAlbumMost);
-  photoPicker_->setNColumnCount(kColumns);
-  presentViewController(photoPicker_, true);
-}
+void KKChatController::photoFromPhotoLibraryMore() { presentAlbumPicker(kAlbumMost); }
 
-void KKChatController::photoFromPhotoLibrary() {
+void KKChatController::photoFromPhotoLibrary() { presentAlbumPicker(1); }
+
+// The album picker for up to `most` pictures (the background takes one).
+void KKChatController::presentAlbumPicker(int64_t most) {
   if (!device::ImagePicker::isSourceTypeAvailable(device::ImagePickerSourceType::PhotoLibrary)) {
     showNoDeviceAlert("您的设备不支持相册", "了解");
     return;
@@ -86,7 +77,7 @@ void KKChatController::photoFromPhotoLibrary() {
   photoPicker_ = std::make_shared<PhotoPickerController>();
   photoPicker_->setDelegate(std::dynamic_pointer_cast<PhotoPickerControllerDelegate>(shared_from_this()));
   photoPicker_->setNResultType(0);
-  photoPicker_->setNMaxCount(1);
+  photoPicker_->setNMaxCount(most);
   photoPicker_->setNColumnCount(kColumns);
   presentViewController(photoPicker_, true);
 }
