@@ -35,8 +35,9 @@ std::shared_ptr<ui::Label> label(const ui::Rect& frame, const std::string& text,
 
 std::shared_ptr<ui::Button> blueButton(const ui::Rect& frame, const std::string& title) {
   auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom, frame);
-  button->setBackgroundImage(ui::Image::named("blue_button_normal"), ui::ControlState::Normal);
-  button->setBackgroundImage(ui::Image::named("blue_button_click"), ui::ControlState::Highlighted);
+  // The picture is a short rounded face: its ends keep their size and the middle stretches.
+  button->setBackgroundImage(ui::Image::named("blue_button_normal")->stretchable(9, 0), ui::ControlState::Normal);
+  button->setBackgroundImage(ui::Image::named("blue_button_click")->stretchable(9, 0), ui::ControlState::Highlighted);
   button->setTitle(title, ui::ControlState::Normal);
   button->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
   return button;

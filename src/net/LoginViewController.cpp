@@ -130,8 +130,9 @@ void LoginViewController::setMainView() {
   view()->addSubview(passwordTextField_);
 
   loginButton_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect::make(10, top + 150, width - 20, 40));
-  loginButton_->setBackgroundImage(ui::Image::named("blue_button_normal"), ui::ControlState::Normal);
-  loginButton_->setBackgroundImage(ui::Image::named("blue_button_click"), ui::ControlState::Highlighted);
+  // The picture is a short rounded face: its ends keep their size and the middle stretches.
+  loginButton_->setBackgroundImage(ui::Image::named("blue_button_normal")->stretchable(9, 0), ui::ControlState::Normal);
+  loginButton_->setBackgroundImage(ui::Image::named("blue_button_click")->stretchable(9, 0), ui::ControlState::Highlighted);
   loginButton_->setTitle("登 录", ui::ControlState::Normal);
   loginButton_->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
   loginButton_->addTarget(target(&LoginViewController::hitLoginButton), ui::ControlEvents::TouchUpInside);
