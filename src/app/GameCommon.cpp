@@ -227,6 +227,14 @@ std::string GameCommon::fieldText(const base::Json& container, std::string_view 
   return getNewStringWithId(*it).value_or(std::string());
 }
 
+double GameCommon::fieldNumber(const base::Json& container, std::string_view key) {
+  if (!container.is_object()) return 0;
+  auto it = container.find(key);
+  if (it == container.end() || it->is_null()) return 0;
+  if (it->is_number()) return it->get<double>();
+  return base::doubleValue(fieldText(container, key));
+}
+
 bool GameCommon::isCurrentDay(std::optional<double> date) {
   return date.has_value() && base::isToday(*date);
 }

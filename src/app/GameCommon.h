@@ -80,6 +80,8 @@ class GameCommon {
   // The field-read rule: the container's value under key when the container is an object holding
   // the key with a non-null value, else "", passed through getNewStringWithId.
   static std::string fieldText(const base::Json& container, std::string_view key);
+  // The same read as a number: a number as it is, a text by its leading number, else 0.
+  static double fieldNumber(const base::Json& container, std::string_view key);
 
   // Whether the date (seconds since 1970) falls on today's calendar day; nullopt (nil) is not.
   static bool isCurrentDay(std::optional<double> date);

@@ -2,7 +2,6 @@
 
 #include "app/GameCommon.h"
 #include "app/NSStringStringFrame.h"
-#include "base/NumberText.h"
 #include "chat/screen/CardFooterView.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
@@ -35,13 +34,6 @@ FramedCardCell::FramedCardCell(ui::TableViewCellStyle style, std::string reuseId
 
 FramedCardCell::~FramedCardCell() = default;
 
-double FramedCardCell::numberField(const base::Json& row, const char* key) {
-  const auto it = row.find(key);
-  if (it == row.end() || it->is_null()) return 0;
-  if (it->is_number()) return it->get<double>();
-  return base::doubleValue(GameCommon::fieldText(row, key));
-}
-
 void FramedCardCell::loadThumbnail(const base::Json& imgList) {
   UIImageViewNetImage::setImageWithURL(*thumbImgV_, ImageService::getImageStr(imgList, 70),
                                        ui::Image::named("dynamicIMG"));
@@ -50,8 +42,8 @@ void FramedCardCell::loadThumbnail(const base::Json& imgList) {
 void FramedCardCell::layoutJoinCard(const base::Json& row, const std::string& text,
                                     bool tallOther) {
   const std::string status = GameCommon::fieldText(row, "status");
-  const double H = numberField(row, "msgHight");
-  const double W = numberField(row, "msgWidth");
+  const double H = GameCommon::fieldNumber(row, "msgHight");
+  const double W = GameCommon::fieldNumber(row, "msgWidth");
   const double S = ui::Screen::main().bounds().width();
   const ui::Size content =
       NSStringStringFrame::boundingRectWithSize(text, {150, 80}, ui::Font::boldSystemFont(13));

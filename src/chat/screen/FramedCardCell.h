@@ -18,8 +18,6 @@ class FramedCardCell : public KKChatCell {
   const std::shared_ptr<CardFooterView>& attView() const { return attView_; }
 
  protected:
-  // A number of the row; missing or empty reads as 0.
-  static double numberField(const base::Json& row, const char* key);
   // The first id of the list as a square thumbnail of the width, over "dynamicIMG".
   void loadThumbnail(const base::Json& imgList);
   // The join cards: thumbnail and text side by side, the footer under them. `tallOther`: the

@@ -338,6 +338,7 @@ class KKChatController : public RootChatController,
   void showKeyBoard();
   void showEmoji();
   void showMoreMenu();
+  void showInputPanel(uint64_t type);
   void showAudio();
   void showBallView();
   void hideBallView();

@@ -279,27 +279,27 @@ void swapPanels(ui::View* shown, ui::View* hidden, double bottom, double height)
 
 }  // namespace
 
-void KKChatController::showEmoji() {
-  hideBallView();
-  kkchatInputType = 2;
-  if (textView) textView->resignFirstResponder();
-  setPanelButtonImages(emojiBtn.get(), kkChatAddButton.get(), kkchatInputType);
-  const double H = view()->bounds().height();
-  ui::View::animate(kMoveDuration, [this, H] {
-    swapPanels(theEmojiView.get(), kkChatAddView_.get(), H, kEmojiHeight);
-    autoMovekeyBoard(static_cast<float>(kEmojiHeight));
-  });
-}
+void KKChatController::showEmoji() { showInputPanel(2); }
 
-void KKChatController::showMoreMenu() {
+void KKChatController::showMoreMenu() { showInputPanel(3); }
+
+// Input mode 2 (the emoji keyboard) or 3 (the add panel): that panel rises under the bar in
+// place of the other.
+void KKChatController::showInputPanel(uint64_t type) {
   hideBallView();
-  kkchatInputType = 3;
+  kkchatInputType = type;
   if (textView) textView->resignFirstResponder();
   setPanelButtonImages(emojiBtn.get(), kkChatAddButton.get(), kkchatInputType);
   const double H = view()->bounds().height();
-  ui::View::animate(kMoveDuration, [this, H] {
-    swapPanels(kkChatAddView_.get(), theEmojiView.get(), H, kAddPanelHeight);
-    autoMovekeyBoard(static_cast<float>(kAddPanelHeight));
+  const bool emoji = type == 2;
+  ui::View::animate(kMoveDuration, [this, H, emoji] {
+    const double height = emoji ? kEmojiHeight : kAddPanelHeight;
+    if (emoji) {
+      swapPanels(theEmojiView.get(), kkChatAddView_.get(), H, height);
+    } else {
+      swapPanels(kkChatAddView_.get(), theEmojiView.get(), H, height);
+    }
+    autoMovekeyBoard(static_cast<float>(height));
   });
 }
 

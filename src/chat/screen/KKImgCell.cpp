@@ -1,7 +1,6 @@
 #include "chat/screen/KKImgCell.h"
 
 #include "app/GameCommon.h"
-#include "base/NumberText.h"
 #include "chat/screen/KKChatCellDelegate.h"
 #include "chat/screen/RootChatController.h"
 #include "media/HandleImage.h"
@@ -21,17 +20,6 @@
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/ViewController.h"
-
-namespace {
-
-double numberField(const base::Json& row, const char* key) {
-  const auto it = row.find(key);
-  if (it == row.end() || it->is_null()) return 0;
-  if (it->is_number()) return it->get<double>();
-  return base::doubleValue(GameCommon::fieldText(row, key));
-}
-
-}  // namespace
 
 KKImgCell::KKImgCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
     : KKChatCell(style, std::move(reuseIdentifier)) {
@@ -60,8 +48,8 @@ void KKImgCell::setInfoDict(const base::JsonRef& message) {
   const base::Json row = message ? *message : base::Json::object();
   const base::Json payload = payloadOf(row);
   const std::string status = GameCommon::fieldText(row, "status");
-  const double h = numberField(row, "msgHight");
-  const double w = numberField(row, "msgWidth");
+  const double h = GameCommon::fieldNumber(row, "msgHight");
+  const double w = GameCommon::fieldNumber(row, "msgWidth");
   const std::string messageId = GameCommon::fieldText(row, "messageuuid");
   const std::string pictureId = GameCommon::fieldText(payload, "msg");
   const double width = ui::Screen::main().bounds().width();

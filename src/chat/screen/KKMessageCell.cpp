@@ -6,7 +6,6 @@
 
 #include "app/GameCommon.h"
 #include "base/Log.h"
-#include "base/NumberText.h"
 #include "messages/UILabelPBEmojiLabel.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
@@ -14,17 +13,6 @@
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/Screen.h"
-
-namespace {
-
-double numberField(const base::Json& row, const char* key) {
-  const auto it = row.find(key);
-  if (it == row.end() || it->is_null()) return 0;
-  if (it->is_number()) return it->get<double>();
-  return base::doubleValue(GameCommon::fieldText(row, key));
-}
-
-}  // namespace
 
 KKMessageCell::KKMessageCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
     : KKChatCell(style, std::move(reuseIdentifier)) {
@@ -63,8 +51,8 @@ void KKMessageCell::setInfoDict(const base::JsonRef& message) {
   KKChatCell::setInfoDict(message);
   const base::Json row = message ? *message : base::Json::object();
   const std::string status = GameCommon::fieldText(row, "status");
-  const double h = numberField(row, "msgHight");
-  const double w = numberField(row, "msgWidth");
+  const double h = GameCommon::fieldNumber(row, "msgHight");
+  const double w = GameCommon::fieldNumber(row, "msgWidth");
   messageContentView_->setText(UILabelPBEmojiLabel::getStr(GameCommon::fieldText(row, "msg")));
   bgImageView()->setTag(rowNumber() + 1);
   layoutBubble(w, h, 8, 5);

@@ -2,7 +2,6 @@
 
 #include "app/GameCommon.h"
 #include "app/NSStringStringFrame.h"
-#include "base/NumberText.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "ui/Button.h"
@@ -13,17 +12,6 @@
 #include "ui/Label.h"
 #include "ui/Layer.h"
 #include "ui/Screen.h"
-
-namespace {
-
-double numberField(const base::Json& row, const char* key) {
-  const auto it = row.find(key);
-  if (it == row.end() || it->is_null()) return 0;
-  if (it->is_number()) return it->get<double>();
-  return base::doubleValue(GameCommon::fieldText(row, key));
-}
-
-}  // namespace
 
 KKNewsCell::KKNewsCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
     : KKChatCell(style, std::move(reuseIdentifier)) {
@@ -54,8 +42,8 @@ void KKNewsCell::setInfoDict(const base::JsonRef& message) {
   const base::Json row = message ? *message : base::Json::object();
   const base::Json payload = payloadOf(row);
   const std::string status = GameCommon::fieldText(row, "status");
-  const double w = numberField(row, "msgWidth");
-  const double h = numberField(row, "msgHight");
+  const double w = GameCommon::fieldNumber(row, "msgWidth");
+  const double h = GameCommon::fieldNumber(row, "msgHight");
   const std::string title = GameCommon::fieldText(payload, "title");
   const std::string text = GameCommon::fieldText(payload, "msg");
   const std::string thumb = GameCommon::fieldText(payload, "thumb");

@@ -27,8 +27,8 @@ void KKTeamInviteCell::setInfoDict(const base::JsonRef& message) {
   const base::Json row = message ? *message : base::Json::object();
   const base::Json payload = payloadOf(row);
   const std::string status = GameCommon::fieldText(row, "status");
-  const double H = numberField(row, "msgHight");
-  const double W = numberField(row, "msgWidth");
+  const double H = GameCommon::fieldNumber(row, "msgHight");
+  const double W = GameCommon::fieldNumber(row, "msgWidth");
   const std::string title = GameCommon::fieldText(payload, "msg");
   const std::string description = GameCommon::fieldText(payload, "description");
   const ui::Size t =

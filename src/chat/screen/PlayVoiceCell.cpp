@@ -6,7 +6,6 @@
 #include "app/TempData.h"
 #include "base/Folders.h"
 #include "base/Log.h"
-#include "base/NumberText.h"
 #include "chat/screen/KKChatCellDelegate.h"
 #include "messages/voice/AudioDownLoader.h"
 #include "messages/voice/AudioManager.h"
@@ -25,13 +24,6 @@ namespace {
 constexpr auto kTouchUpInside = ui::ControlEvents::TouchUpInside;
 constexpr const char* kOwnRest = "SenderVoiceNodePlaying0003";
 constexpr const char* kOtherRest = "ReceiverVoiceNodePlaying003";
-
-double numberField(const base::Json& row, const char* key) {
-  const auto it = row.find(key);
-  if (it == row.end() || it->is_null()) return 0;
-  if (it->is_number()) return it->get<double>();
-  return base::doubleValue(GameCommon::fieldText(row, key));
-}
 
 std::vector<std::shared_ptr<ui::Image>> frames(bool mine) {
   if (mine) {
@@ -107,8 +99,8 @@ void PlayVoiceCell::setInfoDict(const base::JsonRef& message) {
   const base::Json row = message ? *message : base::Json::object();
   const base::Json payload = payloadOf(row);
   const std::string status = GameCommon::fieldText(row, "status");
-  const double h = numberField(row, "msgHight");
-  const double w = numberField(row, "msgWidth");
+  const double h = GameCommon::fieldNumber(row, "msgHight");
+  const double w = GameCommon::fieldNumber(row, "msgWidth");
   const std::string playState = GameCommon::fieldText(row, "playState");
   const double width = ui::Screen::main().bounds().width();
   setTag(rowNumber());

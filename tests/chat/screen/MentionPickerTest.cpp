@@ -87,11 +87,12 @@ class MentionPickerTest : public ChatScreenTest {
     settle();
     window_->layoutIfNeeded();
   }
-  // Until the picker has heard the server (its overlay has gone or shows the reload face).
+  // Until the picker has heard the server (its overlay is fading out or gone, or shows the
+  // reload face). The fade ends on the virtual clock, which nothing moves while waiting here.
   void answered(GroupAtSelectUserController& picker) {
     EXPECT_TRUE(waitUntil([&] {
       const auto& overlay = picker.friendlyLoadingView;
-      return !overlay->superview() || overlay->loadingLabel()->text() != "加载中...";
+      return !overlay->superview() || overlay->alpha() == 0 || overlay->loadingLabel()->text() != "加载中...";
     }));
     settle();
   }
