@@ -21,6 +21,8 @@
 #include "chat/transport/XMPPHelper.h"
 #include "chat/transport/ZorviRoot.pb.h"
 
+namespace chat_bench {
+
 namespace {
 
 namespace wire = zorvi::chat;
@@ -221,3 +223,5 @@ void BM_SignInBacklogToDictionaries(benchmark::State& state) {
 BENCHMARK(BM_SignInBacklogToDictionaries)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace chat_bench

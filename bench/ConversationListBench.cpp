@@ -22,6 +22,8 @@
 #include "ui/Label.h"
 #include "ui/TableView.h"
 
+namespace conversation_list_bench {
+
 namespace {
 
 constexpr int kConversations = 2000;
@@ -96,3 +98,5 @@ void BM_ConversationListRefreshAndFill(benchmark::State& state) {
 BENCHMARK(BM_ConversationListRefreshAndFill)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace conversation_list_bench

@@ -5,6 +5,8 @@
 #include "app/GameCommon.h"
 #include "base/Json.h"
 
+namespace game_common_bench {
+
 namespace {
 
 const base::Json& sampleRow() {
@@ -32,5 +34,7 @@ void BM_FieldText(benchmark::State& state) {
 BENCHMARK(BM_FieldText);
 
 }  // namespace
+
+}  // namespace game_common_bench
 
 BENCHMARK_MAIN();

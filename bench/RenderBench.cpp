@@ -20,6 +20,8 @@
 #include "ui/Layer.h"
 #include "ui/TextLayer.h"
 
+namespace render_bench {
+
 namespace {
 
 // Each side's time is the CPU time of this thread: on a shared machine the wall clock also counts
@@ -194,3 +196,5 @@ void BM_PaintScreenFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_PaintScreenFirstFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace render_bench

@@ -32,6 +32,8 @@
 #include "ui/View.h"
 #include "ui/Window.h"
 
+namespace shell_bench {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -155,3 +157,5 @@ void BM_AnimatedLayerFrame(benchmark::State& state) {
 BENCHMARK(BM_AnimatedLayerFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace shell_bench

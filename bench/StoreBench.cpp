@@ -24,6 +24,8 @@
 #include "store/DataStoreManager.h"
 #include "store/StoreSupport.h"
 
+namespace store_bench {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -597,3 +599,5 @@ void BM_ConversationList(benchmark::State& state) {
 BENCHMARK(BM_ConversationList)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace store_bench

@@ -22,6 +22,8 @@
 #include "messages/voice/EncapsulatingDelegate.h"
 #include "messages/voice/Encapsulator.h"
 
+namespace voice_bench {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -126,3 +128,5 @@ void BM_EncodeSixtySecondsOfVoice(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_EncodeSixtySecondsOfVoice)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace voice_bench

@@ -1,5 +1,7 @@
 #include "base/Json.h"
 
+template class nlohmann::basic_json<>;
+
 namespace base {
 
 namespace {

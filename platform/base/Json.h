@@ -8,6 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+// Json.cpp instantiates the JSON value type once for the whole program; other files use that
+// instead of compiling their own copy of every member they call.
+extern template class nlohmann::basic_json<>;
+
 namespace base {
 
 using Json = nlohmann::json;

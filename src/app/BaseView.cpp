@@ -25,10 +25,10 @@
 namespace {
 
 constexpr const char* kNoNetworkText = "网络异常，请检查网络";
-constexpr const char* kRequestFailedText = "请求数据失败，请检查网络";
+constexpr const char* kViewRequestFailedText = "请求数据失败，请检查网络";
 constexpr const char* kLoadingText = "加载中...";
 constexpr const char* kReloadText = "加载失败，轻触屏幕重新加载";
-constexpr const char* kExpiredSessionCode = "100001";
+constexpr const char* kViewExpiredSessionCode = "100001";
 constexpr int64_t kPlainAlertTag = 99999;
 
 // The application's key window, or its first window when none is key.
@@ -158,7 +158,7 @@ void BaseView::showErrorMsg(const base::Json& failure) { showErrorMsgNotNetWorkM
 
 void BaseView::showErrorMsgNotNetWorkMsg(const base::Json& failure, const std::string& notNetWorkMsg) {
   if (failure.is_object()) {
-    if (GameCommon::fieldText(failure, "failErrorCode") == kExpiredSessionCode) return;
+    if (GameCommon::fieldText(failure, "failErrorCode") == kViewExpiredSessionCode) return;
     showMessageWithContent(GameCommon::fieldText(failure, "failMessage"));
     return;
   }
@@ -175,7 +175,7 @@ void BaseView::DetectNetwork() {
   if (isEnableNetwork()) return;
   if (hud_) hud_->removeFromSuperview();
   const ui::Size screen = ui::Screen::main().size();
-  showMessageWithContent2(kRequestFailedText, {screen.width / 2, screen.height / 2});
+  showMessageWithContent2(kViewRequestFailedText, {screen.width / 2, screen.height / 2});
 }
 
 void BaseView::DetectNetwork2() {

@@ -75,10 +75,6 @@ bool contains(const std::array<std::string_view, N>& names, const std::string& n
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-std::string myUserId() {
-  return base::UserDefaults::standard().stringForKey("MyUserId").value_or("");
-}
-
 ui::Size screenSize() { return ui::Screen::main().size(); }
 
 // Escapes what may not stand in an address (spaces, quotes, non-ASCII bytes ...), keeping the
@@ -583,7 +579,7 @@ void BaseViewController::initUserLeveView() {
   if (!TempData::sharedInstance().isHaveLogin()) return;
   if (contains(kSignInScreens, className())) return;
   if (!AcrossDayDetail::singleton().acrossDay("tempDataTime")) return;
-  base::UserDefaults::standard().setString("receiveReward_" + myUserId(), "NO");
+  base::UserDefaults::standard().setString("receiveReward_" + GameCommon::myUserId(), "NO");
   CacheIDataManagere::singleton().getGroupActive();
 }
 

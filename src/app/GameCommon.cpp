@@ -299,6 +299,12 @@ std::string GameCommon::getGroupDomain(std::string_view domain) {
 
 // ---- Per-user storage, permission and level tests, sign-out ----
 
+std::string GameCommon::defaultsText(const std::string& key) {
+  return base::UserDefaults::standard().stringForKey(key).value_or("");
+}
+
+std::string GameCommon::myUserId() { return defaultsText("MyUserId"); }
+
 std::string GameCommon::perUserKey(const std::string& key) {
   return fmt::format("{}_{}", key, storedUserIdText());
 }

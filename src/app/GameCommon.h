@@ -106,6 +106,10 @@ class GameCommon {
   static void removeDefaultsInfo(const std::string& key);
   // The user-defaults key of a logical key for the stored user.
   static std::string perUserKey(const std::string& key);
+  // A text kept in the user defaults, "" when none is kept under the key.
+  static std::string defaultsText(const std::string& key);
+  // The signed-in user's id ("MyUserId"), "" when nobody is signed in.
+  static std::string myUserId();
   // The logical key of the selected character: "selectCharacterInfosssMM_" and the stored user
   // id, "(null)" when none is stored, as perUserKey spells a missing user.
   static std::string selectedCharacterKey();

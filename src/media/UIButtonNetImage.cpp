@@ -12,7 +12,7 @@ namespace {
 using Key = std::pair<const ui::Button*, uint32_t>;
 
 // The running load of each button and state (main thread).
-std::map<Key, std::shared_ptr<MImageDownloader::Load>>& loads() {
+std::map<Key, std::shared_ptr<MImageDownloader::Load>>& buttonLoads() {
   static auto* map = new std::map<Key, std::shared_ptr<MImageDownloader::Load>>;
   return *map;
 }
@@ -29,7 +29,7 @@ void UIButtonNetImage::setImageWithURL(ui::Button& button, const std::optional<s
   auto slot = std::make_shared<std::weak_ptr<MImageDownloader::Load>>();
   auto load = MImageDownloader::sharedDownloader().loadImage(
       *url, [weak, key, slot, state](const std::shared_ptr<ui::Image>& image) {
-        auto& running = loads();
+        auto& running = buttonLoads();
         auto found = running.find(key);
         if (found == running.end() || found->second != slot->lock()) return;
         running.erase(found);
@@ -37,11 +37,11 @@ void UIButtonNetImage::setImageWithURL(ui::Button& button, const std::optional<s
         if (target && image) target->setImage(image, state);
       });
   *slot = load;
-  loads()[key] = std::move(load);
+  buttonLoads()[key] = std::move(load);
 }
 
 void UIButtonNetImage::cancelImageLoad(ui::Button& button, ui::ControlState state) {
-  auto& running = loads();
+  auto& running = buttonLoads();
   auto found = running.find({&button, static_cast<uint32_t>(state)});
   if (found == running.end()) return;
   found->second->cancel();
@@ -49,5 +49,5 @@ void UIButtonNetImage::cancelImageLoad(ui::Button& button, ui::ControlState stat
 }
 
 bool UIButtonNetImage::isLoading(const ui::Button& button, ui::ControlState state) {
-  return loads().count({&button, static_cast<uint32_t>(state)}) != 0;
+  return buttonLoads().count({&button, static_cast<uint32_t>(state)}) != 0;
 }

@@ -12,7 +12,7 @@
 namespace {
 
 // The running load of each view (main thread).
-std::map<const ui::ImageView*, std::shared_ptr<MImageDownloader::Load>>& loads() {
+std::map<const ui::ImageView*, std::shared_ptr<MImageDownloader::Load>>& imageViewLoads() {
   static auto* map = new std::map<const ui::ImageView*, std::shared_ptr<MImageDownloader::Load>>;
   return *map;
 }
@@ -130,7 +130,7 @@ void UIImageViewNetImage::load(ui::ImageView& view, const std::optional<std::str
           spinner->stopAnimating();
           spinner->removeFromSuperview();
         }
-        auto& running = loads();
+        auto& running = imageViewLoads();
         auto found = running.find(key);
         if (found == running.end() || found->second != slot->lock()) return;
         running.erase(found);
@@ -138,15 +138,15 @@ void UIImageViewNetImage::load(ui::ImageView& view, const std::optional<std::str
         if (target && image) target->setImage(image);
       });
   *slot = load;
-  loads()[key] = std::move(load);
+  imageViewLoads()[key] = std::move(load);
 }
 
 void UIImageViewNetImage::cancelCurrentImageLoad(ui::ImageView& view) {
-  auto& running = loads();
+  auto& running = imageViewLoads();
   auto found = running.find(&view);
   if (found == running.end()) return;
   found->second->cancel();
   running.erase(found);
 }
 
-bool UIImageViewNetImage::isLoading(const ui::ImageView& view) { return loads().count(&view) != 0; }
+bool UIImageViewNetImage::isLoading(const ui::ImageView& view) { return imageViewLoads().count(&view) != 0; }

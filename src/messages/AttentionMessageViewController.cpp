@@ -16,8 +16,6 @@
 #include "ui/Screen.h"
 
 namespace {
-std::string text(const base::Json& dict, std::string_view key) { return GameCommon::fieldText(dict, key); }
-std::shared_ptr<ui::Image> named(const std::string& name) { return MImageCache::sharedImageCache().imageFromKey(name); }
 }  // namespace
 
 AttentionMessageViewController::AttentionMessageViewController() = default;
@@ -74,13 +72,13 @@ std::shared_ptr<ui::TableViewCell> AttentionMessageViewController::cellForRow(ui
   cell->lineLabel1->setFrame(ui::Rect::make(0, 70, width, 0.5));
   if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= dataArray_.size()) return cell;
   base::Json& row = *dataArray_[static_cast<size_t>(indexPath.row)];
-  const std::string sender = text(row, "senderId");
-  const base::Json parsed = base::parseJson(text(row, "payload")).value_or(base::Json());
+  const std::string sender = GameCommon::fieldText(row, "senderId");
+  const base::Json parsed = base::parseJson(GameCommon::fieldText(row, "payload")).value_or(base::Json());
   const base::Json payload = parsed.is_object() ? parsed : base::Json::object();
 
   std::string tag;
-  if (text(payload, "type") == "addFriend") {
-    const std::string ship = text(payload, "shiptype");
+  if (GameCommon::fieldText(payload, "type") == "addFriend") {
+    const std::string ship = GameCommon::fieldText(payload, "shiptype");
     if (ship == "3") tag = "sh_attention.png";
     if (ship == "1") tag = "sh_friend.png";
   }
@@ -89,19 +87,19 @@ std::shared_ptr<ui::TableViewCell> AttentionMessageViewController::cellForRow(ui
     cell->contentLabel->setFrame(ui::Rect::make(65, 28, width - 92, 40));
   } else {
     cell->tagImage->setHidden(false);
-    cell->tagImage->setImage(named(tag));
+    cell->tagImage->setImage(MImageCache::sharedImageCache().imageFromKey(tag));
     cell->contentLabel->setFrame(ui::Rect::make(115, 28, width - 142, 40));
   }
   cell->settingState->setHidden(true);
 
   const base::Json user = UserManager::singleton().getUser(sender);
-  UIImageViewNetImage::setImageWithURL(*cell->headImageV, ImageService::getImageStr(text(user, "img"), 80),
-                                       named("people_man.png"));
-  cell->nameLabel->setText(text(user, "nickname"));
-  cell->contentLabel->setText(text(row, "msgContent"));
-  std::string times = text(row, "mTimes");
+  UIImageViewNetImage::setImageWithURL(*cell->headImageV, ImageService::getImageStr(GameCommon::fieldText(user, "img"), 80),
+                                       MImageCache::sharedImageCache().imageFromKey("people_man.png"));
+  cell->nameLabel->setText(GameCommon::fieldText(user, "nickname"));
+  cell->contentLabel->setText(GameCommon::fieldText(row, "msgContent"));
+  std::string times = GameCommon::fieldText(row, "mTimes");
   if (times.empty()) {
-    times = DateTimeManager::singleton().compareMessageTime(text(row, "sendTime"), true);
+    times = DateTimeManager::singleton().compareMessageTime(GameCommon::fieldText(row, "sendTime"), true);
     row["mTimes"] = times;
   }
   cell->timeLabel->setText(times);
@@ -112,7 +110,7 @@ void AttentionMessageViewController::didSelectRow(ui::TableView& tableView, cons
   tableView.deselectRow(indexPath, false);
   if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= dataArray_.size()) return;
   auto chat = std::make_shared<KKChatController>();
-  chat->chatWithUser = text(*dataArray_[static_cast<size_t>(indexPath.row)], "senderId");
+  chat->chatWithUser = GameCommon::fieldText(*dataArray_[static_cast<size_t>(indexPath.row)], "senderId");
   chat->type = "normal";
   if (auto* navigation = navigationController()) navigation->pushViewController(chat, true);
 }
@@ -122,7 +120,7 @@ void AttentionMessageViewController::commitEditingStyle(ui::TableView&, ui::Tabl
   if (style != ui::TableViewCellEditingStyle::Delete) return;
   if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= dataArray_.size()) return;
   std::weak_ptr<ui::ViewController> weak = shared_from_this();
-  DataStoreManager::deleteThumbMsgWithSender(text(*dataArray_[static_cast<size_t>(indexPath.row)], "senderId"),
+  DataStoreManager::deleteThumbMsgWithSender(GameCommon::fieldText(*dataArray_[static_cast<size_t>(indexPath.row)], "senderId"),
                                              [weak](bool, std::string) {
                                                auto self = std::static_pointer_cast<AttentionMessageViewController>(weak.lock());
                                                if (self) self->initTableList();

@@ -14,7 +14,6 @@
 #include "widgets/MsgNotifityView.h"
 
 namespace {
-std::shared_ptr<ui::Image> named(const std::string& name) { return MImageCache::sharedImageCache().imageFromKey(name); }
 }  // namespace
 
 bool MessageCell::isTeamRow(const base::Json& row) {
@@ -59,7 +58,7 @@ MessageCell::MessageCell(ui::TableViewCellStyle style, std::string reuseIdentifi
 
   settingState = std::make_shared<ui::ImageView>(ui::Rect::make(width - 27, 37, 17, 17));
   settingState->setBackgroundColor(ui::Color::clear());
-  settingState->setImage(named("nor_soundSong"));
+  settingState->setImage(MImageCache::sharedImageCache().imageFromKey("nor_soundSong"));
   contentView()->addSubview(settingState);
 
   lineLabel1 = std::make_shared<ui::Label>(ui::Rect::make(10, 45, width - 20, 0.5));
@@ -80,7 +79,7 @@ void MessageCell::setMsgState(const base::Json& row) {
   const int64_t setting = GroupManager::getGroupMsgSettingState(groupId);
   if (setting == 1) {
     settingState->setHidden(false);
-    settingState->setImage(named("close_receive"));
+    settingState->setImage(MImageCache::sharedImageCache().imageFromKey("close_receive"));
     const bool mentioned = base::UserDefaults::standard().boolForKey("haveAiterme_" + groupId);
     const int64_t unread = base::integerValue(GameCommon::fieldText(row, "unRead"));
     if (!mentioned && unread > 0) contentLabel->setText("有" + std::to_string(unread) + "条新消息");
@@ -88,7 +87,7 @@ void MessageCell::setMsgState(const base::Json& row) {
   }
   if (setting == 2) {
     settingState->setHidden(false);
-    settingState->setImage(named("nor_soundSong"));
+    settingState->setImage(MImageCache::sharedImageCache().imageFromKey("nor_soundSong"));
   } else {
     settingState->setHidden(true);
     settingState->setImage(nullptr);

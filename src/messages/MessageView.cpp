@@ -25,17 +25,13 @@
 
 namespace {
 
-std::string text(const base::Json& dict, std::string_view key) { return GameCommon::fieldText(dict, key); }
-
 // The JSON object of a payload given as text (or already an object); anything else is empty.
-base::Json payloadObject(const base::Json& value) {
+base::Json payloadJson(const base::Json& value) {
   if (value.is_object()) return value;
   if (!value.is_string()) return base::Json::object();
   base::Json parsed = base::parseJson(value.get_ref<const std::string&>()).value_or(base::Json());
   return parsed.is_object() ? parsed : base::Json::object();
 }
-
-std::string myUserId() { return base::UserDefaults::standard().stringForKey("MyUserId").value_or(""); }
 
 }  // namespace
 
@@ -96,7 +92,7 @@ void MessageView::refreMsgAndTable() {
   if (!rows.is_array()) rows = base::Json::array();
   if (firstSayHiMsg_.is_null()) {
     auto& list = rows.get_ref<base::Json::array_t&>();
-    std::erase_if(list, [](const base::Json& row) { return text(row, "senderId") == kSayHiSender; });
+    std::erase_if(list, [](const base::Json& row) { return GameCommon::fieldText(row, "senderId") == kSayHiSender; });
   }
   // The total is counted from the rows as read, before they move into the list.
   const int64_t total = GameCommon::getNoreadMsgCount(rows);
@@ -130,16 +126,16 @@ void MessageView::changCharacter(const base::Json& character) {
 
 base::Json MessageView::getNewMessageDict(const base::Json& message, const std::string& senderType) const {
   return base::Json{
-      {"groupId", text(message, "groupId")},
-      {"messageuuid", text(message, "msgId")},
-      {"msgContent", text(message, "msg")},
-      {"msgType", text(message, "msgType")},
-      {"payload", text(message, "payload")},
+      {"groupId", GameCommon::fieldText(message, "groupId")},
+      {"messageuuid", GameCommon::fieldText(message, "msgId")},
+      {"msgContent", GameCommon::fieldText(message, "msg")},
+      {"msgType", GameCommon::fieldText(message, "msgType")},
+      {"payload", GameCommon::fieldText(message, "payload")},
       {"receiveTime", GameCommon::getCurrentTime()},
-      {"sayHiType", text(message, "sayHiType")},
-      {"sendTime", text(message, "time")},
-      {"senderId", text(message, "sender")},
-      {"senderNickname", text(message, "senderNickname")},
+      {"sayHiType", GameCommon::fieldText(message, "sayHiType")},
+      {"sendTime", GameCommon::fieldText(message, "time")},
+      {"senderId", GameCommon::fieldText(message, "sender")},
+      {"senderNickname", GameCommon::fieldText(message, "senderNickname")},
       {"senderType", senderType},
       {"status", "1"},
   };
@@ -149,12 +145,12 @@ base::Json MessageView::getNewSayHiMessageDict(const base::Json& message) {
   const std::string now = GameCommon::getCurrentTime();
   base::Json row{
       {"groupId", ""},
-      {"messageuuid", text(message, "msgId")},
-      {"msgContent", text(message, "msg")},
+      {"messageuuid", GameCommon::fieldText(message, "msgId")},
+      {"msgContent", GameCommon::fieldText(message, "msg")},
       {"msgType", "sayHi"},
-      {"payload", text(message, "payload")},
+      {"payload", GameCommon::fieldText(message, "payload")},
       {"receiveTime", now},
-      {"sendTime", text(message, "time")},
+      {"sendTime", GameCommon::fieldText(message, "time")},
       {"senderId", kSayHiSender},
       {"senderNickname", ""},
       {"senderType", "commonUser"},
@@ -162,12 +158,12 @@ base::Json MessageView::getNewSayHiMessageDict(const base::Json& message) {
   };
   if (!firstSayHiMsg_.is_object()) firstSayHiMsg_ = base::Json::object();
   firstSayHiMsg_["groupId"] = "";
-  firstSayHiMsg_["messageuuid"] = text(message, "msgId");
-  firstSayHiMsg_["msgContent"] = text(message, "msg");
+  firstSayHiMsg_["messageuuid"] = GameCommon::fieldText(message, "msgId");
+  firstSayHiMsg_["msgContent"] = GameCommon::fieldText(message, "msg");
   firstSayHiMsg_["msgType"] = "normalchat";
   firstSayHiMsg_["receiveTime"] = now;
-  firstSayHiMsg_["sendTime"] = text(message, "time");
-  firstSayHiMsg_["senderId"] = text(message, "sender");
+  firstSayHiMsg_["sendTime"] = GameCommon::fieldText(message, "time");
+  firstSayHiMsg_["senderId"] = GameCommon::fieldText(message, "sender");
   firstSayHiMsg_["senderNickname"] = "";
   firstSayHiMsg_["senderType"] = "commonUser";
   firstSayHiMsg_["status"] = "1";
@@ -180,7 +176,7 @@ template <class Match>
 std::string takeOver(std::vector<base::JsonRef>& rows, Match match) {
   for (auto it = rows.begin(); it != rows.end(); ++it) {
     if (!match(**it)) continue;
-    const int64_t unread = base::integerValue(text(**it, "unRead"));
+    const int64_t unread = base::integerValue(GameCommon::fieldText(**it, "unRead"));
     rows.erase(it);
     return std::to_string(unread + 1);
   }
@@ -190,18 +186,18 @@ std::string takeOver(std::vector<base::JsonRef>& rows, Match match) {
 
 void MessageView::onNormalChatMessage(const base::Json& message) {
   if (message.is_null()) return;
-  if (text(message, "sayHiType") == "1") {
+  if (GameCommon::fieldText(message, "sayHiType") == "1") {
     base::Json row = getNewMessageDict(message, "commonUser");
-    const std::string sender = text(message, "sender");
+    const std::string sender = GameCommon::fieldText(message, "sender");
     row["unRead"] = takeOver(allMsgArray_, [&](const base::Json& old) {
-      return text(old, "senderId") == sender && text(old, "msgType") == "normalchat";
+      return GameCommon::fieldText(old, "senderId") == sender && GameCommon::fieldText(old, "msgType") == "normalchat";
     });
     insertNewMessage(base::makeJsonRef(row));
     receiveNewMessageDetail(row);
     return;
   }
   base::Json row = getNewSayHiMessageDict(message);
-  row["unRead"] = takeOver(allMsgArray_, [](const base::Json& old) { return text(old, "msgType") == "sayHi"; });
+  row["unRead"] = takeOver(allMsgArray_, [](const base::Json& old) { return GameCommon::fieldText(old, "msgType") == "sayHi"; });
   insertNewMessage(base::makeJsonRef(row));
   receiveNewMessageDetail(row);
 }
@@ -209,13 +205,13 @@ void MessageView::onNormalChatMessage(const base::Json& message) {
 void MessageView::onGroupChatMessage(const base::Json& message) {
   if (message.is_null()) return;
   // A team chat of game "2" is kept without a conversation row: it adds no row and no count.
-  const base::Json payload = payloadObject(message.is_object() && message.contains("payload") ? message["payload"]
+  const base::Json payload = payloadJson(message.is_object() && message.contains("payload") ? message["payload"]
                                                                                               : base::Json());
-  if (text(payload, "team") == "teamchat" && text(payload, "gameid") == "2") return;
+  if (GameCommon::fieldText(payload, "team") == "teamchat" && GameCommon::fieldText(payload, "gameid") == "2") return;
   base::Json row = getNewMessageDict(message, "groupmsg");
-  const std::string groupId = text(message, "groupId");
+  const std::string groupId = GameCommon::fieldText(message, "groupId");
   row["unRead"] = takeOver(allMsgArray_, [&](const base::Json& old) {
-    return text(old, "groupId") == groupId && text(old, "msgType") == "groupchat";
+    return GameCommon::fieldText(old, "groupId") == groupId && GameCommon::fieldText(old, "msgType") == "groupchat";
   });
   insertNewMessage(base::makeJsonRef(row));
   receiveNewMessageDetail(row);
@@ -224,8 +220,8 @@ void MessageView::onGroupChatMessage(const base::Json& message) {
 void MessageView::dailynewsReceived(const base::Json& news) {
   if (!news.is_object()) return;
   base::Json row = news;
-  const std::string msgType = text(news, "msgType");
-  row["unRead"] = takeOver(allMsgArray_, [&](const base::Json& old) { return text(old, "msgType") == msgType; });
+  const std::string msgType = GameCommon::fieldText(news, "msgType");
+  row["unRead"] = takeOver(allMsgArray_, [&](const base::Json& old) { return GameCommon::fieldText(old, "msgType") == msgType; });
   insertNewMessage(base::makeJsonRef(row));
   receiveNewMessageDetail(row);
 }
@@ -244,20 +240,20 @@ void MessageView::setMsgUnreadCount() {
 
 std::string MessageView::getGroupChatUserNickName(const std::string& senderId, const std::string& groupId) const {
   if (GameCommon::isEmtity(senderId)) return "";
-  if (senderId == myUserId()) return "我:";
+  if (senderId == GameCommon::myUserId()) return "我:";
   const base::Json member = GroupMemberInfoManager::singleton().getGroupMemberInfo(senderId, groupId);
-  std::string name = text(member, "nickname");
-  if (const std::string groupNickName = text(member, "groupNickName"); !GameCommon::isEmtity(groupNickName)) {
+  std::string name = GameCommon::fieldText(member, "nickname");
+  if (const std::string groupNickName = GameCommon::fieldText(member, "groupNickName"); !GameCommon::isEmtity(groupNickName)) {
     name = groupNickName;
   }
-  if (const std::string alias = text(member, "alias"); !GameCommon::isEmtity(alias)) name = alias;
+  if (const std::string alias = GameCommon::fieldText(member, "alias"); !GameCommon::isEmtity(alias)) name = alias;
   return name + ":";
 }
 
 std::string MessageView::getNickUserNameBySender(const std::string& senderId) const {
   if (GameCommon::isEmtity(senderId)) return "";
-  if (senderId == myUserId()) return "我:";
-  return text(UserManager::singleton().getUser(senderId), "nickname") + ":";
+  if (senderId == GameCommon::myUserId()) return "我:";
+  return GameCommon::fieldText(UserManager::singleton().getUser(senderId), "nickname") + ":";
 }
 
 // ---- Warning bar ----

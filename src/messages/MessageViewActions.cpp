@@ -18,9 +18,7 @@
 
 namespace {
 
-std::string text(const base::Json& dict, std::string_view key) { return GameCommon::fieldText(dict, key); }
-
-base::Json payloadObject(const std::string& payload) {
+base::Json actionPayload(const std::string& payload) {
   base::Json parsed = base::parseJson(payload).value_or(base::Json());
   return parsed.is_object() ? parsed : base::Json::object();
 }
@@ -61,8 +59,8 @@ void MessageView::didSelectRow(ui::TableView& tableView, const ui::IndexPath& in
   if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= allMsgArray_.size()) return;
   const base::JsonRef rowRef = allMsgArray_[static_cast<size_t>(indexPath.row)];
   const base::Json row = *rowRef;
-  const int64_t unread = base::integerValue(text(row, "unRead"));
-  const std::string kind = text(row, "msgType");
+  const int64_t unread = base::integerValue(GameCommon::fieldText(row, "unRead"));
+  const std::string kind = GameCommon::fieldText(row, "msgType");
 
   const auto open = [this](std::shared_ptr<ui::ViewController> screen, bool present) {
     if (delegate_ != nullptr) delegate_->clearNotificationMethod();
@@ -78,14 +76,14 @@ void MessageView::didSelectRow(ui::TableView& tableView, const ui::IndexPath& in
     return;
   }
   if (kind == "groupchat") {
-    const std::string groupId = text(row, "groupId");
+    const std::string groupId = GameCommon::fieldText(row, "groupId");
     std::shared_ptr<KKChatController> chat;
     if (MessageCell::isTeamRow(row)) {
-      const base::Json payload = payloadObject(text(row, "payload"));
+      const base::Json payload = actionPayload(GameCommon::fieldText(row, "payload"));
       chat = getKKChatController("teamController");
       chat->isTeam = true;
-      chat->roomId = text(payload, "roomId");
-      chat->gameId = text(payload, "gameid");
+      chat->roomId = GameCommon::fieldText(payload, "roomId");
+      chat->gameId = GameCommon::fieldText(payload, "gameid");
     } else {
       base::UserDefaults::standard().removeObjectForKey("haveAiterme_" + groupId);
       chat = getKKChatController("groupController");
@@ -97,19 +95,19 @@ void MessageView::didSelectRow(ui::TableView& tableView, const ui::IndexPath& in
     return;
   }
   if (kind == "teamHelper") {
-    if (MsgTypeManager::getTPayloadType(text(payloadObject(text(row, "payload")), "type")) != 21) return;
+    if (MsgTypeManager::getTPayloadType(GameCommon::fieldText(actionPayload(GameCommon::fieldText(row, "payload")), "type")) != 21) return;
     open(MessageScreens::make("TeamAssistantController"), true);
     DataStoreManager::cleanUnReadCountWithType(7);
     return;
   }
   if (kind == "ravezivodAboutMe") {
-    const std::string type = text(payloadObject(text(row, "payload")), "type");
+    const std::string type = GameCommon::fieldText(actionPayload(GameCommon::fieldText(row, "payload")), "type");
     open(MessageScreens::make("ChannelNotificationController", base::Json{{"notificationType", type}}), true);
     DataStoreManager::cleanUnReadCountWithType(9);
     return;
   }
   auto chat = getKKChatController("normalController");
-  chat->chatWithUser = text(row, "senderId");
+  chat->chatWithUser = GameCommon::fieldText(row, "senderId");
   chat->type = "normal";
   open(chat, true);
   if (unread >= 1) {
@@ -125,8 +123,8 @@ void MessageView::commitEditingStyle(ui::TableView& tableView, ui::TableViewCell
   if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= allMsgArray_.size()) return;
   const base::JsonRef rowRef = allMsgArray_[static_cast<size_t>(indexPath.row)];
   const base::Json row = *rowRef;
-  const std::string sender = text(row, "senderId");
-  const std::string kind = text(row, "msgType");
+  const std::string sender = GameCommon::fieldText(row, "senderId");
+  const std::string kind = GameCommon::fieldText(row, "msgType");
   std::weak_ptr<ui::View> weak = shared_from_this();
   const auto removeRow = [weak, indexPath](bool = true, std::string = {}) {
     if (auto self = std::static_pointer_cast<MessageView>(weak.lock())) self->deleteMsgObTable(indexPath);
@@ -148,7 +146,7 @@ void MessageView::commitEditingStyle(ui::TableView& tableView, ui::TableViewCell
     teamLeaveAlert_->setTag(kTeamLeaveAlertTag);
     teamLeaveAlert_->show();
   } else if (kind == "groupchat") {
-    TeamManager::singleton().clearTeamMessage(text(row, "groupId"));
+    TeamManager::singleton().clearTeamMessage(GameCommon::fieldText(row, "groupId"));
     getKKChatController("groupController")->lastObjectId.reset();
     deleteMsgObTable(indexPath);
   } else if (kind == "groupApplicationState") {
@@ -176,12 +174,12 @@ void MessageView::clickedButtonAtIndex(ui::AlertView& alert, int64_t buttonIndex
 void MessageView::leaveTeam() {
   if (!editMessageDict_) return;
   const base::Json row = *editMessageDict_;
-  const base::Json payload = payloadObject(text(row, "payload"));
-  const std::string groupId = text(row, "groupId");
+  const base::Json payload = actionPayload(GameCommon::fieldText(row, "payload"));
+  const std::string groupId = GameCommon::fieldText(row, "groupId");
   std::weak_ptr<ui::View> weak = shared_from_this();
   const auto self = [weak] { return std::static_pointer_cast<MessageView>(weak.lock()); };
   ItemManager::singleton().dissoTeam(
-      text(payload, "roomId"), text(payload, "gameid"),
+      GameCommon::fieldText(payload, "roomId"), GameCommon::fieldText(payload, "gameid"),
       [self] {
         if (auto view = self(); view && view->hud()) {
           view->hud()->setLabelText("操作中...");

@@ -24,19 +24,16 @@
 
 namespace {
 
-constexpr const char* kCellIdentifier = "userCell";
+constexpr const char* kUserCellIdentifier = "userCell";
 constexpr const char* kDraftTag = "KKChatController";
 constexpr const char* kDraftMark = "[草稿]";
 constexpr const char* kMentionMark = "[有人@我]";
 
-std::string text(const base::Json& dict, std::string_view key) { return GameCommon::fieldText(dict, key); }
-
-base::Json payloadObject(const std::string& payload) {
+base::Json rowPayload(const std::string& payload) {
   base::Json parsed = base::parseJson(payload).value_or(base::Json());
   return parsed.is_object() ? parsed : base::Json::object();
 }
 
-std::shared_ptr<ui::Image> named(const std::string& name) { return MImageCache::sharedImageCache().imageFromKey(name); }
 
 // The text with its first `marked` UTF-16 units in the system red, the rest in the label's colour.
 ui::AttributedString markedText(const std::string& whole, size_t marked) {
@@ -50,15 +47,15 @@ ui::AttributedString markedText(const std::string& whole, size_t marked) {
 void setPicture(ui::ImageView& view, const std::string& imageKeys, const std::string& placeholder) {
   if (GameCommon::isEmtity(imageKeys)) {
     UIImageViewNetImage::cancelCurrentImageLoad(view);
-    view.setImage(named(placeholder));
+    view.setImage(MImageCache::sharedImageCache().imageFromKey(placeholder));
     return;
   }
-  UIImageViewNetImage::setImageWithURL(view, ImageService::getImageStr(imageKeys, 80), named(placeholder));
+  UIImageViewNetImage::setImageWithURL(view, ImageService::getImageStr(imageKeys, 80), MImageCache::sharedImageCache().imageFromKey(placeholder));
 }
 
 void setNamedPicture(ui::ImageView& view, const std::string& name) {
   UIImageViewNetImage::cancelCurrentImageLoad(view);
-  view.setImage(named(name));
+  view.setImage(MImageCache::sharedImageCache().imageFromKey(name));
 }
 
 // The time text of the whole seconds at the start of a send time; nullopt when too short.
@@ -70,8 +67,8 @@ std::optional<std::string> timeText(const std::string& sendTime) {
 }  // namespace
 
 std::shared_ptr<ui::TableViewCell> MessageView::cellForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) {
-  auto cell = std::dynamic_pointer_cast<MessageCell>(tableView.dequeueReusableCell(kCellIdentifier));
-  if (!cell) cell = std::make_shared<MessageCell>(ui::TableViewCellStyle::Default, kCellIdentifier);
+  auto cell = std::dynamic_pointer_cast<MessageCell>(tableView.dequeueReusableCell(kUserCellIdentifier));
+  if (!cell) cell = std::make_shared<MessageCell>(ui::TableViewCellStyle::Default, kUserCellIdentifier);
   const double width = ui::Screen::main().bounds().width();
   cell->lineLabel1->setHidden(false);
   cell->lineLabel1->setFrame(ui::Rect::make(0, 70, width, 0.5));
@@ -88,50 +85,50 @@ void MessageView::showDraft(MessageCell& cell, const std::string& draft) {
 void MessageView::fillRow(MessageCell& cell, const base::JsonRef& rowRef) {
   const base::Json& row = *rowRef;
   cell.shownRow = rowRef;
-  const std::string msgType = text(row, "msgType");
+  const std::string msgType = GameCommon::fieldText(row, "msgType");
   if (msgType == "sayHi") {
     setNamedPicture(*cell.headImageV, "chatList-1");
     if (firstSayHiMsg_.is_object()) {
-      const std::string sender = text(firstSayHiMsg_, "senderId");
-      const std::string nickname = text(UserManager::singleton().getUser(sender), "nickname");
-      cell.contentLabel->setText(nickname + ":" + text(firstSayHiMsg_, "msgContent"));
+      const std::string sender = GameCommon::fieldText(firstSayHiMsg_, "senderId");
+      const std::string nickname = GameCommon::fieldText(UserManager::singleton().getUser(sender), "nickname");
+      cell.contentLabel->setText(nickname + ":" + GameCommon::fieldText(firstSayHiMsg_, "msgContent"));
       cell.nameLabel->setText("有新的打招呼信息");
     }
   } else if (msgType == "character" || msgType == "title" || msgType == "pveScore") {
     setNamedPicture(*cell.headImageV, "mess_titleobj");
-    cell.nameLabel->setText(text(row, "senderNickname"));
-    cell.contentLabel->setText(text(payloadObject(text(row, "msgContent")), "msg"));
+    cell.nameLabel->setText(GameCommon::fieldText(row, "senderNickname"));
+    cell.contentLabel->setText(GameCommon::fieldText(rowPayload(GameCommon::fieldText(row, "msgContent")), "msg"));
   } else if (msgType == "recommendfriend" || msgType == "dailynews") {
     setNamedPicture(*cell.headImageV, msgType == "dailynews" ? "every_data_news" : "mess_tuijian");
-    cell.nameLabel->setText(text(row, "senderNickname"));
-    cell.contentLabel->setText(text(row, "msgContent"));
+    cell.nameLabel->setText(GameCommon::fieldText(row, "senderNickname"));
+    cell.contentLabel->setText(GameCommon::fieldText(row, "msgContent"));
   } else if (msgType == "normalchat" || msgType == "payloadchat") {
-    const std::string sender = text(row, "senderId");
+    const std::string sender = GameCommon::fieldText(row, "senderId");
     const base::Json user = UserManager::singleton().getUser(sender);
     auto& drafts = CacheDraftManager::singleton();
     if (drafts.isEmtyCache(sender, kDraftTag)) {
-      cell.contentLabel->setText(text(row, "msgContent"));
+      cell.contentLabel->setText(GameCommon::fieldText(row, "msgContent"));
     } else {
       showDraft(cell, drafts.getDraftCache(sender, kDraftTag));
     }
-    cell.nameLabel->setText(text(user, "nickname"));
-    setPicture(*cell.headImageV, text(user, "img"), "people_man.png");
+    cell.nameLabel->setText(GameCommon::fieldText(user, "nickname"));
+    setPicture(*cell.headImageV, GameCommon::fieldText(user, "img"), "people_man.png");
   } else if (msgType == "groupchat") {
     fillGroupRow(cell, row);
   } else if (msgType == "groupApplicationState") {
     setNamedPicture(*cell.headImageV, "chatList-2");
     cell.nameLabel->setText("群通知");
-    cell.contentLabel->setText(text(row, "msgContent"));
+    cell.contentLabel->setText(GameCommon::fieldText(row, "msgContent"));
   } else if (msgType == "teamHelper") {
-    if (MsgTypeManager::getTPayloadType(text(payloadObject(text(row, "payload")), "type")) == 21) {
+    if (MsgTypeManager::getTPayloadType(GameCommon::fieldText(rowPayload(GameCommon::fieldText(row, "payload")), "type")) == 21) {
       setNamedPicture(*cell.headImageV, "chatList-4");
-      cell.contentLabel->setText(text(row, "msgContent"));
+      cell.contentLabel->setText(GameCommon::fieldText(row, "msgContent"));
       cell.nameLabel->setText("组队助手");
     }
   } else if (msgType == "channel") {
-    const base::Json payload = payloadObject(text(row, "payload"));
-    const std::string name = text(payload, "name");
-    const std::string channelId = text(payload, "chlId");
+    const base::Json payload = rowPayload(GameCommon::fieldText(row, "payload"));
+    const std::string name = GameCommon::fieldText(payload, "name");
+    const std::string channelId = GameCommon::fieldText(payload, "chlId");
     // Asked once per channel until the tab appears again, not at every filling.
     if (GameCommon::isEmtity(name) &&
         std::find(askedChannels_.begin(), askedChannels_.end(), channelId) == askedChannels_.end()) {
@@ -139,8 +136,8 @@ void MessageView::fillRow(MessageCell& cell, const base::JsonRef& rowRef) {
       ChannelManager::singleton().requestChannelInfo(channelId);
     }
     setNamedPicture(*cell.headImageV, "channelIcon2");
-    cell.contentLabel->setText("[" + name + "]" + text(row, "msgContent"));
-    cell.nameLabel->setText(text(row, "senderNickname"));
+    cell.contentLabel->setText("[" + name + "]" + GameCommon::fieldText(row, "msgContent"));
+    cell.nameLabel->setText(GameCommon::fieldText(row, "senderNickname"));
   } else if (msgType == "groupnotice") {
     setNamedPicture(*cell.headImageV, "groupNoticeAssitant");
     cell.nameLabel->setText("群发助手");
@@ -148,7 +145,7 @@ void MessageView::fillRow(MessageCell& cell, const base::JsonRef& rowRef) {
   } else if (msgType == "ravezivodAboutMe") {
     setNamedPicture(*cell.headImageV, "channel_notification");
     cell.nameLabel->setText("频道通知");
-    cell.contentLabel->setText(text(row, "msgContent"));
+    cell.contentLabel->setText(GameCommon::fieldText(row, "msgContent"));
   }
   cell.setMsgState(row);
   cell.setNotReadMsgCount(row);
@@ -156,21 +153,21 @@ void MessageView::fillRow(MessageCell& cell, const base::JsonRef& rowRef) {
 }
 
 void MessageView::fillGroupRow(MessageCell& cell, const base::Json& row) {
-  const std::string groupId = text(row, "groupId");
-  const std::string senderId = text(row, "senderId");
+  const std::string groupId = GameCommon::fieldText(row, "groupId");
+  const std::string senderId = GameCommon::fieldText(row, "senderId");
   const base::Json group = GroupManager::singleton().getGroupInfo(groupId);
-  const std::string groupName = text(group, "groupName");
-  const bool unavailable = text(group, "available") == "1" && text(group, "groupUsershipType") == "3";
-  const std::string content = text(row, "msgContent");
+  const std::string groupName = GameCommon::fieldText(group, "groupName");
+  const bool unavailable = GameCommon::fieldText(group, "available") == "1" && GameCommon::fieldText(group, "groupUsershipType") == "3";
+  const std::string content = GameCommon::fieldText(row, "msgContent");
   const int64_t kind = MsgTypeManager::payloadType(row);
   const bool mentioned = base::UserDefaults::standard().boolForKey("haveAiterme_" + groupId);
 
   std::string teamTitle;
   if (kind == 1 || kind == 2) {
-    const base::Json payload = payloadObject(text(row, "payload"));
+    const base::Json payload = rowPayload(GameCommon::fieldText(row, "payload"));
     const base::Json team =
-        TeamManager::singleton().getTeamInfo(text(payload, "gameid"), text(payload, "roomId"));
-    teamTitle = "[" + text(team, "memberCount") + "/" + text(team, "maxVol") + "]" + groupName;
+        TeamManager::singleton().getTeamInfo(GameCommon::fieldText(payload, "gameid"), GameCommon::fieldText(payload, "roomId"));
+    teamTitle = "[" + GameCommon::fieldText(team, "memberCount") + "/" + GameCommon::fieldText(team, "maxVol") + "]" + groupName;
   }
   if (kind == 0) {
     cell.nameLabel->setText(groupName);
@@ -194,26 +191,26 @@ void MessageView::fillGroupRow(MessageCell& cell, const base::Json& row) {
   }
   auto& drafts = CacheDraftManager::singleton();
   if (!mentioned && !drafts.isEmtyCache(groupId, kDraftTag)) showDraft(cell, drafts.getDraftCache(groupId, kDraftTag));
-  setPicture(*cell.headImageV, text(group, "backgroundImg"), "group_icon");
+  setPicture(*cell.headImageV, GameCommon::fieldText(group, "backgroundImg"), "group_icon");
 }
 
 void MessageView::fillTime(MessageCell& cell, const base::JsonRef& rowRef) {
-  if (text(*rowRef, "msgType") == "sayHi") {
+  if (GameCommon::fieldText(*rowRef, "msgType") == "sayHi") {
     if (!firstSayHiMsg_.is_object()) return;
-    const std::string sendTime = text(firstSayHiMsg_, "sendTime");
+    const std::string sendTime = GameCommon::fieldText(firstSayHiMsg_, "sendTime");
     if (base::utf16Length(sendTime) >= 10) {
       cell.timeLabel->setText(DateTimeManager::singleton().compareMessageTime(sendTime, true));
     }
     return;
   }
-  const std::string cached = text(*rowRef, "haseTime");
+  const std::string cached = GameCommon::fieldText(*rowRef, "haseTime");
   if (!GameCommon::isEmtity(cached)) {
     cell.timeLabel->setText(cached);
     return;
   }
   // Made off the main thread from a copy of the send time; written into the row and onto the cell
   // on the main queue, and onto the cell only while it still shows this row.
-  const std::string sendTime = text(*rowRef, "sendTime");
+  const std::string sendTime = GameCommon::fieldText(*rowRef, "sendTime");
   if (base::utf16Length(sendTime) < 10) return;
   std::weak_ptr<base::Json> weakRow = rowRef;
   std::weak_ptr<ui::View> weakCell = cell.shared_from_this();

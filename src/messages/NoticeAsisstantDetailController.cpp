@@ -19,8 +19,6 @@
 #include "widgets/FriendlyLoadingView.h"
 
 namespace {
-std::string text(const base::Json& dict, std::string_view key) { return GameCommon::fieldText(dict, key); }
-std::shared_ptr<ui::Image> named(const std::string& name) { return MImageCache::sharedImageCache().imageFromKey(name); }
 const base::Json kNoGroup = base::Json::array();
 }  // namespace
 
@@ -111,7 +109,7 @@ void NoticeAsisstantDetailController::getInfoFromNet() {
 
 double NoticeAsisstantDetailController::getCellHeight(const base::Json& detail) const {
   const double width = ui::Screen::main().bounds().width() - 20;
-  const ui::Size size = NSStringStringFrame::boundingRectWithSize(text(detail, "content"), {width, 0},
+  const ui::Size size = NSStringStringFrame::boundingRectWithSize(GameCommon::fieldText(detail, "content"), {width, 0},
                                                                   ui::Font::systemFont(13));
   return std::min(size.height, kMaximumTextHeight);
 }
@@ -119,9 +117,9 @@ double NoticeAsisstantDetailController::getCellHeight(const base::Json& detail) 
 void NoticeAsisstantDetailController::setTopViewContent(const base::Json& detail) {
   const double width = ui::Screen::main().bounds().width();
   const double h = getCellHeight(detail);
-  topLB_->setText(text(detail, "groupName"));
-  timeLB_->setText(DateTimeManager::singleton().compareDynamicTime(text(detail, "createTime")));
-  describLB_->setText(text(detail, "content"));
+  topLB_->setText(GameCommon::fieldText(detail, "groupName"));
+  timeLB_->setText(DateTimeManager::singleton().compareDynamicTime(GameCommon::fieldText(detail, "createTime")));
+  describLB_->setText(GameCommon::fieldText(detail, "content"));
   describLB_->setFrame(ui::Rect::make(10, 44, width - 20, h + 5));
   backView_->setFrame(ui::Rect::make(0, 0, width, h + 60));
   m_myTableView_->setTableHeaderView(backView_);
@@ -173,12 +171,12 @@ std::shared_ptr<ui::TableViewCell> NoticeAsisstantDetailController::cellForSubRo
   const base::Json& members = group(indexPath.section, indexPath.row);
   if (indexPath.subRow < 1 || static_cast<size_t>(indexPath.subRow) >= members.size()) return cell;
   const base::Json& member = members[static_cast<size_t>(indexPath.subRow)];
-  const std::string gender = text(member, "gender");
-  UIImageViewNetImage::setImageWithURL(*cell->headImg, ImageService::getImageStr(text(member, "img"), 120),
-                                       named(headPlaceholderImage(gender)));
-  cell->nameLB->setText(text(member, "nickName"));
-  cell->sexImg->setImage(named(gender == "0" ? "boyboy" : "girlgirl"));
-  cell->timeLB->setText(DateTimeManager::singleton().compareLastLoadingActiveTime(text(member, "updateUserLocationDate")));
+  const std::string gender = GameCommon::fieldText(member, "gender");
+  UIImageViewNetImage::setImageWithURL(*cell->headImg, ImageService::getImageStr(GameCommon::fieldText(member, "img"), 120),
+                                       MImageCache::sharedImageCache().imageFromKey(headPlaceholderImage(gender)));
+  cell->nameLB->setText(GameCommon::fieldText(member, "nickName"));
+  cell->sexImg->setImage(MImageCache::sharedImageCache().imageFromKey(gender == "0" ? "boyboy" : "girlgirl"));
+  cell->timeLB->setText(DateTimeManager::singleton().compareLastLoadingActiveTime(GameCommon::fieldText(member, "updateUserLocationDate")));
   return cell;
 }
 
@@ -189,6 +187,6 @@ void NoticeAsisstantDetailController::didSelectSubRow(ui::ExpandableTableView&, 
     member = members[static_cast<size_t>(indexPath.subRow)];
   }
   auto page = MessageScreens::make("NewUserInfoController",
-                                   base::Json{{"userId", text(member, "userid")}, {"className", className()}});
+                                   base::Json{{"userId", GameCommon::fieldText(member, "userid")}, {"className", className()}});
   if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
 }

@@ -22,8 +22,7 @@
 #include "widgets/FriendlyLoadingView.h"
 
 namespace {
-std::string text(const base::Json& dict, std::string_view key) { return GameCommon::fieldText(dict, key); }
-int64_t count(const base::Json& dict, std::string_view key) { return base::integerValue(text(dict, key)); }
+int64_t count(const base::Json& dict, std::string_view key) { return base::integerValue(GameCommon::fieldText(dict, key)); }
 }  // namespace
 
 NoticeAssistantController::NoticeAssistantController() = default;
@@ -104,7 +103,7 @@ void NoticeAssistantController::getCellHeight(const base::Json& notices) {
   const double width = ui::Screen::main().bounds().width() - 40;
   for (const auto& notice : notices) {
     const ui::Size size =
-        NSStringStringFrame::boundingRectWithSize(text(notice, "content"), {width, 0}, ui::Font::systemFont(14));
+        NSStringStringFrame::boundingRectWithSize(GameCommon::fieldText(notice, "content"), {width, 0}, ui::Font::systemFont(14));
     sizeArray_.push_back(base::formatFixed6(size.height));
   }
 }
@@ -132,12 +131,12 @@ std::shared_ptr<ui::TableViewCell> NoticeAssistantController::cellForRow(ui::Tab
   const double width = ui::Screen::main().bounds().width();
   const double h = static_cast<double>(contentHeight(indexPath.row));
   cell->setTag(indexPath.row);
-  cell->titleLB->setText(text(notice, "groupName"));
-  cell->timeLB->setText(DateTimeManager::singleton().compareDynamicTime(text(notice, "createTime")));
+  cell->titleLB->setText(GameCommon::fieldText(notice, "groupName"));
+  cell->timeLB->setText(DateTimeManager::singleton().compareDynamicTime(GameCommon::fieldText(notice, "createTime")));
   cell->topImageView->setFrame(ui::Rect::make(10, 5, width - 20, h + 105));
   cell->bottomVIew->setFrame(ui::Rect::make(0, h + 75, width - 20, 27));
   cell->describleLB->setFrame(ui::Rect::make(10, 47, width - 40, h + 15));
-  cell->describleLB->setText(text(notice, "content"));
+  cell->describleLB->setText(GameCommon::fieldText(notice, "content"));
   cell->allNoticeLB->setText("共通知:" + std::to_string(count(notice, "totalCount")));
   cell->readedLB->setText(std::to_string(count(notice, "hasRead")));
   cell->noReadLB->setText(std::to_string(count(notice, "notRead")));
@@ -149,7 +148,7 @@ void NoticeAssistantController::didSelectRow(ui::TableView& tableView, const ui:
   tableView.deselectRow(indexPath, true);
   if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= m_array_.size()) return;
   auto detail = std::make_shared<NoticeAsisstantDetailController>();
-  detail->noticeId = text(m_array_[static_cast<size_t>(indexPath.row)], "noticeId");
+  detail->noticeId = GameCommon::fieldText(m_array_[static_cast<size_t>(indexPath.row)], "noticeId");
   if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
 }
 

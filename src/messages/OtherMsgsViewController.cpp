@@ -20,10 +20,8 @@
 #include "ui/Screen.h"
 
 namespace {
-std::string text(const base::Json& dict, std::string_view key) { return GameCommon::fieldText(dict, key); }
-std::shared_ptr<ui::Image> named(const std::string& name) { return MImageCache::sharedImageCache().imageFromKey(name); }
 base::Json body(const base::Json& notice) {
-  base::Json parsed = base::parseJson(text(notice, "msgContent")).value_or(base::Json());
+  base::Json parsed = base::parseJson(GameCommon::fieldText(notice, "msgContent")).value_or(base::Json());
   return parsed.is_object() ? parsed : base::Json::object();
 }
 }  // namespace
@@ -60,8 +58,8 @@ void OtherMsgsViewController::viewDidLoad() {
   if (!m_tableData_.is_array()) m_tableData_ = base::Json::array();
   const ui::Size screen = ui::Screen::main().bounds().size;
   auto clear = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect::make(screen.width - 65, 20, 65, 44));
-  clear->setBackgroundImage(named("deleteButton"), ui::ControlState::Normal);
-  clear->setBackgroundImage(named("deleteButton2"), ui::ControlState::Highlighted);
+  clear->setBackgroundImage(MImageCache::sharedImageCache().imageFromKey("deleteButton"), ui::ControlState::Normal);
+  clear->setBackgroundImage(MImageCache::sharedImageCache().imageFromKey("deleteButton2"), ui::ControlState::Highlighted);
   clear->addTarget([this](ui::Control&) { deleteButtonClick(); }, ui::ControlEvents::TouchUpInside);
   view()->addSubview(clear);
   m_myTableView_ = std::make_shared<ui::TableView>(ui::Rect::make(0, startX, screen.width, screen.height - startX));
@@ -75,7 +73,7 @@ void OtherMsgsViewController::viewDidLoad() {
 bool OtherMsgsViewController::isOneLine(int64_t row) const {
   if (row < 0 || static_cast<size_t>(row) >= m_tableData_.size()) return true;
   const double width = ui::Screen::main().bounds().width() - 92;
-  const std::string msg = text(body(m_tableData_[static_cast<size_t>(row)]), "msg");
+  const std::string msg = GameCommon::fieldText(body(m_tableData_[static_cast<size_t>(row)]), "msg");
   // One line of this font is what "under 15 points" measured on the phone; our fonts' line is a
   // little taller, so the test is against one line of the font itself.
   const ui::Font font = ui::Font::systemFont(12);
@@ -99,29 +97,29 @@ std::shared_ptr<ui::TableViewCell> OtherMsgsViewController::cellForRow(ui::Table
   if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= m_tableData_.size()) return cell;
   const base::Json& notice = m_tableData_[static_cast<size_t>(indexPath.row)];
   const base::Json content = body(notice);
-  const std::string kind = text(notice, "msgType");
+  const std::string kind = GameCommon::fieldText(notice, "msgType");
   if (kind == "character") {
     UIImageViewNetImage::setImageWithURL(
-        *cell->headImageV, ImageService::getImageUrl4(GameCommon::putoutgameIconWithGameId(text(content, "gameid"))));
+        *cell->headImageV, ImageService::getImageUrl4(GameCommon::putoutgameIconWithGameId(GameCommon::fieldText(content, "gameid"))));
   } else if (kind == "title") {
     UIImageViewNetImage::cancelCurrentImageLoad(*cell->headImageV);
-    cell->headImageV->setImage(named(getTitleHeardImgWithID(text(content, "rarenum"))));
+    cell->headImageV->setImage(MImageCache::sharedImageCache().imageFromKey(getTitleHeardImgWithID(GameCommon::fieldText(content, "rarenum"))));
   } else if (kind == "pveScore") {
     UIImageViewNetImage::cancelCurrentImageLoad(*cell->headImageV);
-    cell->headImageV->setImage(named(getPveScoreHeardWithID(text(content, "classid"))));
+    cell->headImageV->setImage(MImageCache::sharedImageCache().imageFromKey(getPveScoreHeardWithID(GameCommon::fieldText(content, "classid"))));
   }
   cell->nameLabel->setTextColor(
       kind == "title"
-          ? GameCommon::getAchievementColorWithLevel(static_cast<uint64_t>(base::integerValue(text(content, "rarenum"))))
+          ? GameCommon::getAchievementColorWithLevel(static_cast<uint64_t>(base::integerValue(GameCommon::fieldText(content, "rarenum"))))
           : ui::Color::rgb255(78, 78, 78));
 
   const double width = ui::Screen::main().bounds().width() - 92;
-  ui::AttributedString message(text(content, "msg"));
+  ui::AttributedString message(GameCommon::fieldText(content, "msg"));
   cell->contentLabel->setAttributedText(std::move(message));
   cell->contentLabel->setLineBreakMode(ui::LineBreakMode::TruncateTail);
   cell->contentLabel->setFrame(ui::Rect::make(57, 40, width, isOneLine(indexPath.row) ? 14 : 33));
-  cell->nameLabel->setText(text(notice, "myTitle"));
-  cell->timeLabel->setText(DateTimeManager::singleton().compareMessageTime(text(notice, "sendTime"), true));
+  cell->nameLabel->setText(GameCommon::fieldText(notice, "myTitle"));
+  cell->timeLabel->setText(DateTimeManager::singleton().compareMessageTime(GameCommon::fieldText(notice, "sendTime"), true));
   return cell;
 }
 
@@ -129,7 +127,7 @@ void OtherMsgsViewController::didSelectRow(ui::TableView& tableView, const ui::I
   tableView.deselectRow(indexPath, true);
   if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= m_tableData_.size()) return;
   const base::Json& notice = m_tableData_[static_cast<size_t>(indexPath.row)];
-  const std::string kind = text(notice, "msgType");
+  const std::string kind = GameCommon::fieldText(notice, "msgType");
   std::shared_ptr<ui::ViewController> page;
   if (kind == "character") {
     page = MessageScreens::make("CharacterListController", base::Json{{"isFromMeet", false}});
@@ -137,11 +135,11 @@ void OtherMsgsViewController::didSelectRow(ui::TableView& tableView, const ui::I
     page = MessageScreens::make("MyTitleObjViewController");
   } else if (kind == "pveScore") {
     const base::Json content = body(notice);
-    const std::string characterId = text(content, "characterid");
-    const std::string gameId = text(content, "gameid");
+    const std::string characterId = GameCommon::fieldText(content, "characterid");
+    const std::string gameId = GameCommon::fieldText(content, "gameid");
     const base::Json character = DataStoreManager::queryCharacter(characterId);
-    const std::string name = text(character, "name");
-    const std::string realm = text(character, "simpleRealm");
+    const std::string name = GameCommon::fieldText(character, "name");
+    const std::string realm = GameCommon::fieldText(character, "simpleRealm");
     if (gameId == "2") {
       page = MessageScreens::make("ViewController", base::Json{{"characterName", name},
                                                                {"isSwitch", false},
@@ -175,7 +173,7 @@ void OtherMsgsViewController::commitEditingStyle(ui::TableView&, ui::TableViewCe
   if (m_tableData_.size() == 1) {
     DataStoreManager::cleanOtherMsg(removeRow);
   } else {
-    DataStoreManager::deleteOtherMsgWithUUID(text(m_tableData_[static_cast<size_t>(indexPath.row)], "messageuuid"),
+    DataStoreManager::deleteOtherMsgWithUUID(GameCommon::fieldText(m_tableData_[static_cast<size_t>(indexPath.row)], "messageuuid"),
                                              removeRow);
   }
 }

@@ -4,7 +4,7 @@
 #include "media/SystemSounds.h"
 
 namespace {
-constexpr double kRearmSeconds = 0.5;
+constexpr double kVibrationRearmSeconds = 0.5;
 }  // namespace
 
 VibrationSong& VibrationSong::singleton() {
@@ -21,7 +21,7 @@ void VibrationSong::request() {
     sound_ = false;
   }
   if (timer_) timer_->invalidate();
-  timer_ = base::Timer::scheduled(kRearmSeconds, true, [this](base::Timer& fired) {
+  timer_ = base::Timer::scheduled(kVibrationRearmSeconds, true, [this](base::Timer& fired) {
     // A timer replaced by a later request on another thread may still fire once: ignore it.
     if (timer().get() == &fired) timerDown();
   });

@@ -13,10 +13,6 @@ namespace {
 constexpr std::string_view kFansPrefix = "fansCount";
 constexpr std::string_view kZanPrefix = "zanCount";
 
-std::string myUserId() {
-  return base::UserDefaults::standard().stringForKey("MyUserId").value_or("");
-}
-
 std::string key(std::string_view prefix, const std::string& userId) {
   return std::string(prefix) + userId;
 }
@@ -53,45 +49,45 @@ FansAndZanCountManager& FansAndZanCountManager::singleton() {
 void FansAndZanCountManager::saveFansCount(const std::string& userId, int64_t fansMemberCount) {
   writeCount(kFansPrefix, userId, fansMemberCount);
 }
-void FansAndZanCountManager::saveFansCount(int64_t count) { saveFansCount(myUserId(), count); }
+void FansAndZanCountManager::saveFansCount(int64_t count) { saveFansCount(GameCommon::myUserId(), count); }
 void FansAndZanCountManager::addFanMember(const std::string& userId) {
   writeCount(kFansPrefix, userId, readCount(kFansPrefix, userId) + 1);
 }
-void FansAndZanCountManager::addFanMember() { addFanMember(myUserId()); }
+void FansAndZanCountManager::addFanMember() { addFanMember(GameCommon::myUserId()); }
 void FansAndZanCountManager::removeFanMember(const std::string& userId) {
   lowerCount(kFansPrefix, userId);
 }
-void FansAndZanCountManager::removeFanMember() { removeFanMember(myUserId()); }
+void FansAndZanCountManager::removeFanMember() { removeFanMember(GameCommon::myUserId()); }
 int64_t FansAndZanCountManager::getFansMemberCount(const std::string& userId) const {
   return readCount(kFansPrefix, userId);
 }
-int64_t FansAndZanCountManager::getFansMemberCount() const { return getFansMemberCount(myUserId()); }
+int64_t FansAndZanCountManager::getFansMemberCount() const { return getFansMemberCount(GameCommon::myUserId()); }
 std::string FansAndZanCountManager::getFansMemberCountStr(const std::string& userId) const {
   return std::to_string(getFansMemberCount(userId));
 }
 std::string FansAndZanCountManager::getFansMemberCountStr() const {
-  return getFansMemberCountStr(myUserId());
+  return getFansMemberCountStr(GameCommon::myUserId());
 }
 
 void FansAndZanCountManager::saveZanCount(const std::string& userId, int64_t zanMemberCount) {
   writeCount(kZanPrefix, userId, zanMemberCount);
 }
-void FansAndZanCountManager::saveZanCount(int64_t count) { saveZanCount(myUserId(), count); }
+void FansAndZanCountManager::saveZanCount(int64_t count) { saveZanCount(GameCommon::myUserId(), count); }
 void FansAndZanCountManager::addZanMember(const std::string& userId) {
   writeCount(kZanPrefix, userId, readCount(kZanPrefix, userId) + 1);
 }
-void FansAndZanCountManager::addZanMember() { addZanMember(myUserId()); }
+void FansAndZanCountManager::addZanMember() { addZanMember(GameCommon::myUserId()); }
 void FansAndZanCountManager::removeZanMember(const std::string& userId) {
   lowerCount(kZanPrefix, userId);
 }
-void FansAndZanCountManager::removeZanMember() { removeZanMember(myUserId()); }
+void FansAndZanCountManager::removeZanMember() { removeZanMember(GameCommon::myUserId()); }
 int64_t FansAndZanCountManager::getZansMemberCount(const std::string& userId) const {
   return readCount(kZanPrefix, userId);
 }
-int64_t FansAndZanCountManager::getZansMemberCount() const { return getZansMemberCount(myUserId()); }
+int64_t FansAndZanCountManager::getZansMemberCount() const { return getZansMemberCount(GameCommon::myUserId()); }
 std::string FansAndZanCountManager::getZansMemberCountStr(const std::string& userId) const {
   return std::to_string(getZansMemberCount(userId));
 }
 std::string FansAndZanCountManager::getZansMemberCountStr() const {
-  return getZansMemberCountStr(myUserId());
+  return getZansMemberCountStr(GameCommon::myUserId());
 }

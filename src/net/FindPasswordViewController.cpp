@@ -22,9 +22,9 @@
 
 namespace {
 
-const ui::Color kGrey = ui::Color::hex(0x808080);
+const ui::Color kRecoveryGrey = ui::Color::hex(0x808080);
 
-std::shared_ptr<ui::Label> label(const ui::Rect& frame, const std::string& text, double size, ui::Color colour) {
+std::shared_ptr<ui::Label> recoveryLabel(const ui::Rect& frame, const std::string& text, double size, ui::Color colour) {
   auto made = std::make_shared<ui::Label>(frame);
   made->setFont(ui::Font::boldSystemFont(size));
   made->setTextColor(colour);
@@ -43,7 +43,7 @@ std::shared_ptr<ui::Button> blueButton(const ui::Rect& frame, const std::string&
   return button;
 }
 
-std::shared_ptr<ui::TextField> field(const ui::Rect& frame, const std::string& placeholder, ui::TextFieldDelegate* delegate) {
+std::shared_ptr<ui::TextField> recoveryField(const ui::Rect& frame, const std::string& placeholder, ui::TextFieldDelegate* delegate) {
   auto text = std::make_shared<ui::TextField>(frame);
   text->setPlaceholder(placeholder);
   text->setFont(ui::Font::boldSystemFont(15));
@@ -107,7 +107,7 @@ void FindPasswordViewController::setPhoneView() {
       },
       ui::ControlEvents::TouchUpInside);
   m_phoneNumView_->addSubview(countryButton_);
-  table_label_one1_ = label(ui::Rect::make(20, 16, width - 20, 38), "中国(+86)", 15, kGrey);
+  table_label_one1_ = recoveryLabel(ui::Rect::make(20, 16, width - 20, 38), "中国(+86)", 15, kRecoveryGrey);
   m_phoneNumView_->addSubview(table_label_one1_);
   auto arrow = std::make_shared<ui::ImageView>(ui::Rect::make(width - 22, 31, 12, 8));
   arrow->setImage(ui::Image::named("arrow_bottom"));
@@ -116,7 +116,7 @@ void FindPasswordViewController::setPhoneView() {
   auto row = std::make_shared<ui::View>(ui::Rect::make(0, 56, width, 40));
   row->setBackgroundColor(ui::Color::whiteColor());
   m_phoneNumView_->addSubview(row);
-  m_phoneNumText_ = field(ui::Rect::make(20, 56, width - 25, 40), "输入与Zorvi绑定的手机号码", this);
+  m_phoneNumText_ = recoveryField(ui::Rect::make(20, 56, width - 25, 40), "输入与Zorvi绑定的手机号码", this);
   m_phoneNumText_->setKeyboardType(ui::KeyboardType::NumberPad);
   m_phoneNumView_->addSubview(m_phoneNumText_);
 
@@ -135,8 +135,8 @@ void FindPasswordViewController::setVerCodeView() {
   auto background = std::make_shared<ui::ImageView>(ui::Rect::make(0, 60, width - 100, 40));
   background->setImage(ui::Image::named("text_bg"));
   m_verCodeView_->addSubview(background);
-  m_verCodeView_->addSubview(label(ui::Rect::make(10, 61, 80, 38), "验证码", 15, ui::Color::hex(0x666666)));
-  m_verCodeText_ = field(ui::Rect::make(10, 60, width - 120, 40), "请输入验证码", this);
+  m_verCodeView_->addSubview(recoveryLabel(ui::Rect::make(10, 61, 80, 38), "验证码", 15, ui::Color::hex(0x666666)));
+  m_verCodeText_ = recoveryField(ui::Rect::make(10, 60, width - 120, 40), "请输入验证码", this);
   m_verCodeText_->setTextAlignment(ui::TextAlignment::Right);
   m_verCodeText_->setKeyboardType(ui::KeyboardType::NumberPad);
   m_verCodeView_->addSubview(m_verCodeText_);
@@ -169,7 +169,7 @@ void FindPasswordViewController::setVerCodeView() {
 void FindPasswordViewController::setNewPassView() {
   const double width = ui::Screen::main().size().width;
   auto weak = weakFind();
-  auto heading = label(ui::Rect::make(10, 5, width - 20, 30), "请输入新密码", 15, ui::Color::hex(0x676767));
+  auto heading = recoveryLabel(ui::Rect::make(10, 5, width - 20, 30), "请输入新密码", 15, ui::Color::hex(0x676767));
   heading->setNumberOfLines(2);
   m_newPasswordView_->addSubview(heading);
   for (const auto& [y, name] : {std::pair{35.0, "table_top"}, std::pair{75.0, "table_bottom"}}) {
@@ -177,17 +177,17 @@ void FindPasswordViewController::setNewPassView() {
     image->setImage(ui::Image::named(name));
     m_newPasswordView_->addSubview(image);
   }
-  m_newPasswordView_->addSubview(label(ui::Rect::make(20, 36, 100, 38), "新密码", 15, kGrey));
-  m_newPasswordView_->addSubview(label(ui::Rect::make(20, 76, 100, 38), "重复密码", 15, kGrey));
-  m_newPassText_one_ = field(ui::Rect::make(100, 36, width - 110, 40), "请输入新密码", this);
-  m_newPassText_two_ = field(ui::Rect::make(100, 75, width - 110, 40), "请再次输入密码", this);
+  m_newPasswordView_->addSubview(recoveryLabel(ui::Rect::make(20, 36, 100, 38), "新密码", 15, kRecoveryGrey));
+  m_newPasswordView_->addSubview(recoveryLabel(ui::Rect::make(20, 76, 100, 38), "重复密码", 15, kRecoveryGrey));
+  m_newPassText_one_ = recoveryField(ui::Rect::make(100, 36, width - 110, 40), "请输入新密码", this);
+  m_newPassText_two_ = recoveryField(ui::Rect::make(100, 75, width - 110, 40), "请再次输入密码", this);
   for (const auto& text : {m_newPassText_one_, m_newPassText_two_}) {
     text->setSecureTextEntry(true);
     text->setTextAlignment(ui::TextAlignment::Right);
     m_newPasswordView_->addSubview(text);
   }
   m_newPasswordView_->addSubview(
-      label(ui::Rect::make(10, 120, width - 20, 30), "密码长度最少6位，为保证安全性，不要过于简单", 13.5, kGrey));
+      recoveryLabel(ui::Rect::make(10, 120, width - 20, 30), "密码长度最少6位，为保证安全性，不要过于简单", 13.5, kRecoveryGrey));
   newPassButton_ = blueButton(ui::Rect::make(10, 160, width - 20, 40), "完成");
   newPassButton_->addTarget(
       [weak](ui::Control& sender) {
@@ -223,8 +223,8 @@ base::Json FindPasswordViewController::envelope(const char* method, base::Json p
 
 void FindPasswordViewController::addSentLabel() {
   const double width = ui::Screen::main().size().width;
-  auto sent = label(ui::Rect::make(10, 5, width - 20, 50),
-                    fmt::format("验证码已发送至手机号：{}，请注意查收！", m_phoneNumText_->text()), 13, kGrey);
+  auto sent = recoveryLabel(ui::Rect::make(10, 5, width - 20, 50),
+                    fmt::format("验证码已发送至手机号：{}，请注意查收！", m_phoneNumText_->text()), 13, kRecoveryGrey);
   sent->setNumberOfLines(2);
   m_verCodeView_->addSubview(sent);
 }

@@ -18,12 +18,8 @@ base::Json raw(const base::Json& container, std::string_view key) {
   return *found;
 }
 
-std::string text(const base::Json& container, std::string_view key) {
-  return GameCommon::fieldText(container, key);
-}
-
 std::string textOr(const base::Json& container, std::string_view key, const char* fallback) {
-  const std::string value = text(container, key);
+  const std::string value = GameCommon::fieldText(container, key);
   return GameCommon::isEmtity(value) ? fallback : value;
 }
 
@@ -60,19 +56,19 @@ HostInfo HostInfo::initWithHostInfo(const base::Json& info) {
       return sortKey(a) < sortKey(b);
     });
   }
-  host.gameids = text(info, "gameids");
-  host.groupNum = text(info, "groupNum");
+  host.gameids = GameCommon::fieldText(info, "gameids");
+  host.groupNum = GameCommon::fieldText(info, "groupNum");
   host.groupList = raw(info, "groupList");
   if (host.groupList.is_array() && host.groupList.size() > 3)
     host.groupList.erase(host.groupList.begin() + 3, host.groupList.end());
-  host.zanNum = text(info, "zannum");
-  host.fanNum = text(info, "fansnum");
+  host.zanNum = GameCommon::fieldText(info, "zannum");
+  host.fanNum = GameCommon::fieldText(info, "fansnum");
   host.relation = untrimmed(info, "shiptype");
   if (host.state.is_object()) {
     const base::Json titleObj = raw(host.state, "titleObj");
     if (titleObj.is_object()) {
-      host.gameid = text(titleObj, "gameid");
-      host.characterid = text(titleObj, "characterid");
+      host.gameid = GameCommon::fieldText(titleObj, "gameid");
+      host.characterid = GameCommon::fieldText(titleObj, "characterid");
     }
   }
   const base::Json user = raw(info, "user");
@@ -85,32 +81,32 @@ HostInfo HostInfo::initWithHostInfo(const base::Json& info) {
 
 void HostInfo::iniUserInfo(const base::Json& user) {
   // The text's integer value, read as far as it goes ("2", "02", "2.5" all count as 2).
-  active = std::strtoll(text(user, "active").c_str(), nullptr, 10) == 2;
-  superstar = text(user, "superstar");
-  superremark = text(user, "superremark");
-  updateTime = text(user, "updateUserLocationDate");
-  distrance = text(user, "distance");
-  createTime = text(user, "createTime");
-  starSign = text(user, "constellation");
-  birthdate = text(user, "birthdate");
-  alias = text(user, "alias");
-  clazzId = text(user, "clazz");
-  userName = text(user, "username");
-  userId = text(user, "userid");
-  nickName = text(user, "nickname");
-  telNumber = text(user, "phoneNumber");
-  gender = text(user, "gender");
-  age = text(user, "age");
-  signature = text(user, "signature");
-  hobby = text(user, "remark");
-  latitude = text(user, "latitude");
-  longitude = text(user, "longitude");
-  region = text(user, "city");
-  headImgStr = text(user, "img");
+  active = std::strtoll(GameCommon::fieldText(user, "active").c_str(), nullptr, 10) == 2;
+  superstar = GameCommon::fieldText(user, "superstar");
+  superremark = GameCommon::fieldText(user, "superremark");
+  updateTime = GameCommon::fieldText(user, "updateUserLocationDate");
+  distrance = GameCommon::fieldText(user, "distance");
+  createTime = GameCommon::fieldText(user, "createTime");
+  starSign = GameCommon::fieldText(user, "constellation");
+  birthdate = GameCommon::fieldText(user, "birthdate");
+  alias = GameCommon::fieldText(user, "alias");
+  clazzId = GameCommon::fieldText(user, "clazz");
+  userName = GameCommon::fieldText(user, "username");
+  userId = GameCommon::fieldText(user, "userid");
+  nickName = GameCommon::fieldText(user, "nickname");
+  telNumber = GameCommon::fieldText(user, "phoneNumber");
+  gender = GameCommon::fieldText(user, "gender");
+  age = GameCommon::fieldText(user, "age");
+  signature = GameCommon::fieldText(user, "signature");
+  hobby = GameCommon::fieldText(user, "remark");
+  latitude = GameCommon::fieldText(user, "latitude");
+  longitude = GameCommon::fieldText(user, "longitude");
+  region = GameCommon::fieldText(user, "city");
+  headImgStr = GameCommon::fieldText(user, "img");
   headImgArray = headImgStr.empty() ? std::vector<std::string>{} : ImageService::getImageIds(headImgStr);
-  backgroundImg = text(user, "backgroundImg");
-  fengState = text(user, "state");
-  if (const std::string ids = text(user, "gameids"); !ids.empty()) gameids = ids;
+  backgroundImg = GameCommon::fieldText(user, "backgroundImg");
+  fengState = GameCommon::fieldText(user, "state");
+  if (const std::string ids = GameCommon::fieldText(user, "gameids"); !ids.empty()) gameids = ids;
   level = textOr(user, "level", "1");
   experience = textOr(user, "experience", "0");
   baseExperience = textOr(user, "baseExperience", "0");

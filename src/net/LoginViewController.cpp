@@ -38,18 +38,18 @@
 
 namespace {
 
-const ui::Color kGrey = ui::Color::hex(0x808080);
+const ui::Color kSignInGrey = ui::Color::hex(0x808080);
 
 std::shared_ptr<ui::Label> rowLabel(const ui::Rect& frame, const std::string& text) {
   auto label = std::make_shared<ui::Label>(frame);
   label->setFont(ui::Font::boldSystemFont(14));
-  label->setTextColor(kGrey);
+  label->setTextColor(kSignInGrey);
   label->setBackgroundColor(ui::Color::clear());
   label->setText(text);
   return label;
 }
 
-std::shared_ptr<ui::TextField> field(const ui::Rect& frame, ui::KeyboardType keyboard, ui::TextFieldDelegate* delegate) {
+std::shared_ptr<ui::TextField> signInField(const ui::Rect& frame, ui::KeyboardType keyboard, ui::TextFieldDelegate* delegate) {
   auto text = std::make_shared<ui::TextField>(frame);
   text->setKeyboardType(keyboard);
   text->setReturnKeyType(ui::ReturnKeyType::Done);
@@ -123,9 +123,9 @@ void LoginViewController::setMainView() {
     row->addSubview(rowLabel(ui::Rect::make(20, 1, 50, 38), text));
     view()->addSubview(row);
   }
-  phoneTextField_ = field(ui::Rect::make(80, top + 55, width - 85, 40), ui::KeyboardType::NumberPad, this);
+  phoneTextField_ = signInField(ui::Rect::make(80, top + 55, width - 85, 40), ui::KeyboardType::NumberPad, this);
   view()->addSubview(phoneTextField_);
-  passwordTextField_ = field(ui::Rect::make(80, top + 95, width - 85, 40), ui::KeyboardType::EmailAddress, this);
+  passwordTextField_ = signInField(ui::Rect::make(80, top + 95, width - 85, 40), ui::KeyboardType::EmailAddress, this);
   passwordTextField_->setSecureTextEntry(true);
   view()->addSubview(passwordTextField_);
 
@@ -143,7 +143,7 @@ void LoginViewController::setMainView() {
   findButton_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect::make(0, 0, width / 2 - 5, 40));
   findButton_->setTitle("找回密码", ui::ControlState::Normal);
   findButton_->setContentHorizontalAlignment(ui::ControlContentHorizontalAlignment::Right);
-  findButton_->setTitleColor(kGrey, ui::ControlState::Normal);
+  findButton_->setTitleColor(kSignInGrey, ui::ControlState::Normal);
   findButton_->titleLabel()->setFont(ui::Font::boldSystemFont(14));
   findButton_->addTarget(target(&LoginViewController::hitFindSectetButton), ui::ControlEvents::TouchUpInside);
   strip->addSubview(findButton_);
@@ -153,7 +153,7 @@ void LoginViewController::setMainView() {
   helpButton_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect::make(width / 2 + 6, 0, width / 2 - 6, 40));
   helpButton_->setTitle("遇到问题", ui::ControlState::Normal);
   helpButton_->setContentHorizontalAlignment(ui::ControlContentHorizontalAlignment::Left);
-  helpButton_->setTitleColor(kGrey, ui::ControlState::Normal);
+  helpButton_->setTitleColor(kSignInGrey, ui::ControlState::Normal);
   helpButton_->titleLabel()->setFont(ui::Font::boldSystemFont(14));
   helpButton_->addTarget(target(&LoginViewController::hitRegisterButton), ui::ControlEvents::TouchUpInside);
   strip->addSubview(helpButton_);

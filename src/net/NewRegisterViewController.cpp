@@ -46,7 +46,7 @@
 
 namespace {
 
-const ui::Color kGrey = ui::Color::hex(0x808080);
+const ui::Color kRegisterGrey = ui::Color::hex(0x808080);
 const ui::Color kBlue = ui::Color::hex(0x00BCFB);
 const ui::Color kPlaceholderGrey = ui::Color::hex(0xD5D5D5);
 
@@ -58,7 +58,7 @@ std::string withoutSpaces(const std::string& text) {
   return out;
 }
 
-std::shared_ptr<ui::Label> label(const ui::Rect& frame, const std::string& text, ui::Font font, ui::Color colour) {
+std::shared_ptr<ui::Label> registerLabel(const ui::Rect& frame, const std::string& text, ui::Font font, ui::Color colour) {
   auto made = std::make_shared<ui::Label>(frame);
   made->setFont(std::move(font));
   made->setTextColor(colour);
@@ -182,7 +182,7 @@ void NewRegisterViewController::viewDidLoad() {
       },
       ui::ControlEvents::TouchUpInside);
   view()->addSubview(backButton_);
-  m_titleLabel_ = label(ui::Rect::make(50, marginTop, screen.width - 100, 44), "验证手机", ui::Font::boldSystemFont(20),
+  m_titleLabel_ = registerLabel(ui::Rect::make(50, marginTop, screen.width - 100, 44), "验证手机", ui::Font::boldSystemFont(20),
                         ui::Color::whiteColor());
   m_titleLabel_->setTextAlignment(ui::TextAlignment::Center);
   view()->addSubview(m_titleLabel_);
@@ -224,7 +224,7 @@ void NewRegisterViewController::setStep_1View() {
   countryButton_->setBackgroundColor(ui::Color::whiteColor());
   countryButton_->addTarget(target(&NewRegisterViewController::selectCountries), ui::ControlEvents::TouchUpInside);
   m_step1Scroll_->addSubview(countryButton_);
-  chinaLabel_ = label(ui::Rect::make(20, 0, width - 60, 43), "中国 (+86)", ui::Font::boldSystemFont(14), kGrey);
+  chinaLabel_ = registerLabel(ui::Rect::make(20, 0, width - 60, 43), "中国 (+86)", ui::Font::boldSystemFont(14), kRegisterGrey);
   chinaLabel_->setBackgroundColor(ui::Color::whiteColor());
   countryButton_->addSubview(chinaLabel_);
   markImageView_ = std::make_shared<ui::ImageView>(ui::Rect::make(width - 25, 17.5, 12, 8));
@@ -257,12 +257,12 @@ void NewRegisterViewController::setStep_1View() {
   m_agreeButton_->setSelected(true);
   m_agreeButton_->addTarget(target(&NewRegisterViewController::agreeButtonClick), ui::ControlEvents::TouchUpInside);
   m_step1Scroll_->addSubview(m_agreeButton_);
-  m_step1Scroll_->addSubview(label(ui::Rect::make(34, 182, 66, 16), "阅读并同意", ui::Font::boldSystemFont(13), kGrey));
+  m_step1Scroll_->addSubview(registerLabel(ui::Rect::make(34, 182, 66, 16), "阅读并同意", ui::Font::boldSystemFont(13), kRegisterGrey));
   protocolButton_ = linkButton(ui::Rect::make(100, 182, 54, 16), "用户协议", ui::Color::hex(0x29A4F6));
   protocolButton_->setTag(2);
   protocolButton_->addTarget(target(&NewRegisterViewController::protocolClick), ui::ControlEvents::TouchUpInside);
   m_step1Scroll_->addSubview(protocolButton_);
-  m_step1Scroll_->addSubview(label(ui::Rect::make(154, 182, 16, 16), "及", ui::Font::boldSystemFont(13), kGrey));
+  m_step1Scroll_->addSubview(registerLabel(ui::Rect::make(154, 182, 16, 16), "及", ui::Font::boldSystemFont(13), kRegisterGrey));
   privacyButton_ = linkButton(ui::Rect::make(170, 182, 54, 16), "隐私政策", ui::Color::hex(0x29A4F6));
   privacyButton_->setTag(1);
   privacyButton_->addTarget(target(&NewRegisterViewController::protocolClick), ui::ControlEvents::TouchUpInside);
@@ -276,7 +276,7 @@ void NewRegisterViewController::setStep_1View() {
 void NewRegisterViewController::setstep1Scroll_verCode() {
   const double width = ui::Screen::main().size().width;
   auto weak = weakRegister();
-  topLabel_ = label(ui::Rect::make(10, 5, width - 20, 50), "", ui::Font::boldSystemFont(13), kGrey);
+  topLabel_ = registerLabel(ui::Rect::make(10, 5, width - 20, 50), "", ui::Font::boldSystemFont(13), kRegisterGrey);
   topLabel_->setNumberOfLines(2);
   m_step1Scroll_verCode_->addSubview(topLabel_);
 
@@ -387,7 +387,7 @@ void NewRegisterViewController::buildStep2() {
   passwordRow->addSubview(m_parssWordTf_);
 
   m_step2Scroll_->addSubview(
-      label(ui::Rect::make(20, 242, width - 40, 13), "受邀请使用Zorvi的伙伴（选填)", ui::Font::systemFont(14), kBlue));
+      registerLabel(ui::Rect::make(20, 242, width - 40, 13), "受邀请使用Zorvi的伙伴（选填)", ui::Font::systemFont(14), kBlue));
   auto inviterRow = whiteRow(ui::Rect::make(0, 261.5, width, 45));
   m_step2Scroll_->addSubview(inviterRow);
   AimgageView_ = std::make_shared<ui::ImageView>(ui::Rect::make(20, 13.5, 18, 18));

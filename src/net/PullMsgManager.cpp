@@ -20,7 +20,7 @@ namespace {
 
 using Json = base::Json;
 
-constexpr const char* kOwner = "PullMsgManager";
+constexpr const char* kPullOwner = "PullMsgManager";
 
 void post(const std::string& name, Json userInfo = nullptr) {
   base::NotificationCenter::defaultCenter().post(name, nullptr, std::move(userInfo));
@@ -39,10 +39,6 @@ void pull(const std::string& code, const Json& params, RequestForResultManager::
           base::log::info(fmt::format("{} 请求失败: {}", code, base::log::maskedJsonText(error)));
       },
       owner);
-}
-
-std::string field(const Json& container, std::string_view key) {
-  return GameCommon::fieldText(container, key);
 }
 
 // A copy the user-defaults store takes: null members and elements are left out.
@@ -102,16 +98,16 @@ void PullMsgManager::appBecomeActive() {
       RequestCode::kBecameActive, params,
       [userId](const Json& answer) {
         base::UserDefaults::standard().setString(fmt::format("meIsAnim_{}", userId),
-                                                 field(answer, "isAdmin"));
+                                                 GameCommon::fieldText(answer, "isAdmin"));
       },
-      true, kOwner);
+      true, kPullOwner);
 }
 
 void PullMsgManager::requestAboutMeCount() {
   pull(RequestCode::kNewCommentAndLikeCount, nullptr, [](const Json& answer) {
     if (!answer.is_object()) return;
-    const std::string count = field(answer, "count");
-    const std::string img = field(answer, "img");
+    const std::string count = GameCommon::fieldText(answer, "count");
+    const std::string img = GameCommon::fieldText(answer, "img");
     const int64_t number = base::integerValue(count);
     if (GameCommon::isEmtity(count) || number <= 0) return;
     const std::string userId =
@@ -132,10 +128,10 @@ void PullMsgManager::requestNewDynamicMsgCount() {
 
 void PullMsgManager::saveDyMsg(const Json& answer) {
   if (!answer.is_object()) return;
-  const int64_t count = base::integerValue(field(answer, "count"));
+  const int64_t count = base::integerValue(GameCommon::fieldText(answer, "count"));
   if (count <= 0) return;
   const std::string userId = base::UserDefaults::standard().stringForKey("MyUserId").value_or("");
-  DataStoreManager::saveCricleCountWithType(2, field(answer, "img"), count, userId,
+  DataStoreManager::saveCricleCountWithType(2, GameCommon::fieldText(answer, "img"), count, userId,
                                             [](bool, std::string) {
                                               post("refreshCircleCount");
                                               post("frienddunamicmsgChange_TQ");
@@ -174,8 +170,8 @@ void PullMsgManager::requestBanner() {
 void PullMsgManager::requestChannelList() {
   const base::JsonRef character = TempData::sharedInstance().getCharacterInfo();
   if (!character || !character->is_object()) return;
-  const std::string gameId = field(*character, "gameid");
-  const std::string characterId = field(*character, "id");
+  const std::string gameId = GameCommon::fieldText(*character, "gameid");
+  const std::string characterId = GameCommon::fieldText(*character, "id");
   if (GameCommon::isEmtity(gameId) || GameCommon::isEmtity(characterId)) return;
   pull(
       RequestCode::kCharacterChannelList, Json{{"gameid", gameId}, {"characterId", characterId}},
@@ -191,9 +187,9 @@ void PullMsgManager::requestNewFansNum() {
         auto& defaults = base::UserDefaults::standard();
         // The server counts the new fans itself; its figure replaces the stored one.
         defaults.setInteger(fmt::format("newFansCount_{}", userId),
-                            base::integerValue(field(answer, "fansnum")));
+                            base::integerValue(GameCommon::fieldText(answer, "fansnum")));
         defaults.setInteger(fmt::format("totalFansNum_{}", userId),
-                            base::integerValue(field(answer, "totalFansNum")));
+                            base::integerValue(GameCommon::fieldText(answer, "totalFansNum")));
         post("requestNewFansNum", answer);
       },
       false);
@@ -232,11 +228,11 @@ void PullMsgManager::requestHotRRS() {
       [gameId](const Json& answer) {
         if (!answer.is_object()) return;
         auto& defaults = base::UserDefaults::standard();
-        defaults.setString("startDate", field(answer, "previousReqTime"));
+        defaults.setString("startDate", GameCommon::fieldText(answer, "previousReqTime"));
         defaults.setObject(fmt::format("successGetHotChannelInfo_{}", gameId),
                            withoutNulls(answer));
         const int64_t total =
-            base::integerValue(field(answer, "lastChlInfoCount")) +
+            base::integerValue(GameCommon::fieldText(answer, "lastChlInfoCount")) +
             base::integerValue(defaults.stringForKey("lastChlInfoCount").value_or(""));
         defaults.setString("lastChlInfoCount", std::to_string(total));
         post("getNewHotInfo", answer);
@@ -252,7 +248,7 @@ void PullMsgManager::getRecordCount() {
             "userRecordCount", answer.is_string() ? answer.get<std::string>() : answer.dump());
         post("userRecordCount");
       },
-      true, kOwner);
+      true, kPullOwner);
 }
 
 // ---- The welcome message ----
@@ -264,7 +260,7 @@ void PullMsgManager::setZORVIMessage() {
   const std::string shownKey = fmt::format("needShowZORVIMessage_{}", userId);
   if (!defaults.stringForKey(shownKey).value_or("").empty()) return;
   const Json me = DataStoreManager::getUserInfoFromDbByUserid(userId);
-  const int64_t level = base::integerValue(field(me, "level"));
+  const int64_t level = base::integerValue(GameCommon::fieldText(me, "level"));
   ShareDynamicMsgService::singleton().sendSystemMsg(
       "我的页面->点击右上角头像->点击每日任务,领取经验,提升等级",
       fmt::format("欢迎来到Zorvi，当前等级{}级", level), "levelup.jpg", "10000", userId, "10000");

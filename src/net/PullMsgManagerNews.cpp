@@ -17,10 +17,6 @@ namespace {
 
 using Json = base::Json;
 
-std::string field(const Json& container, std::string_view key) {
-  return GameCommon::fieldText(container, key);
-}
-
 // Without the trailing ",".
 std::string withoutLastCharacter(const std::string& text) {
   return text.empty() ? text : text.substr(0, text.size() - 1);
@@ -95,7 +91,7 @@ std::string PullMsgManager::saveDalyResult(const Json& answer) {
     if (!list.is_array() || list.empty()) continue;
     // The server forgets what is acknowledged: a game whose news did not all reach the store is
     // left out, so that they come again with the next pull.
-    if (saveDalyNews(list)) result += field(entry, "gameid") + ",";
+    if (saveDalyNews(list)) result += GameCommon::fieldText(entry, "gameid") + ",";
   }
   return result;
 }
@@ -111,12 +107,12 @@ bool PullMsgManager::saveDalyNews(const Json& list) {
 bool PullMsgManager::saveDalyNewsMsg(const Json& item) {
   // Not a news item: nothing to show and nothing to wait for.
   if (!item.is_object() || item.empty()) return true;
-  const Json message = {{"msg", field(item, "editorNote")},
+  const Json message = {{"msg", GameCommon::fieldText(item, "editorNote")},
                         {"msgType", "dailynews"},
                         {"msgId", GameCommon::shareGameCommon().uuid()},
-                        {"time", field(item, "time")},
+                        {"time", GameCommon::fieldText(item, "time")},
                         {"title", item.dump()},
-                        {"gameid", field(item, "gameid")},
+                        {"gameid", GameCommon::fieldText(item, "gameid")},
                         {"sayHiType", "1"}};
   // The store calls back at once, and only when the item is in the file.
   bool stored = false;
@@ -129,15 +125,15 @@ bool PullMsgManager::saveDalyNewsMsg(const Json& item) {
 }
 
 Json PullMsgManager::getNewMessageDict(const Json& message) const {
-  const Json item = base::parseJson(field(message, "title")).value_or(Json());
+  const Json item = base::parseJson(GameCommon::fieldText(message, "title")).value_or(Json());
   return Json{{"groupId", ""},
               {"messageuuid", GameCommon::shareGameCommon().uuid()},
-              {"msgContent", field(item, "editorNote")},
+              {"msgContent", GameCommon::fieldText(item, "editorNote")},
               {"msgType", "dailynews"},
               {"payload", ""},
               {"receiveTime", GameCommon::getCurrentTime()},
               {"sayHiType", "1"},
-              {"sendTime", field(message, "time")},
+              {"sendTime", GameCommon::fieldText(message, "time")},
               {"senderId", "sys00000011"},
               {"senderNickname", "每日一闻"},
               {"senderType", "dailynews"},
@@ -183,9 +179,9 @@ std::string PullMsgManager::saveChannelResult(const Json& answer) {
     Json list = channel["chlInfoes"];
     if (!list.is_array() || list.empty()) continue;
     const Json& last = list.back();
-    channel["releaseTime"] = field(last, "releaseTime");
-    channel["title"] = field(last, "title");
-    channel["msgType"] = field(last, "channelDetails");
+    channel["releaseTime"] = GameCommon::fieldText(last, "releaseTime");
+    channel["title"] = GameCommon::fieldText(last, "title");
+    channel["msgType"] = GameCommon::fieldText(last, "channelDetails");
     DataStoreManager::saveChannelInfo(channel, [channel](bool, std::string) {
       base::NotificationCenter::defaultCenter().post("channelInfos", &channel);
     });
@@ -201,7 +197,7 @@ std::string PullMsgManager::saveChannelDetailInfo(Json& list) {
   for (auto& item : list) {
     // Items that are not dictionaries are not stored and not acknowledged.
     if (!item.is_object()) continue;
-    result += field(item, "id") + ",";
+    result += GameCommon::fieldText(item, "id") + ",";
     item["msgType"] = "channelDetails";
     DataStoreManager::saveChannelDetails(item, nullptr);
   }

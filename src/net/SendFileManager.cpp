@@ -6,7 +6,7 @@
 #include "net/UpLoadFileService.h"
 
 namespace {
-constexpr const char* kType = "image";
+constexpr const char* kImageType = "image";
 }
 
 SendFileManager& SendFileManager::singleton() {
@@ -23,7 +23,7 @@ void SendFileManager::addUploadImage(const std::string& messageId, const std::st
   base::log::line("上传图片消息: " + messageId);
   if (receiver) uploaddelegate_ = receiver;
   cacheMessages_[filePath] = messageId;
-  if (receiver) receiver->uploading(receiver->uploadMessageIndex(messageId), messageId, kType);
+  if (receiver) receiver->uploading(receiver->uploadMessageIndex(messageId), messageId, kImageType);
   UpLoadFileService().simpleUpload(filePath, weak_from_this());
 }
 
@@ -31,7 +31,7 @@ void SendFileManager::uploadProgressUpdated(const std::string& filePath, float p
   const auto receiver = uploaddelegate();
   if (!receiver) return;
   const std::string messageId = messageIdOf(filePath);
-  receiver->uploadProgressUpdated(receiver->uploadMessageIndex(messageId), messageId, percent, kType);
+  receiver->uploadProgressUpdated(receiver->uploadMessageIndex(messageId), messageId, percent, kImageType);
 }
 
 void SendFileManager::uploadSucceeded(const std::string& filePath, const base::Json& ret) {
@@ -39,7 +39,7 @@ void SendFileManager::uploadSucceeded(const std::string& filePath, const base::J
   base::log::line("图片上传成功: " + messageId);
   const std::string key = GameCommon::fieldText(ret, "key");
   if (const auto receiver = uploaddelegate())
-    receiver->uploadFinish(receiver->uploadMessageIndex(messageId), messageId, key, kType);
+    receiver->uploadFinish(receiver->uploadMessageIndex(messageId), messageId, key, kImageType);
   cacheMessages_.erase(filePath);
 }
 
@@ -47,6 +47,6 @@ void SendFileManager::uploadFailed(const std::string& filePath, const base::Json
   const std::string messageId = messageIdOf(filePath);
   base::log::line("图片上传失败: " + messageId);
   if (const auto receiver = uploaddelegate())
-    receiver->uploadFail(receiver->uploadMessageIndex(messageId), messageId, kType);
+    receiver->uploadFail(receiver->uploadMessageIndex(messageId), messageId, kImageType);
   cacheMessages_.erase(filePath);
 }

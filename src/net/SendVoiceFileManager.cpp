@@ -9,7 +9,7 @@
 #include "net/UpLoadFileService.h"
 
 namespace {
-constexpr const char* kType = "audio";
+constexpr const char* kAudioType = "audio";
 
 std::filesystem::path voiceFolder() { return base::Folders::documents() / "voice"; }
 }  // namespace
@@ -34,7 +34,7 @@ void SendVoiceFileManager::addUploadVoice(const std::string& messageId, const st
   base::log::line("上传语音消息: " + messageId);
   uploaddelegate_ = receiver;
   cacheMessages_[filePath] = messageId;
-  if (receiver) receiver->uploading(receiver->uploadMessageIndex(messageId), messageId, kType);
+  if (receiver) receiver->uploading(receiver->uploadMessageIndex(messageId), messageId, kAudioType);
   UpLoadFileService().simpleUploadAudio(filePath, weak_from_this());
 }
 
@@ -42,7 +42,7 @@ void SendVoiceFileManager::uploadProgressUpdated(const std::string& filePath, fl
   const auto receiver = uploaddelegate();
   if (!receiver) return;
   const std::string messageId = messageIdOf(filePath);
-  receiver->uploadProgressUpdated(receiver->uploadMessageIndex(messageId), messageId, percent, kType);
+  receiver->uploadProgressUpdated(receiver->uploadMessageIndex(messageId), messageId, percent, kAudioType);
 }
 
 void SendVoiceFileManager::uploadSucceeded(const std::string& filePath, const base::Json& ret) {
@@ -58,7 +58,7 @@ void SendVoiceFileManager::uploadSucceeded(const std::string& filePath, const ba
     base::log::line("语音文件名无效: " + key);
   }
   if (const auto receiver = uploaddelegate())
-    receiver->uploadFinish(receiver->uploadMessageIndex(messageId), messageId, key, kType);
+    receiver->uploadFinish(receiver->uploadMessageIndex(messageId), messageId, key, kAudioType);
   cacheMessages_.erase(filePath);
 }
 
@@ -66,6 +66,6 @@ void SendVoiceFileManager::uploadFailed(const std::string& filePath, const base:
   const std::string messageId = messageIdOf(filePath);
   base::log::line("语音上传失败: " + messageId);
   if (const auto receiver = uploaddelegate())
-    receiver->uploadFail(receiver->uploadMessageIndex(messageId), messageId, kType);
+    receiver->uploadFail(receiver->uploadMessageIndex(messageId), messageId, kAudioType);
   cacheMessages_.erase(filePath);
 }

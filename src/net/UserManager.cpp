@@ -18,10 +18,6 @@
 
 namespace {
 
-std::string myUserId() {
-  return base::UserDefaults::standard().stringForKey("MyUserId").value_or("");
-}
-
 bool isUserId(const std::string& userId) {
   return !userId.starts_with("sys") && !userId.starts_with("you");
 }
@@ -143,7 +139,7 @@ void UserManager::fetch(const std::string& userId, const std::string& className,
   base::Json params = {{"userid", userId},
                        {"gameid", GameCommon::fieldText(characterInfo, "gameid")},
                        {"characterid", GameCommon::fieldText(characterInfo, "id")}};
-  if (!className.empty() && userId != myUserId()) params["trace"] = className;
+  if (!className.empty() && userId != GameCommon::myUserId()) params["trace"] = className;
 
   // The answer of a fetch started before the signed-in user changed belongs to nobody now.
   auto current = [this, generation] {
@@ -226,7 +222,7 @@ void UserManager::saveUserInfo(const base::Json& info, Completion completion,
   };
   saveUserInfoToDb(user, GameCommon::fieldText(entity, "shiptype"), std::move(refresh));
 
-  if (!userId.empty() && userId == myUserId()) {
+  if (!userId.empty() && userId == GameCommon::myUserId()) {
     if (base::Json latest = asItStands(entity, "latestDynamicMsg"); latest.is_object()) {
       // The post is kept under its author; the user's own answer may leave the author out.
       if (GameCommon::isEmtity(GameCommon::fieldText(latest, "userid"))) latest["userid"] = userId;
@@ -281,8 +277,8 @@ void UserManager::updateExperience(const base::Json& levelInfo, const std::strin
 // ---- The signed-in user's games ----
 
 std::optional<std::string> UserManager::getUserGameIds() {
-  if (!store::findFirst("DSuser", store::same("userId", myUserId()))) return std::nullopt;
-  return DataStoreManager::queUserGameIds(myUserId());
+  if (!store::findFirst("DSuser", store::same("userId", GameCommon::myUserId()))) return std::nullopt;
+  return DataStoreManager::queUserGameIds(GameCommon::myUserId());
 }
 
 std::vector<std::string> UserManager::getUserGameIdArray() {
@@ -327,7 +323,7 @@ void UserManager::removeGameId(const std::string& gameId) {
 void UserManager::storeGameIds(const std::vector<std::string>& ids) {
   std::string joined;
   for (size_t i = 0; i < ids.size(); ++i) joined += (i == 0 ? "" : ",") + ids[i];
-  DataStoreManager::updateUserGameIds(joined, myUserId(), nullptr);
+  DataStoreManager::updateUserGameIds(joined, GameCommon::myUserId(), nullptr);
 }
 
 std::string UserManager::getImageIdsStr(const base::Json& list) {

@@ -12,14 +12,10 @@
 
 namespace {
 
-constexpr const char* kOwner = "UserShipTypeChangManager";
+constexpr const char* kShipTypeOwner = "UserShipTypeChangManager";
 constexpr const char* kSayHelloKey = "sayHello_tq_info_id";
 // The object of "reloadContent": "0", everything changed.
 const base::Json kReloadEverything = "0";
-
-std::string myUserId() {
-  return base::UserDefaults::standard().stringForKey("MyUserId").value_or("");
-}
 
 // Profile pages are kept per signed-in user (GameCommon's per-user keys): another user of the
 // device must not see this one's relations.
@@ -40,7 +36,7 @@ void UserShipTypeChangManager::addFriend(const std::string& userId, const std::s
       [this, userId, type, complete](const io::HttpOperationRef& operation,
                                      const base::Json& entity) {
         auto& defaults = base::UserDefaults::standard();
-        defaults.setBool("userShipTypeHaveChange_" + myUserId(), true);
+        defaults.setBool("userShipTypeHaveChange_" + GameCommon::myUserId(), true);
         const std::string relation = GameCommon::fieldText(entity, "shiptype");
         if (base::Json page = getUserInfo(userId); page.is_object()) {
           page["shiptype"] = relation;
@@ -66,7 +62,7 @@ void UserShipTypeChangManager::addFriend(const std::string& userId, const std::s
       [failure](const io::HttpOperationRef& operation, const base::Json& error) {
         if (failure) failure(operation, error);
       },
-      kOwner);
+      kShipTypeOwner);
 }
 
 // ---- Greetings ----
@@ -105,7 +101,7 @@ void UserShipTypeChangManager::getSayHello(const std::string& userId) {
         addSayHelloUser(userId);
         DataStoreManager::storeThumbMsgUser(userId, "1");
       },
-      [](const io::HttpOperationRef&, const base::Json&) {}, kOwner);
+      [](const io::HttpOperationRef&, const base::Json&) {}, kShipTypeOwner);
 }
 
 // ---- Kept profile pages ----

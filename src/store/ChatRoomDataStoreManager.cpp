@@ -11,8 +11,6 @@ namespace {
 
 constexpr const char* kRoomMessage = "DSChatRoomMessage";
 
-db::Predicate withId(const std::string& msgId) { return store::same("messageuuid", msgId); }
-
 // The parts of the text between "_" separators, empty parts included ("a__b" has three).
 std::vector<std::string> splitAtUnderscore(const std::string& text) {
   std::vector<std::string> parts;
@@ -53,7 +51,7 @@ void ChatRoomDataStoreManager::storeChatRoomMessage(const base::Json& message,
       [=](db::Context& context) {
         // A line delivered twice is stored once. A line without an id cannot be told from
         // another id-less line, so it is always stored rather than dropped as a repeat.
-        if (!msgId.empty() && context.findFirst(kRoomMessage, withId(msgId))) return;
+        if (!msgId.empty() && context.findFirst(kRoomMessage, store::withMessageId(msgId))) return;
         auto record = context.create(kRoomMessage);
         record->set("fromId", sender);
         record->set("msgBody", msg);
@@ -85,7 +83,7 @@ void ChatRoomDataStoreManager::refreshChatRoomMessageStatusWithId(const std::str
                                                                   const std::string& status) {
   if (msgId.empty()) return;
   store::saveNow([&](db::Context& context) {
-    auto record = context.findFirst(kRoomMessage, withId(msgId));
+    auto record = context.findFirst(kRoomMessage, store::withMessageId(msgId));
     if (record && store::statusMayChange(record->value("status"), status))
       record->set("status", status);
   });
@@ -94,7 +92,7 @@ void ChatRoomDataStoreManager::refreshChatRoomMessageStatusWithId(const std::str
 void ChatRoomDataStoreManager::changeChatRoomPayloadMessage(const std::string& msgId,
                                                             const std::string& payload) {
   store::saveLater([msgId, payload](db::Context& context) {
-    if (auto record = context.findFirst(kRoomMessage, withId(msgId)))
+    if (auto record = context.findFirst(kRoomMessage, store::withMessageId(msgId)))
       record->set("payload", payload);
   });
 }
@@ -103,7 +101,7 @@ void ChatRoomDataStoreManager::updateChatRoomMessageIdWithId(const std::string& 
                                                              const std::string& serverId) {
   if (GameCommon::isEmtity(msgId)) return;
   store::saveNow([&](db::Context& context) {
-    auto record = context.findFirst(kRoomMessage, withId(msgId));
+    auto record = context.findFirst(kRoomMessage, store::withMessageId(msgId));
     if (!record) return;
     record->set("messageuuid", serverId);
     record->set("serialnumber", base::integerValue(subMsgNumber(serverId)));

@@ -17,7 +17,6 @@ namespace {
 constexpr const char* kChannel = "DSChannelInfo";
 constexpr const char* kArticle = "DSChannelDetails";
 constexpr const char* kDirectory = "DSChannelInfoList";
-constexpr const char* kThumb = "DSThumbMsgs";
 // The conversation row that gathers the channel news.
 constexpr const char* kChannelRow = "sys00000200";
 constexpr const char* kChannelRowName = "订阅游戏公众号";
@@ -64,9 +63,9 @@ void DataStoreManager::saveChannelInfo(const base::Json& channel, Completion suc
   const std::string payload = rowPayload(id, values["img"], values["name"]);
   store::saveLater(
       [values, id, title, sendTime, payload](db::Context& context) {
-        auto row = context.findFirst(kThumb, store::same("sender", kChannelRow));
+        auto row = context.findFirst(store::kThumbMsgs, store::same("sender", kChannelRow));
         const int64_t unread = row ? store::unreadCount(row->text("unRead")) + 1 : 1;
-        if (!row) row = context.create(kThumb);
+        if (!row) row = context.create(store::kThumbMsgs);
         row->set("sender", kChannelRow);
         row->set("senderNickname", kChannelRowName);
         row->set("msgContent", title);
@@ -99,7 +98,7 @@ void DataStoreManager::updateChannelInfo(const base::Json& channel, Completion s
           record->set("name", name);
           record->set("img", img);
         }
-        auto row = context.findFirst(kThumb, store::same("sender", kChannelRow));
+        auto row = context.findFirst(store::kThumbMsgs, store::same("sender", kChannelRow));
         if (!row) return;
         const auto shown = base::parseJson(row->text("payLoad"), false);
         if (store::trimmed(shown ? *shown : base::Json(), "chlId") == id)
@@ -133,7 +132,7 @@ void DataStoreManager::deleteAllChannelInfoSuccesscompletion(Completion successc
       [](db::Context& context) {
         context.deleteAll(kArticle, db::Predicate::all());
         context.deleteAll(kChannel, db::Predicate::all());
-        store::deleteFirst(context, kThumb, store::same("sender", kChannelRow));
+        store::deleteFirst(context, store::kThumbMsgs, store::same("sender", kChannelRow));
       },
       std::move(successcompletion));
 }
@@ -179,9 +178,9 @@ void DataStoreManager::saveChannelAboutMe(const base::Json& message, Completion 
   std::string error;
   const bool saved = store::saveNow(
       [&](db::Context& context) {
-        auto row = context.findFirst(kThumb, store::same("msgType", msgType));
+        auto row = context.findFirst(store::kThumbMsgs, store::same("msgType", msgType));
         const int64_t unread = row ? store::unreadCount(row->text("unRead")) + 1 : 1;
-        if (!row) row = context.create(kThumb);
+        if (!row) row = context.create(store::kThumbMsgs);
         row->set("sender", sender);
         row->set("senderNickname", "");
         row->set("msgContent", content);

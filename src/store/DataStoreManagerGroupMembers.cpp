@@ -10,11 +10,11 @@
 
 namespace {
 
-constexpr const char* kCard = "DSGroupUser";
-constexpr const char* kMembership = "DSGroupUserId";
+constexpr const char* kMemberCard = "DSGroupUser";
+constexpr const char* kGroupMembership = "DSGroupUserId";
 
 // Member key -> card attribute ("nameSort" is written only when it is not empty).
-const store::Fields kCardFields = {{"nameSort", "gnamesort"},
+const store::Fields kMemberCardFields = {{"nameSort", "gnamesort"},
                                    {"alias", "galias"},
                                    {"gender", "ggender"},
                                    {"img", "gimg"},
@@ -25,7 +25,7 @@ const store::Fields kCardFields = {{"nameSort", "gnamesort"},
                                    {"updateUserLocationDate", "gupdateUserLocationDate"}};
 
 // Member key -> membership attribute ("groupid" is the group argument).
-const store::Fields kMembershipFields = {{"characterId", "gcharacterId"},
+const store::Fields kGroupMembershipFields = {{"characterId", "gcharacterId"},
                                          {"characterName", "gcharacterName"},
                                          {"gameid", "ggameid"},
                                          {"groupNickName", "ggroupNickName"},
@@ -36,7 +36,7 @@ const store::Fields kMembershipFields = {{"characterId", "gcharacterId"},
 
 db::Predicate cardKey(const std::string& userId) { return store::same("userId", userId); }
 
-db::Predicate membershipKey(const std::string& groupId, const std::string& userId) {
+db::Predicate groupMembershipKey(const std::string& groupId, const std::string& userId) {
   return store::same("groupid", groupId) && store::same("userid", userId);
 }
 
@@ -45,18 +45,18 @@ db::Predicate membershipKey(const std::string& groupId, const std::string& userI
 void DataStoreManager::saveDSGroupUser(const base::Json& member, const std::string& groupId,
                                        Completion completion) {
   const std::string userId = store::trimmed(member, "userid");
-  base::Json card = store::readFields(member, kCardFields);
+  base::Json card = store::readFields(member, kMemberCardFields);
   if (GameCommon::isEmtity(card["gnamesort"].get<std::string>())) card.erase("gnamesort");
-  base::Json membership = store::readFields(member, kMembershipFields);
+  base::Json membership = store::readFields(member, kGroupMembershipFields);
   membership["groupid"] = groupId;
   store::saveLater(
       [userId, groupId, card, membership](db::Context& context) {
-        auto user = store::findOrCreate(context, kCard, cardKey(userId));
+        auto user = store::findOrCreate(context, kMemberCard, cardKey(userId));
         user->set("groupId", "");
         user->set("gtype", "");
         user->set("userId", userId);
         store::setFields(*user, card);
-        auto pair = store::findOrCreate(context, kMembership, membershipKey(groupId, userId));
+        auto pair = store::findOrCreate(context, kGroupMembership, groupMembershipKey(groupId, userId));
         store::setFields(*pair, membership);
       },
       std::move(completion));
@@ -69,10 +69,10 @@ void DataStoreManager::updataUserGroupNickName(const std::string& groupId,
   const std::string letter = getNameIndex(groupNickName);
   store::saveLater(
       [groupId, userId, groupNickName, letter](db::Context& context) {
-        auto user = store::findOrCreate(context, kCard, cardKey(userId));
+        auto user = store::findOrCreate(context, kMemberCard, cardKey(userId));
         user->set("userId", userId);
         if (!letter.empty()) user->set("gnamesort", letter);
-        auto pair = store::findOrCreate(context, kMembership, membershipKey(groupId, userId));
+        auto pair = store::findOrCreate(context, kGroupMembership, groupMembershipKey(groupId, userId));
         pair->set("groupid", groupId);
         pair->set("userid", userId);
         pair->set("ggroupNickName", groupNickName);
@@ -87,7 +87,7 @@ std::string DataStoreManager::getNameIndex(const std::string& name) {
 
 base::Json DataStoreManager::queryGroupUserList(const std::string& groupId) {
   base::Json list = base::Json::array();
-  for (const auto& membership : store::findAll(kMembership, store::same("groupid", groupId)))
+  for (const auto& membership : store::findAll(kGroupMembership, store::same("groupid", groupId)))
     list.push_back(queryGroupUser(membership));
   return list;
 }
@@ -96,27 +96,27 @@ base::Json DataStoreManager::queryGroupUser(const db::RecordPtr& membership) {
   if (!membership) return nullptr;
   base::Json member = queryGroupUserIdInfo(membership);
   const base::Json card =
-      queryGroupUserInfo(store::findFirst(kCard, cardKey(membership->text("userid"))));
+      queryGroupUserInfo(store::findFirst(kMemberCard, cardKey(membership->text("userid"))));
   if (card.is_object()) member.update(card);
   return member;
 }
 
 base::Json DataStoreManager::queryGroupUserInfoByUserId(const std::string& userId,
                                                         const std::string& groupId) {
-  base::Json member = queryGroupUserInfo(store::findFirst(kCard, cardKey(userId)));
+  base::Json member = queryGroupUserInfo(store::findFirst(kMemberCard, cardKey(userId)));
   if (!member.is_object()) return nullptr;
   const base::Json membership =
-      queryGroupUserIdInfo(store::findFirst(kMembership, membershipKey(groupId, userId)));
+      queryGroupUserIdInfo(store::findFirst(kGroupMembership, groupMembershipKey(groupId, userId)));
   if (membership.is_object()) member.update(membership);
   return member;
 }
 
 base::Json DataStoreManager::queryGroupUserIdInfo(const db::RecordPtr& membership) {
   if (!membership) return nullptr;
-  return store::fieldsOf(*membership, kMembershipFields);
+  return store::fieldsOf(*membership, kGroupMembershipFields);
 }
 
 base::Json DataStoreManager::queryGroupUserInfo(const db::RecordPtr& card) {
   if (!card) return nullptr;
-  return store::fieldsOf(*card, kCardFields);
+  return store::fieldsOf(*card, kMemberCardFields);
 }

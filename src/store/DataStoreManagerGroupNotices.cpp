@@ -11,13 +11,12 @@
 
 namespace {
 
-constexpr const char* kNotice = "DSGroupApplyMsg";
-constexpr const char* kThumb = "DSThumbMsgs";
+constexpr const char* kGroupNotice = "DSGroupApplyMsg";
 constexpr const char* kBillboard = "groupBillboard";
 constexpr const char* kNoticesRow = "groupApplicationState";
 
 // Message key -> attribute.
-const store::Fields kMessageFields = {{"msgId", "msgId"},
+const store::Fields kGroupNoticeMessageFields = {{"msgId", "msgId"},
                                       {"msgType", "msgType"},
                                       {"sender", "senderId"},
                                       {"msg", "msgContent"},
@@ -43,7 +42,7 @@ constexpr const char* kNoticeKeys[] = {
 
 base::Json noticesWhere(const db::Predicate& predicate) {
   base::Json notices = base::Json::array();
-  for (const auto& notice : store::findAll(kNotice, predicate, {{"receiveTime", false}}))
+  for (const auto& notice : store::findAll(kGroupNotice, predicate, {{"receiveTime", false}}))
     notices.push_back(DataStoreManager::queryDSGroupApplyMsg(notice));
   return notices;
 }
@@ -52,7 +51,7 @@ base::Json noticesWhere(const db::Predicate& predicate) {
 void setOnGroupNotices(const std::string& groupId, const base::Json& values) {
   if (GameCommon::isEmtity(groupId)) return;
   store::saveLater([groupId, values](db::Context& context) {
-    for (const auto& notice : context.findAll({kNotice, store::same("groupId", groupId)}))
+    for (const auto& notice : context.findAll({kGroupNotice, store::same("groupId", groupId)}))
       store::setFields(*notice, values);
   });
 }
@@ -60,7 +59,7 @@ void setOnGroupNotices(const std::string& groupId, const base::Json& values) {
 }  // namespace
 
 void DataStoreManager::saveDSGroupApplyMsg(const base::Json& message, NoticeSaved saveSuccess) {
-  base::Json values = store::readFields(message, kMessageFields);
+  base::Json values = store::readFields(message, kGroupNoticeMessageFields);
   const auto payload = base::parseJson(values["payload"].get<std::string>(), false);
   values.update(store::readFields(payload ? *payload : base::Json(), kPayloadFields));
   const double senTime = store::messageDate(store::text(message, "time"));
@@ -73,14 +72,14 @@ void DataStoreManager::saveDSGroupApplyMsg(const base::Json& message, NoticeSave
   bool repeat = false;
   const bool saved = store::saveFresh([&](db::Context& context) {
     // A message delivered again is the notice already kept: neither counted nor new again.
-    if (!msgId.empty() && context.findFirst(kNotice, store::same("msgId", msgId))) {
+    if (!msgId.empty() && context.findFirst(kGroupNotice, store::same("msgId", msgId))) {
       repeat = true;
       return;
     }
     if (counted) {
-      auto row = context.findFirst(kThumb, store::same("msgType", kNoticesRow));
+      auto row = context.findFirst(store::kThumbMsgs, store::same("msgType", kNoticesRow));
       const int64_t unread = row ? store::unreadCount(row->text("unRead")) + 1 : 1;
-      if (!row) row = context.create(kThumb);
+      if (!row) row = context.create(store::kThumbMsgs);
       row->set("unRead", std::to_string(unread));
       row->set("sender", values["senderId"]);
       row->set("senderNickname", msgTitle);
@@ -94,7 +93,7 @@ void DataStoreManager::saveDSGroupApplyMsg(const base::Json& message, NoticeSave
       row->set("groupId", values["groupId"]);
       row->set("receiveTime", store::receiveTimeNow());
     }
-    auto notice = store::findOrCreate(context, kNotice, store::same("msgId", msgId));
+    auto notice = store::findOrCreate(context, kGroupNotice, store::same("msgId", msgId));
     notice->set("state", "0");
     notice->set("receiveTime", store::receiveTimeNow());
     store::setFields(*notice, values);
@@ -106,7 +105,7 @@ void DataStoreManager::saveDSGroupApplyMsg(const base::Json& message, NoticeSave
 
 bool DataStoreManager::isStoredDSGroupApplyMsg(const std::string& msgId) {
   if (GameCommon::isEmtity(msgId)) return false;
-  return store::findFirst(kNotice, store::same("msgId", msgId)) != nullptr;
+  return store::findFirst(kGroupNotice, store::same("msgId", msgId)) != nullptr;
 }
 
 void DataStoreManager::changeJoinGroutStateWithApplicationId(const std::string& applicationId,
@@ -118,7 +117,7 @@ void DataStoreManager::changeJoinGroutStateWithApplicationId(const std::string& 
   const std::string newState = GameCommon::getNewStringWithId(state);
   store::saveLater(
       [application, group, newState](db::Context& context) {
-        if (auto notice = context.findFirst(kNotice, store::same("applicationId", application) &&
+        if (auto notice = context.findFirst(kGroupNotice, store::same("applicationId", application) &&
                                                          store::same("groupId", group)))
           notice->set("state", newState);
       },
@@ -134,7 +133,7 @@ void DataStoreManager::updateMsgState(const std::string& userId, const std::stri
   store::saveNow(
       [&](db::Context& context) {
         for (const auto& notice : context.findAll(
-                 {kNotice, store::same("userid", userId) && store::same("msgType", msgType) &&
+                 {kGroupNotice, store::same("userid", userId) && store::same("msgType", msgType) &&
                                store::same("state", "0") && store::same("groupId", groupId)}))
           notice->set("state", newState);
       },
@@ -180,7 +179,7 @@ void DataStoreManager::deleteMsgByGroupId(const std::string& groupId) {
   // nothing.
   if (GameCommon::isEmtity(groupId)) return;
   store::saveLater([groupId](db::Context& context) {
-    context.deleteAll(kNotice, store::same("groupId", groupId));
+    context.deleteAll(kGroupNotice, store::same("groupId", groupId));
     context.deleteAll("DSGroupMsgs", store::same("groupId", groupId));
     store::deleteFirst(context, "DSGroupList", store::same("groupId", groupId));
   });

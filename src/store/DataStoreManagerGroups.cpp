@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kGroup = "DSGroupList";
+constexpr const char* kGroupList = "DSGroupList";
 
 // Server key -> attribute. The server's "type" and "groupType" are kept crossed.
 const store::Fields kGroupFields = {{"groupId", "groupId"},
@@ -36,7 +36,7 @@ const store::Fields kGroupFields = {{"groupId", "groupId"},
 db::Predicate groupKey(const std::string& groupId) { return store::same("groupId", groupId); }
 
 void setShipType(const std::string& groupId, const std::string& type, db::Context& context) {
-  if (auto group = context.findFirst(kGroup, groupKey(groupId)))
+  if (auto group = context.findFirst(kGroupList, groupKey(groupId)))
     group->set("groupUsershipType", type);
 }
 
@@ -48,32 +48,32 @@ void DataStoreManager::saveDSGroupList(const base::Json& group) {
   upDataDSGroupApplyMsgByGroupId(groupId, values["groupName"].get<std::string>(),
                                  values["backgroundImg"].get<std::string>());
   store::saveLater([values, groupId](db::Context& context) {
-    auto record = store::findOrCreate(context, kGroup, groupKey(groupId));
+    auto record = store::findOrCreate(context, kGroupList, groupKey(groupId));
     store::setFields(*record, values);
     if (record->value("available").is_null()) record->set("available", "0");
   });
 }
 
 void DataStoreManager::deleteAllDSGroupList() {
-  store::saveLater([](db::Context& context) { context.deleteAll(kGroup, db::Predicate::all()); });
+  store::saveLater([](db::Context& context) { context.deleteAll(kGroupList, db::Predicate::all()); });
 }
 
 base::Json DataStoreManager::queryGroupInfoList() {
   base::Json list = base::Json::array();
   for (const auto& group : store::findAll(
-           kGroup, store::notSame("groupUsershipType", "3") && store::notSame("groupType", "2")))
+           kGroupList, store::notSame("groupUsershipType", "3") && store::notSame("groupType", "2")))
     list.push_back(queryGroupInfo(group));
   return list;
 }
 
 int64_t DataStoreManager::queryGroupCount() {
-  return store::count(kGroup, store::notSame("groupUsershipType", "3") &&
+  return store::count(kGroupList, store::notSame("groupUsershipType", "3") &&
                                   store::same("available", "0") &&
                                   store::notSame("groupType", "2"));
 }
 
 base::Json DataStoreManager::queryGroupInfoByGroupId(const std::string& groupId) {
-  return queryGroupInfo(store::findFirst(kGroup, groupKey(groupId)));
+  return queryGroupInfo(store::findFirst(kGroupList, groupKey(groupId)));
 }
 
 base::Json DataStoreManager::queryGroupInfo(const db::RecordPtr& group) {
@@ -99,7 +99,7 @@ void DataStoreManager::updateGroupShipType(const std::string& groupId,
 void DataStoreManager::updateGroupState(const std::string& groupId, const std::string& groupState,
                                         const std::string& groupUserShipType) {
   store::saveNow([&](db::Context& context) {
-    auto group = store::findOrCreate(context, kGroup, groupKey(groupId));
+    auto group = store::findOrCreate(context, kGroupList, groupKey(groupId));
     group->set("groupId", groupId);
     group->set("available", groupState);
     group->set("groupUsershipType", groupUserShipType);
@@ -108,5 +108,5 @@ void DataStoreManager::updateGroupState(const std::string& groupId, const std::s
 
 void DataStoreManager::deleteGroupInfoByGoupId(const std::string& groupId) {
   store::saveNow(
-      [&](db::Context& context) { store::deleteFirst(context, kGroup, groupKey(groupId)); });
+      [&](db::Context& context) { store::deleteFirst(context, kGroupList, groupKey(groupId)); });
 }

@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr const char* kThumb = "DSThumbMsgs";
-constexpr const char* kCommon = "DSCommonMsgs";
-constexpr const char* kGroup = "DSGroupMsgs";
 constexpr const char* kBubble = "DSGroupBubbleImg";
 
 // The fixed sender of the row that gathers greetings from strangers in the main list.
@@ -39,11 +36,6 @@ base::Json senderAsDelivered(const base::Json& message) {
 // A message that was stored before, found by its id ignoring case. A message without an id is
 // never taken for a repeat: such messages have nothing to tell them apart, and dropping every one
 // after the first would lose them.
-bool alreadyStored(db::Context& context, const char* entity, const std::string& msgId) {
-  if (GameCommon::isEmtity(msgId)) return false;
-  return context.findFirst(entity, store::same("messageuuid", msgId)) != nullptr;
-}
-
 // Runs a block in a fresh context and saves it before returning. True when the save went through,
 // including one that changed nothing; false when there is no database or the save failed and was
 // rolled back.
@@ -175,7 +167,7 @@ class IncomingGroup {
 
 // A new group message record as every store of received group messages writes it.
 void createGroupRecord(db::Context& context, const base::Json& message, int64_t serialnumber) {
-  auto record = context.create(kGroup);
+  auto record = context.create(store::kGroupMsgs);
   if (auto sender = senderAsDelivered(message); !sender.is_null()) record->set("sender", sender);
   record->set("msgContent", store::text(message, "msg"));
   record->set("senTime", store::messageDate(store::text(message, "time")));
@@ -225,7 +217,7 @@ bool DataStoreManager::saveNewNormalChatMsgs(const base::Json& message, db::Cont
   const std::string sayHiType = store::text(message, "sayHiType");
   const std::string msgId = store::text(message, "msgId");
   // A repeated delivery changes nothing, not even the unread count.
-  if (alreadyStored(context, kCommon, msgId)) return false;
+  if (store::alreadyStored(context, store::kCommonMsgs, msgId)) return false;
 
   const std::string msgType = store::text(message, "msgType");
   const std::string content = store::text(message, "msg");
@@ -233,7 +225,7 @@ bool DataStoreManager::saveNewNormalChatMsgs(const base::Json& message, db::Cont
   const double sendTime = store::messageDate(store::text(message, "time"));
   const std::string now = store::receiveTimeNow();
 
-  auto row = store::findOrCreate(context, kThumb,
+  auto row = store::findOrCreate(context, store::kThumbMsgs,
                                  store::same("sender", sender) && store::same("msgType", msgType));
   row->set("sender", sender);
   row->set("senderNickname", "");
@@ -252,7 +244,7 @@ bool DataStoreManager::saveNewNormalChatMsgs(const base::Json& message, db::Cont
   // A greeting from a stranger also raises the greetings row of the main list.
   if (sayHiType == "2") {
     auto greetings =
-        store::findOrCreate(context, kThumb, store::same("sender", kGreetingsRowSender));
+        store::findOrCreate(context, store::kThumbMsgs, store::same("sender", kGreetingsRowSender));
     greetings->set("msgContent", content);
     greetings->set("sender", kGreetingsRowSender);
     greetings->set("senderNickname", "");
@@ -267,7 +259,7 @@ bool DataStoreManager::saveNewNormalChatMsgs(const base::Json& message, db::Cont
     greetings->set("payLoad", payload);
   }
 
-  auto record = context.create(kCommon);
+  auto record = context.create(store::kCommonMsgs);
   if (auto delivered = senderAsDelivered(message); !delivered.is_null())
     record->set("sender", delivered);
   record->set("msgContent", content);
@@ -310,13 +302,13 @@ bool DataStoreManager::saveGroupChatMsgs(const base::Json& message, db::Context&
   }
 
   const std::string msgId = store::text(message, "msgId");
-  if (alreadyStored(context, kGroup, msgId)) return false;
+  if (store::alreadyStored(context, store::kGroupMsgs, msgId)) return false;
 
   if (needSaveThumbMessage) {
     const std::string groupId = store::text(message, "groupId");
     const std::string msgType = store::text(message, "msgType");
     auto row =
-        store::findOrCreate(context, kThumb,
+        store::findOrCreate(context, store::kThumbMsgs,
                             store::same("groupId", groupId) && store::same("msgType", msgType) &&
                                 store::same("sayHiType", "1"));
     // Unset fields are written too (null clears), so the row never keeps the previous sender's.
@@ -346,7 +338,7 @@ void DataStoreManager::saveDSGroupMsg(const base::Json& message, Completion comp
         const std::string serialText = store::trimmed(message, "serialnumber");
         const int64_t serial =
             GameCommon::isEmtity(serialText) ? 0 : base::integerValue(serialText);
-        if (alreadyStored(context, kGroup, store::text(message, "msgId"))) return;
+        if (store::alreadyStored(context, store::kGroupMsgs, store::text(message, "msgId"))) return;
         base::log::line(fmt::format("save group other message -->>{} ---msgType-->>{}", serial,
                                     store::text(message, "msgType")));
         createGroupRecord(context, message, serial);
@@ -361,7 +353,7 @@ void DataStoreManager::saveGroupHistoryMessage(const base::Json& message) {
     // that happens to have no id (a team invitation posted into the group) nor get lost.
     db::RecordPtr stored;
     if (!GameCommon::isEmtity(msgId))
-      stored = context.findFirst(kGroup, store::same("messageuuid", msgId));
+      stored = context.findFirst(store::kGroupMsgs, store::same("messageuuid", msgId));
     if (!stored) {
       createGroupRecord(context, message, serialOf(message));
       return;
@@ -378,7 +370,7 @@ void DataStoreManager::saveGroupHistoryMessage(const base::Json& message) {
 
 void DataStoreManager::changeAudioTypeWithMsgId(const std::string& msgId, const std::string& table,
                                                 Completion completion) {
-  const char* entity = table == "group" ? kGroup : kCommon;
+  const char* entity = table == "group" ? store::kGroupMsgs : store::kCommonMsgs;
   store::saveLater(
       [msgId, entity](db::Context& context) {
         // An empty id names no message (own records without an id must not be touched).
@@ -396,7 +388,7 @@ void DataStoreManager::deleteGroupMsgWithSenderAndSayType(const std::string& gro
   store::saveNow([&groupId](db::Context& context) {
     // The group's pages show records whose group id or receiver is the group, so both go;
     // records left behind would come back in the emptied chat.
-    context.deleteAll(kGroup, store::same("groupId", groupId) || store::same("receiver", groupId));
+    context.deleteAll(store::kGroupMsgs, store::same("groupId", groupId) || store::same("receiver", groupId));
   });
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kProfile = "DSPigInfo";
 constexpr const char* kTag = "DSPigTags";
-constexpr const char* kCard = "DSLolTeammateItemMsg";
+constexpr const char* kTeammateCard = "DSLolTeammateItemMsg";
 
 // Profile key -> attribute.
 const store::Fields kProfileFields = {{"charactername", "charactername"},
@@ -32,7 +32,7 @@ const store::Fields kProfileFields = {{"charactername", "charactername"},
                                       {"userid", "userId"}};
 const store::Fields kTagFields = {{"id", "tagId"}, {"name", "tagName"}};
 // Message key -> attribute; "serialNumber" is never filled.
-const store::Fields kCardFields = {{"msgId", "msgid"},     {"type", "type"},
+const store::Fields kTeammateCardFields = {{"msgId", "msgid"},     {"type", "type"},
                                    {"toId", "touserId"},   {"sender", "fromuserId"},
                                    {"msgType", "msgtype"}, {"time", "msgTime"},
                                    {"groupid", "groupid"}, {"server_id", "server_id"},
@@ -131,11 +131,11 @@ void DataStoreManager::deletePigInfo(const std::string& characterId, const std::
 
 void DataStoreManager::saveLolTeammateItemMsg(const base::Json& message,
                                               Completion successcompletion) {
-  base::Json values = store::readFields(message, kCardFields);
+  base::Json values = store::readFields(message, kTeammateCardFields);
   values["serialNumber"] = "";
   store::saveLater(
       [values](db::Context& context) {
-        auto record = store::findOrCreate(context, kCard,
+        auto record = store::findOrCreate(context, kTeammateCard,
                                           store::same("msgid", values["msgid"].get<std::string>()));
         store::setFields(*record, values);
       },
@@ -144,14 +144,14 @@ void DataStoreManager::saveLolTeammateItemMsg(const base::Json& message,
 
 base::Json DataStoreManager::getLolTemmateItemMessages(const std::string& msgType) {
   base::Json list = base::Json::array();
-  for (const auto& record : store::findAll(kCard, store::same("msgtype", msgType)))
+  for (const auto& record : store::findAll(kTeammateCard, store::same("msgtype", msgType)))
     list.push_back(createLolTemmateItemMessage(record));
   return list;
 }
 
 base::Json DataStoreManager::createLolTemmateItemMessage(const db::RecordPtr& message) {
   if (!message) return nullptr;
-  base::Json out = store::fieldsOf(*message, kCardFields);
+  base::Json out = store::fieldsOf(*message, kTeammateCardFields);
   out["serialNumber"] = message->text("serialNumber");
   return out;
 }
@@ -160,7 +160,7 @@ void DataStoreManager::clearLolTeammetItemMessages(const std::string& msgType,
                                                    Completion successcompletion) {
   store::saveLater(
       [msgType](db::Context& context) {
-        context.deleteAll(kCard, store::same("msgtype", msgType));
+        context.deleteAll(kTeammateCard, store::same("msgtype", msgType));
       },
       std::move(successcompletion));
 }

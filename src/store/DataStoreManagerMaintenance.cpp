@@ -9,34 +9,24 @@
 
 namespace {
 
-constexpr const char* kCommon = "DSCommonMsgs";
-constexpr const char* kGroup = "DSGroupMsgs";
-constexpr const char* kThumb = "DSThumbMsgs";
-
-db::Predicate withId(const std::string& msgId) { return store::same("messageuuid", msgId); }
 
 // A message id names every record stored under it (an own message stored twice has two). Records
 // without an id cannot be told apart, so an empty id addresses only the first of them.
 std::vector<db::RecordPtr> recordsWithId(db::Context& context, const char* entity,
                                          const std::string& msgId) {
   if (GameCommon::isEmtity(msgId)) {
-    auto first = context.findFirst(entity, withId(msgId));
+    auto first = context.findFirst(entity, store::withMessageId(msgId));
     return first ? std::vector<db::RecordPtr>{first} : std::vector<db::RecordPtr>{};
   }
   db::FetchRequest request;
   request.entity = entity;
-  request.predicate = withId(msgId);
+  request.predicate = store::withMessageId(msgId);
   return context.findAll(request);
 }
 
 // The partner's one-to-one conversation rows (of any message type). A group row also holds a
 // user id as sender (its last author), and so does the channel about-me row: neither belongs to
 // the partner's conversation.
-db::Predicate oneToOneRowsOf(const std::string& userId) {
-  return store::same("sender", userId) && store::same("senderType", "commonUser") &&
-         store::notSame("msgType", "ravezivodAboutMe") && store::notSame("msgType", "sayHi");
-}
-
 db::Predicate anyOf(const char* attribute, std::initializer_list<const char*> values) {
   db::Predicate predicate = store::same(attribute, *values.begin());
   for (auto it = values.begin() + 1; it != values.end(); ++it)
@@ -48,13 +38,13 @@ db::Predicate anyOf(const char* attribute, std::initializer_list<const char*> va
 
 void DataStoreManager::changeMyMessage(const std::string& msgId, const std::string& payload) {
   store::saveLater([msgId, payload](db::Context& context) {
-    if (auto message = context.findFirst(kCommon, withId(msgId))) message->set("payload", payload);
+    if (auto message = context.findFirst(store::kCommonMsgs, store::withMessageId(msgId))) message->set("payload", payload);
   });
 }
 
 void DataStoreManager::changeMyGroupMessage(const std::string& msgId, const std::string& payload) {
   store::saveLater([msgId, payload](db::Context& context) {
-    if (auto message = context.findFirst(kGroup, withId(msgId))) message->set("payload", payload);
+    if (auto message = context.findFirst(store::kGroupMsgs, store::withMessageId(msgId))) message->set("payload", payload);
   });
 }
 
@@ -63,7 +53,7 @@ void DataStoreManager::blankMsgUnreadCountForUser(const std::string& userId,
   store::saveLater(
       [userId](db::Context& context) {
         auto row = context.findFirst(
-            kThumb, store::same("sender", userId) && store::same("msgType", "normalchat"));
+            store::kThumbMsgs, store::same("sender", userId) && store::same("msgType", "normalchat"));
         if (row) row->set("unRead", "0");
       },
       std::move(completion));
@@ -71,14 +61,14 @@ void DataStoreManager::blankMsgUnreadCountForUser(const std::string& userId,
 
 void DataStoreManager::blankMsgUnreadCountFormsgType(const std::string& msgType) {
   store::saveLater([msgType](db::Context& context) {
-    if (auto row = context.findFirst(kThumb, store::same("msgType", msgType)))
+    if (auto row = context.findFirst(store::kThumbMsgs, store::same("msgType", msgType)))
       row->set("unRead", "0");
   });
 }
 
 void DataStoreManager::deleteMsgInCommentWithUUid(const std::string& msgId) {
   store::saveLater([msgId](db::Context& context) {
-    for (const auto& message : recordsWithId(context, kCommon, msgId))
+    for (const auto& message : recordsWithId(context, store::kCommonMsgs, msgId))
       context.deleteRecord(message);
   });
 }
@@ -86,7 +76,7 @@ void DataStoreManager::deleteMsgInCommentWithUUid(const std::string& msgId) {
 void DataStoreManager::deleteGroupMsgInCommentWithUUid(const std::string& msgId) {
   // Hidden, not deleted: the record keeps its serial number, so group paging stays whole.
   store::saveNow([&msgId](db::Context& context) {
-    for (const auto& message : recordsWithId(context, kGroup, msgId))
+    for (const auto& message : recordsWithId(context, store::kGroupMsgs, msgId))
       message->set("hideStatus", true);
   });
 }
@@ -102,8 +92,8 @@ void DataStoreManager::deleteMsgsWithSender(const std::string& userId, const std
       [userId](db::Context& context) {
         // Every row of the conversation goes with its messages; a partner may have one per
         // message type, and a row left behind would point at messages that are gone.
-        context.deleteAll(kThumb, oneToOneRowsOf(userId));
-        context.deleteAll(kCommon, store::same("sender", userId) || store::same("receiver", userId));
+        context.deleteAll(store::kThumbMsgs, store::oneToOneRowsOf(userId));
+        context.deleteAll(store::kCommonMsgs, store::same("sender", userId) || store::same("receiver", userId));
       },
       std::move(completion));
 }
@@ -113,7 +103,7 @@ void DataStoreManager::deleteAllNewsMsgs(Completion completion) {
       [](db::Context& context) {
         context.deleteAll("DSNewsMsgs", db::Predicate::all());
         context.deleteAll("DSNewsGameList", db::Predicate::all());
-        context.deleteAll(kThumb, store::same("sender", "sys00000011"));
+        context.deleteAll(store::kThumbMsgs, store::same("sender", "sys00000011"));
       },
       std::move(completion));
 }
@@ -122,12 +112,12 @@ void DataStoreManager::clearAllChatMessage(SavedBlock block) {
   store::saveLater(
       [](db::Context& context) {
         // The chat rows: one-to-one, greetings, and group rows of every list. Notice rows stay.
-        context.deleteAll(kThumb,
+        context.deleteAll(store::kThumbMsgs,
                           anyOf("msgType", {"payloadchat", "sayHi", "normalchat", "groupchat"}));
         // Every one-to-one message, whatever its type: their rows are gone with the line above,
         // and the user asked for all chats to be cleared.
-        context.deleteAll(kCommon, db::Predicate::all());
-        context.deleteAll(kGroup, db::Predicate::all());
+        context.deleteAll(store::kCommonMsgs, db::Predicate::all());
+        context.deleteAll(store::kGroupMsgs, db::Predicate::all());
         context.deleteAll("DSTeamNotificationMsg", db::Predicate::all());
         context.deleteAll("DSPrepared", db::Predicate::all());
       },

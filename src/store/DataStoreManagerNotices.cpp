@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr const char* kThumb = "DSThumbMsgs";
 constexpr const char* kNews = "DSNewsMsgs";
 constexpr const char* kNewsGames = "DSNewsGameList";
 constexpr const char* kOther = "DSOtherMsgs";
@@ -38,7 +37,7 @@ db::RecordPtr raiseNoticeRow(db::Context& context, const db::Predicate& key,
                              const std::string& senderType, const std::string& msgType,
                              const std::string& content, const std::string& msgId,
                              double sendTime) {
-  auto row = store::findOrCreate(context, kThumb, key);
+  auto row = store::findOrCreate(context, store::kThumbMsgs, key);
   row->set("sender", sender);
   row->set("senderNickname", nickname);
   row->set("msgContent", content);
@@ -55,11 +54,6 @@ db::RecordPtr raiseNoticeRow(db::Context& context, const db::Predicate& key,
 
 // A notice whose id is stored already: delivered again because its receipt was
 // lost. A notice without an id is never taken for one.
-bool alreadyStored(db::Context& context, const char* entity, const std::string& msgId) {
-  if (GameCommon::isEmtity(msgId)) return false;
-  return context.findFirst(entity, store::same("messageuuid", msgId)) != nullptr;
-}
-
 // The handlers send the receipt from the block: after a failed save it is not
 // called, so the notice comes again instead of being acknowledged and lost.
 void afterIncomingSave(bool stored, const DataStoreManager::SaveSuccess& saveSuccess,
@@ -81,7 +75,7 @@ void DataStoreManager::saveDSNewsMsgs(const base::Json& message, SaveSuccess sav
 
   bool repeat = false;
   const bool stored = store::saveFresh([&](db::Context& context) {
-    repeat = alreadyStored(context, kNews, msgId);
+    repeat = store::alreadyStored(context, kNews, msgId);
     if (repeat) return;
     raiseNoticeRow(context, store::same("sender", kNewsRow), kNewsRow, "每日一闻", "dailynews",
                    msgType, msg, msgId, date);
@@ -119,7 +113,7 @@ void DataStoreManager::saveOtherMsgsWithData(const base::Json& message, SaveSucc
 
   bool repeat = false;
   const bool stored = store::saveFresh([&](db::Context& context) {
-    repeat = alreadyStored(context, kOther, msgId);
+    repeat = store::alreadyStored(context, kOther, msgId);
     if (repeat) return;
     raiseNoticeRow(context, store::same("sender", kOtherRow), kOtherRow, rowTitle, "otherMessage",
                    msgType, msg, msgId, date)
@@ -154,7 +148,7 @@ void DataStoreManager::cleanOtherMsg(Completion completion) {
   store::saveLater(
       [](db::Context& context) {
         context.deleteAll(kOther, db::Predicate::all());
-        context.deleteAll(kThumb, store::same("sender", kOtherRow));
+        context.deleteAll(store::kThumbMsgs, store::same("sender", kOtherRow));
       },
       std::move(completion));
 }

@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr const char* kThumb = "DSThumbMsgs";
-constexpr const char* kCommon = "DSCommonMsgs";
-constexpr const char* kGroup = "DSGroupMsgs";
 
 // The serial number an own group message starts with until the server's id replaces it.
 constexpr int64_t kSerialAfterNegative = 10000000;
@@ -68,14 +65,14 @@ db::RecordPtr addMessageRecord(db::Context& context, const char* entity, const O
 }
 
 void addCommonRecord(db::Context& context, const OwnMessage& message, const std::string& status) {
-  addMessageRecord(context, kCommon, message, status);
+  addMessageRecord(context, store::kCommonMsgs, message, status);
 }
 
 // The serial number of the group's newest stored message (the highest one); 0 when the group has
 // no message with a serial number.
 int64_t highestSerialNumber(db::Context& context, const std::string& groupId) {
   const auto newest =
-      context.findFirst(kGroup, store::same("groupId", groupId), {{"serialnumber", false}});
+      context.findFirst(store::kGroupMsgs, store::same("groupId", groupId), {{"serialnumber", false}});
   if (!newest) return 0;
   const base::Json serial = newest->value("serialnumber");
   return serial.is_number() ? serial.get<int64_t>() : 0;
@@ -87,7 +84,7 @@ void storeOwnGroupMessage(db::Context& context, const OwnMessage& message, bool 
   if (writeRow) {
     const std::string myUserId =
         base::UserDefaults::standard().stringForKey("MyUserId").value_or("");
-    auto row = store::findOrCreate(context, kThumb, groupChatRow(message.groupId));
+    auto row = store::findOrCreate(context, store::kThumbMsgs, groupChatRow(message.groupId));
     row->set("sender", myUserId);
     row->set("senderNickname", "");
     row->set("msgContent", message.msg);
@@ -109,7 +106,7 @@ void storeOwnGroupMessage(db::Context& context, const OwnMessage& message, bool 
   // above every real one until the receipt brings its number. A team invitation keeps it.
   if (serial < 0 && !isTeamInvitation) serial = kSerialAfterNegative;
 
-  auto record = addMessageRecord(context, kGroup, message, message.status);
+  auto record = addMessageRecord(context, store::kGroupMsgs, message, message.status);
   record->set("groupId", message.groupId);
   record->set("teamPosition", message.teamPosition);
   record->set("serialnumber", serial);
@@ -124,7 +121,7 @@ void DataStoreManager::storeMyMessage(const base::Json& message) {
   const OwnMessage own = OwnMessage::read(message, true);
   store::saveNow([&own](db::Context& context) {
     auto row = store::findOrCreate(
-        context, kThumb,
+        context, store::kThumbMsgs,
         store::same("sender", own.receiver) && store::same("msgType", "normalchat"));
     row->set("sender", own.receiver);
     row->set("senderNickname", "");
@@ -153,7 +150,7 @@ void DataStoreManager::storeMyMessage2(const base::Json& message) {
 void DataStoreManager::storeMyPayloadmsg(const base::Json& message) {
   store::saveLater([own = OwnMessage::read(message, false)](db::Context& context) {
     auto row = store::findOrCreate(
-        context, kThumb,
+        context, store::kThumbMsgs,
         store::same("sender", own.receiver) && store::same("msgType", own.msgType));
     row->set("sender", own.receiver);
     row->set("senderNickname", "");
@@ -200,7 +197,7 @@ void DataStoreManager::storeMyGroupMessage(const base::Json& message, Completion
   store::saveLater(
       [own = OwnMessage::read(message, false), needSaveThumbMessage](db::Context& context) {
         if (needSaveThumbMessage) {
-          auto row = store::findOrCreate(context, kThumb, groupChatRow(own.groupId));
+          auto row = store::findOrCreate(context, store::kThumbMsgs, groupChatRow(own.groupId));
           row->set("sender", own.sender);
           row->set("senderNickname", "");
           row->set("msgContent", own.msg);
@@ -217,7 +214,7 @@ void DataStoreManager::storeMyGroupMessage(const base::Json& message, Completion
           row->set("receiveTime", store::receiveTimeNow());
         }
 
-        auto record = context.create(kGroup);
+        auto record = context.create(store::kGroupMsgs);
         record->set("sender", own.sender);
         record->set("senderNickname", "");
         record->set("msgContent", own.msg);

@@ -18,11 +18,6 @@
 
 namespace {
 
-constexpr const char* kCommon = "DSCommonMsgs";
-constexpr const char* kGroup = "DSGroupMsgs";
-constexpr const char* kThumb = "DSThumbMsgs";
-
-db::Predicate withId(const std::string& msgId) { return store::same("messageuuid", msgId); }
 
 // Receipts are about what the user sent. The receipt the program sends for a received message
 // carries that message's id, so the server's receipt of it names a received message, which must
@@ -77,19 +72,9 @@ db::Predicate ofGroup(const std::string& groupId, bool ignoreCase) {
          db::Predicate::equals("receiver", groupId, ignoreCase);
 }
 
-db::Predicate groupChatRowOf(const std::string& groupId) {
-  return store::same("groupId", groupId) && store::same("msgType", "groupchat") &&
-         store::same("sayHiType", "1");
-}
-
 // The one-to-one conversation rows of a partner. Group rows also carry a user id as sender (the
 // last message's author) and so does the channel about-me row, so a partner's rows are told
 // apart by their family as well.
-db::Predicate oneToOneRowsOf(const std::string& userId) {
-  return store::same("sender", userId) && store::same("senderType", "commonUser") &&
-         store::notSame("msgType", "ravezivodAboutMe") && store::notSame("msgType", "sayHi");
-}
-
 base::Json groupPage(const db::FetchRequest& request) {
   return DataStoreManager::groupMsgsArray(store::findAll(request));
 }
@@ -181,7 +166,7 @@ base::Json DataStoreManager::qureyCommonMessagesWithUserID(const std::string& us
                                                            int64_t fetchOffset,
                                                            int64_t pageSize) {
   db::FetchRequest request;
-  request.entity = kCommon;
+  request.entity = store::kCommonMsgs;
   request.predicate = store::same("sender", userId) || store::same("receiver", userId);
   // Millisecond texts of one length, so the text order is the time order.
   request.sort = {{"receiveTime", false}};
@@ -197,7 +182,7 @@ base::Json DataStoreManager::qureyGroupMessagesGroupID(const std::string& groupI
                                                        int64_t fetchOffset, int64_t pageSize,
                                                        const std::vector<std::string>& sortKeys) {
   db::FetchRequest request;
-  request.entity = kGroup;
+  request.entity = store::kGroupMsgs;
   request.predicate = ofGroup(groupId, true);
   request.sort = descending(sortKeys);
   request.offset = std::max<int64_t>(fetchOffset, 0);
@@ -213,7 +198,7 @@ base::Json DataStoreManager::qureyGroupMessagesSortBySerialnumberAndTime(
 base::Json DataStoreManager::qureyGroupMessagesSortBySerialnumberAndTimeStartserialnumber(
     const std::string& groupId, int64_t startserialnumber, int64_t endserialnumber) {
   db::FetchRequest request;
-  request.entity = kGroup;
+  request.entity = store::kGroupMsgs;
   request.predicate = ofGroup(groupId, false) &&
                       db::Predicate::less("serialnumber", startserialnumber) &&
                       db::Predicate::greaterOrEqual("serialnumber", endserialnumber);
@@ -224,7 +209,7 @@ base::Json DataStoreManager::qureyGroupMessagesSortBySerialnumberAndTimeStartser
 base::Json DataStoreManager::qureyGroupMessagesSortBySerialnumberAndTime(
     const std::string& groupId, int64_t serialnumber, int64_t pageSize, int64_t receiveTime) {
   db::FetchRequest request;
-  request.entity = kGroup;
+  request.entity = store::kGroupMsgs;
   // The time number read as seconds, as stored message times are.
   request.predicate = ofGroup(groupId, false) &&
                       db::Predicate::lessOrEqual("serialnumber", serialnumber) &&
@@ -235,7 +220,7 @@ base::Json DataStoreManager::qureyGroupMessagesSortBySerialnumberAndTime(
 }
 
 base::Json DataStoreManager::qThumbMessagesWithGroupId(const std::string& groupId) {
-  auto newest = store::findFirst(kGroup, store::same("groupId", groupId), {{"receiveTime", false}});
+  auto newest = store::findFirst(store::kGroupMsgs, store::same("groupId", groupId), {{"receiveTime", false}});
   return newest ? groupMsg(*newest) : base::Json(nullptr);
 }
 
@@ -243,7 +228,7 @@ base::Json DataStoreManager::qThumbMessagesWithGroupId(const std::string& groupI
 
 std::string DataStoreManager::getMsgId(const std::string& groupId,
                                        const std::string& serialnumber) {
-  auto found = store::findFirst(kGroup, store::same("groupId", groupId) &&
+  auto found = store::findFirst(store::kGroupMsgs, store::same("groupId", groupId) &&
                                             store::same("msgType", "groupchat") &&
                                             db::Predicate::equals("serialnumber", serialnumber));
   if (found) {
@@ -262,7 +247,7 @@ std::string DataStoreManager::subMsgNumber(const std::string& msgId) {
 base::Json DataStoreManager::qAllThumbMessagesWithType(const std::string& sayHiType) {
   // Read in place: a list of thousands of rows makes no records on the way to its dictionaries.
   base::Json rows = base::Json::array();
-  store::forEach({kThumb, store::same("sayHiType", sayHiType), {{"receiveTime", false}}},
+  store::forEach({store::kThumbMsgs, store::same("sayHiType", sayHiType), {{"receiveTime", false}}},
                  [&rows](const db::Row& row) { rows.push_back(thumbDictionary(row)); });
   return rows;
 }
@@ -273,7 +258,7 @@ base::Json DataStoreManager::qureyAllThumbMessagesWithType(const std::string& sa
 
 base::Json DataStoreManager::qSayHiMsg(const std::string& sayHiType) {
   auto newest =
-      store::findFirst(kThumb, store::same("sayHiType", sayHiType), {{"receiveTime", false}});
+      store::findFirst(store::kThumbMsgs, store::same("sayHiType", sayHiType), {{"receiveTime", false}});
   return newest ? queryDSThumbMessage(*newest) : base::Json(nullptr);
 }
 
@@ -283,8 +268,8 @@ void DataStoreManager::refreshNormalMessageOrGroupMessageStatusWithId(const std:
                                                                       const std::string& status) {
   if (GameCommon::isEmtity(msgId)) return;
   store::saveNow([&](db::Context& context) {
-    auto message = context.findFirst(kCommon, withId(msgId));
-    auto groupMessage = message ? nullptr : context.findFirst(kGroup, withId(msgId));
+    auto message = context.findFirst(store::kCommonMsgs, store::withMessageId(msgId));
+    auto groupMessage = message ? nullptr : context.findFirst(store::kGroupMsgs, store::withMessageId(msgId));
     if (isReceived(message) || isReceived(groupMessage)) return;
     if (message) {
       applyStatus(message, status);
@@ -294,7 +279,7 @@ void DataStoreManager::refreshNormalMessageOrGroupMessageStatusWithId(const std:
       // Joins this save: same thread, same context.
       ChatRoomDataStoreManager::refreshChatRoomMessageStatusWithId(msgId, status);
     }
-    applyStatus(context.findFirst(kThumb, withId(msgId)), status);
+    applyStatus(context.findFirst(store::kThumbMsgs, store::withMessageId(msgId)), status);
   });
 }
 
@@ -302,8 +287,8 @@ void DataStoreManager::refreshMessageStatusWithId(const std::string& msgId,
                                                   const std::string& status) {
   if (GameCommon::isEmtity(msgId)) return;
   store::saveNow([&](db::Context& context) {
-    applyStatus(context.findFirst(kCommon, withId(msgId)), status);
-    applyStatus(context.findFirst(kThumb, withId(msgId)), status);
+    applyStatus(context.findFirst(store::kCommonMsgs, store::withMessageId(msgId)), status);
+    applyStatus(context.findFirst(store::kThumbMsgs, store::withMessageId(msgId)), status);
   });
 }
 
@@ -311,8 +296,8 @@ void DataStoreManager::refreshGroupMessageStatusWithId(const std::string& msgId,
                                                        const std::string& status) {
   if (GameCommon::isEmtity(msgId)) return;
   store::saveNow([&](db::Context& context) {
-    applyStatus(context.findFirst(kGroup, withId(msgId)), status);
-    applyStatus(context.findFirst(kThumb, withId(msgId)), status);
+    applyStatus(context.findFirst(store::kGroupMsgs, store::withMessageId(msgId)), status);
+    applyStatus(context.findFirst(store::kThumbMsgs, store::withMessageId(msgId)), status);
   });
 }
 
@@ -321,8 +306,8 @@ void DataStoreManager::refreshNormalMessageOrGroupMessageIdWithId(const std::str
   if (GameCommon::isEmtity(msgId)) return;
   const std::string serial = subMsgNumber(serverId);
   store::saveNow([&](db::Context& context) {
-    auto message = context.findFirst(kCommon, withId(msgId));
-    auto groupMessage = message ? nullptr : context.findFirst(kGroup, withId(msgId));
+    auto message = context.findFirst(store::kCommonMsgs, store::withMessageId(msgId));
+    auto groupMessage = message ? nullptr : context.findFirst(store::kGroupMsgs, store::withMessageId(msgId));
     if (isReceived(message) || isReceived(groupMessage)) return;
     if (message) {
       message->set("messageuuid", serverId);
@@ -332,7 +317,7 @@ void DataStoreManager::refreshNormalMessageOrGroupMessageIdWithId(const std::str
     } else {
       ChatRoomDataStoreManager::updateChatRoomMessageIdWithId(msgId, serverId);
     }
-    if (auto row = context.findFirst(kThumb, withId(msgId))) {
+    if (auto row = context.findFirst(store::kThumbMsgs, store::withMessageId(msgId))) {
       row->set("messageuuid", serverId);
       row->set("serialnumber", serial);
     }
@@ -352,12 +337,12 @@ void DataStoreManager::refreshThumbMsgsAfterDeleteCommonMsg(const base::Json& me
     // deleted line: with no message left every row goes, otherwise every row takes the new last
     // message.
     if (ifDel) {
-      context.deleteAll(kThumb, oneToOneRowsOf(userId));
+      context.deleteAll(store::kThumbMsgs, store::oneToOneRowsOf(userId));
       return;
     }
     db::FetchRequest request;
-    request.entity = kThumb;
-    request.predicate = oneToOneRowsOf(userId);
+    request.entity = store::kThumbMsgs;
+    request.predicate = store::oneToOneRowsOf(userId);
     for (const auto& row : context.findAll(request)) {
       row->set("msgContent", msg);
       row->set("sendTime", sendTime);
@@ -370,7 +355,7 @@ void DataStoreManager::refreshGroupThumbMsgsAfterDeleteCommonMsg(const base::Jso
                                                                  bool ifDel) {
   if (ifDel) {
     store::saveLater([groupId](db::Context& context) {
-      store::deleteFirst(context, kThumb, groupChatRowOf(groupId));
+      store::deleteFirst(context, store::kThumbMsgs, store::groupChatRowOf(groupId));
     });
     return;
   }
@@ -384,7 +369,7 @@ void DataStoreManager::refreshGroupThumbMsgsAfterDeleteCommonMsg(const base::Jso
   const std::string payload = store::text(message, "payload");
   const double sendTime = store::messageDate(store::text(message, "time"));
   store::saveLater([=](db::Context& context) {
-    auto row = context.findFirst(kThumb, groupChatRowOf(groupId));
+    auto row = context.findFirst(store::kThumbMsgs, store::groupChatRowOf(groupId));
     if (!row) return;
     row->set("msgContent", msg);
     row->set("payLoad", payload);

@@ -13,20 +13,12 @@
 
 namespace {
 
-constexpr const char* kRecommendation = "DSPreferenceMsg";
-constexpr const char* kThumb = "DSThumbMsgs";
 constexpr const char* kRowName = "组队助手";
 // Seven days in milliseconds: recommendations that arrived longer ago are purged.
 constexpr int64_t kKeptMilliseconds = 604800000;
 
-base::Json nested(const base::Json& from, const char* key) {
-  if (!from.is_object()) return nullptr;
-  const auto found = from.find(key);
-  return found != from.end() ? *found : base::Json(nullptr);
-}
-
 // Message key -> attribute.
-const store::Fields kMessageFields = {{"msgId", "msgId"},
+const store::Fields kHelperMessageFields = {{"msgId", "msgId"},
                                       {"msgType", "msgType"},
                                       {"sender", "fromId"},
                                       {"toId", "toId"},
@@ -52,12 +44,12 @@ const store::Fields kRoomFields = {{"memberCount", "userCount"},
                                    {"maxVol", "maxVol"},
                                    {"typeId", "typeId"},
                                    {"dismissDate", "dismissDate"}};
-const store::Fields kTypeFields = {{"order", "typeOrder"},
+const store::Fields kHelperTypeFields = {{"order", "typeOrder"},
                                    {"value", "typeValue"},
                                    {"mask", "typeMask"},
                                    {"type", "typeType"},
                                    {"constId", "typeConstId"}};
-const store::Fields kCreatorFields = {{"nickname", "nickname"}, {"memberInfo", "memberInfo"},
+const store::Fields kHelperCreatorFields = {{"nickname", "nickname"}, {"memberInfo", "memberInfo"},
                                       {"img", "img"},           {"userid", "userid"},
                                       {"gender", "gender"},     {"teamUserId", "teamUserId"}};
 // Exported key -> attribute, besides "msgTime", "type" and "createTeamUser".
@@ -116,7 +108,7 @@ void setFirst(const db::Predicate& predicate, base::Json values,
               DataStoreManager::Completion completion) {
   store::saveLater(
       [predicate, values = std::move(values)](db::Context& context) {
-        if (auto record = context.findFirst(kRecommendation, predicate))
+        if (auto record = context.findFirst(store::kPreferenceMsgs, predicate))
           store::setFields(*record, values);
       },
       std::move(completion));
@@ -125,27 +117,27 @@ void setFirst(const db::Predicate& predicate, base::Json values,
 }  // namespace
 
 void DataStoreManager::savePreferenceMsg(const base::Json& message, NoticeSaved saveSuccess) {
-  base::Json values = store::readFields(message, kMessageFields);
+  base::Json values = store::readFields(message, kHelperMessageFields);
   const std::string content = store::trimmed(message, "msg");
   const double msgTime = store::messageDate(store::text(message, "time"));
   const auto payload = base::parseJson(values["payload"].get<std::string>(), false);
-  const base::Json room = nested(payload ? *payload : base::Json(), "roomInfo");
+  const base::Json room = store::nested(payload ? *payload : base::Json(), "roomInfo");
   values.update(store::readFields(room, kRoomFields));
-  values.update(store::readFields(nested(room, "type"), kTypeFields));
-  values.update(store::readFields(nested(room, "createTeamUser"), kCreatorFields));
+  values.update(store::readFields(store::nested(room, "type"), kHelperTypeFields));
+  values.update(store::readFields(store::nested(room, "createTeamUser"), kHelperCreatorFields));
   const std::string msgId = values["msgId"];
   const std::string msgType = values["msgType"];
 
   bool repeat = false;
   store::saveFresh([&](db::Context& context) {
     // A recommendation delivered again is the one kept: neither counted nor new again.
-    if (!msgId.empty() && context.findFirst(kRecommendation, store::same("msgId", msgId))) {
+    if (!msgId.empty() && context.findFirst(store::kPreferenceMsgs, store::same("msgId", msgId))) {
       repeat = true;
       return;
     }
-    auto row = context.findFirst(kThumb, store::same("msgType", msgType));
+    auto row = context.findFirst(store::kThumbMsgs, store::same("msgType", msgType));
     const int64_t unread = row ? store::unreadCount(row->text("unRead")) + 1 : 1;
-    if (!row) row = context.create(kThumb);
+    if (!row) row = context.create(store::kThumbMsgs);
     row->set("sender", values["fromId"]);
     row->set("senderNickname", kRowName);
     row->set("msgContent", content);
@@ -160,7 +152,7 @@ void DataStoreManager::savePreferenceMsg(const base::Json& message, NoticeSaved 
     row->set("receiveTime", store::receiveTimeNow());
     row->set("payLoad", values["payload"]);
 
-    auto record = context.create(kRecommendation);
+    auto record = context.create(store::kPreferenceMsgs);
     store::setFields(*record, values);
     record->set("msgTime", msgTime);
     record->set("msgCount", "1");
@@ -172,23 +164,23 @@ void DataStoreManager::savePreferenceMsg(const base::Json& message, NoticeSaved 
 base::Json DataStoreManager::getPrefernceMsgs(int64_t fetchOffset, int64_t pageSize) {
   if (fetchOffset < 0 || pageSize <= 0) return base::Json::array();
   return recommendationsOf(store::findAll(
-      {kRecommendation, db::Predicate::all(), {{"createDate", false}}, fetchOffset, pageSize}));
+      {store::kPreferenceMsgs, db::Predicate::all(), {{"createDate", false}}, fetchOffset, pageSize}));
 }
 
 base::Json DataStoreManager::getPrefernceMsgs() {
-  return recommendationsOf(store::findAll(kRecommendation));
+  return recommendationsOf(store::findAll(store::kPreferenceMsgs));
 }
 
 base::Json DataStoreManager::getPreferenceMsg(const std::string& gameId,
                                               const std::string& preferenceId) {
-  return getPreMsgDic(store::findFirst(kRecommendation, byPreference(gameId, preferenceId)));
+  return getPreMsgDic(store::findFirst(store::kPreferenceMsgs, byPreference(gameId, preferenceId)));
 }
 
 base::Json DataStoreManager::getPreMsgDic(const db::RecordPtr& recommendation) {
   if (!recommendation) return nullptr;
   base::Json out = store::fieldsOf(*recommendation, kExportFields);
   out["msgTime"] = store::messageTimeText(*recommendation, "msgTime");
-  out["type"] = store::fieldsOf(*recommendation, kTypeFields);
+  out["type"] = store::fieldsOf(*recommendation, kHelperTypeFields);
   out["createTeamUser"] = store::fieldsOf(*recommendation, kCreatorExport);
   return out;
 }
@@ -198,7 +190,7 @@ void DataStoreManager::deletePreferenceMsg(const std::string& gameId,
                                            Completion successcompletion) {
   store::saveLater(
       [gameId, preferenceId](db::Context& context) {
-        context.deleteAll(kRecommendation, byPreference(gameId, preferenceId));
+        context.deleteAll(store::kPreferenceMsgs, byPreference(gameId, preferenceId));
       },
       std::move(successcompletion));
 }
@@ -206,7 +198,7 @@ void DataStoreManager::deletePreferenceMsg(const std::string& gameId,
 void DataStoreManager::deletePreferenceMsg(const std::string& msgId, Completion successcompletion) {
   store::saveLater(
       [msgId](db::Context& context) {
-        store::deleteFirst(context, kRecommendation, store::same("msgId", msgId));
+        store::deleteFirst(context, store::kPreferenceMsgs, store::same("msgId", msgId));
       },
       std::move(successcompletion));
 }
@@ -216,7 +208,7 @@ void DataStoreManager::deletePreferenceMsgByGameIdRoomId(const std::string& game
                                                          Completion successcompletion) {
   store::saveLater(
       [gameId, roomId](db::Context& context) {
-        store::deleteFirst(context, kRecommendation, byTeam(gameId, roomId));
+        store::deleteFirst(context, store::kPreferenceMsgs, byTeam(gameId, roomId));
       },
       std::move(successcompletion));
 }
@@ -245,7 +237,7 @@ void DataStoreManager::clearPreferenceWithTime(Completion successcompletion) {
       [bound](db::Context& context) {
         // Arrival times are same-length millisecond texts, so text order is time order; an empty
         // one sorts first and goes too.
-        context.deleteAll(kRecommendation, db::Predicate::less("msgreceiveTime", bound) ||
+        context.deleteAll(store::kPreferenceMsgs, db::Predicate::less("msgreceiveTime", bound) ||
                                                db::Predicate::equals("msgreceiveTime", nullptr));
       },
       std::move(successcompletion));
@@ -253,6 +245,6 @@ void DataStoreManager::clearPreferenceWithTime(Completion successcompletion) {
 
 void DataStoreManager::clearPreference(Completion successcompletion) {
   store::saveLater(
-      [](db::Context& context) { context.deleteAll(kRecommendation, db::Predicate::all()); },
+      [](db::Context& context) { context.deleteAll(store::kPreferenceMsgs, db::Predicate::all()); },
       std::move(successcompletion));
 }

@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kMember = "DSMemberUserInfo";
 constexpr const char* kTeamUser = "DSTeamUserInfo";
-constexpr const char* kMembership = "DSTeamUser";
+constexpr const char* kTeamMembership = "DSTeamUser";
 constexpr const char* kNoPosition = "未选";
 
 // Member key -> attribute ("position" is the whole value as text).
@@ -35,13 +35,7 @@ const store::Fields kTeamUserFields = {{"characterId", "characterId"},
                                        {"teamUserId", "teamUserId"},
                                        {"userid", "userid"}};
 
-base::Json nested(const base::Json& from, const char* key) {
-  if (!from.is_object()) return nullptr;
-  const auto found = from.find(key);
-  return found != from.end() ? *found : base::Json(nullptr);
-}
-
-db::Predicate membershipKey(const std::string& groupId, const std::string& userId) {
+db::Predicate teamMembershipKey(const std::string& groupId, const std::string& userId) {
   return store::same("groupId", groupId) && store::same("userid", userId);
 }
 
@@ -64,9 +58,9 @@ void setTeamUserShip(db::Record& membership, const std::string& groupId, const s
 void DataStoreManager::saveMemberUserInfo(const base::Json& member, const std::string& groupId,
                                           Completion successcompletion) {
   base::Json values = store::readFields(member, kMemberFields);
-  values.update(store::readFields(nested(member, "position"), kPositionFields));
+  values.update(store::readFields(store::nested(member, "position"), kPositionFields));
   values["groupId"] = groupId;
-  const base::Json teamUser = store::readFields(nested(member, "teamUser"), kTeamUserFields);
+  const base::Json teamUser = store::readFields(store::nested(member, "teamUser"), kTeamUserFields);
   store::saveLater(
       [values, teamUser](db::Context& context) {
         auto record =
@@ -92,7 +86,7 @@ base::Json DataStoreManager::getMemberList(const std::string& groupId) {
 }
 
 base::Json DataStoreManager::getMemberInfo(const std::string& groupId, const std::string& userId) {
-  const auto member = store::findFirst(kMember, membershipKey(groupId, userId));
+  const auto member = store::findFirst(kMember, teamMembershipKey(groupId, userId));
   return member ? getmemberInfo(member) : base::Json(nullptr);
 }
 
@@ -111,7 +105,7 @@ base::Json DataStoreManager::getmemberInfo(const db::RecordPtr& member) {
 
 std::string DataStoreManager::getMemberPosition(const std::string& groupId,
                                                 const std::string& userId) {
-  const auto member = store::findFirst(kMember, membershipKey(groupId, userId));
+  const auto member = store::findFirst(kMember, teamMembershipKey(groupId, userId));
   if (!member || GameCommon::isEmtity(member->text("positionValue"))) return kNoPosition;
   return member->text("positionValue");
 }
@@ -130,7 +124,7 @@ void DataStoreManager::deleteMenberUserInfo(const std::string& groupId, const st
                                             Completion successcompletion) {
   store::saveLater(
       [groupId, userId](db::Context& context) {
-        store::deleteFirst(context, kMember, membershipKey(groupId, userId));
+        store::deleteFirst(context, kMember, teamMembershipKey(groupId, userId));
       },
       std::move(successcompletion));
 }
@@ -151,9 +145,9 @@ void DataStoreManager::saveTeamUser(const std::string& userId, const std::string
                                     const std::optional<std::string>& teamUsershipType,
                                     const std::string& defaultState) {
   store::saveLater([userId, groupId, teamUsershipType, defaultState](db::Context& context) {
-    auto membership = context.findFirst(kMembership, membershipKey(groupId, userId));
+    auto membership = context.findFirst(kTeamMembership, teamMembershipKey(groupId, userId));
     if (!membership) {
-      membership = context.create(kMembership);
+      membership = context.create(kTeamMembership);
       membership->set("state", defaultState);
       membership->set("onClickState", "0");
     }
@@ -165,7 +159,7 @@ void DataStoreManager::saveTeamUser2(const std::string& userId, const std::strin
                                      const std::optional<std::string>& teamUsershipType,
                                      const std::string& state, const std::string& onClickState) {
   store::saveLater([userId, groupId, teamUsershipType, state, onClickState](db::Context& context) {
-    auto membership = store::findOrCreate(context, kMembership, membershipKey(groupId, userId));
+    auto membership = store::findOrCreate(context, kTeamMembership, teamMembershipKey(groupId, userId));
     setTeamUserShip(*membership, groupId, userId, teamUsershipType);
     membership->set("state", state);
     membership->set("onClickState", onClickState);
@@ -175,7 +169,7 @@ void DataStoreManager::saveTeamUser2(const std::string& userId, const std::strin
 base::Json DataStoreManager::getTeamUser(const std::string& groupId,
                                          const std::string& teamUsershipType) {
   const auto membership =
-      store::findFirst(kMembership, store::same("groupId", groupId) &&
+      store::findFirst(kTeamMembership, store::same("groupId", groupId) &&
                                         store::same("teamUsershipType", teamUsershipType));
   if (!membership) return nullptr;
   base::Json out = base::Json::object();
@@ -186,13 +180,13 @@ base::Json DataStoreManager::getTeamUser(const std::string& groupId,
 
 int64_t DataStoreManager::getTeamUserOnClickState(const std::string& groupId,
                                                   const std::string& userId) {
-  const auto membership = store::findFirst(kMembership, membershipKey(groupId, userId));
+  const auto membership = store::findFirst(kTeamMembership, teamMembershipKey(groupId, userId));
   return membership ? store::integer64(membership->text("onClickState")) : 0;
 }
 
 std::optional<std::string> DataStoreManager::getTeamUserState(const std::string& userId,
                                                               const std::string& groupId) {
-  const auto membership = store::findFirst(kMembership, membershipKey(groupId, userId));
+  const auto membership = store::findFirst(kTeamMembership, teamMembershipKey(groupId, userId));
   if (!membership) return std::nullopt;
   return GameCommon::getNewStringWithId(membership->text("state"));
 }
@@ -202,7 +196,7 @@ void DataStoreManager::updateTeamUser(const std::string& userId, const std::stri
                                       Completion successcompletion) {
   store::saveLater(
       [userId, groupId, state, onClickState](db::Context& context) {
-        if (auto membership = context.findFirst(kMembership, membershipKey(groupId, userId))) {
+        if (auto membership = context.findFirst(kTeamMembership, teamMembershipKey(groupId, userId))) {
           membership->set("onClickState", onClickState);
           membership->set("state", state);
         }
@@ -216,7 +210,7 @@ void DataStoreManager::updateTeamUser(const std::string& groupId, const std::str
   store::saveLater(
       [groupId, state, onClickState](db::Context& context) {
         for (const auto& membership :
-             context.findAll({kMembership, store::same("groupId", groupId)})) {
+             context.findAll({kTeamMembership, store::same("groupId", groupId)})) {
           membership->set("onClickState", onClickState);
           const bool creator = store::integer64(membership->text("teamUsershipType")) == 0;
           membership->set("state", creator ? std::string("2") : state);
@@ -231,7 +225,7 @@ void DataStoreManager::resetTeamUser(const std::string& groupId, const std::stri
   store::saveLater(
       [groupId, onClickState](db::Context& context) {
         for (const auto& membership :
-             context.findAll({kMembership, store::same("groupId", groupId)}))
+             context.findAll({kTeamMembership, store::same("groupId", groupId)}))
           membership->set("onClickState", onClickState);
       },
       std::move(successcompletion));
@@ -239,6 +233,6 @@ void DataStoreManager::resetTeamUser(const std::string& groupId, const std::stri
 
 void DataStoreManager::deleteTeamUser(const std::string& userId, const std::string& groupId) {
   store::saveNow([&](db::Context& context) {
-    store::deleteFirst(context, kMembership, membershipKey(groupId, userId));
+    store::deleteFirst(context, kTeamMembership, teamMembershipKey(groupId, userId));
   });
 }

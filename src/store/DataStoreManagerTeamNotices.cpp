@@ -14,8 +14,7 @@
 
 namespace {
 
-constexpr const char* kThumb = "DSThumbMsgs";
-constexpr const char* kNotice = "DSTeamNotificationMsg";
+constexpr const char* kTeamNotice = "DSTeamNotificationMsg";
 constexpr const char* kPrepared = "DSPrepared";
 constexpr const char* kChatRow = "1";
 constexpr const char* kRequestRow = "3";
@@ -41,9 +40,9 @@ struct RowFields {
 // row with its unread count as it was (0 for a new row) in `previous`.
 db::RecordPtr writeRow(db::Context& context, const RowFields& fields, const char* sayHiType,
                        int64_t& previous) {
-  auto row = context.findFirst(kThumb, teamRow(fields.groupId, sayHiType));
+  auto row = context.findFirst(store::kThumbMsgs, teamRow(fields.groupId, sayHiType));
   previous = row ? store::unreadCount(row->text("unRead")) : 0;
-  if (!row) row = context.create(kThumb);
+  if (!row) row = context.create(store::kThumbMsgs);
   row->set("groupId", fields.groupId);
   row->set("msgType", "groupchat");
   row->set("sayHiType", sayHiType);
@@ -106,7 +105,7 @@ const store::Fields kNoticeExport = {{"msgId", "msgId"},
 
 void resetFirst(const db::Predicate& predicate) {
   store::saveNow([&](db::Context& context) {
-    if (auto row = context.findFirst(kThumb, predicate)) row->set("unRead", "0");
+    if (auto row = context.findFirst(store::kThumbMsgs, predicate)) row->set("unRead", "0");
   });
 }
 
@@ -145,13 +144,13 @@ void DataStoreManager::saveTeamNotifityMsg(const base::Json& message,
       [values, fields, repeat](db::Context& context) {
         // A request delivered again is the one kept: counted once, its decision kept.
         if (!fields.msgId.empty() &&
-            context.findFirst(kNotice, store::same("msgId", fields.msgId))) {
+            context.findFirst(kTeamNotice, store::same("msgId", fields.msgId))) {
           *repeat = true;
           return;
         }
         raiseRow(context, fields, kChatRow);
         raiseRow(context, fields, kRequestRow);
-        auto notice = context.create(kNotice);
+        auto notice = context.create(kTeamNotice);
         store::setFields(*notice, values);
         notice->set("msgTime", fields.sendTime);
         notice->set("state", "0");
@@ -212,7 +211,7 @@ int64_t DataStoreManager::getDSTeamNotificationMsgCount(const std::string& group
 
 int64_t DataStoreManager::getDSTeamNotificationMsgCount(const std::string& groupId,
                                                         const std::string& sayHiType) {
-  const auto row = store::findFirst(kThumb, teamRow(groupId, sayHiType));
+  const auto row = store::findFirst(store::kThumbMsgs, teamRow(groupId, sayHiType));
   return row ? store::unreadCount(row->text("unRead")) : 0;
 }
 
@@ -226,7 +225,7 @@ void DataStoreManager::updateDSTeamNotificationMsgCount(const std::string& group
                                                         Completion successcompletion) {
   store::saveLater(
       [groupId, sayHiType](db::Context& context) {
-        if (auto row = context.findFirst(kThumb, teamRow(groupId, sayHiType)))
+        if (auto row = context.findFirst(store::kThumbMsgs, teamRow(groupId, sayHiType)))
           row->set("unRead", "0");
       },
       std::move(successcompletion));
@@ -243,7 +242,7 @@ base::Json DataStoreManager::queDSTeamNotificationMsgByMsgTypeAndGroupId(
     const std::string& msgType, const std::string& groupId) {
   base::Json list = base::Json::array();
   for (const auto& notice :
-       store::findAll(kNotice, store::same("msgType", msgType) && store::same("groupId", groupId),
+       store::findAll(kTeamNotice, store::same("msgType", msgType) && store::same("groupId", groupId),
                       {{"receiveTime", false}}))
     list.push_back(queryDSTeamNotificationMsg(notice));
   return list;
@@ -263,7 +262,7 @@ void DataStoreManager::updateTeamNotifityMsgState(const std::string& userId,
   const std::string group = GameCommon::getNewStringWithId(groupId);
   store::saveNow([&](db::Context& context) {
     for (const auto& notice :
-         context.findAll({kNotice, store::same("userid", user) && store::same("state", "0") &&
+         context.findAll({kTeamNotice, store::same("userid", user) && store::same("state", "0") &&
                                        store::same("groupId", group)}))
       notice->set("state", state);
   });
@@ -271,16 +270,16 @@ void DataStoreManager::updateTeamNotifityMsgState(const std::string& userId,
 
 int64_t DataStoreManager::getTeamNotifityMsgCount(const std::string& state,
                                                   const std::string& groupId) {
-  return store::count(kNotice, store::same("state", state) && store::same("groupId", groupId));
+  return store::count(kTeamNotice, store::same("state", state) && store::same("groupId", groupId));
 }
 
 void DataStoreManager::deleteTeamNotifityMsgState() {
-  store::saveLater([](db::Context& context) { context.deleteAll(kNotice, db::Predicate::all()); });
+  store::saveLater([](db::Context& context) { context.deleteAll(kTeamNotice, db::Predicate::all()); });
 }
 
 void DataStoreManager::deleteTeamNotifityMsgStateByGroupId(const std::string& groupId) {
   store::saveLater([groupId](db::Context& context) {
-    context.deleteAll(kNotice, store::same("groupId", groupId));
+    context.deleteAll(kTeamNotice, store::same("groupId", groupId));
   });
 }
 
@@ -288,7 +287,7 @@ void DataStoreManager::deleteTeamNotifityMsgStateByMsgId(const std::string& msgI
                                                          Completion successcompletion) {
   store::saveLater(
       [msgId](db::Context& context) {
-        store::deleteFirst(context, kNotice, store::same("msgId", msgId));
+        store::deleteFirst(context, kTeamNotice, store::same("msgId", msgId));
       },
       std::move(successcompletion));
 }
@@ -306,7 +305,7 @@ void DataStoreManager::clearUnReadMsg(const std::string& sender) {
 void DataStoreManager::clearUnReadMsg(const std::string& sender, Completion successcompletion) {
   store::saveLater(
       [sender](db::Context& context) {
-        if (auto row = context.findFirst(kThumb, db::Predicate::equals("sender", sender)))
+        if (auto row = context.findFirst(store::kThumbMsgs, db::Predicate::equals("sender", sender)))
           row->set("unRead", "0");
       },
       std::move(successcompletion));

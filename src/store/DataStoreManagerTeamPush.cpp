@@ -20,12 +20,6 @@ db::Predicate preferenceKey(const std::string& gameId, const std::string& prefer
   return store::same("gameId", gameId) && store::same("preferenceId", preferenceId);
 }
 
-base::Json nested(const base::Json& from, const char* key) {
-  if (!from.is_object()) return nullptr;
-  const auto found = from.find(key);
-  return found != from.end() ? *found : base::Json(nullptr);
-}
-
 // Preference key -> attribute, in the order the dictionary lists them.
 const store::Fields kTopFields = {{"desc", "desc"},
                                   {"isOpen", "isOpen"},
@@ -54,13 +48,13 @@ const store::Fields kSavedTopFields = {{"desc", "desc"},
                                        {"powerable", "powerable"},
                                        {"from", "fromTime"},
                                        {"to", "toTime"}};
-const store::Fields kTypeFields = {{"order", "typeOrder"},
+const store::Fields kPushTypeFields = {{"order", "typeOrder"},
                                    {"value", "typeValue"},
                                    {"mask", "typeMask"},
                                    {"type", "typeType"},
                                    {"constId", "typeConstId"}};
 // "createTeamUser" key -> attribute.
-const store::Fields kCharacterFields = {{"gameid", "gameId"},
+const store::Fields kPushCharacterFields = {{"gameid", "gameId"},
                                         {"characterId", "characterId"},
                                         {"characterImg", "characterImg"},
                                         {"characterName", "characterName"},
@@ -76,7 +70,7 @@ const store::Fields kCharacterExport = {{"failedmsg", "failedmsg"},
                                         {"characterId", "characterId"},
                                         {"gameid", "gameId"},
                                         {"characterImg", "characterImg"}};
-const store::Fields kCreatorFields = {
+const store::Fields kPushCreatorFields = {
     {"characterId", "characterId"},   {"characterName", "characterName"},
     {"characterImg", "characterImg"}, {"gameid", "gameid"},
     {"memberInfo", "memberInfo"},     {"realm", "realm"},
@@ -108,8 +102,8 @@ void DataStoreManager::savePreferenceInfo(const base::Json& preference,
 
 void DataStoreManager::savePreferenceInfo(const base::Json& preference, db::Context& loca) {
   base::Json values = store::readFields(preference, kSavedTopFields);
-  values.update(store::readFields(nested(preference, "createTeamUser"), kCharacterFields));
-  values.update(store::readFields(nested(preference, "type"), kTypeFields));
+  values.update(store::readFields(store::nested(preference, "createTeamUser"), kPushCharacterFields));
+  values.update(store::readFields(store::nested(preference, "type"), kPushTypeFields));
   auto record = store::findOrCreate(loca, kPreference,
                                     preferenceKey(values["gameId"], values["preferenceId"]));
   store::setFields(*record, values);
@@ -132,7 +126,7 @@ base::Json DataStoreManager::queryPreferenceInfo(const std::string& gameId,
 base::Json DataStoreManager::queryPrefernce(const db::RecordPtr& preference) {
   if (!preference) return nullptr;
   base::Json out = store::fieldsOf(*preference, kTopFields);
-  out["type"] = store::fieldsOf(*preference, kTypeFields);
+  out["type"] = store::fieldsOf(*preference, kPushTypeFields);
   out["createTeamUser"] = store::fieldsOf(*preference, kCharacterExport);
   return out;
 }
@@ -201,7 +195,7 @@ void DataStoreManager::changPreferenceInfo(const std::string& fromTime, const st
 
 void DataStoreManager::saveCreateTeamUserInfo(const base::Json& creator,
                                               Completion successcompletion) {
-  const base::Json values = store::readFields(creator, kCreatorFields);
+  const base::Json values = store::readFields(creator, kPushCreatorFields);
   store::saveLater(
       [values](db::Context& context) {
         auto record = store::findOrCreate(
@@ -220,7 +214,7 @@ base::Json DataStoreManager::queryCreateTeamUserInfo(const std::string& gameId,
 }
 
 base::Json DataStoreManager::queryCreateTeamUserInfo(const db::RecordPtr& creator) {
-  return creator ? store::fieldsOf(*creator, kCreatorFields) : base::Json(nullptr);
+  return creator ? store::fieldsOf(*creator, kPushCreatorFields) : base::Json(nullptr);
 }
 
 void DataStoreManager::deletePreferenceInfoByTeamUserId(const std::string& gameId,

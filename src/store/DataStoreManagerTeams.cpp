@@ -17,7 +17,6 @@
 namespace {
 
 constexpr const char* kTeam = "DSTeamList";
-constexpr const char* kRecommendation = "DSPreferenceMsg";
 
 db::Predicate teamKey(const std::string& gameId, const std::string& roomId) {
   return store::same("gameId", gameId) && store::same("roomId", roomId);
@@ -40,7 +39,7 @@ const store::Fields kTeamFields = {{"roomId", "roomId"},
                                    {"myMemberId", "myMemberId"},
                                    {"teamUsershipType", "teamUsershipType"}};
 // "createTeamUser" key -> attribute.
-const store::Fields kCreatorFields = {{"characterId", "characterId"},
+const store::Fields kTeamCreatorFields = {{"characterId", "characterId"},
                                       {"characterImg", "characterImg"},
                                       {"characterName", "characterName"},
                                       {"memberInfo", "memberInfo"},
@@ -50,19 +49,13 @@ const store::Fields kCreatorFields = {{"characterId", "characterId"},
                                       {"gender", "gender"},
                                       {"img", "img"}};
 // "type" key -> attribute.
-const store::Fields kTypeFields = {{"constId", "typeConstId"},
+const store::Fields kTeamTypeFields = {{"constId", "typeConstId"},
                                    {"mask", "typeMask"},
                                    {"order", "typeOrder"},
                                    {"type", "typeType"},
                                    {"value", "typeValue"}};
 
 // The nested dictionary under the key; null (whose fields all read "") otherwise.
-base::Json nested(const base::Json& from, const char* key) {
-  if (!from.is_object()) return nullptr;
-  const auto found = from.find(key);
-  return found != from.end() ? *found : base::Json(nullptr);
-}
-
 // Whether a capacity text starts with a number.
 bool hasLeadingNumber(const std::string& text) {
   size_t i = 0;
@@ -90,14 +83,14 @@ void removeOne(db::Record& record) {
 void DataStoreManager::saveTeamInfoWithDict(const base::Json& team, const std::string& gameId,
                                             Completion successcompletion) {
   base::Json values = store::readFields(team, kTeamFields);
-  const base::Json creator = nested(team, "createTeamUser");
-  values.update(store::readFields(creator, kCreatorFields));
-  values.update(store::readFields(nested(team, "type"), kTypeFields));
+  const base::Json creator = store::nested(team, "createTeamUser");
+  values.update(store::readFields(creator, kTeamCreatorFields));
+  values.update(store::readFields(store::nested(team, "type"), kTeamTypeFields));
   values["gameId"] = GameCommon::getNewStringWithId(gameId);
   const std::string roomId = values["roomId"];
   const std::string groupId = values["groupId"];
 
-  const base::Json members = nested(team, "memberList");
+  const base::Json members = store::nested(team, "memberList");
   if (members.is_array() && !members.empty()) {
     detailList(members, roomId, gameId);
     for (const auto& member : members) {
@@ -145,9 +138,9 @@ base::Json DataStoreManager::getDSTeamInfo(const db::RecordPtr& team) {
   if (!team) return nullptr;
   base::Json out = store::fieldsOf(*team, kTeamFields);
   out.erase("minPower");
-  out.update(store::fieldsOf(*team, kCreatorFields));
+  out.update(store::fieldsOf(*team, kTeamCreatorFields));
   out["gameId"] = team->text("gameId");
-  base::Json type = store::fieldsOf(*team, kTypeFields);
+  base::Json type = store::fieldsOf(*team, kTeamTypeFields);
   for (const char* key : {"constId", "mask", "order", "value"}) out[key] = type[key];
   out["type"] = std::move(type);
   return out;
@@ -171,7 +164,7 @@ void DataStoreManager::addMemBerCount(const std::string& gameId, const std::stri
       [gameId, roomId](db::Context& context) {
         if (auto team = context.findFirst(kTeam, teamKey(gameId, roomId))) addBounded(*team);
         if (auto recommendation = context.findFirst(
-                kRecommendation, store::same("gameid", gameId) && store::same("roomId", roomId)))
+                store::kPreferenceMsgs, store::same("gameid", gameId) && store::same("roomId", roomId)))
           addBounded(*recommendation);
       },
       std::move(successcompletion));
@@ -183,7 +176,7 @@ void DataStoreManager::removeMemBerCount(const std::string& gameId, const std::s
       [gameId, roomId](db::Context& context) {
         if (auto team = context.findFirst(kTeam, teamKey(gameId, roomId))) removeOne(*team);
         if (auto recommendation = context.findFirst(
-                kRecommendation, store::same("gameid", gameId) && store::same("roomId", roomId)))
+                store::kPreferenceMsgs, store::same("gameid", gameId) && store::same("roomId", roomId)))
           removeOne(*recommendation);
       },
       std::move(successcompletion));

@@ -10,16 +10,10 @@
 
 namespace {
 
-constexpr const char* kThumb = "DSThumbMsgs";
 constexpr const char* kGroupApply = "DSGroupApplyMsg";
 
 db::Predicate chatRowOf(const std::string& userId) {
   return store::same("sender", userId) && store::same("msgType", "normalchat");
-}
-
-db::Predicate groupChatRowOf(const std::string& groupId) {
-  return store::same("groupId", groupId) && store::same("msgType", "groupchat") &&
-         store::same("sayHiType", "1");
 }
 
 db::Predicate groupApplicationsRow() { return store::same("msgType", "groupApplicationState"); }
@@ -28,7 +22,7 @@ db::Predicate groupApplicationsRow() { return store::same("msgType", "groupAppli
 
 void DataStoreManager::storeThumbMsgUser(const std::string& userId, const std::string& type) {
   store::saveNow([&](db::Context& context) {
-    if (auto row = context.findFirst(kThumb, chatRowOf(userId))) row->set("sayHiType", type);
+    if (auto row = context.findFirst(store::kThumbMsgs, chatRowOf(userId))) row->set("sayHiType", type);
   });
 }
 
@@ -38,7 +32,7 @@ void DataStoreManager::uploadMessageSayHiType(const std::string& userId,
   const std::string type = GameCommon::getNewStringWithId(sayHiType);
   store::saveLater(
       [userId, type](db::Context& context) {
-        if (auto row = context.findFirst(kThumb, chatRowOf(userId))) row->set("sayHiType", type);
+        if (auto row = context.findFirst(store::kThumbMsgs, chatRowOf(userId))) row->set("sayHiType", type);
       },
       std::move(completion));
 }
@@ -46,7 +40,7 @@ void DataStoreManager::uploadMessageSayHiType(const std::string& userId,
 void DataStoreManager::createGroupHelperMessage(Completion completion) {
   store::saveLater(
       [](db::Context& context) {
-        auto row = store::findOrCreate(context, kThumb, store::same("sender", "groupnotice"));
+        auto row = store::findOrCreate(context, store::kThumbMsgs, store::same("sender", "groupnotice"));
         row->set("msgContent", "群组助手");
         row->set("sender", "groupnotice");
         row->set("senderNickname", "");
@@ -68,7 +62,7 @@ void DataStoreManager::updateGroupMsgNum(const std::string& number, const std::s
   const int64_t n = base::integerValue(number);
   store::saveLater(
       [n, groupId](db::Context& context) {
-        auto row = context.findFirst(kThumb, groupChatRowOf(groupId));
+        auto row = context.findFirst(store::kThumbMsgs, store::groupChatRowOf(groupId));
         if (!row || n <= 20) return;
         store::addUnread(*row, n - 20);
       },
@@ -89,7 +83,7 @@ void DataStoreManager::uploadStoreMsg(const base::Json& application) {
     groupId = store::trimmed(*payload, "groupId");
 
   store::saveLater([=](db::Context& context) {
-    auto row = store::findOrCreate(context, kThumb, groupApplicationsRow());
+    auto row = store::findOrCreate(context, store::kThumbMsgs, groupApplicationsRow());
     row->set("sender", senderId);
     row->set("senderNickname", msgTitle);
     row->set("msgContent", msgContent);
@@ -109,7 +103,7 @@ void DataStoreManager::deleteThumbMsgWithSender(const std::string& sender, Compl
   // One row per sender key, so the first match is the row.
   store::saveLater(
       [sender](db::Context& context) {
-        store::deleteFirst(context, kThumb, store::same("sender", sender));
+        store::deleteFirst(context, store::kThumbMsgs, store::same("sender", sender));
       },
       std::move(completion));
 }
@@ -119,7 +113,7 @@ void DataStoreManager::deleteSayHiMsgWithSenderAndSayType(const std::string& sen
                                                           Completion completion) {
   store::saveLater(
       [senderType, sayHiType](db::Context& context) {
-        context.deleteAll(kThumb, store::same("senderType", senderType) &&
+        context.deleteAll(store::kThumbMsgs, store::same("senderType", senderType) &&
                                       store::same("sayHiType", sayHiType));
       },
       std::move(completion));
@@ -130,7 +124,7 @@ void DataStoreManager::deleteThumbMsgWithGroupId(const std::string& groupId) {
   if (GameCommon::isEmtity(groupId)) return;
   // The team assistant row carries the group of its last team and stays.
   store::saveNow([&](db::Context& context) {
-    context.deleteAll(kThumb,
+    context.deleteAll(store::kThumbMsgs,
                       store::same("groupId", groupId) && store::notSame("msgType", "teamHelper"));
   });
   const base::Json applications = queryDSGroupApplyMsg();
@@ -139,14 +133,14 @@ void DataStoreManager::deleteThumbMsgWithGroupId(const std::string& groupId) {
 
 void DataStoreManager::deleteJoinGroupApplication(Completion completion) {
   store::saveLater(
-      [](db::Context& context) { store::deleteFirst(context, kThumb, groupApplicationsRow()); },
+      [](db::Context& context) { store::deleteFirst(context, store::kThumbMsgs, groupApplicationsRow()); },
       std::move(completion));
 }
 
 void DataStoreManager::clearThumbMsgByMsgType(const std::string& msgType, SavedBlock block) {
   store::saveLater(
       [msgType](db::Context& context) {
-        context.deleteAll(kThumb, store::same("msgType", msgType));
+        context.deleteAll(store::kThumbMsgs, store::same("msgType", msgType));
       },
       [block = std::move(block)](bool saved, const std::string&) {
         if (block) block(saved);

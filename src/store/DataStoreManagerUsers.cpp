@@ -20,12 +20,8 @@ namespace {
 // The object of "reloadContent": "0", everything changed.
 const base::Json kReloadEverything = "0";
 
-std::string myUserId() {
-  return base::UserDefaults::standard().stringForKey("MyUserId").value_or("");
-}
-
 bool isMe(const std::string& userId) {
-  const std::string me = myUserId();
+  const std::string me = GameCommon::myUserId();
   return !me.empty() && base::equalsIgnoringCase(userId, me);
 }
 
@@ -65,7 +61,7 @@ void setText(db::Record& record, std::string_view name, const std::optional<std:
 // signed-in user's own record never keeps a letter in the list.
 void cleanIndex(db::Context& context, const std::string& letter, const std::string& type) {
   if (type != "1") return;
-  const std::string me = myUserId();
+  const std::string me = GameCommon::myUserId();
   int64_t keepers = 0;
   for (const auto& user : context.findAll({"DSuser", store::same("nameIndex", letter)})) {
     if (user->text("shiptype") != type) continue;
@@ -290,7 +286,7 @@ base::Json DataStoreManager::getUserDictionary(const db::RecordPtr& user) {
   info["city"] = "未知";
   info["latitude"] = "0";
   info["longitude"] = "0";
-  info["latestDynamicMsg"] = queryLatestDynamic(myUserId());
+  info["latestDynamicMsg"] = queryLatestDynamic(GameCommon::myUserId());
   return info;
 }
 
@@ -320,7 +316,7 @@ std::optional<std::string> DataStoreManager::queUserGameIds(const std::string& u
 }
 
 std::string DataStoreManager::getMyNameIndex() {
-  const auto me = getInfoWithUserId(myUserId());
+  const auto me = getInfoWithUserId(GameCommon::myUserId());
   return me ? me->text("nameIndex") : std::string();
 }
 

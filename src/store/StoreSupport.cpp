@@ -258,4 +258,26 @@ std::string messageTimeText(const db::Row& row, std::string_view dateField) {
 
 std::string receiveTimeNow() { return GameCommon::getCurrentTime(); }
 
+base::Json nested(const base::Json& from, const char* key) {
+  if (!from.is_object()) return nullptr;
+  const auto found = from.find(key);
+  return found != from.end() ? *found : base::Json(nullptr);
+}
+
+db::Predicate withMessageId(const std::string& msgId) { return same("messageuuid", msgId); }
+
+bool alreadyStored(db::Context& context, const char* entity, const std::string& msgId) {
+  if (GameCommon::isEmtity(msgId)) return false;
+  return context.findFirst(entity, withMessageId(msgId)) != nullptr;
+}
+
+db::Predicate oneToOneRowsOf(const std::string& userId) {
+  return same("sender", userId) && same("senderType", "commonUser") &&
+         notSame("msgType", "ravezivodAboutMe") && notSame("msgType", "sayHi");
+}
+
+db::Predicate groupChatRowOf(const std::string& groupId) {
+  return same("groupId", groupId) && same("msgType", "groupchat") && same("sayHiType", "1");
+}
+
 }  // namespace store

@@ -115,6 +115,26 @@ void setFields(db::Record& record, const base::Json& values);
 // The record's attributes under their server keys; "" for an unset one.
 base::Json fieldsOf(const db::Record& record, const Fields& fields);
 
+// ---- What several kinds of record share ----
+
+// The message tables: the conversation rows, one-to-one messages and group messages.
+inline constexpr const char* kThumbMsgs = "DSThumbMsgs";
+inline constexpr const char* kCommonMsgs = "DSCommonMsgs";
+inline constexpr const char* kGroupMsgs = "DSGroupMsgs";
+// The team-finding preferences and their messages.
+inline constexpr const char* kPreferenceMsgs = "DSPreferenceMsg";
+
+// The value under `key` of a dictionary; null for a missing key or a value that is no dictionary.
+base::Json nested(const base::Json& from, const char* key);
+// The records stored under a message id ("messageuuid", ignoring case).
+db::Predicate withMessageId(const std::string& msgId);
+// Whether a message of that id is stored in the entity already (never for an empty id).
+bool alreadyStored(db::Context& context, const char* entity, const std::string& msgId);
+// The one-to-one messages a user sent (not the about-me and greeting kinds).
+db::Predicate oneToOneRowsOf(const std::string& userId);
+// The conversation row of a group's chat.
+db::Predicate groupChatRowOf(const std::string& groupId);
+
 // ---- Counts and times ----
 
 // The leading integer of a stored number text, clamped to 32 bits ("" and non-numbers: 0); for

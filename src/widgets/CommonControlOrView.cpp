@@ -59,8 +59,6 @@ std::shared_ptr<ui::View> CommonControlOrView::getGameIconUIView(const std::vect
 
 namespace {
 
-double screenWidth() { return ui::Screen::main().bounds().width(); }
-
 std::shared_ptr<ui::ImageView> picture(const ui::Rect& frame) {
   auto view = std::make_shared<ui::ImageView>(frame);
   view->setBackgroundColor(ui::Color::clear());
@@ -104,7 +102,7 @@ std::shared_ptr<ui::View> CommonControlOrView::setPersonStateViewTime(const std:
                                                                       const std::string& achievement,
                                                                       const std::string&,
                                                                       const std::string& titleImage) {
-  auto row = std::make_shared<ui::View>(ui::Rect::make(0, 0, screenWidth(), 80));
+  auto row = std::make_shared<ui::View>(ui::Rect::make(0, 0, ui::Screen::main().bounds().width(), 80));
   row->addSubview(setLabelWithFrame(ui::Rect::make(10, 5, 200, 20), ui::Color::rgb255(102, 102, 102),
                                     ui::Font::boldSystemFont(12), nameText, ui::TextAlignment::Left));
   auto achievementLabel = setLabelWithFrame(ui::Rect::make(20, 20, 220, 40), ui::Color::rgb255(51, 51, 51),
@@ -136,7 +134,7 @@ std::shared_ptr<ui::View> CommonControlOrView::setTwoLabelViewNameText(const std
                                      ui::TextAlignment::Left);
   textLabel->setNumberOfLines(0);
   row->addSubview(textLabel);
-  row->setFrame(ui::Rect::make(0, 0, screenWidth(), h + 20));
+  row->setFrame(ui::Rect::make(0, 0, ui::Screen::main().bounds().width(), h + 20));
   return row;
 }
 

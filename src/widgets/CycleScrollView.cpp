@@ -6,8 +6,6 @@
 
 namespace {
 
-double screenWidth() { return ui::Screen::main().bounds().width(); }
-
 }  // namespace
 
 CycleScrollView::CycleScrollView(const ui::Rect& frame) : ui::View(frame) {
@@ -83,7 +81,7 @@ void CycleScrollView::configContentViews() {
 }
 
 void CycleScrollView::setPageIndex(int64_t index) {
-  const float x = static_cast<float>(index) * static_cast<float>(screenWidth());
+  const float x = static_cast<float>(index) * static_cast<float>(ui::Screen::main().bounds().width());
   scrollView_->setContentOffset({x, 0});
 }
 
@@ -106,13 +104,13 @@ void CycleScrollView::scrollViewDidEndDragging(ui::ScrollView&, bool) {
 
 void CycleScrollView::scrollViewDidScroll(ui::ScrollView& scrollView) {
   const auto x = static_cast<float>(scrollView.contentOffset().x);
-  const auto W = static_cast<float>(screenWidth());
+  const auto W = static_cast<float>(ui::Screen::main().bounds().width());
   if (W <= 0) return;
   if (static_cast<int64_t>(x / W) == 4 && x > 4 * W + W / 2 && lastPageViewShowBlock_) lastPageViewShowBlock_(false);
 }
 
 void CycleScrollView::scrollViewDidEndDecelerating(ui::ScrollView& scrollView) {
   const auto x = static_cast<float>(scrollView.contentOffset().x);
-  const auto W = static_cast<float>(screenWidth());
+  const auto W = static_cast<float>(ui::Screen::main().bounds().width());
   if (W > 0 && scrollerCurrentBlock_) scrollerCurrentBlock_(static_cast<int64_t>(x / W));
 }

@@ -16,14 +16,10 @@
 
 namespace {
 
-constexpr double kSliderGlide = 0.3;
-constexpr double kBounceStep = 0.2;
-constexpr double kSettleDuration = 0.2;
-constexpr int kMostVisibleTitles = 5;
-
-double screenWidth() { return ui::Screen::main().bounds().width(); }
-
-ui::AffineTransform translation(double x, double y) { return ui::AffineTransform::translation(x, y); }
+constexpr double kTableSliderGlide = 0.3;
+constexpr double kTableBounceStep = 0.2;
+constexpr double kTableSettleDuration = 0.2;
+constexpr int kTableMostVisibleTitles = 5;
 
 }  // namespace
 
@@ -77,12 +73,12 @@ void TableXLScrollViewer::drawRect(ui::GraphicsContext&, const ui::Rect&) {
 
 double TableXLScrollViewer::titleWidth() const {
   const size_t n = titleCount();
-  if (n == 0) return screenWidth();
-  return screenWidth() / static_cast<double>(std::min<size_t>(n, kMostVisibleTitles));
+  if (n == 0) return ui::Screen::main().bounds().width();
+  return ui::Screen::main().bounds().width() / static_cast<double>(std::min<size_t>(n, kTableMostVisibleTitles));
 }
 
 ui::AffineTransform TableXLScrollViewer::centring(const ui::Button& title) const {
-  return translation(title.frame().minX() + title.frame().width() / 2 - titleWidth() / 2, 0);
+  return ui::AffineTransform::translation(title.frame().minX() + title.frame().width() / 2 - titleWidth() / 2, 0);
 }
 
 void TableXLScrollViewer::addAll() {
@@ -102,7 +98,7 @@ void TableXLScrollViewer::addAll() {
 }
 
 void TableXLScrollViewer::addScroll2() {
-  const double W = screenWidth();
+  const double W = ui::Screen::main().bounds().width();
   const double H = xl_topHeight_;
   const size_t n = titleCount();
   scroll2_ = std::make_shared<ui::ScrollView>(ui::Rect::make(0, H, W, bounds().height() - H));
@@ -128,12 +124,12 @@ void TableXLScrollViewer::addScroll2() {
 }
 
 void TableXLScrollViewer::addScroll1() {
-  const double W = screenWidth();
+  const double W = ui::Screen::main().bounds().width();
   const size_t n = titleCount();
   const double H = xl_topHeight_;
   const double w = titleWidth();
   scroll1_ = std::make_shared<ui::ScrollView>(ui::Rect::make(0, 0, W, H));
-  scroll1_->setContentSize({n <= kMostVisibleTitles ? W : static_cast<double>(n) * W / kMostVisibleTitles, 0});
+  scroll1_->setContentSize({n <= kTableMostVisibleTitles ? W : static_cast<double>(n) * W / kTableMostVisibleTitles, 0});
   if (xl_topBackImage_) {
     scroll1_->setBackgroundColor(ui::Color::clear());
     auto backdrop = std::make_shared<ui::ImageView>(scroll1_->frame());
@@ -177,15 +173,15 @@ void TableXLScrollViewer::addScroll1() {
 
 void TableXLScrollViewer::changed(ui::Button& title) {
   if (!scroll2_) return;
-  const double W = screenWidth();
-  const double k = static_cast<double>(std::min<size_t>(titleCount(), kMostVisibleTitles));
+  const double W = ui::Screen::main().bounds().width();
+  const double k = static_cast<double>(std::min<size_t>(titleCount(), kTableMostVisibleTitles));
   auto keep = std::static_pointer_cast<ui::Button>(title.shared_from_this());
   if (xl_isScaleButton_ && !title.isSelected()) {
-    ui::View::animate(kBounceStep, [keep] { keep->setTransform(keep->transform().scaled(0.7, 0.7)); }, [keep](bool) {
+    ui::View::animate(kTableBounceStep, [keep] { keep->setTransform(keep->transform().scaled(0.7, 0.7)); }, [keep](bool) {
       ui::View::animate(
-          kBounceStep, [keep] { keep->setTransform(keep->transform().scaled(1.6666666666666667, 1.6666666666666667)); },
+          kTableBounceStep, [keep] { keep->setTransform(keep->transform().scaled(1.6666666666666667, 1.6666666666666667)); },
           [keep](bool) {
-            ui::View::animate(kBounceStep, [keep] {
+            ui::View::animate(kTableBounceStep, [keep] {
               keep->setTransform(keep->transform().scaled(0.8571428571428571, 0.8571428571428571));
             });
           });
@@ -217,7 +213,7 @@ void TableXLScrollViewer::changed(ui::Button& title) {
   };
   // The width is set with the transform put aside, so that the frame's origin stays.
   if (xl_isMoveSlider_) {
-    ui::View::animate(kSliderGlide, move);
+    ui::View::animate(kTableSliderGlide, move);
   } else {
     move();
   }
@@ -241,15 +237,15 @@ void TableXLScrollViewer::changeScrollOfSet(int64_t index) {
 }
 
 void TableXLScrollViewer::scrollViewWillBeginDragging(ui::ScrollView& scrollView) {
-  dragStartPage_ = static_cast<int>(scrollView.contentOffset().x / screenWidth());
+  dragStartPage_ = static_cast<int>(scrollView.contentOffset().x / ui::Screen::main().bounds().width());
 }
 
 void TableXLScrollViewer::scrollViewDidScroll(ui::ScrollView& scrollView) {
   if (&scrollView != scroll2_.get()) return;
   const size_t n = titleCount();
   if (n == 0) return;
-  const double W = screenWidth();
-  const double k = static_cast<double>(std::min<size_t>(n, kMostVisibleTitles));
+  const double W = ui::Screen::main().bounds().width();
+  const double k = static_cast<double>(std::min<size_t>(n, kTableMostVisibleTitles));
   const auto s = static_cast<size_t>(std::max(0, dragStartPage_));
   ui::Button* leaving = s < buttons_.size() ? buttons_[s].get() : nullptr;
   if (leaving != nullptr) leaving->setTitleColor(normalColor(), ui::ControlState::Normal);
@@ -258,22 +254,22 @@ void TableXLScrollViewer::scrollViewDidScroll(ui::ScrollView& scrollView) {
     offset.y = 0;
     scrollView.setContentOffset(offset);
   }
-  view2_->setTransform(translation(offset.x / k, 0));
+  view2_->setTransform(ui::AffineTransform::translation(offset.x / k, 0));
   if (xl_isMoveButton_ && leaving != nullptr) {
     const double moved = offset.x - static_cast<double>(s) * W;
-    const double shift = n <= kMostVisibleTitles ? moved / (3 * static_cast<double>(n)) : moved / 15;
-    leaving->setTransform(translation(shift, 0));
+    const double shift = n <= kTableMostVisibleTitles ? moved / (3 * static_cast<double>(n)) : moved / 15;
+    leaving->setTransform(ui::AffineTransform::translation(shift, 0));
   }
 }
 
 void TableXLScrollViewer::scrollViewDidEndDecelerating(ui::ScrollView& scrollView) {
   const size_t n = titleCount();
   if (n == 0) return;
-  const double k = static_cast<double>(std::min<size_t>(n, kMostVisibleTitles));
+  const double k = static_cast<double>(std::min<size_t>(n, kTableMostVisibleTitles));
   const double x = scrollView.contentOffset().x;
   auto self = std::static_pointer_cast<TableXLScrollViewer>(shared_from_this());
   for (const auto& title : buttons_) {
-    ui::View::animate(kSettleDuration, [title] { title->setTransform(ui::AffineTransform::identity()); });
+    ui::View::animate(kTableSettleDuration, [title] { title->setTransform(ui::AffineTransform::identity()); });
     title->setSelected(false);
     if (static_cast<int64_t>(title->frame().minX()) != static_cast<int64_t>(x / k)) continue;
     title->setSelected(true);
@@ -282,7 +278,7 @@ void TableXLScrollViewer::scrollViewDidEndDecelerating(ui::ScrollView& scrollVie
     const double w = titleWidth();
     const ui::AffineTransform place = centring(*title);
     ui::View::animate(
-        kSettleDuration,
+        kTableSettleDuration,
         [slider, w, place] {
           ui::Rect box = slider->bounds();
           box.size.width = w;
@@ -290,7 +286,7 @@ void TableXLScrollViewer::scrollViewDidEndDecelerating(ui::ScrollView& scrollVie
           slider->setTransform(place);
         },
         [self](bool) {
-          const auto index = static_cast<int64_t>(self->scroll2_->contentOffset().x / screenWidth());
+          const auto index = static_cast<int64_t>(self->scroll2_->contentOffset().x / ui::Screen::main().bounds().width());
           if (index == self->currentIndex_) return;
           self->currentIndex_ = index;
           if (self->delegate_ != nullptr) self->delegate_->scrollerToIndex(*self, index);

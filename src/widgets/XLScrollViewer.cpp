@@ -27,10 +27,6 @@ constexpr double kSliderSettle = 0.2;
 constexpr double kStripMove = 0.2;
 constexpr int kMostVisibleTitles = 5;
 
-double screenWidth() { return ui::Screen::main().bounds().width(); }
-
-ui::AffineTransform translation(double x, double y) { return ui::AffineTransform::translation(x, y); }
-
 }  // namespace
 
 std::shared_ptr<XLScrollViewer> XLScrollViewer::scrollWithFrame(const ui::Rect& frame,
@@ -67,8 +63,8 @@ void XLScrollViewer::drawRect(ui::GraphicsContext&, const ui::Rect&) {
 
 double XLScrollViewer::titleWidth() const {
   const size_t n = titleCount();
-  if (n == 0) return screenWidth();
-  return screenWidth() / static_cast<double>(std::min<size_t>(n, kMostVisibleTitles));
+  if (n == 0) return ui::Screen::main().bounds().width();
+  return ui::Screen::main().bounds().width() / static_cast<double>(std::min<size_t>(n, kMostVisibleTitles));
 }
 
 void XLScrollViewer::addAll() {
@@ -88,7 +84,7 @@ void XLScrollViewer::addAll() {
 }
 
 void XLScrollViewer::addScroll2() {
-  const double W = screenWidth();
+  const double W = ui::Screen::main().bounds().width();
   const size_t n = titleCount();
   scroll2_ = std::make_shared<ui::ScrollView>(ui::Rect::make(0, 0, W, bounds().height()));
   scroll2_->setContentSize({static_cast<double>(n) * W, 0});
@@ -112,7 +108,7 @@ void XLScrollViewer::addScroll2() {
 }
 
 void XLScrollViewer::addScroll1() {
-  const double W = screenWidth();
+  const double W = ui::Screen::main().bounds().width();
   const size_t n = titleCount();
   const double H = xl_topHeight_ != 0 ? xl_topHeight_ : kDefaultTopHeight;
   const double w = titleWidth();
@@ -174,7 +170,7 @@ void XLScrollViewer::addScroll1() {
 
 void XLScrollViewer::changed(ui::Button& title) {
   if (!scroll2_) return;
-  const double W = screenWidth();
+  const double W = ui::Screen::main().bounds().width();
   const double k = static_cast<double>(std::min<size_t>(titleCount(), kMostVisibleTitles));
   auto keep = title.shared_from_this();
   if (xl_isScaleButton_ && !title.isSelected()) {
@@ -208,7 +204,7 @@ void XLScrollViewer::changed(ui::Button& title) {
   if (delegate_ != nullptr) delegate_->scrollerToIndex(*this, currentIndex_);
   if (view2_) {
     const ui::AffineTransform place =
-        translation(title.frame().minX() + title.frame().width() / 2 - view2_->frame().width() / 2, 0);
+        ui::AffineTransform::translation(title.frame().minX() + title.frame().width() / 2 - view2_->frame().width() / 2, 0);
     if (xl_isMoveSlider_) {
       auto slider = view2_;
       ui::View::animate(kSliderGlide, [slider, place] { slider->setTransform(place); });
@@ -239,14 +235,14 @@ void XLScrollViewer::allowScroll(bool allow) {
 }
 
 void XLScrollViewer::scrollViewWillBeginDragging(ui::ScrollView& scrollView) {
-  dragStartPage_ = static_cast<int>(scrollView.contentOffset().x / screenWidth());
+  dragStartPage_ = static_cast<int>(scrollView.contentOffset().x / ui::Screen::main().bounds().width());
 }
 
 void XLScrollViewer::scrollViewDidScroll(ui::ScrollView& scrollView) {
   if (&scrollView != scroll2_.get()) return;
   const size_t n = titleCount();
   if (n == 0) return;
-  const double W = screenWidth();
+  const double W = ui::Screen::main().bounds().width();
   const double k = static_cast<double>(std::min<size_t>(n, kMostVisibleTitles));
   const auto s = static_cast<size_t>(std::max(0, dragStartPage_));
   ui::Button* leaving = s < buttons_.size() ? buttons_[s].get() : nullptr;
@@ -256,18 +252,18 @@ void XLScrollViewer::scrollViewDidScroll(ui::ScrollView& scrollView) {
     offset.y = 0;
     scrollView.setContentOffset(offset);
   }
-  if (view2_) view2_->setTransform(translation(offset.x / k, 0));
+  if (view2_) view2_->setTransform(ui::AffineTransform::translation(offset.x / k, 0));
   if (xl_isMoveButton_ && leaving != nullptr) {
     const double moved = offset.x - static_cast<double>(s) * W;
     const double shift = n <= kMostVisibleTitles ? moved / (6 * static_cast<double>(n)) : moved / 15;
-    leaving->setTransform(translation(shift, 0));
+    leaving->setTransform(ui::AffineTransform::translation(shift, 0));
   }
 }
 
 void XLScrollViewer::scrollViewDidEndDecelerating(ui::ScrollView& scrollView) {
   const size_t n = titleCount();
   if (n == 0) return;
-  const double W = screenWidth();
+  const double W = ui::Screen::main().bounds().width();
   const double k = static_cast<double>(std::min<size_t>(n, kMostVisibleTitles));
   const double x = scrollView.contentOffset().x;
   auto self = std::static_pointer_cast<XLScrollViewer>(shared_from_this());
@@ -280,11 +276,11 @@ void XLScrollViewer::scrollViewDidEndDecelerating(ui::ScrollView& scrollView) {
     if (!view2_) continue;
     auto slider = view2_;
     const ui::AffineTransform place =
-        translation(title->frame().minX() + title->frame().width() / 2 - slider->frame().width() / 2, 0);
+        ui::AffineTransform::translation(title->frame().minX() + title->frame().width() / 2 - slider->frame().width() / 2, 0);
     ui::View::animate(kSliderSettle, [slider, place] { slider->setTransform(place); },
                       [self](bool) {
                         if (!self->scroll2_) return;
-                        self->currentIndex_ = static_cast<int64_t>(self->scroll2_->contentOffset().x / screenWidth());
+                        self->currentIndex_ = static_cast<int64_t>(self->scroll2_->contentOffset().x / ui::Screen::main().bounds().width());
                         if (self->delegate_ != nullptr) self->delegate_->scrollerToIndex(*self, self->currentIndex_);
                       });
   }
@@ -326,9 +322,9 @@ void XLScrollViewer::changHeadView(double y) {
   } else if (y >= kHeadHideDistance) {
     topViewHide_ = true;
     headViewState(0);
-    scroll1_->setTransform(translation(0, -kHeadHideDistance));
+    scroll1_->setTransform(ui::AffineTransform::translation(0, -kHeadHideDistance));
   } else {
-    scroll1_->setTransform(translation(0, -y));
+    scroll1_->setTransform(ui::AffineTransform::translation(0, -y));
   }
 }
 
@@ -336,7 +332,7 @@ void XLScrollViewer::hideHeadView() {
   topViewHide_ = true;
   headViewState(0);
   if (auto strip = scroll1_) {
-    ui::View::animate(kHideDuration, [strip] { strip->setTransform(translation(0, -kHeadHideDistance)); });
+    ui::View::animate(kHideDuration, [strip] { strip->setTransform(ui::AffineTransform::translation(0, -kHeadHideDistance)); });
   }
 }
 

@@ -7,6 +7,8 @@
 #include "base/UserDefaults.h"
 #include "support/TestEnvironment.h"
 
+namespace across_day_detail_test {
+
 namespace {
 
 constexpr const char* kKey = "tempDataTime";
@@ -74,3 +76,5 @@ TEST_F(AcrossDayDetailTest, NobodySignedInSharesTheEntryEndingInUnderscore) {
 }
 
 }  // namespace
+
+}  // namespace across_day_detail_test

@@ -24,6 +24,8 @@
 #include "web/H5PublicViewController.h"
 #include "web/OtherWebViewController.h"
 
+namespace activity_manager_test {
+
 namespace {
 
 using base::Json;
@@ -266,3 +268,5 @@ TEST_F(ActivityManagerTest, AChannelOfAnUnknownKindShowsTheOldVersionAlertAndPus
 }
 
 }  // namespace
+
+}  // namespace activity_manager_test

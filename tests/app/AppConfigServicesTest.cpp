@@ -6,6 +6,8 @@
 #include "app/AppConfig.h"
 #include "sdk/Analytics.h"
 
+namespace app_config_services_test {
+
 namespace {
 
 TEST(AppConfigServicesTest, ServiceKeysAreSettingsWithTheProgramsOwnValuesAsDefaults) {
@@ -40,3 +42,5 @@ TEST(AppConfigServicesTest, StorePageIsASettingWithTheProgramsOwnPageAsDefault) 
 }
 
 }  // namespace
+
+}  // namespace app_config_services_test

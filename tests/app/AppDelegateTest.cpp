@@ -43,6 +43,8 @@
 #include "ui/UiTestDriver.h"
 #include "ui/Window.h"
 
+namespace app_delegate_test {
+
 namespace {
 
 using base::Json;
@@ -586,3 +588,5 @@ TEST_F(AppDelegateTest, TheBackgroundDisconnectsAndTerminationClosesTheStore) {
 }
 
 }  // namespace
+
+}  // namespace app_delegate_test

@@ -25,6 +25,8 @@
 #include "ui/UiTestDriver.h"
 #include "ui/Window.h"
 
+namespace base_scroller_controller_test {
+
 namespace {
 
 // A long list page.
@@ -292,3 +294,5 @@ TEST(BaseScrollerControllerTest, CharacterChangesAndTheColourNotification) {
 }
 
 }  // namespace
+
+}  // namespace base_scroller_controller_test

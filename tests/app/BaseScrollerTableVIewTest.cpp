@@ -13,6 +13,8 @@
 #include "ui/TouchDriver.h"
 #include "widgets/XLScrollViewer.h"
 
+namespace base_scroller_table_v_iew_test {
+
 namespace {
 
 // A page with a table of `rows` rows of 44 points, as the list pages build themselves.
@@ -247,3 +249,5 @@ TEST(BaseScrollerTableVIewTest, OutsideAPagerThereAreNoBarEffects) {
 }
 
 }  // namespace
+
+}  // namespace base_scroller_table_v_iew_test

@@ -16,6 +16,8 @@
 #include "ui/TouchDriver.h"
 #include "ui/Window.h"
 
+namespace base_top_title_view_test {
+
 namespace {
 
 constexpr double kStripHeight = 64;
@@ -181,3 +183,5 @@ TEST(BaseTopTitleViewTest, TapsReportTheCurrentPageToTheDelegate) {
 }
 
 }  // namespace
+
+}  // namespace base_top_title_view_test

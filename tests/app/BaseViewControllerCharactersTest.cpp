@@ -12,6 +12,8 @@
 #include "store/DataStoreManager.h"
 #include "store/StoreSupport.h"
 
+namespace base_view_controller_characters_test {
+
 namespace {
 
 using base::Json;
@@ -44,3 +46,5 @@ TEST(BaseViewControllerCharactersTest, TheSignedInUsersStoredCharactersInListOrd
 }
 
 }  // namespace
+
+}  // namespace base_view_controller_characters_test

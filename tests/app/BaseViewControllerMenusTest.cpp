@@ -29,6 +29,8 @@
 #include "ui/Window.h"
 #include "web/ShareMenuController.h"
 
+namespace base_view_controller_menus_test {
+
 namespace {
 
 // A screen whose user has three characters.
@@ -287,3 +289,5 @@ TEST(BaseViewControllerMenusTest, RewardPopUpClosesByItselfOrOpensTheLevelScreen
 }
 
 }  // namespace
+
+}  // namespace base_view_controller_menus_test

@@ -32,6 +32,8 @@
 #include "ui/Window.h"
 #include "widgets/ToastLabel.h"
 
+namespace base_view_controller_test {
+
 namespace {
 
 // Screens named like the app's: the class name decides the gate, the page reports and the
@@ -441,3 +443,5 @@ TEST(BaseViewControllerLifeCycleTest, NothingOnceADayWhileSignedOut) {
 }
 
 }  // namespace
+
+}  // namespace base_view_controller_test

@@ -23,6 +23,8 @@
 #include "widgets/FriendlyLoadingView.h"
 #include "widgets/ToastLabel.h"
 
+namespace base_view_test {
+
 namespace {
 
 class CountingView : public BaseView {
@@ -242,3 +244,5 @@ TEST(GameCommonTableTest, ExtraCellLineHiddenStopsFillerSeparators) {
 }
 
 }  // namespace
+
+}  // namespace base_view_test

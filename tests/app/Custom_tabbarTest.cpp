@@ -18,6 +18,8 @@
 #include "ui/Window.h"
 #include "widgets/MsgNotifityView.h"
 
+namespace custom_tabbar_test {
+
 namespace {
 
 // The five-tab shell on a visible window, each tab a navigation stack of a plain screen.
@@ -219,3 +221,5 @@ TEST(Custom_tabbarTest, ButtonImagesCanBeReplaced) {
 }
 
 }  // namespace
+
+}  // namespace custom_tabbar_test

@@ -9,6 +9,8 @@
 #include "base/Date.h"
 #include "support/TestEnvironment.h"
 
+namespace date_time_manager_test {
+
 namespace {
 
 constexpr double kMinute = 60;
@@ -219,3 +221,5 @@ TEST_F(DateTimeManagerTest, ComponentsAndEmptyTime) {
 }
 
 }  // namespace
+
+}  // namespace date_time_manager_test

@@ -26,6 +26,8 @@
 #include "ui/Window.h"
 #include "widgets/CycleScrollView.h"
 
+namespace first_run_guides_test {
+
 namespace {
 
 // A window whose root screen presents the introduction, as start-up does, on its own stack.
@@ -224,3 +226,5 @@ TEST(FirstRunGuidesTest, ChannelsOverlayFadesInAndOnlyItsButtonClosesAndRemember
 }
 
 }  // namespace
+
+}  // namespace first_run_guides_test

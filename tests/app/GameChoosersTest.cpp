@@ -12,6 +12,8 @@
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
+namespace game_choosers_test {
+
 namespace {
 
 using base::Json;
@@ -109,3 +111,5 @@ TEST(GameChoosersTest, TheGameRowIsSeventyPointsHigh) {
 }
 
 }  // namespace
+
+}  // namespace game_choosers_test

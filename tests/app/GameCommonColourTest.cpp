@@ -8,6 +8,8 @@
 #include "ui/Color.h"
 #include "ui/Image.h"
 
+namespace game_common_colour_test {
+
 using base::Json;
 
 namespace {
@@ -150,3 +152,5 @@ TEST(GameCommonImagesTest, ImageCacheKeepsInstalledPicturesOnly) {
   EXPECT_TRUE(missing->isEmpty());
   EXPECT_EQ(cache.imageFromKey("people_man.png"), cache.imageFromKey("people_man.png"));
 }
+
+}  // namespace game_common_colour_test

@@ -18,6 +18,8 @@
 #include "store/StoreSupport.h"
 #include "support/TestEnvironment.h"
 
+namespace game_common_test {
+
 using base::Json;
 
 namespace {
@@ -610,3 +612,5 @@ TEST(GameCommonTimeTest, TimeAndDistanceJoinsBothTexts) {
   EXPECT_EQ(GameCommon::getTimeAndDistWithTime(time, -1),
             "隐身 | " + DateTimeManager::singleton().compareLastLoadingActiveTime(time));
 }
+
+}  // namespace game_common_test

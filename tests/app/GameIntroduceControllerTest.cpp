@@ -23,6 +23,8 @@
 #include "web/H5PublicViewController.h"
 #include "widgets/FriendlyLoadingView.h"
 
+namespace game_introduce_controller_test {
+
 namespace {
 
 using base::Json;
@@ -250,3 +252,5 @@ TEST_F(GameIntroduceControllerTest, AfterABindingTheDoneButtonOnlyTellsTheDelega
 }
 
 }  // namespace
+
+}  // namespace game_introduce_controller_test

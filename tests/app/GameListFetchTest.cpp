@@ -3,6 +3,8 @@
 #include "AppServerFixture.h"
 #include "app/GameListManager.h"
 
+namespace game_list_fetch_test {
+
 using base::Json;
 using test::FakeAppServer;
 
@@ -78,3 +80,5 @@ TEST_F(AppServerTest, GameDetailsAreKeptOnlyUnderSafeNames) {
   ASSERT_TRUE(test::pumpMainUntil([&] { return !received.is_null(); }));
   EXPECT_FALSE(documentsPlist("openInfogameid_5_p").has_value());
 }
+
+}  // namespace game_list_fetch_test

@@ -6,6 +6,8 @@
 #include "base/Folders.h"
 #include "base/PropertyList.h"
 
+namespace game_list_manager_test {
+
 using base::Json;
 
 namespace {
@@ -66,3 +68,5 @@ TEST(GameListManagerTest, EmptyValuesAreReadAgainAndFoundValuesStayCached) {
   std::filesystem::remove(base::Folders::documents() / "gamecolor_tq");
   EXPECT_EQ(games.getGameColor("9"), "FF0000");
 }
+
+}  // namespace game_list_manager_test

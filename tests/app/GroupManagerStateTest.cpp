@@ -11,6 +11,8 @@
 #include "store/DataStoreManager.h"
 #include "store/StoreSupport.h"
 
+namespace group_manager_state_test {
+
 namespace {
 
 class GroupManagerStateTest : public ::testing::Test {
@@ -76,3 +78,5 @@ TEST_F(GroupManagerStateTest, ARoleChangeOnlyChangesAStoredGroupAndDropsItFromTh
 }
 
 }  // namespace
+
+}  // namespace group_manager_state_test

@@ -4,6 +4,8 @@
 
 #include "base/UserDefaults.h"
 
+namespace group_manager_test {
+
 TEST(GroupManagerTest, MessageSettingDefaultsToZeroAndStoresIt) {
   auto& defaults = base::UserDefaults::standard();
   struct Case {
@@ -33,3 +35,5 @@ TEST(GroupManagerTest, MessageSettingDefaultsToZeroAndStoresIt) {
   EXPECT_FALSE(defaults.hasKey("id78"));
   EXPECT_EQ(&GroupManager::singleton(), &GroupManager::singleton());
 }
+
+}  // namespace group_manager_test

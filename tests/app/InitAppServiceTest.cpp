@@ -9,6 +9,8 @@
 #include "base/NotificationCenter.h"
 #include "ui/Application.h"
 
+namespace init_app_service_test {
+
 using base::Json;
 using test::FakeAppServer;
 
@@ -214,3 +216,5 @@ TEST_F(AppServerTest, RefreshFetchesOnlyChangedGamesAndLeavesSessionSettingsAlon
   EXPECT_EQ(documentsPlist("openDatas2.plist"), stored);
   EXPECT_EQ(documentsPlist("gameicon_tq"), Json({{"id1", "ICON1"}, {"id2", "ICON2"}}));
 }
+
+}  // namespace init_app_service_test

@@ -16,6 +16,8 @@
 #include "feed/OfflineComment.h"
 #include "io/Reachability.h"
 
+namespace launch_services_test {
+
 namespace {
 
 using base::Json;
@@ -107,3 +109,5 @@ TEST_F(LaunchServicesTest, OfflineCommentsGoWhenTheNetworkReturnsAndLeaveOnlyWhe
 }
 
 }  // namespace
+
+}  // namespace launch_services_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace msg_type_manager_test {
+
 using base::Json;
 
 TEST(MsgTypeManagerTest, PayloadKindNumbers) {
@@ -68,3 +70,5 @@ TEST(MsgTypeManagerTest, MessageClassOfRows) {
   };
   for (const auto& c : cases) EXPECT_EQ(MsgTypeManager::payloadType(c.row), c.messageClass) << c.name;
 }
+
+}  // namespace msg_type_manager_test

@@ -10,6 +10,8 @@
 #include "base/Date.h"
 #include "support/TestEnvironment.h"
 
+namespace ns_date_time_category_test {
+
 namespace {
 
 class NSDateTimeCategoryTest : public ::testing::Test {
@@ -90,3 +92,5 @@ TEST_F(NSDateTimeCategoryTest, TimestampsDropTheFraction) {
 }
 
 }  // namespace
+
+}  // namespace ns_date_time_category_test

@@ -7,6 +7,8 @@
 
 #include "base/Log.h"
 
+namespace ns_string_md5_test {
+
 namespace {
 
 TEST(NSStringMd5Test, HexDigestOfUtf8Bytes) {
@@ -68,3 +70,5 @@ TEST(NSStringMd5Test, ShortUrlPicksCharactersByMaskNotRemainder) {
 }
 
 }  // namespace
+
+}  // namespace ns_string_md5_test

@@ -8,6 +8,8 @@
 #include "app/TempData.h"
 #include "support/LoopbackHttpServer.h"
 
+namespace open_image_manager_test {
+
 using base::Json;
 using test::FakeAppServer;
 
@@ -95,3 +97,5 @@ TEST(OpenImageManagerTest, BuiltInPictureFollowsTheScreenPixels) {
     EXPECT_EQ(OpenImageManager::defaultImageName(c.width, c.height), c.name);
   }
 }
+
+}  // namespace open_image_manager_test

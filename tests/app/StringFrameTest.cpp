@@ -7,6 +7,8 @@
 #include "ui/Label.h"
 #include "ui/TextLayout.h"
 
+namespace string_frame_test {
+
 namespace {
 
 const std::string kSentence =
@@ -90,3 +92,5 @@ TEST(StringFrameTest, LabelIsMeasuredInItsOwnTextAndFont) {
     EXPECT_GT(measured.height, 2 * label->font().lineHeight());
   }
 }
+
+}  // namespace string_frame_test

@@ -12,6 +12,8 @@
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 
+namespace tab_bar_shell_snapshot_test {
+
 namespace {
 
 // An empty base screen with a titled top bar.
@@ -53,3 +55,5 @@ TEST(TabBarShellSnapshotTest, RendersTheFiveTabShell) {
 }
 
 }  // namespace
+
+}  // namespace tab_bar_shell_snapshot_test

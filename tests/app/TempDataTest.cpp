@@ -7,6 +7,8 @@
 #include "app/AppConfig.h"
 #include "base/UserDefaults.h"
 
+namespace temp_data_test {
+
 using base::Json;
 
 namespace {
@@ -131,3 +133,5 @@ TEST(TempDataTest, LocationAndFlags) {
   EXPECT_FALSE(data.mustupload());
   EXPECT_EQ(data.returnLat(), 0);
 }
+
+}  // namespace temp_data_test

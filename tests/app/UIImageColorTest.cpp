@@ -9,6 +9,8 @@
 #include "ui/Image.h"
 #include "ui/Screen.h"
 
+namespace ui_image_color_test {
+
 namespace {
 
 constexpr double kTolerance = 2.5 / 255;
@@ -118,3 +120,5 @@ TEST(UIImageColorTest, ImagesAreMadeAtTheScreensScale) {
     EXPECT_EQ(tinted->size(), (ui::Size{20, 20}));
   }
 }
+
+}  // namespace ui_image_color_test

@@ -20,6 +20,8 @@
 #include "support/FakeChatServer.h"
 #include "support/TestEnvironment.h"
 
+namespace auto_ping_module_test {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -119,3 +121,5 @@ TEST_F(AutoPingModuleTest, PingsAfterSilenceOnItsOwnQueueAndReportsAMissingAnswe
 }
 
 }  // namespace
+
+}  // namespace auto_ping_module_test

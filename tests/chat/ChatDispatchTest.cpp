@@ -21,6 +21,8 @@
 #include "store/LocalStoreFixture.h"
 #include "support/TestEnvironment.h"
 
+namespace chat_dispatch_test {
+
 namespace {
 
 using Json = base::Json;
@@ -144,3 +146,5 @@ TEST(RequestForResultManagerTest, TheValueFormAnswersOnTheMainQueueWithTheEntity
   EXPECT_EQ(requests[0].envelope, (Json{{"method", "116"}}));
   setenv("ZORVI_APP_SERVER", closedServer.c_str(), 1);
 }
+
+}  // namespace chat_dispatch_test

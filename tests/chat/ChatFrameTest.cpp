@@ -8,6 +8,8 @@
 #include "chat/transport/ChatFrame.h"
 #include "chat/transport/ZorviRoot.pb.h"
 
+namespace chat_frame_test {
+
 namespace {
 
 using test::bytesFromHex;
@@ -222,3 +224,5 @@ TEST_F(ChatFrameDecoderTest, SixteenMebibytesIsTheLargestBodyAccepted) {
 }
 
 }  // namespace
+
+}  // namespace chat_frame_test

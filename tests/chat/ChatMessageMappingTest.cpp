@@ -7,6 +7,8 @@
 #include "chat/transport/ChatWireMessages.h"
 #include "chat/transport/XmlElement.h"
 
+namespace chat_message_mapping_test {
+
 namespace {
 
 std::vector<std::string> attributeNames(const XmlElement& element) {
@@ -97,3 +99,5 @@ TEST(ChatMessageMappingTest, OutgoingElementFillsEveryFieldTrimmed) {
 }
 
 }  // namespace
+
+}  // namespace chat_message_mapping_test

@@ -18,6 +18,8 @@
 #include "db/Context.h"
 #include "store/ChatRoomDataStoreManager.h"
 
+namespace chat_room_handlers_test {
+
 namespace {
 
 using Json = base::Json;
@@ -236,3 +238,5 @@ TEST_F(ChatRoomHandlersTest, TheUsersKickIsStoredThenDeletedWithTheWholeRoom) {
   EXPECT_TRUE(store::findFirst("DSChatRoomMessage", store::same("messageuuid", "roomless")));
   EXPECT_EQ(receiptsFor("k2").size(), 1u);
 }
+
+}  // namespace chat_room_handlers_test

@@ -23,6 +23,8 @@
 #include "support/TestEnvironment.h"
 #include "ui/BackgroundTasks.h"
 
+namespace chat_room_timer_test {
+
 namespace {
 
 constexpr const char* kUser = "10001";
@@ -282,3 +284,5 @@ TEST_F(ChatRoomTimerTest, TheCachedRoomIsKeptPerSignedInUser) {
 }
 
 }  // namespace
+
+}  // namespace chat_room_timer_test

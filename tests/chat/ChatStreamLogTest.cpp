@@ -19,6 +19,8 @@
 #include "support/FakeChatServer.h"
 #include "support/LoopbackHttpServer.h"
 
+namespace chat_stream_log_test {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -138,3 +140,5 @@ TEST_F(ChatStreamLog, DebugLevelShowsReadsAndPayloadsAsEscapedText) {
 }
 
 }  // namespace
+
+}  // namespace chat_stream_log_test

@@ -38,6 +38,8 @@
 #include "support/TestCertificateAuthority.h"
 #include "support/TestEnvironment.h"
 
+namespace chat_stream_test {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -1021,3 +1023,5 @@ TEST_F(ChatStreamTlsTest, SettingsAreReadFromTheEnvironmentAtCreation) {
   unsetenv(ChatStream::kTlsVariable);
   unsetenv(ChatStream::kTlsCaFileVariable);
 }
+
+}  // namespace chat_stream_test

@@ -12,6 +12,8 @@
 #include "chat/transport/ChatWireMessages.h"
 #include "chat/transport/ZorviRoot.pb.h"
 
+namespace chat_wire_messages_test {
+
 namespace {
 
 using test::bytesFromHex;
@@ -422,3 +424,5 @@ TEST(ChatWireReader, ReadsDamagedBodiesAsTheGeneratedParserDoes) {
 }
 
 }  // namespace
+
+}  // namespace chat_wire_messages_test

@@ -15,6 +15,8 @@
 #include "support/TestCertificateAuthority.h"
 #include "support/TestEnvironment.h"
 
+namespace fake_chat_server_test {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -216,3 +218,5 @@ TEST_F(FakeChatServerTlsTest, AClientWithoutTlsIsTurnedAwayUnread) {
 }
 
 }  // namespace
+
+}  // namespace fake_chat_server_test

@@ -10,6 +10,8 @@
 #include "base/UserDefaults.h"
 #include "chat/dispatch/GroupChatHandler.h"
 
+namespace group_chat_handler_test {
+
 namespace {
 
 using Json = base::Json;
@@ -145,3 +147,5 @@ TEST(GroupChatHandlerSerialTest, TheSerialNumberIsTheThirdPartOfTheId) {
   EXPECT_EQ(GroupChatHandler::subMsgNumber("mygroup88"), "0");
   EXPECT_EQ(GroupChatHandler::subMsgNumber(""), "0");
 }
+
+}  // namespace group_chat_handler_test

@@ -13,6 +13,8 @@
 #include "db/Context.h"
 #include "groups/GroupManager.h"
 
+namespace group_handlers_test {
+
 namespace {
 
 using Json = base::Json;
@@ -382,3 +384,5 @@ TEST_F(GroupHandlersTest, DeliveredTwiceAcknowledgedTwiceEverythingElseOnce) {
   EXPECT_EQ(groupRow("1001")->text("available"), "0");
   EXPECT_EQ(groupRow("1001")->text("groupUsershipType"), "2");
 }
+
+}  // namespace group_handlers_test

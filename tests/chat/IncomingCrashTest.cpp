@@ -28,6 +28,8 @@
 
 extern char** environ;
 
+namespace incoming_crash_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -227,3 +229,5 @@ TEST(IncomingCrashTest, KilledDuringABurstKeepsWhatItAcknowledgedOnceInASoundFil
   std::error_code ignored;
   fs::remove_all(home, ignored);
 }
+
+}  // namespace incoming_crash_test

@@ -6,6 +6,8 @@
 
 #include "chat/transport/Jid.h"
 
+namespace jid_test {
+
 namespace {
 
 TEST(Jid, ParsesAndPreparesEachPart) {
@@ -114,3 +116,5 @@ TEST(Jid, BuildsTheProgramsUserAndGroupAddresses) {
 }
 
 }  // namespace
+
+}  // namespace jid_test

@@ -20,6 +20,8 @@
 #include "store/DataStoreManager.h"
 #include "store/StoreSupport.h"
 
+namespace kk_send_message_manager_test {
+
 namespace {
 
 using base::Json;
@@ -192,3 +194,5 @@ TEST_F(KKSendMessageManagerTest, AServerReceiptHandledBeforeTheMainQueueTurnsSti
 }
 
 }  // namespace
+
+}  // namespace kk_send_message_manager_test

@@ -10,6 +10,8 @@
 #include "chat/dispatch/LolTeammateItemRequestHandler.h"
 #include "chat/dispatch/NormalChatHandler.h"
 
+namespace lol_teammate_item_handler_test {
+
 TEST(LolTeammateItemHandlerTest, OnlyTheListMakesAnOrdinaryConversation) {
   struct Case {
     const char* sender;
@@ -35,3 +37,5 @@ TEST(LolTeammateItemHandlerTest, OnlyTheListMakesAnOrdinaryConversation) {
   }
   defaults.removeObjectForKey("sayHello_tq_info_id");
 }
+
+}  // namespace lol_teammate_item_handler_test

@@ -17,6 +17,8 @@
 #include "store/LocalStoreFixture.h"
 #include "support/TestEnvironment.h"
 
+namespace message_ack_service_test {
+
 namespace {
 
 using base::Json;
@@ -159,3 +161,5 @@ TEST_F(MessageAckTimeoutTest, ATimeOutMarksTheStoredMessageFailedUnlessItWasDeli
 }
 
 }  // namespace
+
+}  // namespace message_ack_service_test

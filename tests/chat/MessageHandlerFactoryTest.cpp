@@ -72,6 +72,8 @@
 #include "chat/dispatch/teamKickTypeHandler.h"
 #include "chat/dispatch/teamQuitTypeHandler.h"
 
+namespace message_handler_factory_test {
+
 namespace {
 
 using Json = base::Json;
@@ -248,3 +250,5 @@ TEST_F(MessageHandlerFactoryTest, EachTypeReachesItsHandlerAndSendsItsReceipt) {
     }
   }
 }
+
+}  // namespace message_handler_factory_test

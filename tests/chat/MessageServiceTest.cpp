@@ -16,6 +16,8 @@
 #include "chat/transport/MessageStanza.h"
 #include "store/LocalStoreFixture.h"
 
+namespace message_service_test {
+
 namespace {
 
 using base::Json;
@@ -205,3 +207,5 @@ TEST_F(ChatOwnerTest, BuiltElementsReachTheServerFieldForField) {
 }
 
 }  // namespace
+
+}  // namespace message_service_test

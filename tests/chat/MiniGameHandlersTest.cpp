@@ -11,6 +11,8 @@
 #include "chat/dispatch/MiniGameMessageAck.h"
 #include "store/ChatRoomDataStoreManager.h"
 
+namespace mini_game_handlers_test {
+
 namespace {
 
 using Json = base::Json;
@@ -140,3 +142,5 @@ TEST_F(MiniGameHandlersTest, AStartLineWithoutAJsonPayloadKeepsItAndStillEnds) {
   EXPECT_EQ(endedIds(), std::vector<std::string>{"s1"});
   EXPECT_EQ(storedPayload("s1"), Json("骰子"));
 }
+
+}  // namespace mini_game_handlers_test

@@ -13,6 +13,8 @@
 #include "chat/transport/MessageStanza.h"
 #include "store/LocalStoreFixture.h"
 
+namespace msg_state_handler_test {
+
 namespace {
 
 using Json = base::Json;
@@ -68,3 +70,5 @@ TEST_F(MsgStateHandlerTest, DeliveredAndDisplayedMoveTheStoredStatusForwardOnly)
         [](db::Context& context) { context.deleteAll("DSCommonMsgs", db::Predicate::all()); }));
   }
 }
+
+}  // namespace msg_state_handler_test

@@ -8,6 +8,8 @@
 #include "base/RunLoop.h"
 #include "chat/transport/MulticastDelegate.h"
 
+namespace multicast_delegate_test {
+
 namespace {
 
 class Listener {
@@ -86,3 +88,5 @@ TEST(MulticastDelegateTest, TargetsAreTheListenersThatAccept) {
 }
 
 }  // namespace
+
+}  // namespace multicast_delegate_test

@@ -21,6 +21,8 @@
 #include "support/FakeAppServer.h"
 #include "support/LoopbackHttpServer.h"
 
+namespace normal_chat_handler_test {
+
 namespace {
 
 using Json = base::Json;
@@ -187,3 +189,5 @@ TEST(NormalChatHandlerTest, WithoutTheGreetedListAGreetingIsCorrectedWhenTheList
   for (const char* key : {"sayHello_tq_info_id", "MyUserId", "MyToken"})
     defaults.removeObjectForKey(key);
 }
+
+}  // namespace normal_chat_handler_test

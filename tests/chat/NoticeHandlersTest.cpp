@@ -9,6 +9,8 @@
 #include "MessageHandlersFixture.h"
 #include "db/Context.h"
 
+namespace notice_handlers_test {
+
 namespace {
 
 using Json = base::Json;
@@ -206,3 +208,5 @@ TEST_F(NoticeHandlersTest, DailyNewsCountsForItsGameAndChannelNoticesOnTheirRow)
   EXPECT_EQ(tones(), 2u);
   EXPECT_EQ(vibrations(), 2u);
 }
+
+}  // namespace notice_handlers_test

@@ -9,6 +9,8 @@
 
 #include "MessageHandlersFixture.h"
 
+namespace redelivered_message_handlers_test {
+
 class RedeliveredMessageHandlersTest : public MessageHandlersTest {};
 
 TEST_F(RedeliveredMessageHandlersTest, AcknowledgedTwiceEverythingElseOnce) {
@@ -72,3 +74,5 @@ TEST_F(RedeliveredMessageHandlersTest, AcknowledgedTwiceEverythingElseOnce) {
     EXPECT_EQ(vibrations(), c.signalled ? 1u : 0u);
   }
 }
+
+}  // namespace redelivered_message_handlers_test

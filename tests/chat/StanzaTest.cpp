@@ -7,6 +7,8 @@
 #include "chat/transport/MessageStanza.h"
 #include "chat/transport/PresenceStanza.h"
 
+namespace stanza_test {
+
 namespace {
 
 // A received chat message as the stream hands it on: every attribute in wire order, a body and
@@ -133,3 +135,5 @@ TEST(PresenceStanza, ReadsTypeAndStatus) {
 }
 
 }  // namespace
+
+}  // namespace stanza_test

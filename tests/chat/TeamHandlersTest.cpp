@@ -14,6 +14,8 @@
 #include "db/Context.h"
 #include "store/DataStoreManager.h"
 
+namespace team_handlers_test {
+
 namespace {
 
 using Json = base::Json;
@@ -341,3 +343,5 @@ TEST_F(TeamHandlersTest, DissolvedTeamsEndForTheCreatorAndLeaveALineForMembers) 
   EXPECT_EQ(receiptsFor("d9").size(), 1u);
   EXPECT_EQ(posts("disbandMyTeam").size(), 2u);
 }
+
+}  // namespace team_handlers_test

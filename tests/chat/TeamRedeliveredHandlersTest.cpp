@@ -11,6 +11,8 @@
 #include "MessageHandlersFixture.h"
 #include "chat/dispatch/MiniGameMessageAck.h"
 
+namespace team_redelivered_handlers_test {
+
 namespace {
 
 using Json = base::Json;
@@ -147,3 +149,5 @@ TEST_F(TeamRedeliveredHandlersTest, AcknowledgedTwiceEverythingElseOnce) {
     EXPECT_EQ(tones(), c.signalled ? 1u : 0u);
   }
 }
+
+}  // namespace team_redelivered_handlers_test

@@ -13,6 +13,8 @@
 #include "io/Reachability.h"
 #include "ChatOwnerFixture.h"
 
+namespace xmpp_helper_test {
+
 namespace {
 
 using Json = base::Json;
@@ -558,3 +560,5 @@ TEST_F(ChatOwnerTest, TheNetworkComingBackConnectsASignedInUserInTheForegroundOr
     settle();
   }
 }
+
+}  // namespace xmpp_helper_test

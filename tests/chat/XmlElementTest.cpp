@@ -6,6 +6,8 @@
 
 #include "chat/transport/XmlElement.h"
 
+namespace xml_element_test {
+
 namespace {
 
 TEST(XmlElement, CompactTextRoundTripsWithAttributeOrderKept) {
@@ -176,3 +178,5 @@ TEST(XmlElement, RejectsHostileAndMalformedInput) {
 }
 
 }  // namespace
+
+}  // namespace xml_element_test

@@ -16,6 +16,8 @@
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 
+namespace net_image_test {
+
 namespace {
 
 std::string fileBytes(const std::filesystem::path& path) {
@@ -125,3 +127,5 @@ TEST(NetImageTest, ANewLoadCancelsTheLastAndAGoneViewGetsNothing) {
 }
 
 }  // namespace
+
+}  // namespace net_image_test

@@ -26,6 +26,8 @@
 #include "ui/UiTestDriver.h"
 #include "ui/Window.h"
 
+namespace character_dynamics_test {
+
 namespace {
 
 using Json = base::Json;
@@ -162,3 +164,5 @@ TEST_F(CharacterDynamicsTest, APveScoreOpensTheNativePageForGameTwoAndTheWebPage
 }
 
 }  // namespace
+
+}  // namespace character_dynamics_test

@@ -8,6 +8,8 @@
 #include "ui/AlertView.h"
 #include "ui/UiTestDriver.h"
 
+namespace conversation_actions_test {
+
 namespace {
 
 using Json = base::Json;
@@ -195,3 +197,5 @@ TEST_F(TeamLeaveTest, ARefusalStillRemovesTheRowButNoAnswerDeletesNothing) {
 }
 
 }  // namespace
+
+}  // namespace conversation_actions_test

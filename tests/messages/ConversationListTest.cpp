@@ -4,6 +4,8 @@
 #include "messages/ConversationListFixture.h"
 #include "net/DetailMsgCountManager.h"
 
+namespace conversation_list_test {
+
 namespace {
 
 using Json = base::Json;
@@ -162,3 +164,5 @@ TEST_F(ConversationListTest, SenderPrefixesNameTheMemberByAliasThenGroupNickname
 }
 
 }  // namespace
+
+}  // namespace conversation_list_test

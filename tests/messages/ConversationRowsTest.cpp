@@ -10,6 +10,8 @@
 #include "ui/AttributedString.h"
 #include "ui/ImageView.h"
 
+namespace conversation_rows_test {
+
 namespace {
 
 using Json = base::Json;
@@ -199,3 +201,5 @@ TEST_F(ConversationListTest, TheTimeTextIsMadeOnceAndALateOneLandsOnlyOnTheCellS
 }
 
 }  // namespace
+
+}  // namespace conversation_rows_test

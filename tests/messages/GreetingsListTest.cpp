@@ -27,6 +27,8 @@
 #include "ui/Window.h"
 #include "widgets/MsgNotifityView.h"
 
+namespace greetings_list_test {
+
 namespace {
 
 class GreetingsListTest : public ::testing::Test {
@@ -133,3 +135,5 @@ TEST_F(GreetingsListTest, ATapOpensTheChatAndDeletingTheLastRowLeavesZero) {
 }
 
 }  // namespace
+
+}  // namespace greetings_list_test

@@ -25,6 +25,8 @@
 #include "support/FakeAppServer.h"
 #include "support/LoopbackHttpServer.h"
 
+namespace group_member_cache_test {
+
 namespace {
 
 using Json = base::Json;
@@ -321,3 +323,5 @@ TEST_F(GroupMemberCacheTest, ClearingTheCacheKeepsRunningRequestsAndAUserChangeD
 }
 
 }  // namespace
+
+}  // namespace group_member_cache_test

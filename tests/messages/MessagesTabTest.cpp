@@ -29,6 +29,8 @@
 #include "ui/Window.h"
 #include "widgets/MsgNotifityView.h"
 
+namespace messages_tab_test {
+
 namespace {
 
 using Json = base::Json;
@@ -185,3 +187,5 @@ TEST_F(MessagesTabTest, SignedOutTheTabNeitherRefreshesNorListens) {
 }
 
 }  // namespace
+
+}  // namespace messages_tab_test

@@ -30,6 +30,8 @@
 #include "ui/UiTestDriver.h"
 #include "ui/Window.h"
 
+namespace notice_assistant_test {
+
 namespace {
 
 using Json = base::Json;
@@ -210,3 +212,5 @@ TEST_F(NoticeAssistantTest, AnEmptyNoticeGivesASixtyPointHeader) {
 }
 
 }  // namespace
+
+}  // namespace notice_assistant_test

@@ -16,6 +16,8 @@
 #include "messages/VibrationSong.h"
 #include "support/TestEnvironment.h"
 
+namespace sound_song_test {
+
 namespace {
 
 using ::testing::DoubleNear;
@@ -117,3 +119,5 @@ TEST(SoundAndVibrationTest, TheToneAndTheVibrationKeepTheirOwnTimers) {
 }
 
 }  // namespace
+
+}  // namespace sound_song_test

@@ -10,6 +10,8 @@
 #include "base/Log.h"
 #include "net/AppServer.h"
 
+namespace app_server_address_test {
+
 namespace {
 
 constexpr char kVariable[] = "ZORVI_APP_SERVER";
@@ -92,3 +94,5 @@ TEST_F(AppServerAddressTest, RefusedOverrideSaysWhyOnceWithoutItsUserPart) {
 }
 
 }  // namespace
+
+}  // namespace app_server_address_test

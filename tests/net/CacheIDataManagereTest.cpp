@@ -11,6 +11,8 @@
 #include "store/DataStoreManager.h"
 #include "store/StoreSupport.h"
 
+namespace cache_i_data_managere_test {
+
 namespace {
 
 using Json = base::Json;
@@ -169,3 +171,5 @@ TEST_F(CacheIDataManagereTest, GroupActivityUpdatesListedGroupsAndKeepsOthers) {
 }
 
 }  // namespace
+
+}  // namespace cache_i_data_managere_test

@@ -10,6 +10,8 @@
 #include "net/PullFixture.h"
 #include "net/RequestCode.h"
 
+namespace console_masking_test {
+
 namespace {
 
 using base::Json;
@@ -90,3 +92,5 @@ TEST_F(ConsoleMaskingTest, AnAnswerNestedTooDeeplyFailsTheRequestAndIsLoggedSafe
 }
 
 }  // namespace
+
+}  // namespace console_masking_test

@@ -21,6 +21,8 @@
 #include "ui/Label.h"
 #include "widgets/MsgNotifityView.h"
 
+namespace counters_test {
+
 namespace {
 
 using Json = base::Json;
@@ -285,3 +287,5 @@ TEST_F(CountersTest, FanAndLikeCountsAreKeptPerUser) {
 }
 
 }  // namespace
+
+}  // namespace counters_test

@@ -14,6 +14,8 @@
 #include "ui/UiTestDriver.h"
 #include "ui/Window.h"
 
+namespace expired_session_test {
+
 using base::Json;
 using Answer = test::FakeAppServer::Answer;
 
@@ -114,3 +116,5 @@ TEST_F(ExpiredSessionTest, OnlyASignedInUserIsAskedAndTheMessageRequestNeverAsks
   EXPECT_EQ(ui::UiTestDriver::visibleAlert(), nullptr);
   EXPECT_TRUE(base::UserDefaults::standard().hasKey("MyToken"));
 }
+
+}  // namespace expired_session_test

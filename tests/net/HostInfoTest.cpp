@@ -7,6 +7,8 @@
 
 #include "net/HostInfo.h"
 
+namespace host_info_test {
+
 namespace {
 
 using Json = base::Json;
@@ -89,3 +91,5 @@ TEST(HostInfoTest, NotADictionaryOrNoUserLeavesTheUserFieldsUnset) {
 }
 
 }  // namespace
+
+}  // namespace host_info_test

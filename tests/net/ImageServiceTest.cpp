@@ -4,6 +4,8 @@
 
 #include "app/TempData.h"
 
+namespace image_service_test {
+
 using base::Json;
 
 namespace {
@@ -64,3 +66,5 @@ TEST_F(ImageServiceTest, FirstOfAListAndWidths) {
   // Addresses that cannot be made are left out of the list.
   EXPECT_EQ(ImageService::getImageIds3("A B,K2"), (std::vector<std::string>{"http://img.test/K2"}));
 }
+
+}  // namespace image_service_test

@@ -13,6 +13,8 @@
 #include "ui/Label.h"
 #include "ui/ProgressHUD.h"
 
+namespace login_view_controller_test {
+
 namespace {
 
 using base::Json;
@@ -220,3 +222,5 @@ TEST_F(LoginViewControllerTest, RemembersTheCountryAndOpensRecoveryAndHelp) {
 }
 
 }  // namespace
+
+}  // namespace login_view_controller_test

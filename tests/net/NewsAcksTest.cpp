@@ -12,6 +12,8 @@
 #include "db/Store.h"
 #include "net/PullFixture.h"
 
+namespace news_acks_test {
+
 namespace {
 
 using Json = base::Json;
@@ -253,3 +255,5 @@ TEST_F(NewsAcksTest, PendingAcknowledgementsWaitForTheirOwnUser) {
 }
 
 }  // namespace
+
+}  // namespace news_acks_test

@@ -9,6 +9,8 @@
 #include "app/TempData.h"
 #include "net/PullFixture.h"
 
+namespace pulls_test {
+
 namespace {
 
 using Json = base::Json;
@@ -282,3 +284,5 @@ TEST_F(PullsTest, PullsAskOnlyWhenTheirConditionsHold) {
 }
 
 }  // namespace
+
+}  // namespace pulls_test

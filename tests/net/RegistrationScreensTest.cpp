@@ -20,6 +20,8 @@
 #include "ui/Screen.h"
 #include "widgets/ToastLabel.h"
 
+namespace registration_screens_test {
+
 namespace {
 
 using base::Json;
@@ -437,3 +439,5 @@ TEST_F(RegistrationTest, ANewPictureAfterAnUploadDropsTheKeptKey) {
 }
 
 }  // namespace
+
+}  // namespace registration_screens_test

@@ -15,6 +15,8 @@
 #include "store/DataStoreManager.h"
 #include "store/StoreSupport.h"
 
+namespace relation_changes_test {
+
 namespace {
 
 using Json = base::Json;
@@ -218,3 +220,5 @@ TEST_F(RelationChangesTest, FriendListComesFromTheStoreThenTheServerAndStoresNew
 }
 
 }  // namespace
+
+}  // namespace relation_changes_test

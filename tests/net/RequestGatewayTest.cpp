@@ -9,6 +9,8 @@
 #include "net/RequestCode.h"
 #include "net/RequestTaskService.h"
 
+namespace request_gateway_test {
+
 using base::Json;
 using Answer = test::FakeAppServer::Answer;
 
@@ -167,3 +169,5 @@ TEST_F(GatewayTest, ConsoleLinesMaskTokensPasswordsAndUploadTokens) {
   // The server still gets the real values.
   EXPECT_EQ(server_.requests()[0].envelope["params"]["password"], password);
 }
+
+}  // namespace request_gateway_test

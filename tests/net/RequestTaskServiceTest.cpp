@@ -8,6 +8,8 @@
 #include "net/RequestCode.h"
 #include "net/RequestTaskService.h"
 
+namespace request_task_service_test {
+
 using base::Json;
 using Answer = test::FakeAppServer::Answer;
 using namespace std::chrono_literals;
@@ -91,3 +93,5 @@ TEST_F(RequestRegistryTest, LeavingAScreenCancelsTheRequestsOfItsClassOnly) {
   RequestTaskService::singleton().clearRequest("NeverSeen");
   EXPECT_FALSE(RequestTaskService::singleton().classTasksDic().contains("NeverSeen"));
 }
+
+}  // namespace request_task_service_test

@@ -6,6 +6,8 @@
 #include "net/ChatUploadFileDelegate.h"
 #include "net/SendVoiceFileManager.h"
 
+namespace send_file_manager_test {
+
 using base::Json;
 
 namespace {
@@ -137,3 +139,5 @@ TEST(SendVoiceFileManagerTest, KeeperFileNamesStayInTheVoiceFolder) {
     }
   }
 }
+
+}  // namespace send_file_manager_test

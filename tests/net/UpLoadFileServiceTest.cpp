@@ -9,6 +9,8 @@
 #include "net/UpLoadImageService.h"
 #include "support/TestEnvironment.h"
 
+namespace up_load_file_service_test {
+
 using base::Json;
 
 namespace {
@@ -217,3 +219,5 @@ TEST_F(UploadTest, ImageServicesAreMadeSharedSoTheirTokenAnswerUploads) {
   ASSERT_EQ(host_.uploads().size(), 1u);
   EXPECT_EQ(host_.uploads()[0].fields.at("token"), "T-IMAGE");
 }
+
+}  // namespace up_load_file_service_test

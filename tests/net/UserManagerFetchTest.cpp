@@ -14,6 +14,8 @@
 #include "store/DataStoreManager.h"
 #include "store/StoreSupport.h"
 
+namespace user_manager_fetch_test {
+
 namespace {
 
 using Json = base::Json;
@@ -195,3 +197,5 @@ TEST_F(UserManagerFetchTest, AnAnswerForThePreviousUserIsDropped) {
 }
 
 }  // namespace
+
+}  // namespace user_manager_fetch_test

@@ -15,6 +15,8 @@
 #include "serving/MessageKeeper.h"
 #include "serving/StandInChatServer.h"
 
+namespace chat_server_faults_test {
+
 namespace {
 
 using test::RawChatClient;
@@ -270,3 +272,5 @@ TEST(ChatFaultsTest, TheSameSeedDrawsTheSameFaultsAndCutsInsideTheFrame) {
 }
 
 }  // namespace
+
+}  // namespace chat_server_faults_test

@@ -16,6 +16,8 @@
 #include "serving/MessageKeeper.h"
 #include "serving/StandInChatServer.h"
 
+namespace chat_server_group_test {
+
 namespace {
 
 using test::RawChatClient;
@@ -221,3 +223,5 @@ TEST_F(ChatServerGroupTest, AMessageFromOutsideTheGroupReachesNobodyAndGetsNoRec
 }
 
 }  // namespace
+
+}  // namespace chat_server_group_test

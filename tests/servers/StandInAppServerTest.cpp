@@ -14,6 +14,8 @@
 #include "servers/StandInFixture.h"
 #include "serving/StandInChatServer.h"
 
+namespace stand_in_app_server_test {
+
 namespace {
 
 using base::Json;
@@ -300,3 +302,5 @@ TEST_F(StandInAppServerTest, AccountsAndSessionsSurviveARestartAndStayPrivate) {
 }
 
 }  // namespace
+
+}  // namespace stand_in_app_server_test

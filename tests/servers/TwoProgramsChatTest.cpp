@@ -25,6 +25,8 @@
 #include "serving/MessageKeeper.h"
 #include "serving/StandInChatServer.h"
 
+namespace two_programs_chat_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -213,3 +215,5 @@ TEST_F(TwoProgramsChatTest, TheChatServerSignsInOnlyWithTheUsersOwnToken) {
 }
 
 }  // namespace
+
+}  // namespace two_programs_chat_test

@@ -16,6 +16,8 @@
 #include "settings/MessageSetting.h"
 #include "support/TestEnvironment.h"
 
+namespace message_setting_test {
+
 namespace {
 
 constexpr const char* kSoundKey = "tq_sound_tixing_count";
@@ -117,3 +119,5 @@ TEST(MessageSettingTest, MessagesSoundAndVibrateAsTheSwitchesSay) {
 }
 
 }  // namespace
+
+}  // namespace message_setting_test

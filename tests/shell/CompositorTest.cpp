@@ -17,6 +17,8 @@
 #include "ui/View.h"
 #include "ui/Window.h"
 
+namespace compositor_test {
+
 namespace {
 
 using ui::Rect;
@@ -123,3 +125,5 @@ TEST_F(CompositorTest, AnAnimatedLayerRepaintsItsPathFrameByFrameUntilItEnds) {
 }
 
 }  // namespace
+
+}  // namespace compositor_test

@@ -29,6 +29,8 @@
 #include "ui/TouchDispatcher.h"
 #include "ui/Window.h"
 
+namespace desktop_window_test {
+
 namespace {
 
 using test::DesktopFixture;
@@ -312,3 +314,5 @@ TEST_F(DesktopWindowTest, ThePasteboardIsTheDesktopClipboard) {
 }
 
 }  // namespace
+
+}  // namespace desktop_window_test

@@ -19,6 +19,8 @@
 #include "ui/Pasteboard.h"
 #include "ui/WebView.h"
 
+namespace game_introduce_web_kit_test {
+
 namespace {
 
 using test::GtkWebViewTestWindow;
@@ -157,3 +159,5 @@ TEST_F(GameIntroduceWebKitTest, AStoppedLoadShowsNoReloadOffer) {
 }
 
 }  // namespace
+
+}  // namespace game_introduce_web_kit_test

@@ -19,6 +19,8 @@
 #include "device/ImagePicker.h"
 #include "shell/GtkWebViewTestWindow.h"
 
+namespace gtk_picture_chooser_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -158,3 +160,5 @@ TEST_F(GtkPictureChooserTest, ClosingTheWindowWithTheChooserOpenAnswersCancelled
 }
 
 }  // namespace
+
+}  // namespace gtk_picture_chooser_test

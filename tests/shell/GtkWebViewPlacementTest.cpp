@@ -17,6 +17,8 @@
 #include "ui/AlertView.h"
 #include "ui/Color.h"
 
+namespace gtk_web_view_placement_test {
+
 namespace {
 
 using test::GtkWebViewTestWindow;
@@ -234,3 +236,5 @@ TEST_F(GtkWebViewPlacementTest, PageShowsAndTakesClicksOnlyWhereNothingCoversIt)
 }
 
 }  // namespace
+
+}  // namespace gtk_web_view_placement_test

@@ -17,6 +17,8 @@
 #include "shell/GtkWebViewTestWindow.h"
 #include "support/FakeAppServer.h"
 
+namespace gtk_web_view_test {
+
 namespace {
 
 using test::GtkWebViewTestWindow;
@@ -284,3 +286,5 @@ TEST_F(GtkWebViewTest, AnAnswerThePageCannotShowIsDroppedAsCancelled) {
 }
 
 }  // namespace
+
+}  // namespace gtk_web_view_test

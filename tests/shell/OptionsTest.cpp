@@ -7,6 +7,8 @@
 
 #include "desktop/DesktopHost.h"
 
+namespace options_test {
+
 namespace {
 
 TEST(DesktopOptionsTest, ReadsTheScreenshotFileAndRefusesWhatItDoesNotKnow) {
@@ -44,3 +46,5 @@ TEST(DesktopOptionsTest, ReadsTheScreenshotFileAndRefusesWhatItDoesNotKnow) {
 }
 
 }  // namespace
+
+}  // namespace options_test

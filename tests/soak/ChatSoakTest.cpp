@@ -35,6 +35,8 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/TestEnvironment.h"
 
+namespace chat_soak_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -400,3 +402,5 @@ TEST_F(ChatSoakTest, NoMessageIsLostOrDoubledAcrossConnectionFaults) {
 }
 
 }  // namespace
+
+}  // namespace chat_soak_test

@@ -5,6 +5,8 @@
 
 #include "store/LocalStoreFixture.h"
 
+namespace black_list_test {
+
 namespace {
 
 using Json = base::Json;
@@ -78,3 +80,5 @@ TEST_F(BlackListTest, EntriesWithoutIdShareTheEmptyId) {
 }
 
 }  // namespace
+
+}  // namespace black_list_test

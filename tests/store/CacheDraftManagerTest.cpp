@@ -7,6 +7,8 @@
 #include "store/CacheDraftManager.h"
 #include "store/LocalStoreFixture.h"
 
+namespace cache_draft_manager_test {
+
 namespace {
 
 // Stands for the chat screen: its class name is the tag the conversation list
@@ -118,3 +120,5 @@ TEST_F(CacheDraftManagerTest, ANewUserOrASignOutClearsDraftsAndOffsets) {
 }
 
 }  // namespace
+
+}  // namespace cache_draft_manager_test

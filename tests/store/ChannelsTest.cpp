@@ -12,6 +12,8 @@
 #include "store/DataStoreManager.h"
 #include "store/LocalStoreFixture.h"
 
+namespace channels_test {
+
 namespace {
 
 using base::Json;
@@ -196,3 +198,5 @@ TEST_F(ChannelsTest, GroupChatLinesAreFoundBySerialNumberAndKind) {
 }
 
 }  // namespace
+
+}  // namespace channels_test

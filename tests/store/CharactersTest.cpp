@@ -11,6 +11,8 @@
 #include "store/DataStoreManager.h"
 #include "store/LocalStoreFixture.h"
 
+namespace characters_test {
+
 namespace {
 
 using base::Json;
@@ -234,3 +236,5 @@ TEST_F(CharactersTest, ShowingATitleChangesTheFirstHoldingOfTheId) {
 }
 
 }  // namespace
+
+}  // namespace characters_test

@@ -9,6 +9,8 @@
 #include "store/LocalStoreFixture.h"
 #include "support/TestEnvironment.h"
 
+namespace chat_room_store_test {
+
 namespace {
 
 using Json = base::Json;
@@ -142,3 +144,5 @@ TEST_F(ChatRoomStoreTest, PayloadAndServerIdChanges) {
 }
 
 }  // namespace
+
+}  // namespace chat_room_store_test

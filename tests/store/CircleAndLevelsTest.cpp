@@ -12,6 +12,8 @@
 #include "store/DataStoreManager.h"
 #include "store/LocalStoreFixture.h"
 
+namespace circle_and_levels_test {
+
 namespace {
 
 using base::Json;
@@ -165,3 +167,5 @@ TEST_F(CircleAndLevelsTest, GroupActivityIsOneRecordPerGroup) {
 }
 
 }  // namespace
+
+}  // namespace circle_and_levels_test

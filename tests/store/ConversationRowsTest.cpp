@@ -4,6 +4,8 @@
 #include "store/LocalStoreFixture.h"
 #include "support/TestEnvironment.h"
 
+namespace conversation_rows_test {
+
 namespace {
 
 using Json = base::Json;
@@ -326,3 +328,5 @@ TEST_F(ConversationRowsTest, StoredUserReadsAsAUserDictionary) {
 }
 
 }  // namespace
+
+}  // namespace conversation_rows_test

@@ -11,6 +11,8 @@
 #include "store/DataStoreManager.h"
 #include "store/LocalStoreFixture.h"
 
+namespace group_notices_test {
+
 namespace {
 
 using base::Json;
@@ -211,3 +213,5 @@ TEST_F(GroupNoticesTest, AKeptNoticeIsFoundByIdAndAFailedSaveReportsNothing) {
   DataStoreManager::tearDownDataBase();
   EXPECT_EQ(save(notice("m3", "u1")), std::make_pair(false, false));
 }
+
+}  // namespace group_notices_test

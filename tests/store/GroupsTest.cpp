@@ -10,6 +10,8 @@
 #include "store/DataStoreManager.h"
 #include "store/LocalStoreFixture.h"
 
+namespace groups_test {
+
 namespace {
 
 using base::Json;
@@ -199,3 +201,5 @@ TEST_F(GroupsTest, ANicknameInTheGroupWritesItsLetterOnTheCard) {
 }
 
 }  // namespace
+
+}  // namespace groups_test

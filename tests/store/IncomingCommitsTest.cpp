@@ -16,6 +16,8 @@
 #include "db/Store.h"
 #include "store/LocalStoreFixture.h"
 
+namespace incoming_commits_test {
+
 namespace {
 
 using Json = base::Json;
@@ -359,3 +361,5 @@ TEST_F(IncomingCommitsTest, AMessageThatCannotBeStoredCostsOnlyItsOwnReceipt) {
   EXPECT_EQ(rowOf("u1")->text("unRead"), "2");
   EXPECT_EQ(rowOf("u2"), nullptr);
 }
+
+}  // namespace incoming_commits_test

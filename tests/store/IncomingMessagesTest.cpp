@@ -8,6 +8,8 @@
 #include "base/Queue.h"
 #include "store/LocalStoreFixture.h"
 
+namespace incoming_messages_test {
+
 namespace {
 
 using Json = base::Json;
@@ -459,3 +461,5 @@ TEST_F(IncomingMessagesTest, BubbleImageOfAGroup) {
 }
 
 }  // namespace
+
+}  // namespace incoming_messages_test

@@ -10,6 +10,8 @@
 #include "store/DataStoreManager.h"
 #include "store/LocalStoreFixture.h"
 
+namespace judging_test {
+
 namespace {
 
 using base::Json;
@@ -95,3 +97,5 @@ TEST_F(JudgingTest, TeammateCardsAreKeptPerMessageIdAndClearedByType) {
 }
 
 }  // namespace
+
+}  // namespace judging_test

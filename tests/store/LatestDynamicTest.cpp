@@ -5,6 +5,8 @@
 #include "store/DataStoreManager.h"
 #include "store/LocalStoreFixture.h"
 
+namespace latest_dynamic_test {
+
 namespace {
 
 using base::Json;
@@ -75,3 +77,5 @@ TEST_F(LatestDynamicTest, TheAuthorsNamesFollowTheProfileAndAnEmptyListDeletesTh
 }
 
 }  // namespace
+
+}  // namespace latest_dynamic_test

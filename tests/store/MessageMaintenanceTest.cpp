@@ -6,6 +6,8 @@
 
 #include "store/LocalStoreFixture.h"
 
+namespace message_maintenance_test {
+
 namespace {
 
 using Json = base::Json;
@@ -229,3 +231,5 @@ TEST_F(MessageMaintenanceTest, ClearingAllChatsLeavesNoChatMessageAndKeepsNotice
 }
 
 }  // namespace
+
+}  // namespace message_maintenance_test

@@ -11,6 +11,8 @@
 #include "store/ChatRoomDataStoreManager.h"
 #include "store/LocalStoreFixture.h"
 
+namespace message_queries_test {
+
 namespace {
 
 using Json = base::Json;
@@ -418,3 +420,5 @@ TEST_F(MessageQueriesTest, GroupRowAfterDeleteNamesTheSignedInUserForOwnMessages
 }
 
 }  // namespace
+
+}  // namespace message_queries_test

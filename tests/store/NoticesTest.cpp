@@ -3,6 +3,8 @@
 
 #include "store/LocalStoreFixture.h"
 
+namespace notices_test {
+
 namespace {
 
 using Json = base::Json;
@@ -189,3 +191,5 @@ TEST_F(NoticesTest, AboutMeNoticesAreEmptied) {
 }
 
 }  // namespace
+
+}  // namespace notices_test

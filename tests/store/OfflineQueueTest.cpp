@@ -2,6 +2,8 @@
 
 #include "store/LocalStoreFixture.h"
 
+namespace offline_queue_test {
+
 namespace {
 
 using Json = base::Json;
@@ -89,3 +91,5 @@ TEST_F(OfflineQueueTest, RemovingByIdIgnoresCaseAndUnknownIds) {
 }
 
 }  // namespace
+
+}  // namespace offline_queue_test

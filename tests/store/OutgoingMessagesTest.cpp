@@ -8,6 +8,8 @@
 #include "base/UserDefaults.h"
 #include "store/LocalStoreFixture.h"
 
+namespace outgoing_messages_test {
+
 namespace {
 
 using Json = base::Json;
@@ -288,3 +290,5 @@ TEST_F(OutgoingMessagesTest, GroupNoticeLinesAreStoredWithoutTouchingTheList) {
 }
 
 }  // namespace
+
+}  // namespace outgoing_messages_test

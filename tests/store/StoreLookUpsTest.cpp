@@ -5,6 +5,8 @@
 #include "platform/db/FileChecks.h"
 #include "store/LocalStoreFixture.h"
 
+namespace store_look_ups_test {
+
 namespace {
 
 using store::same;
@@ -74,3 +76,5 @@ TEST_F(StoreLookUpsTest, TheLookUpsOfMessagesAndRowsUseTheirIndexes) {
 }
 
 }  // namespace
+
+}  // namespace store_look_ups_test

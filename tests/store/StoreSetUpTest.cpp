@@ -9,6 +9,8 @@
 #include "net/UserManager.h"
 #include "store/LocalStoreFixture.h"
 
+namespace store_set_up_test {
+
 namespace {
 
 std::filesystem::path supportFolder() {
@@ -211,3 +213,5 @@ TEST_F(LocalStoreTest, UnreadCountsReadEmptyAsZero) {
 }
 
 }  // namespace
+
+}  // namespace store_set_up_test

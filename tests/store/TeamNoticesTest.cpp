@@ -12,6 +12,8 @@
 #include "store/DataStoreManager.h"
 #include "store/LocalStoreFixture.h"
 
+namespace team_notices_test {
+
 namespace {
 
 using base::Json;
@@ -155,3 +157,5 @@ TEST_F(TeamNoticesTest, ResetsWriteZeroOnAnyRowFoundAndClearUnreadMatchesExactly
 }
 
 }  // namespace
+
+}  // namespace team_notices_test

@@ -16,6 +16,8 @@
 #include "store/LocalStoreFixture.h"
 #include "support/TestEnvironment.h"
 
+namespace team_push_test {
+
 namespace {
 
 using base::Json;
@@ -214,3 +216,5 @@ TEST_F(TeamPushTest, PagesFollowTheTeamDateAndThePurgeKeepsSevenDays) {
 }
 
 }  // namespace
+
+}  // namespace team_push_test

@@ -13,6 +13,8 @@
 #include "store/LocalStoreFixture.h"
 #include "teams/TeamManager.h"
 
+namespace teams_test {
+
 namespace {
 
 using base::Json;
@@ -277,3 +279,5 @@ TEST_F(TeamsTest, TheTeamManagerStoresAJoinedMemberAndClearsATeamsTraces) {
 }
 
 }  // namespace
+
+}  // namespace teams_test

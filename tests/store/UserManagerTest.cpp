@@ -7,6 +7,8 @@
 #include "net/UserManager.h"
 #include "store/LocalStoreFixture.h"
 
+namespace user_manager_test {
+
 namespace {
 
 class UserManagerTest : public LocalStoreTest {
@@ -107,3 +109,5 @@ TEST_F(UserManagerTest, TheSignedInUsersAnswerStoresItsPostCharactersAndTitles) 
 }
 
 }  // namespace
+
+}  // namespace user_manager_test

@@ -8,6 +8,8 @@
 #include "base/UserDefaults.h"
 #include "store/LocalStoreFixture.h"
 
+namespace users_test {
+
 namespace {
 
 using Json = base::Json;
@@ -336,3 +338,5 @@ TEST_F(UsersTest, ContactListOfFriendsOrOfFriendsAndFollowed) {
 }
 
 }  // namespace
+
+}  // namespace users_test

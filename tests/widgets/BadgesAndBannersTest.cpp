@@ -19,6 +19,8 @@
 #include "widgets/TopWarningView.h"
 #include "widgets/UIViewControllerTopBarMessage.h"
 
+namespace badges_and_banners_test {
+
 namespace {
 
 using ui::Rect;
@@ -252,3 +254,5 @@ TEST(FrameRateLabelTest, ZeroFrameBecomesFixedSizeAndTextAppearsAfterASecond) {
 }
 
 }  // namespace
+
+}  // namespace badges_and_banners_test

@@ -28,6 +28,8 @@
 #include "widgets/ZVEGOImageButton.h"
 #include "widgets/ZVRoundButton.h"
 
+namespace buttons_test {
+
 namespace {
 
 using ui::Rect;
@@ -293,3 +295,5 @@ TEST(SmallButtonsTest, TextButtonAndTIButtonPlaceTheirParts) {
 }
 
 }  // namespace
+
+}  // namespace buttons_test

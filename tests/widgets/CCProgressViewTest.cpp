@@ -14,6 +14,8 @@
 #include "ui/ShapeLayer.h"
 #include "widgets/CCProgressView.h"
 
+namespace cc_progress_view_test {
+
 namespace {
 
 using ui::Rect;
@@ -200,3 +202,5 @@ TEST(CCProgressViewTest, SpinsThroughTwoLegsEasedOrEven) {
 }
 
 }  // namespace
+
+}  // namespace cc_progress_view_test

@@ -12,6 +12,8 @@
 #include "app/GameCommon.h"
 #include "ui/TextLayout.h"
 
+namespace common_control_or_view_test {
+
 namespace {
 
 using ui::Rect;
@@ -121,3 +123,5 @@ TEST(CommonControlOrViewTest, CompositeRowsTakeTheirFrames) {
 }
 
 }  // namespace
+
+}  // namespace common_control_or_view_test

@@ -15,6 +15,8 @@
 #include "widgets/UIPlaceHolderTextView.h"
 #include "widgets/ZVTextField.h"
 
+namespace counted_inputs_test {
+
 namespace {
 
 using ui::Rect;
@@ -205,3 +207,5 @@ TEST(UIPlaceHolderTextViewTest, LabelMadeAtFirstDisplayAndShownOnlyWhileEmpty) {
 }
 
 }  // namespace
+
+}  // namespace counted_inputs_test

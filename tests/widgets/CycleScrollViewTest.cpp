@@ -11,6 +11,8 @@
 #include "ui/Window.h"
 #include "widgets/CycleScrollView.h"
 
+namespace cycle_scroll_view_test {
+
 namespace {
 
 using ui::Rect;
@@ -110,3 +112,5 @@ TEST(CycleScrollViewTest, TimerAdvancesPausesOnDragAndEndsWithTheView) {
 }
 
 }  // namespace
+
+}  // namespace cycle_scroll_view_test

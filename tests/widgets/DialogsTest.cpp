@@ -15,6 +15,8 @@
 #include "widgets/BaseDialogView.h"
 #include "widgets/DialogView.h"
 
+namespace dialogs_test {
+
 namespace {
 
 using ui::Rect;
@@ -259,3 +261,5 @@ TEST(DialogViewTest, ButtonsOnlyReportToTheDelegate) {
 }
 
 }  // namespace
+
+}  // namespace dialogs_test

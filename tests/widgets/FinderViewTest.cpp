@@ -8,6 +8,8 @@
 #include "ui/TextView.h"
 #include "widgets/FinderView.h"
 
+namespace finder_view_test {
+
 namespace {
 
 using ui::Rect;
@@ -41,3 +43,5 @@ TEST(FinderViewTest, LabelTextViewAndButtonTakeTheirLook) {
 }
 
 }  // namespace
+
+}  // namespace finder_view_test

@@ -12,6 +12,8 @@
 #include "ui/Window.h"
 #include "widgets/FriendlyLoadingView.h"
 
+namespace friendly_loading_view_test {
+
 namespace {
 
 using ui::Rect;
@@ -146,3 +148,5 @@ TEST(FriendlyLoadingViewTest, SharedOverlayCoversTheMainScreen) {
 }
 
 }  // namespace
+
+}  // namespace friendly_loading_view_test

@@ -13,6 +13,8 @@
 #include "ui/Window.h"
 #include "widgets/MJDIYHeader.h"
 
+namespace mjdiy_header_test {
+
 namespace {
 
 using ui::Rect;
@@ -96,3 +98,5 @@ TEST(MJDIYHeaderTest, WhilePulledTheHeaderShowsNothing) {
 }
 
 }  // namespace
+
+}  // namespace mjdiy_header_test

@@ -6,6 +6,8 @@
 #include "ui/TextField.h"
 #include "widgets/MySearchBar.h"
 
+namespace my_search_bar_test {
+
 namespace {
 
 TEST(MySearchBarTest, PlatformBackgroundMakesWayForAFlatGreyOne) {
@@ -28,3 +30,5 @@ TEST(MySearchBarTest, PlatformBackgroundMakesWayForAFlatGreyOne) {
 }
 
 }  // namespace
+
+}  // namespace my_search_bar_test

@@ -16,6 +16,8 @@
 #include "widgets/PieChart.h"
 #include "widgets/PieSliceLayer.h"
 
+namespace pie_chart_test {
+
 namespace {
 
 using ui::Rect;
@@ -300,3 +302,5 @@ TEST(PieChartTest, TouchesPullASliceOutAndPutItBack) {
 }
 
 }  // namespace
+
+}  // namespace pie_chart_test

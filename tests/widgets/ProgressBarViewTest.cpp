@@ -8,6 +8,8 @@
 #include "ui/Image.h"
 #include "widgets/ProgressBarView.h"
 
+namespace progress_bar_view_test {
+
 namespace {
 
 using ui::Rect;
@@ -115,3 +117,5 @@ TEST(ProgressBarViewTest, InnerOutlineIsAtLeastACircleAtZero) {
 }
 
 }  // namespace
+
+}  // namespace progress_bar_view_test

@@ -11,6 +11,8 @@
 #include "widgets/CardTitleView.h"
 #include "widgets/ImgCollCell.h"
 
+namespace small_cells_test {
+
 namespace {
 
 using ui::Rect;
@@ -61,3 +63,5 @@ TEST(BroadcastViewCellTest, ReuseIdentifierOnlyWhenGiven) {
 }
 
 }  // namespace
+
+}  // namespace small_cells_test

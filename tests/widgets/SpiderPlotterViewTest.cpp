@@ -14,6 +14,8 @@
 #include "ui/Label.h"
 #include "widgets/SpiderPlotterView.h"
 
+namespace spider_plotter_view_test {
+
 namespace {
 
 using ui::Rect;
@@ -189,3 +191,5 @@ TEST(SpiderPlotterViewTest, OddDataNeitherDividesByZeroNorReadsPastTheNames) {
 }
 
 }  // namespace
+
+}  // namespace spider_plotter_view_test

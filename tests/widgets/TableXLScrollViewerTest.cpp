@@ -14,6 +14,8 @@
 #include "ui/Window.h"
 #include "widgets/TableXLScrollViewer.h"
 
+namespace table_xl_scroll_viewer_test {
+
 namespace {
 
 using ui::Rect;
@@ -114,3 +116,5 @@ TEST(TableXLScrollViewerTest, TapsReportOnlyChangesAndTheStripKeepsTheTitleInVie
 }
 
 }  // namespace
+
+}  // namespace table_xl_scroll_viewer_test

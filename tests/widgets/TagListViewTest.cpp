@@ -13,6 +13,8 @@
 #include "widgets/SImpleLabel.h"
 #include "widgets/TagListView.h"
 
+namespace tag_list_view_test {
+
 namespace {
 
 using base::Json;
@@ -116,3 +118,5 @@ TEST(SImpleLabelTest, CarriesItsTagRecord) {
 }
 
 }  // namespace
+
+}  // namespace tag_list_view_test

@@ -8,6 +8,8 @@
 #include "ui/CollectionViewCell.h"
 #include "widgets/WaterFLayout.h"
 
+namespace water_f_layout_test {
+
 namespace {
 
 using ui::Rect;
@@ -202,3 +204,5 @@ TEST(WaterFLayoutTest, ScrollKeepsTheLayoutAndASizeChangeInvalidatesIt) {
 }
 
 }  // namespace
+
+}  // namespace water_f_layout_test

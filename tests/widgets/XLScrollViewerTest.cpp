@@ -14,6 +14,8 @@
 #include "ui/Window.h"
 #include "widgets/XLScrollViewer.h"
 
+namespace xl_scroll_viewer_test {
+
 namespace {
 
 using ui::Rect;
@@ -198,3 +200,5 @@ TEST(XLScrollViewerTest, SevenTitlesSwipeFromFourthToFifthScrollsTheStripToItsEn
 }
 
 }  // namespace
+
+}  // namespace xl_scroll_viewer_test

@@ -11,10 +11,6 @@
 
 namespace {
 
-std::string defaultsText(const std::string& key) {
-  return base::UserDefaults::standard().stringForKey(key).value_or("");
-}
-
 // The delivery receipt's body: which message arrived.
 std::string receiptBody(const std::string& msgId) {
   return base::Json{{"src_id", msgId}, {"received", "true"}, {"msgStatus", "Delivered"}}.dump();
@@ -35,13 +31,13 @@ std::string AckMessageBaseHandler::getDomain(const std::string& domain, const st
 
 MessageStanza AckMessageBaseHandler::makeReceipt(const std::string& to, const std::string& msgId) {
   return MessageService::createMes(GameCommon::getCurrentTime(), receiptBody(msgId), msgId,
-                                   defaultsText("MyUserId") + defaultsText("domain"), to, "text",
+                                   GameCommon::defaultsText("MyUserId") + GameCommon::defaultsText("domain"), to, "text",
                                    "msgStatus", "normal");
 }
 
 void AckMessageBaseHandler::feedBackMessage(const std::string& peerId, const std::string& msgId,
                                             const std::string& type) {
-  comeBackMessage(makeReceipt(peerId + getDomain(defaultsText("domain"), type), msgId));
+  comeBackMessage(makeReceipt(peerId + getDomain(GameCommon::defaultsText("domain"), type), msgId));
 }
 
 void AckMessageBaseHandler::feedBackGroupMessage(const std::string& groupId,
@@ -50,8 +46,8 @@ void AckMessageBaseHandler::feedBackGroupMessage(const std::string& groupId,
                                                  const std::string& groupIdAttribute) {
   comeBackMessage(MessageService::createGroupMes(
       GameCommon::getCurrentTime(), receiptBody(msgId), msgId,
-      defaultsText("MyUserId") + defaultsText("domain"),
-      groupId + getDomain(defaultsText("domain"), type), "text", "msgStatus", "normal",
+      GameCommon::defaultsText("MyUserId") + GameCommon::defaultsText("domain"),
+      groupId + getDomain(GameCommon::defaultsText("domain"), type), "text", "msgStatus", "normal",
       groupIdAttribute));
 }
 

@@ -13,7 +13,7 @@ constexpr double kSeriesGap = 5.0;
 // The deferred save follows the last message of a series after this.
 constexpr double kSaveDelay = 0.5;
 
-base::Json parsedPayload(const std::string& payload) {
+base::Json payloadJson(const std::string& payload) {
   return base::parseJson(payload, /*allowFragments=*/false).value_or(base::Json());
 }
 
@@ -41,7 +41,7 @@ void GroupDynamicMsgChangeHandler::saveGroupDyMessage(const std::string& payload
   const double gap = now - markTimeDyGroup_;
   markTimeDyGroup_ = now;
   ++dyGroupMsgCount_;
-  ++pendingByGroup_[GameCommon::fieldText(parsedPayload(payload), "groupId")];
+  ++pendingByGroup_[GameCommon::fieldText(payloadJson(payload), "groupId")];
   // A clock set back since the previous message counts as a pause.
   if (gap >= 0 && gap * 100 < kSeriesGap * 100) {
     if (cellTimerDyGroup_) cellTimerDyGroup_->invalidate();
@@ -69,6 +69,6 @@ void GroupDynamicMsgChangeHandler::saveDyGroupMsg(const std::string& payload) {
   }
   pendingByGroup_.clear();
   dyGroupMsgCount_ = 0;
-  const base::Json parsed = parsedPayload(payload);
+  const base::Json parsed = payloadJson(payload);
   announce("groupDynamic_msg", parsed.is_object() ? parsed : base::Json());
 }

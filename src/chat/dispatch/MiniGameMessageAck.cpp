@@ -21,7 +21,7 @@ int64_t addedAt(const std::string& key) {
   return value;
 }
 
-base::Json payloadOf(const base::Json& line) {
+base::Json linePayload(const base::Json& line) {
   return base::parseJson(GameCommon::fieldText(line, "payload"), false).value_or(base::Json());
 }
 
@@ -63,7 +63,7 @@ void MiniGameMessageAck::task() {
 }
 
 void MiniGameMessageAck::miniGameEnd(const base::Json& line) {
-  miniGameEndByRoundId(GameCommon::fieldText(payloadOf(line), "roundId"));
+  miniGameEndByRoundId(GameCommon::fieldText(linePayload(line), "roundId"));
 }
 
 void MiniGameMessageAck::miniGameEndByRoundId(const std::string& roundId) {
@@ -71,13 +71,13 @@ void MiniGameMessageAck::miniGameEndByRoundId(const std::string& roundId) {
   for (const auto& [key, line] : cacheMessages_.items()) keys.push_back(key);
   for (const auto& key : keys) {
     if (!cacheMessages_.contains(key)) continue;
-    if (GameCommon::fieldText(payloadOf(cacheMessages_[key]), "roundId") == roundId) endLine(key);
+    if (GameCommon::fieldText(linePayload(cacheMessages_[key]), "roundId") == roundId) endLine(key);
   }
 }
 
 void MiniGameMessageAck::endLine(const std::string& key) {
   const base::Json line = cacheMessages_[key];
-  base::Json payload = payloadOf(line);
+  base::Json payload = linePayload(line);
   // A payload that is no object has nothing to mark: the stored one stays.
   if (payload.is_object()) {
     payload["miniPlayState"] = "1";

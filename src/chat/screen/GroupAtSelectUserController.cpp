@@ -35,12 +35,6 @@ using base::Json;
 
 namespace {
 
-std::string field(const Json& container, std::string_view key) {
-  return GameCommon::fieldText(container, key);
-}
-
-std::string myUserId() { return base::UserDefaults::standard().stringForKey("MyUserId").value_or(""); }
-
 // The stored member-list version of the group; nullopt when none or an empty one is stored.
 std::optional<std::string> storedVersion(const std::string& key) {
   const std::optional<Json> value = base::UserDefaults::standard().objectForKey(key);
@@ -75,9 +69,9 @@ std::string GroupAtSelectUserController::versionKey(const std::string& groupId) 
 
 std::string GroupAtSelectUserController::getGroupNickName(const Json& member) {
   if (!member.is_object()) return "";
-  if (std::string alias = field(member, "alias"); !GameCommon::isEmtity(alias)) return alias;
-  if (std::string nick = field(member, "groupNickName"); !GameCommon::isEmtity(nick)) return nick;
-  return field(member, "nickname");
+  if (std::string alias = GameCommon::fieldText(member, "alias"); !GameCommon::isEmtity(alias)) return alias;
+  if (std::string nick = GameCommon::fieldText(member, "groupNickName"); !GameCommon::isEmtity(nick)) return nick;
+  return GameCommon::fieldText(member, "nickname");
 }
 
 Json GroupAtSelectUserController::createAiterAllDict() {
@@ -169,7 +163,7 @@ void GroupAtSelectUserController::getGroupUserMember(const std::string& groupId)
         if (!self) return;
         self->hidefriendlyLoadingText();
         if (!entity.is_object()) return;
-        const std::string newVersion = field(entity, "groupUserMills");
+        const std::string newVersion = GameCommon::fieldText(entity, "groupUserMills");
         base::UserDefaults::standard().setObject(versionKey(groupId), newVersion);
         if (version && *version == newVersion) return;
         const auto list = entity.find("groupUserList");
@@ -199,11 +193,11 @@ void GroupAtSelectUserController::getGroupUserMember(const std::string& groupId)
 
 void GroupAtSelectUserController::group(const Json& members) {
   sections_.clear();
-  for (const Json& member : members) sections_.try_emplace(field(member, "nameSort"), Json::array());
-  for (const Json& member : members) sections_[field(member, "nameSort")].push_back(member);
+  for (const Json& member : members) sections_.try_emplace(GameCommon::fieldText(member, "nameSort"), Json::array());
+  for (const Json& member : members) sections_[GameCommon::fieldText(member, "nameSort")].push_back(member);
   for (auto& [key, list] : sections_) {
     std::stable_sort(list.begin(), list.end(), [](const Json& a, const Json& b) {
-      return base::localizedCompare(field(a, "nameSort"), field(b, "nameSort")) < 0;
+      return base::localizedCompare(GameCommon::fieldText(a, "nameSort"), GameCommon::fieldText(b, "nameSort")) < 0;
     });
   }
   const int64_t role = base::integerValue(grouptype);
@@ -317,7 +311,7 @@ std::shared_ptr<ui::TableViewCell> GroupAtSelectUserController::cellForRow(ui::T
     cell->headImageBtn()->setBackgroundImage(MImageCache::sharedImageCache().imageFromKey("group_icon"),
                                              ui::ControlState::Normal);
     const Json entry = memberAt(tableView, indexPath);
-    cell->aicount()->setText("剩余" + field(entry, "aiCount") + "次");
+    cell->aicount()->setText("剩余" + GameCommon::fieldText(entry, "aiCount") + "次");
     return cell;
   }
   const char* identifier = search ? kSearchCell : kMemberCell;
@@ -327,7 +321,7 @@ std::shared_ptr<ui::TableViewCell> GroupAtSelectUserController::cellForRow(ui::T
   UIButtonNetImage::setImageWithURL(*cell->headImageBtn(),
                                     ImageService::getImageStr(member.is_object() ? member.value("img", Json()) : Json(), 80),
                                     ui::ControlState::Normal,
-                                    GameCommon::headPlaceholderImage(field(member, "gender")));
+                                    GameCommon::headPlaceholderImage(GameCommon::fieldText(member, "gender")));
   cell->nameLabel()->setText(getGroupNickName(member));
   cell->isSearch = search;
   cell->indexPath = indexPath;
@@ -374,12 +368,12 @@ void GroupAtSelectUserController::didSelectRow(ui::TableView& tableView, const u
     const auto count = entry.is_object() ? entry.find("aiCount") : entry.end();
     const int64_t left = count == entry.end()          ? 0
                          : count->is_number()           ? count->get<int64_t>()
-                                                        : base::integerValue(field(entry, "aiCount"));
+                                                        : base::integerValue(GameCommon::fieldText(entry, "aiCount"));
     if (left >= 1) pick(createAiterAllDict());
     return;
   }
   if (!entry.is_object()) return;
-  if (field(entry, "userid") == myUserId()) return;
+  if (GameCommon::fieldText(entry, "userid") == GameCommon::myUserId()) return;
   pick(entry);
 }
 
@@ -397,7 +391,7 @@ void GroupAtSelectUserController::headImageOnClick(GroupSelectUserCell& cell) {
   } else if (contactsTable_) {
     member = memberAt(*contactsTable_, cell.indexPath);
   }
-  const std::string userId = field(member, "userid");
+  const std::string userId = GameCommon::fieldText(member, "userid");
   if (userId.empty() || userId == kAllMembersId) return;
   auto page = std::make_shared<NewUserInfoController>();
   page->setUserId(userId);

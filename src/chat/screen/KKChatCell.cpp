@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr auto kTouchUpInside = ui::ControlEvents::TouchUpInside;
 
 }  // namespace
 
@@ -70,7 +69,7 @@ KKChatCell::KKChatCell(ui::TableViewCellStyle style, std::string reuseIdentifier
   bgImageView_->setExclusiveTouch(true);
   bgImageView_->addTarget(
       this, "onClick", [this](ui::Control& bubble) { onClick(static_cast<ui::Button&>(bubble)); },
-      kTouchUpInside);
+      ui::ControlEvents::TouchUpInside);
   auto press = std::make_shared<ui::LongPressGestureRecognizer>();
   press->addTarget([this](ui::GestureRecognizer& recognizer) { onLongClick(recognizer); });
   bgImageView_->addGestureRecognizer(press);
@@ -151,7 +150,7 @@ void KKChatCell::setInfoDict(const base::JsonRef& message) {
     failImage_->addTarget(
         this, "resendMsgClick",
         [this](ui::Control& button) { resendMsgClick(static_cast<ui::Button&>(button)); },
-        kTouchUpInside);
+        ui::ControlEvents::TouchUpInside);
     return;
   }
   loadBubble(skin, "bubble_norla_sender.png", "_l@2x.png", 15, 22);
@@ -233,17 +232,17 @@ void KKChatCell::placeHead(const base::Json& imgList, bool mine) {
   UIButtonNetImage::setImageWithURL(*headImgV_, ImageService::getImageStr(imgList, 60),
                                     ui::ControlState::Normal, ui::Image::named("people_man.png"));
   headImgV_->removeTarget(this, mine ? "chatUserHeadImgClicked" : "myHeadImgClicked",
-                          kTouchUpInside);
+                          ui::ControlEvents::TouchUpInside);
   if (mine) {
     headImgV_->addTarget(
         this, "myHeadImgClicked",
         [this](ui::Control& head) { myHeadImgClicked(static_cast<ui::Button&>(head)); },
-        kTouchUpInside);
+        ui::ControlEvents::TouchUpInside);
   } else {
     headImgV_->addTarget(
         this, "chatUserHeadImgClicked",
         [this](ui::Control& head) { chatUserHeadImgClicked(static_cast<ui::Button&>(head)); },
-        kTouchUpInside);
+        ui::ControlEvents::TouchUpInside);
   }
 }
 

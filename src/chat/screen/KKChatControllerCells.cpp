@@ -52,17 +52,9 @@ constexpr const char* kJoiningText = "正在加入中...";
 constexpr const char* kNoCharacterPageText = "该游戏暂不支持角色详情展示";
 constexpr const char* kOneTeamText = "您已创建了1个队伍，加入新的队伍之前请先解散当前队伍";
 
-std::string field(const Json& container, std::string_view key) {
-  return GameCommon::fieldText(container, key);
-}
-
-Json payloadOf(const Json& message) {
-  auto parsed = base::parseJson(field(message, "payload"));
+Json cellPayload(const Json& message) {
+  auto parsed = base::parseJson(GameCommon::fieldText(message, "payload"));
   return parsed && parsed->is_object() ? *parsed : Json::object();
-}
-
-std::string myUserId() {
-  return base::UserDefaults::standard().stringForKey("MyUserId").value_or("");
 }
 
 // Addresses from other users open only on the web.
@@ -97,11 +89,11 @@ void KKChatController::pushTeamChat(const std::string& groupId, const std::strin
 
 void KKChatController::myHeadImgClicked(KKChatCell&) {
   oTherPage = true;
-  toContactProfile(myUserId());
+  toContactProfile(GameCommon::myUserId());
 }
 
 void KKChatController::chatUserHeadImgClicked(KKChatCell& cell) {
-  toContactProfile(cell.message() ? field(*cell.message(), "sender") : std::string());
+  toContactProfile(cell.message() ? GameCommon::fieldText(*cell.message(), "sender") : std::string());
 }
 
 // ---- Bubble taps ----
@@ -111,15 +103,15 @@ void KKChatController::onCellBgClick(ui::Button& bubble) {
   if (row < 0 || row >= static_cast<int64_t>(messages.size())) return;
   const Json message = *messages[static_cast<size_t>(row)];
   const int64_t kind = MessagetTypeFactory::msgType(message);
-  const Json payload = payloadOf(message);
+  const Json payload = cellPayload(message);
   switch (kind) {
     case 1:
       openShareCard(payload);
       break;
     case 5: {
       auto page = std::make_shared<ItemInfoViewController>();
-      page->setItemId(field(payload, "roomId"));
-      page->setGameid(field(payload, "gameid"));
+      page->setItemId(GameCommon::fieldText(payload, "roomId"));
+      page->setGameid(GameCommon::fieldText(payload, "gameid"));
       pushOtherPage(page);
       break;
     }
@@ -129,7 +121,7 @@ void KKChatController::onCellBgClick(ui::Button& bubble) {
       break;
     case 9:
       oTherPage = true;
-      toContactProfile(field(payload, "userid"));
+      toContactProfile(GameCommon::fieldText(payload, "userid"));
       break;
     case 10:
       joinTeamFromCard(message);
@@ -140,44 +132,44 @@ void KKChatController::onCellBgClick(ui::Button& bubble) {
 }
 
 void KKChatController::openShareCard(const Json& payload) {
-  const std::string isDyn = field(payload, "isDyn");
+  const std::string isDyn = GameCommon::fieldText(payload, "isDyn");
   if (isDyn.empty() || isDyn == "0") {
     auto page = std::make_shared<OnceDynamicViewController>();
-    page->setMessageid(field(payload, "messageid"));
+    page->setMessageid(GameCommon::fieldText(payload, "messageid"));
     pushOtherPage(page);
   } else if (isDyn == "1") {
     auto page = std::make_shared<RSSChannelDetailsViewController>();
-    page->setDetailMsgId(field(payload, "messageid"));
+    page->setDetailMsgId(GameCommon::fieldText(payload, "messageid"));
     pushOtherPage(page);
   } else if (isDyn == "2") {
-    if (field(payload, "gameid") == "2") {
+    if (GameCommon::fieldText(payload, "gameid") == "2") {
       auto page = std::make_shared<::ViewController>();
-      page->setCharacterName(field(payload, "characterName"));
+      page->setCharacterName(GameCommon::fieldText(payload, "characterName"));
       page->setIsSwitch(false);
       page->setIsbtn(true);
-      page->setRealm(field(payload, "gamerealm"));
-      page->setCharacterId(field(payload, "characterId"));
-      page->setGameID(field(payload, "gameid"));
+      page->setRealm(GameCommon::fieldText(payload, "gamerealm"));
+      page->setCharacterId(GameCommon::fieldText(payload, "characterId"));
+      page->setGameID(GameCommon::fieldText(payload, "gameid"));
       pushOtherPage(page);
     } else {
       auto page = std::make_shared<H5CharacterDetailsViewController>();
-      page->setCharacterId(field(payload, "characterId"));
-      page->setGameId(field(payload, "gameid"));
-      page->setCharacterName(field(payload, "characterName"));
-      page->setRealm(field(payload, "gamerealm"));
+      page->setCharacterId(GameCommon::fieldText(payload, "characterId"));
+      page->setGameId(GameCommon::fieldText(payload, "gameid"));
+      page->setCharacterName(GameCommon::fieldText(payload, "characterName"));
+      page->setRealm(GameCommon::fieldText(payload, "gamerealm"));
       pushOtherPage(page);
     }
   } else if (isDyn == "3") {
-    if (!isWebAddress(field(payload, "url"))) return;
-    toRecordPage(field(payload, "url"), field(payload, "characterId"),
-                 field(payload, "characterName"), field(payload, "gamerealm"),
-                 field(payload, "gameid"));
+    if (!isWebAddress(GameCommon::fieldText(payload, "url"))) return;
+    toRecordPage(GameCommon::fieldText(payload, "url"), GameCommon::fieldText(payload, "characterId"),
+                 GameCommon::fieldText(payload, "characterName"), GameCommon::fieldText(payload, "gamerealm"),
+                 GameCommon::fieldText(payload, "gameid"));
   } else if (isDyn == "4") {
-    if (!isWebAddress(field(payload, "urlLink"))) return;
+    if (!isWebAddress(GameCommon::fieldText(payload, "urlLink"))) return;
     auto page = std::make_shared<OtherWebViewController>();
-    page->setUrlLink(field(payload, "urlLink"));
-    page->setTitletext(field(payload, "title"));
-    page->setIsShowTitle(field(payload, "isShowTitle"));
+    page->setUrlLink(GameCommon::fieldText(payload, "urlLink"));
+    page->setTitletext(GameCommon::fieldText(payload, "title"));
+    page->setIsShowTitle(GameCommon::fieldText(payload, "isShowTitle"));
     pushOtherPage(page);
   } else if (isDyn == "5" || isDyn == "10000") {
     hideTabBar();
@@ -187,7 +179,7 @@ void KKChatController::openShareCard(const Json& payload) {
     pushOtherPage(std::make_shared<MMoGirlViewH5Controller>());
   } else if (isDyn == "7") {
     hideTabBar();
-    const std::string me = myUserId();
+    const std::string me = GameCommon::myUserId();
     auto page = std::make_shared<CircleHeadViewController>();
     page->setUserId(me);
     pushOtherPage(page);
@@ -206,14 +198,14 @@ void KKChatController::openShareCard(const Json& payload) {
     pushOtherPage(page);
   } else if (isDyn == "11") {
     auto page = std::make_shared<WebSelectViewController>();
-    page->setName(field(payload, "characterName"));
-    page->setRealm(field(payload, "gamerealm"));
+    page->setName(GameCommon::fieldText(payload, "characterName"));
+    page->setRealm(GameCommon::fieldText(payload, "gamerealm"));
     pushOtherPage(page);
   }
 }
 
 void KKChatController::openCharacterCard(int64_t kind, const Json& payload) {
-  const std::string game = field(payload, "gameid");
+  const std::string game = GameCommon::fieldText(payload, "gameid");
   if (game == "3") {
     const ui::Size size = ui::Screen::main().size();
     showMessageWithContent(kNoCharacterPageText, ui::Point{size.width / 2, size.height / 2});
@@ -223,23 +215,23 @@ void KKChatController::openCharacterCard(int64_t kind, const Json& payload) {
                                           ? payload["teamUser"]
                                           : Json::object())
                                    : payload;
-  const std::string pageGame = kind == 8 ? game : field(payload, "gameId");
+  const std::string pageGame = kind == 8 ? game : GameCommon::fieldText(payload, "gameId");
   if (game == "2") {
     auto page = std::make_shared<::ViewController>();
-    page->setCharacterName(field(character, "characterName"));
+    page->setCharacterName(GameCommon::fieldText(character, "characterName"));
     page->setIsbtn(true);
-    page->setRealm(field(character, "realm"));
-    page->setCharacterId(field(character, "characterId"));
+    page->setRealm(GameCommon::fieldText(character, "realm"));
+    page->setCharacterId(GameCommon::fieldText(character, "characterId"));
     page->setGameID(pageGame);
-    page->setIsSwitch(kind == 8 && field(payload, "userid") != myUserId());
+    page->setIsSwitch(kind == 8 && GameCommon::fieldText(payload, "userid") != GameCommon::myUserId());
     pushOtherPage(page);
     return;
   }
   auto page = std::make_shared<H5CharacterDetailsViewController>();
   page->setGameId(pageGame);
-  page->setCharacterName(field(character, "characterName"));
-  page->setCharacterId(field(character, "characterId"));
-  page->setRealm(field(character, "realm"));
+  page->setCharacterName(GameCommon::fieldText(character, "characterName"));
+  page->setCharacterId(GameCommon::fieldText(character, "characterId"));
+  page->setRealm(GameCommon::fieldText(character, "realm"));
   pushOtherPage(page);
   page->setMyViewType(1);
 }
@@ -258,7 +250,7 @@ void KKChatController::toRecordPage(const std::string& url, const std::string& c
 }
 
 void KKChatController::joinTeamAction(KKChatCell&, const Json& msgDict) {
-  const Json payload = payloadOf(msgDict);
+  const Json payload = cellPayload(msgDict);
   if (!payload.contains("gameid") || !payload.contains("roomId")) return;
   base::log::info("joinTeamAction: " + msgDict.dump());
   teamInfoAction(nullptr);
@@ -267,19 +259,19 @@ void KKChatController::joinTeamAction(KKChatCell&, const Json& msgDict) {
 // ---- Joining a team from an invitation ----
 
 void KKChatController::joinTeamFromCard(const Json& message) {
-  if (field(message, "payload").empty()) return;
-  const Json payload = payloadOf(message);
-  const std::string room = field(payload, "roomId");
-  const std::string game = field(payload, "gameid");
+  if (GameCommon::fieldText(message, "payload").empty()) return;
+  const Json payload = cellPayload(message);
+  const std::string room = GameCommon::fieldText(payload, "roomId");
+  const std::string game = GameCommon::fieldText(payload, "gameid");
   if (room.empty() || game.empty()) return;
   const Json team = DataStoreManager::queryDSTeamInfo(game, room);
   const int64_t role = Teamlimit::sharedTeamlimit().teamLimit();
   const bool inTeam = role == Teamlimit::kCreator || role == Teamlimit::kMember;
   if (team.is_object() && !team.empty()) {
-    const std::string group = field(team, "groupId");
+    const std::string group = GameCommon::fieldText(team, "groupId");
     if (!inTeam) {
       JoinInThisItemWithNet(room, game);
-    } else if (room == field(GameCommon::getDefaultsInfo("newTeamInfo"), "roomId")) {
+    } else if (room == GameCommon::fieldText(GameCommon::getDefaultsInfo("newTeamInfo"), "roomId")) {
       pushTeamChat(group, room, game);
     } else if (role == Teamlimit::kMember) {
       JoinInThisItemWithNet(room, game);
@@ -320,8 +312,8 @@ void KKChatController::getTeamInfo(const std::string& room, const std::string& g
 
 void KKChatController::JoinInThisItemWithNet(const std::string& room, const std::string& game) {
   const base::JsonRef character = TempData::sharedInstance().getCharacterInfo();
-  const std::string characterId = character ? field(*character, "id") : "";
-  const std::string characterGame = character ? field(*character, "gameid") : "";
+  const std::string characterId = character ? GameCommon::fieldText(*character, "id") : "";
+  const std::string characterGame = character ? GameCommon::fieldText(*character, "gameid") : "";
   auto weak = weakChat();
   RequestForResultManager::singleton().requestResult(
       Json{{"roomId", room}, {"characterId", characterId}, {"gameid", characterGame}},
@@ -338,20 +330,20 @@ void KKChatController::JoinInThisItemWithNet(const std::string& room, const std:
         if (!self) return;
         if (self->hud) self->hud->hide(true);
         const Json answer = entity.is_object() ? entity : Json::object();
-        const std::string groupId = field(answer, "groupId");
-        const std::string answerRoom = field(answer, "roomId");
+        const std::string groupId = GameCommon::fieldText(answer, "groupId");
+        const std::string answerRoom = GameCommon::fieldText(answer, "roomId");
         TeamManager::singleton().upDateTeamMemBerCount(game, answerRoom,
-                                                       field(answer, "memberCount"));
+                                                       GameCommon::fieldText(answer, "memberCount"));
         auto& center = base::NotificationCenter::defaultCenter();
         center.post("refreshTeamList_tq");
         // The joined room travels as the notification's object.
         const Json joined{{"groupId", groupId},
                           {"roomId", answerRoom},
                           {"gameId", game},
-                          {"roomName", field(answer, "description")},
+                          {"roomName", GameCommon::fieldText(answer, "description")},
                           {"characterId", characterId},
-                          {"teamUserShipType", field(answer, "teamUsershipType")},
-                          {"myMemberId", field(answer, "myMemberId")}};
+                          {"teamUserShipType", GameCommon::fieldText(answer, "teamUsershipType")},
+                          {"myMemberId", GameCommon::fieldText(answer, "myMemberId")}};
         center.post("joinTeamChatRoom", &joined);
         GroupManager::singleton().changGroupState(groupId, "0", "3");
         DataStoreManager::updataTeamListTeamUserShipType(
@@ -377,7 +369,7 @@ void KKChatController::JoinInThisItemWithNet(const std::string& room, const std:
 void KKChatController::headOnLongClick(KKChatCell&, const Json& msgDict) {
   if (type != "group" || isTeam) return;
   const Json member =
-      GroupMemberInfoManager::singleton().getGroupMemberInfo(field(msgDict, "sender"), chatWithUser);
+      GroupMemberInfoManager::singleton().getGroupMemberInfo(GameCommon::fieldText(msgDict, "sender"), chatWithUser);
   if (!member.is_object() || member.empty()) return;
   addAiterUserToEdit("@" + getGroupNickName(member));
   addAiterUser(member);
@@ -411,8 +403,8 @@ void KKChatController::onCellBgLongClick(KKChatCell& cell) {
   const int64_t row = tempBtn->tag() - 1;
   if (row < 0 || row >= static_cast<int64_t>(messages.size())) return;
   const Json& message = *messages[static_cast<size_t>(row)];
-  tempStr = field(message, "msg");
-  const bool audio = field(payloadOf(message), "type") == "audio";
+  tempStr = GameCommon::fieldText(message, "msg");
+  const bool audio = GameCommon::fieldText(cellPayload(message), "type") == "audio";
   showEditMenu(row, *tempBtn, audio ? std::vector<ui::MenuItem>{delItem}
                                      : std::vector<ui::MenuItem>{copyItem, delItem});
 }
@@ -462,7 +454,7 @@ void KKChatController::deleteMsg() {
   if (readyIndex < 0 || readyIndex >= static_cast<int64_t>(messages.size())) return;
   const int64_t row = readyIndex;
   const base::JsonRef message = messages[static_cast<size_t>(row)];
-  const std::string msgId = field(*message, "messageuuid");
+  const std::string msgId = GameCommon::fieldText(*message, "messageuuid");
   const int64_t kind = MessagetTypeFactory::msgType(*message);
 
   // One-to-one messages leave the store (saved in the background); group and team messages stay

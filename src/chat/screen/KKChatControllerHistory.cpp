@@ -21,12 +21,8 @@ namespace {
 
 using base::Json;
 
-std::string field(const Json& container, std::string_view key) {
-  return GameCommon::fieldText(container, key);
-}
-
 double serialOf(const Json& message) {
-  return std::strtod(field(message, "serialnumber").c_str(), nullptr);
+  return std::strtod(GameCommon::fieldText(message, "serialnumber").c_str(), nullptr);
 }
 
 // The whole seconds of a row's time text.
@@ -72,10 +68,10 @@ void KKChatController::loadMoreGroupChatMessages(int64_t pageSize, bool scrollTo
   std::string time;
   if (!messages.empty()) {
     const Json& first = *messages.front();
-    serial = field(first, "serialnumber");
+    serial = GameCommon::fieldText(first, "serialnumber");
     if (serial.empty()) serial = "0";
-    firstType = field(first, "msgType");
-    time = field(first, "time");
+    firstType = GameCommon::fieldText(first, "msgType");
+    time = GameCommon::fieldText(first, "time");
   }
   if (base::integerValue(serial) <= 1) {
     loadGroupChatMoreMessagesScrollTotop(serial, time, pageSize, scrollToTop);
@@ -102,9 +98,9 @@ void KKChatController::needToRequest(Rows page, const std::string& lastsubMsgNum
                                      const std::string& lastLastReceiveTime, bool scrollToTop) {
   const Json request =
       needToRequest(page, base::integerValue(lastsubMsgNumber), lastLastMsgType, maxSize);
-  const std::string requestId = request.is_object() ? field(request, "lastsubMsgId") : "";
+  const std::string requestId = request.is_object() ? GameCommon::fieldText(request, "lastsubMsgId") : "";
   const int64_t count =
-      request.is_object() ? base::integerValue(field(request, "needRequestCount")) : 0;
+      request.is_object() ? base::integerValue(GameCommon::fieldText(request, "needRequestCount")) : 0;
   if (count <= 0) {
     base::log::info("---不需要请求---:");
     initMoreMessage(std::move(page), scrollToTop);
@@ -135,12 +131,12 @@ Json KKChatController::needToRequest(const Rows& page, int64_t lastMsgNumber,
   if (page.empty()) return requestParam(lastMsgNumber, lastMsgType, maxSize);
   if (messages.empty()) return nullptr;
   const Json& newest = *page.back();
-  if (lastMsgType == "groupchat" && field(newest, "msgType") == "groupchat" &&
-      lastMsgNumber - base::integerValue(field(newest, "serialnumber")) < 2 &&
+  if (lastMsgType == "groupchat" && GameCommon::fieldText(newest, "msgType") == "groupchat" &&
+      lastMsgNumber - base::integerValue(GameCommon::fieldText(newest, "serialnumber")) < 2 &&
       static_cast<int64_t>(page.size()) >= maxSize) {
     double expected = serialOf(newest) + 1;
     for (auto it = page.rbegin(); it != page.rend(); ++it) {
-      if (field(**it, "msgType") != "groupchat") continue;
+      if (GameCommon::fieldText(**it, "msgType") != "groupchat") continue;
       const double serial = serialOf(**it);
       if (expected - serial > 1) return requestParam(lastMsgNumber, lastMsgType, maxSize);
       expected = serial;
@@ -264,15 +260,15 @@ void KKChatController::addGroupHistoryMsg() {
 
 void KKChatController::loadAiTerMessage() {
   const Json record = GameCommon::getDefaultsInfo("atterme_" + chatWithUser);
-  const std::string mentionSerial = record.is_object() ? field(record, "serialnumber") : "";
-  const std::string mentionId = record.is_object() ? field(record, "msgId") : "";
+  const std::string mentionSerial = record.is_object() ? GameCommon::fieldText(record, "serialnumber") : "";
+  const std::string mentionId = record.is_object() ? GameCommon::fieldText(record, "msgId") : "";
   std::string first;
   std::string firstType;
   std::string time;
   if (!messages.empty()) {
-    first = field(*messages.front(), "serialnumber");
-    firstType = field(*messages.front(), "msgType");
-    time = field(*messages.front(), "time");
+    first = GameCommon::fieldText(*messages.front(), "serialnumber");
+    firstType = GameCommon::fieldText(*messages.front(), "msgType");
+    time = GameCommon::fieldText(*messages.front(), "time");
   }
   Rows range = rowsOf(DataStoreManager::qureyGroupMessagesSortBySerialnumberAndTimeStartserialnumber(
       chatWithUser, base::integerValue(first), base::integerValue(mentionSerial)));

@@ -33,16 +33,8 @@ using base::Json;
 // Texts of 256 UTF-16 units or more are refused.
 constexpr size_t kMaxTextUnits = 256;
 
-std::string field(const Json& container, std::string_view key) {
-  return GameCommon::fieldText(container, key);
-}
-
-std::string defaultsText(const std::string& key) {
-  return base::UserDefaults::standard().stringForKey(key).value_or("");
-}
-
 Json parsedPayload(const Json& message) {
-  const std::string text = field(message, "payload");
+  const std::string text = GameCommon::fieldText(message, "payload");
   if (text.empty()) return Json::object();
   auto parsed = base::parseJson(text);
   return parsed && parsed->is_object() ? *parsed : Json::object();
@@ -87,9 +79,9 @@ std::string KKChatController::getMsgType() const {
 std::string KKChatController::getMsgBody(const std::string& text) {
   if (type != "group") return text;
   std::string name;
-  const std::string myId = defaultsText("MyUserId");
+  const std::string myId = GameCommon::defaultsText("MyUserId");
   if (isTeam) {
-    name = field(UserManager::singleton().getUser(myId), "nickname");
+    name = GameCommon::fieldText(UserManager::singleton().getUser(myId), "nickname");
   } else {
     name = getGroupNickName(GroupMemberInfoManager::singleton().getGroupMemberInfo(myId, chatWithUser));
   }
@@ -186,12 +178,12 @@ void KKChatController::sendAudioMsg(const std::string& fileKey, const std::strin
 void KKChatController::sendNormalChatTextMsg(const std::string& text, const std::string& userId) {
   const std::string uuid = GameCommon::shareGameCommon().uuid();
   const std::string nowTime = GameCommon::getCurrentTime();
-  const std::string domain = defaultsText("domain");
+  const std::string domain = GameCommon::defaultsText("domain");
   base::JsonRef message = base::makeJsonRef(
       MessageService::createMsgDictionarys(text, nowTime, uuid, "2", "you", userId, "normalchat"));
   addNewMessageToTable(message);
   MessageAckService::singleton().addMessage(message);
-  sendMessage(text, nowTime, uuid, defaultsText("MyUserId") + domain, userId + getDomain(domain),
+  sendMessage(text, nowTime, uuid, GameCommon::defaultsText("MyUserId") + domain, userId + getDomain(domain),
               "normalchat", "text", "chat", "");
   ifFirstSayHelloWithUser();
 }
@@ -199,7 +191,7 @@ void KKChatController::sendNormalChatTextMsg(const std::string& text, const std:
 void KKChatController::sendGroupChatTextMsg(const std::string& text, const std::string& groupId) {
   const std::string uuid = GameCommon::shareGameCommon().uuid();
   const std::string nowTime = GameCommon::getCurrentTime();
-  const std::string domain = defaultsText("domain");
+  const std::string domain = GameCommon::defaultsText("domain");
   base::JsonRef message = base::makeJsonRef(
       MessageService::createMsgDictionarys(text, nowTime, uuid, "2", "you", groupId, "groupchat"));
   const std::string atAll = aiAll(needAiteArray);
@@ -213,7 +205,7 @@ void KKChatController::sendGroupChatTextMsg(const std::string& text, const std::
   if (!atAll.empty()) toAiTall(chatWithUser);
   addNewMessageToTable(message);
   MessageAckService::singleton().addMessage(message);
-  sendMessage(text, nowTime, uuid, defaultsText("MyUserId") + domain, groupId + getDomain(domain),
+  sendMessage(text, nowTime, uuid, GameCommon::defaultsText("MyUserId") + domain, groupId + getDomain(domain),
               "groupchat", "text", "chat", payloadText);
 }
 
@@ -222,7 +214,7 @@ void KKChatController::sendTeamChatTextMsg(const std::string& text, const std::s
                                            const std::string& teamPosition) {
   const std::string uuid = GameCommon::shareGameCommon().uuid();
   const std::string nowTime = GameCommon::getCurrentTime();
-  const std::string domain = defaultsText("domain");
+  const std::string domain = GameCommon::defaultsText("domain");
   base::JsonRef message = base::makeJsonRef(
       MessageService::createMsgDictionarys(text, nowTime, uuid, "2", "you", groupId, "groupchat"));
   const std::string payloadText =
@@ -231,7 +223,7 @@ void KKChatController::sendTeamChatTextMsg(const std::string& text, const std::s
   (*message)["payload"] = payloadText;
   addNewMessageToTable(message);
   MessageAckService::singleton().addMessage(message);
-  sendMessage(text, nowTime, uuid, defaultsText("MyUserId") + domain, groupId + getDomain(domain),
+  sendMessage(text, nowTime, uuid, GameCommon::defaultsText("MyUserId") + domain, groupId + getDomain(domain),
               "groupchat", "text", "chat", payloadText);
 }
 
@@ -373,7 +365,7 @@ void completeUpload(KKChatController& screen, const std::string& fileKey,
 void KKChatController::sendNormalChatImageMsg(const std::string& fileKey,
                                               const std::string& messageId, const std::string&) {
   completeUpload(*this, fileKey, messageId, UploadedIn::Normal, "", [&](const Json& waiting) {
-    return createPayLoadStr(fileKey, field(waiting, "thumb"), field(waiting, "title"),
+    return createPayLoadStr(fileKey, GameCommon::fieldText(waiting, "thumb"), GameCommon::fieldText(waiting, "title"),
                             numberField(waiting, "width"), numberField(waiting, "height"));
   });
 }
@@ -381,7 +373,7 @@ void KKChatController::sendNormalChatImageMsg(const std::string& fileKey,
 void KKChatController::sendGroupChatImageMsg(const std::string& fileKey,
                                              const std::string& messageId, const std::string&) {
   completeUpload(*this, fileKey, messageId, UploadedIn::Group, "", [&](const Json& waiting) {
-    return groupImagePayload(fileKey, field(waiting, "thumb"), field(waiting, "title"),
+    return groupImagePayload(fileKey, GameCommon::fieldText(waiting, "thumb"), GameCommon::fieldText(waiting, "title"),
                              numberField(waiting, "width"), numberField(waiting, "height"),
                              groupUsershipType);
   });
@@ -393,7 +385,7 @@ void KKChatController::sendTeamChatImageMsg(const std::string& fileKey,
                                             const std::string& teamPosition) {
   completeUpload(*this, fileKey, messageId, UploadedIn::Team, teamPosition,
                  [&](const Json& waiting) {
-    return createPayLoadStr(fileKey, field(waiting, "thumb"), field(waiting, "title"),
+    return createPayLoadStr(fileKey, GameCommon::fieldText(waiting, "thumb"), GameCommon::fieldText(waiting, "title"),
                             teamPosition, game, room, "teamchat", numberField(waiting, "width"),
                             numberField(waiting, "height"));
   });
@@ -435,14 +427,14 @@ void KKChatController::sendTeamChatAudioMsgD(const std::string& filePath, float 
 void KKChatController::sendNormalChatAudioMsg(const std::string& fileKey,
                                               const std::string& messageId, const std::string&) {
   completeUpload(*this, fileKey, messageId, UploadedIn::Normal, "", [&](const Json& waiting) {
-    return MessageService::createPayLoadAudioStr(fileKey, field(waiting, "timeSize"), "1");
+    return MessageService::createPayLoadAudioStr(fileKey, GameCommon::fieldText(waiting, "timeSize"), "1");
   });
 }
 
 void KKChatController::sendGroupChatAudioMsg(const std::string& fileKey,
                                              const std::string& messageId, const std::string&) {
   completeUpload(*this, fileKey, messageId, UploadedIn::Group, "", [&](const Json& waiting) {
-    return groupAudioPayload(fileKey, field(waiting, "timeSize"), "1", groupUsershipType);
+    return groupAudioPayload(fileKey, GameCommon::fieldText(waiting, "timeSize"), "1", groupUsershipType);
   });
 }
 
@@ -453,7 +445,7 @@ void KKChatController::sendTeamChatAudioMsg(const std::string& fileKey,
   completeUpload(*this, fileKey, messageId, UploadedIn::Team, teamPosition,
                  [&](const Json& waiting) {
     return MessageService::createPayLoadAudioStr(fileKey, teamPosition, game,
-                                                 field(waiting, "timeSize"), room, "teamchat", "1");
+                                                 GameCommon::fieldText(waiting, "timeSize"), room, "teamchat", "1");
   });
 }
 
@@ -461,19 +453,19 @@ void KKChatController::sendTeamChatAudioMsg(const std::string& fileKey,
 
 void KKChatController::reSendMsg(const base::JsonRef& message) {
   if (!message) return;
-  const std::string text = field(*message, "msg");
-  const std::string uuid = field(*message, "messageuuid");
-  const std::string msgType = field(*message, "msgType");
-  std::string payload = field(*message, "payload");
+  const std::string text = GameCommon::fieldText(*message, "msg");
+  const std::string uuid = GameCommon::fieldText(*message, "messageuuid");
+  const std::string msgType = GameCommon::fieldText(*message, "msgType");
+  std::string payload = GameCommon::fieldText(*message, "payload");
   const std::string nowTime = GameCommon::getCurrentTime();
-  const std::string domain = defaultsText("domain");
+  const std::string domain = GameCommon::defaultsText("domain");
   (*message)["status"] = "2";
   refreMessageStatus2(message, "2");
   MessageAckService::singleton().addMessage(message);
   // A picture goes out without the paths of this device's files.
   const Json parsed = parsedPayload(*message);
-  if (field(parsed, "type") == "img") payload = base::toJsonText(sentImagePayload(parsed));
-  sendMessage(text, nowTime, uuid, defaultsText("MyUserId") + domain,
+  if (GameCommon::fieldText(parsed, "type") == "img") payload = base::toJsonText(sentImagePayload(parsed));
+  sendMessage(text, nowTime, uuid, GameCommon::defaultsText("MyUserId") + domain,
               chatWithUser + getDomain(domain), msgType, "text", "chat", payload);
 }
 
@@ -544,7 +536,7 @@ void KKChatController::addNewOneMessageToTableImage(const base::JsonRef& message
   const Json payload = parsedPayload(*message);
   if (!isGroupAvaitable()) return;
   SendFileManager::singleton().addUploadImage(
-      field(*message, "messageuuid"), field(payload, "title"),
+      GameCommon::fieldText(*message, "messageuuid"), GameCommon::fieldText(payload, "title"),
       std::dynamic_pointer_cast<ChatUploadFileDelegate>(shared_from_this()));
 }
 
@@ -588,7 +580,7 @@ void KKChatController::getSayHello() {
 std::string KKChatController::aiAll(const Json& members) {
   if (!members.is_array()) return "";
   for (const auto& member : members) {
-    if (member.is_object() && field(member, "userid") == "aiterAll") return "1";
+    if (member.is_object() && GameCommon::fieldText(member, "userid") == "aiterAll") return "1";
   }
   return "";
 }
@@ -598,7 +590,7 @@ std::string KKChatController::detailAiUser(const Json& members) {
   std::string ids;
   for (const auto& member : members) {
     if (!member.is_object()) continue;
-    const std::string id = field(member, "userid");
+    const std::string id = GameCommon::fieldText(member, "userid");
     if (id == "aiterAll") continue;
     if (!ids.empty()) ids += ",";
     ids += id;
@@ -617,7 +609,7 @@ void KKChatController::toAiTall(const std::string& groupId) {
 
 std::string KKChatController::getGroupNickName(const Json& member) {
   if (!member.is_object()) return "";
-  if (std::string alias = field(member, "alias"); !alias.empty()) return alias;
-  if (std::string nick = field(member, "groupNickName"); !nick.empty()) return nick;
-  return field(member, "nickname");
+  if (std::string alias = GameCommon::fieldText(member, "alias"); !alias.empty()) return alias;
+  if (std::string nick = GameCommon::fieldText(member, "groupNickName"); !nick.empty()) return nick;
+  return GameCommon::fieldText(member, "nickname");
 }

@@ -22,10 +22,6 @@ namespace {
 
 using base::Json;
 
-std::string field(const Json& container, std::string_view key) {
-  return GameCommon::fieldText(container, key);
-}
-
 }  // namespace
 
 namespace {
@@ -42,10 +38,10 @@ bool groupLike(const std::string& msgType) {
 }
 
 std::string payloadType(const Json& message) {
-  const std::string text = field(message, "payload");
+  const std::string text = GameCommon::fieldText(message, "payload");
   if (text.empty()) return "";
   auto parsed = base::parseJson(text);
-  return parsed && parsed->is_object() ? field(*parsed, "type") : "";
+  return parsed && parsed->is_object() ? GameCommon::fieldText(*parsed, "type") : "";
 }
 
 }  // namespace
@@ -55,11 +51,11 @@ std::string payloadType(const Json& message) {
 void KKChatController::newMesgReceived(const base::Notification& note) {
   if (!note.userInfo.is_object()) return;
   base::JsonRef message = base::makeJsonRef(note.userInfo);
-  const std::string msgType = field(*message, "msgType");
+  const std::string msgType = GameCommon::fieldText(*message, "msgType");
   if (groupLike(msgType)) {
-    const std::string serial = field(*message, "serialnumber");
+    const std::string serial = GameCommon::fieldText(*message, "serialnumber");
     if (!messages.empty()) {
-      const std::string first = field(*messages.front(), "serialnumber");
+      const std::string first = GameCommon::fieldText(*messages.front(), "serialnumber");
       // Older than everything shown: it comes with the history above.
       if (!serial.empty() && !first.empty() &&
           base::integerValue(serial) < base::integerValue(first) &&
@@ -67,11 +63,11 @@ void KKChatController::newMesgReceived(const base::Notification& note) {
         return;
       }
     }
-    setNewMsg(message, field(*message, "groupId"));
+    setNewMsg(message, GameCommon::fieldText(*message, "groupId"));
     return;
   }
-  const std::string sender = field(*message, "sender");
-  const std::string msgId = field(*message, "msgId");
+  const std::string sender = GameCommon::fieldText(*message, "sender");
+  const std::string msgId = GameCommon::fieldText(*message, "msgId");
   setNewMsg(message, sender);
   if (sender == chatWithUser) sendAckMessage(sender, msgId);
 }
@@ -79,13 +75,13 @@ void KKChatController::newMesgReceived(const base::Notification& note) {
 void KKChatController::setNewMsg(const base::JsonRef& message, const std::string& sender) {
   if (!message || repeat(*message)) return;
   // An own message (a card shared from another screen) belongs to the chat it was sent to.
-  const bool here = sender == "you" ? field(*message, "receiver") == chatWithUser
+  const bool here = sender == "you" ? GameCommon::fieldText(*message, "receiver") == chatWithUser
                                     : sender == chatWithUser;
   if (!here) {
     setBackButtonNoreadMsg();
     return;
   }
-  (*message)["messageuuid"] = field(*message, "msgId");
+  (*message)["messageuuid"] = GameCommon::fieldText(*message, "msgId");
   (*message)["status"] = "4";
   (*message)["audioType"] = "1";
   addNewOneMessageToTable(message, !endOfTable);
@@ -95,9 +91,9 @@ void KKChatController::setNewMsg(const base::JsonRef& message, const std::string
 bool KKChatController::repeat(const Json& message) const {
   const size_t count = messages.size();
   if (count == 0) return false;
-  const std::string msgId = field(message, "msgId");
+  const std::string msgId = GameCommon::fieldText(message, "msgId");
   for (size_t i = count > 2 ? count - 3 : 0; i < count; ++i) {
-    if (field(*messages[i], "messageuuid") == msgId) return true;
+    if (GameCommon::fieldText(*messages[i], "messageuuid") == msgId) return true;
   }
   return false;
 }
@@ -107,12 +103,12 @@ bool KKChatController::repeat(const Json& message) const {
 void KKChatController::messageAck(const base::Notification& note) {
   if (messages.empty()) return;
   const Json& info = note.userInfo;
-  const std::string srcId = field(info, "src_id");
-  const std::string state = field(info, "msgState");
-  const std::string serverId = field(info, "serverId");
+  const std::string srcId = GameCommon::fieldText(info, "src_id");
+  const std::string state = GameCommon::fieldText(info, "msgState");
+  const std::string serverId = GameCommon::fieldText(info, "serverId");
   if (srcId.empty()) return;
   for (size_t i = 0; i < messages.size(); ++i) {
-    if (field(*messages[i], "messageuuid") != srcId) continue;
+    if (GameCommon::fieldText(*messages[i], "messageuuid") != srcId) continue;
     changMsgStatus(static_cast<int64_t>(i), state);
     if (serverId.empty()) continue;
     Json& row = *messages[i];
@@ -124,7 +120,7 @@ void KKChatController::messageAck(const base::Notification& note) {
 void KKChatController::changMsgStatus(int64_t row, const std::string& MsgStatus) {
   if (row < 0 || row >= static_cast<int64_t>(messages.size())) return;
   Json& message = *messages[static_cast<size_t>(row)];
-  const std::string current = field(message, "status");
+  const std::string current = GameCommon::fieldText(message, "status");
   // Delivered and read are final, but that a delivered message becomes read.
   if ((current == "3" || current == "4") && !(current == "3" && MsgStatus == "4")) return;
   message["status"] = MsgStatus;
@@ -137,7 +133,7 @@ void KKChatController::changMsgStatus(int64_t row, const std::string& MsgStatus)
 void KKChatController::refreMessageStatus(int64_t row, const std::string& status) {
   if (row < 0 || row >= static_cast<int64_t>(messages.size())) return;
   changMsgStatus(row, status);
-  referMsgDbState(field(*messages[static_cast<size_t>(row)], "messageuuid"), status);
+  referMsgDbState(GameCommon::fieldText(*messages[static_cast<size_t>(row)], "messageuuid"), status);
 }
 
 void KKChatController::refreMessageStatusByMessageId(const std::string& msgId,
@@ -150,12 +146,12 @@ void KKChatController::refreMessageStatusByMessageId(const std::string& msgId,
 void KKChatController::refreMessageStatus2(const base::JsonRef& message,
                                            const std::string& status) {
   if (!message) return;
-  refreMessageStatus(getMsgRowWithId(field(*message, "messageuuid")), status);
+  refreMessageStatus(getMsgRowWithId(GameCommon::fieldText(*message, "messageuuid")), status);
 }
 
 base::JsonRef KKChatController::getMessageWithId(const Rows& rows, const std::string& msgId) {
   for (const auto& row : rows) {
-    if (row && field(*row, "messageuuid") == msgId) return row;
+    if (row && GameCommon::fieldText(*row, "messageuuid") == msgId) return row;
   }
   return base::makeJsonRef();
 }
@@ -187,23 +183,23 @@ void KKChatController::resendMsgAction(const base::JsonRef& message, int64_t Ind
 void KKChatController::reSendimageMsg(const base::JsonRef& message, int64_t) {
   if (!message) return;
   const Json payload = [&] {
-    auto parsed = base::parseJson(field(*message, "payload"));
+    auto parsed = base::parseJson(GameCommon::fieldText(*message, "payload"));
     return parsed && parsed->is_object() ? *parsed : Json::object();
   }();
-  if (field(*message, "status") == "8") {
+  if (GameCommon::fieldText(*message, "status") == "8") {
     SendFileManager::singleton().addUploadImage(
-        field(*message, "messageuuid"), field(payload, "title"),
+        GameCommon::fieldText(*message, "messageuuid"), GameCommon::fieldText(payload, "title"),
         std::dynamic_pointer_cast<ChatUploadFileDelegate>(shared_from_this()));
     return;
   }
-  if (field(payload, "msg").empty()) return;
+  if (GameCommon::fieldText(payload, "msg").empty()) return;
   (*message)["status"] = "2";
   reSendMsg(message);
 }
 
 void KKChatController::reSendAudioMsg(const base::JsonRef& message, int64_t) {
   if (!message) return;
-  if (field(*message, "status") == "8") {
+  if (GameCommon::fieldText(*message, "status") == "8") {
     refreMessageStatus2(message, "10");
     if (tView) tView->reloadData();
     return;

@@ -23,10 +23,6 @@ namespace {
 
 using base::Json;
 
-std::string field(const Json& container, std::string_view key) {
-  return GameCommon::fieldText(container, key);
-}
-
 bool hasEntries(const Json& value) { return value.is_object() && !value.empty(); }
 
 }  // namespace
@@ -64,9 +60,9 @@ void KKChatController::publishBtnAction(ATeamChatCreateTeamView&, const Json& ch
     showAlertViewWithTitle("提示", "请选择角色", "OK");
     return;
   }
-  const std::string characterId = field(characterInfo, "id");
-  const std::string gameid = field(characterInfo, "gameid");
-  const std::string failedmsg = field(characterInfo, "failedmsg");
+  const std::string characterId = GameCommon::fieldText(characterInfo, "id");
+  const std::string gameid = GameCommon::fieldText(characterInfo, "gameid");
+  const std::string failedmsg = GameCommon::fieldText(characterInfo, "failedmsg");
   if (failedmsg == "404" || failedmsg == "notSupport" || gameid == "3") {
     showMessageWithContent("无法获取角色详情数据,由于角色不存在或暂不支持");
     return;
@@ -86,9 +82,9 @@ void KKChatController::publishBtnAction(ATeamChatCreateTeamView&, const Json& ch
 
   Json params{{"characterId", characterId},
               {"gameid", gameid},
-              {"typeId", field(modelInfo, "constId")},
-              {"maxVol", hasEntries(personInfo) ? field(personInfo, "mask") : field(modelInfo, "mask")},
-              {"roomName", field(characterInfo, "simpleRealm") + "-" + field(characterInfo, "name")},
+              {"typeId", GameCommon::fieldText(modelInfo, "constId")},
+              {"maxVol", hasEntries(personInfo) ? GameCommon::fieldText(personInfo, "mask") : GameCommon::fieldText(modelInfo, "mask")},
+              {"roomName", GameCommon::fieldText(characterInfo, "simpleRealm") + "-" + GameCommon::fieldText(characterInfo, "name")},
               {"description", msgText}};
   if (!GameCommon::isEmtity(chatWithUser)) params["groupIds"] = chatWithUser;
 
@@ -108,23 +104,23 @@ void KKChatController::publishBtnAction(ATeamChatCreateTeamView&, const Json& ch
         if (!self) return;
         if (self->hud) self->hud->hide(true);
         const Json answer = entity.is_object() ? entity : Json::object();
-        const std::string groupId = field(answer, "groupId");
-        const std::string roomId = field(answer, "roomId");
+        const std::string groupId = GameCommon::fieldText(answer, "groupId");
+        const std::string roomId = GameCommon::fieldText(answer, "roomId");
         auto& center = base::NotificationCenter::defaultCenter();
         center.post("refreshTeamList_tq");
         const Json joined{{"groupId", groupId},
                           {"roomId", roomId},
                           {"gameId", gameid},
-                          {"roomName", field(answer, "description")},
+                          {"roomName", GameCommon::fieldText(answer, "description")},
                           {"characterId", characterId},
-                          {"teamUserShipType", field(answer, "teamUsershipType")}};
+                          {"teamUserShipType", GameCommon::fieldText(answer, "teamUsershipType")}};
         center.post("joinTeamChatRoom", &joined);
         TeamManager::singleton().saveTeamInfo(entity, gameid);
         GroupManager::singleton().getGroupInfoWithNet(groupId);
         if (gameid != "2") {
           const Json creator = answer.contains("createTeamUser") ? answer["createTeamUser"] : Json();
           MessageService::groupNotAvailable("inTeamSystemMsg", "创建队伍成功", groupId, gameid, roomId,
-                                            "teamchat", field(creator, "userid"));
+                                            "teamchat", GameCommon::fieldText(creator, "userid"));
         }
         self->showMessageWindowWithContent("创建成功", 0);
         if (self->ateamV) self->ateamV->hideSortingView();

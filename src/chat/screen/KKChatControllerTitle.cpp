@@ -44,10 +44,6 @@ constexpr double kBadgeTop = 20;
 constexpr double kBallShade = 0.243;
 constexpr double kBallOpenWidth = 120;
 
-std::string field(const Json& container, std::string_view key) {
-  return GameCommon::fieldText(container, key);
-}
-
 }  // namespace
 
 // ---- Views built on first use ----
@@ -177,22 +173,22 @@ void KKChatController::setTopViewWithTitle() {
 
 std::string KKChatController::getMemberCount(const Json& team) {
   if (team.is_null()) return "[n/n]";
-  return fmt::format("[{}/{}]", field(team, "memberCount"), field(team, "maxVol"));
+  return fmt::format("[{}/{}]", GameCommon::fieldText(team, "memberCount"), GameCommon::fieldText(team, "maxVol"));
 }
 
 void KKChatController::refreTitleText() {
   if (type == "normal") {
-    nickName = field(UserManager::singleton().getUser(chatWithUser), "nickname");
+    nickName = GameCommon::fieldText(UserManager::singleton().getUser(chatWithUser), "nickname");
   } else if (type == "group") {
     const Json info = GroupManager::singleton().getGroupInfo(chatWithUser);
-    realmStr = field(info, "gameRealm");
+    realmStr = GameCommon::fieldText(info, "gameRealm");
     if (info.is_object() && !info.empty()) {
-      groupType = field(info, "groupType");
-      available = field(info, "available");
-      groupUsershipType = field(info, "groupUsershipType");
+      groupType = GameCommon::fieldText(info, "groupType");
+      available = GameCommon::fieldText(info, "available");
+      groupUsershipType = GameCommon::fieldText(info, "groupUsershipType");
       nickName = isTeam ? getMemberCount(TeamManager::singleton().getTeamInfo(gameId, roomId)) +
-                              field(info, "groupName")
-                        : field(info, "groupName");
+                              GameCommon::fieldText(info, "groupName")
+                        : GameCommon::fieldText(info, "groupName");
     } else {
       groupType = "";
       available = "0";
@@ -303,9 +299,9 @@ void KKChatController::initAiter() {
   const auto visible = tView->indexPathsForVisibleRows();
   if (visible.empty()) return;
   const int64_t firstVisible = visible.front().row;
-  if (getMsgRowWithId(field(record, "msgId")) < firstVisible) {
+  if (getMsgRowWithId(GameCommon::fieldText(record, "msgId")) < firstVisible) {
     hideUnReadLable();
-    showAiterMenu(field(record, "msg"));
+    showAiterMenu(GameCommon::fieldText(record, "msg"));
   }
 }
 

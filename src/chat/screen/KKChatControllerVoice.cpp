@@ -29,12 +29,8 @@ using base::Json;
 
 constexpr int64_t kVoiceBubbleKind = 7;
 
-std::string field(const Json& container, std::string_view key) {
-  return GameCommon::fieldText(container, key);
-}
-
-Json payloadOf(const Json& message) {
-  auto parsed = base::parseJson(field(message, "payload"));
+Json voicePayload(const Json& message) {
+  auto parsed = base::parseJson(GameCommon::fieldText(message, "payload"));
   return parsed && parsed->is_object() ? *parsed : Json::object();
 }
 
@@ -50,7 +46,7 @@ void KKChatController::playAudio(ui::Button& button) {
   const int64_t row = button.tag() - 1;
   if (row < 0 || static_cast<size_t>(row) >= messages.size() || !messages[row]) return;
   const base::JsonRef message = messages[static_cast<size_t>(row)];
-  const Json payload = payloadOf(*message);
+  const Json payload = voicePayload(*message);
   if (isPlaying) {
     stopPayloadAudioAnimation(clickCellNum);
     if (clickCellNum == row) {
@@ -59,11 +55,11 @@ void KKChatController::playAudio(ui::Button& button) {
     }
   }
   clickCellNum = row;
-  const std::string messageUuid = field(*message, "messageuuid");
+  const std::string messageUuid = GameCommon::fieldText(*message, "messageuuid");
 
   // An own message still waiting for its upload plays its recording and is not marked played.
-  if (field(payload, "sender") == "0" && field(*message, "sender") == "you") {
-    const std::string recording = field(payload, "messageid");
+  if (GameCommon::fieldText(payload, "sender") == "0" && GameCommon::fieldText(*message, "sender") == "you") {
+    const std::string recording = GameCommon::fieldText(payload, "messageid");
     if (!recording.empty() && isFileExist(recording)) {
       startPlayAudio(recording, row, messageUuid);
     } else {
@@ -72,7 +68,7 @@ void KKChatController::playAudio(ui::Button& button) {
     return;
   }
 
-  const std::string key = field(payload, "messageid");
+  const std::string key = GameCommon::fieldText(payload, "messageid");
   const std::string file = downedFilePath(key);
   AudioManager::singleton().isHaveThisFolderWithFilePath(AudioManager::voiceFolder());
   if (!file.empty() && isFileExist(file)) {

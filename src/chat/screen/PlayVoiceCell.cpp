@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr auto kTouchUpInside = ui::ControlEvents::TouchUpInside;
 constexpr const char* kOwnRest = "SenderVoiceNodePlaying0003";
 constexpr const char* kOtherRest = "ReceiverVoiceNodePlaying003";
 
@@ -89,7 +88,7 @@ PlayVoiceCell::PlayVoiceCell(ui::TableViewCellStyle style, std::string reuseIden
   contentView()->addSubview(audioRedImg_);
   bgImageView()->addTarget(
       this, "playAudio", [this](ui::Control& bubble) { playAudio(static_cast<ui::Button&>(bubble)); },
-      kTouchUpInside);
+      ui::ControlEvents::TouchUpInside);
 }
 
 PlayVoiceCell::~PlayVoiceCell() = default;

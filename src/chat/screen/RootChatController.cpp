@@ -34,12 +34,8 @@ namespace {
 
 using base::Json;
 
-std::string field(const Json& container, std::string_view key) {
-  return GameCommon::fieldText(container, key);
-}
-
-Json payloadOf(const Json& message) {
-  auto parsed = base::parseJson(field(message, "payload"));
+Json messagePayload(const Json& message) {
+  auto parsed = base::parseJson(GameCommon::fieldText(message, "payload"));
   return parsed && parsed->is_object() ? std::move(*parsed) : Json::object();
 }
 
@@ -179,9 +175,9 @@ void RootChatController::insertNewMessageObject(const base::JsonRef& message, in
 void RootChatController::normalMsgToFinalMsg() {
   std::vector<std::string> images;
   for (const auto& row : messages) {
-    if (field(*row, "status") == "9") {
+    if (GameCommon::fieldText(*row, "status") == "9") {
       (*row)["status"] = "8";
-      referMsgDbState(field(*row, "messageuuid"), "8");
+      referMsgDbState(GameCommon::fieldText(*row, "messageuuid"), "8");
     }
     if (type == "normal") detailMsg(*row);
     const ui::Size size = MessageSizeFactory::cacuMsgSize(*row);
@@ -198,7 +194,7 @@ void RootChatController::normalMsgToFinalMsg() {
 // ---- Pictures ----
 
 void RootChatController::keepImage(Json& message, std::shared_ptr<ui::Image> image) {
-  const std::string id = field(message, "messageuuid");
+  const std::string id = GameCommon::fieldText(message, "messageuuid");
   if (!image || id.empty()) return;
   msgImages[id] = std::move(image);
   message["msgImage"] = true;
@@ -206,17 +202,17 @@ void RootChatController::keepImage(Json& message, std::shared_ptr<ui::Image> ima
 
 std::shared_ptr<ui::Image> RootChatController::msgImage(const Json& message) const {
   if (!message.is_object() || !message.contains("msgImage")) return nullptr;
-  auto found = msgImages.find(field(message, "messageuuid"));
+  auto found = msgImages.find(GameCommon::fieldText(message, "messageuuid"));
   return found == msgImages.end() ? nullptr : found->second;
 }
 
-bool RootChatController::isOwnRow(const Json& message) { return field(message, "sender") == "you"; }
+bool RootChatController::isOwnRow(const Json& message) { return GameCommon::fieldText(message, "sender") == "you"; }
 
 std::shared_ptr<ui::Image> RootChatController::getImage(const Json& message) {
-  if (field(message, "messageuuid").empty()) return nullptr;
-  const Json payload = payloadOf(message);
-  const std::string thumb = field(payload, "thumb");
-  const std::string key = field(payload, "msg");
+  if (GameCommon::fieldText(message, "messageuuid").empty()) return nullptr;
+  const Json payload = messagePayload(message);
+  const std::string thumb = GameCommon::fieldText(payload, "thumb");
+  const std::string key = GameCommon::fieldText(payload, "msg");
   if (!thumb.empty() && isOwnRow(message)) {
     auto file = ownPictureFile(thumb);
     return file ? ui::Image::fromFile(*file) : nullptr;
@@ -232,10 +228,10 @@ std::shared_ptr<ui::Image> RootChatController::getImage(const Json& message) {
 }
 
 std::string RootChatController::getImageStr(const Json& message) {
-  const Json payload = payloadOf(message);
-  const std::string title = field(payload, "title");
-  const std::string key = field(payload, "msg");
-  const std::string thumb = field(payload, "thumb");
+  const Json payload = messagePayload(message);
+  const std::string title = GameCommon::fieldText(payload, "title");
+  const std::string key = GameCommon::fieldText(payload, "msg");
+  const std::string thumb = GameCommon::fieldText(payload, "thumb");
   if (isOwnRow(message)) {
     if (!title.empty()) {
       if (auto file = ownPictureFile(title)) return file->string();
@@ -283,13 +279,13 @@ std::string RootChatController::subMsgNumber(const std::string& messageId) {
 // ---- Read receipts ----
 
 void RootChatController::detailMsg(const Json& message) {
-  if (field(message, "msgType") != "normalchat" || field(message, "status") == "4" ||
-      field(message, "sender") == "you") {
+  if (GameCommon::fieldText(message, "msgType") != "normalchat" || GameCommon::fieldText(message, "status") == "4" ||
+      GameCommon::fieldText(message, "sender") == "you") {
     return;
   }
-  sendAckMessage(chatWithUser, field(message, "messageuuid"));
+  sendAckMessage(chatWithUser, GameCommon::fieldText(message, "messageuuid"));
   if (MessagetTypeFactory::msgType(message) == MessagetTypeFactory::kGroupNoticeCard) {
-    askBackGroundHaveReadedWithNoticeId(field(payloadOf(message), "noticeId"));
+    askBackGroundHaveReadedWithNoticeId(GameCommon::fieldText(messagePayload(message), "noticeId"));
   }
 }
 
@@ -339,35 +335,35 @@ std::string RootChatController::historyAddress() {
 
 Json RootChatController::createGroupMessage(const Json& node) {
   if (node.is_null()) return nullptr;
-  const std::string time = field(node, "msgTime");
-  return Json{{"msg", field(node, "body")},
-              {"msgId", field(node, "id")},
-              {"msgType", field(node, "msgtype")},
-              {"sender", userPart(field(node, "from"))},
+  const std::string time = GameCommon::fieldText(node, "msgTime");
+  return Json{{"msg", GameCommon::fieldText(node, "body")},
+              {"msgId", GameCommon::fieldText(node, "id")},
+              {"msgType", GameCommon::fieldText(node, "msgtype")},
+              {"sender", userPart(GameCommon::fieldText(node, "from"))},
               {"time", time.empty() ? GameCommon::getCurrentTime() : time},
-              {"toId", userPart(field(node, "to"))}};
+              {"toId", userPart(GameCommon::fieldText(node, "to"))}};
 }
 
 bool RootChatController::onMessage(const Json& node, Json& row) {
   if (node.is_null() || !row.is_object()) return false;
-  const std::string payload = field(node, "payload");
-  auto body = base::parseJson(field(row, "msg"));
+  const std::string payload = GameCommon::fieldText(node, "payload");
+  auto body = base::parseJson(GameCommon::fieldText(row, "msg"));
   if (body && body->is_object() && body->contains("content")) {
     row["msg"] = GameCommon::getNewStringWithId((*body)["content"]).value_or("");
   } else {
     row["msg"] = "";
   }
   if (!payload.empty()) row["payload"] = payload;
-  const std::string groupId = field(node, "groupid");
+  const std::string groupId = GameCommon::fieldText(node, "groupid");
   // Only messages of the group asked for are stored: an answer cannot put lines into another
   // conversation.
   if (groupId.empty() || groupId != chatWithUser) return false;
-  row["serialnumber"] = subMsgNumber(field(row, "msgId"));
+  row["serialnumber"] = subMsgNumber(GameCommon::fieldText(row, "msgId"));
   row["groupId"] = groupId;
   row["sayHiType"] = "1";
   if (auto parsed = base::parseJson(payload);
-      parsed && parsed->is_object() && field(*parsed, "team") == "teamchat") {
-    row["teamPosition"] = field(*parsed, "teamPosition");
+      parsed && parsed->is_object() && GameCommon::fieldText(*parsed, "team") == "teamchat") {
+    row["teamPosition"] = GameCommon::fieldText(*parsed, "teamPosition");
   }
   DataStoreManager::saveGroupHistoryMessage(row);
   return true;
@@ -386,7 +382,7 @@ void RootChatController::requestMoreMessage(const std::string& messageId, int64_
         auto self = weak.lock();
         if (self && entity.is_array()) {
           for (const Json& element : entity) {
-            const std::string text = field(element, "item");
+            const std::string text = GameCommon::fieldText(element, "item");
             const Json parsed = XmlToDictionaryParser::dictionaryForXMLString(text);
             const Json node =
                 parsed.is_object() && parsed.contains("message") ? parsed["message"] : Json();

@@ -15,10 +15,10 @@ namespace wire = zorvi::chat;
 namespace {
 
 // Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isValidUtf8(std::string_view text) {
+bool isValidUtf8(std::string_view validUtf8Text) {
   size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
+  while (i < validUtf8Text.size()) {
+    const auto lead = static_cast<unsigned char>(validUtf8Text[i]);
     if (lead < 0x80) {
       ++i;
       continue;
@@ -39,9 +39,9 @@ bool isValidUtf8(std::string_view text) {
     } else {
       return false;
     }
-    if (text.size() - i < length) return false;
+    if (validUtf8Text.size() - i < length) return false;
     for (size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
+      const auto next = static_cast<unsigned char>(validUtf8Text[i + k]);
       if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return false;
     }
     i += length;
@@ -49,8 +49,8 @@ bool isValidUtf8(std::string_view text) {
   return true;
 }
 
-// A received text: bytes that are not UTF-8 read as the empty text.
-std::string_view text(std::string_view bytes) {
+// A received validUtf8Text: bytes that are not UTF-8 read as the empty validUtf8Text.
+std::string_view validUtf8Text(std::string_view bytes) {
   return isValidUtf8(bytes) ? bytes : std::string_view();
 }
 
@@ -64,7 +64,7 @@ void setIfPresent(const std::optional<std::string>& value, Setter set) {
   if (value) set(*value);
 }
 
-// The runtime's own complaints (text that is not UTF-8, in debug builds) are about bytes from
+// The runtime's own complaints (validUtf8Text that is not UTF-8, in debug builds) are about bytes from
 // the server or the user, not faults of ours: they go to our log as debug lines.
 void routeRuntimeLog(google::protobuf::LogLevel, const char*, int, const std::string& message) {
   base::log::debug("protobuf: " + message);
@@ -208,7 +208,7 @@ bool readFields(std::string_view bytes, int depth, Field&& field) {
 
 constexpr uint32_t lengthDelimitedTag(uint32_t number) { return number << 3 | kLengthDelimited; }
 
-// Reads a text field into the slot of its number; `seen` gets the number's bit.
+// Reads a validUtf8Text field into the slot of its number; `seen` gets the number's bit.
 template <class Slots>
 std::optional<bool> readText(uint32_t tag, WireReader& reader, uint32_t& seen, Slots&& slotOf) {
   if ((tag & 7) != kLengthDelimited) return std::nullopt;
@@ -217,7 +217,7 @@ std::optional<bool> readText(uint32_t tag, WireReader& reader, uint32_t& seen, S
   if (slot == nullptr) return std::nullopt;
   std::string_view value;
   if (!reader.readLengthDelimited(value)) return false;
-  *slot = text(value);
+  *slot = validUtf8Text(value);
   seen |= 1u << number;
   return true;
 }

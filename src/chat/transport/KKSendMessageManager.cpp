@@ -16,10 +16,6 @@ namespace {
 
 constexpr const char* kSendFailed = "发送失败";
 
-std::string defaultsText(const std::string& key) {
-  return base::UserDefaults::standard().stringForKey(key).value_or("");
-}
-
 }  // namespace
 
 KKSendMessageManager& KKSendMessageManager::singleton() {
@@ -31,8 +27,8 @@ void KKSendMessageManager::sendGroupChatTextMsg(const std::string& text,
                                                 const std::string& groupId) {
   const std::string uuid = GameCommon::shareGameCommon().uuid();
   const std::string nowTime = GameCommon::getCurrentTime();
-  const std::string domain = defaultsText("domain");
-  const std::string from = defaultsText("MyUserId") + domain;
+  const std::string domain = GameCommon::defaultsText("domain");
+  const std::string from = GameCommon::defaultsText("MyUserId") + domain;
   const std::string to = groupId + getDomain(domain, "group");
 
   base::JsonRef record = base::makeJsonRef(
@@ -103,7 +99,7 @@ std::string KKSendMessageManager::getDomain(const std::string& domain,
 std::string KKSendMessageManager::getMsgBody(const std::string& text,
                                              const std::string& chattype) {
   if (chattype != "group") return text;
-  const base::Json user = UserManager::singleton().getUser(defaultsText("MyUserId"));
+  const base::Json user = UserManager::singleton().getUser(GameCommon::defaultsText("MyUserId"));
   const base::Json nickname =
       user.is_object() && user.contains("nickname") && !user["nickname"].is_null()
           ? user["nickname"]

@@ -20,10 +20,6 @@
 
 namespace {
 
-std::string defaultsText(const std::string& key) {
-  return base::UserDefaults::standard().stringForKey(key).value_or("");
-}
-
 void postOnMain(const char* name) {
   base::Queue::main().async([name] { base::NotificationCenter::defaultCenter().post(name); });
 }
@@ -93,9 +89,9 @@ bool XMPPHelper::connect() {
 void XMPPHelper::doConnectXmpp() {
   base::NotificationCenter::defaultCenter().post("startConnect");
   base::Json request = GameCommon::shareGameCommon().getNetCommomDic();
-  request["userid"] = defaultsText("MyUserId");
+  request["userid"] = GameCommon::defaultsText("MyUserId");
   request["method"] = "116";
-  request["token"] = defaultsText("MyToken");
+  request["token"] = GameCommon::defaultsText("MyToken");
   std::weak_ptr<bool> alive = alive_;
   RequestForResultManager::singleton().requestResult(
       request,
@@ -120,7 +116,7 @@ void XMPPHelper::connectWithAnswer(const base::Json& entity) {
   defaults.setString("domain", name);
   if (!xmppStream_) return;
 
-  if (auto jid = Jid::parse(defaultsText("MyUserId") + name))
+  if (auto jid = Jid::parse(GameCommon::defaultsText("MyUserId") + name))
     xmppStream_->setMyJID(*jid);
   else
     base::log::warn("the chat address from the server's answer is not valid");

@@ -7,17 +7,16 @@
 #include "messages/Emojis.h"
 
 namespace {
-std::string text(const base::Json& dict, std::string_view key) { return GameCommon::fieldText(dict, key); }
-int64_t number(const base::Json& dict, std::string_view key) { return base::integerValue(text(dict, key)); }
+int64_t number(const base::Json& dict, std::string_view key) { return base::integerValue(GameCommon::fieldText(dict, key)); }
 }  // namespace
 
 std::shared_ptr<WBEmoticon> WBEmoticon::fromJson(const base::Json& dict) {
   auto emoticon = std::make_shared<WBEmoticon>();
-  emoticon->chs = text(dict, "chs");
-  emoticon->cht = text(dict, "cht");
-  emoticon->gif = text(dict, "gif");
-  emoticon->png = text(dict, "png");
-  emoticon->code = text(dict, "code");
+  emoticon->chs = GameCommon::fieldText(dict, "chs");
+  emoticon->cht = GameCommon::fieldText(dict, "cht");
+  emoticon->gif = GameCommon::fieldText(dict, "gif");
+  emoticon->png = GameCommon::fieldText(dict, "png");
+  emoticon->code = GameCommon::fieldText(dict, "code");
   const int64_t type = number(dict, "type");
   emoticon->type = type < 0 ? 0 : static_cast<uint64_t>(type);
   return emoticon;
@@ -40,11 +39,11 @@ std::shared_ptr<WBEmoticonGroup> WBEmoticonGroup::fromJson(const base::Json& dic
 
 void WBEmoticonGroup::update(const base::Json& dict) {
   if (!dict.is_object()) return;
-  if (dict.contains("id")) groupID = text(dict, "id");
+  if (dict.contains("id")) groupID = GameCommon::fieldText(dict, "id");
   if (dict.contains("version")) version = number(dict, "version");
-  if (dict.contains("group_name_cn")) nameCN = text(dict, "group_name_cn");
-  if (dict.contains("group_name_en")) nameEN = text(dict, "group_name_en");
-  if (dict.contains("group_name_tw")) nameTW = text(dict, "group_name_tw");
+  if (dict.contains("group_name_cn")) nameCN = GameCommon::fieldText(dict, "group_name_cn");
+  if (dict.contains("group_name_en")) nameEN = GameCommon::fieldText(dict, "group_name_en");
+  if (dict.contains("group_name_tw")) nameTW = GameCommon::fieldText(dict, "group_name_tw");
   if (dict.contains("display_only")) displayOnly = number(dict, "display_only");
   if (dict.contains("group_type")) groupType = number(dict, "group_type");
   if (dict.contains("emoticons")) {

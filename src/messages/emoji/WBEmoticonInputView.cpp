@@ -16,7 +16,7 @@
 #include "ui/Screen.h"
 
 namespace {
-constexpr const char* kCellIdentifier = "cell";
+constexpr const char* kEmoticonCellIdentifier = "cell";
 double pixelRound(double points) {
   const double scale = ui::Screen::main().scale();
   return std::round(points * scale) / scale;
@@ -82,7 +82,7 @@ void WBEmoticonInputView::initCollectionView() {
   layout->setMinimumInteritemSpacing(0);
   layout->setSectionInset({0, left, 0, width - left - 7 * itemWidth});
   collectionView = std::make_shared<WBEmoticonScrollView>(ui::Rect::make(0, 5, width, 150), layout);
-  collectionView->registerCellClass(kCellIdentifier, [] { return std::make_shared<WBEmoticonCell>(); });
+  collectionView->registerCellClass(kEmoticonCellIdentifier, [] { return std::make_shared<WBEmoticonCell>(); });
   collectionView->setDataSource(this);
   collectionView->setEmoticonDelegate(this);
   collectionView->setPagingEnabled(true);
@@ -193,7 +193,7 @@ std::shared_ptr<WBEmoticon> WBEmoticonInputView::emoticonForIndexPath(const ui::
 
 std::shared_ptr<ui::CollectionViewCell> WBEmoticonInputView::cellForItem(ui::CollectionView& view,
                                                                          const ui::IndexPath& indexPath) {
-  auto cell = std::dynamic_pointer_cast<WBEmoticonCell>(view.dequeueReusableCell(kCellIdentifier, indexPath));
+  auto cell = std::dynamic_pointer_cast<WBEmoticonCell>(view.dequeueReusableCell(kEmoticonCellIdentifier, indexPath));
   if (!cell) cell = std::make_shared<WBEmoticonCell>();
   if (indexPath.item() == kItemsPerPage - 2) {
     cell->setIsDelete(true);

@@ -21,6 +21,8 @@
 #include "ui/Label.h"
 #include "ui/Screen.h"
 
+namespace card_cells_test {
+
 namespace {
 
 using base::Json;
@@ -180,3 +182,5 @@ TEST_F(CardCellsTest, NewsCardSitsBetweenTheHeads) {
 }
 
 }  // namespace
+
+}  // namespace card_cells_test

@@ -25,6 +25,8 @@
 #include "web/OtherWebViewController.h"
 #include "widgets/PictureBrowser.h"
 
+namespace card_taps_test {
+
 using base::Json;
 
 class CardTapsTest : public ChatScreenTest {
@@ -361,3 +363,5 @@ TEST_F(CardTapsTest, APictureTapOpensTheBrowserOverTheWindowAtThatPicture) {
   browser->dismiss();
   for (const auto& view : window_->subviews()) EXPECT_FALSE(dynamic_cast<PictureBrowser*>(view.get()));
 }
+
+}  // namespace card_taps_test

@@ -33,6 +33,8 @@
 #include "ui/Pasteboard.h"
 #include "ui/TouchDriver.h"
 
+namespace chat_actions_test {
+
 namespace {
 
 using base::Json;
@@ -530,3 +532,5 @@ TEST_F(ChatVoiceDeleteTest, DeletingThePlayingVoiceStopsItDeletingAnotherKeepsIt
 }
 
 }  // namespace
+
+}  // namespace chat_actions_test

@@ -32,6 +32,8 @@
 #include "ui/TextField.h"
 #include "widgets/ToastLabel.h"
 
+namespace chat_ball_and_team_test {
+
 namespace {
 
 using base::Json;
@@ -553,3 +555,5 @@ TEST(ChatScreenOrientationTest, OnlyTheUprightPortraitIsAllowed) {
 }
 
 }  // namespace
+
+}  // namespace chat_ball_and_team_test

@@ -22,6 +22,8 @@
 #include "ui/LinkTextLabel.h"
 #include "ui/Screen.h"
 
+namespace chat_cells_test {
+
 namespace {
 
 using base::Json;
@@ -281,3 +283,5 @@ TEST_F(ChatCellsTest, SystemLineIsCentredWithoutHeadOrState) {
 }
 
 }  // namespace
+
+}  // namespace chat_cells_test

@@ -14,6 +14,8 @@
 #include "ui/GrowingTextView.h"
 #include "ui/Label.h"
 
+namespace chat_group_changes_test {
+
 namespace {
 
 using base::Json;
@@ -263,3 +265,5 @@ TEST_F(ChatGroupChangesTest, ALocalSystemLineOfTheOpenGroupShowsOnceOthersWaitIn
 }
 
 }  // namespace
+
+}  // namespace chat_group_changes_test

@@ -6,6 +6,8 @@
 
 #include "ChatScreenFixture.h"
 
+namespace chat_history_paging_test {
+
 namespace {
 
 using base::Json;
@@ -166,3 +168,5 @@ TEST_F(ChatHistoryPagingTest, TheUnreadLoadAndTheMentionJumpAddTheMarkerRow) {
 }
 
 }  // namespace
+
+}  // namespace chat_history_paging_test

@@ -27,6 +27,8 @@
 
 #include <filesystem>
 
+namespace chat_input_bar_test {
+
 namespace {
 
 using base::Json;
@@ -474,3 +476,5 @@ TEST_F(ChatInputTest, AnEntryOfTheAddPanelIsRefusedInADissolvedGroup) {
 }
 
 }  // namespace
+
+}  // namespace chat_input_bar_test

@@ -23,6 +23,8 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 
+namespace chat_pictures_test {
+
 namespace {
 
 using base::Json;
@@ -260,3 +262,5 @@ TEST_F(ChatPicturesTest, WithoutCameraOrAlbumTheDeviceSaysSoAndNothingOpens) {
 }
 
 }  // namespace
+
+}  // namespace chat_pictures_test

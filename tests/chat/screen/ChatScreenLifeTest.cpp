@@ -14,6 +14,8 @@
 #include "ui/GrowingTextView.h"
 #include "ui/Label.h"
 
+namespace chat_screen_life_test {
+
 namespace {
 
 using base::Json;
@@ -416,3 +418,5 @@ TEST(RootChatControllerSerial, TheThirdPartOfTheIdIsTheSerialNumber) {
 }
 
 }  // namespace
+
+}  // namespace chat_screen_life_test

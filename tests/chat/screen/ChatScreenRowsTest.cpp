@@ -18,6 +18,8 @@
 #include "chat/screen/PlayVoiceCell.h"
 #include "ui/Label.h"
 
+namespace chat_screen_rows_test {
+
 namespace {
 
 using base::Json;
@@ -200,3 +202,5 @@ TEST_F(ChatScreenTest, SixtyRowsAtTheEndGoBackToTheNewestPageBeforeTheAppend) {
 }
 
 }  // namespace
+
+}  // namespace chat_screen_rows_test

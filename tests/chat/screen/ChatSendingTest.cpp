@@ -13,6 +13,8 @@
 #include "ui/GrowingTextView.h"
 #include "ui/Label.h"
 
+namespace chat_sending_test {
+
 namespace {
 
 using base::Json;
@@ -513,3 +515,5 @@ TEST_F(ChatSendingTest, GroupMessagesOlderThanTheFirstRowWaitForHistory) {
 }
 
 }  // namespace
+
+}  // namespace chat_sending_test

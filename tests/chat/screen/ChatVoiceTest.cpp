@@ -38,6 +38,8 @@
 #include "ui/ProgressView.h"
 #include "widgets/ToastLabel.h"
 
+namespace chat_voice_test {
+
 namespace {
 
 using base::Json;
@@ -560,3 +562,5 @@ TEST_F(ChatVoiceTest, ADownloadAnimatesTheRowOfItsOwnMessageOrOnlyMarksTheStore)
 }
 
 }  // namespace
+
+}  // namespace chat_voice_test

@@ -19,6 +19,8 @@
 #include "widgets/FriendlyLoadingView.h"
 #include "widgets/MySearchBar.h"
 
+namespace mention_picker_test {
+
 namespace {
 
 using base::Json;
@@ -391,3 +393,5 @@ TEST_F(MentionPickerTest, SearchFindsDisplayNamesIgnoringCaseAndPicksTheResultRo
 }
 
 }  // namespace
+
+}  // namespace mention_picker_test

@@ -15,6 +15,8 @@
 #include "ui/Keyboard.h"
 #include "ui/TextView.h"
 
+namespace mention_typing_test {
+
 namespace {
 
 using base::Json;
@@ -214,3 +216,5 @@ TEST_F(MentionTypingTest, PickedMembersAreWrittenAfterTheAtAndSentOnceWhileTheir
 }
 
 }  // namespace
+
+}  // namespace mention_typing_test

@@ -9,6 +9,8 @@
 #include "chat/screen/MessagetTypeFactory.h"
 #include "ui/Screen.h"
 
+namespace message_kinds_and_sizes_test {
+
 namespace {
 
 base::Json row(const base::Json& payload, const std::string& msgType = "normalchat",
@@ -106,3 +108,5 @@ TEST(MessageSizeFactory, TextBubblesAreMeasuredOnceWithTheirEmojiAndGrowWithLine
 }
 
 }  // namespace
+
+}  // namespace message_kinds_and_sizes_test

@@ -14,6 +14,8 @@
 #include "ui/Label.h"
 #include "ui/Screen.h"
 
+namespace news_card_layout_test {
+
 namespace {
 
 using base::Json;
@@ -82,3 +84,5 @@ TEST_F(NewsCardLayoutTest, TextKeepsItsPlaceBesideTheThumbnailColumnAndInsideThe
 }
 
 }  // namespace
+
+}  // namespace news_card_layout_test

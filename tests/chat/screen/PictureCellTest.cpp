@@ -26,6 +26,8 @@
 #include "ui/ProgressView.h"
 #include "ui/TapGestureRecognizer.h"
 
+namespace picture_cell_test {
+
 namespace {
 
 using base::Json;
@@ -170,3 +172,5 @@ TEST_F(PictureCellTest, OverCellularTheFirstTapLoadsTheSkippedPicture) {
 }
 
 }  // namespace
+
+}  // namespace picture_cell_test

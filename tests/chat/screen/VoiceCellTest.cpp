@@ -19,6 +19,8 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 
+namespace voice_cell_test {
+
 namespace {
 
 using base::Json;
@@ -179,3 +181,5 @@ TEST_F(VoiceCellTest, AnotherUsersVoiceIsFetchedUnlessPresentOrUnsafe) {
 }
 
 }  // namespace
+
+}  // namespace voice_cell_test

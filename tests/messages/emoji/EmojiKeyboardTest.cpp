@@ -19,6 +19,8 @@
 #include "ui/TouchDriver.h"
 #include "ui/Window.h"
 
+namespace emoji_keyboard_test {
+
 namespace {
 
 // A host that records what the keyboard hands it and keeps its text by the hosts' rule.
@@ -158,3 +160,5 @@ TEST(EmojiKeyboardTest, KeysShowAsTheirEmoji) {
 }
 
 }  // namespace
+
+}  // namespace emoji_keyboard_test

@@ -19,6 +19,8 @@
 #include "ui/TouchDriver.h"
 #include "ui/Window.h"
 
+namespace emoticon_input_test {
+
 namespace {
 
 struct Host : WBStatusComposeEmoticonViewDelegate {
@@ -221,3 +223,5 @@ TEST(EmoticonInputTest, TheBundleGivesItsGroupsWithTheAdditionalEmoticonsFirst) 
 }
 
 }  // namespace
+
+}  // namespace emoticon_input_test

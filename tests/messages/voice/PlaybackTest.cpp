@@ -32,6 +32,8 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/TestEnvironment.h"
 
+namespace playback_test {
+
 namespace {
 
 class EventLog : public PlayingDelegate {
@@ -314,3 +316,5 @@ TEST(AudioDownLoaderTest, ACancelledDownloadTellsNothing) {
 }
 
 }  // namespace
+
+}  // namespace playback_test

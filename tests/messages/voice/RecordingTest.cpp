@@ -22,6 +22,8 @@
 #include "messages/voice/RecordingDelegate.h"
 #include "support/TestEnvironment.h"
 
+namespace recording_test {
+
 namespace {
 
 // Every call in order; the file's completion arrives on the encoding thread.
@@ -263,3 +265,5 @@ TEST_F(RecordingTest, WithoutASoundDeviceTheStartFailsWithThePathAndNoTimerRuns)
 }
 
 }  // namespace
+
+}  // namespace recording_test

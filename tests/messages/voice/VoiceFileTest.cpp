@@ -21,6 +21,8 @@
 #include "messages/voice/OggPages.h"
 #include "messages/voice/SpeexCodec.h"
 
+namespace voice_file_test {
+
 namespace {
 
 using voicetest::OggPage;
@@ -303,3 +305,5 @@ TEST_F(ReadingWalkTest, ReadsNoFileOverOneMebibyteAndStopsAtTwoMinutesOfSamples)
 }
 
 }  // namespace
+
+}  // namespace voice_file_test

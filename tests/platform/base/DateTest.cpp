@@ -12,6 +12,8 @@
 #include "base/Clock.h"
 #include "support/TestEnvironment.h"
 
+namespace date_test {
+
 namespace {
 
 constexpr double kMinute = 60;
@@ -349,3 +351,5 @@ TEST_F(DateTest, ServerTimesInSecondsOrMilliseconds) {
 }
 
 }  // namespace
+
+}  // namespace date_test

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace demangle_test {
+
 namespace outer {
 struct Screen {
   virtual ~Screen() = default;
@@ -55,3 +57,5 @@ TEST(DemangleTest, TextThatIsNoMangledNameComesBackAsItIs) {
   }
   EXPECT_EQ(base::demangle(nullptr), "");
 }
+
+}  // namespace demangle_test

@@ -5,6 +5,8 @@
 
 #include "base/Digest.h"
 
+namespace digest_test {
+
 namespace {
 
 TEST(Digest, KnownMd5AndSha1Vectors) {
@@ -104,3 +106,5 @@ TEST(Digest, Base64DecodeRejectsInvalidText) {
 }
 
 }  // namespace
+
+}  // namespace digest_test

@@ -15,6 +15,8 @@
 #include "base/Folders.h"
 #include "support/TestEnvironment.h"
 
+namespace folders_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -294,3 +296,5 @@ TEST_F(Folders, ReadFileGivesWholeRegularFilesOnly) {
 }
 
 }  // namespace
+
+}  // namespace folders_test

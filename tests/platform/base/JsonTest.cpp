@@ -5,6 +5,8 @@
 
 #include "base/Json.h"
 
+namespace json_test {
+
 namespace {
 
 TEST(Json, ParsesDocumentsAndFragmentsWhenAllowed) {
@@ -81,3 +83,5 @@ TEST(Json, SharedDictionaryIsSeenByEveryHolder) {
 }
 
 }  // namespace
+
+}  // namespace json_test

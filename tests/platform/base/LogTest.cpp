@@ -8,6 +8,8 @@
 
 #include "base/Log.h"
 
+namespace log_test {
+
 namespace {
 
 using base::Json;
@@ -290,3 +292,5 @@ TEST(LogMasking, Redact) {
 }
 
 }  // namespace
+
+}  // namespace log_test

@@ -6,6 +6,8 @@
 
 #include "base/NotificationCenter.h"
 
+namespace notification_center_test {
+
 namespace {
 
 TEST(NotificationCenter, DeliversToObserversOfTheNameAndMatchingSender) {
@@ -79,3 +81,5 @@ TEST(NotificationCenter, AnObserverRemovedDuringAPostIsNotCalledAfterwards) {
 }
 
 }  // namespace
+
+}  // namespace notification_center_test

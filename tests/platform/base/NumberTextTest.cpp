@@ -4,6 +4,8 @@
 
 #include "base/NumberText.h"
 
+namespace number_text_test {
+
 namespace {
 
 TEST(NumberText, IntegerAndDoubleValuesReadTheLeadingNumber) {
@@ -33,3 +35,5 @@ TEST(NumberText, DescribeNumberWritesTheShortestRoundTrip) {
 }
 
 }  // namespace
+
+}  // namespace number_text_test

@@ -13,6 +13,8 @@
 #include "base/PropertyList.h"
 #include "support/TestEnvironment.h"
 
+namespace property_list_test {
+
 namespace {
 
 using base::Json;
@@ -427,3 +429,5 @@ TEST(PropertyList, WritesAndReadsFiles) {
 }
 
 }  // namespace
+
+}  // namespace property_list_test

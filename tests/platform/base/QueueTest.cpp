@@ -11,6 +11,8 @@
 #include "base/Timer.h"
 #include "support/TestEnvironment.h"
 
+namespace queue_test {
+
 namespace {
 
 TEST(Queue, MainQueueRunsPostedWorkInOrderWhenTheLoopRuns) {
@@ -134,3 +136,5 @@ TEST(Queue, AQueueReleasedInsideItsOwnTaskShutsDownCleanly) {
 }
 
 }  // namespace
+
+}  // namespace queue_test

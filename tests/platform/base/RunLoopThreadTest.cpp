@@ -14,6 +14,8 @@
 #include "base/Timer.h"
 #include "support/TestEnvironment.h"
 
+namespace run_loop_thread_test {
+
 namespace {
 
 TEST(RunLoopThread, TheClockWaitsForADrivenLoopAndAStopFromAnotherThreadEndsIt) {
@@ -72,3 +74,5 @@ TEST(RunLoopThread, ATimerOutlivingItsLoopCanStillBeInvalidated) {
 }
 
 }  // namespace
+
+}  // namespace run_loop_thread_test

@@ -13,6 +13,8 @@
 
 #include "base/Date.h"
 
+namespace text_test {
+
 namespace {
 
 // Bytes that are no UTF-8: a stray continuation byte, an overlong '/', an encoded surrogate, a
@@ -442,3 +444,5 @@ TEST(TextNumbers, FormatFixed6IsPrintfPercentF) {
 }
 
 }  // namespace
+
+}  // namespace text_test

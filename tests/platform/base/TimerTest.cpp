@@ -8,6 +8,8 @@
 #include "base/Timer.h"
 #include "support/TestEnvironment.h"
 
+namespace timer_test {
+
 namespace {
 
 TEST(Timer, OneShotFiresOnceWhenDue) {
@@ -125,3 +127,5 @@ TEST(Timer, ABlockThatAddsATimerDueNowRunsItInTheSameAdvance) {
 }
 
 }  // namespace
+
+}  // namespace timer_test

@@ -15,6 +15,8 @@
 #include "base/UserDefaults.h"
 #include "support/TestEnvironment.h"
 
+namespace user_defaults_test {
+
 namespace {
 
 using base::Json;
@@ -302,3 +304,5 @@ TEST(UserDefaults, StandardStoreIsCreatedOnceAcrossThreads) {
 }
 
 }  // namespace
+
+}  // namespace user_defaults_test

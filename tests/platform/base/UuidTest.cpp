@@ -8,6 +8,8 @@
 
 #include "base/Uuid.h"
 
+namespace uuid_test {
+
 namespace {
 
 TEST(Uuid, IsAnUppercaseVersion4UuidWithDashes) {
@@ -51,3 +53,5 @@ TEST(Uuid, AreUniqueAcrossThreads) {
 }
 
 }  // namespace
+
+}  // namespace uuid_test

@@ -7,6 +7,8 @@
 #include "StoreFixture.h"
 #include "base/Log.h"
 
+namespace fetch_test {
+
 namespace {
 
 using db::Predicate;
@@ -181,3 +183,5 @@ TEST_F(FetchTest, AnUndeclaredAttributeIsLoggedAndIgnored) {
 }
 
 }  // namespace
+
+}  // namespace fetch_test

@@ -10,6 +10,8 @@
 #include "base/Text.h"
 #include "db/Predicate.h"
 
+namespace folded_text_test {
+
 namespace {
 
 using db::Predicate;
@@ -261,3 +263,5 @@ TEST_F(OldSchemaTest, AnOlderModelKeepsTheFoldedColumnsOfANewerOneTrue) {
 }
 
 }  // namespace
+
+}  // namespace folded_text_test

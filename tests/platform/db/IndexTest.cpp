@@ -8,6 +8,8 @@
 #include "StoreFixture.h"
 #include "db/Predicate.h"
 
+namespace index_test {
+
 namespace {
 
 using db::Predicate;
@@ -164,3 +166,5 @@ TEST_F(IndexTest, IndexesFollowTheModelAndNoneRepeatsAnother) {
 }
 
 }  // namespace
+
+}  // namespace index_test

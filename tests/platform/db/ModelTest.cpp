@@ -7,6 +7,8 @@
 #include "db/Entity.h"
 #include "db/Model.h"
 
+namespace model_test {
+
 namespace {
 
 std::vector<std::string> attributeNames(const db::Entity& entity) {
@@ -96,3 +98,5 @@ TEST(Model, TheVersionFollowsTheSchemaNotTheOrderOfDeclaration) {
 }
 
 }  // namespace
+
+}  // namespace model_test

@@ -6,6 +6,8 @@
 #include "StoreFixture.h"
 #include "db/Predicate.h"
 
+namespace predicate_test {
+
 namespace {
 
 using db::Predicate;
@@ -107,3 +109,5 @@ TEST_F(PredicateTest, UndeclaredNamesFindNothingInsteadOfReachingTheSql) {
 }
 
 }  // namespace
+
+}  // namespace predicate_test

@@ -13,6 +13,8 @@
 #include "base/Queue.h"
 #include "base/RunLoop.h"
 
+namespace save_test {
+
 namespace {
 
 using db::Predicate;
@@ -297,3 +299,5 @@ TEST_F(SaveTest, AFreshContextKeepsApartFromTheThreadContext) {
 }
 
 }  // namespace
+
+}  // namespace save_test

@@ -8,6 +8,8 @@
 
 #include "StoreFixture.h"
 
+namespace store_file_test {
+
 namespace {
 
 using db::Predicate;
@@ -170,3 +172,5 @@ TEST_F(StoreFileTest, FilesThatCannotServeAreRefusedWithAReason) {
 }
 
 }  // namespace
+
+}  // namespace store_file_test

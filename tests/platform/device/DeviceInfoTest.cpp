@@ -7,6 +7,8 @@
 #include "BuildConfig.h"
 #include "device/DeviceInfo.h"
 
+namespace device_info_test {
+
 namespace {
 
 using device::DeviceInfo;
@@ -83,3 +85,5 @@ TEST_F(DeviceInfoTest, IsSafeToUseFromSeveralThreads) {
 }
 
 }  // namespace
+
+}  // namespace device_info_test

@@ -13,6 +13,8 @@
 #include "device/ImagePicker.h"
 #include "support/TestEnvironment.h"
 
+namespace image_picker_several_test {
+
 namespace {
 
 using device::ImagePicker;
@@ -115,3 +117,5 @@ TEST_F(ImagePickerSeveralTest, EachKindOfSourceServesTheOtherKindOfPicker) {
 }
 
 }  // namespace
+
+}  // namespace image_picker_several_test

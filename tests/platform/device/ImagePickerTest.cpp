@@ -10,6 +10,8 @@
 #include "device/ImagePicker.h"
 #include "support/TestEnvironment.h"
 
+namespace image_picker_test {
+
 namespace {
 
 using device::ImagePicker;
@@ -133,3 +135,5 @@ TEST_F(ImagePickerTest, SavingToTheAlbumCopiesThePicture) {
 }
 
 }  // namespace
+
+}  // namespace image_picker_test

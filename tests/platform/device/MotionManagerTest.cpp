@@ -2,6 +2,8 @@
 
 #include "device/MotionManager.h"
 
+namespace motion_manager_test {
+
 namespace {
 
 using device::AttitudeReferenceFrame;
@@ -44,3 +46,5 @@ TEST(MotionManagerTest, FedAttitudesReachRunningManagersUntilStopped) {
 }
 
 }  // namespace
+
+}  // namespace motion_manager_test

@@ -19,6 +19,8 @@
 #include "support/FakeDnsServer.h"
 #include "support/TestEnvironment.h"
 
+namespace dns_srv_resolver_test {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -232,3 +234,5 @@ TEST(DnsSrvResolverOrder, RandomDrawFollowsTheWeights) {
 }
 
 }  // namespace
+
+}  // namespace dns_srv_resolver_test

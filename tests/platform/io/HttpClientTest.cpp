@@ -18,6 +18,8 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/TestEnvironment.h"
 
+namespace http_client_test {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -425,3 +427,5 @@ TEST(HttpUploadTest, AMissingFileFailsWithoutSending) {
 }
 
 }  // namespace
+
+}  // namespace http_client_test

@@ -6,6 +6,8 @@
 #include "base/NotificationCenter.h"
 #include "io/Reachability.h"
 
+namespace reachability_test {
+
 namespace {
 
 using io::NetworkStatus;
@@ -70,3 +72,5 @@ TEST(ReachabilityTest, ATestStatusIsPostedWithTheMonitorAsObject) {
 }
 
 }  // namespace
+
+}  // namespace reachability_test

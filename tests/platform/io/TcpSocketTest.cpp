@@ -18,6 +18,8 @@
 #include "base/Queue.h"
 #include "io/TcpSocket.h"
 
+namespace tcp_socket_test {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -350,3 +352,5 @@ TEST_F(TcpSocketTest, ASocketGoingAwayClosesTheConnectionAndCallsNobody) {
 }
 
 }  // namespace
+
+}  // namespace tcp_socket_test

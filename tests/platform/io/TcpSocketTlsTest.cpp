@@ -25,6 +25,8 @@
 #include "support/TestCertificateAuthority.h"
 #include "support/TestEnvironment.h"
 
+namespace tcp_socket_tls_test {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -288,3 +290,5 @@ TEST_F(TcpSocketTlsTest, PlainAgainOnceTlsIsCleared) {
 }
 
 }  // namespace
+
+}  // namespace tcp_socket_tls_test

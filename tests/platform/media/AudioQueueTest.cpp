@@ -20,6 +20,8 @@
 #include "media/PulseAudioDevice.h"
 #include "support/TestEnvironment.h"
 
+namespace audio_queue_test {
+
 namespace {
 
 // Samples counting up, so that every byte's place shows.
@@ -204,3 +206,5 @@ TEST(PulseAudioDeviceTest, WithoutASoundServerNeitherCaptureNorOutputStarts) {
 }
 
 }  // namespace
+
+}  // namespace audio_queue_test

@@ -8,6 +8,8 @@
 #include "device/Proximity.h"
 #include "media/AudioSession.h"
 
+namespace session_and_proximity_test {
+
 namespace {
 
 TEST(AudioSessionTest, ACategoryChangeWhileActiveIsARouteChangeOfReasonThree) {
@@ -59,3 +61,5 @@ TEST(ProximityTest, PostsChangesOnlyWhileMonitoring) {
 }
 
 }  // namespace
+
+}  // namespace session_and_proximity_test

@@ -14,6 +14,8 @@
 #include "media/ThemeSystemSounds.h"
 #include "support/TestEnvironment.h"
 
+namespace system_sounds_test {
+
 namespace {
 
 using media::SystemSoundRecorder;
@@ -75,3 +77,5 @@ TEST(SystemSoundsTest, WithoutAnAudioDeviceTheAlertIsADebugLine) {
 }
 
 }  // namespace
+
+}  // namespace system_sounds_test

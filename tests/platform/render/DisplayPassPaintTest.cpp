@@ -7,6 +7,8 @@
 #include "ui/Image.h"
 #include "ui/View.h"
 
+namespace display_pass_paint_test {
+
 namespace {
 
 using ui::Rect;
@@ -44,3 +46,5 @@ TEST(DisplayPassPaintTest, PaintingDisplaysFirstThenPaintsTheKeptDrawing) {
 }
 
 }  // namespace
+
+}  // namespace display_pass_paint_test

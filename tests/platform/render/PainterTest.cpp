@@ -22,6 +22,8 @@
 #include "ui/TextLayer.h"
 #include "ui/Transaction.h"
 
+namespace painter_test {
+
 namespace {
 
 using ui::Color;
@@ -397,3 +399,5 @@ TEST(PainterTest, RepaintsShowEachChangeOfATextLayerAsAFirstPaintDoes) {
 }
 
 }  // namespace
+
+}  // namespace painter_test

@@ -11,6 +11,8 @@
 #include "ui/Color.h"
 #include "ui/Layer.h"
 
+namespace snapshot_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -48,3 +50,5 @@ TEST(SnapshotFiles, ArePrivateInPrivateFoldersEvenUnderAPermissiveUmask) {
 }
 
 }  // namespace
+
+}  // namespace snapshot_test

@@ -6,6 +6,8 @@
 #include "ServiceStandIn.h"
 #include "sdk/Alipay.h"
 
+namespace alipay_test {
+
 namespace {
 
 using sdk::Alipay;
@@ -62,3 +64,5 @@ TEST_F(AlipayTest, OrdersAndAddressesWithoutAResultAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace alipay_test

@@ -4,6 +4,8 @@
 
 #include "sdk/Analytics.h"
 
+namespace analytics_test {
+
 namespace {
 
 TEST(AnalyticsTest, StartsOnlyWithAWellFormedKeyAndClearForgetsTheStart) {
@@ -31,3 +33,5 @@ TEST(AnalyticsTest, StartsOnlyWithAWellFormedKeyAndClearForgetsTheStart) {
 }
 
 }  // namespace
+
+}  // namespace analytics_test

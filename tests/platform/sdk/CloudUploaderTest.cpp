@@ -14,6 +14,8 @@
 #include "sdk/CloudUploader.h"
 #include "support/FakeUploadHost.h"
 
+namespace cloud_uploader_test {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -151,3 +153,5 @@ TEST(CloudUploaderFolderTest, TheRecordFolderIsCreatedPrivate) {
 }
 
 }  // namespace
+
+}  // namespace cloud_uploader_test

@@ -7,6 +7,8 @@
 #include "sdk/QQ.h"
 #include "sdk/QQAuth.h"
 
+namespace qq_test {
+
 namespace {
 
 using sdk::QQ;
@@ -104,3 +106,5 @@ TEST_F(QQTest, IncrementalAuthorisationFollowsAFirstOneAndCollectsThePermissions
 }
 
 }  // namespace
+
+}  // namespace qq_test

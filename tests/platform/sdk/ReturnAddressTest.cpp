@@ -6,6 +6,8 @@
 #include "ServiceStandIn.h"
 #include "sdk/ReturnAddress.h"
 
+namespace return_address_test {
+
 namespace {
 
 using sdk::ReturnAddress;
@@ -61,3 +63,5 @@ TEST_F(ReturnAddressOpenTest, AnswersArriveLaterOnTheMainLoopAndOnlyWithAnOpener
 }
 
 }  // namespace
+
+}  // namespace return_address_test

@@ -6,6 +6,8 @@
 #include "ServiceStandIn.h"
 #include "sdk/WeChat.h"
 
+namespace we_chat_test {
+
 namespace {
 
 using sdk::WeChat;
@@ -112,3 +114,5 @@ TEST_F(WeChatTest, OnlyItsOwnAnswersAreTaken) {
 }
 
 }  // namespace
+
+}  // namespace we_chat_test

@@ -6,6 +6,8 @@
 #include "ServiceStandIn.h"
 #include "sdk/Weibo.h"
 
+namespace weibo_test {
+
 namespace {
 
 using sdk::Weibo;
@@ -101,3 +103,5 @@ TEST_F(WeiboTest, AddressesThatAreNotItsAnswersAreLeftAlone) {
 }
 
 }  // namespace
+
+}  // namespace weibo_test

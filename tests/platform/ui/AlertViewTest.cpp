@@ -15,6 +15,8 @@
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
+namespace alert_view_test {
+
 namespace {
 
 using Log = std::vector<std::string>;
@@ -244,3 +246,5 @@ TEST(ActionSheetTest, ButtonsAndTheBackdropReportTheirIndexes) {
 }
 
 }  // namespace
+
+}  // namespace alert_view_test

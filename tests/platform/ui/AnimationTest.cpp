@@ -15,6 +15,8 @@
 #include "ui/TimingFunction.h"
 #include "ui/Transaction.h"
 
+namespace animation_test {
+
 namespace {
 
 using ui::LayerValue;
@@ -397,3 +399,5 @@ TEST_F(AnimationTest, GroupRunsChildrenOnItsTimelineAndOnlyItsDelegateHears) {
 }
 
 }  // namespace
+
+}  // namespace animation_test

@@ -10,6 +10,8 @@
 #include "ui/Application.h"
 #include "ui/UiTestDriver.h"
 
+namespace application_test {
+
 namespace {
 
 using Log = std::vector<std::string>;
@@ -156,3 +158,5 @@ TEST(ApplicationTest, VersionsComeFromTheDevice) {
 }
 
 }  // namespace
+
+}  // namespace application_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace attributed_string_test {
+
 namespace {
 
 using TextRun = ui::AttributedString::Run;
@@ -60,3 +62,5 @@ TEST(AttributedStringTest, AppendSubstringAndReplace) {
 }
 
 }  // namespace
+
+}  // namespace attributed_string_test

@@ -12,6 +12,8 @@
 #include "ui/Label.h"
 #include "ui/TouchDriver.h"
 
+namespace button_test {
+
 namespace {
 
 using ui::Button;
@@ -137,3 +139,5 @@ TEST(ButtonTest, LayoutPlacesImageAndTitleWithTheirInsets) {
 }
 
 }  // namespace
+
+}  // namespace button_test

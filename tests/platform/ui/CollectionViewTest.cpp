@@ -11,6 +11,8 @@
 #include "ui/CollectionViewFlowLayout.h"
 #include "ui/TouchDriver.h"
 
+namespace collection_view_test {
+
 namespace {
 
 using ui::CollectionView;
@@ -272,3 +274,5 @@ TEST(CollectionViewTest, HorizontalPagingAndScrollToItem) {
 }
 
 }  // namespace
+
+}  // namespace collection_view_test

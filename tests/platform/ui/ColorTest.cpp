@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace color_test {
+
 namespace {
 
 TEST(ColorTest, ConstructorsAndDescriptions) {
@@ -45,3 +47,5 @@ TEST(ColorTest, HsbRoundTrip) {
 }
 
 }  // namespace
+
+}  // namespace color_test

@@ -10,6 +10,8 @@
 #include "support/TestEnvironment.h"
 #include "ui/TouchDriver.h"
 
+namespace control_test {
+
 namespace {
 
 using ui::Control;
@@ -126,3 +128,5 @@ TEST(ControlTest, ExclusiveTouchKeepsASecondFingerAway) {
 }
 
 }  // namespace
+
+}  // namespace control_test

@@ -10,6 +10,8 @@
 #include "ui/PickerView.h"
 #include "ui/TouchDriver.h"
 
+namespace date_picker_test {
+
 namespace {
 
 using ui::DatePicker;
@@ -106,3 +108,5 @@ TEST(DatePickerTest, DayWheelOfDateAndTimeMovesByDays) {
 }
 
 }  // namespace
+
+}  // namespace date_picker_test

@@ -8,6 +8,8 @@
 #include "support/TestEnvironment.h"
 #include "ui/DisplayLink.h"
 
+namespace display_link_test {
+
 namespace {
 
 struct Counter {
@@ -60,3 +62,5 @@ TEST(DisplayLinkTest, HoldsItsTargetWeaklyAndStopsWhenItIsGone) {
 }
 
 }  // namespace
+
+}  // namespace display_link_test

@@ -8,6 +8,8 @@
 #include "ui/Image.h"
 #include "ui/View.h"
 
+namespace display_pass_test {
+
 namespace {
 
 using ui::Rect;
@@ -77,3 +79,5 @@ TEST(DisplayPassTest, RunsAfterTheScheduledLayoutPassAndLeavesOtherLayersAlone) 
 }
 
 }  // namespace
+
+}  // namespace display_pass_test

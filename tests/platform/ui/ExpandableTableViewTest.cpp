@@ -11,6 +11,8 @@
 #include "ui/Label.h"
 #include "ui/TouchDriver.h"
 
+namespace expandable_table_view_test {
+
 namespace {
 
 using ui::IndexPath;
@@ -121,3 +123,5 @@ TEST(ExpandableTableViewTest, SubRowHeightsFromTheDelegateAndCollapseAll) {
 }
 
 }  // namespace
+
+}  // namespace expandable_table_view_test

@@ -6,6 +6,8 @@
 
 #include "ui/TextLayout.h"
 
+namespace font_test {
+
 namespace {
 
 TEST(FontTest, SystemAndNamedFaces) {
@@ -54,3 +56,5 @@ TEST(FontTest, MetricsAreThoseOfLaidOutLines) {
 }
 
 }  // namespace
+
+}  // namespace font_test

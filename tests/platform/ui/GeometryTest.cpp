@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace geometry_test {
+
 namespace {
 
 using ui::AffineTransform;
@@ -138,3 +140,5 @@ TEST(GeometryTest, TransformEdgeCases) {
 }
 
 }  // namespace
+
+}  // namespace geometry_test

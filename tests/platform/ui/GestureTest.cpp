@@ -16,6 +16,8 @@
 #include "ui/TouchDriver.h"
 #include "ui/View.h"
 
+namespace gesture_test {
+
 namespace {
 
 using ui::GestureRecognizer;
@@ -409,3 +411,5 @@ TEST(GestureTest, DisablingCancelsAGestureInProgress) {
 }
 
 }  // namespace
+
+}  // namespace gesture_test

@@ -15,6 +15,8 @@
 #include "ui/Path.h"
 #include "ui/TextLayout.h"
 
+namespace graphics_context_test {
+
 namespace {
 
 using ui::Color;
@@ -348,3 +350,5 @@ TEST(GraphicsContextTest, PicturesShownAtOtherSizesMatchScaledPainting) {
 }
 
 }  // namespace
+
+}  // namespace graphics_context_test

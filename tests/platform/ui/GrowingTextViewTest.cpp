@@ -9,6 +9,8 @@
 #include "base/Clock.h"
 #include "support/TestEnvironment.h"
 
+namespace growing_text_view_test {
+
 namespace {
 
 using ui::GrowingTextView;
@@ -137,3 +139,5 @@ TEST(GrowingTextViewTest, ReturnVetoPlaceholderAndLimits) {
 }
 
 }  // namespace
+
+}  // namespace growing_text_view_test

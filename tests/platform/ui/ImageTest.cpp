@@ -12,6 +12,8 @@
 #include "support/TestEnvironment.h"
 #include "ui/GraphicsContext.h"
 
+namespace image_test {
+
 namespace {
 
 using ui::Color;
@@ -248,3 +250,5 @@ TEST(ImageTest, SolidColorAndFilesWithScaleInTheirNames) {
 }
 
 }  // namespace
+
+}  // namespace image_test

@@ -7,6 +7,8 @@
 #include "support/TestEnvironment.h"
 #include "ui/TouchDriver.h"
 
+namespace indeterminate_progress_view_test {
+
 namespace {
 
 using ui::Rect;
@@ -57,3 +59,5 @@ TEST(IndeterminateProgressViewTest, ASweepWrapsAroundAndAReleasedBarStopsItsTime
 }
 
 }  // namespace
+
+}  // namespace indeterminate_progress_view_test

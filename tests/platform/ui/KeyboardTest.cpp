@@ -15,6 +15,8 @@
 #include "ui/TouchDriver.h"
 #include "ui/Window.h"
 
+namespace keyboard_test {
+
 namespace {
 
 using ui::Keyboard;
@@ -161,3 +163,5 @@ TEST(KeyboardTest, DestroyedFirstResponderHidesTheKeyboard) {
 }
 
 }  // namespace
+
+}  // namespace keyboard_test

@@ -13,6 +13,8 @@
 #include "ui/Image.h"
 #include "ui/TextLayout.h"
 
+namespace label_test {
+
 namespace {
 
 using ui::Font;
@@ -138,3 +140,5 @@ TEST(LabelTest, RepaintsShowEachChangeAsANewLabelDoes) {
 }
 
 }  // namespace
+
+}  // namespace label_test

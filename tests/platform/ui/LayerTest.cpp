@@ -13,6 +13,8 @@
 #include "ui/ShapeLayer.h"
 #include "ui/Transaction.h"
 
+namespace layer_test {
+
 namespace {
 
 using ui::AffineTransform;
@@ -299,3 +301,5 @@ TEST(LayerTest, DroppedLayerStopsItsAnimationsQuietly) {
 }
 
 }  // namespace
+
+}  // namespace layer_test

@@ -12,6 +12,8 @@
 #include "ui/TouchDriver.h"
 #include "ui/View.h"
 
+namespace link_text_label_test {
+
 namespace {
 
 using ui::LinkTextKind;
@@ -101,3 +103,5 @@ TEST(ApplicationActivity, ResigningAndBecomingActiveArePosted) {
 }
 
 }  // namespace
+
+}  // namespace link_text_label_test

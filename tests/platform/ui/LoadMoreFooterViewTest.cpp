@@ -9,6 +9,8 @@
 #include "ui/Label.h"
 #include "ui/TouchDriver.h"
 
+namespace load_more_footer_view_test {
+
 namespace {
 
 using ui::LoadMoreFooterView;
@@ -87,3 +89,5 @@ TEST(LoadMoreFooterViewTest, AShortListLoadsOnlyOnATap) {
 }
 
 }  // namespace
+
+}  // namespace load_more_footer_view_test

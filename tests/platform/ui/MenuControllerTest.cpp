@@ -10,6 +10,8 @@
 #include "support/TestEnvironment.h"
 #include "ui/View.h"
 
+namespace menu_controller_test {
+
 namespace {
 
 using ui::MenuController;
@@ -57,3 +59,5 @@ TEST(MenuControllerTest, ShowsOverItsTargetAndPerformsItems) {
 }
 
 }  // namespace
+
+}  // namespace menu_controller_test

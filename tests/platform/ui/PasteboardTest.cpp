@@ -10,6 +10,8 @@
 #include "ui/Image.h"
 #include "ui/TextField.h"
 
+namespace pasteboard_test {
+
 namespace {
 
 using ui::Pasteboard;
@@ -49,3 +51,5 @@ TEST(PasteboardTest, FieldCopiesCutsAndPastes) {
 }
 
 }  // namespace
+
+}  // namespace pasteboard_test

@@ -4,6 +4,8 @@
 
 #include "ui/Path.h"
 
+namespace path_arc_to_point_test {
+
 namespace {
 
 using ui::Path;
@@ -63,3 +65,5 @@ TEST(PathArcToPointTest, CapsuleShapesAndDegenerateCorners) {
 }
 
 }  // namespace
+
+}  // namespace path_arc_to_point_test

@@ -9,6 +9,8 @@
 #include "ui/GraphicsContext.h"
 #include "ui/Image.h"
 
+namespace path_test {
+
 namespace {
 
 using ui::Path;
@@ -187,3 +189,5 @@ TEST(PathTest, TransformedCopiesAndStyle) {
 }
 
 }  // namespace
+
+}  // namespace path_test

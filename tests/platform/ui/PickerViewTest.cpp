@@ -9,6 +9,8 @@
 #include "support/TestEnvironment.h"
 #include "ui/TouchDriver.h"
 
+namespace picker_view_test {
+
 namespace {
 
 using ui::PickerView;
@@ -101,3 +103,5 @@ TEST(PickerViewTest, RowViewsOfTheDelegateShowAroundTheSelection) {
 }
 
 }  // namespace
+
+}  // namespace picker_view_test

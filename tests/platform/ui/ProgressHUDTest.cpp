@@ -10,6 +10,8 @@
 #include "support/TestEnvironment.h"
 #include "ui/Label.h"
 
+namespace progress_hud_test {
+
 namespace {
 
 using ui::ProgressHUD;
@@ -168,3 +170,5 @@ TEST(ProgressHUDTest, ModesChooseTheIndicatorAndOffsetsMoveTheBox) {
 }
 
 }  // namespace
+
+}  // namespace progress_hud_test

@@ -13,7 +13,7 @@
 #include "ui/TouchDriver.h"
 #include "ui/Window.h"
 
-namespace ui {
+namespace ui::pull_to_refresh_header_test {
 namespace {
 
 // Records what the base tells its hooks.
@@ -137,4 +137,4 @@ TEST(LayoutConstraintsTest, CentresAndEdgesFromSuperviewAndSiblingWithFittingSiz
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::pull_to_refresh_header_test

@@ -13,6 +13,8 @@
 #include "ui/Label.h"
 #include "ui/TouchDriver.h"
 
+namespace refresh_header_view_test {
+
 namespace {
 
 using ui::Point;
@@ -148,3 +150,5 @@ TEST(RefreshHeaderViewTest, BeginRefreshingShowsTheHeaderAndTriggers) {
 }
 
 }  // namespace
+
+}  // namespace refresh_header_view_test

@@ -12,6 +12,8 @@
 #include "ui/Control.h"
 #include "ui/TouchDriver.h"
 
+namespace scroll_view_test {
+
 namespace {
 
 using ui::Point;
@@ -224,3 +226,5 @@ TEST(ScrollViewTest, PinchZoomsTheDelegatesViewWithinTheScales) {
 }
 
 }  // namespace
+
+}  // namespace scroll_view_test

@@ -12,6 +12,8 @@
 #include "ui/TextField.h"
 #include "ui/TouchDriver.h"
 
+namespace search_bar_test {
+
 namespace {
 
 using ui::Rect;
@@ -72,3 +74,5 @@ TEST(SearchBarTest, TellsItsDelegateOfEditingSearchAndCancel) {
 }
 
 }  // namespace
+
+}  // namespace search_bar_test

@@ -16,6 +16,8 @@
 #include "ui/TextField.h"
 #include "ui/TouchDriver.h"
 
+namespace search_display_test {
+
 namespace {
 
 using ui::Rect;
@@ -87,3 +89,5 @@ TEST(SearchDisplayTest, ResultsTableFollowsTheSearchText) {
 }
 
 }  // namespace
+
+}  // namespace search_display_test

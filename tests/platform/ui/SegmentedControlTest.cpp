@@ -8,6 +8,8 @@
 #include "support/TestEnvironment.h"
 #include "ui/TouchDriver.h"
 
+namespace segmented_control_test {
+
 namespace {
 
 using ui::Rect;
@@ -81,3 +83,5 @@ TEST(SegmentedControlTest, SegmentsShareTheWidthAndKeepTheSelectionOnInsert) {
 }
 
 }  // namespace
+
+}  // namespace segmented_control_test

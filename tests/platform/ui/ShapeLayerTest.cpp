@@ -16,6 +16,8 @@
 #include "ui/TextLayer.h"
 #include "ui/TextLayout.h"
 
+namespace shape_layer_test {
+
 namespace {
 
 using ui::Color;
@@ -197,3 +199,5 @@ TEST(GradientLayerTest, RunsFromStartPointToEndPoint) {
 }
 
 }  // namespace
+
+}  // namespace shape_layer_test

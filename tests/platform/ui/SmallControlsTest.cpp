@@ -16,6 +16,8 @@
 #include "ui/Switch.h"
 #include "ui/TouchDriver.h"
 
+namespace small_controls_test {
+
 namespace {
 
 using ui::Color;
@@ -149,3 +151,5 @@ TEST(SmallControlsTest, SpinnerShowsOnlyWhileTurning) {
 }
 
 }  // namespace
+
+}  // namespace small_controls_test

@@ -11,6 +11,8 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 
+namespace table_view_cell_test {
+
 namespace {
 
 using ui::Rect;
@@ -107,3 +109,5 @@ TEST(TableViewCellTest, SelectionShowsTheSelectedBackgroundUnlessTheStyleIsNone)
 }
 
 }  // namespace
+
+}  // namespace table_view_cell_test

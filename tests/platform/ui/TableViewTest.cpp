@@ -14,6 +14,8 @@
 #include "ui/Label.h"
 #include "ui/TouchDriver.h"
 
+namespace table_view_test {
+
 namespace {
 
 using ui::IndexPath;
@@ -544,3 +546,5 @@ TEST(TableViewTest, EditingControlsAccessoryButtonsAndReloadedRows) {
 }
 
 }  // namespace
+
+}  // namespace table_view_test

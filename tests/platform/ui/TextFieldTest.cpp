@@ -16,6 +16,8 @@
 #include "ui/Pasteboard.h"
 #include "ui/TouchDriver.h"
 
+namespace text_field_test {
+
 namespace {
 
 using ui::Keyboard;
@@ -252,3 +254,5 @@ TEST(TextFieldTest, SideViewsFollowTheirModes) {
 }
 
 }  // namespace
+
+}  // namespace text_field_test

@@ -12,6 +12,8 @@
 #include "ui/GraphicsContext.h"
 #include "ui/Image.h"
 
+namespace text_layout_test {
+
 namespace {
 
 const std::string kChinese =
@@ -339,3 +341,5 @@ TEST(TextLayoutTest, LineSpacingAddsBetweenLinesOnly) {
 }
 
 }  // namespace
+
+}  // namespace text_layout_test

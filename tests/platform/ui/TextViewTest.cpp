@@ -11,6 +11,8 @@
 #include "support/TestEnvironment.h"
 #include "ui/Keyboard.h"
 
+namespace text_view_test {
+
 namespace {
 
 using ui::Rect;
@@ -105,3 +107,5 @@ TEST(TextViewTest, ScrollRangeToVisibleShowsTheLastLine) {
 }
 
 }  // namespace
+
+}  // namespace text_view_test

@@ -11,6 +11,8 @@
 #include "ui/Layer.h"
 #include "ui/Transaction.h"
 
+namespace transaction_test {
+
 namespace {
 
 // Writes what happens, in order, to one log.
@@ -270,3 +272,5 @@ TEST(TransactionTest, SettingOutsideBeginAppliesUntilTheNextTurn) {
 }
 
 }  // namespace
+
+}  // namespace transaction_test

@@ -8,6 +8,8 @@
 #include "support/TestEnvironment.h"
 #include "ui/View.h"
 
+namespace view_animation_test {
+
 namespace {
 
 using ui::Rect;
@@ -146,3 +148,5 @@ TEST(ViewAnimationTest, RepeatingAutoreversedBlockNeverCompletes) {
 }
 
 }  // namespace
+
+}  // namespace view_animation_test

@@ -16,6 +16,8 @@
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
+namespace view_controller_test {
+
 namespace {
 
 using Log = std::vector<std::string>;
@@ -414,3 +416,5 @@ TEST(ViewControllerTest, ChildControllersAndLayoutHooks) {
 }
 
 }  // namespace
+
+}  // namespace view_controller_test

@@ -8,6 +8,8 @@
 #include "ui/View.h"
 #include "ui/ViewController.h"
 
+namespace view_controller_values_test {
+
 namespace {
 
 const char kFirstKey = 0;
@@ -81,3 +83,5 @@ TEST(KeyboardLanguageTest, PrimaryLanguageFollowsTheInputMethodUnlessSet) {
 }
 
 }  // namespace
+
+}  // namespace view_controller_values_test

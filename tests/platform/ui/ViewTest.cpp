@@ -9,6 +9,8 @@
 #include "base/RunLoop.h"
 #include "support/TestEnvironment.h"
 
+namespace view_test {
+
 namespace {
 
 using ui::AffineTransform;
@@ -310,3 +312,5 @@ TEST(ViewTest, SizeToFitKeepsTheOriginAndTintIsInherited) {
 }
 
 }  // namespace
+
+}  // namespace view_test

@@ -9,6 +9,8 @@
 #include "ui/ScriptedWebView.h"
 #include "ui/WebViewProgress.h"
 
+namespace web_view_progress_view_test {
+
 namespace {
 
 using ui::Rect;
@@ -53,3 +55,5 @@ TEST(WebViewProgressViewTest, FollowsTheLoadsOfAWebViewAndFadesOutAtTheEnd) {
 }
 
 }  // namespace
+
+}  // namespace web_view_progress_view_test

@@ -13,6 +13,8 @@
 #include "ui/ScrollView.h"
 #include "ui/WebViewProgress.h"
 
+namespace web_view_test {
+
 namespace {
 
 using ui::ScriptedWebPage;
@@ -284,3 +286,5 @@ TEST(WebViewTest, TheFactoryMakesTheInstalledEngine) {
 }
 
 }  // namespace
+
+}  // namespace web_view_test

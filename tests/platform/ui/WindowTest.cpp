@@ -11,6 +11,8 @@
 #include "ui/View.h"
 #include "ui/Window.h"
 
+namespace window_test {
+
 namespace {
 
 std::shared_ptr<ui::Button> tapCounter(ui::Window& window, int& taps) {
@@ -104,3 +106,5 @@ TEST(WindowTest, FirstResponderStorage) {
 }
 
 }  // namespace
+
+}  // namespace window_test
