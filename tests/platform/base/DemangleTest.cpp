@@ -31,15 +31,17 @@ TEST(DemangleTest, FullAndOwnNamesOfTypes) {
     std::string full;
     std::string own;
   };
+  // The file's own namespace comes first in every full name of its types.
+  const std::string ns = "demangle_test::";
   const std::vector<Case> cases = {
-      {&typeid(outer::Screen), "outer::Screen", "Screen"},
-      {&typeid(*screen), "outer::ChatScreen", "ChatScreen"},
-      {&typeid(outer::Box<outer::Holder::Inner>), "outer::Box<outer::Holder::Inner>",
-       "Box<outer::Holder::Inner>"},
-      {&typeid(outer::Holder::Inner), "outer::Holder::Inner", "Inner"},
-      {&typeid(Hidden), "(anonymous namespace)::Hidden", "Hidden"},
-      {&typeid(outer::Box<Hidden>), "outer::Box<(anonymous namespace)::Hidden>",
-       "Box<(anonymous namespace)::Hidden>"},
+      {&typeid(outer::Screen), ns + "outer::Screen", "Screen"},
+      {&typeid(*screen), ns + "outer::ChatScreen", "ChatScreen"},
+      {&typeid(outer::Box<outer::Holder::Inner>), ns + "outer::Box<" + ns + "outer::Holder::Inner>",
+       "Box<" + ns + "outer::Holder::Inner>"},
+      {&typeid(outer::Holder::Inner), ns + "outer::Holder::Inner", "Inner"},
+      {&typeid(Hidden), ns + "(anonymous namespace)::Hidden", "Hidden"},
+      {&typeid(outer::Box<Hidden>), ns + "outer::Box<" + ns + "(anonymous namespace)::Hidden>",
+       "Box<" + ns + "(anonymous namespace)::Hidden>"},
       {&typeid(int), "int", "int"},
   };
   for (const Case& c : cases) {
