@@ -8,6 +8,7 @@
 #include "base/Folders.h"
 #include "chat/transport/MessageAckService.h"
 #include "support/FakeUploadHost.h"
+#include "support/LoopbackHttpServer.h"
 #include "net/ChatUploadFileDelegate.h"
 #include "ui/AlertView.h"
 #include "ui/GrowingTextView.h"
@@ -177,8 +178,13 @@ TEST_F(ChatSendingTest, AOneToOneTextIsShownStoredTrackedThenSentWithoutPayload)
   ASSERT_TRUE(stored("DSCommonMsgs", msg.msgId));
   EXPECT_EQ(MessageAckService::singleton().pendingCount(), pending + 1);
 
-  // The first message greets the partner once.
+  // The first message greets the partner once: once the answer has put the partner on the
+  // greeted list, a second message asks nothing.
   ASSERT_TRUE(appServer_.waitForRequests("153", 1));
+  ASSERT_TRUE(test::pumpMainUntil([] {
+    const auto greeted = base::UserDefaults::standard().objectForKey("sayHello_tq_info_id");
+    return greeted && greeted->is_array() && greeted->size() == 1 && (*greeted)[0] == kPeer;
+  }));
   settle();
   press(*screen, "在吗");
   settle();
