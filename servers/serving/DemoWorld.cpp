@@ -93,6 +93,12 @@ bool DemoWorld::makeOnce(const Parts& parts, const base::Json& world) {
       whole &= parts.keeper.keep(to, message) != 0;
       continue;
     }
+    // A group text's body names its sender as the program writes it.
+    const auto sender = parts.accounts.findByUserId(from);
+    message.set(msg::kBody,
+                base::toJsonText(base::Json{
+                    {"userNickName", sender ? demoWorldText(sender->user, "nickname") : ""},
+                    {"content", demoWorldText(entry, "body")}}));
     const int64_t serial = parts.keeper.nextGroupSerial(groupId);
     const std::string serverId = StandInChatServer::groupServerId(groupId, serial);
     message.set(msg::kMsgId, serverId);

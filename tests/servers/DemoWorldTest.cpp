@@ -71,6 +71,10 @@ TEST_F(DemoWorldTest, TheFirstStartMakesTheWorldOnceAndTheDemoUsersCanStartTalki
       EXPECT_EQ(kept[1].text(serving::msg::kMsgType), "groupchat");
       EXPECT_EQ(kept[1].text(serving::msg::kGroupId), "500");
       EXPECT_EQ(kept[1].text(serving::msg::kMsgId), "group_500_1");
+      const auto body = base::parseJson(kept[1].text(serving::msg::kBody), false);
+      ASSERT_TRUE(body && body->is_object());
+      EXPECT_EQ((*body)["userNickName"], "北辰");
+      EXPECT_FALSE(GameCommon::fieldText(*body, "content").empty());
     }
     restart(true);
   }
