@@ -27,7 +27,7 @@ MessageKeeper::MessageKeeper(ServingStore& store) : store_(store) {
   store_.makeTables(
       "CREATE TABLE IF NOT EXISTS kept_messages(entry INTEGER PRIMARY KEY AUTOINCREMENT, "
       "user_id TEXT NOT NULL, kind INTEGER NOT NULL, msg_id TEXT NOT NULL, message TEXT NOT NULL, "
-      "written_to TEXT);"
+      "written_to TEXT, heartbeats INTEGER NOT NULL DEFAULT 0);"
       "CREATE INDEX IF NOT EXISTS kept_messages_by_user ON kept_messages(user_id, kind, msg_id);"
       "CREATE TABLE IF NOT EXISTS group_serials(group_id TEXT PRIMARY KEY, "
       "last INTEGER NOT NULL);"
@@ -134,7 +134,8 @@ std::vector<WireTexts> MessageKeeper::handOver(const std::string& userId,
           row[0].is_string() ? base::parseJson(row[0].get<std::string>(), false) : std::nullopt;
       out.push_back(msg::fromJson(named.value_or(base::Json::object())));
     }
-    work.run("UPDATE kept_messages SET written_to = ?2 WHERE user_id = ?1 AND kind = ?3",
+    work.run("UPDATE kept_messages SET written_to = ?2, heartbeats = 0 WHERE user_id = ?1 AND "
+             "kind = ?3",
              {userId, connection, kKeptReceipt});
     return true;
   });
@@ -144,17 +145,21 @@ std::vector<WireTexts> MessageKeeper::handOver(const std::string& userId,
 void MessageKeeper::markWritten(int64_t entry, const std::string& connection) {
   if (entry == 0) return;
   store_.write([&](ServingStore::Work& work) {
-    work.run("UPDATE kept_messages SET written_to = ?2 WHERE entry = ?1", {entry, connection});
+    work.run("UPDATE kept_messages SET written_to = ?2, heartbeats = 0 WHERE entry = ?1",
+             {entry, connection});
     return true;
   });
 }
 
-size_t MessageKeeper::proveRead(const std::string& userId, const std::string& connection) {
+size_t MessageKeeper::heartbeat(const std::string& userId, const std::string& connection) {
   int64_t removed = 0;
   store_.write([&](ServingStore::Work& work) {
+    work.run("UPDATE kept_messages SET heartbeats = heartbeats + 1 WHERE user_id = ?1 AND "
+             "kind = ?2 AND written_to = ?3",
+             {userId, kKeptReceipt, connection});
     removed = work.run("DELETE FROM kept_messages WHERE user_id = ?1 AND kind = ?2 AND "
-                       "written_to = ?3",
-                       {userId, kKeptReceipt, connection});
+                       "written_to = ?3 AND heartbeats >= ?4",
+                       {userId, kKeptReceipt, connection, kHeartbeatsToProveRead});
     return true;
   });
   return static_cast<size_t>(removed);

@@ -1,7 +1,7 @@
 #pragma once
 // What the chat server keeps for its users, in the stand-ins' store: the messages it relayed,
 // each until its recipient's delivery receipt; the receipts (the server's and the recipients'),
-// each until a heartbeat on the connection it was written to proves it read; the message ids
+// each until heartbeats on the connection it was written to prove it read; the message ids
 // each sender has sent with the server id they got, so that a repeated id is answered again and
 // relayed no more; and the counters of the server's message ids and of each group's serial
 // numbers. All survive a restart. The JSON file of earlier versions (kept-messages.json) is
@@ -42,9 +42,12 @@ class MessageKeeper {
   std::vector<WireTexts> handOver(const std::string& userId, const std::string& connection);
   // The kept receipt of that number was written to the connection.
   void markWritten(int64_t entry, const std::string& connection);
-  // A heartbeat arrived on the connection after what was written to it: the user's receipts
-  // written there were read and leave. The number removed.
-  size_t proveRead(const std::string& userId, const std::string& connection);
+  // A heartbeat arrived on the connection. Its answer goes out behind what was written there
+  // before, and the program sends its next heartbeat only once it has that answer (or ends the
+  // connection): so the second heartbeat after a receipt was written proves the receipt read,
+  // and it leaves. The number removed.
+  size_t heartbeat(const std::string& userId, const std::string& connection);
+  static constexpr int64_t kHeartbeatsToProveRead = 2;
   // The user's receipt for the message of that id: the message leaves. The number removed.
   size_t acknowledge(const std::string& userId, const std::string& msgId);
 

@@ -117,16 +117,16 @@ void StandInChatServer::onFrame(const FrameServer::Frame& frame) {
       }
       return;
     case kHeartFrame: {
-      // Echoed by the frame server. Frames reach the client in the order they were written, so
-      // the receipts written before this heartbeat arrived were read, unless a fault stopped the
-      // connection's writes.
+      // Echoed by the frame server, behind what was written before. The program sends its next
+      // heartbeat only once it has read that echo, so a receipt written before the previous
+      // heartbeat arrived is read by now, unless a fault stopped the connection's writes.
       const std::string userId = userOf(frame.connection);
       bool stopped = false;
       {
         std::lock_guard lock(mutex_);
         stopped = writesStopped_.count(frame.connection) != 0;
       }
-      if (!userId.empty() && !stopped) keeper_.proveRead(userId, connectionName(frame.connection));
+      if (!userId.empty() && !stopped) keeper_.heartbeat(userId, connectionName(frame.connection));
       return;
     }
     default:

@@ -5,8 +5,8 @@
 // carries the group's serial number, answers each with the server's receipt, and keeps every
 // message it relays until the recipient's delivery receipt comes back, handing what is still
 // unacknowledged over again, in order, at the recipient's next sign-in. Receipts (its own and the
-// recipients') are kept as well, until a heartbeat arriving on the connection they were written
-// to proves them read, and handed over again at the next sign-in until then. A message id its
+// recipients') are kept as well, until the second heartbeat arriving on the connection they were
+// written to proves them read (its first one's echo went out behind them), and handed over again at the next sign-in until then. A message id its
 // sender sent before is answered with its server receipt again and relayed no more. Given a
 // ChatFaults, it makes the faults armed there on the connection of the user they are armed for.
 

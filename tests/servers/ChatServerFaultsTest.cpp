@@ -131,7 +131,15 @@ TEST_F(ChatServerFaultsTest, KeptUntilTheRecipientsReceiptAndHandedOverAgainInOr
   EXPECT_TRUE(servers_->keeper().kept(kUserA).empty());
 }
 
-TEST_F(ChatServerFaultsTest, ReceiptsComeAgainAtEachSignInUntilAHeartbeatProvesThemRead) {
+// A heartbeat and its echo, as the program's pinger exchanges them: one at a time.
+void heartbeatAnswered(RawChatClient& client, const std::string& id) {
+  client.send(encodeChatFrame(ChatHeart{id}));
+  const auto echo = client.next();
+  ASSERT_TRUE(echo);
+  EXPECT_EQ(echo->type, 4);
+}
+
+TEST_F(ChatServerFaultsTest, ReceiptsComeAgainAtEachSignInUntilHeartbeatsProveThemRead) {
   auto a = signedIn(kUserA);
   auto b = signedIn(kUserB);
   a->send(encodeChatFrame(textTo("m-1", kUserB, "x")));
@@ -143,7 +151,8 @@ TEST_F(ChatServerFaultsTest, ReceiptsComeAgainAtEachSignInUntilAHeartbeatProvesT
   b->send(encodeChatFrame(receiptFor("m-1", kUserA)));
   EXPECT_TRUE(
       test::pumpMainUntil([&] { return servers_->keeper().keptReceipts(kUserA).size() == 2; }));
-  // Both come at each sign-in, in order, until a heartbeat answered on the connection.
+  // Both come at each sign-in, in order, until two heartbeats on the connection: the echo of the
+  // first went out behind them, and the program sends the second only once it has that echo.
   for (int signIn = 0; signIn < 2; ++signIn) {
     SCOPED_TRACE(signIn);
     std::vector<std::string> handedOver;
@@ -157,10 +166,9 @@ TEST_F(ChatServerFaultsTest, ReceiptsComeAgainAtEachSignInUntilAHeartbeatProvesT
     a.reset();
   }
   a = signedIn(kUserA);
-  a->send(encodeChatFrame(ChatHeart{"ping-1"}));
-  const auto echo = a->next();
-  ASSERT_TRUE(echo);
-  EXPECT_EQ(echo->type, 4);
+  heartbeatAnswered(*a, "ping-1");
+  EXPECT_EQ(servers_->keeper().keptReceipts(kUserA).size(), 2u);
+  heartbeatAnswered(*a, "ping-2");
   EXPECT_TRUE(test::pumpMainUntil([&] { return servers_->keeper().keptReceipts(kUserA).empty(); }));
   a.reset();
   std::vector<ChatMsg> everything;
@@ -169,43 +177,47 @@ TEST_F(ChatServerFaultsTest, ReceiptsComeAgainAtEachSignInUntilAHeartbeatProvesT
   EXPECT_TRUE(servers_->keeper().kept(kUserA).empty());
 }
 
-TEST_F(ChatServerFaultsTest, AHeartbeatProvesOnlyWhatWasWrittenToItsOwnConnection) {
+TEST_F(ChatServerFaultsTest, HeartbeatsProveOnlyWhatWasWrittenToTheirOwnConnection) {
   auto a = signedIn(kUserA);
   auto b = signedIn(kUserB);
-  // The server's receipt of m-1 is dropped: a heartbeat on A's connection does not prove it.
+  // The server's receipt of m-1 is dropped: heartbeats on A's connection do not prove it; the
+  // one of m-2 is written, and two heartbeats later it is proved read.
   faults_.arm(kUserA, serving::ChatFault::DropServerReceipt);
   a->send(encodeChatFrame(textTo("m-1", kUserB, "一")));
   ASSERT_TRUE(nextDelivery(*b));
-  a->send(encodeChatFrame(ChatHeart{"ping-1"}));
-  const auto echo = a->next();
-  ASSERT_TRUE(echo);
-  EXPECT_EQ(echo->type, 4);
-  // B's heartbeat proves nothing of A's.
   a->send(encodeChatFrame(textTo("m-2", kUserB, "二")));
   ASSERT_TRUE(a->nextMsg());
   EXPECT_EQ(nextDelivery(*b)->msgId, "m-2");
-  b->send(encodeChatFrame(ChatHeart{"ping-b"}));
-  const auto echoToB = b->next();
-  ASSERT_TRUE(echoToB);
-  EXPECT_EQ(echoToB->type, 4);
+  // B's heartbeats prove nothing of A's.
+  heartbeatAnswered(*b, "ping-b1");
+  heartbeatAnswered(*b, "ping-b2");
+  EXPECT_EQ(servers_->keeper().keptReceipts(kUserA).size(), 2u);
+  heartbeatAnswered(*a, "ping-1");
+  EXPECT_EQ(servers_->keeper().keptReceipts(kUserA).size(), 2u);
+  heartbeatAnswered(*a, "ping-2");
   EXPECT_TRUE(
-      test::pumpMainUntil([&] { return servers_->keeper().keptReceipts(kUserA).size() == 2; }));
+      test::pumpMainUntil([&] { return servers_->keeper().keptReceipts(kUserA).size() == 1; }));
   a.reset();
   std::vector<ChatMsg> everything;
   a = signedIn(kUserA, nullptr, &everything);
-  EXPECT_EQ(serverReceiptsOf(everything), (std::vector<std::string>{"m-1", "m-2"}));
-  // Writes stalled: the heartbeat is read, but nothing written after the stall is proved read.
+  EXPECT_EQ(serverReceiptsOf(everything), std::vector<std::string>{"m-1"});
+  // Writes stalled: the heartbeats are read, but they prove nothing, neither what was handed
+  // over at the sign-in nor what comes after.
   faults_.arm(kUserA, serving::ChatFault::StallWrites);
   servers_->chat().strikeNow(kUserA);
-  a->send(encodeChatFrame(ChatHeart{"ping-2"}));
+  a->send(encodeChatFrame(ChatHeart{"ping-3"}));
   a->send(encodeChatFrame(textTo("m-3", kUserB, "三")));
   ASSERT_TRUE(nextDelivery(*b));
-  a->send(encodeChatFrame(ChatHeart{"ping-3"}));
+  a->send(encodeChatFrame(ChatHeart{"ping-4"}));
+  a->send(encodeChatFrame(ChatHeart{"ping-5"}));
+  // Relayed once the server has taken the heartbeats before it.
+  a->send(encodeChatFrame(textTo("m-4", kUserB, "四")));
+  ASSERT_TRUE(nextDelivery(*b));
   EXPECT_TRUE(
       test::pumpMainUntil([&] { return servers_->keeper().keptReceipts(kUserA).size() == 3; }));
   a.reset();
   a = signedIn(kUserA, nullptr, &everything);
-  EXPECT_EQ(serverReceiptsOf(everything), (std::vector<std::string>{"m-1", "m-2", "m-3"}));
+  EXPECT_EQ(serverReceiptsOf(everything), (std::vector<std::string>{"m-1", "m-3", "m-4"}));
 }
 
 TEST_F(ChatServerFaultsTest, ARepeatedIdIsAnsweredAgainAndRelayedOnce) {

@@ -109,9 +109,10 @@ class SoakClient {
   bool started() const { return process_->started(); }
 
   // The lines the command answered with, before its "done"; nothing when it never finished.
-  std::optional<std::vector<std::string>> command(const std::string& line) {
+  std::optional<std::vector<std::string>> command(const std::string& line,
+                                                  std::chrono::seconds limit = 60s) {
     process_->write(line);
-    if (!process_->waitForLine("done", 60s)) {
+    if (!process_->waitForLine("done", limit)) {
       ADD_FAILURE() << "user " << userId_ << " never finished \"" << line << "\"";
       return std::nullopt;
     }
@@ -135,7 +136,8 @@ class SoakClient {
   void reconnect() { command("reconnect"); }
   // Resends the failed messages of the conversation with the peer and of the group; how many.
   int resendFailed() {
-    const auto line = answerLine(command("resend " + peerId_ + " " + kGroup), "resent ");
+    // Thousands of them after the long form's faults: each walks the screen's rows.
+    const auto line = answerLine(command("resend " + peerId_ + " " + kGroup, 1800s), "resent ");
     return line ? std::atoi(line->substr(7).c_str()) : -1;
   }
   std::optional<Badge> badge() {
