@@ -6,8 +6,10 @@
 //                                      signs a program in as the account of that number: makes
 //                                      a session and writes it into $ZORVI_HOME's settings
 //
-// Ports: $ZORVI_SERVERS_APP_PORT (18830) and $ZORVI_SERVERS_CHAT_PORT (5222, the port the
-// program's chat connection uses). State: $ZORVI_SERVERS_HOME, else $XDG_DATA_HOME/zorvi-servers.
+// Ports: $ZORVI_SERVERS_APP_PORT (18830), $ZORVI_SERVERS_CHAT_PORT (5222, the port the
+// program's chat connection uses) and $ZORVI_SERVERS_CLOUD_PORT (18831, cloud storage: the
+// program's $ZORVI_UPLOAD_HOST and $ZORVI_CLOUD_DOWNLOAD_URL). State: $ZORVI_SERVERS_HOME, else
+// $XDG_DATA_HOME/zorvi-servers.
 
 #include <csignal>
 #include <cstdio>
@@ -20,6 +22,8 @@
 #include "base/Folders.h"
 #include "base/UserDefaults.h"
 #include "serving/AccountBook.h"
+#include "serving/CloudStorage.h"
+#include "serving/ServingStore.h"
 #include "serving/StandInChatServer.h"
 #include "serving/StandInServers.h"
 
@@ -27,6 +31,7 @@ namespace {
 
 constexpr uint16_t kDefaultAppPort = 18830;
 constexpr uint16_t kDefaultChatPort = 5222;
+constexpr uint16_t kDefaultCloudPort = 18831;
 
 std::optional<uint16_t> portFromEnvironment(const char* name, uint16_t fallback) {
   const char* value = std::getenv(name);
@@ -48,14 +53,11 @@ void usage() {
 
 int signIn(const std::string& phone, const std::string& areaCode, uint16_t chatPort) {
   const std::filesystem::path state = serving::StandInServers::defaultStateFolder();
-  if (!base::Folders::ensure(state)) {
-    std::fprintf(stderr, "zorvi-servers: cannot make the state folder %s\n", state.c_str());
-    return 1;
-  }
   const std::filesystem::path resources = serving::StandInServers::defaultResources();
   const base::Json accounts = serving::StandInServers::loadResource(resources, "accounts.json");
   const base::Json settings = serving::StandInServers::loadResource(resources, "settings.json");
-  serving::AccountBook book(state, accounts.value("accounts", base::Json::array()));
+  serving::ServingStore store(state);
+  serving::AccountBook book(store, accounts.value("accounts", base::Json::array()));
   const auto account = areaCode.empty() ? book.findByPhone(phone) : book.find(phone, areaCode);
   if (!account) {
     std::fprintf(stderr, "zorvi-servers: no account has the number %s\n", phone.c_str());
@@ -81,7 +83,7 @@ int signIn(const std::string& phone, const std::string& areaCode, uint16_t chatP
   return 0;
 }
 
-int serve(uint16_t appPort, uint16_t chatPort) {
+int serve(uint16_t appPort, uint16_t chatPort, uint16_t cloudPort) {
   // The signals are taken by sigwait below; every thread started later inherits the mask.
   sigset_t stops;
   sigemptyset(&stops);
@@ -92,6 +94,7 @@ int serve(uint16_t appPort, uint16_t chatPort) {
   serving::StandInServers::Options options;
   options.appPort = appPort;
   options.chatPort = chatPort;
+  options.cloudPort = cloudPort;
   options.sms = [](const std::string& areaCode, const std::string& phone, const std::string& code) {
     std::printf("SMS code for %s %s: %s\n", areaCode.c_str(), phone.c_str(), code.c_str());
     std::fflush(stdout);
@@ -99,8 +102,10 @@ int serve(uint16_t appPort, uint16_t chatPort) {
   serving::StandInServers servers(std::move(options));
   std::printf(
       "application server: %s (ZORVI_APP_SERVER)\nchat server: 127.0.0.1:%u (domain %s)\n"
+      "cloud storage: %s (ZORVI_UPLOAD_HOST), %s (ZORVI_CLOUD_DOWNLOAD_URL)\n"
       "state folder: %s\n",
       servers.app().baseUrl().c_str(), servers.chat().port(), servers.chat().domain().c_str(),
+      servers.cloud().uploadHost().c_str(), servers.cloud().downloadUrl().c_str(),
       servers.stateFolder().c_str());
   std::fflush(stdout);
   int signal = 0;
@@ -114,7 +119,8 @@ int serve(uint16_t appPort, uint16_t chatPort) {
 int main(int argc, char** argv) {
   const auto appPort = portFromEnvironment("ZORVI_SERVERS_APP_PORT", kDefaultAppPort);
   const auto chatPort = portFromEnvironment("ZORVI_SERVERS_CHAT_PORT", kDefaultChatPort);
-  if (!appPort || !chatPort) return 2;
+  const auto cloudPort = portFromEnvironment("ZORVI_SERVERS_CLOUD_PORT", kDefaultCloudPort);
+  if (!appPort || !chatPort || !cloudPort) return 2;
 
   std::string phone;
   std::string areaCode;
@@ -137,7 +143,7 @@ int main(int argc, char** argv) {
       usage();
       return 2;
     }
-    return serve(*appPort, *chatPort);
+    return serve(*appPort, *chatPort, *cloudPort);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "zorvi-servers: %s\n", error.what());
     return 1;

@@ -41,6 +41,10 @@ void Statement::giveBack() {
   owner_ = nullptr;
 }
 
+int Statement::columnCount() const {
+  return statement_ ? sqlite3_column_count(statement_) : 0;
+}
+
 bool Statement::bind(const std::vector<base::Json>& values) {
   for (size_t i = 0; i < values.size(); ++i) {
     if (!bind(static_cast<int>(i) + 1, values[i])) return false;

@@ -36,6 +36,9 @@ class Statement {
   // Steps a statement that returns no rows; false on an error.
   bool run();
 
+  // The number of columns of the statement's result rows.
+  int columnCount() const;
+
   enum class Stored { Null, Integer, Real, Text };
   // How the column's value is stored (blobs count as text).
   Stored columnType(int index) const;

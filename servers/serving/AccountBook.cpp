@@ -9,26 +9,29 @@
 #include <stdexcept>
 
 #include "base/Digest.h"
+#include "base/Folders.h"
+#include "base/Log.h"
+#include "serving/ServingStore.h"
 
 namespace serving {
 
 namespace {
 
-constexpr int kIterations = 20000;
-constexpr size_t kSaltBytes = 16;
-constexpr size_t kDigestBytes = 32;
+constexpr int kAccountDigestIterations = 20000;
+constexpr size_t kAccountSaltBytes = 16;
+constexpr size_t kAccountDigestBytes = 32;
 // User ids of new accounts start here (the demo accounts use lower ones).
 constexpr int64_t kFirstNewUserId = 20001;
 
-std::string randomBytes(size_t count) {
+std::string accountRandomBytes(size_t count) {
   std::string bytes(count, '\0');
   if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(count)) != 1)
     throw std::runtime_error("no random bytes");
   return bytes;
 }
 
-std::string pbkdf2(const std::string& password, const std::string& salt, int iterations) {
-  std::string out(kDigestBytes, '\0');
+std::string accountPbkdf2(const std::string& password, const std::string& salt, int iterations) {
+  std::string out(kAccountDigestBytes, '\0');
   PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
                     reinterpret_cast<const unsigned char*>(salt.data()),
                     static_cast<int>(salt.size()), iterations, EVP_sha256(),
@@ -36,13 +39,13 @@ std::string pbkdf2(const std::string& password, const std::string& salt, int ite
   return out;
 }
 
-std::string sha256Hex(const std::string& bytes) {
+std::string accountSha256Hex(const std::string& bytes) {
   unsigned char digest[SHA256_DIGEST_LENGTH];
   SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
   return base::hexEncode(std::string_view(reinterpret_cast<const char*>(digest), sizeof digest));
 }
 
-std::optional<std::string> hexDecode(std::string_view hex) {
+std::optional<std::string> accountHexDecode(std::string_view hex) {
   if (hex.size() % 2 != 0) return std::nullopt;
   std::string out;
   for (size_t i = 0; i < hex.size(); i += 2) {
@@ -55,15 +58,17 @@ std::optional<std::string> hexDecode(std::string_view hex) {
   return out;
 }
 
+constexpr const char* kAccountColumns = "phone, area_code, user, characters";
+
 // Compares without stopping at the first difference.
-bool sameBytes(const std::string& a, const std::string& b) {
+bool accountSameBytes(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   unsigned char difference = 0;
   for (size_t i = 0; i < a.size(); ++i) difference |= static_cast<unsigned char>(a[i] ^ b[i]);
   return difference == 0;
 }
 
-std::string textOf(const base::Json& entry, const char* key) {
+std::string accountTextOf(const base::Json& entry, const char* key) {
   if (!entry.is_object() || !entry.contains(key)) return {};
   const base::Json& value = entry[key];
   if (value.is_string()) return value.get<std::string>();
@@ -73,11 +78,94 @@ std::string textOf(const base::Json& entry, const char* key) {
 
 }  // namespace
 
-AccountBook::AccountBook(const std::filesystem::path& stateFolder, base::Json demoAccounts)
-    : demoAccounts_(demoAccounts.is_array() ? std::move(demoAccounts) : base::Json::array()),
-      accounts_(stateFolder / "accounts.json",
-                base::Json{{"accounts", base::Json::array()}, {"nextUserId", kFirstNewUserId}}),
-      sessions_(stateFolder / "sessions.json", base::Json{{"sessions", base::Json::object()}}) {}
+AccountBook::AccountBook(ServingStore& store, const base::Json& demoAccounts) : store_(store) {
+  store_.makeTables(
+      "CREATE TABLE IF NOT EXISTS accounts(user_id TEXT PRIMARY KEY, phone TEXT NOT NULL, "
+      "area_code TEXT NOT NULL, password TEXT NOT NULL, user TEXT NOT NULL, "
+      "characters TEXT NOT NULL, UNIQUE(phone, area_code));"
+      "CREATE TABLE IF NOT EXISTS sessions(token_digest TEXT PRIMARY KEY, "
+      "user_id TEXT NOT NULL);"
+      "CREATE INDEX IF NOT EXISTS sessions_by_user ON sessions(user_id);");
+  carryOverJsonFiles();
+  addAccounts(demoAccounts);
+}
+
+void AccountBook::carryOverJsonFiles() {
+  const std::filesystem::path accountsFile = store_.folder() / "accounts.json";
+  const std::filesystem::path sessionsFile = store_.folder() / "sessions.json";
+  std::error_code error;
+  if (!std::filesystem::exists(accountsFile, error) && !std::filesystem::exists(sessionsFile, error))
+    return;
+  auto parsed = [](const std::filesystem::path& file) {
+    const std::optional<std::string> text = base::readFile(file);
+    std::optional<base::Json> json = text ? base::parseJson(*text, false) : std::nullopt;
+    return json && json->is_object() ? std::move(*json) : base::Json::object();
+  };
+  bool alreadyCarried = false;
+  const bool written = store_.write([&](ServingStore::Work& work) {
+    // Another process may have carried them over meanwhile.
+    if (work.hasMark("carried over accounts.json")) {
+      alreadyCarried = true;
+      return false;
+    }
+    const base::Json accounts = parsed(accountsFile);
+    size_t count = 0;
+    if (accounts.contains("accounts") && accounts["accounts"].is_array()) {
+      for (const auto& entry : accounts["accounts"]) {
+        const std::optional<Account> account = accountOf(entry);
+        if (!account) continue;
+        // An entry of the file replaces a demo account's (a changed password).
+        work.run("INSERT OR REPLACE INTO accounts(user_id, phone, area_code, password, user, "
+                 "characters) VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
+                 {account->userId, account->phone, account->areaCode,
+                  accountTextOf(entry, "password"), base::toJsonText(account->user),
+                  base::toJsonText(account->characters)});
+        ++count;
+      }
+    }
+    if (accounts.contains("nextUserId") && accounts["nextUserId"].is_number_integer()) {
+      work.run("INSERT OR REPLACE INTO serving_counters(name, value) VALUES('nextUserId', ?1)",
+               {accounts["nextUserId"].get<int64_t>()});
+    }
+    const base::Json sessions = parsed(sessionsFile);
+    size_t sessionCount = 0;
+    if (sessions.contains("sessions") && sessions["sessions"].is_object()) {
+      for (const auto& [digest, userId] : sessions["sessions"].items()) {
+        if (!userId.is_string()) continue;
+        work.run("INSERT OR IGNORE INTO sessions(token_digest, user_id) VALUES(?1, ?2)",
+                 {digest, userId});
+        ++sessionCount;
+      }
+    }
+    work.setMark("carried over accounts.json");
+    base::log::info("stand-in store: carried over " + std::to_string(count) + " accounts and " +
+                    std::to_string(sessionCount) + " sessions from the JSON files");
+    return true;
+  });
+  // The files stay beside the store under another name: nothing is lost, nothing read twice.
+  if (written || alreadyCarried) {
+    for (const auto& file : {accountsFile, sessionsFile}) {
+      if (std::filesystem::exists(file, error))
+        std::filesystem::rename(file, file.string() + ".carried-over", error);
+    }
+  }
+}
+
+void AccountBook::addAccounts(const base::Json& entries) {
+  if (!entries.is_array() || entries.empty()) return;
+  store_.write([&](ServingStore::Work& work) {
+    for (const auto& entry : entries) {
+      const std::optional<Account> account = accountOf(entry);
+      if (!account) continue;
+      work.run("INSERT OR IGNORE INTO accounts(user_id, phone, area_code, password, user, "
+               "characters) VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
+               {account->userId, account->phone, account->areaCode,
+                accountTextOf(entry, "password"), base::toJsonText(account->user),
+                base::toJsonText(account->characters)});
+    }
+    return true;
+  });
+}
 
 std::string AccountBook::normalPhone(const std::string& phone) {
   std::string out;
@@ -92,176 +180,169 @@ std::string AccountBook::normalAreaCode(const std::string& areaCode) {
   return out.empty() ? "86" : out;
 }
 
-base::Json AccountBook::entries() {
-  base::Json all = base::Json::array();
-  const base::Json state = accounts_.read();
-  if (state.contains("accounts") && state["accounts"].is_array())
-    for (const auto& entry : state["accounts"]) all.push_back(entry);
-  for (const auto& demo : demoAccounts_) {
-    const std::optional<Account> demoAccount = accountOf(demo);
-    if (!demoAccount) continue;
-    const bool overridden = std::any_of(all.begin(), all.end(), [&](const base::Json& entry) {
-      const std::optional<Account> account = accountOf(entry);
-      return account && account->userId == demoAccount->userId;
-    });
-    if (!overridden) all.push_back(demo);
-  }
-  return all;
-}
-
-std::optional<AccountBook::Account> AccountBook::accountOf(const base::Json& entry) const {
+std::optional<AccountBook::Account> AccountBook::accountOf(const base::Json& entry) {
   if (!entry.is_object()) return std::nullopt;
   Account account;
-  account.phone = normalPhone(textOf(entry, "phone"));
-  account.areaCode = normalAreaCode(textOf(entry, "areaCode"));
+  account.phone = normalPhone(accountTextOf(entry, "phone"));
+  account.areaCode = normalAreaCode(accountTextOf(entry, "areaCode"));
   if (entry.contains("user") && entry["user"].is_object()) account.user = entry["user"];
   if (entry.contains("characters") && entry["characters"].is_array())
     account.characters = entry["characters"];
-  account.userId = textOf(account.user, "userid");
+  account.userId = accountTextOf(account.user, "userid");
   if (account.userId.empty() || account.phone.empty()) return std::nullopt;
   return account;
 }
 
+std::vector<AccountBook::Account> AccountBook::select(const std::string& where,
+                                                      const std::vector<base::Json>& values) {
+  std::vector<Account> out;
+  store_.read([&](ServingStore::Work& work) {
+    for (const auto& row : work.rows(std::string("SELECT ") + kAccountColumns +
+                                         " FROM accounts " + where,
+                                     values)) {
+      Account account;
+      account.phone = row[0].is_string() ? row[0].get<std::string>() : "";
+      account.areaCode = row[1].is_string() ? row[1].get<std::string>() : "";
+      const auto user = row[2].is_string() ? base::parseJson(row[2].get<std::string>(), false)
+                                           : std::nullopt;
+      const auto characters =
+          row[3].is_string() ? base::parseJson(row[3].get<std::string>(), false) : std::nullopt;
+      if (user && user->is_object()) account.user = *user;
+      if (characters && characters->is_array()) account.characters = *characters;
+      account.userId = accountTextOf(account.user, "userid");
+      out.push_back(std::move(account));
+    }
+  });
+  return out;
+}
+
 std::optional<AccountBook::Account> AccountBook::find(const std::string& phone,
                                                       const std::string& areaCode) {
-  const std::string wantedPhone = normalPhone(phone);
-  const std::string wantedArea = normalAreaCode(areaCode);
-  for (const auto& entry : entries()) {
-    auto account = accountOf(entry);
-    if (account && account->phone == wantedPhone && account->areaCode == wantedArea) return account;
-  }
-  return std::nullopt;
+  auto found = select("WHERE phone = ?1 AND area_code = ?2",
+                      {normalPhone(phone), normalAreaCode(areaCode)});
+  if (found.empty()) return std::nullopt;
+  return std::move(found.front());
 }
 
 std::optional<AccountBook::Account> AccountBook::findByPhone(const std::string& phone) {
-  const std::string wanted = normalPhone(phone);
-  for (const auto& entry : entries()) {
-    auto account = accountOf(entry);
-    if (account && account->phone == wanted) return account;
-  }
-  return std::nullopt;
+  auto found = select("WHERE phone = ?1 ORDER BY rowid LIMIT 1", {normalPhone(phone)});
+  if (found.empty()) return std::nullopt;
+  return std::move(found.front());
 }
 
 std::optional<AccountBook::Account> AccountBook::findByUserId(const std::string& userId) {
-  for (const auto& entry : entries()) {
-    auto account = accountOf(entry);
-    if (account && account->userId == userId) return account;
-  }
-  return std::nullopt;
+  if (userId.empty()) return std::nullopt;
+  auto found = select("WHERE user_id = ?1", {userId});
+  if (found.empty()) return std::nullopt;
+  return std::move(found.front());
+}
+
+std::vector<AccountBook::Account> AccountBook::all() {
+  return select("ORDER BY CAST(user_id AS INTEGER), user_id", {});
+}
+
+bool AccountBook::mergeUser(const std::string& userId, const base::Json& fields) {
+  if (!fields.is_object()) return false;
+  return store_.write([&](ServingStore::Work& work) {
+    const std::string stored = work.text("SELECT user FROM accounts WHERE user_id = ?1", {userId});
+    if (stored.empty()) return false;
+    base::Json user = base::parseJson(stored, false).value_or(base::Json::object());
+    if (!user.is_object()) user = base::Json::object();
+    for (const auto& [key, value] : fields.items()) user[key] = value;
+    user["userid"] = userId;
+    return work.run("UPDATE accounts SET user = ?2 WHERE user_id = ?1",
+                    {userId, base::toJsonText(user)}) == 1;
+  });
+}
+
+bool AccountBook::setCharacters(const std::string& userId, const base::Json& characters) {
+  return store_.write([&](ServingStore::Work& work) {
+    return work.run("UPDATE accounts SET characters = ?2 WHERE user_id = ?1",
+                    {userId, base::toJsonText(characters)}) == 1;
+  });
 }
 
 std::optional<AccountBook::Account> AccountBook::checkPassword(const std::string& phone,
                                                                const std::string& areaCode,
                                                                const std::string& password) {
-  const std::string wantedPhone = normalPhone(phone);
-  const std::string wantedArea = normalAreaCode(areaCode);
-  for (const auto& entry : entries()) {
-    auto account = accountOf(entry);
-    if (!account || account->phone != wantedPhone || account->areaCode != wantedArea) continue;
-    if (matchesDigest(password, textOf(entry, "password"))) return account;
-    return std::nullopt;
-  }
-  return std::nullopt;
+  std::string digest;
+  store_.read([&](ServingStore::Work& work) {
+    digest = work.text("SELECT password FROM accounts WHERE phone = ?1 AND area_code = ?2",
+                       {normalPhone(phone), normalAreaCode(areaCode)});
+  });
+  if (digest.empty() || !matchesDigest(password, digest)) return std::nullopt;
+  return find(phone, areaCode);
 }
 
 std::optional<AccountBook::Account> AccountBook::create(const std::string& phone,
                                                         const std::string& areaCode,
                                                         const std::string& password,
                                                         base::Json user) {
-  if (find(phone, areaCode)) return std::nullopt;
   std::optional<Account> made;
   const std::string digest = passwordDigest(password);
-  accounts_.update([&](base::Json& state) {
-    if (!state["accounts"].is_array()) state["accounts"] = base::Json::array();
-    // Another process may have taken the number meanwhile.
-    for (const auto& entry : state["accounts"]) {
-      auto account = accountOf(entry);
-      if (account && account->phone == normalPhone(phone) &&
-          account->areaCode == normalAreaCode(areaCode))
-        return false;
-    }
-    int64_t next = state.contains("nextUserId") && state["nextUserId"].is_number_integer()
-                       ? state["nextUserId"].get<int64_t>()
-                       : kFirstNewUserId;
-    while (findByUserIdIn(state, std::to_string(next))) ++next;
+  store_.write([&](ServingStore::Work& work) {
+    // Checked inside the change: another process may take the number meanwhile.
+    if (work.value("SELECT 1 FROM accounts WHERE phone = ?1 AND area_code = ?2",
+                   {normalPhone(phone), normalAreaCode(areaCode)}))
+      return false;
+    int64_t next = work.nextCount("nextUserId", kFirstNewUserId);
+    while (work.value("SELECT 1 FROM accounts WHERE user_id = ?1", {std::to_string(next)}))
+      next = work.nextCount("nextUserId", kFirstNewUserId);
     user["userid"] = std::to_string(next);
-    base::Json entry = {{"phone", normalPhone(phone)},
-                        {"areaCode", "+" + normalAreaCode(areaCode)},
-                        {"password", digest},
-                        {"user", user},
-                        {"characters", base::Json::array()}};
-    state["accounts"].push_back(entry);
-    state["nextUserId"] = next + 1;
-    made = accountOf(entry);
+    Account account;
+    account.phone = normalPhone(phone);
+    account.areaCode = normalAreaCode(areaCode);
+    account.userId = std::to_string(next);
+    account.user = user;
+    work.run("INSERT INTO accounts(user_id, phone, area_code, password, user, characters) "
+             "VALUES(?1, ?2, ?3, ?4, ?5, '[]')",
+             {account.userId, account.phone, account.areaCode, digest, base::toJsonText(user)});
+    made = std::move(account);
     return true;
   });
   return made;
 }
 
-bool AccountBook::findByUserIdIn(const base::Json& state, const std::string& userId) const {
-  if (const auto accounts = state.find("accounts"); accounts != state.end() && accounts->is_array())
-    for (const auto& entry : *accounts)
-      if (auto account = accountOf(entry); account && account->userId == userId) return true;
-  for (const auto& entry : demoAccounts_)
-    if (auto account = accountOf(entry); account && account->userId == userId) return true;
-  return false;
-}
-
 bool AccountBook::setPassword(const std::string& phone, const std::string& areaCode,
                               const std::string& password) {
-  const std::optional<Account> account = find(phone, areaCode);
-  if (!account) return false;
-  // A demo account's entry is copied into the state the first time it changes.
-  base::Json original;
-  for (const auto& entry : entries())
-    if (auto other = accountOf(entry); other && other->userId == account->userId) original = entry;
   const std::string digest = passwordDigest(password);
-  const bool changed = accounts_.update([&](base::Json& state) {
-    if (!state["accounts"].is_array()) state["accounts"] = base::Json::array();
-    for (auto& entry : state["accounts"]) {
-      if (auto other = accountOf(entry); other && other->userId == account->userId) {
-        entry["password"] = digest;
-        return true;
-      }
-    }
-    original["password"] = digest;
-    state["accounts"].push_back(original);
+  return store_.write([&](ServingStore::Work& work) {
+    const std::string userId =
+        work.text("SELECT user_id FROM accounts WHERE phone = ?1 AND area_code = ?2",
+                  {normalPhone(phone), normalAreaCode(areaCode)});
+    if (userId.empty()) return false;
+    work.run("UPDATE accounts SET password = ?2 WHERE user_id = ?1", {userId, digest});
+    work.run("DELETE FROM sessions WHERE user_id = ?1", {userId});
     return true;
   });
-  if (!changed) return false;
-  sessions_.update([&](base::Json& state) {
-    auto& sessions = state["sessions"];
-    if (!sessions.is_object()) sessions = base::Json::object();
-    for (auto it = sessions.begin(); it != sessions.end();)
-      it = it.value() == account->userId ? sessions.erase(it) : std::next(it);
-    return true;
-  });
-  return true;
 }
 
 std::string AccountBook::issueToken(const std::string& userId) {
-  const std::string token = base::hexEncode(randomBytes(24));
-  sessions_.update([&](base::Json& state) {
-    if (!state["sessions"].is_object()) state["sessions"] = base::Json::object();
-    state["sessions"][sha256Hex(token)] = userId;
+  const std::string token = base::hexEncode(accountRandomBytes(24));
+  const bool stored = store_.write([&](ServingStore::Work& work) {
+    work.run("INSERT INTO sessions(token_digest, user_id) VALUES(?1, ?2)",
+             {accountSha256Hex(token), userId});
     return true;
   });
+  if (!stored) throw std::runtime_error("a session could not be stored");
   return token;
 }
 
 std::optional<std::string> AccountBook::userOfToken(const std::string& token) {
   if (token.empty()) return std::nullopt;
-  const base::Json state = sessions_.read();
-  if (!state.contains("sessions") || !state["sessions"].is_object()) return std::nullopt;
-  const auto found = state["sessions"].find(sha256Hex(token));
-  if (found == state["sessions"].end() || !found->is_string()) return std::nullopt;
-  return found->get<std::string>();
+  std::string userId;
+  store_.read([&](ServingStore::Work& work) {
+    userId = work.text("SELECT user_id FROM sessions WHERE token_digest = ?1",
+                       {accountSha256Hex(token)});
+  });
+  if (userId.empty()) return std::nullopt;
+  return userId;
 }
 
 std::string AccountBook::passwordDigest(const std::string& password) {
-  const std::string salt = randomBytes(kSaltBytes);
-  return "pbkdf2-sha256$" + std::to_string(kIterations) + "$" + base::hexEncode(salt) + "$" +
-         base::hexEncode(pbkdf2(password, salt, kIterations));
+  const std::string salt = accountRandomBytes(kAccountSaltBytes);
+  return "pbkdf2-sha256$" + std::to_string(kAccountDigestIterations) + "$" + base::hexEncode(salt) + "$" +
+         base::hexEncode(accountPbkdf2(password, salt, kAccountDigestIterations));
 }
 
 bool AccountBook::matchesDigest(const std::string& password, const std::string& digest) {
@@ -273,10 +354,10 @@ bool AccountBook::matchesDigest(const std::string& password, const std::string& 
   parts.push_back(digest.substr(start));
   if (parts.size() != 4 || parts[0] != "pbkdf2-sha256") return false;
   const int iterations = std::atoi(parts[1].c_str());
-  const auto salt = hexDecode(parts[2]);
-  const auto expected = hexDecode(parts[3]);
+  const auto salt = accountHexDecode(parts[2]);
+  const auto expected = accountHexDecode(parts[3]);
   if (iterations < 1000 || iterations > 10'000'000 || !salt || !expected) return false;
-  return sameBytes(pbkdf2(password, *salt, iterations), *expected);
+  return accountSameBytes(accountPbkdf2(password, *salt, iterations), *expected);
 }
 
 }  // namespace serving

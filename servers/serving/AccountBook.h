@@ -1,17 +1,20 @@
 #pragma once
-// The stand-in's accounts and sessions. Demo accounts come from the resources; accounts made by
-// registration, changed passwords and issued sessions live in the state folder and survive a
-// restart. Passwords are kept as salted digests (PBKDF2-HMAC-SHA256) and session tokens as
-// digests, so the folder holds neither.
+// The stand-in's accounts and sessions, in the stand-ins' store (tables "accounts" and
+// "sessions"). The demo accounts of the resources are put there when missing; accounts made by
+// registration, changed passwords and issued sessions survive a restart. Passwords are kept as
+// salted digests (PBKDF2-HMAC-SHA256) and session tokens as digests, so the folder holds neither.
+// The JSON files of earlier versions (accounts.json, sessions.json) are carried over once.
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Json.h"
-#include "serving/StateFile.h"
 
 namespace serving {
+
+class ServingStore;
 
 class AccountBook {
  public:
@@ -25,8 +28,9 @@ class AccountBook {
   };
 
   // `demoAccounts`: the resource's list of {"phone", "areaCode", "password" (a digest made by
-  // passwordDigest), "user", "characters"}.
-  AccountBook(const std::filesystem::path& stateFolder, base::Json demoAccounts);
+  // passwordDigest; empty for users nobody signs in as), "user", "characters"}. An account of
+  // the store keeps what it holds; a demo account it lacks is added.
+  AccountBook(ServingStore& store, const base::Json& demoAccounts);
 
   // The phone number as typed may carry spaces; area codes are compared without a leading "+".
   std::optional<Account> find(const std::string& phone, const std::string& areaCode);
@@ -43,6 +47,15 @@ class AccountBook {
   bool setPassword(const std::string& phone, const std::string& areaCode,
                    const std::string& password);
 
+  // Every account, by user id.
+  std::vector<Account> all();
+  // Adds the accounts of resource entries (as the demo accounts) that the store lacks.
+  void addAccounts(const base::Json& entries);
+  // Sets the fields in the account's user record; false when there is no such user.
+  bool mergeUser(const std::string& userId, const base::Json& fields);
+  // Replaces the account's characters; false when there is no such user.
+  bool setCharacters(const std::string& userId, const base::Json& characters);
+
   // A new session token for the user.
   std::string issueToken(const std::string& userId);
   // The user id of a token this book issued, or nothing.
@@ -55,15 +68,14 @@ class AccountBook {
  private:
   static std::string normalPhone(const std::string& phone);
   static std::string normalAreaCode(const std::string& areaCode);
-  // The account entries: the state's own, then the demo accounts the state does not override.
-  base::Json entries();
-  std::optional<Account> accountOf(const base::Json& entry) const;
-  // Whether a user id is taken, in that state or by a demo account.
-  bool findByUserIdIn(const base::Json& state, const std::string& userId) const;
+  // An account of a resource or JSON file entry; nothing when it lacks a number or user id.
+  static std::optional<Account> accountOf(const base::Json& entry);
+  // The accounts matching the query (columns as accountColumns).
+  std::vector<Account> select(const std::string& where, const std::vector<base::Json>& values);
+  // accounts.json and sessions.json of earlier versions, once.
+  void carryOverJsonFiles();
 
-  base::Json demoAccounts_;
-  StateFile accounts_;
-  StateFile sessions_;
+  ServingStore& store_;
 };
 
 }  // namespace serving

@@ -1,119 +1,223 @@
 #include "serving/MessageKeeper.h"
 
-#include <algorithm>
+#include <filesystem>
+
+#include "base/Folders.h"
+#include "base/Log.h"
+#include "serving/ServingStore.h"
 
 namespace serving {
 
 namespace {
 
-// Marks a kept message that leaves once handed over (a receipt: nobody acknowledges it).
-constexpr const char* kHandOverOnce = "handOverOnce";
+constexpr int kKeptMessage = 0;
+constexpr int kKeptReceipt = 1;
+// Prunes the sent-id window after this many new ids.
+constexpr int64_t kKeeperPruneEvery = 1000;
 
-base::Json emptyState() {
-  return base::Json{
-      {"kept", base::Json::object()}, {"nextServerId", 1}, {"groupSerials", base::Json::object()}};
-}
-
-void repair(base::Json& state) {
-  if (!state["kept"].is_object()) state["kept"] = base::Json::object();
-  if (!state["nextServerId"].is_number_integer()) state["nextServerId"] = 1;
-  if (!state["groupSerials"].is_object()) state["groupSerials"] = base::Json::object();
+int64_t keeperNowMillis() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 }  // namespace
 
-MessageKeeper::MessageKeeper(const std::filesystem::path& stateFolder)
-    : file_(stateFolder / "kept-messages.json", emptyState()) {}
-
-bool MessageKeeper::keep(const std::string& userId, const WireTexts& message,
-                         bool untilReceipt) {
-  return file_.update([&](base::Json& state) {
-    repair(state);
-    auto& list = state["kept"][userId];
-    if (!list.is_array()) list = base::Json::array();
-    base::Json entry = msg::toJson(message);
-    if (!untilReceipt) entry[kHandOverOnce] = true;
-    list.push_back(std::move(entry));
-    return true;
-  });
+MessageKeeper::MessageKeeper(ServingStore& store) : store_(store) {
+  store_.makeTables(
+      "CREATE TABLE IF NOT EXISTS kept_messages(entry INTEGER PRIMARY KEY AUTOINCREMENT, "
+      "user_id TEXT NOT NULL, kind INTEGER NOT NULL, msg_id TEXT NOT NULL, message TEXT NOT NULL, "
+      "written_to TEXT, heartbeats INTEGER NOT NULL DEFAULT 0);"
+      "CREATE INDEX IF NOT EXISTS kept_messages_by_user ON kept_messages(user_id, kind, msg_id);"
+      "CREATE TABLE IF NOT EXISTS group_serials(group_id TEXT PRIMARY KEY, "
+      "last INTEGER NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS sent_ids(entry INTEGER PRIMARY KEY AUTOINCREMENT, "
+      "sender TEXT NOT NULL, msg_id TEXT NOT NULL, server_id TEXT NOT NULL, "
+      "sent_at INTEGER NOT NULL, UNIQUE(sender, msg_id));");
+  carryOverJsonFile();
 }
 
-std::vector<WireTexts> MessageKeeper::handOver(const std::string& userId) {
-  std::vector<WireTexts> out;
-  file_.update([&](base::Json& state) {
-    repair(state);
-    auto& kept = state["kept"];
-    if (!kept.contains(userId) || !kept[userId].is_array()) return false;
-    auto& list = kept[userId];
-    base::Json left = base::Json::array();
-    for (const auto& entry : list) {
-      out.push_back(msg::fromJson(entry));
-      if (!entry.is_object() || !entry.value(kHandOverOnce, false)) left.push_back(entry);
+void MessageKeeper::carryOverJsonFile() {
+  const std::filesystem::path file = store_.folder() / "kept-messages.json";
+  std::error_code error;
+  if (!std::filesystem::exists(file, error)) return;
+  const std::optional<std::string> text = base::readFile(file);
+  std::optional<base::Json> parsed = text ? base::parseJson(*text, false) : std::nullopt;
+  const base::Json state = parsed && parsed->is_object() ? std::move(*parsed) : base::Json::object();
+  bool alreadyCarried = false;
+  const bool written = store_.write([&](ServingStore::Work& work) {
+    if (work.hasMark("carried over kept-messages.json")) {
+      alreadyCarried = true;
+      return false;
     }
-    if (left.size() == list.size()) return false;
-    if (left.empty()) {
-      kept.erase(userId);
-    } else {
-      list = std::move(left);
+    size_t count = 0;
+    if (state.contains("kept") && state["kept"].is_object()) {
+      for (const auto& [userId, list] : state["kept"].items()) {
+        if (!list.is_array()) continue;
+        for (const auto& entry : list) {
+          if (!entry.is_object()) continue;
+          // A receipt was kept only until handed over once; now until proved read.
+          const bool receipt = entry.value("handOverOnce", false);
+          base::Json named = entry;
+          named.erase("handOverOnce");
+          const WireTexts message = msg::fromJson(named);
+          work.run("INSERT INTO kept_messages(user_id, kind, msg_id, message) "
+                   "VALUES(?1, ?2, ?3, ?4)",
+                   {userId, receipt ? kKeptReceipt : kKeptMessage, message.text(msg::kMsgId),
+                    base::toJsonText(msg::toJson(message))});
+          ++count;
+        }
+      }
     }
+    if (state.contains("nextServerId") && state["nextServerId"].is_number_integer())
+      work.run("INSERT OR REPLACE INTO serving_counters(name, value) VALUES('nextServerId', ?1)",
+               {state["nextServerId"].get<int64_t>()});
+    if (state.contains("groupSerials") && state["groupSerials"].is_object())
+      for (const auto& [groupId, last] : state["groupSerials"].items())
+        if (last.is_number_integer())
+          work.run("INSERT OR REPLACE INTO group_serials(group_id, last) VALUES(?1, ?2)",
+                   {groupId, last.get<int64_t>()});
+    work.setMark("carried over kept-messages.json");
+    base::log::info("stand-in store: carried over " + std::to_string(count) +
+                    " kept messages from the JSON file");
     return true;
+  });
+  if (written || alreadyCarried) std::filesystem::rename(file, file.string() + ".carried-over", error);
+}
+
+int64_t MessageKeeper::keep(const std::string& userId, const WireTexts& message, Kind kind) {
+  int64_t entry = 0;
+  store_.write([&](ServingStore::Work& work) {
+    work.run("INSERT INTO kept_messages(user_id, kind, msg_id, message) VALUES(?1, ?2, ?3, ?4)",
+             {userId, kind == Kind::Receipt ? kKeptReceipt : kKeptMessage,
+              message.text(msg::kMsgId), base::toJsonText(msg::toJson(message))});
+    entry = work.lastInsertId();
+    return true;
+  });
+  return entry;
+}
+
+std::vector<WireTexts> MessageKeeper::select(const std::string& userId, int kind) {
+  std::vector<WireTexts> out;
+  store_.read([&](ServingStore::Work& work) {
+    const auto rows = kind < 0 ? work.rows("SELECT message FROM kept_messages WHERE user_id = ?1 "
+                                           "ORDER BY entry",
+                                           {userId})
+                               : work.rows("SELECT message FROM kept_messages WHERE user_id = ?1 "
+                                           "AND kind = ?2 ORDER BY entry",
+                                           {userId, kind});
+    for (const auto& row : rows) {
+      const auto named =
+          row[0].is_string() ? base::parseJson(row[0].get<std::string>(), false) : std::nullopt;
+      out.push_back(msg::fromJson(named.value_or(base::Json::object())));
+    }
   });
   return out;
-}
-
-size_t MessageKeeper::acknowledge(const std::string& userId, const std::string& msgId) {
-  size_t removed = 0;
-  if (msgId.empty()) return 0;
-  file_.update([&](base::Json& state) {
-    repair(state);
-    auto& kept = state["kept"];
-    if (!kept.contains(userId) || !kept[userId].is_array()) return false;
-    auto& list = kept[userId];
-    const size_t before = list.size();
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](const base::Json& entry) {
-                                return entry.is_object() && !entry.value(kHandOverOnce, false) &&
-                                       msg::fromJson(entry).text(msg::kMsgId) == msgId;
-                              }),
-               list.end());
-    removed = before - list.size();
-    if (list.empty()) kept.erase(userId);
-    return removed != 0;
-  });
-  return removed;
 }
 
 std::vector<WireTexts> MessageKeeper::kept(const std::string& userId) {
+  return select(userId, kKeptMessage);
+}
+
+std::vector<WireTexts> MessageKeeper::keptReceipts(const std::string& userId) {
+  return select(userId, kKeptReceipt);
+}
+
+std::vector<WireTexts> MessageKeeper::handOver(const std::string& userId,
+                                               const std::string& connection) {
   std::vector<WireTexts> out;
-  const base::Json state = file_.read();
-  const auto kept = state.find("kept");
-  if (kept == state.end() || !kept->is_object()) return out;
-  const auto list = kept->find(userId);
-  if (list == kept->end() || !list->is_array()) return out;
-  for (const auto& named : *list) out.push_back(msg::fromJson(named));
+  store_.write([&](ServingStore::Work& work) {
+    for (const auto& row : work.rows("SELECT message FROM kept_messages WHERE user_id = ?1 "
+                                     "ORDER BY entry",
+                                     {userId})) {
+      const auto named =
+          row[0].is_string() ? base::parseJson(row[0].get<std::string>(), false) : std::nullopt;
+      out.push_back(msg::fromJson(named.value_or(base::Json::object())));
+    }
+    work.run("UPDATE kept_messages SET written_to = ?2, heartbeats = 0 WHERE user_id = ?1 AND "
+             "kind = ?3",
+             {userId, connection, kKeptReceipt});
+    return true;
+  });
   return out;
 }
 
-void MessageKeeper::remove(const std::string& userId, size_t count) {
-  if (count == 0) return;
-  file_.update([&](base::Json& state) {
-    repair(state);
-    auto& kept = state["kept"];
-    if (!kept.contains(userId) || !kept[userId].is_array()) return false;
-    auto& list = kept[userId];
-    list.erase(list.begin(),
-               list.begin() + static_cast<std::ptrdiff_t>(std::min(count, list.size())));
-    if (list.empty()) kept.erase(userId);
+void MessageKeeper::markWritten(int64_t entry, const std::string& connection) {
+  if (entry == 0) return;
+  store_.write([&](ServingStore::Work& work) {
+    work.run("UPDATE kept_messages SET written_to = ?2, heartbeats = 0 WHERE entry = ?1",
+             {entry, connection});
+    return true;
+  });
+}
+
+size_t MessageKeeper::heartbeat(const std::string& userId, const std::string& connection) {
+  int64_t removed = 0;
+  store_.write([&](ServingStore::Work& work) {
+    work.run("UPDATE kept_messages SET heartbeats = heartbeats + 1 WHERE user_id = ?1 AND "
+             "kind = ?2 AND written_to = ?3",
+             {userId, kKeptReceipt, connection});
+    removed = work.run("DELETE FROM kept_messages WHERE user_id = ?1 AND kind = ?2 AND "
+                       "written_to = ?3 AND heartbeats >= ?4",
+                       {userId, kKeptReceipt, connection, kHeartbeatsToProveRead});
+    return true;
+  });
+  return static_cast<size_t>(removed);
+}
+
+size_t MessageKeeper::acknowledge(const std::string& userId, const std::string& msgId) {
+  if (msgId.empty()) return 0;
+  int64_t removed = 0;
+  store_.write([&](ServingStore::Work& work) {
+    removed = work.run("DELETE FROM kept_messages WHERE user_id = ?1 AND kind = ?2 AND "
+                       "msg_id = ?3",
+                       {userId, kKeptMessage, msgId});
+    return true;
+  });
+  return static_cast<size_t>(removed);
+}
+
+std::optional<std::string> MessageKeeper::sentBefore(const std::string& sender,
+                                                     const std::string& msgId) {
+  if (msgId.empty()) return std::nullopt;
+  std::optional<std::string> serverId;
+  store_.read([&](ServingStore::Work& work) {
+    if (auto found = work.value("SELECT server_id FROM sent_ids WHERE sender = ?1 AND "
+                                "msg_id = ?2",
+                                {sender, msgId});
+        found && found->is_string())
+      serverId = found->get<std::string>();
+  });
+  return serverId;
+}
+
+void MessageKeeper::rememberSent(const std::string& sender, const std::string& msgId,
+                                 const std::string& serverId) {
+  if (msgId.empty()) return;
+  const int64_t now = keeperNowMillis();
+  const bool prune = ++rememberedSincePrune_ >= kKeeperPruneEvery;
+  if (prune) rememberedSincePrune_ = 0;
+  store_.write([&](ServingStore::Work& work) {
+    work.run("INSERT OR REPLACE INTO sent_ids(sender, msg_id, server_id, sent_at) "
+             "VALUES(?1, ?2, ?3, ?4)",
+             {sender, msgId, serverId, now});
+    if (prune) {
+      // Older than the window's age and beyond its newest ids: forgotten.
+      const int64_t oldest =
+          now - std::chrono::duration_cast<std::chrono::milliseconds>(kSentIdsLife).count();
+      work.run("DELETE FROM sent_ids WHERE sender = ?1 AND sent_at < ?2 AND entry <= "
+               "(SELECT entry FROM sent_ids WHERE sender = ?1 ORDER BY entry DESC "
+               "LIMIT 1 OFFSET ?3)",
+               {sender, oldest, kSentIdsKept});
+    }
     return true;
   });
 }
 
 std::string MessageKeeper::nextServerId() {
   int64_t id = 0;
-  file_.update([&](base::Json& state) {
-    repair(state);
-    id = state["nextServerId"].get<int64_t>();
-    state["nextServerId"] = id + 1;
+  store_.write([&](ServingStore::Work& work) {
+    id = work.nextCount("nextServerId", 1);
     return true;
   });
   return "s" + std::to_string(id);
@@ -121,11 +225,12 @@ std::string MessageKeeper::nextServerId() {
 
 int64_t MessageKeeper::nextGroupSerial(const std::string& groupId) {
   int64_t serial = 0;
-  file_.update([&](base::Json& state) {
-    repair(state);
-    auto& last = state["groupSerials"][groupId];
-    serial = (last.is_number_integer() ? last.get<int64_t>() : 0) + 1;
-    last = serial;
+  store_.write([&](ServingStore::Work& work) {
+    const std::optional<base::Json> last =
+        work.value("SELECT last FROM group_serials WHERE group_id = ?1", {groupId});
+    serial = (last && last->is_number_integer() ? last->get<int64_t>() : 0) + 1;
+    work.run("INSERT OR REPLACE INTO group_serials(group_id, last) VALUES(?1, ?2)",
+             {groupId, serial});
     return true;
   });
   return serial;

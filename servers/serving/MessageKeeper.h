@@ -1,41 +1,74 @@
 #pragma once
-// The messages the chat server keeps for their recipients, and the counters of the server's
-// message ids and of each group's serial numbers. A message is kept until the recipient's
-// delivery receipt for it arrives (a receipt itself only until it has been handed over once).
-// All live in the state folder and survive a restart.
+// What the chat server keeps for its users, in the stand-ins' store: the messages it relayed,
+// each until its recipient's delivery receipt; the receipts (the server's and the recipients'),
+// each until heartbeats on the connection it was written to prove it read; the message ids
+// each sender has sent with the server id they got, so that a repeated id is answered again and
+// relayed no more; and the counters of the server's message ids and of each group's serial
+// numbers. All survive a restart. The JSON file of earlier versions (kept-messages.json) is
+// carried over once.
 
+#include <chrono>
 #include <cstdint>
-#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "serving/ChatWire.h"
-#include "serving/StateFile.h"
 
 namespace serving {
 
+class ServingStore;
+
 class MessageKeeper {
  public:
-  explicit MessageKeeper(const std::filesystem::path& stateFolder);
+  // A sender's ids are remembered at least this long, and the newest kSentIdsKept of them
+  // however old.
+  static constexpr std::chrono::hours kSentIdsLife{24 * 7};
+  static constexpr int64_t kSentIdsKept = 100000;
 
-  // Keeps the message for the user, until the user's receipt for it or, without
-  // `untilReceipt`, until it is handed over; false when it could not be written.
-  bool keep(const std::string& userId, const WireTexts& message, bool untilReceipt = true);
-  // The user's kept messages, oldest first, without removing them.
+  enum class Kind { Message, Receipt };
+
+  explicit MessageKeeper(ServingStore& store);
+
+  // Keeps a message for the user until the user's receipt for it, or a receipt until it is
+  // proved read. The kept entry's number (for markWritten), or 0 when it could not be stored.
+  int64_t keep(const std::string& userId, const WireTexts& message, Kind kind = Kind::Message);
+  // The user's kept messages (not receipts), oldest first.
   std::vector<WireTexts> kept(const std::string& userId);
-  // The user's kept messages, oldest first, for a sign-in: those kept until handed over leave.
-  std::vector<WireTexts> handOver(const std::string& userId);
-  // The user's receipt for the message of that id: it leaves. The number removed.
+  // The user's kept receipts, oldest first.
+  std::vector<WireTexts> keptReceipts(const std::string& userId);
+  // Everything kept for the user, oldest first, for a sign-in on the connection `connection`
+  // (a name no other connection ever had): the receipts among them count as written there.
+  std::vector<WireTexts> handOver(const std::string& userId, const std::string& connection);
+  // The kept receipt of that number was written to the connection.
+  void markWritten(int64_t entry, const std::string& connection);
+  // A heartbeat arrived on the connection. Its answer goes out behind what was written there
+  // before, and the program sends its next heartbeat only once it has that answer (or ends the
+  // connection): so the second heartbeat after a receipt was written proves the receipt read,
+  // and it leaves. The number removed.
+  size_t heartbeat(const std::string& userId, const std::string& connection);
+  static constexpr int64_t kHeartbeatsToProveRead = 2;
+  // The user's receipt for the message of that id: the message leaves. The number removed.
   size_t acknowledge(const std::string& userId, const std::string& msgId);
-  // Removes the user's first `count` kept messages.
-  void remove(const std::string& userId, size_t count);
+
+  // The server id a message of this sender and id got, when the id was sent before.
+  std::optional<std::string> sentBefore(const std::string& sender, const std::string& msgId);
+  // Remembers that the sender's message of that id got that server id.
+  void rememberSent(const std::string& sender, const std::string& msgId,
+                    const std::string& serverId);
+
   // A server id not given before: "s" followed by a number that only grows.
   std::string nextServerId();
   // The group's next serial number: 1, 2, 3, ... per group, never given twice.
   int64_t nextGroupSerial(const std::string& groupId);
 
  private:
-  StateFile file_;
+  std::vector<WireTexts> select(const std::string& userId, int kind);
+  void carryOverJsonFile();
+
+  ServingStore& store_;
+  // Counts remembered ids, to prune the window now and then rather than at every message.
+  int64_t rememberedSincePrune_ = 0;
 };
 
 }  // namespace serving

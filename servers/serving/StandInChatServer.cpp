@@ -8,6 +8,7 @@
 #include "serving/AccountBook.h"
 #include "serving/ChatFaults.h"
 #include "serving/ChatWire.h"
+#include "serving/GroupBook.h"
 #include "serving/MessageKeeper.h"
 
 namespace serving {
@@ -17,14 +18,14 @@ namespace {
 // The message type of a recipient's delivery and read receipts.
 constexpr const char* kDeliveryReceiptType = "msgStatus";
 
-std::string nowMillis() {
+std::string chatServerNowMillis() {
   return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::system_clock::now().time_since_epoch())
                             .count());
 }
 
 // "10002@chat.zorvi/res" -> {"10002", "chat.zorvi"}
-std::pair<std::string, std::string> splitAddress(const std::string& address) {
+std::pair<std::string, std::string> chatServerSplitAddress(const std::string& address) {
   const size_t at = address.find('@');
   if (at == std::string::npos) return {address, ""};
   const size_t slash = address.find('/', at);
@@ -35,8 +36,12 @@ std::pair<std::string, std::string> splitAddress(const std::string& address) {
 }  // namespace
 
 StandInChatServer::StandInChatServer(AccountBook& accounts, MessageKeeper& keeper,
-                                     std::string domain, uint16_t port)
-    : accounts_(accounts), keeper_(keeper), domain_(std::move(domain)) {
+                                     GroupBook& groups, std::string domain, uint16_t port)
+    : accounts_(accounts),
+      keeper_(keeper),
+      groups_(groups),
+      domain_(std::move(domain)),
+      instance_(base::uuidString()) {
   server_ = std::make_unique<FrameServer>(std::nullopt, port);
   server_->setRecordsFrames(false);
   server_->setFrameHandler([this](const FrameServer::Frame& frame) { onFrame(frame); });
@@ -65,8 +70,11 @@ int StandInChatServer::connectionOf(const std::string& userId) const {
 
 void StandInChatServer::setGroupMembers(const std::string& groupId,
                                         std::vector<std::string> members) {
-  std::lock_guard lock(mutex_);
-  groupMembers_[groupId] = std::move(members);
+  groups_.setMembers(groupId, members);
+}
+
+std::string StandInChatServer::connectionName(int connection) const {
+  return instance_ + "/" + std::to_string(connection);
 }
 
 void StandInChatServer::setRelayedHandler(std::function<void(const Relayed&)> handler) {
@@ -108,8 +116,19 @@ void StandInChatServer::onFrame(const FrameServer::Frame& frame) {
         base::log::warn("chat server: a message frame that is not one was dropped");
       }
       return;
-    case kHeartFrame:
-      return;  // echoed by the frame server
+    case kHeartFrame: {
+      // Echoed by the frame server, behind what was written before. The program sends its next
+      // heartbeat only once it has read that echo, so a receipt written before the previous
+      // heartbeat arrived is read by now, unless a fault stopped the connection's writes.
+      const std::string userId = userOf(frame.connection);
+      bool stopped = false;
+      {
+        std::lock_guard lock(mutex_);
+        stopped = writesStopped_.count(frame.connection) != 0;
+      }
+      if (!userId.empty() && !stopped) keeper_.heartbeat(userId, connectionName(frame.connection));
+      return;
+    }
     default:
       base::log::warn("chat server: frame of type " + std::to_string(frame.type) + " dropped");
   }
@@ -139,55 +158,70 @@ void StandInChatServer::strikeNow(const std::string& userId) {
   if (faults->take(userId, ChatFault::StallReads)) {
     server_->stopReading(connection);
   } else if (faults->take(userId, ChatFault::StallWrites)) {
+    {
+      std::lock_guard lock(mutex_);
+      writesStopped_.insert(connection);
+    }
     server_->stopWriting(connection);
   } else if (faults->armed(userId) == ChatFault::RefuseSignIn) {
     server_->closeConnection(connection);  // the sign-in that follows is the one refused
   }
 }
 
-void StandInChatServer::sendTo(int connection, const std::string& userId, int32_t type,
-                               const std::string& body, Outgoing what) {
+bool StandInChatServer::sendTo(int connection, const std::string& userId, int32_t type,
+                               const std::string& body, Outgoing what, int64_t keptEntry) {
   ChatFaults* faults = nullptr;
   {
     std::lock_guard lock(mutex_);
     faults = faults_;
   }
+  auto written = [&](int64_t entry) {
+    if (entry != 0) keeper_.markWritten(entry, connectionName(connection));
+  };
   if (faults) {
     if (faults->take(userId, ChatFault::CloseBeforeFrame)) {
       server_->closeConnection(connection);
-      return;
+      return false;
     }
     if (faults->take(userId, ChatFault::CutInsideFrame)) {
       const std::string bytes = FrameServer::frameBytes(type, body);
       server_->sendBytesThenClose(connection, bytes.substr(0, faults->cutPoint(bytes.size())));
-      return;
+      return false;
     }
     if (faults->take(userId, ChatFault::CloseAfterFrame)) {
       server_->sendBytesThenClose(connection, FrameServer::frameBytes(type, body));
-      return;
+      written(keptEntry);
+      return true;
     }
     if (what == Outgoing::ServerReceipt && faults->take(userId, ChatFault::DropServerReceipt))
-      return;
+      return false;
     if (what == Outgoing::Delivery && faults->take(userId, ChatFault::AnswerTwice)) {
       server_->sendFrameTo(connection, type, body);
       server_->sendFrameTo(connection, type, body);
-      return;
+      written(keptEntry);
+      return true;
     }
   }
-  std::optional<std::string> held;
+  std::optional<std::pair<std::string, int64_t>> held;
+  bool stopped = false;
   {
     std::lock_guard lock(mutex_);
+    stopped = writesStopped_.count(connection) != 0;
     if (auto found = heldDelivery_.find(connection); found != heldDelivery_.end()) {
       held = std::move(found->second);
       heldDelivery_.erase(found);
     } else if (what == Outgoing::Delivery && faults &&
                faults->take(userId, ChatFault::ReorderDeliveries)) {
-      heldDelivery_[connection] = body;
-      return;
+      heldDelivery_[connection] = {body, keptEntry};
+      return false;
     }
   }
   server_->sendFrameTo(connection, type, body);
-  if (held) server_->sendFrameTo(connection, kMsgFrame, *held);
+  if (held) server_->sendFrameTo(connection, kMsgFrame, held->first);
+  if (stopped) return false;
+  written(keptEntry);
+  if (held) written(held->second);
+  return true;
 }
 
 void StandInChatServer::signIn(int connection, const WireTexts& login) {
@@ -213,6 +247,7 @@ void StandInChatServer::signIn(int connection, const WireTexts& login) {
       replaced = previous->second;
       userOfConnection_.erase(replaced);
       heldDelivery_.erase(replaced);
+      writesStopped_.erase(replaced);
     }
     userOfConnection_[connection] = userId;
     connectionOfUser_[userId] = connection;
@@ -220,17 +255,24 @@ void StandInChatServer::signIn(int connection, const WireTexts& login) {
   // One connection per user: the newer one wins.
   if (replaced != 0 && replaced != connection) server_->closeConnection(replaced);
 
-  // Everything still unacknowledged, oldest first; it stays kept until its receipt.
-  const std::vector<WireTexts> kept = keeper_.handOver(userId);
+  // Everything still unacknowledged or unread, oldest first; messages stay kept until their
+  // receipts, receipts until a heartbeat on this connection proves them read.
+  const std::vector<WireTexts> kept = keeper_.handOver(userId, connectionName(connection));
   std::vector<std::string> bodies;
   for (const WireTexts& message : kept) bodies.push_back(message.encode());
   const std::string resource = login.text(login::kResource);
   sendTo(connection, userId, kOfflineMsgFrame,
          encodeOfflineMsg(0, addressOf(userId) + (resource.empty() ? "" : "/" + resource), bodies),
          Outgoing::SignInAnswer);
-  base::log::info(
-      "chat server: user " + userId + " signed in" +
-      (kept.empty() ? "" : ", " + std::to_string(kept.size()) + " kept messages handed over"));
+  size_t receipts = 0;
+  for (const WireTexts& message : kept)
+    if (message.text(msg::kMsgType) == "serverAck" ||
+        message.text(msg::kMsgType) == kDeliveryReceiptType)
+      ++receipts;
+  const size_t messages = kept.size() - receipts;
+  base::log::info("chat server: user " + userId + " signed in" +
+                  (messages == 0 ? "" : ", " + std::to_string(messages) + " kept messages handed over") +
+                  (receipts == 0 ? "" : ", " + std::to_string(receipts) + " receipts again"));
   if (faults) {
     const auto armed = faults->armed(userId);
     if (armed == ChatFault::StallReads || armed == ChatFault::StallWrites) strikeNow(userId);
@@ -244,7 +286,7 @@ void StandInChatServer::relay(int connection, WireTexts message) {
     server_->closeConnection(connection);
     return;
   }
-  const auto [recipient, domain] = splitAddress(message.text(msg::kToUser));
+  const auto [recipient, domain] = chatServerSplitAddress(message.text(msg::kToUser));
   // The program's receipts of the server's receipts end here.
   if (recipient == kReceiptSender) return;
   if (domain == "group." + domain_) {
@@ -265,39 +307,52 @@ void StandInChatServer::relay(int connection, WireTexts message) {
   // A delivery receipt: the message it names has reached its recipient (the receipt's sender)
   // and is kept no longer.
   const bool isReceipt = message.text(msg::kMsgType) == kDeliveryReceiptType;
+  const std::string msgId = message.text(msg::kMsgId);
   if (isReceipt) {
     const auto body = base::parseJson(message.text(msg::kBody));
     if (body && body->is_object() && body->contains("src_id") && (*body)["src_id"].is_string())
       keeper_.acknowledge(sender, (*body)["src_id"].get<std::string>());
+  } else if (const auto known = keeper_.sentBefore(sender, msgId)) {
+    // Sent again (a resend, or a repeat after a lost receipt): answered, not relayed twice.
+    base::log::info("chat server: a repeated message of user " + sender + " answered again");
+    sendServerReceipt(connection, sender, msgId, *known);
+    return;
   }
 
   const std::string serverId = keeper_.nextServerId();
-  const std::string msgId = message.text(msg::kMsgId);
   message.set(msg::kFrom, addressOf(sender));
   message.set(msg::kServerId, serverId);
 
   const int recipientConnection = connectionOf(recipient);
-  // A message is kept until its receipt, even when its recipient is here now: the connection may
-  // fail before the message is stored. A receipt is kept only for a recipient who is away.
-  if ((!isReceipt || recipientConnection == 0) &&
-      !keeper_.keep(recipient, message, !isReceipt)) {
-    base::log::error("chat server: a message for user " + recipient + " could not be kept");
-    return;  // no receipt: the sender's program times the message out
+  if (isReceipt) {
+    keepAndSendReceipt(recipient, message, Outgoing::Delivery, recipientConnection);
+  } else {
+    // A message is kept until its receipt, even when its recipient is here now: the connection
+    // may fail before the message is stored.
+    if (!keeper_.keep(recipient, message)) {
+      base::log::error("chat server: a message for user " + recipient + " could not be kept");
+      return;  // no receipt: the sender's program times the message out
+    }
+    keeper_.rememberSent(sender, msgId, serverId);
+    if (recipientConnection != 0)
+      sendTo(recipientConnection, recipient, kMsgFrame, message.encode(), Outgoing::Delivery);
+    reportRelayed({sender, recipient, false, msgId, serverId});
   }
-  if (recipientConnection != 0)
-    sendTo(recipientConnection, recipient, kMsgFrame, message.encode(), Outgoing::Delivery);
-  if (!isReceipt) reportRelayed({sender, recipient, false, msgId, serverId});
-  sendServerReceipt(connection, sender, msgId, serverId);
+  // The receipt of a receipt is not kept: nothing waits for it.
+  sendServerReceipt(connection, sender, msgId, serverId, !isReceipt);
+}
+
+void StandInChatServer::keepAndSendReceipt(const std::string& userId, const WireTexts& receipt,
+                                           Outgoing what, int connection) {
+  const int64_t entry = keeper_.keep(userId, receipt, MessageKeeper::Kind::Receipt);
+  if (entry == 0)
+    base::log::error("chat server: a receipt for user " + userId + " could not be kept");
+  if (connection != 0) sendTo(connection, userId, kMsgFrame, receipt.encode(), what, entry);
 }
 
 void StandInChatServer::relayToGroup(int connection, const std::string& sender,
                                      const std::string& groupId, WireTexts message) {
-  std::vector<std::string> members;
-  {
-    std::lock_guard lock(mutex_);
-    if (auto found = groupMembers_.find(groupId); found != groupMembers_.end())
-      members = found->second;
-  }
+  const std::vector<std::string> members = groups_.members(groupId);
   if (std::find(members.begin(), members.end(), sender) == members.end()) {
     base::log::info("chat server: user " + sender + " is not a member of group \"" +
                     base::log::escaped(groupId) + "\"; the message was dropped");
@@ -312,11 +367,16 @@ void StandInChatServer::relayToGroup(int connection, const std::string& sender,
       keeper_.acknowledge(sender, (*body)["src_id"].get<std::string>());
     return;
   }
+  const std::string msgId = message.text(msg::kMsgId);
+  if (const auto known = keeper_.sentBefore(sender, msgId)) {
+    base::log::info("chat server: a repeated group message of user " + sender + " answered again");
+    sendServerReceipt(connection, sender, msgId, *known);
+    return;
+  }
 
   // Every member sees the message under the group's server id, which carries its serial number.
   const int64_t serial = keeper_.nextGroupSerial(groupId);
   const std::string serverId = groupServerId(groupId, serial);
-  const std::string msgId = message.text(msg::kMsgId);
   message.set(msg::kMsgId, serverId);
   message.set(msg::kServerId, serverId);
   message.set(msg::kFrom, addressOf(sender));
@@ -332,27 +392,34 @@ void StandInChatServer::relayToGroup(int connection, const std::string& sender,
     if (const int memberConnection = connectionOf(member); memberConnection != 0)
       sendTo(memberConnection, member, kMsgFrame, encoded, Outgoing::Delivery);
   }
+  keeper_.rememberSent(sender, msgId, serverId);
   reportRelayed({sender, groupId, true, msgId, serverId});
   sendServerReceipt(connection, sender, msgId, serverId);
 }
 
 void StandInChatServer::sendServerReceipt(int connection, const std::string& sender,
-                                          const std::string& srcId, const std::string& serverId) {
+                                          const std::string& srcId, const std::string& serverId,
+                                          bool keep) {
   WireTexts receipt;
   receipt.set(msg::kMsgId, base::uuidString());
   receipt.set(msg::kServerId, serverId);
   receipt.set(msg::kFrom, std::string(kReceiptSender) + "@" + domain_);
   receipt.set(msg::kToUser, addressOf(sender));
   receipt.set(msg::kMsgType, "serverAck");
-  receipt.set(msg::kMsgTime, nowMillis());
+  receipt.set(msg::kMsgTime, chatServerNowMillis());
   receipt.set(msg::kBody, base::toJsonText(base::Json{{"src_id", srcId}}));
-  sendTo(connection, sender, kMsgFrame, receipt.encode(), Outgoing::ServerReceipt);
+  if (keep) {
+    keepAndSendReceipt(sender, receipt, Outgoing::ServerReceipt, connection);
+  } else {
+    sendTo(connection, sender, kMsgFrame, receipt.encode(), Outgoing::ServerReceipt);
+  }
 }
 
 void StandInChatServer::onClose(int connection) {
   std::lock_guard lock(mutex_);
   // A delivery held back dies with its connection; the message is still kept.
   heldDelivery_.erase(connection);
+  writesStopped_.erase(connection);
   const auto found = userOfConnection_.find(connection);
   if (found == userOfConnection_.end()) return;
   if (auto user = connectionOfUser_.find(found->second);

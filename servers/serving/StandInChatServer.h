@@ -4,14 +4,18 @@
 // signed-in address, fans group messages out to the group's other members under a server id that
 // carries the group's serial number, answers each with the server's receipt, and keeps every
 // message it relays until the recipient's delivery receipt comes back, handing what is still
-// unacknowledged over again, in order, at the recipient's next sign-in. Given a ChatFaults, it
-// makes the faults armed there on the connection of the user they are armed for.
+// unacknowledged over again, in order, at the recipient's next sign-in. Receipts (its own and the
+// recipients') are kept as well, until the second heartbeat arriving on the connection they were
+// written to proves them read (its first one's echo went out behind them), and handed over again at the next sign-in until then. A message id its
+// sender sent before is answered with its server receipt again and relayed no more. Given a
+// ChatFaults, it makes the faults armed there on the connection of the user they are armed for.
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,7 @@ namespace serving {
 
 class AccountBook;
 class ChatFaults;
+class GroupBook;
 class MessageKeeper;
 class WireTexts;
 
@@ -31,8 +36,8 @@ class StandInChatServer {
 
   // Listens on 127.0.0.1:port (0: a port the system chooses); throws std::system_error when the
   // port cannot be taken.
-  StandInChatServer(AccountBook& accounts, MessageKeeper& keeper, std::string domain,
-                    uint16_t port = 0);
+  StandInChatServer(AccountBook& accounts, MessageKeeper& keeper, GroupBook& groups,
+                    std::string domain, uint16_t port = 0);
   ~StandInChatServer();
   StandInChatServer(const StandInChatServer&) = delete;
   StandInChatServer& operator=(const StandInChatServer&) = delete;
@@ -42,7 +47,8 @@ class StandInChatServer {
   const std::string& domain() const { return domain_; }
   // Whether the user has a signed-in connection now.
   bool isOnline(const std::string& userId) const;
-  // The group's members by user id (replacing earlier ones). Messages to the group's address
+  // The group's members by user id (replacing earlier ones, in the group book). Messages to the
+  // group's address
   // ("<group id>@group.chat.zorvi") from a member reach the other members; from anyone else
   // they are dropped without a receipt.
   void setGroupMembers(const std::string& groupId, std::vector<std::string> members);
@@ -79,27 +85,41 @@ class StandInChatServer {
   void relay(int connection, WireTexts message);
   void relayToGroup(int connection, const std::string& sender, const std::string& groupId,
                     WireTexts message);
+  // `keep`: kept until proved read (the receipt of a message; one of a receipt is not).
   void sendServerReceipt(int connection, const std::string& sender, const std::string& srcId,
-                         const std::string& serverId);
+                         const std::string& serverId, bool keep = true);
+  // Keeps the receipt for its addressee, sends it when the addressee is signed in, and records
+  // where it was written.
+  void keepAndSendReceipt(const std::string& userId, const WireTexts& receipt, Outgoing what,
+                          int connection);
+  // The connection's name in the store: unique across restarts.
+  std::string connectionName(int connection) const;
   int connectionOf(const std::string& userId) const;
   void reportRelayed(const Relayed& relayed);
   std::string addressOf(const std::string& userId) const;
   std::string userOf(int connection) const;
   // Every frame the server itself sends to a user goes through here, and the faults with it.
-  void sendTo(int connection, const std::string& userId, int32_t type, const std::string& body,
-              Outgoing what);
+  // Whether the frame was written whole now (not dropped, cut, held back or stalled). A kept
+  // receipt's entry is marked written when it goes out, also when held back first.
+  bool sendTo(int connection, const std::string& userId, int32_t type, const std::string& body,
+              Outgoing what, int64_t keptEntry = 0);
 
   AccountBook& accounts_;
   MessageKeeper& keeper_;
+  GroupBook& groups_;
   std::string domain_;
+  // Names this server's connections apart from those of earlier runs.
+  std::string instance_;
   mutable std::mutex mutex_;
   std::map<int, std::string> userOfConnection_;
   std::map<std::string, int> connectionOfUser_;
-  std::map<std::string, std::vector<std::string>> groupMembers_;
   ChatFaults* faults_ = nullptr;
   std::function<void(const Relayed&)> relayedHandler_;
-  // A delivery held back to go out after the next one, by connection.
-  std::map<int, std::string> heldDelivery_;
+  // A delivery held back to go out after the next one, by connection: its body and its kept
+  // receipt entry (0 for a message).
+  std::map<int, std::pair<std::string, int64_t>> heldDelivery_;
+  // Connections whose writes a fault stopped: their heartbeats prove nothing read.
+  std::set<int> writesStopped_;
   // Last: it goes first, so no handler runs on a half-destroyed server.
   std::unique_ptr<FrameServer> server_;
 };

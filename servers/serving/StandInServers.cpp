@@ -5,14 +5,18 @@
 
 #include "base/Folders.h"
 #include "serving/AccountBook.h"
+#include "serving/CloudStorage.h"
+#include "serving/DemoWorld.h"
+#include "serving/GroupBook.h"
 #include "serving/MessageKeeper.h"
+#include "serving/ServingStore.h"
 #include "serving/StandInChatServer.h"
 
 namespace serving {
 
 namespace {
 
-std::string environment(const char* name) {
+std::string standInEnvironment(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
 }
@@ -20,10 +24,10 @@ std::string environment(const char* name) {
 }  // namespace
 
 std::filesystem::path StandInServers::defaultStateFolder() {
-  if (const std::string own = environment("ZORVI_SERVERS_HOME"); !own.empty()) return own;
-  if (const std::string data = environment("XDG_DATA_HOME"); !data.empty())
+  if (const std::string own = standInEnvironment("ZORVI_SERVERS_HOME"); !own.empty()) return own;
+  if (const std::string data = standInEnvironment("XDG_DATA_HOME"); !data.empty())
     return std::filesystem::path(data) / "zorvi-servers";
-  return std::filesystem::path(environment("HOME")) / ".local" / "share" / "zorvi-servers";
+  return std::filesystem::path(standInEnvironment("HOME")) / ".local" / "share" / "zorvi-servers";
 }
 
 std::filesystem::path StandInServers::defaultResources() {
@@ -40,26 +44,31 @@ base::Json StandInServers::loadResource(const std::filesystem::path& resources,
 }
 
 StandInServers::StandInServers(Options options) : stateFolder_(options.stateFolder) {
-  if (!base::Folders::ensure(stateFolder_))
-    throw std::runtime_error("cannot make the state folder " + stateFolder_.string());
-  // A folder made before (or by hand) becomes private too.
-  std::filesystem::permissions(stateFolder_, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::replace);
   const base::Json accounts = loadResource(options.resources, "accounts.json");
   const base::Json games = loadResource(options.resources, "games.json");
   const base::Json settings = loadResource(options.resources, "settings.json");
+  const base::Json world =
+      options.demoWorld ? loadResource(options.resources, "demo-world.json") : base::Json();
 
+  // The store makes the folder private too (one made before, or by hand, included).
+  store_ = std::make_unique<ServingStore>(stateFolder_);
   accounts_ =
-      std::make_unique<AccountBook>(stateFolder_, accounts.value("accounts", base::Json::array()));
-  keeper_ = std::make_unique<MessageKeeper>(stateFolder_);
-  chat_ = std::make_unique<StandInChatServer>(
-      *accounts_, *keeper_, settings.value("chatDomain", "chat.zorvi"), options.chatPort);
+      std::make_unique<AccountBook>(*store_, accounts.value("accounts", base::Json::array()));
+  keeper_ = std::make_unique<MessageKeeper>(*store_);
+  groups_ = std::make_unique<GroupBook>(*store_);
+  cloud_ = std::make_unique<CloudStorage>(*store_, options.cloudPort);
+  const std::string domain = settings.value("chatDomain", "chat.zorvi");
+  if (options.demoWorld)
+    DemoWorld::makeOnce({*store_, *accounts_, *groups_, *keeper_, *cloud_, domain}, world);
+  chat_ = std::make_unique<StandInChatServer>(*accounts_, *keeper_, *groups_, domain,
+                                              options.chatPort);
   StandInAppServer::Settings appSettings;
   appSettings.firstOpen = settings.value("firstOpen", base::Json::object());
   appSettings.games = games;
   appSettings.chatAddress = "127.0.0.1:" + std::to_string(chat_->port());
   appSettings.chatDomain = chat_->domain();
-  app_ = std::make_unique<StandInAppServer>(*accounts_, std::move(appSettings),
+  appSettings.cloudDownloadUrl = cloud_->downloadUrl();
+  app_ = std::make_unique<StandInAppServer>(*accounts_, *cloud_, std::move(appSettings),
                                             std::move(options.sms), options.appPort);
 }
 
@@ -67,6 +76,7 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
 StandInServers::~StandInServers() {
   app_.reset();
   chat_.reset();
+  cloud_.reset();
 }
 
 }  // namespace serving

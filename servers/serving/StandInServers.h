@@ -1,7 +1,7 @@
 #pragma once
-// The two stand-in servers together, on one state folder: the accounts, the kept messages, the
-// chat server and the application server that names it. The zorvi-servers program runs one; the
-// tests make their own on a temporary folder.
+// The stand-in servers together, on one state folder and its one store: the accounts, the kept
+// messages, the groups, cloud storage, the chat server and the application server that names
+// both. The zorvi-servers program runs one; the tests make their own on a temporary folder.
 
 #include <cstdint>
 #include <filesystem>
@@ -14,17 +14,23 @@
 namespace serving {
 
 class AccountBook;
+class CloudStorage;
+class GroupBook;
 class MessageKeeper;
+class ServingStore;
 class StandInChatServer;
 
 class StandInServers {
  public:
   struct Options {
     std::filesystem::path stateFolder = defaultStateFolder();
-    // Holds accounts.json, games.json and settings.json.
+    // Holds accounts.json, games.json, settings.json and demo-world.json.
     std::filesystem::path resources = defaultResources();
     uint16_t appPort = 0;
     uint16_t chatPort = 0;
+    uint16_t cloudPort = 0;
+    // Makes the demo world on the folder's first start (tests of other things leave it out).
+    bool demoWorld = true;
     StandInAppServer::SmsSink sms;
   };
 
@@ -35,22 +41,29 @@ class StandInServers {
   // A JSON resource file; throws std::runtime_error when it is missing or not JSON.
   static base::Json loadResource(const std::filesystem::path& resources, const std::string& name);
 
-  // Creates the state folder (0700); throws when it or a resource cannot be had, or a port taken.
+  // Creates the state folder (0700) and its store, carrying over the JSON files of earlier
+  // versions once; throws when it or a resource cannot be had, or a port taken.
   explicit StandInServers(Options options);
   ~StandInServers();
   StandInServers(const StandInServers&) = delete;
   StandInServers& operator=(const StandInServers&) = delete;
 
+  ServingStore& store() { return *store_; }
   AccountBook& accounts() { return *accounts_; }
   MessageKeeper& keeper() { return *keeper_; }
+  GroupBook& groups() { return *groups_; }
+  CloudStorage& cloud() { return *cloud_; }
   StandInAppServer& app() { return *app_; }
   StandInChatServer& chat() { return *chat_; }
   const std::filesystem::path& stateFolder() const { return stateFolder_; }
 
  private:
   std::filesystem::path stateFolder_;
+  std::unique_ptr<ServingStore> store_;
   std::unique_ptr<AccountBook> accounts_;
   std::unique_ptr<MessageKeeper> keeper_;
+  std::unique_ptr<GroupBook> groups_;
+  std::unique_ptr<CloudStorage> cloud_;
   std::unique_ptr<StandInChatServer> chat_;
   std::unique_ptr<StandInAppServer> app_;
 };

@@ -21,6 +21,9 @@
 //                              row <common|group> <message id> <sender> <status>
 //                              shown <message id> <times>
 //                              integrity <result>
+//   reconnect                ends the chat connection and starts it again
+//   resend <user id> <group id>  resends every own message of the two conversations still
+//                            failed ("0") as the chat screen's resend does: resent <count>
 //   quit                     ends the program (so does the end of the input)
 
 #include <sqlite3.h>
@@ -47,6 +50,7 @@
 #include "base/Queue.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
+#include "chat/screen/KKChatController.h"
 #include "chat/transport/ChatStream.h"
 #include "chat/transport/KKSendMessageManager.h"
 #include "chat/transport/MessageAckService.h"
@@ -168,6 +172,28 @@ class Peer {
     say("integrity " + integrity());
   }
 
+  // The chat screen's resend of each failed own message, on the screen's own rows.
+  int resendFailed(const std::string& peerId, const std::string& groupId) {
+    int resent = 0;
+    for (const auto& [type, chat] : {std::pair{"normal", peerId}, std::pair{"group", groupId}}) {
+      auto screen = std::make_shared<KKChatController>();
+      screen->type = type;
+      screen->chatWithUser = chat;
+      screen->messages =
+          KKChatController::messagePage(type, chat, 0, 1000000).value_or(KKChatController::Rows());
+      const auto rows = screen->messages;
+      for (size_t row = 0; row < rows.size(); ++row) {
+        if (GameCommon::fieldText(*rows[row], "sender") != "you" ||
+            GameCommon::fieldText(*rows[row], "status") != "0")
+          continue;
+        screen->resendMsgAction(rows[row], static_cast<int64_t>(row));
+        ++resent;
+      }
+      base::drainAllLoops();
+    }
+    return resent;
+  }
+
  private:
   std::string integrity() const {
     const auto path = store::databasePath(userId_);
@@ -287,6 +313,14 @@ int main(int argc, char** argv) {
     } else if (command == "report") {
       base::drainAllLoops();
       peer.report();
+    } else if (command == "reconnect") {
+      delegate.xmppHelper->disconnect();
+      base::drainAllLoops();
+      delegate.xmppHelper->connect();
+    } else if (command == "resend") {
+      base::drainAllLoops();
+      const auto [peerId, groupId] = twoArguments(rest);
+      say("resent " + std::to_string(peer.resendFailed(peerId, groupId)));
     }
     say("done");
     std::fflush(stdout);

@@ -1,6 +1,8 @@
 // The chat server keeps what it relays until the recipient acknowledges it and hands it over
-// again, in order, at the next sign-in; and it makes each fault it is told to make, on the
-// connection of the user it is armed for and nowhere else.
+// again, in order, at the next sign-in; it keeps receipts until a heartbeat on the connection
+// they were written to proves them read; it answers a repeated message id without relaying it
+// again; and it makes each fault it is told to make, on the connection of the user it is armed
+// for and nowhere else.
 
 #include <chrono>
 #include <optional>
@@ -45,10 +47,23 @@ ChatMsg receiptFor(const std::string& msgId, const std::string& to) {
   return receipt;
 }
 
+// The ids of the messages that are not the server's receipts.
 std::vector<std::string> idsOf(const std::vector<ChatMsg>& messages) {
   std::vector<std::string> ids;
-  for (const ChatMsg& message : messages) ids.push_back(message.msgId);
+  for (const ChatMsg& message : messages)
+    if (message.msgType != "serverAck") ids.push_back(message.msgId);
   return ids;
+}
+
+// What the server's receipts among the messages answer (their "src_id"s).
+std::vector<std::string> serverReceiptsOf(const std::vector<ChatMsg>& messages) {
+  std::vector<std::string> answered;
+  for (const ChatMsg& message : messages) {
+    if (message.msgType != "serverAck") continue;
+    const auto body = base::parseJson(message.body).value_or(base::Json());
+    answered.push_back(body.is_object() ? body.value("src_id", "") : "");
+  }
+  return answered;
 }
 
 class ChatServerFaultsTest : public test::StandInTest {
@@ -63,11 +78,13 @@ class ChatServerFaultsTest : public test::StandInTest {
   }
 
   std::unique_ptr<RawChatClient> signedIn(const std::string& user,
-                                          std::vector<std::string>* handedOver = nullptr) {
+                                          std::vector<std::string>* handedOver = nullptr,
+                                          std::vector<ChatMsg>* everything = nullptr) {
     auto client = std::make_unique<RawChatClient>(servers_->chat().port());
     const auto answer = client->signIn(user, servers_->accounts().issueToken(user));
     EXPECT_TRUE(answer && answer->status == 0) << "sign-in of " << user;
     if (answer && handedOver) *handedOver = idsOf(answer->msg);
+    if (answer && everything) *everything = answer->msg;
     EXPECT_TRUE(test::pumpMainUntil([&] { return servers_->chat().isOnline(user); }));
     return client;
   }
@@ -102,7 +119,7 @@ TEST_F(ChatServerFaultsTest, KeptUntilTheRecipientsReceiptAndHandedOverAgainInOr
   EXPECT_EQ(handedOver, (std::vector<std::string>{"m-1", "m-3"}));
   b->send(encodeChatFrame(receiptFor("m-1", kUserA)));
   b->send(encodeChatFrame(receiptFor("m-3", kUserA)));
-  // A gets B's receipts; they are not kept for A once handed over.
+  // A gets B's receipts; A has no messages kept.
   for (const char* id : {"m-2", "m-1", "m-3"}) {
     const auto got = nextDelivery(*a);
     ASSERT_TRUE(got);
@@ -116,19 +133,134 @@ TEST_F(ChatServerFaultsTest, KeptUntilTheRecipientsReceiptAndHandedOverAgainInOr
   EXPECT_TRUE(servers_->keeper().kept(kUserA).empty());
 }
 
-TEST_F(ChatServerFaultsTest, ReceiptsForAnAwayUserAreHandedOverOnce) {
+// A heartbeat and its echo, as the program's pinger exchanges them: one at a time.
+void heartbeatAnswered(RawChatClient& client, const std::string& id) {
+  client.send(encodeChatFrame(ChatHeart{id}));
+  const auto echo = client.next();
+  ASSERT_TRUE(echo);
+  EXPECT_EQ(echo->type, 4);
+}
+
+TEST_F(ChatServerFaultsTest, ReceiptsComeAgainAtEachSignInUntilHeartbeatsProveThemRead) {
   auto a = signedIn(kUserA);
   auto b = signedIn(kUserB);
   a->send(encodeChatFrame(textTo("m-1", kUserB, "x")));
   ASSERT_TRUE(nextDelivery(*b));
+  // A's connection dies before anything proves the server's receipt read; B's delivery receipt
+  // comes while A is away.
   a.reset();
   EXPECT_TRUE(test::pumpMainUntil([&] { return !servers_->chat().isOnline(kUserA); }));
   b->send(encodeChatFrame(receiptFor("m-1", kUserA)));
-  EXPECT_TRUE(test::pumpMainUntil([&] { return servers_->keeper().kept(kUserA).size() == 1; }));
-  std::vector<std::string> handedOver;
-  a = signedIn(kUserA, &handedOver);
-  EXPECT_EQ(handedOver, std::vector<std::string>{"m-1"});
+  EXPECT_TRUE(
+      test::pumpMainUntil([&] { return servers_->keeper().keptReceipts(kUserA).size() == 2; }));
+  // Both come at each sign-in, in order, until two heartbeats on the connection: the echo of the
+  // first went out behind them, and the program sends the second only once it has that echo.
+  for (int signIn = 0; signIn < 2; ++signIn) {
+    SCOPED_TRACE(signIn);
+    std::vector<std::string> handedOver;
+    std::vector<ChatMsg> everything;
+    a = signedIn(kUserA, &handedOver, &everything);
+    EXPECT_EQ(handedOver, std::vector<std::string>{"m-1"});
+    EXPECT_EQ(serverReceiptsOf(everything), std::vector<std::string>{"m-1"});
+    ASSERT_EQ(everything.size(), 2u);
+    EXPECT_EQ(everything[0].msgType, "serverAck");
+    EXPECT_EQ(everything[1].msgType, "msgStatus");
+    a.reset();
+  }
+  a = signedIn(kUserA);
+  heartbeatAnswered(*a, "ping-1");
+  EXPECT_EQ(servers_->keeper().keptReceipts(kUserA).size(), 2u);
+  heartbeatAnswered(*a, "ping-2");
+  EXPECT_TRUE(test::pumpMainUntil([&] { return servers_->keeper().keptReceipts(kUserA).empty(); }));
+  a.reset();
+  std::vector<ChatMsg> everything;
+  a = signedIn(kUserA, nullptr, &everything);
+  EXPECT_TRUE(everything.empty());
   EXPECT_TRUE(servers_->keeper().kept(kUserA).empty());
+}
+
+TEST_F(ChatServerFaultsTest, HeartbeatsProveOnlyWhatWasWrittenToTheirOwnConnection) {
+  auto a = signedIn(kUserA);
+  auto b = signedIn(kUserB);
+  // The server's receipt of m-1 is dropped: heartbeats on A's connection do not prove it; the
+  // one of m-2 is written, and two heartbeats later it is proved read.
+  faults_.arm(kUserA, serving::ChatFault::DropServerReceipt);
+  a->send(encodeChatFrame(textTo("m-1", kUserB, "一")));
+  ASSERT_TRUE(nextDelivery(*b));
+  a->send(encodeChatFrame(textTo("m-2", kUserB, "二")));
+  ASSERT_TRUE(a->nextMsg());
+  EXPECT_EQ(nextDelivery(*b)->msgId, "m-2");
+  // B's heartbeats prove nothing of A's.
+  heartbeatAnswered(*b, "ping-b1");
+  heartbeatAnswered(*b, "ping-b2");
+  EXPECT_EQ(servers_->keeper().keptReceipts(kUserA).size(), 2u);
+  heartbeatAnswered(*a, "ping-1");
+  EXPECT_EQ(servers_->keeper().keptReceipts(kUserA).size(), 2u);
+  heartbeatAnswered(*a, "ping-2");
+  EXPECT_TRUE(
+      test::pumpMainUntil([&] { return servers_->keeper().keptReceipts(kUserA).size() == 1; }));
+  a.reset();
+  std::vector<ChatMsg> everything;
+  a = signedIn(kUserA, nullptr, &everything);
+  EXPECT_EQ(serverReceiptsOf(everything), std::vector<std::string>{"m-1"});
+  // Writes stalled: the heartbeats are read, but they prove nothing, neither what was handed
+  // over at the sign-in nor what comes after.
+  faults_.arm(kUserA, serving::ChatFault::StallWrites);
+  servers_->chat().strikeNow(kUserA);
+  a->send(encodeChatFrame(ChatHeart{"ping-3"}));
+  a->send(encodeChatFrame(textTo("m-3", kUserB, "三")));
+  ASSERT_TRUE(nextDelivery(*b));
+  a->send(encodeChatFrame(ChatHeart{"ping-4"}));
+  a->send(encodeChatFrame(ChatHeart{"ping-5"}));
+  // Relayed once the server has taken the heartbeats before it.
+  a->send(encodeChatFrame(textTo("m-4", kUserB, "四")));
+  ASSERT_TRUE(nextDelivery(*b));
+  EXPECT_TRUE(
+      test::pumpMainUntil([&] { return servers_->keeper().keptReceipts(kUserA).size() == 3; }));
+  a.reset();
+  a = signedIn(kUserA, nullptr, &everything);
+  EXPECT_EQ(serverReceiptsOf(everything), (std::vector<std::string>{"m-1", "m-3", "m-4"}));
+}
+
+TEST_F(ChatServerFaultsTest, ARepeatedIdIsAnsweredAgainAndRelayedOnce) {
+  auto a = signedIn(kUserA);
+  auto b = signedIn(kUserB);
+  b->setReadLimit(kSilence);
+  servers_->chat().setGroupMembers("300", {kUserA, kUserB});
+  ChatMsg group = textTo("g-1", "300", "群");
+  group.toUser = "300@group.chat.zorvi";
+  group.msgType = "groupchat";
+  for (int time = 0; time < 3; ++time) {
+    a->send(encodeChatFrame(textTo("m-1", kUserB, "一")));
+    a->send(encodeChatFrame(group));
+  }
+  // Every sending is answered, under the server id the first one got.
+  std::vector<std::string> serverIds;
+  std::vector<std::string> answered;
+  for (int i = 0; i < 6; ++i) {
+    const auto receipt = a->nextMsg();
+    ASSERT_TRUE(receipt);
+    ASSERT_EQ(receipt->msgType, "serverAck");
+    answered.push_back(serverReceiptsOf({*receipt}).front());
+    serverIds.push_back(receipt->serverId.value_or(""));
+  }
+  EXPECT_EQ(answered, (std::vector<std::string>{"m-1", "g-1", "m-1", "g-1", "m-1", "g-1"}));
+  for (int i = 2; i < 6; ++i) EXPECT_EQ(serverIds[i], serverIds[i % 2]);
+  // B has each once.
+  std::vector<std::string> seen;
+  while (auto got = nextDelivery(*b)) seen.push_back(got->msgId);
+  EXPECT_EQ(seen, (std::vector<std::string>{"m-1", "group_300_1"}));
+  EXPECT_EQ(servers_->keeper().kept(kUserB).size(), 2u);
+  // Also after a restart.
+  a.reset();
+  b.reset();
+  restart();
+  a = signedIn(kUserA);
+  a->send(encodeChatFrame(textTo("m-1", kUserB, "一")));
+  const auto again = a->nextMsg();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->serverId.value_or(""), serverIds[0]);
+  EXPECT_EQ(servers_->keeper().kept(kUserB).size(), 2u);
 }
 
 // Each fault armed for B, struck by A's text to B: what B's connection saw, and that the text is
@@ -150,15 +282,21 @@ TEST_F(ChatServerFaultsTest, FramesToTheArmedUserAreCutClosedDoubledOrReordered)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(serving::chatFaultName(c.fault)));
+    // Ids of this case's own: the server answers an id sent before without relaying it.
+    const std::string prefix = std::string(serving::chatFaultName(c.fault)) + "/";
+    auto ids = [&](std::vector<std::string> plain) {
+      for (std::string& id : plain) id = prefix + id;
+      return plain;
+    };
     auto a = signedIn(kUserA);
     auto b = signedIn(kUserB);
     b->setReadLimit(kSilence);
     faults_.arm(kUserB, c.fault);
-    a->send(encodeChatFrame(textTo("m-1", kUserB, "一")));
-    a->send(encodeChatFrame(textTo("m-2", kUserB, "二")));
+    a->send(encodeChatFrame(textTo(prefix + "m-1", kUserB, "一")));
+    a->send(encodeChatFrame(textTo(prefix + "m-2", kUserB, "二")));
     std::vector<std::string> seen;
     while (auto got = nextDelivery(*b)) seen.push_back(got->msgId);
-    EXPECT_EQ(seen, c.seen);
+    EXPECT_EQ(seen, ids(c.seen));
     EXPECT_EQ(b->partialBytes() > 0, c.cutFrame);
     EXPECT_FALSE(faults_.pending());
     if (c.connectionEnds)
@@ -167,8 +305,9 @@ TEST_F(ChatServerFaultsTest, FramesToTheArmedUserAreCutClosedDoubledOrReordered)
     std::vector<std::string> handedOver;
     b.reset();
     b = signedIn(kUserB, &handedOver);
-    EXPECT_EQ(handedOver, (std::vector<std::string>{"m-1", "m-2"}));
-    for (const char* id : {"m-1", "m-2"}) b->send(encodeChatFrame(receiptFor(id, kUserA)));
+    EXPECT_EQ(handedOver, ids({"m-1", "m-2"}));
+    for (const std::string& id : ids({"m-1", "m-2"}))
+      b->send(encodeChatFrame(receiptFor(id, kUserA)));
     EXPECT_TRUE(test::pumpMainUntil([&] { return servers_->keeper().kept(kUserB).empty(); }));
   }
   EXPECT_EQ(faults_.struck(), static_cast<int>(cases.size()));
@@ -189,6 +328,11 @@ TEST_F(ChatServerFaultsTest, ADroppedServerReceiptIsOnlyTheArmedSendersAndOnlyOn
   EXPECT_EQ(nextDelivery(*b)->msgId, "m-1");
   EXPECT_EQ(nextDelivery(*b)->msgId, "m-2");
   EXPECT_EQ(faults_.struck(), 1);
+  // The dropped one was kept: A's next sign-in hands it over (with m-2's, not yet proved read).
+  a.reset();
+  std::vector<ChatMsg> everything;
+  a = signedIn(kUserA, nullptr, &everything);
+  EXPECT_EQ(serverReceiptsOf(everything), (std::vector<std::string>{"m-1", "m-2"}));
 }
 
 TEST_F(ChatServerFaultsTest, ARefusedSignInIsTheNextOneOnly) {
@@ -230,6 +374,11 @@ TEST_F(ChatServerFaultsTest, AStalledConnectionGoesSilentOneWay) {
   auto b = signedIn(kUserB, &handedOver);
   EXPECT_EQ(handedOver, std::vector<std::string>{"m-1"});
   b->send(encodeChatFrame(receiptFor("m-1", kUserA)));
+  // The server's answer to the receipt is read before the stall, so that nothing is on its way.
+  EXPECT_TRUE(test::pumpMainUntil([&] { return servers_->keeper().kept(kUserB).empty(); }));
+  const auto answered = b->nextMsg();
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(answered->msgType, "serverAck");
   {
     // Writes stalled: B's message is still relayed, but nothing reaches B.
     faults_.arm(kUserB, serving::ChatFault::StallWrites);

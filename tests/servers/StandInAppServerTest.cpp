@@ -12,6 +12,10 @@
 
 #include "base/Folders.h"
 #include "servers/StandInFixture.h"
+#include "serving/AppRequest.h"
+#include "serving/CloudStorage.h"
+#include "serving/LoopbackHttpServer.h"
+#include "serving/RequestTable.h"
 #include "serving/StandInChatServer.h"
 
 namespace stand_in_app_server_test {
@@ -179,7 +183,7 @@ TEST_F(StandInAppServerTest, TheFirstOpenAnswerChecksTheTokenAndCarriesTheSettin
     ASSERT_TRUE(reply.ok);
     EXPECT_EQ(reply.entity["tokenValid"], c.valid);
     EXPECT_EQ(reply.entity["registerNeedMsg"], "1");
-    EXPECT_EQ(reply.entity["qiniuUrl"], servers_->app().baseUrl() + "/files/");
+    EXPECT_EQ(reply.entity["qiniuUrl"], servers_->cloud().downloadUrl());
     EXPECT_EQ(reply.entity["gamelist_update"], true);
     ASSERT_EQ(reply.entity["gamelist"].size(), 2u);
     EXPECT_EQ(reply.entity["gamelist"][0]["id"], "1");
@@ -238,6 +242,76 @@ TEST_F(StandInAppServerTest, CodesItDoesNotServeFailWithoutEndingTheSession) {
   EXPECT_EQ(call("389", {{"token", token}}).entity["tokenValid"], "true");
 }
 
+// A request as the program sends it, straight to the table.
+serving::AppRequest tableRequest(const std::string& code, const std::string& token) {
+  Json envelope = {{"method", code}, {"params", Json::object()}};
+  if (!token.empty()) envelope["token"] = token;
+  serving::HttpRequestRecord record;
+  record.method = "POST";
+  record.path = serving::StandInAppServer::kRequestPath;
+  record.body = "body=" + base::toJsonText(envelope);
+  return serving::AppRequest::fromRecord(record);
+}
+
+TEST_F(StandInAppServerTest, ACodeThatNeedsASessionReachesItsHandlerOnlyWithOne) {
+  const std::string token = signIn(kDemoA, kDemoAPassword);
+  ASSERT_FALSE(token.empty());
+  serving::RequestTable table(servers_->accounts());
+  std::vector<std::string> reached;
+  table.add("900", serving::RequestTable::Access::Session,
+            [&](const serving::AppRequest&, const std::string& userId) {
+              reached.push_back(userId);
+              return serving::RequestTable::ok(Json{{"secret", "data"}});
+            });
+  table.add("901", serving::RequestTable::Access::Open,
+            [&](const serving::AppRequest&, const std::string& userId) {
+              reached.push_back("open:" + userId);
+              return serving::RequestTable::ok();
+            });
+  struct Case {
+    std::string what;
+    std::string code;
+    std::string token;
+    std::string errorCode;
+  };
+  const std::vector<Case> cases = {
+      {"a session code with the session", "900", token, "0"},
+      {"a session code without a token", "900", "", "100001"},
+      {"a session code with a token never issued", "900", token + "0", "100001"},
+      {"an open code without a token", "901", "", "0"},
+      {"an open code with the session", "901", token, "0"},
+      {"a code nobody added", "902", token, "404"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Json answer = table.answer(tableRequest(c.code, c.token));
+    EXPECT_EQ(answer["errorcode"], c.errorCode);
+    // A refusal carries its message, never data.
+    if (c.errorCode != "0") {
+      EXPECT_TRUE(answer["entity"].is_string());
+    }
+  }
+  EXPECT_EQ(table.answer(tableRequest("902", token))["entity"], "暂不支持该请求");
+  EXPECT_EQ(reached, (std::vector<std::string>{"10001", "open:", "open:10001"}));
+
+  // Through the server: the session codes refuse a token whose session ended with a password
+  // reset just as one never issued, and hand out nothing.
+  ASSERT_TRUE(call("112", {{"phoneNum", kDemoA}, {"areaCode", "+86"}, {"type", "findpwd"}}).ok);
+  ASSERT_TRUE(call("138", {{"phoneNum", kDemoA},
+                           {"xcode", smsCode("+86", kDemoA)},
+                           {"password", "换个新密码12"},
+                           {"areaCode", "+86"}})
+                  .ok);
+  for (const auto& [code, extra] : std::vector<std::pair<std::string, Json>>{
+           {"201", Json::object()}, {"116", Json{{"userid", "10001"}}}}) {
+    SCOPED_TRACE(code);
+    const Reply reply = call(code, {{"userid", "10002"}}, token, extra);
+    EXPECT_FALSE(reply.ok);
+    EXPECT_EQ(reply.errorCode(), "100001");
+    EXPECT_TRUE(reply.entity.is_null() || reply.entity.is_string()) << reply.entity;
+  }
+}
+
 TEST_F(StandInAppServerTest, APasswordResetEndsTheOldPasswordAndTheSessions) {
   const std::string before = signIn(kDemoA, kDemoAPassword);
   ASSERT_FALSE(before.empty());
@@ -279,7 +353,9 @@ TEST_F(StandInAppServerTest, AccountsAndSessionsSurviveARestartAndStayPrivate) {
   ASSERT_TRUE(second.ok);
   EXPECT_NE(GameCommon::fieldText(second.entity["token"], "userid"), userId);
 
-  // The folder is its user's alone, and no file in it holds the password or a token.
+  // The folder is its user's alone, and no file in it holds the password or a token (read with
+  // the servers gone: a read of the store's file here would drop their locks on it).
+  servers_.reset();
   struct stat folder {};
   ASSERT_EQ(::stat(stateFolder_.c_str(), &folder), 0);
   EXPECT_EQ(folder.st_mode & 0777, 0700u);

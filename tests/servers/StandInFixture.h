@@ -51,9 +51,12 @@ class StandInTest : public ::testing::Test {
     std::filesystem::remove_all(stateFolder_);
   }
 
-  void start() {
+  // The demo world is left out unless a test asks for it: its first messages would come first
+  // at every sign-in.
+  void start(bool demoWorld = false) {
     serving::StandInServers::Options options;
     options.stateFolder = stateFolder_;
+    options.demoWorld = demoWorld;
     options.sms = [this](const std::string& areaCode, const std::string& phone,
                          const std::string& code) {
       std::lock_guard lock(mutex_);
@@ -61,9 +64,9 @@ class StandInTest : public ::testing::Test {
     };
     servers_ = std::make_unique<serving::StandInServers>(std::move(options));
   }
-  void restart() {
+  void restart(bool demoWorld = false) {
     servers_.reset();
-    start();
+    start(demoWorld);
   }
 
   std::string smsCode(const std::string& areaCode, const std::string& phone) {

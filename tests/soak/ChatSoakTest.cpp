@@ -4,7 +4,11 @@
 // tracker) in a program of its own with its own home and store, on a virtual clock of its own
 // that the test moves for both: the stack keeps the signed-in user and the store process-wide,
 // so two cannot share one process. At the end nothing the server accepted may be lost or doubled,
-// nothing left "sending", and each badge must have equalled its stored unread count.
+// nothing left "sending", and each badge must have equalled its stored unread count. Then both
+// sign in once more: the receipts the faults cut off come again, so no message its recipient
+// stored stays failed ("0") at its sender; and every message still failed is resent as the chat
+// screen resends, after which each message of the run is stored once by its recipient and
+// delivered ("3" or "4") at its sender.
 //
 // The short form makes 100 faults. ZORVI_SOAK_FAULTS sets another number (the long form makes
 // 10000) and ZORVI_SOAK_SEED the seed; the seed is printed so that a failing run can be made
@@ -107,9 +111,10 @@ class SoakClient {
   bool started() const { return process_->started(); }
 
   // The lines the command answered with, before its "done"; nothing when it never finished.
-  std::optional<std::vector<std::string>> command(const std::string& line) {
+  std::optional<std::vector<std::string>> command(const std::string& line,
+                                                  std::chrono::seconds limit = 60s) {
     process_->write(line);
-    if (!process_->waitForLine("done", 60s)) {
+    if (!process_->waitForLine("done", limit)) {
       ADD_FAILURE() << "user " << userId_ << " never finished \"" << line << "\"";
       return std::nullopt;
     }
@@ -130,6 +135,13 @@ class SoakClient {
   }
   bool connected() { return answerLine(command("state"), "state ") == "state 1"; }
   void advance(double seconds) { command("advance " + std::to_string(seconds)); }
+  void reconnect() { command("reconnect"); }
+  // Resends the failed messages of the conversation with the peer and of the group; how many.
+  int resendFailed() {
+    // Thousands of them after the long form's faults: each walks the screen's rows.
+    const auto line = answerLine(command("resend " + peerId_ + " " + kGroup, 1800s), "resent ");
+    return line ? std::atoi(line->substr(7).c_str()) : -1;
+  }
   std::optional<Badge> badge() {
     const auto line = answerLine(command("badge " + peerId_ + " " + kGroup), "badge ");
     const auto values = words(line.value_or(""));
@@ -187,6 +199,7 @@ class ChatSoakTest : public ::testing::Test {
     fs::remove_all(stateFolder_);
     serving::StandInServers::Options options;
     options.stateFolder = stateFolder_;
+    options.demoWorld = false;
     servers_ = std::make_unique<serving::StandInServers>(std::move(options));
     faults_ = std::make_unique<serving::ChatFaults>(seed_);
     auto& chat = servers_->chat();
@@ -324,80 +337,121 @@ TEST_F(ChatSoakTest, NoMessageIsLostOrDoubledAcrossConnectionFaults) {
   ASSERT_TRUE(settle(false)) << restReport();
   EXPECT_EQ(faults_->struck(), faults);
 
-  const auto relayed = accepted();
-  std::map<std::string, SoakClient::Report> reports = {{kUserA, a_->report()},
-                                                      {kUserB, b_->report()}};
-  // Every message the server accepted is in its recipient's store once, and was announced once.
-  std::map<std::string, std::set<std::string>> acceptedIdsOf;  // by sender: own and server ids
-  std::map<std::string, int> acceptedFor;                       // by recipient and kind
-  int lostOrDoubled = 0;
-  for (const auto& message : relayed) {
-    const std::string recipient = message.toGroup ? (message.sender == kUserA ? kUserB : kUserA)
-                                                  : message.to;
-    const std::string kind = message.toGroup ? "group" : "common";
-    const std::string storedAs = message.toGroup ? message.serverId : message.msgId;
-    acceptedIdsOf[message.sender].insert(message.msgId);
-    acceptedIdsOf[message.sender].insert(message.serverId);
-    ++acceptedFor[recipient + " " + kind];
-    const auto& report = reports[recipient];
-    int copies = 0;
-    for (const auto& row : report.rows)
-      copies += row.kind == kind && row.id == storedAs && row.sender == message.sender;
-    const auto shown = report.shown.find(storedAs);
-    const int timesShown = shown == report.shown.end() ? 0 : shown->second;
-    if (copies != 1 || timesShown != 1) {
-      if (++lostOrDoubled <= 10)
-        ADD_FAILURE() << kind << " " << storedAs << " from " << message.sender << " to "
-                      << recipient << ": " << copies << " stored, shown " << timesShown
-                      << " times; seed " << seed_;
-    }
-  }
-  EXPECT_EQ(lostOrDoubled, 0);
-
-  // Nothing else is stored as received; every own message ends delivered or failed, and a
-  // delivered one was accepted.
-  std::map<std::string, std::map<std::string, int>> endings;  // by user: "kind status" -> count
-  for (const auto& [user, report] : reports) {
-    std::map<std::string, int> received;
-    for (const auto& row : report.rows) {
-      if (row.sender != "you") {
-        ++received[user + " " + row.kind];
-        continue;
+  // Checks every message the server accepted so far against the two stores and the senders'
+  // rows; `final` also asks that nothing be failed. The endings counted, by user.
+  auto check = [&](bool final) {
+    const auto relayed = accepted();
+    std::map<std::string, SoakClient::Report> reports = {{kUserA, a_->report()},
+                                                        {kUserB, b_->report()}};
+    // Every message the server accepted is in its recipient's store once, and was announced
+    // once.
+    std::map<std::string, std::set<std::string>> acceptedIdsOf;  // by sender: own and server ids
+    std::map<std::string, int> acceptedFor;                       // by recipient and kind
+    int lostOrDoubled = 0;
+    for (const auto& message : relayed) {
+      const std::string recipient =
+          message.toGroup ? (message.sender == kUserA ? kUserB : kUserA) : message.to;
+      const std::string kind = message.toGroup ? "group" : "common";
+      const std::string storedAs = message.toGroup ? message.serverId : message.msgId;
+      acceptedIdsOf[message.sender].insert(message.msgId);
+      acceptedIdsOf[message.sender].insert(message.serverId);
+      ++acceptedFor[recipient + " " + kind];
+      const auto& report = reports[recipient];
+      int copies = 0;
+      for (const auto& row : report.rows)
+        copies += row.kind == kind && row.id == storedAs && row.sender == message.sender;
+      const auto shown = report.shown.find(storedAs);
+      const int timesShown = shown == report.shown.end() ? 0 : shown->second;
+      if (copies != 1 || timesShown != 1) {
+        if (++lostOrDoubled <= 10)
+          ADD_FAILURE() << kind << " " << storedAs << " from " << message.sender << " to "
+                        << recipient << ": " << copies << " stored, shown " << timesShown
+                        << " times; seed " << seed_;
       }
-      ++endings[user][row.kind + " \"" + row.status + "\""];
-      // The server's receipt was lost with the connection: the other user has it all the same.
-      if (row.status == "0" && acceptedIdsOf[user].count(row.id) != 0)
-        ++endings[user][row.kind + " \"0\" though accepted"];
-      EXPECT_TRUE(row.status == "0" || row.status == "3" || row.status == "4")
-          << user << "'s " << row.kind << " message " << row.id << " ends \"" << row.status
-          << "\"; seed " << seed_;
-      if (row.status == "3" || row.status == "4")
-        EXPECT_EQ(acceptedIdsOf[user].count(row.id), 1u)
-            << user << "'s " << row.kind << " message " << row.id
-            << " shows delivered but the server never accepted it; seed " << seed_;
     }
-    for (const char* kind : {"common", "group"}) {
-      const std::string key = user + " " + kind;
-      EXPECT_EQ(received[key], acceptedFor[key]) << key << "; seed " << seed_;
+    EXPECT_EQ(lostOrDoubled, 0);
+
+    // Nothing else is stored as received; every own message ends delivered or failed, a
+    // delivered one was accepted, and one its recipient stored is not failed.
+    std::map<std::string, std::map<std::string, int>> endings;  // by user: "kind status" -> count
+    int failedThoughStored = 0;
+    for (const auto& [user, report] : reports) {
+      std::map<std::string, int> received;
+      for (const auto& row : report.rows) {
+        if (row.sender != "you") {
+          ++received[user + " " + row.kind];
+          continue;
+        }
+        ++endings[user][row.kind + " \"" + row.status + "\""];
+        if (row.status == "0" && acceptedIdsOf[user].count(row.id) != 0) {
+          ++endings[user][row.kind + " \"0\" though accepted"];
+          if (++failedThoughStored <= 10)
+            ADD_FAILURE() << user << "'s " << row.kind << " message " << row.id
+                          << " is failed though its recipient has it; seed " << seed_;
+        }
+        if (final) {
+          EXPECT_TRUE(row.status == "3" || row.status == "4")
+              << user << "'s " << row.kind << " message " << row.id << " ends \"" << row.status
+              << "\" after the resends; seed " << seed_;
+        } else {
+          EXPECT_TRUE(row.status == "0" || row.status == "3" || row.status == "4")
+              << user << "'s " << row.kind << " message " << row.id << " ends \"" << row.status
+              << "\"; seed " << seed_;
+        }
+        if (row.status == "3" || row.status == "4") {
+          EXPECT_EQ(acceptedIdsOf[user].count(row.id), 1u)
+              << user << "'s " << row.kind << " message " << row.id
+              << " shows delivered but the server never accepted it; seed " << seed_;
+        }
+      }
+      for (const char* kind : {"common", "group"}) {
+        const std::string key = user + " " + kind;
+        EXPECT_EQ(received[key], acceptedFor[key]) << key << "; seed " << seed_;
+      }
+      EXPECT_EQ(report.integrity, "ok") << user;
     }
-    EXPECT_EQ(report.integrity, "ok") << user;
+    EXPECT_EQ(failedThoughStored, 0);
+    // Every copy was acknowledged.
+    EXPECT_TRUE(servers_->keeper().kept(kUserA).empty());
+    EXPECT_TRUE(servers_->keeper().kept(kUserB).empty());
+    std::printf("chat soak: %s: the server accepted %zu messages, each stored once: %s\n",
+                final ? "after the resends" : "after the faults", relayed.size(),
+                lostOrDoubled == 0 ? "yes" : "no");
+    for (const auto& [user, counts] : endings) {
+      std::printf("chat soak: %s's own messages:", user.c_str());
+      for (const auto& [ending, count] : counts) std::printf(" %s %d;", ending.c_str(), count);
+      std::printf("\n");
+    }
+    std::fflush(stdout);
+  };
+
+  // Both sign in once more: what the faults cut off comes again.
+  a_->reconnect();
+  b_->reconnect();
+  ASSERT_TRUE(settle(false)) << restReport();
+  {
+    SCOPED_TRACE("after the faults and one more sign-in");
+    check(false);
   }
-  // Every copy was acknowledged.
-  EXPECT_TRUE(servers_->keeper().kept(kUserA).empty());
-  EXPECT_TRUE(servers_->keeper().kept(kUserB).empty());
+  // The failed ones are resent as the chat screen resends; the server answers a repeated id
+  // without relaying it again.
+  const int resentByA = a_->resendFailed();
+  const int resentByB = b_->resendFailed();
+  ASSERT_TRUE(settle(false)) << restReport();
+  advanceBoth(1);
+  ASSERT_TRUE(settle(false)) << restReport();
+  std::printf("chat soak: resent %d of A's and %d of B's messages\n", resentByA, resentByB);
+  {
+    SCOPED_TRACE("after the resends");
+    check(true);
+  }
 
   std::printf("chat soak: seed %llu, %d faults struck (%d on A, %d on B):",
               static_cast<unsigned long long>(seed_), faults_->struck(), struckOn[kUserA],
               struckOn[kUserB]);
   for (const auto& [kind, count] : kinds)
     std::printf(" %s %d;", std::string(serving::chatFaultName(kind)).c_str(), count);
-  std::printf("\nchat soak: the server accepted %zu messages, each stored once: %s\n",
-              relayed.size(), lostOrDoubled == 0 ? "yes" : "no");
-  for (const auto& [user, counts] : endings) {
-    std::printf("chat soak: %s's own messages:", user.c_str());
-    for (const auto& [ending, count] : counts) std::printf(" %s %d;", ending.c_str(), count);
-    std::printf("\n");
-  }
+  std::printf("\n");
   std::fflush(stdout);
 }
 

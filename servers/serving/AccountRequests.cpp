@@ -1,0 +1,276 @@
+#include "serving/AccountRequests.h"
+
+#include <openssl/rand.h>
+
+#include "base/Log.h"
+#include "serving/AccountBook.h"
+#include "serving/AppRequest.h"
+
+namespace serving {
+
+namespace {
+
+
+constexpr size_t kAccountsMinPasswordLength = 6;
+constexpr size_t kAccountsMaxPasswordLength = 16;
+
+// The length as the program counts it: UTF-16 code units (a character beyond the basic plane
+// counts two).
+size_t accountsCharacterCount(const std::string& text) {
+  size_t count = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) != 0x80) count += byte >= 0xF0 ? 2 : 1;
+  }
+  return count;
+}
+
+std::string accountsSmsKey(const std::string& areaCode, const std::string& phone) {
+  std::string key;
+  for (const char c : areaCode)
+    if (c != ' ' && c != '+') key.push_back(c);
+  key.push_back('|');
+  for (const char c : phone)
+    if (c != ' ') key.push_back(c);
+  return key;
+}
+
+std::string accountsNewSmsCode() {
+  unsigned char bytes[4];
+  if (RAND_bytes(bytes, sizeof bytes) != 1) return {};
+  const uint32_t value = (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) |
+                         (uint32_t{bytes[2]} << 8) | bytes[3];
+  std::string code = std::to_string(value % 1000000);
+  return std::string(6 - code.size(), '0') + code;
+}
+
+std::string accountsTextOf(const base::Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number() || value.is_boolean()) return value.dump();
+  return {};
+}
+
+}  // namespace
+
+AccountRequests::AccountRequests(AccountBook& accounts, const AppSettings& settings, SmsSink sms)
+    : accounts_(accounts), settings_(settings), sms_(std::move(sms)) {}
+
+void AccountRequests::addTo(RequestTable& table) {
+  using Access = RequestTable::Access;
+  auto handler = [this](base::Json (AccountRequests::*method)(const AppRequest&)) {
+    return [this, method](const AppRequest& request, const std::string&) {
+      return (this->*method)(request);
+    };
+  };
+  table.add("389", Access::Open, handler(&AccountRequests::firstOpen));
+  table.add("391", Access::Open, handler(&AccountRequests::gameList));
+  table.add("200", Access::Open, handler(&AccountRequests::signIn));
+  table.add("105", Access::Open, handler(&AccountRequests::numberFree));
+  table.add("112", Access::Open, handler(&AccountRequests::sendSmsCode));
+  table.add("113", Access::Open, handler(&AccountRequests::checkSmsCode));
+  table.add("323", Access::Open, handler(&AccountRequests::registerAccount));
+  table.add("138", Access::Open, handler(&AccountRequests::resetPassword));
+  table.add("201", Access::Session, handler(&AccountRequests::userRecord));
+  table.add("141", Access::Open, handler(&AccountRequests::expiredSessionMessage));
+  // The device's push token, also sent with nobody signed in: taken; the stand-ins send no
+  // pushes.
+  table.add("140", Access::Open,
+            [](const AppRequest&, const std::string&) { return RequestTable::ok(); });
+}
+
+bool AccountRequests::registrationNeedsSms() const {
+  const auto found = settings_.firstOpen.find("registerNeedMsg");
+  return found != settings_.firstOpen.end() && accountsTextOf(*found) == "1";
+}
+
+base::Json AccountRequests::userInfo(const std::string& userId) {
+  const auto account = accounts_.findByUserId(userId);
+  if (!account) return nullptr;
+  std::string gameIds;
+  for (const auto& character : account->characters) {
+    const std::string gameId = character.is_object() && character.contains("gameid")
+                                   ? accountsTextOf(character["gameid"])
+                                   : std::string();
+    if (gameId.empty() || ("," + gameIds + ",").find("," + gameId + ",") != std::string::npos)
+      continue;
+    gameIds += (gameIds.empty() ? "" : ",") + gameId;
+  }
+  base::Json user = account->user;
+  if (!user.contains("gameids")) user["gameids"] = gameIds;
+  auto field = [&user](const char* key, const char* fallback) {
+    return user.contains(key) ? user[key] : base::Json(fallback);
+  };
+  return base::Json{{"user", user},
+                    {"characters", account->characters},
+                    {"title", base::Json::array()},
+                    {"latestDynamicMsg", base::Json::object()},
+                    {"gameids", gameIds},
+                    {"groupNum", "0"},
+                    {"groupList", base::Json::array()},
+                    {"zannum", field("zannum", "0")},
+                    {"fansnum", field("fansnum", "0")},
+                    {"shiptype", ""},
+                    {"level", field("level", "1")},
+                    {"experience", field("experience", "0")},
+                    {"baseExperience", field("baseExperience", "0")},
+                    {"needExperience", field("needExperience", "0")}};
+}
+
+base::Json AccountRequests::signedInEntity(const std::string& userId) {
+  const auto account = accounts_.findByUserId(userId);
+  if (!account) return nullptr;
+  const base::Json sayHello = settings_.firstOpen.contains("sayhellolist")
+                                  ? settings_.firstOpen["sayhellolist"]
+                                  : base::Json("");
+  return base::Json{
+      {"token", {{"userid", userId}, {"token", accounts_.issueToken(userId)}}},
+      {"user", account->user},
+      {"chatServer", {{"address", settings_.chatAddress}, {"name", "@" + settings_.chatDomain}}},
+      {"characters", account->characters},
+      {"sayhellolist", sayHello}};
+}
+
+base::Json AccountRequests::firstOpen(const AppRequest& request) {
+  base::Json entity = base::Json::object();
+  const std::optional<std::string> user = accounts_.userOfToken(request.param("token"));
+  if (user) {
+    const base::Json info = userInfo(*user);
+    if (info.is_object()) entity = info;
+  }
+  for (const auto& [key, value] : settings_.firstOpen.items()) entity[key] = value;
+  entity["qiniuUrl"] = settings_.cloudDownloadUrl;
+  entity["tokenValid"] = user ? "true" : "false";
+  entity["gamelist_update"] = true;
+  entity["gamelist"] = settings_.games.value("gamelist", base::Json::array());
+  entity["gamelist_millis"] = settings_.games.value("gamelist_millis", "");
+  return RequestTable::ok(std::move(entity));
+}
+
+base::Json AccountRequests::gameList(const AppRequest&) {
+  base::Json entity = {{"gamelist_update", true},
+                       {"gamelist", settings_.games.value("gamelist", base::Json::array())},
+                       {"gamelist_millis", settings_.games.value("gamelist_millis", "")}};
+  if (settings_.firstOpen.contains("registerNeedMsg"))
+    entity["registerNeedMsg"] = settings_.firstOpen["registerNeedMsg"];
+  return RequestTable::ok(std::move(entity));
+}
+
+base::Json AccountRequests::signIn(const AppRequest& request) {
+  const auto account = accounts_.checkPassword(request.param("username"), request.param("areaCode"),
+                                               request.param("password"));
+  if (!account) {
+    base::log::info("app server: 200 sign-in refused");
+    return RequestTable::refused("手机号或密码错误");
+  }
+  base::log::info("app server: 200 user " + account->userId + " signed in");
+  return RequestTable::ok(signedInEntity(account->userId));
+}
+
+base::Json AccountRequests::numberFree(const AppRequest& request) {
+  if (request.param("username").empty()) return RequestTable::refused("请输入手机号");
+  if (accounts_.find(request.param("username"), request.param("areaCode")))
+    return RequestTable::refused("该手机号已注册");
+  return RequestTable::ok();
+}
+
+base::Json AccountRequests::sendSmsCode(const AppRequest& request) {
+  const std::string phone = request.param("phoneNum");
+  const std::string areaCode = request.param("areaCode");
+  const std::string type = request.param("type");
+  if (phone.empty()) return RequestTable::refused("请输入手机号");
+  const bool registered = accounts_.find(phone, areaCode).has_value();
+  if (type == "register" && registered) return RequestTable::refused("该手机号已注册");
+  if (type == "findpwd" && !registered) return RequestTable::refused("该手机号尚未注册");
+  if (type != "register" && type != "findpwd") return RequestTable::refused("验证码类型无效");
+  const std::string code = accountsNewSmsCode();
+  if (code.empty()) return RequestTable::refused("验证码发送失败");
+  {
+    std::lock_guard lock(mutex_);
+    smsCodes_[accountsSmsKey(areaCode, phone)] =
+        SmsCode{code, std::chrono::steady_clock::now() + kSmsCodeLife};
+  }
+  base::log::info("app server: 112 an SMS code (" + type + ") was made");
+  if (sms_) sms_(areaCode, phone, code);
+  return RequestTable::ok();
+}
+
+bool AccountRequests::smsCodeMatches(const std::string& areaCode, const std::string& phone,
+                                      const std::string& code, bool consume) {
+  std::lock_guard lock(mutex_);
+  const auto found = smsCodes_.find(accountsSmsKey(areaCode, phone));
+  if (found == smsCodes_.end()) return false;
+  if (std::chrono::steady_clock::now() > found->second.expires) {
+    smsCodes_.erase(found);
+    return false;
+  }
+  if (found->second.code != code) return false;
+  if (consume) smsCodes_.erase(found);
+  return true;
+}
+
+base::Json AccountRequests::checkSmsCode(const AppRequest& request) {
+  if (!smsCodeMatches(request.param("areaCode"), request.param("phoneNum"), request.param("xcode"),
+                      false))
+    return RequestTable::refused("验证码错误");
+  return RequestTable::ok();
+}
+
+base::Json AccountRequests::registerAccount(const AppRequest& request) {
+  const std::string phone = request.param("username");
+  const std::string areaCode = request.param("areaCode");
+  const std::string password = request.param("password");
+  if (phone.empty()) return RequestTable::refused("请输入手机号");
+  const size_t length = accountsCharacterCount(password);
+  if (length < kAccountsMinPasswordLength || length > kAccountsMaxPasswordLength) return RequestTable::refused("密码需为6-16位");
+  if (accounts_.find(phone, areaCode)) return RequestTable::refused("该手机号已注册");
+  if (registrationNeedsSms() && !smsCodeMatches(areaCode, phone, request.param("xcode"), true))
+    return RequestTable::refused("验证码错误");
+  std::string trimmed;
+  for (const char c : phone)
+    if (c != ' ') trimmed.push_back(c);
+  const std::string gender = request.param("gender") == "0" ? "0" : "1";
+  base::Json user = {
+      {"username", trimmed},
+      {"nickname", "玩家" + trimmed.substr(trimmed.size() > 4 ? trimmed.size() - 4 : 0)},
+      {"phoneNumber", trimmed},
+      {"gender", gender},
+      {"img", request.param("img")},
+      {"signature", ""},
+      {"city", ""},
+      {"active", "2"},
+      {"level", "1"},
+      {"experience", "0"},
+      {"baseExperience", "0"},
+      {"needExperience", "100"}};
+  const auto account = accounts_.create(phone, areaCode, password, std::move(user));
+  if (!account) return RequestTable::refused("该手机号已注册");
+  base::log::info("app server: 323 user " + account->userId + " registered");
+  base::Json entity = signedInEntity(account->userId);
+  entity["gravonUser"] = account->user;
+  return RequestTable::ok(std::move(entity));
+}
+
+base::Json AccountRequests::resetPassword(const AppRequest& request) {
+  const std::string phone = request.param("phoneNum");
+  const std::string areaCode = request.param("areaCode");
+  const std::string password = request.param("password");
+  const size_t length = accountsCharacterCount(password);
+  if (length < kAccountsMinPasswordLength || length > kAccountsMaxPasswordLength) return RequestTable::refused("密码需为6-16位");
+  if (!accounts_.find(phone, areaCode)) return RequestTable::refused("该手机号尚未注册");
+  if (!smsCodeMatches(areaCode, phone, request.param("xcode"), true)) return RequestTable::refused("验证码错误");
+  if (!accounts_.setPassword(phone, areaCode, password)) return RequestTable::refused("密码修改失败");
+  base::log::info("app server: 138 a password was reset; the account's sessions ended");
+  return RequestTable::ok();
+}
+
+base::Json AccountRequests::userRecord(const AppRequest& request) {
+  const base::Json info = userInfo(request.param("userid"));
+  if (!info.is_object()) return RequestTable::refused("用户不存在");
+  return RequestTable::ok(info);
+}
+
+base::Json AccountRequests::expiredSessionMessage(const AppRequest&) {
+  return RequestTable::ok("您的登录已过期，请重新登录");
+}
+
+}  // namespace serving

@@ -1,0 +1,138 @@
+#include "serving/CloudPictures.h"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace serving {
+
+namespace {
+
+struct CloudPixbufUnref {
+  void operator()(GdkPixbuf* pixbuf) const {
+    if (pixbuf) g_object_unref(pixbuf);
+  }
+};
+using CloudPixbuf = std::unique_ptr<GdkPixbuf, CloudPixbufUnref>;
+
+constexpr int kCloudMaxDrawnSide = 1024;
+
+// A scaled copy; sides of at least 1.
+CloudPixbuf cloudScaled(GdkPixbuf* source, double scale) {
+  const int width = std::max(1, static_cast<int>(std::lround(gdk_pixbuf_get_width(source) * scale)));
+  const int height =
+      std::max(1, static_cast<int>(std::lround(gdk_pixbuf_get_height(source) * scale)));
+  return CloudPixbuf(gdk_pixbuf_scale_simple(source, width, height, GDK_INTERP_BILINEAR));
+}
+
+}  // namespace
+
+std::optional<CloudPictureInfo> cloudPictureInfo(const std::filesystem::path& file) {
+  int width = 0;
+  int height = 0;
+  GdkPixbufFormat* format = gdk_pixbuf_get_file_info(file.c_str(), &width, &height);
+  if (!format || width <= 0 || height <= 0) return std::nullopt;
+  gchar* name = gdk_pixbuf_format_get_name(format);
+  CloudPictureInfo info{width, height, name ? name : ""};
+  g_free(name);
+  return info;
+}
+
+std::optional<std::string> cloudPictureResized(const std::filesystem::path& file, int mode,
+                                               int width, int height) {
+  const std::optional<CloudPictureInfo> info = cloudPictureInfo(file);
+  if (!info || width <= 0 || height <= 0) return std::nullopt;
+  GError* error = nullptr;
+  CloudPixbuf source(gdk_pixbuf_new_from_file(file.c_str(), &error));
+  if (error) g_error_free(error);
+  if (!source) return std::nullopt;
+  {
+    // Turned as the picture says it is to be shown.
+    CloudPixbuf turned(gdk_pixbuf_apply_embedded_orientation(source.get()));
+    if (turned) source = std::move(turned);
+  }
+  const double sourceWidth = gdk_pixbuf_get_width(source.get());
+  const double sourceHeight = gdk_pixbuf_get_height(source.get());
+  CloudPixbuf result;
+  if (mode == 1) {
+    // Covers w × h, then its middle is cut to exactly w × h.
+    const double scale = std::max(width / sourceWidth, height / sourceHeight);
+    CloudPixbuf covering = cloudScaled(source.get(), scale);
+    if (!covering) return std::nullopt;
+    const int coverWidth = gdk_pixbuf_get_width(covering.get());
+    const int coverHeight = gdk_pixbuf_get_height(covering.get());
+    const int cutWidth = std::min(width, coverWidth);
+    const int cutHeight = std::min(height, coverHeight);
+    CloudPixbuf middle(gdk_pixbuf_new_subpixbuf(covering.get(), (coverWidth - cutWidth) / 2,
+                                                (coverHeight - cutHeight) / 2, cutWidth,
+                                                cutHeight));
+    result.reset(middle ? gdk_pixbuf_copy(middle.get()) : nullptr);
+  } else if (mode == 3) {
+    result = cloudScaled(source.get(), std::max(width / sourceWidth, height / sourceHeight));
+  } else {
+    const double scale = std::min({1.0, width / sourceWidth, height / sourceHeight});
+    result = cloudScaled(source.get(), scale);
+  }
+  if (!result) return std::nullopt;
+
+  // JPEG stays JPEG; every other format (which may hold transparency) becomes PNG.
+  const bool png = info->format != "jpeg";
+  gchar* buffer = nullptr;
+  gsize size = 0;
+  const gboolean saved =
+      png ? gdk_pixbuf_save_to_buffer(result.get(), &buffer, &size, "png", &error, nullptr)
+          : gdk_pixbuf_save_to_buffer(result.get(), &buffer, &size, "jpeg", &error, "quality",
+                                      "85", nullptr);
+  if (error) g_error_free(error);
+  if (!saved || !buffer) return std::nullopt;
+  std::string bytes(buffer, size);
+  g_free(buffer);
+  return bytes;
+}
+
+}  // namespace serving
+
+namespace serving {
+
+std::optional<std::string> cloudDrawnPicture(int side, unsigned color) {
+  if (side < 8 || side > kCloudMaxDrawnSide) return std::nullopt;
+  CloudPixbuf picture(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, side, side));
+  if (!picture) return std::nullopt;
+  const int stride = gdk_pixbuf_get_rowstride(picture.get());
+  guchar* pixels = gdk_pixbuf_get_pixels(picture.get());
+  const int red = static_cast<int>((color >> 16) & 0xFF);
+  const int green = static_cast<int>((color >> 8) & 0xFF);
+  const int blue = static_cast<int>(color & 0xFF);
+  auto lighter = [](int channel) { return channel + (255 - channel) * 3 / 5; };
+  const double s = side;
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const double dx = x - s / 2;
+      const double headY = y - s * 0.38;
+      const double bodyY = y - s * 0.98;
+      const bool head = dx * dx + headY * headY <= (s * 0.18) * (s * 0.18);
+      const bool body = dx * dx / ((s * 0.34) * (s * 0.34)) +
+                            bodyY * bodyY / ((s * 0.36) * (s * 0.36)) <=
+                        1.0;
+      guchar* pixel = pixels + y * stride + x * 3;
+      const bool figure = head || body;
+      pixel[0] = static_cast<guchar>(figure ? lighter(red) : red);
+      pixel[1] = static_cast<guchar>(figure ? lighter(green) : green);
+      pixel[2] = static_cast<guchar>(figure ? lighter(blue) : blue);
+    }
+  }
+  gchar* buffer = nullptr;
+  gsize size = 0;
+  GError* error = nullptr;
+  const gboolean saved =
+      gdk_pixbuf_save_to_buffer(picture.get(), &buffer, &size, "png", &error, nullptr);
+  if (error) g_error_free(error);
+  if (!saved || !buffer) return std::nullopt;
+  std::string bytes(buffer, size);
+  g_free(buffer);
+  return bytes;
+}
+
+}  // namespace serving

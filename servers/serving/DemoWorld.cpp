@@ -1,0 +1,121 @@
+#include "serving/DemoWorld.h"
+
+#include <chrono>
+#include <cstdlib>
+
+#include "base/Log.h"
+#include "base/Uuid.h"
+#include "serving/AccountBook.h"
+#include "serving/ChatWire.h"
+#include "serving/CloudPictures.h"
+#include "serving/CloudStorage.h"
+#include "serving/GroupBook.h"
+#include "serving/MessageKeeper.h"
+#include "serving/ServingStore.h"
+#include "serving/StandInChatServer.h"
+
+namespace serving {
+
+namespace {
+
+constexpr const char* kDemoWorldMark = "demo world";
+constexpr int kDemoPictureSide = 200;
+
+std::string demoWorldText(const base::Json& entry, const char* key) {
+  if (!entry.is_object() || !entry.contains(key)) return {};
+  const base::Json& value = entry[key];
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number()) return value.dump();
+  return {};
+}
+
+const base::Json& demoWorldList(const base::Json& world, const char* key) {
+  static const base::Json empty = base::Json::array();
+  return world.is_object() && world.contains(key) && world[key].is_array() ? world[key] : empty;
+}
+
+}  // namespace
+
+bool DemoWorld::makeOnce(const Parts& parts, const base::Json& world) {
+  // Taken first, so that two processes starting at once do not both make it.
+  bool taken = false;
+  parts.store.write([&](ServingStore::Work& work) {
+    if (work.hasMark(kDemoWorldMark)) return false;
+    work.setMark(kDemoWorldMark);
+    taken = true;
+    return true;
+  });
+  if (!taken) return true;
+
+  bool whole = true;
+  for (const auto& picture : demoWorldList(world, "pictures")) {
+    const unsigned color =
+        static_cast<unsigned>(std::strtoul(demoWorldText(picture, "color").c_str(), nullptr, 16));
+    const auto bytes = cloudDrawnPicture(kDemoPictureSide, color);
+    whole &= bytes && parts.cloud.put(demoWorldText(picture, "key"), *bytes);
+  }
+  // Further users: added like the demo accounts, so an account already there stays as it is.
+  parts.accounts.addAccounts(demoWorldList(world, "users"));
+  for (const auto& demo : demoWorldList(world, "demoUsers")) {
+    const std::string userId = demoWorldText(demo, "userid");
+    if (demo.contains("user") && demo["user"].is_object())
+      whole &= parts.accounts.mergeUser(userId, demo["user"]);
+    if (demo.contains("characters") && demo["characters"].is_array())
+      whole &= parts.accounts.setCharacters(userId, demo["characters"]);
+  }
+  for (const auto& group : demoWorldList(world, "groups")) {
+    const std::string groupId = demoWorldText(group, "groupId");
+    whole &= parts.groups.save(groupId, demoWorldText(group, "name"), demoWorldText(group, "owner"),
+                               group.value("record", base::Json::object()));
+    std::vector<std::string> members;
+    for (const auto& member : demoWorldList(group, "members"))
+      if (member.is_string()) members.push_back(member.get<std::string>());
+    whole &= parts.groups.setMembers(groupId, members);
+  }
+
+  // First messages, kept for their recipients as if just relayed.
+  const std::string now = std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                             std::chrono::system_clock::now().time_since_epoch())
+                                             .count());
+  for (const auto& entry : demoWorldList(world, "messages")) {
+    const std::string from = demoWorldText(entry, "from");
+    const std::string groupId = demoWorldText(entry, "group");
+    WireTexts message;
+    message.set(msg::kFrom, from + "@" + parts.chatDomain);
+    message.set(msg::kMsgTime, now);
+    message.set(msg::kBody, demoWorldText(entry, "body"));
+    if (groupId.empty()) {
+      const std::string to = demoWorldText(entry, "to");
+      message.set(msg::kMsgId, base::uuidString());
+      message.set(msg::kServerId, parts.keeper.nextServerId());
+      message.set(msg::kToUser, to + "@" + parts.chatDomain);
+      message.set(msg::kMsgType, "normalchat");
+      whole &= parts.keeper.keep(to, message) != 0;
+      continue;
+    }
+    // A group text's body names its sender as the program writes it.
+    const auto sender = parts.accounts.findByUserId(from);
+    message.set(msg::kBody,
+                base::toJsonText(base::Json{
+                    {"userNickName", sender ? demoWorldText(sender->user, "nickname") : ""},
+                    {"content", demoWorldText(entry, "body")}}));
+    const int64_t serial = parts.keeper.nextGroupSerial(groupId);
+    const std::string serverId = StandInChatServer::groupServerId(groupId, serial);
+    message.set(msg::kMsgId, serverId);
+    message.set(msg::kServerId, serverId);
+    message.set(msg::kToUser, groupId + "@group." + parts.chatDomain);
+    message.set(msg::kMsgType, "groupchat");
+    message.set(msg::kGroupId, groupId);
+    message.set(msg::kSerialNum, std::to_string(serial));
+    for (const std::string& member : parts.groups.members(groupId))
+      if (member != from) whole &= parts.keeper.keep(member, message) != 0;
+  }
+  if (whole) {
+    base::log::info("stand-in store: the demo world was made");
+  } else {
+    base::log::error("stand-in store: the demo world was made only in part");
+  }
+  return whole;
+}
+
+}  // namespace serving

@@ -1,0 +1,36 @@
+#pragma once
+// The groups of the stand-ins, in the stand-ins' store (tables "chat_groups" and
+// "group_members"): a group's name, owner and record, and its members in the order they joined.
+// The chat server fans a member's group message out to the other members.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Json.h"
+
+namespace serving {
+
+class ServingStore;
+
+class GroupBook {
+ public:
+  explicit GroupBook(ServingStore& store);
+
+  // Makes the group or replaces its name, owner and record; its members stay.
+  bool save(const std::string& groupId, const std::string& name, const std::string& owner,
+            const base::Json& record = base::Json::object());
+  // The group's record with "groupId", "groupName" and "owner" filled in, or nothing.
+  std::optional<base::Json> find(const std::string& groupId);
+  // Replaces the group's members (making the group when it does not exist).
+  bool setMembers(const std::string& groupId, const std::vector<std::string>& members);
+  std::vector<std::string> members(const std::string& groupId);
+  bool isMember(const std::string& groupId, const std::string& userId);
+  // The groups the user is in, oldest joined first.
+  std::vector<std::string> groupsOf(const std::string& userId);
+
+ private:
+  ServingStore& store_;
+};
+
+}  // namespace serving

@@ -1,0 +1,237 @@
+// The stand-in cloud storage, through the program's own pieces: request "222" gives the upload
+// token, the program's uploader puts a file under its key, the picture downloader reads it at a
+// size asked with "?imageView2/...", and the size query "?imageInfo" answers its width and
+// height. Keys that are not names and files over the bound are refused, and nothing outside the
+// storage's folder is ever read or written.
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/TempData.h"
+#include "base/Folders.h"
+#include "io/HttpClient.h"
+#include "media/MImageDownloader.h"
+#include "net/ImageService.h"
+#include "sdk/CloudUploader.h"
+#include "servers/StandInFixture.h"
+#include "serving/CloudPictures.h"
+#include "serving/CloudStorage.h"
+#include "ui/Image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using base::Json;
+
+class CloudStorageTest : public test::StandInTest {
+ protected:
+  void SetUp() override {
+    StandInTest::SetUp();
+    setenv(sdk::CloudUploader::kUploadHostVariable, servers_->cloud().uploadHost().c_str(), 1);
+    previousBase_ = TempData::sharedInstance().qiniuUrl;
+    // Where the first-open answer says downloads come from.
+    TempData::sharedInstance().setQiniuBaseUrl(
+        GameCommon::fieldText(call("389", {{"token", ""}}).entity, "qiniuUrl"));
+    folder_ = base::Folders::temporary() / "cloud-test";
+    base::Folders::ensure(folder_);
+  }
+  void TearDown() override {
+    unsetenv(sdk::CloudUploader::kUploadHostVariable);
+    TempData::sharedInstance().qiniuUrl = previousBase_;
+    fs::remove_all(folder_);
+    fs::remove_all(MImageDownloader::cacheFileForURL("x").parent_path());
+    StandInTest::TearDown();
+  }
+
+  std::string uploadToken() {
+    const Reply reply = call("222");
+    EXPECT_TRUE(reply.ok);
+    EXPECT_EQ(GameCommon::fieldText(reply.entity, "expireSeconds"), "3600");
+    return GameCommon::fieldText(reply.entity, "uploadToken");
+  }
+
+  struct Put {
+    bool done = false;
+    int status = 0;
+    bool ok = false;
+    Json answer;
+  };
+  // Uploads the bytes under the key with the program's uploader and waits for the end.
+  Put put(const std::string& bytes, const std::string& key, const std::string& token) {
+    const fs::path file = folder_ / "upload.bin";
+    EXPECT_TRUE(base::writeFileAtomically(file, bytes));
+    auto result = std::make_shared<Put>();
+    sdk::CloudUploader uploader(folder_ / "records");
+    uploader.put(file, key, token, nullptr,
+                 [result](const sdk::CloudResponseInfo& info, const std::string&, const Json& answer) {
+                   result->done = true;
+                   result->status = info.statusCode;
+                   result->ok = info.isOk();
+                   result->answer = answer;
+                 });
+    EXPECT_TRUE(test::pumpMainUntil([&] { return result->done; })) << key;
+    return *result;
+  }
+
+  // The picture the program's downloader gets for the address (nullptr when none).
+  std::shared_ptr<ui::Image> load(const std::string& url) {
+    bool done = false;
+    std::shared_ptr<ui::Image> image;
+    auto running = MImageDownloader::sharedDownloader().loadImage(
+        url, [&](const std::shared_ptr<ui::Image>& loaded) {
+          done = true;
+          image = loaded;
+        });
+    EXPECT_TRUE(test::pumpMainUntil([&] { return done; })) << url;
+    return image;
+  }
+
+  // Status and body of a plain request.
+  std::pair<int, std::string> fetch(const std::string& url, bool post = false) {
+    bool done = false;
+    int status = 0;
+    std::string body;
+    io::HttpClient client;
+    client.setAcceptableContentTypes({});
+    auto finish = [&](const io::HttpOperationRef& operation) {
+      done = true;
+      status = operation->statusCode();
+      body = operation->responseString();
+    };
+    if (post) {
+      client.post(url, "", "application/x-www-form-urlencoded",
+                  [&](const io::HttpOperationRef& operation, const Json&) { finish(operation); },
+                  [&](const io::HttpOperationRef& operation, const io::HttpError&) { finish(operation); });
+    } else {
+      client.get(url, [&](const io::HttpOperationRef& operation, const Json&) { finish(operation); },
+                 [&](const io::HttpOperationRef& operation, const io::HttpError&) { finish(operation); });
+    }
+    EXPECT_TRUE(test::pumpMainUntil([&] { return done; })) << url;
+    return {status, body};
+  }
+
+  fs::path folder_;
+  std::string previousBase_;
+};
+
+TEST_F(CloudStorageTest, AnUploadedPictureComesBackWholeAtTheSizeAskedAndWithItsSize) {
+  const auto picture = serving::cloudDrawnPicture(600, 0x3366cc);
+  ASSERT_TRUE(picture);
+  const std::string key = "0123456789ABCDEF0123456789ABCDEF";
+  const Put stored = put(*picture, key, uploadToken());
+  ASSERT_TRUE(stored.ok) << stored.answer;
+  EXPECT_EQ(stored.status, 200);
+  EXPECT_EQ(stored.answer["key"], key);
+  EXPECT_FALSE(GameCommon::fieldText(stored.answer, "hash").empty());
+
+  // The whole file, byte for byte.
+  EXPECT_EQ(fetch(ImageService::getImgUrl(Json(key))).second, *picture);
+  // The chat's thumbnail: exactly 160 × 160 (mode 1 crops); mode 2 keeps the proportions inside.
+  struct Case {
+    std::string address;
+    double width;
+    double height;
+  };
+  const std::vector<Case> cases = {
+      {ImageService::getImageUrl3(Json(key), 160).value_or(""), 160, 160},
+      {ImageService::getImageUrlStringWithImageStr(ImageService::getImgUrl(Json(key)), 1, 300, 100),
+       300, 100},
+      {ImageService::getImageUrlStringWithImageStr(ImageService::getImgUrl(Json(key)), 2, 300, 100),
+       100, 100},
+      {ImageService::getImgUrl(Json(key)), 600, 600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    const auto image = load(c.address);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), c.width);
+    EXPECT_EQ(image->size().height * image->scale(), c.height);
+  }
+  // The size query, as the posting screens send it.
+  bool done = false;
+  Json info;
+  NetManager::singleton().requestOtherWithURLStr(
+      ImageService::getImgUrl(Json(key)) + "?imageInfo", Json::object(),
+      [&](const io::HttpOperationRef&, const Json& answer) {
+        done = true;
+        info = answer;
+      },
+      [&](const io::HttpOperationRef&, const io::HttpError&) { done = true; });
+  ASSERT_TRUE(test::pumpMainUntil([&] { return done; }));
+  EXPECT_EQ(info["width"], 600);
+  EXPECT_EQ(info["height"], 600);
+  EXPECT_EQ(info["format"], "png");
+
+  // A voice file is kept and served as it came; asking it for a picture size is refused.
+  const std::string voiceKey = "audio/20261215/0123456789abcdef.spx";
+  ASSERT_TRUE(put(std::string("OggS") + std::string(3000, 'v'), voiceKey, uploadToken()).ok);
+  const auto voice = fetch(servers_->cloud().downloadUrl() + voiceKey);
+  EXPECT_EQ(voice.first, 200);
+  EXPECT_EQ(voice.second.size(), 3004u);
+  EXPECT_EQ(fetch(servers_->cloud().downloadUrl() + voiceKey + "?imageView2/1/w/80/h/80").first,
+            400);
+  // A key keeps its first file.
+  const Put again = put("something else", key, uploadToken());
+  EXPECT_FALSE(again.ok);
+  EXPECT_EQ(again.status, 614);
+}
+
+TEST_F(CloudStorageTest, KeysThatAreNotNamesBadTokensAndOversizedFilesAreRefused) {
+  // A file beside the state folder that a key climbing out of the storage would reach.
+  const fs::path outside = stateFolder_ / "secret";
+  ASSERT_TRUE(base::writeFileAtomically(outside, "not for download"));
+  const std::string token = uploadToken();
+  struct Case {
+    std::string what;
+    std::string bytes;
+    std::string key;
+    std::string token;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"a key climbing out", "x", "../x", token, 400},
+      {"a key climbing out of a folder", "x", "audio/../../x", token, 400},
+      {"an absolute key", "x", "/tmp/x", token, 400},
+      {"an empty part", "x", "audio//x", token, 400},
+      {"a backslash", "x", "a\\x", token, 400},
+      {"a key over the bound", "x", std::string(serving::CloudStorage::kMaxKeyLength + 1, 'k'),
+       token, 400},
+      {"a token never issued", "x", "fine", token + "0", 401},
+      {"a file over the bound", std::string(serving::CloudStorage::kMaxFileSize + 1, 'z'), "big",
+       token, 413},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Put refused = put(c.bytes, c.key, c.token);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.status, c.status);
+    EXPECT_TRUE(refused.answer.is_object() && refused.answer.contains("error")) << refused.answer;
+  }
+  EXPECT_FALSE(fs::exists(stateFolder_.parent_path() / "x"));
+  EXPECT_FALSE(fs::exists(stateFolder_ / "x"));
+  EXPECT_FALSE(fs::exists(stateFolder_ / "cloud" / "big"));
+  EXPECT_EQ(base::readFile(outside), "not for download");
+
+  // Downloads under such keys (escaped, so that no client tidies them away) find nothing.
+  const std::string base = servers_->cloud().downloadUrl();
+  for (const char* path : {"..%2Fsecret", "%2E%2E/secret", "a%00b", "cloud%2F..%2F..%2Fsecret"}) {
+    SCOPED_TRACE(path);
+    const auto answer = fetch(base + path);
+    EXPECT_EQ(answer.first, 400);
+    EXPECT_EQ(answer.second.find("not for download"), std::string::npos);
+  }
+  // Sizes out of bounds are refused before any picture is made.
+  ASSERT_TRUE(put(*serving::cloudDrawnPicture(100, 0x112233), "p", token).ok);
+  for (const char* query : {"imageView2/1/w/0/h/10", "imageView2/1/w/5000/h/10",
+                                   "imageView2/9/w/10/h/10", "imageView2/1/w/-1/h/10",
+                                   "imageView2/1/x/10/h/10"}) {
+    SCOPED_TRACE(query);
+    EXPECT_EQ(fetch(base + "p?" + std::string(query)).first, 400);
+  }
+  EXPECT_EQ(fetch(base + "missing").first, 404);
+}
+
+}  // namespace

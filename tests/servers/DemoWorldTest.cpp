@@ -1,0 +1,101 @@
+// The first start of a state folder makes the demo world: both demo users with a character in
+// each game and A's standing, further users with pictures, a group both are in, and a first
+// message from each to the other kept for its recipient; a later start leaves it as it is.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "servers/RawChatClient.h"
+#include "servers/StandInFixture.h"
+#include "serving/AccountBook.h"
+#include "serving/CloudStorage.h"
+#include "serving/GroupBook.h"
+#include "serving/MessageKeeper.h"
+#include "serving/StandInChatServer.h"
+
+namespace {
+
+using base::Json;
+
+class DemoWorldTest : public test::StandInTest {
+ protected:
+  void SetUp() override {
+    StandInTest::SetUp();
+    restart(true);
+  }
+};
+
+TEST_F(DemoWorldTest, TheFirstStartMakesTheWorldOnceAndTheDemoUsersCanStartTalking) {
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start == 0 ? "first start" : "second start");
+    const std::string token = servers_->accounts().issueToken("10001");
+    // Each demo user has a character in both games; A is at level 5 with fans.
+    for (const std::string user : {"10001", "10002"}) {
+      const Reply record = call("201", {{"userid", user}}, token);
+      ASSERT_TRUE(record.ok);
+      std::vector<std::string> games;
+      for (const auto& character : record.entity["characters"])
+        games.push_back(GameCommon::fieldText(character, "gameid"));
+      std::sort(games.begin(), games.end());
+      EXPECT_EQ(games, (std::vector<std::string>{"1", "2"})) << user;
+      // Their pictures are in the cloud storage.
+      const std::string picture = GameCommon::fieldText(record.entity["user"], "img");
+      EXPECT_TRUE(servers_->cloud().file(picture)) << picture;
+    }
+    const Reply a = call("201", {{"userid", "10001"}}, token);
+    EXPECT_EQ(a.entity["level"], "5");
+    EXPECT_GE(std::stoi(GameCommon::fieldText(a.entity, "fansnum")), 10);
+    // Further users with characters and signatures, nobody signs in as them.
+    const Reply other = call("201", {{"userid", "10003"}}, token);
+    ASSERT_TRUE(other.ok);
+    EXPECT_FALSE(GameCommon::fieldText(other.entity["user"], "signature").empty());
+    EXPECT_FALSE(other.entity["characters"].empty());
+    EXPECT_FALSE(call("200", {{"username", "13800000003"}, {"password", ""}, {"areaCode", "+86"}}).ok);
+
+    // One group with both demo users in it.
+    const auto members = servers_->groups().members("500");
+    EXPECT_NE(std::find(members.begin(), members.end(), "10001"), members.end());
+    EXPECT_NE(std::find(members.begin(), members.end(), "10002"), members.end());
+    EXPECT_EQ(servers_->groups().find("500").value_or(Json())["groupName"], "周末开黑群");
+
+    // A first message from each to the other, and the group's first one, kept once.
+    for (const auto& [user, from] : std::vector<std::pair<std::string, std::string>>{
+             {"10001", "10002@chat.zorvi"}, {"10002", "10001@chat.zorvi"}}) {
+      SCOPED_TRACE(user);
+      const auto kept = servers_->keeper().kept(user);
+      ASSERT_EQ(kept.size(), 2u);
+      EXPECT_EQ(kept[0].text(serving::msg::kFrom), from);
+      EXPECT_EQ(kept[0].text(serving::msg::kMsgType), "normalchat");
+      EXPECT_FALSE(kept[0].text(serving::msg::kBody).empty());
+      EXPECT_EQ(kept[1].text(serving::msg::kMsgType), "groupchat");
+      EXPECT_EQ(kept[1].text(serving::msg::kGroupId), "500");
+      EXPECT_EQ(kept[1].text(serving::msg::kMsgId), "group_500_1");
+      const auto body = base::parseJson(kept[1].text(serving::msg::kBody), false);
+      ASSERT_TRUE(body && body->is_object());
+      EXPECT_EQ((*body)["userNickName"], "北辰");
+      EXPECT_FALSE(GameCommon::fieldText(*body, "content").empty());
+    }
+    restart(true);
+  }
+  // B signs in and gets A's first message; B's answer reaches A through the group too.
+  test::RawChatClient b(servers_->chat().port());
+  const auto answer = b.signIn("10002", servers_->accounts().issueToken("10002"));
+  ASSERT_TRUE(answer);
+  ASSERT_EQ(answer->status, 0);
+  ASSERT_EQ(answer->msg.size(), 2u);
+  EXPECT_EQ(answer->msg[0].from, "10001@chat.zorvi");
+  ChatMsg reply;
+  reply.msgId = "b-first";
+  reply.from = "10002@chat.zorvi";
+  reply.toUser = "500@group.chat.zorvi";
+  reply.msgType = "groupchat";
+  reply.msgTime = "1781488800000";
+  reply.body = "来了";
+  b.send(encodeChatFrame(reply));
+  const auto receipt = b.nextMsg();
+  ASSERT_TRUE(receipt);
+  EXPECT_EQ(receipt->serverId.value_or(""), "group_500_2");
+}
+
+}  // namespace
