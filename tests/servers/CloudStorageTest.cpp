@@ -21,6 +21,8 @@
 #include "serving/CloudStorage.h"
 #include "ui/Image.h"
 
+namespace cloud_storage_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -235,3 +237,5 @@ TEST_F(CloudStorageTest, KeysThatAreNotNamesBadTokensAndOversizedFilesAreRefused
 }
 
 }  // namespace
+
+}  // namespace cloud_storage_test

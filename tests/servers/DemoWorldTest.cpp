@@ -14,6 +14,8 @@
 #include "serving/MessageKeeper.h"
 #include "serving/StandInChatServer.h"
 
+namespace demo_world_test {
+
 namespace {
 
 using base::Json;
@@ -99,3 +101,5 @@ TEST_F(DemoWorldTest, TheFirstStartMakesTheWorldOnceAndTheDemoUsersCanStartTalki
 }
 
 }  // namespace
+
+}  // namespace demo_world_test

@@ -57,6 +57,8 @@
 #include "ui/Window.h"
 #include "widgets/PictureBrowser.h"
 
+namespace pictures_and_voice_through_the_stand_ins_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -330,3 +332,5 @@ TEST_F(PicturesAndVoiceThroughTheStandInsTest, APictureAndAVoiceFromAReachBAndOp
 }
 
 }  // namespace
+
+}  // namespace pictures_and_voice_through_the_stand_ins_test

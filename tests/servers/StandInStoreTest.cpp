@@ -22,6 +22,8 @@
 #include "serving/MessageKeeper.h"
 #include "serving/ServingStore.h"
 
+namespace stand_in_store_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -193,3 +195,5 @@ TEST_F(StandInStoreTest, TheStoreIsOneWalDatabaseOfItsUsersAlone) {
 }
 
 }  // namespace
+
+}  // namespace stand_in_store_test
