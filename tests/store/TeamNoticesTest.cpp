@@ -11,6 +11,8 @@
 #include "base/UserDefaults.h"
 #include "store/DataStoreManager.h"
 #include "store/LocalStoreFixture.h"
+#include "base/Clock.h"
+#include "support/TestEnvironment.h"
 
 namespace {
 
@@ -65,6 +67,7 @@ class TeamNoticesTest : public LocalStoreTest {
 
 TEST_F(TeamNoticesTest, JoinRequestsRaiseTheChatAndRequestRowsOncePerMessage) {
   EXPECT_FALSE(request("n1"));
+  test::clock().advance(1.0);  // the second request is received a second later
   EXPECT_FALSE(request("n2", "u2", "i2", "1781488800200"));
   EXPECT_EQ(unread("1"), "2");
   EXPECT_EQ(unread("3"), "2");
@@ -87,7 +90,7 @@ TEST_F(TeamNoticesTest, JoinRequestsRaiseTheChatAndRequestRowsOncePerMessage) {
 
   const Json list =
       DataStoreManager::queDSTeamNotificationMsgByMsgTypeAndGroupId("teamapply", "g1");
-  // Newest first: the later request (u2's) leads.
+  // Newest received first: the later request (u2's) leads.
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0]["userImg"], "i2");
   EXPECT_EQ(list[0]["state"], "0");
