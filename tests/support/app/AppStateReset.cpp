@@ -13,6 +13,7 @@
 #include "app/TempData.h"
 #include "chat/dispatch/GroupDynamicMsgChangeHandler.h"
 #include "chat/transport/MessageAckService.h"
+#include "media/MImageCache.h"
 #include "media/SystemSoundRecorder.h"
 #include "messages/SoundSong.h"
 #include "messages/VibrationSong.h"
@@ -36,6 +37,8 @@ void resetAppState() {
   MessageAckService::singleton().resetForTesting();
   AppServer::resetForTesting();
   GroupDynamicMsgChangeHandler::sharedGroupDynamicMsgChangeHandler()->resetForTesting();
+  // Pictures downloaded in a case (a loopback address may come again in the next one).
+  MImageCache::sharedImageCache().clearMemory();
   AppDelegate::setShared(nullptr);
   Custom_tabbar::resetForTesting();
   ActivityView::resetForTesting();
