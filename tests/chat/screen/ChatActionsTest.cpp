@@ -461,11 +461,11 @@ TEST_F(ChatActionsTest, AGreetingAnsweredAfterTheScreenIsGoneKeepsEveryoneGreete
   base::UserDefaults::standard().setObject("sayHello_tq_info_id", Json::array({"7", "8"}));
   auto screen = makeScreen("normal", kPeer);
   show(screen);
-  appServer_.answer("153", serving::ScriptedAppServer::Answer::entity(Json::object())
-                               .delayed(std::chrono::milliseconds(200)));
+  appServer_.answer("153", serving::ScriptedAppServer::Answer::entity(Json::object()));
   screen->ifFirstSayHelloWithUser();
-  // The user leaves the chat before the answer comes.
-  leave();
+  // The user leaves the chat before the answer is handled (the main queue has not turned yet).
+  navigation_->popToRootViewController(false);
+  driver_.finishTransitions();
   std::weak_ptr<KKChatController> gone = screen;
   screen.reset();
   ASSERT_TRUE(gone.expired());
