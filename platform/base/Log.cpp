@@ -173,7 +173,11 @@ const std::unordered_map<std::string, SecretKind>& secretKeys() {
       {"token", SecretKind::Secret},      {"uploadToken", SecretKind::Secret},
       {"accessToken", SecretKind::Secret}, {"access_token", SecretKind::Secret},
       {"MyToken", SecretKind::Secret},    {"sign", SecretKind::Secret},
-      {"privateKey", SecretKind::Secret}, {"key_secret", SecretKind::Secret}};
+      {"privateKey", SecretKind::Secret}, {"key_secret", SecretKind::Secret},
+      // Private details of a person and the device's push address.
+      {"username", SecretKind::Secret},   {"phoneNum", SecretKind::Secret},
+      {"phoneNumber", SecretKind::Secret}, {"MyPhoneNum", SecretKind::Secret},
+      {"deviceToken", SecretKind::Secret}};
   return *keys;
 }
 

@@ -56,7 +56,9 @@ std::string maskSecret(std::string_view secret);
 std::string maskPassword(std::string_view password);
 // A copy of the JSON with the values of secret keys masked, at any depth (keys compared exactly).
 // Passwords and codes: "password", "passWord", "pwd", "xcode". Other secrets: "token",
-// "uploadToken", "accessToken", "access_token", "MyToken", "sign", "privateKey", "key_secret".
+// "uploadToken", "accessToken", "access_token", "MyToken", "sign", "privateKey", "key_secret";
+// private details masked the same way: "username", "phoneNum", "phoneNumber", "MyPhoneNum",
+// "deviceToken".
 // A value that is not a text is masked as "****".
 Json maskSecrets(const Json& value);
 // The JSON text of maskSecrets(value), compact; invalid UTF-8 is replaced.

@@ -254,10 +254,13 @@ void CollectionView::layoutContent() {
       cell = std::make_shared<CollectionViewCell>();
     }
     visibleCells_[indexPath] = cell;
+    // Named references: clang 14 refuses lambdas that capture structured bindings.
+    const IndexPath& path = indexPath;
+    const auto& cellAttributes = *attributes;
     View::performWithoutAnimation([&] {
-      apply(*cell, *attributes);
-      cell->setSelected(selectedItems_.count(indexPath) > 0);
-      if (delegate_ != nullptr) delegate_->willDisplayCell(*this, *cell, indexPath);
+      apply(*cell, cellAttributes);
+      cell->setSelected(selectedItems_.count(path) > 0);
+      if (delegate_ != nullptr) delegate_->willDisplayCell(*this, *cell, path);
       place(cell);
       cell->layoutIfNeeded();
     });
@@ -272,8 +275,9 @@ void CollectionView::layoutContent() {
     auto view = dataSource_->viewForSupplementaryElement(*this, key.first, key.second);
     if (!view) continue;
     visibleSupplementary_[key] = view;
+    const auto& viewAttributes = *attributes;
     View::performWithoutAnimation([&] {
-      apply(*view, *attributes);
+      apply(*view, viewAttributes);
       place(view);
       view->layoutIfNeeded();
     });

@@ -13,11 +13,11 @@ namespace ui {
 
 namespace {
 
-constexpr auto kFill = AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight;
+constexpr auto kNavigationFill = AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight;
 // How far the controller underneath moves while the top one slides over it.
-constexpr double kUnderneathShift = 0.3;
+constexpr double kNavigationUnderneathShift = 0.3;
 
-bool contains(const std::vector<std::shared_ptr<ViewController>>& list, const ViewController* c) {
+bool navigationStackContains(const std::vector<std::shared_ptr<ViewController>>& list, const ViewController* c) {
   return std::any_of(list.begin(), list.end(), [c](const auto& e) { return e.get() == c; });
 }
 
@@ -53,7 +53,7 @@ void NavigationController::viewDidLoad() {
   if (ViewController* top = topViewController()) {
     const auto& topView = top->view();
     topView->setFrame(contentFrame());
-    topView->setAutoresizingMask(kFill);
+    topView->setAutoresizingMask(kNavigationFill);
     view()->insertSubviewBelow(topView, navigationBar_.get());
   }
   updateBars();
@@ -131,7 +131,7 @@ void NavigationController::updateBars() {
 void NavigationController::pushViewController(std::shared_ptr<ViewController> controller,
                                               bool animated) {
   if (controller == nullptr) return;
-  if (controller->parentViewController() != nullptr || contains(stack(), controller.get())) {
+  if (controller->parentViewController() != nullptr || navigationStackContains(stack(), controller.get())) {
     base::log::warn("ui: pushing a controller that is already in a stack");
     return;
   }
@@ -199,13 +199,13 @@ void NavigationController::setViewControllers(
   std::shared_ptr<ViewController> from = old.empty() ? nullptr : old.back();
   std::shared_ptr<ViewController> to = controllers.empty() ? nullptr : controllers.back();
   for (const auto& c : old) {
-    if (c != from && !contains(controllers, c.get())) dropQuietly(c);
+    if (c != from && !navigationStackContains(controllers, c.get())) dropQuietly(c);
   }
-  const bool fromLeaves = from != nullptr && !contains(controllers, from.get());
+  const bool fromLeaves = from != nullptr && !navigationStackContains(controllers, from.get());
   if (fromLeaves) from->willMoveToParentViewController(nullptr);
   stack() = controllers;
   for (const auto& c : controllers) {
-    if (contains(old, c.get())) continue;
+    if (navigationStackContains(old, c.get())) continue;
     if (c->parent_ != nullptr && c->parent_ != this) c->removeFromParentViewController();
     c->parent_ = this;
     c->willMoveToParentViewController(this);
@@ -220,7 +220,7 @@ void NavigationController::setViewControllers(
     transition(from, nullptr, false, false, fromLeaves, false);
     return;
   }
-  transition(from, to, animated, !contains(old, to.get()), fromLeaves, !contains(old, to.get()));
+  transition(from, to, animated, !navigationStackContains(old, to.get()), fromLeaves, !navigationStackContains(old, to.get()));
 }
 
 void NavigationController::transition(std::shared_ptr<ViewController> from,
@@ -235,8 +235,8 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
                                                    content.size.width, content.size.height); };
   if (loaded && to != nullptr) {
     const auto& toView = to->view();
-    toView->setAutoresizingMask(kFill);
-    toView->setFrame(animated ? offset(forward ? width : -width * kUnderneathShift) : content);
+    toView->setAutoresizingMask(kNavigationFill);
+    toView->setFrame(animated ? offset(forward ? width : -width * kNavigationUnderneathShift) : content);
     if (forward || from == nullptr || !from->isViewLoaded()) {
       view()->insertSubviewBelow(toView, navigationBar_.get());
     } else {
@@ -276,7 +276,7 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
   View::animate(
       kTransitionDuration, 0, ViewAnimationOptions::CurveEaseInOut,
       [&] {
-        fromView->setFrame(offset(forward ? -width * kUnderneathShift : width));
+        fromView->setFrame(offset(forward ? -width * kNavigationUnderneathShift : width));
         toView->setFrame(content);
       },
       [weakSelf, this, serial](bool) {
@@ -309,6 +309,14 @@ bool NavigationController::gestureRecognizerShouldReceiveTouch(GestureRecognizer
                                                                const Touch& touch) {
   if (stack().size() < 2 || isTransitioning() || !isViewLoaded()) return false;
   return touch.locationInView(view().get()).x <= kBackSwipeEdgeWidth;
+}
+
+bool NavigationController::goBack() {
+  if (stack().size() < 2 || isTransitioning()) return false;
+  // The top may leave the stack while it goes back.
+  std::shared_ptr<ViewController> top = stack().back();
+  top->navigateBack();
+  return true;
 }
 
 void NavigationController::handleBackSwipe() {

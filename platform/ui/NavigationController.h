@@ -54,6 +54,9 @@ class NavigationController : public ViewController, private GestureRecognizerDel
   // below the old top.
   void setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers,
                           bool animated = false);
+  // Back from the keyboard: asks the top controller to go back (ViewController::navigateBack)
+  // when there is a controller under it and no transition runs; answers whether it asked.
+  bool goBack();
   // A transition is under way (its animation has not ended yet).
   bool isTransitioning() const { return pendingFinish_ != nullptr; }
 

@@ -140,7 +140,8 @@ void PickerView::layoutSubviews() {
       if (view->superview() != this) addSubview(view);
       shown.emplace_back(row, view);
     }
-    for (auto& [r, view] : c.rowViews) {
+    for (auto& entry : c.rowViews) {
+      const std::shared_ptr<View>& view = entry.second;
       bool kept = std::any_of(shown.begin(), shown.end(), [&](const auto& s) { return s.second == view; });
       if (!kept) view->removeFromSuperview();
     }

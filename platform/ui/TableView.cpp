@@ -753,7 +753,8 @@ void TableView::reloadAfterMismatch(const std::string& reason) {
 void TableView::noteUpdate(const std::function<void(Updates&)>& change, TableViewRowAnimation animation) {
   if (!loaded_) return;  // the first layout loads the new counts
   if (updateDepth_ > 0) {
-    if (!pendingUpdates_) pendingUpdates_.emplace();
+    // Assigned, not emplaced: clang 14 does not see the nested type as default-constructible here.
+    if (!pendingUpdates_) pendingUpdates_ = Updates{};
     change(*pendingUpdates_);
     if (pendingUpdates_->animation == TableViewRowAnimation::None) pendingUpdates_->animation = animation;
     return;

@@ -67,6 +67,10 @@ void ViewController::loadView() {
 
 void ViewController::setTitle(std::string title) { title_ = std::move(title); }
 
+void ViewController::navigateBack() {
+  if (NavigationController* navigation = navigationController()) navigation->popViewController(true);
+}
+
 // ---- Relations ----
 
 NavigationController* ViewController::navigationController() const {

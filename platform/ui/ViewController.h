@@ -38,6 +38,10 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   bool hidesBottomBarWhenPushed() const { return hidesBottomBarWhenPushed_; }
   void setHidesBottomBarWhenPushed(bool hides) { hidesBottomBarWhenPushed_ = hides; }
 
+  // What the navigation stack's back asks of its top controller (the edge swipe's desktop form:
+  // Escape and Alt+Left): pop it. Screens with their own way back override it.
+  virtual void navigateBack();
+
   // ---- Relations ----
   ViewController* parentViewController() const { return parent_; }
   // The nearest navigation or tab bar controller among this controller and its ancestors.

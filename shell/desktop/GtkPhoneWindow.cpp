@@ -13,6 +13,7 @@
 #include "desktop/GtkRunLoopDriver.h"
 #include "desktop/GtkWebViewHost.h"
 #include "ui/Application.h"
+#include "ui/KeyCommand.h"
 #include "ui/Keyboard.h"
 #include "ui/ScrollView.h"
 #include "ui/Screen.h"
@@ -117,6 +118,23 @@ struct GtkPhoneWindow::Handlers {
     return TRUE;
   }
 
+  // The platform's form of a key: the keys its commands know, and the modifiers held.
+  static ui::KeyPress keyPressOf(const GdkEventKey* event) {
+    ui::KeyPress press;
+    switch (event->keyval) {
+      case GDK_KEY_Escape: press.code = ui::KeyCode::Escape; break;
+      case GDK_KEY_Left:
+      case GDK_KEY_KP_Left: press.code = ui::KeyCode::Left; break;
+      case GDK_KEY_Right:
+      case GDK_KEY_KP_Right: press.code = ui::KeyCode::Right; break;
+      default: break;
+    }
+    press.alt = (event->state & GDK_MOD1_MASK) != 0;
+    press.control = (event->state & GDK_CONTROL_MASK) != 0;
+    press.shift = (event->state & GDK_SHIFT_MASK) != 0;
+    return press;
+  }
+
   static gboolean key(GtkWidget*, GdkEventKey* event, gpointer data) {
     auto* self = static_cast<GtkPhoneWindow*>(data);
     // The input method sees every key first (it composes Chinese from them).
@@ -125,6 +143,12 @@ struct GtkPhoneWindow::Handlers {
       return TRUE;
     }
     if (event->type != GDK_KEY_PRESS) return FALSE;
+    // Escape and Alt+Left go back, as the edge swipe does on the phone.
+    if (ui::Window* front = ui::Window::keyWindow();
+        front != nullptr && ui::KeyCommand::press(*front, keyPressOf(event))) {
+      self->afterTurn();
+      return TRUE;
+    }
     ui::Keyboard& keyboard = ui::Keyboard::shared();
     ui::TextInput* input = keyboard.firstResponder();
     if (input == nullptr) return FALSE;

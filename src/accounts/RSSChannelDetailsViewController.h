@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "app/BaseViewController.h"
+#include "app/LeastScreenController.h"
 
-class RSSChannelDetailsViewController : public BaseViewController {
+class RSSChannelDetailsViewController : public LeastScreenController {
  public:
   const std::string& detailMsgId() const { return detailMsgId_; }
   void setDetailMsgId(std::string value) { detailMsgId_ = std::move(value); }

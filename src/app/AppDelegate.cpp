@@ -53,30 +53,30 @@
 
 namespace {
 
-std::atomic<AppDelegate*> sharedDelegate{nullptr};
+std::atomic<AppDelegate*> appSharedDelegate{nullptr};
 
 std::mutex tabFactoriesMutex;
 std::array<AppDelegate::TabRootFactory, AppDelegate::kTabCount> tabFactories;
 
 template <typename Screen>
-std::shared_ptr<ui::ViewController> plainRoot() {
+std::shared_ptr<ui::ViewController> appPlainRoot() {
   return std::make_shared<Screen>();
 }
 
 // The tabs' root screens in tab order: channels, the board with the discover entries, the
 // current character, messages, the user's own page.
-AppDelegate::TabRootFactory defaultTabRoot(int64_t tab) {
+AppDelegate::TabRootFactory appDefaultTabRoot(int64_t tab) {
   switch (tab) {
-    case 0: return plainRoot<ChannelListViewController>;
-    case 1: return plainRoot<MMogirlViewController>;
-    case 2: return plainRoot<ViewController>;
-    case 3: return plainRoot<MainMessageListViewController>;
-    default: return plainRoot<MainPersonalViewController>;
+    case 0: return appPlainRoot<ChannelListViewController>;
+    case 1: return appPlainRoot<MMogirlViewController>;
+    case 2: return appPlainRoot<ViewController>;
+    case 3: return appPlainRoot<MainMessageListViewController>;
+    default: return appPlainRoot<MainPersonalViewController>;
   }
 }
 
-constexpr const char* kShareSucceeded = "分享成功";
-constexpr const char* kShareFailed = "分享失败";
+constexpr const char* kAppShareSucceeded = "分享成功";
+constexpr const char* kAppShareFailed = "分享失败";
 
 }  // namespace
 
@@ -92,20 +92,20 @@ std::shared_ptr<ui::ViewController> AppDelegate::makeTabRoot(int64_t tab) {
     std::lock_guard lock(tabFactoriesMutex);
     if (tab >= 0 && tab < kTabCount) factory = tabFactories[static_cast<size_t>(tab)];
   }
-  if (!factory) factory = defaultTabRoot(tab);
+  if (!factory) factory = appDefaultTabRoot(tab);
   return factory();
 }
 
-AppDelegate* AppDelegate::shared() { return sharedDelegate.load(); }
+AppDelegate* AppDelegate::shared() { return appSharedDelegate.load(); }
 
-void AppDelegate::setShared(AppDelegate* delegate) { sharedDelegate.store(delegate); }
+void AppDelegate::setShared(AppDelegate* delegate) { appSharedDelegate.store(delegate); }
 
 AppDelegate::AppDelegate() = default;
 
 AppDelegate::~AppDelegate() {
   *alive_ = false;
   AppDelegate* self = this;
-  sharedDelegate.compare_exchange_strong(self, nullptr);
+  appSharedDelegate.compare_exchange_strong(self, nullptr);
 }
 
 // ---- Start-up ----
@@ -219,6 +219,8 @@ void AppDelegate::buildTabs() {
 void AppDelegate::runSignedInSteps() {
   const std::string userId = base::UserDefaults::standard().stringForKey("MyUserId").value_or("");
   DataStoreManager::setDefaultDataBase(userId, kStoreModelName);
+  // What the last run left sending is watched again before the chat connects.
+  MessageAckService::singleton().addMessagesStillSending();
   std::weak_ptr<bool> alive = alive_;
   std::weak_ptr<XMPPHelper> helper = xmppHelper;
   base::Queue::main().after(kConnectDelay, [alive, helper] {
@@ -349,7 +351,8 @@ void AppDelegate::didRegisterForRemoteNotifications(ui::Application& app,
                                                     const std::vector<uint8_t>& deviceToken) {
   (void)app;
   const std::string description = ui::Application::dataDescription(deviceToken);
-  base::log::line("嘻嘻嘻嘻 My token is: " + description);
+  // The device token addresses this device's pushes: masked like the session token.
+  base::log::line("嘻嘻嘻嘻 My token is: " + base::log::maskSecret(description));
   // "<0a1b2c3d 4e5f...>" without its brackets, spaces kept.
   const std::string token =
       description.size() >= 2 ? description.substr(1, description.size() - 2) : std::string();
@@ -435,7 +438,7 @@ void AppDelegate::onResp(const sdk::WeChat::Response& response) {
     case sdk::WeChat::ResponseKind::SendMessage: {
       const bool success = response.errorCode == sdk::WeChat::kSuccess;
       if (isH5Shared && sharedHandler) sharedHandler(success);
-      showResultAlert(success ? kShareSucceeded : kShareFailed);
+      showResultAlert(success ? kAppShareSucceeded : kAppShareFailed);
       return;
     }
     case sdk::WeChat::ResponseKind::Pay: {
@@ -454,7 +457,7 @@ void AppDelegate::onResp(const sdk::QQ::Response& response) {
   if (response.kind != sdk::QQ::ResponseKind::Send) return;
   const bool success = response.result == "0";
   if (isH5Shared && sharedHandler) sharedHandler(success);
-  showResultAlert(success ? kShareSucceeded : kShareFailed);
+  showResultAlert(success ? kAppShareSucceeded : kAppShareFailed);
 }
 
 void AppDelegate::didReceiveWeiboRequest() { base::log::line("------"); }
@@ -466,7 +469,7 @@ void AppDelegate::didReceiveWeiboResponse(const sdk::Weibo::Response& response) 
   switch (response.kind) {
     case sdk::Weibo::ResponseKind::SendMessage:
       if (isH5Shared && sharedHandler) sharedHandler(success);
-      showResultAlert(success ? kShareSucceeded : kShareFailed);
+      showResultAlert(success ? kAppShareSucceeded : kAppShareFailed);
       return;
     case sdk::Weibo::ResponseKind::Authorize: {
       // The console line shows the answer with its access token masked.

@@ -52,34 +52,38 @@
 
 namespace {
 
-constexpr const char* kNetworkFailureText = "网络异常，请检查网络";
-constexpr const char* kRequestFailedText = "请求数据失败，请检查网络";
-constexpr const char* kExpiredSessionCode = "100001";
+constexpr const char* kBaseNetworkFailureText = "网络异常，请检查网络";
+constexpr const char* kBaseRequestFailedText = "请求数据失败，请检查网络";
+constexpr const char* kBaseExpiredSessionCode = "100001";
 
 // The tab screens, on which the forced-update gate runs.
-constexpr std::array<std::string_view, 7> kTabScreens = {
+constexpr std::array<std::string_view, 7> kBaseTabScreens = {
     "MainCharacterInfoViewController", "MainTeamViewController", "MainMessageListViewController",
     "ChannelListViewController", "MainPersonalViewController", "MMogirlViewController",
     "ViewController"};
 // The sign-in, registration, binding and introduction screens: no once-a-day duty there.
-constexpr std::array<std::string_view, 8> kSignInScreens = {
+constexpr std::array<std::string_view, 8> kBaseSignInScreens = {
     "BangdingRolesViewController", "AuthViewController", "RealmsSelectViewController",
     "IntroduceViewController", "LoginViewController", "NewRegisterViewController",
     "FindPasswordViewController", "GameIntroduceController"};
 // Screens that report their analytics pages themselves.
-constexpr std::array<std::string_view, 2> kSelfReportingScreens = {"FansAndAttentionController",
+constexpr std::array<std::string_view, 2> kBaseSelfReportingScreens = {"FansAndAttentionController",
                                                                    "KKChatController"};
 
 template <size_t N>
-bool contains(const std::array<std::string_view, N>& names, const std::string& name) {
+bool baseNamesContain(const std::array<std::string_view, N>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-ui::Size screenSize() { return ui::Screen::main().size(); }
+std::string baseMyUserId() {
+  return base::UserDefaults::standard().stringForKey("MyUserId").value_or("");
+}
+
+ui::Size baseScreenSize() { return ui::Screen::main().size(); }
 
 // Escapes what may not stand in an address (spaces, quotes, non-ASCII bytes ...), keeping the
 // characters that give an address its structure, and "%" of escapes already made.
-std::string addPercentEscapes(std::string_view text) {
+std::string baseAddPercentEscapes(std::string_view text) {
   static constexpr std::string_view kKept = "!#$&'()*+,-./:;=?@_~%[]";
   std::string out;
   for (unsigned char c : text) {
@@ -160,7 +164,7 @@ void BaseViewController::viewWillAppear(bool animated) {
 void BaseViewController::viewDidAppear(bool animated) {
   ui::ViewController::viewDidAppear(animated);
   const std::string name = className();
-  if (!contains(kSelfReportingScreens, name)) {
+  if (!baseNamesContain(kBaseSelfReportingScreens, name)) {
     base::log::line(name);
     sdk::Analytics::shared().beginLogPageView(name);
   }
@@ -177,13 +181,13 @@ void BaseViewController::viewWillDisappear(bool animated) {
 void BaseViewController::viewDidDisappear(bool animated) {
   ui::ViewController::viewDidDisappear(animated);
   const std::string name = className();
-  if (!contains(kSelfReportingScreens, name)) sdk::Analytics::shared().endLogPageView(name);
+  if (!baseNamesContain(kBaseSelfReportingScreens, name)) sdk::Analytics::shared().endLogPageView(name);
 }
 
 // ---- Frame and top bar ----
 
 void BaseViewController::setTopViewWithTitle(const std::string& title, bool withBackButton) {
-  const double width = screenSize().width;
+  const double width = baseScreenSize().width;
   const double y0 = marginTop;
   topImageView = std::make_shared<ui::ImageView>(ui::Rect::make(0, 0, width, startX));
   topImageView->setUserInteractionEnabled(true);
@@ -303,7 +307,7 @@ void BaseViewController::cellLIne(ui::TableViewCell& cell, ui::TableView& tablev
 // ---- Messages and errors ----
 
 void BaseViewController::showMessageWithContent(const std::string& text) {
-  const ui::Size size = screenSize();
+  const ui::Size size = baseScreenSize();
   showMessageWithContent(text, ui::Point{size.width / 2, size.height / 2 - 20});
 }
 
@@ -398,14 +402,14 @@ void BaseViewController::showAlertViewWithTitle(const std::string& title,
 }
 
 void BaseViewController::showErrorMsg(const base::Json& failure) {
-  showErrorMsgNotNetWorkMsg(failure, kNetworkFailureText);
+  showErrorMsgNotNetWorkMsg(failure, kBaseNetworkFailureText);
 }
 
 void BaseViewController::showErrorMsgNotNetWorkMsg(const base::Json& failure,
                                                    const std::string& notNetWorkMsg) {
   if (failure.is_object()) {
     // The gateway handles an expired session once, centrally.
-    if (GameCommon::fieldText(failure, "failErrorCode") == kExpiredSessionCode) return;
+    if (GameCommon::fieldText(failure, "failErrorCode") == kBaseExpiredSessionCode) return;
     showMessageWithContent(GameCommon::fieldText(failure, "failMessage"));
     return;
   }
@@ -435,8 +439,8 @@ bool BaseViewController::isEnableNetwork() const {
 void BaseViewController::DetectNetwork() {
   if (isEnableNetwork()) return;
   if (hud) hud->removeFromSuperview();
-  const ui::Size size = screenSize();
-  showMessageWithContent(kRequestFailedText, ui::Point{size.width / 2, size.height / 2});
+  const ui::Size size = baseScreenSize();
+  showMessageWithContent(kBaseRequestFailedText, ui::Point{size.width / 2, size.height / 2});
 }
 
 void BaseViewController::DetectNetwork2() {
@@ -529,6 +533,8 @@ void BaseViewController::backButtonClick(ui::Control*) { viewDidFinish(); }
 
 void BaseViewController::backTolastPage(ui::GestureRecognizer*) { viewDidFinish(); }
 
+void BaseViewController::navigateBack() { backTolastPage(nullptr); }
+
 void BaseViewController::clearRequests() { RequestTaskService::singleton().clearRequest(className()); }
 
 void BaseViewController::viewDidFinish() {
@@ -551,7 +557,7 @@ void BaseViewController::ceshi() {
 // ---- The forced-update gate and the once-a-day duty ----
 
 void BaseViewController::mustUpload() {
-  if (!contains(kTabScreens, className())) return;
+  if (!baseNamesContain(kBaseTabScreens, className())) return;
   if (!base::UserDefaults::standard().boolForKey("IOSMUSTUPDATE") &&
       !TempData::sharedInstance().mustupload()) {
     return;
@@ -569,7 +575,7 @@ void BaseViewController::clickedButtonAtIndex(ui::AlertView& alert, int64_t butt
   if (alert.tag() != kMustUpdateAlertTag || buttonIndex == alert.cancelButtonIndex()) return;
   const auto url = base::UserDefaults::standard().stringForKey("IOSURL");
   if (!url || url->empty()) return;
-  const std::string address = addPercentEscapes(*url);
+  const std::string address = baseAddPercentEscapes(*url);
   // The system opens web addresses only.
   auto& application = ui::Application::shared();
   if (application.canOpenURL(address)) application.openURL(address);
@@ -577,9 +583,9 @@ void BaseViewController::clickedButtonAtIndex(ui::AlertView& alert, int64_t butt
 
 void BaseViewController::initUserLeveView() {
   if (!TempData::sharedInstance().isHaveLogin()) return;
-  if (contains(kSignInScreens, className())) return;
+  if (baseNamesContain(kBaseSignInScreens, className())) return;
   if (!AcrossDayDetail::singleton().acrossDay("tempDataTime")) return;
-  base::UserDefaults::standard().setString("receiveReward_" + GameCommon::myUserId(), "NO");
+  base::UserDefaults::standard().setString("receiveReward_" + baseMyUserId(), "NO");
   CacheIDataManagere::singleton().getGroupActive();
 }
 
@@ -595,7 +601,7 @@ void BaseViewController::showSelectCharacterView() {
     characterV_->hiddenSelf();
     return;
   }
-  const ui::Size size = screenSize();
+  const ui::Size size = baseScreenSize();
   auto menu = std::make_shared<SelectCharacterMenu>(
       ui::Rect::make(0, startX, size.width, size.height - startX - 50));
   menu->setBackgroundColor(ui::Color::clear());
@@ -641,7 +647,7 @@ void BaseViewController::characterManager(SelectCharacterMenu&) {
 }
 
 void BaseViewController::showSelectCharacterViewForFullScreen() {
-  const ui::Size size = screenSize();
+  const ui::Size size = baseScreenSize();
   auto chooser = std::make_shared<CharacterView>(
       ui::Rect::make(0, startX, size.width, size.height - startX));
   chooser->setBackgroundColor(loadingBackgroundColor());

@@ -155,6 +155,8 @@ class BaseViewController : public ui::ViewController,
   virtual void tapTopViewClick(ui::GestureRecognizer& sender) {}
   virtual void backButtonClick(ui::Control* sender);
   virtual void backTolastPage(ui::GestureRecognizer* sender);
+  // The desktop's back keys go back as the left-edge swipe does (backTolastPage).
+  void navigateBack() override;
   // Pops this screen and cancels the server requests of its class.
   virtual void viewDidFinish();
   // Pops to the root and cancels the server requests of this screen's class.

@@ -10,10 +10,10 @@
 
 namespace {
 
-bool isNonEmptyList(const base::Json& value) { return value.is_array() && !value.empty(); }
+bool gameListIsNonEmpty(const base::Json& value) { return value.is_array() && !value.empty(); }
 
 // A part of a file name that comes from the server: no separators and no NUL.
-bool isPlainNamePart(std::string_view part) {
+bool gameListIsPlainNamePart(std::string_view part) {
   return part.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
@@ -65,14 +65,14 @@ void GameListManager::getGameListFromLocal(ListBlock success, ErrorBlock error) 
   const base::Json stored =
       base::plist::readFile(base::Folders::documents() / "openDatas2.plist").value_or(base::Json::object());
   const base::Json list = stored.is_object() && stored.contains("gamelist") ? stored["gamelist"] : base::Json();
-  if (isNonEmptyList(list)) {
-    base::log::line(list.dump());
+  if (gameListIsNonEmpty(list)) {
+    base::log::debug(base::log::maskedJsonText(list));
     analysisGameList(list, success);
     return;
   }
   GetGageListFromNet(
       [this, success](const base::Json& fetched) {
-        base::log::line(fetched.dump());
+        base::log::debug(base::log::maskedJsonText(fetched));
         analysisGameList(fetched, success);
       },
       std::move(error));
@@ -104,7 +104,7 @@ void GameListManager::analysisGameList(const base::Json& list, const ListBlock& 
 
 std::optional<std::filesystem::path> GameListManager::gameInfoFile(const std::string& gameId,
                                                                    const std::string& param) {
-  if (!isPlainNamePart(gameId) || !isPlainNamePart(param)) return std::nullopt;
+  if (!gameListIsPlainNamePart(gameId) || !gameListIsPlainNamePart(param)) return std::nullopt;
   return base::safeJoin(base::Folders::documents(), "openInfogameid_" + gameId + "_" + param);
 }
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/BaseViewController.h"
+#include "app/LeastScreenController.h"
 
-class H5CharacterDetailsViewController : public BaseViewController {
+class H5CharacterDetailsViewController : public LeastScreenController {
  public:
   const std::string& characterId() const { return characterId_; }
   void setCharacterId(std::string value) { characterId_ = std::move(value); }

@@ -2,5 +2,6 @@
 
 void ViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
-  setTopViewWithTitle(kTitle, false);
+  // Opened for one character (not as the tab) it leads back.
+  setTopViewWithTitle(kTitle, !characterName_.empty());
 }

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "app/BaseViewController.h"
+#include "app/LeastScreenController.h"
 
-class CircleHeadViewController : public BaseViewController {
+class CircleHeadViewController : public LeastScreenController {
  public:
   const std::string& userId() const { return userId_; }
   void setUserId(std::string value) { userId_ = std::move(value); }

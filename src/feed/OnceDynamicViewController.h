@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "app/BaseViewController.h"
+#include "app/LeastScreenController.h"
 
-class OnceDynamicViewController : public BaseViewController {
+class OnceDynamicViewController : public LeastScreenController {
  public:
   const std::string& messageid() const { return messageid_; }
   void setMessageid(std::string value) { messageid_ = std::move(value); }

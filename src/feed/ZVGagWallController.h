@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/BaseViewController.h"
+#include "app/LeastScreenController.h"
 
-class ZVGagWallController : public BaseViewController {
+class ZVGagWallController : public LeastScreenController {
  public:
 };

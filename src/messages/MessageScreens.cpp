@@ -2,38 +2,60 @@
 
 #include <map>
 #include <mutex>
+#include <string_view>
 
-#include "app/BaseViewController.h"
+#include "app/LeastScreenController.h"
 #include "messages/AttentionMessageViewController.h"
 #include "messages/NoticeAssistantController.h"
 #include "messages/OtherMsgsViewController.h"
 
 namespace {
-std::mutex& registryMutex() {
+std::mutex& messageScreensMutex() {
   static std::mutex mutex;
   return mutex;
 }
-std::map<std::string, MessageScreens::Maker>& registry() {
+std::map<std::string, MessageScreens::Maker>& messageScreensRegistry() {
   static std::map<std::string, MessageScreens::Maker> makers;
   return makers;
+}
+
+// The top-bar titles of the screens opened by name whose own part of the app is not built yet.
+struct MessageScreenTitle {
+  std::string_view name;
+  const char* title;
+};
+constexpr MessageScreenTitle kMessageScreenTitles[] = {
+    {"AddFriendsViewController", "添加"},
+    {"ChannelNotificationController", "频道通知"},
+    {"MyTitleObjViewController", "管理头衔"},
+    {"TeamAssistantController", "组队助手"},
+    {"JoinApplyViewController", "群组通知页"},
+    {"RSSChannelViewController", "订阅游戏公众号"},
+};
+
+std::string messageScreenTitle(std::string_view name) {
+  for (const MessageScreenTitle& known : kMessageScreenTitles) {
+    if (known.name == name) return known.title;
+  }
+  return {};
 }
 }  // namespace
 
 void MessageScreens::registerScreen(const std::string& name, Maker maker) {
-  std::lock_guard lock(registryMutex());
-  registry()[name] = std::move(maker);
+  std::lock_guard lock(messageScreensMutex());
+  messageScreensRegistry()[name] = std::move(maker);
 }
 
 void MessageScreens::unregisterScreen(const std::string& name) {
-  std::lock_guard lock(registryMutex());
-  registry().erase(name);
+  std::lock_guard lock(messageScreensMutex());
+  messageScreensRegistry().erase(name);
 }
 
 std::shared_ptr<ui::ViewController> MessageScreens::make(const std::string& name, const base::Json& config) {
   Maker maker;
   {
-    std::lock_guard lock(registryMutex());
-    if (auto found = registry().find(name); found != registry().end()) maker = found->second;
+    std::lock_guard lock(messageScreensMutex());
+    if (auto found = messageScreensRegistry().find(name); found != messageScreensRegistry().end()) maker = found->second;
   }
   if (maker) {
     if (auto screen = maker(config)) return screen;
@@ -42,7 +64,8 @@ std::shared_ptr<ui::ViewController> MessageScreens::make(const std::string& name
   if (name == "AttentionMessageViewController") return std::make_shared<AttentionMessageViewController>();
   if (name == "NoticeAssistantController") return std::make_shared<NoticeAssistantController>();
   if (name == "OtherMsgsViewController") return std::make_shared<OtherMsgsViewController>();
-  auto screen = std::make_shared<BaseViewController>();
+  // A screen not built yet still has its top bar and the way back.
+  auto screen = std::make_shared<LeastScreenController>(messageScreenTitle(name));
   screen->setTitle(name);
   return screen;
 }

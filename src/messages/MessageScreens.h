@@ -1,7 +1,7 @@
 #pragma once
 // The screens a conversation row opens, made by name. The inbox and chat screens live in other
 // folders (some in later subsystems), so they register a maker here; a name without one opens a
-// plain screen titled with the name.
+// least screen (its top bar, its title where known, the back button) whose title() is the name.
 
 #include <functional>
 #include <memory>

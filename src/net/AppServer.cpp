@@ -70,13 +70,15 @@ std::string whyRefused(std::string_view address) {
   return "its scheme is " + scheme + ", not https";
 }
 
+// The refused value said last, so that each is said once.
+std::mutex gRefusedMutex;
+std::string gLastRefused;
+
 // Says once per refused value why it is not used.
 void reportRefused(const std::string& value) {
-  static std::mutex mutex;
-  static std::string lastRefused;
-  std::lock_guard lock(mutex);
-  if (value == lastRefused) return;
-  lastRefused = value;
+  std::lock_guard lock(gRefusedMutex);
+  if (value == gLastRefused) return;
+  gLastRefused = value;
   base::log::warn(std::string(kVariable) + " is not used: " + whyRefused(value) + "; using " +
                   kDefaultAddress);
 }
@@ -108,5 +110,10 @@ std::string address() {
 }
 
 std::string requestAddress() { return address() + "/gravon/request"; }
+
+void resetForTesting() {
+  std::lock_guard lock(gRefusedMutex);
+  gLastRefused.clear();
+}
 
 }  // namespace AppServer

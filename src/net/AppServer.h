@@ -18,4 +18,7 @@ std::string requestAddress();
 // loopback host.
 bool isAcceptableAddress(std::string_view address);
 
+// Forgets which refused override was said last (between test cases), so it is said again.
+void resetForTesting();
+
 }  // namespace AppServer

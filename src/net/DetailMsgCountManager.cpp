@@ -14,15 +14,15 @@
 
 namespace {
 
-using Handler = void (DetailMsgCountManager::*)(const base::Notification&);
+using DetailMsgCountHandler = void (DetailMsgCountManager::*)(const base::Notification&);
 
-struct Observed {
+struct DetailMsgCountObserved {
   const char* name;
-  Handler handler;
+  DetailMsgCountHandler handler;
 };
 
 // In the order of subscription.
-constexpr std::array<Observed, 20> kObserved{{
+constexpr std::array<DetailMsgCountObserved, 20> kDetailMsgCountObserved{{
     {"newMessageReceived", &DetailMsgCountManager::newMesgReceived},
     {"deleteAttentionReceived", &DetailMsgCountManager::newMesgReceived},
     {"uploadSayHiType", &DetailMsgCountManager::newMesgReceived},
@@ -46,7 +46,7 @@ constexpr std::array<Observed, 20> kObserved{{
 }};
 
 // The instance once made; it lives for the process.
-DetailMsgCountManager*& madeInstance() {
+DetailMsgCountManager*& detailMsgCountInstance() {
   static DetailMsgCountManager* instance = nullptr;
   return instance;
 }
@@ -54,12 +54,12 @@ DetailMsgCountManager*& madeInstance() {
 }  // namespace
 
 DetailMsgCountManager& DetailMsgCountManager::singleton() {
-  static DetailMsgCountManager* instance = madeInstance() = new DetailMsgCountManager();
+  static DetailMsgCountManager* instance = detailMsgCountInstance() = new DetailMsgCountManager();
   return *instance;
 }
 
 void DetailMsgCountManager::resetForTesting() {
-  DetailMsgCountManager* manager = madeInstance();
+  DetailMsgCountManager* manager = detailMsgCountInstance();
   if (manager == nullptr) return;
   for (auto* timer : {&manager->cellTimer_, &manager->chatCellTimer_}) {
     if (*timer) (*timer)->invalidate();
@@ -76,15 +76,16 @@ DetailMsgCountManager::DetailMsgCountManager() { addNotification(); }
 
 void DetailMsgCountManager::addNotification() {
   auto& center = base::NotificationCenter::defaultCenter();
-  for (const auto& [name, handler] : kObserved) {
-    center.addObserver(this, name, nullptr,
+  for (const auto& observed : kDetailMsgCountObserved) {
+    const DetailMsgCountHandler handler = observed.handler;
+    center.addObserver(this, observed.name, nullptr,
                        [this, handler](const base::Notification& note) { (this->*handler)(note); });
   }
 }
 
 void DetailMsgCountManager::clearNotification() {
   auto& center = base::NotificationCenter::defaultCenter();
-  for (const auto& observed : kObserved) center.removeObserver(this, observed.name);
+  for (const auto& observed : kDetailMsgCountObserved) center.removeObserver(this, observed.name);
 }
 
 void DetailMsgCountManager::newMesgReceived(const base::Notification&) { resetMessageCount(); }

@@ -16,13 +16,13 @@
 
 namespace {
 
-std::string storedToken() {
+std::string netManagerStoredToken() {
   return base::UserDefaults::standard().stringForKey("MyToken").value_or("");
 }
 
 // The answer's "errorcode" as an integer: numbers as they are, texts by their leading digits
 // (after white space and an optional sign); anything else, or nothing readable, is 0.
-int64_t errorCodeValue(const base::Json& code) {
+int64_t netManagerErrorCode(const base::Json& code) {
   if (code.is_number_integer() || code.is_number_unsigned()) return code.get<int64_t>();
   if (code.is_number_float()) return static_cast<int64_t>(code.get<double>());
   if (code.is_boolean()) return code.get<bool>() ? 1 : 0;
@@ -32,13 +32,27 @@ int64_t errorCodeValue(const base::Json& code) {
 
 // The answer text for the console, with secrets masked. Text that is not JSON (or nests too
 // deeply to be read) is written as it came, with the session token masked.
-std::string maskedAnswerText(const std::string& text) {
+std::string netManagerMaskedAnswer(const std::string& text) {
   if (const std::optional<base::Json> parsed = base::parseJson(text))
     return base::log::maskedJsonText(*parsed);
-  return base::log::redact(text, storedToken());
+  return base::log::redact(text, netManagerStoredToken());
 }
 
-const char* httpErrorName(io::HttpErrorCode code) {
+// The console line of an answer: at debug the whole answer (secrets masked); at info only its
+// error code, since answers carry phone numbers, user records and chat texts.
+void netManagerLogAnswer(const std::string& text, const base::Json& answer) {
+  if (base::log::isEnabled(base::log::Level::Debug)) {
+    base::log::debug("返回数据-->>" + netManagerMaskedAnswer(text));
+    return;
+  }
+  if (answer.is_object() && answer.contains("errorcode")) {
+    base::log::line("返回数据-->>errorcode=" + GameCommon::fieldText(answer, "errorcode"));
+  } else {
+    base::log::line("返回数据-->>" + std::to_string(text.size()) + " bytes, no answer envelope");
+  }
+}
+
+const char* netManagerHttpErrorName(io::HttpErrorCode code) {
   switch (code) {
     case io::HttpErrorCode::Cancelled: return "Cancelled";
     case io::HttpErrorCode::TimedOut: return "TimedOut";
@@ -69,7 +83,7 @@ bool NetManager::isErrorDictionary(const base::Json& error) {
 
 base::Json NetManager::jsonOfHttpError(const io::HttpError& error) {
   return base::Json{{"domain", "io.http"},
-                    {"code", httpErrorName(error.code)},
+                    {"code", netManagerHttpErrorName(error.code)},
                     {"statusCode", error.statusCode},
                     {"localizedDescription", error.text}};
 }
@@ -94,7 +108,7 @@ io::HttpOperationRef NetManager::post(const std::string& url, const base::Json& 
       std::move(request),
       [success, failure, handlesExpiredSession](const io::HttpOperationRef& operation,
                                                 const base::Json& answer) {
-        base::log::line("返回数据-->>" + maskedAnswerText(operation->responseString()));
+        netManagerLogAnswer(operation->responseString(), answer);
         // No answer object: an empty or blank body, text that is not JSON, or JSON that is not
         // an envelope (a list or a lone value has no "errorcode" to read).
         if (!answer.is_object()) {
@@ -102,7 +116,7 @@ io::HttpOperationRef NetManager::post(const std::string& url, const base::Json& 
           return;
         }
         const base::Json code = answer.contains("errorcode") ? answer["errorcode"] : base::Json();
-        if (errorCodeValue(code) == 0) {
+        if (netManagerErrorCode(code) == 0) {
           const auto entity = answer.find("entity");
           if (success)
             success(operation, entity == answer.end() || entity->is_null() ? base::Json("")
@@ -120,7 +134,7 @@ io::HttpOperationRef NetManager::post(const std::string& url, const base::Json& 
       },
       [failure](const io::HttpOperationRef& operation, const io::HttpError& error) {
         if (const std::string text = operation->responseString(); !text.empty())
-          base::log::line("返回数据-->>" + maskedAnswerText(text));
+          netManagerLogAnswer(text, base::parseJson(text).value_or(base::Json()));
         if (failure) failure(operation, jsonOfHttpError(error));
       });
 }
@@ -140,7 +154,7 @@ io::HttpOperationRef NetManager::requestOtherWithURLStr(const std::string& url,
 void NetManager::getTokenStatusMessage() {
   base::Json envelope = GameCommon::shareGameCommon().getNetCommomDic();
   envelope["method"] = RequestCode::kExpiredSessionMessage;
-  envelope["params"] = base::Json{{"token", storedToken()}};
+  envelope["params"] = base::Json{{"token", netManagerStoredToken()}};
   // The answer to "141" never starts the expired-session handling again: an expired answer to
   // it would otherwise ask again without end.
   post(

@@ -6,19 +6,28 @@
 
 namespace {
 
-void replaceAll(std::string& text, std::string_view from, std::string_view to) {
+void requestBodyReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
 }
 
-bool sameName(std::string_view a, std::string_view b) {
+bool requestBodySameName(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                     [](char x, char y) { return std::tolower(x) == std::tolower(y); });
 }
 
-bool hasHeader(const io::HttpRequest& request, std::string_view name) {
+bool requestBodyHasHeader(const io::HttpRequest& request, std::string_view name) {
   return std::any_of(request.headers.begin(), request.headers.end(),
-                     [&](const auto& header) { return sameName(header.first, name); });
+                     [&](const auto& header) { return requestBodySameName(header.first, name); });
+}
+
+// The request code of the parameters, as text ("" without one).
+std::string requestBodyMethodOf(const base::Json& parameters) {
+  if (!parameters.is_object()) return {};
+  const auto method = parameters.find("method");
+  if (method == parameters.end()) return {};
+  if (method->is_string()) return method->get<std::string>();
+  return method->is_number() ? method->dump() : std::string();
 }
 
 }  // namespace
@@ -26,15 +35,15 @@ bool hasHeader(const io::HttpRequest& request, std::string_view name) {
 std::string RequestBodySerializer::bodyForParameters(const base::Json& parameters) {
   // Texts that are not valid UTF-8 are written with replacement characters rather than failing.
   std::string text = parameters.dump(-1, ' ', false, base::Json::error_handler_t::replace);
-  replaceAll(text, "%", "%25");
-  replaceAll(text, "&", "%26");
-  replaceAll(text, "+", "%2B");
+  requestBodyReplaceAll(text, "%", "%25");
+  requestBodyReplaceAll(text, "&", "%26");
+  requestBodyReplaceAll(text, "+", "%2B");
   return "body=" + text;
 }
 
 void RequestBodySerializer::setDefaultHeader(std::string name, std::string value) {
   for (auto& header : defaultHeaders_) {
-    if (sameName(header.first, name)) {
+    if (requestBodySameName(header.first, name)) {
       header.second = std::move(value);
       return;
     }
@@ -45,11 +54,17 @@ void RequestBodySerializer::setDefaultHeader(std::string name, std::string value
 io::HttpRequest RequestBodySerializer::requestBySerializingRequest(
     io::HttpRequest request, const base::Json& parameters) const {
   for (const auto& header : defaultHeaders_)
-    if (!hasHeader(request, header.first)) request.headers.push_back(header);
+    if (!requestBodyHasHeader(request, header.first)) request.headers.push_back(header);
   if (parameters.is_null()) return request;
 
   request.body = bodyForParameters(parameters);
-  base::log::line("发送数据:" + bodyForParameters(base::log::maskSecrets(parameters)));
-  if (!hasHeader(request, "Content-Type")) request.headers.emplace_back("Content-Type", kFormContentType);
+  // The whole body (secrets masked) only at debug: it carries phone numbers, user records and
+  // chat texts. The default log gives the request code alone.
+  if (base::log::isEnabled(base::log::Level::Debug)) {
+    base::log::debug("发送数据:" + bodyForParameters(base::log::maskSecrets(parameters)));
+  } else {
+    base::log::line("发送数据:method=" + requestBodyMethodOf(parameters));
+  }
+  if (!requestBodyHasHeader(request, "Content-Type")) request.headers.emplace_back("Content-Type", kFormContentType);
   return request;
 }

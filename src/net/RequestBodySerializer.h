@@ -16,8 +16,9 @@ class RequestBodySerializer {
   // "body=" + the JSON text with every "%" made "%25", then every "&" "%26", then every "+" "%2B".
   static std::string bodyForParameters(const base::Json& parameters);
 
-  // The request with the body written as above (and the console line "发送数据:..." with the
-  // secrets masked), a "Content-Type" of the form type unless it already has one, and the
+  // The request with the body written as above (and the console line "发送数据:...": the request
+  // code at info, the whole body with the secrets masked at debug), a "Content-Type" of the form
+  // type unless it already has one, and the
   // default headers it does not set itself. Without parameters only the default headers are
   // added.
   io::HttpRequest requestBySerializingRequest(io::HttpRequest request,

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "app/BaseViewController.h"
+#include "app/LeastScreenController.h"
 
-class PayViewController : public BaseViewController {
+class PayViewController : public LeastScreenController {
  public:
   const std::string& goodsId() const { return goodsId_; }
   void setGoodsId(std::string value) { goodsId_ = std::move(value); }

@@ -249,6 +249,9 @@ class DataStoreManager {
 
   static void refreshNormalMessageOrGroupMessageStatusWithId(const std::string& msgId,
                                                              const std::string& status);
+  // The user's own messages still marked sending ("2"): one-to-one, group and chat-room ones,
+  // oldest first, each as {"messageuuid", "msgType", "status"}.
+  static base::Json qureyMessagesStillSending();
   static void refreshMessageStatusWithId(const std::string& msgId, const std::string& status);
   static void refreshGroupMessageStatusWithId(const std::string& msgId,
                                               const std::string& status);

@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <string>
 
-#include "app/BaseViewController.h"
+#include "app/LeastScreenController.h"
 #include "base/Json.h"
 
-class H5PublicViewController : public BaseViewController {
+class H5PublicViewController : public LeastScreenController {
  public:
+  std::string leastTitle() const override;
   const base::Json& dataDic() const { return dataDic_; }
   void setDataDic(base::Json value) { dataDic_ = std::move(value); }
   int64_t mmType() const { return mmType_; }

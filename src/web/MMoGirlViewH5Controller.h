@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/BaseViewController.h"
+#include "app/LeastScreenController.h"
 
-class MMoGirlViewH5Controller : public BaseViewController {
+class MMoGirlViewH5Controller : public LeastScreenController {
  public:
 };

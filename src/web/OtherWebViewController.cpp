@@ -1,1 +1,3 @@
 #include "web/OtherWebViewController.h"
+
+std::string OtherWebViewController::leastTitle() const { return titletext_; }

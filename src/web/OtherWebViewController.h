@@ -4,10 +4,11 @@
 
 #include <string>
 
-#include "app/BaseViewController.h"
+#include "app/LeastScreenController.h"
 
-class OtherWebViewController : public BaseViewController {
+class OtherWebViewController : public LeastScreenController {
  public:
+  std::string leastTitle() const override;
   const std::string& urlLink() const { return urlLink_; }
   void setUrlLink(std::string value) { urlLink_ = std::move(value); }
   const std::string& titletext() const { return titletext_; }

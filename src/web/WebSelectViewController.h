@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "app/BaseViewController.h"
+#include "app/LeastScreenController.h"
 
-class WebSelectViewController : public BaseViewController {
+class WebSelectViewController : public LeastScreenController {
  public:
   const std::string& name() const { return name_; }
   void setName(std::string value) { name_ = std::move(value); }

@@ -22,7 +22,10 @@
 #include "app/InitAppService.h"
 #include "base/Clock.h"
 #include "characters/binding/BangdingRolesViewController.h"
+#include "chat/dispatch/MsgStateHandler.h"
 #include "chat/transport/MessageAckService.h"
+#include "chat/transport/MessageStanza.h"
+#include "db/Context.h"
 #include "chat/transport/XMPPHelper.h"
 #include "io/Reachability.h"
 #include "judging/LookCurrentController.h"
@@ -86,10 +89,10 @@ class AppDelegateTest : public AppServerTest {
   }
 
   // The request codes sent since the last call, in the order they were sent.
-  static std::vector<std::string> sentCodes() {
+  static std::vector<std::string> sentCodes() { return sentCodes(base::log::takeCaptured()); }
+  static std::vector<std::string> sentCodes(const std::string& log) {
     static const std::string marker = "**********请求接口:";
     std::vector<std::string> codes;
-    const std::string log = base::log::takeCaptured();
     for (size_t at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1)) {
       const size_t start = at + marker.size();
       const size_t end = log.find_first_of("\n\\", start);
@@ -298,6 +301,59 @@ TEST_F(AppDelegateTest, TheReceiptTrackerRunsFromStartUp) {
   EXPECT_EQ(MessageAckService::singleton().pendingCount(), 0u);
 }
 
+TEST_F(AppDelegateTest, OwnMessagesTheLastRunLeftSendingAreWatchedAgainAtLaunch) {
+  signIn();
+  // The store the killed run left: own messages still sending, one delivered, one received.
+  struct Row {
+    const char* entity;
+    const char* id;
+    const char* status;
+  };
+  const std::vector<Row> rows = {{"DSCommonMsgs", "K1", "2"}, {"DSCommonMsgs", "K2", "2"},
+                                 {"DSGroupMsgs", "G1", "2"},  {"DSCommonMsgs", "D3", "3"},
+                                 {"DSCommonMsgs", "R1", "1"}};
+  DataStoreManager::setDefaultDataBase(kUser, AppDelegate::kStoreModelName);
+  for (const Row& row : rows) {
+    ASSERT_TRUE(store::saveNow([&](db::Context& context) {
+      auto record = context.create(row.entity);
+      record->set("messageuuid", row.id);
+      record->set("status", row.status);
+      record->set("sender", std::string(row.status) == "1" ? "20002" : "you");
+      record->set("msgType", std::string(row.entity) == "DSGroupMsgs" ? "groupchat" : "normalchat");
+    }));
+  }
+  DataStoreManager::tearDownDataBase();
+
+  launch();
+  watch("messageAck");
+  EXPECT_EQ(MessageAckService::singleton().pendingCount(), 3u);
+  // The peer's delivery receipt for K2, kept by the chat server until the sender came back.
+  Json receipt = {{"sender", "20002"},
+                  {"msgId", "r-K2"},
+                  {"msg", Json{{"src_id", "K2"}, {"received", "true"}, {"msgStatus", "Delivered"}}.dump()}};
+  MsgStateHandler::sharedMsgStateHandler()->onMessage(MessageStanza(), receipt);
+  base::drainAllLoops();
+  test::clock().advance(59);
+  base::drainAllLoops();
+  auto statusOf = [](const char* entity, const char* id) {
+    const auto found = store::findAll(entity, store::same("messageuuid", id));
+    return found.size() == 1 ? found[0]->text("status") : std::string("missing");
+  };
+  EXPECT_EQ(statusOf("DSCommonMsgs", "K1"), "2");
+  test::clock().advance(2);
+  base::drainAllLoops();
+  EXPECT_EQ(statusOf("DSCommonMsgs", "K1"), "0");
+  EXPECT_EQ(statusOf("DSGroupMsgs", "G1"), "0");
+  EXPECT_EQ(statusOf("DSCommonMsgs", "K2"), "3");
+  EXPECT_EQ(statusOf("DSCommonMsgs", "D3"), "3");
+  EXPECT_EQ(statusOf("DSCommonMsgs", "R1"), "1");
+  std::vector<std::string> failed;
+  for (const Json& info : infos_)
+    if (info.value("msgState", "") == "0") failed.push_back(info.value("src_id", ""));
+  EXPECT_EQ(failed, (std::vector<std::string>{"K1", "G1"}));
+  EXPECT_EQ(MessageAckService::singleton().pendingCount(), 0u);
+}
+
 TEST_F(AppDelegateTest, AValidSessionOnFirstOpenUpdatesTheUserRecord) {
   signIn();
   watch("userInfoUpdatedSuccess");
@@ -409,7 +465,9 @@ TEST_F(AppDelegateTest, NobodySignedInBecomingActiveOnlyClearsTheBadgeAndReports
   ASSERT_TRUE(server_.waitForRequests("140", 1));
   EXPECT_EQ(ui::Application::shared().applicationIconBadgeNumber(), 0);
   EXPECT_EQ(posted_, std::vector<std::string>{"Notification_BecomeActive"});
-  const std::vector<std::string> codes = sentCodes();
+  base::drainAllLoops();
+  const std::string log = base::log::takeCaptured();
+  const std::vector<std::string> codes = sentCodes(log);
   for (const char* pull : {"516", "345", "316", "517", "364", "809", "375", "808"}) {
     EXPECT_FALSE(contains(codes, pull)) << pull;
   }
@@ -425,6 +483,11 @@ TEST_F(AppDelegateTest, NobodySignedInBecomingActiveOnlyClearsTheBadgeAndReports
   EXPECT_EQ(report["token"], "");
   EXPECT_EQ(report["params"], (Json{{"deviceToken", token}, {"appType", "production"}}));
   EXPECT_EQ(report["channel"], "1");
+  // The console shows the token masked, in its own line and in the report's.
+  EXPECT_NE(log.find("My token is: ****"), std::string::npos) << log;
+  for (size_t at = 0; at + 8 <= token.size(); at += 9) {
+    EXPECT_EQ(log.find(token.substr(at, 8)), std::string::npos) << token.substr(at, 8) << " in " << log;
+  }
 }
 
 TEST_F(AppDelegateTest, AFailedPushRegistrationSendsNoToken) {

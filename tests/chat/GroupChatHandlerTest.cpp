@@ -16,7 +16,7 @@ namespace {
 
 using Json = base::Json;
 
-ChatMsg groupMessage(const std::string& groupId, const std::string& serial,
+ChatMsg groupChatMessage(const std::string& groupId, const std::string& serial,
                      const std::string& payload = "") {
   ChatMsg msg;
   msg.msgId = "mygroup_" + groupId + "_" + serial;
@@ -30,7 +30,7 @@ ChatMsg groupMessage(const std::string& groupId, const std::string& serial,
   return msg;
 }
 
-db::RecordPtr groupRow(const std::string& groupId) {
+db::RecordPtr groupChatRow(const std::string& groupId) {
   return store::findFirst("DSThumbMsgs",
                           store::same("groupId", groupId) && store::same("msgType", "groupchat"));
 }
@@ -61,7 +61,7 @@ TEST_F(GroupChatHandlerTest, StoredAcknowledgedAndPostedTeamChatsOfGameTwoWithou
     base::UserDefaults::standard().setString("id" + c.groupId, c.setting);
     const size_t tonesBefore = tones();
     const size_t postsBefore = posts("my_groupchatmsg").size();
-    deliver({groupMessage(c.groupId, "1024", c.payload)});
+    deliver({groupChatMessage(c.groupId, "1024", c.payload)});
 
     const auto sent = receiptsFor("mygroup_" + c.groupId + "_1024");
     ASSERT_EQ(sent.size(), 1u);
@@ -72,7 +72,7 @@ TEST_F(GroupChatHandlerTest, StoredAcknowledgedAndPostedTeamChatsOfGameTwoWithou
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->text("msgContent"), "大家好");
     EXPECT_EQ(stored->text("serialnumber"), "1024");
-    EXPECT_EQ(groupRow(c.groupId) != nullptr, c.row);
+    EXPECT_EQ(groupChatRow(c.groupId) != nullptr, c.row);
 
     const auto posted = posts("my_groupchatmsg");
     ASSERT_EQ(posted.size(), postsBefore + 1);
@@ -84,19 +84,45 @@ TEST_F(GroupChatHandlerTest, StoredAcknowledgedAndPostedTeamChatsOfGameTwoWithou
   }
 
   // Without a group id nothing happens at all.
-  ChatMsg lost = groupMessage("g5", "1");
+  ChatMsg lost = groupChatMessage("g5", "1");
   lost.groupId.reset();
   deliver({lost});
   EXPECT_TRUE(receiptsFor(lost.msgId).empty());
   EXPECT_EQ(posts("my_groupchatmsg").size(), cases.size());
 }
 
+TEST_F(GroupChatHandlerTest, TheContentIsPostedAsWrittenAMentionIsMarkedAndARepeatIsOnlyAcknowledged) {
+  watch({"my_groupchatmsg"});
+  signIn();
+  auto& defaults = base::UserDefaults::standard();
+  ChatMsg mention = groupChatMessage("g1", "7", R"({"groupAtUser":"7,10001"})");
+  mention.body = R"({"userNickName":"A","content":"  在吗？\n"})";
+  deliver({mention});
+  ASSERT_EQ(posts("my_groupchatmsg").size(), 1u);
+  EXPECT_EQ(posts("my_groupchatmsg")[0].userInfo["msg"], "  在吗？\n");
+  EXPECT_TRUE(defaults.boolForKey("haveAiterme_g1"));
+  EXPECT_EQ(GameCommon::fieldText(GameCommon::getDefaultsInfo("atterme_g1"), "msgId"), mention.msgId);
+  EXPECT_EQ(tones(), 1u);
+
+  // Delivered again (its receipt was lost): acknowledged again, and nothing else.
+  defaults.removeObjectForKey("haveAiterme_g1");
+  GameCommon::removeDefaultsInfo("atterme_g1");
+  advance(1.0);
+  deliver({mention});
+  EXPECT_EQ(receiptsFor(mention.msgId).size(), 2u);
+  EXPECT_EQ(posts("my_groupchatmsg").size(), 1u);
+  EXPECT_FALSE(defaults.boolForKey("haveAiterme_g1"));
+  EXPECT_TRUE(GameCommon::getDefaultsInfo("atterme_g1").is_null());
+  EXPECT_EQ(tones(), 1u);
+  EXPECT_EQ(store::findAll("DSGroupMsgs", store::same("messageuuid", mention.msgId)).size(), 1u);
+}
+
 TEST_F(GroupChatHandlerTest, WaitingMessagesAboveTwentyAreAddedToTheUnreadCount) {
   watch({"my_groupchatmsgnum"});
   signIn();
-  deliver({groupMessage("g1", "1")});
-  ASSERT_TRUE(groupRow("g1"));
-  ASSERT_EQ(groupRow("g1")->text("unRead"), "1");
+  deliver({groupChatMessage("g1", "1")});
+  ASSERT_TRUE(groupChatRow("g1"));
+  ASSERT_EQ(groupChatRow("g1")->text("unRead"), "1");
 
   for (const char* number : {"20", "25"}) {
     ChatMsg count = message("newGroupMsgNumber", std::string("n") + number);
@@ -105,7 +131,7 @@ TEST_F(GroupChatHandlerTest, WaitingMessagesAboveTwentyAreAddedToTheUnreadCount)
     deliver({count});
     EXPECT_TRUE(receiptsFor(count.msgId).empty());
   }
-  EXPECT_EQ(groupRow("g1")->text("unRead"), "6");
+  EXPECT_EQ(groupChatRow("g1")->text("unRead"), "6");
   const auto posted = posts("my_groupchatmsgnum");
   ASSERT_EQ(posted.size(), 2u);
   EXPECT_EQ(posted[0].userInfo, (Json{{"groupId", "g1"}, {"number", "20"}}));

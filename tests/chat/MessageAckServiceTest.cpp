@@ -160,6 +160,29 @@ TEST_F(MessageAckTimeoutTest, ATimeOutMarksTheStoredMessageFailedUnlessItWasDeli
   }
 }
 
+TEST_F(MessageAckTimeoutTest, AChatRoomMessageFailsInTheChatRoomStoreAndNoOtherInTheOneToOne) {
+  // Both stores hold each id, so that the tracker's choice of store shows.
+  struct Case {
+    const char* id;
+    const char* msgType;
+    const char* chatRoomAfter;
+    const char* oneToOneAfter;
+  };
+  const std::vector<Case> cases = {{"R1", "chatroom", "0", "2"}, {"N1", "normalchat", "2", "0"}};
+  for (const auto& c : cases) {
+    put("DSChatRoomMessage", {{"messageuuid", c.id}, {"status", "2"}, {"msgType", c.msgType}});
+    put("DSCommonMsgs", {{"messageuuid", c.id}, {"sender", "you"}, {"status", "2"}});
+    tracker_->addMessage(message(c.id, c.msgType));
+  }
+  test::clock().advance(62.0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(all("DSChatRoomMessage", store::same("messageuuid", c.id))[0]->text("status"), c.chatRoomAfter);
+    EXPECT_EQ(all("DSCommonMsgs", store::same("messageuuid", c.id))[0]->text("status"), c.oneToOneAfter);
+    EXPECT_EQ(failuresOf(c.id).size(), 1u);
+  }
+}
+
 }  // namespace
 
 }  // namespace message_ack_service_test

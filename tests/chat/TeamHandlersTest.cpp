@@ -20,7 +20,7 @@ namespace {
 
 using Json = base::Json;
 
-constexpr const char* kTeamGroup = "t100";
+constexpr const char* kTeamHandlersGroup = "t100";
 
 }  // namespace
 
@@ -73,7 +73,7 @@ class TeamHandlersTest : public MessageHandlersTest {
   void requestFrom(const std::string& userId, const std::string& id) {
     ChatMsg request = message("requestJoinTeam", id, "sys00000100");
     request.body = "申请加入";
-    request.payload = Json{{"groupId", kTeamGroup}, {"userid", userId}, {"nickname", "小明"},
+    request.payload = Json{{"groupId", kTeamHandlersGroup}, {"userid", userId}, {"nickname", "小明"},
                            {"roomId", "55"}, {"gameid", "1"}}
                           .dump();
     deliver({request});
@@ -93,7 +93,7 @@ TEST_F(TeamHandlersTest, AJoinRequestBecomesANoticeAndALineFromTheApplicant) {
   signIn();
   ChatMsg request = message("requestJoinTeam", "rq1", "sys00000100");
   request.body = "申请加入";
-  request.payload = Json{{"groupId", kTeamGroup}, {"userid", "30003"}, {"gameid", "1"}}.dump();
+  request.payload = Json{{"groupId", kTeamHandlersGroup}, {"userid", "30003"}, {"gameid", "1"}}.dump();
   ChatMsg noTeam = message("requestJoinTeam", "rq2", "sys00000100");
   noTeam.payload = Json{{"userid", "30003"}}.dump();
   ChatMsg notJson = message("requestJoinTeam", "rq3", "sys00000100");
@@ -101,7 +101,7 @@ TEST_F(TeamHandlersTest, AJoinRequestBecomesANoticeAndALineFromTheApplicant) {
   deliver({request, noTeam, notJson});
 
   EXPECT_EQ(store::findAll("DSTeamNotificationMsg").size(), 1u);
-  const auto lines = linesOf(kTeamGroup);
+  const auto lines = linesOf(kTeamHandlersGroup);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0]->text("sender"), "30003");
   EXPECT_EQ(base::parseJson(lines[0]->text("payload")).value_or(Json())["type"],
@@ -117,7 +117,7 @@ TEST_F(TeamHandlersTest, AJoinRequestBecomesANoticeAndALineFromTheApplicant) {
   EXPECT_LT(positionOf("joinTeamMessage"), positionOf("newMessageReceived"));
   const Json posted = posts("joinTeamMessage")[0].userInfo;
   EXPECT_EQ(posted["sender"], "30003");
-  EXPECT_EQ(posted["groupId"], kTeamGroup);
+  EXPECT_EQ(posted["groupId"], kTeamHandlersGroup);
   EXPECT_EQ(posted["sayHiType"], "1");
   EXPECT_EQ(posts("newMessageReceived")[0].userInfo, posted);
   EXPECT_EQ(tones(), 1u);
@@ -179,25 +179,57 @@ TEST_F(TeamHandlersTest, InvitationsAreStoredAsChatAndAcknowledgedToTheirAddress
   EXPECT_EQ(tones(), 1u);
 }
 
+TEST_F(TeamHandlersTest, InvitationAndRecommendationReceiptsGoToTheirSenderAndTheTipAloneIsSilent) {
+  watch({"newMessageReceived", "teamRecommend", "teamTopTipMessage"});
+  signIn();
+  struct Case {
+    ChatMsg message;
+    const char* to;  // the sender, at the users' domain (not the group one)
+    size_t tonesAfter;
+  };
+  ChatMsg personal = message("teamInvite", "inv1", "50005");
+  personal.body = "来组队";
+  personal.payload = R"({"roomId":"55","gameid":"1"})";
+  ChatMsg helper = message("teamHelper", "th1", "sys00000300");
+  helper.payload = Json{{"roomInfo", {{"roomId", "5"}}}}.dump();
+  ChatMsg tip = message("teamTopTip", "tip1", "sys00000100");
+  tip.payload = R"({"roomId":"55"})";
+  const std::vector<Case> cases = {{personal, "50005@chat.zorvi", 1},
+                                   {helper, "sys00000300@chat.zorvi", 2},
+                                   {tip, "sys00000100@chat.zorvi", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message.msgId);
+    deliver({c.message});
+    const auto sent = receiptsFor(c.message.msgId);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].to, c.to);
+    EXPECT_EQ(sent[0].groupId.value_or(""), "");
+    EXPECT_EQ(tones(), c.tonesAfter);
+    advance(1.0);  // each alone: the alert is ready again
+  }
+  EXPECT_EQ(posts("teamRecommend").size(), 1u);
+  EXPECT_EQ(posts("teamTopTipMessage").size(), 1u);
+}
+
 TEST_F(TeamHandlersTest, AMemberJoiningIsStoredCountedAndAnnounced) {
   signIn();
   requestFrom("30003", "rq1");
   watchOrder({"newMessageReceived", "teamMessage"});
-  const Json addition = {{"type", "teamAddType"}, {"groupId", kTeamGroup}, {"gameid", "1"},
+  const Json addition = {{"type", "teamAddType"}, {"groupId", kTeamHandlersGroup}, {"gameid", "1"},
                          {"roomId", "55"}, {"userid", "30003"}, {"teamUsershipType", "1"},
                          {"teamUser", {{"userid", "30003"}, {"id", "tu3"}, {"gameid", "1"}}}};
-  const std::string rowBefore = teamRowCount(kTeamGroup);
+  const std::string rowBefore = teamRowCount(kTeamHandlersGroup);
   deliver({change("ch1", addition)});
 
-  EXPECT_TRUE(DataStoreManager::getTeamUserState("30003", kTeamGroup).has_value());
-  EXPECT_EQ(DataStoreManager::getTeamNotifityMsgCount("1", kTeamGroup), 1);
-  EXPECT_EQ(DataStoreManager::getTeamNotifityMsgCount("0", kTeamGroup), 0);
-  EXPECT_EQ(teamRowCount(kTeamGroup), std::to_string(std::stoi(rowBefore) + 1));
-  EXPECT_EQ(linesOf(kTeamGroup).size(), 2u);
+  EXPECT_TRUE(DataStoreManager::getTeamUserState("30003", kTeamHandlersGroup).has_value());
+  EXPECT_EQ(DataStoreManager::getTeamNotifityMsgCount("1", kTeamHandlersGroup), 1);
+  EXPECT_EQ(DataStoreManager::getTeamNotifityMsgCount("0", kTeamHandlersGroup), 0);
+  EXPECT_EQ(teamRowCount(kTeamHandlersGroup), std::to_string(std::stoi(rowBefore) + 1));
+  EXPECT_EQ(linesOf(kTeamHandlersGroup).size(), 2u);
   EXPECT_EQ(receiptsFor("ch1").size(), 1u);
   ASSERT_EQ(posts("teamMessage").size(), 1u);
   EXPECT_LT(positionOf("newMessageReceived"), positionOf("teamMessage"));
-  EXPECT_EQ(posts("teamMessage")[0].userInfo["groupId"], kTeamGroup);
+  EXPECT_EQ(posts("teamMessage")[0].userInfo["groupId"], kTeamHandlersGroup);
 }
 
 TEST_F(TeamHandlersTest, LeagueTeamsAndTheUserHimselfJoiningAreNotCountedOrStoredAsMember) {
@@ -222,27 +254,27 @@ TEST_F(TeamHandlersTest, RemovalsAndDeparturesOfTheUserEndHisMembership) {
   watchOrder({"newMessageReceived", "teamMessage", "kickOffMyTeam"});
   signIn();
   // Removed, no own team record: the group is left before the line is announced.
-  deliver({change("k1", {{"type", "teamKickType"}, {"groupId", kTeamGroup}, {"gameid", "1"},
+  deliver({change("k1", {{"type", "teamKickType"}, {"groupId", kTeamHandlersGroup}, {"gameid", "1"},
                          {"userid", kUser}})});
-  EXPECT_EQ(groupState(kTeamGroup), std::make_pair(std::string("2"), std::string("3")));
+  EXPECT_EQ(groupState(kTeamHandlersGroup), std::make_pair(std::string("2"), std::string("3")));
   ASSERT_EQ(posts("kickOffMyTeam").size(), 1u);
-  EXPECT_EQ(posts("kickOffMyTeam")[0].userInfo, (Json{{"groupId", kTeamGroup}, {"state", "2"}}));
+  EXPECT_EQ(posts("kickOffMyTeam")[0].userInfo, (Json{{"groupId", kTeamHandlersGroup}, {"state", "2"}}));
   EXPECT_LT(positionOf("kickOffMyTeam"), positionOf("newMessageReceived"));
-  EXPECT_EQ(linesOf(kTeamGroup).size(), 1u);
+  EXPECT_EQ(linesOf(kTeamHandlersGroup).size(), 1u);
   EXPECT_EQ(receiptsFor("k1").size(), 1u);
 
   // His own departure, no team record: the team's traces go, the team assistant's row stays.
   requestFrom("30003", "rq1");
   ASSERT_TRUE(store::saveNow([](db::Context& context) {
     auto helper = context.create("DSThumbMsgs");
-    helper->set("groupId", kTeamGroup);
+    helper->set("groupId", kTeamHandlersGroup);
     helper->set("msgType", "teamHelper");
   }));
-  deliver({change("q1", {{"type", "teamQuitType"}, {"groupId", kTeamGroup}, {"gameid", "1"},
+  deliver({change("q1", {{"type", "teamQuitType"}, {"groupId", kTeamHandlersGroup}, {"gameid", "1"},
                          {"userid", kUser}})});
-  EXPECT_TRUE(linesOf(kTeamGroup).empty());
+  EXPECT_TRUE(linesOf(kTeamHandlersGroup).empty());
   EXPECT_TRUE(store::findAll("DSTeamNotificationMsg").empty());
-  const auto rows = store::findAll("DSThumbMsgs", store::same("groupId", kTeamGroup));
+  const auto rows = store::findAll("DSThumbMsgs", store::same("groupId", kTeamHandlersGroup));
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0]->text("msgType"), "teamHelper");
   EXPECT_EQ(receiptsFor("q1").size(), 1u);
@@ -268,21 +300,21 @@ TEST_F(TeamHandlersTest, RemovalsAndDeparturesOfTheUserEndHisMembership) {
 TEST_F(TeamHandlersTest, AnotherMembersDepartureAnnouncesTheTeamFirst) {
   watchOrder({"newMessageReceived", "teamMessage"});
   signIn();
-  deliver({change("q1", {{"type", "teamQuitType"}, {"groupId", kTeamGroup}, {"gameid", "1"},
+  deliver({change("q1", {{"type", "teamQuitType"}, {"groupId", kTeamHandlersGroup}, {"gameid", "1"},
                          {"userid", "30003"}})});
-  EXPECT_EQ(linesOf(kTeamGroup).size(), 1u);
-  EXPECT_EQ(teamRowCount(kTeamGroup), "1");
+  EXPECT_EQ(linesOf(kTeamHandlersGroup).size(), 1u);
+  EXPECT_EQ(teamRowCount(kTeamHandlersGroup), "1");
   EXPECT_LT(positionOf("teamMessage"), positionOf("newMessageReceived"));
   EXPECT_EQ(receiptsFor("q1").size(), 1u);
-  EXPECT_EQ(groupState(kTeamGroup).first, "(none)");
+  EXPECT_EQ(groupState(kTeamHandlersGroup).first, "(none)");
 }
 
 TEST_F(TeamHandlersTest, OtherChangeTypesAreOnlyAcknowledged) {
   watch({"newMessageReceived", "teamMessage", "kickOffMyTeam"});
   signIn();
   ChatMsg none = message("teamMemberChange", "x2", "sys00000100");
-  deliver({change("x1", {{"type", "teamMoveType"}, {"groupId", kTeamGroup}}), none,
-           change("x3", {{"type", "TEAMADDTYPE"}, {"groupId", kTeamGroup}})});
+  deliver({change("x1", {{"type", "teamMoveType"}, {"groupId", kTeamHandlersGroup}}), none,
+           change("x3", {{"type", "TEAMADDTYPE"}, {"groupId", kTeamHandlersGroup}})});
   for (const char* id : {"x1", "x2", "x3"}) {
     const auto sent = receiptsFor(id);
     ASSERT_EQ(sent.size(), 1u) << id;
@@ -299,14 +331,14 @@ TEST_F(TeamHandlersTest, DissolvedTeamsEndForTheCreatorAndLeaveALineForMembers) 
   signIn();
   requestFrom("30003", "rq1");
   ChatMsg creator = message("disbandTeam", "d1", "sys00000100");
-  creator.payload = Json{{"groupId", kTeamGroup}, {"teamUsershipType", "0"}, {"gameid", "1"}}.dump();
+  creator.payload = Json{{"groupId", kTeamHandlersGroup}, {"teamUsershipType", "0"}, {"gameid", "1"}}.dump();
   deliver({creator});
-  EXPECT_EQ(groupState(kTeamGroup), std::make_pair(std::string("1"), std::string("3")));
-  EXPECT_TRUE(linesOf(kTeamGroup).empty());
+  EXPECT_EQ(groupState(kTeamHandlersGroup), std::make_pair(std::string("1"), std::string("3")));
+  EXPECT_TRUE(linesOf(kTeamHandlersGroup).empty());
   EXPECT_TRUE(store::findAll("DSTeamNotificationMsg").empty());
   EXPECT_EQ(receiptsFor("d1").size(), 1u);
   ASSERT_EQ(posts("disbandMyTeam").size(), 1u);
-  EXPECT_EQ(posts("disbandMyTeam")[0].userInfo, (Json{{"groupId", kTeamGroup}}));
+  EXPECT_EQ(posts("disbandMyTeam")[0].userInfo, (Json{{"groupId", kTeamHandlersGroup}}));
   EXPECT_TRUE(posts("disbandGroup").empty());
 
   // A member's role, none, or a role that is no number: the member's path.

@@ -59,14 +59,13 @@ void sendText(const std::string& to, const std::string& text) {
   const std::string domain = defaultsText("domain");
   base::JsonRef record = base::makeJsonRef(
       sender.createMsgDictionarys(text, nowTime, uuid, "2", "you", to, "normalchat"));
+  // The chat screen's order: the row is stored ("sending"), the tracker watches it, and then it
+  // goes out, so a receipt that comes at once finds the row to mark.
+  sender.addNewMessageToTable(*record, "normal");
   MessageAckService::singleton().addMessage(record);
   sender.sendMessage(
       text, nowTime, uuid, defaultsText("MyUserId") + domain, to + domain, "normalchat", "text",
-      "chat", "", "normal",
-      [record, uuid] {
-        KKSendMessageManager::singleton().addNewMessageToTable(*record, "normal");
-        say("sent " + uuid);
-      },
+      "chat", "", "normal", [uuid] { say("sent " + uuid); },
       [uuid](const std::string&) { say("failed " + uuid); });
 }
 

@@ -3,6 +3,10 @@
 // once per row.
 
 #include "app/DateTimeManager.h"
+#include "messages/MessageView.h"
+#include "db/Context.h"
+#include "teams/TeamManager.h"
+#include "groups/GroupManager.h"
 #include "base/Text.h"
 #include "media/MImageCache.h"
 #include "messages/ConversationListFixture.h"
@@ -17,7 +21,7 @@ namespace {
 using Json = base::Json;
 
 // The red run at the start of an attributed text, in UTF-16 units (0 when none).
-size_t redPrefix(const ui::Label& label) {
+size_t conversationRedPrefix(const ui::Label& label) {
   if (!label.attributedText()) return 0;
   for (const auto& run : label.attributedText()->runs()) {
     if (run.range.location == 0 && run.attributes.foregroundColor == ui::Color::redColor()) return run.range.length;
@@ -25,11 +29,11 @@ size_t redPrefix(const ui::Label& label) {
   return 0;
 }
 
-std::string shownText(const ui::Label& label) {
+std::string conversationShownText(const ui::Label& label) {
   return label.attributedText() ? label.attributedText()->string() : label.text();
 }
 
-std::shared_ptr<ui::Image> picture(const char* name) { return MImageCache::sharedImageCache().imageFromKey(name); }
+std::shared_ptr<ui::Image> conversationPicture(const char* name) { return MImageCache::sharedImageCache().imageFromKey(name); }
 
 // A row of each group state, one table pass: the mark, the text and the badge.
 TEST_F(ConversationListTest, GroupSettingsDecideTheMarkTheBlockedTextAndTheBadge) {
@@ -73,18 +77,18 @@ TEST_F(ConversationListTest, GroupSettingsDecideTheMarkTheBlockedTextAndTheBadge
   for (const Expect& e : expects) {
     auto shown = cell(e.row);
     ASSERT_NE(shown, nullptr) << e.row;
-    if (e.text) EXPECT_EQ(shownText(*shown->contentLabel), e.text) << e.row;
+    if (e.text) EXPECT_EQ(conversationShownText(*shown->contentLabel), e.text) << e.row;
     if (*e.mark) {
       EXPECT_FALSE(shown->settingState->isHidden()) << e.row;
-      ASSERT_NE(picture(e.mark), nullptr) << e.mark;
-      EXPECT_EQ(shown->settingState->image(), picture(e.mark)) << e.row;
+      ASSERT_NE(conversationPicture(e.mark), nullptr) << e.mark;
+      EXPECT_EQ(shown->settingState->image(), conversationPicture(e.mark)) << e.row;
     } else {
       EXPECT_TRUE(shown->settingState->isHidden()) << e.row;
     }
     EXPECT_EQ(badgeOf(*shown), e.badge) << e.row;
   }
-  EXPECT_EQ(shownText(*cell(6)->contentLabel), "[有人@我]:m");
-  EXPECT_EQ(shownText(*cell(2)->nameLabel), "推荐");
+  EXPECT_EQ(conversationShownText(*cell(6)->contentLabel), "[有人@我]:m");
+  EXPECT_EQ(conversationShownText(*cell(2)->nameLabel), "推荐");
 }
 
 TEST_F(ConversationListTest, DraftsMentionsAndUnavailableGroupsAndTeams) {
@@ -131,14 +135,14 @@ TEST_F(ConversationListTest, DraftsMentionsAndUnavailableGroupsAndTeams) {
     auto shown = cell(e.row);
     ASSERT_NE(shown, nullptr) << e.row;
     EXPECT_EQ(shown->nameLabel->text(), e.name) << e.row;
-    EXPECT_EQ(shownText(*shown->contentLabel), e.text) << e.row;
-    EXPECT_EQ(redPrefix(*shown->contentLabel), e.red) << e.row;
+    EXPECT_EQ(conversationShownText(*shown->contentLabel), e.text) << e.row;
+    EXPECT_EQ(conversationRedPrefix(*shown->contentLabel), e.red) << e.row;
   }
   // A dropped draft gives the last message back at the next filling.
   drafts.removeDraftCache("20001", "KKChatController");
   list_->reloadData();
-  EXPECT_EQ(shownText(*cell(6)->contentLabel), "hello");
-  EXPECT_EQ(redPrefix(*cell(6)->contentLabel), 0u);
+  EXPECT_EQ(conversationShownText(*cell(6)->contentLabel), "hello");
+  EXPECT_EQ(conversationRedPrefix(*cell(6)->contentLabel), 0u);
 }
 
 TEST_F(ConversationListTest, FixedInboxesShowTheirOwnNamesAndAChannelIsAskedForOnce) {
@@ -161,7 +165,7 @@ TEST_F(ConversationListTest, FixedInboxesShowTheirOwnNamesAndAChannelIsAskedForO
   };
   for (const Expect& e : expects) {
     EXPECT_EQ(cell(e.row)->nameLabel->text(), e.name) << e.row;
-    EXPECT_EQ(shownText(*cell(e.row)->contentLabel), e.text) << e.row;
+    EXPECT_EQ(conversationShownText(*cell(e.row)->contentLabel), e.text) << e.row;
   }
   // The channel without a name is asked for once until the tab appears again.
   list_->reloadData();
@@ -174,15 +178,61 @@ TEST_F(ConversationListTest, FixedInboxesShowTheirOwnNamesAndAChannelIsAskedForO
   EXPECT_TRUE(server_.waitForRequests("356", 2));
 }
 
+TEST_F(ConversationListTest, HeadPicturesTheGreetingsRowAndAKnownTeamsCounts) {
+  store::saveNow([](db::Context& context) {
+    for (const auto& [id, name] : {std::pair{"20001", "阿明"}, std::pair{"30003", "路人"}}) {
+      auto user = context.create("DSuser");
+      user->set("userId", id);
+      user->set("nickName", name);
+    }
+  });
+  GroupManager::singleton().setGroupCache({{"team1", {{"groupName", "小队群"}}}, {"g1", {{"groupName", "普通群"}}}});
+  TeamManager::singleton().saveTeamInfo({{"roomId", "r9"}, {"memberCount", "3"}, {"maxVol", "5"}}, "1");
+  base::drainAllLoops();
+  const std::string teamChat = R"({"team":"teamchat","gameid":"1","roomId":"r9"})";
+  storeRow({{"sender", "30003"}, {"msgType", "normalchat"}, {"sayHiType", "2"}, {"msgContent", "你好呀"}});
+  storeRow({{"sender", MessageView::kSayHiSender}, {"msgType", "sayHi"}});
+  storeRow({{"sender", "20001"}, {"msgType", "normalchat"}, {"msgContent", "hi"}});
+  storeRow({{"sender", "20001"}, {"groupId", "g1"}, {"msgType", "groupchat"}, {"msgContent", "m"}});
+  storeRow({{"sender", "20001"}, {"groupId", "team1"}, {"msgType", "groupchat"}, {"msgContent", "走"}, {"payLoad", teamChat}});
+  storeRow({{"sender", "a"}, {"msgType", "groupApplicationState"}, {"msgContent", "申请"}});
+  list_->refreMsgAndTable();
+  list_->m_messageTable()->setFrame(ui::Rect::make(0, 0, 320, 1000));
+  // The greeting itself is not a row of the main list; the greetings row stands for it.
+  ASSERT_EQ(rows(), (std::vector<std::string>{"a", "20001", "20001", "20001", MessageView::kSayHiSender}));
+
+  struct Expect {
+    int64_t row;
+    const char* name;
+    const char* text;  // nullptr: not looked at
+    const char* head;  // the picture shown while nothing is loaded
+  };
+  const Expect expects[] = {
+      {0, "群通知", "申请", "chatList-2"},
+      {1, "[3/5]小队群", nullptr, "group_icon"},
+      {2, "普通群", nullptr, "group_icon"},
+      {3, "阿明", "hi", "people_man.png"},
+      {4, "有新的打招呼信息", "路人:你好呀", "chatList-1"},
+  };
+  for (const Expect& e : expects) {
+    auto shown = cell(e.row);
+    ASSERT_NE(shown, nullptr) << e.row;
+    EXPECT_EQ(shown->nameLabel->text(), e.name) << e.row;
+    if (e.text) EXPECT_EQ(conversationShownText(*shown->contentLabel), e.text) << e.row;
+    ASSERT_NE(conversationPicture(e.head), nullptr) << e.head;
+    EXPECT_EQ(shown->headImageV->image(), conversationPicture(e.head)) << e.row;
+  }
+  TeamManager::singleton().clearTeamCache("1", "r9");
+}
+
 TEST_F(ConversationListTest, TheTimeTextIsMadeOnceAndALateOneLandsOnlyOnTheCellStillShowingItsRow) {
   const double sent = test::shanghaiTime(0, 9, 30);
   storeRow({{"sender", "20001"}, {"msgType", "normalchat"}, {"sendTime", sent}});
   list_->refreMsgAndTable();
   auto first = cell(0);
   ASSERT_NE(first, nullptr);
-  const std::string expected = DateTimeManager::singleton().compareMessageTime(
-      base::utf16SubstringTo(rowField(0, "sendTime"), 10), true);
-  ASSERT_FALSE(expected.empty());
+  // Sent today: the time of day alone.
+  const std::string expected = "09:30";
   const base::JsonRef row = list_->allMsgArray().at(0);
 
   // Before the text arrives a live message (with too short a time) takes the cell.

@@ -3,11 +3,18 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/Custom_tabbar.h"
+#include "ui/KeyCommand.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Button.h"
+#include "messages/MessageScreens.h"
+#include "app/BaseViewController.h"
 #include "base/Clock.h"
 #include "chat/screen/KKChatController.h"
 #include "base/NotificationCenter.h"
@@ -94,6 +101,89 @@ class MessagesTabTest : public ::testing::Test {
   std::shared_ptr<ui::Window> window_;
   ui::UiTestDriver driver_;
 };
+
+// The buttons anywhere under the view, depth first.
+void messagesTabButtons(const std::shared_ptr<ui::View>& view, std::vector<std::shared_ptr<ui::Button>>& found) {
+  if (auto button = std::dynamic_pointer_cast<ui::Button>(view)) found.push_back(button);
+  for (const auto& child : view->subviews()) messagesTabButtons(child, found);
+}
+
+// The button under the view showing the named picture (as its image or background), or nullptr.
+std::shared_ptr<ui::Button> messagesTabButtonShowing(const std::shared_ptr<ui::View>& view, const char* picture) {
+  std::vector<std::shared_ptr<ui::Button>> buttons;
+  messagesTabButtons(view, buttons);
+  const auto image = ui::Image::named(picture);
+  if (!image || image->isEmpty()) return nullptr;
+  for (const auto& button : buttons) {
+    if (button->imageForState(ui::ControlState::Normal) == image ||
+        button->backgroundImageForState(ui::ControlState::Normal) == image)
+      return button;
+  }
+  return nullptr;
+}
+
+TEST_F(MessagesTabTest, TheAddButtonOpensAScreenWithATopBarAndAWayBackByButtonOrEscape) {
+  showTab();
+  auto* navigation = screen_->navigationController();
+  ASSERT_NE(navigation, nullptr);
+  const auto bar = Custom_tabbar::showTabBar().tabBarView();
+  ASSERT_TRUE(bar);
+  for (const char* way : {"back button", "Escape", "Alt+Left"}) {
+    SCOPED_TRACE(way);
+    const auto add = messagesTabButtonShowing(screen_->view(), "addPerson");
+    ASSERT_TRUE(add);
+    add->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+    driver_.finishTransitions();
+    ASSERT_EQ(navigation->viewControllers().size(), 2u);
+    auto* opened = dynamic_cast<BaseViewController*>(navigation->topViewController());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->title(), "AddFriendsViewController");
+    ASSERT_TRUE(opened->topImageView);
+    EXPECT_EQ(opened->topImageView->superview(), opened->view().get());
+    ASSERT_TRUE(opened->baseTitleLabel);
+    EXPECT_EQ(opened->baseTitleLabel->text(), "添加");
+    EXPECT_TRUE(bar->isHidden());
+    const auto back = messagesTabButtonShowing(opened->topImageView, "backButton");
+    ASSERT_TRUE(back);
+
+    if (std::string(way) == "back button") {
+      back->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+    } else if (std::string(way) == "Escape") {
+      EXPECT_TRUE(ui::KeyCommand::press(*window_, {ui::KeyCode::Escape}));
+    } else {
+      EXPECT_TRUE(ui::KeyCommand::press(*window_, {ui::KeyCode::Left, true}));
+    }
+    driver_.finishTransitions();
+    ASSERT_EQ(navigation->viewControllers().size(), 1u);
+    EXPECT_EQ(navigation->topViewController(), screen_.get());
+    EXPECT_FALSE(bar->isHidden());
+  }
+  // On the tab itself there is nowhere to go back to.
+  EXPECT_FALSE(ui::KeyCommand::press(*window_, {ui::KeyCode::Escape}));
+}
+
+TEST(MessageScreensTest, EveryScreenOpenedByNameHasItsTopBarAndTheBackButton) {
+  struct Case {
+    const char* name;
+    const char* title;
+  };
+  const std::vector<Case> cases = {
+      {"AddFriendsViewController", "添加"},       {"TeamAssistantController", "组队助手"},
+      {"ChannelNotificationController", "频道通知"}, {"MyTitleObjViewController", "管理头衔"},
+      {"JoinApplyViewController", "群组通知页"},  {"RSSChannelViewController", "订阅游戏公众号"},
+      {"NewFriendRecommendViewController", ""},    {"SomeScreenNotBuiltYet", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto screen = std::dynamic_pointer_cast<BaseViewController>(MessageScreens::make(c.name));
+    ASSERT_TRUE(screen);
+    screen->loadViewIfNeeded();
+    ASSERT_TRUE(screen->topImageView);
+    ASSERT_TRUE(screen->baseTitleLabel);
+    EXPECT_EQ(screen->baseTitleLabel->text(), c.title);
+    EXPECT_TRUE(messagesTabButtonShowing(screen->topImageView, "backButton"));
+  }
+}
 
 TEST_F(MessagesTabTest, ShowingTheTabFillsTheListAndTheBadge) {
   storeChat("20001", "4");

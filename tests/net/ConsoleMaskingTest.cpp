@@ -2,6 +2,7 @@
 // answers that would crash a naive reader failing cleanly instead.
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,11 @@ namespace {
 using base::Json;
 using Answer = test::FakeAppServer::Answer;
 
-// Captures the console of one test at the default level.
+// Captures the console of one test at a level, the default one unless told.
 class ConsoleCapture {
  public:
-  ConsoleCapture() {
-    base::log::setLevel(base::log::Level::Info);
+  explicit ConsoleCapture(base::log::Level level = base::log::Level::Info) {
+    base::log::setLevel(level);
     base::log::setCapture(true);
     base::log::takeCaptured();
   }
@@ -38,8 +39,41 @@ class ConsoleCapture {
 
 class ConsoleMaskingTest : public PullTest {};
 
+TEST_F(ConsoleMaskingTest, AtTheDefaultLevelRequestAndAnswerLinesGiveOnlyTheirCodes) {
+  const Json record = {{"userid", "20002"},
+                       {"phoneNumber", "13900000002"},
+                       {"nickname", "阿强"},
+                       {"msg", "只给你看的一句话"}};
+  server_.answer("201", Answer::entity(record));
+  server_.answer("202", Answer::entity(record, "100002"));
+  const Json params = {{"phoneNum", "13800000001"}, {"content", "我的私密消息"}};
+  const std::vector<std::string> privateTexts = {"13800000001", "13900000002", "我的私密消息",
+                                                 "只给你看的一句话", "阿强"};
+  {
+    ConsoleCapture console;
+    send("201", params);
+    send("202", params);
+    const std::string log = console.take();
+    for (const char* said : {"发送数据:method=201", "发送数据:method=202", "返回数据-->>errorcode=0",
+                             "返回数据-->>errorcode=100002"})
+      EXPECT_NE(log.find(said), std::string::npos) << said << " in " << log;
+    for (const std::string& text : privateTexts)
+      EXPECT_EQ(log.find(text), std::string::npos) << text << " in " << log;
+  }
+  // At debug the whole bodies, the phone numbers masked.
+  ConsoleCapture console(base::log::Level::Debug);
+  send("201", params);
+  const std::string log = console.take();
+  EXPECT_NE(log.find(R"("phoneNum":"****01")"), std::string::npos) << log;
+  EXPECT_NE(log.find(R"("phoneNumber":"****02")"), std::string::npos) << log;
+  EXPECT_NE(log.find("我的私密消息"), std::string::npos) << log;
+  EXPECT_NE(log.find("只给你看的一句话"), std::string::npos) << log;
+  EXPECT_EQ(log.find("13800000001"), std::string::npos) << log;
+  EXPECT_EQ(log.find("13900000002"), std::string::npos) << log;
+}
+
 TEST_F(ConsoleMaskingTest, RequestLinesShowTheLastTwoCharactersOfTokensAndNothingOfPasswords) {
-  ConsoleCapture console;
+  ConsoleCapture console(base::log::Level::Debug);
   const std::string password = "hunter2-long-password";
   server_.answer("200", Answer::entity(Json{{"token", "new-token-0123456789"}}));
   send(RequestCode::kLogin, Json{{"username", "u"}, {"password", password}, {"xcode", "826155"}});
@@ -81,7 +115,7 @@ TEST_F(ConsoleMaskingTest, AnAnswerNestedTooDeeplyFailsTheRequestAndIsLoggedSafe
   // 15,000 levels in 30 KB: reading it whole, copying or writing it would exhaust the stack.
   const std::string deep = std::string(15000, '[') + std::string(15000, ']');
   server_.answer("201", Answer::text(deep, "application/json"));
-  ConsoleCapture console;
+  ConsoleCapture console(base::log::Level::Debug);
   auto outcome = send(RequestCode::kUserRecord);
   ASSERT_EQ(outcome->calls, 1);
   EXPECT_FALSE(outcome->succeeded);

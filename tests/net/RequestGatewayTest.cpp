@@ -155,11 +155,15 @@ TEST_F(GatewayTest, ConsoleLinesMaskTokensPasswordsAndUploadTokens) {
   const std::string password = "hunter2-long-password";
   const std::string uploadToken = "up-7d2c4e9a1b0f";
   server_.answer("200", Answer::entity(Json{{"uploadToken", uploadToken}, {"token", kToken}}));
+  // The bodies are written at debug.
+  const base::log::Level level = base::log::level();
+  base::log::setLevel(base::log::Level::Debug);
   base::log::setCapture(true);
   base::log::takeCaptured();
   send(RequestCode::kLogin, Json{{"username", "u"}, {"password", password}});
   const std::string console = base::log::takeCaptured();
   base::log::setCapture(false);
+  base::log::setLevel(level);
 
   EXPECT_NE(console.find("**********请求接口:200"), std::string::npos) << console;
   EXPECT_NE(console.find("发送数据:body={"), std::string::npos) << console;

@@ -27,6 +27,7 @@
 #include "ui/TableViewCell.h"
 #include "ui/TextField.h"
 #include "ui/TouchDispatcher.h"
+#include "ui/UiTestDriver.h"
 #include "ui/Window.h"
 
 namespace desktop_window_test {
@@ -35,21 +36,21 @@ namespace {
 
 using test::DesktopFixture;
 
-void signIn() {
+void desktopSignIn() {
   auto& defaults = base::UserDefaults::standard();
   defaults.setString("MyUserId", "10001");
   defaults.setString("MyToken", "token-of-10001");
 }
 
 // The screen presented over the tab bar (the introduction's navigation stack), or nullptr.
-ui::ViewController* presentedScreen() {
+ui::ViewController* desktopPresentedScreen() {
   auto* navigation =
       dynamic_cast<ui::NavigationController*>(Custom_tabbar::showTabBar().presentedViewController());
   return navigation != nullptr ? navigation->topViewController() : nullptr;
 }
 
 // The middle of a tab's button in screen points.
-ui::Point tabCenter(int64_t index) {
+ui::Point desktopTabCenter(int64_t index) {
   Custom_tabbar& tabBar = Custom_tabbar::showTabBar();
   const auto& button = tabBar.tab_btn()[static_cast<size_t>(index)];
   const ui::Rect bounds = button->bounds();
@@ -57,7 +58,7 @@ ui::Point tabCenter(int64_t index) {
 }
 
 // A delegate that also records the life-cycle calls it gets.
-class RecordingDelegate : public AppDelegate {
+class DesktopRecordingDelegate : public AppDelegate {
  public:
   std::vector<std::string> calls;
   void didBecomeActive(ui::Application&) override { calls.push_back("active"); }
@@ -67,7 +68,7 @@ class RecordingDelegate : public AppDelegate {
   void willTerminate(ui::Application&) override { calls.push_back("terminate"); }
 };
 
-class TableSource : public ui::TableViewDataSource {
+class DesktopTableSource : public ui::TableViewDataSource {
  public:
   int64_t numberOfRows(ui::TableView&, int64_t) override { return 60; }
   std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath&) override {
@@ -76,7 +77,7 @@ class TableSource : public ui::TableViewDataSource {
   }
 };
 
-class RefusingField : public ui::TextFieldDelegate {
+class DesktopRefusingField : public ui::TextFieldDelegate {
  public:
   bool shouldChangeCharactersInRange(ui::TextField&, ui::TextRange, const std::string& text) override {
     return text.find("禁") == std::string::npos;
@@ -92,7 +93,7 @@ TEST_F(DesktopWindowTest, StartsOnTheIntroductionOrTheTabBarAndShotsThePhoneScre
   };
   for (const Case c : {Case{false, true}, Case{true, false}}) {
     SCOPED_TRACE(c.signedIn ? "signed in" : "nobody signed in");
-    if (c.signedIn) signIn();
+    if (c.signedIn) desktopSignIn();
     openWindow(std::make_shared<AppDelegate>());
     ASSERT_TRUE(delegate->window);
     EXPECT_EQ(ui::Window::keyWindow(), delegate->window.get());
@@ -101,7 +102,7 @@ TEST_F(DesktopWindowTest, StartsOnTheIntroductionOrTheTabBarAndShotsThePhoneScre
     ASSERT_EQ(tabBar.viewControllers().size(), 5u);
     EXPECT_EQ(tabBar.tab_btn().size(), 5u);
     EXPECT_EQ(tabBar.selectedIndex(), 0);
-    EXPECT_EQ(dynamic_cast<IntroduceViewController*>(presentedScreen()) != nullptr, c.introduction);
+    EXPECT_EQ(dynamic_cast<IntroduceViewController*>(desktopPresentedScreen()) != nullptr, c.introduction);
     EXPECT_EQ(tabBar.presentedViewController() != nullptr, c.introduction);
 
     const std::string png = window->compositor().pngData();
@@ -121,18 +122,18 @@ TEST_F(DesktopWindowTest, SignedInTheChatAsksTheAppServerForItsAddressOnceTheWin
   test::FakeAppServer server;
   setenv("ZORVI_APP_SERVER", server.baseUrl().c_str(), 1);
   server.answer("116", test::FakeAppServer::Answer::entity(nullptr, "9"));
-  signIn();
+  desktopSignIn();
   // The window's activation finds the chat disconnected and connects it.
   openWindow(std::make_shared<AppDelegate>());
   EXPECT_TRUE(server.waitForRequests("116", 1));
 }
 
 TEST_F(DesktopWindowTest, APointerTapOnTheThirdTabSelectsIt) {
-  signIn();
+  desktopSignIn();
   openWindow(std::make_shared<AppDelegate>());
   Custom_tabbar& tabBar = Custom_tabbar::showTabBar();
   ASSERT_EQ(tabBar.selectedIndex(), 0);
-  ASSERT_TRUE(click(tabCenter(2))) << "xdotool failed";
+  ASSERT_TRUE(click(desktopTabCenter(2))) << "xdotool failed";
   EXPECT_TRUE(pumpUntil([&] { return tabBar.selectedIndex() == 2; }));
   EXPECT_TRUE(tabBar.tab_btn()[2]->isSelected());
   EXPECT_FALSE(tabBar.tab_btn()[0]->isSelected());
@@ -142,7 +143,7 @@ TEST_F(DesktopWindowTest, APointerTapOnTheThirdTabSelectsIt) {
 }
 
 TEST_F(DesktopWindowTest, ABrokenPointerGrabCancelsTheTouch) {
-  signIn();
+  desktopSignIn();
   openWindow(std::make_shared<AppDelegate>());
   Custom_tabbar& tabBar = Custom_tabbar::showTabBar();
   ui::TouchDispatcher& touches = delegate->window->touchDispatcher();
@@ -150,7 +151,7 @@ TEST_F(DesktopWindowTest, ABrokenPointerGrabCancelsTheTouch) {
   ASSERT_NE(lastTab, nullptr);
   int lastTabTaps = 0;
   lastTab->addTarget(this, "count", [&](ui::Control&) { ++lastTabTaps; }, ui::ControlEvents::TouchUpInside);
-  ASSERT_TRUE(press(tabCenter(4), true));
+  ASSERT_TRUE(press(desktopTabCenter(4), true));
   ASSERT_TRUE(pumpUntil([&] { return touches.activeTouchCount() == 1; }));
 
   // Another client takes the pointer: the finger is cancelled, and its release taps nothing.
@@ -162,8 +163,8 @@ TEST_F(DesktopWindowTest, ABrokenPointerGrabCancelsTheTouch) {
   gdk_event_free(broken);
   EXPECT_EQ(touches.activeTouchCount(), 0u);
 
-  ASSERT_TRUE(press(tabCenter(4), false));
-  ASSERT_TRUE(click(tabCenter(1)));
+  ASSERT_TRUE(press(desktopTabCenter(4), false));
+  ASSERT_TRUE(click(desktopTabCenter(1)));
   EXPECT_TRUE(pumpUntil([&] { return tabBar.selectedIndex() == 1; }));
   EXPECT_EQ(lastTabTaps, 0);
   EXPECT_FALSE(tabBar.tab_btn()[4]->isSelected());
@@ -172,9 +173,9 @@ TEST_F(DesktopWindowTest, ABrokenPointerGrabCancelsTheTouch) {
 
 TEST_F(DesktopWindowTest, TheWheelScrollsTheTableUnderThePointerWithinItsContent) {
   openWindow(std::make_shared<AppDelegate>());
-  ui::ViewController* screen = presentedScreen();
+  ui::ViewController* screen = desktopPresentedScreen();
   ASSERT_NE(screen, nullptr);
-  TableSource source;
+  DesktopTableSource source;
   auto table = std::make_shared<ui::TableView>(ui::Rect::make(0, 100, 320, 300));
   table->setDataSource(&source);
   screen->view()->addSubview(table);
@@ -197,9 +198,9 @@ TEST_F(DesktopWindowTest, TheWheelScrollsTheTableUnderThePointerWithinItsContent
 
 TEST_F(DesktopWindowTest, TheInputMethodTypesChineseIntoTheFocusedFieldThroughItsVeto) {
   openWindow(std::make_shared<AppDelegate>());
-  ui::ViewController* screen = presentedScreen();
+  ui::ViewController* screen = desktopPresentedScreen();
   ASSERT_NE(screen, nullptr);
-  RefusingField veto;
+  DesktopRefusingField veto;
   auto field = std::make_shared<ui::TextField>(ui::Rect::make(20, 200, 280, 40));
   field->setDelegate(&veto);
   screen->view()->addSubview(field);
@@ -229,7 +230,7 @@ TEST_F(DesktopWindowTest, TheInputMethodTypesChineseIntoTheFocusedFieldThroughIt
 }
 
 // A key as the X server would deliver it to the window.
-void pressKey(desktop::GtkPhoneWindow& window, guint keyval, GdkModifierType state = GdkModifierType(0)) {
+void desktopPressKey(desktop::GtkPhoneWindow& window, guint keyval, GdkModifierType state = GdkModifierType(0)) {
   for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
     GdkEvent* key = gdk_event_new(type);
     key->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window.widget())));
@@ -249,9 +250,36 @@ void pressKey(desktop::GtkPhoneWindow& window, guint keyval, GdkModifierType sta
   }
 }
 
+TEST_F(DesktopWindowTest, EscapeAndAltLeftGoBackInTheStackOnScreen) {
+  openWindow(std::make_shared<AppDelegate>());
+  auto* navigation =
+      dynamic_cast<ui::NavigationController*>(Custom_tabbar::showTabBar().presentedViewController());
+  ASSERT_NE(navigation, nullptr);
+  struct Case {
+    std::string name;
+    guint keyval;
+    GdkModifierType state;
+    bool back;
+  };
+  const std::vector<Case> cases = {
+      {"Escape", GDK_KEY_Escape, GdkModifierType(0), true},
+      {"Alt+Left", GDK_KEY_Left, GDK_MOD1_MASK, true},
+      {"Left alone", GDK_KEY_Left, GdkModifierType(0), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
+    ASSERT_EQ(navigation->viewControllers().size(), 2u);
+    desktopPressKey(*window, c.keyval, c.state);
+    ui::UiTestDriver().finishTransitions();
+    EXPECT_EQ(navigation->viewControllers().size(), c.back ? 1u : 2u);
+    if (!c.back) navigation->popToRootViewController(false);
+  }
+}
+
 TEST_F(DesktopWindowTest, AComposingInputMethodShowsMarkedTextThenCommitsIt) {
   openWindow(std::make_shared<AppDelegate>());
-  ui::ViewController* screen = presentedScreen();
+  ui::ViewController* screen = desktopPresentedScreen();
   ASSERT_NE(screen, nullptr);
   auto field = std::make_shared<ui::TextField>(ui::Rect::make(20, 200, 280, 40));
   screen->view()->addSubview(field);
@@ -259,11 +287,11 @@ TEST_F(DesktopWindowTest, AComposingInputMethodShowsMarkedTextThenCommitsIt) {
   // GTK's own input method composes from a dead key: the accent shows as marked text, the letter
   // commits the composed character in its place.
   gtk_im_multicontext_set_context_id(GTK_IM_MULTICONTEXT(window->inputMethod()), "gtk-im-context-simple");
-  pressKey(*window, GDK_KEY_a);
+  desktopPressKey(*window, GDK_KEY_a);
   EXPECT_EQ(field->text(), "a");
-  pressKey(*window, GDK_KEY_dead_acute);
+  desktopPressKey(*window, GDK_KEY_dead_acute);
   EXPECT_TRUE(field->hasMarkedText()) << field->text();
-  pressKey(*window, GDK_KEY_e);
+  desktopPressKey(*window, GDK_KEY_e);
   EXPECT_FALSE(field->hasMarkedText());
   EXPECT_EQ(field->text(), "aé");
   field->resignFirstResponder();
@@ -271,7 +299,7 @@ TEST_F(DesktopWindowTest, AComposingInputMethodShowsMarkedTextThenCommitsIt) {
 }
 
 TEST_F(DesktopWindowTest, MinimisingRestoringAndClosingDriveTheLifeCycle) {
-  auto recording = std::make_shared<RecordingDelegate>();
+  auto recording = std::make_shared<DesktopRecordingDelegate>();
   openWindow(recording);
   EXPECT_EQ(recording->calls, (std::vector<std::string>{"active"}));
   EXPECT_EQ(ui::Application::shared().applicationState(), ui::ApplicationState::Active);

@@ -11,6 +11,8 @@
 #include "base/UserDefaults.h"
 #include "store/DataStoreManager.h"
 #include "store/LocalStoreFixture.h"
+#include "base/Clock.h"
+#include "support/TestEnvironment.h"
 
 namespace team_notices_test {
 
@@ -37,13 +39,14 @@ class TeamNoticesTest : public LocalStoreTest {
     return row ? row->text("unRead") : "none";
   }
   // Stores the request from the chat queue, as its handler does; returns the repeat flag.
-  static bool request(const std::string& msgId, const std::string& applicant = "u1") {
+  static bool request(const std::string& msgId, const std::string& applicant = "u1",
+                      const std::string& img = "i1", const std::string& time = "1781488800100") {
     const Json payload = {{"groupId", "g1"},        {"roomId", "r1"},       {"gameid", "1"},
-                          {"userid", applicant},    {"nickname", "申请人"}, {"img", "i1"},
+                          {"userid", applicant},    {"nickname", "申请人"}, {"img", img},
                           {"characterName", "角色"}};
     const Json message = {
         {"msgId", msgId},    {"msgType", "teamApply"},    {"sender", "sys"},        {"toId", "me"},
-        {"msg", "申请入队"}, {"payload", payload.dump()}, {"time", "1781488800100"}};
+        {"msg", "申请入队"}, {"payload", payload.dump()}, {"time", time}};
     bool repeat = false;
     auto chatQueue = base::Queue::createSerial("com.dispatch.xmpphelper");
     chatQueue->async([&] {
@@ -66,7 +69,8 @@ class TeamNoticesTest : public LocalStoreTest {
 
 TEST_F(TeamNoticesTest, JoinRequestsRaiseTheChatAndRequestRowsOncePerMessage) {
   EXPECT_FALSE(request("n1"));
-  EXPECT_FALSE(request("n2", "u2"));
+  test::clock().advance(1.0);  // the second request is received a second later
+  EXPECT_FALSE(request("n2", "u2", "i2", "1781488800200"));
   EXPECT_EQ(unread("1"), "2");
   EXPECT_EQ(unread("3"), "2");
   EXPECT_EQ(DataStoreManager::getDSTeamNotificationMsgCount("G1"), 2);
@@ -88,17 +92,25 @@ TEST_F(TeamNoticesTest, JoinRequestsRaiseTheChatAndRequestRowsOncePerMessage) {
 
   const Json list =
       DataStoreManager::queDSTeamNotificationMsgByMsgTypeAndGroupId("teamapply", "g1");
+  // Newest received first: the later request (u2's) leads.
   ASSERT_EQ(list.size(), 2u);
-  EXPECT_EQ(list[0]["userImg"], "i1");
+  EXPECT_EQ(list[0]["userImg"], "i2");
   EXPECT_EQ(list[0]["state"], "0");
-  EXPECT_EQ(list[0]["senTime"], "1781488800100.000000");
+  EXPECT_EQ(list[0]["senTime"], "1781488800200.000000");
   EXPECT_FALSE(list[0].contains("unRead"));
+  EXPECT_EQ(list[1]["userImg"], "i1");
+  EXPECT_EQ(list[1]["senTime"], "1781488800100.000000");
 
   // Only pending requests of that applicant take a decision.
   DataStoreManager::updateTeamNotifityMsgState("u1", "1", "g1");
   DataStoreManager::updateTeamNotifityMsgState("u1", "2", "g1");
   EXPECT_EQ(DataStoreManager::getTeamNotifityMsgCount("1", "g1"), 1);
   EXPECT_EQ(DataStoreManager::getTeamNotifityMsgCount("0", "g1"), 1);
+  const Json decided =
+      DataStoreManager::queDSTeamNotificationMsgByMsgTypeAndGroupId("teamapply", "g1");
+  ASSERT_EQ(decided.size(), 2u);
+  EXPECT_EQ(decided[0]["state"], "0");
+  EXPECT_EQ(decided[1]["state"], "1");
 }
 
 TEST_F(TeamNoticesTest, ReadyChecksCountOnlyOthersOnce) {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/BaseViewController.h"
+#include "app/LeastScreenController.h"
 
-class AddCharacterViewController : public BaseViewController {
+class AddCharacterViewController : public LeastScreenController {
  public:
   const std::string& gameId() const { return gameId_; }
   void setGameId(std::string value) { gameId_ = std::move(value); }

@@ -44,7 +44,13 @@ void GroupChatHandler::atDetail(const base::Json& dict) {
 void GroupChatHandler::onMessage(const MessageStanza&, base::Json& dict) {
   const base::Json body =
       base::parseJson(GameCommon::fieldText(dict, "msg"), false).value_or(base::Json());
-  dict["msg"] = GameCommon::fieldText(body, "content");
+  // The content as the sender wrote it: spaces and line breaks at its ends are part of it.
+  const auto content = body.is_object() ? body.find("content") : body.end();
+  if (body.is_object() && content != body.end() && content->is_string()) {
+    dict["msg"] = *content;
+  } else {
+    dict["msg"] = GameCommon::fieldText(body, "content");
+  }
 
   const std::string groupId = GameCommon::fieldText(dict, "groupid");
   if (groupId.empty()) return;

@@ -7,13 +7,13 @@
 
 namespace {
 
-constexpr const char* kCountKey = "groupDynamic_msg_count";
+constexpr const char* kGroupDynamicCountKey = "groupDynamic_msg_count";
 // Messages closer than this to the one before are saved together.
-constexpr double kSeriesGap = 5.0;
+constexpr double kGroupDynamicSeriesGap = 5.0;
 // The deferred save follows the last message of a series after this.
-constexpr double kSaveDelay = 0.5;
+constexpr double kGroupDynamicSaveDelay = 0.5;
 
-base::Json payloadJson(const std::string& payload) {
+base::Json groupDynamicPayload(const std::string& payload) {
   return base::parseJson(payload, /*allowFragments=*/false).value_or(base::Json());
 }
 
@@ -30,6 +30,14 @@ void GroupDynamicMsgChangeHandler::setCellTimerDyGroup(std::shared_ptr<base::Tim
   cellTimerDyGroup_ = std::move(timer);
 }
 
+void GroupDynamicMsgChangeHandler::resetForTesting() {
+  if (cellTimerDyGroup_) cellTimerDyGroup_->invalidate();
+  setCellTimerDyGroup(nullptr);
+  pendingByGroup_.clear();
+  dyGroupMsgCount_ = 0;
+  markTimeDyGroup_ = 0;
+}
+
 void GroupDynamicMsgChangeHandler::onMessage(const MessageStanza&, base::Json& dict) {
   saveGroupDyMessage(GameCommon::fieldText(dict, "payload"));
   // On arrival, before any deferred save; a count kept in memory is not lost with it.
@@ -41,14 +49,14 @@ void GroupDynamicMsgChangeHandler::saveGroupDyMessage(const std::string& payload
   const double gap = now - markTimeDyGroup_;
   markTimeDyGroup_ = now;
   ++dyGroupMsgCount_;
-  ++pendingByGroup_[GameCommon::fieldText(payloadJson(payload), "groupId")];
+  ++pendingByGroup_[GameCommon::fieldText(groupDynamicPayload(payload), "groupId")];
   // A clock set back since the previous message counts as a pause.
-  if (gap >= 0 && gap * 100 < kSeriesGap * 100) {
+  if (gap >= 0 && gap * 100 < kGroupDynamicSeriesGap * 100) {
     if (cellTimerDyGroup_) cellTimerDyGroup_->invalidate();
     auto self = sharedGroupDynamicMsgChangeHandler();
     // On the chat queue's own loop, where this runs.
     setCellTimerDyGroup(base::Timer::scheduled(
-        kSaveDelay, false, [self, payload](base::Timer&) { self->saveDyGroupMsgTimer(payload); }));
+        kGroupDynamicSaveDelay, false, [self, payload](base::Timer&) { self->saveDyGroupMsgTimer(payload); }));
     return;
   }
   saveDyGroupMsg(payload);
@@ -64,11 +72,11 @@ void GroupDynamicMsgChangeHandler::saveDyGroupMsg(const std::string& payload) {
   base::UserDefaults& defaults = base::UserDefaults::standard();
   // Each group gets its own messages' count.
   for (const auto& [groupId, count] : pendingByGroup_) {
-    const std::string key = kCountKey + groupId;
+    const std::string key = kGroupDynamicCountKey + groupId;
     defaults.setInteger(key, defaults.hasKey(key) ? defaults.integerForKey(key) + count : count);
   }
   pendingByGroup_.clear();
   dyGroupMsgCount_ = 0;
-  const base::Json parsed = payloadJson(payload);
+  const base::Json parsed = groupDynamicPayload(payload);
   announce("groupDynamic_msg", parsed.is_object() ? parsed : base::Json());
 }

@@ -31,6 +31,10 @@ class GroupDynamicMsgChangeHandler : public AckMessageBaseHandler {
   const std::shared_ptr<base::Timer>& cellTimerDyGroup() const { return cellTimerDyGroup_; }
   void setCellTimerDyGroup(std::shared_ptr<base::Timer> timer);
 
+  // Forgets the counts not saved yet, the pending save and the previous arrival (between test
+  // cases).
+  void resetForTesting();
+
  private:
   GroupDynamicMsgChangeHandler() = default;
 

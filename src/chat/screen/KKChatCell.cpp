@@ -24,6 +24,7 @@
 
 namespace {
 
+constexpr auto kChatCellTouchUpInside = ui::ControlEvents::TouchUpInside;
 
 }  // namespace
 
@@ -69,7 +70,7 @@ KKChatCell::KKChatCell(ui::TableViewCellStyle style, std::string reuseIdentifier
   bgImageView_->setExclusiveTouch(true);
   bgImageView_->addTarget(
       this, "onClick", [this](ui::Control& bubble) { onClick(static_cast<ui::Button&>(bubble)); },
-      ui::ControlEvents::TouchUpInside);
+      kChatCellTouchUpInside);
   auto press = std::make_shared<ui::LongPressGestureRecognizer>();
   press->addTarget([this](ui::GestureRecognizer& recognizer) { onLongClick(recognizer); });
   bgImageView_->addGestureRecognizer(press);
@@ -150,7 +151,7 @@ void KKChatCell::setInfoDict(const base::JsonRef& message) {
     failImage_->addTarget(
         this, "resendMsgClick",
         [this](ui::Control& button) { resendMsgClick(static_cast<ui::Button&>(button)); },
-        ui::ControlEvents::TouchUpInside);
+        kChatCellTouchUpInside);
     return;
   }
   loadBubble(skin, "bubble_norla_sender.png", "_l@2x.png", 15, 22);
@@ -175,8 +176,13 @@ void KKChatCell::setInfoDict(const base::JsonRef& message) {
     }
     senderNickName_->setFrame(ui::Rect::make(x, 24, 100, 20));
   }
+  hideDeliveryState();
+}
+
+void KKChatCell::hideDeliveryState() {
   statusLabel_->setHidden(true);
   failImage_->setHidden(true);
+  activityView_->stopAnimating();
 }
 
 base::Json KKChatCell::getUserInfo(const std::string& userId) const {
@@ -210,6 +216,12 @@ void KKChatCell::setViewPoint(double x, double y) {
 }
 
 void KKChatCell::setViewState(const std::string& status) {
+  // Only the user's own messages have a delivery state; another user's message never shows one,
+  // whatever status its row comes to hold.
+  if (!isMyself()) {
+    hideDeliveryState();
+    return;
+  }
   const bool failed = status == "0" || status == "8";
   const bool running = status == "2" || status == "9";
   const bool shown = status == "3" || status == "4";
@@ -232,17 +244,17 @@ void KKChatCell::placeHead(const base::Json& imgList, bool mine) {
   UIButtonNetImage::setImageWithURL(*headImgV_, ImageService::getImageStr(imgList, 60),
                                     ui::ControlState::Normal, ui::Image::named("people_man.png"));
   headImgV_->removeTarget(this, mine ? "chatUserHeadImgClicked" : "myHeadImgClicked",
-                          ui::ControlEvents::TouchUpInside);
+                          kChatCellTouchUpInside);
   if (mine) {
     headImgV_->addTarget(
         this, "myHeadImgClicked",
         [this](ui::Control& head) { myHeadImgClicked(static_cast<ui::Button&>(head)); },
-        ui::ControlEvents::TouchUpInside);
+        kChatCellTouchUpInside);
   } else {
     headImgV_->addTarget(
         this, "chatUserHeadImgClicked",
         [this](ui::Control& head) { chatUserHeadImgClicked(static_cast<ui::Button&>(head)); },
-        ui::ControlEvents::TouchUpInside);
+        kChatCellTouchUpInside);
   }
 }
 

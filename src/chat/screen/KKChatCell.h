@@ -90,6 +90,8 @@ class KKChatCell : public ui::TableViewCell {
 
  private:
   void placeHead(const base::Json& imgList, bool mine);
+  // The resend button and the status label hidden, the spinner stopped.
+  void hideDeliveryState();
 
   base::JsonRef message_;
   KKChatCellDelegate* myChatCellDelegate_ = nullptr;

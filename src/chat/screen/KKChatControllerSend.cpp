@@ -31,16 +31,24 @@ namespace {
 using base::Json;
 
 // Texts of 256 UTF-16 units or more are refused.
-constexpr size_t kMaxTextUnits = 256;
+constexpr size_t kSendMaxTextUnits = 256;
 
-Json parsedPayload(const Json& message) {
-  const std::string text = GameCommon::fieldText(message, "payload");
+std::string sendField(const Json& container, std::string_view key) {
+  return GameCommon::fieldText(container, key);
+}
+
+std::string sendDefaultsText(const std::string& key) {
+  return base::UserDefaults::standard().stringForKey(key).value_or("");
+}
+
+Json sendParsedPayload(const Json& message) {
+  const std::string text = sendField(message, "payload");
   if (text.empty()) return Json::object();
   auto parsed = base::parseJson(text);
   return parsed && parsed->is_object() ? *parsed : Json::object();
 }
 
-double numberField(const Json& payload, const char* key) {
+double sendNumberField(const Json& payload, const char* key) {
   auto it = payload.find(key);
   if (it == payload.end()) return 0;
   if (it->is_number()) return it->get<double>();
@@ -48,7 +56,7 @@ double numberField(const Json& payload, const char* key) {
   return 0;
 }
 
-std::string seconds(float time) {
+std::string sendSeconds(float time) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.0f", static_cast<double>(time));
   return buffer;
@@ -79,9 +87,9 @@ std::string KKChatController::getMsgType() const {
 std::string KKChatController::getMsgBody(const std::string& text) {
   if (type != "group") return text;
   std::string name;
-  const std::string myId = GameCommon::defaultsText("MyUserId");
+  const std::string myId = sendDefaultsText("MyUserId");
   if (isTeam) {
-    name = GameCommon::fieldText(UserManager::singleton().getUser(myId), "nickname");
+    name = sendField(UserManager::singleton().getUser(myId), "nickname");
   } else {
     name = getGroupNickName(GroupMemberInfoManager::singleton().getGroupMemberInfo(myId, chatWithUser));
   }
@@ -102,7 +110,7 @@ void KKChatController::sendButton(ui::Control*) {
   if (!textView) return;
   const std::string text = textView->text();
   if (text.empty() || base::trimWhitespace(text).empty()) return;
-  if (base::utf16Length(text) >= kMaxTextUnits) {
+  if (base::utf16Length(text) >= kSendMaxTextUnits) {
     auto alert = std::make_shared<ui::AlertView>("提示", "发送字数太多，请分条发送",
                                                  std::weak_ptr<ui::AlertViewDelegate>(),
                                                  std::optional<std::string>("确定"));
@@ -178,12 +186,12 @@ void KKChatController::sendAudioMsg(const std::string& fileKey, const std::strin
 void KKChatController::sendNormalChatTextMsg(const std::string& text, const std::string& userId) {
   const std::string uuid = GameCommon::shareGameCommon().uuid();
   const std::string nowTime = GameCommon::getCurrentTime();
-  const std::string domain = GameCommon::defaultsText("domain");
+  const std::string domain = sendDefaultsText("domain");
   base::JsonRef message = base::makeJsonRef(
       MessageService::createMsgDictionarys(text, nowTime, uuid, "2", "you", userId, "normalchat"));
   addNewMessageToTable(message);
   MessageAckService::singleton().addMessage(message);
-  sendMessage(text, nowTime, uuid, GameCommon::defaultsText("MyUserId") + domain, userId + getDomain(domain),
+  sendMessage(text, nowTime, uuid, sendDefaultsText("MyUserId") + domain, userId + getDomain(domain),
               "normalchat", "text", "chat", "");
   ifFirstSayHelloWithUser();
 }
@@ -191,7 +199,7 @@ void KKChatController::sendNormalChatTextMsg(const std::string& text, const std:
 void KKChatController::sendGroupChatTextMsg(const std::string& text, const std::string& groupId) {
   const std::string uuid = GameCommon::shareGameCommon().uuid();
   const std::string nowTime = GameCommon::getCurrentTime();
-  const std::string domain = GameCommon::defaultsText("domain");
+  const std::string domain = sendDefaultsText("domain");
   base::JsonRef message = base::makeJsonRef(
       MessageService::createMsgDictionarys(text, nowTime, uuid, "2", "you", groupId, "groupchat"));
   const std::string atAll = aiAll(needAiteArray);
@@ -205,7 +213,7 @@ void KKChatController::sendGroupChatTextMsg(const std::string& text, const std::
   if (!atAll.empty()) toAiTall(chatWithUser);
   addNewMessageToTable(message);
   MessageAckService::singleton().addMessage(message);
-  sendMessage(text, nowTime, uuid, GameCommon::defaultsText("MyUserId") + domain, groupId + getDomain(domain),
+  sendMessage(text, nowTime, uuid, sendDefaultsText("MyUserId") + domain, groupId + getDomain(domain),
               "groupchat", "text", "chat", payloadText);
 }
 
@@ -214,7 +222,7 @@ void KKChatController::sendTeamChatTextMsg(const std::string& text, const std::s
                                            const std::string& teamPosition) {
   const std::string uuid = GameCommon::shareGameCommon().uuid();
   const std::string nowTime = GameCommon::getCurrentTime();
-  const std::string domain = GameCommon::defaultsText("domain");
+  const std::string domain = sendDefaultsText("domain");
   base::JsonRef message = base::makeJsonRef(
       MessageService::createMsgDictionarys(text, nowTime, uuid, "2", "you", groupId, "groupchat"));
   const std::string payloadText =
@@ -223,7 +231,7 @@ void KKChatController::sendTeamChatTextMsg(const std::string& text, const std::s
   (*message)["payload"] = payloadText;
   addNewMessageToTable(message);
   MessageAckService::singleton().addMessage(message);
-  sendMessage(text, nowTime, uuid, GameCommon::defaultsText("MyUserId") + domain, groupId + getDomain(domain),
+  sendMessage(text, nowTime, uuid, sendDefaultsText("MyUserId") + domain, groupId + getDomain(domain),
               "groupchat", "text", "chat", payloadText);
 }
 
@@ -262,7 +270,7 @@ std::string KKChatController::createPayLoadStr(const std::string& msg,
 
 namespace {
 
-std::string groupImagePayload(const std::string& msg, const std::string& thumb,
+std::string sendGroupImagePayload(const std::string& msg, const std::string& thumb,
                               const std::string& title, double width, double height,
                               const std::string& role) {
   return base::toJsonText(Json{{"thumb", thumb},
@@ -274,7 +282,7 @@ std::string groupImagePayload(const std::string& msg, const std::string& thumb,
                                {"groupUserShipType", role}});
 }
 
-std::string groupAudioPayload(const std::string& messageId, const std::string& timeSize,
+std::string sendGroupAudioPayload(const std::string& messageId, const std::string& timeSize,
                               const std::string& sender, const std::string& role) {
   return base::toJsonText(Json{{"messageid", messageId},
                                {"timeSize", timeSize},
@@ -304,7 +312,7 @@ void KKChatController::sendGroupChatImageMsgD(const std::string& thumbImage,
       "[图片]", GameCommon::getCurrentTime(), GameCommon::shareGameCommon().uuid(), "10", "you",
       groupId, "groupchat"));
   (*message)["payload"] =
-      groupImagePayload("", thumbImage, bigImagePath, imageW, imageH, groupUsershipType);
+      sendGroupImagePayload("", thumbImage, bigImagePath, imageW, imageH, groupUsershipType);
   addNewMessageToTable(message, "image");
 }
 
@@ -327,20 +335,20 @@ namespace {
 
 // The completed picture payload as it is sent: this device's file paths stay in the stored row
 // only.
-Json sentImagePayload(Json payload) {
+Json sendSentImagePayload(Json payload) {
   payload["thumb"] = "";
   payload["title"] = "";
   return payload;
 }
 
 // Where an upload's file key completes a waiting message.
-enum class UploadedIn { Normal, Group, Team };
+enum class SendUploadedIn { Normal, Group, Team };
 
 // Gives the waiting message the payload made with the uploaded file's key, stores it and sends
 // it; a message no longer among the rows is marked failed ("8") in the store.
 template <typename MakePayload>
-void completeUpload(KKChatController& screen, const std::string& fileKey,
-                    const std::string& messageId, UploadedIn where,
+void sendCompleteUpload(KKChatController& screen, const std::string& fileKey,
+                    const std::string& messageId, SendUploadedIn where,
                     const std::string& teamPosition, MakePayload makePayload) {
   if (fileKey.empty()) return;
   base::JsonRef message = screen.getMsgWithId(messageId);
@@ -348,33 +356,33 @@ void completeUpload(KKChatController& screen, const std::string& fileKey,
     screen.refreMessageStatusByMessageId(messageId, "8");
     return;
   }
-  const std::string stored = makePayload(parsedPayload(*message));
-  if (where == UploadedIn::Normal) {
+  const std::string stored = makePayload(sendParsedPayload(*message));
+  if (where == SendUploadedIn::Normal) {
     DataStoreManager::changeMyMessage(messageId, stored);
   } else {
     DataStoreManager::changeMyGroupMessage(messageId, stored);
   }
   (*message)["payload"] = stored;
-  if (where == UploadedIn::Team) (*message)["teamPosition"] = teamPosition;
+  if (where == SendUploadedIn::Team) (*message)["teamPosition"] = teamPosition;
   screen.reSendMsg(message);
-  if (where == UploadedIn::Normal) screen.ifFirstSayHelloWithUser();
+  if (where == SendUploadedIn::Normal) screen.ifFirstSayHelloWithUser();
 }
 
 }  // namespace
 
 void KKChatController::sendNormalChatImageMsg(const std::string& fileKey,
                                               const std::string& messageId, const std::string&) {
-  completeUpload(*this, fileKey, messageId, UploadedIn::Normal, "", [&](const Json& waiting) {
-    return createPayLoadStr(fileKey, GameCommon::fieldText(waiting, "thumb"), GameCommon::fieldText(waiting, "title"),
-                            numberField(waiting, "width"), numberField(waiting, "height"));
+  sendCompleteUpload(*this, fileKey, messageId, SendUploadedIn::Normal, "", [&](const Json& waiting) {
+    return createPayLoadStr(fileKey, sendField(waiting, "thumb"), sendField(waiting, "title"),
+                            sendNumberField(waiting, "width"), sendNumberField(waiting, "height"));
   });
 }
 
 void KKChatController::sendGroupChatImageMsg(const std::string& fileKey,
                                              const std::string& messageId, const std::string&) {
-  completeUpload(*this, fileKey, messageId, UploadedIn::Group, "", [&](const Json& waiting) {
-    return groupImagePayload(fileKey, GameCommon::fieldText(waiting, "thumb"), GameCommon::fieldText(waiting, "title"),
-                             numberField(waiting, "width"), numberField(waiting, "height"),
+  sendCompleteUpload(*this, fileKey, messageId, SendUploadedIn::Group, "", [&](const Json& waiting) {
+    return sendGroupImagePayload(fileKey, sendField(waiting, "thumb"), sendField(waiting, "title"),
+                             sendNumberField(waiting, "width"), sendNumberField(waiting, "height"),
                              groupUsershipType);
   });
 }
@@ -383,11 +391,11 @@ void KKChatController::sendTeamChatImageMsg(const std::string& fileKey,
                                             const std::string& messageId, const std::string&,
                                             const std::string& room, const std::string& game,
                                             const std::string& teamPosition) {
-  completeUpload(*this, fileKey, messageId, UploadedIn::Team, teamPosition,
+  sendCompleteUpload(*this, fileKey, messageId, SendUploadedIn::Team, teamPosition,
                  [&](const Json& waiting) {
-    return createPayLoadStr(fileKey, GameCommon::fieldText(waiting, "thumb"), GameCommon::fieldText(waiting, "title"),
-                            teamPosition, game, room, "teamchat", numberField(waiting, "width"),
-                            numberField(waiting, "height"));
+    return createPayLoadStr(fileKey, sendField(waiting, "thumb"), sendField(waiting, "title"),
+                            teamPosition, game, room, "teamchat", sendNumberField(waiting, "width"),
+                            sendNumberField(waiting, "height"));
   });
 }
 
@@ -398,7 +406,7 @@ void KKChatController::sendNormalChatAudioMsgD(const std::string& filePath, floa
                                                const std::string& userId) {
   base::JsonRef message = base::makeJsonRef(MessageService::createMsgDictionarys(
       "[语音]", GameCommon::getCurrentTime(), messageId, "10", "you", userId, "normalchat"));
-  (*message)["payload"] = MessageService::createPayLoadAudioStr(filePath, seconds(time), "0");
+  (*message)["payload"] = MessageService::createPayLoadAudioStr(filePath, sendSeconds(time), "0");
   addNewMessageToTable(message);
 }
 
@@ -407,7 +415,7 @@ void KKChatController::sendGroupChatAudioMsgD(const std::string& filePath, float
                                               const std::string& groupId) {
   base::JsonRef message = base::makeJsonRef(MessageService::createMsgDictionarys(
       "[语音]", GameCommon::getCurrentTime(), messageId, "10", "you", groupId, "groupchat"));
-  (*message)["payload"] = groupAudioPayload(filePath, seconds(time), "0", groupUsershipType);
+  (*message)["payload"] = sendGroupAudioPayload(filePath, sendSeconds(time), "0", groupUsershipType);
   addNewMessageToTable(message);
 }
 
@@ -419,22 +427,22 @@ void KKChatController::sendTeamChatAudioMsgD(const std::string& filePath, float 
   base::JsonRef message = base::makeJsonRef(MessageService::createMsgDictionarys(
       "[语音]", GameCommon::getCurrentTime(), messageId, "10", "you", groupId, "groupchat"));
   (*message)["payload"] = MessageService::createPayLoadAudioStr(
-      filePath, teamPosition, game, seconds(time), room, "teamchat", "0");
+      filePath, teamPosition, game, sendSeconds(time), room, "teamchat", "0");
   (*message)["teamPosition"] = teamPosition;
   addNewMessageToTable(message);
 }
 
 void KKChatController::sendNormalChatAudioMsg(const std::string& fileKey,
                                               const std::string& messageId, const std::string&) {
-  completeUpload(*this, fileKey, messageId, UploadedIn::Normal, "", [&](const Json& waiting) {
-    return MessageService::createPayLoadAudioStr(fileKey, GameCommon::fieldText(waiting, "timeSize"), "1");
+  sendCompleteUpload(*this, fileKey, messageId, SendUploadedIn::Normal, "", [&](const Json& waiting) {
+    return MessageService::createPayLoadAudioStr(fileKey, sendField(waiting, "timeSize"), "1");
   });
 }
 
 void KKChatController::sendGroupChatAudioMsg(const std::string& fileKey,
                                              const std::string& messageId, const std::string&) {
-  completeUpload(*this, fileKey, messageId, UploadedIn::Group, "", [&](const Json& waiting) {
-    return groupAudioPayload(fileKey, GameCommon::fieldText(waiting, "timeSize"), "1", groupUsershipType);
+  sendCompleteUpload(*this, fileKey, messageId, SendUploadedIn::Group, "", [&](const Json& waiting) {
+    return sendGroupAudioPayload(fileKey, sendField(waiting, "timeSize"), "1", groupUsershipType);
   });
 }
 
@@ -442,10 +450,10 @@ void KKChatController::sendTeamChatAudioMsg(const std::string& fileKey,
                                             const std::string& messageId, const std::string&,
                                             const std::string& room, const std::string& game,
                                             const std::string& teamPosition) {
-  completeUpload(*this, fileKey, messageId, UploadedIn::Team, teamPosition,
+  sendCompleteUpload(*this, fileKey, messageId, SendUploadedIn::Team, teamPosition,
                  [&](const Json& waiting) {
     return MessageService::createPayLoadAudioStr(fileKey, teamPosition, game,
-                                                 GameCommon::fieldText(waiting, "timeSize"), room, "teamchat", "1");
+                                                 sendField(waiting, "timeSize"), room, "teamchat", "1");
   });
 }
 
@@ -453,19 +461,19 @@ void KKChatController::sendTeamChatAudioMsg(const std::string& fileKey,
 
 void KKChatController::reSendMsg(const base::JsonRef& message) {
   if (!message) return;
-  const std::string text = GameCommon::fieldText(*message, "msg");
-  const std::string uuid = GameCommon::fieldText(*message, "messageuuid");
-  const std::string msgType = GameCommon::fieldText(*message, "msgType");
-  std::string payload = GameCommon::fieldText(*message, "payload");
+  const std::string text = sendField(*message, "msg");
+  const std::string uuid = sendField(*message, "messageuuid");
+  const std::string msgType = sendField(*message, "msgType");
+  std::string payload = sendField(*message, "payload");
   const std::string nowTime = GameCommon::getCurrentTime();
-  const std::string domain = GameCommon::defaultsText("domain");
+  const std::string domain = sendDefaultsText("domain");
   (*message)["status"] = "2";
   refreMessageStatus2(message, "2");
   MessageAckService::singleton().addMessage(message);
   // A picture goes out without the paths of this device's files.
-  const Json parsed = parsedPayload(*message);
-  if (GameCommon::fieldText(parsed, "type") == "img") payload = base::toJsonText(sentImagePayload(parsed));
-  sendMessage(text, nowTime, uuid, GameCommon::defaultsText("MyUserId") + domain,
+  const Json parsed = sendParsedPayload(*message);
+  if (sendField(parsed, "type") == "img") payload = base::toJsonText(sendSentImagePayload(parsed));
+  sendMessage(text, nowTime, uuid, sendDefaultsText("MyUserId") + domain,
               chatWithUser + getDomain(domain), msgType, "text", "chat", payload);
 }
 
@@ -533,10 +541,10 @@ void KKChatController::groupNotAvailable(const std::string& payloadType,
 void KKChatController::addNewOneMessageToTableImage(const base::JsonRef& message) {
   if (!message) return;
   addNewOneMessageToTable(message);
-  const Json payload = parsedPayload(*message);
+  const Json payload = sendParsedPayload(*message);
   if (!isGroupAvaitable()) return;
   SendFileManager::singleton().addUploadImage(
-      GameCommon::fieldText(*message, "messageuuid"), GameCommon::fieldText(payload, "title"),
+      sendField(*message, "messageuuid"), sendField(payload, "title"),
       std::dynamic_pointer_cast<ChatUploadFileDelegate>(shared_from_this()));
 }
 
@@ -562,12 +570,19 @@ void KKChatController::getSayHello() {
       Json{{"touserid", partner}}, [] {}, RequestCode::kSayHello,
       [weak, partner](const io::HttpOperationRef&, const Json&) {
         auto self = weak.lock();
-        Json list = self ? self->tqSDArray : Json::array();
+        auto& defaults = base::UserDefaults::standard();
+        // The request outlives the screen: without it, the stored list is the one to extend, or
+        // every user greeted before would be forgotten.
+        Json list = Json::array();
+        if (self) {
+          list = self->tqSDArray;
+        } else if (auto stored = defaults.objectForKey("sayHello_tq_info_id")) {
+          list = *stored;
+        }
         if (!list.is_array()) list = Json::array();
         list.push_back(partner);
         if (self) self->tqSDArray = list;
         DataStoreManager::storeThumbMsgUser(partner, "1");
-        auto& defaults = base::UserDefaults::standard();
         defaults.removeObjectForKey("sayHello_tq_info_id");
         defaults.setObject("sayHello_tq_info_id", list);
         base::NotificationCenter::defaultCenter().post("uploadSayHiType");
@@ -580,7 +595,7 @@ void KKChatController::getSayHello() {
 std::string KKChatController::aiAll(const Json& members) {
   if (!members.is_array()) return "";
   for (const auto& member : members) {
-    if (member.is_object() && GameCommon::fieldText(member, "userid") == "aiterAll") return "1";
+    if (member.is_object() && sendField(member, "userid") == "aiterAll") return "1";
   }
   return "";
 }
@@ -590,7 +605,7 @@ std::string KKChatController::detailAiUser(const Json& members) {
   std::string ids;
   for (const auto& member : members) {
     if (!member.is_object()) continue;
-    const std::string id = GameCommon::fieldText(member, "userid");
+    const std::string id = sendField(member, "userid");
     if (id == "aiterAll") continue;
     if (!ids.empty()) ids += ",";
     ids += id;
@@ -602,14 +617,15 @@ void KKChatController::toAiTall(const std::string& groupId) {
   RequestForResultManager::singleton().requestResult(
       Json{{"groupId", groupId}}, nullptr, RequestCode::kChatScreen713,
       [](const io::HttpOperationRef&, const Json& answer) {
-        base::log::info("adsda-->>" + base::toJsonText(answer));
+        // The answer lists members: only at debug.
+        base::log::debug("adsda-->>" + base::log::maskedJsonText(answer));
       },
       [](const io::HttpOperationRef&, const Json&) { base::log::info("faile"); }, "");
 }
 
 std::string KKChatController::getGroupNickName(const Json& member) {
   if (!member.is_object()) return "";
-  if (std::string alias = GameCommon::fieldText(member, "alias"); !alias.empty()) return alias;
-  if (std::string nick = GameCommon::fieldText(member, "groupNickName"); !nick.empty()) return nick;
-  return GameCommon::fieldText(member, "nickname");
+  if (std::string alias = sendField(member, "alias"); !alias.empty()) return alias;
+  if (std::string nick = sendField(member, "groupNickName"); !nick.empty()) return nick;
+  return sendField(member, "nickname");
 }

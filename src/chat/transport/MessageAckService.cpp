@@ -43,6 +43,16 @@ void MessageAckService::addMessage(base::JsonRef message) {
   cacheMessages_.emplace(nextSequence_++, std::move(pending));
 }
 
+void MessageAckService::addMessagesStillSending() {
+  const base::Json sending = DataStoreManager::qureyMessagesStillSending();
+  for (const base::Json& message : sending) addMessage(base::makeJsonRef(message));
+}
+
+void MessageAckService::resetForTesting() {
+  std::lock_guard lock(mutex_);
+  cacheMessages_.clear();
+}
+
 void MessageAckService::messageAck(const base::Json& userInfo) {
   const std::string src = GameCommon::fieldText(userInfo, "src_id");
   std::lock_guard lock(mutex_);

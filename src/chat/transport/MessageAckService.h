@@ -32,6 +32,10 @@ class MessageAckService {
   // Registers a local message dictionary (shared, not copied) under the current time. Each
   // registration is watched on its own, also two in the same millisecond.
   void addMessage(base::JsonRef message);
+  // Once the user's store is open at launch: his own messages the last run left sending ("2") are
+  // registered again under the current time, so that a receipt still moves them on and
+  // otherwise they fail after 60 s like any other (the table itself lives in memory only).
+  void addMessagesStillSending();
   // Removes every registration whose "messageuuid" equals the receipt's "src_id". Any thread.
   void messageAck(const base::Json& userInfo);
   // One tick: fails every registration older than 60 s.
@@ -42,6 +46,8 @@ class MessageAckService {
   static int64_t getCurrentTime();
 
   size_t pendingCount() const;
+  // Forgets every registration (between test cases).
+  void resetForTesting();
 
  private:
   struct Pending {

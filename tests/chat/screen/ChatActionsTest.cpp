@@ -2,6 +2,7 @@
 // background sheet, the long-press menu (copy, delete), scrolling and the pages kept below the
 // chat in the navigation stack.
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -456,6 +457,27 @@ TEST_F(ChatActionsTest, AGreetingIsSentUntilItSucceedsThenRecordedAndAnnounced) 
   settle();
   EXPECT_EQ(appServer_.requests("153").size(), 2u);
   screen->type = "normal";
+}
+
+TEST_F(ChatActionsTest, AGreetingAnsweredAfterTheScreenIsGoneKeepsEveryoneGreetedBefore) {
+  base::UserDefaults::standard().setObject("sayHello_tq_info_id", Json::array({"7", "8"}));
+  auto screen = makeScreen("normal", kPeer);
+  show(screen);
+  appServer_.answer("153", serving::ScriptedAppServer::Answer::entity(Json::object()));
+  screen->ifFirstSayHelloWithUser();
+  // The user leaves the chat before the answer is handled (the main queue has not turned yet).
+  navigation_->popToRootViewController(false);
+  driver_.finishTransitions();
+  std::weak_ptr<KKChatController> gone = screen;
+  screen.reset();
+  ASSERT_TRUE(gone.expired());
+  ASSERT_TRUE(appServer_.waitForRequests("153", 1));
+  ASSERT_TRUE(waitUntil([] {
+    const auto stored = base::UserDefaults::standard().objectForKey("sayHello_tq_info_id");
+    return stored && stored->size() == 3;
+  }));
+  EXPECT_EQ(base::UserDefaults::standard().objectForKey("sayHello_tq_info_id"),
+            std::optional<Json>(Json::array({"7", "8", kPeer})));
 }
 
 // ---- Deleting while a voice message plays ----

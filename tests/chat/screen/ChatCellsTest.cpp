@@ -124,6 +124,25 @@ TEST_F(ChatCellsTest, DeliveryStatesShowTheirViews) {
   EXPECT_EQ(delegate_.events, (std::vector<std::string>{"resend 3"}));
 }
 
+TEST_F(ChatCellsTest, AnotherUsersMessageNeverShowsADeliveryState) {
+  putUser(kPeer, "阿强");
+  KKMessageCell cell(ui::TableViewCellStyle::Value1, "normalMsgCell");
+  // Reused from an own message still sending: the spinner stops with the new row.
+  configure(cell, row("you", "2"), true, "normal");
+  ASSERT_TRUE(cell.activityView()->isAnimating());
+  for (const std::string chatType : {"normal", "group"}) {
+    for (const std::string status : {"0", "2", "3", "4", "8", "9"}) {
+      SCOPED_TRACE(chatType + " " + status);
+      configure(cell, row(kPeer, status), false, chatType);
+      // What the screen does when a status notice names the row.
+      cell.setViewState(status);
+      EXPECT_TRUE(cell.statusLabel()->isHidden());
+      EXPECT_TRUE(cell.failImage()->isHidden());
+      EXPECT_FALSE(cell.activityView()->isAnimating());
+    }
+  }
+}
+
 TEST_F(ChatCellsTest, TimeLabelShowsFromAGapOfFiveMinutes) {
   KKMessageCell cell(ui::TableViewCellStyle::Value1, "normalMsgCell");
   cell.setMsgTime("1781489100", "1781488800000");

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "ChatScreenFixture.h"
+#include "groups/GroupMemberInfoManager.h"
+#include "net/UserManager.h"
 #include "base/Folders.h"
 #include "chat/transport/MessageAckService.h"
 #include "support/FakeUploadHost.h"
@@ -235,6 +237,63 @@ TEST_F(ChatSendingTest, GroupAndTeamTextsCarryTheirBodiesAndPayloads) {
               c.conversationRow);
     leave();
   }
+}
+
+TEST_F(ChatSendingTest, TheSenderNameFollowsTheChatKindAndADisbandedGroupSendsNothing) {
+  signIn();
+  put("DSuser", {{"userId", kUser}, {"nickName", "我的昵称"}});
+  struct Case {
+    const char* name;
+    bool team;
+    const char* alias;
+    const char* groupNickName;
+    const char* nickname;
+    const char* sentAs;
+  };
+  const std::vector<Case> cases = {
+      {"a team: the nickname of the own record", true, "别名", "群名片", "成员昵称", "我的昵称"},
+      {"a group: the alias", false, "别名", "群名片", "成员昵称", "别名"},
+      {"a group without alias: the group nickname", false, "", "群名片", "成员昵称", "群名片"},
+      {"a group with neither: the nickname", false, "", "", "成员昵称", "成员昵称"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The previous case's member records go (a save with nothing to delete answers false).
+    store::saveNow([](db::Context& context) {
+      context.deleteAll("DSGroupUser", db::Predicate::all());
+      context.deleteAll("DSGroupUserId", db::Predicate::all());
+    });
+    GroupMemberInfoManager::singleton().clearUserCache();
+    UserManager::singleton().clearCache();
+    put("DSGroupUser", {{"userId", kUser}, {"gnickname", c.nickname}, {"galias", c.alias}});
+    put("DSGroupUserId", {{"groupid", kGroup},
+                          {"userid", kUser},
+                          {"type", "2"},
+                          {"ggroupNickName", c.groupNickName}});
+    auto screen = open("group", kGroup, c.team);
+    const auto sent = press(*screen, "集合");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(base::parseJson(sent[0].body, false),
+              (Json{{"userNickName", c.sentAs}, {"content", "集合"}}));
+    leave();
+  }
+
+  // A disbanded group: the send button only tells so; a text that reaches the bubble stage all
+  // the same stays received ("1") beside the notice, and nothing goes out.
+  auto screen = open("group", kGroup);
+  screen->available = "1";
+  screen->groupUsershipType = "3";
+  const size_t rowsBefore = screen->messages.size();
+  EXPECT_TRUE(press(*screen, "还在吗").empty());
+  EXPECT_EQ(screen->messages.size(), rowsBefore);
+  const size_t framesBefore = chatFrames().size();
+  screen->sendMsg("还在吗");
+  settle();
+  EXPECT_EQ(chatFrames().size(), framesBefore);
+  ASSERT_EQ(screen->messages.size(), rowsBefore + 2);
+  EXPECT_EQ(GameCommon::fieldText(*screen->messages[rowsBefore], "msg"), "还在吗");
+  EXPECT_EQ(status(*screen, rowsBefore), "1");
+  EXPECT_EQ(GameCommon::fieldText(*screen->messages.back(), "msg"), "该群已经解散");
 }
 
 TEST_F(ChatSendingTest, MentionsTravelWithTheGroupTextAndAllMembersAreReported) {

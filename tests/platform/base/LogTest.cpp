@@ -224,7 +224,12 @@ TEST(LogMasking, MaskSecretsAtAnyDepth) {
         {"MyToken", "x"},
         {"key_secret", "supersecretvalue"},
         {"xcode", "123456789012"},
-        {"password", true}}},
+        {"password", true},
+        {"username", "13800000001"},
+        {"phoneNum", "13800000002"},
+        {"phoneNumber", "13800000003"},
+        {"MyPhoneNum", "13800000004"},
+        {"deviceToken", "<0a1b2c3d 4e5f6071 8293a4b5 c6d7e8f9 0a1b2c3d 4e5f6071 8293a4b5 c6d7e8f9>"}}},
   };
   Json expected = {
       {"token", "****kl"},
@@ -242,7 +247,12 @@ TEST(LogMasking, MaskSecretsAtAnyDepth) {
         {"MyToken", "****"},
         {"key_secret", "****ue"},
         {"xcode", "****"},
-        {"password", "****"}}},
+        {"password", "****"},
+        {"username", "****01"},
+        {"phoneNum", "****02"},
+        {"phoneNumber", "****03"},
+        {"MyPhoneNum", "****04"},
+        {"deviceToken", "****9>"}}},
   };
   Json original = value;
   EXPECT_EQ(log::maskSecrets(value), expected);

@@ -11,9 +11,13 @@
 #include "app/InitAppService.h"
 #include "app/OpenImageManager.h"
 #include "app/TempData.h"
+#include "chat/dispatch/GroupDynamicMsgChangeHandler.h"
+#include "chat/transport/MessageAckService.h"
+#include "media/MImageCache.h"
 #include "media/SystemSoundRecorder.h"
 #include "messages/SoundSong.h"
 #include "messages/VibrationSong.h"
+#include "net/AppServer.h"
 #include "net/DetailMsgCountManager.h"
 #include "net/UserManager.h"
 #include "sdk/Alipay.h"
@@ -30,6 +34,11 @@ namespace {
 
 void resetAppState() {
   DataStoreManager::tearDownDataBase();
+  MessageAckService::singleton().resetForTesting();
+  AppServer::resetForTesting();
+  GroupDynamicMsgChangeHandler::sharedGroupDynamicMsgChangeHandler()->resetForTesting();
+  // Pictures downloaded in a case (a loopback address may come again in the next one).
+  MImageCache::sharedImageCache().clearMemory();
   AppDelegate::setShared(nullptr);
   Custom_tabbar::resetForTesting();
   ActivityView::resetForTesting();
@@ -56,7 +65,7 @@ void resetAppState() {
   media::SystemSoundRecorder::install();
 }
 
-const bool kRegistered = [] {
+const bool kAppStateResetRegistered = [] {
   media::SystemSoundRecorder::install();
   test::addResetStep(resetAppState);
   return true;

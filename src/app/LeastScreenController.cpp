@@ -1,0 +1,6 @@
+#include "app/LeastScreenController.h"
+
+void LeastScreenController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  setTopViewWithTitle(leastTitle(), true);
+}
