@@ -27,6 +27,22 @@ CloudPixbuf cloudScaled(GdkPixbuf* source, double scale) {
   return CloudPixbuf(gdk_pixbuf_scale_simple(source, width, height, GDK_INTERP_BILINEAR));
 }
 
+// The picture encoded as PNG, or as JPEG at quality 85; nullopt when encoding fails.
+std::optional<std::string> cloudEncoded(GdkPixbuf* picture, bool png) {
+  gchar* buffer = nullptr;
+  gsize size = 0;
+  GError* error = nullptr;
+  const gboolean saved =
+      png ? gdk_pixbuf_save_to_buffer(picture, &buffer, &size, "png", &error, nullptr)
+          : gdk_pixbuf_save_to_buffer(picture, &buffer, &size, "jpeg", &error, "quality", "85",
+                                      nullptr);
+  if (error) g_error_free(error);
+  if (!saved || !buffer) return std::nullopt;
+  std::string bytes(buffer, size);
+  g_free(buffer);
+  return bytes;
+}
+
 }  // namespace
 
 std::optional<CloudPictureInfo> cloudPictureInfo(const std::filesystem::path& file) {
@@ -78,23 +94,8 @@ std::optional<std::string> cloudPictureResized(const std::filesystem::path& file
   if (!result) return std::nullopt;
 
   // JPEG stays JPEG; every other format (which may hold transparency) becomes PNG.
-  const bool png = info->format != "jpeg";
-  gchar* buffer = nullptr;
-  gsize size = 0;
-  const gboolean saved =
-      png ? gdk_pixbuf_save_to_buffer(result.get(), &buffer, &size, "png", &error, nullptr)
-          : gdk_pixbuf_save_to_buffer(result.get(), &buffer, &size, "jpeg", &error, "quality",
-                                      "85", nullptr);
-  if (error) g_error_free(error);
-  if (!saved || !buffer) return std::nullopt;
-  std::string bytes(buffer, size);
-  g_free(buffer);
-  return bytes;
+  return cloudEncoded(result.get(), info->format != "jpeg");
 }
-
-}  // namespace serving
-
-namespace serving {
 
 std::optional<std::string> cloudDrawnPicture(int side, unsigned color) {
   if (side < 8 || side > kCloudMaxDrawnSide) return std::nullopt;
@@ -123,16 +124,7 @@ std::optional<std::string> cloudDrawnPicture(int side, unsigned color) {
       pixel[2] = static_cast<guchar>(figure ? lighter(blue) : blue);
     }
   }
-  gchar* buffer = nullptr;
-  gsize size = 0;
-  GError* error = nullptr;
-  const gboolean saved =
-      gdk_pixbuf_save_to_buffer(picture.get(), &buffer, &size, "png", &error, nullptr);
-  if (error) g_error_free(error);
-  if (!saved || !buffer) return std::nullopt;
-  std::string bytes(buffer, size);
-  g_free(buffer);
-  return bytes;
+  return cloudEncoded(picture.get(), /*png=*/true);
 }
 
 }  // namespace serving
