@@ -6,7 +6,6 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <strings.h>
 #include <string_view>
 #include <vector>
 
@@ -15,18 +14,13 @@
 #include "base/Json.h"
 #include "base/Log.h"
 #include "serving/CloudPictures.h"
+#include "serving/FormData.h"
 #include "serving/LoopbackHttpServer.h"
 #include "serving/ServingStore.h"
 
 namespace serving {
 
 namespace {
-
-struct CloudFormPart {
-  std::string name;
-  bool isFile = false;
-  std::string data;
-};
 
 std::string cloudSha256Hex(std::string_view bytes) {
   unsigned char digest[SHA256_DIGEST_LENGTH];
@@ -42,66 +36,6 @@ int64_t cloudNowSeconds() {
 
 HttpAnswer cloudError(int status, const std::string& error) {
   return HttpAnswer{status, "application/json", base::toJsonText(base::Json{{"error", error}})};
-}
-
-// The value of `name="..."` in a Content-Disposition line.
-std::optional<std::string> cloudQuotedParameter(std::string_view line, std::string_view name) {
-  const std::string wanted = std::string(name) + "=\"";
-  size_t at = 0;
-  while ((at = line.find(wanted, at)) != std::string_view::npos) {
-    // "name=" must not match the end of "filename=".
-    if (at == 0 || line[at - 1] == ' ' || line[at - 1] == ';') {
-      const size_t start = at + wanted.size();
-      const size_t end = line.find('"', start);
-      if (end == std::string_view::npos) return std::nullopt;
-      return std::string(line.substr(start, end - start));
-    }
-    at += wanted.size();
-  }
-  return std::nullopt;
-}
-
-// The parts of a multipart/form-data body; nothing when it is not one.
-std::optional<std::vector<CloudFormPart>> cloudParseForm(std::string_view contentType,
-                                                         std::string_view body) {
-  if (contentType.substr(0, 19) != "multipart/form-data") return std::nullopt;
-  const size_t at = contentType.find("boundary=");
-  if (at == std::string_view::npos) return std::nullopt;
-  std::string_view boundary = contentType.substr(at + 9);
-  if (const size_t end = boundary.find(';'); end != std::string_view::npos)
-    boundary = boundary.substr(0, end);
-  if (boundary.size() >= 2 && boundary.front() == '"' && boundary.back() == '"')
-    boundary = boundary.substr(1, boundary.size() - 2);
-  if (boundary.empty() || boundary.size() > 200) return std::nullopt;
-  const std::string delimiter = "--" + std::string(boundary);
-  std::vector<CloudFormPart> parts;
-  size_t position = body.find(delimiter);
-  if (position == std::string_view::npos) return std::nullopt;
-  for (;;) {
-    position += delimiter.size();
-    if (body.substr(position, 2) == "--") return parts;  // the closing delimiter
-    if (body.substr(position, 2) != "\r\n") return std::nullopt;
-    position += 2;
-    const size_t headEnd = body.find("\r\n\r\n", position);
-    if (headEnd == std::string_view::npos) return std::nullopt;
-    CloudFormPart part;
-    std::string_view head = body.substr(position, headEnd - position);
-    while (!head.empty()) {
-      const size_t lineEnd = head.find("\r\n");
-      const std::string_view line = head.substr(0, lineEnd);
-      if (line.size() >= 20 && strncasecmp(line.data(), "Content-Disposition:", 20) == 0) {
-        part.name = cloudQuotedParameter(line, "name").value_or("");
-        part.isFile = cloudQuotedParameter(line, "filename").has_value();
-      }
-      head = lineEnd == std::string_view::npos ? std::string_view() : head.substr(lineEnd + 2);
-    }
-    const size_t dataStart = headEnd + 4;
-    const size_t next = body.find("\r\n" + delimiter, dataStart);
-    if (next == std::string_view::npos) return std::nullopt;
-    part.data = std::string(body.substr(dataStart, next - dataStart));
-    parts.push_back(std::move(part));
-    position = next + 2;
-  }
 }
 
 // "%41" -> "A"; nothing when an escape is broken.
@@ -255,14 +189,14 @@ HttpAnswer CloudStorage::respond(const HttpRequestRecord& record) {
 
 HttpAnswer CloudStorage::upload(const HttpRequestRecord& record) {
   if (record.body.size() > kMaxFileSize + 64 * 1024) return cloudError(413, "file too large");
-  const auto parts = cloudParseForm(record.header("Content-Type"), record.body);
+  const auto parts = parseFormData(record.header("Content-Type"), record.body);
   if (!parts) return cloudError(400, "invalid multipart format");
   std::string token;
   std::optional<std::string> key;
-  const CloudFormPart* file = nullptr;
+  const FormPart* file = nullptr;
   for (const auto& part : *parts) {
-    if (part.isFile && part.name == "file") file = &part;
-    if (part.isFile) continue;
+    if (part.fileName && part.name == "file") file = &part;
+    if (part.fileName) continue;
     if (part.name == "token") token = part.data;
     if (part.name == "key") key = part.data;
   }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "serving/FormData.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace test {
@@ -21,13 +22,7 @@ class FakeUploadHost {
   // Generous for slow machines; a wait ends as soon as its condition holds.
   static constexpr std::chrono::milliseconds kWaitLimit{10000};
 
-  struct Part {
-    std::string name;
-    // Set for file parts only.
-    std::optional<std::string> fileName;
-    std::string contentType;
-    std::string data;
-  };
+  using Part = serving::FormPart;
 
   struct Upload {
     std::string path;
@@ -58,9 +53,6 @@ class FakeUploadHost {
 
   // The hash the host answers for these bytes (16 hexadecimal digits).
   static std::string hashOf(std::string_view bytes);
-  // The parts of a multipart/form-data body; nullopt when it is not one.
-  static std::optional<std::vector<Part>> parseForm(std::string_view contentType,
-                                                    std::string_view body);
 
  private:
   HttpAnswer respond(const HttpRequestRecord& record);
