@@ -1,7 +1,7 @@
 // Draws the pictures of the user page and its screens into the resources folder: the edit and
 // more buttons, the bottom bar's chat and follow icons, the sex badges, the banned notice and
 // its back button, the photo wall's add tile, the ban screen's check boxes, the verified mark,
-// the character placeholder and the small title marks. Everything is drawn here from shapes.
+// the character placeholder, the small title marks and the channel icons. Everything is drawn here from shapes.
 //
 //   zorvi_make_profile_pictures <resources folder>
 
@@ -195,6 +195,19 @@ void titleMarks() {
   }
 }
 
+// The channel icons of the kinds 1 to 13 and 1001: a rounded square in the kind's hue with a
+// white mark whose bars count the kind.
+void channelIcon(const std::string& name, int kind) {
+  auto context = GraphicsContext::makeImageContext({21, 21}, 2);
+  context->setFillColor(Color::hsb(std::fmod(kind * 0.137, 1.0), 0.55, 0.85));
+  context->fillPath(ui::Path::roundedRect(Rect::make(0, 0, 21, 21), 4));
+  context->setFillColor(Color::whiteColor());
+  const int bars = 1 + kind % 4;
+  for (int i = 0; i < bars; ++i) context->fillRect(Rect::make(5, 5 + 3.0 * i, 11 - 2.0 * (i % 2), 1.6));
+  context->fillEllipse(Rect::make(12, 12, 5, 5));
+  save(name, *context);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -221,5 +234,7 @@ int main(int argc, char** argv) {
   verifiedMark();
   characterPlaceholder();
   titleMarks();
+  for (int kind = 1; kind <= 13; ++kind) channelIcon("channel-0" + std::to_string(kind), kind);
+  channelIcon("channel-1001", 1001);
   return 0;
 }

@@ -153,6 +153,15 @@ TEST_F(UserPageLoadingTest, AFriendStateForThisUserRelaysTheBottomBar) {
   EXPECT_TRUE(page->userInfoBottomView()->attentionBtn->isHidden());
 }
 
+TEST_F(UserPageLoadingTest, TheArchiveBelongsToTheSignedInUser) {
+  archive(kOther, info(kOther, "甲看到的"));
+  base::UserDefaults::standard().setString("MyUserId", "10003");
+  server_.answer("201", Answer::entity(info(kOther, "服务器的")).delayed(std::chrono::milliseconds(300)));
+  auto page = open(kOther, "OpenerController", false);
+  EXPECT_NE(page->hostInfo()->nickName, "甲看到的") << "another account of the device sees nothing kept";
+  EXPECT_TRUE(archived(kOther).is_null());
+}
+
 }  // namespace
 
 }  // namespace user_page_loading_test
