@@ -8,6 +8,7 @@
 #include "serving/CloudStorage.h"
 #include "serving/DemoWorld.h"
 #include "serving/GroupBook.h"
+#include "serving/ProfileRequests.h"
 #include "serving/MessageKeeper.h"
 #include "serving/ServingStore.h"
 #include "serving/StandInChatServer.h"
@@ -70,6 +71,8 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   appSettings.cloudDownloadUrl = cloud_->downloadUrl();
   app_ = std::make_unique<StandInAppServer>(*accounts_, *cloud_, std::move(appSettings),
                                             std::move(options.sms), options.appPort);
+  profile_ = std::make_unique<ProfileRequests>(*store_, *accounts_, *groups_);
+  profile_->addTo(app_->table());
 }
 
 // The servers go before the books they read.

@@ -16,6 +16,7 @@ namespace serving {
 class AccountBook;
 class CloudStorage;
 class GroupBook;
+class ProfileRequests;
 class MessageKeeper;
 class ServingStore;
 class StandInChatServer;
@@ -64,6 +65,7 @@ class StandInServers {
   std::unique_ptr<MessageKeeper> keeper_;
   std::unique_ptr<GroupBook> groups_;
   std::unique_ptr<CloudStorage> cloud_;
+  std::unique_ptr<ProfileRequests> profile_;
   std::unique_ptr<StandInChatServer> chat_;
   std::unique_ptr<StandInAppServer> app_;
 };

@@ -19,7 +19,7 @@
 #include "characters/CharacterListController.h"
 #include "io/Reachability.h"
 #include "net/RequestTaskService.h"
-#include "profile/NewUserInfoController.h"
+#include "profile/page/NewUserInfoController.h"
 #include "profile/UserLeveController.h"
 #include "sdk/Analytics.h"
 #include "store/CacheIDataManagere.h"

@@ -2,6 +2,7 @@
 
 #include "app/GameCommon.h"
 #include "base/NotificationCenter.h"
+#include "base/NumberText.h"
 #include "base/UserDefaults.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
@@ -79,4 +80,16 @@ void CharacterAndTitleService::saveTitleInfo(const std::string& userId, const ba
   DataStoreManager::saveDSTitle2(titles, [titles](bool, std::string) {
     base::NotificationCenter::defaultCenter().post("ritleInfo", &titles);
   });
+}
+
+base::Json CharacterAndTitleService::getShowTitle(const base::Json& titles) const {
+  if (!titles.is_array()) return nullptr;
+  for (const base::Json& title : titles) {
+    if (!title.is_object()) continue;
+    const auto hide = title.find("hide");
+    if (hide == title.end() || hide->is_null() ||
+        base::integerValue(GameCommon::getNewStringWithId(*hide).value_or("")) == 0)
+      return title;
+  }
+  return nullptr;
 }

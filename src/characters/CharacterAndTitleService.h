@@ -32,6 +32,10 @@ class CharacterAndTitleService {
   static void saveTitleInfo(const std::string& userId, const base::Json& titles,
                             const std::string& type);
 
+  // The first title of the list whose "hide" is missing or 0; null when every title is hidden
+  // or the value is not a list.
+  base::Json getShowTitle(const base::Json& titles) const;
+
   // The stored characters of a user in list order, and all the user's titles (empty lists when
   // none); the first character (null if none).
   base::Json characters(const std::string& userId);

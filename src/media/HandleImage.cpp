@@ -29,6 +29,21 @@ std::shared_ptr<ui::Image> HandleImage::image(const std::shared_ptr<ui::Image>& 
   return context->makeImage();
 }
 
+std::shared_ptr<ui::Image> HandleImage::image2(const std::shared_ptr<ui::Image>& image,
+                                               ui::Size centerInSize) {
+  auto context = ui::GraphicsContext::makeImageContext(centerInSize, image ? image->scale() : 2);
+  if (image && !image->isEmpty() && image->size().width > 0 && image->size().height > 0) {
+    const ui::Size size = image->size();
+    const double factor =
+        std::max(centerInSize.width / size.width, centerInSize.height / size.height);
+    const double width = size.width * factor;
+    const double height = size.height * factor;
+    context->drawImage(*image, ui::Rect::make((centerInSize.width - width) / 2,
+                                              (centerInSize.height - height) / 2, width, height));
+  }
+  return context->makeImage();
+}
+
 std::string HandleImage::handleImage(const std::shared_ptr<ui::Image>& image) {
   if (!image || image->isEmpty()) return {};
   const ui::Size size = image->size();

@@ -4,10 +4,12 @@
 #include <mutex>
 #include <string_view>
 
+#include "app/GameCommon.h"
 #include "app/LeastScreenController.h"
 #include "messages/AttentionMessageViewController.h"
 #include "messages/NoticeAssistantController.h"
 #include "messages/OtherMsgsViewController.h"
+#include "profile/page/NewUserInfoController.h"
 
 namespace {
 std::mutex& messageScreensMutex() {
@@ -64,6 +66,12 @@ std::shared_ptr<ui::ViewController> MessageScreens::make(const std::string& name
   if (name == "AttentionMessageViewController") return std::make_shared<AttentionMessageViewController>();
   if (name == "NoticeAssistantController") return std::make_shared<NoticeAssistantController>();
   if (name == "OtherMsgsViewController") return std::make_shared<OtherMsgsViewController>();
+  if (name == "NewUserInfoController") {
+    auto page = std::make_shared<NewUserInfoController>();
+    page->setUserId(GameCommon::fieldText(config, "userId"));
+    page->setClassName(GameCommon::fieldText(config, "className"));
+    return page;
+  }
   // A screen not built yet still has its top bar and the way back.
   auto screen = std::make_shared<LeastScreenController>(messageScreenTitle(name));
   screen->setTitle(name);

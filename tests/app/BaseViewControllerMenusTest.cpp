@@ -16,7 +16,7 @@
 #include "channels/ChannelContentControllFactory.h"
 #include "characters/SelectCharacterMenu.h"
 #include "profile/ExperienceVIew.h"
-#include "profile/NewUserInfoController.h"
+#include "profile/page/NewUserInfoController.h"
 #include "profile/UserLeveController.h"
 #include "support/TestEnvironment.h"
 #include "ui/AlertView.h"

@@ -17,6 +17,7 @@
 #include "messages/NoticeAsisstantDetailController.h"
 #include "messages/NoticeAssistantCell.h"
 #include "messages/NoticeAssistantController.h"
+#include "profile/page/NewUserInfoController.h"
 #include "store/DataStoreManager.h"
 #include "support/FakeAppServer.h"
 #include "support/LoopbackHttpServer.h"
@@ -194,7 +195,10 @@ TEST_F(NoticeAssistantTest, TheDetailListsReadersAndNonReadersUnderTwoRows) {
   // A member opens the user's page.
   detail->didSelectSubRow(table, ui::SubRowIndexPath{0, 1, 2});
   driver_.finishTransitions();
-  EXPECT_EQ(stacks_[1]->viewControllers().back()->title(), "NewUserInfoController");
+  auto* page = dynamic_cast<NewUserInfoController*>(stacks_[1]->viewControllers().back().get());
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(page->userId().empty());
+  EXPECT_EQ(page->getClassName(), "NoticeAsisstantDetailController");
 }
 
 TEST_F(NoticeAssistantTest, AnEmptyNoticeGivesASixtyPointHeader) {

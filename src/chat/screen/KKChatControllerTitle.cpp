@@ -18,7 +18,7 @@
 #include "groups/MyGroupInfomationController.h"
 #include "net/DetailMsgCountManager.h"
 #include "net/UserManager.h"
-#include "profile/NewUserInfoController.h"
+#include "profile/page/NewUserInfoController.h"
 #include "store/DataStoreManager.h"
 #include "teams/ItemInfoViewController.h"
 #include "teams/TeamManager.h"

@@ -25,7 +25,7 @@
 #include "messages/voice/Decapsulator.h"
 #include "messages/voice/Encapsulator.h"
 #include "messages/voice/PlayerManager.h"
-#include "profile/NewUserInfoController.h"
+#include "profile/page/NewUserInfoController.h"
 #include "teams/MainTeamViewController.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"

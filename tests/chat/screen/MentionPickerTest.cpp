@@ -9,7 +9,7 @@
 #include "chat/screen/AiAllCell.h"
 #include "chat/screen/GroupAtSelectUserController.h"
 #include "chat/screen/GroupAtSelectUserControllerDelegate.h"
-#include "profile/NewUserInfoController.h"
+#include "profile/page/NewUserInfoController.h"
 #include "store/DataStoreManager.h"
 #include "ui/Button.h"
 #include "ui/Keyboard.h"

@@ -147,6 +147,23 @@ TEST(ViewAnimationTest, RepeatingAutoreversedBlockNeverCompletes) {
   EXPECT_TRUE(completed);
 }
 
+TEST(ViewAnimationTest, RemovingTheLayersAnimationsEndsAFrameAnimationAtItsTarget) {
+  auto view = std::make_shared<View>(Rect::make(0, 0, 10, 10));
+  std::vector<bool> completions;
+  View::animate(0.5, 0, ViewAnimationOptions::None, [&] { view->setFrame(Rect::make(100, 40, 10, 10)); },
+                [&](bool finished) { completions.push_back(finished); });
+  test::clock().advance(0.1);
+  EXPECT_LT(shownPosition(*view).x, 100) << "still sliding";
+  ASSERT_FALSE(view->layer()->animationKeys().empty());
+
+  view->layer()->removeAllAnimations();
+  EXPECT_TRUE(view->layer()->animationKeys().empty());
+  EXPECT_EQ(shownPosition(*view), (ui::Point{105, 45})) << "shown at the frame's target at once";
+  test::clock().advance(1);
+  EXPECT_EQ(completions, std::vector<bool>{false}) << "the block ends unfinished";
+  EXPECT_EQ(shownPosition(*view), (ui::Point{105, 45}));
+}
+
 }  // namespace
 
 }  // namespace view_animation_test

@@ -1,0 +1,48 @@
+#pragma once
+// The user-page requests of the application stand-in: a user's whole page as the asker sees it
+// ("201"), following and unfollowing ("109", "110"), greetings ("153"), the black list ("226"),
+// remark names ("117"), a user's channels ("778"), the moderator flag ("516") and bans ("600").
+// Relations are kept per pair of users in the stand-ins' store; the demo channels are seeded
+// once per state folder.
+
+#include <string>
+
+#include "base/Json.h"
+#include "serving/RequestTable.h"
+
+namespace serving {
+
+class AccountBook;
+class GroupBook;
+class ServingStore;
+struct AppRequest;
+
+class ProfileRequests {
+ public:
+  // The one moderator of the demo world.
+  static constexpr const char* kModeratorId = "10001";
+
+  ProfileRequests(ServingStore& store, AccountBook& accounts, GroupBook& groups);
+  void addTo(RequestTable& table);
+
+  // How `asker` stands to `userId`: "1" both follow each other, "2" the asker follows, "3" the
+  // user follows the asker, "" neither.
+  std::string relation(const std::string& asker, const std::string& userId);
+
+ private:
+  base::Json userPage(const AppRequest& request, const std::string& asker);
+  base::Json follow(const AppRequest& request, const std::string& asker);
+  base::Json unfollow(const AppRequest& request, const std::string& asker);
+  base::Json greet(const AppRequest& request, const std::string& asker);
+  base::Json block(const AppRequest& request, const std::string& asker);
+  base::Json remark(const AppRequest& request, const std::string& asker);
+  base::Json channels(const AppRequest& request);
+  base::Json ban(const AppRequest& request, const std::string& asker);
+  void seedChannelsOnce();
+
+  ServingStore& store_;
+  AccountBook& accounts_;
+  GroupBook& groups_;
+};
+
+}  // namespace serving

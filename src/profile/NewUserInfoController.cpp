@@ -1,6 +1,0 @@
-#include "profile/NewUserInfoController.h"
-
-void NewUserInfoController::viewDidLoad() {
-  BaseViewController::viewDidLoad();
-  setTopViewWithTitle("", true);
-}

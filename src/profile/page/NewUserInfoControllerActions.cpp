@@ -1,0 +1,378 @@
+// What the signed-in user does to the user shown: the more menu, follow and add as friend,
+// unfollow and delete, the black list, the remark editor, chat, the ban screen, the own page's
+// editor and the picture browser.
+
+#include "app/Custom_tabbar.h"
+#include "app/GameCommon.h"
+#include "base/NotificationCenter.h"
+#include "base/NumberText.h"
+#include "base/UserDefaults.h"
+#include "chat/screen/KKChatController.h"
+#include "media/PhotoGroupView.h"
+#include "net/FansAndZanCountManager.h"
+#include "net/ImageService.h"
+#include "net/RequestCode.h"
+#include "net/RequestForResultManager.h"
+#include "net/UserShipTypeChangManager.h"
+#include "profile/editor/PermissionsViewController.h"
+#include "profile/editor/SimpleMyProfileController.h"
+#include "profile/page/NewUserInfoController.h"
+#include "profile/page/SetRemarkNameViewController.h"
+#include "settings/ReportViewController.h"
+#include "settings/RuleViewController.h"
+#include "store/DataStoreManager.h"
+#include "ui/AlertView.h"
+#include "ui/ImageView.h"
+#include "ui/NavigationController.h"
+#include "ui/ProgressHUD.h"
+
+namespace {
+
+// The object of "reloadContent": everything changed.
+const base::Json kUserPageReloadAll = "0";
+
+bool userPageIsModerator() {
+  const std::string flag = GameCommon::defaultsText("meIsAnim_" + GameCommon::myUserId());
+  return !GameCommon::isEmtity(flag) && base::integerValue(flag) == 1;
+}
+
+void userPageCleanNameIndex(const std::string& userId) {
+  if (auto record = DataStoreManager::getInfoWithUserId(userId))
+    DataStoreManager::cleanIndexWithNameIndex(record->text("nameIndex"), "2");
+}
+
+}  // namespace
+
+bool NewUserInfoController::isFriendShipType(const std::string& relation) {
+  return relation == "1" || relation == "2";
+}
+
+bool NewUserInfoController::hasLoadedUser() const {
+  return hostInfo_ && !GameCommon::isEmtity(hostInfo_->userId);
+}
+
+std::string NewUserInfoController::loadedUserId() const {
+  return hostInfo_ ? hostInfo_->userId : std::string();
+}
+
+std::vector<std::string> NewUserInfoController::menuTitles() const {
+  const std::string relation = hostInfo_ ? hostInfo_->relation : std::string();
+  std::vector<std::string> titles;
+  if (relation == "1" || relation == "2") titles.push_back("备注");
+  titles.push_back("拉黑");
+  titles.push_back("举报");
+  if (relation == "1") titles.push_back("删除好友");
+  if (relation == "2") titles.push_back("取消关注");
+  if (userPageIsModerator()) titles.push_back("封号");
+  titles.push_back("取消");
+  return titles;
+}
+
+void NewUserInfoController::moreButtonAction() {
+  if (isOwnPage()) {
+    editMYUserInfo();
+    return;
+  }
+  std::vector<std::string> titles = menuTitles();
+  const std::string destructive = titles.front();
+  std::vector<std::string> others(titles.begin() + 1, titles.end() - 1);
+  menu_ = std::make_shared<ui::ActionSheet>(
+      "", std::static_pointer_cast<NewUserInfoController>(shared_from_this()), titles.back(),
+      destructive, others);
+  menu_->showInView(view().get());
+}
+
+void NewUserInfoController::clickedButtonAtIndex(ui::ActionSheet& sheet, int64_t buttonIndex) {
+  if (buttonIndex == sheet.cancelButtonIndex()) return;
+  const std::string title = sheet.buttonTitleAtIndex(buttonIndex);
+  if (title == "备注") {
+    editButtonClick();
+  } else if (title == "拉黑") {
+    blackListStep();
+  } else if (title == "举报") {
+    auto report = std::make_shared<ReportViewController>();
+    report->userID = loadedUserId();
+    report->repoType = "1";
+    pushScreen(report, false);
+  } else if (title == "删除好友") {
+    deleteFriend();
+  } else if (title == "取消关注") {
+    cancelAttentionClick();
+  } else if (title == "封号") {
+    auto ban = std::make_shared<PermissionsViewController>();
+    ban->setFuserid(userId_);
+    pushScreen(ban, false);
+  }
+}
+
+void NewUserInfoController::blackListStep() {
+  if (DataStoreManager::isBlack(loadedUserId())) {
+    showAlertViewWithTitle("提示", "该用户已在您黑名单中", "确定");
+    return;
+  }
+  auto alert = std::make_shared<ui::AlertView>(
+      "您确定要拉黑该用户吗？", "拉黑之后该用户将无法与您进行聊天,并且无法对您发表的动态进行评论",
+      std::static_pointer_cast<NewUserInfoController>(shared_from_this()), "取消",
+      std::vector<std::string>{"确定"});
+  alert->setTag(kBlackListAlertTag);
+  alert->show();
+}
+
+void NewUserInfoController::clickedButtonAtIndex(ui::AlertView& alert, int64_t buttonIndex) {
+  switch (alert.tag()) {
+    case kBlackListAlertTag:
+      if (buttonIndex != alert.cancelButtonIndex()) pullBlackUser();
+      return;
+    case kDeleteFriendAlertTag:
+      if (buttonIndex != alert.cancelButtonIndex()) cancelFriend("2");
+      return;
+    case kCancelAttentionAlertTag:
+      if (buttonIndex != alert.cancelButtonIndex()) cancelFriend("1");
+      return;
+    default:
+      BaseViewController::clickedButtonAtIndex(alert, buttonIndex);
+  }
+}
+
+void NewUserInfoController::deleteFriend() {
+  auto alert = std::make_shared<ui::AlertView>(
+      "提示", "您确定要删除该好友吗？", std::static_pointer_cast<NewUserInfoController>(shared_from_this()),
+      "取消", std::vector<std::string>{"确定"});
+  alert->setTag(kDeleteFriendAlertTag);
+  alert->show();
+}
+
+void NewUserInfoController::cancelAttentionClick() {
+  auto alert = std::make_shared<ui::AlertView>(
+      "提示", "确实取消对该用户的关注吗？", std::static_pointer_cast<NewUserInfoController>(shared_from_this()),
+      "取消", std::vector<std::string>{"确定"});
+  alert->setTag(kCancelAttentionAlertTag);
+  alert->show();
+}
+
+void NewUserInfoController::pullBlackUser() {
+  if (!hasLoadedUser()) return;
+  DetectNetwork();
+  const std::string userId = hostInfo_->userId;
+  DataStoreManager::SaveBlackListWithDic(base::Json{{"blackUserid", userId},
+                                                    {"nickname", hostInfo_->nickName},
+                                                    {"img", hostInfo_->headImgStr},
+                                                    {"createDate", GameCommon::getCurrentTime()}},
+                                         "1");
+  auto weak = weakPage();
+  RequestForResultManager::singleton().requestResult(
+      base::Json{{"userid", userId}},
+      [weak] {
+        if (auto page = weak.lock(); page && page->hud) page->hud->show(true);
+      },
+      RequestCode::kProfile226,
+      [weak, userId](const io::HttpOperationRef&, const base::Json&) {
+        auto page = weak.lock();
+        if (page && page->hud) page->hud->hide(true);
+        if (page) {
+          page->updateDb("unknow");
+          page->showMessageWindowWithContent("拉黑成功", 0);
+          page->popPage();
+        }
+      },
+      [weak, userId](const io::HttpOperationRef&, const base::Json& error) {
+        // The server keeps no block, so neither do the message handlers that read the local list.
+        DataStoreManager::deletePersonFromBlackListWithUserid(userId);
+        auto page = weak.lock();
+        if (!page) return;
+        if (page->hud) page->hud->hide(true);
+        page->showErrorMsg(error);
+      });
+}
+
+void NewUserInfoController::updateDb(const std::string& type) {
+  const std::string userId = loadedUserId();
+  DataStoreManager::changshiptypeWithUserId(userId, type, [userId, type](bool saved, std::string) {
+    if (!saved) return;
+    userPageCleanNameIndex(userId);
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.post("reloadContent", &kUserPageReloadAll);
+    center.post("addBlackList", nullptr, base::Json{{"userid", userId}, {"shiptype", type}});
+  });
+}
+
+void NewUserInfoController::writeArchivedRelation(const std::string& relation) {
+  base::Json archived = getUserInfo(userId_);
+  if (!archived.is_object()) return;
+  archived["shiptype"] = relation;
+  saveUserInfo(userId_, archived);
+}
+
+void NewUserInfoController::addFriend(const std::string& type) {
+  if (!hasLoadedUser()) return;
+  DetectNetwork();
+  const std::string userId = hostInfo_->userId;
+  auto weak = weakPage();
+  RequestForResultManager::singleton().requestResult(
+      base::Json{{"frienduserid", userId}, {"type", type}},
+      [weak] {
+        if (auto page = weak.lock(); page && page->hud) page->hud->show(true);
+      },
+      RequestCode::kFollowOrAddFriend,
+      [weak, userId, type](const io::HttpOperationRef&, const base::Json& entity) {
+        auto page = weak.lock();
+        if (page && page->hud) page->hud->hide(true);
+        base::UserDefaults::standard().setBool("userShipTypeHaveChange_" + GameCommon::myUserId(), true);
+        const std::string relation = GameCommon::fieldText(entity, "shiptype");
+        if (page) page->writeArchivedRelation(relation);
+        DataStoreManager::changshiptypeWithUserId(userId, relation, [weak, userId, type, relation](bool, std::string) {
+          if (auto page = weak.lock()) page->followStored(userId, type, relation);
+        });
+      },
+      [weak](const io::HttpOperationRef&, const base::Json& error) {
+        auto page = weak.lock();
+        if (!page) return;
+        if (page->hud) page->hud->hide(true);
+        page->showErrorMsg(error);
+      });
+}
+
+void NewUserInfoController::followStored(const std::string& userId, const std::string& type,
+                                         const std::string& relation) {
+  if (hud) hud->hide(true);
+  auto& center = base::NotificationCenter::defaultCenter();
+  center.post("friendState", nullptr, base::Json{{"userid", userId}, {"shiptype", relation}});
+  DataStoreManager::deleteMemberFromListWithUserid(userId);
+  if (type == "2") FansAndZanCountManager::singleton().removeFanMember();
+  auto& greetings = UserShipTypeChangManager::sharedUserShipTypeChangManager();
+  const base::Json stored = greetings.sayHelloUsers();
+  tqSDArray_ = stored.is_array() ? stored : base::Json::array();
+  if (!greetings.havedSayHello(userId)) getSayHello();
+  if (DataStoreManager::isBlack(userId)) DataStoreManager::deletePersonFromBlackListWithUserid(userId);
+  showMessageWindowWithContent("关注成功", 0);
+  if (type == "2" && isFansPage_) {
+    const base::Json row = std::to_string(fansTestRow_);
+    center.post("reloadFansKey", &row);
+  } else {
+    center.post("reloadContent", &kUserPageReloadAll);
+  }
+  center.post("reloadContactList");
+  showMessageWindowWithContent("添加成功", 0);
+  popPage();
+}
+
+void NewUserInfoController::cancelFriend(const std::string& type) {
+  if (!hasLoadedUser()) return;
+  DetectNetwork();
+  const std::string userId = hostInfo_->userId;
+  auto weak = weakPage();
+  RequestForResultManager::singleton().requestResult(
+      base::Json{{"frienduserid", userId}, {"type", type}},
+      [weak] {
+        if (auto page = weak.lock(); page && page->hud) page->hud->show(true);
+      },
+      RequestCode::kUnfollowOrRemoveFriend,
+      [weak, userId, type](const io::HttpOperationRef&, const base::Json& entity) {
+        auto page = weak.lock();
+        if (page && page->hud) page->hud->hide(true);
+        base::UserDefaults::standard().setBool("userShipTypeHaveChange_" + GameCommon::myUserId(), true);
+        const std::string relation = GameCommon::fieldText(entity, "shiptype");
+        if (page) page->writeArchivedRelation(relation);
+        DataStoreManager::changshiptypeWithUserId(userId, relation, [weak, userId, type, relation](bool, std::string) {
+          if (auto page = weak.lock()) page->unfollowStored(userId, type, relation);
+        });
+      },
+      [weak](const io::HttpOperationRef&, const base::Json& error) {
+        auto page = weak.lock();
+        if (!page) return;
+        if (page->hud) page->hud->hide(true);
+        page->showErrorMsg(error);
+      });
+}
+
+void NewUserInfoController::unfollowStored(const std::string& userId, const std::string& type,
+                                           const std::string& relation) {
+  userPageCleanNameIndex(userId);
+  auto& center = base::NotificationCenter::defaultCenter();
+  center.post("reloadContent", &kUserPageReloadAll);
+  center.post("friendState", nullptr, base::Json{{"userid", userId}, {"shiptype", relation}});
+  if (type == "1") {
+    showMessageWindowWithContent("取消成功", 0);
+  } else if (type == "2") {
+    FansAndZanCountManager::singleton().addFanMember();
+    showMessageWindowWithContent("删除成功", 0);
+  }
+  popPage();
+  center.post("reloadContactList");
+}
+
+void NewUserInfoController::getSayHello() {
+  if (!hasLoadedUser()) return;
+  const std::string userId = hostInfo_->userId;
+  auto weak = weakPage();
+  RequestForResultManager::singleton().requestResult(
+      base::Json{{"touserid", userId}}, nullptr, RequestCode::kSayHello,
+      [weak, userId](const io::HttpOperationRef&, const base::Json&) {
+        auto& greetings = UserShipTypeChangManager::sharedUserShipTypeChangManager();
+        base::Json list;
+        if (auto page = weak.lock()) {
+          page->tqSDArray_.push_back(userId);
+          list = page->tqSDArray_;
+        } else {
+          list = greetings.sayHelloUsers();
+          if (!list.is_array()) list = base::Json::array();
+          list.push_back(userId);
+        }
+        DataStoreManager::storeThumbMsgUser(userId, "1");
+        greetings.setSayHelloUsers(list);
+      },
+      [](const io::HttpOperationRef&, const base::Json&) {});
+}
+
+void NewUserInfoController::editButtonClick() {
+  if (!hostInfo_ || userId_.empty()) return;
+  auto editor = std::make_shared<SetRemarkNameViewController>();
+  editor->setUserName(hostInfo_->userName);
+  editor->setNickName(hostInfo_->nickName);
+  editor->setUserId(hostInfo_->userId);
+  editor->setAlirName(hostInfo_->alias);
+  editor->setIsFriend(isFriendShipType(hostInfo_->relation));
+  pushScreen(editor, false);
+}
+
+void NewUserInfoController::startChat(UserInfoBottomView&) {
+  if (userId_.empty()) return;
+  auto chat = std::make_shared<KKChatController>();
+  chat->chatWithUser = userId_;
+  chat->type = "normal";
+  pushScreen(chat, true);
+}
+
+void NewUserInfoController::addFriendClick(UserInfoBottomView&) { addFriend("2"); }
+
+void NewUserInfoController::attentionClick(UserInfoBottomView&) { addFriend("1"); }
+
+void NewUserInfoController::didBackBtnAction() { popPage(); }
+
+void NewUserInfoController::didWhyBtnAction() {
+  auto rules = std::make_shared<RuleViewController>();
+  rules->myUrl = "content.html?10";
+  pushScreen(rules, false);
+}
+
+void NewUserInfoController::editMYUserInfo() {
+  pushScreen(std::make_shared<SimpleMyProfileController>(), false);
+}
+
+void NewUserInfoController::photoWallPhotoTaped(uint64_t index, PhotoWallView& photoWall) {
+  if (!hostInfo_) return;
+  const auto& tiles = photoWall.arrayPhotos();
+  std::vector<PhotoGroupItem> items;
+  for (size_t i = 0; i < hostInfo_->headImgArray.size(); ++i) {
+    PhotoGroupItem item;
+    item.largeImageURL = ImageService::getImageUrl4(hostInfo_->headImgArray[i]).value_or("");
+    if (i < tiles.size()) item.thumbView = tiles[i]->viewPhoto();
+    items.push_back(std::move(item));
+  }
+  // No pictures: the placeholder tile opens nothing.
+  if (items.empty() || index >= tiles.size()) return;
+  auto browser = std::make_shared<PhotoGroupView>(std::move(items));
+  browser->setBlurEffectBackground(false);
+  ui::View* container = navigationController() ? navigationController()->view().get() : view().get();
+  browser->presentFromImageView(tiles[index]->viewPhoto(), *container, true, nullptr);
+}

@@ -1,0 +1,113 @@
+// The stand-in's user-page requests through the program's own request sender: relations kept per
+// pair of users and answered as the asker stands, remarks, the black list, the channels of the
+// demo world, the moderator flag and bans that only the moderator may make.
+
+#include <string>
+#include <vector>
+
+#include "StandInFixture.h"
+#include "serving/AccountBook.h"
+
+namespace profile_requests_test {
+
+namespace {
+
+using base::Json;
+
+class ProfileRequestsTest : public test::StandInTest {
+ protected:
+  std::string tokenOf(const std::string& userId) { return servers_->accounts().issueToken(userId); }
+  std::string shiptype(const std::string& asker, const std::string& userId) {
+    const Reply reply = call("201", Json{{"userid", userId}}, tokenOf(asker));
+    EXPECT_TRUE(reply.ok);
+    return GameCommon::fieldText(reply.entity, "shiptype");
+  }
+};
+
+TEST_F(ProfileRequestsTest, RelationsAreKeptPerPairAndAnsweredAsTheAskerStands) {
+  const std::string a = tokenOf("10001");
+  const std::string b = tokenOf("10002");
+  struct Step {
+    const char* name;
+    const char* code;
+    const std::string* token;
+    const char* target;
+    const char* type;
+    const char* answer;  // the asker's relation the server answers
+    const char* aToB;
+    const char* bToA;
+  };
+  const std::vector<Step> steps = {
+      {"10001 follows 10002", "109", &a, "10002", "1", "2", "2", "3"},
+      {"10002 follows back", "109", &b, "10001", "2", "1", "1", "1"},
+      {"10001 deletes the friend", "110", &a, "10002", "2", "3", "3", "2"},
+      {"10002 unfollows", "110", &b, "10001", "1", "", "", ""},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    const Reply reply = call(step.code, Json{{"frienduserid", step.target}, {"type", step.type}}, *step.token);
+    ASSERT_TRUE(reply.ok);
+    EXPECT_EQ(reply.entity, (Json{{"shiptype", step.answer}}));
+    EXPECT_EQ(shiptype("10001", "10002"), step.aToB);
+    EXPECT_EQ(shiptype("10002", "10001"), step.bToA);
+  }
+}
+
+TEST_F(ProfileRequestsTest, TheUserPageCarriesTheAskersRemarkAndTheFollowers) {
+  const std::string a = tokenOf("10001");
+  const Reply before = call("201", Json{{"userid", "10002"}}, a);
+  ASSERT_TRUE(before.ok);
+  for (const char* key : {"shiptype", "title", "titleObj", "gameids", "groupNum", "characters",
+                          "latestDynamicMsg", "groupList", "zannum", "fansnum", "user"}) {
+    EXPECT_TRUE(before.entity.contains(key)) << key;
+  }
+  for (const char* key : {"userid", "alias", "signature", "superstar", "createTime", "state"}) {
+    EXPECT_TRUE(before.entity["user"].contains(key)) << key;
+  }
+  EXPECT_EQ(before.entity["user"]["userid"], "10002");
+  ASSERT_TRUE(call("117", Json{{"frienduserid", "10002"}, {"friendalias", "小夜"}}, a).ok);
+  ASSERT_TRUE(call("109", Json{{"frienduserid", "10002"}, {"type", "1"}}, a).ok);
+  const Reply after = call("201", Json{{"userid", "10002"}}, a);
+  EXPECT_EQ(after.entity["user"]["alias"], "小夜");
+  EXPECT_EQ(std::stoi(after.entity["fansnum"].get<std::string>()),
+            std::stoi(before.entity["fansnum"].get<std::string>()) + 1);
+  EXPECT_EQ(call("201", Json{{"userid", "10002"}}, tokenOf("10003")).entity["user"]["alias"], "")
+      << "a remark is the asker's own";
+  ASSERT_TRUE(call("117", Json{{"frienduserid", "10002"}, {"friendalias", ""}}, a).ok);
+  EXPECT_EQ(call("201", Json{{"userid", "10002"}}, a).entity["user"]["alias"], "");
+}
+
+TEST_F(ProfileRequestsTest, BlackListingEndsBothRelations) {
+  const std::string a = tokenOf("10001");
+  const std::string b = tokenOf("10002");
+  ASSERT_TRUE(call("109", Json{{"frienduserid", "10002"}, {"type", "1"}}, a).ok);
+  ASSERT_TRUE(call("109", Json{{"frienduserid", "10001"}, {"type", "2"}}, b).ok);
+  ASSERT_TRUE(call("226", Json{{"userid", "10002"}}, a).ok);
+  EXPECT_EQ(shiptype("10001", "10002"), "");
+  EXPECT_EQ(shiptype("10002", "10001"), "");
+}
+
+TEST_F(ProfileRequestsTest, ChannelsModeratorAndBans) {
+  const std::string a = tokenOf("10001");
+  const std::string b = tokenOf("10002");
+  const Reply channels = call("778", Json{{"userId", "10001"}}, b);
+  ASSERT_TRUE(channels.ok);
+  EXPECT_EQ(channels.entity["channelList"].size(), 5u);
+  EXPECT_EQ(GameCommon::fieldText(channels.entity, "channelCount"), "5");
+  EXPECT_EQ(call("516", Json::object(), a).entity["isAdmin"], "1");
+  EXPECT_EQ(call("516", Json::object(), b).entity["isAdmin"], "0");
+
+  const Json ban = {{"forbidPeriod", 3},          {"deleteDynamicMsg", "0"}, {"deleteDynamicComment", "1"},
+                    {"deleteChannelContent", "0"}, {"deleteChannelComment", "1"}, {"forbidReason", "刷屏"},
+                    {"userid", "10002"}};
+  const Reply refused = call("600", Json{{"userid", "10001"}, {"forbidPeriod", 1}, {"forbidReason", "x"}}, b);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.errorCode(), "1");
+  EXPECT_EQ(call("201", Json{{"userid", "10001"}}, a).entity["user"]["state"], "0");
+  ASSERT_TRUE(call("600", ban, a).ok);
+  EXPECT_EQ(call("201", Json{{"userid", "10002"}}, a).entity["user"]["state"], "1");
+}
+
+}  // namespace
+
+}  // namespace profile_requests_test
