@@ -198,6 +198,7 @@ TEST_F(FeedCellsTest, ThePictureGridAsksForSquareThumbnailsAndReportsTapsWithThe
   auto cell = std::dynamic_pointer_cast<ImgCollCell>(grid.cellForItem(ui::IndexPath{0, 1}));
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(cell->frame().origin.x, static_cast<float>(248.0 / 3) + 1);
+  EXPECT_EQ(cell->imageView()->frame().size, cell->bounds().size);
 
   auto madePost = std::make_shared<FriendsCircleCell>();
   FriendsCircleCell& post = *madePost;

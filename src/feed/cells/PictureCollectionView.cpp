@@ -42,7 +42,11 @@ void PictureCollectionView::setUp() {
   setScrollEnabled(false);
   setDataSource(this);
   setDelegate(this);
-  registerCellClass(kCellIdentifier, [] { return std::make_shared<ImgCollCell>(); });
+  // The thumbnail fills a cell made at the item's size.
+  registerCellClass(kCellIdentifier, [] {
+    const double side = itemSide();
+    return std::make_shared<ImgCollCell>(ui::Rect::make(0, 0, side, side));
+  });
   setBackgroundColor(ui::Color::clear());
 }
 
