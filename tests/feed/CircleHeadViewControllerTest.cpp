@@ -14,7 +14,9 @@
 #include "feed/AboutMeView.h"
 #include "feed/CircleHeadViewController.h"
 #include "feed/FeedFixture.h"
+#include "feed/circle/FriendCircleCell.h"
 #include "feed/circle/FriendCircleTopView.h"
+#include "profile/MainPersonalViewController.h"
 #include "support/FakeUploadHost.h"
 #include "ui/Button.h"
 #include "ui/ActivityIndicatorView.h"
@@ -250,6 +252,32 @@ TEST_F(CircleHeadTest, APickedCoverShowsAtOnceAndIsStoredOnlyWhenTheServerTookIt
   EXPECT_EQ(host.uploads().at(1).fields.at("key"), uploaded);
   ASSERT_TRUE(until([&] { return GameCommon::defaultsText(key) == uploaded; }));
   unsetenv("ZORVI_UPLOAD_HOST");
+}
+
+TEST_F(CircleHeadTest, TheOwnTabsRowZeroesTheFriendsPostsAndOpensTheSignedInUsersCircle) {
+  bool saved = false;
+  DataStoreManager::saveCricleCountWithType(2, "demo/post.png", 4, kMe, [&](bool, std::string) { saved = true; });
+  ASSERT_TRUE(until([&] { return saved; }));
+  server_.answer("324", Answer::entity(page({post("1", "a1")})));
+  auto own = push(std::make_shared<MainPersonalViewController>());
+  auto& table = *own->tableView();
+  table.layoutIfNeeded();
+  auto row = std::dynamic_pointer_cast<FriendCircleCell>(table.cellForRow(ui::IndexPath{2, 0}));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->nameLabel->text(), "朋友圈");
+  EXPECT_FALSE(row->redView->isHidden());
+
+  own->didSelectRow(table, ui::IndexPath{2, 0});
+  driver_.finishTransitions();
+  auto* circle = dynamic_cast<CircleHeadViewController*>(navigation_->topViewController());
+  ASSERT_NE(circle, nullptr);
+  EXPECT_EQ(circle->userId(), kMe);
+  ASSERT_TRUE(until([] {
+    auto counters = DataStoreManager::querymessageWithUserid(kMe);
+    return counters && counters->friendsCount == 0;
+  }));
+  test::clock().advance(0.02);
+  ASSERT_TRUE(until([&] { return circle->m_dataArray().size() == 1; }));
 }
 
 }  // namespace circle_head_view_controller_test

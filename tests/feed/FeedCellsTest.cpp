@@ -11,6 +11,9 @@
 #include "feed/cells/CommentCell.h"
 #include "feed/cells/CommentTableView.h"
 #include "feed/cells/FriendsCircleCell.h"
+#include "feed/cells/PesonCommentCell.h"
+#include "feed/cells/TopicHeadCell.h"
+#include "feed/cells/UserPersonCircleCell.h"
 #include "feed/cells/PictureCollectionView.h"
 #include "feed/cells/UserZanView.h"
 #include "feed/circle/FriendCircleCell.h"
@@ -186,6 +189,40 @@ TEST_F(FeedCellsTest, TheContentFollowsTheMeasuredHeightsOfThePost) {
   EXPECT_EQ(cell.menuImageView->frame(), ui::Rect::make(width_ - 39.5 - 178, cell.openBtn->frame().origin.y, 178, 38.5));
   EXPECT_EQ(recorder.calls, (std::vector<std::string>{"menu"}));
   cell.setMyCellDelegate(nullptr);
+}
+
+TEST_F(FeedCellsTest, EachListsCellPlacesTheSameTextPostItsOwnWay) {
+  struct Case {
+    std::shared_ptr<CircleHeadCell> cell;
+    ui::Rect text;
+    double timeTop;
+    ui::Rect del;
+  };
+  auto topic = std::make_shared<TopicHeadCell>();
+  topic->setTopicInfo(Json{{"title", "上分日记"}});
+  const std::vector<Case> cases{
+      {std::make_shared<FriendsCircleCell>(), ui::Rect::make(60, 30, width_ - 70, 40), 83, ui::Rect::make(190, 84, 50, 30)},
+      {topic, ui::Rect::make(60, 55, width_ - 70, 40), 108, ui::Rect::make(width_ - 89.5, 109, 50, 30)},
+      {std::make_shared<UserPersonCircleCell>(), ui::Rect::make(60, 30, width_ - 70, 40), 83,
+       ui::Rect::make(width_ - 100, 84, 40, 30)},
+  };
+  const Json own{{"user", author(kMe)}, {"msg", "text [哈哈]"}, {"titleLabelHieght", 40}, {"MessageTime", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cell->reuseIdentifier());
+    c.cell->setMessageInfoDict(own);
+    EXPECT_EQ(c.cell->titleLabel->frame(), c.text);
+    EXPECT_EQ(c.cell->timeLabel->frame().origin.y, c.timeTop);
+    EXPECT_EQ(c.cell->delBtn->frame(), c.del);
+  }
+  EXPECT_EQ(topic->topicTitleBtn->titleForState(ui::ControlState::Normal).value_or(""), "#上分日记#");
+  EXPECT_FALSE(topic->topicTitleBtn->isHidden());
+
+  // One person's comment rows link the commenter by his plain nickname, not his remark name.
+  auto row = std::make_shared<PesonCommentCell>();
+  row->setMessageInfoDict(Json{{"commentUser", {{"userid", "1"}, {"nickname", "Ann"}, {"alias", "A"}}},
+                               {"commentStr", "A: Ann said"}});
+  ASSERT_EQ(row->commentContLabel->spans().size(), 1u);
+  EXPECT_EQ(row->commentContLabel->spans()[0].range.location, 3u);
 }
 
 TEST_F(FeedCellsTest, ThePictureGridAsksForSquareThumbnailsAndReportsTapsWithTheCellFirst) {

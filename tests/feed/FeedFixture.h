@@ -15,6 +15,7 @@
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
+#include "net/RequestTaskService.h"
 #include "store/DataStoreManager.h"
 #include "support/FakeAppServer.h"
 #include "support/LoopbackHttpServer.h"
@@ -50,6 +51,10 @@ class FeedTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    // Requests still in flight are cancelled as leaving the screens would: their answers must
+    // not reach screens whose window is gone.
+    for (const char* owner : {"CircleHeadViewController", "FeedScreen", "FeedView"})
+      RequestTaskService::singleton().clearRequest(owner);
     base::NotificationCenter::defaultCenter().removeObserversWithoutOwner();
     window_->setHidden(true);
     base::drainAllLoops();

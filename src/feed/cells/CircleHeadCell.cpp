@@ -1,8 +1,10 @@
 #include "feed/cells/CircleHeadCell.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "app/DateTimeManager.h"
+#include "base/UserDefaults.h"
 #include "app/GameCommon.h"
 #include "feed/cells/UserZanView.h"
 #include "media/MImageCache.h"
@@ -353,6 +355,64 @@ void CircleHeadCell::setUserCommentInfo(const base::Json& post) {
   commentMoreBtn->setHidden(false);
   commentMoreBtn->setFrame(ui::Rect::make(60, top + listHeight, width - 70, 20));
   commentMoreBtn->setTitle("查看全部" + count + "条评论", ui::ControlState::Normal);
+}
+
+// ---- Content layout ----
+
+std::string CircleHeadCell::timeTextOf(const base::Json& post) {
+  if (post.is_object() && post.contains("MessageTime")) {
+    const base::Json& time = post["MessageTime"];
+    return time.is_string() ? time.get<std::string>() : GameCommon::fieldText(post, "MessageTime");
+  }
+  return getDynamicTime(GameCommon::fieldText(post, "createDate"));
+}
+
+double CircleHeadCell::layoutPictures(const base::Json& post, double y1, bool hasPictures) {
+  if (!hasPictures) {
+    customPhotoCollectionView->setHidden(true);
+    return y1 + 10;
+  }
+  if (base::UserDefaults::standard().boolForKey("notImage")) {
+    notImageView->setHidden(false);
+    notImageView->setFrame(ui::Rect::make(60, y1, 20.5, 16));
+    customPhotoCollectionView->setHidden(true);
+    return y1 + 26;
+  }
+  getImgWithArray(post.is_object() && post.contains("imgArray") ? post["imgArray"] : base::Json());
+  customPhotoCollectionView->setHidden(false);
+  const double height = GameCommon::fieldNumber(post, "imgHieght");
+  customPhotoCollectionView->setFrame(ui::Rect::make(60, y1, GameCommon::fieldNumber(post, "imgWidth"), height));
+  return std::trunc(y1 + height);
+}
+
+void CircleHeadCell::fillCard(const std::string& cardText, const std::string& img, double textWidth) {
+  std::string cleaned = GameCommon::getNewStringWithId(cardText);
+  std::erase(cleaned, '\r');
+  std::erase(cleaned, '\n');
+  contentLabel->setText(cleaned);
+  if (img.empty() || img == " ") {
+    shareImgView->setImage(nullptr);
+    shareImgView->setHidden(true);
+    contentLabel->setFrame(ui::Rect::make(5, 5, textWidth, 40));
+  } else {
+    shareImgView->setHidden(false);
+    if (base::UserDefaults::standard().boolForKey("notImage"))
+      shareImgView->setImage(ui::Image::named("placeholder"));
+    else
+      UIImageViewNetImage::setImageWithURL(*shareImgView, ImageService::getImageUrl3(img, 80),
+                                           circleCellCached("placeholder"));
+    contentLabel->setFrame(ui::Rect::make(60, 5, 190, 40));
+  }
+  contentLabel->setNumberOfLines(2);
+}
+
+void CircleHeadCell::placeTimeRow(double timeTop, bool own, double deleteX, double deleteWidth) {
+  const double width = ui::Screen::main().size().width;
+  timeLabel->setFrame(ui::Rect::make(60, timeTop, 120, 30));
+  openBtn->setFrame(ui::Rect::make(width - 39.5, timeTop - 5, 39.5, 31.5));
+  delBtn->setHidden(!own);
+  if (own) delBtn->setFrame(ui::Rect::make(deleteX, timeTop + 1, deleteWidth, 30));
+  timeLabel->setTextAlignment(ui::TextAlignment::Left);
 }
 
 // ---- Touches ----

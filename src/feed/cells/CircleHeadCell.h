@@ -115,6 +115,18 @@ class CircleHeadCell : public ui::TableViewCell,
  protected:
   void setIShare_InfoId(std::string value) { iShare_InfoId_ = std::move(value); }
 
+  // ---- Content layout shared by the subclasses ----
+  // The time text: "MessageTime" as it stands when the post has it, else from "createDate".
+  static std::string timeTextOf(const base::Json& post);
+  // Pictures of a text post below y1: the grid, the pictures-off marker or nothing (by `hasPictures`);
+  // the time row's top.
+  double layoutPictures(const base::Json& post, double y1, bool hasPictures);
+  // The link card's text (trimmed, without line breaks) and thumbnail; the text is `textWidth`
+  // wide when there is no thumbnail.
+  void fillCard(const std::string& cardText, const std::string& img, double textWidth);
+  // The time label and the menu button at the time row; the delete button for the own post.
+  void placeTimeRow(double timeTop, bool own, double deleteX, double deleteWidth);
+
  private:
   CircleHeadDelegate* delegate_ = nullptr;
   bool attentionBtn_ = false;

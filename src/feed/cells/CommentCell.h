@@ -28,7 +28,7 @@ class CommentCell : public ui::TableViewCell, public ui::LinkTextLabelDelegate {
 
   // Renders the comment: the cached "commentStr" at the cached "commentCellHieght", with links
   // over the author's name and the reply target's name.
-  void setMessageInfoDict(const base::Json& comment);
+  virtual void setMessageInfoDict(const base::Json& comment);
   // The height of a display text in the comment label at the width W - 80, plus 5.
   static double heightForEmojiText(const std::string& text);
   static std::string getDestUserNickName(const base::Json& comment);

@@ -3,14 +3,9 @@
 #include <cmath>
 
 #include "app/GameCommon.h"
-#include "base/UserDefaults.h"
 #include "feed/cells/UserZanView.h"
-#include "media/MImageCache.h"
-#include "media/UIImageViewNetImage.h"
 #include "messages/UILabelPBEmojiLabel.h"
-#include "net/ImageService.h"
 #include "ui/Button.h"
-#include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
@@ -42,12 +37,11 @@ FriendsCircleCell::FriendsCircleCell(ui::TableViewCellStyle style, std::string r
 void FriendsCircleCell::setMessageInfoDict(const base::Json& post) {
   const double width = ui::Screen::main().size().width;
   const double h = GameCommon::fieldNumber(post, "titleLabelHieght");
-  const std::string time = post.is_object() && post.contains("MessageTime")
-                               ? friendsCellRaw(post, "MessageTime")
-                               : getDynamicTime(GameCommon::fieldText(post, "createDate"));
-  const bool textOnly = GameCommon::isEmtity(GameCommon::fieldText(friendsCellDict(post, "user"), "userid"));
+  const std::string time = timeTextOf(post);
+  const base::Json& user = friendsCellDict(post, "user");
 
-  if (textOnly) {
+  if (GameCommon::isEmtity(GameCommon::fieldText(user, "userid"))) {
+    // A post without a user: its text and time only.
     CircleHeadCell::setMessageInfoDict(post);
     titleLabel->setText(UILabelPBEmojiLabel::getStr(friendsCellRaw(post, "msg")));
     titleLabel->setFrame(ui::Rect::make(60, 30, width - 70, h));
@@ -71,8 +65,7 @@ void FriendsCircleCell::setMessageInfoDict(const base::Json& post) {
   const double n = std::trunc(friendsCellBottom(*nickNameLabel));
   timeLabel->setText(time);
   const double y0 = std::trunc(t + n);
-  const bool own = GameCommon::fieldText(friendsCellDict(post, "user"), "userid") == GameCommon::myUserId();
-  const bool textOff = base::UserDefaults::standard().boolForKey("notImage");
+  const bool own = GameCommon::fieldText(user, "userid") == GameCommon::myUserId();
   double timeTop = 0;
   double deleteX = 190;
 
@@ -83,23 +76,9 @@ void FriendsCircleCell::setMessageInfoDict(const base::Json& post) {
     titleLabel->setText(friendsCellRaw(post, "msg"));
     titleLabel->setFrame(ui::Rect::make(60, t + 30, width - 70, h));
     clickBtn->setFrame(titleLabel->frame());
-    const double y1 = std::trunc(y0 + h + 5);
-    if (GameCommon::isEmtity(GameCommon::fieldText(post, "img"))) {
-      customPhotoCollectionView->setHidden(true);
-      timeTop = y1 + 10;
-    } else if (textOff) {
-      notImageView->setHidden(false);
-      notImageView->setFrame(ui::Rect::make(60, y1, 20.5, 16));
-      customPhotoCollectionView->setHidden(true);
-      timeTop = y1 + 26;
-    } else {
-      getImgWithArray(post.is_object() && post.contains("imgArray") ? post["imgArray"] : base::Json());
-      customPhotoCollectionView->setHidden(false);
-      customPhotoCollectionView->setFrame(ui::Rect::make(60, y1, GameCommon::fieldNumber(post, "imgWidth"),
-                                                         GameCommon::fieldNumber(post, "imgHieght")));
-      timeTop = std::trunc(y1 + GameCommon::fieldNumber(post, "imgHieght"));
-      deleteX = 150;
-    }
+    const bool pictures = !GameCommon::isEmtity(GameCommon::fieldText(post, "img"));
+    timeTop = layoutPictures(post, std::trunc(y0 + h + 5), pictures);
+    if (!customPhotoCollectionView->isHidden()) deleteX = 150;
   } else {
     shareView->setHidden(false);
     contentLabel->setHidden(false);
@@ -127,32 +106,9 @@ void FriendsCircleCell::setMessageInfoDict(const base::Json& post) {
       shareView->setFrame(ui::Rect::make(60, y0 + 5, width - 70, 50));
       linkBottom = y0 + 60;
     }
-    std::string cleaned = GameCommon::getNewStringWithId(cardText);
-    std::erase(cleaned, '\r');
-    std::erase(cleaned, '\n');
-    contentLabel->setText(cleaned);
-    const std::string img = friendsCellRaw(post, "img");
-    if (img.empty() || img == " ") {
-      shareImgView->setImage(nullptr);
-      shareImgView->setHidden(true);
-      contentLabel->setFrame(ui::Rect::make(5, 5, 245, 40));
-    } else {
-      shareImgView->setHidden(false);
-      if (textOff)
-        shareImgView->setImage(ui::Image::named("placeholder"));
-      else
-        UIImageViewNetImage::setImageWithURL(*shareImgView, ImageService::getImageUrl3(img, 80),
-                                             MImageCache::sharedImageCache().imageFromKey("placeholder"));
-      contentLabel->setFrame(ui::Rect::make(60, 5, 190, 40));
-    }
-    contentLabel->setNumberOfLines(2);
+    fillCard(cardText, friendsCellRaw(post, "img"), 245);
     timeTop = linkBottom + 10;
   }
-
-  timeLabel->setFrame(ui::Rect::make(60, timeTop, 120, 30));
-  openBtn->setFrame(ui::Rect::make(width - 39.5, timeTop - 5, 39.5, 31.5));
-  delBtn->setHidden(!own);
-  if (own) delBtn->setFrame(ui::Rect::make(deleteX, timeTop + 1, 50, 30));
-  timeLabel->setTextAlignment(ui::TextAlignment::Left);
+  placeTimeRow(timeTop, own, deleteX, 50);
   setUserZanInfo(post);
 }
