@@ -53,6 +53,7 @@ LinkTextLabel::LinkTextLabel(const Rect& frame) : Label(frame) { setUserInteract
 
 void LinkTextLabel::setText(std::string text) {
   Label::setText(std::move(text));
+  added_.clear();
   markSpans();
 }
 
@@ -121,10 +122,17 @@ std::vector<LinkTextLabel::Span> LinkTextLabel::findSpans(const std::string& tex
   return spans;
 }
 
+void LinkTextLabel::addLinkToURL(const std::string& address, TextRange range) {
+  added_.push_back(Span{range, address, LinkTextKind::Added});
+  markSpans();
+}
+
 void LinkTextLabel::markSpans() {
   pressed_ = nullptr;
   spans_ = findSpans(text(), detectsLinks_, detectsEmails_, detectsPhoneNumbers_,
                      detectsUsersAndTopics_);
+  // Links the owner added come first, so that a tap on one is theirs.
+  spans_.insert(spans_.begin(), added_.begin(), added_.end());
   const std::string plain = text();
   AttributedString attributed(plain);
   for (const Span& span : spans_) {

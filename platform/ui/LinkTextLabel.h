@@ -15,7 +15,8 @@ namespace ui {
 
 class LinkTextLabel;
 
-enum class LinkTextKind : int64_t { Link = 0, Email = 1, PhoneNumber = 2, User = 3, Topic = 4 };
+// Added: a link its owner put over a range (addLinkToURL); its text is the address it was given.
+enum class LinkTextKind : int64_t { Link = 0, Email = 1, PhoneNumber = 2, User = 3, Topic = 4, Added = 5 };
 
 class LinkTextLabelDelegate {
  public:
@@ -53,6 +54,10 @@ class LinkTextLabel : public Label {
   Color linkColor() const { return linkColor_; }
   void setLinkColor(Color color);
 
+  // Marks a range of the text (UTF-16 units) as a link to the address (which may be empty); a tap
+  // on it is reported with the address and LinkTextKind::Added. A new text drops such links.
+  void addLinkToURL(const std::string& address, TextRange range);
+
   // The marked spans of the text, in text order.
   const std::vector<Span>& spans() const { return spans_; }
   // The spans of a text under these switches (what the label marks).
@@ -75,6 +80,7 @@ class LinkTextLabel : public Label {
   bool detectsUsersAndTopics_ = false;
   Color linkColor_ = Color::rgb(0, 122 / 255.0, 1);
   std::vector<Span> spans_;
+  std::vector<Span> added_;
   const Span* pressed_ = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "serving/AccountBook.h"
 #include "serving/CloudStorage.h"
 #include "serving/DemoWorld.h"
+#include "serving/FeedRequests.h"
 #include "serving/GroupBook.h"
 #include "serving/ProfileRequests.h"
 #include "serving/MessageKeeper.h"
@@ -61,6 +62,8 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   const std::string domain = settings.value("chatDomain", "chat.zorvi");
   if (options.demoWorld)
     DemoWorld::makeOnce({*store_, *accounts_, *groups_, *keeper_, *cloud_, domain}, world);
+  if (options.demoWorld)
+    FeedRequests::seedOnce(*store_, *cloud_, loadResource(options.resources, "feed-posts.json"));
   chat_ = std::make_unique<StandInChatServer>(*accounts_, *keeper_, *groups_, domain,
                                               options.chatPort);
   StandInAppServer::Settings appSettings;

@@ -1,5 +1,6 @@
 #pragma once
-// The signed-in user's own posts. For now it keeps the owner it is opened for.
+// The list of the user's own posts. For now it shows its titled top bar with the back button and
+// keeps whose posts it lists and the owner it shows.
 
 #include <string>
 
@@ -8,7 +9,16 @@
 class MyCircleViewController : public LeastScreenController {
  public:
   MyCircleViewController() : LeastScreenController("我的动态") {}
-  std::string userId;
-  std::string nickNmaeStr;
-  std::string imageStr;
+
+  const std::string& userId() const { return userId_; }
+  void setUserId(const std::string& value) { userId_ = value; }
+  const std::string& nickNmaeStr() const { return nickNmaeStr_; }
+  void setNickNmaeStr(const std::string& value) { nickNmaeStr_ = value; }
+  const std::string& imageStr() const { return imageStr_; }
+  void setImageStr(const std::string& value) { imageStr_ = value; }
+
+ private:
+  std::string userId_;
+  std::string nickNmaeStr_;
+  std::string imageStr_;
 };

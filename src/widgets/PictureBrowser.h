@@ -3,10 +3,15 @@
 // keeps the pictures and the page it was opened at, and tells its delegate when it closes.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ui/View.h"
+
+namespace ui {
+class ImageView;
+}
 
 class PictureBrowser;
 
@@ -27,6 +32,9 @@ class PictureBrowser : public ui::View {
   void showWithPictureIDs(std::vector<std::string> pictureIds, int64_t index);
   // Takes the browser off the window and tells the delegate.
   void dismiss();
+  // The tapped picture the browser opens from (not held).
+  void setImageV(const std::shared_ptr<ui::ImageView>& imageV) { imageV_ = imageV; }
+  std::shared_ptr<ui::ImageView> imageV() const { return imageV_.lock(); }
 
   const std::vector<std::string>& pictureIds() const { return pictureIds_; }
   int64_t currentIndex() const { return currentIndex_; }
@@ -35,4 +43,5 @@ class PictureBrowser : public ui::View {
   PictureBrowserDelegate* delegate_ = nullptr;
   std::vector<std::string> pictureIds_;
   int64_t currentIndex_ = 0;
+  std::weak_ptr<ui::ImageView> imageV_;
 };

@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
   // tests that talk to a fake server point these at it.
   setenv("ZORVI_APP_SERVER", "http://127.0.0.1:9", 0);
   setenv("ZORVI_UPLOAD_HOST", "http://127.0.0.1:9", 0);
+  setenv("ZORVI_CLOUD_DOWNLOAD_URL", "http://127.0.0.1:9/", 0);
   base::setDeviceTimeZone(base::kChinaTimeZone);
   base::VirtualClock::installNew(test::kDefaultStartTime);
   base::RunLoop::main();

@@ -503,9 +503,9 @@ void NewUserInfoController::didSelectRow(ui::TableView& tableView, const ui::Ind
       if (host.userId == myId) {
         const base::Json me = UserManager::singleton().getUser(myId);
         auto circle = std::make_shared<MyCircleViewController>();
-        circle->userId = myId;
-        circle->nickNmaeStr = GameCommon::fieldText(me, "nickname");
-        circle->imageStr = GameCommon::fieldText(me, "img");
+        circle->setUserId(myId);
+        circle->setNickNmaeStr(GameCommon::fieldText(me, "nickname"));
+        circle->setImageStr(GameCommon::fieldText(me, "img"));
         pushScreen(circle, true);
       } else {
         auto circle = std::make_shared<PersonCircleViewController>();

@@ -1,0 +1,308 @@
+#include "serving/FeedRequests.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <chrono>
+#include <cstdlib>
+
+#include "serving/AccountBook.h"
+#include "serving/AppRequest.h"
+#include "serving/CloudPictures.h"
+#include "serving/CloudStorage.h"
+#include "serving/ServingStore.h"
+
+namespace serving {
+
+namespace {
+
+using Json = base::Json;
+
+constexpr const char* kFeedSeedMark = "feed posts";
+constexpr int kFeedPictureSide = 480;
+// The first page a client asks for when it names no size.
+constexpr int64_t kFeedDefaultPage = 20;
+constexpr int64_t kFeedLargestPage = 100;
+
+std::string feedText(const Json& container, const char* key) {
+  if (!container.is_object()) return "";
+  auto it = container.find(key);
+  if (it == container.end() || it->is_null()) return "";
+  if (it->is_string()) return it->get<std::string>();
+  return it->dump();
+}
+
+Json feedList(const Json& container, const char* key) {
+  if (!container.is_object()) return Json::array();
+  auto it = container.find(key);
+  return it != container.end() && it->is_array() ? *it : Json::array();
+}
+
+Json feedParse(const Json& column, Json fallback) {
+  if (!column.is_string()) return fallback;
+  auto parsed = Json::parse(column.get<std::string>(), nullptr, false);
+  return parsed.is_discarded() ? fallback : parsed;
+}
+
+int64_t feedNowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+int64_t feedPageSize(const std::string& text) {
+  const int64_t size = std::atoll(text.c_str());
+  if (size <= 0) return kFeedDefaultPage;
+  return std::min(size, kFeedLargestPage);
+}
+
+}  // namespace
+
+FeedRequests::FeedRequests(AccountBook& accounts, ServingStore& store)
+    : accounts_(accounts), store_(store) {
+  makeTables(store_);
+}
+
+void FeedRequests::makeTables(ServingStore& store) {
+  store.makeTables(
+      "CREATE TABLE IF NOT EXISTS feed_posts (id INTEGER PRIMARY KEY AUTOINCREMENT, userid TEXT NOT NULL, "
+      "created INTEGER NOT NULL, body TEXT NOT NULL, likes TEXT NOT NULL, comments TEXT NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS feed_settings (userid TEXT PRIMARY KEY, cover TEXT, switch TEXT);"
+      "CREATE TABLE IF NOT EXISTS feed_about_me (userid TEXT PRIMARY KEY, count INTEGER NOT NULL, img TEXT NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS feed_relations (userid TEXT NOT NULL, otherid TEXT NOT NULL, shiptype TEXT NOT NULL, "
+      "PRIMARY KEY (userid, otherid));"
+      "CREATE TABLE IF NOT EXISTS feed_greetings (userid TEXT NOT NULL, touserid TEXT NOT NULL, created INTEGER NOT NULL);");
+}
+
+void FeedRequests::addTo(RequestTable& table) {
+  using Access = RequestTable::Access;
+  table.add("324", Access::Session, [this](const AppRequest& request, const std::string& me) {
+    const std::string wanted = request.param("aboutFriendSwitch");
+    Json settings = Json::object();
+    store_.read([&](ServingStore::Work& work) {
+      for (const auto& row : work.rows("SELECT cover, switch FROM feed_settings WHERE userid = ?", {me}))
+        settings = Json{{"coverImg", row[0].is_string() ? row[0] : Json("")},
+                        {"aboutFriendSwitch", row[1].is_string() ? row[1] : Json("")}};
+    });
+    std::string held = feedText(settings, "aboutFriendSwitch");
+    if (held.empty()) held = wanted == "2" ? "2" : "1";
+    Json entity{{"dynamicMsgList", page(me, request.param("aboutFriendId"), feedPageSize(request.param("maxSize")))},
+                {"aboutFriendSwitch", held}};
+    // A user who never had a cover gets none: the key is left out.
+    if (const std::string cover = feedText(settings, "coverImg"); !cover.empty()) entity["coverImg"] = cover;
+    return RequestTable::ok(entity);
+  });
+
+  table.add("199", Access::Session, [this](const AppRequest& request, const std::string& me) {
+    const std::string value = request.param("aboutFriendSwitch") == "2" ? "2" : "1";
+    const bool saved = store_.write([&](ServingStore::Work& work) {
+      work.run("INSERT INTO feed_settings (userid, switch) VALUES (?, ?) "
+               "ON CONFLICT(userid) DO UPDATE SET switch = excluded.switch",
+               {me, value});
+      return true;
+    });
+    return saved ? RequestTable::ok(Json{{"aboutFriendSwitch", value}}) : RequestTable::refused("保存失败");
+  });
+
+  table.add("198", Access::Session, [this](const AppRequest& request, const std::string& me) {
+    const std::string cover = request.param("coverImg");
+    if (cover.empty() || !CloudStorage::isSafeKey(cover)) return RequestTable::refused("图片无效");
+    const bool saved = store_.write([&](ServingStore::Work& work) {
+      work.run("INSERT INTO feed_settings (userid, cover) VALUES (?, ?) "
+               "ON CONFLICT(userid) DO UPDATE SET cover = excluded.cover",
+               {me, cover});
+      return true;
+    });
+    return saved ? RequestTable::ok("") : RequestTable::refused("保存失败");
+  });
+
+  // The notices about the user's posts are handed over once: the count starts again from 0.
+  table.add("345", Access::Session, [this](const AppRequest&, const std::string& me) {
+    Json entity{{"count", 0}, {"img", ""}};
+    store_.write([&](ServingStore::Work& work) {
+      for (const auto& row : work.rows("SELECT count, img FROM feed_about_me WHERE userid = ?", {me}))
+        entity = Json{{"count", row[0]}, {"img", row[1]}};
+      work.run("DELETE FROM feed_about_me WHERE userid = ?", {me});
+      return true;
+    });
+    return RequestTable::ok(entity);
+  });
+
+  // "type" "1" follows, "2" befriends a follower; a follow of someone who follows back befriends.
+  table.add("109", Access::Session, [this](const AppRequest& request, const std::string& me) {
+    const std::string other = request.param("frienduserid");
+    if (other.empty() || other == me || !accounts_.findByUserId(other)) return RequestTable::refused("用户不存在");
+    const std::string theirs = relation(other, me);
+    const bool friends = request.param("type") == "2" || theirs == "1" || theirs == "2";
+    const std::string mine = friends ? "1" : "2";
+    const bool saved = store_.write([&](ServingStore::Work& work) {
+      const std::string upsert =
+          "INSERT INTO feed_relations (userid, otherid, shiptype) VALUES (?, ?, ?) "
+          "ON CONFLICT(userid, otherid) DO UPDATE SET shiptype = excluded.shiptype";
+      work.run(upsert, {me, other, mine});
+      work.run(upsert, {other, me, friends ? "1" : "3"});
+      return true;
+    });
+    return saved ? RequestTable::ok(Json{{"shiptype", mine}}) : RequestTable::refused("保存失败");
+  });
+
+  table.add("153", Access::Session, [this](const AppRequest& request, const std::string& me) {
+    const std::string other = request.param("touserid");
+    if (other.empty() || !accounts_.findByUserId(other)) return RequestTable::refused("用户不存在");
+    store_.write([&](ServingStore::Work& work) {
+      work.run("INSERT INTO feed_greetings (userid, touserid, created) VALUES (?, ?, ?)", {me, other, feedNowMs()});
+      return true;
+    });
+    return RequestTable::ok("");
+  });
+
+  table.add("325", Access::Session, [this](const AppRequest& request, const std::string& me) {
+    std::string whose = request.param("userid");
+    if (whose.empty()) whose = me;
+    return RequestTable::ok(Json{{"dynamicMsgList", ownPosts(whose, feedPageSize(request.param("maxSize")))}});
+  });
+}
+
+std::string FeedRequests::relation(const std::string& userId, const std::string& otherId) {
+  std::string shiptype;
+  store_.read([&](ServingStore::Work& work) {
+    shiptype = work.text("SELECT shiptype FROM feed_relations WHERE userid = ? AND otherid = ?", {userId, otherId});
+  });
+  return shiptype;
+}
+
+Json FeedRequests::page(const std::string& userId, const std::string& cursor, int64_t size) {
+  // The user's own posts and his friends', newest first; the cursor is the last post shown.
+  std::vector<ServingStore::Row> rows;
+  const int64_t before = cursor.empty() ? INT64_MAX : std::atoll(cursor.c_str());
+  store_.read([&](ServingStore::Work& work) {
+    rows = work.rows(
+        "SELECT id, userid, created, body, likes, comments FROM feed_posts WHERE id < ? AND (userid = ? OR userid IN "
+        "(SELECT otherid FROM feed_relations WHERE userid = ? AND shiptype = '1')) ORDER BY id DESC LIMIT ?",
+        {before, userId, userId, size});
+  });
+  Json list = Json::array();
+  for (const auto& row : rows) list.push_back(postOf(userId, Json(row)));
+  return list;
+}
+
+Json FeedRequests::ownPosts(const std::string& userId, int64_t size) {
+  std::vector<ServingStore::Row> rows;
+  store_.read([&](ServingStore::Work& work) {
+    rows = work.rows(
+        "SELECT id, userid, created, body, likes, comments FROM feed_posts WHERE userid = ? ORDER BY id DESC LIMIT ?",
+        {userId, size});
+  });
+  Json list = Json::array();
+  for (const auto& row : rows) list.push_back(postOf(userId, Json(row)));
+  return list;
+}
+
+Json FeedRequests::userOf(const std::string& userId) {
+  Json user{{"userid", userId}, {"nickname", ""}, {"img", ""}, {"alias", ""}, {"superstar", "0"}};
+  if (auto account = accounts_.findByUserId(userId)) {
+    user["nickname"] = feedText(account->user, "nickname");
+    user["img"] = feedText(account->user, "img");
+    user["gender"] = feedText(account->user, "gender");
+  }
+  return user;
+}
+
+// A stored post as the clients read it: the author, the likers and the comments with their users.
+Json FeedRequests::postOf(const std::string& viewer, const Json& row) {
+  const std::string id = row[0].is_number() ? std::to_string(row[0].get<int64_t>()) : "";
+  const std::string author = row[1].is_string() ? row[1].get<std::string>() : "";
+  Json body = feedParse(row[3], Json::object());
+  const Json likes = feedParse(row[4], Json::array());
+  const Json comments = feedParse(row[5], Json::array());
+
+  Json post{{"id", id},
+            {"aboutFriendId", id},
+            {"user", userOf(author)},
+            {"msg", feedText(body, "msg")},
+            {"title", feedText(body, "title")},
+            {"urlLink", feedText(body, "urlLink")},
+            {"img", feedText(body, "img")},
+            {"type", feedText(body, "type")},
+            {"createDate", row[2].is_number() ? std::to_string(row[2].get<int64_t>()) : "0"}};
+  if (author != viewer) post["user"]["shiptype"] = relation(viewer, author).empty() ? "unkown" : relation(viewer, author);
+  if (body.contains("topic") && body["topic"].is_object()) post["dynamicMsgTopic"] = body["topic"];
+
+  Json likers = Json::array();
+  bool liked = false;
+  for (const auto& liker : likes) {
+    const std::string likerId = liker.is_string() ? liker.get<std::string>() : "";
+    if (likerId.empty()) continue;
+    liked |= likerId == viewer;
+    likers.push_back(userOf(likerId));
+  }
+  post["zanNum"] = std::to_string(likers.size());
+  post["zanList"] = likers;
+  post["isZan"] = liked ? "1" : "0";
+
+  Json shown = Json::array();
+  for (const auto& comment : comments) {
+    Json entry{{"id", feedText(comment, "id")},
+               {"comment", feedText(comment, "text")},
+               {"commentUser", userOf(feedText(comment, "from"))},
+               {"createDate", feedText(comment, "created")}};
+    if (const std::string to = feedText(comment, "to"); !to.empty()) entry["destUser"] = userOf(to);
+    shown.push_back(entry);
+  }
+  post["commentNum"] = std::to_string(shown.size());
+  post["commentList"] = shown;
+  return post;
+}
+
+bool FeedRequests::seedOnce(ServingStore& store, CloudStorage& cloud, const Json& seed) {
+  makeTables(store);
+  bool taken = false;
+  store.write([&](ServingStore::Work& work) {
+    if (work.hasMark(kFeedSeedMark)) return false;
+    work.setMark(kFeedSeedMark);
+    taken = true;
+    return true;
+  });
+  if (!taken) return true;
+
+  bool whole = true;
+  for (const auto& picture : feedList(seed, "pictures")) {
+    const unsigned color = static_cast<unsigned>(std::strtoul(feedText(picture, "color").c_str(), nullptr, 16));
+    const auto bytes = cloudDrawnPicture(kFeedPictureSide, color);
+    whole &= bytes && cloud.put(feedText(picture, "key"), *bytes);
+  }
+  const int64_t now = feedNowMs();
+  whole &= store.write([&](ServingStore::Work& work) {
+    for (const auto& entry : feedList(seed, "relations"))
+      work.run("INSERT OR REPLACE INTO feed_relations (userid, otherid, shiptype) VALUES (?, ?, ?)",
+               {feedText(entry, "userid"), feedText(entry, "otherid"), feedText(entry, "shiptype")});
+    for (const auto& entry : feedList(seed, "aboutMe"))
+      work.run("INSERT OR REPLACE INTO feed_about_me (userid, count, img) VALUES (?, ?, ?)",
+               {feedText(entry, "userid"), std::atoll(feedText(entry, "count").c_str()), feedText(entry, "img")});
+    // Oldest first, so that the newest post has the largest id.
+    for (const auto& post : feedList(seed, "posts")) {
+      const int64_t created = now - std::atoll(feedText(post, "minutesAgo").c_str()) * 60000;
+      Json body{{"msg", feedText(post, "msg")},
+                {"img", feedText(post, "img")},
+                {"urlLink", feedText(post, "urlLink")},
+                {"title", feedText(post, "title")},
+                {"type", feedText(post, "type")}};
+      if (post.contains("topic") && post["topic"].is_object()) body["topic"] = post["topic"];
+      Json comments = Json::array();
+      int64_t commentId = work.nextCount("feed comment", 1);
+      for (const auto& comment : feedList(post, "comments")) {
+        comments.push_back(Json{{"id", std::to_string(commentId)},
+                                {"from", feedText(comment, "from")},
+                                {"to", feedText(comment, "to")},
+                                {"text", feedText(comment, "text")},
+                                {"created", std::to_string(created + 60000)}});
+        commentId = work.nextCount("feed comment", 1);
+      }
+      work.run("INSERT INTO feed_posts (userid, created, body, likes, comments) VALUES (?, ?, ?, ?, ?)",
+               {feedText(post, "userid"), created, body.dump(), feedList(post, "likes").dump(), comments.dump()});
+    }
+    return true;
+  });
+  return whole;
+}
+
+}  // namespace serving

@@ -1,0 +1,539 @@
+#include "feed/CircleHeadViewController.h"
+
+#include "app/GameCommon.h"
+#include "base/Folders.h"
+#include "base/NotificationCenter.h"
+#include "base/PropertyList.h"
+#include "base/Queue.h"
+#include "base/Timer.h"
+#include "base/UserDefaults.h"
+#include "feed/CircleWithMeViewController.h"
+#include "feed/MyCircleViewController.h"
+#include "feed/SendNewsViewController.h"
+#include "feed/cells/FriendsCircleCell.h"
+#include "media/HandleImage.h"
+#include "net/PullMsgManager.h"
+#include "net/RequestForResultManager.h"
+#include "net/RequestTaskService.h"
+#include "net/UpLoadFileService.h"
+#include "net/UserManager.h"
+#include "store/DataStoreManager.h"
+#include "ui/ActivityIndicatorView.h"
+#include "ui/AlertView.h"
+#include "ui/Button.h"
+#include "ui/Color.h"
+#include "ui/Font.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/ProgressHUD.h"
+#include "ui/Screen.h"
+
+namespace {
+
+using Json = base::Json;
+
+// The first-page file is written on one queue, in the order the writes were asked for.
+base::Queue& circleCacheQueue() {
+  static std::shared_ptr<base::Queue> queue = base::Queue::createSerial("com.zorvi.circle.cache");
+  return *queue;
+}
+
+// The text of a row's field by the field-read rule ("" for a row that is no dictionary).
+std::string circleRowText(const base::JsonRef& row, const char* key) {
+  return row ? GameCommon::fieldText(*row, key) : std::string();
+}
+
+}  // namespace
+
+CircleHeadViewController::CircleHeadViewController() = default;
+
+CircleHeadViewController::~CircleHeadViewController() {
+  base::NotificationCenter::defaultCenter().removeObserver(this);
+  if (friendCircleTopView_) {
+    friendCircleTopView_->setDelegate(nullptr);
+    friendCircleTopView_->aboutMeView->setDelegate(nullptr);
+  }
+  if (m_myTableView_) {
+    m_myTableView_->setDataSource(nullptr);
+    m_myTableView_->setDelegate(nullptr);
+  }
+}
+
+std::shared_ptr<CircleHeadViewController> CircleHeadViewController::strongSelf() {
+  return std::static_pointer_cast<CircleHeadViewController>(shared_from_this());
+}
+
+std::optional<std::filesystem::path> CircleHeadViewController::cacheFile() {
+  const std::string me = GameCommon::myUserId();
+  if (GameCommon::isEmtity(me)) return std::nullopt;
+  return base::safeJoin(base::Folders::documents(), kCacheFilePrefix + me);
+}
+
+// ---- Life cycle ----
+
+void CircleHeadViewController::viewDidLoad() {
+  BaseDynamicController::viewDidLoad();
+  const ui::Size screen = ui::Screen::main().size();
+  const ui::Rect bounds = view()->bounds();
+
+  m_myTableView_ = std::make_shared<ui::TableView>(ui::Rect::make(0, 0, screen.width, bounds.size.height),
+                                                   ui::TableViewStyle::Plain);
+  m_myTableView_->setDelegate(this);
+  m_myTableView_->setDataSource(this);
+  m_myTableView_->setBackgroundColor(ui::Color::rgb(0.9529411764705882, 0.9529411764705882, 0.9529411764705882));
+  GameCommon::setExtraCellLineHidden(*m_myTableView_);
+  view()->addSubview(m_myTableView_);
+  addheadView(m_myTableView_);
+  addFootView(m_myTableView_);
+
+  friendCircleTopView_ = std::make_shared<FriendCircleTopView>(ui::Rect::make(0, 0, screen.width, kHeaderHeight));
+  friendCircleTopView_->setBackgroundColor(ui::Color::whiteColor());
+  friendCircleTopView_->setDelegate(this);
+  friendCircleTopView_->aboutMeView->setDelegate(this);
+  m_myTableView_->setTableHeaderView(friendCircleTopView_);
+  friendCircleTopView_->initFriendZan();
+  friendCircleTopView_->initTopImage();
+  friendCircleTopView_->setAboutMe();
+  friendCircleTopView_->setUserInfo();
+  m_myTableView_->setTableHeaderView(friendCircleTopView_);
+
+  hud = std::make_shared<ui::ProgressHUD>(*view());
+  hud->setLabelText("加载中...");
+  view()->addSubview(hud);
+
+  setTopViewWithTitle("朋友圈", false);
+  backButton_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect::make(0, 20, 40, 44));
+  backButton_->setBackgroundImage(ui::Image::named("backButton"), ui::ControlState::Normal);
+  backButton_->setBackgroundImage(ui::Image::named("backButton_click"), ui::ControlState::Highlighted);
+  backButton_->setBackgroundColor(ui::Color::clear());
+  std::weak_ptr<CircleHeadViewController> weak = strongSelf();
+  backButton_->addTarget(
+      [weak](ui::Control& sender) {
+        if (auto self = weak.lock()) self->backButtonClick(&sender);
+      },
+      ui::ControlEvents::TouchUpInside);
+  view()->addSubview(backButton_);
+  publishButton_ = rightButton(ui::Image::named("samerealm_icon"), nullptr, [weak](ui::Control&) {
+    if (auto self = weak.lock()) self->publishInfo();
+  });
+  view()->addSubview(publishButton_);
+
+  m_loginActivity_ = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::White);
+  m_loginActivity_->setFrame(ui::Rect::make(100, 32, 20, 20));
+  m_loginActivity_->setHidesWhenStopped(true);
+  m_loginActivity_->stopAnimating();
+  view()->addSubview(m_loginActivity_);
+
+  base::Queue::main().after(0.01, [weak] {
+    if (auto self = weak.lock()) self->scale_2();
+  });
+}
+
+void CircleHeadViewController::viewWillAppear(bool animated) {
+  BaseDynamicController::viewWillAppear(animated);
+  auto& center = base::NotificationCenter::defaultCenter();
+  std::weak_ptr<CircleHeadViewController> weak = strongSelf();
+  center.addObserver(this, "refreshCircleCount", nullptr, [weak](const base::Notification&) {
+    if (auto self = weak.lock()) self->refreshCircle();
+  });
+  center.addObserver(this, "newDynamicSend", nullptr, [weak](const base::Notification&) {
+    if (auto self = weak.lock()) self->refreshFirstInfo();
+  });
+}
+
+void CircleHeadViewController::viewWillDisappear(bool animated) {
+  auto& center = base::NotificationCenter::defaultCenter();
+  center.removeObserver(this, "refreshCircleCount");
+  center.removeObserver(this, "newDynamicSend");
+  BaseDynamicController::viewWillDisappear(animated);
+}
+
+// ---- Loading and paging ----
+
+void CircleHeadViewController::scale_2() {
+  const auto file = cacheFile();
+  if (!file) {
+    getInfoFromNet(false);
+    return;
+  }
+  std::optional<Json> cached = std::filesystem::exists(*file) ? base::plist::readFile(*file) : std::nullopt;
+  if (cached && cached->is_array()) {
+    m_dataArray_.clear();
+    for (const auto& row : *cached) m_dataArray_.push_back(base::makeJsonRef(row));
+    m_myTableView_->reloadData();
+    if (m_dataArray_.empty()) {
+      ishavehuancun_ = true;
+      buildBottomView();
+    }
+    getInfoFromNet(false);
+    return;
+  }
+  ishavehuancun_ = true;
+  m_myTableView_->setContentOffset(ui::Point{0, 150}, false);
+  buildBottomView();
+  getInfoFromNet(false);
+}
+
+void CircleHeadViewController::getInfoFromNet(bool loadingMore) {
+  Json params{{"maxSize", kPageSize}, {"aboutFriendSwitch", methodStr_.empty() ? "1" : methodStr_}};
+  if (!aboutFriendIds_.empty()) params["aboutFriendId"] = aboutFriendIds_;
+  auto self = strongSelf();
+  RequestForResultManager::singleton().requestResult(
+      params,
+      [self, loadingMore] {
+        if (!loadingMore) self->m_loginActivity_->startAnimating();
+      },
+      "324", [self](const io::HttpOperationRef&, const Json& entity) { self->handlePage(entity); },
+      [self](const io::HttpOperationRef&, const Json& failure) {
+        if (self->hud) self->hud->hide(true);
+        self->stopLoding();
+        self->showErrorMsg(failure);
+      },
+      className());
+}
+
+void CircleHeadViewController::handlePage(const Json& entity) {
+  if (hud) hud->hide(true);
+  if (!entity.is_object()) {
+    stopLoding();
+    return;
+  }
+  auto valueOf = [&](const char* key) -> Json {
+    auto it = entity.find(key);
+    return it == entity.end() || it->is_null() ? Json("") : *it;
+  };
+  initTopImage(GameCommon::fieldText(entity, "coverImg"));
+  initDataArray(valueOf("dynamicMsgList"));
+  initAboutFriendZan(GameCommon::fieldText(entity, "aboutFriendSwitch"));
+  saveMessageInfo(entity);
+  stopLoding();
+}
+
+void CircleHeadViewController::initDataArray(const Json& list) {
+  if (!list.is_array() || list.empty() || !ishavehuancun_) return;
+  const double width = ui::Screen::main().size().width;
+  auto self = strongSelf();
+  ui::View::animate(
+      0.4,
+      [self, width] {
+        self->m_myTableView_->setContentOffset(ui::Point{0, 0}, false);
+        self->friendCircleTopView_->setFrame(ui::Rect::make(0, 0, width, kHeaderHeight));
+      },
+      [self, width](bool) {
+        if (self->bottomView_) {
+          self->bottomView_->removeFromSuperview();
+          self->bottomView_.reset();
+        }
+        self->friendCircleTopView_->setFrame(ui::Rect::make(0, 0, width, self->headerHeight()));
+        self->m_myTableView_->setTableHeaderView(self->friendCircleTopView_);
+        self->ishavehuancun_ = false;
+      });
+}
+
+double CircleHeadViewController::headerHeight() const {
+  // The header keeps the about-me bar's room while the bar shows.
+  const auto& bar = friendCircleTopView_->aboutMeView;
+  const bool showing = ishaveAboutMe_ || (!bar->isHidden() && !bar->abobtMeImageView->isHidden());
+  return showing ? kHeaderHeightWithAboutMe : kHeaderHeight;
+}
+
+void CircleHeadViewController::initAboutFriendZan(const std::string& value) {
+  friendCircleTopView_->setAboutFriendZan(value);
+}
+
+void CircleHeadViewController::saveMessageInfo(const Json& entity) {
+  base::UserDefaults::standard().setString(FriendCircleTopView::kSwitchKey,
+                                           GameCommon::fieldText(entity, "aboutFriendSwitch"));
+  auto it = entity.find("dynamicMsgList");
+  detailData(it == entity.end() || it->is_null() ? Json("") : *it);
+}
+
+void CircleHeadViewController::detailData(const Json& list) {
+  if (!list.is_array() || list.empty()) return;
+  // The ids shown now, copied here: the background work never reads the rows themselves.
+  std::vector<std::string> shownIds;
+  for (const auto& row : m_dataArray_) shownIds.push_back(circleRowText(row, "id"));
+  const bool firstPage = aboutFriendIds_.empty();
+  auto self = strongSelf();
+  base::Queue::global().async([self, page = list, shownIds = std::move(shownIds), firstPage]() mutable {
+    std::vector<base::JsonRef> rows;
+    for (auto& row : page) {
+      if (!firstPage) {
+        const std::string id = GameCommon::fieldText(row, "id");
+        bool repeated = false;
+        for (const auto& shown : shownIds)
+          if (shown == id) repeated = true;
+        if (repeated) continue;
+      }
+      self->contentAnalyzer(row, false);
+      rows.push_back(base::makeJsonRef(std::move(row)));
+    }
+    if (firstPage) {
+      Json analysed = Json::array();
+      for (const auto& row : rows) analysed.push_back(*row);
+      self->saveinfoToUserDefaults(analysed);
+    }
+    base::Queue::main().async([self, rows = std::move(rows)]() mutable { self->mergePage(std::move(rows)); });
+  });
+}
+
+void CircleHeadViewController::mergePage(std::vector<base::JsonRef> rows) {
+  if (aboutFriendIds_.empty()) {
+    m_dataArray_ = std::move(rows);
+  } else {
+    for (auto& row : rows) m_dataArray_.push_back(std::move(row));
+  }
+  aboutFriendIds_ = m_dataArray_.empty() ? std::string() : circleRowText(m_dataArray_.back(), "aboutFriendId");
+  m_myTableView_->reloadData();
+}
+
+void CircleHeadViewController::saveinfoToUserDefaults(const Json& rows) {
+  const auto file = cacheFile();
+  if (!file) return;
+  // The file is replaced whole (a temporary file renamed over it), never emptied first.
+  circleCacheQueue().async([path = *file, rows] { base::plist::writeFile(path, rows); });
+}
+
+void CircleHeadViewController::stopLoding() {
+  endHeaderFreshing(*m_myTableView_);
+  endFooterFreshing(*m_myTableView_);
+  m_loginActivity_->stopAnimating();
+}
+
+void CircleHeadViewController::buildBottomView() {
+  const ui::Size screen = ui::Screen::main().size();
+  ui::Rect frame = friendCircleTopView_->frame();
+  frame.size.height = screen.height + 120;
+  friendCircleTopView_->setFrame(frame);
+  m_myTableView_->setTableHeaderView(friendCircleTopView_);
+
+  bottomView_ = std::make_shared<ui::View>(ui::Rect::make(0, kHeaderHeight, screen.width, screen.height));
+  bottomView_->setBackgroundColor(ui::Color::whiteColor());
+  friendCircleTopView_->addSubview(bottomView_);
+  auto eggs = std::make_shared<ui::ImageView>(
+      ui::Rect::make((screen.width - 142.5) / 2, screen.height - 532, 142.5, 142.5));
+  eggs->setImage(ui::Image::named("eggs"));
+  bottomView_->addSubview(eggs);
+  auto label = std::make_shared<ui::Label>(ui::Rect::make(10, screen.height - 372.5, screen.width - 20, 20));
+  label->setFont(ui::Font::boldSystemFont(14));
+  label->setTextColor(ui::Color::gray());
+  label->setTextAlignment(ui::TextAlignment::Center);
+  label->setBackgroundColor(ui::Color::clear());
+  label->setText("好像没有动态,快去找些朋友吧");
+  bottomView_->addSubview(label);
+}
+
+void CircleHeadViewController::headerRefreshing() {
+  PullMsgManager::singleton().requestAboutMeCount();
+  aboutFriendIds_.clear();
+  getInfoFromNet(false);
+}
+
+void CircleHeadViewController::footerRefreshing() { getInfoFromNet(true); }
+
+void CircleHeadViewController::refreshFirstInfo() {
+  ishavehuancun_ = false;
+  aboutFriendIds_.clear();
+  getInfoFromNet(false);
+}
+
+void CircleHeadViewController::refreshCircle() {
+  friendCircleTopView_->setAboutMe();
+  m_myTableView_->setTableHeaderView(friendCircleTopView_);
+}
+
+void CircleHeadViewController::dynamicListAddOneDynamic(const Json&) {
+  aboutFriendIds_.clear();
+  getInfoFromNet(true);
+}
+
+// ---- Header and top bar ----
+
+void CircleHeadViewController::userHeadImageOnCLick(FriendCircleTopView&) {
+  const std::string me = GameCommon::myUserId();
+  auto mine = std::make_shared<MyCircleViewController>();
+  mine->setUserId(me);
+  const Json record = UserManager::singleton().getUser(me);
+  mine->setNickNmaeStr(GameCommon::fieldText(record, "nickname"));
+  mine->setImageStr(GameCommon::fieldText(record, "img"));
+  if (auto* navigation = navigationController()) navigation->pushViewController(mine, true);
+}
+
+void CircleHeadViewController::friendZanOnCLick(FriendCircleTopView&) {
+  RequestTaskService::singleton().clearRequest(className());
+  friendZanMethods();
+}
+
+void CircleHeadViewController::friendZanMethods() {
+  aboutFriendIds_.clear();
+  hud->setLabelText("加载中...");
+  hud->show(true);
+  const std::string stored = GameCommon::defaultsText(FriendCircleTopView::kSwitchKey);
+  methodStr_ = std::atoll(stored.c_str()) == 1 ? "2" : "1";
+  auto self = strongSelf();
+  RequestForResultManager::singleton().requestResult(
+      Json{{"aboutFriendSwitch", methodStr_}}, [self] { self->hud->show(true); }, "199",
+      [self](const io::HttpOperationRef&, const Json&) {
+        self->aboutFriendIds_.clear();
+        self->getInfoFromNet(true);
+      },
+      [self](const io::HttpOperationRef&, const Json& failure) {
+        self->hud->hide(true);
+        self->showErrorMsg(failure);
+      },
+      className());
+}
+
+void CircleHeadViewController::enterAboutMe(AboutMeView&) {
+  offer -= 20;
+  ishaveAboutMe_ = false;
+  friendCircleTopView_->aboutMeView->setHidden(true);
+  friendCircleTopView_->setFrame(ui::Rect::make(0, 0, ui::Screen::main().size().width, kHeaderHeight));
+  m_myTableView_->setTableHeaderView(friendCircleTopView_);
+  const std::string me = GameCommon::myUserId();
+  auto notices = std::make_shared<CircleWithMeViewController>();
+  notices->setUserId(me);
+  DataStoreManager::clearMeCircleCountWithUserid(me);
+  if (auto* navigation = navigationController()) navigation->pushViewController(notices, true);
+}
+
+void CircleHeadViewController::publishInfo() {
+  auto composer = std::make_shared<SendNewsViewController>();
+  composer->setDelegate(this);
+  composer->setIsComeFromMe(true);
+  if (auto* navigation = navigationController()) navigation->pushViewController(composer, true);
+}
+
+// ---- Cover picture ----
+
+void CircleHeadViewController::initTopImage(const std::string& coverImg) {
+  const std::string key = FriendCircleTopView::kCoverKeyPrefix + GameCommon::myUserId();
+  auto& defaults = base::UserDefaults::standard();
+  if (defaults.hasKey(key)) return;
+  // No cover yet: a later answer may still bring one.
+  if (GameCommon::isEmtity(coverImg)) return;
+  friendCircleTopView_->setTopImage(coverImg);
+  defaults.setString(key, coverImg);
+}
+
+void CircleHeadViewController::backgrountImageOnCLick(FriendCircleTopView&) {
+  auto sheet = std::make_shared<ui::ActionSheet>("", strongSelf(), "取消", "相册", std::vector<std::string>{"相机"});
+  sheet->setTag(kCoverSheetTag);
+  sheet->showInView(view().get());
+}
+
+void CircleHeadViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, int64_t buttonIndex) {
+  if (sheet.tag() != kCoverSheetTag || buttonIndex == sheet.cancelButtonIndex()) return;
+  if (buttonIndex != 0 && buttonIndex != 1) return;
+  const bool camera = buttonIndex == 1;
+  const auto type = camera ? device::ImagePickerSourceType::Camera : device::ImagePickerSourceType::PhotoLibrary;
+  if (!device::ImagePicker::isSourceTypeAvailable(type)) {
+    auto alert = std::make_shared<ui::AlertView>("温馨提示", camera ? "您的设备不支持相机" : "您的设备不支持相册",
+                                                 std::static_pointer_cast<ui::AlertViewDelegate>(strongSelf()),
+                                                 camera ? "好的" : "了解");
+    alert->show();
+    return;
+  }
+  picker_ = std::make_shared<device::ImagePicker>();
+  picker_->setSourceType(type);
+  picker_->setAllowsEditing(true);
+  picker_->setDelegate(strongSelf());
+  picker_->present();
+}
+
+void CircleHeadViewController::imagePickerDidFinishPicking(device::ImagePicker& picker, const Json& info) {
+  auto edited = ui::Image::fromFile(GameCommon::fieldText(info, device::ImagePicker::kEditedImage));
+  if (picker.sourceType() == device::ImagePickerSourceType::Camera)
+    device::ImagePicker::saveImageToPhotosAlbum(GameCommon::fieldText(info, device::ImagePicker::kOriginalImage),
+                                                nullptr);
+  const double width = ui::Screen::main().size().width;
+  auto canvas = HandleImage::image(edited, ui::Size{width * 2, 640});
+  const auto path = writeImageToFile(edited, "topImage.jpg");
+  picker_.reset();
+  if (path) uploadbgImg(*path);
+  friendCircleTopView_->setTopImageWithImage(canvas);
+}
+
+void CircleHeadViewController::imagePickerDidCancel(device::ImagePicker&) { picker_.reset(); }
+
+std::optional<std::string> CircleHeadViewController::writeImageToFile(const std::shared_ptr<ui::Image>& image,
+                                                                      const std::string& imageName) {
+  const std::filesystem::path folder = base::Folders::documents() / "tempImage";
+  const auto path = base::safeJoin(folder, imageName);
+  if (!path || !image || !base::Folders::ensure(folder)) return std::nullopt;
+  const std::string data = image->jpegData(0.7);
+  if (data.empty() || !base::writeFileAtomically(*path, data)) return std::nullopt;
+  return path->string();
+}
+
+void CircleHeadViewController::uploadbgImg(const std::string& path) {
+  hud->show(true);
+  UpLoadFileService().simpleUpload(path, std::static_pointer_cast<CloudUploadDelegate>(strongSelf()));
+}
+
+void CircleHeadViewController::uploadSucceeded(const std::string& filePath, const Json& ret) {
+  hud->hide(true);
+  const std::string key = GameCommon::fieldText(ret, "key");
+  // An answer without the stored picture's key is a failed upload.
+  if (GameCommon::isEmtity(key)) {
+    uploadFailed(filePath, ret);
+    return;
+  }
+  uploadsuccessImg(key);
+}
+
+void CircleHeadViewController::uploadFailed(const std::string&, const Json&) {
+  hud->hide(true);
+  auto alert = std::make_shared<ui::AlertView>("提示", "发送图片失败请重新发送", std::weak_ptr<ui::AlertViewDelegate>{},
+                                               "知道啦");
+  alert->show();
+}
+
+void CircleHeadViewController::uploadsuccessImg(const std::string& key) {
+  const std::string me = GameCommon::myUserId();
+  auto self = strongSelf();
+  RequestForResultManager::singleton().requestResult(
+      Json{{"coverImg", key}}, [] {}, "198",
+      [me, key](const io::HttpOperationRef&, const Json&) {
+        base::UserDefaults::standard().setString(FriendCircleTopView::kCoverKeyPrefix + me, key);
+      },
+      [self](const io::HttpOperationRef&, const Json& failure) { self->showErrorMsg(failure); }, className());
+}
+
+// ---- Table ----
+
+int64_t CircleHeadViewController::numberOfRows(ui::TableView&, int64_t) {
+  return static_cast<int64_t>(m_dataArray_.size());
+}
+
+std::shared_ptr<ui::TableViewCell> CircleHeadViewController::cellForRow(ui::TableView& tableView,
+                                                                        const ui::IndexPath& indexPath) {
+  auto cell = std::dynamic_pointer_cast<FriendsCircleCell>(tableView.dequeueReusableCell("cell"));
+  if (!cell) cell = std::make_shared<FriendsCircleCell>(ui::TableViewCellStyle::Default, "cell");
+  cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+  cell->setMyCellDelegate(this);
+  cell->setAttentionBtn(false);
+  cell->rowNumber = indexPath.row;
+  if (indexPath.row < static_cast<int64_t>(m_dataArray_.size())) cell->setMessageInfoDict(*m_dataArray_[indexPath.row]);
+  return cell;
+}
+
+double CircleHeadViewController::heightForRow(ui::TableView&, const ui::IndexPath& indexPath) {
+  if (indexPath.row >= static_cast<int64_t>(m_dataArray_.size())) return 0;
+  Json& row = *m_dataArray_[indexPath.row];
+  contentAnalyzer(row, false);
+  double height = GameCommon::fieldNumber(row, "cellHieght") + 8;
+  if (row.is_object() && row.contains("dynamicMsgTopic")) height += 20;
+  cellhightarray_[GameCommon::fieldText(row, "id")] = height;
+  return height;
+}
+
+void CircleHeadViewController::scrollViewWillBeginDragging(ui::ScrollView&) {}
+
+void CircleHeadViewController::resetTableOffer(double delta) {
+  if (!keyViewIsShow) return;
+  const ui::Point offset = m_myTableView_->contentOffset();
+  m_myTableView_->setContentOffset(ui::Point{0, offset.y + delta}, true);
+}

@@ -1,0 +1,57 @@
+#include "feed/base/BaseDynamicController.h"
+
+#include "app/GameCommon.h"
+#include "profile/NewUserInfoController.h"
+#include "ui/ImageView.h"
+#include "ui/NavigationController.h"
+#include "ui/ProgressHUD.h"
+#include "widgets/PictureBrowser.h"
+
+BaseDynamicController::BaseDynamicController()
+    : BaseDynamicCommon(Differences{.textOnlyWithoutAuthor = false,
+                                    .textHeightLimit = 10000,
+                                    .roleInfoIsArticle = true,
+                                    .commentLineExtra = 1,
+                                    .followNeedsUserId = false}) {}
+
+void BaseDynamicController::viewDidLoad() {
+  tqSDArray = base::Json::array();
+  commentOffLineDict = base::Json::object();
+  BaseViewController::viewDidLoad();
+}
+
+void BaseDynamicController::showFeedOverlay() {
+  if (hud) hud->show(true);
+}
+
+void BaseDynamicController::hideFeedOverlay() {
+  if (hud) hud->hide(true);
+}
+
+void BaseDynamicController::lookBigImage(const std::string& pictures, int64_t index) {
+  lookBigImage(pictures, index, nullptr);
+}
+
+void BaseDynamicController::lookBigImage(const std::string& pictures, int64_t index,
+                                         const std::shared_ptr<ui::ImageView>& imageV) {
+  auto browser = std::make_shared<PictureBrowser>(ui::Rect{});
+  if (imageV) browser->setImageV(imageV);
+  browser->showWithPictureIDs(pictureIdsForBrowser(pictures), index);
+}
+
+void BaseDynamicController::toUserInfoPage(const base::Json& user) {
+  if (!user.is_object()) return;
+  auto page = std::make_shared<NewUserInfoController>();
+  page->setUserId(GameCommon::fieldText(user, "userid"));
+  page->setTempUserInfo(user);
+  page->setClassName(className());
+  if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+}
+
+void BaseDynamicController::toUserInfoPageByUserId(const std::string& userId) {
+  if (GameCommon::isEmtity(userId)) return;
+  auto page = std::make_shared<NewUserInfoController>();
+  page->setUserId(userId);
+  page->setClassName(className());
+  if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The base of feed screens (the friend circle, the topic page): the shared feed work of
+// BaseDynamicCommon on a full screen, which opens pictures and user pages itself.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/BaseViewController.h"
+#include "feed/base/BaseDynamicCommon.h"
+
+namespace ui {
+class ImageView;
+}
+
+class BaseDynamicController : public BaseViewController, public BaseDynamicCommon {
+ public:
+  BaseDynamicController();
+
+  void viewDidLoad() override;
+
+  // Opens the picture browser on the post's pictures at the index (from the tapped picture when
+  // one is given).
+  void lookBigImage(const std::string& pictures, int64_t index);
+  void lookBigImage(const std::string& pictures, int64_t index,
+                    const std::shared_ptr<ui::ImageView>& imageV);
+  // Pushes the page of the user of the dictionary (shown at once from it); not a dictionary:
+  // nothing.
+  void toUserInfoPage(const base::Json& user);
+  // Pushes the page of the user id; an empty id: nothing.
+  void toUserInfoPageByUserId(const std::string& userId);
+
+ protected:
+  std::string feedRequestOwner() const override { return className(); }
+  std::weak_ptr<void> feedLife() override { return shared_from_this(); }
+  void showFeedOverlay() override;
+  void hideFeedOverlay() override;
+  void showFeedError(const base::Json& failure) override { showErrorMsg(failure); }
+  void showFeedNotice(const std::string& text, int64_t imageType) override {
+    showMessageWindowWithContent(text, imageType);
+  }
+  void detectFeedNetwork() override { DetectNetwork(); }
+};

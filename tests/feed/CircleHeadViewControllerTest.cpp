@@ -1,0 +1,283 @@
+// The friend-circle screen: the first load with and without the first-page file, paging, the
+// liked-friends switch, row heights, and the cover picture from the server and from the album.
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameCommon.h"
+#include "base/Folders.h"
+#include "base/PropertyList.h"
+#include "device/ImagePicker.h"
+#include "feed/AboutMeView.h"
+#include "feed/CircleHeadViewController.h"
+#include "feed/FeedFixture.h"
+#include "feed/circle/FriendCircleCell.h"
+#include "feed/circle/FriendCircleTopView.h"
+#include "profile/MainPersonalViewController.h"
+#include "support/FakeUploadHost.h"
+#include "ui/Button.h"
+#include "ui/ActivityIndicatorView.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Screen.h"
+
+namespace circle_head_view_controller_test {
+
+namespace {
+
+using Answer = serving::ScriptedAppServer::Answer;
+using Json = base::Json;
+
+Json post(const std::string& id, const std::string& cursor = "") {
+  Json row{{"id", id},
+           {"user", {{"userid", "20002"}, {"nickname", "Bo"}}},
+           {"msg", "post " + id},
+           {"createDate", "1700000000000"}};
+  if (!cursor.empty()) row["aboutFriendId"] = cursor;
+  return row;
+}
+
+Json page(const std::vector<Json>& rows, Json extra = Json::object()) {
+  Json entity{{"dynamicMsgList", rows}, {"aboutFriendSwitch", "1"}};
+  for (auto& [key, value] : extra.items()) entity[key] = value;
+  return entity;
+}
+
+}  // namespace
+
+class CircleHeadTest : public FeedTest {
+ protected:
+  void TearDown() override {
+    device::ImagePicker::resetForTesting();
+    FeedTest::TearDown();
+  }
+
+  std::shared_ptr<CircleHeadViewController> open(const std::string& userId = kMe) {
+    auto screen = std::make_shared<CircleHeadViewController>();
+    screen->setUserId(userId);
+    push(screen);
+    test::clock().advance(0.02);  // the first load runs 0.01 s after the set-up
+    return screen;
+  }
+
+  static std::vector<std::string> ids(const CircleHeadViewController& screen) {
+    std::vector<std::string> out;
+    for (const auto& row : screen.m_dataArray()) out.push_back(GameCommon::fieldText(*row, "id"));
+    return out;
+  }
+
+  static std::filesystem::path cacheFile() {
+    return base::Folders::documents() / (std::string("circleFriend_huancun_01_tq_") + kMe);
+  }
+};
+
+TEST_F(CircleHeadTest, AFirstVisitShowsThePlaceholderUntilAPageWithRowsScrollsItAway) {
+  server_.answer("324", Answer::entity(page({post("1", "a1"), post("2", "a2")})));
+  auto screen = open();
+  const ui::Size size = ui::Screen::main().size();
+  auto header = screen->friendCircleTopView();
+  ASSERT_NE(screen->bottomView(), nullptr);
+  EXPECT_TRUE(screen->ishavehuancun());
+  EXPECT_EQ(screen->m_myTableView()->contentOffset().y, 150);
+  EXPECT_EQ(header->frame().size.height, size.height + 120);
+  EXPECT_TRUE(showsText(*screen->bottomView(), "好像没有动态,快去找些朋友吧"));
+  EXPECT_TRUE(screen->m_loginActivity()->isAnimating());
+
+  ASSERT_TRUE(server_.waitForRequests("324", 1));
+  EXPECT_EQ(sent("324").front(), (Json{{"maxSize", "20"}, {"aboutFriendSwitch", "1"}}));
+  ASSERT_TRUE(until([&] { return screen->m_dataArray().size() == 2; }));
+  // The header scrolls back to the top over 0.4 s; then the placeholder goes.
+  ASSERT_NE(screen->bottomView(), nullptr);
+  test::clock().advance(0.41);
+  base::drainAllLoops();
+  EXPECT_EQ(screen->bottomView(), nullptr);
+  EXPECT_FALSE(screen->ishavehuancun());
+  EXPECT_EQ(screen->m_myTableView()->contentOffset().y, 0);
+  EXPECT_EQ(header->frame().size.height, CircleHeadViewController::kHeaderHeight);
+  EXPECT_FALSE(screen->m_loginActivity()->isAnimating());
+  EXPECT_EQ(screen->aboutFriendIds(), "a2");
+  EXPECT_EQ(screen->m_myTableView()->numberOfRows(0), 2);
+
+  // The analysed first page is kept for the next visit.
+  ASSERT_TRUE(until([] {
+    auto cached = base::plist::readFile(cacheFile());
+    return cached && cached->size() == 2;
+  }));
+  const Json cached = *base::plist::readFile(cacheFile());
+  EXPECT_EQ(cached[0]["id"], "1");
+  EXPECT_TRUE(cached[0].contains("cellHieght"));
+  EXPECT_EQ(cached[0]["Analyzed"], true);
+}
+
+TEST_F(CircleHeadTest, CachedRowsShowAtOnceWhoseverCircleIsAskedFor) {
+  ASSERT_TRUE(base::plist::writeFile(cacheFile(), Json::array({post("7", "a7"), post("8", "a8")})));
+  server_.answer("324", Answer::entity(page({post("9", "a9")})).delayed(std::chrono::milliseconds(50)));
+  auto screen = open("99999");
+  EXPECT_EQ(ids(*screen), (std::vector<std::string>{"7", "8"}));
+  EXPECT_EQ(screen->bottomView(), nullptr);
+  EXPECT_EQ(screen->m_myTableView()->contentOffset().y, 0);
+  // The server's first page replaces them.
+  ASSERT_TRUE(until([&] { return ids(*screen) == std::vector<std::string>{"9"}; }));
+  EXPECT_FALSE(sent("324").front().contains("userid"));
+}
+
+TEST_F(CircleHeadTest, LoadingMoreAppendsNewRowsOnceAndAnEmptyCursorStartsAgain) {
+  server_.answerOnce("324", Answer::entity(page({post("1", "a1"), post("2", "a2")})));
+  auto screen = open();
+  ASSERT_TRUE(until([&] { return screen->aboutFriendIds() == "a2"; }));
+
+  server_.answerOnce("324", Answer::entity(page({post("2", "a2"), post("3", "")})));
+  screen->footerRefreshing();
+  ASSERT_TRUE(until([&] { return screen->m_dataArray().size() == 3; }));
+  EXPECT_EQ(GameCommon::fieldText(sent("324").at(1), "aboutFriendId"), "a2");
+  EXPECT_EQ(ids(*screen), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(screen->aboutFriendIds(), "");
+
+  // The last row had no cursor: the next load asks for the first page and replaces the rows.
+  server_.answerOnce("324", Answer::entity(page({post("5", "a5")})));
+  screen->footerRefreshing();
+  ASSERT_TRUE(until([&] { return ids(*screen) == std::vector<std::string>{"5"}; }));
+  EXPECT_FALSE(sent("324").at(2).contains("aboutFriendId"));
+
+  // An empty page changes nothing.
+  server_.answerOnce("324", Answer::entity(page({})));
+  screen->footerRefreshing();
+  ASSERT_TRUE(server_.waitForRequests("324", 4));
+  base::drainAllLoops();
+  EXPECT_EQ(ids(*screen), (std::vector<std::string>{"5"}));
+}
+
+TEST_F(CircleHeadTest, TheSwitchCancelsTheRunningLoadAndLaterLoadsAskForTheOtherValue) {
+  server_.answerOnce("324", Answer::entity(page({post("1", "a1")})));
+  auto screen = open();
+  ASSERT_TRUE(until([&] { return screen->m_dataArray().size() == 1; }));
+  EXPECT_EQ(GameCommon::defaultsText(FriendCircleTopView::kSwitchKey), "1");
+
+  // A load that is still running when the switch is tapped never lands.
+  server_.answerOnce("324", Answer::entity(page({post("stale", "s")})).delayed(std::chrono::milliseconds(300)));
+  server_.answer("199", Answer::entity(""));
+  server_.answer("324", Answer::entity(page({post("2", "a2")}, {{"aboutFriendSwitch", "2"}})));
+  screen->footerRefreshing();
+  ASSERT_TRUE(server_.waitForRequests("324", 2));
+  screen->friendZanOnCLick(*screen->friendCircleTopView());
+  ASSERT_TRUE(server_.waitForRequests("199", 1));
+  EXPECT_EQ(sent("199").front(), (Json{{"aboutFriendSwitch", "2"}}));
+  ASSERT_TRUE(server_.waitForRequests("324", 3));
+  EXPECT_EQ(GameCommon::fieldText(sent("324").at(2), "aboutFriendSwitch"), "2");
+  EXPECT_FALSE(sent("324").at(2).contains("aboutFriendId"));
+  ASSERT_TRUE(until([&] { return ids(*screen) == std::vector<std::string>{"2"}; }));
+  EXPECT_TRUE(screen->friendCircleTopView()->friendZanBtn->isSelected() == false);
+  EXPECT_EQ(GameCommon::defaultsText(FriendCircleTopView::kSwitchKey), "2");
+  EXPECT_FALSE(test::pumpMainUntil([&] { return ids(*screen) != std::vector<std::string>{"2"}; },
+                                   std::chrono::milliseconds(500)));
+  screen->footerRefreshing();
+  ASSERT_TRUE(server_.waitForRequests("324", 4));
+  EXPECT_EQ(GameCommon::fieldText(sent("324").at(3), "aboutFriendSwitch"), "2");
+}
+
+TEST_F(CircleHeadTest, ARowIsItsMeasuredHeightPlusEightAndATopicAddsTwenty) {
+  Json withTopic = post("2", "a2");
+  withTopic["dynamicMsgTopic"] = nullptr;
+  server_.answer("324", Answer::entity(page({post("1", "a1"), withTopic})));
+  auto screen = open();
+  ASSERT_TRUE(until([&] { return screen->m_dataArray().size() == 2; }));
+  auto& table = *screen->m_myTableView();
+  const double first = screen->heightForRow(table, ui::IndexPath{0, 0});
+  const double second = screen->heightForRow(table, ui::IndexPath{0, 1});
+  EXPECT_EQ(first, GameCommon::fieldNumber(*screen->m_dataArray()[0], "cellHieght") + 8);
+  EXPECT_EQ(second, first + 20);
+  EXPECT_EQ(screen->cellhightarray()["2"], second);
+}
+
+TEST_F(CircleHeadTest, TheServersCoverIsTakenOnceAndOnlyWhenThereIsOne) {
+  const std::string key = std::string(FriendCircleTopView::kCoverKeyPrefix) + kMe;
+  server_.answerOnce("324", Answer::entity(page({post("1", "a1")})));
+  auto screen = open();
+  ASSERT_TRUE(until([&] { return screen->m_dataArray().size() == 1; }));
+  EXPECT_FALSE(base::UserDefaults::standard().hasKey(key));
+  EXPECT_EQ(screen->friendCircleTopView()->topImageView->backgroundColor(), FriendCircleTopView::emptyCoverColor());
+
+  for (const char* cover : {"cover-1", "cover-2"}) {
+    server_.answerOnce("324", Answer::entity(page({post("1", "a1")}, {{"coverImg", cover}})));
+    screen->headerRefreshing();
+    ASSERT_TRUE(until([&] { return base::UserDefaults::standard().hasKey(key); }));
+  }
+  ASSERT_TRUE(server_.waitForRequests("324", 3));
+  base::drainAllLoops();
+  EXPECT_EQ(GameCommon::defaultsText(key), "cover-1");
+}
+
+TEST_F(CircleHeadTest, APickedCoverShowsAtOnceAndIsStoredOnlyWhenTheServerTookIt) {
+  test::FakeUploadHost host;
+  // The upload answers late, so that the header is seen showing the picture before it ends.
+  host.setDelay(std::chrono::milliseconds(100));
+  setenv("ZORVI_UPLOAD_HOST", host.url().c_str(), 1);
+  const std::string key = std::string(FriendCircleTopView::kCoverKeyPrefix) + kMe;
+  base::UserDefaults::standard().setString(key, "old-cover");
+  server_.answer("222", Answer::entity(Json{{"uploadToken", "up-token"}, {"expireSeconds", 3600}}));
+  server_.answer("324", Answer::entity(page({})));
+  const auto file = test::temporaryHome() / "cover.png";
+  std::ofstream(file, std::ios::binary) << ui::Image::solidColor(ui::Color::redColor(), {200, 200})->pngData();
+  device::ImagePicker::setSource(device::ImagePickerSourceType::PhotoLibrary,
+                                 [file](device::ImagePicker::Answer answer) { answer(file); });
+  auto screen = open();
+  auto& cover = *screen->friendCircleTopView()->topImageView;
+
+  // A failing "198" keeps the old key.
+  server_.answerOnce("198", Answer::entity("不行", "2"));
+  server_.answer("198", Answer::entity(""));
+  screen->backgrountImageOnCLick(*screen->friendCircleTopView());
+  ASSERT_TRUE(driver_.pressActionSheetButton("相册"));
+  ASSERT_TRUE(until([&] { return cover.image() != nullptr; }));
+  EXPECT_TRUE(server_.requests("198").empty());
+  ASSERT_TRUE(host.waitForUploads(1));
+  const auto written = base::Folders::documents() / "tempImage" / "topImage.jpg";
+  ASSERT_TRUE(std::filesystem::exists(written));
+  auto jpeg = ui::Image::fromFile(written);
+  EXPECT_EQ(jpeg->pixelWidth(), 200);
+  EXPECT_EQ(host.uploads().front().file->data.substr(0, 2), "\xFF\xD8");
+  ASSERT_TRUE(server_.waitForRequests("198", 1));
+  base::drainAllLoops();
+  EXPECT_EQ(GameCommon::defaultsText(key), "old-cover");
+
+  // A "198" that succeeds stores the uploaded key.
+  screen->backgrountImageOnCLick(*screen->friendCircleTopView());
+  ASSERT_TRUE(driver_.pressActionSheetButton("相册"));
+  ASSERT_TRUE(server_.waitForRequests("198", 2));
+  const std::string uploaded = GameCommon::fieldText(sent("198").at(1), "coverImg");
+  EXPECT_FALSE(uploaded.empty());
+  EXPECT_EQ(host.uploads().at(1).fields.at("key"), uploaded);
+  ASSERT_TRUE(until([&] { return GameCommon::defaultsText(key) == uploaded; }));
+  unsetenv("ZORVI_UPLOAD_HOST");
+}
+
+TEST_F(CircleHeadTest, TheOwnTabsRowZeroesTheFriendsPostsAndOpensTheSignedInUsersCircle) {
+  bool saved = false;
+  DataStoreManager::saveCricleCountWithType(2, "demo/post.png", 4, kMe, [&](bool, std::string) { saved = true; });
+  ASSERT_TRUE(until([&] { return saved; }));
+  server_.answer("324", Answer::entity(page({post("1", "a1")})));
+  auto own = push(std::make_shared<MainPersonalViewController>());
+  auto& table = *own->tableView();
+  table.layoutIfNeeded();
+  auto row = std::dynamic_pointer_cast<FriendCircleCell>(table.cellForRow(ui::IndexPath{2, 0}));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->nameLabel->text(), "朋友圈");
+  EXPECT_FALSE(row->redView->isHidden());
+
+  own->didSelectRow(table, ui::IndexPath{2, 0});
+  driver_.finishTransitions();
+  auto* circle = dynamic_cast<CircleHeadViewController*>(navigation_->topViewController());
+  ASSERT_NE(circle, nullptr);
+  EXPECT_EQ(circle->userId(), kMe);
+  ASSERT_TRUE(until([] {
+    auto counters = DataStoreManager::querymessageWithUserid(kMe);
+    return counters && counters->friendsCount == 0;
+  }));
+  test::clock().advance(0.02);
+  ASSERT_TRUE(until([&] { return circle->m_dataArray().size() == 1; }));
+}
+
+}  // namespace circle_head_view_controller_test

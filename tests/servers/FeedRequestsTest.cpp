@@ -1,0 +1,99 @@
+// The stand-in's friend circle: pages of the demo posts through the program's request sender,
+// the switch, the cover, the about-me counter, follows, greetings and own posts.
+
+#include <string>
+#include <vector>
+
+#include "serving/AccountBook.h"
+#include "servers/StandInFixture.h"
+
+namespace feed_requests_test {
+
+using Json = base::Json;
+
+class FeedRequestsTest : public test::StandInTest {
+ protected:
+  void SetUp() override {
+    test::StandInTest::SetUp();
+    restart(true);
+  }
+  std::string tokenOf(const std::string& userId) { return servers_->accounts().issueToken(userId); }
+  static std::vector<std::string> ids(const Json& list) {
+    std::vector<std::string> out;
+    for (const auto& post : list) out.push_back(GameCommon::fieldText(post, "id"));
+    return out;
+  }
+};
+
+TEST_F(FeedRequestsTest, TheCircleHoldsTheFriendsPostsNewestFirstInPages) {
+  const std::string token = tokenOf("10001");
+  Reply whole = call("324", {{"maxSize", "20"}, {"aboutFriendSwitch", "1"}}, token);
+  ASSERT_TRUE(whole.ok);
+  const Json& posts = whole.entity["dynamicMsgList"];
+  ASSERT_EQ(posts.size(), 4u);
+  EXPECT_FALSE(whole.entity.contains("coverImg"));
+  EXPECT_EQ(whole.entity["aboutFriendSwitch"], "1");
+  // Newest first: the own post with its topic, then the friend's four pictures with likes and a reply.
+  EXPECT_EQ(posts[0]["user"]["userid"], "10001");
+  EXPECT_EQ(posts[0]["dynamicMsgTopic"]["title"], "上分日记");
+  const Json& pictures = posts[1];
+  EXPECT_EQ(pictures["user"]["nickname"], "夜雨");
+  EXPECT_EQ(pictures["user"]["shiptype"], "1");
+  EXPECT_EQ(GameCommon::getGameids(pictures["img"].get<std::string>())->size(), 4u);
+  EXPECT_EQ(pictures["zanNum"], "2");
+  EXPECT_EQ(pictures["isZan"], "1");
+  EXPECT_EQ(pictures["zanList"][0]["userid"], "10001");
+  EXPECT_EQ(pictures["commentNum"], "3");
+  EXPECT_EQ(pictures["commentList"][1]["destUser"]["nickname"], "晨风");
+  EXPECT_EQ(pictures["commentList"][1]["commentUser"]["userid"], "10002");
+  EXPECT_NE(posts[2]["urlLink"].get<std::string>().find("infoId=123"), std::string::npos);
+  EXPECT_EQ(posts[3]["type"], "9");
+  // Every picture of the posts is in cloud storage.
+  for (const auto& post : posts)
+    for (const auto& key : GameCommon::getGameids(post["img"].get<std::string>()).value_or(std::vector<std::string>{}))
+      EXPECT_TRUE(servers_->cloud().file(key).has_value()) << key;
+
+  Reply first = call("324", {{"maxSize", "2"}}, token);
+  ASSERT_TRUE(first.ok);
+  const std::string cursor = first.entity["dynamicMsgList"][1]["aboutFriendId"];
+  Reply next = call("324", {{"maxSize", "2"}, {"aboutFriendId", cursor}}, token);
+  std::vector<std::string> paged = ids(first.entity["dynamicMsgList"]);
+  for (const auto& id : ids(next.entity["dynamicMsgList"])) paged.push_back(id);
+  EXPECT_EQ(paged, ids(posts));
+
+  // Someone outside the circle sees only his own posts (none).
+  EXPECT_TRUE(call("324", {{"maxSize", "20"}}, tokenOf("10005")).entity["dynamicMsgList"].empty());
+  EXPECT_EQ(call("324", {{"maxSize", "20"}}).errorCode(), "100001");
+}
+
+TEST_F(FeedRequestsTest, SwitchCoverAndAboutMeAreKeptPerUser) {
+  const std::string token = tokenOf("10001");
+  ASSERT_TRUE(call("199", {{"aboutFriendSwitch", "2"}}, token).ok);
+  ASSERT_TRUE(call("198", {{"coverImg", "demo/feed-cover-10002.png"}}, token).ok);
+  EXPECT_FALSE(call("198", {{"coverImg", "../x"}}, token).ok);
+  Reply page = call("324", {{"maxSize", "20"}, {"aboutFriendSwitch", "2"}}, token);
+  EXPECT_EQ(page.entity["aboutFriendSwitch"], "2");
+  EXPECT_EQ(page.entity["coverImg"], "demo/feed-cover-10002.png");
+  EXPECT_FALSE(call("324", {{"maxSize", "1"}}, tokenOf("10002")).entity.contains("coverImg"));
+
+  Reply aboutMe = call("345", Json::object(), token);
+  EXPECT_EQ(aboutMe.entity["count"], 2);
+  EXPECT_EQ(aboutMe.entity["img"], "demo/head-10002.png");
+  EXPECT_EQ(call("345", Json::object(), token).entity["count"], 0);
+}
+
+TEST_F(FeedRequestsTest, FollowsMakeRelationsAndOwnPostsAreTheUsersOnly) {
+  Reply follow = call("109", {{"frienduserid", "10004"}, {"type", "1"}}, tokenOf("10005"));
+  ASSERT_TRUE(follow.ok);
+  EXPECT_EQ(follow.entity["shiptype"], "2");
+  Reply befriend = call("109", {{"frienduserid", "10005"}, {"type", "2"}}, tokenOf("10004"));
+  EXPECT_EQ(befriend.entity["shiptype"], "1");
+  EXPECT_FALSE(call("109", {{"frienduserid", "99999"}}, tokenOf("10004")).ok);
+  EXPECT_TRUE(call("153", {{"touserid", "10005"}}, tokenOf("10004")).ok);
+
+  Reply own = call("325", {{"userid", "10002"}, {"maxSize", "20"}}, tokenOf("10001"));
+  ASSERT_EQ(own.entity["dynamicMsgList"].size(), 1u);
+  EXPECT_EQ(own.entity["dynamicMsgList"][0]["user"]["userid"], "10002");
+}
+
+}  // namespace feed_requests_test
