@@ -31,8 +31,6 @@ class AccountBook {
   // passwordDigest; empty for users nobody signs in as), "user", "characters"}. An account of
   // the store keeps what it holds; a demo account it lacks is added.
   AccountBook(ServingStore& store, const base::Json& demoAccounts);
-  // The store the accounts live in (other subsystems keep their tables there too).
-  ServingStore& store() { return store_; }
 
   // The phone number as typed may carry spaces; area codes are compared without a leading "+".
   std::optional<Account> find(const std::string& phone, const std::string& areaCode);

@@ -9,6 +9,7 @@
 #include "serving/AppRequest.h"
 #include "serving/CloudPictures.h"
 #include "serving/CloudStorage.h"
+#include "serving/ProfileRequests.h"
 #include "serving/ServingStore.h"
 
 namespace serving {
@@ -57,8 +58,8 @@ int64_t feedPageSize(const std::string& text) {
 
 }  // namespace
 
-FeedRequests::FeedRequests(AccountBook& accounts, ServingStore& store)
-    : accounts_(accounts), store_(store) {
+FeedRequests::FeedRequests(AccountBook& accounts, ServingStore& store, ProfileRequests& relations)
+    : accounts_(accounts), store_(store), relations_(relations) {
   makeTables(store_);
 }
 
@@ -67,10 +68,7 @@ void FeedRequests::makeTables(ServingStore& store) {
       "CREATE TABLE IF NOT EXISTS feed_posts (id INTEGER PRIMARY KEY AUTOINCREMENT, userid TEXT NOT NULL, "
       "created INTEGER NOT NULL, body TEXT NOT NULL, likes TEXT NOT NULL, comments TEXT NOT NULL);"
       "CREATE TABLE IF NOT EXISTS feed_settings (userid TEXT PRIMARY KEY, cover TEXT, switch TEXT);"
-      "CREATE TABLE IF NOT EXISTS feed_about_me (userid TEXT PRIMARY KEY, count INTEGER NOT NULL, img TEXT NOT NULL);"
-      "CREATE TABLE IF NOT EXISTS feed_relations (userid TEXT NOT NULL, otherid TEXT NOT NULL, shiptype TEXT NOT NULL, "
-      "PRIMARY KEY (userid, otherid));"
-      "CREATE TABLE IF NOT EXISTS feed_greetings (userid TEXT NOT NULL, touserid TEXT NOT NULL, created INTEGER NOT NULL);");
+      "CREATE TABLE IF NOT EXISTS feed_about_me (userid TEXT PRIMARY KEY, count INTEGER NOT NULL, img TEXT NOT NULL);");
 }
 
 void FeedRequests::addTo(RequestTable& table) {
@@ -127,34 +125,6 @@ void FeedRequests::addTo(RequestTable& table) {
     return RequestTable::ok(entity);
   });
 
-  // "type" "1" follows, "2" befriends a follower; a follow of someone who follows back befriends.
-  table.add("109", Access::Session, [this](const AppRequest& request, const std::string& me) {
-    const std::string other = request.param("frienduserid");
-    if (other.empty() || other == me || !accounts_.findByUserId(other)) return RequestTable::refused("用户不存在");
-    const std::string theirs = relation(other, me);
-    const bool friends = request.param("type") == "2" || theirs == "1" || theirs == "2";
-    const std::string mine = friends ? "1" : "2";
-    const bool saved = store_.write([&](ServingStore::Work& work) {
-      const std::string upsert =
-          "INSERT INTO feed_relations (userid, otherid, shiptype) VALUES (?, ?, ?) "
-          "ON CONFLICT(userid, otherid) DO UPDATE SET shiptype = excluded.shiptype";
-      work.run(upsert, {me, other, mine});
-      work.run(upsert, {other, me, friends ? "1" : "3"});
-      return true;
-    });
-    return saved ? RequestTable::ok(Json{{"shiptype", mine}}) : RequestTable::refused("保存失败");
-  });
-
-  table.add("153", Access::Session, [this](const AppRequest& request, const std::string& me) {
-    const std::string other = request.param("touserid");
-    if (other.empty() || !accounts_.findByUserId(other)) return RequestTable::refused("用户不存在");
-    store_.write([&](ServingStore::Work& work) {
-      work.run("INSERT INTO feed_greetings (userid, touserid, created) VALUES (?, ?, ?)", {me, other, feedNowMs()});
-      return true;
-    });
-    return RequestTable::ok("");
-  });
-
   table.add("325", Access::Session, [this](const AppRequest& request, const std::string& me) {
     std::string whose = request.param("userid");
     if (whose.empty()) whose = me;
@@ -162,23 +132,21 @@ void FeedRequests::addTo(RequestTable& table) {
   });
 }
 
-std::string FeedRequests::relation(const std::string& userId, const std::string& otherId) {
-  std::string shiptype;
-  store_.read([&](ServingStore::Work& work) {
-    shiptype = work.text("SELECT shiptype FROM feed_relations WHERE userid = ? AND otherid = ?", {userId, otherId});
-  });
-  return shiptype;
-}
-
 Json FeedRequests::page(const std::string& userId, const std::string& cursor, int64_t size) {
   // The user's own posts and his friends', newest first; the cursor is the last post shown.
   std::vector<ServingStore::Row> rows;
   const int64_t before = cursor.empty() ? INT64_MAX : std::atoll(cursor.c_str());
+  std::vector<Json> values{before, userId};
+  std::string authors = "?";
+  for (const auto& friendId : relations_.friendsOf(userId)) {
+    authors += ", ?";
+    values.emplace_back(friendId);
+  }
+  values.emplace_back(size);
   store_.read([&](ServingStore::Work& work) {
-    rows = work.rows(
-        "SELECT id, userid, created, body, likes, comments FROM feed_posts WHERE id < ? AND (userid = ? OR userid IN "
-        "(SELECT otherid FROM feed_relations WHERE userid = ? AND shiptype = '1')) ORDER BY id DESC LIMIT ?",
-        {before, userId, userId, size});
+    rows = work.rows("SELECT id, userid, created, body, likes, comments FROM feed_posts WHERE id < ? AND userid IN (" +
+                         authors + ") ORDER BY id DESC LIMIT ?",
+                     values);
   });
   Json list = Json::array();
   for (const auto& row : rows) list.push_back(postOf(userId, Json(row)));
@@ -224,7 +192,10 @@ Json FeedRequests::postOf(const std::string& viewer, const Json& row) {
             {"img", feedText(body, "img")},
             {"type", feedText(body, "type")},
             {"createDate", row[2].is_number() ? std::to_string(row[2].get<int64_t>()) : "0"}};
-  if (author != viewer) post["user"]["shiptype"] = relation(viewer, author).empty() ? "unkown" : relation(viewer, author);
+  if (author != viewer) {
+    const std::string shiptype = relations_.relation(viewer, author);
+    post["user"]["shiptype"] = shiptype.empty() ? "unkown" : shiptype;
+  }
   if (body.contains("topic") && body["topic"].is_object()) post["dynamicMsgTopic"] = body["topic"];
 
   Json likers = Json::array();
@@ -272,9 +243,8 @@ bool FeedRequests::seedOnce(ServingStore& store, CloudStorage& cloud, const Json
   }
   const int64_t now = feedNowMs();
   whole &= store.write([&](ServingStore::Work& work) {
-    for (const auto& entry : feedList(seed, "relations"))
-      work.run("INSERT OR REPLACE INTO feed_relations (userid, otherid, shiptype) VALUES (?, ?, ?)",
-               {feedText(entry, "userid"), feedText(entry, "otherid"), feedText(entry, "shiptype")});
+    for (const auto& entry : feedList(seed, "follows"))
+      ProfileRequests::addFollow(work, feedText(entry, "follower"), feedText(entry, "followee"));
     for (const auto& entry : feedList(seed, "aboutMe"))
       work.run("INSERT OR REPLACE INTO feed_about_me (userid, count, img) VALUES (?, ?, ?)",
                {feedText(entry, "userid"), std::atoll(feedText(entry, "count").c_str()), feedText(entry, "img")});

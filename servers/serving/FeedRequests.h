@@ -1,9 +1,9 @@
 #pragma once
 // The friend circle of the application stand-in: posts with their pictures, likes and comments,
-// the cover picture, the liked-friends switch, the about-me counter and the relations a follow
-// makes, in tables of their own in the stand-ins' store. It answers a page of the circle ("324"),
-// the switch ("199"), the cover ("198"), the about-me counter ("345"), a follow ("109"), a
-// greeting ("153") and a user's own posts ("325").
+// the cover picture, the liked-friends switch and the about-me counter, in tables of their own in
+// the stand-ins' store; who is whose friend is the user pages' follows (ProfileRequests). It
+// answers a page of the circle ("324"), the switch ("199"), the cover ("198"), the about-me
+// counter ("345") and a user's own posts ("325").
 
 #include <string>
 
@@ -14,15 +14,16 @@ namespace serving {
 
 class AccountBook;
 class CloudStorage;
+class ProfileRequests;
 class ServingStore;
 
 class FeedRequests {
  public:
-  FeedRequests(AccountBook& accounts, ServingStore& store);
+  FeedRequests(AccountBook& accounts, ServingStore& store, ProfileRequests& relations);
   void addTo(RequestTable& table);
 
-  // The demo posts of a resource ({"pictures": [{"key", "color"}], "relations": [{"userid",
-  // "otherid", "shiptype"}], "posts": [{"userid", "msg", "img", "urlLink", "title", "type",
+  // The demo posts of a resource ({"pictures": [{"key", "color"}], "follows": [{"follower",
+  // "followee"}], "posts": [{"userid", "msg", "img", "urlLink", "title", "type",
   // "topic", "minutesAgo", "likes": [userid], "comments": [{"from", "to", "text"}]}],
   // "aboutMe": [{"userid", "count", "img"}]}), drawn and stored once per state folder.
   static bool seedOnce(ServingStore& store, CloudStorage& cloud, const base::Json& seed);
@@ -35,10 +36,10 @@ class FeedRequests {
   base::Json ownPosts(const std::string& userId, int64_t size);
   base::Json postOf(const std::string& viewer, const base::Json& row);
   base::Json userOf(const std::string& userId);
-  std::string relation(const std::string& userId, const std::string& otherId);
 
   AccountBook& accounts_;
   ServingStore& store_;
+  ProfileRequests& relations_;
 };
 
 }  // namespace serving

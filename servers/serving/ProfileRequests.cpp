@@ -124,6 +124,25 @@ std::string ProfileRequests::relation(const std::string& asker, const std::strin
   return "";
 }
 
+std::vector<std::string> ProfileRequests::friendsOf(const std::string& userId) {
+  std::vector<std::string> ids;
+  store_.read([&](ServingStore::Work& work) {
+    const auto rows = work.rows(
+        "SELECT f.followee FROM profile_follows f JOIN profile_follows b ON b.follower = "
+        "f.followee AND b.followee = f.follower WHERE f.follower = ?1 ORDER BY f.followee",
+        {userId});
+    for (const auto& row : rows)
+      if (!row.empty() && row[0].is_string()) ids.push_back(row[0].get<std::string>());
+  });
+  return ids;
+}
+
+void ProfileRequests::addFollow(ServingStore::Work& work, const std::string& follower,
+                                const std::string& followee) {
+  work.run("INSERT OR IGNORE INTO profile_follows(follower, followee) VALUES(?1, ?2)",
+           {follower, followee});
+}
+
 base::Json ProfileRequests::userPage(const AppRequest& request, const std::string& asker) {
   const std::string userId = request.param("userid");
   const auto account = accounts_.findByUserId(userId);
@@ -195,8 +214,7 @@ base::Json ProfileRequests::follow(const AppRequest& request, const std::string&
   if (!accounts_.findByUserId(target)) return RequestTable::refused("用户不存在");
   if (target == asker) return RequestTable::refused("不能关注自己");
   store_.write([&](ServingStore::Work& work) {
-    work.run("INSERT OR IGNORE INTO profile_follows(follower, followee) VALUES(?1, ?2)",
-             {asker, target});
+    addFollow(work, asker, target);
     work.run("DELETE FROM profile_blocks WHERE asker = ?1 AND target = ?2", {asker, target});
     return true;
   });

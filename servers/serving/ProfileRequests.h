@@ -6,15 +6,16 @@
 // once per state folder.
 
 #include <string>
+#include <vector>
 
 #include "base/Json.h"
 #include "serving/RequestTable.h"
+#include "serving/ServingStore.h"
 
 namespace serving {
 
 class AccountBook;
 class GroupBook;
-class ServingStore;
 struct AppRequest;
 
 class ProfileRequests {
@@ -28,6 +29,11 @@ class ProfileRequests {
   // How `asker` stands to `userId`: "1" both follow each other, "2" the asker follows, "3" the
   // user follows the asker, "" neither.
   std::string relation(const std::string& asker, const std::string& userId);
+  // The users who follow `userId` and whom he follows.
+  std::vector<std::string> friendsOf(const std::string& userId);
+  // Records that `follower` follows `followee` (the friend circle's seed uses it too).
+  static void addFollow(ServingStore::Work& work, const std::string& follower,
+                        const std::string& followee);
 
  private:
   base::Json userPage(const AppRequest& request, const std::string& asker);

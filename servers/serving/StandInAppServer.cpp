@@ -1,11 +1,9 @@
 #include "serving/StandInAppServer.h"
 
 #include "base/Log.h"
-#include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
 #include "serving/ChatRequests.h"
 #include "serving/CloudRequests.h"
-#include "serving/FeedRequests.h"
 #include "serving/LoopbackHttpServer.h"
 
 namespace serving {
@@ -19,8 +17,6 @@ StandInAppServer::StandInAppServer(AccountBook& accounts, CloudStorage& cloud, S
   accountRequests_->addTo(table_);
   chatRequests_->addTo(table_);
   cloudRequests_->addTo(table_);
-  feedRequests_ = std::make_unique<FeedRequests>(accounts, accounts.store());
-  feedRequests_->addTo(table_);
   server_ = std::make_unique<LoopbackHttpServer>(
       [this](const HttpRequestRecord& record) { return respond(record); }, port);
 }

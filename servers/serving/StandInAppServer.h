@@ -20,7 +20,6 @@ class AccountBook;
 class ChatRequests;
 class CloudRequests;
 class CloudStorage;
-class FeedRequests;
 class LoopbackHttpServer;
 struct HttpAnswer;
 struct HttpRequestRecord;
@@ -59,7 +58,6 @@ class StandInAppServer {
   std::unique_ptr<AccountRequests> accountRequests_;
   std::unique_ptr<ChatRequests> chatRequests_;
   std::unique_ptr<CloudRequests> cloudRequests_;
-  std::unique_ptr<FeedRequests> feedRequests_;
   // Last: it goes first, so no request is answered by a half-destroyed server.
   std::unique_ptr<LoopbackHttpServer> server_;
 };

@@ -62,6 +62,8 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   const std::string domain = settings.value("chatDomain", "chat.zorvi");
   if (options.demoWorld)
     DemoWorld::makeOnce({*store_, *accounts_, *groups_, *keeper_, *cloud_, domain}, world);
+  profile_ = std::make_unique<ProfileRequests>(*store_, *accounts_, *groups_);
+  feed_ = std::make_unique<FeedRequests>(*accounts_, *store_, *profile_);
   if (options.demoWorld)
     FeedRequests::seedOnce(*store_, *cloud_, loadResource(options.resources, "feed-posts.json"));
   chat_ = std::make_unique<StandInChatServer>(*accounts_, *keeper_, *groups_, domain,
@@ -74,8 +76,8 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   appSettings.cloudDownloadUrl = cloud_->downloadUrl();
   app_ = std::make_unique<StandInAppServer>(*accounts_, *cloud_, std::move(appSettings),
                                             std::move(options.sms), options.appPort);
-  profile_ = std::make_unique<ProfileRequests>(*store_, *accounts_, *groups_);
   profile_->addTo(app_->table());
+  feed_->addTo(app_->table());
 }
 
 // The servers go before the books they read.

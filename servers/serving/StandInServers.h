@@ -16,6 +16,7 @@ namespace serving {
 class AccountBook;
 class CloudStorage;
 class GroupBook;
+class FeedRequests;
 class ProfileRequests;
 class MessageKeeper;
 class ServingStore;
@@ -66,6 +67,7 @@ class StandInServers {
   std::unique_ptr<GroupBook> groups_;
   std::unique_ptr<CloudStorage> cloud_;
   std::unique_ptr<ProfileRequests> profile_;
+  std::unique_ptr<FeedRequests> feed_;
   std::unique_ptr<StandInChatServer> chat_;
   std::unique_ptr<StandInAppServer> app_;
 };
