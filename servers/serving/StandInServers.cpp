@@ -8,6 +8,7 @@
 #include "serving/CloudStorage.h"
 #include "serving/DemoWorld.h"
 #include "serving/GroupBook.h"
+#include "serving/GroupRequests.h"
 #include "serving/MessageKeeper.h"
 #include "serving/ServingStore.h"
 #include "serving/StandInChatServer.h"
@@ -70,11 +71,16 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   appSettings.cloudDownloadUrl = cloud_->downloadUrl();
   app_ = std::make_unique<StandInAppServer>(*accounts_, *cloud_, std::move(appSettings),
                                             std::move(options.sms), options.appPort);
+  groupRequests_ = std::make_unique<GroupRequests>(*store_, *accounts_, *groups_, *chat_);
+  if (options.demoWorld)
+    groupRequests_->seedOnce(loadResource(options.resources, "demo-groups.json"), *cloud_);
+  groupRequests_->addTo(app_->table());
 }
 
 // The servers go before the books they read.
 StandInServers::~StandInServers() {
   app_.reset();
+  groupRequests_.reset();
   chat_.reset();
   cloud_.reset();
 }

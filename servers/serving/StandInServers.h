@@ -16,6 +16,7 @@ namespace serving {
 class AccountBook;
 class CloudStorage;
 class GroupBook;
+class GroupRequests;
 class MessageKeeper;
 class ServingStore;
 class StandInChatServer;
@@ -66,6 +67,7 @@ class StandInServers {
   std::unique_ptr<CloudStorage> cloud_;
   std::unique_ptr<StandInChatServer> chat_;
   std::unique_ptr<StandInAppServer> app_;
+  std::unique_ptr<GroupRequests> groupRequests_;
 };
 
 }  // namespace serving
