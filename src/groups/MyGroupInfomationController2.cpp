@@ -402,9 +402,10 @@ void MyGroupInfomationController2::fillIntroduction(GroupInfomationJsCell& cell)
 }
 
 double MyGroupInfomationController2::introductionHeight() {
-  GroupInfomationJsCell measured(ui::TableViewCellStyle::Default, "");
-  fillIntroduction(measured);
-  const double h = std::max(20.0, measured.contentLabel->frame().height());
+  // Views are shared objects: the row is made as the table makes its rows.
+  auto measured = std::make_shared<GroupInfomationJsCell>(ui::TableViewCellStyle::Default, "");
+  fillIntroduction(*measured);
+  const double h = std::max(20.0, measured->contentLabel->frame().height());
   const auto n = static_cast<int64_t>(
       ImageService::getImageIds2(base::Json(GameCommon::fieldText(groupDict_, "infoImg")), 160)
           .size());

@@ -86,9 +86,10 @@ double MyGroupInfomationController::heightForRow(ui::TableView&, const ui::Index
 
 double MyGroupInfomationController::introductionHeight() {
   // Measured on a freshly built row, as the row lays its text out.
-  GroupInfomationJsCell measured(ui::TableViewCellStyle::Default, "");
-  fillIntroductionRow(measured);
-  const double h = std::max(20.0, measured.contentLabel->frame().height());
+  // Views are shared objects: the row is made as the table makes its rows.
+  auto measured = std::make_shared<GroupInfomationJsCell>(ui::TableViewCellStyle::Default, "");
+  fillIntroductionRow(*measured);
+  const double h = std::max(20.0, measured->contentLabel->frame().height());
   const base::Json photos(GameCommon::fieldText(groupDict_, "infoImg"));
   const auto n = static_cast<int64_t>(ImageService::getImageIds2(photos, 160).size());
   if (n == 0) return h + 20;

@@ -47,7 +47,8 @@ class GroupInfoPageTest : public GroupPageTest {
     page->setGroupId(kGroup);
     page->setIsChatPage(fromChat);
     show(page);
-    EXPECT_TRUE(test::pumpMainUntil([&] { return !page->groupDict().empty(); }));
+    // The bar comes with the answer (an earlier answer's copy may show before it).
+    EXPECT_TRUE(test::pumpMainUntil([&] { return page->bottomBar() != nullptr; }));
     page->tableView()->layoutIfNeeded();
     return page;
   }

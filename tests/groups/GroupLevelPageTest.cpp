@@ -39,7 +39,8 @@ TEST_F(GroupLevelPageTest, TheHeaderShowsWhatIsMissingAndTheBarsFill) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    GroupLevelTopView header(ui::Rect::make(0, 0, 320, 150));
+    auto made = std::make_shared<GroupLevelTopView>(ui::Rect::make(0, 0, 320, 150));
+    GroupLevelTopView& header = *made;
     header.setUserLeveInfo(c.figures);
     EXPECT_EQ(header.experienceText->text(), c.missing);
     EXPECT_EQ(header.progressText->text(), c.progress);

@@ -44,7 +44,7 @@ TEST_F(GroupPagesSnapshotTest, DrawsTheGroupPages) {
   auto page = std::make_shared<MyGroupInfomationController>();
   page->setGroupId("500");
   show(page);
-  ASSERT_TRUE(test::pumpMainUntil([&] { return !page->groupDict().empty(); }));
+  ASSERT_TRUE(test::pumpMainUntil([&] { return page->bottomBar() != nullptr; }));
   snapshot("group_information");
 
   stack_.reset();
