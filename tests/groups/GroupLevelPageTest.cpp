@@ -1,6 +1,7 @@
 // The group level page: the header's figures from the cache and then from the server, the bar's
 // fill, and the fixed table of levels.
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,13 +55,21 @@ TEST_F(GroupLevelPageTest, ThePageShowsTheCacheThenTheServerAndAlwaysTheSameTwel
   GroupManager::singleton().setGroupCache(
       Json{{"500", {{"groupId", "500"}, {"groupName", "周末开黑群"}, {"level", "2"},
                     {"experience", "15"}}}});
-  server_.answer("250", Answer::entity(Json{{"groupId", "500"}, {"level", "3"},
-                                            {"experience", "30"}, {"levelUpExperience", "36"}}));
+  // The answer waits until the cached figures have been looked at.
+  auto release = std::make_shared<std::promise<void>>();
+  std::shared_future<void> released = release->get_future().share();
+  server_.answerWith("250", [released](const test::FakeAppServer::Request&) {
+    released.wait();
+    return Answer::entity(Json{{"groupId", "500"}, {"level", "3"}, {"experience", "30"},
+                               {"levelUpExperience", "36"}});
+  });
   auto page = std::make_shared<NewGroupLevelPageController>();
   page->setGroupId("500");
   show(page);
   // The cached figures at once: no "levelUpExperience" yet.
   EXPECT_EQ(page->topView()->progressText->text(), "15/0");
+  EXPECT_EQ(page->topView()->experienceText->text(), "还需要1经验升级");
+  release->set_value();
   ASSERT_TRUE(server_.waitForRequests("250", 1));
   EXPECT_EQ(server_.requests("250")[0].params(), (Json{{"groupId", "500"}}));
   ASSERT_TRUE(test::pumpMainUntil([&] { return page->topView()->progressText->text() == "30/36"; }));

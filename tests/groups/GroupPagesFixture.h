@@ -57,6 +57,8 @@ class GroupPageTest : public ::testing::Test {
     root_ = std::make_shared<ui::ViewController>();
     second_ = std::make_shared<ui::ViewController>();
     stack_ = std::make_shared<ui::NavigationController>(root_);
+    // The app's stacks draw their own top bars.
+    stack_->setNavigationBarHidden(true);
     stack_->pushViewController(second_, false);
     window_ = std::make_shared<ui::Window>();
     window_->setRootViewController(stack_);

@@ -13,6 +13,8 @@
 #include "groups/JoinApplyViewController.h"
 #include "groups/SimpleMsgCell.h"
 #include "store/StoreSupport.h"
+#include "base/Clock.h"
+#include "support/TestEnvironment.h"
 #include "ui/TableView.h"
 
 namespace group_pages::join_apply_page_test {
@@ -24,6 +26,8 @@ int joinApplySerial = 0;
 // Stores a notice as the group handlers do.
 void storeNotice(const std::string& msgType, const Json& payload, const std::string& text = "通知") {
   const std::string msgId = "n" + std::to_string(++joinApplySerial);
+  // Each notice arrives a second after the one before: the page lists the newest first.
+  test::clock().advance(1);
   bool saved = false;
   DataStoreManager::saveDSGroupApplyMsg(
       {{"msgId", msgId},
