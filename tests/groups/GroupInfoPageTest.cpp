@@ -3,6 +3,7 @@
 // setting, and the rows the answer fills.
 
 #include <algorithm>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -199,7 +200,13 @@ TEST_F(GroupInfoPageTest, LeavingClearsTheGroupAndPopsToTheRootDissolvingToTheSe
 
 TEST_F(GroupInfoPageTest, ARefusedMessageSettingShowsTheStoredOneAgain) {
   base::UserDefaults::standard().setString(std::string("id") + kGroup, "0");
-  server_.answer("240", Answer::entity("失败", "100090"));
+  // The refusal waits until the new text has been seen.
+  auto release = std::make_shared<std::promise<void>>();
+  std::shared_future<void> released = release->get_future().share();
+  server_.answerWith("240", [released](const test::FakeAppServer::Request&) {
+    released.wait();
+    return Answer::entity("失败", "100090");
+  });
   auto page = open(groupAnswer("2"));
   EXPECT_EQ(page->settingLabel()->text(), "接收消息并提醒");
 
@@ -211,12 +218,13 @@ TEST_F(GroupInfoPageTest, ARefusedMessageSettingShowsTheStoredOneAgain) {
   ASSERT_NE(ui::UiTestDriver::visibleAlert(), nullptr);
   ASSERT_TRUE(driver_.pressAlertButton("屏蔽群消息"));
   EXPECT_EQ(page->settingLabel()->text(), "屏蔽群消息") << "shown at once";
+  release->set_value();
   ASSERT_TRUE(server_.waitForRequests("240", 1));
   EXPECT_EQ(server_.requests("240")[0].params(), (Json{{"groupId", kGroup}, {"state", "1"}}));
   ASSERT_TRUE(test::pumpMainUntil([&] { return page->settingLabel()->text() == "接收消息并提醒"; }));
   EXPECT_EQ(GroupManager::getGroupMsgSettingState(kGroup), 0);
 
-  server_.answer("240", Answer::entity(""));
+  server_.answerOnce("240", Answer::entity(""));
   driver_.tap(*row);
   ASSERT_TRUE(driver_.pressAlertButton("接收消息但不提醒"));
   ASSERT_TRUE(test::pumpMainUntil([] { return GroupManager::getGroupMsgSettingState(kGroup) == 2; }));
