@@ -68,6 +68,10 @@ class AttributedString {
   // The attributes at a UTF-16 index and, when asked, the longest range around it that has them.
   TextAttributes attributesAt(size_t index, TextRange* effectiveRange = nullptr) const;
   AttributedString substring(TextRange range) const;
+  // The paragraph's extra space between lines, in points (none: the layout's own).
+  std::optional<double> lineSpacing() const { return lineSpacing_; }
+  void setLineSpacing(std::optional<double> spacing) { lineSpacing_ = spacing; }
+
   // Runs covering the whole text in order; adjacent runs with equal attributes are merged.
   const std::vector<Run>& runs() const { return runs_; }
 
@@ -81,6 +85,7 @@ class AttributedString {
   std::string text_;
   size_t length_ = 0;
   std::vector<Run> runs_;
+  std::optional<double> lineSpacing_;
 };
 
 }  // namespace ui

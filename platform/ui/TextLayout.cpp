@@ -263,7 +263,8 @@ TextLayout::Impl& TextLayout::impl() const {
     case TextAlignment::Natural: break;
   }
   pango_layout_set_auto_dir(layout, FALSE);
-  pango_layout_set_spacing(layout, units(lineSpacing_));
+  // A paragraph spacing of the text wins over the layout's.
+  pango_layout_set_spacing(layout, units(attributed_.lineSpacing().value_or(lineSpacing_)));
   pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
 
   // How many of the natural lines are kept: the number of lines asked for and the whole lines

@@ -202,10 +202,6 @@ void marks() {
     centredText(*context, text, Rect::make(0, 0, 40, 20), 10, kGreen);
     save(name, *context->makeImage());
   }
-  auto pressedLine = GraphicsContext::makeImageContext({20, 20}, 2, false);
-  pressedLine->setFillColor(Color::rgb255(220, 222, 226));
-  pressedLine->fillRect(Rect::make(0, 0, 20, 20));
-  save("line_btn_normal", *pressedLine->makeImage());
   auto noPicture = GraphicsContext::makeImageContext({20.5, 16}, 2, false);
   noPicture->setFillColor(Color::rgb255(230, 230, 232));
   noPicture->fillRect(Rect::make(0, 0, 20.5, 16));

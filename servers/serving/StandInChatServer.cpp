@@ -289,6 +289,15 @@ void StandInChatServer::relay(int connection, WireTexts message) {
   const auto [recipient, domain] = chatServerSplitAddress(message.text(msg::kToUser));
   // The program's receipts of the server's receipts end here.
   if (recipient == kReceiptSender) return;
+  // A receipt of one of the server's own messages: kept for its recipient no longer.
+  if (recipient == kNoticeSender) {
+    if (message.text(msg::kMsgType) == kDeliveryReceiptType) {
+      const auto body = base::parseJson(message.text(msg::kBody));
+      if (body && body->is_object() && body->contains("src_id") && (*body)["src_id"].is_string())
+        keeper_.acknowledge(sender, (*body)["src_id"].get<std::string>());
+    }
+    return;
+  }
   if (domain == "group." + domain_) {
     relayToGroup(connection, sender, recipient, std::move(message));
     return;
@@ -340,6 +349,21 @@ void StandInChatServer::relay(int connection, WireTexts message) {
   }
   // The receipt of a receipt is not kept: nothing waits for it.
   sendServerReceipt(connection, sender, msgId, serverId, !isReceipt);
+}
+
+bool StandInChatServer::sendServerMessage(const std::string& userId, WireTexts message) {
+  message.set(msg::kFrom, std::string(kNoticeSender) + "@" + domain_);
+  message.set(msg::kToUser, addressOf(userId));
+  if (!message.has(msg::kMsgId)) message.set(msg::kMsgId, base::uuidString());
+  message.set(msg::kServerId, keeper_.nextServerId());
+  message.set(msg::kMsgTime, chatServerNowMillis());
+  if (!keeper_.keep(userId, message)) {
+    base::log::error("chat server: a notice for user " + userId + " could not be kept");
+    return false;
+  }
+  if (const int connection = connectionOf(userId); connection != 0)
+    sendTo(connection, userId, kMsgFrame, message.encode(), Outgoing::Delivery);
+  return true;
 }
 
 void StandInChatServer::keepAndSendReceipt(const std::string& userId, const WireTexts& receipt,

@@ -33,6 +33,8 @@ class StandInChatServer {
  public:
   // The sender of the server's receipts, before "@" and the domain.
   static constexpr const char* kReceiptSender = "messageack";
+  // The sender of the server's own messages (group notices), before "@" and the domain.
+  static constexpr const char* kNoticeSender = "sys00000100";
 
   // Listens on 127.0.0.1:port (0: a port the system chooses); throws std::system_error when the
   // port cannot be taken.
@@ -62,6 +64,10 @@ class StandInChatServer {
     std::string msgId;
     std::string serverId;
   };
+  // A message of the server's own for the user (a group notice; its from, id, server id and time
+  // are filled in here): kept until the user's delivery receipt, written now when the user is
+  // signed in and handed over at the next sign-in otherwise. False when it could not be kept.
+  bool sendServerMessage(const std::string& userId, WireTexts message);
   // Called on the server's thread for every message accepted from now on (not for receipts).
   void setRelayedHandler(std::function<void(const Relayed&)> handler);
 

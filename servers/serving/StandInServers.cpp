@@ -10,6 +10,7 @@
 #include "serving/FeedRequests.h"
 #include "serving/GroupBook.h"
 #include "serving/ProfileRequests.h"
+#include "serving/GroupRequests.h"
 #include "serving/MessageKeeper.h"
 #include "serving/ServingStore.h"
 #include "serving/StandInChatServer.h"
@@ -78,11 +79,16 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
                                             std::move(options.sms), options.appPort);
   profile_->addTo(app_->table());
   feed_->addTo(app_->table());
+  groupRequests_ = std::make_unique<GroupRequests>(*store_, *accounts_, *groups_, *chat_);
+  if (options.demoWorld)
+    groupRequests_->seedOnce(loadResource(options.resources, "demo-groups.json"), *cloud_);
+  groupRequests_->addTo(app_->table());
 }
 
 // The servers go before the books they read.
 StandInServers::~StandInServers() {
   app_.reset();
+  groupRequests_.reset();
   chat_.reset();
   cloud_.reset();
 }

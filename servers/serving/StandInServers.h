@@ -18,6 +18,7 @@ class CloudStorage;
 class GroupBook;
 class FeedRequests;
 class ProfileRequests;
+class GroupRequests;
 class MessageKeeper;
 class ServingStore;
 class StandInChatServer;
@@ -70,6 +71,7 @@ class StandInServers {
   std::unique_ptr<FeedRequests> feed_;
   std::unique_ptr<StandInChatServer> chat_;
   std::unique_ptr<StandInAppServer> app_;
+  std::unique_ptr<GroupRequests> groupRequests_;
 };
 
 }  // namespace serving

@@ -30,9 +30,11 @@
 #include "chat/transport/XMPPHelper.h"
 #include "discover/LocationManager.h"
 #include "feed/OfflineComment.h"
+#include "groups/JoinApplyViewController.h"
 #include "io/Reachability.h"
 #include "judging/LookCurrentController.h"
 #include "messages/MainMessageListViewController.h"
+#include "messages/MessageScreens.h"
 #include "net/DetailDynamicMsgCountManager.h"
 #include "net/DetailMsgCountManager.h"
 #include "net/ImageService.h"
@@ -116,6 +118,10 @@ bool AppDelegate::didFinishLaunching(ui::Application& app, const base::Json& lau
   // The binding screen belongs to the characters' screens; the first-open service opens it.
   InitAppService::setBindingScreenFactory(
       [] { return std::make_shared<BangdingRolesViewController>(); });
+  // The messages tab's group-notices row opens the groups' notifications page.
+  MessageScreens::registerScreen("JoinApplyViewController", [](const base::Json&) {
+    return std::make_shared<JoinApplyViewController>();
+  });
   // 1. The window over the whole screen.
   window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
   // 2. The network monitor.

@@ -1,12 +1,24 @@
 #include "groups/GroupManager.h"
 
+#include <algorithm>
+
 #include "app/GameCommon.h"
+#include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/NumberText.h"
 #include "base/UserDefaults.h"
+#include "net/NetManager.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "store/DataStoreManager.h"
+
+namespace {
+
+// The server's answer for a group the user may not see: the stored group stays as it is.
+constexpr const char* kGroupManagerGroupHidden = "100067";
+constexpr const char* kGroupManagerSessionEnded = "100001";
+
+}  // namespace
 
 GroupManager& GroupManager::singleton() {
   static GroupManager instance;
@@ -37,6 +49,43 @@ void GroupManager::updateGroupShipType(const std::string& groupId,
   clearGroupCache(groupId);
 }
 
+void GroupManager::updateGroupShipType(
+    const std::string& groupId, const std::string& UserGroupType,
+    std::function<void(bool saved, std::string error)> Successcompletion) {
+  DataStoreManager::updateGroupShipType(groupId, UserGroupType, std::move(Successcompletion));
+}
+
+void GroupManager::deleteGrpuoInfo(const std::string& groupId) {
+  DataStoreManager::deleteGroupInfoByGoupId(groupId);
+  clearGroupCache(groupId);
+}
+
+void GroupManager::setGroupMsgSettingState(const std::string& groupId, int64_t MsgState) {
+  const std::string state = std::to_string(MsgState);
+  SettingGroupMsgState(
+      groupId, state,
+      [groupId, state](const base::Json&) {
+        base::UserDefaults::standard().setString("id" + groupId, state);
+      },
+      nullptr);
+}
+
+void GroupManager::SettingGroupMsgState(const std::string& groupId, const std::string& MsgState,
+                                        SettingSuccess reSuccess, SettingError reError) {
+  base::Json params = base::Json::object();
+  params["groupId"] = GameCommon::getNewStringWithId(groupId);
+  params["state"] = MsgState;
+  RequestForResultManager::singleton().requestResult(
+      params, RequestCode::kGroupInfo240,
+      [groupId, MsgState, reSuccess](const io::HttpOperationRef&, const base::Json& entity) {
+        if (reSuccess) reSuccess(entity);
+        base::UserDefaults::standard().setString("id" + groupId, MsgState);
+      },
+      [reError](const io::HttpOperationRef&, const base::Json& error) {
+        if (reError) reError(error);
+      });
+}
+
 base::Json GroupManager::getGroupInfo(const std::string& groupId) {
   if (groupId.empty()) return nullptr;
   {
@@ -54,35 +103,49 @@ base::Json GroupManager::getGroupInfo(const std::string& groupId) {
   return stored;
 }
 
+bool GroupManager::markFetching(const std::string& groupId) {
+  std::lock_guard lock(mutex_);
+  if (std::find(cacheGroupIds_.begin(), cacheGroupIds_.end(), groupId) != cacheGroupIds_.end())
+    return false;
+  cacheGroupIds_.push_back(groupId);
+  return true;
+}
+
+void GroupManager::releaseFetching(const std::string& groupId) {
+  std::lock_guard lock(mutex_);
+  cacheGroupIds_.erase(std::remove(cacheGroupIds_.begin(), cacheGroupIds_.end(), groupId),
+                       cacheGroupIds_.end());
+}
+
 void GroupManager::getGroupInfoWithNet(const std::string& groupId) {
   if (groupId.empty()) return;
-  {
-    std::lock_guard lock(mutex_);
-    if (!fetching_.insert(groupId).second) return;
-  }
+  // The cached entry goes also when an ask is already on its way.
+  clearGroupCache(groupId);
+  if (!markFetching(groupId)) return;
   RequestForResultManager::singleton().requestResult(
       base::Json{{"groupId", groupId}}, RequestCode::kGroupInfo231,
       [groupId](const io::HttpOperationRef&, const base::Json& entity) {
         auto& manager = GroupManager::singleton();
-        {
-          std::lock_guard lock(manager.mutex_);
-          manager.fetching_.erase(groupId);
-        }
+        manager.releaseFetching(groupId);
         if (!entity.is_object()) return;
         base::Json group = entity;
         if (GameCommon::fieldText(group, "groupId").empty()) group["groupId"] = groupId;
-        DataStoreManager::saveDSGroupList(group);
         {
           std::lock_guard lock(manager.mutex_);
           manager.groupCache_[groupId] = group;
         }
-        base::NotificationCenter::defaultCenter().post("groupInfoUpdatedSuccess", nullptr,
-                                                       base::Json{{"groupId", groupId}});
+        DataStoreManager::saveDSGroupList(group);
+        base::NotificationCenter::defaultCenter().post("groupInfoUpdatedSuccess", nullptr, group);
       },
-      [groupId](const io::HttpOperationRef&, const base::Json&) {
+      [groupId](const io::HttpOperationRef&, const base::Json& error) {
         auto& manager = GroupManager::singleton();
-        std::lock_guard lock(manager.mutex_);
-        manager.fetching_.erase(groupId);
+        manager.releaseFetching(groupId);
+        // Only a refusal by the server says something of the group; a lost connection or an
+        // ended session does not.
+        if (!NetManager::isErrorDictionary(error)) return;
+        const std::string code = GameCommon::fieldText(error, "failErrorCode");
+        if (code == kGroupManagerGroupHidden || code == kGroupManagerSessionEnded) return;
+        DataStoreManager::updateGroupState(groupId, "0", "3");
       });
 }
 
@@ -99,6 +162,17 @@ base::Json GroupManager::groupCache() const {
 void GroupManager::setGroupCache(base::Json groupCache) {
   std::lock_guard lock(mutex_);
   groupCache_ = groupCache.is_object() ? std::move(groupCache) : base::Json::object();
+}
+
+void GroupManager::resetForTesting() {
+  std::lock_guard lock(mutex_);
+  groupCache_ = base::Json::object();
+  cacheGroupIds_.clear();
+}
+
+std::vector<std::string> GroupManager::cacheGroupIds() const {
+  std::lock_guard lock(mutex_);
+  return cacheGroupIds_;
 }
 
 void GroupManager::getGroupSettingState() {
@@ -120,11 +194,18 @@ void GroupManager::getGroupListFromNet() {
   RequestForResultManager::singleton().requestResult(
       nullptr, RequestCode::kOwnGroups,
       [](const io::HttpOperationRef&, const base::Json& entity) {
+        base::log::debug("success" + base::log::maskedJsonText(entity));
+        // Only a list replaces the stored groups: anything else would empty the user's list.
         if (!entity.is_array()) return;
         DataStoreManager::deleteAllDSGroupList();
-        for (const base::Json& group : entity) {
-          if (group.is_object()) DataStoreManager::saveDSGroupList(group);
-        }
+        GroupManager::singleton().saveGroupList(entity);
       },
       [](const io::HttpOperationRef&, const base::Json&) {});
+}
+
+void GroupManager::saveGroupList(const base::Json& groups) {
+  if (!groups.is_array()) return;
+  for (const base::Json& group : groups) {
+    if (group.is_object()) DataStoreManager::saveDSGroupList(group);
+  }
 }

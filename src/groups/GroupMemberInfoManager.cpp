@@ -127,7 +127,7 @@ void GroupMemberInfoManager::startRequest(const std::string& userId, const std::
       [this, userId, groupId, key, generation](const io::HttpOperationRef&,
                                                const base::Json& entity) {
         if (!isCurrent(generation)) return;
-        base::log::line("------>>" + base::log::maskedJsonText(entity));
+        base::log::debug("------>>" + base::log::maskedJsonText(entity));
         release(key, generation);
         // An answer that is no member dictionary has nothing to save: saving it would leave a
         // record without a user id.

@@ -1,10 +1,595 @@
 #include "groups/MyGroupInfomationController.h"
 
+#include <algorithm>
+
+#include "app/DateTimeManager.h"
 #include "app/GameCommon.h"
+#include "app/NSStringStringFrame.h"
+#include "base/NumberText.h"
+#include "chat/screen/KKChatController.h"
 #include "groups/GroupManager.h"
+#include "groups/MembersListViewController.h"
+#include "groups/MyGroupManageZController.h"
+#include "groups/SetUpGroupViewController.h"
+#include "media/MImageCache.h"
+#include "media/PhotoGroupView.h"
+#include "media/UIImageViewNetImage.h"
+#include "net/ImageService.h"
+#include "net/RequestCode.h"
+#include "net/RequestForResultManager.h"
+#include "settings/ReportViewController.h"
+#include "store/DataStoreManager.h"
+#include "teams/TeamManager.h"
+#include "widgets/ImgCollCell.h"
+#include "ui/ActionSheet.h"
+#include "ui/AlertView.h"
+#include "ui/Button.h"
+#include "ui/Color.h"
+#include "ui/Font.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/ProgressHUD.h"
+#include "ui/Screen.h"
+#include "ui/TextLayout.h"
+
+namespace {
+
+constexpr const char* kGroupPageRefresh = "refelsh_groupInfo_tq";
+constexpr double kGroupPageBarHeight = 40;
+
+// The page's own key of the user's last answer for the group.
+std::string groupPageCacheKey(const std::string& groupId) { return groupId + "_groupss2"; }
+
+int64_t groupPageNumber(const base::Json& group, const char* key) {
+  return base::integerValue(GameCommon::fieldText(group, key));
+}
+
+// An action sheet of the page; answers its buttons by title.
+class GroupPageSheetDelegate : public ui::ActionSheetDelegate {
+ public:
+  explicit GroupPageSheetDelegate(std::function<void(const std::string&)> chosen)
+      : chosen_(std::move(chosen)) {}
+  void clickedButtonAtIndex(ui::ActionSheet& sheet, int64_t buttonIndex) override {
+    if (buttonIndex == sheet.cancelButtonIndex()) return;
+    chosen_(sheet.buttonTitleAtIndex(buttonIndex));
+  }
+
+ private:
+  std::function<void(const std::string&)> chosen_;
+};
+
+}  // namespace
+
+MyGroupInfomationController::MyGroupInfomationController() = default;
+
+MyGroupInfomationController::~MyGroupInfomationController() {
+  if (refreshToken_ != 0) base::NotificationCenter::defaultCenter().removeObserver(refreshToken_);
+  if (tableView_) {
+    tableView_->setDataSource(nullptr);
+    tableView_->setDelegate(nullptr);
+    for (const auto& cell : tableView_->visibleCells())
+      if (auto* intro = dynamic_cast<GroupInfomationJsCell*>(cell.get()))
+        intro->myCellDelegate = nullptr;
+  }
+}
+
+std::weak_ptr<MyGroupInfomationController> MyGroupInfomationController::weakPage() {
+  return std::static_pointer_cast<MyGroupInfomationController>(shared_from_this());
+}
+
+std::string MyGroupInfomationController::messageSettingText(int64_t setting) {
+  switch (setting) {
+    case 0: return "接收消息并提醒";
+    case 1: return "屏蔽群消息";
+    case 2: return "接收消息但不提醒";
+    default: return "";
+  }
+}
+
+// ---- Opening ----
 
 void MyGroupInfomationController::viewDidLoad() {
   BaseViewController::viewDidLoad();
-  const base::Json group = GroupManager::singleton().getGroupInfo(groupId_);
-  setTopViewWithTitle(GameCommon::fieldText(group, "groupName"), true);
+  std::weak_ptr<MyGroupInfomationController> weak = weakPage();
+  refreshToken_ = base::NotificationCenter::defaultCenter().addObserver(
+      this, kGroupPageRefresh, nullptr, [weak](const base::Notification& note) {
+        if (auto page = weak.lock()) page->refreshNet(note);
+      });
+  DetectNetwork();
+
+  playingList_ = base::Json::array();
+  const base::Json cached = GameCommon::getDefaultsInfo(groupPageCacheKey(groupId_));
+  groupDict_ = cached.is_object() ? cached : base::Json::object();
+
+  const ui::Size screen = ui::Screen::main().bounds().size;
+  tableView_ = std::make_shared<ui::TableView>(ui::Rect::make(0, 0, screen.width, screen.height));
+  tableView_->setBackgroundColor(ui::Color::clear());
+  tableView_->setShowsVerticalScrollIndicator(false);
+  tableView_->setShowsHorizontalScrollIndicator(false);
+  tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+  tableView_->setDataSource(this);
+  tableView_->setDelegate(this);
+  setExtraCellLineHidden(*tableView_);
+  view()->addSubview(tableView_);
+  buildSharedLabels();
+  buildHeader();
+
+  setTopViewWithTitle(GameCommon::fieldText(groupDict_, "groupName"), false);
+  // The page's own back and more buttons, over the header.
+  auto back = std::make_shared<ui::Button>(ui::Rect::make(0, 20, 40, 44));
+  back->setBackgroundImage(MImageCache::sharedImageCache().imageFromKey("backButton"),
+                           ui::ControlState::Normal);
+  back->setBackgroundImage(MImageCache::sharedImageCache().imageFromKey("backButton_click"),
+                           ui::ControlState::Highlighted);
+  back->addTarget([weak](ui::Control& sender) {
+    if (auto page = weak.lock()) page->backButtonClick(&sender);
+  }, ui::ControlEvents::TouchUpInside);
+  view()->addSubview(back);
+  moreButton_ = std::make_shared<ui::Button>(ui::Rect::make(screen.width - 65, 20, 65, 44));
+  moreButton_->setImage(MImageCache::sharedImageCache().imageFromKey("dian"),
+                        ui::ControlState::Normal);
+  moreButton_->setHidden(true);
+  moreButton_->addTarget([weak](ui::Control& sender) {
+    if (auto page = weak.lock()) page->didLeaveBtnAction(&sender);
+  }, ui::ControlEvents::TouchUpInside);
+  view()->addSubview(moreButton_);
+
+  hud = std::make_shared<ui::ProgressHUD>(*view());
+  view()->addSubview(hud);
+
+  if (!groupDict_.empty()) {
+    shiptypeCount_ = groupPageNumber(groupDict_, "groupUsershipType");
+    setTitleText(GameCommon::fieldText(groupDict_, "groupName"));
+    setBackgroundImage(GameCommon::fieldText(groupDict_, "groupType"));
+    setGroupImage(GameCommon::fieldText(groupDict_, "backgroundImg"), groupId_);
+  }
+  setViewState(GroupManager::getGroupMsgSettingState(groupId_));
+}
+
+void MyGroupInfomationController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  loadGroup();
+}
+
+void MyGroupInfomationController::buildHeader() {
+  const double width = ui::Screen::main().bounds().width();
+  headerView_ = std::make_shared<ui::ImageView>(ui::Rect::make(0, 0, width, 320));
+  headerView_->setBackgroundColor(ui::Color::rgb255(38, 41, 48));
+  headerView_->setUserInteractionEnabled(true);
+
+  headImageView_ = std::make_shared<ui::ImageView>(ui::Rect::make(width / 2 - 45, 155, 90, 90));
+  headImageView_->layer()->setCornerRadius(45);
+  headImageView_->setClipsToBounds(true);
+  headImageView_->setUserInteractionEnabled(true);
+  headerView_->addSubview(headImageView_);
+
+  groupNumberLabel_ = std::make_shared<ui::Label>(ui::Rect::make(width / 2 - 90, 255, 180, 25));
+  groupNumberLabel_->setTextColor(ui::Color::whiteColor());
+  groupNumberLabel_->setFont(ui::Font::systemFont(15));
+  groupNumberLabel_->setTextAlignment(ui::TextAlignment::Center);
+  groupNumberLabel_->setBackgroundColor(ui::Color::clear());
+  groupNumberLabel_->setHidden(true);
+  headerView_->addSubview(groupNumberLabel_);
+
+  std::weak_ptr<MyGroupInfomationController> weak = weakPage();
+  manageButton_ = std::make_shared<ui::Button>(ui::Rect::make(width - 80, 286, 69, 24));
+  manageButton_->setImage(MImageCache::sharedImageCache().imageFromKey("groupManageIMG2"),
+                          ui::ControlState::Normal);
+  manageButton_->setHidden(true);
+  manageButton_->addTarget([weak](ui::Control& sender) {
+    if (auto page = weak.lock()) page->didEditBtnAction(&sender);
+  }, ui::ControlEvents::TouchUpInside);
+  headerView_->addSubview(manageButton_);
+  tableView_->setTableHeaderView(headerView_);
+}
+
+void MyGroupInfomationController::buildSharedLabels() {
+  const auto title = [](const char* text, double y) {
+    auto label = std::make_shared<ui::Label>(ui::Rect::make(10, y, 50, 20));
+    label->setText(text);
+    label->setTextColor(ui::Color::rgb255(164, 164, 163));
+    label->setFont(ui::Font::systemFont(14));
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setBackgroundColor(ui::Color::clear());
+    return label;
+  };
+  settingTitleLabel_ = title("群消息", 10);
+  nickNameTitleLabel_ = title("群昵称", 10);
+  membersTitleLabel_ = title("群成员", 10);
+  playingTitleLabel_ = title("正在玩", 30);
+
+  settingLabel_ = std::make_shared<ui::Label>(ui::Rect::make(80, 10, 0, 20));
+  settingLabel_->setTextColor(ui::Color::black());
+  settingLabel_->setFont(ui::Font::systemFont(13));
+  settingLabel_->setBackgroundColor(ui::Color::clear());
+
+  nickNameLabel_ = std::make_shared<ui::Label>(ui::Rect::make(80, 10, 210, 20));
+  nickNameLabel_->setFont(ui::Font::systemFont(14));
+  nickNameLabel_->setBackgroundColor(ui::Color::clear());
+  nickNameLabel_->setText(" ");
+}
+
+void MyGroupInfomationController::setBackgroundImage(const std::string& groupType) {
+  static const std::pair<const char*, const char*> kPictures[] = {
+      {"0", "P_samecity.jpg"}, {"1", "P_sameFans.jpg"}, {"2", "P_sameJie.jpg"},
+      {"3", "P_samerealm.jpg"}, {"4", "P_sameHobby.jpg"}};
+  for (const auto& [type, picture] : kPictures) {
+    if (groupType != type) continue;
+    headerImageName_ = picture;
+    headerView_->setImage(MImageCache::sharedImageCache().imageFromKey(picture));
+    return;
+  }
+}
+
+void MyGroupInfomationController::setGroupImage(const std::string& imageKey,
+                                                const std::string& groupId) {
+  groupNumberLabel_->setHidden(false);
+  groupNumberLabel_->setText("群ID:" + groupId);
+  UIImageViewNetImage::setImageWithURL(*headImageView_,
+                                       ImageService::getImageStr(base::Json(imageKey), 180),
+                                       MImageCache::sharedImageCache().imageFromKey("people_man.png"));
+}
+
+void MyGroupInfomationController::setSettingMsg(const std::string& text) {
+  const double width =
+      NSStringStringFrame::boundingRectWithSize(text, {300, 20}, ui::Font::boldSystemFont(14)).width;
+  settingLabel_->setFrame(ui::Rect::make(80, 10, width, 20));
+  settingLabel_->setText(text);
+}
+
+void MyGroupInfomationController::setViewState(int64_t setting) {
+  setSettingMsg(messageSettingText(setting));
+}
+
+// ---- Loading ----
+
+void MyGroupInfomationController::refreshNet(const base::Notification&) { loadGroup(); }
+
+void MyGroupInfomationController::refreshGroupInfo() { loadGroup(); }
+
+void MyGroupInfomationController::loadGroup() {
+  std::weak_ptr<MyGroupInfomationController> weak = weakPage();
+  RequestForResultManager::singleton().requestResult(
+      base::Json{{"groupId", groupId_}}, nullptr, RequestCode::kGroupInfo346,
+      [weak](const io::HttpOperationRef&, const base::Json& entity) {
+        auto page = weak.lock();
+        if (!page || !entity.is_object()) return;
+        page->showGroup(entity);
+      },
+      [weak](const io::HttpOperationRef&, const base::Json& error) {
+        if (auto page = weak.lock()) page->showErrorMsg(error);
+      },
+      "");
+}
+
+void MyGroupInfomationController::showGroup(const base::Json& group) {
+  groupDict_ = group;
+  base::Json record = group;
+  if (GameCommon::fieldText(record, "groupId").empty()) record["groupId"] = groupId_;
+  DataStoreManager::saveDSGroupList(record);
+  GroupManager::singleton().clearGroupCache(groupId_);
+
+  setTitleText(GameCommon::fieldText(groupDict_, "groupName"));
+  setBackgroundImage(GameCommon::fieldText(groupDict_, "groupType"));
+  const auto playing = groupDict_.find("playingGame");
+  playingList_ = playing != groupDict_.end() && playing->is_array() ? *playing
+                                                                    : base::Json::array();
+  tableView_->reloadData();
+  setGroupImage(GameCommon::fieldText(groupDict_, "backgroundImg"), groupId_);
+  if (!groupDict_.empty()) GameCommon::saveDefaultsInfo(groupDict_, groupPageCacheKey(groupId_));
+
+  const std::string nickName = GameCommon::fieldText(groupDict_, "myNickName");
+  nickNameLabel_->setText(nickName.empty() ? "未填写" : nickName);
+  shiptypeCount_ = groupPageNumber(groupDict_, "groupUsershipType");
+  applyState();
+}
+
+void MyGroupInfomationController::applyState() {
+  const int64_t state = groupPageNumber(groupDict_, "state");
+  // An application waiting for review: it can only be withdrawn.
+  if (state == 0 || state == 3) {
+    buildbelowbutotnWithArray(kBarWithdraw);
+    return;
+  }
+  initBottomView(shiptypeCount_);
+}
+
+void MyGroupInfomationController::initBottomView(int64_t shipType) {
+  const ui::Size screen = ui::Screen::main().bounds().size;
+  const bool member = shipType == 0 || shipType == 1 || shipType == 2;
+  if (shipType == 0 || shipType == 1) manageButton_->setHidden(false);
+  if (member) moreButton_->setHidden(false);
+  const double height =
+      member && isChatPage_ ? screen.height : screen.height - kGroupPageBarHeight;
+  tableView_->setFrame(ui::Rect::make(0, 0, screen.width, height));
+  buildbelowbutotnWithArray(member ? kBarChat : kBarApply);
+}
+
+void MyGroupInfomationController::buildbelowbutotnWithArray(int64_t kind) {
+  const ui::Size screen = ui::Screen::main().bounds().size;
+  // Only the newest bar answers taps.
+  if (bottomBar_) bottomBar_->removeFromSuperview();
+  bottomKind_ = kind;
+  bottomBar_ = std::make_shared<ui::View>(
+      ui::Rect::make(0, screen.height - kGroupPageBarHeight, screen.width, kGroupPageBarHeight));
+  bottomBar_->setBackgroundColor(ui::Color::rgb255(36, 39, 46));
+  bottomBar_->setTag(kBottomBarTag);
+  bottomBar_->setHidden(isChatPage_);
+
+  bottomButton_ =
+      std::make_shared<ui::Button>(ui::Rect::make(0, 0, screen.width, kGroupPageBarHeight));
+  bottomButton_->setTitleColor(ui::Color::rgb255(232, 232, 232), ui::ControlState::Normal);
+  bottomButton_->setTitleColor(ui::Color::gray(), ui::ControlState::Highlighted);
+  std::weak_ptr<MyGroupInfomationController> weak = weakPage();
+  if (kind == kBarChat) {
+    auto picture = std::make_shared<ui::ImageView>(
+        ui::Rect::make(screen.width / 2 - 58.5 / 2, 11, 58.5, 18));
+    picture->setImage(MImageCache::sharedImageCache().imageFromKey("longChat01.png"));
+    picture->setUserInteractionEnabled(false);
+    bottomButton_->addSubview(picture);
+  } else {
+    bottomButton_->setTitle(kind == kBarWithdraw ? "撤销申请" : "申请加入",
+                            ui::ControlState::Normal);
+  }
+  bottomButton_->addTarget([weak, kind](ui::Control& sender) {
+    auto page = weak.lock();
+    if (!page) return;
+    if (kind == kBarWithdraw) {
+      page->chexiaoGroup(&sender);
+    } else {
+      page->didClickGroup(&sender);
+    }
+  }, ui::ControlEvents::TouchUpInside);
+  bottomBar_->addSubview(bottomButton_);
+  view()->addSubview(bottomBar_);
+}
+
+// ---- Actions ----
+
+void MyGroupInfomationController::backButtonClick(ui::Control* sender) {
+  BaseViewController::backButtonClick(sender);
+}
+
+void MyGroupInfomationController::didClickGroup(ui::Control*) {
+  auto* navigation = navigationController();
+  if (!navigation) return;
+  if (shiptypeCount_ == 0 || shiptypeCount_ == 1 || shiptypeCount_ == 2) {
+    auto chat = std::make_shared<KKChatController>();
+    chat->chatWithUser = groupId_;
+    chat->type = "group";
+    navigation->pushViewController(chat, true);
+    return;
+  }
+  auto form = std::make_shared<SetUpGroupViewController>();
+  form->setGroupid(groupId_);
+  navigation->pushViewController(form, true);
+}
+
+void MyGroupInfomationController::didEditBtnAction(ui::Control*) {
+  auto* navigation = navigationController();
+  if (!navigation) return;
+  auto manage = std::make_shared<MyGroupManageZController>();
+  manage->setGroupid(groupId_);
+  manage->setGroupType(GameCommon::fieldText(groupDict_, "groupType"));
+  manage->setShiptypeCount(groupPageNumber(groupDict_, "groupUsershipType"));
+  navigation->pushViewController(manage, true);
+}
+
+void MyGroupInfomationController::didLeaveBtnAction(ui::Control*) {
+  std::weak_ptr<MyGroupInfomationController> weak = weakPage();
+  const bool owner = shiptypeCount_ == 0;
+  auto delegate = std::make_shared<GroupPageSheetDelegate>([weak](const std::string& title) {
+    auto page = weak.lock();
+    if (!page) return;
+    const auto alertDelegate = std::static_pointer_cast<ui::AlertViewDelegate>(page);
+    if (title == "解散该群") {
+      auto alert = std::make_shared<ui::AlertView>("提示", "确定要解散该群吗？", alertDelegate,
+                                                   "取消", std::vector<std::string>{"确定"});
+      alert->setTag(kDissolveAlertTag);
+      alert->show();
+    } else if (title == "退出该群") {
+      auto alert = std::make_shared<ui::AlertView>("提示", "确定要退出该群吗？", alertDelegate,
+                                                   "取消", std::vector<std::string>{"确定"});
+      alert->setTag(kLeaveAlertTag);
+      alert->show();
+    } else if (title == "举报群") {
+      auto* navigation = page->navigationController();
+      if (!navigation) return;
+      auto report = std::make_shared<ReportViewController>();
+      report->setGroupId(page->groupId_);
+      report->setRepoType("2");
+      navigation->pushViewController(report, true);
+    }
+  });
+  auto sheet = owner ? std::make_shared<ui::ActionSheet>("", delegate, "取消", "解散该群")
+                     : std::make_shared<ui::ActionSheet>("", delegate, "取消", "退出该群",
+                                                         std::vector<std::string>{"举报群"});
+  sheet->setTag(owner ? kOwnerSheetTag : kMemberSheetTag);
+  // The sheet keeps only a weak reference to its delegate: it lives as long as the sheet.
+  sheetDelegate_ = delegate;
+  sheet->showInView(view().get());
+}
+
+void MyGroupInfomationController::clickedButtonAtIndex(ui::AlertView& alert,
+                                                       int64_t buttonIndex) {
+  const bool confirmed = buttonIndex != alert.cancelButtonIndex() &&
+                         alert.buttonTitleAtIndex(buttonIndex) == "确定";
+  switch (alert.tag()) {
+    case kDissolveAlertTag:
+      if (confirmed) dissolveGroup();
+      return;
+    case kLeaveAlertTag:
+      if (confirmed) leaveGroup();
+      return;
+    case kWithdrawAlertTag:
+      withdrawAlert_.reset();
+      if (confirmed) withdrawApplication();
+      return;
+    case kMessageSettingAlertTag:
+      if (buttonIndex != alert.cancelButtonIndex())
+        chooseMessageSetting(buttonIndex, alert.buttonTitleAtIndex(buttonIndex));
+      return;
+    default:
+      BaseViewController::clickedButtonAtIndex(alert, buttonIndex);
+  }
+}
+
+void MyGroupInfomationController::dissolveGroup() {
+  std::weak_ptr<MyGroupInfomationController> weak = weakPage();
+  const std::string groupId = groupId_;
+  RequestForResultManager::singleton().requestResult(
+      base::Json{{"groupId", groupId}},
+      [weak] {
+        if (auto page = weak.lock(); page && page->hud) page->hud->show(true);
+      },
+      RequestCode::kGroupInfo246,
+      [weak, groupId](const io::HttpOperationRef&, const base::Json&) {
+        auto page = weak.lock();
+        if (!page) return;
+        if (page->hud) page->hud->hide(true);
+        TeamManager::singleton().clearTeamMessage(groupId);
+        GroupManager::singleton().changGroupState(groupId, "1", "3");
+        page->showMessageWindowWithContent("解散成功", 0);
+        auto& center = base::NotificationCenter::defaultCenter();
+        center.post("RefreshMyGroupList");
+        center.post("RemoveOrLeaveGroup", nullptr, base::Json{{"groupId", groupId}});
+        auto* navigation = page->navigationController();
+        if (navigation && navigation->viewControllers().size() > 1)
+          navigation->popToViewController(navigation->viewControllers()[1].get(), true);
+      },
+      [weak](const io::HttpOperationRef&, const base::Json&) {
+        if (auto page = weak.lock(); page && page->hud) page->hud->hide(true);
+      },
+      className());
+}
+
+void MyGroupInfomationController::leaveGroup() {
+  std::weak_ptr<MyGroupInfomationController> weak = weakPage();
+  const std::string groupId = groupId_;
+  RequestForResultManager::singleton().requestResult(
+      base::Json{{"groupId", groupId}},
+      [weak] {
+        if (auto page = weak.lock(); page && page->hud) page->hud->show(true);
+      },
+      RequestCode::kGroupInfo247,
+      [weak, groupId](const io::HttpOperationRef&, const base::Json&) {
+        auto page = weak.lock();
+        if (!page) return;
+        if (page->hud) page->hud->hide(true);
+        DataStoreManager::deleteThumbMsgWithSender(groupId, [](bool, std::string) {});
+        DataStoreManager::deleteGroupMsgWithSenderAndSayType(groupId);
+        GroupManager::singleton().changGroupState(groupId, "2", "3");
+        auto& center = base::NotificationCenter::defaultCenter();
+        center.post("kickOffGroupGroup", nullptr, base::Json{{"groupId", groupId}, {"state", "2"}});
+        page->showMessageWindowWithContent("已经退出", 0);
+        center.post("RefreshMyGroupList");
+        center.post("RemoveOrLeaveGroup", nullptr, base::Json{{"groupId", groupId}});
+        if (auto* navigation = page->navigationController())
+          navigation->popToRootViewController(true);
+      },
+      [weak](const io::HttpOperationRef&, const base::Json&) {
+        if (auto page = weak.lock(); page && page->hud) page->hud->hide(true);
+      },
+      className());
+}
+
+void MyGroupInfomationController::chexiaoGroup(ui::Control*) {
+  withdrawAlert_ = std::make_shared<ui::AlertView>(
+      "提示", "您确认撤销申请吗",
+      std::static_pointer_cast<ui::AlertViewDelegate>(
+          std::static_pointer_cast<MyGroupInfomationController>(shared_from_this())),
+      "取消", std::vector<std::string>{"确定"});
+  withdrawAlert_->setTag(kWithdrawAlertTag);
+  withdrawAlert_->show();
+}
+
+void MyGroupInfomationController::withdrawApplication() {
+  std::weak_ptr<MyGroupInfomationController> weak = weakPage();
+  const std::string groupId = groupId_;
+  RequestForResultManager::singleton().requestResult(
+      base::Json{{"groupId", groupId}},
+      [weak] {
+        auto page = weak.lock();
+        if (!page || !page->hud) return;
+        page->hud->setLabelText("处理中...");
+        page->hud->show(true);
+      },
+      RequestCode::kGroupInfo251,
+      [weak, groupId](const io::HttpOperationRef&, const base::Json&) {
+        auto page = weak.lock();
+        if (!page) return;
+        if (page->hud) page->hud->hide(true);
+        base::NotificationCenter::defaultCenter().post("RefreshMyGroupList");
+        DataStoreManager::deleteGroupMsgWithSenderAndSayType(groupId);
+        DataStoreManager::deleteGroupInfoByGoupId(groupId);
+        page->showMessageWindowWithContent("取消成功", 0);
+        if (auto* navigation = page->navigationController()) navigation->popViewController(true);
+      },
+      [weak](const io::HttpOperationRef&, const base::Json& error) {
+        auto page = weak.lock();
+        if (!page) return;
+        if (page->hud) page->hud->hide(true);
+        page->showErrorMsg(error);
+      },
+      className());
+}
+
+void MyGroupInfomationController::enterMembersPage(ui::Control*) { openMembersList(); }
+
+void MyGroupInfomationController::openMembersList() {
+  auto* navigation = navigationController();
+  if (!navigation) return;
+  auto members = std::make_shared<MembersListViewController>();
+  members->setGroupId(groupId_);
+  navigation->pushViewController(members, true);
+}
+
+void MyGroupInfomationController::openMessageSetting() {
+  auto alert = std::make_shared<ui::AlertView>(
+      "提示", "",
+      std::static_pointer_cast<ui::AlertViewDelegate>(
+          std::static_pointer_cast<MyGroupInfomationController>(shared_from_this())),
+      "取消", std::vector<std::string>{"接收消息但不提醒", "接收消息并提醒", "屏蔽群消息"});
+  alert->setTag(kMessageSettingAlertTag);
+  alert->show();
+}
+
+void MyGroupInfomationController::chooseMessageSetting(int64_t, const std::string& title) {
+  int64_t setting = -1;
+  if (title == "接收消息但不提醒") setting = 2;
+  if (title == "接收消息并提醒") setting = 0;
+  if (title == "屏蔽群消息") setting = 1;
+  if (setting < 0) return;
+  setViewState(setting);
+  std::weak_ptr<MyGroupInfomationController> weak = weakPage();
+  const std::string groupId = groupId_;
+  // The manager stores the setting once the server took it; a refusal shows the stored one
+  // again, so the row never reads a setting that is not in effect.
+  GroupManager::singleton().SettingGroupMsgState(
+      groupId, std::to_string(setting), nullptr, [weak, groupId](const base::Json&) {
+        if (auto page = weak.lock())
+          page->setViewState(GroupManager::getGroupMsgSettingState(groupId));
+      });
+}
+
+void MyGroupInfomationController::changeNickName(const std::string& nickName) {
+  nickNameLabel_->setText(nickName);
+}
+
+void MyGroupInfomationController::bigImgWithCircle(GroupInfomationJsCell& cell, int32_t index) {
+  std::vector<std::pair<ui::IndexPath, std::shared_ptr<ui::ImageView>>> shown;
+  for (const auto& visible : cell.photoView->visibleCells()) {
+    auto* photo = dynamic_cast<ImgCollCell*>(visible.get());
+    if (!photo) continue;
+    if (auto path = cell.photoView->indexPathForCell(*photo))
+      shown.emplace_back(*path, photo->imageView());
+  }
+  std::sort(shown.begin(), shown.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::shared_ptr<ui::ImageView>> views;
+  for (auto& entry : shown) views.push_back(entry.second);
+  PhotoGroupView::showImages(
+      ImageService::getImageIds(base::Json(GameCommon::fieldText(groupDict_, "infoImg"))), views,
+      index);
 }

@@ -1,9 +1,12 @@
 #include "media/PhotoGroupView.h"
 
+#include "base/Json.h"
 #include "media/UIImageViewNetImage.h"
+#include "net/ImageService.h"
 #include "ui/Color.h"
 #include "ui/ImageView.h"
 #include "ui/TapGestureRecognizer.h"
+#include "ui/Window.h"
 
 PhotoGroupView::PhotoGroupView(std::vector<PhotoGroupItem> groupItems)
     : groupItems_(std::move(groupItems)) {}
@@ -37,3 +40,26 @@ void PhotoGroupView::presentFromImageView(const std::shared_ptr<ui::ImageView>& 
 }
 
 void PhotoGroupView::dismiss() { removeFromSuperview(); }
+
+void PhotoGroupView::showImages(const std::vector<std::string>& images,
+                                const std::vector<std::shared_ptr<ui::ImageView>>& imageviews,
+                                int64_t index) {
+  if (index < 0 || static_cast<size_t>(index) >= images.size()) return;
+  ui::Window* window = ui::Window::keyWindow();
+  if (!window) {
+    const auto windows = ui::Window::windows();
+    if (windows.empty()) return;
+    window = windows.front();
+  }
+  std::vector<PhotoGroupItem> items;
+  for (size_t i = 0; i < images.size(); ++i) {
+    PhotoGroupItem item;
+    item.largeImageURL = ImageService::getImageUrl4(base::Json(images[i])).value_or("");
+    if (i < imageviews.size()) item.thumbView = imageviews[i];
+    items.push_back(std::move(item));
+  }
+  std::shared_ptr<ui::ImageView> from =
+      static_cast<size_t>(index) < imageviews.size() ? imageviews[index] : nullptr;
+  auto browser = std::make_shared<PhotoGroupView>(std::move(items));
+  browser->presentFromImageView(from, *window, true, nullptr);
+}

@@ -2,8 +2,10 @@
 // The full-screen picture browser over a container: the picture of the view it was opened from,
 // loaded at full size on a dark background; a tap closes it.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "media/PhotoGroupItem.h"
@@ -27,6 +29,12 @@ class PhotoGroupView : public ui::View {
   void presentFromImageView(const std::shared_ptr<ui::ImageView>& fromView, ui::View& container,
                             bool animated, std::function<void()> completion);
   void dismiss();
+
+  // Opens the browser over the key window on the picture at `index` of the picture keys, each
+  // shown in the view of the same index (where there is one); nothing when the index is outside.
+  static void showImages(const std::vector<std::string>& images,
+                         const std::vector<std::shared_ptr<ui::ImageView>>& imageviews,
+                         int64_t index);
 
  private:
   std::vector<PhotoGroupItem> groupItems_;

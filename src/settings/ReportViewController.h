@@ -1,5 +1,6 @@
 #pragma once
-// The report screen. For now it keeps the reported user and the kind of report.
+// The report form. For now it keeps what is reported (a group, a user) and the kind of
+// report, as given before it is pushed.
 
 #include <cstdint>
 #include <string>
@@ -9,6 +10,15 @@
 class ReportViewController : public LeastScreenController {
  public:
   ReportViewController() : LeastScreenController("举报") {}
-  std::string userID;
-  std::string repoType;
+  const std::string& groupId() const { return groupId_; }
+  void setGroupId(std::string value) { groupId_ = std::move(value); }
+  const std::string& userId() const { return userId_; }
+  void setUserId(std::string value) { userId_ = std::move(value); }
+  const std::string& repoType() const { return repoType_; }
+  void setRepoType(std::string value) { repoType_ = std::move(value); }
+
+ private:
+  std::string groupId_;
+  std::string userId_;
+  std::string repoType_;
 };

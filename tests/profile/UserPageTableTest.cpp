@@ -202,7 +202,7 @@ TEST_F(UserPageTableTest, FourChannelsOrGroupsOpenTheFullListFromAnyRow) {
     } else {
       auto* group = dynamic_cast<MyGroupInfomationController2*>(top());
       ASSERT_NE(group, nullptr);
-      EXPECT_EQ(group->groupId, "g2");
+      EXPECT_EQ(group->groupId(), "g2");
     }
     navigation_->popToRootViewController(false);
     driver_.finishTransitions();

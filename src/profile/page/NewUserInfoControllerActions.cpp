@@ -91,8 +91,8 @@ void NewUserInfoController::clickedButtonAtIndex(ui::ActionSheet& sheet, int64_t
     blackListStep();
   } else if (title == "举报") {
     auto report = std::make_shared<ReportViewController>();
-    report->userID = loadedUserId();
-    report->repoType = "1";
+    report->setUserId(loadedUserId());
+    report->setRepoType("1");
     pushScreen(report, false);
   } else if (title == "删除好友") {
     deleteFriend();

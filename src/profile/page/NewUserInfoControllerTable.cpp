@@ -576,7 +576,7 @@ void NewUserInfoController::didSelectRow(ui::TableView& tableView, const ui::Ind
         return;
       }
       auto group = std::make_shared<MyGroupInfomationController2>();
-      group->groupId = GameCommon::fieldText(userTableEntry(host.groupList, row), "groupId");
+      group->setGroupId(GameCommon::fieldText(userTableEntry(host.groupList, row), "groupId"));
       pushScreen(group, false);
       return;
     }

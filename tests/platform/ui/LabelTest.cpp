@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "support/TestEnvironment.h"
+#include "ui/AttributedString.h"
 #include "ui/GraphicsContext.h"
 #include "ui/Image.h"
 #include "ui/TextLayout.h"
@@ -75,6 +76,38 @@ TEST(LabelTest, LinesLimitTheHeightAndSizeToFitUsesIt) {
   EXPECT_EQ(label->frame().height(), two);
   label->setText("");
   EXPECT_EQ(label->sizeThatFits({100, 0}), (Size{0, 0}));
+}
+
+TEST(LabelTest, AParagraphLineSpacingAddsToEveryGapBetweenLinesMeasuredAndPainted) {
+  const std::string text = "群内每个成员在当天登陆都会为群贡献1点经验值，群等级越高，人数上限越高";
+  ui::TextAttributes attributes;
+  attributes.font = Font::systemFont(12);
+  auto plain = std::make_shared<Label>(ui::Rect::make(0, 0, 120, 0));
+  plain->setNumberOfLines(0);
+  plain->setAttributedText(ui::AttributedString(text, attributes));
+  const double plainHeight = plain->sizeThatFits({120, 0}).height;
+  auto oneLine = std::make_shared<Label>();
+  oneLine->setAttributedText(ui::AttributedString("群", attributes));
+  const double lineHeight = oneLine->sizeThatFits({0, 0}).height;
+  const int lines = static_cast<int>(std::lround(plainHeight / lineHeight));
+  ASSERT_GE(lines, 3);
+
+  ui::AttributedString spaced(text, attributes);
+  spaced.setLineSpacing(3);
+  auto label = std::make_shared<Label>(ui::Rect::make(0, 0, 120, 0));
+  label->setNumberOfLines(0);
+  label->setAttributedText(spaced);
+  const double spacedHeight = label->sizeThatFits({120, 0}).height;
+  EXPECT_NEAR(spacedHeight - plainHeight, 3.0 * (lines - 1), 1.0);
+  // One line has no gap to widen.
+  ui::AttributedString single("群", attributes);
+  single.setLineSpacing(3);
+  oneLine->setAttributedText(single);
+  EXPECT_EQ(oneLine->sizeThatFits({0, 0}).height, lineHeight);
+  // A plain text afterwards has no spacing left over.
+  label->setText(text);
+  label->setFont(Font::systemFont(12));
+  EXPECT_EQ(label->sizeThatFits({120, 0}).height, plainHeight);
 }
 
 TEST(LabelTest, HighlightedAndDisabledColoursAndPaintingRuns) {

@@ -12,6 +12,7 @@
 #include "app/OpenImageManager.h"
 #include "app/TempData.h"
 #include "chat/dispatch/GroupDynamicMsgChangeHandler.h"
+#include "groups/GroupManager.h"
 #include "chat/transport/MessageAckService.h"
 #include "media/MImageCache.h"
 #include "media/SystemSoundRecorder.h"
@@ -49,6 +50,7 @@ void resetAppState() {
   GameCommon::shareGameCommon().setDeviceToken("");
   TempData::sharedInstance().initThis();
   UserManager::singleton().clearCache();
+  GroupManager::singleton().resetForTesting();
   CacheDraftManager::singleton().clearForUserChange();
   sdk::Analytics::shared().clear();
   // The sign-in, sharing and payment services forget their registrations, outcomes and what

@@ -1,0 +1,1 @@
+#include "discover/GuildMembersViewController.h"

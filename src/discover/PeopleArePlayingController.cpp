@@ -1,0 +1,1 @@
+#include "discover/PeopleArePlayingController.h"

@@ -1,0 +1,227 @@
+// The group notifications page: answering join applications (and what the server's refusals
+// settle), ignoring, the row kinds and heights, bulletins, clearing and deleting by swipe with the
+// messages tab's group-notices row kept in step.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GroupPagesFixture.h"
+#include "db/Predicate.h"
+#include "groups/CreateGroupMsgCell.h"
+#include "groups/JoinApplyCell.h"
+#include "groups/JoinApplyViewController.h"
+#include "groups/SimpleMsgCell.h"
+#include "store/StoreSupport.h"
+#include "base/Clock.h"
+#include "support/TestEnvironment.h"
+#include "ui/TableView.h"
+
+namespace group_pages::join_apply_page_test {
+
+namespace {
+
+int joinApplySerial = 0;
+
+// Stores a notice as the group handlers do.
+void storeNotice(const std::string& msgType, const Json& payload, const std::string& text = "通知") {
+  const std::string msgId = "n" + std::to_string(++joinApplySerial);
+  // Each notice arrives a second after the one before: the page lists the newest first.
+  test::clock().advance(1);
+  bool saved = false;
+  DataStoreManager::saveDSGroupApplyMsg(
+      {{"msgId", msgId},
+       {"msgType", msgType},
+       {"sender", "sys00000100"},
+       {"msg", text},
+       {"time", std::to_string(1781488700000 + joinApplySerial * 1000)},
+       {"msgTitle", "群通知"},
+       {"payload", payload.dump()}},
+      [&saved](const Json&, bool) { saved = true; });
+  ASSERT_TRUE(test::pumpMainUntil([&] { return saved; }));
+}
+
+Json application(const std::string& applicationId, const std::string& userId,
+                 const std::string& groupId) {
+  return {{"applicationId", applicationId}, {"groupId", groupId}, {"groupName", "周末开黑群"},
+          {"userid", userId},               {"nickname", "夜雨"},  {"msg", "带我上分"}};
+}
+
+std::vector<db::RecordPtr> noticesRow() {
+  return store::findAll("DSThumbMsgs", store::same("msgType", "groupApplicationState"));
+}
+
+class JoinApplyPageTest : public GroupPageTest {
+ protected:
+  void TearDown() override {
+    joinApplySerial = 0;
+    GroupPageTest::TearDown();
+  }
+
+  std::shared_ptr<JoinApplyViewController> open() {
+    auto page = std::make_shared<JoinApplyViewController>();
+    show(page);
+    page->m_ApplyTableView()->layoutIfNeeded();
+    return page;
+  }
+
+  // The state line (or the buttons) of an application row.
+  static std::string rowState(JoinApplyViewController& page, int64_t row) {
+    page.m_ApplyTableView()->reloadData();
+    page.m_ApplyTableView()->layoutIfNeeded();
+    auto cell = std::dynamic_pointer_cast<JoinApplyCell>(
+        page.m_ApplyTableView()->cellForRow(ui::IndexPath{0, row}));
+    if (!cell) return "(no row)";
+    if (!cell->agreeBtn->isHidden() && !cell->desAgreeBtn->isHidden() && !cell->ignoreBtn->isHidden())
+      return "buttons";
+    return cell->stateLable->isHidden() ? "" : cell->stateLable->text();
+  }
+
+  void settle(JoinApplyViewController& page) {
+    ASSERT_TRUE(test::pumpMainUntil([&] {
+      driver_.wait(0.5);
+      return page.hud && !page.hud->isShowing();
+    }));
+  }
+};
+
+TEST_F(JoinApplyPageTest, AnAcceptedApplicationSettlesEveryPendingOneOfTheSameUserAndGroup) {
+  storeNotice("joinGroupApplication", application("71", "10002", "510"));
+  storeNotice("joinGroupApplication", application("72", "10002", "510"));
+  storeNotice("joinGroupApplication", application("73", "10002", "520"));
+  server_.answer("233", Answer::entity(""));
+  auto page = open();
+  ASSERT_EQ(page->m_applyArray().size(), 3u);
+  // Newest first: 73, 72, 71.
+  EXPECT_EQ(rowState(*page, 1), "buttons");
+  auto cell = std::dynamic_pointer_cast<JoinApplyCell>(
+      page->m_ApplyTableView()->cellForRow(ui::IndexPath{0, 1}));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->joinReasonLable->text(), "带我上分");
+  driver_.tap(*cell->agreeBtn);
+  ASSERT_TRUE(server_.waitForRequests("233", 1));
+  EXPECT_EQ(server_.requests("233")[0].params(), (Json{{"applicationId", "72"}, {"state", "1"}}));
+  settle(*page);
+  EXPECT_EQ(rowState(*page, 1), "已同意");
+  EXPECT_EQ(rowState(*page, 2), "已同意") << "the same user's other application to the group";
+  EXPECT_EQ(rowState(*page, 0), "buttons") << "another group";
+  ASSERT_NE(page->showWindowView(), nullptr);
+  EXPECT_TRUE(shows(*page->showWindowView(), "已同意"));
+  // Stored: a new page shows the same.
+  stack_.reset();
+  page = open();
+  EXPECT_EQ(rowState(*page, 2), "已同意");
+
+  // Ignoring sends nothing.
+  auto first = std::dynamic_pointer_cast<JoinApplyCell>(
+      page->m_ApplyTableView()->cellForRow(ui::IndexPath{0, 0}));
+  driver_.tap(*first->ignoreBtn);
+  ASSERT_TRUE(test::pumpMainUntil([&] { return rowState(*page, 0) == "已忽略"; }));
+  EXPECT_EQ(server_.requests("233").size(), 1u);
+}
+
+TEST_F(JoinApplyPageTest, ARefusalSettlesOnlyWhatTheServerSaysWasDecided) {
+  struct Case {
+    const char* name;
+    Answer answer;
+    bool reject;
+    std::string state;
+  };
+  const std::vector<Case> cases = {
+      {"accepted by another", Answer::entity("该申请已被同意", "100069"), false, "已同意"},
+      {"rejected by another", Answer::entity("该申请已被拒绝", "100084"), false, "已拒绝"},
+      {"other refusal", Answer::entity("没有权限", "1"), false, "buttons"},
+      {"transport failure", Answer::httpError(502), false, "buttons"},
+      {"rejected here", Answer::entity(""), true, "已拒绝"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataStoreManager::clearJoinGroupApplicationMsg(nullptr);
+    ASSERT_TRUE(test::pumpMainUntil([] { return DataStoreManager::queryDSGroupApplyMsg().empty(); }));
+    storeNotice("joinGroupApplication", application("81", "10003", "500"));
+    server_.answerOnce("233", c.answer);
+    stack_.reset();
+    auto page = open();
+    auto cell = std::dynamic_pointer_cast<JoinApplyCell>(
+        page->m_ApplyTableView()->cellForRow(ui::IndexPath{0, 0}));
+    ASSERT_NE(cell, nullptr);
+    const size_t before = server_.requests("233").size();
+    driver_.tap(c.reject ? *cell->desAgreeBtn : *cell->agreeBtn);
+    ASSERT_TRUE(server_.waitForRequests("233", before + 1));
+    settle(*page);
+    EXPECT_EQ(rowState(*page, 0), c.state);
+  }
+}
+
+TEST_F(JoinApplyPageTest, RowKindsHeightsAndBulletins) {
+  storeNotice("groupBillboard", {{"groupId", "500"}, {"billboard", "周六开黑"}});
+  struct Kind {
+    const char* msgType;
+    double height;
+    // The visible buttons' titles of a group row; "simple" for the simple row.
+    std::vector<std::string> buttons;
+  };
+  const std::vector<Kind> kinds = {
+      {"groupRecommend", 155, {"查看详情"}},
+      {"joinGroupApplicationAccept", 155, {"开始聊天"}},
+      {"groupApplicationAccept", 155, {"邀请新成员", "群组小技巧"}},
+      {"groupApplicationUnderReview", 155, {"查看进度"}},
+      {"joinGroupApplicationReject", 125, {"simple"}},
+      {"disbandGroup", 125, {"simple"}},
+      {"groupUsershipTypeChange", 125, {"simple"}},
+      {"kickOffGroup", 125, {"simple"}},
+      {"somethingNew", 155, {"simple"}},
+  };
+  for (const auto& kind : kinds) storeNotice(kind.msgType, {{"groupId", "500"}}, kind.msgType);
+  auto page = open();
+  auto& table = *page->m_ApplyTableView();
+  ASSERT_EQ(page->m_applyArray().size(), kinds.size()) << "bulletins never show";
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    // Newest first: the last stored is row 0.
+    const auto row = static_cast<int64_t>(kinds.size() - 1 - i);
+    const Kind& kind = kinds[i];
+    SCOPED_TRACE(kind.msgType);
+    table.scrollToRow(ui::IndexPath{0, row}, ui::TableViewScrollPosition::Top, false);
+    table.layoutIfNeeded();
+    EXPECT_EQ(table.rectForRow(ui::IndexPath{0, row}).height(), kind.height);
+    auto cell = table.cellForRow(ui::IndexPath{0, row});
+    ASSERT_NE(cell, nullptr);
+    if (kind.buttons == std::vector<std::string>{"simple"}) {
+      EXPECT_NE(dynamic_cast<SimpleMsgCell*>(cell.get()), nullptr);
+      continue;
+    }
+    auto* group = dynamic_cast<CreateGroupMsgCell*>(cell.get());
+    ASSERT_NE(group, nullptr);
+    std::vector<std::string> visible;
+    for (const auto& button : {group->oneBtn, group->twoBtn, group->threeBtn, group->foreBtn})
+      if (!button->isHidden()) visible.push_back(button->titleForState(ui::ControlState::Normal).value_or(""));
+    EXPECT_EQ(visible, kind.buttons);
+  }
+
+  // Clearing keeps the bulletin and the notices row goes.
+  page->cleanBtnClick(nullptr);
+  ASSERT_TRUE(driver_.pressAlertButton("确定"));
+  ASSERT_TRUE(test::pumpMainUntil([&] { return page->m_applyArray().empty() && noticesRow().empty(); }));
+  EXPECT_EQ(DataStoreManager::queryDSGroupApplyMsgByMsgType("groupBillboard").size(), 1u);
+}
+
+TEST_F(JoinApplyPageTest, DeletingTheNewestRewritesTheNoticesRowAndTheLastRemovesIt) {
+  storeNotice("groupRecommend", {{"groupId", "500"}}, "第一条");
+  storeNotice("disbandGroup", {{"groupId", "510"}}, "第二条");
+  auto page = open();
+  ASSERT_EQ(noticesRow().size(), 1u);
+  EXPECT_EQ(noticesRow()[0]->text("msgContent"), "第二条");
+  auto& table = *page->m_ApplyTableView();
+  page->commitEditingStyle(table, ui::TableViewCellEditingStyle::Delete, ui::IndexPath{0, 0});
+  ASSERT_TRUE(test::pumpMainUntil(
+      [] { return !noticesRow().empty() && noticesRow()[0]->text("msgContent") == "第一条"; }));
+  EXPECT_EQ(DataStoreManager::queryDSGroupApplyMsg().size(), 1u);
+  page->commitEditingStyle(table, ui::TableViewCellEditingStyle::Delete, ui::IndexPath{0, 0});
+  ASSERT_TRUE(test::pumpMainUntil([] { return noticesRow().empty(); }));
+  EXPECT_TRUE(DataStoreManager::queryDSGroupApplyMsg().empty());
+  EXPECT_EQ(table.numberOfRows(0), 0);
+}
+
+}  // namespace
+
+}  // namespace group_pages::join_apply_page_test

@@ -1,0 +1,272 @@
+// The stand-ins' groups: the demo groups and what the group requests answer about them, join
+// applications and their answers with the notices they bring (kept by the chat server until
+// receipted), leaving and dissolving, and the program's group cache filled from them.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Json.h"
+#include "base/RunLoop.h"
+#include "base/UserDefaults.h"
+#include "groups/GroupManager.h"
+#include "servers/RawChatClient.h"
+#include "servers/StandInFixture.h"
+#include "serving/AccountBook.h"
+#include "serving/ChatWire.h"
+#include "serving/GroupBook.h"
+#include "serving/GroupRequests.h"
+#include "serving/MessageKeeper.h"
+#include "serving/StandInChatServer.h"
+#include "store/DataStoreManager.h"
+
+namespace group_requests_test {
+
+namespace {
+
+using Json = base::Json;
+using namespace std::chrono_literals;
+
+constexpr const char* kOwner = "10001";
+constexpr const char* kMember = "10002";
+constexpr const char* kAdministrator = "10003";
+
+class GroupRequestsTest : public test::StandInTest {
+ protected:
+  void SetUp() override {
+    StandInTest::SetUp();
+    restart(/*demoWorld=*/true);
+  }
+
+  std::string token(const std::string& user) { return servers_->accounts().issueToken(user); }
+  Reply as(const std::string& user, const std::string& code, const Json& params = Json::object()) {
+    return call(code, params, token(user));
+  }
+
+  // The notices of a kind kept for the user, as JSON of the wire fields.
+  std::vector<Json> notices(const std::string& user, const std::string& msgType) {
+    std::vector<Json> out;
+    for (const auto& kept : servers_->keeper().kept(user)) {
+      if (kept.text(serving::msg::kMsgType) != msgType) continue;
+      Json notice = serving::msg::toJson(kept);
+      notice["payloadJson"] = base::parseJson(kept.text(serving::msg::kPayload)).value_or(Json());
+      out.push_back(notice);
+    }
+    return out;
+  }
+
+  // A new account (never in any group).
+  std::string newcomer() {
+    const auto account = servers_->accounts().create("13800000077", "86", "密码123",
+                                                     Json{{"nickname", "新人"}});
+    EXPECT_TRUE(account);
+    return account ? account->userId : std::string();
+  }
+};
+
+TEST_F(GroupRequestsTest, TheDemoGroupsAnswerWithTheAskersRoleAndWhatThePagesShow) {
+  const Reply ownersList = as(kOwner, "230");
+  ASSERT_TRUE(ownersList.ok);
+  std::vector<std::string> ownerGroups;
+  for (const auto& group : ownersList.entity) {
+    ownerGroups.push_back(group["groupId"]);
+    EXPECT_EQ(group["groupUsershipType"], "0");
+  }
+  std::sort(ownerGroups.begin(), ownerGroups.end());
+  EXPECT_EQ(ownerGroups, (std::vector<std::string>{"500", "510"}));
+  const Reply membersList = as(kMember, "230");
+  ASSERT_EQ(membersList.entity.size(), 1u);
+  EXPECT_EQ(membersList.entity[0]["groupUsershipType"], "2");
+
+  struct Case {
+    std::string user, group, type, role;
+  };
+  for (const Case& c : std::vector<Case>{{kOwner, "500", "0", "0"},
+                                         {kAdministrator, "500", "0", "1"},
+                                         {kOwner, "510", "3", "0"},
+                                         {kOwner, "520", "4", "3"},
+                                         {kMember, "520", "4", "3"}}) {
+    SCOPED_TRACE(c.user + " in " + c.group);
+    const Reply info = as(c.user, "231", {{"groupId", c.group}});
+    ASSERT_TRUE(info.ok);
+    EXPECT_EQ(info.entity["groupType"], c.type);
+    EXPECT_EQ(info.entity["groupUsershipType"], c.role);
+    EXPECT_FALSE(info.entity["groupName"].get<std::string>().empty());
+    const Reply page = as(c.user, "346", {{"groupId", c.group}});
+    ASSERT_TRUE(page.ok);
+    EXPECT_EQ(page.entity["state"], "1");
+    EXPECT_EQ(page.entity["groupUsershipType"], c.role);
+    EXPECT_TRUE(page.entity["memberList"].is_array());
+    EXPECT_TRUE(page.entity["playingGame"].is_array());
+    EXPECT_EQ(page.entity["currentMemberNum"], std::to_string(page.entity["memberList"].size()));
+  }
+  const Reply hobby = as(kOwner, "346", {{"groupId", "520"}});
+  EXPECT_EQ(hobby.entity["tags"][0]["tagName"], "夜猫子");
+  EXPECT_EQ(as(kOwner, "510", {}).errorCode(), "404");
+  EXPECT_EQ(as(kOwner, "231", {{"groupId", "999"}}).errorCode(), "100067");
+
+  // Levels and members.
+  const Reply level = as(kMember, "250", {{"groupId", "500"}});
+  EXPECT_EQ(level.entity, (Json{{"groupId", "500"}, {"backgroundImg", "demo/group-500.png"},
+                                {"level", "3"}, {"experience", "30"}, {"levelUpExperience", "36"}}));
+  const Reply sections = as(kMember, "332", {{"groupId", "500"}});
+  ASSERT_EQ(sections.entity.size(), 3u);
+  EXPECT_EQ(sections.entity[0]["name"], "群主");
+  EXPECT_EQ(sections.entity[0]["list"][0]["userid"], kOwner);
+  EXPECT_EQ(sections.entity[1]["name"], "管理员");
+  EXPECT_EQ(sections.entity[1]["list"][0]["userid"], kAdministrator);
+  EXPECT_EQ(sections.entity[2]["name"], "群成员");
+  const Reply member = as(kOwner, "715", {{"memberUserId", kMember}, {"groupId", "500"}});
+  EXPECT_EQ(member.entity["type"], "2");
+  EXPECT_EQ(member.entity["characterName"], "夜雨星辰");
+  EXPECT_FALSE(as(kOwner, "715", {{"memberUserId", kMember}, {"groupId", "520"}}).ok);
+
+  // Message settings.
+  ASSERT_TRUE(as(kMember, "240", {{"groupId", "500"}, {"state", "1"}}).ok);
+  EXPECT_EQ(as(kMember, "254").entity, (Json::array({{{"groupId", "500"}, {"messageState", "1"}}})));
+  EXPECT_FALSE(as(kMember, "240", {{"groupId", "520"}, {"state", "1"}}).ok) << "not his group";
+}
+
+TEST_F(GroupRequestsTest, EachUsersFirstGroupListBringsOneRecommendationOfAGroupHeIsNotIn) {
+  ASSERT_TRUE(as(kMember, "230").ok);
+  ASSERT_TRUE(as(kMember, "230").ok);
+  const auto recommended = notices(kMember, "groupRecommend");
+  ASSERT_EQ(recommended.size(), 1u);
+  const std::string group = recommended[0]["payloadJson"]["groupId"];
+  EXPECT_FALSE(servers_->groups().isMember(group, kMember));
+  EXPECT_EQ(recommended[0]["from"], "sys00000100@chat.zorvi");
+  EXPECT_EQ(recommended[0]["msgId"].get<std::string>().size(), 32u);
+}
+
+TEST_F(GroupRequestsTest, AnApplicationReachesTheManagersAndItsAnswerTheApplicant) {
+  const std::string applicant = newcomer();
+  ASSERT_TRUE(as(applicant, "232", {{"msg", "带我上分\n"}, {"groupId", "500"},
+                                    {"characterId", ""}, {"gameid", ""}})
+                  .ok);
+  EXPECT_EQ(as(applicant, "346", {{"groupId", "500"}}).entity["state"], "0") << "waiting";
+  for (const char* manager : {kOwner, kAdministrator}) {
+    const auto applications = notices(manager, "joinGroupApplication");
+    ASSERT_EQ(applications.size(), 1u) << manager;
+    EXPECT_EQ(applications[0]["payloadJson"]["userid"], applicant);
+    EXPECT_EQ(applications[0]["payloadJson"]["msg"], "带我上分\n");
+    EXPECT_EQ(applications[0]["payloadJson"]["groupName"], "周末开黑群");
+  }
+  EXPECT_TRUE(notices(kMember, "joinGroupApplication").empty()) << "members are not told";
+  const std::string applicationId =
+      notices(kOwner, "joinGroupApplication")[0]["payloadJson"]["applicationId"];
+
+  EXPECT_FALSE(as(kMember, "233", {{"applicationId", applicationId}, {"state", "1"}}).ok)
+      << "a plain member may not answer";
+  ASSERT_TRUE(as(kOwner, "233", {{"applicationId", applicationId}, {"state", "1"}}).ok);
+  EXPECT_TRUE(servers_->groups().isMember("500", applicant));
+  EXPECT_EQ(notices(applicant, "joinGroupApplicationAccept").size(), 1u);
+  const auto changed = notices(kAdministrator, "joinGroupApplicationStateChange");
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_EQ(changed[0]["payloadJson"]["state"], "4");
+  EXPECT_EQ(changed[0]["payloadJson"]["applicationId"], applicationId);
+  EXPECT_TRUE(notices(kOwner, "joinGroupApplicationStateChange").empty()) << "not the answerer";
+  EXPECT_EQ(as(kAdministrator, "233", {{"applicationId", applicationId}, {"state", "2"}}).errorCode(),
+            "100069");
+  EXPECT_EQ(as(applicant, "346", {{"groupId", "500"}}).entity["groupUsershipType"], "2");
+
+  // A rejected one: the applicant hears of it and a second answer fails with "100084".
+  ASSERT_TRUE(as(kMember, "232", {{"msg", "我也来"}, {"groupId", "510"}}).ok);
+  const std::string second =
+      notices(kOwner, "joinGroupApplication").back()["payloadJson"]["applicationId"];
+  ASSERT_TRUE(as(kOwner, "233", {{"applicationId", second}, {"state", "2"}}).ok);
+  EXPECT_FALSE(servers_->groups().isMember("510", kMember));
+  EXPECT_EQ(notices(kMember, "joinGroupApplicationReject").size(), 1u);
+  EXPECT_EQ(as(kOwner, "233", {{"applicationId", second}, {"state", "1"}}).errorCode(), "100084");
+
+  // A waiting application can be withdrawn, once.
+  ASSERT_TRUE(as(kMember, "232", {{"msg", "再试"}, {"groupId", "510"}}).ok);
+  EXPECT_EQ(as(kMember, "346", {{"groupId", "510"}}).entity["state"], "0");
+  EXPECT_TRUE(as(kMember, "251", {{"groupId", "510"}}).ok);
+  EXPECT_FALSE(as(kMember, "251", {{"groupId", "510"}}).ok);
+  EXPECT_EQ(as(kMember, "346", {{"groupId", "510"}}).entity["state"], "1");
+}
+
+TEST_F(GroupRequestsTest, MembersLeaveOwnersDissolveAndTheMembersAreTold) {
+  EXPECT_FALSE(as(kOwner, "247", {{"groupId", "500"}}).ok) << "the owner dissolves instead";
+  ASSERT_TRUE(as(kMember, "247", {{"groupId", "500"}}).ok);
+  EXPECT_FALSE(servers_->groups().isMember("500", kMember));
+  EXPECT_FALSE(as(kMember, "247", {{"groupId", "500"}}).ok);
+
+  EXPECT_FALSE(as(kAdministrator, "246", {{"groupId", "500"}}).ok) << "only the owner";
+  ASSERT_TRUE(as(kOwner, "246", {{"groupId", "500"}}).ok);
+  EXPECT_EQ(notices(kAdministrator, "disbandGroup").size(), 1u);
+  EXPECT_TRUE(notices(kMember, "disbandGroup").empty()) << "he had left";
+  EXPECT_TRUE(notices(kOwner, "disbandGroup").empty());
+  EXPECT_EQ(as(kOwner, "231", {{"groupId", "500"}}).errorCode(), "100067");
+  EXPECT_TRUE(servers_->groups().members("500").empty());
+}
+
+TEST_F(GroupRequestsTest, ANoticeGoesOutAtOnceToASignedInManagerAndStaysUntilReceipted) {
+  test::RawChatClient owner(servers_->chat().port());
+  const auto answer = owner.signIn(kOwner, token(kOwner));
+  ASSERT_TRUE(answer && answer->status == 0);
+  ASSERT_TRUE(test::pumpMainUntil([&] { return servers_->chat().isOnline(kOwner); }));
+  owner.setReadLimit(5s);
+
+  ASSERT_TRUE(as(kMember, "232", {{"msg", "来了"}, {"groupId", "510"}}).ok);
+  std::optional<ChatMsg> notice;
+  while (auto message = owner.nextMsg()) {
+    if (message->msgType == "joinGroupApplication") {
+      notice = message;
+      break;
+    }
+  }
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(notice->from, "sys00000100@chat.zorvi");
+  EXPECT_EQ(notice->toUser, "10001@chat.zorvi");
+  ASSERT_EQ(notices(kOwner, "joinGroupApplication").size(), 1u);
+
+  // The program's receipt goes back to the notice's sender.
+  ChatMsg receipt;
+  receipt.msgId = "r1";
+  receipt.from = "10001@chat.zorvi";
+  receipt.toUser = notice->from;
+  receipt.msgType = "msgStatus";
+  receipt.msgTime = "1781488800000";
+  receipt.body =
+      Json{{"src_id", notice->msgId}, {"received", "true"}, {"msgStatus", "Delivered"}}.dump();
+  owner.send(encodeChatFrame(receipt));
+  ASSERT_TRUE(test::pumpMainUntil([&] { return notices(kOwner, "joinGroupApplication").empty(); }));
+}
+
+TEST_F(GroupRequestsTest, TheProgramsGroupCacheFillsFromTheStandIns) {
+  setenv("ZORVI_APP_SERVER", servers_->app().baseUrl().c_str(), 1);
+  auto& defaults = base::UserDefaults::standard();
+  defaults.setString("MyUserId", kOwner);
+  defaults.setString("MyToken", token(kOwner));
+  DataStoreManager::setDefaultDataBase(kOwner, "LocalStore");
+
+  GroupManager::singleton().getGroupListFromNet();
+  ASSERT_TRUE(test::pumpMainUntil([] {
+    return !DataStoreManager::queryGroupInfoByGroupId("500").is_null() &&
+           !DataStoreManager::queryGroupInfoByGroupId("510").is_null();
+  }));
+  EXPECT_EQ(DataStoreManager::queryGroupInfoByGroupId("500")["groupName"], "周末开黑群");
+  EXPECT_EQ(DataStoreManager::queryGroupInfoList().size(), 2u);
+
+  // A group he may not see: refused as hidden, so nothing is stored for it.
+  GroupManager::singleton().getGroupInfoWithNet("999");
+  ASSERT_TRUE(test::pumpMainUntil([] { return GroupManager::singleton().cacheGroupIds().empty(); }));
+  base::drainAllLoops();
+  EXPECT_TRUE(DataStoreManager::queryGroupInfoByGroupId("999").is_null());
+
+  // The interest group he is not in: stored as one he is not in.
+  GroupManager::singleton().getGroupInfoWithNet("520");
+  ASSERT_TRUE(test::pumpMainUntil([] { return GroupManager::singleton().groupCache().contains("520"); }));
+  EXPECT_EQ(GroupManager::singleton().getGroupInfo("520")["groupUsershipType"], "3");
+  base::drainAllLoops();
+  DataStoreManager::tearDownDataBase();
+  unsetenv("ZORVI_APP_SERVER");
+}
+
+}  // namespace
+
+}  // namespace group_requests_test
