@@ -342,6 +342,19 @@ void StandInChatServer::relay(int connection, WireTexts message) {
   sendServerReceipt(connection, sender, msgId, serverId, !isReceipt);
 }
 
+void StandInChatServer::deliver(const std::string& userId, WireTexts message) {
+  if (message.text(msg::kMsgId).empty()) message.set(msg::kMsgId, base::uuidString());
+  message.set(msg::kServerId, keeper_.nextServerId());
+  message.set(msg::kToUser, addressOf(userId));
+  if (message.text(msg::kMsgTime).empty()) message.set(msg::kMsgTime, chatServerNowMillis());
+  if (!keeper_.keep(userId, message)) {
+    base::log::error("chat server: a server message for user " + userId + " could not be kept");
+    return;
+  }
+  if (const int connection = connectionOf(userId); connection != 0)
+    sendTo(connection, userId, kMsgFrame, message.encode(), Outgoing::Delivery);
+}
+
 void StandInChatServer::keepAndSendReceipt(const std::string& userId, const WireTexts& receipt,
                                            Outgoing what, int connection) {
   const int64_t entry = keeper_.keep(userId, receipt, MessageKeeper::Kind::Receipt);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "serving/ChatWire.h"
 #include "serving/FrameServer.h"
 
 namespace serving {
@@ -52,6 +53,9 @@ class StandInChatServer {
   // ("<group id>@group.chat.zorvi") from a member reach the other members; from anyone else
   // they are dropped without a receipt.
   void setGroupMembers(const std::string& groupId, std::vector<std::string> members);
+  // A message of the server itself for the user (a team's news, ...): it gets an id and a server
+  // id, is kept until the user's receipt and goes out now when the user is signed in.
+  void deliver(const std::string& userId, WireTexts message);
   // A message the server accepted (answered with its receipt), for its log and its watchers.
   struct Relayed {
     std::string sender;

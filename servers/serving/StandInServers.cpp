@@ -11,6 +11,7 @@
 #include "serving/MessageKeeper.h"
 #include "serving/ServingStore.h"
 #include "serving/StandInChatServer.h"
+#include "serving/TeamRequests.h"
 
 namespace serving {
 
@@ -70,6 +71,9 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   appSettings.cloudDownloadUrl = cloud_->downloadUrl();
   app_ = std::make_unique<StandInAppServer>(*accounts_, *cloud_, std::move(appSettings),
                                             std::move(options.sms), options.appPort);
+  teams_ = std::make_unique<TeamRequests>(*store_, *accounts_, *groups_, *chat_);
+  teams_->addTo(app_->table());
+  if (options.demoWorld) teams_->seedOnce();
 }
 
 // The servers go before the books they read.

@@ -19,6 +19,7 @@ class GroupBook;
 class MessageKeeper;
 class ServingStore;
 class StandInChatServer;
+class TeamRequests;
 
 class StandInServers {
  public:
@@ -55,6 +56,7 @@ class StandInServers {
   CloudStorage& cloud() { return *cloud_; }
   StandInAppServer& app() { return *app_; }
   StandInChatServer& chat() { return *chat_; }
+  TeamRequests& teams() { return *teams_; }
   const std::filesystem::path& stateFolder() const { return stateFolder_; }
 
  private:
@@ -66,6 +68,7 @@ class StandInServers {
   std::unique_ptr<CloudStorage> cloud_;
   std::unique_ptr<StandInChatServer> chat_;
   std::unique_ptr<StandInAppServer> app_;
+  std::unique_ptr<TeamRequests> teams_;
 };
 
 }  // namespace serving
