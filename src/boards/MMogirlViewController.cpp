@@ -49,6 +49,8 @@ void MMogirlViewController::viewDidLoad() {
 
 void MMogirlViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
+  // Back from the pages it opened: the tab's own bar again.
+  Custom_tabbar::showTabBar().hideTabBar(false);
   // The entry follows the current game.
   if (teamEntryLabel_) teamEntryLabel_->setText(teamEntryTitle());
   if (teamEntryImage_) teamEntryImage_->setImage(ui::Image::named(teamEntryIcon()));

@@ -1,8 +1,9 @@
 #include "channels/ChannelListViewController.h"
 
+#include "app/BaseTopTitleView.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
-#include "app/TempData.h"
+#include "channels/ChannelAbstractViewController.h"
 #include "teams/ATeamCreateTeamController.h"
 #include "teams/Teamlimit.h"
 #include "ui/Button.h"
@@ -15,11 +16,10 @@ ChannelListViewController::~ChannelListViewController() {
 }
 
 void ChannelListViewController::viewDidLoad() {
-  BaseViewController::viewDidLoad();
-  setTopViewWithTitle(kTitle, false);
+  BaseScrollerController::viewDidLoad();
+  initBaseTopTitleView(kTitle, {});
   rightButton_ = rightButton(ui::Image::named("create_430"), ui::Image::named("create_430_d"),
                              [this](ui::Control&) { rightButtonAction(); });
-  rightButton_->setHidden(true);
   view()->addSubview(rightButton_);
   const ui::Size screen = ui::Screen::main().size();
   teamView_ = TeamView::initWithFrame(ui::Rect::make(
@@ -31,29 +31,35 @@ void ChannelListViewController::viewDidLoad() {
 }
 
 void ChannelListViewController::viewDidAppear(bool animated) {
-  BaseViewController::viewDidAppear(animated);
-  const base::JsonRef character = TempData::sharedInstance().getCharacterInfo();
-  const base::Json selected = character ? *character : base::Json();
-  if (GameCommon::fieldText(selected, "gameid") != "2") {
-    setTitleText(kTitle);
-    teamView_->setHidden(true);
-    rightButton_->setHidden(true);
-    shownCharacter_.clear();
-    return;
-  }
-  setTitleText(kTeamTitle);
-  teamView_->setHidden(false);
-  rightButton_->setHidden(false);
-  // An appearance with the same character reloads nothing.
-  const std::string shown = GameCommon::fieldText(selected, "id") + "|2";
-  if (shown != shownCharacter_) {
-    shownCharacter_ = shown;
-    teamView_->changCharacter(selected);
-  }
+  // The base's character check calls selectCharacter with the stored selection.
+  BaseScrollerController::viewDidAppear(animated);
   teamView_->viewWillApear();
 }
 
+void ChannelListViewController::selectCharacter(SelectCharacterMenu* menu,
+                                                const base::Json& characterDic) {
+  // The same character (same id and game) changes nothing: an appearance reloads nothing.
+  if (!isChangCharacter(characterDic)) return;
+  BaseScrollerController::selectCharacter(menu, characterDic);
+  if (GameCommon::fieldText(characterDic, "gameid") == "2") {
+    initBaseTopTitleView(kTeamTitle, {});
+    teamView_->setHidden(false);
+    teamView_->changCharacter(characterDic);
+  } else {
+    initBaseTopTitleView(kTitle, {});
+    teamView_->setHidden(true);
+  }
+  view()->bringSubviewToFront(rightButton_.get());
+}
+
 void ChannelListViewController::rightButtonAction() {
+  if (GameCommon::getNewStringWithId(gameid()) != "2") {
+    // Whether the user may create a channel is decided on the conditions page.
+    Custom_tabbar::showTabBar().hideTabBar(true);
+    if (auto* navigation = navigationController())
+      navigation->pushViewController(std::make_shared<ChannelAbstractViewController>(), true);
+    return;
+  }
   if (Teamlimit::sharedTeamlimit().teamLimit() == Teamlimit::kCreator) {
     showAlertViewWithTitle("提示", "您已创建了1个队伍，加入新的队伍之前请先解散当前队伍", "确定");
     return;

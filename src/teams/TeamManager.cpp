@@ -201,6 +201,8 @@ void TeamManager::deleteMenberUserInfo(const base::Json& member, const std::stri
 }
 
 void TeamManager::clearTeamMessage(const std::string& groupId) {
+  // An empty id names no team: the records of no group must stay.
+  if (GameCommon::isEmtity(groupId)) return;
   const std::string group = GameCommon::getNewStringWithId(groupId);
   DataStoreManager::deleteJoinGroupApplicationByGroupId(groupId);
   DataStoreManager::deleteThumbMsgWithGroupId(group);

@@ -60,7 +60,7 @@ class TeamManager {
   // one member less, and posts "changMemberList" with the member.
   void deleteMenberUserInfo(const base::Json& member, const std::string& groupId);
   // Deletes the team chat group's join applications, conversation rows (but the team
-  // assistant's), chat lines, team notifications and ready checks.
+  // assistant's), chat lines, team notifications and ready checks. An empty id deletes nothing.
   void clearTeamMessage(const std::string& groupId);
 
   // Drops one team from memory.

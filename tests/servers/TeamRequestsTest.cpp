@@ -69,7 +69,8 @@ TEST_F(TeamRequestsTest, TheListShowsEachAskerHisRoleAndBadgeNewestFirst) {
     EXPECT_EQ(row["userMaps"].size(), 2u);
     EXPECT_EQ(row["type"]["value"], "排位");
     EXPECT_EQ(row["createTeamUser"]["userid"], "10001");
-    EXPECT_EQ(row["createTeamUser"]["gameid"], "2");
+    EXPECT_EQ(row["createTeamUser"]["characterId"], "c1001");
+    EXPECT_EQ(row["createTeamUser"]["nickname"], "晨风");
   }
   const Reply page = call("264", Json{{"gameid", "2"}, {"firstResult", "1"}, {"maxSize", "20"}},
                           token("10001"));

@@ -10,6 +10,7 @@
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
 #include "app/TempData.h"
+#include "app/BaseTopTitleView.h"
 #include "boards/MMogirlViewController.h"
 #include "channels/ChannelAbstractViewController.h"
 #include "channels/ChannelListViewController.h"
@@ -40,6 +41,7 @@ class TeamPagesTest : public TeamsTest {
     window_.reset();
     TempData::sharedInstance().setCharacterInfo(nullptr);
     GameCommon::removeDefaultsInfo("newTeamInfo");
+    GameCommon::removeDefaultsInfo(GameCommon::selectedCharacterKey());
     TeamsTest::TearDown();
   }
 
@@ -190,10 +192,13 @@ TEST_F(TeamPagesTest, TheChannelsTabShowsTheTeamsOfALeagueCharacterAndTheCurrent
                                     {"myMemberId", "m1"}},
                                "newTeamInfo");
   server_.answer("264", Answer::entity(demoTeams("2")));
+  // The character the user chose earlier: the tab's appearance takes it up.
+  GameCommon::saveDefaultsInfo(*TempData::sharedInstance().getCharacterInfo(),
+                               GameCommon::selectedCharacterKey());
   auto tab = std::make_shared<ChannelListViewController>();
   show(tab);
   settle();
-  EXPECT_EQ(tab->baseTitleLabel->text(), "组队");
+  EXPECT_EQ(tab->baseTopView()->titleLable()->text(), "组队");
   ASSERT_FALSE(tab->teamView()->isHidden());
   EXPECT_EQ(server_.requests("264").size(), 1u);
   EXPECT_FALSE(tab->teamView()->teamMessageView()->isHidden()) << "the current team's bar";
