@@ -61,7 +61,11 @@ TeamRequests::TeamRequests(ServingStore& store, AccountBook& accounts, GroupBook
       "CREATE TABLE IF NOT EXISTS team_members ("
       " game_id TEXT NOT NULL, room_id TEXT NOT NULL, user_id TEXT NOT NULL,"
       " character_id TEXT NOT NULL, member_id TEXT NOT NULL, role TEXT NOT NULL,"
-      " joined INTEGER NOT NULL, PRIMARY KEY (game_id, room_id, user_id));");
+      " joined INTEGER NOT NULL, PRIMARY KEY (game_id, room_id, user_id));"
+      "CREATE TABLE IF NOT EXISTS team_applications ("
+      " game_id TEXT NOT NULL, room_id TEXT NOT NULL, user_id TEXT NOT NULL,"
+      " character_id TEXT NOT NULL, state TEXT NOT NULL, applied INTEGER NOT NULL,"
+      " PRIMARY KEY (game_id, room_id, user_id));");
 }
 
 void TeamRequests::addTo(RequestTable& table) {
@@ -76,6 +80,11 @@ void TeamRequests::addTo(RequestTable& table) {
   table.add("269", Access::Session, handler(&TeamRequests::quitTeam));
   table.add("270", Access::Session, handler(&TeamRequests::dissolveTeam));
   table.add("274", Access::Session, handler(&TeamRequests::goOnline));
+  table.add("267", Access::Session, handler(&TeamRequests::joinTeam));
+  table.add("268", Access::Session, handler(&TeamRequests::removeMember));
+  table.add("273", Access::Session, handler(&TeamRequests::refuseApplication));
+  table.add("288", Access::Session, handler(&TeamRequests::agreeApplication));
+  table.add("279", Access::Session, handler(&TeamRequests::teamLabels));
 }
 
 std::string TeamRequests::createTeam(const std::string& gameId, const std::string& leader,
@@ -113,6 +122,17 @@ bool TeamRequests::addMember(const std::string& gameId, const std::string& roomI
   });
   if (added) syncGroup(gameId, roomId);
   return added;
+}
+
+bool TeamRequests::apply(const std::string& gameId, const std::string& roomId,
+                         const std::string& userId, const std::string& characterId) {
+  return store_.write([&](ServingStore::Work& work) {
+    if (work.text("SELECT room_id FROM teams WHERE game_id = ? AND room_id = ?", {gameId, roomId}).empty())
+      return false;
+    work.run("INSERT OR REPLACE INTO team_applications VALUES (?, ?, ?, ?, ?, ?)",
+             {gameId, roomId, userId, characterId, "0", teamRequestsNowMs()});
+    return true;
+  });
 }
 
 void TeamRequests::seedOnce() {
@@ -289,7 +309,176 @@ base::Json TeamRequests::teamInfo(const AppRequest& request, const std::string& 
     memberList.push_back(std::move(full));
   }
   team["memberList"] = std::move(memberList);
+  // Outside the team: 4 with a pending application, else 2 (who may apply); "requested" says
+  // whether he applied before.
+  std::string applied;
+  store_.read([&](ServingStore::Work& work) {
+    applied = work.text("SELECT state FROM team_applications WHERE game_id = ? AND room_id = ? AND user_id = ?",
+                        {gameId, roomId, userId});
+  });
+  if (team["teamUsershipType"] == "") team["teamUsershipType"] = applied == "0" ? "4" : "2";
+  team["requested"] = applied.empty() ? "0" : "1";
+  team["requestList"] = applications(gameId, roomId);
+  team["claimedList"] = base::Json::array();
   return RequestTable::ok(std::move(team));
+}
+
+base::Json TeamRequests::applications(const std::string& gameId, const std::string& roomId) {
+  std::vector<ServingStore::Row> rows;
+  store_.read([&](ServingStore::Work& work) {
+    rows = work.rows("SELECT user_id, character_id FROM team_applications "
+                     "WHERE game_id = ? AND room_id = ? AND state = '0' ORDER BY applied, rowid",
+                     {gameId, roomId});
+  });
+  base::Json list = base::Json::array();
+  for (const auto& row : rows) {
+    const base::Json card = characterCard(teamRequestsText(row[0]), teamRequestsText(row[1]));
+    list.push_back(base::Json{{"userid", card["userid"]},
+                              {"gameid", gameId},
+                              {"roomId", roomId},
+                              {"characterId", card["characterId"]},
+                              {"characterName", card.value("name", "")},
+                              {"realm", card.value("realm", "")},
+                              {"nickname", card.value("nickname", "")},
+                              {"img", card.value("img", "")},
+                              {"gender", card.value("gender", "")},
+                              {"memberInfo", card.value("memberInfo", "")}});
+  }
+  return list;
+}
+
+void TeamRequests::tellMembers(const std::string& gameId, const std::string& roomId,
+                               const base::Json& member, const std::string& type,
+                               const std::string& line, const std::string& except) {
+  std::vector<std::string> members;
+  store_.read([&](ServingStore::Work& work) {
+    for (const auto& row : work.rows("SELECT user_id FROM team_members WHERE game_id = ? AND room_id = ?",
+                                     {gameId, roomId}))
+      members.push_back(teamRequestsText(row[0]));
+  });
+  std::erase(members, except);
+  base::Json payload = member;
+  payload["type"] = type;
+  tell(members, "teamMemberChange", payload, line);
+}
+
+base::Json TeamRequests::joinTeam(const AppRequest& request, const std::string& userId) {
+  const std::string gameId = request.param("gameid");
+  const std::string roomId = request.param("roomId");
+  const std::string characterId = request.param("characterId");
+  const base::Json team = teamRow(gameId, roomId, userId);
+  if (team.is_null()) return RequestTable::fail(kTeamGoneCode, "队伍已解散");
+  if (team["teamUsershipType"] == "0" || team["teamUsershipType"] == "1")
+    return RequestTable::refused("您已经在该队伍中");
+  if (teamRequestsNumber(team["memberCount"].get<std::string>(), 0) >=
+      teamRequestsNumber(team["maxVol"].get<std::string>(), 0))
+    return RequestTable::fail("1000124", "队伍人数已满");
+  if (!addMember(gameId, roomId, userId, characterId)) return RequestTable::fail(kTeamGoneCode, "队伍已解散");
+  store_.write([&](ServingStore::Work& work) {
+    work.run("DELETE FROM team_applications WHERE game_id = ? AND room_id = ? AND user_id = ?",
+             {gameId, roomId, userId});
+    return true;
+  });
+  const base::Json member = memberOf(gameId, roomId, userId);
+  tellMembers(gameId, roomId, member, "teamAddType",
+              teamRequestsText(member["nickname"]) + "加入了队伍", userId);
+  base::Json joined = teamRow(gameId, roomId, userId);
+  joined["memberId"] = member["memberId"];
+  joined["myMemberId"] = member["memberId"];
+  return RequestTable::ok(std::move(joined));
+}
+
+base::Json TeamRequests::removeMember(const AppRequest& request, const std::string& userId) {
+  const std::string gameId = request.param("gameid");
+  const std::string roomId = request.param("roomId");
+  const std::string memberId = request.param("memberId");
+  const base::Json team = teamRow(gameId, roomId, userId);
+  if (team.is_null()) return RequestTable::fail(kTeamGoneCode, "队伍已解散");
+  if (team["teamUsershipType"] != "0") return RequestTable::refused("只有队长可以移除队员");
+  std::string removed;
+  store_.read([&](ServingStore::Work& work) {
+    removed = work.text("SELECT user_id FROM team_members WHERE game_id = ? AND room_id = ? AND member_id = ?",
+                        {gameId, roomId, memberId});
+  });
+  if (removed.empty() || removed == userId) return RequestTable::refused("该队员已不在队伍中");
+  const base::Json member = memberOf(gameId, roomId, removed);
+  store_.write([&](ServingStore::Work& work) {
+    work.run("DELETE FROM team_members WHERE game_id = ? AND room_id = ? AND user_id = ?",
+             {gameId, roomId, removed});
+    return true;
+  });
+  syncGroup(gameId, roomId);
+  // The removed member hears of it too.
+  base::Json payload = member;
+  payload["type"] = "teamKickType";
+  tell({removed}, "teamMemberChange", payload, "您已被移出队伍");
+  tellMembers(gameId, roomId, member, "teamKickType",
+              teamRequestsText(member["nickname"]) + "被移出了队伍", userId);
+  return RequestTable::ok("");
+}
+
+base::Json TeamRequests::refuseApplication(const AppRequest& request, const std::string& userId) {
+  const std::string gameId = request.param("gameid");
+  const std::string roomId = request.param("roomId");
+  const std::string applicant = request.param("userid");
+  const base::Json team = teamRow(gameId, roomId, userId);
+  if (team.is_null()) return RequestTable::fail(kTeamGoneCode, "队伍已解散");
+  // The captain refuses anyone's application; everyone else withdraws only his own.
+  if (team["teamUsershipType"] != "0" && applicant != userId)
+    return RequestTable::refused("只有队长可以处理申请");
+  int64_t changed = 0;
+  store_.write([&](ServingStore::Work& work) {
+    changed = work.run("UPDATE team_applications SET state = '2' "
+                       "WHERE game_id = ? AND room_id = ? AND user_id = ? AND state = '0'",
+                       {gameId, roomId, applicant});
+    return true;
+  });
+  if (changed == 0) return RequestTable::refused("该申请已处理");
+  return RequestTable::ok("");
+}
+
+base::Json TeamRequests::agreeApplication(const AppRequest& request, const std::string& userId) {
+  const std::string gameId = request.param("gameid");
+  const std::string roomId = request.param("roomId");
+  const std::string applicant = request.param("userid");
+  const base::Json team = teamRow(gameId, roomId, userId);
+  if (team.is_null()) return RequestTable::fail(kTeamGoneCode, "队伍已解散");
+  if (team["teamUsershipType"] != "0") return RequestTable::refused("只有队长可以处理申请");
+  std::string characterId;
+  store_.read([&](ServingStore::Work& work) {
+    characterId = work.text("SELECT character_id FROM team_applications "
+                            "WHERE game_id = ? AND room_id = ? AND user_id = ? AND state = '0'",
+                            {gameId, roomId, applicant});
+  });
+  if (characterId.empty()) return RequestTable::refused("该申请已处理");
+  if (teamRequestsNumber(team["memberCount"].get<std::string>(), 0) >=
+      teamRequestsNumber(team["maxVol"].get<std::string>(), 0))
+    return RequestTable::fail("1000124", "队伍人数已满");
+  addMember(gameId, roomId, applicant, characterId);
+  store_.write([&](ServingStore::Work& work) {
+    work.run("UPDATE team_applications SET state = '1' WHERE game_id = ? AND room_id = ? AND user_id = ?",
+             {gameId, roomId, applicant});
+    return true;
+  });
+  const base::Json member = memberOf(gameId, roomId, applicant);
+  tellMembers(gameId, roomId, member, "teamAddType",
+              teamRequestsText(member["nickname"]) + "加入了队伍", userId);
+  return RequestTable::ok("");
+}
+
+base::Json TeamRequests::teamLabels(const AppRequest& request, const std::string&) {
+  const std::string gameId = request.param("gameid");
+  const std::string typeId = request.param("typeId");
+  const char* values[] = {"上分", "娱乐", "语音", "不坑", "会玩", "开黑"};
+  base::Json labels = base::Json::array();
+  int index = 0;
+  for (const char* value : values) {
+    labels.push_back(base::Json{{"constId", gameId + typeId + std::to_string(++index)},
+                                {"mask", "5"},
+                                {"type", "3"},
+                                {"value", value}});
+  }
+  return RequestTable::ok(std::move(labels));
 }
 
 base::Json TeamRequests::quitTeam(const AppRequest& request, const std::string& userId) {

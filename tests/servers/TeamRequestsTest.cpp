@@ -161,6 +161,91 @@ TEST_F(TeamRequestsTest, TheDemoWorldHasTeamsOfBothGamesOnce) {
   EXPECT_EQ(call("264", Json{{"gameid", "2"}, {"maxSize", "20"}}, token("10002")).entity.size(), teams);
 }
 
+TEST_F(TeamRequestsTest, AnOutsiderJoinsWithHisCharacterAndTheMembersHearOfIt) {
+  const std::string groupId = team("10001")["groupId"];
+  const auto third = servers_->accounts().create("13800000099", "86", "密码123", Json{{"nickname", "丙"}});
+  ASSERT_TRUE(third);
+  const std::string outsider = third->userId;
+  const Json before = call("266", Json{{"roomId", room_}, {"gameid", "2"}}, token(outsider)).entity;
+  EXPECT_EQ(before["teamUsershipType"], "2");
+  EXPECT_EQ(before["requested"], "0");
+  EXPECT_TRUE(before["requestList"].empty());
+  EXPECT_TRUE(before["claimedList"].is_array());
+
+  const Reply joined =
+      call("267", Json{{"roomId", room_}, {"characterId", "c99"}, {"gameid", "2"}}, token(outsider));
+  ASSERT_TRUE(joined.ok) << joined.errorCode();
+  EXPECT_EQ(joined.entity["teamUsershipType"], "1");
+  EXPECT_EQ(joined.entity["groupId"], groupId);
+  EXPECT_EQ(joined.entity["memberCount"], "3");
+  EXPECT_EQ(servers_->groups().members(groupId),
+            (std::vector<std::string>{"10001", "10002", outsider}));
+  for (const char* member : {"10001", "10002"}) {
+    const auto told = news(member, "teamMemberChange");
+    ASSERT_EQ(told.size(), 1u) << member;
+    const Json payload = base::parseJson(told[0].text(serving::msg::kPayload)).value_or(Json());
+    EXPECT_EQ(payload["type"], "teamAddType");
+    EXPECT_EQ(payload["teamUser"]["userid"], outsider);
+  }
+  EXPECT_EQ(call("267", Json{{"roomId", room_}, {"characterId", "c99"}, {"gameid", "2"}}, token(outsider))
+                .errorCode(),
+            "1");
+
+  // The captain removes him again: the group and every member hear of it.
+  const std::string memberId = joined.entity["memberId"];
+  EXPECT_EQ(call("268", Json{{"gameid", "2"}, {"roomId", room_}, {"memberId", memberId}}, token("10002"))
+                .errorCode(),
+            "1");
+  ASSERT_TRUE(call("268", Json{{"gameid", "2"}, {"roomId", room_}, {"memberId", memberId}}, token("10001")).ok);
+  EXPECT_EQ(servers_->groups().members(groupId), (std::vector<std::string>{"10001", "10002"}));
+  ASSERT_EQ(news(outsider, "teamMemberChange").size(), 1u);
+  EXPECT_EQ(base::parseJson(news(outsider, "teamMemberChange")[0].text(serving::msg::kPayload))
+                .value_or(Json())["type"],
+            "teamKickType");
+}
+
+TEST_F(TeamRequestsTest, ApplicationsAreListedRefusedWithdrawnAndAgreedTo) {
+  const auto made = servers_->accounts().create("13800000098", "86", "密码123", Json{{"nickname", "丁"}});
+  ASSERT_TRUE(made);
+  const std::string applicant = made->userId;
+  ASSERT_TRUE(servers_->teams().apply("2", room_, applicant, "c98"));
+  const Json asApplicant = call("266", Json{{"roomId", room_}, {"gameid", "2"}}, token(applicant)).entity;
+  EXPECT_EQ(asApplicant["teamUsershipType"], "4");
+  EXPECT_EQ(asApplicant["requested"], "1");
+  const Json asCaptain = team("10001");
+  ASSERT_EQ(asCaptain["requestList"].size(), 1u);
+  EXPECT_EQ(asCaptain["requestList"][0]["userid"], applicant);
+
+  // A member may not refuse; the applicant withdraws; the captain refuses a new one.
+  const Json params{{"gameid", "2"}, {"userid", applicant}, {"roomId", room_}};
+  EXPECT_EQ(call("273", params, token("10002")).errorCode(), "1");
+  ASSERT_TRUE(call("273", params, token(applicant)).ok);
+  EXPECT_TRUE(team("10001")["requestList"].empty());
+  EXPECT_EQ(call("273", params, token(applicant)).errorCode(), "1") << "nothing pending";
+  EXPECT_EQ(call("266", Json{{"roomId", room_}, {"gameid", "2"}}, token(applicant)).entity["teamUsershipType"], "2");
+
+  ASSERT_TRUE(servers_->teams().apply("2", room_, applicant, "c98"));
+  EXPECT_EQ(call("288", params, token("10002")).errorCode(), "1");
+  ASSERT_TRUE(call("288", params, token("10001")).ok);
+  const Json after = team("10001");
+  EXPECT_EQ(after["memberCount"], "3");
+  EXPECT_TRUE(after["requestList"].empty());
+  EXPECT_EQ(call("266", Json{{"roomId", room_}, {"gameid", "2"}}, token(applicant)).entity["teamUsershipType"], "1");
+  EXPECT_EQ(news("10002", "teamMemberChange").size(), 1u);
+}
+
+TEST_F(TeamRequestsTest, AFullTeamRefusesAJoinAndLabelsComeByGameAndType) {
+  const Json ranked{{"constId", "3"}, {"mask", "5"}, {"type", "1"}, {"value", "排位"}};
+  const std::string small = servers_->teams().createTeam("1", "10002", "c1002", "两人队", ranked, 1, 1781488000000);
+  EXPECT_EQ(call("267", Json{{"roomId", small}, {"characterId", "c1001"}, {"gameid", "1"}}, token("10001"))
+                .errorCode(),
+            "1000124");
+  const Reply labels = call("279", Json{{"gameid", "2"}, {"characterId", "c1"}, {"typeId", "7"}}, token("10001"));
+  ASSERT_TRUE(labels.ok);
+  ASSERT_FALSE(labels.entity.empty());
+  EXPECT_EQ(labels.entity[0]["value"], "上分");
+}
+
 }  // namespace
 
 }  // namespace team_requests_test
