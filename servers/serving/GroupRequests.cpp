@@ -506,7 +506,7 @@ void GroupRequests::notify(const std::string& userId, const std::string& msgType
   message.set(msg::kMsgType, msgType);
   message.set(msg::kBody, text);
   message.set(msg::kPayload, base::toJsonText(payload));
-  if (!chat_.sendServerMessage(userId, std::move(message)))
+  if (!chat_.deliver(userId, std::move(message)))
     base::log::error("app server: a \"" + msgType + "\" notice for user " + userId +
                      " could not be kept");
 }

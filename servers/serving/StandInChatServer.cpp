@@ -351,14 +351,15 @@ void StandInChatServer::relay(int connection, WireTexts message) {
   sendServerReceipt(connection, sender, msgId, serverId, !isReceipt);
 }
 
-bool StandInChatServer::sendServerMessage(const std::string& userId, WireTexts message) {
-  message.set(msg::kFrom, std::string(kNoticeSender) + "@" + domain_);
-  message.set(msg::kToUser, addressOf(userId));
-  if (!message.has(msg::kMsgId)) message.set(msg::kMsgId, base::uuidString());
+bool StandInChatServer::deliver(const std::string& userId, WireTexts message) {
+  if (message.text(msg::kFrom).empty())
+    message.set(msg::kFrom, std::string(kNoticeSender) + "@" + domain_);
+  if (message.text(msg::kMsgId).empty()) message.set(msg::kMsgId, base::uuidString());
   message.set(msg::kServerId, keeper_.nextServerId());
-  message.set(msg::kMsgTime, chatServerNowMillis());
+  message.set(msg::kToUser, addressOf(userId));
+  if (message.text(msg::kMsgTime).empty()) message.set(msg::kMsgTime, chatServerNowMillis());
   if (!keeper_.keep(userId, message)) {
-    base::log::error("chat server: a notice for user " + userId + " could not be kept");
+    base::log::error("chat server: a server message for user " + userId + " could not be kept");
     return false;
   }
   if (const int connection = connectionOf(userId); connection != 0)

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "serving/ChatWire.h"
 #include "serving/FrameServer.h"
 
 namespace serving {
@@ -54,6 +55,11 @@ class StandInChatServer {
   // ("<group id>@group.chat.zorvi") from a member reach the other members; from anyone else
   // they are dropped without a receipt.
   void setGroupMembers(const std::string& groupId, std::vector<std::string> members);
+  // A message of the server itself for the user (a team's news, a group notice ...): it gets a
+  // server id and, where it has none, an id, a time and the notice sender as its sender; it is
+  // kept until the user's delivery receipt, written now when the user is signed in and handed
+  // over at the next sign-in otherwise. False when it could not be kept.
+  bool deliver(const std::string& userId, WireTexts message);
   // A message the server accepted (answered with its receipt), for its log and its watchers.
   struct Relayed {
     std::string sender;
@@ -64,10 +70,6 @@ class StandInChatServer {
     std::string msgId;
     std::string serverId;
   };
-  // A message of the server's own for the user (a group notice; its from, id, server id and time
-  // are filled in here): kept until the user's delivery receipt, written now when the user is
-  // signed in and handed over at the next sign-in otherwise. False when it could not be kept.
-  bool sendServerMessage(const std::string& userId, WireTexts message);
   // Called on the server's thread for every message accepted from now on (not for receipts).
   void setRelayedHandler(std::function<void(const Relayed&)> handler);
 

@@ -14,6 +14,7 @@
 #include "serving/MessageKeeper.h"
 #include "serving/ServingStore.h"
 #include "serving/StandInChatServer.h"
+#include "serving/TeamRequests.h"
 
 namespace serving {
 
@@ -83,6 +84,9 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   if (options.demoWorld)
     groupRequests_->seedOnce(loadResource(options.resources, "demo-groups.json"), *cloud_);
   groupRequests_->addTo(app_->table());
+  teams_ = std::make_unique<TeamRequests>(*store_, *accounts_, *groups_, *chat_);
+  teams_->addTo(app_->table());
+  if (options.demoWorld) teams_->seedOnce();
 }
 
 // The servers go before the books they read.

@@ -22,6 +22,7 @@ class GroupRequests;
 class MessageKeeper;
 class ServingStore;
 class StandInChatServer;
+class TeamRequests;
 
 class StandInServers {
  public:
@@ -58,6 +59,7 @@ class StandInServers {
   CloudStorage& cloud() { return *cloud_; }
   StandInAppServer& app() { return *app_; }
   StandInChatServer& chat() { return *chat_; }
+  TeamRequests& teams() { return *teams_; }
   const std::filesystem::path& stateFolder() const { return stateFolder_; }
 
  private:
@@ -72,6 +74,7 @@ class StandInServers {
   std::unique_ptr<StandInChatServer> chat_;
   std::unique_ptr<StandInAppServer> app_;
   std::unique_ptr<GroupRequests> groupRequests_;
+  std::unique_ptr<TeamRequests> teams_;
 };
 
 }  // namespace serving

@@ -1,14 +1,34 @@
 #include "teams/TeamManager.h"
 
+#include <algorithm>
+
 #include "app/GameCommon.h"
 #include "base/NotificationCenter.h"
+#include "base/Queue.h"
+#include "chat/transport/MessageService.h"
+#include "groups/GroupManager.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "store/DataStoreManager.h"
+#include "teams/PreferencesMsgManager.h"
 
 namespace {
 
-constexpr const char* kMemberListChanged = "changMemberList";
+constexpr const char* kTeamManagerFullText = "队伍人数已满，在右上角队员列表中发起就位确认吧";
+constexpr double kTeamManagerFullDelay = 0.07;
+
+// A store save's completion that goes on only when the store reported no error: a failed save
+// is not announced as done.
+DataStoreManager::Completion teamManagerWhenSaved(std::function<void()> next) {
+  return [next = std::move(next)](bool, const std::string& error) {
+    if (!error.empty()) return;
+    next();
+  };
+}
+
+int64_t teamManagerInteger(const base::Json& team, const char* key) {
+  return static_cast<int64_t>(GameCommon::fieldNumber(team, key));
+}
 
 }  // namespace
 
@@ -17,133 +37,176 @@ TeamManager& TeamManager::singleton() {
   return manager;
 }
 
-void TeamManager::saveMemberUserInfo(const base::Json& member, const std::string& groupId) {
-  DataStoreManager::saveMemberUserInfo(member, groupId, nullptr);
-  DataStoreManager::saveTeamUser(GameCommon::fieldText(member, "userid"), groupId,
-                                 GameCommon::fieldText(member, "teamUsershipType"), "0");
-  DataStoreManager::addMemBerCount(groupId, nullptr);
-  base::NotificationCenter::defaultCenter().post(kMemberListChanged, nullptr, member);
-}
-
-void TeamManager::deleteMenberUserInfo(const base::Json& member, const std::string& /*groupId*/) {
-  const std::string group = GameCommon::fieldText(member, "groupId");
-  const std::string userId = GameCommon::fieldText(member, "userid");
-  DataStoreManager::deleteMenberUserInfo(group, userId, [member, group, userId](bool, std::string) {
-    DataStoreManager::deleteTeamUser(userId, group);
-    DataStoreManager::removeMemBerCount(GameCommon::fieldText(member, "gameid"),
-                                        GameCommon::fieldText(member, "roomId"), nullptr);
-    base::NotificationCenter::defaultCenter().post(kMemberListChanged, nullptr, member);
-  });
-}
-
-void TeamManager::clearTeamMessage(const std::string& groupId) {
-  if (GameCommon::isEmtity(groupId)) return;
-  DataStoreManager::deleteJoinGroupApplicationByGroupId(groupId);
-  DataStoreManager::deleteThumbMsgWithGroupId(groupId);
-  DataStoreManager::deleteGroupMsgWithSenderAndSayType(groupId);
-  DataStoreManager::deleteTeamNotifityMsgStateByGroupId(groupId);
-  DataStoreManager::deleteDSPreparedByGroupId(groupId);
-}
-
-void TeamManager::saveTeamInfo(const base::Json& team, const std::string& gameId) {
-  if (!team.is_object()) return;
-  DataStoreManager::saveTeamInfoWithDict(team, gameId, nullptr);
-  const std::string roomId = GameCommon::fieldText(team, "roomId");
-  if (GameCommon::isEmtity(gameId) || GameCommon::isEmtity(roomId)) return;
-  std::lock_guard lock(mutex_);
-  teamCache_[cacheKey(gameId, roomId)] = team;
-}
-
 std::string TeamManager::cacheKey(const std::string& gameId, const std::string& roomId) {
-  return gameId + "_" + roomId;
+  return gameId + roomId;
+}
+
+base::Json TeamManager::teamCache() const {
+  std::lock_guard lock(mutex_);
+  return teamCache_;
+}
+
+std::vector<std::string> TeamManager::cacheids() const {
+  std::lock_guard lock(mutex_);
+  return cacheids_;
+}
+
+void TeamManager::dropCached(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  teamCache_.erase(key);
+}
+
+void TeamManager::clearTeamCache(const std::string& gameId, const std::string& roomId) {
+  dropCached(cacheKey(gameId, roomId));
 }
 
 base::Json TeamManager::getTeamInfo(const std::string& gameId, const std::string& roomId) {
-  if (GameCommon::isEmtity(gameId) || GameCommon::isEmtity(roomId)) return nullptr;
   const std::string key = cacheKey(gameId, roomId);
   {
     std::lock_guard lock(mutex_);
     if (auto cached = teamCache_.find(key); cached != teamCache_.end()) return *cached;
   }
-  base::Json stored = DataStoreManager::queryDSTeamInfo(gameId, roomId);
-  if (stored.is_object() && !stored.empty()) {
+  base::Json stored = DataStoreManager::queryDSTeamInfo(GameCommon::getNewStringWithId(gameId),
+                                                        GameCommon::getNewStringWithId(roomId));
+  if (stored.is_object()) {
     std::lock_guard lock(mutex_);
     teamCache_[key] = stored;
     return stored;
   }
-  {
-    std::lock_guard lock(mutex_);
-    if (!fetching_.insert(key).second) return nullptr;
-  }
-  RequestForResultManager::singleton().requestResult(
-      base::Json{{"roomId", roomId}, {"gameid", gameId}}, RequestCode::kTeams266,
-      [key](const io::HttpOperationRef&, const base::Json& entity) {
-        auto& manager = TeamManager::singleton();
-        {
-          std::lock_guard lock(manager.mutex_);
-          manager.fetching_.erase(key);
-          if (entity.is_object()) manager.teamCache_[key] = entity;
-        }
-        if (entity.is_object()) {
-          base::NotificationCenter::defaultCenter().post("teamInfoUpdatedSuccess", nullptr,
-                                                         entity);
-        }
-      },
-      [key](const io::HttpOperationRef&, const base::Json&) {
-        auto& manager = TeamManager::singleton();
-        std::lock_guard lock(manager.mutex_);
-        manager.fetching_.erase(key);
-      });
+  GETInfoWithNet(gameId, roomId, [](const base::Json&) {}, [](const base::Json&) {});
   return nullptr;
 }
 
 void TeamManager::GETInfoWithNet(const std::string& gameId, const std::string& roomId,
-                                 std::function<void(const base::Json& team)> reSuccess,
-                                 std::function<void(const base::Json& error)> reError) {
+                                 Success reSuccess, Failure reError) {
   const std::string key = cacheKey(gameId, roomId);
   {
     std::lock_guard lock(mutex_);
-    if (!fetching_.insert(key).second) {
-      if (reError) reError(nullptr);
-      return;
-    }
+    teamCache_.erase(key);
+    if (std::find(cacheids_.begin(), cacheids_.end(), key) != cacheids_.end()) return;
+    cacheids_.push_back(key);
   }
+  auto forget = [key] {
+    auto& manager = TeamManager::singleton();
+    std::lock_guard lock(manager.mutex_);
+    std::erase(manager.cacheids_, key);
+  };
   RequestForResultManager::singleton().requestResult(
-      base::Json{{"roomId", roomId}, {"gameid", gameId}}, RequestCode::kTeams266,
-      [key, gameId, reSuccess](const io::HttpOperationRef&, const base::Json& entity) {
-        auto& manager = TeamManager::singleton();
-        {
-          std::lock_guard lock(manager.mutex_);
-          manager.fetching_.erase(key);
-          if (entity.is_object()) manager.teamCache_[key] = entity;
-        }
-        if (entity.is_object()) {
-          DataStoreManager::saveTeamInfoWithDict(entity, gameId, nullptr);
-          base::NotificationCenter::defaultCenter().post("teamInfoUpdatedSuccess", nullptr,
-                                                         entity);
-        }
+      base::Json{{"roomId", GameCommon::getNewStringWithId(roomId)},
+                 {"gameid", GameCommon::getNewStringWithId(gameId)}},
+      RequestCode::kTeams266,
+      [forget, gameId, reSuccess](const io::HttpOperationRef&, const base::Json& entity) {
+        forget();
+        TeamManager::singleton().saveTeamInfo(entity, gameId, [entity] {
+          base::NotificationCenter::defaultCenter().post("teamInfoUpdatedSuccess", nullptr, entity);
+        });
         if (reSuccess) reSuccess(entity);
       },
-      [key, reError](const io::HttpOperationRef&, const base::Json& error) {
-        {
-          auto& manager = TeamManager::singleton();
-          std::lock_guard lock(manager.mutex_);
-          manager.fetching_.erase(key);
-        }
+      [forget, reError](const io::HttpOperationRef&, const base::Json& error) {
         if (reError) reError(error);
+        forget();
       });
+}
+
+void TeamManager::saveTeamInfo(const base::Json& team, const std::string& gameId) {
+  saveTeamInfo(team, gameId, nullptr);
+}
+
+void TeamManager::saveTeamInfo(const base::Json& team, const std::string& gameId,
+                               Completion successcompletion) {
+  if (!team.is_object()) return;
+  DataStoreManager::saveTeamInfoWithDict(
+      team, gameId,
+      teamManagerWhenSaved([team, gameId, successcompletion = std::move(successcompletion)] {
+        PreferencesMsgManager::updatePreferenceMsg(
+            gameId, GameCommon::fieldText(team, "roomId"), GameCommon::fieldText(team, "memberCount"),
+            GameCommon::fieldText(team, "maxVol"), successcompletion);
+      }));
+}
+
+void TeamManager::addMemberCount(const std::string& gameId, const std::string& roomId,
+                                 const std::string& groupId, const std::string& userId) {
+  DataStoreManager::addMemBerCount(gameId, roomId, teamManagerWhenSaved([=] {
+    TeamManager::singleton().clearTeamCache(gameId, roomId);
+    base::NotificationCenter::defaultCenter().post(
+        "updateTeamMemberCount", nullptr,
+        base::Json{{"gameId", gameId}, {"roomId", roomId}, {"groupId", groupId}, {"userid", userId},
+                   {"type", "add"}});
+  }));
+}
+
+void TeamManager::removeMemberCount(const std::string& gameId, const std::string& roomId,
+                                    const std::string& groupId, const std::string& userId) {
+  DataStoreManager::removeMemBerCount(gameId, roomId, teamManagerWhenSaved([=] {
+    TeamManager::singleton().clearTeamCache(gameId, roomId);
+    base::NotificationCenter::defaultCenter().post(
+        "updateTeamMemberCount", nullptr,
+        base::Json{{"gameId", gameId}, {"roomId", roomId}, {"groupId", groupId}, {"userid", userId},
+                   {"type", "remove"}});
+  }));
 }
 
 void TeamManager::upDateTeamMemBerCount(const std::string& gameId, const std::string& roomId,
                                         const std::string& memberCount) {
-  DataStoreManager::updateMemBerCount(gameId, roomId, memberCount, nullptr);
-  clearTeamCache(gameId, roomId);
-  // The game id goes under "gameid" here (the add and remove counts use "gameId").
-  base::NotificationCenter::defaultCenter().post("updateTeamMemberCount", nullptr,
-                                                 base::Json{{"gameid", gameId}, {"roomId", roomId}});
+  DataStoreManager::updateMemBerCount(gameId, roomId, memberCount, teamManagerWhenSaved([=] {
+    TeamManager::singleton().clearTeamCache(gameId, roomId);
+    // Under "gameid": the observers that match teams by "gameId" leave this count alone.
+    base::NotificationCenter::defaultCenter().post(
+        "updateTeamMemberCount", nullptr, base::Json{{"gameid", gameId}, {"roomId", roomId}});
+  }));
 }
 
-void TeamManager::clearTeamCache(const std::string& gameId, const std::string& roomId) {
-  std::lock_guard lock(mutex_);
-  teamCache_.erase(cacheKey(gameId, roomId));
+void TeamManager::roomFull(const std::string& gameId, const std::string& roomId,
+                           const std::string& groupId, const std::string& userId) {
+  const base::Json team = getTeamInfo(GameCommon::getNewStringWithId(gameId),
+                                      GameCommon::getNewStringWithId(roomId));
+  const int64_t count = teamManagerInteger(team, "memberCount");
+  if (count < 1) return;
+  if (count != teamManagerInteger(team, "maxVol")) return;
+  base::Queue::main().after(kTeamManagerFullDelay, [=] {
+    MessageService::groupNotAvailable("inTeamSystemMsg", kTeamManagerFullText, groupId, gameId,
+                                      roomId, "teamchat", userId);
+  });
+}
+
+void TeamManager::saveMemberUserInfo(const base::Json& member, const std::string& groupId) {
+  DataStoreManager::saveMemberUserInfo(member, groupId, teamManagerWhenSaved([member, groupId] {
+    const std::string userId = GameCommon::fieldText(member, "userid");
+    const std::string memberGroup = GameCommon::fieldText(member, "groupId");
+    DataStoreManager::saveTeamUser(userId, memberGroup,
+                                   GameCommon::fieldText(member, "teamUsershipType"), "0");
+    TeamManager::singleton().addMemberCount(GameCommon::fieldText(member, "gameid"),
+                                            GameCommon::fieldText(member, "roomId"), memberGroup,
+                                            userId);
+    auto& center = base::NotificationCenter::defaultCenter();
+    if (userId == GameCommon::myUserId()) {
+      GroupManager::singleton().changGroupState(groupId, "0", "3");
+      center.post("refreshTeamList_tq", nullptr, member);
+      center.post("myJoin", nullptr, member);
+    }
+    center.post("changMemberList", nullptr, member);
+  }));
+}
+
+void TeamManager::deleteMenberUserInfo(const base::Json& member, const std::string& /*groupId*/) {
+  const std::string memberGroup = GameCommon::fieldText(member, "groupId");
+  const std::string userId = GameCommon::fieldText(member, "userid");
+  DataStoreManager::deleteMenberUserInfo(memberGroup, userId, teamManagerWhenSaved([=] {
+    DataStoreManager::deleteTeamUser(userId, memberGroup);
+    TeamManager::singleton().removeMemberCount(GameCommon::fieldText(member, "gameid"),
+                                               GameCommon::fieldText(member, "roomId"),
+                                               memberGroup, userId);
+    base::NotificationCenter::defaultCenter().post("changMemberList", nullptr, member);
+  }));
+}
+
+void TeamManager::clearTeamMessage(const std::string& groupId) {
+  // An empty id names no team: the records of no group must stay.
+  if (GameCommon::isEmtity(groupId)) return;
+  const std::string group = GameCommon::getNewStringWithId(groupId);
+  DataStoreManager::deleteJoinGroupApplicationByGroupId(groupId);
+  DataStoreManager::deleteThumbMsgWithGroupId(group);
+  DataStoreManager::deleteGroupMsgWithSenderAndSayType(group);
+  DataStoreManager::deleteTeamNotifityMsgStateByGroupId(group);
+  DataStoreManager::deleteDSPreparedByGroupId(group);
 }

@@ -1,58 +1,82 @@
 #pragma once
-// The team manager: keeps the stored members of teams in step with who joins and leaves, and
-// clears a team's local traces.
+// The process-wide cache of teams (a game's "room" with its team chat group): answers a team from
+// memory, else from the store, else fetches it ("266") and stores it; keeps the stored members,
+// memberships and member counts in step when members join or leave; clears a team's local traces.
 
 #include <functional>
 #include <mutex>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "base/Json.h"
 
 class TeamManager {
  public:
+  using Success = std::function<void(const base::Json& team)>;
+  // The gateway's error: {failMessage, failErrorCode}, "" for no answer, or a transport error.
+  using Failure = std::function<void(const base::Json& error)>;
+  using Completion = std::function<void()>;
+
   static TeamManager& singleton();
 
   TeamManager(const TeamManager&) = delete;
   TeamManager& operator=(const TeamManager&) = delete;
 
-  // Stores a member who joined (member, team character, membership with state "0"), adds one to
-  // the team's member count and posts "changMemberList" with the member as user info.
-  void saveMemberUserInfo(const base::Json& member, const std::string& groupId);
-  // Deletes the member named by the dictionary's "groupId" and "userid"; once that is saved, on
-  // the main queue, his membership, one from the count of the team ("gameid", "roomId") and
-  // "changMemberList" with the member as user info. Returns at once.
-  void deleteMenberUserInfo(const base::Json& member, const std::string& groupId);
-  // Deletes the team group's join applications, its conversation rows but the team assistant's,
-  // its chat lines, its join requests and its ready checks. An empty group id deletes nothing.
-  void clearTeamMessage(const std::string& groupId);
-
-  // The team's record (memberCount, maxVol, teamUsershipType, ...) of a game and room: from the
-  // cache, else from the store (then cached), else null while the server is asked for it ("266",
-  // one request per team at a time; the answer is cached and announced with
-  // "teamInfoUpdatedSuccess").
+  // The stored team of a game and room: from memory, else from the store (then kept in memory),
+  // else null while the team is fetched in the background ("teamInfoUpdatedSuccess" tells when
+  // it was stored).
   base::Json getTeamInfo(const std::string& gameId, const std::string& roomId);
-  // Asks the server for a team ("266", at most one running per team; a second ask while one runs
-  // fails at once with null): the answer is stored, cached, announced with
-  // "teamInfoUpdatedSuccess" and handed to the success block; a failure hands the error on.
-  void GETInfoWithNet(const std::string& gameId, const std::string& roomId,
-                      std::function<void(const base::Json& team)> reSuccess,
-                      std::function<void(const base::Json& error)> reError);
-  // Writes the team's member count to the store, drops the cached team and posts
-  // "updateTeamMemberCount".
+  // Fetches the team ("266" {roomId, gameid}); at most one fetch per team runs: a call while one
+  // runs sends nothing and calls neither block. Every call drops the team from memory. The answer
+  // is stored and then announced with "teamInfoUpdatedSuccess"; the success block gets it at
+  // once. A failure reaches the failure block, then the team counts as no longer fetched.
+  void GETInfoWithNet(const std::string& gameId, const std::string& roomId, Success reSuccess,
+                      Failure reError);
+  // Stores a server team dictionary of a game, then updates the team assistant's message of that
+  // team; the completion runs after both saves. Anything but a dictionary is ignored.
+  void saveTeamInfo(const base::Json& team, const std::string& gameId);
+  void saveTeamInfo(const base::Json& team, const std::string& gameId, Completion successcompletion);
+
+  // One member more (never above the capacity) or less (never below 0) on the stored team; once
+  // saved the team leaves memory and "updateTeamMemberCount" {gameId, roomId, groupId, userid,
+  // type "add"/"remove"} is posted.
+  void addMemberCount(const std::string& gameId, const std::string& roomId,
+                      const std::string& groupId, const std::string& userId);
+  void removeMemberCount(const std::string& gameId, const std::string& roomId,
+                         const std::string& groupId, const std::string& userId);
+  // Sets the stored member count; once saved the team leaves memory and "updateTeamMemberCount"
+  // {gameid, roomId} is posted.
   void upDateTeamMemBerCount(const std::string& gameId, const std::string& roomId,
                              const std::string& memberCount);
-  // Stores a team record the server answered for a game (its "roomId" names the team) and puts
-  // it in the cache; anything but a dictionary is ignored.
-  void saveTeamInfo(const base::Json& team, const std::string& gameId);
-  // Drops one team from the cache.
+  // When the stored team is full, writes the full-team line into the team chat 70 ms later.
+  void roomFull(const std::string& gameId, const std::string& roomId, const std::string& groupId,
+                const std::string& userId);
+
+  // Stores a member who joined the team chat group, then his membership (state "0"), one member
+  // more, for the signed-in user the group as his (state "0", role "3") with "refreshTeamList_tq"
+  // and "myJoin", and last "changMemberList"; all with the member as user info.
+  void saveMemberUserInfo(const base::Json& member, const std::string& groupId);
+  // Deletes a member who left (by the dictionary's "groupId" and "userid"), then his membership,
+  // one member less, and posts "changMemberList" with the member.
+  void deleteMenberUserInfo(const base::Json& member, const std::string& groupId);
+  // Deletes the team chat group's join applications, conversation rows (but the team
+  // assistant's), chat lines, team notifications and ready checks. An empty id deletes nothing.
+  void clearTeamMessage(const std::string& groupId);
+
+  // Drops one team from memory.
   void clearTeamCache(const std::string& gameId, const std::string& roomId);
+
+  // The teams kept in memory, by key (game id and room id, no separator).
+  base::Json teamCache() const;
+  // The keys of the teams whose fetch is running.
+  std::vector<std::string> cacheids() const;
+  static std::string cacheKey(const std::string& gameId, const std::string& roomId);
 
  private:
   TeamManager() = default;
-  static std::string cacheKey(const std::string& gameId, const std::string& roomId);
+  void dropCached(const std::string& key);
 
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   base::Json teamCache_ = base::Json::object();
-  std::set<std::string> fetching_;
+  std::vector<std::string> cacheids_;
 };

@@ -12,7 +12,7 @@ Teamlimit& Teamlimit::sharedTeamlimit() {
 
 int64_t Teamlimit::teamLimit() const {
   const base::Json team = GameCommon::getDefaultsInfo("newTeamInfo");
-  if (!team.is_object()) return kNoTeam;
+  if (!team.is_object() || team.empty()) return kNoTeam;
   const std::string role = GameCommon::fieldText(team, "teamUserShipType");
   int64_t value = 0;
   const auto [end, error] = std::from_chars(role.data(), role.data() + role.size(), value);

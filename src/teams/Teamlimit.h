@@ -1,5 +1,6 @@
 #pragma once
-// The shared holder of the signed-in user's team state: his role in his current team.
+// The shared holder of the signed-in user's team state: his role in his current team, and whether
+// the team bar's "team went offline" alert is on screen.
 
 #include <cstdint>
 
@@ -16,9 +17,17 @@ class Teamlimit {
   Teamlimit& operator=(const Teamlimit&) = delete;
 
   // The "teamUserShipType" of the per-user stored "newTeamInfo" as an integer: 0 when the user
-  // created his team, 1 when he joined it; kNoTeam when no team is stored.
+  // created his team, 1 when he joined it; kNoTeam when no team (or an empty one) is stored. A
+  // missing or unreadable role reads 0.
   int64_t teamLimit() const;
+
+  // YES while the team bar's alert that the team went offline is on screen (main queue only).
+  void setIsShow(bool isShow) { isShow_ = isShow; }
+  bool isShow() const { return isShow_; }
+  bool getIsShow() const { return isShow_; }
 
  private:
   Teamlimit() = default;
+
+  bool isShow_ = false;
 };

@@ -288,6 +288,21 @@ void KKChatController::joinTeamFromCard(const Json& message) {
 }
 
 void KKChatController::getTeamInfo(const std::string& room, const std::string& game) {
+  auto& teams = TeamManager::singleton();
+  const auto running = teams.cacheids();
+  if (std::find(running.begin(), running.end(), TeamManager::cacheKey(game, room)) != running.end()) {
+    // A fetch of this team runs already and will call no block of a second one: the join goes
+    // on with the running fetch's answer once it is stored.
+    auto& center = base::NotificationCenter::defaultCenter();
+    const std::string name = "teamInfoUpdatedSuccess";
+    center.removeObserver(this, name);
+    center.addObserver(this, name, nullptr, [this, room, game, name](const base::Notification& note) {
+      if (GameCommon::fieldText(note.userInfo, "roomId") != room) return;
+      base::NotificationCenter::defaultCenter().removeObserver(this, name);
+      JoinInThisItemWithNet(room, game);
+    });
+    return;
+  }
   if (auto overlay = view()) {
     hud = std::make_shared<ui::ProgressHUD>(*overlay);
     hud->setLabelText(kJoiningText);

@@ -202,6 +202,8 @@ TEST_F(ChatGroupChangesTest, TheTitleFollowsTheGroupThePartnerAndTheTeam) {
   const auto token = base::NotificationCenter::defaultCenter().addObserver(
       "updateTeamMemberCount", [&](const base::Notification& note) { announced = note.userInfo; });
   TeamManager::singleton().upDateTeamMemBerCount("2", "r1", "3");
+  // Posted once the store has saved the count.
+  ASSERT_TRUE(test::pumpMainUntil([&] { return !announced.is_null(); }));
   base::NotificationCenter::defaultCenter().removeObserver(token);
   EXPECT_EQ(announced, (Json{{"gameid", "2"}, {"roomId", "r1"}}));
   EXPECT_EQ(team->titleLabel()->text(), "[2/5]新名字");

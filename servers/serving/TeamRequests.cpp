@@ -1,0 +1,549 @@
+#include "serving/TeamRequests.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "base/Log.h"
+#include "base/Uuid.h"
+#include "serving/AccountBook.h"
+#include "serving/AppRequest.h"
+#include "serving/ChatWire.h"
+#include "serving/GroupBook.h"
+#include "serving/ServingStore.h"
+#include "serving/StandInChatServer.h"
+
+namespace serving {
+
+namespace {
+
+constexpr const char* kTeamsDemoMark = "demo teams";
+// The server's code of a team that no longer exists.
+constexpr const char* kTeamGoneCode = "1000104";
+constexpr int64_t kTeamPageLimit = 100;
+
+int64_t teamRequestsNowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string teamRequestsText(const base::Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number()) return value.dump();
+  return {};
+}
+
+int64_t teamRequestsNumber(const std::string& text, int64_t fallback) {
+  try {
+    size_t used = 0;
+    const long long value = std::stoll(text, &used);
+    return used == 0 ? fallback : value;
+  } catch (...) {
+    return fallback;
+  }
+}
+
+base::Json teamRequestsType(const std::string& constId, const std::string& value) {
+  return base::Json{{"constId", constId}, {"mask", "5"}, {"type", "1"}, {"value", value}};
+}
+
+}  // namespace
+
+TeamRequests::TeamRequests(ServingStore& store, AccountBook& accounts, GroupBook& groups,
+                           StandInChatServer& chat)
+    : store_(store), accounts_(accounts), groups_(groups), chat_(chat) {
+  store_.makeTables(
+      "CREATE TABLE IF NOT EXISTS teams ("
+      " game_id TEXT NOT NULL, room_id TEXT NOT NULL, group_id TEXT NOT NULL,"
+      " leader TEXT NOT NULL, leader_character TEXT NOT NULL, description TEXT NOT NULL,"
+      " type TEXT NOT NULL, max_vol INTEGER NOT NULL, create_date INTEGER NOT NULL,"
+      " PRIMARY KEY (game_id, room_id));"
+      "CREATE TABLE IF NOT EXISTS team_members ("
+      " game_id TEXT NOT NULL, room_id TEXT NOT NULL, user_id TEXT NOT NULL,"
+      " character_id TEXT NOT NULL, member_id TEXT NOT NULL, role TEXT NOT NULL,"
+      " joined INTEGER NOT NULL, PRIMARY KEY (game_id, room_id, user_id));"
+      "CREATE TABLE IF NOT EXISTS team_applications ("
+      " game_id TEXT NOT NULL, room_id TEXT NOT NULL, user_id TEXT NOT NULL,"
+      " character_id TEXT NOT NULL, state TEXT NOT NULL, applied INTEGER NOT NULL,"
+      " PRIMARY KEY (game_id, room_id, user_id));");
+}
+
+void TeamRequests::addTo(RequestTable& table) {
+  using Access = RequestTable::Access;
+  const auto handler = [this](base::Json (TeamRequests::*member)(const AppRequest&, const std::string&)) {
+    return [this, member](const AppRequest& request, const std::string& userId) {
+      return (this->*member)(request, userId);
+    };
+  };
+  table.add("264", Access::Session, handler(&TeamRequests::teamList));
+  table.add("266", Access::Session, handler(&TeamRequests::teamInfo));
+  table.add("269", Access::Session, handler(&TeamRequests::quitTeam));
+  table.add("270", Access::Session, handler(&TeamRequests::dissolveTeam));
+  table.add("274", Access::Session, handler(&TeamRequests::goOnline));
+  table.add("267", Access::Session, handler(&TeamRequests::joinTeam));
+  table.add("268", Access::Session, handler(&TeamRequests::removeMember));
+  table.add("273", Access::Session, handler(&TeamRequests::refuseApplication));
+  table.add("288", Access::Session, handler(&TeamRequests::agreeApplication));
+  table.add("279", Access::Session, handler(&TeamRequests::teamLabels));
+}
+
+std::string TeamRequests::createTeam(const std::string& gameId, const std::string& leader,
+                                     const std::string& characterId, const std::string& description,
+                                     const base::Json& type, int64_t maxVol, int64_t createDateMs) {
+  std::string roomId;
+  std::string groupId;
+  store_.write([&](ServingStore::Work& work) {
+    roomId = std::to_string(work.nextCount("team room", 7001));
+    groupId = std::to_string(work.nextCount("team group", 9001));
+    work.run("INSERT INTO teams VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+             {gameId, roomId, groupId, leader, characterId, description, type.dump(), maxVol,
+              createDateMs});
+    work.run("INSERT INTO team_members VALUES (?, ?, ?, ?, ?, ?, ?)",
+             {gameId, roomId, leader, characterId,
+              std::to_string(work.nextCount("team member", 1)), "0", createDateMs});
+    return true;
+  });
+  if (roomId.empty()) return {};
+  groups_.save(groupId, description, leader,
+               base::Json{{"gameid", gameId}, {"roomId", roomId}, {"team", "1"}});
+  syncGroup(gameId, roomId);
+  return roomId;
+}
+
+bool TeamRequests::addMember(const std::string& gameId, const std::string& roomId,
+                             const std::string& userId, const std::string& characterId) {
+  const bool added = store_.write([&](ServingStore::Work& work) {
+    if (work.text("SELECT room_id FROM teams WHERE game_id = ? AND room_id = ?", {gameId, roomId}).empty())
+      return false;
+    work.run("INSERT OR REPLACE INTO team_members VALUES (?, ?, ?, ?, ?, ?, ?)",
+             {gameId, roomId, userId, characterId,
+              std::to_string(work.nextCount("team member", 1)), "1", teamRequestsNowMs()});
+    return true;
+  });
+  if (added) syncGroup(gameId, roomId);
+  return added;
+}
+
+bool TeamRequests::apply(const std::string& gameId, const std::string& roomId,
+                         const std::string& userId, const std::string& characterId) {
+  return store_.write([&](ServingStore::Work& work) {
+    if (work.text("SELECT room_id FROM teams WHERE game_id = ? AND room_id = ?", {gameId, roomId}).empty())
+      return false;
+    work.run("INSERT OR REPLACE INTO team_applications VALUES (?, ?, ?, ?, ?, ?)",
+             {gameId, roomId, userId, characterId, "0", teamRequestsNowMs()});
+    return true;
+  });
+}
+
+void TeamRequests::seedOnce() {
+  bool taken = false;
+  store_.write([&](ServingStore::Work& work) {
+    if (work.hasMark(kTeamsDemoMark)) return false;
+    work.setMark(kTeamsDemoMark);
+    taken = true;
+    return true;
+  });
+  if (!taken) return;
+  const int64_t now = teamRequestsNowMs();
+  const base::Json ranked = teamRequestsType("3", "排位");
+  const base::Json casual = teamRequestsType("4", "娱乐");
+  const std::string first =
+      createTeam("1", "10001", "c1001", "周末排位来人，上分为主", ranked, 5, now - 10 * 60 * 1000);
+  addMember("1", first, "10005", "c1007");
+  const std::string second =
+      createTeam("1", "10003", "c1005", "娱乐局，来个会玩的辅助", casual, 5, now - 2 * 3600 * 1000);
+  addMember("1", second, "10006", "c1009");
+  const std::string third =
+      createTeam("2", "10004", "c1006", "黄金局求稳，晚上九点开", ranked, 5, now - 60 * 1000);
+  addMember("2", third, "10002", "c1002");
+  createTeam("2", "10005", "c1008", "凌晨开黑，五排缺两个", casual, 5, now - 3600 * 1000);
+  base::log::info("stand-in store: the demo teams were made");
+}
+
+base::Json TeamRequests::characterCard(const std::string& userId, const std::string& characterId) {
+  base::Json card{{"userid", userId}, {"characterId", characterId}, {"id", characterId},
+                  {"teamUserId", characterId}};
+  const auto account = accounts_.findByUserId(userId);
+  if (!account) return card;
+  for (const char* key : {"nickname", "img", "gender"}) card[key] = teamRequestsText(account->user.value(key, base::Json()));
+  for (const auto& character : account->characters) {
+    if (teamRequestsText(character.value("id", base::Json())) != characterId) continue;
+    card["gameid"] = teamRequestsText(character.value("gameid", base::Json()));
+    card["name"] = teamRequestsText(character.value("name", base::Json()));
+    card["characterName"] = card["name"];
+    card["realm"] = teamRequestsText(character.value("realm", base::Json()));
+    const std::string tier = teamRequestsText(character.value("memberInfo", base::Json()));
+    card["memberInfo"] = tier.empty() ? "黄金" : tier;
+  }
+  return card;
+}
+
+base::Json TeamRequests::teamRow(const std::string& gameId, const std::string& roomId,
+                                 const std::string& asker) {
+  std::vector<ServingStore::Row> team;
+  std::vector<ServingStore::Row> members;
+  store_.read([&](ServingStore::Work& work) {
+    team = work.rows(
+        "SELECT group_id, leader, leader_character, description, type, max_vol, create_date "
+        "FROM teams WHERE game_id = ? AND room_id = ?",
+        {gameId, roomId});
+    members = work.rows(
+        "SELECT user_id, character_id, member_id, role FROM team_members "
+        "WHERE game_id = ? AND room_id = ? ORDER BY joined, rowid",
+        {gameId, roomId});
+  });
+  if (team.empty()) return nullptr;
+  const auto& t = team.front();
+  const std::string groupId = teamRequestsText(t[0]);
+  const std::string leader = teamRequestsText(t[1]);
+  std::string role;
+  base::Json userMaps = base::Json::array();
+  for (const auto& m : members) {
+    const std::string userId = teamRequestsText(m[0]);
+    if (userId == asker) role = teamRequestsText(m[3]);
+    base::Json card = characterCard(userId, teamRequestsText(m[1]));
+    userMaps.push_back(base::Json{{"userid", userId},
+                                  {"img", card.value("img", "")},
+                                  {"gender", card.value("gender", "")},
+                                  {"nickname", card.value("nickname", "")}});
+  }
+  base::Json creator = characterCard(leader, teamRequestsText(t[2]));
+  return base::Json{{"roomId", roomId},
+                    {"gameid", gameId},
+                    {"groupId", groupId},
+                    {"id", teamRequestsText(t[2])},
+                    {"teamUsershipType", role},
+                    {"myRank", role == "0" ? "9" : role == "1" ? "2" : "0"},
+                    {"description", teamRequestsText(t[3])},
+                    {"roomName", teamRequestsText(t[3])},
+                    {"memberCount", std::to_string(members.size())},
+                    {"maxVol", teamRequestsText(t[5])},
+                    {"createDate", teamRequestsText(t[6])},
+                    {"type", base::parseJson(teamRequestsText(t[4])).value_or(base::Json::object())},
+                    {"userMaps", userMaps},
+                    {"createTeamUser", creator}};
+}
+
+base::Json TeamRequests::memberOf(const std::string& gameId, const std::string& roomId,
+                                  const std::string& userId) {
+  std::vector<ServingStore::Row> rows;
+  std::string groupId;
+  store_.read([&](ServingStore::Work& work) {
+    rows = work.rows(
+        "SELECT character_id, member_id, role FROM team_members "
+        "WHERE game_id = ? AND room_id = ? AND user_id = ?",
+        {gameId, roomId, userId});
+    groupId = work.text("SELECT group_id FROM teams WHERE game_id = ? AND room_id = ?", {gameId, roomId});
+  });
+  if (rows.empty()) return nullptr;
+  const base::Json card = characterCard(userId, teamRequestsText(rows[0][0]));
+  return base::Json{{"userid", userId},
+                    {"groupId", groupId},
+                    {"gameid", gameId},
+                    {"roomId", roomId},
+                    {"memberId", teamRequestsText(rows[0][1])},
+                    {"memberTeamUserId", teamRequestsText(rows[0][0])},
+                    {"teamUsershipType", teamRequestsText(rows[0][2])},
+                    {"nickname", card.value("nickname", "")},
+                    {"img", card.value("img", "")},
+                    {"gender", card.value("gender", "")},
+                    {"teamUser", card}};
+}
+
+void TeamRequests::syncGroup(const std::string& gameId, const std::string& roomId) {
+  std::string groupId;
+  std::vector<std::string> members;
+  store_.read([&](ServingStore::Work& work) {
+    groupId = work.text("SELECT group_id FROM teams WHERE game_id = ? AND room_id = ?", {gameId, roomId});
+    for (const auto& row : work.rows("SELECT user_id FROM team_members WHERE game_id = ? AND room_id = ? "
+                                     "ORDER BY joined, rowid",
+                                     {gameId, roomId}))
+      members.push_back(teamRequestsText(row[0]));
+  });
+  if (!groupId.empty()) groups_.setMembers(groupId, members);
+}
+
+void TeamRequests::tell(const std::vector<std::string>& users, const std::string& msgType,
+                        const base::Json& payload, const std::string& line) {
+  for (const auto& user : users) {
+    WireTexts message;
+    message.set(msg::kMsgId, base::uuidString());
+    message.set(msg::kFrom, teamRequestsText(payload.value("userid", base::Json())) + "@" + chat_.domain());
+    message.set(msg::kMsgType, msgType);
+    message.set(msg::kBody, line);
+    message.set(msg::kPayload, payload.dump());
+    chat_.deliver(user, std::move(message));
+  }
+}
+
+base::Json TeamRequests::teamList(const AppRequest& request, const std::string& userId) {
+  const std::string gameId = request.param("gameid");
+  const int64_t first = std::max<int64_t>(0, teamRequestsNumber(request.param("firstResult"), 0));
+  const int64_t size =
+      std::clamp<int64_t>(teamRequestsNumber(request.param("maxSize"), 20), 0, kTeamPageLimit);
+  std::vector<std::string> rooms;
+  store_.read([&](ServingStore::Work& work) {
+    for (const auto& row : work.rows("SELECT room_id FROM teams WHERE game_id = ? "
+                                     "ORDER BY create_date DESC, room_id DESC LIMIT ? OFFSET ?",
+                                     {gameId, size, first}))
+      rooms.push_back(teamRequestsText(row[0]));
+  });
+  base::Json list = base::Json::array();
+  for (const auto& room : rooms) {
+    base::Json row = teamRow(gameId, room, userId);
+    if (!row.is_null()) list.push_back(std::move(row));
+  }
+  return RequestTable::ok(std::move(list));
+}
+
+base::Json TeamRequests::teamInfo(const AppRequest& request, const std::string& userId) {
+  const std::string gameId = request.param("gameid");
+  const std::string roomId = request.param("roomId");
+  base::Json team = teamRow(gameId, roomId, userId);
+  if (team.is_null()) return RequestTable::fail(kTeamGoneCode, "队伍已解散");
+  base::Json memberList = base::Json::array();
+  for (const auto& member : team["userMaps"]) {
+    base::Json full = memberOf(gameId, roomId, member.value("userid", ""));
+    if (full.is_null()) continue;
+    if (full["userid"] == userId) team["myMemberId"] = full["memberId"];
+    memberList.push_back(std::move(full));
+  }
+  team["memberList"] = std::move(memberList);
+  // Outside the team: 4 with a pending application, else 2 (who may apply); "requested" says
+  // whether he applied before.
+  std::string applied;
+  store_.read([&](ServingStore::Work& work) {
+    applied = work.text("SELECT state FROM team_applications WHERE game_id = ? AND room_id = ? AND user_id = ?",
+                        {gameId, roomId, userId});
+  });
+  if (team["teamUsershipType"] == "") team["teamUsershipType"] = applied == "0" ? "4" : "2";
+  team["requested"] = applied.empty() ? "0" : "1";
+  team["requestList"] = applications(gameId, roomId);
+  team["claimedList"] = base::Json::array();
+  return RequestTable::ok(std::move(team));
+}
+
+base::Json TeamRequests::applications(const std::string& gameId, const std::string& roomId) {
+  std::vector<ServingStore::Row> rows;
+  store_.read([&](ServingStore::Work& work) {
+    rows = work.rows("SELECT user_id, character_id FROM team_applications "
+                     "WHERE game_id = ? AND room_id = ? AND state = '0' ORDER BY applied, rowid",
+                     {gameId, roomId});
+  });
+  base::Json list = base::Json::array();
+  for (const auto& row : rows) {
+    const base::Json card = characterCard(teamRequestsText(row[0]), teamRequestsText(row[1]));
+    list.push_back(base::Json{{"userid", card["userid"]},
+                              {"gameid", gameId},
+                              {"roomId", roomId},
+                              {"characterId", card["characterId"]},
+                              {"characterName", card.value("name", "")},
+                              {"realm", card.value("realm", "")},
+                              {"nickname", card.value("nickname", "")},
+                              {"img", card.value("img", "")},
+                              {"gender", card.value("gender", "")},
+                              {"memberInfo", card.value("memberInfo", "")}});
+  }
+  return list;
+}
+
+void TeamRequests::tellMembers(const std::string& gameId, const std::string& roomId,
+                               const base::Json& member, const std::string& type,
+                               const std::string& line, const std::string& except) {
+  std::vector<std::string> members;
+  store_.read([&](ServingStore::Work& work) {
+    for (const auto& row : work.rows("SELECT user_id FROM team_members WHERE game_id = ? AND room_id = ?",
+                                     {gameId, roomId}))
+      members.push_back(teamRequestsText(row[0]));
+  });
+  std::erase(members, except);
+  base::Json payload = member;
+  payload["type"] = type;
+  tell(members, "teamMemberChange", payload, line);
+}
+
+base::Json TeamRequests::joinTeam(const AppRequest& request, const std::string& userId) {
+  const std::string gameId = request.param("gameid");
+  const std::string roomId = request.param("roomId");
+  const std::string characterId = request.param("characterId");
+  const base::Json team = teamRow(gameId, roomId, userId);
+  if (team.is_null()) return RequestTable::fail(kTeamGoneCode, "队伍已解散");
+  if (team["teamUsershipType"] == "0" || team["teamUsershipType"] == "1")
+    return RequestTable::refused("您已经在该队伍中");
+  if (teamRequestsNumber(team["memberCount"].get<std::string>(), 0) >=
+      teamRequestsNumber(team["maxVol"].get<std::string>(), 0))
+    return RequestTable::fail("1000124", "队伍人数已满");
+  if (!addMember(gameId, roomId, userId, characterId)) return RequestTable::fail(kTeamGoneCode, "队伍已解散");
+  store_.write([&](ServingStore::Work& work) {
+    work.run("DELETE FROM team_applications WHERE game_id = ? AND room_id = ? AND user_id = ?",
+             {gameId, roomId, userId});
+    return true;
+  });
+  const base::Json member = memberOf(gameId, roomId, userId);
+  tellMembers(gameId, roomId, member, "teamAddType",
+              teamRequestsText(member["nickname"]) + "加入了队伍", userId);
+  base::Json joined = teamRow(gameId, roomId, userId);
+  joined["memberId"] = member["memberId"];
+  joined["myMemberId"] = member["memberId"];
+  return RequestTable::ok(std::move(joined));
+}
+
+base::Json TeamRequests::removeMember(const AppRequest& request, const std::string& userId) {
+  const std::string gameId = request.param("gameid");
+  const std::string roomId = request.param("roomId");
+  const std::string memberId = request.param("memberId");
+  const base::Json team = teamRow(gameId, roomId, userId);
+  if (team.is_null()) return RequestTable::fail(kTeamGoneCode, "队伍已解散");
+  if (team["teamUsershipType"] != "0") return RequestTable::refused("只有队长可以移除队员");
+  std::string removed;
+  store_.read([&](ServingStore::Work& work) {
+    removed = work.text("SELECT user_id FROM team_members WHERE game_id = ? AND room_id = ? AND member_id = ?",
+                        {gameId, roomId, memberId});
+  });
+  if (removed.empty() || removed == userId) return RequestTable::refused("该队员已不在队伍中");
+  const base::Json member = memberOf(gameId, roomId, removed);
+  store_.write([&](ServingStore::Work& work) {
+    work.run("DELETE FROM team_members WHERE game_id = ? AND room_id = ? AND user_id = ?",
+             {gameId, roomId, removed});
+    return true;
+  });
+  syncGroup(gameId, roomId);
+  // The removed member hears of it too.
+  base::Json payload = member;
+  payload["type"] = "teamKickType";
+  tell({removed}, "teamMemberChange", payload, "您已被移出队伍");
+  tellMembers(gameId, roomId, member, "teamKickType",
+              teamRequestsText(member["nickname"]) + "被移出了队伍", userId);
+  return RequestTable::ok("");
+}
+
+base::Json TeamRequests::refuseApplication(const AppRequest& request, const std::string& userId) {
+  const std::string gameId = request.param("gameid");
+  const std::string roomId = request.param("roomId");
+  const std::string applicant = request.param("userid");
+  const base::Json team = teamRow(gameId, roomId, userId);
+  if (team.is_null()) return RequestTable::fail(kTeamGoneCode, "队伍已解散");
+  // The captain refuses anyone's application; everyone else withdraws only his own.
+  if (team["teamUsershipType"] != "0" && applicant != userId)
+    return RequestTable::refused("只有队长可以处理申请");
+  int64_t changed = 0;
+  store_.write([&](ServingStore::Work& work) {
+    changed = work.run("UPDATE team_applications SET state = '2' "
+                       "WHERE game_id = ? AND room_id = ? AND user_id = ? AND state = '0'",
+                       {gameId, roomId, applicant});
+    return true;
+  });
+  if (changed == 0) return RequestTable::refused("该申请已处理");
+  return RequestTable::ok("");
+}
+
+base::Json TeamRequests::agreeApplication(const AppRequest& request, const std::string& userId) {
+  const std::string gameId = request.param("gameid");
+  const std::string roomId = request.param("roomId");
+  const std::string applicant = request.param("userid");
+  const base::Json team = teamRow(gameId, roomId, userId);
+  if (team.is_null()) return RequestTable::fail(kTeamGoneCode, "队伍已解散");
+  if (team["teamUsershipType"] != "0") return RequestTable::refused("只有队长可以处理申请");
+  std::string characterId;
+  store_.read([&](ServingStore::Work& work) {
+    characterId = work.text("SELECT character_id FROM team_applications "
+                            "WHERE game_id = ? AND room_id = ? AND user_id = ? AND state = '0'",
+                            {gameId, roomId, applicant});
+  });
+  if (characterId.empty()) return RequestTable::refused("该申请已处理");
+  if (teamRequestsNumber(team["memberCount"].get<std::string>(), 0) >=
+      teamRequestsNumber(team["maxVol"].get<std::string>(), 0))
+    return RequestTable::fail("1000124", "队伍人数已满");
+  addMember(gameId, roomId, applicant, characterId);
+  store_.write([&](ServingStore::Work& work) {
+    work.run("UPDATE team_applications SET state = '1' WHERE game_id = ? AND room_id = ? AND user_id = ?",
+             {gameId, roomId, applicant});
+    return true;
+  });
+  const base::Json member = memberOf(gameId, roomId, applicant);
+  tellMembers(gameId, roomId, member, "teamAddType",
+              teamRequestsText(member["nickname"]) + "加入了队伍", userId);
+  return RequestTable::ok("");
+}
+
+base::Json TeamRequests::teamLabels(const AppRequest& request, const std::string&) {
+  const std::string gameId = request.param("gameid");
+  const std::string typeId = request.param("typeId");
+  const char* values[] = {"上分", "娱乐", "语音", "不坑", "会玩", "开黑"};
+  base::Json labels = base::Json::array();
+  int index = 0;
+  for (const char* value : values) {
+    labels.push_back(base::Json{{"constId", gameId + typeId + std::to_string(++index)},
+                                {"mask", "5"},
+                                {"type", "3"},
+                                {"value", value}});
+  }
+  return RequestTable::ok(std::move(labels));
+}
+
+base::Json TeamRequests::quitTeam(const AppRequest& request, const std::string& userId) {
+  const std::string gameId = request.param("gameid");
+  const std::string roomId = request.param("roomId");
+  const base::Json me = memberOf(gameId, roomId, userId);
+  const base::Json team = teamRow(gameId, roomId, userId);
+  if (team.is_null()) return RequestTable::fail(kTeamGoneCode, "队伍已解散");
+  if (me.is_null() || teamRequestsText(me["memberId"]) != request.param("memberId"))
+    return RequestTable::refused("您已经不在该队伍中");
+  if (me["teamUsershipType"] == "0") return RequestTable::refused("队长不能退出队伍，请解散队伍");
+  store_.write([&](ServingStore::Work& work) {
+    work.run("DELETE FROM team_members WHERE game_id = ? AND room_id = ? AND user_id = ?",
+             {gameId, roomId, userId});
+    return true;
+  });
+  syncGroup(gameId, roomId);
+  std::vector<std::string> others;
+  for (const auto& member : team["userMaps"])
+    if (member.value("userid", "") != userId) others.push_back(member.value("userid", ""));
+  base::Json payload = me;
+  payload["type"] = "teamQuitType";
+  tell(others, "teamMemberChange", payload, teamRequestsText(me["nickname"]) + "退出了队伍");
+  return RequestTable::ok("");
+}
+
+base::Json TeamRequests::dissolveTeam(const AppRequest& request, const std::string& userId) {
+  const std::string gameId = request.param("gameid");
+  const std::string roomId = request.param("roomId");
+  const base::Json team = teamRow(gameId, roomId, userId);
+  if (team.is_null()) return RequestTable::fail(kTeamGoneCode, "队伍已解散");
+  if (team["teamUsershipType"] != "0") return RequestTable::refused("只有队长可以解散队伍");
+  const std::string groupId = team["groupId"];
+  store_.write([&](ServingStore::Work& work) {
+    work.run("DELETE FROM team_members WHERE game_id = ? AND room_id = ?", {gameId, roomId});
+    work.run("DELETE FROM teams WHERE game_id = ? AND room_id = ?", {gameId, roomId});
+    return true;
+  });
+  groups_.setMembers(groupId, {});
+  std::vector<std::string> others;
+  for (const auto& member : team["userMaps"])
+    if (member.value("userid", "") != userId) others.push_back(member.value("userid", ""));
+  tell(others, "disbandTeam",
+       base::Json{{"groupId", groupId}, {"gameid", gameId}, {"roomId", roomId},
+                  {"userid", userId}, {"teamUsershipType", "1"}},
+       "队伍已解散");
+  return RequestTable::ok("");
+}
+
+base::Json TeamRequests::goOnline(const AppRequest& request, const std::string& userId) {
+  const std::string gameId = request.param("gameid");
+  const std::string roomId = request.param("roomId");
+  const std::string description = request.param("description");
+  const base::Json team = teamRow(gameId, roomId, userId);
+  if (team.is_null()) return RequestTable::fail(kTeamGoneCode, "队伍已解散");
+  if (team["teamUsershipType"] != "0") return RequestTable::refused("只有队长可以修改队伍");
+  store_.write([&](ServingStore::Work& work) {
+    work.run("UPDATE teams SET create_date = ? WHERE game_id = ? AND room_id = ?",
+             {teamRequestsNowMs(), gameId, roomId});
+    if (!description.empty())
+      work.run("UPDATE teams SET description = ? WHERE game_id = ? AND room_id = ?",
+               {description, gameId, roomId});
+    return true;
+  });
+  return RequestTable::ok("");
+}
+
+}  // namespace serving

@@ -1,0 +1,75 @@
+#pragma once
+// The teams of the application stand-in, in the stand-ins' store (tables "teams", "team_members"
+// and "team_applications"): the team list of a game ("264"), one team with its members, pending
+// applications and the asker's role ("266"), joining ("267"), removing a member ("268"),
+// refusing or withdrawing an application ("273"), agreeing to one ("288"), leaving ("269"),
+// dissolving ("270"), a new description or going online again ("274") and the labels of a team
+// type ("279"). Each team's chat is a group of the chat server with the team's members, kept in
+// step by every request; the members hear of joins, removals, departures and a dissolved team
+// from the chat server. Demo teams of games "1" and "2" are made once per state folder.
+
+#include <string>
+
+#include "base/Json.h"
+#include "serving/RequestTable.h"
+
+namespace serving {
+
+class AccountBook;
+class GroupBook;
+class ServingStore;
+class StandInChatServer;
+
+class TeamRequests {
+ public:
+  TeamRequests(ServingStore& store, AccountBook& accounts, GroupBook& groups,
+               StandInChatServer& chat);
+
+  void addTo(RequestTable& table);
+  // The demo teams, unless the store has them already.
+  void seedOnce();
+
+  // Makes a team led by the user's character; its chat group gets the same members. The room id.
+  std::string createTeam(const std::string& gameId, const std::string& leader,
+                         const std::string& characterId, const std::string& description,
+                         const base::Json& type, int64_t maxVol, int64_t createDateMs);
+  // Adds the user (with his character) to the team and its chat group.
+  bool addMember(const std::string& gameId, const std::string& roomId, const std::string& userId,
+                 const std::string& characterId);
+  // Records the user's pending application to the team with his character.
+  bool apply(const std::string& gameId, const std::string& roomId, const std::string& userId,
+             const std::string& characterId);
+
+ private:
+  base::Json teamList(const AppRequest& request, const std::string& userId);
+  base::Json teamInfo(const AppRequest& request, const std::string& userId);
+  base::Json quitTeam(const AppRequest& request, const std::string& userId);
+  base::Json dissolveTeam(const AppRequest& request, const std::string& userId);
+  base::Json goOnline(const AppRequest& request, const std::string& userId);
+  base::Json joinTeam(const AppRequest& request, const std::string& userId);
+  base::Json removeMember(const AppRequest& request, const std::string& userId);
+  base::Json refuseApplication(const AppRequest& request, const std::string& userId);
+  base::Json agreeApplication(const AppRequest& request, const std::string& userId);
+  base::Json teamLabels(const AppRequest& request, const std::string& userId);
+
+  // The team's row as the lists show it to the asker; null when there is no such team.
+  base::Json teamRow(const std::string& gameId, const std::string& roomId, const std::string& asker);
+  base::Json memberOf(const std::string& gameId, const std::string& roomId, const std::string& userId);
+  base::Json characterCard(const std::string& userId, const std::string& characterId);
+  void syncGroup(const std::string& gameId, const std::string& roomId);
+  // The pending applications of the team, oldest first, as the team page lists them.
+  base::Json applications(const std::string& gameId, const std::string& roomId);
+  // Tells the members but `except` that the member joined (or was removed, by the type).
+  void tellMembers(const std::string& gameId, const std::string& roomId, const base::Json& member,
+                   const std::string& type, const std::string& line, const std::string& except);
+  // Tells each of the users a chat message of the server: msgType, payload and line.
+  void tell(const std::vector<std::string>& users, const std::string& msgType,
+            const base::Json& payload, const std::string& line);
+
+  ServingStore& store_;
+  AccountBook& accounts_;
+  GroupBook& groups_;
+  StandInChatServer& chat_;
+};
+
+}  // namespace serving

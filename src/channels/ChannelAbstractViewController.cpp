@@ -1,0 +1,6 @@
+#include "channels/ChannelAbstractViewController.h"
+
+void ChannelAbstractViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  setTopViewWithTitle("", true);
+}

@@ -1,0 +1,6 @@
+#include "teams/ATeamCreateTeamController.h"
+
+void ATeamCreateTeamController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  setTopViewWithTitle(kTitle, true);
+}

@@ -1,0 +1,251 @@
+// The stand-ins' teams: the team list and one team as each asker sees them, leaving, dissolving
+// and going online again, with the team's chat group and the news for the members who stay.
+
+#include <algorithm>
+
+#include "servers/StandInFixture.h"
+#include "serving/ChatWire.h"
+#include "serving/GroupBook.h"
+#include "serving/MessageKeeper.h"
+#include "serving/TeamRequests.h"
+
+namespace team_requests_test {
+
+namespace {
+
+using base::Json;
+
+class TeamRequestsTest : public test::StandInTest {
+ protected:
+  void SetUp() override {
+    StandInTest::SetUp();
+    const Json ranked{{"constId", "3"}, {"mask", "5"}, {"type", "1"}, {"value", "排位"}};
+    room_ = servers_->teams().createTeam("2", "10001", "c1001", "来打排位", ranked, 5, 1781488000000);
+    ASSERT_FALSE(room_.empty());
+    ASSERT_TRUE(servers_->teams().addMember("2", room_, "10002", "c1002"));
+    older_ = servers_->teams().createTeam("2", "10002", "c1002", "早的队伍", ranked, 5, 1781480000000);
+  }
+
+  std::string token(const std::string& user) { return servers_->accounts().issueToken(user); }
+
+  Json team(const std::string& asker) {
+    const Reply reply = call("266", Json{{"roomId", room_}, {"gameid", "2"}}, token(asker));
+    EXPECT_TRUE(reply.ok) << reply.errorCode();
+    return reply.entity;
+  }
+
+  // The chat messages kept for the user of that type.
+  std::vector<serving::WireTexts> news(const std::string& user, const std::string& msgType) {
+    std::vector<serving::WireTexts> found;
+    for (const auto& message : servers_->keeper().kept(user))
+      if (message.text(serving::msg::kMsgType) == msgType) found.push_back(message);
+    return found;
+  }
+
+  std::string room_;
+  std::string older_;
+};
+
+TEST_F(TeamRequestsTest, TheListShowsEachAskerHisRoleAndBadgeNewestFirst) {
+  struct Case {
+    const char* asker;
+    const char* role;
+    const char* rank;
+  };
+  const Case cases[] = {{"10001", "0", "9"}, {"10002", "1", "2"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asker);
+    const Reply reply = call("264",
+                             Json{{"characterId", "c"}, {"gameid", "2"}, {"preferenced", "1"},
+                                  {"firstResult", "0"}, {"maxSize", "20"}},
+                             token(c.asker));
+    ASSERT_TRUE(reply.ok);
+    ASSERT_EQ(reply.entity.size(), 2u);
+    const Json& row = reply.entity[0];
+    EXPECT_EQ(row["roomId"], room_) << "newest first";
+    EXPECT_EQ(row["teamUsershipType"], c.role);
+    EXPECT_EQ(row["myRank"], c.rank);
+    EXPECT_EQ(row["memberCount"], "2");
+    EXPECT_EQ(row["userMaps"].size(), 2u);
+    EXPECT_EQ(row["type"]["value"], "排位");
+    EXPECT_EQ(row["createTeamUser"]["userid"], "10001");
+    EXPECT_EQ(row["createTeamUser"]["characterId"], "c1001");
+    EXPECT_EQ(row["createTeamUser"]["nickname"], "晨风");
+  }
+  const Reply page = call("264", Json{{"gameid", "2"}, {"firstResult", "1"}, {"maxSize", "20"}},
+                          token("10001"));
+  ASSERT_EQ(page.entity.size(), 1u);
+  EXPECT_EQ(page.entity[0]["roomId"], older_);
+  EXPECT_EQ(page.entity[0]["teamUsershipType"], "") << "not a member";
+  EXPECT_TRUE(call("264", Json{{"gameid", "1"}}, token("10001")).entity.empty());
+  EXPECT_EQ(call("264", Json{{"gameid", "2"}}).errorCode(), "100001");
+}
+
+TEST_F(TeamRequestsTest, ATeamComesWithItsMembersAndItsChatGroupHasThem) {
+  const Json mine = team("10002");
+  EXPECT_EQ(mine["teamUsershipType"], "1");
+  ASSERT_EQ(mine["memberList"].size(), 2u);
+  EXPECT_EQ(mine["memberList"][1]["userid"], "10002");
+  EXPECT_EQ(mine["myMemberId"], mine["memberList"][1]["memberId"]);
+  EXPECT_EQ(mine["memberList"][1]["teamUser"]["characterId"], "c1002");
+  const std::string groupId = mine["groupId"];
+  EXPECT_EQ(servers_->groups().members(groupId), (std::vector<std::string>{"10001", "10002"}));
+  EXPECT_EQ(call("266", Json{{"roomId", "nope"}, {"gameid", "2"}}, token("10001")).errorCode(),
+            "1000104");
+}
+
+TEST_F(TeamRequestsTest, ALeavingMemberLeavesTheGroupAndTheOthersHearOfIt) {
+  const Json mine = team("10002");
+  const std::string groupId = mine["groupId"];
+  EXPECT_EQ(call("269", Json{{"roomId", room_}, {"gameid", "2"}, {"memberId", "wrong"}}, token("10002"))
+                .errorCode(),
+            "1");
+  EXPECT_EQ(call("269", Json{{"roomId", room_}, {"gameid", "2"}, {"memberId", team("10001")["myMemberId"]}},
+                 token("10001"))
+                .errorCode(),
+            "1")
+      << "the captain dissolves instead";
+
+  const Reply quit =
+      call("269", Json{{"roomId", room_}, {"gameid", "2"}, {"memberId", mine["myMemberId"]}}, token("10002"));
+  ASSERT_TRUE(quit.ok);
+  EXPECT_EQ(servers_->groups().members(groupId), std::vector<std::string>{"10001"});
+  EXPECT_EQ(team("10001")["memberCount"], "1");
+  const auto told = news("10001", "teamMemberChange");
+  ASSERT_EQ(told.size(), 1u);
+  const Json payload = base::parseJson(told[0].text(serving::msg::kPayload)).value_or(Json());
+  EXPECT_EQ(payload["type"], "teamQuitType");
+  EXPECT_EQ(payload["userid"], "10002");
+  EXPECT_EQ(payload["groupId"], groupId);
+  EXPECT_EQ(payload["gameid"], "2");
+  EXPECT_TRUE(news("10002", "teamMemberChange").empty());
+}
+
+TEST_F(TeamRequestsTest, OnlyTheCaptainDissolvesAndTheMembersHearOfIt) {
+  const std::string groupId = team("10001")["groupId"];
+  EXPECT_EQ(call("270", Json{{"roomId", room_}, {"gameid", "2"}}, token("10002")).errorCode(), "1");
+  EXPECT_EQ(call("274", Json{{"roomId", room_}, {"description", ""}, {"gameid", "2"}}, token("10002"))
+                .errorCode(),
+            "1");
+  ASSERT_TRUE(call("274", Json{{"roomId", room_}, {"description", ""}, {"gameid", "2"}}, token("10001")).ok);
+  EXPECT_GT(std::stoll(team("10001")["createDate"].get<std::string>()), 1781488000000LL)
+      << "online again from now";
+  EXPECT_EQ(team("10001")["description"], "来打排位") << "an empty description changes nothing";
+
+  ASSERT_TRUE(call("270", Json{{"roomId", room_}, {"gameid", "2"}}, token("10001")).ok);
+  EXPECT_EQ(call("266", Json{{"roomId", room_}, {"gameid", "2"}}, token("10001")).errorCode(), "1000104");
+  EXPECT_EQ(call("270", Json{{"roomId", room_}, {"gameid", "2"}}, token("10001")).errorCode(), "1000104");
+  EXPECT_TRUE(servers_->groups().members(groupId).empty());
+  const auto told = news("10002", "disbandTeam");
+  ASSERT_EQ(told.size(), 1u);
+  const Json payload = base::parseJson(told[0].text(serving::msg::kPayload)).value_or(Json());
+  EXPECT_EQ(payload["groupId"], groupId);
+  EXPECT_EQ(payload["teamUsershipType"], "1");
+}
+
+TEST_F(TeamRequestsTest, TheDemoWorldHasTeamsOfBothGamesOnce) {
+  restart(true);
+  const Reply first = call("264", Json{{"gameid", "1"}, {"firstResult", "0"}, {"maxSize", "20"}}, token("10001"));
+  ASSERT_TRUE(first.ok);
+  const auto led = std::count_if(first.entity.begin(), first.entity.end(),
+                                 [](const Json& row) { return row["teamUsershipType"] == "0"; });
+  EXPECT_EQ(led, 1) << "13800000001 leads one game-1 team";
+  const Reply second = call("264", Json{{"gameid", "2"}, {"firstResult", "0"}, {"maxSize", "20"}}, token("10002"));
+  // Besides the two teams this case made.
+  const auto joined = std::count_if(second.entity.begin(), second.entity.end(), [&](const Json& row) {
+    return row["teamUsershipType"] == "1" && row["roomId"] != room_ && row["roomId"] != older_;
+  });
+  EXPECT_EQ(joined, 1) << "13800000002 is in a game-2 team";
+  const size_t teams = second.entity.size();
+  restart(true);
+  EXPECT_EQ(call("264", Json{{"gameid", "2"}, {"maxSize", "20"}}, token("10002")).entity.size(), teams);
+}
+
+TEST_F(TeamRequestsTest, AnOutsiderJoinsWithHisCharacterAndTheMembersHearOfIt) {
+  const std::string groupId = team("10001")["groupId"];
+  const auto third = servers_->accounts().create("13800000099", "86", "密码123", Json{{"nickname", "丙"}});
+  ASSERT_TRUE(third);
+  const std::string outsider = third->userId;
+  const Json before = call("266", Json{{"roomId", room_}, {"gameid", "2"}}, token(outsider)).entity;
+  EXPECT_EQ(before["teamUsershipType"], "2");
+  EXPECT_EQ(before["requested"], "0");
+  EXPECT_TRUE(before["requestList"].empty());
+  EXPECT_TRUE(before["claimedList"].is_array());
+
+  const Reply joined =
+      call("267", Json{{"roomId", room_}, {"characterId", "c99"}, {"gameid", "2"}}, token(outsider));
+  ASSERT_TRUE(joined.ok) << joined.errorCode();
+  EXPECT_EQ(joined.entity["teamUsershipType"], "1");
+  EXPECT_EQ(joined.entity["groupId"], groupId);
+  EXPECT_EQ(joined.entity["memberCount"], "3");
+  EXPECT_EQ(servers_->groups().members(groupId),
+            (std::vector<std::string>{"10001", "10002", outsider}));
+  for (const char* member : {"10001", "10002"}) {
+    const auto told = news(member, "teamMemberChange");
+    ASSERT_EQ(told.size(), 1u) << member;
+    const Json payload = base::parseJson(told[0].text(serving::msg::kPayload)).value_or(Json());
+    EXPECT_EQ(payload["type"], "teamAddType");
+    EXPECT_EQ(payload["teamUser"]["userid"], outsider);
+  }
+  EXPECT_EQ(call("267", Json{{"roomId", room_}, {"characterId", "c99"}, {"gameid", "2"}}, token(outsider))
+                .errorCode(),
+            "1");
+
+  // The captain removes him again: the group and every member hear of it.
+  const std::string memberId = joined.entity["memberId"];
+  EXPECT_EQ(call("268", Json{{"gameid", "2"}, {"roomId", room_}, {"memberId", memberId}}, token("10002"))
+                .errorCode(),
+            "1");
+  ASSERT_TRUE(call("268", Json{{"gameid", "2"}, {"roomId", room_}, {"memberId", memberId}}, token("10001")).ok);
+  EXPECT_EQ(servers_->groups().members(groupId), (std::vector<std::string>{"10001", "10002"}));
+  ASSERT_EQ(news(outsider, "teamMemberChange").size(), 1u);
+  EXPECT_EQ(base::parseJson(news(outsider, "teamMemberChange")[0].text(serving::msg::kPayload))
+                .value_or(Json())["type"],
+            "teamKickType");
+}
+
+TEST_F(TeamRequestsTest, ApplicationsAreListedRefusedWithdrawnAndAgreedTo) {
+  const auto made = servers_->accounts().create("13800000098", "86", "密码123", Json{{"nickname", "丁"}});
+  ASSERT_TRUE(made);
+  const std::string applicant = made->userId;
+  ASSERT_TRUE(servers_->teams().apply("2", room_, applicant, "c98"));
+  const Json asApplicant = call("266", Json{{"roomId", room_}, {"gameid", "2"}}, token(applicant)).entity;
+  EXPECT_EQ(asApplicant["teamUsershipType"], "4");
+  EXPECT_EQ(asApplicant["requested"], "1");
+  const Json asCaptain = team("10001");
+  ASSERT_EQ(asCaptain["requestList"].size(), 1u);
+  EXPECT_EQ(asCaptain["requestList"][0]["userid"], applicant);
+
+  // A member may not refuse; the applicant withdraws; the captain refuses a new one.
+  const Json params{{"gameid", "2"}, {"userid", applicant}, {"roomId", room_}};
+  EXPECT_EQ(call("273", params, token("10002")).errorCode(), "1");
+  ASSERT_TRUE(call("273", params, token(applicant)).ok);
+  EXPECT_TRUE(team("10001")["requestList"].empty());
+  EXPECT_EQ(call("273", params, token(applicant)).errorCode(), "1") << "nothing pending";
+  EXPECT_EQ(call("266", Json{{"roomId", room_}, {"gameid", "2"}}, token(applicant)).entity["teamUsershipType"], "2");
+
+  ASSERT_TRUE(servers_->teams().apply("2", room_, applicant, "c98"));
+  EXPECT_EQ(call("288", params, token("10002")).errorCode(), "1");
+  ASSERT_TRUE(call("288", params, token("10001")).ok);
+  const Json after = team("10001");
+  EXPECT_EQ(after["memberCount"], "3");
+  EXPECT_TRUE(after["requestList"].empty());
+  EXPECT_EQ(call("266", Json{{"roomId", room_}, {"gameid", "2"}}, token(applicant)).entity["teamUsershipType"], "1");
+  EXPECT_EQ(news("10002", "teamMemberChange").size(), 1u);
+}
+
+TEST_F(TeamRequestsTest, AFullTeamRefusesAJoinAndLabelsComeByGameAndType) {
+  const Json ranked{{"constId", "3"}, {"mask", "5"}, {"type", "1"}, {"value", "排位"}};
+  const std::string small = servers_->teams().createTeam("1", "10002", "c1002", "两人队", ranked, 1, 1781488000000);
+  EXPECT_EQ(call("267", Json{{"roomId", small}, {"characterId", "c1001"}, {"gameid", "1"}}, token("10001"))
+                .errorCode(),
+            "1000124");
+  const Reply labels = call("279", Json{{"gameid", "2"}, {"characterId", "c1"}, {"typeId", "7"}}, token("10001"));
+  ASSERT_TRUE(labels.ok);
+  ASSERT_FALSE(labels.entity.empty());
+  EXPECT_EQ(labels.entity[0]["value"], "上分");
+}
+
+}  // namespace
+
+}  // namespace team_requests_test
