@@ -55,7 +55,8 @@
 #include "ui/TapGestureRecognizer.h"
 #include "ui/UiTestDriver.h"
 #include "ui/Window.h"
-#include "widgets/PictureBrowser.h"
+#include "media/BrowserPicture.h"
+#include "media/PictureBrowser.h"
 
 namespace pictures_and_voice_through_the_stand_ins_test {
 
@@ -294,11 +295,11 @@ TEST_F(PicturesAndVoiceThroughTheStandInsTest, APictureAndAVoiceFromAReachBAndOp
   for (const auto& view : window_->subviews())
     if (auto found = std::dynamic_pointer_cast<PictureBrowser>(view)) browser = found;
   ASSERT_TRUE(browser);
-  ASSERT_EQ(browser->pictureIds().size(), 1u);
+  ASSERT_EQ(browser->pictures().size(), 1u);
   bool loaded = false;
   std::shared_ptr<ui::Image> full;
   MImageDownloader::sharedDownloader().loadImage(
-      ImageService::getImgUrl(Json(browser->pictureIds()[0])),
+      browser->pictures()[0]->url,
       [&](const std::shared_ptr<ui::Image>& image) {
         loaded = true;
         full = image;
@@ -307,7 +308,7 @@ TEST_F(PicturesAndVoiceThroughTheStandInsTest, APictureAndAVoiceFromAReachBAndOp
   ASSERT_TRUE(full);
   EXPECT_EQ(full->pixelWidth(), 600);
   EXPECT_EQ(full->size().height * full->scale(), 400);
-  browser->dismiss();
+  browser->disappear();
 
   // The voice plays: fetched from the cloud, decoded, and its samples reach the sound device.
   auto voiceCell = std::dynamic_pointer_cast<PlayVoiceCell>(
