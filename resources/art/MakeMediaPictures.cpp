@@ -1,6 +1,7 @@
-// Draws the pictures of the picture browser and the photo picker into the resources folder: the
-// browser's save icon, the picker's check mark, album arrow, OK and close icons, the round
-// scroll buttons' arrows and the bar's separator; and a handful of demo photos (landscapes of
+// Draws the pictures of the picture browser, the photo picker and the video bar into the
+// resources folder: the browser's save icon, the picker's check mark, album arrow, OK and close
+// icons, the round scroll buttons' arrows and the bar's separator, the video bar's buttons and
+// slider thumb; and a handful of demo photos (landscapes of
 // plain shapes) in resources/demo-photos for the picker's library in ./run.
 //
 //   zorvi_make_media_pictures <resources folder>
@@ -119,6 +120,52 @@ void separator() {
   save("team_line_1", *context->makeImage());
 }
 
+// The video bar's buttons: play, pause, full screen and back to the small screen, white on
+// 40 × 40; and the slider's thumb, a white dot.
+void videoPictures() {
+  {
+    auto context = canvas(40, 40);
+    context->setFillColor(Color::whiteColor());
+    ui::Path triangle;
+    triangle.moveTo({15, 12});
+    triangle.lineTo({28, 20});
+    triangle.lineTo({15, 28});
+    triangle.close();
+    context->fillPath(triangle);
+    save("kr-video-player-play", *context->makeImage());
+  }
+  {
+    auto context = canvas(40, 40);
+    context->setFillColor(Color::whiteColor());
+    context->fillRect(Rect::make(14, 12, 4, 16));
+    context->fillRect(Rect::make(22, 12, 4, 16));
+    save("kr-video-player-pause", *context->makeImage());
+  }
+  // Four corners pointing out (full screen) or in (back to the small screen).
+  for (const bool out : {true, false}) {
+    auto context = canvas(40, 40);
+    roundStroke(*context, Color::whiteColor(), 2);
+    const double near = out ? 11 : 17;
+    const double far = out ? 17 : 11;
+    for (const int sx : {-1, 1}) {
+      for (const int sy : {-1, 1}) {
+        ui::Path corner;
+        corner.moveTo({20 + sx * near, 20 + sy * far});
+        corner.lineTo({20 + sx * far, 20 + sy * far});
+        corner.lineTo({20 + sx * far, 20 + sy * near});
+        context->strokePath(corner);
+      }
+    }
+    save(out ? "kr-video-player-fullscreen" : "kr-video-player-shrinkscreen", *context->makeImage());
+  }
+  {
+    auto context = canvas(16, 16);
+    context->setFillColor(Color::whiteColor());
+    context->fillEllipse(Rect::make(2, 2, 12, 12));
+    save("kr-video-player-point", *context->makeImage());
+  }
+}
+
 // A landscape: a sky, a sun, hills in two shades and a lake, in colours of one hue.
 void demoPhoto(const fs::path& photos, const std::string& name, double hue, double width, double height,
                bool night) {
@@ -173,6 +220,7 @@ int main(int argc, char** argv) {
   okIcon();
   closeIcon();
   separator();
+  videoPictures();
   const fs::path photos = folder / "demo-photos";
   fs::create_directories(photos);
   fs::create_directories(photos / "travel");
