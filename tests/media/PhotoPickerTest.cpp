@@ -189,6 +189,19 @@ TEST_F(PhotoPickerTest, OkDeliversThePhotosInTheOrderChosenUnderTheOverlay) {
   EXPECT_EQ(receiver_->widths, (std::vector<int>{130, 110, 140}));
 }
 
+TEST_F(PhotoPickerTest, OkPreparesThePhotosOfTheListItStartedOnThoughAnotherAlbumReplacedIt) {
+  open(9);
+  tapPhoto(1);
+  tapPhoto(0);
+  picker_->btOK()->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+  // Before the chosen photos are ready, the other album's list replaces the one on show.
+  picker_->showPhotosInGroup(1);
+  settle();
+  ASSERT_EQ(PhotoLibraryHelper::sharedPhotoLibraryHelper().getPhotoCountOfCurrentGroup(), 1);
+  EXPECT_EQ(receiver_->deliveries, 1);
+  EXPECT_EQ(receiver_->widths, (std::vector<int>{140, 150}));
+}
+
 TEST_F(PhotoPickerTest, TheAlbumListOpensClosesAndAnotherAlbumEmptiesTheSelection) {
   open(9);
   // Folders by name, reversed: "b" first, and it is shown.
