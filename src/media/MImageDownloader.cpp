@@ -5,6 +5,7 @@
 #include "base/Digest.h"
 #include "base/Folders.h"
 #include "base/RunLoop.h"
+#include "base/Uuid.h"
 #include "io/HttpClient.h"
 #include "media/MImageCache.h"
 #include "ui/Image.h"
@@ -76,6 +77,9 @@ std::shared_ptr<MImageDownloader::Load> MImageDownloader::loadImage(const std::s
     }
   }
   base::Folders::ensure(file.parent_path());
+  // Each download writes a file of its own and moves it into place whole, so that two loads of
+  // one address at once never write into the same file.
+  const std::filesystem::path part = file.string() + "." + base::uuidHex32() + ".part";
   io::HttpClient::Progress onProgress;
   if (progress) {
     onProgress = [load, progress](int64_t done, int64_t total) {
@@ -83,13 +87,17 @@ std::shared_ptr<MImageDownloader::Load> MImageDownloader::loadImage(const std::s
     };
   }
   load->operation_ = client_->download(
-      url, file, onProgress,
-      [load, finished, url, file](const io::HttpOperationRef&, const std::optional<io::HttpError>& failure) {
+      url, part, onProgress,
+      [load, finished, url, file, part](const io::HttpOperationRef&, const std::optional<io::HttpError>& failure) {
+        std::error_code moved;
+        if (!failure) std::filesystem::rename(part, file, moved);
+        std::error_code ignored;
+        std::filesystem::remove(part, ignored);
         if (load->cancelled_) return;
         Result result{nullptr, CacheType::None, std::nullopt, url};
         if (failure) {
           result.errorCode = failure->statusCode;
-        } else if (!(result.image = decodeFile(url, file))) {
+        } else if (moved || !(result.image = decodeFile(url, file))) {
           result.errorCode = 0;
         }
         finish(load, finished, result);

@@ -1,6 +1,7 @@
 // The download policy of image views on cellular networks, the two records each view carries,
 // the completion and progress of a load, the indicator, and the empty-address error.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -220,6 +221,29 @@ TEST_F(NetImagePolicyTest, ASecondLoadCancelsTheFirstWhichNeverReports) {
   ASSERT_TRUE(test::pumpMainUntil([&] { return probe->calls > 0; }));
   EXPECT_EQ(first->calls, 0);
   EXPECT_EQ(view->image(), shown);
+}
+
+TEST_F(NetImagePolicyTest, TwoViewsLoadingOneAddressAtOnceBothGetThePicture) {
+  setNetwork(io::NetworkStatus::ReachableViaWiFi);
+  std::vector<std::shared_ptr<ui::ImageView>> views;
+  std::vector<std::shared_ptr<Outcome>> outcomes;
+  for (int i = 0; i < 3; ++i) {
+    views.push_back(std::make_shared<ui::ImageView>());
+    outcomes.push_back(std::make_shared<Outcome>());
+    UIImageViewNetImage::setImageWithURL(*views.back(), url("/slow.png"), nullptr, recordInto(outcomes.back()));
+  }
+  ASSERT_TRUE(test::pumpMainUntil([&] {
+    return std::all_of(outcomes.begin(), outcomes.end(), [](const auto& outcome) { return outcome->calls > 0; });
+  }));
+  for (size_t i = 0; i < views.size(); ++i) {
+    EXPECT_NE(outcomes[i]->image, nullptr) << i;
+    EXPECT_EQ(views[i]->image(), outcomes[i]->image) << i;
+  }
+  // Nothing but the picture is left in the disk store.
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(base::Folders::caches() / "images"))
+    files.push_back(entry.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>{MImageDownloader::cacheFileForURL(url("/slow.png")).filename().string()});
 }
 
 TEST_F(NetImagePolicyTest, AnEmptyAddressCompletesWithMinusOneOnTheMainQueue) {
