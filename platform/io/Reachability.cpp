@@ -1,6 +1,7 @@
 #include "io/Reachability.h"
 
 #include <chrono>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -24,8 +25,19 @@ bool isUsableDefault(const std::string& device, unsigned long flags) {
   return device != "lo" && (flags & kRouteUp) != 0 && (flags & kRouteReject) == 0;
 }
 
+// A usable default route: its device and metric; the lowest metric carries the traffic.
+struct DefaultRoute {
+  std::string device;
+  unsigned long metric = 0;
+};
+
+void keepPreferredRoute(std::optional<DefaultRoute>& best, const std::string& device, unsigned long metric) {
+  if (!best || metric < best->metric) best = DefaultRoute{device, metric};
+}
+
 // /proc/net/route: "Iface Destination Gateway Flags RefCnt Use Metric Mask ...", hexadecimal.
-bool hasIpv4Default(std::string_view text) {
+std::optional<DefaultRoute> ipv4Default(std::string_view text) {
+  std::optional<DefaultRoute> best;
   std::istringstream lines{std::string(text)};
   std::string line;
   std::getline(lines, line);  // the column titles
@@ -36,14 +48,15 @@ bool hasIpv4Default(std::string_view text) {
       continue;
     if (destination == "00000000" && mask == "00000000" &&
         isUsableDefault(device, std::strtoul(flags.c_str(), nullptr, 16)))
-      return true;
+      keepPreferredRoute(best, device, std::strtoul(metric.c_str(), nullptr, 10));
   }
-  return false;
+  return best;
 }
 
 // /proc/net/ipv6_route: "destination prefix-length source source-length next-hop metric
 // refcount use flags device", no title line.
-bool hasIpv6Default(std::string_view text) {
+std::optional<DefaultRoute> ipv6Default(std::string_view text) {
+  std::optional<DefaultRoute> best;
   std::istringstream lines{std::string(text)};
   std::string line;
   while (std::getline(lines, line)) {
@@ -55,9 +68,9 @@ bool hasIpv6Default(std::string_view text) {
       continue;
     if (destination == std::string(32, '0') && prefix == "00" &&
         isUsableDefault(device, std::strtoul(flags.c_str(), nullptr, 16)))
-      return true;
+      keepPreferredRoute(best, device, std::strtoul(metric.c_str(), nullptr, 16));
   }
-  return false;
+  return best;
 }
 
 }  // namespace
@@ -159,9 +172,12 @@ void Reachability::update(NetworkStatus status) {
 
 NetworkStatus Reachability::statusFromRouteTables(std::string_view ipv4Routes,
                                                   std::string_view ipv6Routes) {
-  return hasIpv4Default(ipv4Routes) || hasIpv6Default(ipv6Routes)
-             ? NetworkStatus::ReachableViaWiFi
-             : NetworkStatus::NotReachable;
+  std::optional<DefaultRoute> route = ipv4Default(ipv4Routes);
+  if (!route) route = ipv6Default(ipv6Routes);
+  if (!route) return NetworkStatus::NotReachable;
+  // Mobile-broadband modems are the "wwan" devices.
+  return route->device.rfind("wwan", 0) == 0 ? NetworkStatus::ReachableViaWWAN
+                                             : NetworkStatus::ReachableViaWiFi;
 }
 
 NetworkStatus Reachability::readSystemStatus() {

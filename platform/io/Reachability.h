@@ -11,7 +11,7 @@ namespace io {
 enum class NetworkStatus : int {
   NotReachable = 0,
   ReachableViaWiFi = 1,
-  // Not reported on Linux: any default route counts as ReachableViaWiFi.
+  // The default route runs over a mobile-broadband device ("wwan*").
   ReachableViaWWAN = 2,
 };
 
@@ -43,8 +43,9 @@ class Reachability : public std::enable_shared_from_this<Reachability> {
   // and posts the notification at once on the calling thread, changed or not.
   void setStatusForTesting(NetworkStatus status);
 
-  // The status the routing tables show: ReachableViaWiFi when either table holds a usable
-  // default route (up, not a reject route, not on the loopback device). The texts are the
+  // The status the routing tables show from the usable default route (up, not a reject route,
+  // not on the loopback device) of the lowest metric, IPv4 before IPv6: ReachableViaWWAN over
+  // a mobile-broadband device ("wwan*"), ReachableViaWiFi over any other, NotReachable without. The texts are the
   // contents of /proc/net/route and /proc/net/ipv6_route.
   static NetworkStatus statusFromRouteTables(std::string_view ipv4Routes,
                                              std::string_view ipv6Routes);

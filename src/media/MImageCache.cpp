@@ -32,6 +32,11 @@ void MImageCache::storeImage(const std::string& key, std::shared_ptr<ui::Image> 
   images_[key] = std::move(image);
 }
 
+void MImageCache::removeImageForKey(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  images_.erase(key);
+}
+
 void MImageCache::clearMemory() {
   std::lock_guard lock(mutex_);
   images_.clear();

@@ -25,6 +25,8 @@ class MImageCache {
   // nullptr when none is kept.
   std::shared_ptr<ui::Image> cachedImage(const std::string& key);
   void storeImage(const std::string& key, std::shared_ptr<ui::Image> image);
+  // Forgets the picture kept under the key, if any.
+  void removeImageForKey(const std::string& key);
   // Forgets every picture kept in memory.
   void clearMemory();
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace io {
@@ -21,6 +22,20 @@ class MImageDownloader {
  public:
   // The picture, or nullptr when it could not be had (bad address, failed download, not a picture).
   using Completion = std::function<void(const std::shared_ptr<ui::Image>& image)>;
+  // Where a picture came from.
+  enum class CacheType { None, Disk, Memory };
+  // What a load ends with: the picture, or the failure (kEmptyAddressError for no address, the
+  // answer's status for a refused download, 0 for any other failure).
+  struct Result {
+    std::shared_ptr<ui::Image> image;
+    CacheType cacheType = CacheType::None;
+    std::optional<int64_t> errorCode;
+    std::string url;
+  };
+  using Finished = std::function<void(const Result& result)>;
+  // Bytes received and expected (-1 while the size is not known), on the main queue.
+  using Progress = std::function<void(int64_t received, int64_t expected)>;
+  static constexpr int64_t kEmptyAddressError = -1;
 
   // One load; cancel() stops its transfer and its report.
   class Load {
@@ -46,14 +61,15 @@ class MImageDownloader {
 
   // Main thread. The completion runs later on the main queue, never inside this call.
   std::shared_ptr<Load> loadImage(const std::string& url, Completion completion);
+  // The same load with the bytes' progress (downloads only) and the full result.
+  std::shared_ptr<Load> loadImage(const std::string& url, Progress progress, Finished finished);
   // The picture of an address kept in memory or in the disk store, without any download;
   // nullptr when neither holds it.
   static std::shared_ptr<ui::Image> diskImageForURL(const std::string& url);
 
  private:
   MImageDownloader();
-  static void finish(const std::shared_ptr<Load>& load, const Completion& completion,
-                     std::shared_ptr<ui::Image> image);
+  static void finish(const std::shared_ptr<Load>& load, const Finished& finished, Result result);
   static std::shared_ptr<ui::Image> decodeFile(const std::string& url, const std::filesystem::path& file);
 
   std::unique_ptr<io::HttpClient> client_;

@@ -2,151 +2,290 @@
 
 #include <map>
 
+#include "app/AppDelegate.h"
+#include "base/RunLoop.h"
 #include "base/UserDefaults.h"
 #include "io/Reachability.h"
-#include "media/MImageDownloader.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 
 namespace {
 
-// The running load of each view (main thread).
-std::map<const ui::ImageView*, std::shared_ptr<MImageDownloader::Load>>& imageViewLoads() {
-  static auto* map = new std::map<const ui::ImageView*, std::shared_ptr<MImageDownloader::Load>>;
-  return *map;
-}
-
-// The cellular choice's marks of each view (main thread).
-struct Marks {
+// What each view carries (main thread): its running load, its indicator and the two records.
+struct NetImageState {
   std::weak_ptr<ui::View> view;
-  std::optional<std::string> url;
-  std::string skipped;
+  std::shared_ptr<MImageDownloader::Load> load;
+  std::shared_ptr<ui::ActivityIndicatorView> indicator;
+  std::optional<std::string> skippedImageURL;
+  std::string imageDownloadSkipped;
+  std::optional<std::string> imageURL;
+  std::string imageDownload;
 };
 
-std::map<const ui::ImageView*, Marks>& marks() {
-  static auto* map = new std::map<const ui::ImageView*, Marks>;
+std::map<const ui::ImageView*, NetImageState>& netImageStates() {
+  static auto* map = new std::map<const ui::ImageView*, NetImageState>;
   return *map;
 }
 
-const Marks* marksOf(const ui::ImageView& view) {
-  auto& all = marks();
+// The view's state; a state left by another view that lived at the same address is dropped.
+NetImageState* netImageFind(const ui::ImageView& view) {
+  auto& all = netImageStates();
   auto found = all.find(&view);
   if (found == all.end()) return nullptr;
-  if (found->second.view.lock().get() != &view) {  // another view that lived at this address
+  if (found->second.view.lock().get() != &view) {
+    if (found->second.load) found->second.load->cancel();
     all.erase(found);
     return nullptr;
   }
   return &found->second;
 }
 
-std::shared_ptr<io::Reachability>& monitor() {
+NetImageState& netImageStateOf(ui::ImageView& view) {
+  if (NetImageState* state = netImageFind(view)) return *state;
+  NetImageState& state = netImageStates()[&view];
+  state.view = view.weak_from_this();
+  return state;
+}
+
+std::shared_ptr<io::Reachability>& netImageMonitor() {
   static auto* kept = new std::shared_ptr<io::Reachability>;
   return *kept;
 }
 
-io::NetworkStatus currentStatus() {
-  if (const auto& reachability = monitor()) return reachability->currentReachabilityStatus();
+}  // namespace
+
+io::NetworkStatus UIImageViewNetImage::currentNetworkStatus() {
+  if (const auto& reachability = netImageMonitor()) return reachability->currentReachabilityStatus();
+  if (AppDelegate* app = AppDelegate::shared(); app && app->reach) return app->reach->currentReachabilityStatus();
   return io::Reachability::readSystemStatus();
+}
+
+namespace {
+
+void netImageRemoveIndicator(NetImageState& state) {
+  if (!state.indicator) return;
+  state.indicator->stopAnimating();
+  state.indicator->removeFromSuperview();
+}
+
+// The downloader's load, shared by the plain load and the load with indicator.
+void netImageStart(ui::ImageView& view, const UIImageViewNetImage::ImageUrl& url,
+                   std::shared_ptr<ui::Image> placeholder, uint32_t options,
+                   UIImageViewNetImage::Progress progress, UIImageViewNetImage::Completed completed) {
+  NetImageState& state = netImageStateOf(view);
+  const bool delayed = (options & UIImageViewNetImage::kDelayPlaceholder) != 0;
+  if (!url || url->empty()) {
+    // Nothing to load: the placeholder, and the empty-address error on the main queue.
+    view.setImage(placeholder);
+    if (completed) {
+      const std::string address = url.value_or(std::string());
+      base::RunLoop::main().post([completed, address] {
+        completed(nullptr, UIImageViewNetImage::kEmptyAddressError, UIImageViewNetImage::CacheType::None, address);
+      });
+    }
+    return;
+  }
+  if (!delayed) view.setImage(placeholder);
+  std::weak_ptr<ui::View> weak = view.weak_from_this();
+  const ui::ImageView* key = &view;
+  auto slot = std::make_shared<std::weak_ptr<MImageDownloader::Load>>();
+  state.load = MImageDownloader::sharedDownloader().loadImage(
+      *url, progress,
+      [weak, key, slot, placeholder, delayed, completed](const MImageDownloader::Result& result) {
+        auto target = std::static_pointer_cast<ui::ImageView>(weak.lock());
+        if (target) {
+          NetImageState* state = netImageFind(*target);
+          if (!state || state->load != slot->lock()) return;  // another load took the view over
+          state->load.reset();
+          netImageRemoveIndicator(*state);
+          if (result.image) {
+            target->setImage(result.image);
+          } else if (delayed) {
+            target->setImage(placeholder);
+          }
+          target->setNeedsLayout();
+        } else {
+          netImageStates().erase(key);
+        }
+        if (completed) completed(result.image, result.errorCode, result.cacheType, result.url);
+      });
+  *slot = state.load;
 }
 
 }  // namespace
 
-void UIImageViewNetImage::setImageWithURL(ui::ImageView& view, const std::optional<std::string>& url) {
-  setImageWithURL(view, url, nullptr);
+void UIImageViewNetImage::setImageWithURL(ui::ImageView& view, const ImageUrl& url) {
+  setImageWithURL(view, url, nullptr, 0, nullptr, nullptr, false, false);
 }
 
-void UIImageViewNetImage::setImageWithURL(ui::ImageView& view, const std::optional<std::string>& url,
+void UIImageViewNetImage::setImageWithURL(ui::ImageView& view, const ImageUrl& url,
                                           std::shared_ptr<ui::Image> placeholder) {
-  load(view, url, std::move(placeholder), false);
+  setImageWithURL(view, url, std::move(placeholder), 0, nullptr, nullptr, false, false);
 }
 
-void UIImageViewNetImage::setImageWithURLShowingActivity(ui::ImageView& view,
-                                                         const std::optional<std::string>& url,
-                                                         std::shared_ptr<ui::Image> placeholder) {
-  load(view, url, std::move(placeholder), true);
+void UIImageViewNetImage::setImageWithURL(ui::ImageView& view, const ImageUrl& url,
+                                          std::shared_ptr<ui::Image> placeholder, uint32_t options) {
+  setImageWithURL(view, url, std::move(placeholder), options, nullptr, nullptr, false, false);
 }
 
-void UIImageViewNetImage::setImageWithURL(ui::ImageView& view, const std::optional<std::string>& url,
-                                          std::shared_ptr<ui::Image> placeholder, bool needDownload,
-                                          bool activityIndicator) {
-  Marks& mark = marks()[&view];
-  mark.view = view.weak_from_this();
-  mark.url = url;
-  mark.skipped = "0";
-  const bool cellular = currentStatus() == io::NetworkStatus::ReachableViaWWAN;
-  if (needDownload && cellular &&
+void UIImageViewNetImage::setImageWithURLCompleted(ui::ImageView& view, const ImageUrl& url, Completed completed) {
+  setImageWithURL(view, url, nullptr, 0, nullptr, std::move(completed), false, false);
+}
+
+void UIImageViewNetImage::setImageWithURL(ui::ImageView& view, const ImageUrl& url,
+                                          std::shared_ptr<ui::Image> placeholder, Completed completed) {
+  setImageWithURL(view, url, std::move(placeholder), 0, nullptr, std::move(completed), false, false);
+}
+
+void UIImageViewNetImage::setImageWithURL(ui::ImageView& view, const ImageUrl& url,
+                                          std::shared_ptr<ui::Image> placeholder, uint32_t options,
+                                          Completed completed) {
+  setImageWithURL(view, url, std::move(placeholder), options, nullptr, std::move(completed), false, false);
+}
+
+void UIImageViewNetImage::setImageWithURLNeedDownload(ui::ImageView& view, const ImageUrl& url, bool needDownload,
+                                                      bool usingActivityIndicatorStyle) {
+  setImageWithURL(view, url, nullptr, 0, nullptr, nullptr, needDownload, usingActivityIndicatorStyle);
+}
+
+void UIImageViewNetImage::setImageWithURLNeedDownload(ui::ImageView& view, const ImageUrl& url,
+                                                      std::shared_ptr<ui::Image> placeholder, bool needDownload,
+                                                      bool usingActivityIndicatorStyle) {
+  setImageWithURL(view, url, std::move(placeholder), 0, nullptr, nullptr, needDownload,
+                  usingActivityIndicatorStyle);
+}
+
+void UIImageViewNetImage::setImageWithURLNeedDownload(ui::ImageView& view, const ImageUrl& url,
+                                                      std::shared_ptr<ui::Image> placeholder, uint32_t options,
+                                                      bool needDownload, bool usingActivityIndicatorStyle) {
+  setImageWithURL(view, url, std::move(placeholder), options, nullptr, nullptr, needDownload,
+                  usingActivityIndicatorStyle);
+}
+
+void UIImageViewNetImage::setImageWithURLNeedDownload(ui::ImageView& view, const ImageUrl& url,
+                                                      Completed completed, bool needDownload,
+                                                      bool usingActivityIndicatorStyle) {
+  setImageWithURL(view, url, nullptr, 0, nullptr, std::move(completed), needDownload, usingActivityIndicatorStyle);
+}
+
+void UIImageViewNetImage::setImageWithURLNeedDownload(ui::ImageView& view, const ImageUrl& url,
+                                                      std::shared_ptr<ui::Image> placeholder,
+                                                      Completed completed, bool needDownload,
+                                                      bool usingActivityIndicatorStyle) {
+  setImageWithURL(view, url, std::move(placeholder), 0, nullptr, std::move(completed), needDownload,
+                  usingActivityIndicatorStyle);
+}
+
+void UIImageViewNetImage::setImageWithURLNeedDownload(ui::ImageView& view, const ImageUrl& url,
+                                                      std::shared_ptr<ui::Image> placeholder, uint32_t options,
+                                                      Completed completed, bool needDownload,
+                                                      bool usingActivityIndicatorStyle) {
+  setImageWithURL(view, url, std::move(placeholder), options, nullptr, std::move(completed), needDownload,
+                  usingActivityIndicatorStyle);
+}
+
+void UIImageViewNetImage::setImageWithURL(ui::ImageView& view, const ImageUrl& url,
+                                          std::shared_ptr<ui::Image> placeholder, uint32_t options,
+                                          Progress progress, Completed completed, bool needDownload,
+                                          bool usingActivityIndicatorStyle) {
+  cancelCurrentImageLoad(view);
+  NetImageState& state = netImageStateOf(view);
+  std::string& flag = usingActivityIndicatorStyle ? state.imageDownloadSkipped : state.imageDownload;
+  (usingActivityIndicatorStyle ? state.skippedImageURL : state.imageURL) = url;
+  flag = "0";
+  if (needDownload && currentNetworkStatus() == io::NetworkStatus::ReachableViaWWAN &&
       !base::UserDefaults::standard().boolForKey("autoDownloadImage")) {
-    cancelCurrentImageLoad(view);
-    if (auto kept = url ? MImageDownloader::diskImageForURL(*url) : nullptr) {
+    if (auto kept = MImageDownloader::diskImageForURL(url.value_or(std::string()))) {
       view.setImage(kept);
       return;
     }
-    mark.skipped = "1";
+    flag = "1";
     view.setImage(ui::Image::named("download_placeholder.png"));
     return;
   }
-  load(view, url, std::move(placeholder), activityIndicator);
-}
-
-std::string UIImageViewNetImage::imageDownloadSkipped(const ui::ImageView& view) {
-  const Marks* mark = marksOf(view);
-  return mark ? mark->skipped : std::string();
-}
-
-void UIImageViewNetImage::setImageDownloadSkipped(ui::ImageView& view, const std::string& mark) {
-  Marks& marked = marks()[&view];
-  if (marked.view.lock().get() != &view) marked = Marks{view.weak_from_this(), std::nullopt, ""};
-  marked.skipped = mark;
-}
-
-std::optional<std::string> UIImageViewNetImage::skippedImageURL(const ui::ImageView& view) {
-  const Marks* mark = marksOf(view);
-  return mark ? mark->url : std::nullopt;
-}
-
-void UIImageViewNetImage::setReachability(std::shared_ptr<io::Reachability> reachability) {
-  monitor() = std::move(reachability);
-}
-
-void UIImageViewNetImage::load(ui::ImageView& view, const std::optional<std::string>& url,
-                               std::shared_ptr<ui::Image> placeholder, bool activityIndicator) {
-  cancelCurrentImageLoad(view);
-  view.setImage(std::move(placeholder));
-  if (!url || url->empty()) return;
-  std::weak_ptr<ui::View> weak = view.weak_from_this();
-  const ui::ImageView* key = &view;
-  std::shared_ptr<ui::ActivityIndicatorView> spinner;
-  if (activityIndicator) {
-    spinner = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::Gray);
-    spinner->setCenter(ui::Point{view.bounds().size.width / 2, view.bounds().size.height / 2});
-    view.addSubview(spinner);
-    spinner->startAnimating();
+  if (usingActivityIndicatorStyle) {
+    setImageWithURLUsingActivityIndicatorStyle(view, url, std::move(placeholder), options, std::move(progress),
+                                               std::move(completed), ui::ActivityIndicatorViewStyle::White);
+  } else {
+    setImageWithURL(view, url, std::move(placeholder), options, std::move(progress), std::move(completed));
   }
-  auto slot = std::make_shared<std::weak_ptr<MImageDownloader::Load>>();
-  auto load = MImageDownloader::sharedDownloader().loadImage(
-      *url, [weak, key, slot, spinner](const std::shared_ptr<ui::Image>& image) {
-        if (spinner) {
-          spinner->stopAnimating();
-          spinner->removeFromSuperview();
-        }
-        auto& running = imageViewLoads();
-        auto found = running.find(key);
-        if (found == running.end() || found->second != slot->lock()) return;
-        running.erase(found);
-        auto target = std::static_pointer_cast<ui::ImageView>(weak.lock());
-        if (target && image) target->setImage(image);
-      });
-  *slot = load;
-  imageViewLoads()[key] = std::move(load);
+}
+
+void UIImageViewNetImage::setImageWithURL(ui::ImageView& view, const ImageUrl& url,
+                                          std::shared_ptr<ui::Image> placeholder, uint32_t options,
+                                          Progress progress, Completed completed) {
+  cancelCurrentImageLoad(view);
+  NetImageState& state = netImageStateOf(view);
+  state.imageURL = url;
+  state.imageDownload = "0";
+  netImageStart(view, url, std::move(placeholder), options, std::move(progress), std::move(completed));
+}
+
+void UIImageViewNetImage::setImageWithURLUsingActivityIndicatorStyle(
+    ui::ImageView& view, const ImageUrl& url, std::shared_ptr<ui::Image> placeholder, uint32_t options,
+    Progress progress, Completed completed, ui::ActivityIndicatorViewStyle style) {
+  cancelCurrentImageLoad(view);
+  NetImageState& state = netImageStateOf(view);
+  state.skippedImageURL = url;
+  state.imageDownloadSkipped = "0";
+  if (url && !url->empty()) {
+    if (!state.indicator) state.indicator = std::make_shared<ui::ActivityIndicatorView>(style);
+    auto indicator = state.indicator;
+    indicator->setCenter(ui::Point{view.bounds().size.width / 2, view.bounds().size.height / 2});
+    view.addSubview(indicator);
+    indicator->startAnimating();
+  }
+  netImageStart(view, url, std::move(placeholder), options, std::move(progress), std::move(completed));
+}
+
+void UIImageViewNetImage::setImageWithURLUsingActivityIndicatorStyle(ui::ImageView& view, const ImageUrl& url,
+                                                                     std::shared_ptr<ui::Image> placeholder,
+                                                                     ui::ActivityIndicatorViewStyle style) {
+  setImageWithURLUsingActivityIndicatorStyle(view, url, std::move(placeholder), 0, nullptr, nullptr, style);
 }
 
 void UIImageViewNetImage::cancelCurrentImageLoad(ui::ImageView& view) {
-  auto& running = imageViewLoads();
-  auto found = running.find(&view);
-  if (found == running.end()) return;
-  found->second->cancel();
-  running.erase(found);
+  NetImageState* state = netImageFind(view);
+  if (!state) return;
+  if (state->load) state->load->cancel();
+  state->load.reset();
+  netImageRemoveIndicator(*state);
 }
 
-bool UIImageViewNetImage::isLoading(const ui::ImageView& view) { return imageViewLoads().count(&view) != 0; }
+bool UIImageViewNetImage::isLoading(const ui::ImageView& view) {
+  const NetImageState* state = netImageFind(view);
+  return state && state->load;
+}
+
+UIImageViewNetImage::ImageUrl UIImageViewNetImage::skippedImageURL(const ui::ImageView& view) {
+  const NetImageState* state = netImageFind(view);
+  return state ? state->skippedImageURL : std::nullopt;
+}
+
+void UIImageViewNetImage::setSkippedImageURL(ui::ImageView& view, const ImageUrl& url) {
+  netImageStateOf(view).skippedImageURL = url;
+}
+
+std::string UIImageViewNetImage::imageDownloadSkipped(const ui::ImageView& view) {
+  const NetImageState* state = netImageFind(view);
+  return state ? state->imageDownloadSkipped : std::string();
+}
+
+void UIImageViewNetImage::setImageDownloadSkipped(ui::ImageView& view, const std::string& mark) {
+  netImageStateOf(view).imageDownloadSkipped = mark;
+}
+
+UIImageViewNetImage::ImageUrl UIImageViewNetImage::imageURL(const ui::ImageView& view) {
+  const NetImageState* state = netImageFind(view);
+  return state ? state->imageURL : std::nullopt;
+}
+
+std::string UIImageViewNetImage::imageDownload(const ui::ImageView& view) {
+  const NetImageState* state = netImageFind(view);
+  return state ? state->imageDownload : std::string();
+}
+
+void UIImageViewNetImage::setReachability(std::shared_ptr<io::Reachability> reachability) {
+  netImageMonitor() = std::move(reachability);
+}

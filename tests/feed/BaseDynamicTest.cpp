@@ -13,7 +13,8 @@
 #include "ui/Font.h"
 #include "ui/Screen.h"
 #include "ui/TextLayout.h"
-#include "widgets/PictureBrowser.h"
+#include "media/BrowserPicture.h"
+#include "media/PictureBrowser.h"
 
 namespace base_dynamic_test {
 
@@ -175,11 +176,13 @@ TEST_F(BaseDynamicTest, PicturesOpenTheBrowserAndUserPagesGoWhereEachBaseSendsTh
   };
   screen->lookBigImage("a,b,", 1);
   ASSERT_NE(browserOnWindow(), nullptr);
-  EXPECT_EQ(browserOnWindow()->pictureIds(), (std::vector<std::string>{"a", "b"}));
+  ASSERT_EQ(browserOnWindow()->pictures().size(), 2u);
+  EXPECT_TRUE(browserOnWindow()->pictures()[0]->url.ends_with("/a"));
+  EXPECT_TRUE(browserOnWindow()->pictures()[1]->url.ends_with("/b"));
   browserOnWindow()->removeFromSuperview();
   screen->lookBigImage(" ", 0);
   ASSERT_NE(browserOnWindow(), nullptr);
-  EXPECT_TRUE(browserOnWindow()->pictureIds().empty());
+  EXPECT_TRUE(browserOnWindow()->pictures().empty());
   browserOnWindow()->removeFromSuperview();
 
   // The screen pushes a page even for an empty id; the view hands pages to a host that takes them.

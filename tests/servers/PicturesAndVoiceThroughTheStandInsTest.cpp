@@ -26,6 +26,7 @@
 #include "chat/transport/MessageAckService.h"
 #include "chat/transport/XMPPHelper.h"
 #include "device/ImagePicker.h"
+#include "device/PhotoLibrary.h"
 #include "device/Proximity.h"
 #include "media/AudioDevice.h"
 #include "media/AudioSession.h"
@@ -46,6 +47,8 @@
 #include "store/StoreSupport.h"
 #include "support/TestEnvironment.h"
 #include "ui/AlertView.h"
+#include "ui/Button.h"
+#include "ui/CollectionView.h"
 #include "ui/GraphicsContext.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
@@ -55,7 +58,9 @@
 #include "ui/TapGestureRecognizer.h"
 #include "ui/UiTestDriver.h"
 #include "ui/Window.h"
-#include "widgets/PictureBrowser.h"
+#include "media/BrowserPicture.h"
+#include "media/PictureBrowser.h"
+#include "media/PhotoPickerController.h"
 
 namespace pictures_and_voice_through_the_stand_ins_test {
 
@@ -225,10 +230,13 @@ TEST_F(PicturesAndVoiceThroughTheStandInsTest, APictureAndAVoiceFromAReachBAndOp
   // ---- A sends ----
   signInAs(kUserA);
   auto screen = openChatWith(kUserB);
+  // The device's album holds the picture; the album's picker shows it.
   const fs::path picture = pictureFile(600, 400);
-  device::ImagePicker::setSeveralSource(
-      device::ImagePickerSourceType::PhotoLibrary,
-      [&](size_t, device::ImagePicker::SeveralAnswer answer) { answer({picture}); });
+  device::PhotoLibrary::setShared(std::make_shared<device::FolderPhotoLibrary>(picture.parent_path()));
+  device::ImagePicker::setSeveralSource(device::ImagePickerSourceType::PhotoLibrary,
+                                        [](size_t, device::ImagePicker::SeveralAnswer) {
+                                          ADD_FAILURE() << "the photo picker asked the file chooser";
+                                        });
   bool tapped = false;
   for (const auto& view : screen->kkChatAddView()->subviews()) {
     auto entry = std::dynamic_pointer_cast<KKChatMenuButton>(view);
@@ -238,6 +246,15 @@ TEST_F(PicturesAndVoiceThroughTheStandInsTest, APictureAndAVoiceFromAReachBAndOp
     }
   }
   ASSERT_TRUE(tapped);
+  driver_.finishTransitions();
+  auto* picker = dynamic_cast<PhotoPickerController*>(screen->presentedViewController());
+  ASSERT_TRUE(picker);
+  ASSERT_TRUE(waitFor([&] { return picker->cvPhotoList()->numberOfItems(0) == 1; }));
+  picker->view()->layoutIfNeeded();
+  auto photo = picker->cvPhotoList()->cellForItem(ui::IndexPath::forItem(0, 0));
+  ASSERT_TRUE(photo);
+  driver_.tap(*photo);
+  picker->btOK()->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
   ASSERT_TRUE(waitFor([&] { return screen->messages.size() == 1; }));
   // Held to talk for two seconds on the virtual clock.
   screen->beginRecordWithView(*screen->custview);
@@ -294,11 +311,11 @@ TEST_F(PicturesAndVoiceThroughTheStandInsTest, APictureAndAVoiceFromAReachBAndOp
   for (const auto& view : window_->subviews())
     if (auto found = std::dynamic_pointer_cast<PictureBrowser>(view)) browser = found;
   ASSERT_TRUE(browser);
-  ASSERT_EQ(browser->pictureIds().size(), 1u);
+  ASSERT_EQ(browser->pictures().size(), 1u);
   bool loaded = false;
   std::shared_ptr<ui::Image> full;
   MImageDownloader::sharedDownloader().loadImage(
-      ImageService::getImgUrl(Json(browser->pictureIds()[0])),
+      browser->pictures()[0]->url,
       [&](const std::shared_ptr<ui::Image>& image) {
         loaded = true;
         full = image;
@@ -307,7 +324,7 @@ TEST_F(PicturesAndVoiceThroughTheStandInsTest, APictureAndAVoiceFromAReachBAndOp
   ASSERT_TRUE(full);
   EXPECT_EQ(full->pixelWidth(), 600);
   EXPECT_EQ(full->size().height * full->scale(), 400);
-  browser->dismiss();
+  browser->disappear();
 
   // The voice plays: fetched from the cloud, decoded, and its samples reach the sound device.
   auto voiceCell = std::dynamic_pointer_cast<PlayVoiceCell>(

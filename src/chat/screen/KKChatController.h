@@ -37,7 +37,7 @@
 #include "ui/IndexPath.h"
 #include "ui/MenuController.h"
 #include "ui/TableView.h"
-#include "widgets/PictureBrowser.h"
+#include "media/PictureBrowser.h"
 
 namespace base {
 struct Notification;

@@ -4,6 +4,7 @@
 #include "chat/screen/KKChatCellDelegate.h"
 #include "chat/screen/RootChatController.h"
 #include "media/HandleImage.h"
+#include "ui/ActivityIndicatorView.h"
 #include "media/MImageDownloader.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ChatUploadFileDelegate.h"
@@ -98,8 +99,8 @@ void KKImgCell::loadPicture(const std::string& pictureId) {
     UIImageViewNetImage::setImageDownloadSkipped(*msgImageView_, "0");
     return;
   }
-  UIImageViewNetImage::setImageWithURL(*msgImageView_, thumbnail,
-                                       ui::Image::named("chat_placeholder.png"), true, true);
+  UIImageViewNetImage::setImageWithURLNeedDownload(*msgImageView_, thumbnail,
+                                                   ui::Image::named("chat_placeholder.png"), true, true);
 }
 
 void KKImgCell::uploadImage(const std::string& messageId) {
@@ -124,9 +125,9 @@ void KKImgCell::lookBigImg(ui::GestureRecognizer&) {
   if (UIImageViewNetImage::imageDownloadSkipped(*msgImageView_) == "1") {
     // The user asks for this one picture: it loads whatever the connection.
     UIImageViewNetImage::setImageDownloadSkipped(*msgImageView_, "0");
-    UIImageViewNetImage::setImageWithURLShowingActivity(
+    UIImageViewNetImage::setImageWithURLUsingActivityIndicatorStyle(
         *msgImageView_, UIImageViewNetImage::skippedImageURL(*msgImageView_),
-        ui::Image::named("download_placeholder.png"));
+        ui::Image::named("download_placeholder.png"), ui::ActivityIndicatorViewStyle::White);
     return;
   }
   if (auto* delegate = myChatCellDelegate()) delegate->lookBigImage(*this);

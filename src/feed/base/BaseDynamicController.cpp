@@ -5,7 +5,7 @@
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
-#include "widgets/PictureBrowser.h"
+#include "media/PictureBrowser.h"
 
 BaseDynamicController::BaseDynamicController()
     : BaseDynamicCommon(Differences{.textOnlyWithoutAuthor = false,

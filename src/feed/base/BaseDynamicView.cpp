@@ -6,7 +6,7 @@
 #include "base/Demangle.h"
 #include "profile/NewUserInfoController.h"
 #include "ui/ProgressHUD.h"
-#include "widgets/PictureBrowser.h"
+#include "media/PictureBrowser.h"
 
 BaseDynamicView::BaseDynamicView(const ui::Rect& frame)
     : BaseView(frame),

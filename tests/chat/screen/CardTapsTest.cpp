@@ -23,7 +23,9 @@
 #include "ui/MenuController.h"
 #include "web/H5PublicViewController.h"
 #include "web/OtherWebViewController.h"
-#include "widgets/PictureBrowser.h"
+#include "media/BrowserPicture.h"
+#include "media/PictureBrowser.h"
+#include "net/ImageService.h"
 
 namespace card_taps_test {
 
@@ -356,11 +358,14 @@ TEST_F(CardTapsTest, APictureTapOpensTheBrowserOverTheWindowAtThatPicture) {
     if (auto* found = dynamic_cast<PictureBrowser*>(view.get())) browser = found;
   }
   ASSERT_TRUE(browser);
-  EXPECT_EQ(browser->pictureIds(), screen->showImages);
-  EXPECT_EQ(browser->currentIndex(), 1);
+  ASSERT_EQ(browser->pictures().size(), screen->showImages.size());
+  for (size_t i = 0; i < screen->showImages.size(); ++i) {
+    EXPECT_EQ(browser->pictures()[i]->url, ImageService::getImgUrl(Json(screen->showImages[i])));
+  }
+  EXPECT_EQ(browser->currentIndex(), 1u);
   EXPECT_EQ(top(), screen.get());  // an overlay, not a page
   EXPECT_FALSE(screen->oTherPage);
-  browser->dismiss();
+  browser->disappear();
   for (const auto& view : window_->subviews()) EXPECT_FALSE(dynamic_cast<PictureBrowser*>(view.get()));
 }
 

@@ -1,7 +1,8 @@
-// Pictures on the chat screen through the device's picture sources: several from the album sent
-// in the order chosen with two files each, the square thumbnail, the camera, the chat background
-// and devices without album or camera.
+// Pictures on the chat screen: several chosen in the photo picker's grid sent in the order chosen
+// with two files each, the square thumbnail, the camera, the chat background and devices without
+// album or camera.
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -12,6 +13,7 @@
 #include "base/Folders.h"
 #include "chat/screen/KKChatMenuButton.h"
 #include "device/ImagePicker.h"
+#include "device/PhotoLibrary.h"
 #include "media/PhotoLibraryHelper.h"
 #include "media/PhotoPickerController.h"
 #include "net/UpLoadFileService.h"
@@ -22,6 +24,7 @@
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/UiTestDriver.h"
 
 namespace chat_pictures_test {
 
@@ -45,7 +48,9 @@ class ChatPicturesTest : public ChatScreenTest {
     if (auto* alert = ui::AlertView::visibleAlert()) alert->dismissWithClickedButtonIndex(0, false);
     base::drainAllLoops();
     ImagePicker::resetForTesting();
+    device::PhotoLibrary::setShared(nullptr);
     PhotoLibraryHelper::sharedPhotoLibraryHelper().clearData();
+    PhotoLibraryHelper::sharedPhotoLibraryHelper().setBReverse(false);
     unsetenv("ZORVI_UPLOAD_HOST");
     base::UserDefaults::standard().removeObjectForKey(UpLoadFileService::kTokenKey);
     base::UserDefaults::standard().removeObjectForKey(UpLoadFileService::kExpiryKey);
@@ -94,6 +99,36 @@ class ChatPicturesTest : public ChatScreenTest {
     }
     ADD_FAILURE() << "no entry " << text;
   }
+  // The device's album holds these pictures, oldest first (the picker shows them newest first);
+  // the device has an album, but its file chooser is no longer what the picker asks.
+  static void useAlbum(const Paths& files) {
+    for (size_t i = 0; i < files.size(); ++i) {
+      std::filesystem::last_write_time(files[i], std::filesystem::file_time_type(std::chrono::hours(480000) +
+                                                                                 std::chrono::minutes(i)));
+    }
+    device::PhotoLibrary::setShared(
+        std::make_shared<device::FolderPhotoLibrary>(files.empty() ? base::Folders::temporary() : files.front().parent_path()));
+    ImagePicker::setSeveralSource(ImagePickerSourceType::PhotoLibrary, [](size_t, ImagePicker::SeveralAnswer) {
+      ADD_FAILURE() << "the photo picker asked the file chooser";
+    });
+  }
+  // In the presented picker: taps the album's pictures of these library positions, in this
+  // order, then OK (several) or nothing more (one).
+  void choose(KKChatController& screen, const std::vector<size_t>& positions) {
+    driver_.finishTransitions();
+    settle();
+    auto* picker = dynamic_cast<PhotoPickerController*>(screen.presentedViewController());
+    ASSERT_TRUE(picker);
+    picker->view()->layoutIfNeeded();
+    const int64_t count = picker->cvPhotoList()->numberOfItems(0);
+    for (size_t position : positions) {
+      auto cell = picker->cvPhotoList()->cellForItem(ui::IndexPath::forItem(count - 1 - static_cast<int64_t>(position), 0));
+      ASSERT_TRUE(cell) << position;
+      driver_.tap(*cell);
+      settle();
+    }
+    if (picker->isMultiPick()) picker->btOK()->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+  }
   // Lets the presented picker appear and its answer arrive.
   void pick() {
     driver_.finishTransitions();
@@ -130,12 +165,7 @@ TEST_F(ChatPicturesTest, NineAlbumPicturesSendNineMessagesInPickerOrderEachWithI
   for (int i = 0; i < 9; ++i) {
     chosen.push_back(pictureFile("p" + std::to_string(i) + ".jpg", 300 - 20 * i, 100 + 10 * i));
   }
-  size_t asked = 0;
-  ImagePicker::setSeveralSource(ImagePickerSourceType::PhotoLibrary,
-                                [&](size_t maximum, ImagePicker::SeveralAnswer answer) {
-                                  asked = maximum;
-                                  answer(chosen);
-                                });
+  useAlbum(chosen);
   auto screen = open();
   tapAddEntry(*screen, "相册");
   EXPECT_TRUE(screen->oTherPage);
@@ -144,8 +174,9 @@ TEST_F(ChatPicturesTest, NineAlbumPicturesSendNineMessagesInPickerOrderEachWithI
   EXPECT_EQ(picker->nMaxCount(), 9);
   EXPECT_EQ(picker->nColumnCount(), 3);
   EXPECT_EQ(picker->nResultType(), 0);
+  // Chosen in the album's order, which is not the grid's (newest first).
+  choose(*screen, {0, 1, 2, 3, 4, 5, 6, 7, 8});
   pick();
-  EXPECT_EQ(asked, 9u);
   EXPECT_EQ(screen->presentedViewController(), nullptr);
   ASSERT_EQ(screen->messages.size(), 9u);
   std::vector<std::string> files;
@@ -163,7 +194,8 @@ TEST_F(ChatPicturesTest, NineAlbumPicturesSendNineMessagesInPickerOrderEachWithI
   std::sort(files.begin(), files.end());
   EXPECT_EQ(std::unique(files.begin(), files.end()), files.end());
   EXPECT_EQ(filesIn(base::Folders::documents() / "tempImage"), 18u);
-  EXPECT_TRUE(PhotoLibraryHelper::sharedPhotoLibraryHelper().cachedPictures().empty());
+  EXPECT_EQ(PhotoLibraryHelper::sharedPhotoLibraryHelper().getGroupCount(), 0);
+  EXPECT_EQ(PhotoLibraryHelper::sharedPhotoLibraryHelper().getPhotoCountOfCurrentGroup(), 0);
 }
 
 TEST_F(ChatPicturesTest, ThumbnailsKeepTheMiddleSquareAndSmallPicturesStayAsTheyAre) {
@@ -174,11 +206,12 @@ TEST_F(ChatPicturesTest, ThumbnailsKeepTheMiddleSquareAndSmallPicturesStayAsThey
   } cases[] = {{400, 100, 200, 200}, {150, 100, 150, 100}};
   auto screen = open();
   for (const auto& c : cases) {
-    const auto file = pictureFile("t.jpg", c.width, c.height);
-    ImagePicker::setSeveralSource(ImagePickerSourceType::PhotoLibrary,
-                                  [file](size_t, ImagePicker::SeveralAnswer answer) { answer({file, file}); });
+    std::error_code ignored;
+    std::filesystem::remove_all(base::Folders::temporary() / "album", ignored);
+    useAlbum({pictureFile("t1.jpg", c.width, c.height), pictureFile("t2.jpg", c.width, c.height)});
     const size_t before = screen->messages.size();
     screen->photoFromPhotoLibraryMore();
+    choose(*screen, {0, 1});
     pick();
     ASSERT_EQ(screen->messages.size(), before + 2) << c.width;
     const Json payload = payloadOf(*screen, before);
@@ -201,17 +234,13 @@ TEST_F(ChatPicturesTest, ThumbnailsKeepTheMiddleSquareAndSmallPicturesStayAsThey
 
 TEST_F(ChatPicturesTest, OneBackgroundPictureIsShownAndStoredAndSendsNothing) {
   signIn();
-  const auto file = pictureFile("bg.jpg", 1000, 2000);
-  ImagePicker::setSeveralSource(ImagePickerSourceType::PhotoLibrary,
-                                [file](size_t maximum, ImagePicker::SeveralAnswer answer) {
-                                  EXPECT_EQ(maximum, 1u);
-                                  answer({file});
-                                });
+  useAlbum({pictureFile("bg.jpg", 1000, 2000)});
   auto screen = open();
   screen->photoFromPhotoLibrary();
   auto* picker = dynamic_cast<PhotoPickerController*>(screen->presentedViewController());
   ASSERT_TRUE(picker);
   EXPECT_EQ(picker->nMaxCount(), 1);
+  choose(*screen, {0});
   pick();
   EXPECT_EQ(screen->presentedViewController(), nullptr);
   EXPECT_TRUE(screen->messages.empty());

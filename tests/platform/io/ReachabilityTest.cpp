@@ -16,7 +16,7 @@ using io::Reachability;
 constexpr const char* kIpv4Title =
     "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
 
-TEST(ReachabilityTest, ADefaultRouteThatIsUpMeansReachable) {
+TEST(ReachabilityTest, TheDefaultRouteOfTheLowestMetricDecides) {
   struct Case {
     std::string name;
     std::string ipv4;
@@ -40,6 +40,20 @@ TEST(ReachabilityTest, ADefaultRouteThatIsUpMeansReachable) {
        NetworkStatus::NotReachable},
       {"IPv6 default route", kIpv4Title, ipv6Default, NetworkStatus::ReachableViaWiFi},
       {"IPv6 reject route on lo", kIpv4Title, ipv6Unreachable, NetworkStatus::NotReachable},
+      {"IPv4 default over a modem", kIpv4Title + std::string("wwan0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n"),
+       "", NetworkStatus::ReachableViaWWAN},
+      {"IPv6 default over a modem", kIpv4Title,
+       "00000000000000000000000000000000 00 00000000000000000000000000000000 00 "
+       "fd000000000000000000000000000001 00000400 00000002 00000000 00000003     wwp0s20f0u6\n"
+       "00000000000000000000000000000000 00 00000000000000000000000000000000 00 "
+       "fd000000000000000000000000000001 00000100 00000002 00000000 00000003     wwan1\n",
+       NetworkStatus::ReachableViaWWAN},
+      {"the lowest metric wins over the modem",
+       kIpv4Title + std::string("wwan0\t00000000\t010200C0\t0003\t0\t0\t700\t00000000\t0\t0\t0\n") +
+           "wlan0\t00000000\t010200C0\t0003\t0\t0\t600\t00000000\t0\t0\t0\n",
+       "", NetworkStatus::ReachableViaWiFi},
+      {"a modem that is down", kIpv4Title + std::string("wwan0\t00000000\t010200C0\t0002\t0\t0\t0\t00000000\t0\t0\t0\n"),
+       "", NetworkStatus::NotReachable},
       {"no tables", "", "", NetworkStatus::NotReachable},
       {"garbage", "x\ny z\n", "1 2 3\n", NetworkStatus::NotReachable},
   };

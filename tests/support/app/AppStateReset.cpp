@@ -14,7 +14,10 @@
 #include "chat/dispatch/GroupDynamicMsgChangeHandler.h"
 #include "groups/GroupManager.h"
 #include "chat/transport/MessageAckService.h"
+#include "device/PhotoLibrary.h"
 #include "media/MImageCache.h"
+#include "media/PhotoLibraryHelper.h"
+#include "media/UIImageViewNetImage.h"
 #include "media/SystemSoundRecorder.h"
 #include "messages/SoundSong.h"
 #include "messages/VibrationSong.h"
@@ -40,6 +43,12 @@ void resetAppState() {
   GroupDynamicMsgChangeHandler::sharedGroupDynamicMsgChangeHandler()->resetForTesting();
   // Pictures downloaded in a case (a loopback address may come again in the next one).
   MImageCache::sharedImageCache().clearMemory();
+  // Image views read the system's connection again.
+  UIImageViewNetImage::setReachability(nullptr);
+  // The photo library is the device's folders again, its lists dropped, in library order.
+  device::PhotoLibrary::setShared(nullptr);
+  PhotoLibraryHelper::sharedPhotoLibraryHelper().clearData();
+  PhotoLibraryHelper::sharedPhotoLibraryHelper().setBReverse(false);
   AppDelegate::setShared(nullptr);
   Custom_tabbar::resetForTesting();
   ActivityView::resetForTesting();

@@ -1,0 +1,345 @@
+// The picture browser over the stand-in cloud storage: the page label, the cellular rule for
+// long cloud pictures (size query, strip, "查看原图" with its percentages), pictures loaded
+// directly, local files, failures, saving to the album and closing with a tap.
+
+#include <cstdint>
+#include <filesystem>
+#include <tuple>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/TempData.h"
+#include "base/Folders.h"
+#include "base/RunLoop.h"
+#include "device/ImagePicker.h"
+#include "io/Reachability.h"
+#include "media/BrowserPicture.h"
+#include "media/MImageCache.h"
+#include "media/MImageDownloader.h"
+#include "media/PictureBrowser.h"
+#include "media/PictureBrowserCell.h"
+#include "media/UIImageViewNetImage.h"
+#include "serving/CloudStorage.h"
+#include "serving/ServingStore.h"
+#include "support/LoopbackHttpServer.h"
+#include "ui/ActivityIndicatorView.h"
+#include "ui/AlertView.h"
+#include "ui/Button.h"
+#include "ui/Color.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/ScrollView.h"
+#include "ui/UiTestDriver.h"
+#include "ui/Window.h"
+
+namespace picture_browser_test {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Closing : public PictureBrowserDelegate {
+ public:
+  void didScrollToIndex(uint64_t index, PictureBrowser&) override { reached.push_back(index); }
+  void didDisappearOfPictureBrowser(PictureBrowser&) override { ++closed; }
+  std::vector<uint64_t> reached;
+  int closed = 0;
+};
+
+std::shared_ptr<ui::Image> noise(int width, int height) {
+  std::string bytes = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+  uint32_t state = 12345;
+  for (int i = 0; i < width * height * 3; ++i) {
+    state = state * 1664525u + 1013904223u;
+    bytes.push_back(static_cast<char>(state >> 24));
+  }
+  return ui::Image::fromBytes(bytes);
+}
+
+class PictureBrowserTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    base::Folders::ensure(stateFolder_);
+    store_.emplace(stateFolder_);
+    cloud_.emplace(*store_);
+    previousBase_ = TempData::sharedInstance().qiniuUrl;
+    TempData::sharedInstance().qiniuUrl = cloud_->downloadUrl();
+    // The long one is noise, so that it arrives in many pieces.
+    ASSERT_TRUE(cloud_->put("wide.png", noise(3000, 600)->pngData()));
+    for (const auto& [key, width, height] : std::vector<std::tuple<std::string, double, double>>{
+             {"tall.png", 300, 1500}, {"plain.png", 400, 300}}) {
+      ASSERT_TRUE(cloud_->put(key, ui::Image::solidColor(ui::Color::rgb(0.1, 0.5, 0.9), {width, height}, 1)->pngData()));
+    }
+    setNetwork(io::NetworkStatus::ReachableViaWiFi);
+    UIImageViewNetImage::setReachability(network_);
+    window_->makeKeyAndVisible();
+  }
+  void TearDown() override {
+    if (ui::AlertView* alert = ui::UiTestDriver::visibleAlert()) alert->dismissWithClickedButtonIndex(0, false);
+    for (const auto& view : std::vector<std::shared_ptr<ui::View>>(window_->subviews())) view->removeFromSuperview();
+    UIImageViewNetImage::setReachability(nullptr);
+    TempData::sharedInstance().qiniuUrl = previousBase_;
+    MImageCache::sharedImageCache().clearMemory();
+    cloud_.reset();
+    store_.reset();
+    std::error_code ignored;
+    fs::remove_all(stateFolder_, ignored);
+    fs::remove_all(base::Folders::caches() / "images", ignored);
+    fs::remove_all(device::ImagePicker::albumFolder().parent_path(), ignored);
+  }
+
+  void setNetwork(io::NetworkStatus status) { network_->setStatusForTesting(status); }
+  std::string cloudUrl(const std::string& key) const { return cloud_->downloadUrl() + key; }
+
+  std::shared_ptr<PictureBrowser> open(const std::vector<std::string>& ids, uint64_t index = 0,
+                                       PictureBrowserDelegate* delegate = nullptr) {
+    auto browser = std::make_shared<PictureBrowser>(ui::Rect{});
+    browser->setDelegate(delegate);
+    browser->showWithPictureIDs(ids, index);
+    return browser;
+  }
+  std::shared_ptr<PictureBrowser> openURLs(const std::vector<std::string>& urls) {
+    auto browser = std::make_shared<PictureBrowser>(ui::Rect{});
+    browser->showWithPictureURLs(urls, 0);
+    return browser;
+  }
+  // Pumps until the page has shown a picture or its failure.
+  static bool settled(const PictureBrowserCell& cell) {
+    return test::pumpMainUntil([&] {
+      return (cell.picture()->isLoaded && !UIImageViewNetImage::isLoading(*cell.imageView())) ||
+             cell.tipsLabel()->alpha() > 0;
+    });
+  }
+  static bool onWindow(const ui::Window& window, const PictureBrowser& browser) {
+    for (const auto& view : window.subviews()) {
+      if (view.get() == &browser) return true;
+    }
+    return false;
+  }
+
+  fs::path stateFolder_ = base::Folders::temporary() / "browser-cloud";
+  std::optional<serving::ServingStore> store_;
+  std::optional<serving::CloudStorage> cloud_;
+  std::string previousBase_;
+  std::shared_ptr<io::Reachability> network_ = std::make_shared<io::Reachability>();
+  std::shared_ptr<ui::Window> window_ = std::make_shared<ui::Window>(ui::Rect::make(0, 0, 320, 568));
+  ui::UiTestDriver driver_;
+};
+
+TEST_F(PictureBrowserTest, ThePageLabelCountsOnlyForSeveralPicturesWithoutADelegate) {
+  auto one = open({"plain.png"});
+  ASSERT_TRUE(onWindow(*window_, *one));
+  EXPECT_EQ(one->frame(), ui::Rect::make(0, 0, 320, 568));
+  EXPECT_EQ(one->pageLabel()->text(), "");
+  EXPECT_EQ(one->overlayView()->frame(), ui::Rect::make(320 - 130, 568 - 44, 130, 44));
+  one->disappear();
+
+  auto three = open({"plain.png", "wide.png", "tall.png"});
+  EXPECT_EQ(three->pageLabel()->text(), "1/3");
+  three->scrollToIndex(2, false);
+  EXPECT_EQ(three->currentIndex(), 2u);
+  EXPECT_EQ(three->pageLabel()->text(), "3/3");
+  three->disappear();
+
+  // Opened with a delegate (as the chat does): the label stays empty, the delegate hears the page.
+  Closing chat;
+  auto withDelegate = open({"plain.png", "wide.png", "tall.png"}, 1, &chat);
+  EXPECT_EQ(withDelegate->pageLabel()->text(), "");
+  EXPECT_EQ(withDelegate->currentIndex(), 1u);
+  EXPECT_EQ(chat.reached.back(), 1u);
+  withDelegate->disappear();
+  EXPECT_EQ(chat.closed, 1);
+  EXPECT_FALSE(onWindow(*window_, *withDelegate));
+
+  // Nothing to show: the browser stays off the window.
+  auto empty = open({});
+  EXPECT_FALSE(onWindow(*window_, *empty));
+}
+
+TEST_F(PictureBrowserTest, OnCellularALongCloudPictureComesAsAStripThenWholeWithItsPercentages) {
+  setNetwork(io::NetworkStatus::ReachableViaWWAN);
+  auto browser = open({"wide.png"});
+  auto cell = browser->cellAtIndex(0);
+  ASSERT_NE(cell, nullptr);
+  ASSERT_TRUE(settled(*cell));
+  const std::string strip = cloudUrl("wide.png") + "?imageView2/2/w/3000/h/100";
+  EXPECT_EQ(UIImageViewNetImage::imageURL(*cell->imageView()), strip);
+  ASSERT_NE(cell->imageView()->image(), nullptr);
+  EXPECT_EQ(cell->imageView()->image()->size().height, 100);
+  EXPECT_EQ(cell->imageView()->frame().size.height, 100);  // a strip is shown at its own size
+  EXPECT_FALSE(cell->downloadImage()->isHidden());
+  EXPECT_EQ(cell->downloadImage()->titleForState(ui::ControlState::Normal), "查看原图");
+  EXPECT_TRUE(cell->picture()->isLoaded);
+
+  cell->downloadImage()->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+  EXPECT_FALSE(cell->downloadImage()->isUserInteractionEnabled());
+  std::vector<std::string> titles;
+  ASSERT_TRUE(test::pumpMainUntil([&] {
+    const auto title = cell->downloadImage()->titleForState(ui::ControlState::Normal).value_or("");
+    if (titles.empty() || titles.back() != title) titles.push_back(title);
+    return cell->downloadImage()->isHidden();
+  }));
+  // The title went through rising percentages and came back when the picture had come.
+  ASSERT_GE(titles.size(), 3u);
+  EXPECT_EQ(titles.front(), "查看原图");
+  EXPECT_EQ(titles.back(), "查看原图");
+  int last = -1;
+  for (size_t i = 1; i + 1 < titles.size(); ++i) {
+    ASSERT_EQ(titles[i].back(), '%') << titles[i];
+    const int percent = std::stoi(titles[i]);
+    EXPECT_GE(percent, last);
+    EXPECT_LE(percent, 100);
+    last = percent;
+  }
+  EXPECT_EQ(cell->imageView()->image()->size().width, 3000);
+  EXPECT_EQ(cell->imageView()->frame().size.width, 320);  // a whole picture fills the page's width
+  EXPECT_TRUE(cell->downloadImage()->isUserInteractionEnabled());
+}
+
+TEST_F(PictureBrowserTest, OtherPicturesLoadWholeAtOnce) {
+  struct Case {
+    const char* name;
+    io::NetworkStatus network;
+    std::string url;
+    double width;
+  };
+  const std::string outside = "http://localhost:" + std::to_string(cloud_->port()) + "/wide.png";
+  const std::vector<Case> cases = {
+      {"Wi-Fi, a long cloud picture", io::NetworkStatus::ReachableViaWiFi, cloudUrl("wide.png"), 3000},
+      {"cellular, a size already asked", io::NetworkStatus::ReachableViaWWAN,
+       cloudUrl("wide.png") + "?imageView2/2/w/1500/h/300", 1500},
+      {"cellular, outside cloud storage", io::NetworkStatus::ReachableViaWWAN, outside, 3000},
+      {"cellular, a picture that is not long", io::NetworkStatus::ReachableViaWWAN, cloudUrl("plain.png"), 400},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    setNetwork(c.network);
+    auto browser = openURLs({c.url});
+    auto cell = browser->cellAtIndex(0);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(settled(*cell));
+    EXPECT_EQ(UIImageViewNetImage::imageURL(*cell->imageView()), c.url);
+    EXPECT_EQ(cell->imageView()->image()->size().width, c.width);
+    EXPECT_TRUE(cell->downloadImage()->isHidden());
+    browser->disappear();
+  }
+}
+
+TEST_F(PictureBrowserTest, AFailedPageSaysSoAndSavingWaitsForAPicture) {
+  auto browser = open({"missing.png"});
+  auto cell = browser->cellAtIndex(0);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_TRUE(cell->indicator()->isAnimating());
+  browser->downloadImageToSystemBrowser();  // still loading: nothing
+  ASSERT_TRUE(settled(*cell));
+  EXPECT_FALSE(cell->indicator()->isAnimating());
+  EXPECT_EQ(cell->tipsLabel()->text(), "加载网络图片失败");
+  EXPECT_DOUBLE_EQ(cell->tipsLabel()->alpha(), 0.8);
+  browser->saveButton()->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+  base::drainAllLoops();
+  EXPECT_EQ(ui::UiTestDriver::visibleAlert(), nullptr);
+  EXPECT_FALSE(fs::exists(device::ImagePicker::albumFolder()));
+}
+
+TEST_F(PictureBrowserTest, SavingWritesTheWholePictureToTheAlbumAndSaysHowItWent) {
+  setNetwork(io::NetworkStatus::ReachableViaWWAN);
+  auto browser = open({"wide.png"});
+  auto cell = browser->cellAtIndex(0);
+  ASSERT_TRUE(settled(*cell));
+  ASSERT_FALSE(cell->downloadImage()->isHidden());  // a strip on screen: the whole picture is fetched
+  browser->saveButton()->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+  EXPECT_FALSE(browser->saveButton()->isEnabled());
+  ASSERT_TRUE(test::pumpMainUntil([] { return ui::UiTestDriver::visibleAlert() != nullptr; }));
+  EXPECT_TRUE(browser->saveButton()->isEnabled());
+  EXPECT_EQ(ui::UiTestDriver::visibleAlert()->title(), "提示");
+  EXPECT_EQ(ui::UiTestDriver::visibleAlert()->message(), "已保存至相册");
+  EXPECT_EQ(ui::UiTestDriver::visibleAlert()->buttonTitleAtIndex(0), "确定");
+  std::vector<fs::path> saved;
+  for (const auto& entry : fs::directory_iterator(device::ImagePicker::albumFolder())) saved.push_back(entry.path());
+  ASSERT_EQ(saved.size(), 1u);
+  const auto picture = ui::Image::fromFile(saved.front());
+  EXPECT_EQ(picture->pixelWidth(), 3000);
+  ASSERT_TRUE(driver_.pressAlertButton("确定"));
+
+  // An album that cannot be written.
+  std::error_code ignored;
+  fs::remove_all(device::ImagePicker::albumFolder(), ignored);
+  base::writeFileAtomically(device::ImagePicker::albumFolder(), "not a folder");
+  browser->downloadImageToSystemBrowser();
+  ASSERT_TRUE(test::pumpMainUntil([] { return ui::UiTestDriver::visibleAlert() != nullptr; }));
+  EXPECT_EQ(ui::UiTestDriver::visibleAlert()->title(), "提示");
+  EXPECT_EQ(ui::UiTestDriver::visibleAlert()->message(), "保存图片失败");
+}
+
+TEST_F(PictureBrowserTest, OnlyFilesInsideTheDocumentsFolderAreLocal) {
+  const fs::path inside = base::Folders::documents() / "tempImage" / "mine.png";
+  base::Folders::ensure(inside.parent_path());
+  base::writeFileAtomically(inside, ui::Image::solidColor(ui::Color::rgb(1, 0, 0), {50, 40}, 1)->pngData());
+  const std::string escaping = (base::Folders::documents() / ".." / "Library" / "x.png").string();
+  struct Case {
+    std::string text;
+    bool local;
+  };
+  for (const Case& c : std::vector<Case>{{inside.string(), true},
+                                         {escaping, false},
+                                         {"/etc/passwd", false},
+                                         {"chat/key-1.jpg", false}}) {
+    SCOPED_TRACE(c.text);
+    const auto picture = PictureBrowser::detailPitureURL(c.text);
+    EXPECT_EQ(picture->isLocal, c.local);
+    if (c.local) {
+      EXPECT_EQ(picture->url, c.text);
+      EXPECT_FALSE(picture->smallurl);
+    } else {
+      EXPECT_EQ(picture->url, cloud_->downloadUrl() + c.text);
+      EXPECT_EQ(picture->smallurl, cloud_->downloadUrl() + c.text + "?imageView2/1/w/160/h/160");
+    }
+  }
+
+  // A local picture shows from its file at once and saves from it.
+  auto browser = open({inside.string()});
+  auto cell = browser->cellAtIndex(0);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_TRUE(cell->picture()->isLoaded);
+  EXPECT_EQ(cell->imageView()->image()->size().width, 50);
+  EXPECT_FALSE(cell->indicator()->isAnimating());
+  browser->downloadImageToSystemBrowser();
+  ASSERT_TRUE(test::pumpMainUntil([] { return ui::UiTestDriver::visibleAlert() != nullptr; }));
+  EXPECT_EQ(ui::UiTestDriver::visibleAlert()->message(), "已保存至相册");
+}
+
+TEST_F(PictureBrowserTest, APageGivenAnotherPictureIgnoresTheOldSizeAnswer) {
+  setNetwork(io::NetworkStatus::ReachableViaWWAN);
+  auto browser = open({"wide.png"});
+  auto cell = browser->cellAtIndex(0);
+  ASSERT_TRUE(cell->isQueryingSize());
+  // The pager hands the page another picture before the size has come.
+  auto other = std::make_shared<BrowserPicture>();
+  other->url = cloudUrl("plain.png");
+  cell->setPicture(other);
+  ASSERT_TRUE(settled(*cell));
+  base::drainAllLoops();
+  EXPECT_EQ(UIImageViewNetImage::imageURL(*cell->imageView()), cloudUrl("plain.png"));
+  EXPECT_EQ(cell->imageView()->image()->size().width, 400);
+  EXPECT_TRUE(cell->downloadImage()->isHidden());
+}
+
+TEST_F(PictureBrowserTest, ASingleTapOnThePictureClosesTheBrowser) {
+  Closing chat;
+  auto browser = open({"plain.png"}, 0, &chat);
+  auto cell = browser->cellAtIndex(0);
+  ASSERT_TRUE(settled(*cell));
+  driver_.tap(ui::Point{160, 284});
+  driver_.wait(1);
+  EXPECT_EQ(chat.closed, 1);
+  EXPECT_FALSE(onWindow(*window_, *browser));
+}
+
+}  // namespace
+
+}  // namespace picture_browser_test
