@@ -7,6 +7,7 @@
 #include "base/Uuid.h"
 #include "serving/AccountBook.h"
 #include "serving/ChatFaults.h"
+#include "serving/ChatKinds.h"
 #include "serving/ChatWire.h"
 #include "serving/GroupBook.h"
 #include "serving/MessageKeeper.h"
@@ -289,6 +290,12 @@ void StandInChatServer::relay(int connection, WireTexts message) {
   const auto [recipient, domain] = chatServerSplitAddress(message.text(msg::kToUser));
   // The program's receipts of the server's receipts end here.
   if (recipient == kReceiptSender) return;
+  const std::string kind = message.text(msg::kMsgType);
+  if (ChatKinds::isServerOnly(kind)) {
+    base::log::warn("chat server: user " + sender + " sent a message of kind \"" +
+                    base::log::escaped(kind) + "\", which only the servers send; dropped");
+    return;
+  }
   if (domain == "group." + domain_) {
     relayToGroup(connection, sender, recipient, std::move(message));
     return;
@@ -303,6 +310,16 @@ void StandInChatServer::relay(int connection, WireTexts message) {
                     "\" was dropped");
     return;
   }
+  if (ChatKinds::isGroupKind(kind)) {
+    base::log::warn("chat server: user " + sender + " sent a message of kind \"" +
+                    base::log::escaped(kind) + "\" to a user instead of a group; dropped");
+    return;
+  }
+  // The group fields and the server's own fields of a one-to-one message are the server's to
+  // give: a user's would place the message in a group of the recipient's, or spend a group's
+  // message id there.
+  for (const int field : {msg::kGroupId, msg::kSerialNum, msg::kServerId, msg::kNumber})
+    message.erase(field);
 
   // A delivery receipt: the message it names has reached its recipient (the receipt's sender)
   // and is kept no longer.
