@@ -106,6 +106,7 @@ class StandInConnectionsTest : public test::StandInTest {
   void shortenChatDeadlines(size_t maxQueuedOutput = 0) {
     serving::FrameServer::Limits limits = serving::StandInChatServer::defaultLimits();
     limits.signInDeadline = 300ms;
+    limits.idleTimeout = 600ms;
     if (maxQueuedOutput != 0) limits.maxQueuedOutput = maxQueuedOutput;
     servers_->chat().setLimits(limits);
   }
@@ -150,12 +151,50 @@ TEST_F(StandInConnectionsTest, BeforeSignInOnlyASmallSignInFrameIsReadWithinTheD
       EXPECT_TRUE(got->empty());
     }
   }
-  // A proper sign-in still works, and stays past the deadline it met.
+  // A proper sign-in still works, and stays past the deadline it met while it speaks.
   auto client = signedIn("10001");
   client->send(encodeChatFrame(ChatHeart{"1"}));
   const auto echo = client->next();
   ASSERT_TRUE(echo);
   EXPECT_EQ(echo->type, serving::kHeartFrame);
+  // Once silent, it is closed as idle.
+  EXPECT_FALSE(client->next());
+  EXPECT_TRUE(test::pumpMainUntil([&] { return !servers_->chat().isOnline("10001"); }));
+}
+
+TEST_F(StandInConnectionsTest, WhatIsKeptForOneRecipientIsBounded) {
+  const auto account = servers_->accounts().create("13800000099", "86", "密码123",
+                                                  base::Json{{"nickname", "丙"}});
+  ASSERT_TRUE(account);
+  auto sender = signedIn("10001");
+  auto third = signedIn(account->userId);
+  auto text = [](const std::string& id, const std::string& to, size_t bytes) {
+    ChatMsg message;
+    message.msgId = id;
+    message.from = "10001@chat.zorvi";
+    message.toUser = to + "@chat.zorvi";
+    message.msgType = "normalchat";
+    message.msgTime = "1781488800000";
+    message.body = base::Json{{"content", std::string(bytes, 'x')}}.dump();
+    return message;
+  };
+  // Each just below the bound of one message; together far above what one user may have kept.
+  const size_t each = serving::MessageKeeper::kMaxMessageBytes - 1024;
+  const int count =
+      static_cast<int>(serving::MessageKeeper::kMaxKeptBytesPerUser / static_cast<int64_t>(each)) + 8;
+  for (int i = 0; i < count; ++i) sender->send(encodeChatFrame(text("m" + std::to_string(i), "10002", each)));
+  // The server works in order: once the third user has this, the others were handled.
+  sender->send(encodeChatFrame(text("last", account->userId, 10)));
+  third->setReadLimit(30s);
+  const auto last = third->nextMsg();
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->msgId, "last");
+  const auto kept = servers_->keeper().kept("10002");
+  EXPECT_LT(kept.size(), static_cast<size_t>(count));
+  EXPECT_GE(kept.size(), static_cast<size_t>(count - 16));
+  size_t bytes = 0;
+  for (const auto& message : kept) bytes += message.encode().size();
+  EXPECT_LE(bytes, static_cast<size_t>(serving::MessageKeeper::kMaxKeptBytesPerUser));
 }
 
 TEST_F(StandInConnectionsTest, AClientThatNeverReadsIsClosed) {
