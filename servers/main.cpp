@@ -8,8 +8,8 @@
 //
 // Ports: $ZORVI_SERVERS_APP_PORT (18830), $ZORVI_SERVERS_CHAT_PORT (5222, the port the
 // program's chat connection uses) and $ZORVI_SERVERS_CLOUD_PORT (18831, cloud storage: the
-// program's $ZORVI_UPLOAD_HOST and $ZORVI_CLOUD_DOWNLOAD_URL). State: $ZORVI_SERVERS_HOME, else
-// $XDG_DATA_HOME/zorvi-servers.
+// program's $ZORVI_UPLOAD_HOST and $ZORVI_CLOUD_DOWNLOAD_URL); 0 takes a port the system chooses,
+// printed at start. State: $ZORVI_SERVERS_HOME, else $XDG_DATA_HOME/zorvi-servers.
 
 #include <csignal>
 #include <cstdio>
@@ -38,7 +38,7 @@ std::optional<uint16_t> portFromEnvironment(const char* name, uint16_t fallback)
   if (!value || !*value) return fallback;
   char* end = nullptr;
   const long port = std::strtol(value, &end, 10);
-  if (*end != '\0' || port < 1 || port > 65535) {
+  if (*end != '\0' || port < 0 || port > 65535) {
     std::fprintf(stderr, "zorvi-servers: %s is not a port: %s\n", name, value);
     return std::nullopt;
   }

@@ -32,6 +32,7 @@ struct Settings {
   double timeoutSeconds = HttpClient::kDefaultTimeoutInterval;
   std::set<std::string> acceptableContentTypes;
   bool allowsFragments = false;
+  size_t maxAnswerBytes = HttpClient::kDefaultMaxAnswerBytes;
 };
 
 std::string lowerCase(std::string text) {
@@ -161,6 +162,8 @@ struct Transfer {
   std::FILE* file = nullptr;
   fs::path partPath;
   std::string received;
+  // The answer passed the client's bound and was stopped.
+  bool tooLarge = false;
   char errorText[CURL_ERROR_SIZE] = {};
   SteadyClock::time_point lastActivity = SteadyClock::now();
   int64_t lastDone = -2;
@@ -195,6 +198,11 @@ size_t writeBody(char* data, size_t size, size_t count, void* user) {
       if (!transfer->file) return 0;
     }
     return std::fwrite(data, 1, bytes, transfer->file);
+  }
+  if (bytes > transfer->core->settings_.maxAnswerBytes - transfer->received.size()) {
+    // Stops the transfer: the answer will not be held in memory.
+    transfer->tooLarge = true;
+    return 0;
   }
   transfer->received.append(data, bytes);
   return bytes;
@@ -420,7 +428,11 @@ class Engine {
     }
 
     Outcome outcome;
-    if (result != CURLE_OK) {
+    if (transfer.tooLarge) {
+      outcome.error = HttpError{HttpErrorCode::AnswerTooLarge, static_cast<int>(status),
+                                "the answer passed " +
+                                    std::to_string(core.settings_.maxAnswerBytes) + " bytes"};
+    } else if (result != CURLE_OK) {
       std::string detail = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(result);
       outcome.error = HttpError{errorCodeOf(result), 0, std::move(detail)};
     } else if (status < 200 || status > 299) {
@@ -592,7 +604,8 @@ namespace {
 std::shared_ptr<HttpOperation::Core> makeCore(Kind kind, HttpRequest request,
                                               const HttpClient& client) {
   Settings settings{&client.callbackQueue(), client.timeoutInterval(),
-                    client.acceptableContentTypes(), client.allowsFragments()};
+                    client.acceptableContentTypes(), client.allowsFragments(),
+                    client.maxAnswerBytes()};
   return std::make_shared<HttpOperation::Core>(kind, std::move(request), std::move(settings));
 }
 

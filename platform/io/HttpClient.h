@@ -28,6 +28,7 @@ enum class HttpErrorCode {
   UnacceptableContentType,  // the answer's content type is not one the client accepts
   CannotDecodeText,         // the declared character set is unknown or the bytes are not in it
   AnswerTooDeep,            // the JSON answer nests deeper than base::kMaxJsonDepth
+  AnswerTooLarge,           // the answer's body (decoded) passed the client's bound; cut short
   FileError,                // the file to upload is missing, or the download cannot be written
   BadAddress,               // the address is empty or not http(s)
   InvalidRequest,           // a client above refused to send the request as given
@@ -123,6 +124,9 @@ class HttpClient {
       std::function<void(const HttpOperationRef&, const std::optional<HttpError>&)>;
 
   static constexpr double kDefaultTimeoutInterval = 30;
+  // The most bytes an answer read into memory may hold, once decoded (downloads into files are
+  // not bound by it).
+  static constexpr size_t kDefaultMaxAnswerBytes = 32 * 1024 * 1024;
 
   HttpClient();
   ~HttpClient();
@@ -143,6 +147,11 @@ class HttpClient {
 
   bool allowsFragments() const { return allowsFragments_; }
   void setAllowsFragments(bool allows) { allowsFragments_ = allows; }
+
+  // An answer (not a download) whose decoded body passes this bound is stopped and fails with
+  // AnswerTooLarge.
+  size_t maxAnswerBytes() const { return maxAnswerBytes_; }
+  void setMaxAnswerBytes(size_t bytes) { maxAnswerBytes_ = bytes; }
 
   // Starts a request whose answer is read as JSON. Exactly one of the blocks runs (either may be
   // empty).
@@ -169,6 +178,7 @@ class HttpClient {
   std::set<std::string> acceptableContentTypes_ = {"application/json", "text/json",
                                                    "text/javascript", "text/html"};
   bool allowsFragments_ = false;
+  size_t maxAnswerBytes_ = kDefaultMaxAnswerBytes;
 };
 
 }  // namespace io

@@ -322,6 +322,10 @@ std::string AccountBook::issueToken(const std::string& userId) {
   const bool stored = store_.write([&](ServingStore::Work& work) {
     work.run("INSERT INTO sessions(token_digest, user_id) VALUES(?1, ?2)",
              {accountSha256Hex(token), userId});
+    // The user's newest sessions stay; older ones end.
+    work.run("DELETE FROM sessions WHERE user_id = ?1 AND rowid NOT IN (SELECT rowid FROM "
+             "sessions WHERE user_id = ?1 ORDER BY rowid DESC LIMIT ?2)",
+             {userId, kSessionsPerUser});
     return true;
   });
   if (!stored) throw std::runtime_error("a session could not be stored");

@@ -56,6 +56,9 @@ class AccountBook {
   // Replaces the account's characters; false when there is no such user.
   bool setCharacters(const std::string& userId, const base::Json& characters);
 
+  // Sessions one user may hold; a new one ends the oldest beyond them.
+  static constexpr int64_t kSessionsPerUser = 50;
+
   // A new session token for the user.
   std::string issueToken(const std::string& userId);
   // The user id of a token this book issued, or nothing.

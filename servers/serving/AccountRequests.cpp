@@ -12,6 +12,7 @@ namespace {
 
 
 constexpr size_t kAccountsMinPasswordLength = 6;
+constexpr const char* kSmsTooOften = "操作过于频繁，请稍后再试";
 constexpr size_t kAccountsMaxPasswordLength = 16;
 
 // The length as the program counts it: UTF-16 code units (a character beyond the basic plane
@@ -70,7 +71,9 @@ void AccountRequests::addTo(RequestTable& table) {
   table.add("113", Access::Open, handler(&AccountRequests::checkSmsCode));
   table.add("323", Access::Open, handler(&AccountRequests::registerAccount));
   table.add("138", Access::Open, handler(&AccountRequests::resetPassword));
-  table.add("201", Access::Session, handler(&AccountRequests::userRecord));
+  table.add("201", Access::Session, [this](const AppRequest& request, const std::string& asker) {
+    return userRecord(request, asker);
+  });
   table.add("141", Access::Open, handler(&AccountRequests::expiredSessionMessage));
   // The device's push token, also sent with nobody signed in: taken; the stand-ins send no
   // pushes.
@@ -182,12 +185,14 @@ base::Json AccountRequests::sendSmsCode(const AppRequest& request) {
   if (type == "register" && registered) return RequestTable::refused("该手机号已注册");
   if (type == "findpwd" && !registered) return RequestTable::refused("该手机号尚未注册");
   if (type != "register" && type != "findpwd") return RequestTable::refused("验证码类型无效");
+  if (!smsRequestAllowed(areaCode, phone)) return RequestTable::refused(kSmsTooOften);
   const std::string code = accountsNewSmsCode();
   if (code.empty()) return RequestTable::refused("验证码发送失败");
   {
     std::lock_guard lock(mutex_);
-    smsCodes_[accountsSmsKey(areaCode, phone)] =
-        SmsCode{code, std::chrono::steady_clock::now() + kSmsCodeLife};
+    const auto now = std::chrono::steady_clock::now();
+    pruneSmsLocked(now);
+    smsCodes_[accountsSmsKey(areaCode, phone)] = SmsCode{code, now + kSmsCodeLife};
   }
   base::log::info("app server: 112 an SMS code (" + type + ") was made");
   if (sms_) sms_(areaCode, phone, code);
@@ -203,12 +208,38 @@ bool AccountRequests::smsCodeMatches(const std::string& areaCode, const std::str
     smsCodes_.erase(found);
     return false;
   }
-  if (found->second.code != code) return false;
+  if (found->second.code != code) {
+    // A code may be guessed wrong only so often; then it is void and a new one must be sent.
+    if (++found->second.wrongTries >= kSmsWrongTries) smsCodes_.erase(found);
+    return false;
+  }
   if (consume) smsCodes_.erase(found);
   return true;
 }
 
+bool AccountRequests::smsRequestAllowed(const std::string& areaCode, const std::string& phone) {
+  std::lock_guard lock(mutex_);
+  const auto now = std::chrono::steady_clock::now();
+  SmsWindow& window = smsWindows_[accountsSmsKey(areaCode, phone)];
+  if (window.requests == 0 || now - window.start >= kSmsRequestWindow) window = SmsWindow{now, 0};
+  if (window.requests >= kSmsRequestsPerWindow) {
+    base::log::info("app server: too many SMS code requests for one number; refused");
+    return false;
+  }
+  ++window.requests;
+  return true;
+}
+
+void AccountRequests::pruneSmsLocked(std::chrono::steady_clock::time_point now) {
+  std::erase_if(smsCodes_, [now](const auto& entry) { return now > entry.second.expires; });
+  std::erase_if(smsWindows_, [now](const auto& entry) {
+    return now - entry.second.start >= kSmsRequestWindow;
+  });
+}
+
 base::Json AccountRequests::checkSmsCode(const AppRequest& request) {
+  if (!smsRequestAllowed(request.param("areaCode"), request.param("phoneNum")))
+    return RequestTable::refused(kSmsTooOften);
   if (!smsCodeMatches(request.param("areaCode"), request.param("phoneNum"), request.param("xcode"),
                       false))
     return RequestTable::refused("验证码错误");
@@ -223,6 +254,8 @@ base::Json AccountRequests::registerAccount(const AppRequest& request) {
   const size_t length = accountsCharacterCount(password);
   if (length < kAccountsMinPasswordLength || length > kAccountsMaxPasswordLength) return RequestTable::refused("密码需为6-16位");
   if (accounts_.find(phone, areaCode)) return RequestTable::refused("该手机号已注册");
+  if (registrationNeedsSms() && !smsRequestAllowed(areaCode, phone))
+    return RequestTable::refused(kSmsTooOften);
   if (registrationNeedsSms() && !smsCodeMatches(areaCode, phone, request.param("xcode"), true))
     return RequestTable::refused("验证码错误");
   std::string trimmed;
@@ -257,15 +290,33 @@ base::Json AccountRequests::resetPassword(const AppRequest& request) {
   const size_t length = accountsCharacterCount(password);
   if (length < kAccountsMinPasswordLength || length > kAccountsMaxPasswordLength) return RequestTable::refused("密码需为6-16位");
   if (!accounts_.find(phone, areaCode)) return RequestTable::refused("该手机号尚未注册");
+  if (!smsRequestAllowed(areaCode, phone)) return RequestTable::refused(kSmsTooOften);
   if (!smsCodeMatches(areaCode, phone, request.param("xcode"), true)) return RequestTable::refused("验证码错误");
   if (!accounts_.setPassword(phone, areaCode, password)) return RequestTable::refused("密码修改失败");
   base::log::info("app server: 138 a password was reset; the account's sessions ended");
   return RequestTable::ok();
 }
 
-base::Json AccountRequests::userRecord(const AppRequest& request) {
-  const base::Json info = userInfo(request.param("userid"));
+base::Json AccountRequests::userRecord(const AppRequest& request, const std::string& asker) {
+  const std::string userId = request.param("userid");
+  base::Json info = userInfo(userId);
   if (!info.is_object()) return RequestTable::refused("用户不存在");
+  if (userId != asker) {
+    // Another user's record shows what a profile shows: never the number, nor a user name
+    // that is the number.
+    const auto account = accounts_.findByUserId(userId);
+    base::Json& user = info["user"];
+    if (user.is_object()) {
+      user.erase("phoneNumber");
+      user.erase("phone");
+      const std::string name = accountsTextOf(user.value("username", base::Json()));
+      const std::string phone = account ? account->phone : std::string();
+      std::string digits;
+      for (const char c : name)
+        if (c >= '0' && c <= '9') digits.push_back(c);
+      if (!phone.empty() && digits.find(phone) != std::string::npos) user.erase("username");
+    }
+  }
   return RequestTable::ok(info);
 }
 

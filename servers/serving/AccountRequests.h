@@ -22,6 +22,12 @@ class AccountRequests {
  public:
   // How long an SMS code stays good.
   static constexpr std::chrono::minutes kSmsCodeLife{10};
+  // Wrong tries after which a code is void, right or not.
+  static constexpr int kSmsWrongTries = 5;
+  // Requests that make or check a number's code (sending, checking, registering, resetting
+  // the password) within a window, per number; more are refused until the window moves on.
+  static constexpr int kSmsRequestsPerWindow = 12;
+  static constexpr std::chrono::minutes kSmsRequestWindow{10};
   // Called with each SMS code made (area code, phone number, code), on the server's thread.
   using SmsSink = std::function<void(const std::string& areaCode, const std::string& phone,
                                      const std::string& code)>;
@@ -44,17 +50,27 @@ class AccountRequests {
   base::Json checkSmsCode(const AppRequest& request);
   base::Json registerAccount(const AppRequest& request);
   base::Json resetPassword(const AppRequest& request);
-  base::Json userRecord(const AppRequest& request);
+  // `asker`: the signed-in user who asks; another user's record leaves out his phone number.
+  base::Json userRecord(const AppRequest& request, const std::string& asker);
   base::Json expiredSessionMessage(const AppRequest& request);
 
   // Whether the code last sent to the number is `code` and still good; `consume` ends it.
   bool smsCodeMatches(const std::string& areaCode, const std::string& phone,
                       const std::string& code, bool consume);
   bool registrationNeedsSms() const;
+  // Counts a request about the number's code; false when the number has had its share.
+  bool smsRequestAllowed(const std::string& areaCode, const std::string& phone);
+  // Drops codes past their life and windows that ended (under mutex_).
+  void pruneSmsLocked(std::chrono::steady_clock::time_point now);
 
   struct SmsCode {
     std::string code;
     std::chrono::steady_clock::time_point expires;
+    int wrongTries = 0;
+  };
+  struct SmsWindow {
+    std::chrono::steady_clock::time_point start;
+    int requests = 0;
   };
 
   AccountBook& accounts_;
@@ -62,6 +78,7 @@ class AccountRequests {
   SmsSink sms_;
   std::mutex mutex_;
   std::map<std::string, SmsCode> smsCodes_;
+  std::map<std::string, SmsWindow> smsWindows_;
 };
 
 }  // namespace serving

@@ -27,6 +27,7 @@ class WireTexts {
   std::optional<std::string> field(int number) const;
   std::string text(int number) const { return field(number).value_or(""); }
   void set(int number, std::string value) { fields_[number] = std::move(value); }
+  void erase(int number) { fields_.erase(number); }
   bool has(int number) const { return fields_.count(number) != 0; }
   const std::map<int, std::string>& fields() const { return fields_; }
 

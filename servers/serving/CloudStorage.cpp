@@ -15,6 +15,7 @@
 #include "base/Log.h"
 #include "serving/CloudPictures.h"
 #include "serving/FormData.h"
+#include "serving/DescriptorShare.h"
 #include "serving/LoopbackHttpServer.h"
 #include "serving/ServingStore.h"
 
@@ -89,8 +90,15 @@ CloudStorage::CloudStorage(ServingStore& store, uint16_t port)
       "expires INTEGER NOT NULL);"
       "CREATE TABLE IF NOT EXISTS cloud_files(key TEXT PRIMARY KEY, size INTEGER NOT NULL, "
       "hash TEXT NOT NULL, content_type TEXT NOT NULL, stored INTEGER NOT NULL);");
+  // An upload is one file in a multipart body; sizing pictures runs off the thread that reads
+  // the connections.
+  LoopbackHttpServer::Limits limits;
+  limits.maxConnections = DescriptorShare::connectionCap();
+  limits.maxBodySize = kMaxFileSize + 64 * 1024;
+  limits.readDeadline = std::chrono::seconds(60);
+  limits.handlerThread = true;
   server_ = std::make_unique<LoopbackHttpServer>(
-      [this](const HttpRequestRecord& record) { return respond(record); }, port);
+      [this](const HttpRequestRecord& record) { return respond(record); }, port, limits);
 }
 
 CloudStorage::~CloudStorage() { server_.reset(); }

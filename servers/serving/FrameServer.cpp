@@ -1,12 +1,15 @@
 #include "serving/FrameServer.h"
 
+#include <algorithm>
 #include <array>
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
+#include <asio/dispatch.hpp>
 #include <asio/post.hpp>
 #include <asio/ssl/context.hpp>
 #include <asio/ssl/stream.hpp>
+#include <asio/steady_timer.hpp>
 #include <asio/write.hpp>
 #include <condition_variable>
 #include <deque>
@@ -63,6 +66,8 @@ class FrameServer::Impl {
 
   ~Impl() {
     asio::post(context_, [this] {
+      stopping_ = true;
+      acceptRetry_.cancel();
       std::error_code ignored;
       acceptor_.close(ignored);
       for (auto& client : clients_) client->close();
@@ -92,6 +97,29 @@ class FrameServer::Impl {
   int failedHandshakes() const {
     std::lock_guard lock(mutex_);
     return failedHandshakes_;
+  }
+  int closedByLimits() const {
+    std::lock_guard lock(mutex_);
+    return closedByLimits_;
+  }
+  int failedAccepts() const {
+    std::lock_guard lock(mutex_);
+    return failedAccepts_;
+  }
+  void setLimits(const Limits& limits) {
+    std::lock_guard lock(mutex_);
+    limits_ = limits;
+  }
+  Limits limits() const {
+    std::lock_guard lock(mutex_);
+    return limits_;
+  }
+  void markSignedIn(int connection) {
+    // Inline when called on the server's thread (from a handler), so the frames already read
+    // behind the sign-in are judged as a signed-in connection's.
+    asio::dispatch(context_, [this, connection] {
+      if (auto client = clientOf(connection)) client->markSignedIn();
+    });
   }
 
   template <class Predicate>
@@ -175,7 +203,8 @@ class FrameServer::Impl {
   // One accepted connection. Lives on the server's thread.
   class Client : public std::enable_shared_from_this<Client> {
    public:
-    Client(Impl& server, asio::ip::tcp::socket socket, int index) : server_(server), index_(index) {
+    Client(Impl& server, asio::ip::tcp::socket socket, int index, const Limits& limits)
+        : server_(server), deadline_(socket.get_executor()), limits_(limits), index_(index) {
       if (server.tlsContext_) {
         tls_ = std::make_unique<asio::ssl::stream<asio::ip::tcp::socket>>(std::move(socket),
                                                                           *server.tlsContext_);
@@ -186,6 +215,7 @@ class FrameServer::Impl {
 
     void start() {
       started_ = true;
+      if (limits_.signInDeadline.count() > 0) arm(limits_.signInDeadline);
       if (!tls_) {
         readNext();
         return;
@@ -208,6 +238,14 @@ class FrameServer::Impl {
 
     void send(std::string bytes) {
       if (closed_ || writesStopped_ || closing_) return;
+      if (limits_.maxQueuedOutput != 0 && !writes_.empty() &&
+          queuedBytes_ + bytes.size() > limits_.maxQueuedOutput) {
+        // The client does not read what it is sent.
+        server_.closedByLimit();
+        close();
+        return;
+      }
+      queuedBytes_ += bytes.size();
       writes_.push_back(std::move(bytes));
       if (writes_.size() == 1 && (!tls_ || handshaken_)) writeNext();
     }
@@ -224,11 +262,27 @@ class FrameServer::Impl {
       writesStopped_ = true;
       // What is being written finishes; nothing queued behind it goes out.
       if (writes_.size() > 1) writes_.erase(writes_.begin() + 1, writes_.end());
+      queuedBytes_ = writes_.empty() ? 0 : writes_.front().size();
+    }
+
+    void markSignedIn() {
+      if (closed_ || signedIn_) return;
+      signedIn_ = true;
+      if (limits_.idleTimeout.count() > 0) {
+        arm(limits_.idleTimeout);
+      } else {
+        deadline_.cancel();
+      }
+      // What arrived behind the sign-in frame is read now.
+      if (reading_ || !started_ || server_.stalled_ || readsStopped_) return;
+      splitFrames();
+      if (!closed_ && !reading_) readNext();
     }
 
     void close() {
       if (closed_) return;
       closed_ = true;
+      deadline_.cancel();
       std::error_code ignored;
       lowest().close(ignored);
       server_.clientClosed(index_);
@@ -243,11 +297,27 @@ class FrameServer::Impl {
         return;
       }
       splitFrames();
-      if (!closed_) readNext();
+      if (!closed_ && !awaitingSignIn()) readNext();
     }
 
    private:
+    // The sign-in frame was handed over and its answer is awaited: nothing more is read until
+    // then.
+    bool awaitingSignIn() const {
+      return limits_.signInFrameType != 0 && !signedIn_ && signInFrameSeen_;
+    }
+
     asio::ip::tcp::socket& lowest() { return tls_ ? tls_->next_layer() : *socket_; }
+
+    // Closes the connection when the time passes first (a later arm() replaces it).
+    void arm(std::chrono::milliseconds limit) {
+      deadline_.expires_after(limit);
+      deadline_.async_wait([self = shared_from_this()](std::error_code error) {
+        if (error || self->closed_) return;
+        self->server_.closedByLimit();
+        self->close();
+      });
+    }
 
     template <class Handler>
     void readSome(Handler handler) {
@@ -268,14 +338,16 @@ class FrameServer::Impl {
           return;
         }
         self->pending_.append(self->buffer_.data(), n);
+        if (self->signedIn_ && self->limits_.idleTimeout.count() > 0)
+          self->arm(self->limits_.idleTimeout);
         if (self->server_.stalled_ || self->readsStopped_) return;  // kept until resume()
         self->splitFrames();
-        if (!self->closed_) self->readNext();
+        if (!self->closed_ && !self->awaitingSignIn()) self->readNext();
       });
     }
 
     void splitFrames() {
-      while (pending_.size() >= kHeaderSize) {
+      while (pending_.size() >= kHeaderSize && !awaitingSignIn()) {
         const int32_t type = readInt32(pending_, 1);
         const int32_t size = readInt32(pending_, 6);
         if (pending_[0] != 0x0D || pending_[5] != 0x15 || size < 0 || size > kMaxBodySize) {
@@ -283,7 +355,17 @@ class FrameServer::Impl {
           close();
           return;
         }
+        if (!signedIn_ && limits_.signInFrameType != 0 &&
+            (type != limits_.signInFrameType ||
+             (limits_.signInFrameMaxSize != 0 &&
+              static_cast<size_t>(size) > limits_.signInFrameMaxSize))) {
+          // Before sign-in only a small sign-in frame is read.
+          server_.closedByLimit();
+          close();
+          return;
+        }
         if (pending_.size() < kHeaderSize + static_cast<size_t>(size)) return;
+        if (!signedIn_) signInFrameSeen_ = true;
         std::string body = pending_.substr(kHeaderSize, static_cast<size_t>(size));
         pending_.erase(0, kHeaderSize + static_cast<size_t>(size));
         if (server_.record({type, body, index_}) && type == kHeartType)
@@ -299,6 +381,7 @@ class FrameServer::Impl {
           self->close();
           return;
         }
+        self->queuedBytes_ -= std::min(self->queuedBytes_, self->writes_.front().size());
         self->writes_.pop_front();
         if (!self->writes_.empty()) {
           self->writeNext();
@@ -317,6 +400,12 @@ class FrameServer::Impl {
     // One of the two: the plain socket, or the TLS stream around it.
     std::optional<asio::ip::tcp::socket> socket_;
     std::unique_ptr<asio::ssl::stream<asio::ip::tcp::socket>> tls_;
+    // The sign-in deadline, then the idle one.
+    asio::steady_timer deadline_;
+    Limits limits_;
+    bool signedIn_ = false;
+    bool signInFrameSeen_ = false;
+    size_t queuedBytes_ = 0;
     bool started_ = false;
     bool handshaken_ = false;
     int index_ = 0;
@@ -333,7 +422,28 @@ class FrameServer::Impl {
 
   void acceptNext() {
     acceptor_.async_accept([this](std::error_code error, asio::ip::tcp::socket socket) {
-      if (error) return;  // closed at the end
+      if (stopping_ || error == asio::error::operation_aborted) return;  // closed at the end
+      if (error) {
+        // Out of descriptors, or a connection that ended while it waited: the clients that are
+        // here go on, and accepting starts again shortly.
+        {
+          std::lock_guard lock(mutex_);
+          ++failedAccepts_;
+        }
+        acceptRetry_.expires_after(std::chrono::milliseconds(50));
+        acceptRetry_.async_wait([this](std::error_code waited) {
+          if (!waited && !stopping_) acceptNext();
+        });
+        return;
+      }
+      const Limits limits = this->limits();
+      if (limits.maxConnections != 0 && clients_.size() >= limits.maxConnections) {
+        std::error_code ignored;
+        socket.close(ignored);
+        closedByLimit();
+        acceptNext();
+        return;
+      }
       int index = 0;
       {
         std::lock_guard lock(mutex_);
@@ -341,7 +451,7 @@ class FrameServer::Impl {
         latestOpen_ = true;
         changed_.notify_all();
       }
-      auto client = std::make_shared<Client>(*this, std::move(socket), index);
+      auto client = std::make_shared<Client>(*this, std::move(socket), index, limits);
       clients_.push_back(client);
       if (!stalled_) client->start();
       acceptNext();
@@ -379,6 +489,12 @@ class FrameServer::Impl {
     brokenHeader_ = true;
   }
 
+  void closedByLimit() {
+    std::lock_guard lock(mutex_);
+    ++closedByLimits_;
+    changed_.notify_all();
+  }
+
   void handshakeFailed() {
     std::lock_guard lock(mutex_);
     ++failedHandshakes_;
@@ -405,11 +521,13 @@ class FrameServer::Impl {
   asio::executor_work_guard<asio::io_context::executor_type> work_ =
       asio::make_work_guard(context_);
   asio::ip::tcp::acceptor acceptor_{context_};
+  asio::steady_timer acceptRetry_{context_};
   uint16_t port_ = 0;
   std::thread thread_;
   // Server thread only.
   std::vector<std::shared_ptr<Client>> clients_;
   bool stalled_ = false;
+  bool stopping_ = false;
   // Shared with the test's thread.
   mutable std::mutex mutex_;
   std::condition_variable changed_;
@@ -418,6 +536,9 @@ class FrameServer::Impl {
   bool latestOpen_ = false;
   bool brokenHeader_ = false;
   int failedHandshakes_ = 0;
+  int closedByLimits_ = 0;
+  int failedAccepts_ = 0;
+  Limits limits_;
   bool answersHeartbeats_ = true;
   bool recordsFrames_ = true;
   FrameHandler frameHandler_;
@@ -468,6 +589,10 @@ void FrameServer::setCloseHandler(CloseHandler handler) {
   impl_->setCloseHandler(std::move(handler));
 }
 void FrameServer::setRecordsFrames(bool on) { impl_->setRecordsFrames(on); }
+void FrameServer::setLimits(const Limits& limits) { impl_->setLimits(limits); }
+void FrameServer::markSignedIn(int connection) { impl_->markSignedIn(connection); }
+int FrameServer::closedByLimits() const { return impl_->closedByLimits(); }
+int FrameServer::failedAccepts() const { return impl_->failedAccepts(); }
 void FrameServer::setAnswersHeartbeats(bool on) { impl_->setAnswersHeartbeats(on); }
 void FrameServer::dropConnection() { impl_->dropConnection(); }
 void FrameServer::stall() { impl_->setStalled(true); }

@@ -37,6 +37,25 @@ class FrameServer {
     std::string keyFile;
   };
 
+  // What the server lets a client do; every bound is off (0) by default. A server that faces
+  // clients it does not trust (the stand-in chat server) sets them all.
+  struct Limits {
+    // Connections open at once; one more is closed as soon as it is accepted.
+    size_t maxConnections = 0;
+    // Before markSignedIn(): only frames of this type (0: any) of at most this many body bytes;
+    // anything else closes the connection. The connection closes too when it is not signed in
+    // within the deadline.
+    int32_t signInFrameType = 0;
+    size_t signInFrameMaxSize = 0;
+    std::chrono::milliseconds signInDeadline{0};
+    // A signed-in connection that sends nothing for this long is closed.
+    std::chrono::milliseconds idleTimeout{0};
+    // Bytes queued to a connection and not yet written; a frame that would pass the bound
+    // closes the connection instead (a client that never reads). A frame alone in the queue
+    // always goes.
+    size_t maxQueuedOutput = 0;
+  };
+
   // Runs on the server's thread for every whole frame, in arrival order, after it is recorded.
   using FrameHandler = std::function<void(const Frame& frame)>;
   // Runs on the server's thread when a connection has closed, by either side.
@@ -56,6 +75,15 @@ class FrameServer {
   // Frames are kept for frames() and the waits; on by default. A long-running server turns it
   // off.
   void setRecordsFrames(bool on);
+  // Set before the first client connects.
+  void setLimits(const Limits& limits);
+  // The connection has signed in: the sign-in rules of the limits end and the idle rule
+  // begins. Takes effect at once when called from the handlers.
+  void markSignedIn(int connection);
+  // Connections the limits closed (a cap, a deadline, a frame refused before sign-in, output
+  // that was never read), and accepts that failed (out of descriptors) and were retried.
+  int closedByLimits() const;
+  int failedAccepts() const;
 
   std::string host() const { return "127.0.0.1"; }
   uint16_t port() const;

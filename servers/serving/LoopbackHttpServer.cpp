@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <asio/executor_work_guard.hpp>
+#include <asio/post.hpp>
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 #include <asio/read.hpp>
@@ -11,15 +12,15 @@
 #include <asio/write.hpp>
 #include <cctype>
 #include <cstdlib>
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
 namespace serving {
 
 namespace {
-
-constexpr size_t kMaxBody = LoopbackHttpServer::kMaxBodySize;
 
 std::string lowerCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -35,6 +36,7 @@ std::string reasonOf(int status) {
                                                      {404, "Not Found"},
                                                      {411, "Length Required"},
                                                      {413, "Payload Too Large"},
+                                                     {431, "Request Header Fields Too Large"},
                                                      {500, "Server Error"},
                                                      {502, "Bad Gateway"},
                                                      {503, "Service Unavailable"}};
@@ -42,23 +44,60 @@ std::string reasonOf(int status) {
   return found == reasons.end() ? "Status" : found->second;
 }
 
+// What the connections share with their server: the handler, the limits, the thread the handler
+// runs on (when it has one of its own) and the counts.
+struct HttpServing {
+  LoopbackHttpServer::Handler handler;
+  LoopbackHttpServer::Limits limits;
+  // The handler's own thread: a context with one thread (null when the handler runs on the
+  // connections' thread).
+  asio::io_context* handlerContext = nullptr;
+  std::atomic<size_t> open{0};
+  std::atomic<int> closedByLimits{0};
+  std::atomic<int> failedAccepts{0};
+};
+
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
-  Connection(asio::ip::tcp::socket socket, const LoopbackHttpServer::Handler& handler)
-      : socket_(std::move(socket)), timer_(socket_.get_executor()), handler_(handler) {}
+  Connection(asio::ip::tcp::socket socket, HttpServing& serving)
+      : socket_(std::move(socket)),
+        timer_(socket_.get_executor()),
+        deadline_(socket_.get_executor()),
+        serving_(serving) {
+    ++serving_.open;
+  }
+  ~Connection() { --serving_.open; }
 
   void start() {
-    asio::async_read_until(socket_, buffer_, "\r\n\r\n",
+    if (serving_.limits.readDeadline.count() > 0) {
+      deadline_.expires_after(serving_.limits.readDeadline);
+      deadline_.async_wait([self = shared_from_this()](const std::error_code& error) {
+        if (error) return;
+        ++self->serving_.closedByLimits;
+        std::error_code ignored;
+        self->socket_.close(ignored);
+      });
+    }
+    asio::async_read_until(socket_, head_, "\r\n\r\n",
                            [self = shared_from_this()](const std::error_code& error, size_t size) {
-                             if (!error) self->readHead(size);
+                             if (!error) {
+                               self->readHead(size);
+                             } else if (error == asio::error::not_found) {
+                               // The head filled its whole bound without ending.
+                               ++self->serving_.closedByLimits;
+                               self->answer(HttpAnswer{431, "text/plain", "head too large"});
+                             } else {
+                               self->deadline_.cancel();
+                             }
                            });
   }
 
  private:
   void readHead(size_t size) {
-    std::string head(asio::buffers_begin(buffer_.data()),
-                     asio::buffers_begin(buffer_.data()) + static_cast<std::ptrdiff_t>(size));
-    buffer_.consume(size);
+    std::string head(asio::buffers_begin(head_.data()),
+                     asio::buffers_begin(head_.data()) + static_cast<std::ptrdiff_t>(size));
+    head_.consume(size);
+    const size_t maxBody = serving_.limits.maxBodySize;
     size_t lineEnd = head.find("\r\n");
     const std::string requestLine = head.substr(0, lineEnd);
     const auto firstSpace = requestLine.find(' ');
@@ -80,12 +119,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
         // A length that is not a number, or beyond the bound, is refused below.
         char* end = nullptr;
         const unsigned long long read = std::strtoull(value.c_str(), &end, 10);
-        contentLength = end == value.c_str() || read > kMaxBody ? kMaxBody + 1 : read;
+        contentLength = end == value.c_str() || read > maxBody ? maxBody + 1 : read;
       }
       if (lowerCase(name) == "transfer-encoding" && lowerCase(value) == "chunked") chunked = true;
       request_.headers.emplace_back(std::move(name), std::move(value));
     }
-    if (contentLength > kMaxBody) {
+    if (contentLength > maxBody) {
+      ++serving_.closedByLimits;
       answer(HttpAnswer{413, "text/plain", "body too large"});
       return;
     }
@@ -93,23 +133,40 @@ class Connection : public std::enable_shared_from_this<Connection> {
       answer(HttpAnswer{411, "text/plain", "chunked bodies are not read here"});
       return;
     }
-    const size_t buffered = buffer_.size();
+    // What came behind the head is the body's start.
+    const size_t buffered = std::min(head_.size(), contentLength);
+    request_.body.assign(asio::buffers_begin(head_.data()),
+                         asio::buffers_begin(head_.data()) + static_cast<std::ptrdiff_t>(buffered));
+    head_.consume(head_.size());
     if (buffered >= contentLength) {
-      takeBody(contentLength);
+      handle();
       return;
     }
-    asio::async_read(
-        socket_, buffer_, asio::transfer_exactly(contentLength - buffered),
-        [self = shared_from_this(), contentLength](const std::error_code& error, size_t) {
-          if (!error) self->takeBody(contentLength);
-        });
+    request_.body.resize(contentLength);
+    asio::async_read(socket_, asio::buffer(request_.body.data() + buffered, contentLength - buffered),
+                     [self = shared_from_this()](const std::error_code& error, size_t) {
+                       if (!error) {
+                         self->handle();
+                       } else {
+                         self->deadline_.cancel();
+                       }
+                     });
   }
 
-  void takeBody(size_t length) {
-    request_.body.assign(asio::buffers_begin(buffer_.data()),
-                         asio::buffers_begin(buffer_.data()) + static_cast<std::ptrdiff_t>(length));
-    buffer_.consume(length);
-    HttpAnswer reply = handler_(request_);
+  void handle() {
+    deadline_.cancel();
+    if (!serving_.handlerContext) {
+      reply(serving_.handler(request_));
+      return;
+    }
+    asio::post(*serving_.handlerContext, [self = shared_from_this()] {
+      HttpAnswer answer = self->serving_.handler(self->request_);
+      asio::post(self->socket_.get_executor(),
+                 [self, answer = std::move(answer)] { self->reply(answer); });
+    });
+  }
+
+  void reply(const HttpAnswer& reply) {
     if (reply.delay.count() > 0) {
       timer_.expires_after(reply.delay);
       timer_.async_wait([self = shared_from_this(), reply](const std::error_code& error) {
@@ -129,6 +186,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     asio::async_write(socket_, asio::buffer(out_),
                       [self = shared_from_this()](const std::error_code&, size_t) {
                         std::error_code ignored;
+                        self->deadline_.cancel();
                         self->socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
                         self->socket_.close(ignored);
                       });
@@ -136,9 +194,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   asio::ip::tcp::socket socket_;
   asio::steady_timer timer_;
-  // The head and the body; a longer head fails its read and the connection closes.
-  asio::streambuf buffer_{kMaxBody + 64 * 1024};
-  const LoopbackHttpServer::Handler& handler_;
+  // The request's deadline.
+  asio::steady_timer deadline_;
+  HttpServing& serving_;
+  // The head (and what arrived behind it); a longer head fails its read.
+  asio::streambuf head_{LoopbackHttpServer::kMaxHeadSize};
   HttpRequestRecord request_;
   std::string out_;
 };
@@ -154,7 +214,9 @@ std::string HttpRequestRecord::header(const std::string& name) const {
 
 class LoopbackHttpServer::Impl {
  public:
-  Impl(Handler handler, uint16_t port) : handler_(std::move(handler)) {
+  Impl(Handler handler, uint16_t port, Limits limits) {
+    serving_.handler = std::move(handler);
+    serving_.limits = limits;
     const asio::ip::tcp::endpoint loopback(asio::ip::address_v4::loopback(), port);
     acceptor_.open(loopback.protocol());
     acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true));
@@ -162,41 +224,76 @@ class LoopbackHttpServer::Impl {
     acceptor_.listen();
     port_ = acceptor_.local_endpoint().port();
     acceptNext();
+    if (limits.handlerThread) {
+      serving_.handlerContext = &handlerContext_;
+      handlerThread_ = std::thread([this] { handlerContext_.run(); });
+    }
     thread_ = std::thread([this] { context_.run(); });
   }
 
   ~Impl() {
     context_.stop();
     thread_.join();
+    handlerWork_.reset();
+    handlerContext_.stop();
+    if (handlerThread_.joinable()) handlerThread_.join();
   }
 
   uint16_t port() const { return port_; }
+  int failedAccepts() const { return serving_.failedAccepts; }
+  int closedByLimits() const { return serving_.closedByLimits; }
 
  private:
   void acceptNext() {
     acceptor_.async_accept([this](const std::error_code& error, asio::ip::tcp::socket socket) {
-      if (error) return;
-      std::make_shared<Connection>(std::move(socket), handler_)->start();
+      if (error == asio::error::operation_aborted) return;
+      if (error) {
+        // Out of descriptors, or a connection that ended while it waited: the connections that
+        // are here go on, and accepting starts again shortly.
+        ++serving_.failedAccepts;
+        acceptRetry_.expires_after(std::chrono::milliseconds(50));
+        acceptRetry_.async_wait([this](const std::error_code& waited) {
+          if (!waited) acceptNext();
+        });
+        return;
+      }
+      if (serving_.limits.maxConnections != 0 &&
+          serving_.open.load() >= serving_.limits.maxConnections) {
+        ++serving_.closedByLimits;
+        std::error_code ignored;
+        socket.close(ignored);
+      } else {
+        std::make_shared<Connection>(std::move(socket), serving_)->start();
+      }
       acceptNext();
     });
   }
 
-  Handler handler_;
+  HttpServing serving_;
   asio::io_context context_;
   asio::executor_work_guard<asio::io_context::executor_type> work_ =
       asio::make_work_guard(context_);
   asio::ip::tcp::acceptor acceptor_{context_};
+  asio::steady_timer acceptRetry_{context_};
   uint16_t port_ = 0;
+  asio::io_context handlerContext_;
+  asio::executor_work_guard<asio::io_context::executor_type> handlerWork_ =
+      asio::make_work_guard(handlerContext_);
+  std::thread handlerThread_;
   std::thread thread_;
 };
 
 LoopbackHttpServer::LoopbackHttpServer(Handler handler, uint16_t port)
-    : impl_(std::make_unique<Impl>(std::move(handler), port)) {}
+    : LoopbackHttpServer(std::move(handler), port, Limits{}) {}
+LoopbackHttpServer::LoopbackHttpServer(Handler handler, uint16_t port, Limits limits)
+    : impl_(std::make_unique<Impl>(std::move(handler), port, limits)) {}
 LoopbackHttpServer::~LoopbackHttpServer() = default;
 
 uint16_t LoopbackHttpServer::port() const { return impl_->port(); }
 std::string LoopbackHttpServer::baseUrl() const {
   return "http://127.0.0.1:" + std::to_string(port());
 }
+int LoopbackHttpServer::failedAccepts() const { return impl_->failedAccepts(); }
+int LoopbackHttpServer::closedByLimits() const { return impl_->closedByLimits(); }
 
 }  // namespace serving

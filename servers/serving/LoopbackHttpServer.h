@@ -1,7 +1,9 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 with a thread of its own: one request per connection,
 // answered by a handler, optionally after a real delay. The stand-in application server and the
-// tests' fake both stand on it.
+// tests' fake both stand on it. Heads are bounded, bodies by the server's own bound; a server
+// that faces untrusted clients also caps its connections, gives each request a deadline and
+// runs its handler on a thread of its own, so that slow work never stops the reading.
 
 #include <chrono>
 #include <cstdint>
@@ -39,10 +41,25 @@ class LoopbackHttpServer {
   using Handler = std::function<HttpAnswer(const HttpRequestRecord&)>;
   // Bodies above this size are refused (413) without being read.
   static constexpr size_t kMaxBodySize = 64 * 1024 * 1024;
+  // A request line and headers above this size are refused (431).
+  static constexpr size_t kMaxHeadSize = 16 * 1024;
+
+  struct Limits {
+    // Connections open at once (0: no cap); one more is closed as soon as it is accepted.
+    size_t maxConnections = 0;
+    size_t maxBodySize = kMaxBodySize;
+    // The whole request must arrive within this time (0: no deadline), else the connection
+    // closes.
+    std::chrono::milliseconds readDeadline{0};
+    // The handler runs on a thread of its own, one request after another, instead of on the
+    // thread that reads and writes the connections.
+    bool handlerThread = false;
+  };
 
   // Listens on 127.0.0.1:port; port 0 lets the system choose. Throws std::system_error when the
   // port cannot be taken.
   explicit LoopbackHttpServer(Handler handler, uint16_t port = 0);
+  LoopbackHttpServer(Handler handler, uint16_t port, Limits limits);
   ~LoopbackHttpServer();
   LoopbackHttpServer(const LoopbackHttpServer&) = delete;
   LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
@@ -50,6 +67,9 @@ class LoopbackHttpServer {
   uint16_t port() const;
   // "http://127.0.0.1:<port>"
   std::string baseUrl() const;
+  // Accepts that failed (out of descriptors) and were retried; connections a limit closed.
+  int failedAccepts() const;
+  int closedByLimits() const;
 
  private:
   class Impl;

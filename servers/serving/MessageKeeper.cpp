@@ -87,10 +87,25 @@ void MessageKeeper::carryOverJsonFile() {
 
 int64_t MessageKeeper::keep(const std::string& userId, const WireTexts& message, Kind kind) {
   int64_t entry = 0;
+  const std::string text = base::toJsonText(msg::toJson(message));
   store_.write([&](ServingStore::Work& work) {
+    if (kind == Kind::Message) {
+      const auto rows = work.rows(
+          "SELECT COUNT(*), COALESCE(SUM(LENGTH(CAST(message AS BLOB))), 0) FROM kept_messages "
+          "WHERE user_id = ?1 AND kind = ?2",
+          {userId, kKeptMessage});
+      const int64_t count = rows.empty() ? 0 : rows[0][0].get<int64_t>();
+      const int64_t bytes = rows.empty() ? 0 : rows[0][1].get<int64_t>();
+      if (count + 1 > kMaxKeptPerUser ||
+          bytes + static_cast<int64_t>(text.size()) > kMaxKeptBytesPerUser) {
+        base::log::warn("chat server: the kept messages of user " + userId +
+                        " are at their bound; one more was refused");
+        return false;
+      }
+    }
     work.run("INSERT INTO kept_messages(user_id, kind, msg_id, message) VALUES(?1, ?2, ?3, ?4)",
              {userId, kind == Kind::Receipt ? kKeptReceipt : kKeptMessage,
-              message.text(msg::kMsgId), base::toJsonText(msg::toJson(message))});
+              message.text(msg::kMsgId), text});
     entry = work.lastInsertId();
     return true;
   });

@@ -26,12 +26,20 @@ class MessageKeeper {
   static constexpr std::chrono::hours kSentIdsLife{24 * 7};
   static constexpr int64_t kSentIdsKept = 100000;
 
+  // The largest message the server relays (its encoded body); a larger one is refused unkept.
+  static constexpr size_t kMaxMessageBytes = 256 * 1024;
+  // What is kept for one user at most: messages and their bytes (all of it goes out in the one
+  // sign-in answer, well below the 16 MiB a frame may hold). One more is refused.
+  static constexpr int64_t kMaxKeptPerUser = 2000;
+  static constexpr int64_t kMaxKeptBytesPerUser = 8 * 1024 * 1024;
+
   enum class Kind { Message, Receipt };
 
   explicit MessageKeeper(ServingStore& store);
 
   // Keeps a message for the user until the user's receipt for it, or a receipt until it is
-  // proved read. The kept entry's number (for markWritten), or 0 when it could not be stored.
+  // proved read. The kept entry's number (for markWritten), or 0 when it could not be stored
+  // or the user's messages are at their bound.
   int64_t keep(const std::string& userId, const WireTexts& message, Kind kind = Kind::Message);
   // The user's kept messages (not receipts), oldest first.
   std::vector<WireTexts> kept(const std::string& userId);

@@ -4,6 +4,7 @@
 #include "serving/AppRequest.h"
 #include "serving/ChatRequests.h"
 #include "serving/CloudRequests.h"
+#include "serving/DescriptorShare.h"
 #include "serving/LoopbackHttpServer.h"
 
 namespace serving {
@@ -17,8 +18,15 @@ StandInAppServer::StandInAppServer(AccountBook& accounts, CloudStorage& cloud, S
   accountRequests_->addTo(table_);
   chatRequests_->addTo(table_);
   cloudRequests_->addTo(table_);
+  // Requests are small JSON envelopes; the handler (password digests, the store) runs off the
+  // thread that reads the connections.
+  LoopbackHttpServer::Limits limits;
+  limits.maxConnections = DescriptorShare::connectionCap();
+  limits.maxBodySize = kMaxRequestSize;
+  limits.readDeadline = std::chrono::seconds(10);
+  limits.handlerThread = true;
   server_ = std::make_unique<LoopbackHttpServer>(
-      [this](const HttpRequestRecord& record) { return respond(record); }, port);
+      [this](const HttpRequestRecord& record) { return respond(record); }, port, limits);
 }
 
 StandInAppServer::~StandInAppServer() { server_.reset(); }

@@ -5,6 +5,7 @@
 // session's; a code that needs a session and comes without a valid one gets the expired
 // session's.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,6 +31,8 @@ class StandInAppServer {
   static constexpr const char* kUnknownRequestCode = RequestTable::kUnknownRequestCode;
   static constexpr const char* kRefusedCode = RequestTable::kRefusedCode;
   static constexpr const char* kExpiredSessionCode = RequestTable::kExpiredSessionCode;
+  // The largest request body read; a larger one is refused unread.
+  static constexpr size_t kMaxRequestSize = 2 * 1024 * 1024;
 
   using Settings = AppSettings;
   using SmsSink = AccountRequests::SmsSink;

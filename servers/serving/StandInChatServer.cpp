@@ -1,13 +1,17 @@
 #include "serving/StandInChatServer.h"
 
 #include <algorithm>
+#include <asio/post.hpp>
+#include <asio/thread_pool.hpp>
 #include <chrono>
 
 #include "base/Log.h"
 #include "base/Uuid.h"
 #include "serving/AccountBook.h"
 #include "serving/ChatFaults.h"
+#include "serving/ChatKinds.h"
 #include "serving/ChatWire.h"
+#include "serving/DescriptorShare.h"
 #include "serving/GroupBook.h"
 #include "serving/MessageKeeper.h"
 
@@ -41,14 +45,26 @@ StandInChatServer::StandInChatServer(AccountBook& accounts, MessageKeeper& keepe
       keeper_(keeper),
       groups_(groups),
       domain_(std::move(domain)),
-      instance_(base::uuidString()) {
+      instance_(base::uuidString()),
+      worker_(std::make_unique<asio::thread_pool>(1)) {
   server_ = std::make_unique<FrameServer>(std::nullopt, port);
   server_->setRecordsFrames(false);
+  server_->setLimits(defaultLimits());
+  // Heartbeats are answered by the work thread, behind what the frames before them caused.
+  server_->setAnswersHeartbeats(false);
   server_->setFrameHandler([this](const FrameServer::Frame& frame) { onFrame(frame); });
-  server_->setCloseHandler([this](int connection) { onClose(connection); });
+  server_->setCloseHandler([this](int connection) {
+    if (stopping_) return;
+    asio::post(*worker_, [this, connection] { onClose(connection); });
+  });
 }
 
 StandInChatServer::~StandInChatServer() {
+  // The work thread ends first (what it runs now still sends through the frame server); frames
+  // that arrive meanwhile are not handed over any more.
+  stopping_ = true;
+  worker_->stop();
+  worker_->join();
   // The frame server stops its thread while server_ still names it: a handler that is running
   // meanwhile may still send (reset() would empty server_ first and leave that handler nothing).
   delete server_.get();
@@ -56,6 +72,23 @@ StandInChatServer::~StandInChatServer() {
 }
 
 uint16_t StandInChatServer::port() const { return server_->port(); }
+
+FrameServer::Limits StandInChatServer::defaultLimits() {
+  FrameServer::Limits limits;
+  limits.maxConnections = DescriptorShare::connectionCap();
+  limits.signInFrameType = kLoginFrame;
+  limits.signInFrameMaxSize = 4 * 1024;
+  limits.signInDeadline = std::chrono::seconds(10);
+  limits.idleTimeout = std::chrono::minutes(3);
+  limits.maxQueuedOutput = 64 * 1024 * 1024;
+  return limits;
+}
+
+void StandInChatServer::setLimits(const FrameServer::Limits& limits) {
+  server_->setLimits(limits);
+}
+
+int StandInChatServer::closedByLimits() const { return server_->closedByLimits(); }
 
 bool StandInChatServer::isOnline(const std::string& userId) const {
   std::lock_guard lock(mutex_);
@@ -100,6 +133,28 @@ std::string StandInChatServer::addressOf(const std::string& userId) const {
 }
 
 void StandInChatServer::onFrame(const FrameServer::Frame& frame) {
+  if (stopping_) return;
+  const size_t cost = frame.body.size() + 64;
+  {
+    std::lock_guard lock(backlogMutex_);
+    size_t& backlog = backlog_[frame.connection];
+    if (backlog + cost > kMaxBacklog) {
+      backlog_.erase(frame.connection);
+      base::log::warn("chat server: a connection sent faster than it is served; closed");
+      server_->closeConnection(frame.connection);
+      return;
+    }
+    backlog += cost;
+  }
+  asio::post(*worker_, [this, frame, cost] {
+    handleFrame(frame);
+    std::lock_guard lock(backlogMutex_);
+    if (auto found = backlog_.find(frame.connection); found != backlog_.end())
+      found->second -= std::min(found->second, cost);
+  });
+}
+
+void StandInChatServer::handleFrame(const FrameServer::Frame& frame) {
   switch (frame.type) {
     case kLoginFrame:
       if (auto login = login::decode(frame.body)) {
@@ -117,7 +172,7 @@ void StandInChatServer::onFrame(const FrameServer::Frame& frame) {
       }
       return;
     case kHeartFrame: {
-      // Echoed by the frame server, behind what was written before. The program sends its next
+      // Echoed here, behind what was written before. The program sends its next
       // heartbeat only once it has read that echo, so a receipt written before the previous
       // heartbeat arrived is read by now, unless a fault stopped the connection's writes.
       const std::string userId = userOf(frame.connection);
@@ -127,6 +182,7 @@ void StandInChatServer::onFrame(const FrameServer::Frame& frame) {
         stopped = writesStopped_.count(frame.connection) != 0;
       }
       if (!userId.empty() && !stopped) keeper_.heartbeat(userId, connectionName(frame.connection));
+      server_->sendFrameTo(frame.connection, kHeartFrame, frame.body);
       return;
     }
     default:
@@ -237,9 +293,11 @@ void StandInChatServer::signIn(int connection, const WireTexts& login) {
   if (!owner || *owner != userId || refusedByFault) {
     // Status 1: the client closes the connection.
     base::log::info("chat server: sign-in refused for user \"" + base::log::escaped(userId) + "\"");
-    server_->sendFrameTo(connection, kOfflineMsgFrame, encodeOfflineMsg(1, std::nullopt, {}));
+    server_->sendBytesThenClose(
+        connection, FrameServer::frameBytes(kOfflineMsgFrame, encodeOfflineMsg(1, std::nullopt, {})));
     return;
   }
+  server_->markSignedIn(connection);
   int replaced = 0;
   {
     std::lock_guard lock(mutex_);
@@ -298,6 +356,17 @@ void StandInChatServer::relay(int connection, WireTexts message) {
     }
     return;
   }
+  const std::string kind = message.text(msg::kMsgType);
+  if (const size_t size = message.encode().size(); size > MessageKeeper::kMaxMessageBytes) {
+    base::log::warn("chat server: a message of " + std::to_string(size) + " bytes from user " +
+                    sender + " is above the bound; dropped");
+    return;
+  }
+  if (ChatKinds::isServerOnly(kind)) {
+    base::log::warn("chat server: user " + sender + " sent a message of kind \"" +
+                    base::log::escaped(kind) + "\", which only the servers send; dropped");
+    return;
+  }
   if (domain == "group." + domain_) {
     relayToGroup(connection, sender, recipient, std::move(message));
     return;
@@ -312,6 +381,16 @@ void StandInChatServer::relay(int connection, WireTexts message) {
                     "\" was dropped");
     return;
   }
+  if (ChatKinds::isGroupKind(kind)) {
+    base::log::warn("chat server: user " + sender + " sent a message of kind \"" +
+                    base::log::escaped(kind) + "\" to a user instead of a group; dropped");
+    return;
+  }
+  // The group fields and the server's own fields of a one-to-one message are the server's to
+  // give: a user's would place the message in a group of the recipient's, or spend a group's
+  // message id there.
+  for (const int field : {msg::kGroupId, msg::kSerialNum, msg::kServerId, msg::kNumber})
+    message.erase(field);
 
   // A delivery receipt: the message it names has reached its recipient (the receipt's sender)
   // and is kept no longer.
@@ -362,8 +441,13 @@ bool StandInChatServer::deliver(const std::string& userId, WireTexts message) {
     base::log::error("chat server: a server message for user " + userId + " could not be kept");
     return false;
   }
-  if (const int connection = connectionOf(userId); connection != 0)
-    sendTo(connection, userId, kMsgFrame, message.encode(), Outgoing::Delivery);
+  // Written on the work thread, in order with the connection's other frames; kept already, so
+  // a user who is not signed in then gets it at his next sign-in.
+  if (stopping_) return true;
+  asio::post(*worker_, [this, userId, body = message.encode()] {
+    if (const int connection = connectionOf(userId); connection != 0)
+      sendTo(connection, userId, kMsgFrame, body, Outgoing::Delivery);
+  });
   return true;
 }
 
@@ -441,6 +525,10 @@ void StandInChatServer::sendServerReceipt(int connection, const std::string& sen
 }
 
 void StandInChatServer::onClose(int connection) {
+  {
+    std::lock_guard lock(backlogMutex_);
+    backlog_.erase(connection);
+  }
   std::lock_guard lock(mutex_);
   // A delivery held back dies with its connection; the message is still kept.
   heldDelivery_.erase(connection);

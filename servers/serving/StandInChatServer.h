@@ -9,7 +9,11 @@
 // written to proves them read (its first one's echo went out behind them), and handed over again at the next sign-in until then. A message id its
 // sender sent before is answered with its server receipt again and relayed no more. Given a
 // ChatFaults, it makes the faults armed there on the connection of the user they are armed for.
+// Its frame server only reads and writes: signing in, relaying, keeping and answering heartbeats
+// happen on a thread of its own, one frame after another in arrival order, so that work on the
+// store never stops the connections.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -21,6 +25,10 @@
 
 #include "serving/ChatWire.h"
 #include "serving/FrameServer.h"
+
+namespace asio {
+class thread_pool;
+}
 
 namespace serving {
 
@@ -70,8 +78,19 @@ class StandInChatServer {
     std::string msgId;
     std::string serverId;
   };
-  // Called on the server's thread for every message accepted from now on (not for receipts).
+  // Called on the server's work thread for every message accepted from now on (not for
+  // receipts).
   void setRelayedHandler(std::function<void(const Relayed&)> handler);
+
+  // What a client may do: a cap on connections (a share of the descriptors the process may
+  // open), only a sign-in frame of at most 4 KiB before sign-in and that within 10 s, a
+  // signed-in connection silent for three minutes (six heartbeats) closed, at most 64 MiB
+  // queued to a client that does not read.
+  static FrameServer::Limits defaultLimits();
+  // Replaces the limits (before clients connect; the tests shorten the deadlines).
+  void setLimits(const FrameServer::Limits& limits);
+  // Connections the limits closed so far.
+  int closedByLimits() const;
 
   // The server id of a group message: its third "_"-separated field is the serial number.
   static std::string groupServerId(const std::string& groupId, int64_t serial);
@@ -87,7 +106,10 @@ class StandInChatServer {
   // What a frame to a connection is, for the faults that strike only some of them.
   enum class Outgoing { SignInAnswer, Delivery, ServerReceipt };
 
+  // On the frame server's thread: hands the frame to the work thread.
   void onFrame(const FrameServer::Frame& frame);
+  // On the work thread.
+  void handleFrame(const FrameServer::Frame& frame);
   void onClose(int connection);
   void signIn(int connection, const WireTexts& login);
   void relay(int connection, WireTexts message);
@@ -128,6 +150,14 @@ class StandInChatServer {
   std::map<int, std::pair<std::string, int64_t>> heldDelivery_;
   // Connections whose writes a fault stopped: their heartbeats prove nothing read.
   std::set<int> writesStopped_;
+  // Bytes of each connection's frames handed to the work thread and not yet handled; a client
+  // that sends faster than the server works past the bound is closed.
+  static constexpr size_t kMaxBacklog = 16 * 1024 * 1024;
+  std::mutex backlogMutex_;
+  std::map<int, size_t> backlog_;
+  // The work thread: every frame's handling and every close, in order.
+  std::unique_ptr<asio::thread_pool> worker_;
+  std::atomic<bool> stopping_{false};
   // Last: it goes first, so no handler runs on a half-destroyed server.
   std::unique_ptr<FrameServer> server_;
 };

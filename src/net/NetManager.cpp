@@ -61,6 +61,7 @@ const char* netManagerHttpErrorName(io::HttpErrorCode code) {
     case io::HttpErrorCode::UnacceptableContentType: return "UnacceptableContentType";
     case io::HttpErrorCode::CannotDecodeText: return "CannotDecodeText";
     case io::HttpErrorCode::AnswerTooDeep: return "AnswerTooDeep";
+    case io::HttpErrorCode::AnswerTooLarge: return "AnswerTooLarge";
     case io::HttpErrorCode::FileError: return "FileError";
     case io::HttpErrorCode::BadAddress: return "BadAddress";
     case io::HttpErrorCode::InvalidRequest: return "InvalidRequest";

@@ -253,6 +253,11 @@ class DataStoreManager {
   // oldest first, each as {"messageuuid", "msgType", "status"}.
   static base::Json qureyMessagesStillSending();
   static void refreshMessageStatusWithId(const std::string& msgId, const std::string& status);
+  // A peer's receipt: the status goes only to this user's own one-to-one message of that id
+  // that was sent to `receiver` (and to the row that shows it). Whether there is such a message.
+  static bool refreshMessageStatusWithIdSentTo(const std::string& msgId,
+                                               const std::string& receiver,
+                                               const std::string& status);
   static void refreshGroupMessageStatusWithId(const std::string& msgId,
                                               const std::string& status);
   static void refreshNormalMessageOrGroupMessageIdWithId(const std::string& msgId,

@@ -292,6 +292,24 @@ void DataStoreManager::refreshMessageStatusWithId(const std::string& msgId,
   });
 }
 
+bool DataStoreManager::refreshMessageStatusWithIdSentTo(const std::string& msgId,
+                                                        const std::string& receiver,
+                                                        const std::string& status) {
+  if (GameCommon::isEmtity(msgId) || GameCommon::isEmtity(receiver)) return false;
+  bool found = false;
+  store::saveNow([&](db::Context& context) {
+    auto message = context.findFirst(
+        store::kCommonMsgs, store::withMessageId(msgId) && store::same("receiver", receiver));
+    if (!message || isReceived(message)) return;
+    found = true;
+    applyStatus(message, status);
+    applyStatus(context.findFirst(store::kThumbMsgs, store::withMessageId(msgId) &&
+                                                         store::same("sender", receiver)),
+                status);
+  });
+  return found;
+}
+
 void DataStoreManager::refreshGroupMessageStatusWithId(const std::string& msgId,
                                                        const std::string& status) {
   if (GameCommon::isEmtity(msgId)) return;

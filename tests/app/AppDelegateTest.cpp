@@ -319,6 +319,8 @@ TEST_F(AppDelegateTest, OwnMessagesTheLastRunLeftSendingAreWatchedAgainAtLaunch)
       record->set("messageuuid", row.id);
       record->set("status", row.status);
       record->set("sender", std::string(row.status) == "1" ? "20002" : "you");
+      // One-to-one messages of this user were sent to the peer, as every stored one names.
+      if (std::string(row.entity) == "DSCommonMsgs") record->set("receiver", "20002");
       record->set("msgType", std::string(row.entity) == "DSGroupMsgs" ? "groupchat" : "normalchat");
     }));
   }

@@ -48,7 +48,8 @@ TEST_F(MsgStateHandlerTest, DeliveredAndDisplayedMoveTheStoredStatusForwardOnly)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    put("DSCommonMsgs", {{"messageuuid", "a"}, {"sender", "you"}, {"status", c.stored}});
+    put("DSCommonMsgs", {{"messageuuid", "a"}, {"sender", "you"}, {"receiver", "20002"},
+                         {"status", c.stored}});
     std::vector<Json> acks;
     const auto token = base::NotificationCenter::defaultCenter().addObserver(
         "messageAck", [&](const base::Notification& note) { acks.push_back(note.userInfo); });

@@ -9,9 +9,10 @@ std::shared_ptr<MsgStateHandler> MsgStateHandler::sharedMsgStateHandler() {
   return instance;
 }
 
-void MsgStateHandler::changDataBaseMsgStatus(const std::string& msgId,
-                                             const std::string& msgStatus) {
-  DataStoreManager::refreshMessageStatusWithId(msgId, msgStatus);
+bool MsgStateHandler::changDataBaseMsgStatus(const std::string& msgId,
+                                             const std::string& msgStatus,
+                                             const std::string& receiver) {
+  return DataStoreManager::refreshMessageStatusWithIdSentTo(msgId, receiver, msgStatus);
 }
 
 void MsgStateHandler::onMessage(const MessageStanza&, base::Json& dict) {
@@ -23,16 +24,15 @@ void MsgStateHandler::onMessage(const MessageStanza&, base::Json& dict) {
   const std::string msgStatus = GameCommon::fieldText(receipt, "msgStatus");
   // Its boolean value, as the platform reads a boolean text; a missing value is false.
   const bool confirmed = base::boolValue(GameCommon::fieldText(receipt, "received"));
+  std::string state;
   if (msgStatus == "Delivered") {
-    const std::string state = confirmed ? "3" : "0";
-    changDataBaseMsgStatus(srcId, state);
-    receipt["msgState"] = state;
+    state = confirmed ? "3" : "0";
   } else if (msgStatus == "Displayed") {
-    const std::string state = confirmed ? "4" : "0";
-    receipt["msgState"] = state;
-    changDataBaseMsgStatus(srcId, state);
+    state = confirmed ? "4" : "0";
   } else {
     return;
   }
+  if (!changDataBaseMsgStatus(srcId, state, GameCommon::fieldText(dict, "sender"))) return;
+  receipt["msgState"] = state;
   announce("messageAck", std::move(receipt));
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The peer's receipts ("msgStatus") for one-to-one messages this user sent: "Delivered" marks the
 // stored message delivered ("3"), "Displayed" read ("4"), a receipt that reports a failure marks
-// it failed ("0"); "messageAck" tells the send tracker and the screens. Sends no receipt.
+// it failed ("0"); "messageAck" tells the send tracker and the screens. Sends no receipt. A
+// receipt acts only on a message this user sent to the receipt's own sender: one from anyone
+// else changes nothing and tells nobody.
 
 #include <memory>
 #include <string>
@@ -16,7 +18,9 @@ class MsgStateHandler : public AckMessageBaseHandler {
 
   // The stored one-to-one message and the row that shows it take the status (a delivered or
   // read message is never taken back).
-  void changDataBaseMsgStatus(const std::string& msgId, const std::string& msgStatus);
+  // Whether the message is one this user sent to `receiver`.
+  bool changDataBaseMsgStatus(const std::string& msgId, const std::string& msgStatus,
+                              const std::string& receiver);
 
  private:
   MsgStateHandler() = default;

@@ -17,8 +17,11 @@ void ServerAckHandler::referMsgDbState(const std::string& msgId, const std::stri
 }
 
 void ServerAckHandler::onMessage(const MessageStanza&, base::Json& dict) {
-  feedBackMessage(GameCommon::fieldText(dict, "sender"), GameCommon::fieldText(dict, "msgId"),
-                  "normal");
+  const std::string sender = GameCommon::fieldText(dict, "sender");
+  feedBackMessage(sender, GameCommon::fieldText(dict, "msgId"), "normal");
+  // Only the server signs its receipts with this sender; a user's message of this kind is
+  // acknowledged and otherwise ignored.
+  if (sender != kServerReceiptSender) return;
 
   // The server may quote the body with single quotes.
   std::string body = GameCommon::fieldText(dict, "msg");

@@ -9,6 +9,9 @@
 
 class ServerAckHandler : public AckMessageBaseHandler {
  public:
+  // The sender of the server's receipts (before "@").
+  static constexpr const char* kServerReceiptSender = "messageack";
+
   static std::shared_ptr<ServerAckHandler> sharedServerAckHandler();
 
   void onMessage(const MessageStanza& message, base::Json& dict) override;

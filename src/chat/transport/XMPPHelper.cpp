@@ -226,7 +226,7 @@ std::optional<base::Json> XMPPHelper::messageDictionary(const MessageStanza& mes
 void XMPPHelper::xmppStreamDidReceiveMessage(ChatStream&, const MessageStanza& message) {
   std::optional<base::Json> dict = messageDictionary(message);
   if (!dict) return;
-  if ((*dict)["sender"] == "messageack")
+  if ((*dict)["sender"] == ServerAckHandler::kServerReceiptSender)
     ServerAckHandler::sharedServerAckHandler()->onMessage(message, *dict);
   std::optional<std::string> msgtype;
   if (const std::string* value = message.findAttribute("msgtype")) msgtype = *value;

@@ -98,7 +98,8 @@ class ChatSendingTest : public ChatScreenTest {
   // A receipt as the chat server sends it: its own ("serverAck", with the server id) or the
   // peer's ("msgStatus").
   void serverAck(const std::string& srcId, const std::string& serverId) {
-    ChatMsg msg = message("serverAck", "ack-" + srcId, "server");
+    // The chat server signs its receipts "messageack".
+    ChatMsg msg = message("serverAck", "ack-" + srcId, "messageack");
     msg.serverId = serverId;
     msg.body = Json{{"src_id", srcId}}.dump();
     deliver({msg});

@@ -168,6 +168,40 @@ TEST_F(HttpClientTest, AnAnswerNestedTooDeeplyFailsInsteadOfCrashing) {
   }
 }
 
+TEST_F(HttpClientTest, AnAnswerPastTheBoundFailsCleanly) {
+  // A JSON string of exactly `bytes` bytes.
+  auto answerOf = [](size_t bytes) { return "\"" + std::string(bytes - 2, 'a') + "\""; };
+  struct Case {
+    const char* name;
+    size_t bound;  // 0: the client's default
+    size_t bytes;
+    bool fails;
+  };
+  const Case cases[] = {
+      {"at the bound", 4096, 4096, false},
+      {"one byte past", 4096, 4097, true},
+      {"past the default bound", 0, io::HttpClient::kDefaultMaxAnswerBytes + 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_.answer("1", Answer::text(answerOf(c.bytes), "application/json"));
+    io::HttpClient client;
+    client.setAllowsFragments(true);
+    if (c.bound != 0) client.setMaxAnswerBytes(c.bound);
+    Delivery delivery;
+    send(client, "1", delivery);
+    ASSERT_TRUE(test::pumpMainUntil([&] { return delivery.count() > 0; }));
+    EXPECT_EQ(delivery.count(), 1);
+    if (c.fails) {
+      ASSERT_TRUE(delivery.error.has_value());
+      EXPECT_EQ(delivery.error->code, io::HttpErrorCode::AnswerTooLarge);
+    } else {
+      EXPECT_EQ(delivery.successes, 1);
+      EXPECT_EQ(delivery.answer.get<std::string>().size(), c.bytes - 2);
+    }
+  }
+}
+
 TEST_F(HttpClientTest, ErrorStatusesFailWithTheStatus) {
   for (int status : {400, 404, 500, 503}) {
     SCOPED_TRACE(status);

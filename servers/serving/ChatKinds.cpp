@@ -1,0 +1,41 @@
+#include "serving/ChatKinds.h"
+
+#include <algorithm>
+
+namespace serving {
+
+const std::vector<std::string_view>& ChatKinds::serverOnlyKinds() {
+  static const std::vector<std::string_view> kinds = {
+      // Relations, recommendations, characters and the friend circle.
+      "sayHello", "deletePerson", "recommendfriend", "character", "pveScore", "title",
+      "frienddynamicmsg", "mydynamicmsg",
+      // Group notices.
+      "joinGroupApplication", "groupApplicationUnderReview", "groupApplicationAccept",
+      "groupApplicationReject", "joinGroupApplicationReject", "groupLevelUp", "groupRecommend",
+      "friendJoinGroup", "groupUsershipTypeChange", "groupBillboard",
+      // Group membership, dissolution and the system lines inside a group's chat.
+      "kickOffGroup", "disbandGroup", "joinGroupApplicationAccept", "inGroupSystemMsgJoinGroup",
+      "inGroupSystemMsgQuitGroup", "joinGroupApplicationStateChange",
+      // A group's activity and unread counts.
+      "groupDynamicMsgChange", "newGroupMsgNumber",
+      // Teams.
+      "teamTopTip", "teamMemberChange", "disbandTeam",
+      // Public-account articles, the daily news and the channels' notices.
+      "channelMsg", "dailynews", "ravezivodAboutMe",
+      // Chat-room event lines and the mini-game rounds the server runs.
+      "joinChatRoom", "quitChatRoom", "chatRoomOnlineStateChange", "kickFromChatRoom",
+      "chatRoomUsershipTypeChange", "teamInviteInChatRoom", "startMiniGame", "closeMiniGame",
+      "miniGameResult"};
+  return kinds;
+}
+
+bool ChatKinds::isServerOnly(std::string_view kind) {
+  const auto& kinds = serverOnlyKinds();
+  return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+bool ChatKinds::isGroupKind(std::string_view kind) {
+  return kind == "groupchat" || kind == "chatroom" || kind == "playMiniGameRoll";
+}
+
+}  // namespace serving

@@ -1,0 +1,125 @@
+// What the application stand-in gives an attacker who knows a number or holds a session: a code
+// can be guessed wrong only a few times before it is void, each number's code requests are
+// rate-limited, another user's record shows no phone number, and one user's sessions are capped.
+
+#include <string>
+#include <vector>
+
+#include "servers/StandInFixture.h"
+#include "serving/AccountBook.h"
+#include "serving/AccountRequests.h"
+
+namespace stand_in_account_guards_test {
+
+namespace {
+
+using base::Json;
+
+constexpr const char* kDemoA = "13800000001";
+constexpr const char* kDemoB = "13800000002";
+constexpr const char* kDemoAPassword = "zorvi-a1";
+constexpr const char* kNewPhone = "13900000019";
+
+std::string wrongOf(const std::string& code) { return code == "000000" ? "000001" : "000000"; }
+
+}  // namespace
+
+class StandInAccountGuardsTest : public test::StandInTest {
+ protected:
+  std::string signIn(const std::string& phone, const std::string& password) {
+    const Reply reply =
+        call("200", {{"username", phone}, {"password", password}, {"areaCode", "+86"}});
+    return reply.ok ? GameCommon::fieldText(reply.entity["token"], "token") : std::string();
+  }
+};
+
+TEST_F(StandInAccountGuardsTest, TheSixthTryOfACodeFailsEvenWhenRight) {
+  // Checking a code and resetting a password with it count the same tries.
+  struct Case {
+    const char* what;
+    const char* phone;
+    const char* type;
+    const char* code;  // the request that tries the code
+  };
+  const Case cases[] = {
+      {"checking a registration code", kNewPhone, "register", "113"},
+      {"resetting a password", kDemoA, "findpwd", "138"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(call("112", {{"phoneNum", c.phone}, {"areaCode", "+86"}, {"type", c.type}}).ok);
+    const std::string code = smsCode("+86", c.phone);
+    auto tryCode = [&](const std::string& xcode) {
+      return call(c.code, {{"phoneNum", c.phone},
+                           {"areaCode", "+86"},
+                           {"xcode", xcode},
+                           {"password", "新的密码abc"}});
+    };
+    for (int i = 1; i < serving::AccountRequests::kSmsWrongTries; ++i) {
+      EXPECT_EQ(tryCode(wrongOf(code)).error["failMessage"], "验证码错误") << "try " << i;
+    }
+    // A right code after four wrong tries still works (checking does not use it up).
+    if (std::string(c.code) == "113") EXPECT_TRUE(tryCode(code).ok);
+    EXPECT_FALSE(tryCode(wrongOf(code)).ok);
+    const Reply sixth = tryCode(code);
+    EXPECT_FALSE(sixth.ok);
+    EXPECT_EQ(sixth.error["failMessage"], "验证码错误");
+  }
+  // The old password of the account whose reset failed still signs in.
+  EXPECT_FALSE(signIn(kDemoA, kDemoAPassword).empty());
+}
+
+TEST_F(StandInAccountGuardsTest, EachNumbersCodeRequestsAreRateLimited) {
+  ASSERT_TRUE(call("112", {{"phoneNum", kNewPhone}, {"areaCode", "+86"}, {"type", "register"}}).ok);
+  const std::string wrong = wrongOf(smsCode("+86", kNewPhone));
+  const Json guess = {{"phoneNum", kNewPhone}, {"areaCode", "+86"}, {"xcode", wrong}};
+  int answered = 1;
+  while (answered < serving::AccountRequests::kSmsRequestsPerWindow) {
+    EXPECT_EQ(call("113", guess).error["failMessage"], "验证码错误");
+    ++answered;
+  }
+  // The number has had its share: checking, sending, registering and resetting are refused.
+  const std::vector<std::pair<std::string, Json>> refused = {
+      {"113", guess},
+      {"112", {{"phoneNum", kNewPhone}, {"areaCode", "+86"}, {"type", "register"}}},
+  };
+  for (const auto& [code, params] : refused) {
+    SCOPED_TRACE(code);
+    const Reply reply = call(code, params);
+    EXPECT_FALSE(reply.ok);
+    EXPECT_EQ(reply.error["failMessage"], "操作过于频繁，请稍后再试");
+  }
+  // Another number is not held back.
+  EXPECT_TRUE(call("112", {{"phoneNum", kDemoB}, {"areaCode", "+86"}, {"type", "findpwd"}}).ok);
+}
+
+TEST_F(StandInAccountGuardsTest, AnotherUsersRecordHasNoPhoneNumber) {
+  const std::string token = signIn(kDemoA, kDemoAPassword);
+  ASSERT_FALSE(token.empty());
+  const Reply other = call("201", {{"userid", "10002"}}, token);
+  ASSERT_TRUE(other.ok);
+  const std::string shown = other.entity.dump();
+  EXPECT_EQ(shown.find(kDemoB), std::string::npos) << shown;
+  EXPECT_FALSE(other.entity["user"].contains("phoneNumber"));
+  EXPECT_FALSE(other.entity["user"].contains("username"));
+  EXPECT_EQ(GameCommon::fieldText(other.entity["user"], "nickname"), "夜雨");
+  // The user's own record keeps them.
+  const Reply own = call("201", {{"userid", "10001"}}, token);
+  ASSERT_TRUE(own.ok);
+  EXPECT_EQ(GameCommon::fieldText(own.entity["user"], "phoneNumber"), kDemoA);
+}
+
+TEST_F(StandInAccountGuardsTest, OneUsersSessionsAreCapped) {
+  auto& accounts = servers_->accounts();
+  const std::string first = accounts.issueToken("10001");
+  const std::string other = accounts.issueToken("10002");
+  std::string last;
+  for (int64_t i = 0; i < serving::AccountBook::kSessionsPerUser; ++i)
+    last = accounts.issueToken("10001");
+  EXPECT_FALSE(accounts.userOfToken(first));
+  EXPECT_EQ(accounts.userOfToken(last), "10001");
+  // Another user's session is not touched.
+  EXPECT_EQ(accounts.userOfToken(other), "10002");
+}
+
+}  // namespace stand_in_account_guards_test

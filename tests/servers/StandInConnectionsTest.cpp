@@ -1,0 +1,338 @@
+// The stand-ins under clients that do not play by the rules: more connections than the process
+// has descriptors, connections that never sign in or sign in with a frame that is not one, a
+// client that never reads, a huge message, HTTP heads and bodies beyond their bounds and requests
+// that never end. The servers close what is at fault and go on answering everyone else.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Json.h"
+#include "servers/ChildProcess.h"
+#include "servers/RawChatClient.h"
+#include "servers/StandInFixture.h"
+#include "serving/AccountBook.h"
+#include "serving/ChatWire.h"
+#include "serving/FrameServer.h"
+#include "serving/MessageKeeper.h"
+#include "serving/LoopbackHttpServer.h"
+#include "serving/StandInChatServer.h"
+
+namespace stand_in_connections_test {
+
+namespace {
+
+using namespace std::chrono_literals;
+using test::RawChatClient;
+
+// A plain loopback connection that writes without raising SIGPIPE and reads with a bound.
+class Socket {
+ public:
+  explicit Socket(uint16_t port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~Socket() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Socket(const Socket&) = delete;
+  Socket& operator=(const Socket&) = delete;
+
+  bool connected() const { return fd_ >= 0; }
+  // False once the peer has closed (or the connection broke).
+  bool send(const std::string& bytes) {
+    size_t done = 0;
+    while (fd_ >= 0 && done < bytes.size()) {
+      const ssize_t n = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      done += static_cast<size_t>(n);
+    }
+    return fd_ >= 0;
+  }
+  // Everything until the peer closes; nothing when it stays open past the limit.
+  std::optional<std::string> readToEnd(std::chrono::milliseconds limit = 10s) {
+    std::string all;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return std::nullopt;
+      pollfd ready{fd_, POLLIN, 0};
+      if (::poll(&ready, 1, static_cast<int>(left.count())) <= 0) continue;
+      char buffer[4096];
+      const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+      if (n <= 0) return all;
+      all.append(buffer, static_cast<size_t>(n));
+    }
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+std::string loginFrame(const std::string& user, const std::string& token) {
+  return encodeChatFrame(ChatLogin{"chat.zorvi", user, token, "123456789101112", "", "", ""});
+}
+
+// The port at the end of the program's line ("chat server: 127.0.0.1:5266 (domain ...)").
+uint16_t portIn(const std::string& line) {
+  const size_t colon = line.find("127.0.0.1:");
+  return colon == std::string::npos
+             ? 0
+             : static_cast<uint16_t>(std::stoi(line.substr(colon + std::string("127.0.0.1:").size())));
+}
+
+}  // namespace
+
+class StandInConnectionsTest : public test::StandInTest {
+ protected:
+  // The stand-in chat server's limits with deadlines short enough for a test.
+  void shortenChatDeadlines(size_t maxQueuedOutput = 0) {
+    serving::FrameServer::Limits limits = serving::StandInChatServer::defaultLimits();
+    limits.signInDeadline = 300ms;
+    limits.idleTimeout = 600ms;
+    if (maxQueuedOutput != 0) limits.maxQueuedOutput = maxQueuedOutput;
+    servers_->chat().setLimits(limits);
+  }
+
+  std::unique_ptr<RawChatClient> signedIn(const std::string& user) {
+    auto client = std::make_unique<RawChatClient>(servers_->chat().port());
+    const auto answer = client->signIn(user, servers_->accounts().issueToken(user));
+    EXPECT_TRUE(answer && answer->status == 0) << "sign-in of " << user;
+    EXPECT_TRUE(test::pumpMainUntil([&] { return servers_->chat().isOnline(user); }));
+    return client;
+  }
+};
+
+TEST_F(StandInConnectionsTest, BeforeSignInOnlyASmallSignInFrameIsReadWithinTheDeadline) {
+  shortenChatDeadlines();
+  struct Case {
+    const char* what;
+    std::string sent;
+    // Whether a refusal ("status 1") comes before the end.
+    bool refusal;
+  };
+  const Case cases[] = {
+      {"nothing at all", "", false},
+      {"a heartbeat first", encodeChatFrame(ChatHeart{"1781488800000"}), false},
+      {"a message first", serving::FrameServer::frameBytes(serving::kMsgFrame, "x"), false},
+      {"a sign-in frame of 5 KiB",
+       serving::FrameServer::frameBytes(serving::kLoginFrame, std::string(5 * 1024, 'a')), false},
+      {"half a sign-in frame", loginFrame("10001", "x").substr(0, 12), false},
+      {"another user's token", loginFrame("10002", servers_->accounts().issueToken("10001")),
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Socket client(servers_->chat().port());
+    ASSERT_TRUE(client.connected());
+    if (!c.sent.empty()) client.send(c.sent);
+    const auto got = client.readToEnd();
+    ASSERT_TRUE(got) << "the connection stayed open";
+    if (c.refusal) {
+      EXPECT_FALSE(got->empty());
+    } else {
+      EXPECT_TRUE(got->empty());
+    }
+  }
+  // A proper sign-in still works, and stays past the deadline it met while it speaks.
+  auto client = signedIn("10001");
+  client->send(encodeChatFrame(ChatHeart{"1"}));
+  const auto echo = client->next();
+  ASSERT_TRUE(echo);
+  EXPECT_EQ(echo->type, serving::kHeartFrame);
+  // Once silent, it is closed as idle.
+  EXPECT_FALSE(client->next());
+  EXPECT_TRUE(test::pumpMainUntil([&] { return !servers_->chat().isOnline("10001"); }));
+}
+
+TEST_F(StandInConnectionsTest, WhatIsKeptForOneRecipientIsBounded) {
+  const auto account = servers_->accounts().create("13800000099", "86", "密码123",
+                                                  base::Json{{"nickname", "丙"}});
+  ASSERT_TRUE(account);
+  auto sender = signedIn("10001");
+  auto third = signedIn(account->userId);
+  auto text = [](const std::string& id, const std::string& to, size_t bytes) {
+    ChatMsg message;
+    message.msgId = id;
+    message.from = "10001@chat.zorvi";
+    message.toUser = to + "@chat.zorvi";
+    message.msgType = "normalchat";
+    message.msgTime = "1781488800000";
+    message.body = base::Json{{"content", std::string(bytes, 'x')}}.dump();
+    return message;
+  };
+  // Each just below the bound of one message; together far above what one user may have kept.
+  const size_t each = serving::MessageKeeper::kMaxMessageBytes - 1024;
+  const int count =
+      static_cast<int>(serving::MessageKeeper::kMaxKeptBytesPerUser / static_cast<int64_t>(each)) + 8;
+  for (int i = 0; i < count; ++i) sender->send(encodeChatFrame(text("m" + std::to_string(i), "10002", each)));
+  // The server works in order: once the third user has this, the others were handled.
+  sender->send(encodeChatFrame(text("last", account->userId, 10)));
+  third->setReadLimit(30s);
+  const auto last = third->nextMsg();
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->msgId, "last");
+  const auto kept = servers_->keeper().kept("10002");
+  EXPECT_LT(kept.size(), static_cast<size_t>(count));
+  EXPECT_GE(kept.size(), static_cast<size_t>(count - 16));
+  size_t bytes = 0;
+  for (const auto& message : kept) bytes += message.encode().size();
+  EXPECT_LE(bytes, static_cast<size_t>(serving::MessageKeeper::kMaxKeptBytesPerUser));
+}
+
+TEST_F(StandInConnectionsTest, AClientThatNeverReadsIsClosed) {
+  shortenChatDeadlines(256 * 1024);
+  // Signed in, then heartbeats with large bodies whose echoes it never reads.
+  Socket greedy(servers_->chat().port());
+  ASSERT_TRUE(greedy.send(loginFrame("10001", servers_->accounts().issueToken("10001"))));
+  ASSERT_TRUE(test::pumpMainUntil([&] { return servers_->chat().isOnline("10001"); }));
+  const std::string heart =
+      serving::FrameServer::frameBytes(serving::kHeartFrame, std::string(64 * 1024, 'h'));
+  bool closed = false;
+  // Far more than the system's socket buffers and the bound together.
+  for (int i = 0; i < 4000 && !closed; ++i) closed = !greedy.send(heart);
+  EXPECT_TRUE(closed);
+  EXPECT_GE(servers_->chat().closedByLimits(), 1);
+  EXPECT_TRUE(test::pumpMainUntil([&] { return !servers_->chat().isOnline("10001"); }));
+  // Others are served.
+  auto other = signedIn("10002");
+  other->send(encodeChatFrame(ChatHeart{"1"}));
+  EXPECT_TRUE(other->next());
+}
+
+TEST_F(StandInConnectionsTest, AHugeMessageToAnAbsentUserLeavesOthersHeartbeatsAnswered) {
+  const auto account = servers_->accounts().create("13800000099", "86", "密码123",
+                                                  base::Json{{"nickname", "丙"}});
+  ASSERT_TRUE(account);
+  auto sender = signedIn("10001");
+  auto third = signedIn(account->userId);
+  ChatMsg huge;
+  huge.msgId = "huge";
+  huge.from = "10001@chat.zorvi";
+  huge.toUser = "10002@chat.zorvi";
+  huge.msgType = "normalchat";
+  huge.msgTime = "1781488800000";
+  huge.body = base::Json{{"content", std::string(2 * 1024 * 1024, 'x')}}.dump();
+  sender->send(encodeChatFrame(huge));
+  const auto start = std::chrono::steady_clock::now();
+  third->send(encodeChatFrame(ChatHeart{"1"}));
+  third->setReadLimit(5s);
+  const auto echo = third->next();
+  ASSERT_TRUE(echo);
+  EXPECT_EQ(echo->type, serving::kHeartFrame);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+  // Nothing was kept for the absent user.
+  EXPECT_TRUE(servers_->keeper().kept("10002").empty());
+}
+
+TEST_F(StandInConnectionsTest, HttpHeadsBodiesAndSlowRequestsMeetTheirBounds) {
+  serving::LoopbackHttpServer::Limits limits;
+  limits.maxBodySize = 1024;
+  limits.readDeadline = 300ms;
+  limits.handlerThread = true;
+  serving::LoopbackHttpServer server(
+      [](const serving::HttpRequestRecord& request) {
+        return serving::HttpAnswer{200, "text/plain", "got " + std::to_string(request.body.size())};
+      },
+      0, limits);
+  struct Case {
+    const char* what;
+    std::string request;
+    // The answer's status line, or "" for a connection closed without one.
+    std::string status;
+  };
+  const std::string bigHeader = "X-Filler: " + std::string(17 * 1024, 'f') + "\r\n";
+  const Case cases[] = {
+      {"a head above 16 KiB", "POST / HTTP/1.1\r\n" + bigHeader + "\r\n",
+       "HTTP/1.1 431 Request Header Fields Too Large"},
+      {"a body above the bound", "POST / HTTP/1.1\r\nContent-Length: 1025\r\n\r\n",
+       "HTTP/1.1 413 Payload Too Large"},
+      {"a head that never ends", "POST / HTTP/1.1\r\nHost: x\r\n", ""},
+      {"a body that never comes", "POST / HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc", ""},
+      {"a body at the bound",
+       "POST / HTTP/1.1\r\nContent-Length: 1024\r\n\r\n" + std::string(1024, 'b'),
+       "HTTP/1.1 200 OK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Socket client(server.port());
+    ASSERT_TRUE(client.connected());
+    client.send(c.request);
+    const auto got = client.readToEnd();
+    ASSERT_TRUE(got) << "the connection stayed open";
+    EXPECT_EQ(got->substr(0, got->find("\r\n") == std::string::npos ? 0 : got->find("\r\n")),
+              c.status);
+  }
+  EXPECT_GE(server.closedByLimits(), 4);
+}
+
+TEST_F(StandInConnectionsTest, MoreConnectionsThanDescriptorsComeAndGoAndBothServersStillAnswer) {
+  // The program runs with 128 descriptors; the limit is set in this process around the start
+  // (the child takes it over) and put back at once.
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit narrow = saved;
+  narrow.rlim_cur = 128;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &narrow), 0);
+  test::ChildProcess program(ZORVI_SERVERS_PROGRAM, {},
+                             {{"ZORVI_SERVERS_HOME", (stateFolder_ / "program").string()},
+                              {"ZORVI_SERVERS_APP_PORT", "0"},
+                              {"ZORVI_SERVERS_CHAT_PORT", "0"},
+                              {"ZORVI_SERVERS_CLOUD_PORT", "0"}});
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+  ASSERT_TRUE(program.started());
+  const auto appLine = program.waitForLine("application server: ");
+  const auto chatLine = program.waitForLine("chat server: ");
+  ASSERT_TRUE(appLine && chatLine);
+  const uint16_t appPort = portIn(*appLine);
+  const uint16_t chatPort = portIn(*chatLine);
+  ASSERT_NE(appPort, 0);
+  ASSERT_NE(chatPort, 0);
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    {
+      std::vector<std::unique_ptr<Socket>> idle;
+      for (int i = 0; i < 150; ++i) {
+        idle.push_back(std::make_unique<Socket>(chatPort));
+        idle.push_back(std::make_unique<Socket>(appPort));
+      }
+    }
+    // Once the servers have seen the idle connections go (a connection that comes while they
+    // still count against the cap is closed at once), the chat server answers a sign-in (a
+    // refusal here: the token is nobody's) and the application server a request.
+    auto answered = [](uint16_t port, const std::string& request) -> std::string {
+      const auto deadline = std::chrono::steady_clock::now() + 10s;
+      while (std::chrono::steady_clock::now() < deadline) {
+        Socket client(port);
+        if (!client.connected() || !client.send(request)) continue;
+        const auto got = client.readToEnd();
+        if (got && !got->empty()) return *got;
+      }
+      return {};
+    };
+    EXPECT_FALSE(answered(chatPort, loginFrame("10001", "not-a-token")).empty());
+    const std::string answer =
+        answered(appPort, "GET /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    EXPECT_EQ(answer.rfind("HTTP/1.1 404", 0), 0u) << answer;
+  }
+}
+
+}  // namespace stand_in_connections_test
