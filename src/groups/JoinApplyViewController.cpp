@@ -10,7 +10,7 @@
 #include "net/NetManager.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
-#include "profile/NewUserInfoController.h"
+#include "profile/page/NewUserInfoController.h"
 #include "settings/HelpViewController.h"
 #include "store/DataStoreManager.h"
 #include "ui/AlertView.h"

@@ -12,7 +12,7 @@
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
-#include "profile/NewUserInfoController.h"
+#include "profile/page/NewUserInfoController.h"
 #include "teams/BaseItemCell.h"
 #include "teams/ItemInfoViewController.h"
 #include "teams/ItemManager.h"

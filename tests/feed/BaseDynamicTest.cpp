@@ -9,7 +9,7 @@
 #include "feed/FeedFixture.h"
 #include "feed/base/BaseDynamicController.h"
 #include "feed/base/BaseDynamicView.h"
-#include "profile/NewUserInfoController.h"
+#include "profile/page/NewUserInfoController.h"
 #include "ui/Font.h"
 #include "ui/Screen.h"
 #include "ui/TextLayout.h"

@@ -10,7 +10,7 @@
 #include "groups/GroupMemberInfoManager.h"
 #include "groups/MembersListViewController.h"
 #include "groups/NewGroupMemberCell.h"
-#include "profile/NewUserInfoController.h"
+#include "profile/page/NewUserInfoController.h"
 #include "ui/SearchBar.h"
 #include "ui/TextField.h"
 #include "ui/TableView.h"

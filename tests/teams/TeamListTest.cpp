@@ -5,7 +5,7 @@
 #include "TeamScreenFixture.h"
 #include "base/Date.h"
 #include "chat/screen/KKChatController.h"
-#include "profile/NewUserInfoController.h"
+#include "profile/page/NewUserInfoController.h"
 #include "teams/BaseItemCell.h"
 #include "teams/ItemInfoViewController.h"
 #include "teams/TeamUserHeadView.h"

@@ -1,7 +1,7 @@
 #include "feed/base/BaseDynamicController.h"
 
 #include "app/GameCommon.h"
-#include "profile/NewUserInfoController.h"
+#include "profile/page/NewUserInfoController.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"

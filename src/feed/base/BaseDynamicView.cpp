@@ -4,7 +4,7 @@
 
 #include "app/GameCommon.h"
 #include "base/Demangle.h"
-#include "profile/NewUserInfoController.h"
+#include "profile/page/NewUserInfoController.h"
 #include "ui/ProgressHUD.h"
 #include "media/PictureBrowser.h"
 
