@@ -56,6 +56,9 @@ class AccountBook {
   // Replaces the account's characters; false when there is no such user.
   bool setCharacters(const std::string& userId, const base::Json& characters);
 
+  // The store the book keeps its accounts in.
+  ServingStore& store() { return store_; }
+
   // A new session token for the user.
   std::string issueToken(const std::string& userId);
   // The user id of a token this book issued, or nothing.
