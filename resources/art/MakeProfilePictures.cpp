@@ -164,16 +164,6 @@ void verifiedMark() {
   save("v_auth", *context);
 }
 
-void characterPlaceholder() {
-  auto context = GraphicsContext::makeImageContext({36, 36}, 2);
-  context->setFillColor(Color::rgb255(200, 200, 200));
-  context->fillPath(ui::Path::roundedRect(Rect::make(0, 0, 36, 36), 3));
-  context->setFillColor(Color::whiteColor());
-  context->fillEllipse(Rect::make(12, 7, 12, 12));
-  context->fillPath(ui::Path::roundedRect(Rect::make(7, 21, 22, 12), 6));
-  save("clazz_icon", *context);
-}
-
 // The small title marks of the rarity levels 0 to 6: a shield in the level's colour.
 void titleMarks() {
   const Color colors[] = {Color::rgb255(160, 160, 160), Color::rgb255(120, 190, 90), Color::rgb255(70, 150, 230),
@@ -232,7 +222,6 @@ int main(int argc, char** argv) {
   checkBox("checked", true);
   checkBox("un_checked", false);
   verifiedMark();
-  characterPlaceholder();
   titleMarks();
   for (int kind = 1; kind <= 13; ++kind) channelIcon("channel-0" + std::to_string(kind), kind);
   channelIcon("channel-1001", 1001);

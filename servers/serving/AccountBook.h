@@ -58,6 +58,8 @@ class AccountBook {
 
   // Sessions one user may hold; a new one ends the oldest beyond them.
   static constexpr int64_t kSessionsPerUser = 50;
+  // The store the book keeps its accounts in.
+  ServingStore& store() { return store_; }
 
   // A new session token for the user.
   std::string issueToken(const std::string& userId);

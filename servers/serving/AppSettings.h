@@ -14,6 +14,8 @@ struct AppSettings {
   base::Json firstOpen = base::Json::object();
   // {"gamelist_millis": ..., "gamelist": [...]}
   base::Json games = base::Json::object();
+  // The games' characters and realm lists (characters.json): {"characters", "realms"}.
+  base::Json characters = base::Json::object();
   // The chat server: "127.0.0.1:<port>" and its domain without "@".
   std::string chatAddress;
   std::string chatDomain;

@@ -1,7 +1,9 @@
 #include "serving/StandInAppServer.h"
 
 #include "base/Log.h"
+#include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
+#include "serving/CharacterRequests.h"
 #include "serving/ChatRequests.h"
 #include "serving/CloudRequests.h"
 #include "serving/DescriptorShare.h"
@@ -25,6 +27,9 @@ StandInAppServer::StandInAppServer(AccountBook& accounts, CloudStorage& cloud, S
   limits.maxBodySize = kMaxRequestSize;
   limits.readDeadline = std::chrono::seconds(10);
   limits.handlerThread = true;
+  characterRequests_ =
+      std::make_unique<CharacterRequests>(accounts, accounts.store(), settings_.characters);
+  characterRequests_->addTo(table_);
   server_ = std::make_unique<LoopbackHttpServer>(
       [this](const HttpRequestRecord& record) { return respond(record); }, port, limits);
 }
@@ -35,6 +40,7 @@ uint16_t StandInAppServer::port() const { return server_->port(); }
 std::string StandInAppServer::baseUrl() const { return server_->baseUrl(); }
 
 HttpAnswer StandInAppServer::respond(const HttpRequestRecord& record) {
+  if (CharacterRequests::servesPage(record.path)) return characterRequests_->page(record);
   if (record.method != "POST" || record.path != kRequestPath)
     return HttpAnswer{404, "text/plain;charset=UTF-8", "not found"};
   const AppRequest request = AppRequest::fromRecord(record);

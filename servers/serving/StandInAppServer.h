@@ -18,6 +18,7 @@
 namespace serving {
 
 class AccountBook;
+class CharacterRequests;
 class ChatRequests;
 class CloudRequests;
 class CloudStorage;
@@ -61,6 +62,7 @@ class StandInAppServer {
   std::unique_ptr<AccountRequests> accountRequests_;
   std::unique_ptr<ChatRequests> chatRequests_;
   std::unique_ptr<CloudRequests> cloudRequests_;
+  std::unique_ptr<CharacterRequests> characterRequests_;
   // Last: it goes first, so no request is answered by a half-destroyed server.
   std::unique_ptr<LoopbackHttpServer> server_;
 };

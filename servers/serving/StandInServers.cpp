@@ -51,6 +51,7 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   const base::Json accounts = loadResource(options.resources, "accounts.json");
   const base::Json games = loadResource(options.resources, "games.json");
   const base::Json settings = loadResource(options.resources, "settings.json");
+  const base::Json characters = loadResource(options.resources, "characters.json");
   const base::Json world =
       options.demoWorld ? loadResource(options.resources, "demo-world.json") : base::Json();
 
@@ -73,6 +74,7 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   StandInAppServer::Settings appSettings;
   appSettings.firstOpen = settings.value("firstOpen", base::Json::object());
   appSettings.games = games;
+  appSettings.characters = characters;
   appSettings.chatAddress = "127.0.0.1:" + std::to_string(chat_->port());
   appSettings.chatDomain = chat_->domain();
   appSettings.cloudDownloadUrl = cloud_->downloadUrl();

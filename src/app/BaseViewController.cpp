@@ -11,6 +11,7 @@
 #include "app/GameCommon.h"
 #include "app/OpenImageManager.h"
 #include "app/TempData.h"
+#include "base/PercentEscape.h"
 #include "base/Demangle.h"
 #include "base/Log.h"
 #include "base/Timer.h"
@@ -80,26 +81,6 @@ std::string baseMyUserId() {
 }
 
 ui::Size baseScreenSize() { return ui::Screen::main().size(); }
-
-// Escapes what may not stand in an address (spaces, quotes, non-ASCII bytes ...), keeping the
-// characters that give an address its structure, and "%" of escapes already made.
-std::string baseAddPercentEscapes(std::string_view text) {
-  static constexpr std::string_view kKept = "!#$&'()*+,-./:;=?@_~%[]";
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) && c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (kKept.find(static_cast<char>(c)) != std::string_view::npos) {
-      out += static_cast<char>(c);
-    } else {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    }
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -575,7 +556,7 @@ void BaseViewController::clickedButtonAtIndex(ui::AlertView& alert, int64_t butt
   if (alert.tag() != kMustUpdateAlertTag || buttonIndex == alert.cancelButtonIndex()) return;
   const auto url = base::UserDefaults::standard().stringForKey("IOSURL");
   if (!url || url->empty()) return;
-  const std::string address = baseAddPercentEscapes(*url);
+  const std::string address = base::percentEscapeAddress(*url);
   // The system opens web addresses only.
   auto& application = ui::Application::shared();
   if (application.canOpenURL(address)) application.openURL(address);
@@ -652,7 +633,6 @@ void BaseViewController::showSelectCharacterViewForFullScreen() {
       ui::Rect::make(0, startX, size.width, size.height - startX));
   chooser->setBackgroundColor(loadingBackgroundColor());
   chooser->setCharacterDelegate(this);
-  chooser->setCharacters(characters());
   view()->addSubview(chooser);
 }
 

@@ -10,6 +10,7 @@
 #include "app/AppDelegate.h"
 #include "app/DateTimeManager.h"
 #include "app/GameListManager.h"
+#include "base/PercentEscape.h"
 #include "base/Clock.h"
 #include "base/Date.h"
 #include "base/Folders.h"
@@ -240,21 +241,7 @@ bool GameCommon::isCurrentDay(std::optional<double> date) {
 }
 
 std::string GameCommon::encodeToPercentEscapeString(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (unsigned char c : text) {
-    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                            c == '-' || c == '.' || c == '_' || c == '~';
-    if (unreserved) {
-      escaped += static_cast<char>(c);
-    } else {
-      escaped += '%';
-      escaped += kHex[c >> 4];
-      escaped += kHex[c & 0x0F];
-    }
-  }
-  return escaped;
+  return base::percentEscapeValue(text);
 }
 
 std::optional<std::vector<std::string>> GameCommon::getGameids(std::string_view text) {

@@ -8,6 +8,7 @@
 
 #include "app/GameCommon.h"
 #include "base/Json.h"
+#include "base/PercentEscape.h"
 #include "base/UserDefaults.h"
 #include "characters/binding/AddCharacterViewController.h"
 #include "net/AppServer.h"
@@ -66,58 +67,13 @@ std::optional<std::string> originOf(std::string_view address) {
   return scheme + "://" + lower(host) + ":" + portText;
 }
 
-// Escapes what may not stand in an address (spaces, non-ASCII bytes, quotes ...) and leaves
-// the address's own delimiters and existing escapes alone.
-std::string escapeAddress(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  static constexpr std::string_view kAllowed = "-._~:/?#[]@!$&'()*+,;=%";
-  std::string escaped;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) != 0 && c < 0x80) {
-      escaped += static_cast<char>(c);
-    } else if (c < 0x80 && kAllowed.find(static_cast<char>(c)) != std::string_view::npos) {
-      escaped += static_cast<char>(c);
-    } else {
-      escaped += '%';
-      escaped += kHex[c >> 4];
-      escaped += kHex[c & 0x0F];
-    }
-  }
-  return escaped;
-}
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// Percent-unescaped text; a broken escape leaves the text unreadable (nullopt).
-std::optional<std::string> unescape(std::string_view text) {
-  std::string result;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') {
-      result += text[i];
-      continue;
-    }
-    if (i + 2 >= text.size()) return std::nullopt;
-    const int high = hexValue(text[i + 1]);
-    const int low = hexValue(text[i + 2]);
-    if (high < 0 || low < 0) return std::nullopt;
-    result += static_cast<char>(high * 16 + low);
-    i += 2;
-  }
-  return result;
-}
-
 // The JSON argument of a command: what follows "objc://<command>/", unescaped and parsed; null
 // when there is none or it is not JSON.
 base::Json argumentOf(const std::string& address, std::string_view command) {
   const std::string prefix = std::string(kScheme) + std::string(command) + "/";
   const size_t at = address.find(prefix);
   if (at == std::string::npos) return nullptr;
-  const auto text = unescape(std::string_view(address).substr(at + prefix.size()));
+  const auto text = base::percentUnescape(std::string_view(address).substr(at + prefix.size()));
   if (!text) return nullptr;
   auto parsed = base::parseJson(*text);
   return parsed ? *parsed : base::Json();
@@ -130,7 +86,7 @@ bool contains(const std::string& address, std::string_view command) {
 }  // namespace
 
 std::string GameIntroduceController::pageAddress(const std::string& gameId, const std::string& token) {
-  return escapeAddress(AppServer::address() + "/newgameintrox/newgame_" + gameId + ".html?token=" + token +
+  return base::percentEscapeAddress(AppServer::address() + "/newgameintrox/newgame_" + gameId + ".html?token=" + token +
                        "&gameid=" + gameId + "&from=ios");
 }
 

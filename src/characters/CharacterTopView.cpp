@@ -1,37 +1,56 @@
 #include "characters/CharacterTopView.h"
 
-#include <algorithm>
-
 #include "app/GameCommon.h"
+#include "media/UIImageViewNetImage.h"
+#include "net/ImageService.h"
+#include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 
 CharacterTopView::CharacterTopView(const ui::Rect& frame) : ui::View(frame) {
+  const double w = frame.size.width;
   const double h = frame.size.height;
-  const double icon = std::min(24.0, h);
-  gameIcon_ = std::make_shared<ui::ImageView>(ui::Rect::make(0, (h - icon) / 2, icon, icon));
-  gameIcon_->setBackgroundColor(ui::Color::clear());
-  addSubview(gameIcon_);
-  const double textX = icon + 6;
-  const double textW = std::max(0.0, frame.size.width - textX);
-  nameLabel_ = std::make_shared<ui::Label>(ui::Rect::make(textX, h / 2 - 18, textW, 18));
-  nameLabel_->setFont(ui::Font::boldSystemFont(14));
-  nameLabel_->setTextColor(ui::Color::whiteColor());
-  nameLabel_->setBackgroundColor(ui::Color::clear());
-  addSubview(nameLabel_);
-  realmLabel_ = std::make_shared<ui::Label>(ui::Rect::make(textX, h / 2, textW, 16));
-  realmLabel_->setFont(ui::Font::systemFont(11));
-  realmLabel_->setTextColor(ui::Color::white(1, 0.8));
-  realmLabel_->setBackgroundColor(ui::Color::clear());
-  addSubview(realmLabel_);
+  auto bar = std::make_shared<ui::View>(ui::Rect::make(0, (h - 20) / 2, 2.5, 20));
+  bar->setBackgroundColor(ui::Color::whiteColor());
+  addSubview(bar);
+
+  gameImageView = std::make_shared<ui::ImageView>(ui::Rect::make(7.5, (h - 22) / 2, 22, 22));
+  gameImageView->setBackgroundColor(ui::Color::clear());
+  gameImageView->setImage(ui::Image::named("clazz_icon.png"));
+  addSubview(gameImageView);
+  const double iconTop = gameImageView->frame().minY();
+  const double iconBottom = gameImageView->frame().maxY();
+
+  characterNameLable = std::make_shared<ui::Label>(ui::Rect::make(32.5, iconTop - 1.5, w - 32.5, 14.5));
+  characterNameLable->setTextAlignment(ui::TextAlignment::Left);
+  characterNameLable->setTextColor(ui::Color::whiteColor());
+  characterNameLable->setFont(ui::Font::boldSystemFont(12));
+  characterNameLable->setBackgroundColor(ui::Color::clear());
+  addSubview(characterNameLable);
+
+  imageV = std::make_shared<ui::ImageView>(ui::Rect::make(32.5, iconBottom - 8.5, 7, 7));
+  imageV->setBackgroundColor(ui::Color::clear());
+  imageV->setImage(ui::Image::named("pow_icon"));
+  addSubview(imageV);
+
+  // The realm begins just after the mark.
+  characterPowLable = std::make_shared<ui::Label>(ui::Rect::make(42, imageV->frame().minY() + 0.5, w - 42, 7));
+  characterPowLable->setTextAlignment(ui::TextAlignment::Left);
+  characterPowLable->setTextColor(ui::Color::rgb255(243, 243, 243));
+  characterPowLable->setFont(ui::Font::systemFont(9));
+  characterPowLable->setBackgroundColor(ui::Color::clear());
+  addSubview(characterPowLable);
 }
 
 void CharacterTopView::setCharacterInfo(const base::Json& character) {
   characterInfo_ = character;
-  nameLabel_->setText(GameCommon::fieldText(character, "name"));
-  realmLabel_->setText(GameCommon::fieldText(character, "realm"));
   const std::string gameId = GameCommon::fieldText(character, "gameid");
-  const std::string iconName = gameId.empty() ? std::string() : GameCommon::putoutgameIconWithGameId(gameId);
-  gameIcon_->setImage(iconName.empty() ? nullptr : ui::Image::named(iconName));
+  const std::string icon = gameId.empty() ? std::string() : GameCommon::putoutgameIconWithGameId(gameId);
+  gameImageView->setImage(nullptr);
+  UIImageViewNetImage::setImageWithURL(*gameImageView,
+                                       icon.empty() ? std::nullopt : ImageService::getImageUrl3(base::Json(icon), 60),
+                                       ui::Image::named("clazz_icon.png"));
+  characterNameLable->setText(GameCommon::fieldText(character, "name"));
+  characterPowLable->setText(GameCommon::fieldText(character, "simpleRealm"));
 }

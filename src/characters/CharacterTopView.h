@@ -1,5 +1,6 @@
 #pragma once
-// The header of the current character in the tab screens' top bars: game icon, name and realm.
+// The small badge of the current character at the left of the main screens' title strip: the
+// game's icon, the character's name and its realm on the coloured bar.
 
 #include <memory>
 
@@ -15,17 +16,16 @@ class CharacterTopView : public ui::View {
  public:
   explicit CharacterTopView(const ui::Rect& frame);
 
-  // Shows the character: its game's icon, "name" and "realm".
+  // Shows the record's game icon, "name" and "simpleRealm" (empty texts for anything else).
   void setCharacterInfo(const base::Json& character);
   const base::Json& characterInfo() const { return characterInfo_; }
 
-  const std::shared_ptr<ui::ImageView>& gameIconView() const { return gameIcon_; }
-  const std::shared_ptr<ui::Label>& nameLabel() const { return nameLabel_; }
-  const std::shared_ptr<ui::Label>& realmLabel() const { return realmLabel_; }
+  std::shared_ptr<ui::ImageView> gameImageView;
+  // The small mark before the realm.
+  std::shared_ptr<ui::ImageView> imageV;
+  std::shared_ptr<ui::Label> characterNameLable;
+  std::shared_ptr<ui::Label> characterPowLable;
 
  private:
   base::Json characterInfo_;
-  std::shared_ptr<ui::ImageView> gameIcon_;
-  std::shared_ptr<ui::Label> nameLabel_;
-  std::shared_ptr<ui::Label> realmLabel_;
 };

@@ -1,16 +1,19 @@
 #pragma once
-// The full-screen chooser listing the signed-in user's game characters; a tap on one reports it
-// to the delegate.
+// The full-screen pop-up in which the user picks one of the user's own characters of a game
+// that supports teams, for a team action. It reports the choice to its delegate and does not
+// change the selected character; a tap beside the list closes it.
 
 #include <memory>
-#include <vector>
 
 #include "base/Json.h"
+#include "ui/GestureRecognizer.h"
+#include "ui/TableView.h"
 #include "ui/View.h"
 
 namespace ui {
-class Button;
-}
+class ImageView;
+class Label;
+}  // namespace ui
 
 class CharacterView;
 
@@ -20,22 +23,50 @@ class CharacterDelegate {
   virtual void selectCharacter(CharacterView& view, const base::Json& characterInfo) {}
 };
 
-class CharacterView : public ui::View {
+class CharacterView : public ui::View,
+                      public ui::TableViewDataSource,
+                      public ui::TableViewDelegate,
+                      public ui::GestureRecognizerDelegate {
  public:
-  static constexpr double kRowHeight = 60;
+  static constexpr const char* kTitle = "选择角色";
+  static constexpr const char* kNotFoundText = "角色不存在";
+  static constexpr double kRowHeight = 70;
+  static constexpr double kFadeDuration = 0.2;
 
+  // Builds the pop-up and fills it with the signed-in user's team-capable characters.
   explicit CharacterView(const ui::Rect& frame);
   ~CharacterView() override;
 
+  // The signed-in user's stored characters (by "sort") of games that support teams.
+  void initCharacterData();
+  // Keeps a non-empty list and shows it; any other value is ignored.
+  void setDate(const base::Json& list);
+  // Shows the list at its place and reloads it.
+  void resetTableFrame();
+  // Fades to 0.2 in 0.2 s; then forgets the delegate and leaves its superview.
+  void hiddenSelf();
+
   // Not retained.
-  void setCharacterDelegate(CharacterDelegate* delegate) { delegate_ = delegate; }
-  // The characters to list, one row each (their "name").
-  void setCharacters(const base::Json& list);
-  const base::Json& characters() const { return characters_; }
-  const std::vector<std::shared_ptr<ui::Button>>& rowButtons() const { return rows_; }
+  void setCharacterDelegate(CharacterDelegate* delegate) { characterDelegate_ = delegate; }
+  CharacterDelegate* characterDelegate() const { return characterDelegate_; }
+  const base::Json& characterArray() const { return characterArray_; }
+  const std::shared_ptr<ui::TableView>& roleTableView() const { return roleTableView_; }
+  const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
+
+  // ---- The list ----
+  int64_t numberOfRows(ui::TableView& tableView, int64_t section) override;
+  std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+  double heightForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override { return kRowHeight; }
+  void didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+  bool gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& recognizer, const ui::Touch& touch) override;
 
  private:
-  base::Json characters_ = base::Json::array();
-  CharacterDelegate* delegate_ = nullptr;
-  std::vector<std::shared_ptr<ui::Button>> rows_;
+  base::Json characterArray_ = base::Json::array();
+  CharacterDelegate* characterDelegate_ = nullptr;
+  std::shared_ptr<ui::ImageView> backgroundView_;
+  std::shared_ptr<ui::Label> titleLabel_;
+  std::shared_ptr<ui::TableView> roleTableView_;
+  // Until the pop-up is built its table only asks for rows when it first lays out.
+  bool built_ = false;
 };

@@ -1,69 +1,161 @@
 #include "characters/SelectCharacterMenu.h"
 
 #include "app/GameCommon.h"
-#include "ui/Button.h"
+#include "characters/SelectCharacterTableCell.h"
+#include "media/UIImageViewNetImage.h"
+#include "net/ImageService.h"
 #include "ui/Font.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TapGestureRecognizer.h"
+#include "ui/Touch.h"
 
-SelectCharacterMenu::SelectCharacterMenu(const ui::Rect& frame) : ui::View(frame) {
-  // A tap outside the list (on the backdrop behind it) closes the menu.
-  auto backdrop = std::make_shared<ui::View>(ui::Rect::make(0, 0, frame.width(), frame.height()));
-  backdrop->setBackgroundColor(ui::Color::clear());
-  backdrop->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([this](ui::GestureRecognizer& tap) {
-    if (tap.state() == ui::GestureRecognizerState::Ended) hiddenSelf();
-  }));
-  addSubview(backdrop);
-  listView_ = std::make_shared<ui::View>(ui::Rect::make(0, 0, frame.width(), kRowHeight));
-  listView_->setBackgroundColor(ui::Color::rgb255(36, 39, 46));
-  addSubview(listView_);
-  reloadRows();
+double SelectCharacterMenu::backgroundHeight(size_t characters) {
+  return characters < 4 ? 50 * static_cast<double>(characters) + 50 : 250;
 }
 
-SelectCharacterMenu::~SelectCharacterMenu() = default;
+SelectCharacterMenu::SelectCharacterMenu(const ui::Rect& frame) : SelectCharacterMenu(frame, true) {}
+
+SelectCharacterMenu::SelectCharacterMenu(const ui::Rect& frame, bool tapHidden) : ui::View(frame) {
+  auto background = ui::Image::named("select_character_menu_bg.png");
+  bgImageView_ = std::make_shared<ui::ImageView>(ui::Rect::make(10, 0, kBackgroundWidth, 0));
+  if (background) bgImageView_->setImage(background->resizable(ui::EdgeInsets{50, 70, 30, 30}));
+  bgImageView_->setUserInteractionEnabled(true);
+  addSubview(bgImageView_);
+
+  roleTableView_ = std::make_shared<ui::TableView>(ui::Rect::make(5, 12, kBackgroundWidth - 10, 0),
+                                                   ui::TableViewStyle::Plain);
+  roleTableView_->setRowHeight(kRowHeight);
+  roleTableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+  roleTableView_->setBackgroundColor(ui::Color::whiteColor());
+  roleTableView_->layer()->setCornerRadius(3);
+  roleTableView_->setClipsToBounds(true);
+  roleTableView_->setShowsVerticalScrollIndicator(false);
+  roleTableView_->setShowsHorizontalScrollIndicator(false);
+  roleTableView_->setTableFooterView(std::make_shared<ui::View>(ui::Rect{}));
+  roleTableView_->setHidden(true);
+  roleTableView_->setDataSource(this);
+  roleTableView_->setDelegate(this);
+  bgImageView_->addSubview(roleTableView_);
+
+  auto addHidingTap = [this] {
+    auto tap = std::make_shared<ui::TapGestureRecognizer>([this](ui::GestureRecognizer& recognizer) {
+      if (recognizer.state() == ui::GestureRecognizerState::Ended) hiddenSelf();
+    });
+    tap->setDelegate(this);
+    addGestureRecognizer(tap);
+  };
+  addHidingTap();
+  if (tapHidden) addHidingTap();
+}
+
+SelectCharacterMenu::~SelectCharacterMenu() {
+  roleTableView_->setDataSource(nullptr);
+  roleTableView_->setDelegate(nullptr);
+  for (const auto& recognizer : gestureRecognizers()) recognizer->setDelegate(nullptr);
+}
+
+std::shared_ptr<SelectCharacterMenu> SelectCharacterMenu::self() {
+  return std::static_pointer_cast<SelectCharacterMenu>(shared_from_this());
+}
 
 void SelectCharacterMenu::setDate(const base::Json& list) {
   if (!list.is_array() || list.empty()) return;
-  date_ = list;
-  reloadRows();
+  characterArray_ = list;
+  resetTableFrame();
 }
 
-void SelectCharacterMenu::reloadRows() {
-  for (const auto& row : rows_) row->removeFromSuperview();
-  rows_.clear();
-  const double width = bounds().width();
-  auto addRow = [&](const std::string& title, std::function<void()> action) {
-    auto row = std::make_shared<ui::Button>(
-        ui::ButtonType::Custom,
-        ui::Rect::make(0, kRowHeight * static_cast<double>(rows_.size()), width, kRowHeight));
-    row->setTitle(title, ui::ControlState::Normal);
-    row->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
-    row->titleLabel()->setFont(ui::Font::systemFont(15));
-    row->addTarget([action = std::move(action)](ui::Control&) { action(); },
-                   ui::ControlEvents::TouchUpInside);
-    listView_->addSubview(row);
-    rows_.push_back(row);
-  };
-  for (const auto& character : date_) {
-    addRow(GameCommon::fieldText(character, "name"), [this, character] {
-      hiddenSelf();
-      if (delegate_) delegate_->selectCharacter(*this, character);
-    });
-  }
-  addRow(kManagerTitle, [this] {
-    hiddenSelf();
-    if (delegate_) delegate_->characterManager(*this);
+void SelectCharacterMenu::resetTableFrame() {
+  roleTableView_->setHidden(false);
+  growTo(backgroundHeight(characterArray_.size()), true);
+}
+
+void SelectCharacterMenu::showSelf() {
+  setHidden(false);
+  growTo(backgroundHeight(characterArray_.size()), false);
+}
+
+void SelectCharacterMenu::growTo(double height, bool reload) {
+  auto menu = self();
+  ui::View::animate(kResizeDuration, [menu, height] {
+    menu->bgImageView_->setFrame(ui::Rect::make(10, 0, kBackgroundWidth, height));
+    menu->roleTableView_->setFrame(ui::Rect::make(5, 12, kBackgroundWidth - 10, height - 17));
   });
-  listView_->setFrame(ui::Rect::make(0, 0, width, kRowHeight * static_cast<double>(rows_.size())));
+  if (reload) roleTableView_->reloadData();
 }
 
 void SelectCharacterMenu::hiddenSelf() {
-  auto self = std::static_pointer_cast<SelectCharacterMenu>(shared_from_this());
-  const double width = bounds().width();
+  auto menu = self();
   ui::View::animate(
-      kCollapseDuration, [self, width] { self->listView_->setFrame(ui::Rect::make(0, 0, width, 0)); },
-      [self](bool) {
-        self->setHidden(true);
-        self->removeFromSuperview();
+      kResizeDuration,
+      [menu] {
+        menu->bgImageView_->setFrame(ui::Rect::make(10, 0, kBackgroundWidth, 0));
+        menu->roleTableView_->setFrame(ui::Rect::make(5, 12, kBackgroundWidth - 10, 0));
+      },
+      [menu](bool) {
+        menu->setHidden(true);
+        menu->removeFromSuperview();
       });
+}
+
+void SelectCharacterMenu::managerButtonClick() {
+  hiddenSelf();
+  if (delegate_) delegate_->characterManager(*this);
+}
+
+int64_t SelectCharacterMenu::numberOfRows(ui::TableView&, int64_t) {
+  return static_cast<int64_t>(characterArray_.size());
+}
+
+std::shared_ptr<ui::TableViewCell> SelectCharacterMenu::cellForRow(ui::TableView& tableView,
+                                                                   const ui::IndexPath& indexPath) {
+  auto cell = std::dynamic_pointer_cast<SelectCharacterTableCell>(tableView.dequeueReusableCell("cell"));
+  if (!cell) cell = std::make_shared<SelectCharacterTableCell>(ui::TableViewCellStyle::Default, "cell");
+  const size_t row = static_cast<size_t>(indexPath.row);
+  const base::Json record = row < characterArray_.size() ? characterArray_[row] : base::Json();
+  cell->serverLabel->setText(GameCommon::fieldText(record, "simpleRealm"));
+  cell->titleLabel->setText(GameCommon::fieldText(record, "name"));
+  const std::string gameId = GameCommon::fieldText(record, "gameid");
+  const std::string icon = gameId.empty() ? std::string() : GameCommon::putoutgameIconWithGameId(gameId);
+  cell->headerImageView->setImage(nullptr);
+  UIImageViewNetImage::setImageWithURL(*cell->headerImageView,
+                                       icon.empty() ? std::nullopt : ImageService::getImageUrl3(base::Json(icon), 80),
+                                       ui::Image::named("nofond.png"));
+  cell->setBackgroundColor(ui::Color::clear());
+  return cell;
+}
+
+std::shared_ptr<ui::View> SelectCharacterMenu::viewForFooter(ui::TableView& tableView, int64_t) {
+  auto footer = std::make_shared<ui::View>(ui::Rect::make(0, 0, tableView.bounds().width(), kFooterHeight));
+  footer->setBackgroundColor(ui::Color::whiteColor());
+  footer->setUserInteractionEnabled(true);
+  auto picture = std::make_shared<ui::ImageView>(ui::Rect::make(15, 12, 16, 16));
+  picture->setImage(ui::Image::named("manager_character"));
+  footer->addSubview(picture);
+  auto label = std::make_shared<ui::Label>(ui::Rect::make(50, 9, 100, 22));
+  label->setText(kManagerTitle);
+  label->setFont(ui::Font::systemFont(15));
+  label->setTextColor(ui::Color::rgb255(33, 159, 255));
+  footer->addSubview(label);
+  std::weak_ptr<SelectCharacterMenu> weak = self();
+  footer->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer& tap) {
+    if (tap.state() != ui::GestureRecognizerState::Ended) return;
+    if (auto menu = weak.lock()) menu->managerButtonClick();
+  }));
+  return footer;
+}
+
+void SelectCharacterMenu::didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) {
+  tableView.deselectRow(indexPath, true);
+  hiddenSelf();
+  const size_t row = static_cast<size_t>(indexPath.row);
+  if (row >= characterArray_.size()) return;
+  const base::Json record = characterArray_[row];
+  if (delegate_) delegate_->selectCharacter(*this, record);
+}
+
+bool SelectCharacterMenu::gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& touch) {
+  const ui::View* touched = touch.view();
+  return !(touched && touched->isDescendantOfView(roleTableView_.get()));
 }

@@ -1,15 +1,17 @@
 #pragma once
-// The drop-down menu of the user's game characters with an entry for managing them; it reports
-// the choice to its delegate and hides itself on a tap outside its list.
+// The drop-down menu in which the user switches the current character: the user's stored
+// characters in a list on a stretched background, and "管理角色" below them. It only reports the
+// choice to its delegate; a tap beside the list hides it. A hidden menu is gone for good.
 
 #include <memory>
-#include <vector>
 
 #include "base/Json.h"
+#include "ui/GestureRecognizer.h"
+#include "ui/TableView.h"
 #include "ui/View.h"
 
 namespace ui {
-class Button;
+class ImageView;
 }
 
 class SelectCharacterMenu;
@@ -17,36 +19,64 @@ class SelectCharacterMenu;
 class SelectCharacterMenuDelegate {
  public:
   virtual ~SelectCharacterMenuDelegate() = default;
-  virtual void selectCharacter(SelectCharacterMenu& menu, const base::Json& characterDic) = 0;
-  virtual void characterManager(SelectCharacterMenu& menu) = 0;
+  virtual void selectCharacter(SelectCharacterMenu& menu, const base::Json& characterDic) {}
+  virtual void characterManager(SelectCharacterMenu& menu) {}
 };
 
-class SelectCharacterMenu : public ui::View {
+class SelectCharacterMenu : public ui::View,
+                            public ui::TableViewDataSource,
+                            public ui::TableViewDelegate,
+                            public ui::GestureRecognizerDelegate {
  public:
-  static constexpr double kRowHeight = 44;
-  static constexpr double kCollapseDuration = 0.1;
+  static constexpr double kRowHeight = 50;
+  static constexpr double kFooterHeight = 40;
+  static constexpr double kBackgroundWidth = 170;
+  static constexpr double kResizeDuration = 0.1;
   // The title of the entry for managing the characters.
   static constexpr const char* kManagerTitle = "管理角色";
 
+  // The background's height for n characters: 50 per character and 50, at most 250.
+  static double backgroundHeight(size_t characters);
+
   explicit SelectCharacterMenu(const ui::Rect& frame);
+  // With `tapHidden` a second recogniser of the same tap is added, to the same effect.
+  SelectCharacterMenu(const ui::Rect& frame, bool tapHidden);
   ~SelectCharacterMenu() override;
 
-  // The characters to list; taken only when it is a non-empty list.
+  // Keeps a non-empty list and opens the menu; any other value is ignored.
   void setDate(const base::Json& list);
-  const base::Json& date() const { return date_; }
+  // Shows the list, grows the menu to its height in 0.1 s and reloads the rows.
+  void resetTableFrame();
+  // Unhides the menu and grows it to its height in 0.1 s, without reloading.
+  void showSelf();
+  // Collapses to zero height in 0.1 s, then hides and leaves its superview.
+  void hiddenSelf();
+  void managerButtonClick();
+
   // Not retained.
   void setDelegate(SelectCharacterMenuDelegate* delegate) { delegate_ = delegate; }
-  // Collapses the list, then hides the menu and takes it off its superview.
-  void hiddenSelf();
+  const base::Json& characterArray() const { return characterArray_; }
+  const base::Json& date() const { return characterArray_; }
+  const std::shared_ptr<ui::TableView>& roleTableView() const { return roleTableView_; }
+  const std::shared_ptr<ui::ImageView>& bgImageView() const { return bgImageView_; }
 
-  // The rows: one button per character (its "name"), then the managing entry.
-  const std::vector<std::shared_ptr<ui::Button>>& rowButtons() const { return rows_; }
+  // ---- The list ----
+  int64_t numberOfRows(ui::TableView& tableView, int64_t section) override;
+  std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+  double heightForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override { return kRowHeight; }
+  double heightForFooter(ui::TableView& tableView, int64_t section) override { return kFooterHeight; }
+  std::shared_ptr<ui::View> viewForFooter(ui::TableView& tableView, int64_t section) override;
+  void didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+  // The hiding tap is let through unless the touch is on the list or a row.
+  bool gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& recognizer, const ui::Touch& touch) override;
 
  private:
-  void reloadRows();
+  void growTo(double height, bool reload);
+  std::shared_ptr<SelectCharacterMenu> self();
 
-  base::Json date_ = base::Json::array();
+  base::Json characterArray_ = base::Json::array();
   SelectCharacterMenuDelegate* delegate_ = nullptr;
-  std::shared_ptr<ui::View> listView_;
-  std::vector<std::shared_ptr<ui::Button>> rows_;
+  std::shared_ptr<ui::ImageView> bgImageView_;
+  std::shared_ptr<ui::TableView> roleTableView_;
 };

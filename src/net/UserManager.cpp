@@ -306,8 +306,8 @@ void UserManager::addNewGameId(const std::string& gameId) {
   if (GameCommon::isEmtity(gameId)) return;
   auto ids = getUserGameIdArray();
   if (std::find(ids.begin(), ids.end(), gameId) != ids.end()) return;
-  if (gameId == "2")
-    base::UserDefaults::standard().removeObjectForKey(GameCommon::selectedCharacterKey());
+  // Forgotten through the per-user storage, which adds "_<user id>" to the name itself.
+  if (gameId == "2") GameCommon::removeDefaultsInfo(GameCommon::selectedCharacterKey());
   ids.push_back(gameId);
   storeGameIds(ids);
 }

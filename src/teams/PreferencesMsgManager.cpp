@@ -12,3 +12,7 @@ void PreferencesMsgManager::updatePreferenceMsg(const std::string& gameId, const
         if (successcompletion) successcompletion();
       });
 }
+
+void PreferencesMsgManager::deletePreferences(const std::string& characterId) {
+  DataStoreManager::deletePreferenceInfoByCharacterId(characterId, nullptr);
+}

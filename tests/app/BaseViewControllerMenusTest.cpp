@@ -15,6 +15,7 @@
 #include "base/UserDefaults.h"
 #include "channels/ChannelContentControllFactory.h"
 #include "characters/SelectCharacterMenu.h"
+#include "characters/SelectCharacterTableCell.h"
 #include "profile/ExperienceVIew.h"
 #include "profile/page/NewUserInfoController.h"
 #include "profile/UserLeveController.h"
@@ -64,10 +65,29 @@ struct Stack {
   }
 };
 
-std::vector<std::string> titles(const std::vector<std::shared_ptr<ui::Button>>& buttons) {
+// The names the menu's rows show, then the text of its footer.
+std::vector<std::string> titles(SelectCharacterMenu& menu) {
   std::vector<std::string> out;
-  for (const auto& button : buttons) out.push_back(button->titleForState(ui::ControlState::Normal).value_or(""));
+  auto& table = *menu.roleTableView();
+  table.layoutIfNeeded();
+  for (int64_t row = 0; row < table.numberOfRows(0); ++row) {
+    auto cell = std::dynamic_pointer_cast<SelectCharacterTableCell>(table.cellForRow(ui::IndexPath{0, row}));
+    out.push_back(cell ? cell->titleLabel->text() : "");
+  }
+  if (auto footer = table.footerViewForSection(0))
+    for (const auto& view : footer->subviews())
+      if (auto* label = dynamic_cast<ui::Label*>(view.get())) out.push_back(label->text());
   return out;
+}
+
+// The menu's row showing the name.
+ui::View* rowNamed(SelectCharacterMenu& menu, const std::string& name) {
+  auto& table = *menu.roleTableView();
+  table.layoutIfNeeded();
+  for (const auto& cell : table.visibleCells())
+    if (auto* row = dynamic_cast<SelectCharacterTableCell*>(cell.get()); row && row->titleLabel->text() == name)
+      return row;
+  return nullptr;
 }
 
 TEST(BaseViewControllerMenusTest, FirstCharacterInfo) {
@@ -102,7 +122,8 @@ TEST(BaseViewControllerMenusTest, DropDownMenuListsChoosesAndToggles) {
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->superview(), screen.view().get());
   EXPECT_EQ(menu->frame().y(), screen.startX);
-  EXPECT_EQ(titles(menu->rowButtons()),
+  stack.driver.wait(0.2);
+  EXPECT_EQ(titles(*menu),
             (std::vector<std::string>{"剑士", "法师", "牧师", SelectCharacterMenu::kManagerTitle}));
 
   // A tap beside the list closes it.
@@ -122,8 +143,9 @@ TEST(BaseViewControllerMenusTest, DropDownMenuListsChoosesAndToggles) {
   // Choosing a character makes it the selected one and closes the menu.
   screen.showSelectCharacterView();
   menu = screen.characterV();
-  ASSERT_NE(ui::UiTestDriver::findButton(*menu, "牧师"), nullptr);
-  stack.driver.tap(*ui::UiTestDriver::findButton(*menu, "牧师"));
+  stack.driver.wait(0.2);
+  ASSERT_NE(rowNamed(*menu, "牧师"), nullptr);
+  stack.driver.tap(*rowNamed(*menu, "牧师"));
   stack.driver.wait(0.2);
   EXPECT_EQ(GameCommon::getDefaultsInfo("selectCharacterInfosssMM_9"),
             (base::Json{{"name", "牧师"}, {"gameid", "2"}}));
@@ -164,7 +186,8 @@ TEST(BaseViewControllerMenusTest, EveryReaderFindsTheChosenCharacterSignedInOrNo
     ASSERT_EQ(screen.getColor(), ui::Color::rgb255(36, 39, 46));
 
     screen.showSelectCharacterView();
-    auto* ranger = ui::UiTestDriver::findButton(*screen.characterV(), "游侠");
+    stack.driver.wait(0.2);
+    auto* ranger = rowNamed(*screen.characterV(), "游侠");
     ASSERT_NE(ranger, nullptr);
     stack.driver.tap(*ranger);
     stack.driver.wait(0.2);

@@ -124,8 +124,9 @@ TEST_F(LoginViewControllerTest, SignedInWithoutCharactersStoresTheSessionRunsThe
   ASSERT_TRUE(server_.waitForRequests("516", 1));
   base::drainAllLoops();
   std::vector<std::string> codes = sentCodes();
+  // The last "391": the binding screen asks for the games catalogue it lists (none is cached).
   const std::vector<std::string> expected = {"200", "116", "140", "154", "228", "347", "391",
-                                             "254", "230", "345", "316", "516"};
+                                             "254", "230", "345", "316", "516", "391"};
   std::vector<std::string> seen;
   for (const std::string& code : codes) {
     if (std::find(expected.begin(), expected.end(), code) != expected.end()) seen.push_back(code);

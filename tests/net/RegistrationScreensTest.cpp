@@ -244,7 +244,8 @@ TEST_F(RegistrationTest, DecliningThePictureCreatesTheAccountAndRunsTheRegistere
   EXPECT_EQ(defaults.stringForKey("MyToken"), "sess-new-5e");
   ASSERT_TRUE(server_.waitForRequests("516", 1));
   base::drainAllLoops();
-  const std::vector<std::string> expected = {"323", "116", "154", "391", "316", "516"};
+  // The last "391": the binding screen asks for the games catalogue it lists (none is cached).
+  const std::vector<std::string> expected = {"323", "116", "154", "391", "316", "516", "391"};
   std::vector<std::string> seen;
   for (const std::string& code : sentCodes()) {
     if (std::find(expected.begin(), expected.end(), code) != expected.end()) seen.push_back(code);

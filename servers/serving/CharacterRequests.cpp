@@ -1,0 +1,307 @@
+#include "serving/CharacterRequests.h"
+
+#include <map>
+
+#include "base/PercentEscape.h"
+#include "serving/AccountBook.h"
+#include "serving/AppRequest.h"
+#include "serving/LoopbackHttpServer.h"
+#include "serving/ServingStore.h"
+
+namespace serving {
+
+namespace {
+
+using Access = RequestTable::Access;
+
+// A value of a record as text: texts as they are, numbers in decimal, anything else "".
+std::string charactersTextOf(const base::Json& record, const char* key) {
+  if (!record.is_object()) return {};
+  const auto found = record.find(key);
+  if (found == record.end()) return {};
+  if (found->is_string()) return found->get<std::string>();
+  if (found->is_number_integer()) return std::to_string(found->get<int64_t>());
+  if (found->is_number()) return base::toJsonText(*found);
+  return {};
+}
+
+// The fields of a query text ("a=1&b=%E8%89%BE"), unescaped; a broken value is dropped.
+std::map<std::string, std::string> charactersQueryOf(std::string_view query) {
+  std::map<std::string, std::string> fields;
+  while (!query.empty()) {
+    const size_t amp = query.find('&');
+    const std::string_view pair = query.substr(0, amp);
+    const size_t equals = pair.find('=');
+    const auto key = base::percentUnescape(pair.substr(0, equals));
+    const auto value = base::percentUnescape(
+        equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1));
+    if (key && value && !fields.contains(*key)) fields[*key] = *value;
+    if (amp == std::string_view::npos) break;
+    query.remove_prefix(amp + 1);
+  }
+  return fields;
+}
+
+std::string charactersHtmlEscaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// A text as a JavaScript string literal inside the page (JSON text, "<" kept out of it).
+std::string charactersScriptString(const std::string& text) {
+  std::string literal = base::toJsonText(base::Json(text));
+  std::string out;
+  for (char c : literal) out += c == '<' ? std::string("\\u003c") : std::string(1, c);
+  return out;
+}
+
+}  // namespace
+
+CharacterRequests::CharacterRequests(AccountBook& accounts, ServingStore& store,
+                                     base::Json catalogue)
+    : accounts_(accounts), store_(store), catalogue_(std::move(catalogue)) {
+  store_.makeTables(
+      "CREATE TABLE IF NOT EXISTS character_titles (user_id TEXT NOT NULL, id TEXT NOT NULL, "
+      "hide TEXT NOT NULL DEFAULT '0', record TEXT NOT NULL, PRIMARY KEY (user_id, id));"
+      "CREATE TABLE IF NOT EXISTS game_suggestions (user_id TEXT NOT NULL, game_name TEXT NOT "
+      "NULL, made INTEGER NOT NULL DEFAULT (strftime('%s','now')));");
+}
+
+void CharacterRequests::addTo(RequestTable& table) {
+  auto handler = [this](base::Json (CharacterRequests::*method)(const AppRequest&, const std::string&)) {
+    return [this, method](const AppRequest& request, const std::string& userId) {
+      return (this->*method)(request, userId);
+    };
+  };
+  table.add("202", Access::Session, handler(&CharacterRequests::characters));
+  table.add("129", Access::Session, handler(&CharacterRequests::titles));
+  table.add("115", Access::Session, handler(&CharacterRequests::findCharacter));
+  table.add("262", Access::Session, [this](const AppRequest& request, const std::string& userId) {
+    return bind(request.param("gameid"), request.param("characterId"), userId);
+  });
+  table.add("118", Access::Session, [this](const AppRequest& request, const std::string& userId) {
+    return bind(request.param("gameid"), request.param("characterid"), userId);
+  });
+  table.add("216", Access::Session, handler(&CharacterRequests::realms));
+  table.add("430", Access::Session, handler(&CharacterRequests::suggestGame));
+  // Signing out ends nothing here: the program forgets its session itself.
+  table.add("102", Access::Session,
+            [](const AppRequest&, const std::string&) { return RequestTable::ok(); });
+}
+
+base::Json CharacterRequests::charactersOf(const std::string& userId) {
+  base::Json list = base::Json::array();
+  const auto account = accounts_.findByUserId(userId);
+  if (!account) return list;
+  int sort = 0;
+  for (const auto& stored : account->characters) {
+    if (!stored.is_object()) continue;
+    ++sort;
+    base::Json character = stored;
+    const std::string realm = charactersTextOf(stored, "realm");
+    const base::Json known = catalogueCharacter(charactersTextOf(stored, "id"));
+    auto fill = [&](const char* key, const std::string& fallback) {
+      if (!character.contains(key) || character[key].is_null()) character[key] = fallback;
+    };
+    fill("simpleRealm", realm);
+    fill("img", charactersTextOf(known, "img"));
+    fill("auth", "1");
+    fill("failedmsg", "");
+    fill("value1", charactersTextOf(known, "value1"));
+    fill("value2", "");
+    fill("value3", "");
+    fill("gameUsershipId", userId + "-" + charactersTextOf(stored, "id"));
+    fill("sort", std::to_string(sort));
+    list.push_back(std::move(character));
+  }
+  return list;
+}
+
+base::Json CharacterRequests::characters(const AppRequest& request, const std::string& userId) {
+  const std::string asked = request.param("userid");
+  return RequestTable::ok(charactersOf(asked.empty() ? userId : asked));
+}
+
+base::Json CharacterRequests::titles(const AppRequest& request, const std::string& userId) {
+  const std::string asked = request.param("userid").empty() ? userId : request.param("userid");
+  base::Json entity = {{"0", base::Json::array()}, {"1", base::Json::array()}};
+  store_.read([&](ServingStore::Work& work) {
+    for (const auto& row : work.rows("SELECT hide, record FROM character_titles WHERE user_id = ?1 "
+                                     "ORDER BY CAST(id AS INTEGER)",
+                                     {asked})) {
+      const auto record = base::parseJson(row[1].get<std::string>(), false);
+      if (record) entity[row[0].get<std::string>() == "1" ? "1" : "0"].push_back(*record);
+    }
+  });
+  return RequestTable::ok(std::move(entity));
+}
+
+base::Json CharacterRequests::findCharacter(const AppRequest& request, const std::string&) {
+  const std::string gameId = request.param("gameid");
+  const std::string realm = request.param("gamerealm");
+  const std::string name = request.param("gamename");
+  auto matches = [&](const base::Json& character) {
+    return charactersTextOf(character, "gameid") == gameId &&
+           charactersTextOf(character, "realm") == realm &&
+           charactersTextOf(character, "name") == name;
+  };
+  for (const auto& character : catalogue_.value("characters", base::Json::array()))
+    if (matches(character)) return RequestTable::ok(catalogueCharacter(charactersTextOf(character, "id")));
+  for (const auto& account : accounts_.all())
+    for (const auto& character : account.characters)
+      if (matches(character)) return RequestTable::ok(catalogueCharacter(charactersTextOf(character, "id")));
+  return RequestTable::refused("没有找到该角色，请检查服务器和角色名");
+}
+
+base::Json CharacterRequests::catalogueCharacter(const std::string& characterId) {
+  if (characterId.empty()) return nullptr;
+  base::Json found;
+  for (const auto& character : catalogue_.value("characters", base::Json::array()))
+    if (charactersTextOf(character, "id") == characterId) found = character;
+  if (found.is_null()) {
+    for (const auto& account : accounts_.all())
+      for (const auto& character : account.characters)
+        if (found.is_null() && charactersTextOf(character, "id") == characterId) found = character;
+  }
+  if (found.is_null()) return nullptr;
+  base::Json character = {{"id", characterId},
+                          {"gameid", charactersTextOf(found, "gameid")},
+                          {"name", charactersTextOf(found, "name")},
+                          {"realm", charactersTextOf(found, "realm")},
+                          {"simpleRealm", charactersTextOf(found, "realm")},
+                          {"img", charactersTextOf(found, "img")},
+                          {"value1", charactersTextOf(found, "value1")}};
+  return character;
+}
+
+std::string CharacterRequests::holderOf(const std::string& characterId) {
+  for (const auto& account : accounts_.all())
+    for (const auto& character : account.characters)
+      if (charactersTextOf(character, "id") == characterId) return account.userId;
+  return {};
+}
+
+base::Json CharacterRequests::bind(const std::string& gameId, const std::string& characterId,
+                                   const std::string& userId) {
+  const base::Json character = catalogueCharacter(characterId);
+  if (character.is_null() || (!gameId.empty() && charactersTextOf(character, "gameid") != gameId))
+    return RequestTable::refused("没有找到该角色，请检查服务器和角色名");
+  const std::string holder = holderOf(characterId);
+  if (holder == userId) return RequestTable::ok();
+  if (!holder.empty())
+    return RequestTable::fail(kBoundElsewhereCode, "该角色已被其他玩家绑定，若该角色为您所有，可以认证将其认证到您名下");
+  if (!moveTo(characterId, userId)) return RequestTable::refused("绑定失败，请稍后再试");
+  return RequestTable::ok();
+}
+
+bool CharacterRequests::moveTo(const std::string& characterId, const std::string& userId) {
+  const base::Json character = catalogueCharacter(characterId);
+  const auto account = accounts_.findByUserId(userId);
+  if (character.is_null() || !account) return false;
+  const std::string holder = holderOf(characterId);
+  if (holder == userId) return true;
+  if (!holder.empty()) {
+    const auto from = accounts_.findByUserId(holder);
+    base::Json kept = base::Json::array();
+    for (const auto& held : from->characters)
+      if (charactersTextOf(held, "id") != characterId) kept.push_back(held);
+    if (!accounts_.setCharacters(holder, kept)) return false;
+  }
+  base::Json characters = account->characters.is_array() ? account->characters : base::Json::array();
+  base::Json added = {{"id", characterId},
+                      {"gameid", charactersTextOf(character, "gameid")},
+                      {"name", charactersTextOf(character, "name")},
+                      {"realm", charactersTextOf(character, "realm")},
+                      {"sort", std::to_string(characters.size() + 1)}};
+  characters.push_back(std::move(added));
+  return accounts_.setCharacters(userId, characters);
+}
+
+base::Json CharacterRequests::realms(const AppRequest& request, const std::string&) {
+  const base::Json games = catalogue_.value("realms", base::Json::object());
+  const auto game = games.find(request.param("gameid"));
+  if (game == games.end() || !game->is_object()) return RequestTable::ok(base::Json::object());
+  const auto list = game->find(request.param("param"));
+  if (list == game->end()) return RequestTable::ok(base::Json::object());
+  return RequestTable::ok(*list);
+}
+
+base::Json CharacterRequests::suggestGame(const AppRequest& request, const std::string& userId) {
+  const std::string name = request.param("gameName");
+  if (name.empty()) return RequestTable::refused("请填写游戏名称");
+  const bool saved = store_.write([&](ServingStore::Work& work) {
+    return work.run("INSERT INTO game_suggestions (user_id, game_name) VALUES (?1, ?2)",
+                    {userId, name}) == 1;
+  });
+  return saved ? RequestTable::ok() : RequestTable::refused("上传失败");
+}
+
+bool CharacterRequests::servesPage(const std::string& path) {
+  const std::string bare = path.substr(0, path.find('?'));
+  return bare == kCertificatePath || bare == kCertifyPath;
+}
+
+HttpAnswer CharacterRequests::page(const HttpRequestRecord& record) {
+  const std::string bare = record.path.substr(0, record.path.find('?'));
+  if (bare == kCertifyPath) return certifyAnswer(record);
+  const size_t question = record.path.find('?');
+  const auto query = charactersQueryOf(
+      question == std::string::npos ? std::string_view() : std::string_view(record.path).substr(question + 1));
+  auto field = [&query](const char* key) {
+    const auto found = query.find(key);
+    return found == query.end() ? std::string() : found->second;
+  };
+  const std::string characterId = field("characterid");
+  const base::Json character = catalogueCharacter(characterId);
+  const std::string name = character.is_null() ? field("charactername") : charactersTextOf(character, "name");
+  const std::string realm = character.is_null() ? field("realm") : charactersTextOf(character, "realm");
+  std::string body =
+      "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
+      "content=\"width=device-width,initial-scale=1\"><title>认证游戏角色</title><style>"
+      "body{font-family:sans-serif;margin:0;background:#f3f3f3;color:#333}"
+      ".card{background:#fff;margin:16px;padding:16px;border-radius:6px}"
+      ".name{font-size:18px;font-weight:bold}.realm{color:#888;margin-top:6px}"
+      "p{font-size:13px;line-height:20px;color:#666}"
+      "button{display:block;width:100%;height:44px;border:0;border-radius:5px;font-size:16px;"
+      "color:#fff;background:#00bcfb;margin-top:12px}.cancel{background:#ccc}"
+      "</style></head><body><div class=\"card\"><div class=\"name\">" +
+      charactersHtmlEscaped(name) + "</div><div class=\"realm\">" + charactersHtmlEscaped(realm) +
+      "</div><p>认证后该角色将从原帐号解除绑定，并绑定到您的帐号名下。</p>"
+      "<button id=\"certify\">认证</button><button class=\"cancel\" id=\"cancel\">取消</button>"
+      "</div><script>"
+      "var token=" + charactersScriptString(field("token")) + ";"
+      "var characterId=" + charactersScriptString(characterId) + ";"
+      "document.getElementById('cancel').onclick=function(){location.href='objc://onPageFinish';};"
+      "document.getElementById('certify').onclick=function(){"
+      "var x=new XMLHttpRequest();x.open('POST','" + std::string(kCertifyPath) + "');"
+      "x.setRequestHeader('Content-Type','application/x-www-form-urlencoded');"
+      "x.onload=function(){location.href='objc://closeWindows/'+(x.status==200&&x.responseText=='0'?'0':'1');};"
+      "x.onerror=function(){location.href='objc://closeWindows/1';};"
+      "x.send('token='+encodeURIComponent(token)+'&characterid='+encodeURIComponent(characterId));};"
+      "</script></body></html>";
+  return HttpAnswer{200, "text/html;charset=UTF-8", std::move(body)};
+}
+
+HttpAnswer CharacterRequests::certifyAnswer(const HttpRequestRecord& record) {
+  if (record.method != "POST") return HttpAnswer{405, "text/plain;charset=UTF-8", "1"};
+  const auto fields = charactersQueryOf(record.body);
+  auto field = [&fields](const char* key) {
+    const auto found = fields.find(key);
+    return found == fields.end() ? std::string() : found->second;
+  };
+  const auto user = accounts_.userOfToken(field("token"));
+  const bool moved = user && moveTo(field("characterid"), *user);
+  return HttpAnswer{200, "text/plain;charset=UTF-8", moved ? "0" : "1"};
+}
+
+}  // namespace serving

@@ -1,0 +1,61 @@
+#pragma once
+// The game characters' requests of the application stand-in: an account's characters ("202")
+// and titles ("129"), looking a character up in the games' catalogue ("115"), binding and adding
+// it ("262", "118"; "100014" when another account holds it), the realm lists ("216"), game
+// suggestions ("430") and signing out ("102"). Under the server's own origin it serves the
+// certification page ("/share/certificate.html"), which moves a character to the asking account.
+// Accounts keep their characters in the account book; titles and suggestions are in tables of
+// this file's own.
+
+#include <string>
+
+#include "base/Json.h"
+#include "serving/RequestTable.h"
+
+namespace serving {
+
+class AccountBook;
+class ServingStore;
+struct HttpAnswer;
+struct HttpRequestRecord;
+
+class CharacterRequests {
+ public:
+  static constexpr const char* kBoundElsewhereCode = "100014";
+  static constexpr const char* kCertificatePath = "/share/certificate.html";
+  static constexpr const char* kCertifyPath = "/share/certificate/certify";
+
+  // `catalogue`: {"characters": [...], "realms": {"<game id>": {"<param>": {section: [...]}}}}.
+  CharacterRequests(AccountBook& accounts, ServingStore& store, base::Json catalogue);
+  void addTo(RequestTable& table);
+
+  // Whether the path (query included) is one of the pages this file serves.
+  static bool servesPage(const std::string& path);
+  HttpAnswer page(const HttpRequestRecord& record);
+
+  // The account's characters as the program receives them (every field of a character record).
+  base::Json charactersOf(const std::string& userId);
+
+ private:
+  base::Json characters(const AppRequest& request, const std::string& userId);
+  base::Json titles(const AppRequest& request, const std::string& userId);
+  base::Json findCharacter(const AppRequest& request, const std::string& userId);
+  base::Json bind(const std::string& gameId, const std::string& characterId,
+                  const std::string& userId);
+  base::Json realms(const AppRequest& request, const std::string& userId);
+  base::Json suggestGame(const AppRequest& request, const std::string& userId);
+
+  // The catalogue's character of that id (of any account's characters too); null when none.
+  base::Json catalogueCharacter(const std::string& characterId);
+  // The user id of the account holding the character ("" when nobody).
+  std::string holderOf(const std::string& characterId);
+  // Moves the character to the user (from any other holder); false when it is unknown.
+  bool moveTo(const std::string& characterId, const std::string& userId);
+  HttpAnswer certifyAnswer(const HttpRequestRecord& record);
+
+  AccountBook& accounts_;
+  ServingStore& store_;
+  base::Json catalogue_;
+};
+
+}  // namespace serving

@@ -1,0 +1,186 @@
+// The stand-in application server's character requests through the program's own request
+// sender: looking characters up, binding and adding them, the "100014" refusal when another
+// account holds one, the lists "202", "201" and "389" show, titles, realm lists, suggestions,
+// and the certification page that moves a character to the asking account.
+
+#include <string>
+#include <vector>
+
+#include "io/HttpClient.h"
+#include "servers/StandInFixture.h"
+#include "serving/AccountBook.h"
+#include "serving/CharacterRequests.h"
+#include "serving/ServingStore.h"
+
+namespace character_requests_test {
+
+namespace {
+
+using base::Json;
+
+class CharacterRequestsTest : public test::StandInTest {
+ protected:
+  // A new account without characters and a session of it.
+  std::string newAccount(const std::string& phone, std::string* userId = nullptr) {
+    auto& accounts = servers_->accounts();
+    const auto account = accounts.create(phone, "+86", "pw-" + phone, Json{{"nickname", phone}});
+    EXPECT_TRUE(account.has_value());
+    if (userId) *userId = account->userId;
+    return accounts.issueToken(account->userId);
+  }
+
+  std::vector<std::string> heldIds(const std::string& userId) {
+    std::vector<std::string> ids;
+    const auto account = servers_->accounts().findByUserId(userId);
+    if (!account) return ids;
+    for (const auto& character : account->characters) ids.push_back(GameCommon::fieldText(character, "id"));
+    return ids;
+  }
+
+  // Status and body of a request to the server's own origin.
+  std::pair<int, std::string> page(const std::string& method, const std::string& path,
+                                   const std::string& body = "") {
+    bool done = false;
+    int status = 0;
+    std::string text;
+    io::HttpClient client;
+    client.setAcceptableContentTypes({});
+    auto finish = [&](const io::HttpOperationRef& operation) {
+      done = true;
+      status = operation->statusCode();
+      text = operation->responseString();
+    };
+    const std::string url = servers_->app().baseUrl() + path;
+    if (method == "POST") {
+      client.post(url, body, "application/x-www-form-urlencoded",
+                  [&](const io::HttpOperationRef& operation, const Json&) { finish(operation); },
+                  [&](const io::HttpOperationRef& operation, const io::HttpError&) { finish(operation); });
+    } else {
+      client.get(url, [&](const io::HttpOperationRef& operation, const Json&) { finish(operation); },
+                 [&](const io::HttpOperationRef& operation, const io::HttpError&) { finish(operation); });
+    }
+    EXPECT_TRUE(test::pumpMainUntil([&] { return done; })) << url;
+    return {status, text};
+  }
+};
+
+TEST_F(CharacterRequestsTest, ALookedUpCharacterIsBoundOnceAndRefusedToAnyOtherAccount) {
+  std::string first;
+  std::string second;
+  const std::string firstToken = newAccount("13900000101", &first);
+  const std::string secondToken = newAccount("13900000102", &second);
+
+  const Json form = {{"gameid", "1"}, {"gamerealm", "北风峡谷"}, {"gamename", "北风之刃"}};
+  const Reply found = call("115", form, firstToken);
+  ASSERT_TRUE(found.ok) << found.error;
+  EXPECT_EQ(found.entity["id"], "c2002");
+  EXPECT_EQ(found.entity["simpleRealm"], "北风峡谷");
+
+  const Reply missing = call("115", {{"gameid", "1"}, {"gamerealm", "祖安"}, {"gamename", "北风之刃"}},
+                             firstToken);
+  EXPECT_FALSE(missing.ok);
+  EXPECT_NE(missing.errorCode(), "100014");
+
+  ASSERT_TRUE(call("262", {{"gameid", "1"}, {"characterId", "c2002"}}, firstToken).ok);
+  EXPECT_EQ(heldIds(first), (std::vector<std::string>{"c2002"}));
+  EXPECT_TRUE(call("262", {{"gameid", "1"}, {"characterId", "c2002"}}, firstToken).ok)
+      << "binding one's own character again changes nothing";
+  EXPECT_EQ(heldIds(first), (std::vector<std::string>{"c2002"}));
+
+  for (const auto& [code, key] : {std::pair{"262", "characterId"}, std::pair{"118", "characterid"}}) {
+    SCOPED_TRACE(code);
+    const Reply refused = call(code, {{"gameid", "1"}, {key, "c2002"}}, secondToken);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.errorCode(), "100014");
+    EXPECT_FALSE(GameCommon::fieldText(refused.error, "failMessage").empty());
+  }
+  EXPECT_TRUE(heldIds(second).empty());
+
+  // "118" adds a further character; the lists show every field of a record, in order.
+  ASSERT_TRUE(call("118", {{"gameid", "2"}, {"characterid", "c2101"}}, firstToken).ok);
+  const Reply listed = call("202", {{"userid", first}}, firstToken);
+  ASSERT_TRUE(listed.ok);
+  ASSERT_EQ(listed.entity.size(), 2u);
+  EXPECT_EQ(listed.entity[1]["id"], "c2101");
+  EXPECT_EQ(listed.entity[1]["sort"], "2");
+  for (const char* key : {"gameid", "name", "realm", "simpleRealm", "img", "auth", "failedmsg",
+                          "value1", "gameUsershipId"})
+    EXPECT_TRUE(listed.entity[1].contains(key)) << key;
+  EXPECT_EQ(call("201", {{"userid", first}}, firstToken).entity["characters"].size(), 2u);
+  EXPECT_EQ(call("389", {{"gamelist_millis", ""}, {"token", firstToken}}).entity["characters"].size(), 2u);
+}
+
+TEST_F(CharacterRequestsTest, TitlesRealmsAndSuggestionsComeFromTheStore) {
+  std::string userId;
+  const std::string token = newAccount("13900000103", &userId);
+  ASSERT_TRUE(servers_->store().write([&](serving::ServingStore::Work& work) {
+    work.run("INSERT INTO character_titles (user_id, id, hide, record) VALUES (?1, '2', '1', ?2)",
+             {userId, R"({"id":"2","hide":"1"})"});
+    work.run("INSERT INTO character_titles (user_id, id, hide, record) VALUES (?1, '1', '0', ?2)",
+             {userId, R"({"id":"1","hide":"0"})"});
+    return true;
+  }));
+  const Reply titles = call("129", {{"userid", userId}}, token);
+  ASSERT_TRUE(titles.ok);
+  EXPECT_EQ(titles.entity, (Json{{"0", Json::array({Json{{"id", "1"}, {"hide", "0"}}})},
+                                 {"1", Json::array({Json{{"id", "2"}, {"hide", "1"}}})}}));
+
+  const Reply realms = call("216", {{"gameid", "2"}, {"param", "gamerealm"}}, token);
+  ASSERT_TRUE(realms.ok);
+  EXPECT_EQ(realms.entity["华东"][0]["value"], "华东一区");
+  EXPECT_EQ(call("216", {{"gameid", "2"}, {"param", "other"}}, token).entity, Json::object());
+
+  EXPECT_TRUE(call("430", {{"gameName", "新游戏 X"}}, token).ok);
+  EXPECT_FALSE(call("430", {{"gameName", ""}}, token).ok);
+  std::string stored;
+  servers_->store().read([&](serving::ServingStore::Work& work) {
+    stored = work.text("SELECT game_name FROM game_suggestions");
+  });
+  EXPECT_EQ(stored, "新游戏 X");
+  EXPECT_TRUE(call("102", Json::object(), token).ok);
+
+  // Without a session every one of them is the expired session's.
+  for (const char* code : {"202", "129", "115", "262", "118", "216", "430", "102"})
+    EXPECT_EQ(call(code, Json::object(), "not-a-token").errorCode(), "100001") << code;
+}
+
+TEST_F(CharacterRequestsTest, TheCertificationPageMovesTheCharacterToTheAskingAccount) {
+  std::string holder;
+  std::string asker;
+  const std::string holderToken = newAccount("13900000104", &holder);
+  const std::string askerToken = newAccount("13900000105", &asker);
+  ASSERT_TRUE(call("262", {{"gameid", "1"}, {"characterId", "c2001"}}, holderToken).ok);
+
+  // The page names the character; its values come escaped once and are shown escaped for HTML.
+  const auto shown = page("GET", std::string(serving::CharacterRequests::kCertificatePath) +
+                                     "?token=" + askerToken +
+                                     "&type=register&from=from_client_ios&gameid=1&characterid="
+                                     "c9999&charactername=%3Cb%3E%26x&realm=%E8%89%BE");
+  EXPECT_EQ(shown.first, 200);
+  EXPECT_NE(shown.second.find("&lt;b&gt;&amp;x"), std::string::npos);
+  EXPECT_EQ(shown.second.find("<b>&x"), std::string::npos);
+  EXPECT_NE(shown.second.find("objc://closeWindows/"), std::string::npos);
+  EXPECT_TRUE(serving::CharacterRequests::servesPage("/share/certificate.html?token=x"));
+
+  struct Case {
+    const char* what;
+    std::string body;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"a token nobody issued", "token=nope&characterid=c2001", "1"},
+      {"an unknown character", "token=" + askerToken + "&characterid=c0", "1"},
+      {"the asker's session", "token=" + askerToken + "&characterid=c2001", "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(page("POST", serving::CharacterRequests::kCertifyPath, c.body).second, c.answer);
+  }
+  EXPECT_TRUE(heldIds(holder).empty());
+  EXPECT_EQ(heldIds(asker), (std::vector<std::string>{"c2001"}));
+  EXPECT_EQ(page("GET", serving::CharacterRequests::kCertifyPath).first, 405);
+}
+
+}  // namespace
+
+}  // namespace character_requests_test
