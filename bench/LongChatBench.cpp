@@ -27,6 +27,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -216,7 +217,7 @@ class LaunchedApp {
   int64_t rowOf(const std::string& peer) const {
     const auto& rows = list_->allMsgArray();
     for (size_t i = 0; i < rows.size(); ++i) {
-      if (GameCommon::fieldText(*rows[i], "sender") == peer) return int64_t(i);
+      if (GameCommon::fieldText(*rows[i], "senderId") == peer) return int64_t(i);
     }
     return -1;
   }
@@ -231,6 +232,12 @@ class LaunchedApp {
     auto cell = table.cellForRow(path);
     if (!cell) return nullptr;
     driver_.tap(*cell);
+    if (!topChat()) {
+      // A tap the table took for something else (the list still settling after the last
+      // screen): the row is chosen as the table chooses it on a tap.
+      ++missedTaps_;
+      list_->didSelectRow(table, path);
+    }
     driver_.finishTransitions();
     KKChatController* chat = topChat();
     for (int turn = 0; chat && chat->messages.empty() && turn < 10000; ++turn) {
@@ -241,14 +248,24 @@ class LaunchedApp {
     return chat;
   }
 
-  // Back to the list with the chat screen's own back action.
+  // Back to the list with the chat screen's back button's action.
   void close(KKChatController& chat) {
-    chat.goBack();
+    chat.backButtonClick(nullptr);
     driver_.finishTransitions();
     frame();
   }
 
-  ui::UiTestDriver& driver() { return driver_; }
+  // Taps that opened nothing.
+  int missedTaps() const { return missedTaps_; }
+
+  // The class of the page on top of the selected tab, for what a failed step left there.
+  std::string topName() const {
+    auto* tabs = dynamic_cast<ui::TabBarController*>(delegate_->window->rootViewController().get());
+    auto* selected = tabs ? tabs->selectedViewController() : nullptr;
+    auto* navigation = dynamic_cast<ui::NavigationController*>(selected);
+    auto* top = navigation ? navigation->topViewController() : nullptr;
+    return top ? typeid(*top).name() : "none";
+  }
 
  private:
   KKChatController* topChat() const {
@@ -263,6 +280,7 @@ class LaunchedApp {
   desktop::Compositor compositor_;
   ui::UiTestDriver driver_;
   std::shared_ptr<MessageView> list_;
+  int missedTaps_ = 0;
 };
 
 void BM_LongChatOpenAndScroll(benchmark::State& state) {
@@ -304,6 +322,7 @@ void BM_LongChatOpenAndScroll(benchmark::State& state) {
     state.SetIterationTime(firstFrame * 1e-3);
     state.counters["rows_first"] = double(firstRows);
     state.counters["rows_last"] = double(chat->messages.size());
+    state.counters["missed_taps"] = app.missedTaps();
   }
   state.counters["frame_max_ms"] = percentile(frames, 1);
   state.counters["frame_p99_ms"] = percentile(frames, 0.99);
@@ -336,16 +355,24 @@ void BM_ChatScreensMemory(benchmark::State& state) {
     }
     const double shown = privateResidentMb();
     double warm = 0;
+    // Five conversations in turn, the long one among them: the rows that show above the tab bar.
     for (int n = 0; n < 50; ++n) {
-      const std::string peer = n % (1 + kOtherChats) == 0
-                                   ? std::string(kPeer)
-                                   : std::to_string(20100 + n % (1 + kOtherChats) - 1);
-      KKChatController* chat = app.open(app.rowOf(peer));
+      const int64_t row = n % 5;
+      KKChatController* chat = app.open(row);
       if (!chat) {
-        state.SkipWithError("no chat screen came");
+        const std::string error = "no chat screen came for row " + std::to_string(row) +
+                                  " (opening " + std::to_string(n + 1) + ", " + app.topName() +
+                                  " on top)";
+        state.SkipWithError(error.c_str());
         return;
       }
       app.close(*chat);
+      if (app.topName().find("MainMessageListViewController") == std::string::npos) {
+        const std::string error = "the chat screen's back button left " + app.topName() +
+                                  " on top (opening " + std::to_string(n + 1) + ")";
+        state.SkipWithError(error.c_str());
+        return;
+      }
       if (n == 9) warm = privateResidentMb();
     }
     const double after = privateResidentMb();
@@ -354,6 +381,7 @@ void BM_ChatScreensMemory(benchmark::State& state) {
     state.counters["after_50_mb"] = after;
     state.counters["growth_last_40_mb"] = after - warm;
     state.counters["growth_all_mb"] = after - shown;
+    state.counters["missed_taps"] = app.missedTaps();
   }
 }
 BENCHMARK(BM_ChatScreensMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
