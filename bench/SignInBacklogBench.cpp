@@ -157,7 +157,7 @@ class BacklogServers {
   serving::StandInServers& servers() { return *servers_; }
   const std::string& token() const { return token_; }
   // Everything handed over was acknowledged.
-  bool acknowledged() { return servers_->keeper().kept(kUser).empty(); }
+  bool acknowledged() { return servers_->keeper().keptCount(kUser) == 0; }
 
  private:
   fs::path folder_;
@@ -206,7 +206,7 @@ OursResult oursBacklog() {
   bool done = false;
   while (!done && SteadyClock::now() - start < kLimit) {
     if (!base::RunLoop::main().runOnce()) std::this_thread::yield();
-    if (SteadyClock::now() - lastCheck > std::chrono::milliseconds(5)) {
+    if (SteadyClock::now() - lastCheck > std::chrono::milliseconds(2)) {
       lastCheck = SteadyClock::now();
       done = rig.acknowledged();
     }
@@ -354,7 +354,7 @@ BareResult bareBacklog() {
   }
   bool done = false;
   while (!done && SteadyClock::now() - start < kLimit) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
     done = rig.acknowledged();
   }
   if (!done) return result;
