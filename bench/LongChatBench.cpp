@@ -345,6 +345,9 @@ double privateResidentMb() {
   return kb / 1024;
 }
 
+// Bytes the allocator holds for live blocks, in MB: growth here is memory still referenced.
+double liveHeapMb() { return double(mallinfo2().uordblks) / (1024 * 1024); }
+
 void BM_ChatScreensMemory(benchmark::State& state) {
   prepareLongChat();
   for (auto _ : state) {
@@ -355,6 +358,7 @@ void BM_ChatScreensMemory(benchmark::State& state) {
     }
     const double shown = privateResidentMb();
     double warm = 0;
+    double warmHeap = 0;
     // Five conversations in turn, the long one among them: the rows that show above the tab bar.
     for (int n = 0; n < 50; ++n) {
       const int64_t row = n % 5;
@@ -373,7 +377,10 @@ void BM_ChatScreensMemory(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
       }
-      if (n == 9) warm = privateResidentMb();
+      if (n == 9) {
+        warm = privateResidentMb();
+        warmHeap = liveHeapMb();
+      }
     }
     const double after = privateResidentMb();
     state.counters["tab_shown_mb"] = shown;
@@ -381,6 +388,7 @@ void BM_ChatScreensMemory(benchmark::State& state) {
     state.counters["after_50_mb"] = after;
     state.counters["growth_last_40_mb"] = after - warm;
     state.counters["growth_all_mb"] = after - shown;
+    state.counters["live_heap_growth_last_40_mb"] = liveHeapMb() - warmHeap;
     state.counters["missed_taps"] = app.missedTaps();
   }
 }
