@@ -10,9 +10,10 @@
 //     the same in this thread's CPU time (what another process holding the core does not add),
 //     "pages" the older pages shown.
 //   - BM_ChatScreensMemory: the private resident memory of the program with the messages tab
-//     shown, after opening and closing 10 chat screens (the caches filled), and after 40 more;
-//     the growth over the last 40 is what must stay flat. Freed memory is handed back to the
-//     system before each reading.
+//     shown, after opening and closing 50 chat screens (the caches filled), and after 50 more;
+//     the growth over the second 50 is what must stay flat ("live_heap_growth_next_50_mb" is the
+//     same in the allocator's live blocks). Freed memory is handed back to the system before each
+//     reading.
 // Every repetition launches the app anew from the same stored state, on a virtual clock that
 // moves a 60th of a second a frame, and is torn down after.
 
@@ -68,6 +69,7 @@ constexpr int kOtherChats = 9;
 constexpr int kOtherChatMessages = 200;
 constexpr int kScrollFrames = 120;
 constexpr double kScrollStep = 40;
+constexpr int kOpenings = 50;
 constexpr double kBaseMs = 1781402400000.0;
 constexpr size_t kMessagesTab = 3;
 
@@ -357,10 +359,11 @@ void BM_ChatScreensMemory(benchmark::State& state) {
       return;
     }
     const double shown = privateResidentMb();
-    double warm = 0;
-    double warmHeap = 0;
+    double full = 0;
+    double fullHeap = 0;
     // Five conversations in turn, the long one among them: the rows that show above the tab bar.
-    for (int n = 0; n < 50; ++n) {
+    // The first 50 screens fill the caches; the next 50 must leave the memory where it was.
+    for (int n = 0; n < 2 * kOpenings; ++n) {
       const int64_t row = n % 5;
       KKChatController* chat = app.open(row);
       if (!chat) {
@@ -377,18 +380,18 @@ void BM_ChatScreensMemory(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
       }
-      if (n == 9) {
-        warm = privateResidentMb();
-        warmHeap = liveHeapMb();
+      if (n + 1 == kOpenings) {
+        full = privateResidentMb();
+        fullHeap = liveHeapMb();
       }
     }
     const double after = privateResidentMb();
     state.counters["tab_shown_mb"] = shown;
-    state.counters["after_10_mb"] = warm;
-    state.counters["after_50_mb"] = after;
-    state.counters["growth_last_40_mb"] = after - warm;
-    state.counters["growth_all_mb"] = after - shown;
-    state.counters["live_heap_growth_last_40_mb"] = liveHeapMb() - warmHeap;
+    state.counters["after_50_mb"] = full;
+    state.counters["after_100_mb"] = after;
+    state.counters["growth_first_50_mb"] = full - shown;
+    state.counters["growth_next_50_mb"] = after - full;
+    state.counters["live_heap_growth_next_50_mb"] = liveHeapMb() - fullHeap;
     state.counters["missed_taps"] = app.missedTaps();
   }
 }
