@@ -132,14 +132,24 @@ void putChat(db::Context& context, const std::string& peer, int count, int newes
   row->set("receiveTime", std::to_string(int64_t(kBaseMs) + int64_t(newestSecond) * 1000));
 }
 
+// A home folder of the run's own when no other benchmark of the run made one; removed at exit.
+struct LongChatHome {
+  std::filesystem::path made;
+  ~LongChatHome() {
+    std::error_code ignored;
+    if (!made.empty()) std::filesystem::remove_all(made, ignored);
+  }
+};
+
 // The signed-in user's database with the long chat and nine shorter ones, stored once.
 void prepareLongChat() {
+  static LongChatHome home;
   static const bool stored = [] {
     if (!std::getenv("ZORVI_HOME")) {
-      const auto home = std::filesystem::temp_directory_path() /
-                        ("zorvi-long-chat-bench-" + std::to_string(::getpid()));
-      std::filesystem::create_directories(home);
-      setenv("ZORVI_HOME", home.c_str(), 1);
+      home.made = std::filesystem::temp_directory_path() /
+                  ("zorvi-long-chat-bench-" + std::to_string(::getpid()));
+      std::filesystem::create_directories(home.made);
+      setenv("ZORVI_HOME", home.made.c_str(), 1);
     }
     setenv("ZORVI_APP_SERVER", "http://127.0.0.1:9", 1);
     base::UserDefaults::standard().setString("MyUserId", kUser);
