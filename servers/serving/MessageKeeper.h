@@ -43,6 +43,8 @@ class MessageKeeper {
   int64_t keep(const std::string& userId, const WireTexts& message, Kind kind = Kind::Message);
   // The user's kept messages (not receipts), oldest first.
   std::vector<WireTexts> kept(const std::string& userId);
+  // How many messages (not receipts) are kept for the user, without reading them.
+  int64_t keptCount(const std::string& userId);
   // The user's kept receipts, oldest first.
   std::vector<WireTexts> keptReceipts(const std::string& userId);
   // Everything kept for the user, oldest first, for a sign-in on the connection `connection`

@@ -106,6 +106,9 @@ TEST_F(StandInStoreTest, AFirstStartOnTheOldJsonStateKeepsEveryAccountSessionAnd
     EXPECT_EQ(GameCommon::fieldText(record.entity["user"], "nickname"), "旧用户");
     const auto kept = servers_->keeper().kept("10002");
     ASSERT_EQ(kept.size(), 1u);
+    // Counted without being read; a receipt is no kept message.
+    EXPECT_EQ(servers_->keeper().keptCount("10002"), 1);
+    EXPECT_EQ(servers_->keeper().keptCount("10001"), 0);
     EXPECT_EQ(kept[0].text(serving::msg::kMsgId), "m-old");
     EXPECT_EQ(kept[0].text(serving::msg::kBody), "还在吗");
     const auto receipts = servers_->keeper().keptReceipts("10001");
