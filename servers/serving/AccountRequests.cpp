@@ -297,6 +297,17 @@ base::Json AccountRequests::resetPassword(const AppRequest& request) {
   return RequestTable::ok();
 }
 
+void AccountRequests::hideContactDetails(base::Json& user, const std::string& phone) {
+  if (!user.is_object()) return;
+  user.erase("phoneNumber");
+  user.erase("phone");
+  const std::string name = accountsTextOf(user.value("username", base::Json()));
+  std::string digits;
+  for (const char c : name)
+    if (c >= '0' && c <= '9') digits.push_back(c);
+  if (!phone.empty() && digits.find(phone) != std::string::npos) user.erase("username");
+}
+
 base::Json AccountRequests::userRecord(const AppRequest& request, const std::string& asker) {
   const std::string userId = request.param("userid");
   base::Json info = userInfo(userId);
@@ -305,17 +316,7 @@ base::Json AccountRequests::userRecord(const AppRequest& request, const std::str
     // Another user's record shows what a profile shows: never the number, nor a user name
     // that is the number.
     const auto account = accounts_.findByUserId(userId);
-    base::Json& user = info["user"];
-    if (user.is_object()) {
-      user.erase("phoneNumber");
-      user.erase("phone");
-      const std::string name = accountsTextOf(user.value("username", base::Json()));
-      const std::string phone = account ? account->phone : std::string();
-      std::string digits;
-      for (const char c : name)
-        if (c >= '0' && c <= '9') digits.push_back(c);
-      if (!phone.empty() && digits.find(phone) != std::string::npos) user.erase("username");
-    }
+    hideContactDetails(info["user"], account ? account->phone : std::string());
   }
   return RequestTable::ok(info);
 }

@@ -32,6 +32,10 @@ class AccountRequests {
   using SmsSink = std::function<void(const std::string& areaCode, const std::string& phone,
                                      const std::string& code)>;
 
+  // What another user's record shows of the user: never the number, nor a user name that is
+  // the number (`phone` is the account's number).
+  static void hideContactDetails(base::Json& user, const std::string& phone);
+
   AccountRequests(AccountBook& accounts, const AppSettings& settings, SmsSink sms);
 
   void addTo(RequestTable& table);

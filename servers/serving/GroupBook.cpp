@@ -82,9 +82,17 @@ std::vector<std::string> GroupBook::groupsOf(const std::string& userId) {
   std::vector<std::string> out;
   store_.read([&](ServingStore::Work& work) {
     for (const auto& row :
-         work.rows("SELECT group_id FROM group_members WHERE user_id = ?1 ORDER BY entry",
-                   {userId}))
-      if (row[0].is_string()) out.push_back(row[0].get<std::string>());
+         work.rows("SELECT m.group_id, g.record FROM group_members m LEFT JOIN chat_groups g "
+                   "ON g.group_id = m.group_id WHERE m.user_id = ?1 ORDER BY m.entry",
+                   {userId})) {
+      if (!row[0].is_string()) continue;
+      // A team's chat room is no group of the user's lists.
+      if (row[1].is_string()) {
+        const auto record = base::parseJson(row[1].get<std::string>());
+        if (record && record->is_object() && record->contains("team") && (*record)["team"] == "1") continue;
+      }
+      out.push_back(row[0].get<std::string>());
+    }
   });
   return out;
 }

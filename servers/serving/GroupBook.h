@@ -26,7 +26,7 @@ class GroupBook {
   bool setMembers(const std::string& groupId, const std::vector<std::string>& members);
   std::vector<std::string> members(const std::string& groupId);
   bool isMember(const std::string& groupId, const std::string& userId);
-  // The groups the user is in, oldest joined first.
+  // The groups the user is in, oldest joined first; not the teams' chat rooms.
   std::vector<std::string> groupsOf(const std::string& userId);
 
  private:

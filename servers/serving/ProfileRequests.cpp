@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "serving/AccountBook.h"
+#include "serving/AccountRequests.h"
 #include "serving/AppRequest.h"
 #include "serving/GroupBook.h"
 #include "serving/ServingStore.h"
@@ -168,6 +169,7 @@ base::Json ProfileRequests::userPage(const AppRequest& request, const std::strin
   }
 
   base::Json user = account->user;
+  if (userId != asker) AccountRequests::hideContactDetails(user, account->phone);
   user["userid"] = userId;
   user["alias"] = alias;
   if (!user.contains("gameids")) user["gameids"] = gameIds;

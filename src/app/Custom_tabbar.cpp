@@ -155,10 +155,11 @@ void Custom_tabbar::hideTabBar(bool hide) {
           if (generation == self->slideGeneration_) bar->setHidden(true);
         });
   } else {
+    const ui::Rect shown = ui::Rect::make(0, screen.height - kBarHeight, screen.width, kBarHeight);
+    // Already showing where it belongs: nothing to slide.
+    if (!bar->isHidden() && bar->frame() == shown) return;
     bar->setHidden(false);
-    ui::View::animate(kSlideDuration, [bar, screen] {
-      bar->setFrame(ui::Rect::make(0, screen.height - kBarHeight, screen.width, kBarHeight));
-    });
+    ui::View::animate(kSlideDuration, [bar, shown] { bar->setFrame(shown); });
   }
 }
 

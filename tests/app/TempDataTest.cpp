@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "app/AppConfig.h"
 #include "base/UserDefaults.h"
 
@@ -22,7 +25,8 @@ TEST(TempDataTest, StartsFromTheInitialValues) {
   EXPECT_EQ(data.gameid, "");
   EXPECT_EQ(data.getGameid(), "");
   EXPECT_EQ(data.currentCharacterInfo, nullptr);
-  EXPECT_EQ(data.qiniuUrl, "http://zorvi.qiniudn.com/");
+  // The tests' configured address (a closed loopback port), else the built-in one.
+  EXPECT_EQ(data.qiniuUrl, AppConfig::defaultCloudDownloadUrl());
   EXPECT_TRUE(data.isBindingRoles);
   EXPECT_FALSE(data.mustUpload);
   EXPECT_FALSE(data.mustupload());
@@ -108,6 +112,11 @@ TEST(TempDataTest, EmptyCloudAddressRestoresTheDefault) {
 }
 
 TEST(TempDataTest, DefaultCloudAddressCanBeConfigured) {
+  // The tests run with the address configured; the case puts it back as it found it.
+  const char* configured = std::getenv("ZORVI_CLOUD_DOWNLOAD_URL");
+  const std::optional<std::string> saved =
+      configured ? std::optional<std::string>(configured) : std::nullopt;
+  unsetenv("ZORVI_CLOUD_DOWNLOAD_URL");
   EXPECT_EQ(AppConfig::defaultCloudDownloadUrl(), "http://zorvi.qiniudn.com/");
   setenv("ZORVI_CLOUD_DOWNLOAD_URL", "http://cdn.example/space", 1);
   EXPECT_EQ(AppConfig::defaultCloudDownloadUrl(), "http://cdn.example/space/");
@@ -115,7 +124,11 @@ TEST(TempDataTest, DefaultCloudAddressCanBeConfigured) {
   EXPECT_EQ(TempData::sharedInstance().qiniuUrl, "http://cdn.example/space/");
   setenv("ZORVI_CLOUD_DOWNLOAD_URL", "", 1);
   EXPECT_EQ(AppConfig::defaultCloudDownloadUrl(), "http://zorvi.qiniudn.com/");
-  unsetenv("ZORVI_CLOUD_DOWNLOAD_URL");
+  if (saved)
+    setenv("ZORVI_CLOUD_DOWNLOAD_URL", saved->c_str(), 1);
+  else
+    unsetenv("ZORVI_CLOUD_DOWNLOAD_URL");
+  TempData::sharedInstance().setQiniuBaseUrl("");
 }
 
 TEST(TempDataTest, LocationAndFlags) {

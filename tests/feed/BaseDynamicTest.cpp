@@ -180,10 +180,9 @@ TEST_F(BaseDynamicTest, PicturesOpenTheBrowserAndUserPagesGoWhereEachBaseSendsTh
   EXPECT_TRUE(browserOnWindow()->pictures()[0]->url.ends_with("/a"));
   EXPECT_TRUE(browserOnWindow()->pictures()[1]->url.ends_with("/b"));
   browserOnWindow()->removeFromSuperview();
+  // No picture ids: the browser shows nothing.
   screen->lookBigImage(" ", 0);
-  ASSERT_NE(browserOnWindow(), nullptr);
-  EXPECT_TRUE(browserOnWindow()->pictures().empty());
-  browserOnWindow()->removeFromSuperview();
+  EXPECT_EQ(browserOnWindow(), nullptr);
 
   // The screen pushes a page even for an empty id; the view hands pages to a host that takes them.
   screen->toUserInfoPage(Json{{"userid", ""}, {"nickname", "Ann"}});
