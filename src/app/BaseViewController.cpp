@@ -107,8 +107,11 @@ std::weak_ptr<BaseViewController> BaseViewController::weakSelf() {
 
 void BaseViewController::viewDidLoad() {
   ui::ViewController::viewDidLoad();
-  keyWindow_ = ui::Window::keyWindow();
-  if (!keyWindow_ && !ui::Window::windows().empty()) keyWindow_ = ui::Window::windows().front();
+  ui::Window* window = ui::Window::keyWindow();
+  if (!window && !ui::Window::windows().empty()) window = ui::Window::windows().front();
+  // Not owned: a window that goes before the screen is not used after it went.
+  keyWindow_.reset();
+  if (window) keyWindow_ = std::static_pointer_cast<ui::Window>(window->weak_from_this().lock());
   app_ = AppDelegate::shared();
 
   auto& root = *view();
@@ -294,7 +297,8 @@ void BaseViewController::showMessageWithContent(const std::string& text) {
 
 void BaseViewController::showMessageWithContent(const std::string& text, ui::Point) {
   if (showLabel_) showLabel_->removeFromSuperview();
-  ui::View* host = keyWindow_ ? keyWindow_ : ui::Window::keyWindow();
+  const std::shared_ptr<ui::Window> held = keyWindow_.lock();
+  ui::View* host = held ? held.get() : ui::Window::keyWindow();
   if (!host && isViewLoaded()) host = view().get();
   if (!host) return;
 
@@ -678,7 +682,8 @@ void BaseViewController::actionToChannelInfo(const base::Json& channel) {
 // ---- Share sheet and the web page's share notice ----
 
 void BaseViewController::showShareAlertView() {
-  ui::Window* window = keyWindow_ ? keyWindow_ : ui::Window::keyWindow();
+  const std::shared_ptr<ui::Window> held = keyWindow_.lock();
+  ui::Window* window = held ? held.get() : ui::Window::keyWindow();
   if (!window) return;
   auto sheet = std::make_shared<ShareMenuController>(window->bounds(), window);
   sheet->setDelegate(this);
@@ -686,7 +691,8 @@ void BaseViewController::showShareAlertView() {
 }
 
 void BaseViewController::showShareAlertView(const base::Json& menuArray) {
-  ui::Window* window = keyWindow_ ? keyWindow_ : ui::Window::keyWindow();
+  const std::shared_ptr<ui::Window> held = keyWindow_.lock();
+  ui::Window* window = held ? held.get() : ui::Window::keyWindow();
   if (!window) return;
   auto sheet = std::make_shared<ShareMenuController>(window->bounds(), menuArray, window);
   sheet->setDelegate(this);

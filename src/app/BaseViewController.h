@@ -216,7 +216,8 @@ class BaseViewController : public ui::ViewController,
   const std::shared_ptr<ui::View>& leftView() const { return leftView_; }
   const std::shared_ptr<SelectCharacterMenu>& characterV() const { return characterV_; }
   const std::shared_ptr<ExperienceVIew>& eppp() const { return eppp_; }
-  ui::Window* keyWindow() const { return keyWindow_; }
+  // The window the screen was loaded in while it is still there, else null.
+  ui::Window* keyWindow() const { return keyWindow_.lock().get(); }
 
  private:
   std::weak_ptr<BaseViewController> weakSelf();
@@ -226,7 +227,7 @@ class BaseViewController : public ui::ViewController,
   static void hideCustomTabBar();
 
   std::shared_ptr<ToastLabel> showLabel_;
-  ui::Window* keyWindow_ = nullptr;
+  std::weak_ptr<ui::Window> keyWindow_;
   std::shared_ptr<ui::View> showWindowView_;
   std::shared_ptr<ui::View> leftView_;
   std::shared_ptr<ExperienceVIew> eppp_;
