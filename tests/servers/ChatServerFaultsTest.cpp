@@ -301,7 +301,9 @@ TEST_F(ChatServerFaultsTest, FramesToTheArmedUserAreCutClosedDoubledOrReordered)
     EXPECT_FALSE(faults_.pending());
     if (c.connectionEnds)
       EXPECT_TRUE(test::pumpMainUntil([&] { return !servers_->chat().isOnline(kUserB); }));
-    // Nothing was acknowledged: both come again, in order.
+    // Nothing was acknowledged: both come again, in order, once the server has kept both (it
+    // handles frames on its work thread and may not have reached the second yet).
+    EXPECT_TRUE(test::pumpMainUntil([&] { return servers_->keeper().kept(kUserB).size() == 2; }));
     std::vector<std::string> handedOver;
     b.reset();
     b = signedIn(kUserB, &handedOver);
