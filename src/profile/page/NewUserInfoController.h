@@ -131,6 +131,7 @@ class NewUserInfoController : public BaseViewController,
   void popPage();
   void blackListStep();
   void blackListed(const std::string& userId);
+  void changeRelation(const char* code, const std::string& type, bool follow);
   void followStored(const std::string& userId, const std::string& type, const std::string& relation);
   void unfollowStored(const std::string& userId, const std::string& type, const std::string& relation);
   void writeArchivedRelation(const std::string& relation);

@@ -204,6 +204,12 @@ void NewUserInfoController::writeArchivedRelation(const std::string& relation) {
 }
 
 void NewUserInfoController::addFriend(const std::string& type) {
+  changeRelation(RequestCode::kFollowOrAddFriend, type, true);
+}
+
+// "109" or "110" for the page's user; once the store has the new relation, the follow or the
+// unfollow finishes on the page.
+void NewUserInfoController::changeRelation(const char* code, const std::string& type, bool follow) {
   if (!hasLoadedUser()) return;
   DetectNetwork();
   const std::string userId = hostInfo_->userId;
@@ -213,16 +219,22 @@ void NewUserInfoController::addFriend(const std::string& type) {
       [weak] {
         if (auto page = weak.lock(); page && page->hud) page->hud->show(true);
       },
-      RequestCode::kFollowOrAddFriend,
-      [weak, userId, type](const io::HttpOperationRef&, const base::Json& entity) {
+      code,
+      [weak, userId, type, follow](const io::HttpOperationRef&, const base::Json& entity) {
         auto page = weak.lock();
         if (page && page->hud) page->hud->hide(true);
         base::UserDefaults::standard().setBool("userShipTypeHaveChange_" + GameCommon::myUserId(), true);
         const std::string relation = GameCommon::fieldText(entity, "shiptype");
         if (page) page->writeArchivedRelation(relation);
-        DataStoreManager::changshiptypeWithUserId(userId, relation, [weak, userId, type, relation](bool, std::string) {
-          if (auto page = weak.lock()) page->followStored(userId, type, relation);
-        });
+        DataStoreManager::changshiptypeWithUserId(
+            userId, relation, [weak, userId, type, relation, follow](bool, std::string) {
+              auto page = weak.lock();
+              if (!page) return;
+              if (follow)
+                page->followStored(userId, type, relation);
+              else
+                page->unfollowStored(userId, type, relation);
+            });
       },
       [weak](const io::HttpOperationRef&, const base::Json& error) {
         auto page = weak.lock();
@@ -257,32 +269,7 @@ void NewUserInfoController::followStored(const std::string& userId, const std::s
 }
 
 void NewUserInfoController::cancelFriend(const std::string& type) {
-  if (!hasLoadedUser()) return;
-  DetectNetwork();
-  const std::string userId = hostInfo_->userId;
-  auto weak = weakPage();
-  RequestForResultManager::singleton().requestResult(
-      base::Json{{"frienduserid", userId}, {"type", type}},
-      [weak] {
-        if (auto page = weak.lock(); page && page->hud) page->hud->show(true);
-      },
-      RequestCode::kUnfollowOrRemoveFriend,
-      [weak, userId, type](const io::HttpOperationRef&, const base::Json& entity) {
-        auto page = weak.lock();
-        if (page && page->hud) page->hud->hide(true);
-        base::UserDefaults::standard().setBool("userShipTypeHaveChange_" + GameCommon::myUserId(), true);
-        const std::string relation = GameCommon::fieldText(entity, "shiptype");
-        if (page) page->writeArchivedRelation(relation);
-        DataStoreManager::changshiptypeWithUserId(userId, relation, [weak, userId, type, relation](bool, std::string) {
-          if (auto page = weak.lock()) page->unfollowStored(userId, type, relation);
-        });
-      },
-      [weak](const io::HttpOperationRef&, const base::Json& error) {
-        auto page = weak.lock();
-        if (!page) return;
-        if (page->hud) page->hud->hide(true);
-        page->showErrorMsg(error);
-      });
+  changeRelation(RequestCode::kUnfollowOrRemoveFriend, type, false);
 }
 
 void NewUserInfoController::unfollowStored(const std::string& userId, const std::string& type,
