@@ -1,5 +1,6 @@
 #include "groups/GroupInfoRows.h"
 
+#include "app/BaseViewController.h"
 #include "app/DateTimeManager.h"
 #include "app/GameCommon.h"
 #include "app/NSStringStringFrame.h"
@@ -7,6 +8,12 @@
 #include "media/UIButtonNetImage.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
+#include "base/NotificationCenter.h"
+#include "net/RequestCode.h"
+#include "net/RequestForResultManager.h"
+#include "store/DataStoreManager.h"
+#include "ui/NavigationController.h"
+#include "ui/ProgressHUD.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
@@ -153,4 +160,35 @@ void GroupInfoRows::fillMemberHeads(ui::View& content, const base::Json& group, 
 std::string GroupInfoRows::creationText(const base::Json& group) {
   return "创建于 " + DateTimeManager::singleton().compareRegisteredTime(
                          base::Json(GameCommon::fieldText(group, "createDate")));
+}
+
+void GroupInfoRows::withdrawApplication(const std::weak_ptr<BaseViewController>& weak,
+                                        const std::string& groupId,
+                                        const std::string& requestOwner) {
+  RequestForResultManager::singleton().requestResult(
+      base::Json{{"groupId", groupId}},
+      [weak] {
+        auto page = weak.lock();
+        if (!page || !page->hud) return;
+        page->hud->setLabelText("处理中...");
+        page->hud->show(true);
+      },
+      RequestCode::kGroupInfo251,
+      [weak, groupId](const io::HttpOperationRef&, const base::Json&) {
+        auto page = weak.lock();
+        if (!page) return;
+        if (page->hud) page->hud->hide(true);
+        base::NotificationCenter::defaultCenter().post("RefreshMyGroupList");
+        DataStoreManager::deleteGroupMsgWithSenderAndSayType(groupId);
+        DataStoreManager::deleteGroupInfoByGoupId(groupId);
+        page->showMessageWindowWithContent("取消成功", 0);
+        if (auto* navigation = page->navigationController()) navigation->popViewController(true);
+      },
+      [weak](const io::HttpOperationRef&, const base::Json& error) {
+        auto page = weak.lock();
+        if (!page) return;
+        if (page->hud) page->hud->hide(true);
+        page->showErrorMsg(error);
+      },
+      requestOwner);
 }

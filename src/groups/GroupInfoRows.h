@@ -9,6 +9,8 @@
 
 #include "base/Json.h"
 
+class BaseViewController;
+
 namespace ui {
 class Control;
 class Label;
@@ -36,4 +38,10 @@ class GroupInfoRows {
                               const std::function<void(ui::Control&)>& tapped);
   // The creation text "创建于 " and its width in system 12 within the screen's width.
   static std::string creationText(const base::Json& group);
+
+  // Withdraws the user's application to the group ("251") for the page: a "处理中..." spinner,
+  // then on success the group's list refreshed, its messages and record deleted, "取消成功" and
+  // the page popped; the failure's message otherwise. Registered under `requestOwner`.
+  static void withdrawApplication(const std::weak_ptr<BaseViewController>& page,
+                                  const std::string& groupId, const std::string& requestOwner);
 };

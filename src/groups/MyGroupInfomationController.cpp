@@ -7,6 +7,7 @@
 #include "app/NSStringStringFrame.h"
 #include "base/NumberText.h"
 #include "chat/screen/KKChatController.h"
+#include "groups/GroupInfoRows.h"
 #include "groups/GroupManager.h"
 #include "groups/MembersListViewController.h"
 #include "groups/MyGroupManageZController.h"
@@ -505,34 +506,7 @@ void MyGroupInfomationController::chexiaoGroup(ui::Control*) {
 }
 
 void MyGroupInfomationController::withdrawApplication() {
-  std::weak_ptr<MyGroupInfomationController> weak = weakPage();
-  const std::string groupId = groupId_;
-  RequestForResultManager::singleton().requestResult(
-      base::Json{{"groupId", groupId}},
-      [weak] {
-        auto page = weak.lock();
-        if (!page || !page->hud) return;
-        page->hud->setLabelText("处理中...");
-        page->hud->show(true);
-      },
-      RequestCode::kGroupInfo251,
-      [weak, groupId](const io::HttpOperationRef&, const base::Json&) {
-        auto page = weak.lock();
-        if (!page) return;
-        if (page->hud) page->hud->hide(true);
-        base::NotificationCenter::defaultCenter().post("RefreshMyGroupList");
-        DataStoreManager::deleteGroupMsgWithSenderAndSayType(groupId);
-        DataStoreManager::deleteGroupInfoByGoupId(groupId);
-        page->showMessageWindowWithContent("取消成功", 0);
-        if (auto* navigation = page->navigationController()) navigation->popViewController(true);
-      },
-      [weak](const io::HttpOperationRef&, const base::Json& error) {
-        auto page = weak.lock();
-        if (!page) return;
-        if (page->hud) page->hud->hide(true);
-        page->showErrorMsg(error);
-      },
-      className());
+  GroupInfoRows::withdrawApplication(weakPage(), groupId_, className());
 }
 
 void MyGroupInfomationController::enterMembersPage(ui::Control*) { openMembersList(); }

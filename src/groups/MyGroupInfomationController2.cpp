@@ -276,34 +276,7 @@ void MyGroupInfomationController2::clickedButtonAtIndex(ui::AlertView& alert,
 }
 
 void MyGroupInfomationController2::chexiaogroup() {
-  std::weak_ptr<MyGroupInfomationController2> weak = weakPage();
-  const std::string groupId = groupId_;
-  RequestForResultManager::singleton().requestResult(
-      base::Json{{"groupId", groupId}},
-      [weak] {
-        auto page = weak.lock();
-        if (!page || !page->hud) return;
-        page->hud->setLabelText("处理中...");
-        page->hud->show(true);
-      },
-      RequestCode::kGroupInfo251,
-      [weak, groupId](const io::HttpOperationRef&, const base::Json&) {
-        auto page = weak.lock();
-        if (!page) return;
-        if (page->hud) page->hud->hide(true);
-        base::NotificationCenter::defaultCenter().post("RefreshMyGroupList");
-        DataStoreManager::deleteGroupMsgWithSenderAndSayType(groupId);
-        DataStoreManager::deleteGroupInfoByGoupId(groupId);
-        page->showMessageWindowWithContent("取消成功", 0);
-        if (auto* navigation = page->navigationController()) navigation->popViewController(true);
-      },
-      [weak](const io::HttpOperationRef&, const base::Json& error) {
-        auto page = weak.lock();
-        if (!page) return;
-        if (page->hud) page->hud->hide(true);
-        page->showErrorMsg(error);
-      },
-      className());
+  GroupInfoRows::withdrawApplication(weakPage(), groupId_, className());
 }
 
 void MyGroupInfomationController2::enterMembersPage(ui::Control*) {
