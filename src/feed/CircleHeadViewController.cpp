@@ -25,10 +25,16 @@
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
+#include "ui/Keyboard.h"
 #include "ui/Label.h"
+#include "ui/MenuController.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
 #include "ui/Screen.h"
+#include "ui/ScrollView.h"
+#include "ui/TapGestureRecognizer.h"
+#include "ui/Touch.h"
+#include "app/Custom_tabbar.h"
 
 namespace {
 
@@ -77,6 +83,19 @@ void CircleHeadViewController::viewDidLoad() {
   BaseDynamicController::viewDidLoad();
   const ui::Size screen = ui::Screen::main().size();
   const ui::Rect bounds = view()->bounds();
+  std::weak_ptr<CircleHeadViewController> weakSelf = strongSelf();
+  // Deletions on the comments page are followed for as long as the screen lives.
+  base::NotificationCenter::defaultCenter().addObserver(
+      this, "reloadCommentLabelToFriendCircle", nullptr, [weakSelf](const base::Notification& notification) {
+        if (auto self = weakSelf.lock()) self->reloadCommentLabel(notification.userInfo);
+      });
+  // A tap anywhere closes the comment bar; the views under it still get their touches.
+  viewTap_ = std::make_shared<ui::TapGestureRecognizer>([weakSelf](ui::GestureRecognizer& recognizer) {
+    if (auto self = weakSelf.lock()) self->viewTapped(recognizer);
+  });
+  viewTap_->setCancelsTouchesInView(false);
+  viewTap_->setDelegate(this);
+  view()->addGestureRecognizer(viewTap_);
 
   m_myTableView_ = std::make_shared<ui::TableView>(ui::Rect::make(0, 0, screen.width, bounds.size.height),
                                                    ui::TableViewStyle::Plain);
@@ -141,12 +160,29 @@ void CircleHeadViewController::viewWillAppear(bool animated) {
   center.addObserver(this, "newDynamicSend", nullptr, [weak](const base::Notification&) {
     if (auto self = weak.lock()) self->refreshFirstInfo();
   });
+  using Handler = void (CircleHeadViewController::*)(const base::Notification&);
+  const std::pair<const char*, Handler> keyboard[] = {
+      {ui::Keyboard::kWillShowNotification, &CircleHeadViewController::keyboardWillShow},
+      {ui::Keyboard::kWillHideNotification, &CircleHeadViewController::keyboardWillHide},
+      {ui::Keyboard::kDidShowNotification, &CircleHeadViewController::keyboardDidShow},
+      {ui::Keyboard::kDidHideNotification, &CircleHeadViewController::keyboardDidlHide},
+  };
+  for (const auto& [name, handler] : keyboard) {
+    center.addObserver(this, name, nullptr, [weak, handler](const base::Notification& notification) {
+      if (auto self = weak.lock()) ((*self).*handler)(notification);
+    });
+  }
 }
 
 void CircleHeadViewController::viewWillDisappear(bool animated) {
+  hideKeyView();
+  if (view()) ui::Keyboard::shared().endEditing(*view(), true);
   auto& center = base::NotificationCenter::defaultCenter();
-  center.removeObserver(this, "refreshCircleCount");
-  center.removeObserver(this, "newDynamicSend");
+  for (const char* name : {"refreshCircleCount", "newDynamicSend", ui::Keyboard::kWillShowNotification,
+                           ui::Keyboard::kWillHideNotification, ui::Keyboard::kDidShowNotification,
+                           ui::Keyboard::kDidHideNotification})
+    center.removeObserver(this, name);
+  Custom_tabbar::showTabBar().removeNotificatonOfIndex(2);
   BaseDynamicController::viewWillDisappear(animated);
 }
 
@@ -530,10 +566,93 @@ double CircleHeadViewController::heightForRow(ui::TableView&, const ui::IndexPat
   return height;
 }
 
-void CircleHeadViewController::scrollViewWillBeginDragging(ui::ScrollView&) {}
+void CircleHeadViewController::scrollViewWillBeginDragging(ui::ScrollView&) { hideKeyView(); }
 
 void CircleHeadViewController::resetTableOffer(double delta) {
   if (!keyViewIsShow) return;
   const ui::Point offset = m_myTableView_->contentOffset();
   m_myTableView_->setContentOffset(ui::Point{0, offset.y + delta}, true);
+}
+
+// ---- Keyboard and comment bar ----
+
+void CircleHeadViewController::keyboardWillShow(const base::Notification&) {}
+
+void CircleHeadViewController::keyboardDidShow(const base::Notification& notification) {
+  keyViewIsShow = true;
+  ui::MenuController::shared().setMenuItems({});
+  commentInputType = 0;
+  const Json& info = notification.userInfo;
+  double keyboardHeight = 0;
+  if (info.is_object() && info.contains("frameEnd") && info["frameEnd"].is_object())
+    keyboardHeight = GameCommon::fieldNumber(info["frameEnd"], "height");
+  if (keyboardHeight > 0) height = static_cast<int64_t>(keyboardHeight);
+}
+
+void CircleHeadViewController::keyboardWillHide(const base::Notification&) { keyViewIsShow = false; }
+
+void CircleHeadViewController::keyboardDidlHide(const base::Notification&) {}
+
+void CircleHeadViewController::hideKeyView() {
+  keyViewIsShow = false;
+  commentInputType = 0;
+  // The comment input is the screen's only text input: whatever holds the keyboard here gives it up.
+  if (view() && ui::Keyboard::shared().firstResponder()) ui::Keyboard::shared().endEditing(*view(), false);
+}
+
+void CircleHeadViewController::viewTapped(ui::GestureRecognizer&) { hideKeyView(); }
+
+bool CircleHeadViewController::gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& recognizer,
+                                                                   const ui::Touch& touch) {
+  if (&recognizer != viewTap_.get()) return BaseDynamicController::gestureRecognizerShouldReceiveTouch(recognizer, touch);
+  copyIndex = -1;
+  ui::View* touched = touch.view();
+  if (dynamic_cast<ui::Button*>(touched)) return false;
+  // A touch on a scroll view itself (not on what it shows) is the list's own.
+  if (dynamic_cast<ui::ScrollView*>(touched)) return false;
+  return true;
+}
+
+bool CircleHeadViewController::gestureRecognizerShouldRecognizeSimultaneously(ui::GestureRecognizer& recognizer,
+                                                                              ui::GestureRecognizer& other) {
+  if (&recognizer == viewTap_.get() || &other == viewTap_.get()) return true;
+  return BaseDynamicController::gestureRecognizerShouldRecognizeSimultaneously(recognizer, other);
+}
+
+void CircleHeadViewController::reloadCommentLabel(const Json& userInfo) {
+  const int64_t index = std::atoll(GameCommon::fieldText(userInfo, "indexRow").c_str());
+  const std::string postId = GameCommon::fieldText(userInfo, "messageid");
+  const std::string commentId = GameCommon::fieldText(userInfo, "commentId");
+  // A comment without a server id was never deleted there.
+  if (GameCommon::isEmtity(commentId)) return;
+  // The row the page was opened from; when the page names its post, only that post's row (the
+  // list may have been reloaded while the page showed).
+  std::vector<base::JsonRef> rows;
+  if (!GameCommon::isEmtity(postId)) {
+    for (const auto& row : m_dataArray_)
+      if (circleRowText(row, "id") == postId) rows.push_back(row);
+  } else if (index >= 0 && index < static_cast<int64_t>(m_dataArray_.size())) {
+    rows.push_back(m_dataArray_[static_cast<size_t>(index)]);
+  }
+  bool changed = false;
+  for (const auto& row : rows) {
+    if (!row || !row->is_object()) continue;
+    Json& comments = (*row)["commentList"];
+    if (!comments.is_array()) continue;
+    const size_t before = comments.size();
+    for (auto it = comments.begin(); it != comments.end();) {
+      if (GameCommon::fieldText(*it, "id") == commentId)
+        it = comments.erase(it);
+      else
+        ++it;
+    }
+    const size_t removed = before - comments.size();
+    if (removed == 0) continue;
+    // The count goes down by the comments that left, never below 0.
+    const int64_t count = std::atoll(GameCommon::fieldText(*row, "commentNum").c_str());
+    (*row)["commentNum"] = std::max<int64_t>(0, count - static_cast<int64_t>(removed));
+    contentAnalyzer(*row, true);
+    changed = true;
+  }
+  if (changed) m_myTableView_->reloadData();
 }

@@ -22,8 +22,13 @@
 #include "ui/ActionSheet.h"
 #include "ui/TableView.h"
 
+namespace base {
+struct Notification;
+}
+
 namespace ui {
 class ActivityIndicatorView;
+class TapGestureRecognizer;
 class Button;
 class Image;
 }
@@ -101,6 +106,22 @@ class CircleHeadViewController : public BaseDynamicController,
   void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
   void resetTableOffer(double delta);
 
+  // ---- Keyboard and comment bar ----
+  // The keyboard notifications, observed while the screen shows.
+  void keyboardWillShow(const base::Notification& notification);
+  void keyboardDidShow(const base::Notification& notification);
+  void keyboardWillHide(const base::Notification& notification);
+  void keyboardDidlHide(const base::Notification& notification);
+  // Closes the comment bar and its keyboard.
+  void hideKeyView();
+  // The screen's tap recogniser: a tap anywhere closes the comment bar.
+  void viewTapped(ui::GestureRecognizer& recognizer);
+  bool gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& recognizer, const ui::Touch& touch) override;
+  bool gestureRecognizerShouldRecognizeSimultaneously(ui::GestureRecognizer& recognizer,
+                                                      ui::GestureRecognizer& other) override;
+  // A comment deleted on the comments page leaves the row it was shown under.
+  void reloadCommentLabel(const base::Json& userInfo);
+
   // ---- State the other parts of the screen read ----
   const std::shared_ptr<ui::TableView>& m_myTableView() const { return m_myTableView_; }
   const std::vector<base::JsonRef>& m_dataArray() const { return m_dataArray_; }
@@ -113,6 +134,12 @@ class CircleHeadViewController : public BaseDynamicController,
   const base::Json& cellhightarray() const { return cellhightarray_; }
   double offer = 0;
   bool keyViewIsShow = false;
+  // The last keyboard height seen (250 until a keyboard showed).
+  int64_t height = 250;
+  // 0: the system keyboard serves the comment bar; 1: the emoji panel does.
+  uint64_t commentInputType = 0;
+  // The row whose text the long-press menu copies; -1 for none.
+  int64_t copyIndex = -1;
 
  private:
   std::shared_ptr<CircleHeadViewController> strongSelf();
@@ -135,4 +162,5 @@ class CircleHeadViewController : public BaseDynamicController,
   bool ishaveAboutMe_ = false;
   base::Json cellhightarray_ = base::Json::object();
   std::shared_ptr<device::ImagePicker> picker_;
+  std::shared_ptr<ui::TapGestureRecognizer> viewTap_;
 };

@@ -23,6 +23,12 @@
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Screen.h"
+#include "ui/Keyboard.h"
+#include "ui/TextField.h"
+#include "app/Custom_tabbar.h"
+#include "widgets/MsgNotifityView.h"
+#include "base/NotificationCenter.h"
+#include "net/RequestTaskService.h"
 
 namespace circle_head_view_controller_test {
 
@@ -278,6 +284,109 @@ TEST_F(CircleHeadTest, TheOwnTabsRowZeroesTheFriendsPostsAndOpensTheSignedInUser
   }));
   test::clock().advance(0.02);
   ASSERT_TRUE(until([&] { return circle->m_dataArray().size() == 1; }));
+}
+
+
+// A post of Bo's with two comments under it.
+Json commentedPost(const std::string& id, const std::string& cursor) {
+  Json row = post(id, cursor);
+  row["commentNum"] = "2";
+  row["commentList"] = Json::array(
+      {Json{{"id", "c1"}, {"comment", "first"}, {"commentUser", {{"userid", "30003"}, {"nickname", "Ann"}}}},
+       Json{{"id", "c2"}, {"comment", "second"}, {"commentUser", {{"userid", "30003"}, {"nickname", "Ann"}}}}});
+  return row;
+}
+
+TEST_F(CircleHeadTest, ACommentDeletedOnTheCommentsPageLeavesTheRowOfItsPost) {
+  server_.answer("324", Answer::entity(page({post("1", "a1"), commentedPost("2", "a2")})));
+  auto screen = open();
+  ASSERT_TRUE(until([&] { return screen->m_dataArray().size() == 2; }));
+  Json& row = *screen->m_dataArray()[1];
+  const double twoComments = GameCommon::fieldNumber(row, "cellHieght");
+  auto deleted = [](Json info) {
+    base::NotificationCenter::defaultCenter().post("reloadCommentLabelToFriendCircle", nullptr, std::move(info));
+  };
+
+  deleted({{"celltag", "101"}, {"indexRow", "1"}, {"commentId", "c1"}, {"messageid", "2"}});
+  ASSERT_EQ(row["commentList"].size(), 1u);
+  EXPECT_EQ(row["commentList"][0]["id"], "c2");
+  EXPECT_EQ(GameCommon::fieldText(row, "commentNum"), "1");
+  EXPECT_LT(GameCommon::fieldNumber(row, "cellHieght"), twoComments);  // measured again
+
+  // A comment that is not there, a page of another post, an empty id, a row outside the list:
+  // nothing changes, the count neither.
+  deleted({{"indexRow", "1"}, {"commentId", "c9"}, {"messageid", "2"}});
+  deleted({{"indexRow", "1"}, {"commentId", "c2"}, {"messageid", "1"}});
+  deleted({{"indexRow", "1"}, {"commentId", ""}});
+  deleted({{"indexRow", "5"}, {"commentId", "c2"}});
+  ASSERT_EQ(row["commentList"].size(), 1u);
+  EXPECT_EQ(GameCommon::fieldText(row, "commentNum"), "1");
+
+  // A page that names no post changes the row it was opened from.
+  deleted({{"indexRow", "1"}, {"commentId", "c2"}});
+  EXPECT_TRUE(row["commentList"].empty());
+  EXPECT_EQ(GameCommon::fieldText(row, "commentNum"), "0");
+
+  // The screen follows deletions while it is covered too, for as long as it lives.
+  auto next = push(std::make_shared<ui::ViewController>());
+  row["commentList"].push_back(Json{{"id", "c5"}});
+  deleted({{"indexRow", "1"}, {"commentId", "c5"}, {"messageid", "2"}});
+  EXPECT_TRUE(row["commentList"].empty());
+  navigation_->popToRootViewController(false);
+  driver_.finishTransitions();
+  RequestTaskService::singleton().clearRequest("CircleHeadViewController");
+  std::weak_ptr<CircleHeadViewController> gone = screen;
+  screen.reset();
+  test::clock().advance(1);  // the placeholder's scroll-away holds the screen until it ends
+  base::drainAllLoops();
+  EXPECT_TRUE(gone.expired()) << gone.use_count();
+  deleted({{"indexRow", "1"}, {"commentId", "c2"}});  // nobody listens any more
+}
+
+TEST_F(CircleHeadTest, TheKeyboardIsFollowedWhileTheScreenShowsAndATapClosesIt) {
+  server_.answer("324", Answer::entity(page({post("1", "a1")})));
+  auto screen = open();
+  ASSERT_TRUE(until([&] { return screen->m_dataArray().size() == 1; }));
+  EXPECT_EQ(screen->height, 250);  // until a keyboard showed
+
+  // A text input of the screen takes the keyboard.
+  auto input = std::make_shared<ui::TextField>(ui::Rect::make(10, 300, 200, 30));
+  screen->view()->addSubview(input);
+  ASSERT_TRUE(input->becomeFirstResponder());
+  driver_.wait(1);
+  EXPECT_TRUE(screen->keyViewIsShow);
+  EXPECT_EQ(screen->commentInputType, 0u);
+  EXPECT_EQ(screen->height, static_cast<int64_t>(ui::Keyboard::shared().frame().size.height));
+
+  // A tap on the header closes it; the tap still reaches the header.
+  screen->copyIndex = 3;
+  driver_.tap(ui::Point{ui::Screen::main().size().width / 2, 120});
+  driver_.wait(1);
+  EXPECT_EQ(ui::Keyboard::shared().firstResponder(), nullptr);
+  EXPECT_FALSE(screen->keyViewIsShow);
+  EXPECT_EQ(screen->copyIndex, -1);
+
+  // Leaving the screen gives the keyboard up, stops following it and clears the third tab's badge.
+  auto& tabs = Custom_tabbar::showTabBar();
+  tabs.view();
+  ASSERT_GT(tabs.tab_dot().size(), 2u);
+  tabs.notificationWithNumber(true, 3, false, 2);
+  ASSERT_FALSE(tabs.tab_dot()[2]->isHidden());
+  ASSERT_TRUE(input->becomeFirstResponder());
+  driver_.wait(1);
+  ASSERT_TRUE(screen->keyViewIsShow);
+  auto next = push(std::make_shared<ui::ViewController>());
+  EXPECT_EQ(ui::Keyboard::shared().firstResponder(), nullptr);
+  EXPECT_TRUE(tabs.tab_dot()[2]->isHidden());
+  auto other = std::make_shared<ui::TextField>(ui::Rect::make(10, 300, 200, 30));
+  next->view()->addSubview(other);
+  screen->height = 1;
+  ASSERT_TRUE(other->becomeFirstResponder());
+  driver_.wait(1);
+  EXPECT_FALSE(screen->keyViewIsShow);
+  EXPECT_EQ(screen->height, 1);
+  other->resignFirstResponder();
+  driver_.wait(1);
 }
 
 }  // namespace circle_head_view_controller_test
