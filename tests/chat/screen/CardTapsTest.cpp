@@ -26,6 +26,8 @@
 #include "media/BrowserPicture.h"
 #include "media/PictureBrowser.h"
 #include "net/ImageService.h"
+#include "store/DataStoreManager.h"
+#include "support/LoopbackHttpServer.h"
 
 namespace card_taps_test {
 
@@ -162,6 +164,18 @@ TEST_F(CardTapsTest, CardsThatOpenNothingLeaveTheChatUncovered) {
     leave();
     EXPECT_FALSE(screen->isObservingMessages());  // the leave steps ran
   }
+}
+
+TEST_F(CardTapsTest, TheFriendCircleCardZeroesTheFriendsNewPostCount) {
+  bool saved = false;
+  DataStoreManager::saveCricleCountWithType(2, "head1", 4, kUser, [&](bool, std::string) { saved = true; });
+  ASSERT_TRUE(test::pumpMainUntil([&] { return saved; }));
+  ASSERT_EQ(DataStoreManager::querymessageWithUserid(kUser)->friendsCount, 4);
+  auto screen = chatWith({{"type", "3"}, {"isDyn", "7"}});
+  tapBubble(*screen, 0);
+  ASSERT_NE(dynamic_cast<CircleHeadViewController*>(top()), nullptr);
+  ASSERT_TRUE(test::pumpMainUntil([] { return DataStoreManager::querymessageWithUserid(kUser)->friendsCount == 0; }));
+  leave();
 }
 
 TEST_F(CardTapsTest, TheGuideGirlCardLeavesForItsTab) {
