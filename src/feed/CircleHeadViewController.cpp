@@ -595,7 +595,6 @@ void CircleHeadViewController::keyboardDidlHide(const base::Notification&) {}
 
 void CircleHeadViewController::hideKeyView() {
   keyViewIsShow = false;
-  commentInputType = 0;
   // The comment input is the screen's only text input: whatever holds the keyboard here gives it up.
   if (view() && ui::Keyboard::shared().firstResponder()) ui::Keyboard::shared().endEditing(*view(), false);
 }

@@ -1,6 +1,7 @@
 // The friend-circle screen: the first load with and without the first-page file, paging, the
 // liked-friends switch, row heights, and the cover picture from the server and from the album.
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -81,7 +82,10 @@ class CircleHeadTest : public FeedTest {
 };
 
 TEST_F(CircleHeadTest, AFirstVisitShowsThePlaceholderUntilAPageWithRowsScrollsItAway) {
-  server_.answer("324", Answer::entity(page({post("1", "a1"), post("2", "a2")})));
+  // The answer comes late enough that the placeholder is seen before it (a quick loopback answer
+  // could otherwise land while the first load runs).
+  server_.answer("324",
+                 Answer::entity(page({post("1", "a1"), post("2", "a2")})).delayed(std::chrono::milliseconds(200)));
   auto screen = open();
   const ui::Size size = ui::Screen::main().size();
   auto header = screen->friendCircleTopView();
