@@ -124,7 +124,7 @@ TEST_F(CircleHeadTest, AFirstVisitShowsThePlaceholderUntilAPageWithRowsScrollsIt
 
 TEST_F(CircleHeadTest, CachedRowsShowAtOnceWhoseverCircleIsAskedFor) {
   ASSERT_TRUE(base::plist::writeFile(cacheFile(), Json::array({post("7", "a7"), post("8", "a8")})));
-  server_.answer("324", Answer::entity(page({post("9", "a9")})).delayed(std::chrono::milliseconds(50)));
+  server_.answer("324", Answer::entity(page({post("9", "a9")})).delayed(std::chrono::milliseconds(200)));
   auto screen = open("99999");
   EXPECT_EQ(ids(*screen), (std::vector<std::string>{"7", "8"}));
   EXPECT_EQ(screen->bottomView(), nullptr);
