@@ -665,7 +665,8 @@ void ItemInfoViewController::forgetOwn() {
 void ItemInfoViewController::refreshMyTeamInfoWithViewController(EditInfoViewController&) { GETInfoWithNet(true); }
 
 void ItemInfoViewController::showAlertDialog(const base::Json& error) {
-  if (!error.is_object()) {
+  // No answer (nothing, or the transport's own error) is a network failure, not a message.
+  if (!ItemManager::isAnswer(error)) {
     showMessageWithContent(kNoNetworkText);
     return;
   }
