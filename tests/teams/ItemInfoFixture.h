@@ -9,7 +9,9 @@
 #include "app/AppDelegate.h"
 #include "app/GameCommon.h"
 #include "app/TempData.h"
+#include "base/Queue.h"
 #include "io/Reachability.h"
+#include "store/DataStoreManager.h"
 #include "teams/TeamManager.h"
 #include "teams/info/ItemInfoViewController.h"
 #include "ui/AlertView.h"
@@ -95,6 +97,18 @@ class ItemInfoTest : public TeamsTest {
   static Json application(const std::string& userId) {
     return Json{{"userid", userId}, {"gameid", "2"},         {"roomId", "r1"},        {"characterId", "c" + userId},
                 {"realm", "祖安"},  {"characterName", "新人"}, {"memberInfo", "白银"}, {"gender", "1"}};
+  }
+
+  // An application of the user to group g1 as the chat queue stores it.
+  static void storeApplication(const std::string& userId, const std::string& msgId) {
+    const Json payload{{"groupId", "g1"}, {"roomId", "r1"}, {"gameid", "2"}, {"userid", userId}, {"nickname", "新人"}};
+    const Json message{{"msgId", msgId},   {"msgType", "teamApply"}, {"sender", "sys"},
+                       {"toId", kMe},      {"msg", "申请入队"},     {"payload", payload.dump()},
+                       {"time", "1781488800100"}};
+    bool saved = false;
+    auto chatQueue = base::Queue::createSerial("com.dispatch.xmpphelper");
+    chatQueue->async([&] { DataStoreManager::saveTeamNotifityMsg(message, [&](bool, std::string, bool) { saved = true; }); });
+    ASSERT_TRUE(test::pumpMainUntil([&] { return saved; }));
   }
 
   // Pushes the page of room r1 in game 2 and waits until its first answer was handled.

@@ -3,9 +3,9 @@
 // applications with their stored records, reloads, character pages, and the join flow.
 
 #include "ItemInfoFixture.h"
-#include "base/Queue.h"
 #include "chat/screen/KKChatController.h"
 #include "characters/ViewController.h"
+#include "profile/page/NewUserInfoController.h"
 #include "store/DataStoreManager.h"
 #include "teams/TeamInfoHeadView.h"
 #include "teams/info/BottomView.h"
@@ -25,18 +25,6 @@ class ItemInfoMembersTest : public ItemInfoTest {
   }
   std::string deleteTitle(int64_t section, int64_t row) {
     return page_->titleForDeleteConfirmationButton(table(), ui::IndexPath{section, row});
-  }
-
-  // An application of the user to group g1 as the chat queue stores it.
-  static void storeApplication(const std::string& userId, const std::string& msgId) {
-    const Json payload{{"groupId", "g1"}, {"roomId", "r1"}, {"gameid", "2"}, {"userid", userId}, {"nickname", "新人"}};
-    const Json message{{"msgId", msgId},   {"msgType", "teamApply"}, {"sender", "sys"},
-                       {"toId", kMe},      {"msg", "申请入队"},     {"payload", payload.dump()},
-                       {"time", "1781488800100"}};
-    bool saved = false;
-    auto chatQueue = base::Queue::createSerial("com.dispatch.xmpphelper");
-    chatQueue->async([&] { DataStoreManager::saveTeamNotifityMsg(message, [&](bool, std::string, bool) { saved = true; }); });
-    ASSERT_TRUE(test::pumpMainUntil([&] { return saved; }));
   }
 
   static void useCharacter(const Json& character) {
@@ -213,6 +201,18 @@ TEST_F(ItemInfoMembersTest, RowTapsOpenCharacterPagesOrSayWhyNot) {
     EXPECT_EQ(navigation_->viewControllers().size(), 2u);
     driver_.wait(2);
   }
+  // A head opens the player's user page.
+  auto row = std::dynamic_pointer_cast<TeamInfoUserCell>(table().cellForRow(ui::IndexPath{0, 1}));
+  ASSERT_NE(row, nullptr);
+  row->headImageView()->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+  driver_.finishTransitions();
+  auto* user = dynamic_cast<NewUserInfoController*>(top());
+  ASSERT_NE(user, nullptr);
+  EXPECT_EQ(user->userId(), "50005");
+  EXPECT_EQ(user->getClassName(), "ItemInfoViewController");
+  navigation_->popViewController(false);
+  driver_.finishTransitions();
+
   page_->didSelectRow(table(), ui::IndexPath{0, 0});
   driver_.finishTransitions();
   auto character = dynamic_cast<::ViewController*>(top());

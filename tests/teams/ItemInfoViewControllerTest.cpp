@@ -165,8 +165,9 @@ TEST_F(ItemInfoPageTest, ConfirmationsByRoleAndCancelDoesNothing) {
 }
 
 TEST_F(ItemInfoPageTest, ADissolveAnnouncesTheExitClearsTheTeamAndLeavesForTheRoot) {
-  Json answer = team("0");
-  open(answer);
+  storeApplication("30003", "n1");
+  ASSERT_EQ(DataStoreManager::getTeamNotifityMsgCount("0", "g1"), 1);
+  open(team("0"));
   posts_.clear();
   server_.answer("270", Answer::entity(""));
   tapRightButton();
@@ -184,6 +185,7 @@ TEST_F(ItemInfoPageTest, ADissolveAnnouncesTheExitClearsTheTeamAndLeavesForTheRo
                                          {"roomName", "来打排位"},
                                          {"teamUsershipType", "0"},
                                          {"myMemberId", "m1"}}));
+  EXPECT_EQ(DataStoreManager::getTeamNotifityMsgCount("0", "g1"), 0) << "the team's traces went";
   EXPECT_EQ(navigation_->viewControllers().size(), 1u) << "back at the root";
   ASSERT_NE(page_->showWindowView(), nullptr);
   auto* text = dynamic_cast<ui::Label*>(page_->showWindowView()->subviews().at(1).get());
