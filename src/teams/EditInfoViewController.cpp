@@ -55,10 +55,12 @@ void EditInfoViewController::viewDidLoad() {
   m_maxZiShu_ = kMaxLength;
   const double W = editInfoW();
 
-  auto background = std::make_shared<ui::ImageView>(ui::Rect::make(10, startX + 10, W - 20, kEditInfoTextHeight));
+  auto background =
+      std::make_shared<ui::ImageView>(ui::Rect::make(10, startX + 10, W - 20, kEditInfoTextHeight));
   background->setImage(ui::Image::named("group_info"));
   view()->addSubview(background);
-  firstTextView_ = std::make_shared<ui::TextView>(ui::Rect::make(10, startX + 10, W - 20, kEditInfoTextHeight));
+  firstTextView_ =
+      std::make_shared<ui::TextView>(ui::Rect::make(10, startX + 10, W - 20, kEditInfoTextHeight));
   firstTextView_->setBackgroundColor(ui::Color::clear());
   firstTextView_->setFont(ui::Font::systemFont(14));
   firstTextView_->setReturnKeyType(ui::ReturnKeyType::Done);
@@ -82,7 +84,8 @@ void EditInfoViewController::viewDidLoad() {
   customPhotoCollectionView_->setBackgroundColor(ui::Color::clear());
   customPhotoCollectionView_->setShowsVerticalScrollIndicator(false);
   customPhotoCollectionView_->setShowsHorizontalScrollIndicator(false);
-  customPhotoCollectionView_->registerCellClass(kEditInfoCellIdentifier, [] { return std::make_shared<TagCell>(); });
+  customPhotoCollectionView_->registerCellClass(kEditInfoCellIdentifier,
+                                                [] { return std::make_shared<TagCell>(); });
   customPhotoCollectionView_->setDataSource(this);
   customPhotoCollectionView_->setDelegate(this);
   view()->addSubview(customPhotoCollectionView_);
@@ -102,7 +105,9 @@ void EditInfoViewController::viewDidLoad() {
   view()->addSubview(saveButton_);
 }
 
-std::string EditInfoViewController::labelValue(const base::Json& label) { return GameCommon::fieldText(label, "value"); }
+std::string EditInfoViewController::labelValue(const base::Json& label) {
+  return GameCommon::fieldText(label, "value");
+}
 
 void EditInfoViewController::getcardFromNetWithGameid(const std::string& gameId, const std::string& typeId,
                                                       const std::string& characterId) {
@@ -128,9 +133,10 @@ int64_t EditInfoViewController::numberOfItems(ui::CollectionView&, int64_t) {
   return static_cast<int64_t>(m_flArray_.size());
 }
 
-std::shared_ptr<ui::CollectionViewCell> EditInfoViewController::cellForItem(ui::CollectionView& collectionView,
-                                                                            const ui::IndexPath& indexPath) {
-  auto cell = std::dynamic_pointer_cast<TagCell>(collectionView.dequeueReusableCell(kEditInfoCellIdentifier, indexPath));
+std::shared_ptr<ui::CollectionViewCell> EditInfoViewController::cellForItem(
+    ui::CollectionView& collectionView, const ui::IndexPath& indexPath) {
+  auto cell = std::dynamic_pointer_cast<TagCell>(
+      collectionView.dequeueReusableCell(kEditInfoCellIdentifier, indexPath));
   if (!cell) cell = std::make_shared<TagCell>();
   cell->setTag(indexPath.row);
   cell->setDelegate(this);
@@ -152,12 +158,14 @@ void EditInfoViewController::tagOnClick(TagCell& cell) {
   refreshZiLabelText();
 }
 
-bool EditInfoViewController::shouldChangeTextInRange(ui::TextView& textView, ui::TextRange, const std::string& replacement) {
+bool EditInfoViewController::shouldChangeTextInRange(ui::TextView& textView, ui::TextRange,
+                                                     const std::string& replacement) {
   if (replacement == "\n") {
     textView.resignFirstResponder();
     return false;
   }
-  m_ziNumLabel_->setTextColor(editInfoLength(textView.text()) > m_maxZiShu_ ? ui::Color::redColor() : ui::Color::black());
+  m_ziNumLabel_->setTextColor(editInfoLength(textView.text()) > m_maxZiShu_ ? ui::Color::redColor()
+                                                                            : ui::Color::black());
   return true;
 }
 
@@ -168,7 +176,8 @@ void EditInfoViewController::refreshZiLabelText() {
   const std::string text = fmt::format("{}/{}", remaining, m_maxZiShu_);
   m_ziNumLabel_->setText(text);
   m_ziNumLabel_->setTextColor(remaining < 0 ? ui::Color::redColor() : ui::Color::black());
-  const double width = ui::TextLayout::measure(text, ui::Font::boldSystemFont(14), {ui::TextLayout::kUnlimited, 20}).width;
+  const double width =
+      ui::TextLayout::measure(text, ui::Font::boldSystemFont(14), {ui::TextLayout::kUnlimited, 20}).width;
   m_ziNumLabel_->setFrame(ui::Rect::make(editInfoW() - 20 - width, startX + 80, width, 20));
 }
 

@@ -73,7 +73,8 @@ class EditInfoViewController : public BaseViewController,
   void tagOnClick(TagCell& cell) override;
 
   // ---- The text box ----
-  bool shouldChangeTextInRange(ui::TextView& textView, ui::TextRange range, const std::string& replacement) override;
+  bool shouldChangeTextInRange(ui::TextView& textView, ui::TextRange range,
+                               const std::string& replacement) override;
   void textViewDidChange(ui::TextView& textView) override;
   void textViewDidBeginEditing(ui::TextView& textView) override;
   void textViewDidEndEditing(ui::TextView& textView) override;
@@ -82,7 +83,9 @@ class EditInfoViewController : public BaseViewController,
   const std::shared_ptr<ui::TextView>& firstTextView() const { return firstTextView_; }
   const base::Json& m_flArray() const { return m_flArray_; }
   const std::shared_ptr<ui::Label>& m_ziNumLabel() const { return m_ziNumLabel_; }
-  const std::shared_ptr<ui::CollectionView>& customPhotoCollectionView() const { return customPhotoCollectionView_; }
+  const std::shared_ptr<ui::CollectionView>& customPhotoCollectionView() const {
+    return customPhotoCollectionView_;
+  }
   const std::shared_ptr<ui::Button>& saveButton() const { return saveButton_; }
   bool isOnClick() const { return isOnClick_; }
 

@@ -25,8 +25,9 @@ ItemInfoCell::ItemInfoCell(ui::TableViewCellStyle style, std::string reuseIdenti
   bgImageView_->setClipsToBounds(true);
   bgImageView_->addTarget([this](ui::Control&) { headOnClick(); }, ui::ControlEvents::TouchUpInside);
   contentView()->addSubview(bgImageView_);
-  nickLabel_ = GameCommon::buildLabelinitWithFrame(ui::Rect::make(70, 5, 100, 15), ui::Font::boldSystemFont(15),
-                                                   ui::Color::black(), ui::Color::clear(), ui::TextAlignment::Left);
+  nickLabel_ =
+      GameCommon::buildLabelinitWithFrame(ui::Rect::make(70, 5, 100, 15), ui::Font::boldSystemFont(15),
+                                          ui::Color::black(), ui::Color::clear(), ui::TextAlignment::Left);
   contentView()->addSubview(nickLabel_);
   genderImgView_ = std::make_shared<ui::ImageView>(ui::Rect::make(175, 2, 20, 20));
   contentView()->addSubview(genderImgView_);
@@ -39,21 +40,23 @@ ItemInfoCell::ItemInfoCell(ui::TableViewCellStyle style, std::string reuseIdenti
   gameIconImgView_ = std::make_shared<ui::ImageView>(ui::Rect::make(70, 24, 15, 15));
   gameIconImgView_->setImage(ui::Image::named("clazz_0"));
   contentView()->addSubview(gameIconImgView_);
-  value1Lb_ = GameCommon::buildLabelinitWithFrame(ui::Rect::make(90, 24, 180, 15), ui::Font::systemFont(12),
-                                                  ui::Color::black(), ui::Color::clear(), ui::TextAlignment::Left);
+  value1Lb_ =
+      GameCommon::buildLabelinitWithFrame(ui::Rect::make(90, 24, 180, 15), ui::Font::systemFont(12),
+                                          ui::Color::black(), ui::Color::clear(), ui::TextAlignment::Left);
   contentView()->addSubview(value1Lb_);
-  value2Lb_ = GameCommon::buildLabelinitWithFrame(ui::Rect::make(70, 41, S - 120, 15), ui::Font::systemFont(12),
-                                                  ui::Color::gray(), ui::Color::clear(), ui::TextAlignment::Left);
+  value2Lb_ =
+      GameCommon::buildLabelinitWithFrame(ui::Rect::make(70, 41, S - 120, 15), ui::Font::systemFont(12),
+                                          ui::Color::gray(), ui::Color::clear(), ui::TextAlignment::Left);
   contentView()->addSubview(value2Lb_);
-  value3Lb_ = GameCommon::buildLabelinitWithFrame(ui::Rect::make(S - 60, 0, 50, 60), ui::Font::boldSystemFont(12),
-                                                  ui::Color::rgb255(18, 18, 19), ui::Color::clear(),
-                                                  ui::TextAlignment::Center);
+  value3Lb_ = GameCommon::buildLabelinitWithFrame(ui::Rect::make(S - 60, 0, 50, 60),
+                                                  ui::Font::boldSystemFont(12), ui::Color::rgb255(18, 18, 19),
+                                                  ui::Color::clear(), ui::TextAlignment::Center);
   contentView()->addSubview(value3Lb_);
 }
 
 void ItemInfoCell::refreshViewFrameWithText(const std::string& text) {
-  const double needed = ui::TextLayout::measure(text, ui::Font::boldSystemFont(15), {ui::TextLayout::kUnlimited, 15},
-                                                ui::LineBreakMode::CharWrap)
+  const double needed = ui::TextLayout::measure(text, ui::Font::boldSystemFont(15),
+                                                {ui::TextLayout::kUnlimited, 15}, ui::LineBreakMode::CharWrap)
                             .width;
   const double w = std::min(needed, kMaxNickWidth);
   nickLabel_->setFrame(ui::Rect::make(70, 5, w, 15));

@@ -27,17 +27,17 @@ TeamInfoHeadView::TeamInfoHeadView(const ui::Rect& frame) : BaseView(frame) {
   setBackgroundColor(getColor());
   const double W = frame.width();
   const double screenW = ui::Screen::main().bounds().width();
-  teamInfoLabel_ = GameCommon::buildLabelinitWithFrame(ui::Rect::make(0, 10, W, 14), ui::Font::boldSystemFont(14),
-                                                       ui::Color::whiteColor(), ui::Color::clear(),
-                                                       ui::TextAlignment::Center);
+  teamInfoLabel_ = GameCommon::buildLabelinitWithFrame(ui::Rect::make(0, 10, W, 14),
+                                                       ui::Font::boldSystemFont(14), ui::Color::whiteColor(),
+                                                       ui::Color::clear(), ui::TextAlignment::Center);
   addSubview(teamInfoLabel_);
   headImageView_ = std::make_shared<ui::ImageView>(ui::Rect::make(screenW / 2 - 25, 34, 50, 50));
   headImageView_->layer()->setCornerRadius(25);
   headImageView_->setClipsToBounds(true);
   addSubview(headImageView_);
-  userNickName_ = GameCommon::buildLabelinitWithFrame(ui::Rect::make(0, 94, W, 16), ui::Font::boldSystemFont(16),
-                                                      ui::Color::whiteColor(), ui::Color::clear(),
-                                                      ui::TextAlignment::Center);
+  userNickName_ = GameCommon::buildLabelinitWithFrame(ui::Rect::make(0, 94, W, 16),
+                                                      ui::Font::boldSystemFont(16), ui::Color::whiteColor(),
+                                                      ui::Color::clear(), ui::TextAlignment::Center);
   addSubview(userNickName_);
   teamDescribeLabel_ = GameCommon::buildLabelinitWithFrame(ui::Rect::make(10, 120, W - 20, kLineHeight),
                                                            ui::Font::systemFont(14), ui::Color::whiteColor(),
@@ -72,6 +72,7 @@ void TeamInfoHeadView::setTeamInfo(const base::Json& teamInfo) {
 
 double TeamInfoHeadView::getDisFloat() const {
   return ui::TextLayout::measure(teamDescribeLabel_->text(), ui::Font::systemFont(14),
-                                 {bounds().width() - 20, ui::TextLayout::kUnlimited}, ui::LineBreakMode::WordWrap)
+                                 {bounds().width() - 20, ui::TextLayout::kUnlimited},
+                                 ui::LineBreakMode::WordWrap)
       .height;
 }

@@ -96,9 +96,9 @@ TEST_F(EditInfoTest, TheCountShowsWhatIsLeftRedBelowZero) {
     const char* count;
     bool red;
   };
-  for (const Case& c : {Case{"一二三四五六七八九十ab", "18/30", false},
-                        Case{std::string(20, 'x') + "一二三四五六七八九十ab", "-2/30", true},
-                        Case{"", "30/30", false}}) {
+  for (const Case& c :
+       {Case{"一二三四五六七八九十ab", "18/30", false},
+        Case{std::string(20, 'x') + "一二三四五六七八九十ab", "-2/30", true}, Case{"", "30/30", false}}) {
     SCOPED_TRACE(c.count);
     open(c.description, Json::array());
     EXPECT_EQ(page_->m_ziNumLabel()->text(), c.count);
@@ -116,7 +116,8 @@ TEST_F(EditInfoTest, TheCountShowsWhatIsLeftRedBelowZero) {
 TEST_F(EditInfoTest, ALabelIsAppendedOnlyWhileTheDescriptionStaysWithinThirty) {
   open("", labels({"abc", "defg", "xyz"}));
   ASSERT_EQ(page_->customPhotoCollectionView()->numberOfItems(0), 3);
-  auto cell = std::dynamic_pointer_cast<TagCell>(page_->customPhotoCollectionView()->cellForItem(ui::IndexPath{0, 1}));
+  auto cell = std::dynamic_pointer_cast<TagCell>(
+      page_->customPhotoCollectionView()->cellForItem(ui::IndexPath{0, 1}));
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(cell->titleLabel()->text(), "defg");
   tapLabel(0);

@@ -73,8 +73,13 @@ class ItemInfoTest : public TeamsTest {
                 {"myMemberId", "m1"},
                 {"requested", requested},
                 {"createTeamUser",
-                 {{"userid", kMe}, {"gameid", "2"}, {"characterId", "c1"}, {"realm", "艾欧尼亚"},
-                  {"nickname", "晨风"}, {"gender", "0"}, {"img", ""}}},
+                 {{"userid", kMe},
+                  {"gameid", "2"},
+                  {"characterId", "c1"},
+                  {"realm", "艾欧尼亚"},
+                  {"nickname", "晨风"},
+                  {"gender", "0"},
+                  {"img", ""}}},
                 {"type", {{"constId", "3"}, {"value", "排位"}}},
                 {"memberList", Json::array({member(kMe, "m1", "0"), member("20002", "m2", "1")})},
                 {"requestList", Json::array()},
@@ -91,23 +96,30 @@ class ItemInfoTest : public TeamsTest {
                 {"teamUsershipType", role},
                 {"gender", "0"},
                 {"teamUser",
-                 {{"characterId", "c" + userId}, {"cachedRealm", "艾欧尼亚"}, {"realm", "艾欧尼亚"},
-                  {"characterName", "角色" + userId}, {"memberInfo", "钻石"}}}};
+                 {{"characterId", "c" + userId},
+                  {"cachedRealm", "艾欧尼亚"},
+                  {"realm", "艾欧尼亚"},
+                  {"characterName", "角色" + userId},
+                  {"memberInfo", "钻石"}}}};
   }
   static Json application(const std::string& userId) {
-    return Json{{"userid", userId}, {"gameid", "2"},         {"roomId", "r1"},        {"characterId", "c" + userId},
-                {"realm", "祖安"},  {"characterName", "新人"}, {"memberInfo", "白银"}, {"gender", "1"}};
+    return Json{
+        {"userid", userId}, {"gameid", "2"},           {"roomId", "r1"},       {"characterId", "c" + userId},
+        {"realm", "祖安"},  {"characterName", "新人"}, {"memberInfo", "白银"}, {"gender", "1"}};
   }
 
   // An application of the user to group g1 as the chat queue stores it.
   static void storeApplication(const std::string& userId, const std::string& msgId) {
-    const Json payload{{"groupId", "g1"}, {"roomId", "r1"}, {"gameid", "2"}, {"userid", userId}, {"nickname", "新人"}};
-    const Json message{{"msgId", msgId},   {"msgType", "teamApply"}, {"sender", "sys"},
-                       {"toId", kMe},      {"msg", "申请入队"},     {"payload", payload.dump()},
-                       {"time", "1781488800100"}};
+    const Json payload{
+        {"groupId", "g1"}, {"roomId", "r1"}, {"gameid", "2"}, {"userid", userId}, {"nickname", "新人"}};
+    const Json message{
+        {"msgId", msgId},    {"msgType", "teamApply"},    {"sender", "sys"},        {"toId", kMe},
+        {"msg", "申请入队"}, {"payload", payload.dump()}, {"time", "1781488800100"}};
     bool saved = false;
     auto chatQueue = base::Queue::createSerial("com.dispatch.xmpphelper");
-    chatQueue->async([&] { DataStoreManager::saveTeamNotifityMsg(message, [&](bool, std::string, bool) { saved = true; }); });
+    chatQueue->async([&] {
+      DataStoreManager::saveTeamNotifityMsg(message, [&](bool, std::string, bool) { saved = true; });
+    });
     ASSERT_TRUE(test::pumpMainUntil([&] { return saved; }));
   }
 
@@ -144,7 +156,9 @@ class ItemInfoTest : public TeamsTest {
     auto* alert = ui::UiTestDriver::visibleAlert();
     return alert ? alert->message() : "";
   }
-  void tapRightButton() { page_->m_getOutBtn()->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside); }
+  void tapRightButton() {
+    page_->m_getOutBtn()->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+  }
   std::string rightTitle() const {
     return page_->m_getOutBtn()->titleForState(ui::ControlState::Normal).value_or("");
   }

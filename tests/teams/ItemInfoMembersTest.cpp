@@ -192,9 +192,9 @@ TEST_F(ItemInfoMembersTest, RowTapsOpenCharacterPagesOrSayWhyNot) {
     int64_t row;
     const char* toast;
   };
-  for (const Case& c : {Case{1, ItemInfoViewController::kCannotShowCharacterText},
-                        Case{2, ItemInfoViewController::kCannotShowCharacterText},
-                        Case{3, "该游戏暂不支持角色详情展示"}}) {
+  for (const Case& c :
+       {Case{1, ItemInfoViewController::kCannotShowCharacterText},
+        Case{2, ItemInfoViewController::kCannotShowCharacterText}, Case{3, "该游戏暂不支持角色详情展示"}}) {
     SCOPED_TRACE(c.row);
     page_->didSelectRow(table(), ui::IndexPath{0, c.row});
     EXPECT_EQ(toast(), c.toast);
@@ -241,9 +241,12 @@ TEST_F(ItemInfoMembersTest, JoiningIsRefusedBeforeAnyRequestWhenItCannotWork) {
        "您已创建了1个队伍，加入新的队伍之前请先解散当前队伍"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TempData::sharedInstance().setCharacterInfo(c.character.is_null() ? nullptr : base::makeJsonRef(c.character));
-    if (c.newTeamInfo.is_null()) GameCommon::removeDefaultsInfo("newTeamInfo");
-    else GameCommon::saveDefaultsInfo(c.newTeamInfo, "newTeamInfo");
+    TempData::sharedInstance().setCharacterInfo(c.character.is_null() ? nullptr
+                                                                      : base::makeJsonRef(c.character));
+    if (c.newTeamInfo.is_null())
+      GameCommon::removeDefaultsInfo("newTeamInfo");
+    else
+      GameCommon::saveDefaultsInfo(c.newTeamInfo, "newTeamInfo");
     Json answer = team("2");
     if (!c.withCreator) answer.erase("createTeamUser");
     open(answer);
@@ -251,7 +254,8 @@ TEST_F(ItemInfoMembersTest, JoiningIsRefusedBeforeAnyRequestWhenItCannotWork) {
     EXPECT_EQ(alertMessage(), c.alert);
     settle();
     EXPECT_TRUE(server_.requests("267").empty());
-    if (ui::UiTestDriver::visibleAlert()) ui::UiTestDriver::visibleAlert()->dismissWithClickedButtonIndex(0, false);
+    if (ui::UiTestDriver::visibleAlert())
+      ui::UiTestDriver::visibleAlert()->dismissWithClickedButtonIndex(0, false);
     navigation_->popViewController(false);
     driver_.finishTransitions();
   }

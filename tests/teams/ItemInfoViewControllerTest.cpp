@@ -20,7 +20,7 @@ namespace {
 
 // The user's own team as the team bar keeps it.
 Json ownTeam(const std::string& role, const std::string& memberId = "m7") {
-  Json own{{"groupId", "g5"},      {"roomId", "r5"},     {"gameId", "2"},
+  Json own{{"groupId", "g5"},        {"roomId", "r5"},      {"gameId", "2"},
            {"roomName", "上分小队"}, {"characterId", "c2"}, {"myMemberId", memberId}};
   own["teamUserShipType"] = role;
   return own;
@@ -51,8 +51,8 @@ TEST_F(ItemInfoPageTest, TheRoleDecidesTheRightButtonAndTheJoinBar) {
     const char* title;  // "" for a hidden button
     const char* join;   // "" for no join bar
   };
-  const Case cases[] = {{"-", "0", "解散", ""},       {"", "0", "解散", ""},       {"1", "0", "退出", ""},
-                        {"4", "1", "撤回", ""},       {"3", "0", "", ""},          {"2", "1", "", "再次申请"},
+  const Case cases[] = {{"-", "0", "解散", ""},    {"", "0", "解散", ""}, {"1", "0", "退出", ""},
+                        {"4", "1", "撤回", ""},    {"3", "0", "", ""},    {"2", "1", "", "再次申请"},
                         {"2", "0", "", "加入队伍"}};
   const double H = ui::Screen::main().bounds().height();
   for (const auto& c : cases) {
@@ -124,7 +124,8 @@ TEST_F(ItemInfoPageTest, WithoutNetworkNothingIsSent) {
 TEST_F(ItemInfoPageTest, AFirstLoadWhileTheTeamIsFetchedTakesThatFetchsAnswer) {
   server_.answerOnce("266", Answer::entity(team("1")).delayed(std::chrono::milliseconds(300)));
   bool fetched = false;
-  TeamManager::singleton().GETInfoWithNet("2", "r1", [&](const Json&) { fetched = true; }, nullptr);
+  TeamManager::singleton().GETInfoWithNet(
+      "2", "r1", [&](const Json&) { fetched = true; }, nullptr);
   page_ = std::make_shared<ItemInfoViewController>();
   page_->setItemId("r1");
   page_->setGameid("2");
@@ -177,7 +178,8 @@ TEST_F(ItemInfoPageTest, ADissolveAnnouncesTheExitClearsTheTeamAndLeavesForTheRo
   const auto request = server_.requests("270").back();
   EXPECT_EQ(request.param("roomId"), "r1");
   EXPECT_EQ(request.param("gameid"), "2");
-  EXPECT_EQ(postedNames(), (std::vector<std::string>{"refreshTeamList_tq", "refreshTeamList_tq", "exitTeamChatRoom"}));
+  EXPECT_EQ(postedNames(),
+            (std::vector<std::string>{"refreshTeamList_tq", "refreshTeamList_tq", "exitTeamChatRoom"}));
   ASSERT_EQ(objects_.size(), 1u);
   EXPECT_EQ(objects_[0]["object"], (Json{{"groupId", "g1"},
                                          {"roomId", "r1"},
@@ -224,7 +226,8 @@ TEST_F(ItemInfoPageTest, AQuitIsAnnouncedOnlyOnceTheServerLetsTheUserGo) {
     EXPECT_EQ(alertMessage(), c.alert);
     EXPECT_EQ(toast(), c.toast);
     EXPECT_EQ(navigation_->viewControllers().size(), 2u) << "the page stays";
-    if (ui::UiTestDriver::visibleAlert()) ui::UiTestDriver::visibleAlert()->dismissWithClickedButtonIndex(0, false);
+    if (ui::UiTestDriver::visibleAlert())
+      ui::UiTestDriver::visibleAlert()->dismissWithClickedButtonIndex(0, false);
     navigation_->popViewController(false);
     driver_.finishTransitions();
   }
@@ -283,7 +286,8 @@ TEST_F(ItemInfoPageTest, OtherLoadErrorsShowAnAlertAToastOrNothing) {
     EXPECT_EQ(alertMessage(), c.alert);
     EXPECT_EQ(toast(), c.toast);
     EXPECT_EQ(navigation_->viewControllers().size(), 2u);
-    if (ui::UiTestDriver::visibleAlert()) ui::UiTestDriver::visibleAlert()->dismissWithClickedButtonIndex(0, false);
+    if (ui::UiTestDriver::visibleAlert())
+      ui::UiTestDriver::visibleAlert()->dismissWithClickedButtonIndex(0, false);
     driver_.wait(2);
     navigation_->popViewController(false);
     driver_.finishTransitions();

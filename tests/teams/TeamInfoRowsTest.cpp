@@ -22,7 +22,9 @@ namespace teams_fixture::team_info_rows_test {
 
 namespace {
 
-class Recorder : public TeamInfoUserCellDelegate, public ItemInfoCellHeadClickDelegate, public TagOnCLicklDelegate {
+class Recorder : public TeamInfoUserCellDelegate,
+                 public ItemInfoCellHeadClickDelegate,
+                 public TagOnCLicklDelegate {
  public:
   void headImgClick(TeamInfoUserCell& cell) override { heads.push_back(&cell); }
   void agreedClick(TeamInfoUserCell& cell) override { agreed.push_back(&cell); }
@@ -42,10 +44,12 @@ TEST(TeamInfoRowsTest, AMemberRowShowsItsCharacterMedalsAndCaptainMark) {
   };
   for (const Case& c : {Case{Json(), true}, Case{"", true}, Case{"0", true}, Case{"1", false}}) {
     SCOPED_TRACE(c.role.dump());
-    Json info{{"gender", "1"},
-              {"img", ""},
-              {"medals", Json::array({"md1", "md2", "md3"}).dump()},
-              {"teamUser", {{"realm", "艾欧尼亚"}, {"characterName", "晨风剑客"}, {"memberInfo", "钻石 | 战斗力：9000"}}}};
+    Json info{
+        {"gender", "1"},
+        {"img", ""},
+        {"medals", Json::array({"md1", "md2", "md3"}).dump()},
+        {"teamUser",
+         {{"realm", "艾欧尼亚"}, {"characterName", "晨风剑客"}, {"memberInfo", "钻石 | 战斗力：9000"}}}};
     if (!c.role.is_null()) info["teamUsershipType"] = c.role;
     cell.setUserInfo(info);
     EXPECT_EQ(cell.shipLabel()->isHidden(), !c.captain);
@@ -71,7 +75,8 @@ TEST(TeamInfoRowsTest, AMemberRowShowsItsCharacterMedalsAndCaptainMark) {
 
 TEST(TeamInfoRowsTest, AnApplicantRowReadsFlatAndSaysItApplies) {
   TeamInfoUserForAppleCell cell(ui::TableViewCellStyle::Default, "cell2");
-  cell.setUserInfo(Json{{"realm", "祖安"}, {"characterName", "新人"}, {"memberInfo", "白银"}, {"gender", "0"}});
+  cell.setUserInfo(
+      Json{{"realm", "祖安"}, {"characterName", "新人"}, {"memberInfo", "白银"}, {"gender", "0"}});
   EXPECT_FALSE(cell.shipLabel()->isHidden());
   EXPECT_EQ(cell.shipLabel()->text(), "申请中");
   EXPECT_EQ(cell.descLable()->text(), "祖安  新人");
@@ -112,12 +117,14 @@ TEST(TeamInfoRowsTest, TheHeadShowsTheTeamLineAndGrowsItsDescription) {
   EXPECT_EQ(head.headImageView()->image(), GameCommon::headPlaceholderImage("1")) << "no picture: hers";
   const double line = head.getDisFloat();
   EXPECT_DOUBLE_EQ(head.teamDescribeLabel()->frame().size.height, std::max(line, 15.0));
-  EXPECT_DOUBLE_EQ(head.teamDescribeLabel()->frame().origin.y + 15 + 9, 144) << "laid out for a 15-point line";
+  EXPECT_DOUBLE_EQ(head.teamDescribeLabel()->frame().origin.y + 15 + 9, 144)
+      << "laid out for a 15-point line";
 
   const std::string longer = std::string(50, 'w') + " " + std::string(50, 'w') + " " + std::string(50, 'w');
   head.setTeamInfo(Json{{"createTeamUser", creator}, {"type", "排位"}, {"description", longer}});
   EXPECT_EQ(head.teamInfoLabel()->text(), "艾欧尼亚 | 人 | ") << "no size, a type that is no dictionary";
-  const double d = ui::TextLayout::measure(longer, ui::Font::systemFont(14), {355, ui::TextLayout::kUnlimited}).height;
+  const double d =
+      ui::TextLayout::measure(longer, ui::Font::systemFont(14), {355, ui::TextLayout::kUnlimited}).height;
   ASSERT_GT(d, 15);
   EXPECT_DOUBLE_EQ(head.getDisFloat(), d);
   EXPECT_DOUBLE_EQ(head.teamDescribeLabel()->frame().size.height, d);
@@ -131,7 +138,8 @@ TEST(TeamInfoRowsTest, TheMemberCellPlacesGenderAndBadgeAfterTheNickname) {
     double badgeX;
   };
   const double shortWidth =
-      ui::TextLayout::measure("晨风", ui::Font::boldSystemFont(15), {ui::TextLayout::kUnlimited, 15}, ui::LineBreakMode::CharWrap)
+      ui::TextLayout::measure("晨风", ui::Font::boldSystemFont(15), {ui::TextLayout::kUnlimited, 15},
+                              ui::LineBreakMode::CharWrap)
           .width;
   for (const Case& c : {Case{std::string(60, 'W'), 255, 280}, Case{"", 70, 95},
                         Case{"晨风", 70 + shortWidth, 95 + shortWidth}}) {
@@ -156,9 +164,12 @@ TEST(TeamInfoRowsTest, ATagCellIsAFullButtonThatReportsItsTaps) {
   EXPECT_EQ(cell.bgImgView()->frame(), cell.bounds());
   EXPECT_EQ(cell.titleLabel()->frame(), cell.bounds());
   EXPECT_EQ(cell.titleLabel()->textAlignment(), ui::TextAlignment::Center);
-  EXPECT_EQ(cell.bgImgView()->backgroundImageForState(ui::ControlState::Normal), ui::Image::named("tagBtn_normal"));
-  EXPECT_EQ(cell.bgImgView()->backgroundImageForState(ui::ControlState::Selected), ui::Image::named("tagBtn_click"));
-  EXPECT_EQ(cell.bgImgView()->backgroundImageForState(ui::ControlState::Highlighted), ui::Image::named("tagBtn_click"));
+  EXPECT_EQ(cell.bgImgView()->backgroundImageForState(ui::ControlState::Normal),
+            ui::Image::named("tagBtn_normal"));
+  EXPECT_EQ(cell.bgImgView()->backgroundImageForState(ui::ControlState::Selected),
+            ui::Image::named("tagBtn_click"));
+  EXPECT_EQ(cell.bgImgView()->backgroundImageForState(ui::ControlState::Highlighted),
+            ui::Image::named("tagBtn_click"));
   Recorder recorder;
   cell.bgImgView()->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
   cell.setDelegate(&recorder);

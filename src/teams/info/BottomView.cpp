@@ -23,8 +23,9 @@ BottomView::BottomView(const ui::Rect& frame) : ui::View(frame) {
   addSubview(titleLabel_);
   gameIcon_ = std::make_shared<ui::ImageView>(ui::Rect::make(50, 30, 12, 12));
   addSubview(gameIcon_);
-  realmLb_ = GameCommon::buildLabelinitWithFrame(ui::Rect::make(68, 28, 70, 15), ui::Font::systemFont(10),
-                                                 ui::Color::gray(), ui::Color::clear(), ui::TextAlignment::Left);
+  realmLb_ =
+      GameCommon::buildLabelinitWithFrame(ui::Rect::make(68, 28, 70, 15), ui::Font::systemFont(10),
+                                          ui::Color::gray(), ui::Color::clear(), ui::TextAlignment::Left);
   addSubview(realmLb_);
   topLabel_ = GameCommon::buildLabelinitWithFrame(
       ui::Rect::make(0, 0, ui::Screen::main().bounds().width() / 2, 50), ui::Font::boldSystemFont(16),
@@ -34,11 +35,13 @@ BottomView::BottomView(const ui::Rect& frame) : ui::View(frame) {
 }
 
 void BottomView::setCharacterInfo(const base::Json& info) {
-  UIImageViewNetImage::setImageWithURL(*lowImg_, ImageService::getImageStr2(GameCommon::fieldText(info, "img")),
+  UIImageViewNetImage::setImageWithURL(*lowImg_,
+                                       ImageService::getImageStr2(GameCommon::fieldText(info, "img")),
                                        ui::Image::named("clazz_icon"));
   titleLabel_->setText(GameCommon::fieldText(info, "name"));
   UIImageViewNetImage::setImageWithURL(
-      *gameIcon_, ImageService::getImageUrl4(GameCommon::putoutgameIconWithGameId(GameCommon::fieldText(info, "gameid"))));
+      *gameIcon_, ImageService::getImageUrl4(
+                      GameCommon::putoutgameIconWithGameId(GameCommon::fieldText(info, "gameid"))));
   realmLb_->setText(GameCommon::fieldText(info, "simpleRealm"));
   topLabel_->setHidden(true);
 }

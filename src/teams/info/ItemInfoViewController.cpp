@@ -46,7 +46,9 @@ constexpr double kItemInfoBottomSlide = 0.2;
 double itemInfoW() { return ui::Screen::main().bounds().width(); }
 double itemInfoH() { return ui::Screen::main().bounds().height(); }
 
-std::string itemInfoField(const base::Json& holder, const char* key) { return GameCommon::fieldText(holder, key); }
+std::string itemInfoField(const base::Json& holder, const char* key) {
+  return GameCommon::fieldText(holder, key);
+}
 
 base::Json itemInfoNested(const base::Json& holder, const char* key) {
   if (!holder.is_object()) return base::Json();
@@ -56,7 +58,9 @@ base::Json itemInfoNested(const base::Json& holder, const char* key) {
 
 std::string itemInfoUid() { return GameCommon::myUserId(); }
 
-std::string itemInfoAvailableKey(const std::string& roomId) { return "teamAvailable_" + roomId + "_" + itemInfoUid(); }
+std::string itemInfoAvailableKey(const std::string& roomId) {
+  return "teamAvailable_" + roomId + "_" + itemInfoUid();
+}
 
 ui::Color itemInfoGrey() { return ui::Color::rgb255(243, 243, 243); }
 
@@ -87,9 +91,11 @@ void ItemInfoViewController::viewDidLoad() {
   const double H = itemInfoH();
 
   auto& center = base::NotificationCenter::defaultCenter();
-  center.addObserver(this, "changMemberList", nullptr, [this](const base::Notification&) { updateMemberList(); });
+  center.addObserver(this, "changMemberList", nullptr,
+                     [this](const base::Notification&) { updateMemberList(); });
   center.addObserver(this, "updateTeamMemberCount", nullptr, [](const base::Notification&) {});
-  center.addObserver(this, "myJoin", nullptr, [this](const base::Notification& note) { meJoinTeam(note.userInfo); });
+  center.addObserver(this, "myJoin", nullptr,
+                     [this](const base::Notification& note) { meJoinTeam(note.userInfo); });
   center.addObserver(this, "joinTeamMessage", nullptr,
                      [this](const base::Notification& note) { joinTeamReceived(note.userInfo); });
   center.addObserver(this, "joinTeamChatRoom", nullptr, [this](const base::Notification& note) {
@@ -100,7 +106,8 @@ void ItemInfoViewController::viewDidLoad() {
   });
   // A first load that found the team's fetch running takes that fetch's stored answer.
   center.addObserver(this, "teamInfoUpdatedSuccess", nullptr, [this](const base::Notification& note) {
-    if (!awaitingFetch_ || itemInfoField(note.userInfo, "roomId") != GameCommon::getNewStringWithId(itemId_)) return;
+    if (!awaitingFetch_ || itemInfoField(note.userInfo, "roomId") != GameCommon::getNewStringWithId(itemId_))
+      return;
     if (hud) hud->hide(true);
     takeAnswer(note.userInfo);
   });
@@ -110,7 +117,8 @@ void ItemInfoViewController::viewDidLoad() {
   claimedList_ = base::Json::array();
   requestList_ = base::Json::array();
 
-  m_myTableView_ = std::make_shared<ui::TableView>(ui::Rect::make(0, startX, W, H - startX), ui::TableViewStyle::Plain);
+  m_myTableView_ =
+      std::make_shared<ui::TableView>(ui::Rect::make(0, startX, W, H - startX), ui::TableViewStyle::Plain);
   m_myTableView_->setDelegate(this);
   m_myTableView_->setDataSource(this);
   m_myTableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
@@ -156,7 +164,8 @@ void ItemInfoViewController::viewDidLoad() {
   const double barWidth = W - 64 * W / 375;
   const double barHeight = W * 50 / 375;
   const double barBottom = view()->bounds().height() - (50 + 48 * H / 667);
-  teamMessageView_ = std::make_shared<TeamMessageView>(ui::Rect::make(-barWidth, barBottom - barHeight, barWidth, barHeight));
+  teamMessageView_ = std::make_shared<TeamMessageView>(
+      ui::Rect::make(-barWidth, barBottom - barHeight, barWidth, barHeight));
   teamMessageView_->setDelegate(this);
   teamMessageView_->setHidden(true);
   view()->addSubview(teamMessageView_);
@@ -178,7 +187,8 @@ void ItemInfoViewController::buildbelowbutotnWithArray() {
   bView_->addGestureRecognizer(tap);
   bottomView_->addSubview(bView_);
 
-  button_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect::make(W / 2 + 0.5, 0, W / 2 - 0.5, kBarHeight));
+  button_ = std::make_shared<ui::Button>(ui::ButtonType::Custom,
+                                         ui::Rect::make(W / 2 + 0.5, 0, W / 2 - 0.5, kBarHeight));
   button_->setBackgroundColor(ui::Color::whiteColor());
   button_->setTitleColor(ui::Color::rgb255(51, 154, 223), ui::ControlState::Normal);
   button_->titleLabel()->setFont(ui::Font::boldSystemFont(16));
@@ -253,16 +263,17 @@ void ItemInfoViewController::takeAnswer(const base::Json& answer) {
   for (const char* key : {"claimedList", "memberList", "requestList"}) {
     const base::Json list = itemInfoNested(answer, key);
     if (!list.is_array()) continue;
-    if (std::string(key) == "claimedList") claimedList_ = list;
-    else if (std::string(key) == "memberList") memberList_ = list;
-    else requestList_ = list;
+    if (std::string(key) == "claimedList")
+      claimedList_ = list;
+    else if (std::string(key) == "memberList")
+      memberList_ = list;
+    else
+      requestList_ = list;
   }
   m_myTableView_->reloadData();
 }
 
-void ItemInfoViewController::updateEditButton() {
-  editButton_->setHidden(base::integerValue(role()) != 0);
-}
+void ItemInfoViewController::updateEditButton() { editButton_->setHidden(base::integerValue(role()) != 0); }
 
 void ItemInfoViewController::setRightBtn(const std::string& teamRole) {
   const int64_t r = base::integerValue(teamRole);
@@ -379,7 +390,8 @@ void ItemInfoViewController::end(const std::string& groupId, const std::string& 
 
 // ---- Actions and alerts ----
 
-std::shared_ptr<ui::AlertView> ItemInfoViewController::showTaggedAlert(int64_t tag, const std::string& message,
+std::shared_ptr<ui::AlertView> ItemInfoViewController::showTaggedAlert(int64_t tag,
+                                                                       const std::string& message,
                                                                        const std::string& cancel,
                                                                        const std::string& other) {
   const auto delegate = std::static_pointer_cast<ui::AlertViewDelegate>(weakPage().lock());
@@ -662,7 +674,9 @@ void ItemInfoViewController::forgetOwn() {
   GameCommon::removeDefaultsInfo("newTeamInfo");
 }
 
-void ItemInfoViewController::refreshMyTeamInfoWithViewController(EditInfoViewController&) { GETInfoWithNet(true); }
+void ItemInfoViewController::refreshMyTeamInfoWithViewController(EditInfoViewController&) {
+  GETInfoWithNet(true);
+}
 
 void ItemInfoViewController::showAlertDialog(const base::Json& error) {
   // No answer (nothing, or the transport's own error) is a network failure, not a message.
@@ -680,7 +694,8 @@ void ItemInfoViewController::showAlertDialog(const base::Json& error) {
     popAlertView_ = showTaggedAlert(kTeamGoneTag, message, "确定", "");
     return;
   }
-  auto alert = std::make_shared<ui::AlertView>("提示", message, std::weak_ptr<ui::AlertViewDelegate>(), "确定");
+  auto alert =
+      std::make_shared<ui::AlertView>("提示", message, std::weak_ptr<ui::AlertViewDelegate>(), "确定");
   alert->show();
   alert_ = alert;
 }
@@ -717,9 +732,12 @@ int64_t ItemInfoViewController::numberOfRows(ui::TableView&, int64_t section) {
 
 std::shared_ptr<ui::TableViewCell> ItemInfoViewController::cellForRow(ui::TableView& tableView,
                                                                       const ui::IndexPath& indexPath) {
-  const base::Json& list = indexPath.section == 0 ? memberList_ : indexPath.section == 1 ? requestList_ : claimedList_;
-  const base::Json entry =
-      indexPath.row < static_cast<int64_t>(list.size()) ? list[static_cast<size_t>(indexPath.row)] : base::Json();
+  const base::Json& list = indexPath.section == 0   ? memberList_
+                           : indexPath.section == 1 ? requestList_
+                                                    : claimedList_;
+  const base::Json entry = indexPath.row < static_cast<int64_t>(list.size())
+                               ? list[static_cast<size_t>(indexPath.row)]
+                               : base::Json();
   std::shared_ptr<TeamInfoUserCell> cell;
   if (indexPath.section == 1) {
     cell = std::dynamic_pointer_cast<TeamInfoUserCell>(tableView.dequeueReusableCell("cell2"));
@@ -755,9 +773,9 @@ std::shared_ptr<ui::View> ItemInfoViewController::viewForHeader(ui::TableView&, 
   const double W = itemInfoW();
   auto header = std::make_shared<ui::View>(ui::Rect::make(0, 0, W, 30));
   header->setBackgroundColor(itemInfoGrey());
-  auto label = GameCommon::buildLabelinitWithFrame(ui::Rect::make(10, 0, W - 20, 29), ui::Font::systemFont(12),
-                                                   ui::Color::rgb255(153, 153, 153), ui::Color::clear(),
-                                                   ui::TextAlignment::Left);
+  auto label = GameCommon::buildLabelinitWithFrame(ui::Rect::make(10, 0, W - 20, 29),
+                                                   ui::Font::systemFont(12), ui::Color::rgb255(153, 153, 153),
+                                                   ui::Color::clear(), ui::TextAlignment::Left);
   label->setText(section == 1 ? "等待处理" : "预约的人");
   header->addSubview(label);
   return header;
@@ -765,7 +783,9 @@ std::shared_ptr<ui::View> ItemInfoViewController::viewForHeader(ui::TableView&, 
 
 void ItemInfoViewController::didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) {
   tableView.deselectRow(indexPath, true);
-  const base::Json& list = indexPath.section == 0 ? memberList_ : indexPath.section == 1 ? requestList_ : claimedList_;
+  const base::Json& list = indexPath.section == 0   ? memberList_
+                           : indexPath.section == 1 ? requestList_
+                                                    : claimedList_;
   if (indexPath.row < 0 || indexPath.row >= static_cast<int64_t>(list.size())) return;
   const base::Json entry = list[static_cast<size_t>(indexPath.row)];
   const base::Json teamUser = itemInfoNested(entry, "teamUser");
@@ -790,8 +810,9 @@ void ItemInfoViewController::didSelectRow(ui::TableView& tableView, const ui::In
 }
 
 void ItemInfoViewController::toH5CharacterDetailPage(const std::string& userId, const std::string& gameId,
-                                                     const std::string& failMsg, const std::string& characterId,
-                                                     const std::string& realm, const std::string& characterName) {
+                                                     const std::string& failMsg,
+                                                     const std::string& characterId, const std::string& realm,
+                                                     const std::string& characterName) {
   if (failMsg == "404" || failMsg == "notSupport" || gameId == "3") {
     if (gameId == "3") {
       showMessageWithContent("该游戏暂不支持角色详情展示");
@@ -832,7 +853,9 @@ void ItemInfoViewController::toUserInfoPage(const std::string& userId) {
 
 void ItemInfoViewController::headImgClick(TeamInfoUserCell& cell) {
   const ui::IndexPath& indexPath = cell.indexPath();
-  const base::Json& list = indexPath.section == 0 ? memberList_ : indexPath.section == 1 ? requestList_ : claimedList_;
+  const base::Json& list = indexPath.section == 0   ? memberList_
+                           : indexPath.section == 1 ? requestList_
+                                                    : claimedList_;
   if (indexPath.row < 0 || indexPath.row >= static_cast<int64_t>(list.size())) return;
   toUserInfoPage(itemInfoField(list[static_cast<size_t>(indexPath.row)], "userid"));
 }
@@ -847,7 +870,8 @@ bool ItemInfoViewController::canEditRow(ui::TableView&, const ui::IndexPath&) {
   return base::integerValue(role()) == 0;
 }
 
-std::string ItemInfoViewController::titleForDeleteConfirmationButton(ui::TableView&, const ui::IndexPath& indexPath) {
+std::string ItemInfoViewController::titleForDeleteConfirmationButton(ui::TableView&,
+                                                                     const ui::IndexPath& indexPath) {
   if (indexPath.section == 1) return "拒绝";
   if (indexPath.section == 2) return "踢出";
   if (indexPath.row >= 0 && indexPath.row < static_cast<int64_t>(memberList_.size()) &&
@@ -888,7 +912,8 @@ void ItemInfoViewController::removeClaimed(int64_t row) {
 }
 
 void ItemInfoViewController::deleteMenberFromList(const std::string& roomId, const std::string& gameId,
-                                                  const std::string& memberId, const std::string& memberTeamUserId) {
+                                                  const std::string& memberId,
+                                                  const std::string& memberTeamUserId) {
   if (hud) hud->show(true);
   const std::string room = GameCommon::getNewStringWithId(roomId);
   const std::string game = GameCommon::getNewStringWithId(gameId);
@@ -919,7 +944,8 @@ void ItemInfoViewController::deleteMember(const std::string& memberId, const std
   const base::Json copy = list;
   base::Json kept = base::Json::array();
   for (const auto& entry : copy) {
-    const bool matches = itemInfoField(entry, "gameid") == gameId && itemInfoField(entry, "memberId") == memberId &&
+    const bool matches = itemInfoField(entry, "gameid") == gameId &&
+                         itemInfoField(entry, "memberId") == memberId &&
                          itemInfoField(entry, "roomId") == roomId;
     if (!matches) kept.push_back(entry);
   }
@@ -935,8 +961,9 @@ namespace {
 
 // Sends an answer to an application ("288" agree, else "273"), then records it and reloads.
 void itemInfoAnswerApplication(const std::weak_ptr<ItemInfoViewController>& weak, bool agree,
-                               const std::string& gameId, const std::string& userId, const std::string& roomId,
-                               const std::string& groupId, const std::string& doneState) {
+                               const std::string& gameId, const std::string& userId,
+                               const std::string& roomId, const std::string& groupId,
+                               const std::string& doneState) {
   auto success = [weak, groupId, userId, doneState](const base::Json&) {
     auto page = weak.lock();
     if (!page) return;
@@ -976,8 +1003,9 @@ void ItemInfoViewController::onDisAgreeClick2(const base::Json& application) {
 
 void ItemInfoViewController::onDisAgreeClick(const base::Json& team) {
   if (hud) hud->show(true);
-  itemInfoAnswerApplication(weakPage(), false, itemInfoField(itemInfoNested(team, "createTeamUser"), "gameid"),
-                            itemInfoUid(), itemInfoField(team, "roomId"), itemInfoField(team, "groupId"), "2");
+  itemInfoAnswerApplication(weakPage(), false,
+                            itemInfoField(itemInfoNested(team, "createTeamUser"), "gameid"), itemInfoUid(),
+                            itemInfoField(team, "roomId"), itemInfoField(team, "groupId"), "2");
 }
 
 void ItemInfoViewController::updateMemberList() { GETInfoWithNet(true); }
@@ -1040,9 +1068,8 @@ void ItemInfoViewController::JoinInThisItemWithNet() {
     return;
   }
   shenQing_ = true;
-  const base::Json params{{"roomId", GameCommon::getNewStringWithId(itemId_)},
-                          {"characterId", characterId},
-                          {"gameid", gameId}};
+  const base::Json params{
+      {"roomId", GameCommon::getNewStringWithId(itemId_)}, {"characterId", characterId}, {"gameid", gameId}};
   const std::string teamGame = itemInfoField(itemInfoNested(m_mainDict_, "createTeamUser"), "gameid");
   std::weak_ptr<ItemInfoViewController> weak = weakPage();
   RequestForResultManager::singleton().requestResult(
@@ -1072,20 +1099,22 @@ void ItemInfoViewController::JoinInThisItemWithNet() {
                               {"myMemberId", itemInfoField(entity, "myMemberId")}};
         center.post("joinTeamChatRoom", &room);
         GroupManager::singleton().changGroupState(groupId, "0", "3");
-        DataStoreManager::updataTeamListTeamUserShipType(gameId, roomId, "1", [weak, gameId, groupId, roomId, teamGame](bool, const std::string&) {
-          auto joined = weak.lock();
-          if (!joined) return;
-          base::NotificationCenter::defaultCenter().post("updateRoomState", nullptr,
-                                                         base::Json{{"roomId", joined->itemId_}, {"gameid", gameId}});
-          auto chat = std::make_shared<KKChatController>();
-          chat->unreadMsgCount = 0;
-          chat->chatWithUser = groupId;
-          chat->type = "group";
-          chat->roomId = roomId;
-          chat->gameId = teamGame;
-          chat->isTeam = true;
-          if (auto* navigation = joined->navigationController()) navigation->pushViewController(chat, true);
-        });
+        DataStoreManager::updataTeamListTeamUserShipType(
+            gameId, roomId, "1", [weak, gameId, groupId, roomId, teamGame](bool, const std::string&) {
+              auto joined = weak.lock();
+              if (!joined) return;
+              base::NotificationCenter::defaultCenter().post(
+                  "updateRoomState", nullptr, base::Json{{"roomId", joined->itemId_}, {"gameid", gameId}});
+              auto chat = std::make_shared<KKChatController>();
+              chat->unreadMsgCount = 0;
+              chat->chatWithUser = groupId;
+              chat->type = "group";
+              chat->roomId = roomId;
+              chat->gameId = teamGame;
+              chat->isTeam = true;
+              if (auto* navigation = joined->navigationController())
+                navigation->pushViewController(chat, true);
+            });
         page->shenQing_ = false;
       },
       [weak](const io::HttpOperationRef&, const base::Json& error) {
@@ -1107,7 +1136,8 @@ void ItemInfoViewController::showErrorDialog(const base::Json& error) {
     backAlert_ = showTaggedAlert(kJoinRefusedTag, message, "取消", "确定");
     return;
   }
-  auto alert = std::make_shared<ui::AlertView>("提示", message, std::weak_ptr<ui::AlertViewDelegate>(), "确定");
+  auto alert =
+      std::make_shared<ui::AlertView>("提示", message, std::weak_ptr<ui::AlertViewDelegate>(), "确定");
   alert->show();
   alert_ = alert;
 }

@@ -89,21 +89,23 @@ class ItemInfoViewController : public BaseViewController,
   // ---- The member table ----
   int64_t numberOfSections(ui::TableView& tableView) override;
   int64_t numberOfRows(ui::TableView& tableView, int64_t section) override;
-  std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+  std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView,
+                                                const ui::IndexPath& indexPath) override;
   double heightForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
   double heightForHeader(ui::TableView& tableView, int64_t section) override;
   std::shared_ptr<ui::View> viewForHeader(ui::TableView& tableView, int64_t section) override;
   void didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
   bool canEditRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
-  std::string titleForDeleteConfirmationButton(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+  std::string titleForDeleteConfirmationButton(ui::TableView& tableView,
+                                               const ui::IndexPath& indexPath) override;
   void commitEditingStyle(ui::TableView& tableView, ui::TableViewCellEditingStyle style,
                           const ui::IndexPath& indexPath) override;
   void headImgClick(TeamInfoUserCell& cell) override;
   void agreedClick(TeamInfoUserCell& cell) override;
 
-  void toH5CharacterDetailPage(const std::string& userId, const std::string& gameId, const std::string& failMsg,
-                               const std::string& characterId, const std::string& realm,
-                               const std::string& characterName);
+  void toH5CharacterDetailPage(const std::string& userId, const std::string& gameId,
+                               const std::string& failMsg, const std::string& characterId,
+                               const std::string& realm, const std::string& characterName);
   void toUserInfoPage(const std::string& userId);
   void removeItemer(int64_t row);
   void removeClaimed(int64_t row);

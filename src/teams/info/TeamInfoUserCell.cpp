@@ -33,9 +33,9 @@ TeamInfoUserCell::TeamInfoUserCell(ui::TableViewCellStyle style, std::string reu
   headImageView_->addTarget([this](ui::Control&) { headBtnAction(); }, ui::ControlEvents::TouchUpInside);
   contentView()->addSubview(headImageView_);
 
-  shipLabel_ = GameCommon::buildLabelinitWithFrame(ui::Rect::make(S - 60, 33.5, 50, 13), ui::Font::systemFont(13),
-                                                   ui::Color::black(), ui::Color::clear(),
-                                                   ui::TextAlignment::Right);
+  shipLabel_ =
+      GameCommon::buildLabelinitWithFrame(ui::Rect::make(S - 60, 33.5, 50, 13), ui::Font::systemFont(13),
+                                          ui::Color::black(), ui::Color::clear(), ui::TextAlignment::Right);
   shipLabel_->setText("队长");
   shipLabel_->setHidden(true);
   contentView()->addSubview(shipLabel_);
@@ -59,15 +59,15 @@ TeamInfoUserCell::TeamInfoUserCell(ui::TableViewCellStyle style, std::string reu
   tagView_ = std::make_shared<ui::View>(ui::Rect::make(80, 33.5, S - 80 - 60, 15));
   contentView()->addSubview(tagView_);
 
-  memberInfoLabel_ = GameCommon::buildLabelinitWithFrame(ui::Rect::make(80, 15.5, S - 140, 13),
-                                                         ui::Font::systemFont(13), ui::Color::black(),
-                                                         ui::Color::clear(), ui::TextAlignment::Left);
+  memberInfoLabel_ =
+      GameCommon::buildLabelinitWithFrame(ui::Rect::make(80, 15.5, S - 140, 13), ui::Font::systemFont(13),
+                                          ui::Color::black(), ui::Color::clear(), ui::TextAlignment::Left);
   memberInfoLabel_->setText("黄金 | 战斗力：8945");
   contentView()->addSubview(memberInfoLabel_);
 
-  descLable_ = GameCommon::buildLabelinitWithFrame(ui::Rect::make(80, 53.5, S - 140, 12), ui::Font::systemFont(12),
-                                                   ui::Color::gray(), ui::Color::clear(),
-                                                   ui::TextAlignment::Left);
+  descLable_ =
+      GameCommon::buildLabelinitWithFrame(ui::Rect::make(80, 53.5, S - 140, 12), ui::Font::systemFont(12),
+                                          ui::Color::gray(), ui::Color::clear(), ui::TextAlignment::Left);
   descLable_->setText("艾欧尼亚  英雄");
   contentView()->addSubview(descLable_);
 
@@ -81,7 +81,8 @@ TeamInfoUserCell::~TeamInfoUserCell() {
 }
 
 void TeamInfoUserCell::setUserInfo(const base::Json& info) {
-  const base::Json character = info.is_object() && info.contains("teamUser") ? info["teamUser"] : base::Json();
+  const base::Json character =
+      info.is_object() && info.contains("teamUser") ? info["teamUser"] : base::Json();
   fillCharacter(GameCommon::fieldText(character, "realm"), GameCommon::fieldText(character, "characterName"),
                 GameCommon::fieldText(character, "memberInfo"), GameCommon::fieldText(info, "gender"),
                 GameCommon::fieldText(info, "img"), GameCommon::fieldText(info, "medals"));
@@ -109,19 +110,22 @@ void TeamInfoUserCell::loadHead(const std::string& img, const std::string& gende
   const ImageUrl url = ImageService::getImageStr(img, 100);
   if (!url || url->empty()) return;
   std::weak_ptr<ui::View> weak = headImageView_;
-  headLoad_ = MImageDownloader::sharedDownloader().loadImage(*url, [weak](const std::shared_ptr<ui::Image>& image) {
-    auto button = std::static_pointer_cast<ui::Button>(weak.lock());
-    if (button && image) button->setBackgroundImage(image, ui::ControlState::Normal);
-  });
+  headLoad_ =
+      MImageDownloader::sharedDownloader().loadImage(*url, [weak](const std::shared_ptr<ui::Image>& image) {
+        auto button = std::static_pointer_cast<ui::Button>(weak.lock());
+        if (button && image) button->setBackgroundImage(image, ui::ControlState::Normal);
+      });
 }
 
 void TeamInfoUserCell::setMedalsWithArray(const base::Json& medals) {
-  for (const auto& subview : std::vector<std::shared_ptr<ui::View>>(tagView_->subviews())) subview->removeFromSuperview();
+  for (const auto& subview : std::vector<std::shared_ptr<ui::View>>(tagView_->subviews()))
+    subview->removeFromSuperview();
   genderImageView_ = std::make_shared<ui::ImageView>(ui::Rect::make(0, 0.5, 14, 14));
   tagView_->addSubview(genderImageView_);
   if (!medals.is_array()) return;
   for (size_t i = 0; i < medals.size(); ++i) {
-    auto medal = std::make_shared<ui::ImageView>(ui::Rect::make(kMedalLeft + kMedalStep * static_cast<double>(i), 0, 30, 15));
+    auto medal = std::make_shared<ui::ImageView>(
+        ui::Rect::make(kMedalLeft + kMedalStep * static_cast<double>(i), 0, 30, 15));
     UIImageViewNetImage::setImageWithURL(*medal, ImageService::getImageUrl4(medals[i]));
     tagView_->addSubview(medal);
   }
