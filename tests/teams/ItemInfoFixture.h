@@ -56,7 +56,7 @@ class ItemInfoTest : public TeamsTest {
     const Json all = defaults.dictionaryRepresentation();
     for (const auto& [key, value] : all.items()) {
       if (key.rfind("teamAvailable_", 0) == 0 || key.rfind("readAllTeamMessage_", 0) == 0 ||
-          key.rfind("chatRoom_time_", 0) == 0)
+          key.rfind("chatRoom_time_", 0) == 0 || key.rfind("RoomTeamLables", 0) == 0)
         defaults.removeObjectForKey(key);
     }
     AppDelegate::setShared(nullptr);
