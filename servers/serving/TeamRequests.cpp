@@ -17,6 +17,7 @@ namespace serving {
 namespace {
 
 constexpr const char* kTeamsDemoMark = "demo teams";
+constexpr const char* kTeamClaimsDemoMark = "demo team claims";
 // The server's code of a team that no longer exists.
 constexpr const char* kTeamGoneCode = "1000104";
 constexpr int64_t kTeamPageLimit = 100;
@@ -65,7 +66,11 @@ TeamRequests::TeamRequests(ServingStore& store, AccountBook& accounts, GroupBook
       "CREATE TABLE IF NOT EXISTS team_applications ("
       " game_id TEXT NOT NULL, room_id TEXT NOT NULL, user_id TEXT NOT NULL,"
       " character_id TEXT NOT NULL, state TEXT NOT NULL, applied INTEGER NOT NULL,"
-      " PRIMARY KEY (game_id, room_id, user_id));");
+      " PRIMARY KEY (game_id, room_id, user_id));"
+      "CREATE TABLE IF NOT EXISTS team_claims ("
+      " game_id TEXT NOT NULL, room_id TEXT NOT NULL, member_id TEXT NOT NULL,"
+      " user_id TEXT NOT NULL, character_id TEXT NOT NULL, claimed INTEGER NOT NULL,"
+      " PRIMARY KEY (game_id, room_id, member_id));");
 }
 
 void TeamRequests::addTo(RequestTable& table) {
@@ -135,7 +140,20 @@ bool TeamRequests::apply(const std::string& gameId, const std::string& roomId,
   });
 }
 
+bool TeamRequests::claimPlace(const std::string& gameId, const std::string& roomId,
+                              const std::string& userId, const std::string& characterId) {
+  return store_.write([&](ServingStore::Work& work) {
+    if (work.text("SELECT room_id FROM teams WHERE game_id = ? AND room_id = ?", {gameId, roomId}).empty())
+      return false;
+    work.run("INSERT INTO team_claims VALUES (?, ?, ?, ?, ?, ?)",
+             {gameId, roomId, std::to_string(work.nextCount("team member", 1)), userId, characterId,
+              teamRequestsNowMs()});
+    return true;
+  });
+}
+
 void TeamRequests::seedOnce() {
+  seedClaimsOnce();
   bool taken = false;
   store_.write([&](ServingStore::Work& work) {
     if (work.hasMark(kTeamsDemoMark)) return false;
@@ -157,7 +175,23 @@ void TeamRequests::seedOnce() {
       createTeam("2", "10004", "c1006", "黄金局求稳，晚上九点开", ranked, 5, now - 60 * 1000);
   addMember("2", third, "10002", "c1002");
   createTeam("2", "10005", "c1008", "凌晨开黑，五排缺两个", casual, 5, now - 3600 * 1000);
+  seedClaimsOnce();
   base::log::info("stand-in store: the demo teams were made");
+}
+
+void TeamRequests::seedClaimsOnce() {
+  bool taken = false;
+  std::string room;
+  store_.write([&](ServingStore::Work& work) {
+    if (work.hasMark(kTeamClaimsDemoMark)) return false;
+    // The demo teams come first; a state folder made before reserved places gets them now.
+    room = work.text("SELECT room_id FROM teams WHERE game_id = '1' AND leader = '10003'", {});
+    if (room.empty()) return false;
+    work.setMark(kTeamClaimsDemoMark);
+    taken = true;
+    return true;
+  });
+  if (taken) claimPlace("1", room, "10002", "c1004");
 }
 
 base::Json TeamRequests::characterCard(const std::string& userId, const std::string& characterId) {
@@ -172,6 +206,7 @@ base::Json TeamRequests::characterCard(const std::string& userId, const std::str
     card["name"] = teamRequestsText(character.value("name", base::Json()));
     card["characterName"] = card["name"];
     card["realm"] = teamRequestsText(character.value("realm", base::Json()));
+    card["cachedRealm"] = card["realm"];
     const std::string tier = teamRequestsText(character.value("memberInfo", base::Json()));
     card["memberInfo"] = tier.empty() ? "黄金" : tier;
   }
@@ -319,7 +354,7 @@ base::Json TeamRequests::teamInfo(const AppRequest& request, const std::string& 
   if (team["teamUsershipType"] == "") team["teamUsershipType"] = applied == "0" ? "4" : "2";
   team["requested"] = applied.empty() ? "0" : "1";
   team["requestList"] = applications(gameId, roomId);
-  team["claimedList"] = base::Json::array();
+  team["claimedList"] = claims(gameId, roomId);
   return RequestTable::ok(std::move(team));
 }
 
@@ -343,6 +378,30 @@ base::Json TeamRequests::applications(const std::string& gameId, const std::stri
                               {"img", card.value("img", "")},
                               {"gender", card.value("gender", "")},
                               {"memberInfo", card.value("memberInfo", "")}});
+  }
+  return list;
+}
+
+base::Json TeamRequests::claims(const std::string& gameId, const std::string& roomId) {
+  std::vector<ServingStore::Row> rows;
+  store_.read([&](ServingStore::Work& work) {
+    rows = work.rows("SELECT member_id, user_id, character_id FROM team_claims "
+                     "WHERE game_id = ? AND room_id = ? ORDER BY claimed, rowid",
+                     {gameId, roomId});
+  });
+  base::Json list = base::Json::array();
+  for (const auto& row : rows) {
+    const base::Json card = characterCard(teamRequestsText(row[1]), teamRequestsText(row[2]));
+    list.push_back(base::Json{{"userid", card["userid"]},
+                              {"gameid", gameId},
+                              {"roomId", roomId},
+                              {"memberId", teamRequestsText(row[0])},
+                              {"characterId", card["characterId"]},
+                              {"teamUsershipType", "1"},
+                              {"nickname", card.value("nickname", "")},
+                              {"img", card.value("img", "")},
+                              {"gender", card.value("gender", "")},
+                              {"teamUser", card}});
   }
   return list;
 }
@@ -400,6 +459,16 @@ base::Json TeamRequests::removeMember(const AppRequest& request, const std::stri
     removed = work.text("SELECT user_id FROM team_members WHERE game_id = ? AND room_id = ? AND member_id = ?",
                         {gameId, roomId, memberId});
   });
+  if (removed.empty()) {
+    // A reserved place is given up without telling anyone.
+    int64_t dropped = 0;
+    store_.write([&](ServingStore::Work& work) {
+      dropped = work.run("DELETE FROM team_claims WHERE game_id = ? AND room_id = ? AND member_id = ?",
+                         {gameId, roomId, memberId});
+      return true;
+    });
+    if (dropped > 0) return RequestTable::ok("");
+  }
   if (removed.empty() || removed == userId) return RequestTable::refused("该队员已不在队伍中");
   const base::Json member = memberOf(gameId, roomId, removed);
   store_.write([&](ServingStore::Work& work) {
@@ -514,6 +583,7 @@ base::Json TeamRequests::dissolveTeam(const AppRequest& request, const std::stri
   const std::string groupId = team["groupId"];
   store_.write([&](ServingStore::Work& work) {
     work.run("DELETE FROM team_members WHERE game_id = ? AND room_id = ?", {gameId, roomId});
+    work.run("DELETE FROM team_claims WHERE game_id = ? AND room_id = ?", {gameId, roomId});
     work.run("DELETE FROM teams WHERE game_id = ? AND room_id = ?", {gameId, roomId});
     return true;
   });

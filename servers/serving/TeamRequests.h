@@ -1,12 +1,13 @@
 #pragma once
-// The teams of the application stand-in, in the stand-ins' store (tables "teams", "team_members"
-// and "team_applications"): the team list of a game ("264"), one team with its members, pending
-// applications and the asker's role ("266"), joining ("267"), removing a member ("268"),
-// refusing or withdrawing an application ("273"), agreeing to one ("288"), leaving ("269"),
-// dissolving ("270"), a new description or going online again ("274") and the labels of a team
-// type ("279"). Each team's chat is a group of the chat server with the team's members, kept in
-// step by every request; the members hear of joins, removals, departures and a dissolved team
-// from the chat server. Demo teams of games "1" and "2" are made once per state folder.
+// The teams of the application stand-in, in the stand-ins' store (tables "teams",
+// "team_members", "team_applications" and "team_claims"): the team list of a game ("264"), one
+// team with its members, pending applications, reserved places and the asker's role ("266"),
+// joining ("267"), removing a member or a reserved place ("268"), refusing or withdrawing an
+// application ("273"), agreeing to one ("288"), leaving ("269"), dissolving ("270"), a new
+// description or going online again ("274") and the labels of a team type ("279"). Each team's
+// chat is a group of the chat server with the team's members, kept in step by every request;
+// the members hear of joins, removals, departures and a dissolved team from the chat server.
+// Demo teams of games "1" and "2" are made once per state folder, and a reserved place in one.
 
 #include <string>
 
@@ -39,6 +40,9 @@ class TeamRequests {
   // Records the user's pending application to the team with his character.
   bool apply(const std::string& gameId, const std::string& roomId, const std::string& userId,
              const std::string& characterId);
+  // Reserves a place of the team for the user's character (a member id of its own).
+  bool claimPlace(const std::string& gameId, const std::string& roomId, const std::string& userId,
+                  const std::string& characterId);
 
  private:
   base::Json teamList(const AppRequest& request, const std::string& userId);
@@ -59,6 +63,10 @@ class TeamRequests {
   void syncGroup(const std::string& gameId, const std::string& roomId);
   // The pending applications of the team, oldest first, as the team page lists them.
   base::Json applications(const std::string& gameId, const std::string& roomId);
+  // The reserved places of the team, oldest first.
+  base::Json claims(const std::string& gameId, const std::string& roomId);
+  // The demo reserved place, once per state folder.
+  void seedClaimsOnce();
   // Tells the members but `except` that the member joined (or was removed, by the type).
   void tellMembers(const std::string& gameId, const std::string& roomId, const base::Json& member,
                    const std::string& type, const std::string& line, const std::string& except);

@@ -14,7 +14,7 @@
 #include "net/RequestForResultManager.h"
 #include "profile/page/NewUserInfoController.h"
 #include "teams/BaseItemCell.h"
-#include "teams/ItemInfoViewController.h"
+#include "teams/info/ItemInfoViewController.h"
 #include "teams/ItemManager.h"
 #include "teams/TeamManager.h"
 #include "teams/TeamUserHeadView.h"

@@ -157,8 +157,19 @@ TEST_F(TeamRequestsTest, TheDemoWorldHasTeamsOfBothGamesOnce) {
   });
   EXPECT_EQ(joined, 1) << "13800000002 is in a game-2 team";
   const size_t teams = second.entity.size();
+  // 北辰's game-1 team holds a reserved place.
+  const auto claimsOfDemoTeam = [&] {
+    const Reply list = call("264", Json{{"gameid", "1"}, {"firstResult", "0"}, {"maxSize", "20"}}, token("10001"));
+    for (const auto& row : list.entity) {
+      if (row["createTeamUser"]["userid"] != "10003") continue;
+      return call("266", Json{{"roomId", row["roomId"]}, {"gameid", "1"}}, token("10001")).entity["claimedList"];
+    }
+    return Json();
+  };
+  ASSERT_EQ(claimsOfDemoTeam().size(), 1u);
   restart(true);
   EXPECT_EQ(call("264", Json{{"gameid", "2"}, {"maxSize", "20"}}, token("10002")).entity.size(), teams);
+  EXPECT_EQ(claimsOfDemoTeam().size(), 1u);
 }
 
 TEST_F(TeamRequestsTest, AnOutsiderJoinsWithHisCharacterAndTheMembersHearOfIt) {
@@ -244,6 +255,41 @@ TEST_F(TeamRequestsTest, AFullTeamRefusesAJoinAndLabelsComeByGameAndType) {
   ASSERT_TRUE(labels.ok);
   ASSERT_FALSE(labels.entity.empty());
   EXPECT_EQ(labels.entity[0]["value"], "上分");
+}
+
+TEST_F(TeamRequestsTest, ReservedPlacesAreListedAndOnlyTheCaptainGivesThemUp) {
+  ASSERT_TRUE(servers_->teams().claimPlace("2", room_, "10003", "c1005"));
+  ASSERT_TRUE(servers_->teams().claimPlace("2", room_, "10004", "c1006"));
+  EXPECT_FALSE(servers_->teams().claimPlace("2", "nope", "10004", "c1006"));
+  const Json seen = team("10002");
+  ASSERT_EQ(seen["claimedList"].size(), 2u);
+  const Json& place = seen["claimedList"][0];
+  EXPECT_EQ(place["userid"], "10003");
+  EXPECT_EQ(place["roomId"], room_);
+  EXPECT_EQ(place["gameid"], "2");
+  EXPECT_EQ(place.value("characterId", ""), "c1005");
+  EXPECT_EQ(place.value("teamUsershipType", ""), "1") << "no captain mark on a reserved place";
+  EXPECT_EQ(seen["memberCount"], "2") << "a reserved place is no member";
+  const std::string placeId = place["memberId"];
+  EXPECT_NE(placeId, seen["claimedList"][1]["memberId"]);
+
+  const Json params{{"gameid", "2"}, {"roomId", room_}, {"memberId", placeId}};
+  EXPECT_EQ(call("268", params, token("10002")).errorCode(), "1");
+  ASSERT_TRUE(call("268", params, token("10001")).ok);
+  const Json after = team("10001");
+  ASSERT_EQ(after["claimedList"].size(), 1u);
+  EXPECT_EQ(after["claimedList"][0]["userid"], "10004");
+  EXPECT_EQ(after["memberList"].size(), 2u);
+  EXPECT_EQ(call("268", params, token("10001")).errorCode(), "1") << "given up already";
+  EXPECT_TRUE(news("10003", "teamMemberChange").empty());
+}
+
+TEST_F(TeamRequestsTest, ANewDescriptionIsSeenByEveryUser) {
+  ASSERT_TRUE(call("274", Json{{"roomId", room_}, {"description", "今晚九点开黑"}, {"gameid", "2"}}, token("10001")).ok);
+  for (const char* asker : {"10001", "10002", "10003"}) EXPECT_EQ(team(asker)["description"], "今晚九点开黑") << asker;
+  const Reply list = call("264", Json{{"gameid", "2"}, {"firstResult", "0"}, {"maxSize", "20"}}, token("10003"));
+  ASSERT_FALSE(list.entity.empty());
+  EXPECT_EQ(list.entity[0]["description"], "今晚九点开黑");
 }
 
 }  // namespace

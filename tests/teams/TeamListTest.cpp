@@ -7,7 +7,7 @@
 #include "chat/screen/KKChatController.h"
 #include "profile/page/NewUserInfoController.h"
 #include "teams/BaseItemCell.h"
-#include "teams/ItemInfoViewController.h"
+#include "teams/info/ItemInfoViewController.h"
 #include "teams/TeamUserHeadView.h"
 #include "ui/Button.h"
 #include "ui/Image.h"

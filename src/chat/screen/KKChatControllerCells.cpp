@@ -28,7 +28,7 @@
 #include "net/RequestForResultManager.h"
 #include "profile/UserLeveController.h"
 #include "store/DataStoreManager.h"
-#include "teams/ItemInfoViewController.h"
+#include "teams/info/ItemInfoViewController.h"
 #include "teams/TeamManager.h"
 #include "teams/Teamlimit.h"
 #include "ui/ActionSheet.h"

@@ -20,7 +20,7 @@
 #include "net/UserManager.h"
 #include "profile/page/NewUserInfoController.h"
 #include "store/DataStoreManager.h"
-#include "teams/ItemInfoViewController.h"
+#include "teams/info/ItemInfoViewController.h"
 #include "teams/TeamManager.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"

@@ -16,7 +16,7 @@
 #include "feed/ZVGagWallController.h"
 #include "groups/GroupMemberInfoManager.h"
 #include "profile/UserLeveController.h"
-#include "teams/ItemInfoViewController.h"
+#include "teams/info/ItemInfoViewController.h"
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
