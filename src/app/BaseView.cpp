@@ -18,6 +18,7 @@
 #include "ui/Screen.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
+#include "ui/WebView.h"
 #include "ui/Window.h"
 #include "widgets/FriendlyLoadingView.h"
 #include "widgets/ToastLabel.h"
@@ -269,4 +270,35 @@ void BaseView::endFooterFreshing(ui::ScrollView& scrollView) {
 void BaseView::cellLIne(ui::TableViewCell& cell, ui::TableView& tableView) {
   cell.setSeparatorInset({});
   tableView.setSeparatorInset({});
+}
+
+// ---- Share sheet and the web page's share notice ----
+
+void BaseView::showShareAlertView() {
+  ui::Window* window = currentWindow();
+  if (!window) return;
+  auto sheet = std::make_shared<ShareMenuController>(window->bounds(), window);
+  sheet->setDelegate(this);
+  sheet->show();
+}
+
+void BaseView::sharedSuccessFromWebViewCallBack(const std::shared_ptr<ui::WebView>& webView) {
+  AppDelegate* app = AppDelegate::shared();
+  if (!app || !webView) return;
+  app->isH5Shared = true;
+  std::weak_ptr<ui::View> weakSelf = weak_from_this();
+  app->sharedHandler = [weakSelf, webView](bool success) {
+    if (auto self = weakSelf.lock()) static_cast<BaseView&>(*self).insertJSForIsSharedSuccsess(success, *webView);
+  };
+}
+
+void BaseView::insertJSForIsSharedSuccsess(bool success, ui::WebView& webview) {
+  if (AppDelegate* app = AppDelegate::shared()) app->isH5Shared = false;
+  if (!success) return;
+  // The appended script calls the page's function as it is added; the second call follows.
+  webview.stringByEvaluatingJavaScriptFromString(
+      "var script = document.createElement('script');script.type = 'text/javascript';"
+      "script.text = \"zorviShareSuccess()\"; "
+      "document.getElementsByTagName('head')[0].appendChild(script);");
+  webview.stringByEvaluatingJavaScriptFromString("zorviShareSuccess();");
 }
