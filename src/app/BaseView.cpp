@@ -4,6 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/GameCommon.h"
+#include "app/H5ShareNotice.h"
 #include "base/Queue.h"
 #include "base/Timer.h"
 #include "io/Reachability.h"
@@ -283,22 +284,17 @@ void BaseView::showShareAlertView() {
 }
 
 void BaseView::sharedSuccessFromWebViewCallBack(const std::shared_ptr<ui::WebView>& webView) {
-  AppDelegate* app = AppDelegate::shared();
-  if (!app || !webView) return;
-  app->isH5Shared = true;
+  if (!webView) return;
   std::weak_ptr<ui::View> weakSelf = weak_from_this();
-  app->sharedHandler = [weakSelf, webView](bool success) {
+  H5ShareNotice::arm([weakSelf, webView](bool success) {
     if (auto self = weakSelf.lock()) static_cast<BaseView&>(*self).insertJSForIsSharedSuccsess(success, *webView);
-  };
+  });
 }
 
 void BaseView::insertJSForIsSharedSuccsess(bool success, ui::WebView& webview) {
-  if (AppDelegate* app = AppDelegate::shared()) app->isH5Shared = false;
-  if (!success) return;
-  // The appended script calls the page's function as it is added; the second call follows.
-  webview.stringByEvaluatingJavaScriptFromString(
-      "var script = document.createElement('script');script.type = 'text/javascript';"
-      "script.text = \"zorviShareSuccess()\"; "
-      "document.getElementsByTagName('head')[0].appendChild(script);");
-  webview.stringByEvaluatingJavaScriptFromString("zorviShareSuccess();");
+  // A view's appended script calls the page's function as it is added; the second call follows.
+  H5ShareNotice::run(success, webview,
+                     "var script = document.createElement('script');script.type = 'text/javascript';"
+                     "script.text = \"zorviShareSuccess()\"; "
+                     "document.getElementsByTagName('head')[0].appendChild(script);");
 }

@@ -21,8 +21,12 @@ void SelectUserController::viewDidLoad() {
     if (GameCommon::fieldText(row, "msgType") != "normalchat") continue;
     const std::string userId = GameCommon::fieldText(row, "senderId");
     if (userId.empty() || !seen.insert(userId).second) continue;
-    const std::string nickname = GameCommon::fieldText(row, "senderNickname");
-    users_.push_back({{"userid", userId}, {"alias", ""}, {"nickname", nickname.empty() ? userId : nickname}});
+    const base::Json user = DataStoreManager::getUserInfoFromDbByUserid(userId);
+    std::string nickname = GameCommon::fieldText(user, "nickname");
+    if (nickname.empty()) nickname = GameCommon::fieldText(row, "senderNickname");
+    users_.push_back({{"userid", userId},
+                      {"alias", GameCommon::fieldText(user, "alias")},
+                      {"nickname", nickname.empty() ? userId : nickname}});
   }
   const ui::Rect bounds = view()->bounds();
   tableView_ = std::make_shared<ui::TableView>(ui::Rect::make(0, startX, bounds.width(), bounds.height() - startX));

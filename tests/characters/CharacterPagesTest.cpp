@@ -588,8 +588,21 @@ TEST_F(CharacterShareTest, TheCardTheLinkAndTargetsBeyondTheSheet) {
   EXPECT_TRUE(copied.ends_with("&userid=10001&toshare=share")) << copied;
   EXPECT_EQ(copied.find("token"), std::string::npos);
 
+  // An outside share leaves the page awaiting the service's result; a success reaches the page.
+  view_->clickShareBtn(*sheet(), 2, nullptr);
+  ASSERT_TRUE(app_->isH5Shared);
+  ASSERT_TRUE(app_->sharedHandler);
+  app_->sharedHandler(true);
+  EXPECT_FALSE(app_->isH5Shared);
+  const auto& scripts = web().evaluatedScripts();
+  ASSERT_GE(scripts.size(), 2u);
+  EXPECT_NE(scripts[scripts.size() - 2].find("script.text = \"zorviShareSuccess()\";"), std::string::npos);
+  EXPECT_EQ(scripts.back(), "zorviShareSuccess();");
+
   ui::Pasteboard::general().setString("before");
+  app_->isH5Shared = false;
   view_->clickShareBtn(*sheet(), 8, nullptr);
+  EXPECT_FALSE(app_->isH5Shared);
   EXPECT_EQ(ui::Pasteboard::general().string().value_or(""), "before");
   EXPECT_TRUE(pushes_.pushed.empty());
 
