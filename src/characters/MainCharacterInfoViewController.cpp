@@ -250,6 +250,8 @@ void MainCharacterInfoViewController::getUTF8String() {
 }
 
 std::shared_ptr<ui::Image> MainCharacterInfoViewController::image() const {
+  // The engine's picture of the page; the view tree's painting where the engine has none.
+  if (auto shot = m_myWebView->snapshot()) return shot;
   const ui::Size size = m_myWebView->bounds().size;
   auto context = ui::GraphicsContext::makeImageContext({std::max(1.0, size.width), std::max(1.0, size.height)}, 1);
   render::Painter().paint(*m_myWebView->layer(), *context);

@@ -493,7 +493,9 @@ TEST_F(WebCharacterTest, OnlyLoadsBeforeTheFirstFinishedOneShowTheOverlayAndTheG
   };
   view_->selectCharacter(lol);
   const std::string address = view_->m_myWebView->request().url;
-  web().setPage(address, ui::ScriptedWebPage{.failure = ui::WebError{ui::WebError::kTimedOut, "slow", address}});
+  ui::ScriptedWebPage failing;
+  failing.failure = ui::WebError{ui::WebError::kTimedOut, "slow", address};
+  web().setPage(address, failing);
   driver_.wait(1);
   ASSERT_NE(view_->friendlyLoadingView(), nullptr);
   EXPECT_EQ(view_->friendlyLoadingView()->superview(), view_.get());

@@ -332,6 +332,8 @@ std::string ZVCharacterView::shareText() const { return CharacterPageShare::text
 std::string ZVCharacterView::shareLink() const { return CharacterPageShare::link(myURL); }
 
 std::shared_ptr<ui::Image> ZVCharacterView::image() const {
+  // The engine's picture of the page; the view tree's painting where the engine has none.
+  if (auto shot = m_myWebView->snapshot()) return shot;
   const ui::Size size = m_myWebView->bounds().size;
   auto context = ui::GraphicsContext::makeImageContext({std::max(1.0, size.width), std::max(1.0, size.height)}, 1);
   render::Painter().paint(*m_myWebView->layer(), *context);
