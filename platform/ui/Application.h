@@ -99,6 +99,10 @@ class Application {
   // The leading number of systemVersion(): "8.0" → 8.0.
   double systemVersionNumber() const;
 
+  // The status bar's network activity indicator: on while a page or transfer is under way.
+  bool isNetworkActivityIndicatorVisible() const { return networkActivityIndicatorVisible_; }
+  void setNetworkActivityIndicatorVisible(bool visible) { networkActivityIndicatorVisible_ = visible; }
+
   // ---- Opening addresses outward ----
   // Only http and https addresses are opened, through the handler, never through a shell.
   bool canOpenURL(const std::string& url) const;
@@ -152,6 +156,7 @@ class Application {
   NotificationTypes notificationTypes_ = NotificationTypes::None;
   std::vector<NotificationCategory> notificationCategories_;
   bool registeredForRemote_ = false;
+  bool networkActivityIndicatorVisible_ = false;
   std::vector<uint8_t> token_ = {0x3f, 0x1c, 0x5a, 0x7e, 0x00, 0x12, 0xab, 0xcd,
                                  0x9e, 0x44, 0x21, 0x08, 0x6d, 0xf0, 0x33, 0x5b,
                                  0x70, 0x2a, 0xc4, 0x19, 0x88, 0x0e, 0x51, 0xd6,

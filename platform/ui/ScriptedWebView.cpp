@@ -1,7 +1,14 @@
 #include "ui/ScriptedWebView.h"
 
+#include <algorithm>
+
 #include "base/RunLoop.h"
 #include "base/Timer.h"
+#include "ui/Color.h"
+#include "ui/Font.h"
+#include "ui/GraphicsContext.h"
+#include "ui/Image.h"
+#include "ui/TextLayout.h"
 
 namespace ui {
 
@@ -205,6 +212,27 @@ void ScriptedWebView::evaluateJavaScript(const std::string& script, ScriptComple
   base::RunLoop::main().post([weak, answer = std::move(answer), completion = std::move(completion)] {
     if (weak.lock()) completion(answer, nullptr);
   });
+}
+
+}  // namespace ui
+
+namespace ui {
+
+std::shared_ptr<Image> ScriptedWebView::snapshot() {
+  const Size size{std::max(1.0, bounds().width()), std::max(1.0, bounds().height())};
+  auto context = GraphicsContext::makeImageContext(size, 1, true);
+  std::string text;
+  bool inTag = false;
+  for (char c : html_) {
+    if (c == '<') inTag = true;
+    if (!inTag) text += c;
+    if (c == '>') inTag = false;
+  }
+  TextLayout layout(text, Font::systemFont(14));
+  layout.setTextColor(Color::black());
+  layout.setWidth(std::max(1.0, size.width - 16));
+  context->drawTextLayout(layout, {8, 8});
+  return context->makeImage();
 }
 
 }  // namespace ui

@@ -72,6 +72,8 @@ class ScriptedWebView : public WebView {
   void loadRequest(const WebRequest& request) override;
   using WebView::loadRequest;
   void loadHTMLString(const std::string& html, const std::string& baseURL) override;
+  // The page painted plainly: its text (tags left out) in black on white at the view's size.
+  std::shared_ptr<Image> snapshot() override;
   void reload() override;
   void stopLoading() override;
   bool isLoading() const override { return loading_.has_value(); }

@@ -116,6 +116,7 @@ void SegmentedControl::setSelectedSegmentIndex(int64_t index) {
 
 void SegmentedControl::setFont(Font font) {
   font_ = std::move(font);
+  selectedFont_ = font_;
   setNeedsDisplay();
 }
 
@@ -198,7 +199,73 @@ void SegmentedControl::endTracking(const Touch* touch, const Event* event) {
 
 void SegmentedControl::cancelTracking(const Event* event) { setHighlightedSegment(kNoSegment); }
 
+void SegmentedControl::setTitleColor(Color color, bool selected) {
+  (selected ? selectedTitleColor_ : titleColor_) = color;
+  underlined_ = true;
+  setNeedsDisplay();
+}
+
+void SegmentedControl::setTitleFont(Font font, bool selected) {
+  if (selected) {
+    selectedFont_ = std::move(font);
+  } else {
+    font_ = std::move(font);
+  }
+  underlined_ = true;
+  setNeedsDisplay();
+}
+
+void SegmentedControl::setSelectionIndicatorColor(Color color) {
+  indicatorColor_ = color;
+  underlined_ = true;
+  setNeedsDisplay();
+}
+
+void SegmentedControl::setSelectionIndicatorHeight(double height) {
+  indicatorHeight_ = std::max(0.0, height);
+  underlined_ = true;
+  setNeedsDisplay();
+}
+
+void SegmentedControl::setSelectedSegmentBackgroundColor(Color color) {
+  selectedBackground_ = color;
+  underlined_ = true;
+  setNeedsDisplay();
+}
+
 void SegmentedControl::drawRect(GraphicsContext& context, const Rect& rect) {
+  if (underlined_) {
+    context.setAlpha(isEnabled() ? 1 : 0.4);
+    for (size_t i = 0; i < segments_.size(); ++i) {
+      const Rect box = rectForSegment(i);
+      const bool selected = !momentary_ && static_cast<int64_t>(i) == selectedIndex_;
+      if (selected && selectedBackground_) {
+        context.setFillColor(*selectedBackground_);
+        context.fillRect(box);
+      }
+      const Segment& segment = segments_[i];
+      Color color = (selected ? selectedTitleColor_ : titleColor_).value_or(tintColor());
+      if (!segment.enabled) color = color.withAlpha(0.4);
+      if (segment.title) {
+        TextLayout layout(*segment.title, selected ? selectedFont_ : font_);
+        layout.setTextColor(color);
+        layout.setNumberOfLines(1);
+        layout.setLineBreakMode(LineBreakMode::TruncateTail);
+        layout.setWidth(std::max(1.0, box.width() - 8));
+        layout.setAlignment(TextAlignment::Center);
+        const Size size = layout.size();
+        context.drawTextLayout(layout, {box.x() + 4, box.y() + std::round((box.height() - size.height) / 2)});
+      } else if (segment.image) {
+        const Size size = segment.image->size();
+        context.drawImageAtPoint(*segment.image, {box.midX() - size.width / 2, box.midY() - size.height / 2});
+      }
+      if (selected && indicatorHeight_ > 0) {
+        context.setFillColor(indicatorColor_.value_or(tintColor()));
+        context.fillRect(Rect::make(box.x(), box.maxY() - indicatorHeight_, box.width(), indicatorHeight_));
+      }
+    }
+    return;
+  }
   Color tint = tintColor();
   double alpha = isEnabled() ? 1 : 0.4;
   context.setAlpha(alpha);

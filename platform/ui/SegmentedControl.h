@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/Color.h"
 #include "ui/Control.h"
 #include "ui/Font.h"
 
@@ -58,6 +59,22 @@ class SegmentedControl : public Control {
   const Font& font() const { return font_; }
   void setFont(Font font);
 
+  // ---- The underlined look ----
+  // Setting any of these draws the segments without borders: titles in their colour and font
+  // (the selected segment's own), the selected segment on its background with an indicator
+  // line of that colour and thickness along its foot, the rest on the view's background.
+  void setTitleColor(Color color, bool selected);
+  std::optional<Color> titleColor(bool selected) const { return selected ? selectedTitleColor_ : titleColor_; }
+  void setTitleFont(Font font, bool selected);
+  const Font& titleFont(bool selected) const { return selected ? selectedFont_ : font_; }
+  void setSelectionIndicatorColor(Color color);
+  std::optional<Color> selectionIndicatorColor() const { return indicatorColor_; }
+  void setSelectionIndicatorHeight(double height);
+  double selectionIndicatorHeight() const { return indicatorHeight_; }
+  void setSelectedSegmentBackgroundColor(Color color);
+  std::optional<Color> selectedSegmentBackgroundColor() const { return selectedBackground_; }
+  bool isUnderlined() const { return underlined_; }
+
   // The rectangle of a segment in bounds coordinates.
   Rect rectForSegment(size_t segment) const;
   // The segment at a point of the bounds, or kNoSegment.
@@ -89,6 +106,13 @@ class SegmentedControl : public Control {
   int64_t highlightedIndex_ = kNoSegment;
   bool momentary_ = false;
   Font font_ = Font::systemFont(13);
+  Font selectedFont_ = Font::systemFont(13);
+  bool underlined_ = false;
+  std::optional<Color> titleColor_;
+  std::optional<Color> selectedTitleColor_;
+  std::optional<Color> indicatorColor_;
+  double indicatorHeight_ = 2;
+  std::optional<Color> selectedBackground_;
   std::shared_ptr<base::Timer> flashTimer_;
 };
 

@@ -14,6 +14,7 @@
 
 namespace ui {
 
+class Image;
 class ScrollView;
 class WebView;
 
@@ -105,6 +106,9 @@ class WebView : public View {
   // later on the main run loop, never inside the call; not at all once the view is gone.
   using ScriptCompletion = std::function<void(const std::string& result, const WebError* error)>;
   virtual void evaluateJavaScript(const std::string& script, ScriptCompletion completion) = 0;
+
+  // A picture of the page as it is shown, at the view's size; null when the engine has none.
+  virtual std::shared_ptr<Image> snapshot() { return nullptr; }
 
   bool scalesPageToFit() const { return scalesPageToFit_; }
   void setScalesPageToFit(bool scales);

@@ -1,6 +1,9 @@
 #include "serving/CharacterRequests.h"
 
+#include <algorithm>
 #include <map>
+
+#include <fmt/format.h>
 
 #include "base/PercentEscape.h"
 #include "serving/AccountBook.h"
@@ -65,6 +68,91 @@ std::string charactersScriptString(const std::string& text) {
   return out;
 }
 
+// A small, steady number source for a character's made-up records: the same id gives the same
+// records in every state folder.
+class CharactersDice {
+ public:
+  explicit CharactersDice(const std::string& seed) {
+    for (unsigned char c : seed) state_ = (state_ ^ c) * 1099511628211ULL;
+  }
+  int roll(int from, int to) {
+    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+    return from + static_cast<int>((state_ >> 33) % static_cast<uint64_t>(to - from + 1));
+  }
+
+ private:
+  uint64_t state_ = 1469598103934665603ULL;
+};
+
+// Base data, battles and statistics of a League of Legends character.
+base::Json charactersMadeRecords(const std::string& characterId, const std::string& name,
+                                 const std::string& realm) {
+  static const char* const kTiers[] = {"青铜 III", "白银 II", "黄金 IV", "铂金 I", "钻石 V"};
+  static const char* const kModes[] = {"匹配赛", "排位赛", "大乱斗"};
+  static const char* const kHeroes[] = {"疾风剑豪", "九尾妖狐", "寒冰射手", "德玛西亚之力",
+                                        "盲僧", "暗夜猎手", "光辉女郎"};
+  static const char* const kPositions[] = {"上单", "打野", "中单", "ADC", "辅助"};
+  CharactersDice dice(characterId);
+  const int wins = dice.roll(120, 480);
+  const int base = dice.roll(900, 1400);
+  const int winrate = dice.roll(44, 62);
+  const base::Json characterBase = {
+      {"characterName", name}, {"realm", realm}, {"tier", kTiers[dice.roll(0, 4)]},
+      {"img", ""}, {"level", "30"}, {"winPoint", std::to_string(dice.roll(0, 99))},
+      {"base", std::to_string(base)}, {"winrate", std::to_string(winrate) + "%"},
+      {"win", std::to_string(wins)}, {"total", std::to_string(base + winrate * 3 + wins / 4)}};
+
+  base::Json battles = base::Json::array();
+  for (int i = 0; i < CharacterRequests::kBattleCount; ++i) {
+    const bool won = dice.roll(0, 99) < winrate;
+    base::Json tags = base::Json::array();
+    for (int t = dice.roll(0, 4); t > 0; --t) tags.push_back(dice.roll(1, 12));
+    const int day = 14 - i / 3;
+    battles.push_back({{"champion", ""},
+                       {"hero", kHeroes[dice.roll(0, 6)]},
+                       {"kill", std::to_string(dice.roll(0, 15))},
+                       {"deaths", std::to_string(dice.roll(0, 12))},
+                       {"assists", std::to_string(dice.roll(0, 20))},
+                       {"battleType", kModes[dice.roll(0, 2)]},
+                       {"date", fmt::format("12-{:02d}", day > 0 ? day : 1)},
+                       {"win", won ? 1 : 0},
+                       {"superStar", dice.roll(0, 5) == 0 ? 1 : 0},
+                       {"blame", dice.roll(0, 5) == 0 ? 1 : 0},
+                       {"battle_tag_list", tags},
+                       {"gid", characterId + "-m" + std::to_string(i + 1)}});
+  }
+
+  base::Json heroes = base::Json::array();
+  for (int i = 0; i < 5; ++i) {
+    heroes.push_back({{"name", kHeroes[i]},
+                      {"img", ""},
+                      {"winRate", std::to_string(dice.roll(35, 80))},
+                      {"rank", std::to_string(dice.roll(1, 500))}});
+  }
+  heroes.push_back({{"msg", "你最擅长的英雄是" + std::string(kHeroes[0]) + "，多练练其他位置会更全面。"}});
+  base::Json positions = base::Json::array();
+  for (const char* position : kPositions) {
+    positions.push_back({{"pos", position},
+                         {"val", std::to_string(dice.roll(20, 95))},
+                         {"rank", std::to_string(dice.roll(1, 999))}});
+  }
+  const int normal = dice.roll(30, 60);
+  const int dominate = dice.roll(5, 100 - normal - 5);
+  const base::Json statistics = {
+      {"winRate", std::to_string(winrate)},
+      {"loseRate", std::to_string(100 - winrate)},
+      {"Normal", std::to_string(normal)},
+      {"Dominate", std::to_string(dominate)},
+      {"UnNormal", std::to_string(100 - normal - dominate)},
+      {"rank", std::to_string(dice.roll(1, 5000))},
+      {"skilledHero", heroes},
+      {"skilledPostion", positions}};
+  return {{"base", characterBase},
+          {"battles", battles},
+          {"medals", base::Json::array({{{"img", ""}}})},
+          {"statistics", statistics}};
+}
+
 }  // namespace
 
 CharacterRequests::CharacterRequests(AccountBook& accounts, ServingStore& store,
@@ -74,7 +162,9 @@ CharacterRequests::CharacterRequests(AccountBook& accounts, ServingStore& store,
       "CREATE TABLE IF NOT EXISTS character_titles (user_id TEXT NOT NULL, id TEXT NOT NULL, "
       "hide TEXT NOT NULL DEFAULT '0', record TEXT NOT NULL, PRIMARY KEY (user_id, id));"
       "CREATE TABLE IF NOT EXISTS game_suggestions (user_id TEXT NOT NULL, game_name TEXT NOT "
-      "NULL, made INTEGER NOT NULL DEFAULT (strftime('%s','now')));");
+      "NULL, made INTEGER NOT NULL DEFAULT (strftime('%s','now')));"
+      "CREATE TABLE IF NOT EXISTS character_records (character_id TEXT PRIMARY KEY, "
+      "record TEXT NOT NULL);");
 }
 
 void CharacterRequests::addTo(RequestTable& table) {
@@ -94,6 +184,9 @@ void CharacterRequests::addTo(RequestTable& table) {
   });
   table.add("216", Access::Session, handler(&CharacterRequests::realms));
   table.add("430", Access::Session, handler(&CharacterRequests::suggestGame));
+  table.add("502", Access::Session, handler(&CharacterRequests::baseData));
+  table.add("503", Access::Session, handler(&CharacterRequests::battles));
+  table.add("802", Access::Session, handler(&CharacterRequests::statistics));
   // Signing out ends nothing here: the program forgets its session itself.
   table.add("102", Access::Session,
             [](const AppRequest&, const std::string&) { return RequestTable::ok(); });
@@ -246,14 +339,91 @@ base::Json CharacterRequests::suggestGame(const AppRequest& request, const std::
   return saved ? RequestTable::ok() : RequestTable::refused("上传失败");
 }
 
+std::string CharacterRequests::characterIdOf(const std::string& gameId, const std::string& name,
+                                             const std::string& realm) {
+  auto matches = [&](const base::Json& character) {
+    return charactersTextOf(character, "gameid") == gameId &&
+           charactersTextOf(character, "name") == name &&
+           (realm.empty() || charactersTextOf(character, "realm") == realm);
+  };
+  for (const auto& character : catalogue_.value("characters", base::Json::array()))
+    if (matches(character)) return charactersTextOf(character, "id");
+  for (const auto& account : accounts_.all())
+    for (const auto& character : account.characters)
+      if (matches(character)) return charactersTextOf(character, "id");
+  return {};
+}
+
+base::Json CharacterRequests::recordsFor(const AppRequest& request) {
+  const std::string characterId = characterIdOf("2", request.param("characterName"), request.param("realm"));
+  if (characterId.empty()) return nullptr;
+  base::Json records;
+  store_.read([&](ServingStore::Work& work) {
+    for (const auto& row : work.rows("SELECT record FROM character_records WHERE character_id = ?1",
+                                     {characterId})) {
+      if (auto parsed = base::parseJson(row[0].get<std::string>(), false)) records = *parsed;
+    }
+  });
+  if (records.is_object()) return records;
+  const base::Json character = catalogueCharacter(characterId);
+  records = charactersMadeRecords(characterId, charactersTextOf(character, "name"),
+                                  charactersTextOf(character, "realm"));
+  store_.write([&](ServingStore::Work& work) {
+    work.run("INSERT OR IGNORE INTO character_records (character_id, record) VALUES (?1, ?2)",
+             {characterId, base::toJsonText(records)});
+    return true;
+  });
+  return records;
+}
+
+base::Json CharacterRequests::baseData(const AppRequest& request, const std::string&) {
+  const base::Json records = recordsFor(request);
+  if (!records.is_object()) return RequestTable::fail(kNoRecordsCode, "没有找到该角色的战绩");
+  return RequestTable::ok({{"characterBase", records["base"]}});
+}
+
+base::Json CharacterRequests::battles(const AppRequest& request, const std::string&) {
+  const base::Json records = recordsFor(request);
+  if (!records.is_object()) return RequestTable::fail(kNoRecordsCode, "没有找到该角色的战绩");
+  const base::Json params = request.params();
+  auto number = [&params](const char* key, int64_t fallback) -> int64_t {
+    const auto found = params.find(key);
+    if (found == params.end()) return fallback;
+    if (found->is_number_integer()) return found->get<int64_t>();
+    if (found->is_string()) {
+      try {
+        return std::stoll(found->get<std::string>());
+      } catch (...) {
+        return fallback;
+      }
+    }
+    return fallback;
+  };
+  const int64_t first = std::max<int64_t>(0, number("firstResult", 0));
+  const int64_t size = std::clamp<int64_t>(number("maxSize", 10), 0, 50);
+  const base::Json& all = records["battles"];
+  base::Json page = base::Json::array();
+  for (int64_t i = first; i < first + size && i < static_cast<int64_t>(all.size()); ++i)
+    page.push_back(all[static_cast<size_t>(i)]);
+  return RequestTable::ok({{"battles", page}, {"medals", records["medals"]}});
+}
+
+base::Json CharacterRequests::statistics(const AppRequest& request, const std::string&) {
+  const base::Json records = recordsFor(request);
+  if (!records.is_object()) return RequestTable::fail(kNoRecordsCode, "没有找到该角色的战绩");
+  return RequestTable::ok(records["statistics"]);
+}
+
 bool CharacterRequests::servesPage(const std::string& path) {
   const std::string bare = path.substr(0, path.find('?'));
-  return bare == kCertificatePath || bare == kCertifyPath;
+  return bare == kCertificatePath || bare == kCertifyPath ||
+         (bare.starts_with(kCharacterPagePrefix) && bare.ends_with(".html"));
 }
 
 HttpAnswer CharacterRequests::page(const HttpRequestRecord& record) {
   const std::string bare = record.path.substr(0, record.path.find('?'));
   if (bare == kCertifyPath) return certifyAnswer(record);
+  if (bare.starts_with(kCharacterPagePrefix)) return characterPage(record);
   const size_t question = record.path.find('?');
   const auto query = charactersQueryOf(
       question == std::string::npos ? std::string_view() : std::string_view(record.path).substr(question + 1));
@@ -288,6 +458,81 @@ HttpAnswer CharacterRequests::page(const HttpRequestRecord& record) {
       "x.onload=function(){location.href='objc://closeWindows/'+(x.status==200&&x.responseText=='0'?'0':'1');};"
       "x.onerror=function(){location.href='objc://closeWindows/1';};"
       "x.send('token='+encodeURIComponent(token)+'&characterid='+encodeURIComponent(characterId));};"
+      "</script></body></html>";
+  return HttpAnswer{200, "text/html;charset=UTF-8", std::move(body)};
+}
+
+HttpAnswer CharacterRequests::characterPage(const HttpRequestRecord& record) {
+  const std::string bare = record.path.substr(0, record.path.find('?'));
+  const std::string gameId = bare.substr(std::string_view(kCharacterPagePrefix).size(),
+                                         bare.size() - std::string_view(kCharacterPagePrefix).size() - 5);
+  const size_t question = record.path.find('?');
+  const auto query = charactersQueryOf(
+      question == std::string::npos ? std::string_view() : std::string_view(record.path).substr(question + 1));
+  auto field = [&query](const char* key) {
+    const auto found = query.find(key);
+    return found == query.end() ? std::string() : found->second;
+  };
+  std::string characterId = field("characterid");
+  const std::string name = field("characterName");
+  const std::string realm = field("realm");
+  if (characterId.empty()) characterId = characterIdOf(gameId, name, realm);
+  const std::string holder = holderOf(characterId);
+
+  // The character's entries: steady for one character, newest first.
+  static const char* const kDeeds[] = {"通关了英雄难度副本", "获得了稀有坐骑", "竞技场胜利",
+                                       "完成了成就", "击败了世界首领", "装备等级提升"};
+  CharactersDice dice(characterId.empty() ? name + realm : characterId);
+  base::Json entries = base::Json::array();
+  for (int i = 0; i < 23; ++i) {
+    entries.push_back({{"title", kDeeds[dice.roll(0, 5)]},
+                       {"detail", fmt::format("第{}次 · 战力 +{}", dice.roll(1, 30), dice.roll(5, 80))},
+                       {"date", fmt::format("12-{:02d}", std::max(1, 15 - i / 2))}});
+  }
+  const std::string recordPath = std::string(kCharacterPagePrefix) + gameId + ".html?realm=" +
+                                 base::percentEscapeValue(realm) + "&characterName=" +
+                                 base::percentEscapeValue(name) + "&characterid=" +
+                                 base::percentEscapeValue(characterId) + "&gameid=" + gameId +
+                                 "&from=ios";
+  std::string body =
+      "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
+      "content=\"width=device-width,initial-scale=1\"><title>角色详情</title><style>"
+      "body{font-family:sans-serif;margin:0;background:#f3f3f3;color:#333}"
+      ".head{background:#2f4860;color:#fff;padding:18px 16px}.name{font-size:20px;font-weight:bold}"
+      ".realm{color:#c8d6e5;margin-top:6px;font-size:13px}.tools{margin-top:12px}"
+      ".tools a{display:inline-block;color:#fff;border:1px solid #c8d6e5;border-radius:4px;"
+      "padding:4px 10px;margin-right:8px;font-size:13px;text-decoration:none}"
+      ".row{background:#fff;border-bottom:1px solid #e8e8e8;padding:12px 16px;display:block;"
+      "color:#333;text-decoration:none}.row .t{font-size:15px}.row .d{font-size:12px;color:#999;"
+      "margin-top:4px}.more{text-align:center;color:#999;font-size:12px;padding:12px}"
+      "</style></head><body><div class=\"head\"><div class=\"name\">" +
+      charactersHtmlEscaped(name) + "</div><div class=\"realm\">" + charactersHtmlEscaped(realm) +
+      "</div><div class=\"tools\"><a id=\"share\" href=\"objc://onShareClick\">分享</a>"
+      "<a id=\"copy\" href=\"#\">复制角色名</a><a id=\"record\" href=\"#\">战绩</a>" +
+      (holder.empty() ? std::string() : "<a id=\"holder\" href=\"objc://onClickUserListener/" +
+                                            charactersHtmlEscaped(holder) + "\">主人</a>") +
+      "</div></div><div id=\"list\"></div><div class=\"more\" id=\"more\"></div><script>"
+      "var entries=" + charactersScriptString(base::toJsonText(entries)) + ";entries=JSON.parse(entries);"
+      "var name=" + charactersScriptString(name) + ";"
+      "var recordItem=" + charactersScriptString(recordPath + "," + characterId + "," +
+                                                 base::percentEscapeValue(name) + "," +
+                                                 base::percentEscapeValue(realm) + "," + gameId) + ";"
+      "var shown=0;var pageSize=10;"
+      "function say(code){location.href='objc://onPullSuccess/'+code;}"
+      "function show(){var list=document.getElementById('list');list.innerHTML='';"
+      "for(var i=0;i<shown;i++){var e=entries[i];var a=document.createElement('a');a.className='row';"
+      "a.href='objc://onRecordItemClick/'+recordItem;var t=document.createElement('div');"
+      "t.className='t';t.textContent=e.title;var d=document.createElement('div');d.className='d';"
+      "d.textContent=e.date+'  '+e.detail;a.appendChild(t);a.appendChild(d);list.appendChild(a);}"
+      "document.getElementById('more').textContent=shown<entries.length?'上拉加载更多':'没有更多了';}"
+      "function askrefresh(b){shown=Math.min(pageSize,entries.length);show();say(0);}"
+      "function doadd(){if(shown>=entries.length){say(3);return;}"
+      "shown=Math.min(shown+pageSize,entries.length);show();say(0);}"
+      "document.getElementById('copy').onclick=function(){location.href='objc://onCopyClick/'+"
+      "encodeURIComponent(JSON.stringify({content:name}));return false;};"
+      "document.getElementById('record').onclick=function(){location.href='objc://onRecordItemClick/'+"
+      "recordItem;return false;};"
+      "shown=Math.min(pageSize,entries.length);show();"
       "</script></body></html>";
   return HttpAnswer{200, "text/html;charset=UTF-8", std::move(body)};
 }

@@ -4,8 +4,13 @@
 // it ("262", "118"; "100014" when another account holds it), the realm lists ("216"), game
 // suggestions ("430") and signing out ("102"). Under the server's own origin it serves the
 // certification page ("/share/certificate.html"), which moves a character to the asking account.
-// Accounts keep their characters in the account book; titles and suggestions are in tables of
-// this file's own.
+// For League of Legends characters it answers the base data ("502"), the battles page by page
+// ("503") and the hero and position statistics ("802"); for the other games it serves the
+// character page ("/newzorvirolesdetail/xdefault_<game>.html"), which pages its entries itself
+// and speaks to the program through "objc://" addresses.
+// Accounts keep their characters in the account book; titles, suggestions and the characters'
+// records (made once per character, the first time one is asked for) are in tables of this
+// file's own.
 
 #include <string>
 
@@ -24,6 +29,11 @@ class CharacterRequests {
   static constexpr const char* kBoundElsewhereCode = "100014";
   static constexpr const char* kCertificatePath = "/share/certificate.html";
   static constexpr const char* kCertifyPath = "/share/certificate/certify";
+  static constexpr const char* kCharacterPagePrefix = "/newzorvirolesdetail/xdefault_";
+  // "502" for a character the games do not know.
+  static constexpr const char* kNoRecordsCode = "200001";
+  // How many battles a League of Legends character has.
+  static constexpr int kBattleCount = 25;
 
   // `catalogue`: {"characters": [...], "realms": {"<game id>": {"<param>": {section: [...]}}}}.
   CharacterRequests(AccountBook& accounts, ServingStore& store, base::Json catalogue);
@@ -44,6 +54,18 @@ class CharacterRequests {
                   const std::string& userId);
   base::Json realms(const AppRequest& request, const std::string& userId);
   base::Json suggestGame(const AppRequest& request, const std::string& userId);
+  base::Json baseData(const AppRequest& request, const std::string& userId);
+  base::Json battles(const AppRequest& request, const std::string& userId);
+  base::Json statistics(const AppRequest& request, const std::string& userId);
+
+  // The id of the character of that game, name and realm (catalogue or accounts); "" when none.
+  std::string characterIdOf(const std::string& gameId, const std::string& name,
+                            const std::string& realm);
+  // The stored records {"base", "battles", "statistics"} of a League of Legends character named
+  // by the request's "characterName" and "realm", made and stored the first time; null when the
+  // games know no such character.
+  base::Json recordsFor(const AppRequest& request);
+  HttpAnswer characterPage(const HttpRequestRecord& record);
 
   // The catalogue's character of that id (of any account's characters too); null when none.
   base::Json catalogueCharacter(const std::string& characterId);

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "desktop/GtkWebViewHost.h"
+#include "ui/Image.h"
 #include "ui/Layer.h"
 #include "ui/Window.h"
 
@@ -411,7 +412,51 @@ gboolean scriptWaitOver(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
+struct SnapshotCall {
+  std::optional<std::string> png;
+};
+
+cairo_status_t snapshotAppend(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+void snapshotFinished(GObject* source, GAsyncResult* result, gpointer data) {
+  auto* call = static_cast<SnapshotCall*>(data);
+  GError* error = nullptr;
+  cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  std::string png;
+  if (surface != nullptr) {
+    cairo_surface_write_to_png_stream(surface, snapshotAppend, &png);
+    cairo_surface_destroy(surface);
+  }
+  if (error != nullptr) g_error_free(error);
+  call->png = std::move(png);
+}
+
 }  // namespace
+
+std::shared_ptr<ui::Image> GtkWebView::snapshot() {
+  auto self = shared_from_this();
+  auto call = std::make_shared<SnapshotCall>();
+  // The call outlives a wait that gives up: it is freed once the engine has answered.
+  auto* held = new std::shared_ptr<SnapshotCall>(call);
+  webkit_web_view_get_snapshot(
+      engine_->view(), WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<std::shared_ptr<SnapshotCall>> owner(static_cast<std::shared_ptr<SnapshotCall>*>(data));
+        snapshotFinished(source, result, owner->get());
+      },
+      held);
+  bool over = false;
+  const guint timeout = g_timeout_add(kScriptWaitMilliseconds, scriptWaitOver, &over);
+  while (!call->png.has_value() && !over) g_main_context_iteration(nullptr, TRUE);
+  if (!over) g_source_remove(timeout);
+  if (!call->png || call->png->empty()) return nullptr;
+  // The engine draws in device pixels: as many per point as the page's rectangle shows.
+  const double scale = bounds().width() > 0 && placement_.rect.width() > 0 ? placement_.rect.width() / bounds().width() : 1;
+  return ui::Image::fromBytes(*call->png, scale);
+}
 
 void GtkWebView::evaluateJavaScript(const std::string& script, ScriptCompletion completion) {
   auto* call = new ScriptCall{weak_from_this(), std::move(completion)};

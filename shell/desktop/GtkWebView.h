@@ -51,6 +51,8 @@ class GtkWebView : public ui::WebView {
   void loadRequest(const ui::WebRequest& request) override;
   using ui::WebView::loadRequest;
   void loadHTMLString(const std::string& html, const std::string& baseURL) override;
+  // The engine's picture of the visible page (waiting as stringByEvaluatingJavaScriptFromString does).
+  std::shared_ptr<ui::Image> snapshot() override;
   void reload() override;
   void stopLoading() override;
   bool isLoading() const override;

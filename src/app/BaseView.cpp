@@ -4,6 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/GameCommon.h"
+#include "app/H5ShareNotice.h"
 #include "base/Queue.h"
 #include "base/Timer.h"
 #include "io/Reachability.h"
@@ -18,6 +19,7 @@
 #include "ui/Screen.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
+#include "ui/WebView.h"
 #include "ui/Window.h"
 #include "widgets/FriendlyLoadingView.h"
 #include "widgets/ToastLabel.h"
@@ -269,4 +271,30 @@ void BaseView::endFooterFreshing(ui::ScrollView& scrollView) {
 void BaseView::cellLIne(ui::TableViewCell& cell, ui::TableView& tableView) {
   cell.setSeparatorInset({});
   tableView.setSeparatorInset({});
+}
+
+// ---- Share sheet and the web page's share notice ----
+
+void BaseView::showShareAlertView() {
+  ui::Window* window = currentWindow();
+  if (!window) return;
+  auto sheet = std::make_shared<ShareMenuController>(window->bounds(), window);
+  sheet->setDelegate(this);
+  sheet->show();
+}
+
+void BaseView::sharedSuccessFromWebViewCallBack(const std::shared_ptr<ui::WebView>& webView) {
+  if (!webView) return;
+  std::weak_ptr<ui::View> weakSelf = weak_from_this();
+  H5ShareNotice::arm([weakSelf, webView](bool success) {
+    if (auto self = weakSelf.lock()) static_cast<BaseView&>(*self).insertJSForIsSharedSuccsess(success, *webView);
+  });
+}
+
+void BaseView::insertJSForIsSharedSuccsess(bool success, ui::WebView& webview) {
+  // A view's appended script calls the page's function as it is added; the second call follows.
+  H5ShareNotice::run(success, webview,
+                     "var script = document.createElement('script');script.type = 'text/javascript';"
+                     "script.text = \"zorviShareSuccess()\"; "
+                     "document.getElementsByTagName('head')[0].appendChild(script);");
 }

@@ -9,6 +9,7 @@
 #include "base/Json.h"
 #include "ui/Geometry.h"
 #include "ui/View.h"
+#include "web/ShareMenuController.h"
 
 namespace base {
 class Timer;
@@ -18,6 +19,7 @@ struct Color;
 class ProgressHUD;
 class ScrollView;
 class TableView;
+class WebView;
 class TableViewCell;
 class Window;
 }  // namespace ui
@@ -25,7 +27,7 @@ class Window;
 class FriendlyLoadingView;
 class ToastLabel;
 
-class BaseView : public ui::View {
+class BaseView : public ui::View, public ShareMenuControllerDelegete {
  public:
   static constexpr double kToastDelay = 0.5;
   static constexpr double kToastDuration = 1.1;
@@ -94,6 +96,15 @@ class BaseView : public ui::View {
 
   // Zero separator insets for a cell and its table.
   static void cellLIne(ui::TableViewCell& cell, ui::TableView& tableView);
+
+  // ---- Share sheet and the web page's share notice ----
+  // The default share sheet over the key window (the first window when none is key), this view
+  // its delegate.
+  void showShareAlertView();
+  // Marks the application as awaiting an outside share's result; when it comes, the page of the
+  // web view (held) hears of a success through insertJSForIsSharedSuccsess.
+  void sharedSuccessFromWebViewCallBack(const std::shared_ptr<ui::WebView>& webView);
+  void insertJSForIsSharedSuccsess(bool success, ui::WebView& webview);
 
   // ---- Hooks ----
   virtual void headerRefreshing() {}

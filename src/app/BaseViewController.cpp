@@ -9,6 +9,7 @@
 #include "app/AppDelegate.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "app/H5ShareNotice.h"
 #include "app/OpenImageManager.h"
 #include "app/TempData.h"
 #include "base/PercentEscape.h"
@@ -703,21 +704,17 @@ void BaseViewController::sharedSuccessFromWebViewCallBack(
     const std::shared_ptr<ui::WebView>& webView) {
   app_ = AppDelegate::shared();
   if (!app_) return;
-  app_->isH5Shared = true;
   auto weak = weakSelf();
-  app_->sharedHandler = [weak, webView](bool success) {
+  H5ShareNotice::arm([weak, webView](bool success) {
     if (auto self = weak.lock()) self->insertJSForIsSharedSuccsess(success, *webView);
-  };
+  });
 }
 
 void BaseViewController::insertJSForIsSharedSuccsess(bool success, ui::WebView& webview) {
-  if (AppDelegate* app = app_ ? app_ : AppDelegate::shared()) app->isH5Shared = false;
-  if (!success) return;
-  webview.stringByEvaluatingJavaScriptFromString(
-      "var script = document.createElement('script');script.type = 'text/javascript';"
-      "script.text = \"function zorviShareSuccess()\"; "
-      "document.getElementsByTagName('head')[0].appendChild(script);");
-  webview.stringByEvaluatingJavaScriptFromString("zorviShareSuccess();");
+  H5ShareNotice::run(success, webview,
+                     "var script = document.createElement('script');script.type = 'text/javascript';"
+                     "script.text = \"function zorviShareSuccess()\"; "
+                     "document.getElementsByTagName('head')[0].appendChild(script);");
 }
 
 // ---- Experience reward ----

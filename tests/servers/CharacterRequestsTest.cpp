@@ -181,6 +181,77 @@ TEST_F(CharacterRequestsTest, TheCertificationPageMovesTheCharacterToTheAskingAc
   EXPECT_EQ(page("GET", serving::CharacterRequests::kCertifyPath).first, 405);
 }
 
+
+TEST_F(CharacterRequestsTest, ALeagueCharacterHasSteadyBaseDataBattlePagesAndStatistics) {
+  const std::string token = newAccount("13900000111");
+  const Json who = {{"characterName", "峡谷新星"}, {"realm", "华东一区"}};
+
+  const Reply base = call("502", who, token);
+  ASSERT_TRUE(base.ok) << base.error;
+  EXPECT_EQ(base.entity["characterBase"]["characterName"], "峡谷新星");
+  EXPECT_FALSE(GameCommon::fieldText(base.entity["characterBase"], "total").empty());
+
+  // Pages of ten by offset, the last one short, then an empty one; the same battles each time.
+  std::vector<std::string> gids;
+  for (int first : {0, 10, 20, 30}) {
+    Json params = who;
+    params["firstResult"] = first;
+    params["maxSize"] = "10";
+    const Reply page = call("503", params, token);
+    ASSERT_TRUE(page.ok) << page.error;
+    const size_t expected = first < 20 ? 10 : first == 20 ? 5 : 0;
+    ASSERT_EQ(page.entity["battles"].size(), expected) << first;
+    EXPECT_TRUE(page.entity["medals"].is_array());
+    for (const auto& battle : page.entity["battles"]) gids.push_back(GameCommon::fieldText(battle, "gid"));
+  }
+  ASSERT_EQ(gids.size(), size_t{serving::CharacterRequests::kBattleCount});
+  EXPECT_EQ(gids.front(), "c2101-m1");
+  EXPECT_EQ(gids.back(), "c2101-m25");
+  Json again = who;
+  again["firstResult"] = 0;
+  again["maxSize"] = "10";
+  EXPECT_EQ(GameCommon::fieldText(call("503", again, token).entity["battles"][0], "gid"), "c2101-m1");
+
+  const Reply figures = call("802", who, token);
+  ASSERT_TRUE(figures.ok) << figures.error;
+  EXPECT_EQ(figures.entity["skilledHero"].size(), 6u);
+  EXPECT_FALSE(GameCommon::fieldText(figures.entity["skilledHero"][5], "msg").empty());
+  EXPECT_EQ(figures.entity["skilledPostion"].size(), 5u);
+  // The records outlive a restart of the servers.
+  restart();
+  EXPECT_EQ(call("802", who, token).entity, figures.entity);
+
+  // A character the games do not know, or one of another game, has no records.
+  for (const Json& unknown : {Json{{"characterName", "无名"}, {"realm", "华东一区"}},
+                              Json{{"characterName", "星河旅人"}, {"realm", "艾欧尼亚"}}}) {
+    for (const char* code : {"502", "503", "802"}) {
+      const Reply refused = call(code, unknown, token);
+      EXPECT_FALSE(refused.ok) << code;
+      EXPECT_EQ(refused.errorCode(), serving::CharacterRequests::kNoRecordsCode) << code;
+    }
+  }
+  EXPECT_EQ(call("502", who).errorCode(), "100001");
+}
+
+TEST_F(CharacterRequestsTest, TheCharacterPagePagesItsEntriesAndSpeaksThroughTheBridge) {
+  const std::string path = std::string(serving::CharacterRequests::kCharacterPagePrefix) +
+                           "1.html?realm=%E8%89%BE%E6%AC%A7%E5%B0%BC%E4%BA%9A&characterName=%3Cb%3E%26x"
+                           "&characterid=c2001&gameid=1&from=ios&token=t&isMine=0";
+  EXPECT_TRUE(serving::CharacterRequests::servesPage(path));
+  EXPECT_FALSE(serving::CharacterRequests::servesPage("/newzorvirolesdetail/other.js"));
+  const auto shown = page("GET", path);
+  EXPECT_EQ(shown.first, 200);
+  const std::string& html = shown.second;
+  EXPECT_NE(html.find("&lt;b&gt;&amp;x"), std::string::npos);
+  EXPECT_EQ(html.find("<b>&x"), std::string::npos);
+  EXPECT_NE(html.find("艾欧尼亚"), std::string::npos);
+  for (const char* piece : {"function askrefresh(b)", "function doadd()", "objc://onPullSuccess/",
+                            "objc://onShareClick", "objc://onCopyClick/", "objc://onRecordItemClick/"})
+    EXPECT_NE(html.find(piece), std::string::npos) << piece;
+  // The record command's five fields: the name and realm escaped, so no comma splits them.
+  EXPECT_NE(html.find(",c2001,%3Cb%3E%26x,%E8%89%BE%E6%AC%A7%E5%B0%BC%E4%BA%9A,1"), std::string::npos);
+}
+
 }  // namespace
 
 }  // namespace character_requests_test

@@ -10,6 +10,7 @@
 #include "base/Clock.h"
 #include "base/RunLoop.h"
 #include "support/TestEnvironment.h"
+#include "ui/Image.h"
 #include "ui/ScrollView.h"
 #include "ui/WebViewProgress.h"
 
@@ -195,6 +196,22 @@ TEST(WebViewTest, BackAndForwardWalkTheHistoryAndANewLinkDropsTheForwardPart) {
   EXPECT_EQ(f.web->historyURLs(),
             (std::vector<std::string>{"https://a.example/1", "https://a.example/2", "https://a.example/1"}));
   EXPECT_FALSE(f.web->canGoForward());
+}
+
+TEST(WebViewTest, AScriptedPageIsPicturedPlainlyAtTheViewsSize) {
+  Fixture f;
+  f.web->setPage("https://a.example/dark", {.html = "<body><p>██████████████████████</p></body>"});
+  f.web->loadRequest("https://a.example/dark");
+  f.settle();
+  auto shot = f.web->snapshot();
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->size(), (ui::Size{320, 504}));
+  // White around the text, the text's ink near the top left.
+  const ui::Color corner = shot->pixelColor(300, 480);
+  EXPECT_NEAR(corner.red, 1, 0.01);
+  double darkest = 1;
+  for (int x = 8; x < 120; ++x) darkest = std::min(darkest, shot->pixelColor(x, 16).red);
+  EXPECT_LT(darkest, 0.5);
 }
 
 TEST(WebViewTest, ScriptsAnswerPerPageAndAreRecorded) {

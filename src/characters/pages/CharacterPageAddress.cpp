@@ -1,0 +1,41 @@
+#include "characters/pages/CharacterPageAddress.h"
+
+#include "app/GameCommon.h"
+#include "base/PercentEscape.h"
+#include "base/UserDefaults.h"
+#include "net/AppServer.h"
+
+namespace CharacterPageAddress {
+
+std::string base(const std::string& characterName, const std::string& realmName,
+                 const std::string& characterId, const std::string& gameId) {
+  const std::string name = GameCommon::encodeToPercentEscapeString(characterName);
+  const std::string realm = GameCommon::encodeToPercentEscapeString(realmName);
+  return AppServer::address() + kPagePath + gameId + ".html?" + "realm=" + realm + "&characterName=" + name +
+         "&characterid=" + characterId + "&gameid=" + gameId + "&from=ios";
+}
+
+std::string shareAddress(const std::string& base) {
+  return base + "&userid=" + base::UserDefaults::standard().stringForKey("MyUserId").value_or("");
+}
+
+std::string loadAddress(const std::string& base) {
+  const std::string token = base::UserDefaults::standard().stringForKey("MyToken").value_or("");
+  return base::percentEscapeAddress(base + "&token=" + token + "&isMine=0");
+}
+
+std::string argumentText(std::string address, std::string_view command) {
+  const std::string prefix = "objc://" + std::string(command) + "/";
+  for (size_t at = address.find(prefix); at != std::string::npos; at = address.find(prefix))
+    address.erase(at, prefix.size());
+  return address;
+}
+
+base::Json argument(const std::string& address, std::string_view command) {
+  const auto text = base::percentUnescape(argumentText(address, command));
+  if (!text) return nullptr;
+  auto parsed = base::parseJson(*text);
+  return parsed ? *parsed : base::Json();
+}
+
+}  // namespace CharacterPageAddress
