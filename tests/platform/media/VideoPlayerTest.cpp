@@ -2,10 +2,13 @@
 // seeking, stalling and the end tell, and in which order), the addresses the device's player
 // accepts, and the output volume.
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -24,6 +27,39 @@ namespace video_player_test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A short video GStreamer can read without any codec: an AVI of uncompressed 8 × 8 frames (24-bit
+// bottom-up rows, blue, green, red), five frames a second.
+std::string uncompressedAvi(int frames, unsigned char red, unsigned char green, unsigned char blue) {
+  constexpr uint32_t kSide = 8;
+  constexpr uint32_t kFrameBytes = kSide * kSide * 3;
+  auto u32 = [](uint32_t v) {
+    return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+                       static_cast<char>((v >> 16) & 0xFF), static_cast<char>((v >> 24) & 0xFF)};
+  };
+  auto u16 = [](uint16_t v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; };
+  auto chunk = [&](const std::string& id, const std::string& body) { return id + u32(static_cast<uint32_t>(body.size())) + body; };
+  auto list = [&](const std::string& type, const std::string& body) { return chunk("LIST", type + body); };
+  const uint32_t count = static_cast<uint32_t>(frames);
+  const std::string avih = u32(200000) + u32(kFrameBytes * 5) + u32(0) + u32(0x10) + u32(count) + u32(0) + u32(1) +
+                           u32(kFrameBytes) + u32(kSide) + u32(kSide) + u32(0) + u32(0) + u32(0) + u32(0);
+  const std::string strh = std::string("vids") + std::string("DIB ") + u32(0) + u16(0) + u16(0) + u32(0) + u32(1) +
+                           u32(5) + u32(0) + u32(count) + u32(kFrameBytes) + u32(0xFFFFFFFF) + u32(0) + u16(0) +
+                           u16(0) + u16(kSide) + u16(kSide);
+  const std::string strf = u32(40) + u32(kSide) + u32(kSide) + u16(1) + u16(24) + u32(0) + u32(kFrameBytes) + u32(0) +
+                           u32(0) + u32(0) + u32(0);
+  const std::string hdrl = list("hdrl", chunk("avih", avih) + list("strl", chunk("strh", strh) + chunk("strf", strf)));
+  std::string pixels;
+  for (uint32_t i = 0; i < kSide * kSide; ++i) pixels += std::string{static_cast<char>(blue), static_cast<char>(green), static_cast<char>(red)};
+  std::string movi;
+  std::string index;
+  for (uint32_t i = 0; i < count; ++i) {
+    index += std::string("00db") + u32(0x10) + u32(4 + static_cast<uint32_t>(movi.size())) + u32(kFrameBytes);
+    movi += chunk("00db", pixels);
+  }
+  const std::string body = std::string("AVI ") + hdrl + list("movi", movi) + chunk("idx1", index);
+  return chunk("RIFF", body);
+}
 
 class VideoPlayerTest : public ::testing::Test {
  protected:
@@ -151,6 +187,48 @@ TEST_F(VideoPlayerTest, TheFactoryHandsOutTheTestsPlayersElseTheDevicesOne) {
   test::clock().advance(0.2);
   EXPECT_FALSE(device->readyForDisplay());
   EXPECT_EQ(device->duration(), 0);
+}
+
+TEST(GstVideoPlayerTest, AFileVideoLoadsItsLengthAndItsPicture) {
+  const fs::path folder = base::Folders::temporary() / "gst-video";
+  base::Folders::ensure(folder);
+  const fs::path file = folder / "clip.avi";
+  ASSERT_TRUE(base::writeFileAtomically(file, uncompressedAvi(5, 200, 40, 10)));
+  auto player = std::make_shared<media::GstVideoPlayer>();
+  std::vector<std::string> heard;
+  auto& center = base::NotificationCenter::defaultCenter();
+  for (const char* name : {media::VideoPlayer::kDurationAvailableNotification,
+                           media::VideoPlayer::kReadyForDisplayDidChangeNotification}) {
+    center.addObserver(&heard, name, player.get(), [&](const base::Notification& note) { heard.push_back(note.name); });
+  }
+  player->setContentURL(file.string());
+  player->prepareToPlay();
+  // GStreamer works on threads of its own; its messages are read on the run loop's clock.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!player->readyForDisplay() && std::chrono::steady_clock::now() < limit) {
+    test::clock().advance(media::GstVideoPlayer::kBusPollInterval);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  test::clock().advance(0);
+  ASSERT_TRUE(player->readyForDisplay());
+  EXPECT_NEAR(player->duration(), 1.0, 1e-6);
+  EXPECT_EQ(heard, (std::vector<std::string>{media::VideoPlayer::kDurationAvailableNotification,
+                                             media::VideoPlayer::kReadyForDisplayDidChangeNotification}));
+  EXPECT_TRUE(player->loadState() & media::MovieLoadStatePlayable);
+  const media::VideoFrame frame = player->currentFrame();
+  ASSERT_EQ(frame.width, 8);
+  ASSERT_EQ(frame.height, 8);
+  ASSERT_EQ(frame.rgb.size(), 8u * 8 * 3);
+  EXPECT_EQ(static_cast<unsigned char>(frame.rgb[0]), 200);
+  EXPECT_EQ(static_cast<unsigned char>(frame.rgb[1]), 40);
+  EXPECT_EQ(static_cast<unsigned char>(frame.rgb[2]), 10);
+  player->pause();
+  EXPECT_EQ(player->playbackState(), media::MoviePlaybackState::Stopped);
+  center.removeObserver(&heard);
+  player.reset();
+  test::clock().advance(0);
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
 }
 
 TEST(GstVideoPlayerTest, OnlyWebAndFileAddressesArePlayed) {
