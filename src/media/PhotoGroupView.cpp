@@ -393,7 +393,9 @@ void PhotoGroupView::dismissAnimated(bool animated, std::function<void()> comple
 
   cancelAllImageLoad();
   isPresented_ = false;
-  const bool clipped = item && target && item->thumbClippedToTop();
+  PhotoGroupItem targetShown;
+  targetShown.thumbView = target;
+  const bool clipped = targetShown.thumbClippedToTop();
   auto self = std::static_pointer_cast<PhotoGroupView>(shared_from_this());
 
   if (cell) {

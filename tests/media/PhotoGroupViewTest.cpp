@@ -207,6 +207,17 @@ TEST_F(PhotoGroupViewTest, OpensAtTheTappedThumbnailAndFillsItAndItsNeighbours) 
   EXPECT_EQ(browserOn(*window_), nullptr);
   EXPECT_EQ(browser->background()->image(), browser->snapshotImage());
   EXPECT_FALSE(ui::Application::shared().isStatusBarHidden());
+
+  // Opened again, the picture kept in memory shows at once instead of the thumbnail.
+  PhotoGroupView::showImagesWithUrl(urls(5), thumbViews(5), 2);
+  PhotoGroupView* again = browserOn(*window_);
+  ASSERT_NE(again, nullptr);
+  EXPECT_FALSE(again->isPresented());
+  ASSERT_NE(again->cellForPage(2), nullptr);
+  EXPECT_TRUE(again->cellForPage(2)->item());
+  EXPECT_FALSE(again->cellForPage(1)->item());
+  again->dismissAnimated(false, nullptr);
+  driver_.wait(1);
 }
 
 TEST_F(PhotoGroupViewTest, ZoomWaitsForTheFullPictureOrItsFailure) {
