@@ -28,8 +28,10 @@
 #include "ui/ActivityViewController.h"
 #include "ui/Application.h"
 #include "ui/Color.h"
+#include "ui/Geometry.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
+#include "ui/Layer.h"
 #include "ui/PageControl.h"
 #include "ui/ShapeLayer.h"
 #include "ui/TouchDriver.h"
@@ -218,6 +220,66 @@ TEST_F(PhotoGroupViewTest, OpensAtTheTappedThumbnailAndFillsItAndItsNeighbours) 
   EXPECT_FALSE(again->cellForPage(1)->item());
   again->dismissAnimated(false, nullptr);
   driver_.wait(1);
+}
+
+TEST_F(PhotoGroupViewTest, AThumbnailShowingOnlyItsPicturesTopGrowsTheWholePageFromItsWidth) {
+  // What an item tells of its thumbnail.
+  struct Case {
+    std::string name;
+    std::shared_ptr<ui::View> view;
+    bool hasImage;
+    bool clipped;
+  };
+  auto tallTop = std::make_shared<ui::ImageView>(ui::Rect::make(10, 300, 60, 60));
+  tallTop->setImage(ui::Image::solidColor(ui::Color::gray(), {60, 180}, 1));
+  tallTop->setContentMode(ui::ContentMode::Top);
+  tallTop->setClipsToBounds(true);
+  auto tallFill = std::make_shared<ui::ImageView>(ui::Rect::make(0, 0, 60, 60));
+  tallFill->setImage(tallTop->image());
+  tallFill->setContentMode(ui::ContentMode::ScaleAspectFill);
+  tallFill->setClipsToBounds(true);
+  const std::vector<Case> cases = {
+      {"the top of a tall picture", tallTop, true, true},
+      {"a tall picture filled", tallFill, true, false},
+      {"a picture filling its view", thumbs_[0], true, false},
+      {"a plain view", std::make_shared<ui::View>(), false, false},
+      {"no view", nullptr, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhotoGroupItem item;
+    item.thumbView = c.view;
+    EXPECT_EQ(item.thumbImage() != nullptr, c.hasImage);
+    EXPECT_EQ(item.thumbClippedToTop(), c.clipped);
+  }
+  EXPECT_TRUE(PhotoGroupItem::shouldClipToTop({100, 300}, tallTop.get()));
+  EXPECT_FALSE(PhotoGroupItem::shouldClipToTop({300, 100}, tallTop.get()));
+  EXPECT_FALSE(PhotoGroupItem::shouldClipToTop({0.5, 300}, tallTop.get()));
+
+  screen_->view()->addSubview(tallTop);
+  std::vector<PhotoGroupItem> items(1);
+  items[0].thumbView = tallTop;
+  items[0].largeImageURL = url(0);
+  // Even with the full picture in memory, the page grows from the thumbnail's own picture.
+  MImageCache::sharedImageCache().storeImage(url(0), ui::Image::solidColor(ui::Color::gray(), {300, 400}, 1));
+  auto browser = PhotoGroupView::initWithGroupItems(items);
+  browser->setBlurEffectBackground(false);
+  browser->presentFromImageView(tallTop, window_.get(), true, nullptr);
+  PhotoGroupCell* cell = browser->cellForPage(0);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_FALSE(cell->item());
+  EXPECT_EQ(cell->imageView()->image(), tallTop->image());
+  driver_.wait(1);
+  EXPECT_TRUE(browser->isPresented());
+  EXPECT_EQ(cell->imageContainerView()->transform(), ui::AffineTransform::identity());
+  EXPECT_EQ(cell->imageContainerView()->frame().size.width, kWidth);
+  // Closing shrinks it back onto the thumbnail's top edge.
+  browser->dismissAnimated(true, nullptr);
+  EXPECT_EQ(cell->imageContainerView()->layer()->anchorPoint(), (ui::Point{0.5, 0}));
+  EXPECT_EQ(cell->contentOffset(), (ui::Point{0, 0}));
+  driver_.wait(1);
+  EXPECT_EQ(browserOn(*window_), nullptr);
+  EXPECT_EQ(cell->imageContainerView()->layer()->anchorPoint(), (ui::Point{0.5, 0.5}));
 }
 
 TEST_F(PhotoGroupViewTest, ZoomWaitsForTheFullPictureOrItsFailure) {
