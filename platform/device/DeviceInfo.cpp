@@ -2,8 +2,11 @@
 
 #include <charconv>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <system_error>
+
+#include <sys/utsname.h>
 
 #include "BuildConfig.h"
 
@@ -14,6 +17,7 @@ struct DeviceInfo::State {
   bool notificationsAllowed = true;
   std::string advertisingIdentifier;
   std::string systemVersion = "8.0";
+  std::optional<std::string> machineModel;
   std::string appBuildVersion = ZORVI_APP_BUILD_VERSION;
   std::string appShortVersion = ZORVI_APP_SHORT_VERSION;
 };
@@ -72,6 +76,20 @@ void DeviceInfo::setAdvertisingIdentifier(std::string identifier) {
 std::string DeviceInfo::systemVersion() const {
   std::lock_guard lock(state_->mutex);
   return state_->systemVersion;
+}
+
+std::string DeviceInfo::machineModel() const {
+  std::lock_guard lock(state_->mutex);
+  if (!state_->machineModel) {
+    struct utsname names {};
+    state_->machineModel = ::uname(&names) == 0 ? std::string(names.machine) : std::string();
+  }
+  return *state_->machineModel;
+}
+
+void DeviceInfo::setMachineModel(std::string model) {
+  std::lock_guard lock(state_->mutex);
+  state_->machineModel = std::move(model);
 }
 
 double DeviceInfo::systemVersionNumber() const { return leadingVersionNumber(systemVersion()); }

@@ -23,6 +23,10 @@ class DeviceInfo {
   double systemVersionNumber() const;
   void setSystemVersion(std::string version);
 
+  // The machine model identifier (the kernel's machine name, such as "x86_64", unless set).
+  std::string machineModel() const;
+  void setMachineModel(std::string model);
+
   // The app's build version (the bundle's version entry) and short version, from the build.
   std::string appBuildVersion() const;
   std::string appShortVersion() const;

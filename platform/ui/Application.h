@@ -18,6 +18,8 @@ class Window;
 
 enum class ApplicationState { Active, Inactive, Background };
 enum class StatusBarStyle { Default, LightContent };
+// How the status bar goes or comes back.
+enum class StatusBarAnimation { None, Fade, Slide };
 
 // Kinds of user notification (bits, combined with |).
 enum class NotificationTypes : unsigned { None = 0, Badge = 1 << 0, Sound = 1 << 1, Alert = 1 << 2 };
@@ -86,6 +88,14 @@ class Application {
 
   StatusBarStyle statusBarStyle() const { return statusBarStyle_; }
   void setStatusBarStyle(StatusBarStyle style) { statusBarStyle_ = style; }
+  // Full-screen views hide the status bar while they are shown and give it back when they go.
+  bool isStatusBarHidden() const { return statusBarHidden_; }
+  void setStatusBarHidden(bool hidden, StatusBarAnimation animation = StatusBarAnimation::None) {
+    statusBarHidden_ = hidden;
+    statusBarAnimation_ = animation;
+  }
+  // How the last change of the status bar's visibility was shown.
+  StatusBarAnimation lastStatusBarAnimation() const { return statusBarAnimation_; }
 
   // ---- Windows ----
   Window* keyWindow() const;
@@ -152,6 +162,8 @@ class Application {
   ApplicationState state_ = ApplicationState::Inactive;
   int64_t iconBadgeNumber_ = 0;
   StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
+  bool statusBarHidden_ = false;
+  StatusBarAnimation statusBarAnimation_ = StatusBarAnimation::None;
   std::function<bool(const std::string&)> openURLHandler_;
   NotificationTypes notificationTypes_ = NotificationTypes::None;
   std::vector<NotificationCategory> notificationCategories_;

@@ -203,7 +203,14 @@ void ScrollView::touchesBegan(const TouchSet&, const Event&) {
 }
 
 bool ScrollView::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
-  if (&recognizer == pan_.get()) return scrollEnabled_;
+  if (&recognizer == pan_.get()) {
+    if (!scrollEnabled_) return false;
+    // A drag along an axis the content cannot move on is left to the views around.
+    const Point t = pan_->translationInView(this);
+    if (std::fabs(t.y) > std::fabs(t.x) && !scrollsVertically()) return false;
+    if (std::fabs(t.x) > std::fabs(t.y) && !scrollsHorizontally()) return false;
+    return true;
+  }
   if (&recognizer == pinch_.get()) {
     return minimumZoomScale_ < maximumZoomScale_ && delegate_ != nullptr &&
            delegate_->viewForZoomingInScrollView(*this) != nullptr;

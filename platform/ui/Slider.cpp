@@ -4,6 +4,7 @@
 
 #include "ui/GraphicsContext.h"
 #include "ui/Image.h"
+#include "ui/PanGestureRecognizer.h"
 #include "ui/Touch.h"
 
 namespace ui {
@@ -115,6 +116,12 @@ void Slider::drawRect(GraphicsContext& context, const Rect&) {
   }
   context.setFillColor(Color::whiteColor());
   context.fillEllipse(thumb);
+}
+
+bool Slider::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
+  if (recognizer.view() != this && isTracking() && dynamic_cast<PanGestureRecognizer*>(&recognizer) != nullptr)
+    return false;
+  return Control::gestureRecognizerShouldBegin(recognizer);
 }
 
 }  // namespace ui

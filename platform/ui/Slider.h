@@ -42,6 +42,8 @@ class Slider : public Control {
   // The thumb's rectangle in the slider's bounds for the value now.
   Rect thumbRect() const;
   Size sizeThatFits(Size size) const override;
+  // While the thumb is held, a drag of a superview does not begin: the finger moves the thumb.
+  bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override;
 
  protected:
   bool beginTracking(const Touch& touch, const Event& event) override;

@@ -10,6 +10,7 @@
 #include "base/Clock.h"
 #include "support/TestEnvironment.h"
 #include "ui/Control.h"
+#include "ui/PanGestureRecognizer.h"
 #include "ui/TouchDriver.h"
 
 namespace scroll_view_test {
@@ -147,6 +148,33 @@ TEST(ScrollViewTest, PagingSettlesOnAPage) {
     f.driver.drag({c.from, 300}, {c.to, 300}, 10, c.seconds);
     f.driver.wait(1);
     EXPECT_EQ(f.scroll->contentOffset(), (Point{c.page * 320, 0}));
+  }
+}
+
+TEST(ScrollViewTest, ADragAlongAnAxisItCannotScrollIsLeftToTheViewsAround) {
+  struct Case {
+    std::string name;
+    Size content;
+    Point to;
+    bool scrolls;
+  };
+  const std::vector<Case> cases = {
+      {"sideways pages: a vertical drag", {1600, 568}, {160, 450}, false},
+      {"sideways pages: a horizontal drag", {1600, 568}, {60, 300}, true},
+      {"a tall list: a horizontal drag", {320, 2000}, {10, 300}, false},
+      {"a tall list: a vertical drag", {320, 2000}, {160, 150}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f(c.content);
+    int outerEvents = 0;
+    auto outer = std::make_shared<ui::PanGestureRecognizer>();
+    outer->addTarget([&](ui::GestureRecognizer&) { ++outerEvents; });
+    f.root->addGestureRecognizer(outer);
+    f.driver.drag({160, 300}, c.to, 10, 1.0);
+    f.driver.wait(1);
+    EXPECT_EQ(f.scroll->contentOffset() != (Point{0, 0}), c.scrolls);
+    EXPECT_EQ(outerEvents > 0, !c.scrolls);
   }
 }
 

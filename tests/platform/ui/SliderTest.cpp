@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/PanGestureRecognizer.h"
 #include "ui/Slider.h"
 #include "ui/Touch.h"
+#include "ui/View.h"
 #include "ui/UiTestDriver.h"
 #include "ui/Window.h"
 
@@ -69,6 +71,42 @@ TEST(SliderTest, ADragMovesTheValueWithTheControlsEvents) {
     } else {
       EXPECT_EQ(values, (std::vector<double>{50}));
     }
+  }
+}
+
+TEST(SliderTest, AHeldThumbKeepsADragOfTheSuperviewFromBeginning) {
+  auto window = std::make_shared<Window>(Rect::make(0, 0, 320, 568));
+  window->makeKeyAndVisible();
+  auto holder = std::make_shared<View>(Rect::make(0, 100, 320, 200));
+  window->addSubview(holder);
+  auto slider = std::make_shared<Slider>(Rect::make(10, 100, 223, 31));
+  slider->setMaximumValue(100);
+  holder->addSubview(slider);
+  auto pan = std::make_shared<PanGestureRecognizer>();
+  int panEvents = 0;
+  pan->addTarget([&](GestureRecognizer&) { ++panEvents; });
+  holder->addGestureRecognizer(pan);
+  UiTestDriver driver;
+  struct Case {
+    std::string name;
+    double startX;  // on the slider's line, 215 points down the window
+    bool panBegins;
+    double value;
+  };
+  // The thumb sits at the left end for 0; a drag that starts beside the slider is the holder's.
+  for (const Case& c : {Case{"on the thumb", 10 + 11.5, false, 50}, Case{"beside the slider", 240, true, 0}}) {
+    SCOPED_TRACE(c.name);
+    slider->setValue(0);
+    panEvents = 0;
+    Window::sendTouch(1, {c.startX, 215}, TouchPhase::Began);
+    for (int step = 1; step <= 4; ++step) {
+      driver.wait(0.05);
+      Window::sendTouch(1, {c.startX + 25 * step, 215}, TouchPhase::Moved);
+    }
+    Window::sendTouch(1, {c.startX + 100, 215}, TouchPhase::Ended);
+    driver.wait(0);
+    EXPECT_EQ(panEvents > 0, c.panBegins);
+    EXPECT_DOUBLE_EQ(slider->value(), c.value);
   }
 }
 

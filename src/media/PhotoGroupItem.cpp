@@ -1,0 +1,29 @@
+#include "media/PhotoGroupItem.h"
+
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/View.h"
+
+std::shared_ptr<ui::Image> PhotoGroupItem::thumbImage() const {
+  auto* imageView = dynamic_cast<ui::ImageView*>(thumbView.get());
+  return imageView ? imageView->image() : nullptr;
+}
+
+bool PhotoGroupItem::thumbClippedToTop() const {
+  auto* imageView = dynamic_cast<ui::ImageView*>(thumbView.get());
+  if (!imageView || !imageView->clipsToBounds()) return false;
+  const ui::ContentMode mode = imageView->contentMode();
+  if (mode != ui::ContentMode::Top && mode != ui::ContentMode::TopLeft && mode != ui::ContentMode::TopRight)
+    return false;
+  const auto& image = imageView->image();
+  if (!image || image->isEmpty()) return false;
+  // The share of the picture's height the view shows, below 1 when its bottom is cut off.
+  return imageView->bounds().size.height / image->size().height < 1;
+}
+
+bool PhotoGroupItem::shouldClipToTop(ui::Size imageSize, ui::View* view) {
+  if (!view) return false;
+  const ui::Size viewSize = view->frame().size;
+  if (imageSize.width < 1 || imageSize.height < 1 || viewSize.width < 1 || viewSize.height < 1) return false;
+  return imageSize.height / imageSize.width > viewSize.height / viewSize.width;
+}
