@@ -10,3 +10,5 @@ void AgainstRecordController::viewDidLoad() {
 void AgainstRecordController::reloadWebView() {
   if (m_myWebView) m_myWebView->loadRequest(base::percentEscapeAddress(myURL()));
 }
+
+void AgainstRecordController::selectCharacter(SelectCharacterMenu*, const base::Json&) {}

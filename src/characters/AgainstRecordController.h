@@ -10,4 +10,8 @@ class AgainstRecordController : public MainCharacterInfoViewController {
   void viewDidLoad() override;
   // The record page's address as given.
   void reloadWebView() override;
+  // The page shows the character its opener gave: choosing another current character elsewhere
+  // leaves it, its address and its share words as they were.
+  using MainCharacterInfoViewController::selectCharacter;
+  void selectCharacter(SelectCharacterMenu* menu, const base::Json& characterDic) override;
 };
