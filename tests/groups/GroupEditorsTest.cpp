@@ -110,8 +110,9 @@ TEST_F(GroupEditorsTest, TheNameCountsChineseAsOneAndLatinAsHalfAndGoesBackUntri
            {repeat("群", 11), "已超过1字", true, "输入字数超过上限，请修改！"},
            {repeat("a", 20), "还可以输入0字", false, ""},
            {repeat("a", 21), "已超过1字", true, "输入字数超过上限，请修改！"},
-           {"   ", "还可以输入9字", false, "请输入有效的文字！"},
-           {" 夜猫子 ", "还可以输入6字", false, ""}}) {
+           {"   ", "还可以输入8字", false, "请输入有效的文字！"},
+           {" 夜猫子 ", "还可以输入6字", false, ""},
+           {"\n\n", "还可以输入9字", false, "请输入有效的文字！"}}) {
     SCOPED_TRACE(c.name);
     auto heard = std::make_shared<NameHeard>();
     auto page = std::make_shared<EditGroupNameViewController>();

@@ -94,12 +94,6 @@ class GroupManagementTest : public GroupPageTest {
     table.layoutIfNeeded();
     auto cell = table.cellForRow(path);
     ASSERT_NE(cell, nullptr);
-    {
-      const ui::Rect b = cell->bounds();
-      const ui::Point p = cell->convertPointToView({b.midX(), b.midY()}, nullptr);
-      ui::View* hit = window_->hitTest(p, nullptr);
-      fprintf(stderr, "DBG tap %f,%f hit %s cell %p hit %p\n", p.x, p.y, hit ? typeid(*hit).name() : "none", (void*)cell.get(), (void*)hit);
-    }
     driver_.tap(*cell);
     driver_.finishTransitions();
   }
@@ -137,6 +131,7 @@ TEST_F(GroupManagementTest, TheMenuShowsTheRowsOfTheViewersRoleAndOpensMemberMan
     EXPECT_TRUE(shows(*menu->view(), "管理群"));
   }
 
+  server_.answer("238", Answer::entity(fullSections()));
   struct Task {
     int64_t row;
     int64_t action;
@@ -245,6 +240,7 @@ TEST_F(GroupManagementTest, RemovalListsWhatTheRoleMayRemoveAndDeletesJustTheTap
   EXPECT_EQ(server_.requests("238").size(), 2u) << "one per opening, none after the removal";
 
   // A refused removal keeps the list and shows the server's reason.
+  driver_.wait(1);
   server_.answer("249", Answer::entity("您没有权限移除该成员", "100050"));
   tapRow(table, ui::IndexPath{0, 0});
   ASSERT_TRUE(driver_.pressActionSheetButton("移除"));
