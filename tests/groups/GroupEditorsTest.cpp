@@ -304,15 +304,20 @@ TEST_F(IntroEditorTest, RemovingAPictureDuringTheUploadsDropsOnlyItsOwnUpload) {
   auto page = openEditor({"old1"}, "一段足够长的群介绍文字");
   addPicture(*page);
   addPicture(*page);
+  const auto second = EditPhotoCell::localFile(page->headImgArray()[2]);
+  ASSERT_TRUE(second.has_value());
+  const std::string secondBytes = base::readFile(*second).value_or("");
   host_.setDelay(std::chrono::milliseconds(300));
   page->okButtonClick(nullptr);
   ASSERT_TRUE(test::pumpMainUntil([&] { return page->pendingUploads().size() == 2 && !page->okButton()->isEnabled(); }));
   // The first new picture goes while its upload runs.
   page->photoWallDelPhotoAtIndex(1);
   ASSERT_TRUE(test::pumpMainUntil([&] { return !heard_->ids.empty(); }));
-  const auto uploads = host_.uploads();
-  ASSERT_FALSE(uploads.empty());
-  const std::string kept = uploads.back().fields.at("key");
+  // The second picture went up and its own key stands in its place.
+  std::string kept;
+  for (const auto& upload : host_.uploads())
+    if (upload.file && upload.file->data == secondBytes) kept = upload.fields.at("key");
+  ASSERT_FALSE(kept.empty());
   EXPECT_EQ(heard_->ids[0], "old1," + kept + ",");
 }
 

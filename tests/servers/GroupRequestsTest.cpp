@@ -325,6 +325,35 @@ TEST_F(GroupRequestsTest, ManagersEditRemoveAppointHandOverAndInviteAndTheMember
     for (const auto& entry : section["list"]) EXPECT_NE(entry["userid"], kMember);
 }
 
+TEST_F(GroupRequestsTest, ANoticeReachesEachReceiverFromItsSenderAndIsListedWithItsReaders) {
+  EXPECT_FALSE(as(kMember, "716", {{"groupId", "500"}, {"content", "今晚八点集合"}, {"toUserId", kOwner}}).ok)
+      << "members publish no notices";
+  ASSERT_TRUE(as(kOwner, "716", {{"groupId", "500"}, {"content", "今晚八点集合"},
+                                 {"toUserId", std::string(kMember) + "," + kAdministrator}})
+                  .ok);
+  for (const std::string& user : {std::string(kMember), std::string(kAdministrator)}) {
+    // Beside the demo world's first message between the demo users.
+    std::vector<Json> got;
+    for (const Json& kept : notices(user, "normalchat"))
+      if (kept["payloadJson"].is_object() && kept["payloadJson"].value("type", "") == "sendGroupNotice")
+        got.push_back(kept);
+    ASSERT_EQ(got.size(), 1u) << user;
+    EXPECT_EQ(got[0]["body"], "今晚八点集合");
+    EXPECT_EQ(got[0]["from"], std::string(kOwner) + "@chat.zorvi");
+    EXPECT_EQ(got[0]["payloadJson"]["type"], "sendGroupNotice");
+  }
+  const Reply list = as(kOwner, "717", {{"userid", kOwner}});
+  ASSERT_EQ(list.entity.size(), 1u);
+  EXPECT_EQ(list.entity[0]["content"], "今晚八点集合");
+  EXPECT_EQ(list.entity[0]["totalCount"], "2");
+  EXPECT_EQ(list.entity[0]["notRead"], "2") << "nobody's client took it yet";
+  const Reply detail = as(kOwner, "718", {{"noticeId", list.entity[0]["noticeId"]}});
+  ASSERT_TRUE(detail.ok);
+  EXPECT_EQ(detail.entity["notReadUser"].size(), 2u);
+  EXPECT_EQ(detail.entity["hasReadUser"].size(), 0u);
+  EXPECT_TRUE(as(kMember, "717").entity.empty()) << "only one's own notices";
+}
+
 }  // namespace
 
 }  // namespace group_requests_test
