@@ -12,6 +12,7 @@
 #include "serving/CloudPictures.h"
 #include "serving/CloudStorage.h"
 #include "serving/GroupBook.h"
+#include "serving/MessageKeeper.h"
 #include "serving/ServingStore.h"
 #include "serving/StandInChatServer.h"
 
@@ -44,6 +45,22 @@ int64_t groupNumber(const std::string& text) {
   }
 }
 
+// The ids of a text such as "1,2," (blank parts dropped, each id once).
+std::vector<std::string> groupIdList(const std::string& text) {
+  std::vector<std::string> ids;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(',', start);
+    if (end == std::string::npos) end = text.size();
+    std::string id = text.substr(start, end - start);
+    id.erase(0, id.find_first_not_of(" \t\r\n"));
+    id.erase(id.find_last_not_of(" \t\r\n") + 1);
+    if (!id.empty() && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    start = end + 1;
+  }
+  return ids;
+}
+
 std::string groupNowSeconds() {
   return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
                             std::chrono::system_clock::now().time_since_epoch())
@@ -53,8 +70,8 @@ std::string groupNowSeconds() {
 }  // namespace
 
 GroupRequests::GroupRequests(ServingStore& store, AccountBook& accounts, GroupBook& groups,
-                             StandInChatServer& chat)
-    : store_(store), accounts_(accounts), groups_(groups), chat_(chat) {
+                             StandInChatServer& chat, MessageKeeper& keeper)
+    : store_(store), accounts_(accounts), groups_(groups), chat_(chat), keeper_(keeper) {
   store_.makeTables(
       "CREATE TABLE IF NOT EXISTS group_roles(group_id TEXT NOT NULL, user_id TEXT NOT NULL, "
       "role TEXT NOT NULL DEFAULT '2', nickname TEXT NOT NULL DEFAULT '', "
@@ -64,7 +81,11 @@ GroupRequests::GroupRequests(ServingStore& store, AccountBook& accounts, GroupBo
       "gameid TEXT NOT NULL, msg TEXT NOT NULL, state TEXT NOT NULL, created TEXT NOT NULL);"
       "CREATE TABLE IF NOT EXISTS group_msg_settings(user_id TEXT NOT NULL, group_id TEXT NOT "
       "NULL, state TEXT NOT NULL, PRIMARY KEY(user_id, group_id));"
-      "CREATE TABLE IF NOT EXISTS group_recommended(user_id TEXT PRIMARY KEY);");
+      "CREATE TABLE IF NOT EXISTS group_recommended(user_id TEXT PRIMARY KEY);"
+      "CREATE TABLE IF NOT EXISTS group_notices(notice_id INTEGER PRIMARY KEY AUTOINCREMENT, "
+      "group_id TEXT NOT NULL, sender TEXT NOT NULL, content TEXT NOT NULL, created TEXT NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS group_notice_receivers(notice_id INTEGER NOT NULL, user_id TEXT "
+      "NOT NULL, msg_id TEXT NOT NULL, PRIMARY KEY(notice_id, user_id));");
 }
 
 void GroupRequests::addTo(RequestTable& table) {
@@ -144,6 +165,44 @@ void GroupRequests::addTo(RequestTable& table) {
   });
   table.add("251", Access::Session, [this](const AppRequest& request, const std::string& userId) {
     return withdraw(request.param("groupId"), userId);
+  });
+  table.add("238", Access::Session, [this](const AppRequest& request, const std::string&) {
+    const std::string groupId = request.param("groupId");
+    if (!groups_.find(groupId) || isDissolved(groupId))
+      return RequestTable::fail(kGroupHidden, "该群不存在");
+    return RequestTable::ok(memberSections(groupId));
+  });
+  table.add("239", Access::Session, [this](const AppRequest& request, const std::string& userId) {
+    return saveInformation(request.params(), userId);
+  });
+  table.add("249", Access::Session, [this](const AppRequest& request, const std::string& userId) {
+    return removeMembers(request.param("groupId"), {request.param("memberUserid")}, userId);
+  });
+  table.add("711", Access::Session, [this](const AppRequest& request, const std::string& userId) {
+    return removeMembers(request.param("groupId"), groupIdList(request.param("memberUserId")),
+                         userId);
+  });
+  table.add("252", Access::Session, [this](const AppRequest& request, const std::string& userId) {
+    return handOver(request.param("groupId"), request.param("memberUserid"), userId);
+  });
+  table.add("253", Access::Session, [this](const AppRequest& request, const std::string& userId) {
+    return changeAdministrator(request.param("groupId"), request.param("memberUserid"),
+                               request.param("type"), userId);
+  });
+  table.add("714", Access::Session, [this](const AppRequest& request, const std::string& userId) {
+    return setNickName(request.param("groupId"), request.param("nickName"), userId);
+  });
+  table.add("716", Access::Session, [this](const AppRequest& request, const std::string& userId) {
+    return sendNotice(request.params(), userId);
+  });
+  table.add("717", Access::Session, [this](const AppRequest&, const std::string& userId) {
+    return RequestTable::ok(noticeList(userId));
+  });
+  table.add("718", Access::Session, [this](const AppRequest& request, const std::string& userId) {
+    return noticeDetail(request.param("noticeId"), userId);
+  });
+  table.add("258", Access::Session, [this](const AppRequest& request, const std::string& userId) {
+    return invite(request.param("groupId"), request.param("userids"), userId);
   });
 }
 
@@ -494,6 +553,274 @@ void GroupRequests::recommendOnce(const std::string& userId) {
             {"backgroundImg", groupText(*group, "backgroundImg")}});
     return;
   }
+}
+
+base::Json GroupRequests::groupPayload(const std::string& groupId) {
+  const base::Json group = groups_.find(groupId).value_or(base::Json::object());
+  return {{"groupId", groupId},
+          {"groupName", groupText(group, "groupName")},
+          {"backgroundImg", groupText(group, "backgroundImg")}};
+}
+
+void GroupRequests::setRole(const std::string& groupId, const std::string& userId,
+                            const std::string& role) {
+  store_.write([&](ServingStore::Work& work) {
+    work.run("INSERT INTO group_roles(group_id, user_id, role) VALUES(?1, ?2, ?3) "
+             "ON CONFLICT(group_id, user_id) DO UPDATE SET role = excluded.role",
+             {groupId, userId, role});
+    return true;
+  });
+}
+
+base::Json GroupRequests::saveInformation(const base::Json& params, const std::string& userId) {
+  const std::string groupId = groupText(params, "groupId");
+  auto group = groups_.find(groupId);
+  if (!group || isDissolved(groupId)) return RequestTable::fail(kGroupHidden, "该群不存在");
+  const std::string role = roleOf(groupId, userId);
+  if (role != "0" && role != "1") return RequestTable::refused("您没有权限修改群资料");
+  std::string name = groupText(*group, "groupName");
+  const std::string owner = groupText(*group, "owner");
+  base::Json record = *group;
+  for (const std::string key : {"groupId", "groupName", "owner"}) record.erase(key);
+  // Only the fields sent change; the others keep their values.
+  if (params.contains("groupName")) name = groupText(params, "groupName");
+  for (const char* key : {"info", "infoImg", "backgroundImg"})
+    if (params.contains(key)) record[key] = groupText(params, key);
+  if (!groups_.save(groupId, name, owner, record)) return RequestTable::refused("保存失败");
+  return RequestTable::ok();
+}
+
+base::Json GroupRequests::removeMembers(const std::string& groupId,
+                                        const std::vector<std::string>& ids,
+                                        const std::string& userId) {
+  if (!groups_.find(groupId) || isDissolved(groupId))
+    return RequestTable::fail(kGroupHidden, "该群不存在");
+  const std::string role = roleOf(groupId, userId);
+  if (role != "0" && role != "1") return RequestTable::refused("您没有权限移除群成员");
+  if (ids.empty()) return RequestTable::refused("请选择要移除的成员");
+  for (const std::string& id : ids) {
+    if (!groups_.isMember(groupId, id)) return RequestTable::refused("该用户不是群成员");
+    const std::string theirs = roleOf(groupId, id);
+    // The owner is never removed; an administrator removes plain members only.
+    if (theirs == "0" || (role == "1" && theirs != "2"))
+      return RequestTable::refused("您没有权限移除该成员");
+  }
+  std::vector<std::string> members = groups_.members(groupId);
+  for (const std::string& id : ids)
+    members.erase(std::remove(members.begin(), members.end(), id), members.end());
+  groups_.setMembers(groupId, members);
+  store_.write([&](ServingStore::Work& work) {
+    for (const std::string& id : ids)
+      work.run("DELETE FROM group_roles WHERE group_id = ?1 AND user_id = ?2", {groupId, id});
+    return true;
+  });
+  const base::Json payload = groupPayload(groupId);
+  for (const std::string& id : ids)
+    notify(id, "kickOffGroup",
+           "您已被移出群组[" + groupText(payload, "groupName") + "]", payload);
+  return RequestTable::ok();
+}
+
+base::Json GroupRequests::handOver(const std::string& groupId, const std::string& memberId,
+                                   const std::string& userId) {
+  auto group = groups_.find(groupId);
+  if (!group || isDissolved(groupId)) return RequestTable::fail(kGroupHidden, "该群不存在");
+  if (roleOf(groupId, userId) != "0") return RequestTable::refused("只有群主可以转让该群");
+  if (roleOf(groupId, memberId) != "1") return RequestTable::refused("群主权限只能转移给群管理");
+  base::Json record = *group;
+  const std::string name = groupText(*group, "groupName");
+  for (const std::string key : {"groupId", "groupName", "owner"}) record.erase(key);
+  if (!groups_.save(groupId, name, memberId, record)) return RequestTable::refused("转让失败");
+  // The former owner takes the new owner's place among the administrators.
+  setRole(groupId, memberId, "2");
+  setRole(groupId, userId, "1");
+  base::Json payload = groupPayload(groupId);
+  payload["groupUsershipType"] = "0";
+  notify(memberId, "groupUsershipTypeChange", "您已成为群组[" + name + "]的群主", payload);
+  return RequestTable::ok(base::Json{{"type", "1"}});
+}
+
+base::Json GroupRequests::changeAdministrator(const std::string& groupId,
+                                              const std::string& memberId,
+                                              const std::string& type,
+                                              const std::string& userId) {
+  if (!groups_.find(groupId) || isDissolved(groupId))
+    return RequestTable::fail(kGroupHidden, "该群不存在");
+  if (type != "1" && type != "2") return RequestTable::refused("操作无效");
+  if (roleOf(groupId, userId) != "0") return RequestTable::refused("只有群主可以设置管理员");
+  const std::string theirs = roleOf(groupId, memberId);
+  if (theirs == "3") return RequestTable::refused("该用户不是群成员");
+  if (theirs == "0") return RequestTable::refused("操作无效");
+  const std::string role = type == "1" ? "1" : "2";
+  setRole(groupId, memberId, role);
+  base::Json payload = groupPayload(groupId);
+  payload["groupUsershipType"] = role;
+  const std::string name = groupText(payload, "groupName");
+  notify(memberId, "groupUsershipTypeChange",
+         role == "1" ? "您已成为群组[" + name + "]的管理员"
+                     : "您已被取消群组[" + name + "]的管理员资格",
+         payload);
+  return RequestTable::ok();
+}
+
+base::Json GroupRequests::setNickName(const std::string& groupId, const std::string& nickName,
+                                      const std::string& userId) {
+  if (!groups_.isMember(groupId, userId)) return RequestTable::refused("您不是该群成员");
+  store_.write([&](ServingStore::Work& work) {
+    work.run("INSERT INTO group_roles(group_id, user_id, nickname) VALUES(?1, ?2, ?3) "
+             "ON CONFLICT(group_id, user_id) DO UPDATE SET nickname = excluded.nickname",
+             {groupId, userId, nickName});
+    return true;
+  });
+  return RequestTable::ok();
+}
+
+base::Json GroupRequests::invite(const std::string& groupId, const std::string& userIds,
+                                 const std::string& userId) {
+  if (!groups_.find(groupId) || isDissolved(groupId))
+    return RequestTable::fail(kGroupHidden, "该群不存在");
+  if (!groups_.isMember(groupId, userId)) return RequestTable::refused("您不是该群成员");
+  const std::vector<std::string> ids = groupIdList(userIds);
+  if (ids.empty()) return RequestTable::refused("请选择要邀请的好友");
+  // The stand-in accepts every invitation for its user at once.
+  std::vector<std::string> members = groups_.members(groupId);
+  std::vector<std::string> joined;
+  for (const std::string& id : ids) {
+    if (!accounts_.findByUserId(id)) return RequestTable::refused("用户不存在");
+    if (std::find(members.begin(), members.end(), id) != members.end()) continue;
+    members.push_back(id);
+    joined.push_back(id);
+  }
+  groups_.setMembers(groupId, members);
+  const base::Json payload = groupPayload(groupId);
+  for (const std::string& id : joined)
+    notify(id, "joinGroupApplicationAccept",
+           "您已加入群组[" + groupText(payload, "groupName") + "]", payload);
+  return RequestTable::ok();
+}
+
+base::Json GroupRequests::sendNotice(const base::Json& params, const std::string& userId) {
+  const std::string groupId = groupText(params, "groupId");
+  const std::string content = groupText(params, "content");
+  if (!groups_.find(groupId) || isDissolved(groupId))
+    return RequestTable::fail(kGroupHidden, "该群不存在");
+  const std::string role = roleOf(groupId, userId);
+  if (role != "0" && role != "1") return RequestTable::refused("您没有权限发布群通知");
+  if (content.empty()) return RequestTable::refused("请输入有效的文字！");
+  const std::vector<std::string> receivers = groupIdList(groupText(params, "toUserId"));
+  if (receivers.empty()) return RequestTable::refused("请先选择");
+  for (const std::string& id : receivers)
+    if (!groups_.isMember(groupId, id)) return RequestTable::refused("该用户不是群成员");
+  int64_t noticeId = 0;
+  const std::string created = std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                 std::chrono::system_clock::now().time_since_epoch())
+                                                 .count());
+  store_.write([&](ServingStore::Work& work) {
+    work.run("INSERT INTO group_notices(group_id, sender, content, created) VALUES(?1, ?2, ?3, ?4)",
+             {groupId, userId, content, created});
+    noticeId = work.lastInsertId();
+    return true;
+  });
+  const base::Json payload = {{"type", "sendGroupNotice"},
+                              {"groupId", groupId},
+                              {"noticeId", std::to_string(noticeId)}};
+  for (const std::string& id : receivers) {
+    std::string msgId = base::uuidString();
+    msgId.erase(std::remove(msgId.begin(), msgId.end(), '-'), msgId.end());
+    // A one-to-one message from the sender: it shows in the receiver's chat with him.
+    WireTexts message;
+    message.set(msg::kMsgId, msgId);
+    message.set(msg::kFrom, userId + "@" + chat_.domain());
+    message.set(msg::kMsgType, "normalchat");
+    message.set(msg::kBody, content);
+    message.set(msg::kPayload, base::toJsonText(payload));
+    if (!chat_.deliver(id, std::move(message)))
+      base::log::error("app server: a group notice for user " + id + " could not be kept");
+    store_.write([&](ServingStore::Work& work) {
+      work.run("INSERT OR REPLACE INTO group_notice_receivers(notice_id, user_id, msg_id) "
+               "VALUES(?1, ?2, ?3)",
+               {noticeId, id, msgId});
+      return true;
+    });
+  }
+  return RequestTable::ok();
+}
+
+void GroupRequests::noticeReaders(int64_t noticeId, base::Json& read, base::Json& unread) {
+  read = base::Json::array();
+  unread = base::Json::array();
+  std::vector<std::pair<std::string, std::string>> receivers;
+  store_.read([&](ServingStore::Work& work) {
+    for (const auto& row : work.rows("SELECT user_id, msg_id FROM group_notice_receivers WHERE "
+                                     "notice_id = ?1 ORDER BY rowid",
+                                     {noticeId}))
+      receivers.emplace_back(row[0].get<std::string>(), row[1].get<std::string>());
+  });
+  for (const auto& [receiver, msgId] : receivers) {
+    // Still kept for him: his client has not taken it yet.
+    bool waiting = false;
+    for (const WireTexts& kept : keeper_.kept(receiver))
+      if (kept.text(msg::kMsgId) == msgId) waiting = true;
+    const auto account = accounts_.findByUserId(receiver);
+    const base::Json user = account ? account->user : base::Json::object();
+    base::Json card = {{"userid", receiver},
+                       {"nickName", groupText(user, "nickname")},
+                       {"img", groupText(user, "img")},
+                       {"gender", groupText(user, "gender")},
+                       {"updateUserLocationDate", groupText(user, "createTime")}};
+    (waiting ? unread : read).push_back(std::move(card));
+  }
+}
+
+base::Json GroupRequests::noticeList(const std::string& userId) {
+  std::vector<std::vector<base::Json>> rows;
+  store_.read([&](ServingStore::Work& work) {
+    for (const auto& row : work.rows("SELECT notice_id, group_id, content, created FROM "
+                                     "group_notices WHERE sender = ?1 ORDER BY notice_id DESC",
+                                     {userId}))
+      rows.push_back(row);
+  });
+  base::Json list = base::Json::array();
+  for (const auto& row : rows) {
+    const int64_t noticeId = row[0].get<int64_t>();
+    const std::string groupId = row[1].get<std::string>();
+    base::Json read, unread;
+    noticeReaders(noticeId, read, unread);
+    const auto group = groups_.find(groupId).value_or(base::Json::object());
+    list.push_back({{"noticeId", std::to_string(noticeId)},
+                    {"groupId", groupId},
+                    {"groupName", groupText(group, "groupName")},
+                    {"content", row[2]},
+                    {"createTime", row[3]},
+                    {"totalCount", std::to_string(read.size() + unread.size())},
+                    {"hasRead", std::to_string(read.size())},
+                    {"notRead", std::to_string(unread.size())}});
+  }
+  return list;
+}
+
+base::Json GroupRequests::noticeDetail(const std::string& noticeId, const std::string& userId) {
+  std::string groupId, content, created;
+  store_.read([&](ServingStore::Work& work) {
+    for (const auto& row : work.rows("SELECT group_id, content, created FROM group_notices WHERE "
+                                     "notice_id = ?1 AND sender = ?2",
+                                     {groupNumber(noticeId), userId})) {
+      groupId = row[0].get<std::string>();
+      content = row[1].get<std::string>();
+      created = row[2].get<std::string>();
+    }
+  });
+  if (groupId.empty()) return RequestTable::refused("通知不存在");
+  base::Json read, unread;
+  noticeReaders(groupNumber(noticeId), read, unread);
+  const auto group = groups_.find(groupId).value_or(base::Json::object());
+  return RequestTable::ok({{"noticeId", noticeId},
+                           {"groupId", groupId},
+                           {"groupName", groupText(group, "groupName")},
+                           {"content", content},
+                           {"createTime", created},
+                           {"hasReadUser", std::move(read)},
+                           {"notReadUser", std::move(unread)}});
 }
 
 void GroupRequests::notify(const std::string& userId, const std::string& msgType,

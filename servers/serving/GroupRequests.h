@@ -1,7 +1,12 @@
 #pragma once
 // The groups' requests of the application stand-in: the user's groups and their records ("230",
 // "231", "346"), message settings ("240", "254"), members ("715", "332"), levels ("250"),
-// leaving and dissolving ("247", "246"), and join applications ("232", "233", "251"). Roles,
+// leaving and dissolving ("247", "246"), join applications ("232", "233", "251"), and running a
+// group: its member sections ("238"), its information ("239"), removals ("249", "711"), handing
+// over and administrators ("252", "253"), one's nickname in it ("714"), invitations ("258"), and
+// the notices of the group assistant: sent to chosen members as one-to-one messages ("716"), and
+// listed with who has read them ("717", "718"; read once the receiver's client took the
+// message). Roles,
 // in-group nicknames, applications and settings live in the stand-ins' store beside the group
 // book; the notices an application, its answer or a dissolution brings go out through the chat
 // server as its own messages. Each user gets one group recommendation, at his first group list.
@@ -17,6 +22,7 @@ namespace serving {
 class AccountBook;
 class CloudStorage;
 class GroupBook;
+class MessageKeeper;
 class ServingStore;
 class StandInChatServer;
 
@@ -29,7 +35,7 @@ class GroupRequests {
   static constexpr const char* kGroupHidden = "100067";
 
   GroupRequests(ServingStore& store, AccountBook& accounts, GroupBook& groups,
-                StandInChatServer& chat);
+                StandInChatServer& chat, MessageKeeper& keeper);
   void addTo(RequestTable& table);
 
   // Makes the demo groups of the resource demo-groups.json once per state folder: a group
@@ -53,6 +59,26 @@ class GroupRequests {
                                const std::string& userId);
   base::Json withdraw(const std::string& groupId, const std::string& userId);
   void recommendOnce(const std::string& userId);
+  base::Json saveInformation(const base::Json& params, const std::string& userId);
+  // Takes the members out of the group; each removed one hears "kickOffGroup".
+  base::Json removeMembers(const std::string& groupId, const std::vector<std::string>& ids,
+                           const std::string& userId);
+  base::Json handOver(const std::string& groupId, const std::string& memberId,
+                      const std::string& userId);
+  base::Json changeAdministrator(const std::string& groupId, const std::string& memberId,
+                                 const std::string& type, const std::string& userId);
+  base::Json setNickName(const std::string& groupId, const std::string& nickName,
+                         const std::string& userId);
+  base::Json invite(const std::string& groupId, const std::string& userIds,
+                    const std::string& userId);
+  void setRole(const std::string& groupId, const std::string& userId, const std::string& role);
+  base::Json sendNotice(const base::Json& params, const std::string& userId);
+  base::Json noticeList(const std::string& userId);
+  base::Json noticeDetail(const std::string& noticeId, const std::string& userId);
+  // A notice's receivers as member cards, split by whether they have read it.
+  void noticeReaders(int64_t noticeId, base::Json& read, base::Json& unread);
+  // What a notice of the group carries: its id, name and picture.
+  base::Json groupPayload(const std::string& groupId);
 
   // The owner and the administrators.
   std::vector<std::string> managers(const std::string& groupId);
@@ -64,6 +90,7 @@ class GroupRequests {
   AccountBook& accounts_;
   GroupBook& groups_;
   StandInChatServer& chat_;
+  MessageKeeper& keeper_;
 };
 
 }  // namespace serving

@@ -82,7 +82,7 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
                                             std::move(options.sms), options.appPort);
   profile_->addTo(app_->table());
   feed_->addTo(app_->table());
-  groupRequests_ = std::make_unique<GroupRequests>(*store_, *accounts_, *groups_, *chat_);
+  groupRequests_ = std::make_unique<GroupRequests>(*store_, *accounts_, *groups_, *chat_, *keeper_);
   if (options.demoWorld)
     groupRequests_->seedOnce(loadResource(options.resources, "demo-groups.json"), *cloud_);
   groupRequests_->addTo(app_->table());

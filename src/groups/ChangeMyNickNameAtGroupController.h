@@ -1,11 +1,18 @@
 #pragma once
-// The editor of the user's own nickname in a group. For now it keeps the group, the text it
-// starts from and the screen it reports a saved nickname to, as given before it is pushed.
+// "修改群昵称": the signed-in user's own nickname in one group. The nickname is sent to the
+// server ("714"); once taken it is stored in the user's member record of the group, the screen
+// leaves, and its delegate hears of it.
 
 #include <memory>
 #include <string>
 
-#include "app/LeastScreenController.h"
+#include "app/BaseViewController.h"
+
+namespace ui {
+class Button;
+class Label;
+class TextField;
+}  // namespace ui
 
 class ChangeMyNickNameAtGroupControllerDelegate {
  public:
@@ -14,9 +21,11 @@ class ChangeMyNickNameAtGroupControllerDelegate {
   virtual void changeNickName(const std::string& nickName) {}
 };
 
-class ChangeMyNickNameAtGroupController : public LeastScreenController {
+class ChangeMyNickNameAtGroupController : public BaseViewController {
  public:
-  ChangeMyNickNameAtGroupController() : LeastScreenController("群昵称") {}
+  // The longest nickname, in the weighted length of GameCommon (a Chinese character 1, a Latin
+  // letter one half).
+  static constexpr int64_t kMaxLength = 10;
 
   const std::string& placeHold() const { return placeHold_; }
   void setPlaceHold(std::string value) { placeHold_ = std::move(value); }
@@ -27,8 +36,19 @@ class ChangeMyNickNameAtGroupController : public LeastScreenController {
     delegate_ = std::move(value);
   }
 
+  void viewDidLoad() override;
+  void viewDidAppear(bool animated) override;
+
+  void okButtonClick(ui::Control* sender);
+  void getInfoWithNet(const std::string& nickName);
+
+  const std::shared_ptr<ui::TextField>& textField() const { return textField_; }
+  const std::shared_ptr<ui::Button>& okButton() const { return okButton_; }
+
  private:
   std::string placeHold_;
   std::string groupId_;
   std::weak_ptr<ChangeMyNickNameAtGroupControllerDelegate> delegate_;
+  std::shared_ptr<ui::TextField> textField_;
+  std::shared_ptr<ui::Button> okButton_;
 };

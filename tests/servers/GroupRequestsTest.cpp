@@ -267,6 +267,93 @@ TEST_F(GroupRequestsTest, TheProgramsGroupCacheFillsFromTheStandIns) {
   unsetenv("ZORVI_APP_SERVER");
 }
 
+TEST_F(GroupRequestsTest, ManagersEditRemoveAppointHandOverAndInviteAndTheMembersAreTold) {
+  // Sections, and a removal that the administrator may not make.
+  const Reply sections = as(kAdministrator, "238", {{"groupId", "500"}, {"type", "members"}});
+  ASSERT_TRUE(sections.ok);
+  ASSERT_EQ(sections.entity.size(), 3u);
+  EXPECT_EQ(sections.entity[1]["name"], "管理员");
+  EXPECT_FALSE(as(kAdministrator, "711", {{"groupId", "500"}, {"memberUserId", kOwner}}).ok);
+  EXPECT_FALSE(as(kMember, "239", {{"groupId", "500"}, {"groupName", "改名"}}).ok) << "no manager";
+
+  // Only the fields sent change.
+  const std::string info = as(kOwner, "231", {{"groupId", "500"}}).entity["info"];
+  ASSERT_TRUE(as(kAdministrator, "239", {{"groupId", "500"}, {"groupName", "新群名"}}).ok);
+  const Reply edited = as(kOwner, "231", {{"groupId", "500"}});
+  EXPECT_EQ(edited.entity["groupName"], "新群名");
+  EXPECT_EQ(edited.entity["info"], info);
+
+  // A nickname is the asker's own.
+  ASSERT_TRUE(as(kMember, "714", {{"groupId", "500"}, {"nickName", " 雨 "}, {"memberUserId", kOwner}}).ok);
+  EXPECT_EQ(as(kOwner, "715", {{"groupId", "500"}, {"memberUserId", kMember}}).entity["groupNickName"], " 雨 ");
+  EXPECT_EQ(as(kOwner, "715", {{"groupId", "500"}, {"memberUserId", kOwner}}).entity["groupNickName"], "");
+
+  // Appointing tells the member his new role.
+  ASSERT_TRUE(as(kOwner, "253", {{"groupId", "500"}, {"type", "1"}, {"memberUserid", kMember}}).ok);
+  EXPECT_EQ(servers_->groups().isMember("500", kMember), true);
+  auto changed = notices(kMember, "groupUsershipTypeChange");
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_EQ(changed[0]["payloadJson"]["groupUsershipType"], "1");
+  EXPECT_EQ(changed[0]["payloadJson"]["groupId"], "500");
+  ASSERT_TRUE(as(kOwner, "253", {{"groupId", "500"}, {"type", "2"}, {"memberUserid", kMember}}).ok);
+  EXPECT_EQ(as(kOwner, "715", {{"groupId", "500"}, {"memberUserId", kMember}}).entity["type"], "2");
+
+  // The hand-over swaps the owner and an administrator.
+  EXPECT_FALSE(as(kOwner, "252", {{"groupId", "500"}, {"memberUserid", kMember}}).ok)
+      << "only to an administrator";
+  const Reply handed = as(kOwner, "252", {{"groupId", "500"}, {"memberUserid", kAdministrator}});
+  ASSERT_TRUE(handed.ok);
+  EXPECT_EQ(handed.entity["type"], "1");
+  EXPECT_EQ(as(kOwner, "231", {{"groupId", "500"}}).entity["groupUsershipType"], "1");
+  EXPECT_EQ(as(kAdministrator, "231", {{"groupId", "500"}}).entity["groupUsershipType"], "0");
+
+  // Invited users join at once and hear of it; removed ones leave and hear of that.
+  const std::string invited = newcomer();
+  ASSERT_TRUE(as(kOwner, "258", {{"groupId", "500"}, {"userids", invited + ","}}).ok);
+  EXPECT_TRUE(servers_->groups().isMember("500", invited));
+  EXPECT_EQ(notices(invited, "joinGroupApplicationAccept").size(), 1u);
+  ASSERT_TRUE(as(kOwner, "711", {{"groupId", "500"}, {"memberUserId", kMember + std::string(",") + invited}}).ok);
+  EXPECT_FALSE(servers_->groups().isMember("500", kMember));
+  EXPECT_FALSE(servers_->groups().isMember("500", invited));
+  for (const std::string& user : {std::string(kMember), invited}) {
+    const auto kicked = notices(user, "kickOffGroup");
+    ASSERT_EQ(kicked.size(), 1u) << user;
+    EXPECT_EQ(kicked[0]["payloadJson"]["groupId"], "500");
+  }
+  const Reply after = as(kAdministrator, "238", {{"groupId", "500"}, {"type", "members"}});
+  for (const auto& section : after.entity)
+    for (const auto& entry : section["list"]) EXPECT_NE(entry["userid"], kMember);
+}
+
+TEST_F(GroupRequestsTest, ANoticeReachesEachReceiverFromItsSenderAndIsListedWithItsReaders) {
+  EXPECT_FALSE(as(kMember, "716", {{"groupId", "500"}, {"content", "今晚八点集合"}, {"toUserId", kOwner}}).ok)
+      << "members publish no notices";
+  ASSERT_TRUE(as(kOwner, "716", {{"groupId", "500"}, {"content", "今晚八点集合"},
+                                 {"toUserId", std::string(kMember) + "," + kAdministrator}})
+                  .ok);
+  for (const std::string& user : {std::string(kMember), std::string(kAdministrator)}) {
+    // Beside the demo world's first message between the demo users.
+    std::vector<Json> got;
+    for (const Json& kept : notices(user, "normalchat"))
+      if (kept["payloadJson"].is_object() && kept["payloadJson"].value("type", "") == "sendGroupNotice")
+        got.push_back(kept);
+    ASSERT_EQ(got.size(), 1u) << user;
+    EXPECT_EQ(got[0]["body"], "今晚八点集合");
+    EXPECT_EQ(got[0]["from"], std::string(kOwner) + "@chat.zorvi");
+    EXPECT_EQ(got[0]["payloadJson"]["type"], "sendGroupNotice");
+  }
+  const Reply list = as(kOwner, "717", {{"userid", kOwner}});
+  ASSERT_EQ(list.entity.size(), 1u);
+  EXPECT_EQ(list.entity[0]["content"], "今晚八点集合");
+  EXPECT_EQ(list.entity[0]["totalCount"], "2");
+  EXPECT_EQ(list.entity[0]["notRead"], "2") << "nobody's client took it yet";
+  const Reply detail = as(kOwner, "718", {{"noticeId", list.entity[0]["noticeId"]}});
+  ASSERT_TRUE(detail.ok);
+  EXPECT_EQ(detail.entity["notReadUser"].size(), 2u);
+  EXPECT_EQ(detail.entity["hasReadUser"].size(), 0u);
+  EXPECT_TRUE(as(kMember, "717").entity.empty()) << "only one's own notices";
+}
+
 }  // namespace
 
 }  // namespace group_requests_test
