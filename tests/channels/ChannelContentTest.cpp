@@ -117,8 +117,12 @@ TEST_F(ChannelContentTest, TheBottomBarFollowsPublishingOwnerAndFollowState) {
     screen.referBottomView();
     EXPECT_EQ(!bar.isHidden(), c.barShown);
     EXPECT_EQ(!bar.attentionBtn()->isHidden(), c.followShown);
-    if (c.publishWidth > 0) EXPECT_DOUBLE_EQ(bar.publishBtn()->frame().width(), c.publishWidth);
-    if (c.followShown) EXPECT_EQ(frameOf(*bar.attentionBtn()), rectText(ui::Rect::make(3, 3, 314, 39)));
+    if (c.publishWidth > 0) {
+      EXPECT_DOUBLE_EQ(bar.publishBtn()->frame().width(), c.publishWidth);
+    }
+    if (c.followShown) {
+      EXPECT_EQ(frameOf(*bar.attentionBtn()), rectText(ui::Rect::make(3, 3, 314, 39)));
+    }
   }
   // A follower's bar comes back when he leaves the channel elsewhere.
   screen.isAllowPublish = false;
@@ -215,10 +219,11 @@ TEST_F(ChannelContentTest, CheckInBoardAndWallReportTheirOpeningTheOthersTheirLe
     const bool reportsOpening = std::string("456").find(type) != std::string::npos;
     EXPECT_EQ(server_.requests("795").size() - opened, reportsOpening ? 1u : 0u);
     EXPECT_EQ(server_.requests("771").size() - left, reportsOpening ? 0u : 1u);
-    if (reportsOpening)
+    if (reportsOpening) {
       EXPECT_EQ(sent("795").back(), (Json{{"channelId", std::string("c") + type}, {"gameid", "1"}}));
-    else
+    } else {
       EXPECT_EQ(sent("771").back(), (Json{{"channelId", std::string("c") + type}}));
+    }
     EXPECT_EQ(depth(), 1u) << "left";
   }
 }

@@ -78,7 +78,9 @@ TEST_F(ChannelListScreensTest, FollowedChannelsAreLeftAtOnceOrDeletedAfterTheWor
     ASSERT_TRUE(driver_.pressAlertButton("确定"));
     settle();
     EXPECT_EQ(server_.requests("757").size() - before, c.sends ? 1u : 0u);
-    if (!c.sends) EXPECT_EQ(toast(*screen), "请输入\"我要删除\"后删除");
+    if (!c.sends) {
+      EXPECT_EQ(toast(*screen), "请输入\"我要删除\"后删除");
+    }
   }
   EXPECT_EQ(sent("757").back(), (Json{{"channelId", "mine"}}));
   EXPECT_EQ(ids(screen->m_resultArray), (std::vector<std::string>{"third"}));

@@ -7,6 +7,7 @@
 #include "channels/AttentionChannelListViewController.h"
 #include "channels/ChannelAbstractViewController.h"
 #include "channels/ChannelDetailViewController.h"
+#include "channels/ChannelIconImageFactory.h"
 #include "channels/ChannelListCell.h"
 #include "channels/ChannelListViewController.h"
 #include "channels/ChannelSearchView.h"

@@ -133,13 +133,13 @@ TEST_F(ChannelTypesTest, TheBannerRowTakesTheFirstRatioAndTheScrollerTheLast) {
                                     {{"img", "c"}, {"ratio", "0.5"}}});
   EXPECT_DOUBLE_EQ(BannerCell::rowHeight(banners), W * 0.3125);
   EXPECT_DOUBLE_EQ(BannerCell::rowHeight(Json::array()), 0);
-  BannerCell cell(ui::TableViewCellStyle::Default, "CELL_BANNER");
-  cell.setBannerImages(banners);
-  EXPECT_DOUBLE_EQ(cell.scrollView()->frame().height(), W * 0.5);
-  ASSERT_EQ(cell.scrollView()->imageURLStringsGroup().size(), 3u);
-  EXPECT_NE(cell.scrollView()->imageURLStringsGroup()[0].find("a"), std::string::npos);
-  cell.setBannerImages(Json::array());
-  EXPECT_DOUBLE_EQ(cell.scrollView()->frame().height(), 0);
+  auto cell = std::make_shared<BannerCell>(ui::TableViewCellStyle::Default, "CELL_BANNER");
+  cell->setBannerImages(banners);
+  EXPECT_DOUBLE_EQ(cell->scrollView()->frame().height(), W * 0.5);
+  ASSERT_EQ(cell->scrollView()->imageURLStringsGroup().size(), 3u);
+  EXPECT_NE(cell->scrollView()->imageURLStringsGroup()[0].find("a"), std::string::npos);
+  cell->setBannerImages(Json::array());
+  EXPECT_DOUBLE_EQ(cell->scrollView()->frame().height(), 0);
   if (W == 320) {
     EXPECT_DOUBLE_EQ(BannerCell::rowHeight(banners), 100);
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "servers/StandInFixture.h"
+#include "serving/AccountBook.h"
 #include "serving/ChannelRequests.h"
 
 namespace channel_requests_test {
@@ -149,6 +150,13 @@ TEST_F(ChannelRequestsTest, ANewStateFolderGetsTheDemoChannelsOnce) {
   std::vector<std::string> types;
   for (const char* key : {"recommendChannelList", "moreChannelList"})
     for (const auto& channel : list.entity[key]) types.push_back(channel["type"]);
+  // The test's own channels come first: page on to the demo ones.
+  std::string last = list.entity["moreChannelList"].back()["id"];
+  for (int page = 0; page < 5 && !last.empty(); ++page) {
+    const Json more = call("773", Json{{"gameid", "1"}, {"lastResultId", last}}, second).entity["channelList"];
+    last = more.empty() ? "" : more.back().value("id", "");
+    for (const auto& channel : more) types.push_back(channel["type"]);
+  }
   for (const char* type : {"0", "1", "2", "3", "7", "8", "9"})
     EXPECT_NE(std::find(types.begin(), types.end(), type), types.end()) << type;
   EXPECT_TRUE(list.entity.contains("attentionChannel"));
