@@ -418,13 +418,6 @@ void ChannelListView::actionChannelInfo(base::Json& channelInfo) {
 }
 
 void ChannelListView::actionChannelInfo(const base::Json& channelInfo) {
-  // A channel from elsewhere (the search panel): the same row of a list, when shown, is marked.
-  const std::string id = GameCommon::fieldText(channelInfo, "id");
-  for (base::Json* list : {&m_resultArray_, &m_resultArray2_}) {
-    for (auto& channel : *list) {
-      if (!id.empty() && GameCommon::fieldText(channel, "id") == id) channel["contentTotal"] = "0";
-    }
-  }
   base::Json channel = channelInfo;
   actionChannelInfo(channel);
 }

@@ -6,9 +6,12 @@
 #include "channels/BaseChannelContentController.h"
 #include "channels/ChannelContentControllFactory.h"
 #include "channels/ChannelInfoController.h"
+#include "channels/ChannelListCell.h"
+#include "channels/ZVChannelTableViewCell.h"
 #include "channels/ZVForteStrategyController.h"
 #include "ui/AttributedString.h"
 #include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 #include "ui/TouchDriver.h"
@@ -226,6 +229,16 @@ TEST_F(ChannelContentTest, CheckInBoardAndWallReportTheirOpeningTheOthersTheirLe
     }
     EXPECT_EQ(depth(), 1u) << "left";
   }
+}
+
+TEST_F(ChannelContentTest, TheChannelRowsLayOutForA320PointScreen) {
+  auto row = std::make_shared<ChannelListCell>(ui::TableViewCellStyle::Default, "CELL");
+  EXPECT_DOUBLE_EQ(row->nameLable->frame().width(), 215);
+  EXPECT_DOUBLE_EQ(row->contentLable->frame().width(), 215);
+  EXPECT_DOUBLE_EQ(row->headImageView->frame().x(), 279);
+  auto profileRow = std::make_shared<ZVChannelTableViewCell>(ui::TableViewCellStyle::Default, "CELL");
+  EXPECT_DOUBLE_EQ(profileRow->nameLable->frame().width(), 121);
+  EXPECT_DOUBLE_EQ(profileRow->introLable->frame().x(), 200);
 }
 
 TEST_F(ChannelContentTest, TheInfoButtonOpensTheChannelsInformation) {
