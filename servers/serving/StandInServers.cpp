@@ -5,6 +5,7 @@
 
 #include "base/Folders.h"
 #include "serving/AccountBook.h"
+#include "serving/ChannelRequests.h"
 #include "serving/CloudStorage.h"
 #include "serving/DemoWorld.h"
 #include "serving/FeedRequests.h"
@@ -89,6 +90,9 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   teams_ = std::make_unique<TeamRequests>(*store_, *accounts_, *groups_, *chat_);
   teams_->addTo(app_->table());
   if (options.demoWorld) teams_->seedOnce();
+  channels_ = std::make_unique<ChannelRequests>(*store_, *accounts_);
+  channels_->addTo(app_->table());
+  if (options.demoWorld) channels_->seedOnce(*cloud_);
 }
 
 // The servers go before the books they read.

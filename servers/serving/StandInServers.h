@@ -23,6 +23,7 @@ class MessageKeeper;
 class ServingStore;
 class StandInChatServer;
 class TeamRequests;
+class ChannelRequests;
 
 class StandInServers {
  public:
@@ -60,6 +61,7 @@ class StandInServers {
   StandInAppServer& app() { return *app_; }
   StandInChatServer& chat() { return *chat_; }
   TeamRequests& teams() { return *teams_; }
+  ChannelRequests& channels() { return *channels_; }
   const std::filesystem::path& stateFolder() const { return stateFolder_; }
 
  private:
@@ -75,6 +77,7 @@ class StandInServers {
   std::unique_ptr<StandInAppServer> app_;
   std::unique_ptr<GroupRequests> groupRequests_;
   std::unique_ptr<TeamRequests> teams_;
+  std::unique_ptr<ChannelRequests> channels_;
 };
 
 }  // namespace serving

@@ -22,6 +22,7 @@
 #include "base/UserDefaults.h"
 #include "boards/MMogirlViewController.h"
 #include "channels/ChannelListViewController.h"
+#include "channels/ChannelScreenMakers.h"
 #include "characters/ViewController.h"
 #include "characters/binding/BangdingRolesViewController.h"
 #include "chat/dispatch/MiniGameMessageAck.h"
@@ -122,6 +123,8 @@ bool AppDelegate::didFinishLaunching(ui::Application& app, const base::Json& lau
   MessageScreens::registerScreen("JoinApplyViewController", [](const base::Json&) {
     return std::make_shared<JoinApplyViewController>();
   });
+  // The screens of the channel types, for every opener of a channel.
+  ChannelScreenMakers::registerAll();
   // 1. The window over the whole screen.
   window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
   // 2. The network monitor.

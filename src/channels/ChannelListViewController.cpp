@@ -6,6 +6,7 @@
 #include "channels/ChannelAbstractViewController.h"
 #include "teams/ATeamCreateTeamController.h"
 #include "teams/Teamlimit.h"
+#include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/NavigationController.h"
@@ -13,6 +14,8 @@
 
 ChannelListViewController::~ChannelListViewController() {
   if (teamView_) teamView_->setDelegate(nullptr);
+  if (channelListView_) channelListView_->setDelegate(nullptr);
+  if (m_searchControl_) m_searchControl_->setDelegate(nullptr);
 }
 
 void ChannelListViewController::viewDidLoad() {
@@ -22,12 +25,25 @@ void ChannelListViewController::viewDidLoad() {
                              [this](ui::Control&) { rightButtonAction(); });
   view()->addSubview(rightButton_);
   const ui::Size screen = ui::Screen::main().size();
-  teamView_ = TeamView::initWithFrame(ui::Rect::make(
-      0, startX, screen.width, screen.height - startX - Custom_tabbar::kBarHeight));
+  const ui::Rect frame =
+      ui::Rect::make(0, startX, screen.width, screen.height - startX - Custom_tabbar::kBarHeight);
+  channelListView_ = ChannelListView::initWithFrame(frame);
+  channelListView_->setHidden(true);
+  channelListView_->setDelegate(this);
+  view()->addSubview(channelListView_);
+  teamView_ = TeamView::initWithFrame(frame);
   teamView_->setHidden(true);
   teamView_->setDelegate(this);
   teamView_->m_myTabelView()->setTableHeaderView(nullptr);
   view()->addSubview(teamView_);
+}
+
+void ChannelListViewController::viewWillAppear(bool animated) {
+  BaseScrollerController::viewWillAppear(animated);
+  if (m_searchControl_ && !m_searchControl_->isHidden()) {
+    Custom_tabbar::showTabBar().hideTabBar(true);
+    ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::Default);
+  }
 }
 
 void ChannelListViewController::viewDidAppear(bool animated) {
@@ -44,33 +60,92 @@ void ChannelListViewController::selectCharacter(SelectCharacterMenu* menu,
   if (GameCommon::fieldText(characterDic, "gameid") == "2") {
     initBaseTopTitleView(kTeamTitle, {});
     teamView_->setHidden(false);
+    channelListView_->setHidden(true);
     teamView_->changCharacter(characterDic);
   } else {
     initBaseTopTitleView(kTitle, {});
     teamView_->setHidden(true);
+    channelListView_->setHidden(false);
+    channelListView_->selectCharacter(characterDic);
   }
   view()->bringSubviewToFront(rightButton_.get());
+  if (m_searchControl_) view()->bringSubviewToFront(m_searchControl_.get());
 }
 
 void ChannelListViewController::rightButtonAction() {
   if (GameCommon::getNewStringWithId(gameid()) != "2") {
     // Whether the user may create a channel is decided on the conditions page.
-    Custom_tabbar::showTabBar().hideTabBar(true);
-    if (auto* navigation = navigationController())
-      navigation->pushViewController(std::make_shared<ChannelAbstractViewController>(), true);
+    pushPage(std::make_shared<ChannelAbstractViewController>());
     return;
   }
   if (Teamlimit::sharedTeamlimit().teamLimit() == Teamlimit::kCreator) {
     showAlertViewWithTitle("提示", "您已创建了1个队伍，加入新的队伍之前请先解散当前队伍", "确定");
     return;
   }
+  pushPage(std::make_shared<ATeamCreateTeamController>());
+}
+
+void ChannelListViewController::pushPage(std::shared_ptr<ui::ViewController> controller) {
   Custom_tabbar::showTabBar().hideTabBar(true);
-  if (auto* navigation = navigationController())
-    navigation->pushViewController(std::make_shared<ATeamCreateTeamController>(), true);
+  if (auto* navigation = navigationController()) navigation->pushViewController(std::move(controller), true);
 }
 
 void ChannelListViewController::didClickTableViewCellEnterNextPageWithController(
     std::shared_ptr<ui::ViewController> controller) {
-  Custom_tabbar::showTabBar().hideTabBar(true);
-  if (auto* navigation = navigationController()) navigation->pushViewController(controller, true);
+  pushPage(std::move(controller));
+}
+
+void ChannelListViewController::didJumpPageWithControllerView(
+    ChannelListView&, std::shared_ptr<ui::ViewController> controller) {
+  pushPage(std::move(controller));
+}
+
+void ChannelListViewController::attentionChannel(ChannelListView&, const base::Json& channelInfo) {
+  if (m_searchControl_) m_searchControl_->attentionChannelNotification(channelInfo);
+}
+
+void ChannelListViewController::doSearchAction(ChannelListView&) { searchResultShow(); }
+
+void ChannelListViewController::searchResultShow() {
+  if (!m_searchControl_) {
+    const ui::Size screen = ui::Screen::main().size();
+    m_searchControl_ =
+        ChannelSeachControlView::initWithFrame(ui::Rect::make(0, startX, screen.width, screen.height - startX));
+    m_searchControl_->setDelegate(this);
+    view()->addSubview(m_searchControl_);
+  }
+  m_searchControl_->showKeyBorad();
+  auto top = baseTopView();
+  auto button = rightButton_;
+  const double shift = startX;
+  ui::View::animate(
+      kSearchSlide,
+      [top, shift] {
+        ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::Default);
+        if (!top) return;
+        ui::Rect frame = top->frame();
+        frame.origin.y -= shift;
+        top->setFrame(frame);
+      },
+      [top, button](bool) {
+        if (top) top->setHidden(true);
+        if (button) button->setHidden(true);
+      });
+}
+
+void ChannelListViewController::cancelSearchView(ChannelSeachControlView&) {
+  auto top = baseTopView();
+  if (top) top->setHidden(false);
+  if (rightButton_) rightButton_->setHidden(false);
+  ui::View::animate(kSearchSlide, [top] {
+    ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::LightContent);
+    if (!top) return;
+    ui::Rect frame = top->frame();
+    frame.origin.y = 0;
+    top->setFrame(frame);
+  });
+}
+
+void ChannelListViewController::didSelectSearchCell(ChannelSeachControlView&, const base::Json& channelInfo) {
+  channelListView_->actionChannelInfo(channelInfo);
 }

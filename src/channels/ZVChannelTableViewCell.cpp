@@ -23,7 +23,7 @@ ZVChannelTableViewCell::ZVChannelTableViewCell(ui::TableViewCellStyle style, std
   countLable->setTextAlignment(ui::TextAlignment::Center);
   countLable->setBackgroundColor(ui::Color::clear());
   addSubview(countLable);
-  nameLable = std::make_shared<ui::Label>(ui::Rect::make(99, 10, width - 230, 20));
+  nameLable = std::make_shared<ui::Label>(ui::Rect::make(99, 10, width - 199, 20));
   nameLable->setFont(ui::Font::systemFont(14));
   nameLable->setTextColor(ui::Color::rgb255(79, 78, 78));
   nameLable->setBackgroundColor(ui::Color::clear());

@@ -1,10 +1,10 @@
 #pragma once
-// The gag wall: the board of jokes players share.
+// The gag wall: the board of jokes players share. For now it is the channel's frame (head,
+// information, bottom bar) without the wall.
 
-#include <string>
+#include "channels/BaseChannelContentController.h"
 
-#include "app/LeastScreenController.h"
-
-class ZVGagWallController : public LeastScreenController {
+class ZVGagWallController : public BaseChannelContentController {
  public:
+  void viewDidLoad() override;
 };

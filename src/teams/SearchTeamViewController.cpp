@@ -32,7 +32,7 @@ void SearchTeamViewController::viewDidLoad() {
   const ui::Rect frame = ui::Rect::make(0, startX, screen.width, screen.height - startX);
   if (gameId == "2") {
     setTitleText("聊游戏");
-    channelListView_ = std::make_shared<ChannelListView>(frame);
+    channelListView_ = ChannelListView::initWithFrame(frame);
     channelListView_->setDelegate(this);
     view()->addSubview(channelListView_);
     channelListView_->selectCharacter(selected);
@@ -69,7 +69,7 @@ void SearchTeamViewController::doSearchAction(ChannelListView&) { searchResultSh
 void SearchTeamViewController::searchResultShow() {
   if (!m_searchControl_) {
     const ui::Size screen = ui::Screen::main().size();
-    m_searchControl_ = std::make_shared<ChannelSeachControlView>(
+    m_searchControl_ = ChannelSeachControlView::initWithFrame(
         ui::Rect::make(0, startX, screen.width, screen.height - startX));
     m_searchControl_->setDelegate(this);
     view()->addSubview(m_searchControl_);

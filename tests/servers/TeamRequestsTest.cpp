@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "servers/StandInFixture.h"
+#include "serving/AccountBook.h"
 #include "serving/ChatWire.h"
 #include "serving/GroupBook.h"
 #include "serving/MessageKeeper.h"

@@ -1,0 +1,85 @@
+#pragma once
+// The channels of the application stand-in, in the stand-ins' store (tables "channels",
+// "channel_follows" and "channel_banners"): a character's channel list ("799", and the pull's
+// "796") and its further pages ("773"), banners of a game or of a channel ("809", pos 1 and 2),
+// a channel's information ("789"), following ("779"), the opening and leaving reports ("795",
+// "771"), a collection's sub-channels ("798"), the followed channels of a game ("800"), leaving
+// a channel, which deletes it when its owner asks ("757"), the keyword search ("758") and one
+// user's channels ("780"). Demo channels of game "1" with their banners are made once per state
+// folder.
+
+#include <cstdint>
+#include <string>
+
+#include "base/Json.h"
+#include "serving/RequestTable.h"
+
+namespace serving {
+
+class AccountBook;
+class CloudStorage;
+class ServingStore;
+
+class ChannelRequests {
+ public:
+  // Rows of a page of further channels, of search results and of one user's channels.
+  static constexpr int64_t kPageSize = 10;
+  // How many channels of a game the list recommends.
+  static constexpr int64_t kRecommended = 3;
+
+  ChannelRequests(ServingStore& store, AccountBook& accounts);
+
+  void addTo(RequestTable& table);
+  // The demo channels and banners, unless the store has them already.
+  void seedOnce(CloudStorage& cloud);
+
+  struct NewChannel {
+    std::string id;
+    std::string gameId;
+    std::string owner;
+    int64_t type = 1;
+    std::string name;
+    std::string intro;
+    std::string color;
+    std::string icon;
+    std::string memberNickName;
+    std::string comparison;
+    // The collection it belongs to ("" for none).
+    std::string parent;
+    bool recommended = false;
+    int64_t contentTotal = 0;
+    base::Json shareParams;
+  };
+  // Adds (or replaces) a channel; its place follows the channels added before it.
+  void addChannel(const NewChannel& channel);
+  // A banner of the game (channelId "") or of a channel.
+  void addBanner(const std::string& gameId, const std::string& channelId, int64_t type,
+                 const std::string& img, const std::string& msg, const std::string& ratio,
+                 const std::string& url, const base::Json& shareParams);
+  void follow(const std::string& userId, const std::string& channelId);
+
+ private:
+  base::Json channelList(const AppRequest& request, const std::string& userId);
+  base::Json morePage(const AppRequest& request, const std::string& userId);
+  base::Json banners(const AppRequest& request, const std::string& userId);
+  base::Json channelInfo(const AppRequest& request, const std::string& userId);
+  base::Json followChannel(const AppRequest& request, const std::string& userId);
+  base::Json report(const AppRequest& request, const std::string& userId);
+  base::Json subChannels(const AppRequest& request, const std::string& userId);
+  base::Json followedChannels(const AppRequest& request, const std::string& userId);
+  base::Json leaveChannel(const AppRequest& request, const std::string& userId);
+  base::Json search(const AppRequest& request, const std::string& userId);
+  base::Json userChannels(const AppRequest& request, const std::string& userId);
+
+  // The channel as the lists carry it to the asker; null when there is none.
+  base::Json channelOf(const std::string& channelId, const std::string& asker);
+  // Channels of the rows' ids, in order.
+  base::Json channelsOf(const std::vector<std::string>& ids, const std::string& asker);
+  // Ids of the game's top-level channels the asker does not follow, in order.
+  std::vector<std::string> unfollowedIds(const std::string& gameId, const std::string& asker);
+
+  ServingStore& store_;
+  AccountBook& accounts_;
+};
+
+}  // namespace serving

@@ -1,0 +1,7 @@
+#include "boards/MMoGirlChannelContentController.h"
+
+void MMoGirlChannelContentController::viewDidLoad() {
+  BaseChannelContentController::viewDidLoad();
+  createTopBarView();
+  channelInfoViewLoadData(false);
+}

@@ -1,0 +1,7 @@
+#include "channels/ImageTextViewController.h"
+
+void ImageTextViewController::viewDidLoad() {
+  BaseChannelContentController::viewDidLoad();
+  createTopBarView();
+  channelInfoViewLoadData(false);
+}

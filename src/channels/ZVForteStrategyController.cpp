@@ -1,0 +1,7 @@
+#include "channels/ZVForteStrategyController.h"
+
+void ZVForteStrategyController::viewDidLoad() {
+  BaseChannelContentController::viewDidLoad();
+  createTopBarView();
+  channelInfoViewLoadData(false);
+}

@@ -1,0 +1,7 @@
+#include "discover/NearPersonViewController.h"
+
+void NearPersonViewController::viewDidLoad() {
+  BaseChannelContentController::viewDidLoad();
+  createTopBarView();
+  channelInfoViewLoadData(false);
+}

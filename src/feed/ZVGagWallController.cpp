@@ -1,0 +1,7 @@
+#include "feed/ZVGagWallController.h"
+
+void ZVGagWallController::viewDidLoad() {
+  BaseChannelContentController::viewDidLoad();
+  createTopBarView();
+  channelInfoViewLoadData(false);
+}
