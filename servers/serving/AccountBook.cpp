@@ -343,6 +343,14 @@ std::optional<std::string> AccountBook::userOfToken(const std::string& token) {
   return userId;
 }
 
+void AccountBook::endSession(const std::string& token) {
+  if (token.empty()) return;
+  store_.write([&](ServingStore::Work& work) {
+    work.run("DELETE FROM sessions WHERE token_digest = ?1", {accountSha256Hex(token)});
+    return true;
+  });
+}
+
 std::string AccountBook::passwordDigest(const std::string& password) {
   const std::string salt = accountRandomBytes(kAccountSaltBytes);
   return "pbkdf2-sha256$" + std::to_string(kAccountDigestIterations) + "$" + base::hexEncode(salt) + "$" +

@@ -65,6 +65,8 @@ class AccountBook {
   std::string issueToken(const std::string& userId);
   // The user id of a token this book issued, or nothing.
   std::optional<std::string> userOfToken(const std::string& token);
+  // Ends the session of the token (signing out): the token no longer opens anything.
+  void endSession(const std::string& token);
 
   // "pbkdf2-sha256$<iterations>$<salt hex>$<digest hex>" of the password with a fresh salt.
   static std::string passwordDigest(const std::string& password);

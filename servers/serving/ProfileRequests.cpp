@@ -39,6 +39,25 @@ std::string profileTextOf(const base::Json& value) {
   return {};
 }
 
+// The demo tasks every user starts with: finished ones can be collected at once.
+struct ProfileSeedTask {
+  const char* id;
+  const char* name;
+  const char* detail;
+  const char* type;
+  int64_t experience;
+  const char* state;
+};
+constexpr ProfileSeedTask kProfileSeedTasks[] = {
+    {"task01", "每日登录", "每天登录一次即可完成", "0", 5, "1"},
+    {"task02", "发布一条动态", "在朋友圈或话题里发布一条动态即可完成", "0", 10, "0"},
+    {"task03", "和好友聊天", "和任意一位好友聊上一句即可完成", "0", 5, "0"},
+    {"task04", "完善个人资料", "设置昵称、生日和签名即可完成", "1", 100, "1"},
+    {"task05", "绑定游戏角色", "在游戏角色里绑定一个角色即可完成", "1", 30, "0"},
+};
+// The experience one level needs more than the level before.
+constexpr int64_t kProfileLevelStep = 100;
+
 int64_t profileCountOf(const base::Json& user, const char* key) {
   if (!user.is_object() || !user.contains(key)) return 0;
   const std::string text = profileTextOf(user[key]);
@@ -65,7 +84,9 @@ ProfileRequests::ProfileRequests(ServingStore& store, AccountBook& accounts, Gro
       "CREATE TABLE IF NOT EXISTS profile_channels(user_id TEXT NOT NULL, position INTEGER NOT "
       "NULL, channel TEXT NOT NULL, PRIMARY KEY(user_id, position));"
       "CREATE TABLE IF NOT EXISTS profile_bans(entry INTEGER PRIMARY KEY AUTOINCREMENT, "
-      "moderator TEXT NOT NULL, target TEXT NOT NULL, request TEXT NOT NULL);");
+      "moderator TEXT NOT NULL, target TEXT NOT NULL, request TEXT NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS profile_tasks(user_id TEXT NOT NULL, position INTEGER NOT "
+      "NULL, task_id TEXT NOT NULL, task TEXT NOT NULL, PRIMARY KEY(user_id, task_id));");
   seedChannelsOnce();
 }
 
@@ -109,6 +130,21 @@ void ProfileRequests::addTo(RequestTable& table) {
     return RequestTable::ok(base::Json{{"isAdmin", userId == kModeratorId ? "1" : "0"}});
   });
   table.add("600", Access::Session, bind(&ProfileRequests::ban));
+  table.add("104", Access::Session, bind(&ProfileRequests::updateOwnProfile));
+  table.add("517", Access::Session,
+            [this](const AppRequest&, const std::string& asker) { return relationCounters(asker); });
+  table.add("333", Access::Session,
+            [this](const AppRequest&, const std::string& asker) { return levelAndTasks(asker); });
+  table.add("334", Access::Session, bind(&ProfileRequests::collectTaskReward));
+  // Signing out ends the session the request came with.
+  table.add("102", Access::Session, [this](const AppRequest& request, const std::string& asker) {
+    accounts_.endSession(request.token());
+    base::log::info("app server: 102 " + asker + " signed out");
+    return RequestTable::ok();
+  });
+  // The stand-ins' public accounts publish no news.
+  table.add("375", Access::Session,
+            [](const AppRequest&, const std::string&) { return RequestTable::ok(base::Json::object()); });
 }
 
 std::string ProfileRequests::relation(const std::string& asker, const std::string& userId) {
@@ -306,6 +342,139 @@ base::Json ProfileRequests::ban(const AppRequest& request, const std::string& as
   });
   base::log::info("app server: 600 " + asker + " banned " + target);
   return RequestTable::ok();
+}
+
+base::Json ProfileRequests::updateOwnProfile(const AppRequest& request, const std::string& asker) {
+  const base::Json params = request.params();
+  base::Json fields = base::Json::object();
+  for (const char* key : {"nickname", "signature", "birthdate", "img"}) {
+    if (params.contains(key)) fields[key] = request.param(key);
+  }
+  if (fields.contains("nickname") && fields["nickname"].get<std::string>().empty())
+    return RequestTable::refused("昵称不能为空");
+  if (!fields.empty() && !accounts_.mergeUser(asker, fields)) return RequestTable::refused("用户不存在");
+  const auto account = accounts_.findByUserId(asker);
+  if (!account) return RequestTable::refused("用户不存在");
+  base::log::info("app server: 104 " + asker + " changed " + std::to_string(fields.size()) +
+                  " profile fields");
+  // The record as the server keeps it, named by "id".
+  base::Json user = account->user;
+  user.erase("userid");
+  user["id"] = asker;
+  for (const auto& [key, value] : levelOf(asker).items()) user[key] = value;
+  if (!user.contains("createTime")) user["createTime"] = "1735689600000";
+  return RequestTable::ok(user);
+}
+
+base::Json ProfileRequests::relationCounters(const std::string& asker) {
+  int64_t following = 0;
+  int64_t followers = 0;
+  store_.read([&](ServingStore::Work& work) {
+    following = std::stoll(
+        work.text("SELECT COUNT(*) FROM profile_follows WHERE follower = ?1", {asker}));
+    followers = std::stoll(
+        work.text("SELECT COUNT(*) FROM profile_follows WHERE followee = ?1", {asker}));
+  });
+  return RequestTable::ok(base::Json{{"friendNum", std::to_string(friendsOf(asker).size())},
+                                     {"attentionNum", std::to_string(following)},
+                                     {"totalFansNum", std::to_string(followers)},
+                                     {"newFansNum", "0"},
+                                     {"totalVisitorNum", "0"},
+                                     {"newVisitorNum", "0"}});
+}
+
+base::Json ProfileRequests::levelOf(const std::string& userId) {
+  const auto account = accounts_.findByUserId(userId);
+  const base::Json user = account ? account->user : base::Json::object();
+  base::Json level = base::Json::object();
+  for (const auto& [key, fallback] :
+       {std::pair{"level", "1"}, std::pair{"experience", "0"}, std::pair{"baseExperience", "0"},
+        std::pair{"needExperience", "100"}}) {
+    const std::string text = user.contains(key) ? profileTextOf(user[key]) : std::string();
+    level[key] = text.empty() ? fallback : text;
+  }
+  return level;
+}
+
+void ProfileRequests::seedTasksOnce(const std::string& userId) {
+  store_.write([&](ServingStore::Work& work) {
+    if (work.text("SELECT COUNT(*) FROM profile_tasks WHERE user_id = ?1", {userId}) != "0")
+      return true;
+    int64_t position = 0;
+    for (const ProfileSeedTask& seed : kProfileSeedTasks) {
+      const base::Json task = {{"taskId", seed.id},
+                               {"taskName", seed.name},
+                               {"taskDetail", seed.detail},
+                               {"type", seed.type},
+                               {"experience", std::to_string(seed.experience)},
+                               {"taskState", seed.state}};
+      work.run("INSERT INTO profile_tasks(user_id, position, task_id, task) VALUES(?1, ?2, ?3, ?4)",
+               {userId, position++, seed.id, base::toJsonText(task)});
+    }
+    return true;
+  });
+}
+
+base::Json ProfileRequests::levelAndTasks(const std::string& asker) {
+  seedTasksOnce(asker);
+  base::Json tasks = base::Json::array();
+  store_.read([&](ServingStore::Work& work) {
+    for (const auto& row : work.rows(
+             "SELECT task FROM profile_tasks WHERE user_id = ?1 ORDER BY position", {asker})) {
+      if (!row[0].is_string()) continue;
+      base::Json task = base::parseJson(row[0].get<std::string>(), false).value_or(nullptr);
+      if (task.is_object()) tasks.push_back(std::move(task));
+    }
+  });
+  base::Json answer = levelOf(asker);
+  answer["extraMsg"] = "完成任务可以获得经验值，等级越高，好友和群组上限越高";
+  answer["taskLis"] = std::move(tasks);
+  return RequestTable::ok(answer);
+}
+
+base::Json ProfileRequests::collectTaskReward(const AppRequest& request,
+                                              const std::string& asker) {
+  const std::string taskId = request.param("taskId");
+  seedTasksOnce(asker);
+  base::Json task;
+  store_.read([&](ServingStore::Work& work) {
+    const std::string stored = work.text(
+        "SELECT task FROM profile_tasks WHERE user_id = ?1 AND task_id = ?2", {asker, taskId});
+    task = base::parseJson(stored, false).value_or(nullptr);
+  });
+  if (!task.is_object()) return RequestTable::refused("任务不存在");
+  const std::string state = profileTextOf(task.value("taskState", base::Json("")));
+  if (state == "2") return RequestTable::refused("奖励已经领取过了");
+  if (state != "1") return RequestTable::refused("任务还没有完成");
+
+  const int64_t earned = profileCountOf(task, "experience");
+  base::Json level = levelOf(asker);
+  int64_t current = profileCountOf(level, "level");
+  int64_t experience = profileCountOf(level, "experience") + earned;
+  int64_t base = profileCountOf(level, "baseExperience");
+  int64_t need = profileCountOf(level, "needExperience");
+  // Every threshold passed is one level more; the next level needs a step more than this one.
+  while (need > 0 && experience >= base + need) {
+    base += need;
+    ++current;
+    need = kProfileLevelStep * current;
+  }
+  level = {{"level", std::to_string(current)},
+           {"experience", std::to_string(experience)},
+           {"baseExperience", std::to_string(base)},
+           {"needExperience", std::to_string(need)}};
+  task["taskState"] = "2";
+  store_.write([&](ServingStore::Work& work) {
+    work.run("UPDATE profile_tasks SET task = ?3 WHERE user_id = ?1 AND task_id = ?2",
+             {asker, taskId, base::toJsonText(task)});
+    return true;
+  });
+  accounts_.mergeUser(asker, level);
+  base::log::info("app server: 334 " + asker + " collected " + taskId);
+  base::Json answer = level;
+  answer["addExperience"] = std::to_string(earned);
+  answer["extraMsg"] = "完成任务可以获得经验值，等级越高，好友和群组上限越高";
+  return RequestTable::ok(answer);
 }
 
 }  // namespace serving

@@ -1,9 +1,12 @@
 #pragma once
 // The user-page requests of the application stand-in: a user's whole page as the asker sees it
 // ("201"), following and unfollowing ("109", "110"), greetings ("153"), the black list ("226"),
-// remark names ("117"), a user's channels ("778"), the moderator flag ("516") and bans ("600").
-// Relations are kept per pair of users in the stand-ins' store; the demo channels are seeded
-// once per state folder.
+// remark names ("117"), a user's channels ("778"), the moderator flag ("516") and bans ("600");
+// the own profile: changing its fields ("104"), the relation counters ("517"), the level with its
+// tasks ("333") and collecting a task's reward ("334"), signing out ("102") and the news of a
+// game's public accounts ("375", none here). Relations are kept per pair of users in the
+// stand-ins' store; the demo channels are seeded once per state folder, each user's tasks when
+// he first asks for them.
 
 #include <string>
 #include <vector>
@@ -44,7 +47,14 @@ class ProfileRequests {
   base::Json remark(const AppRequest& request, const std::string& asker);
   base::Json channels(const AppRequest& request);
   base::Json ban(const AppRequest& request, const std::string& asker);
+  base::Json updateOwnProfile(const AppRequest& request, const std::string& asker);
+  base::Json relationCounters(const std::string& asker);
+  base::Json levelAndTasks(const std::string& asker);
+  base::Json collectTaskReward(const AppRequest& request, const std::string& asker);
+  // The user's level values, with the defaults of a new user.
+  base::Json levelOf(const std::string& userId);
   void seedChannelsOnce();
+  void seedTasksOnce(const std::string& userId);
 
   ServingStore& store_;
   AccountBook& accounts_;

@@ -108,6 +108,88 @@ TEST_F(ProfileRequestsTest, ChannelsModeratorAndBans) {
   EXPECT_EQ(call("201", Json{{"userid", "10002"}}, a).entity["user"]["state"], "1");
 }
 
+TEST_F(ProfileRequestsTest, OwnFieldsChangeTheRecordAndTheAnswerNamesItById) {
+  const std::string a = tokenOf("10001");
+  const Reply changed = call("104", Json{{"userId", "10001"}, {"nickname", "新昵称"}, {"signature", " 你好 "}}, a);
+  ASSERT_TRUE(changed.ok);
+  EXPECT_EQ(changed.entity["id"], "10001");
+  EXPECT_FALSE(changed.entity.contains("userid"));
+  EXPECT_EQ(changed.entity["nickname"], "新昵称");
+  EXPECT_EQ(changed.entity["signature"], " 你好 ") << "kept as typed";
+  ASSERT_TRUE(call("104", Json{{"userid", "10001"}, {"img", "k1,k2,"}}, a).ok);
+  ASSERT_TRUE(call("104", Json{{"userId", "10001"}, {"birthdate", "20010203"}}, a).ok);
+  const Json user = call("201", Json{{"userid", "10001"}}, tokenOf("10002")).entity["user"];
+  EXPECT_EQ(user["nickname"], "新昵称");
+  EXPECT_EQ(user["img"], "k1,k2,");
+  EXPECT_EQ(user["birthdate"], "20010203");
+  EXPECT_EQ(call("104", Json{{"userId", "10001"}, {"nickname", ""}}, a).errorCode(), "1");
+}
+
+TEST_F(ProfileRequestsTest, CountersFollowTheRelations) {
+  const std::string a = tokenOf("10001");
+  const Json before = call("517", Json::object(), a).entity;
+  ASSERT_TRUE(call("109", Json{{"frienduserid", "10002"}, {"type", "1"}}, a).ok);
+  ASSERT_TRUE(call("109", Json{{"frienduserid", "10001"}, {"type", "2"}}, tokenOf("10002")).ok);
+  ASSERT_TRUE(call("109", Json{{"frienduserid", "10001"}, {"type", "1"}}, tokenOf("10003")).ok);
+  const Json after = call("517", Json::object(), a).entity;
+  const auto delta = [&](const char* key) {
+    return std::stoi(after[key].get<std::string>()) - std::stoi(before[key].get<std::string>());
+  };
+  EXPECT_EQ(delta("friendNum"), 1);
+  EXPECT_EQ(delta("attentionNum"), 1);
+  EXPECT_EQ(delta("totalFansNum"), 2);
+  for (const char* key : {"newFansNum", "totalVisitorNum", "newVisitorNum"}) EXPECT_TRUE(after.contains(key)) << key;
+}
+
+TEST_F(ProfileRequestsTest, TasksAreCollectedOnceAndRaiseTheLevelAtTheThreshold) {
+  // A new user starts at level 1 with 100 points to go.
+  const auto account = servers_->accounts().create("13912340056", "86", "secret", Json{{"nickname", "新人"}});
+  ASSERT_TRUE(account);
+  const std::string a = tokenOf(account->userId);
+  const Reply tasks = call("333", Json::object(), a);
+  ASSERT_TRUE(tasks.ok);
+  ASSERT_TRUE(tasks.entity["taskLis"].is_array());
+  Json ready = Json::array();
+  Json unfinished;
+  for (const auto& task : tasks.entity["taskLis"]) {
+    if (task["taskState"] == "1") ready.push_back(task);
+    if (task["taskState"] == "0" && unfinished.is_null()) unfinished = task;
+  }
+  ASSERT_EQ(ready.size(), 2u);
+  const int level = std::stoi(tasks.entity["level"].get<std::string>());
+  int experience = std::stoi(tasks.entity["experience"].get<std::string>());
+  int reachedLevel = level;
+  for (const auto& task : ready) {
+    SCOPED_TRACE(task["taskId"].get<std::string>());
+    const Reply collected = call("334", Json{{"taskId", task["taskId"]}}, a);
+    ASSERT_TRUE(collected.ok);
+    EXPECT_EQ(collected.entity["addExperience"], task["experience"]);
+    experience += std::stoi(task["experience"].get<std::string>());
+    EXPECT_EQ(collected.entity["experience"], std::to_string(experience));
+    const int threshold = std::stoi(collected.entity["baseExperience"].get<std::string>()) +
+                          std::stoi(collected.entity["needExperience"].get<std::string>());
+    EXPECT_LT(experience, threshold) << "a level is reached at its threshold";
+    reachedLevel = std::stoi(collected.entity["level"].get<std::string>());
+    EXPECT_EQ(call("334", Json{{"taskId", task["taskId"]}}, a).errorCode(), "1") << "collected only once";
+  }
+  EXPECT_EQ(reachedLevel, level + 1) << "the two finished demo tasks pass the first threshold";
+  EXPECT_EQ(call("334", Json{{"taskId", unfinished["taskId"]}}, a).errorCode(), "1");
+  const Json again = call("333", Json::object(), a).entity;
+  for (const auto& task : again["taskLis"]) {
+    if (task["taskId"] == ready[0]["taskId"]) EXPECT_EQ(task["taskState"], "2");
+  }
+  EXPECT_EQ(call("333", Json::object(), tokenOf("10002")).entity["taskLis"].size(), tasks.entity["taskLis"].size())
+      << "every user has his own tasks";
+}
+
+TEST_F(ProfileRequestsTest, SigningOutEndsTheSession) {
+  const std::string a = tokenOf("10001");
+  const std::string other = tokenOf("10001");
+  ASSERT_TRUE(call("102", Json::object(), a).ok);
+  EXPECT_EQ(call("517", Json::object(), a).errorCode(), "100001");
+  EXPECT_TRUE(call("517", Json::object(), other).ok) << "only the signed-out session ends";
+}
+
 }  // namespace
 
 }  // namespace profile_requests_test

@@ -1,0 +1,33 @@
+#pragma once
+// The sign-out row: one wide red button "退出登录" that asks the row's delegate to sign out.
+
+#include <memory>
+#include <string>
+
+#include "ui/TableViewCell.h"
+
+namespace ui {
+class Button;
+}
+class LogOutCell;
+
+class LogOutCellDelegate {
+ public:
+  virtual ~LogOutCellDelegate() = default;
+  virtual void logOut(LogOutCell& cell) {}
+};
+
+class LogOutCell : public ui::TableViewCell {
+ public:
+  explicit LogOutCell(ui::TableViewCellStyle style = ui::TableViewCellStyle::Default,
+                      std::string reuseIdentifier = "LogOutCell");
+
+  // Not retained.
+  void setLogOutCellDelegate(LogOutCellDelegate* delegate) { logOutCellDelegate_ = delegate; }
+  LogOutCellDelegate* logOutCellDelegate() const { return logOutCellDelegate_; }
+
+  std::shared_ptr<ui::Button> logOutBtn;
+
+ private:
+  LogOutCellDelegate* logOutCellDelegate_ = nullptr;
+};

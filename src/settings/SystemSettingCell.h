@@ -1,0 +1,31 @@
+#pragma once
+// A settings row: a picture on the left, a title, a right-hand text or a strip of game icons,
+// and a red dot. The right-hand text, the icons and the dot start hidden.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/TableViewCell.h"
+
+namespace ui {
+class ImageView;
+class Label;
+}  // namespace ui
+class MsgNotifityView;
+
+class SystemSettingCell : public ui::TableViewCell {
+ public:
+  explicit SystemSettingCell(ui::TableViewCellStyle style = ui::TableViewCellStyle::Default,
+                             std::string reuseIdentifier = "SystemSettingCell");
+
+  // One icon per game id, left to right, ending at the row's arrow; the strip shows.
+  void setGameIconUIView(const std::vector<std::string>& gameIds);
+
+  std::shared_ptr<ui::ImageView> leftImageView;
+  std::shared_ptr<ui::Label> titleLable;
+  std::shared_ptr<ui::Label> contentLable;
+  std::shared_ptr<ui::View> gamesIconView;
+  std::shared_ptr<MsgNotifityView> dotView;
+  std::shared_ptr<ui::ImageView> rightImage;
+};
