@@ -23,6 +23,7 @@ class MessageKeeper;
 class ServingStore;
 class StandInChatServer;
 class TeamRequests;
+class TeamCreateRequests;
 
 class StandInServers {
  public:
@@ -75,6 +76,7 @@ class StandInServers {
   std::unique_ptr<StandInAppServer> app_;
   std::unique_ptr<GroupRequests> groupRequests_;
   std::unique_ptr<TeamRequests> teams_;
+  std::unique_ptr<TeamCreateRequests> teamCreate_;
 };
 
 }  // namespace serving

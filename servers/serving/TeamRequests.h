@@ -39,6 +39,9 @@ class TeamRequests {
   // Records the user's pending application to the team with his character.
   bool apply(const std::string& gameId, const std::string& roomId, const std::string& userId,
              const std::string& characterId);
+  // The team as the asker sees it, with his "myMemberId" when he is a member; null when there
+  // is no such team.
+  base::Json teamOf(const std::string& gameId, const std::string& roomId, const std::string& asker);
 
  private:
   base::Json teamList(const AppRequest& request, const std::string& userId);
