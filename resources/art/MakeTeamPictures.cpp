@@ -1,6 +1,7 @@
 // Draws the pictures of the team pages into the resources folder: the captain's and the
 // players' corner badges of the team rows, the create button of the top bars and the icons of
-// the board's team entry. Everything is drawn here from shapes.
+// the board's team entry, and the marks of a chosen and an unchosen group row of the create-team
+// page. Everything is drawn here from shapes.
 //
 //   zorvi_make_team_pictures <resources folder>
 
@@ -90,6 +91,30 @@ void teamArtEntry(const std::string& name, Color tile) {
   teamArtSave(name, *context);
 }
 
+// The mark of a chosen group row: a blue disc with a white tick.
+void teamArtChosenMark() {
+  auto context = GraphicsContext::makeImageContext({20, 20}, 2);
+  context->setFillColor(Color::rgb255(0, 185, 248));
+  context->fillEllipse(Rect::make(0.5, 0.5, 19, 19));
+  ui::Path tick;
+  tick.moveTo({5, 10.5});
+  tick.lineTo({8.5, 14});
+  tick.lineTo({15, 6.5});
+  context->setStrokeColor(Color::whiteColor());
+  context->setLineWidth(2);
+  context->strokePath(tick);
+  teamArtSave("choose", *context);
+}
+
+// The mark of an unchosen group row: a grey ring.
+void teamArtUnchosenMark() {
+  auto context = GraphicsContext::makeImageContext({20, 20}, 2);
+  context->setStrokeColor(Color::rgb255(190, 190, 190));
+  context->setLineWidth(1.5);
+  context->strokeEllipse(Rect::make(1, 1, 18, 18));
+  teamArtSave("unchoose", *context);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,5 +129,7 @@ int main(int argc, char** argv) {
   teamArtCreate("create_430_d", 0.5);
   teamArtEntry("team-img2", Color::rgb255(138, 227, 149));
   teamArtEntry("group-img2", Color::rgb255(0, 185, 248));
+  teamArtChosenMark();
+  teamArtUnchosenMark();
   return 0;
 }
