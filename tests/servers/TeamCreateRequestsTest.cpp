@@ -3,6 +3,7 @@
 // refusals of what the app never sends, and posting a team to the asker's groups.
 
 #include "servers/StandInFixture.h"
+#include "serving/AccountBook.h"
 #include "serving/GroupBook.h"
 #include "serving/TeamCreateRequests.h"
 

@@ -3,6 +3,8 @@
 // the checks of publishing in their order, the create request and what follows a created team,
 // and the team-in-group invitations.
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "teams/create/ATeamChatCreateTeamViewTwo.h"
 #include "teams/create/ATeamCreateTeamController.h"
 #include "teams/create/ATeamSimpleTagView.h"
+#include "render/Snapshot.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -413,6 +416,26 @@ TEST_F(CreateTeamPageTest, InvitationsAreStoredAsGroupLinesAndPostingThemPopsThe
   EXPECT_EQ(notice(), "发送成功");
   driver_.finishTransitions();
   EXPECT_EQ(top(), root_.get());
+}
+
+// A picture of the page with its groups open, for looking (ZORVI_SNAPSHOTS names the folder).
+TEST_F(CreateTeamPageTest, Snapshot) {
+  server_.answer("230", Answer::entity(Json::array({group("41"), group("42")})));
+  open(character("1"));
+  ASSERT_TRUE(server_.waitForRequests("230", 1));
+  settle();
+  const char* folder = std::getenv("ZORVI_SNAPSHOTS");
+  const std::filesystem::path base = folder ? std::filesystem::path(folder) : test::temporaryHome() / "snapshots";
+  std::filesystem::create_directories(base);
+  const auto save = [&](const char* name) {
+    window_->layoutIfNeeded();
+    ASSERT_TRUE(render::writePng(*window_->layer(), base / name));
+    EXPECT_GT(std::filesystem::file_size(base / name), 1000u);
+  };
+  save("create-team-page.png");
+  tick({1});
+  driver_.wait(0.5);
+  save("create-team-page-groups.png");
 }
 
 TEST(CreateTeamPageGroupIds, TickedGroupsAreJoinedByCommas) {

@@ -21,6 +21,7 @@
 #include "teams/SearchTeamViewController.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/UiTestDriver.h"

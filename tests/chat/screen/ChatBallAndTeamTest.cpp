@@ -20,6 +20,8 @@
 #include "store/DataStoreManager.h"
 #include "teams/ATeamChatCreateTeamView.h"
 #include "teams/MCreateTeamView.h"
+#include "ui/TextView.h"
+#include "widgets/MTextView.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/GrowingTextView.h"
@@ -328,6 +330,7 @@ TEST_F(CreateTeamTest, ThePanelOpensWithTheCurrentCharacterAndKeepsTheKeyboardTo
   ASSERT_TRUE(chooser);
   screen->selectCharacter(*chooser, character("2"));
   EXPECT_EQ(form.characterInfoDict()["gameid"], "2");
+  settle();  // the new game's team types, which lay the form out again
 
   screen->hideKeyEmView();
   wait(0.3);
@@ -340,9 +343,10 @@ TEST_F(CreateTeamTest, ThePanelOpensWithTheCurrentCharacterAndKeepsTheKeyboardTo
   EXPECT_EQ(screen->inPutView()->frame(), bar);
   EXPECT_EQ(screen->tView->frame(), table);
   EXPECT_EQ(screen->kkchatInputType, 0u);
-  // The panel lifts its form by a fixed 250 points, leaving its frame alone.
-  EXPECT_EQ(form.frame(), formFrame);
+  // The panel lifts its form by a fixed 250 points through a translation, whatever the keyboard.
   EXPECT_EQ(form.transform(), ui::AffineTransform::translation(0, -MCreateTeamView::kKeyboardLift));
+  EXPECT_EQ(form.frame().y(), formFrame.y() - MCreateTeamView::kKeyboardLift);
+  EXPECT_EQ(form.frame().height(), formFrame.height());
 }
 
 TEST_F(CreateTeamTest, TheChecksRefuseInTheirOrderWithoutAsking) {
