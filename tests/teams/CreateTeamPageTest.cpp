@@ -323,6 +323,8 @@ TEST_F(CreateTeamPageTest, ACreatedTeamIsAnnouncedAndItsChatOpensHalfASecondLate
     EXPECT_EQ(top(), page_.get());
     driver_.wait(0.2);
     driver_.finishTransitions();
+    driver_.wait(0.5);  // the notice goes a second after it came
+    EXPECT_EQ(page_->showWindowView()->superview(), nullptr);
     if (std::string(c.game) == "2") {
       EXPECT_EQ(top(), root_.get());
       EXPECT_EQ(base::UserDefaults::standard().integerForKey(Custom_tabbar::kTabIdKey), 0);
