@@ -1,6 +1,7 @@
 // Draws the pictures of the team pages into the resources folder: the captain's and the
 // players' corner badges of the team rows, the create button of the top bars and the icons of
-// the board's team entry. Everything is drawn here from shapes.
+// the board's team entry, and the marks of a chosen and an unchosen group row of the create-team
+// page. Everything is drawn here from shapes.
 //
 //   zorvi_make_team_pictures <resources folder>
 

@@ -16,6 +16,7 @@
 #include "serving/ServingStore.h"
 #include "serving/StandInChatServer.h"
 #include "serving/TeamRequests.h"
+#include "serving/TeamCreateRequests.h"
 
 namespace serving {
 
@@ -89,6 +90,8 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   groupRequests_->addTo(app_->table());
   teams_ = std::make_unique<TeamRequests>(*store_, *accounts_, *groups_, *chat_);
   teams_->addTo(app_->table());
+  teamCreate_ = std::make_unique<TeamCreateRequests>(*accounts_, *groups_, *teams_);
+  teamCreate_->addTo(app_->table());
   if (options.demoWorld) teams_->seedOnce();
   channels_ = std::make_unique<ChannelRequests>(*store_, *accounts_);
   channels_->addTo(app_->table());

@@ -24,6 +24,7 @@ class ServingStore;
 class StandInChatServer;
 class TeamRequests;
 class ChannelRequests;
+class TeamCreateRequests;
 
 class StandInServers {
  public:
@@ -78,6 +79,7 @@ class StandInServers {
   std::unique_ptr<GroupRequests> groupRequests_;
   std::unique_ptr<TeamRequests> teams_;
   std::unique_ptr<ChannelRequests> channels_;
+  std::unique_ptr<TeamCreateRequests> teamCreate_;
 };
 
 }  // namespace serving

@@ -616,4 +616,13 @@ base::Json TeamRequests::goOnline(const AppRequest& request, const std::string& 
   return RequestTable::ok("");
 }
 
+base::Json TeamRequests::teamOf(const std::string& gameId, const std::string& roomId,
+                                const std::string& asker) {
+  base::Json team = teamRow(gameId, roomId, asker);
+  if (team.is_null()) return team;
+  const base::Json member = memberOf(gameId, roomId, asker);
+  if (!member.is_null()) team["myMemberId"] = member["memberId"];
+  return team;
+}
+
 }  // namespace serving

@@ -43,6 +43,9 @@ class TeamRequests {
   // Reserves a place of the team for the user's character (a member id of its own).
   bool claimPlace(const std::string& gameId, const std::string& roomId, const std::string& userId,
                   const std::string& characterId);
+  // The team as the asker sees it, with his "myMemberId" when he is a member; null when there
+  // is no such team.
+  base::Json teamOf(const std::string& gameId, const std::string& roomId, const std::string& asker);
 
  private:
   base::Json teamList(const AppRequest& request, const std::string& userId);

@@ -15,6 +15,7 @@
 #include "base/PercentEscape.h"
 #include "base/Demangle.h"
 #include "base/Log.h"
+#include "base/Queue.h"
 #include "base/Timer.h"
 #include "base/UserDefaults.h"
 #include "channels/ChannelContentControllFactory.h"
@@ -94,6 +95,10 @@ BaseViewController::BaseViewController() = default;
 BaseViewController::~BaseViewController() {
   if (toastTimer_) toastTimer_->invalidate();
   if (noticeTimer_) noticeTimer_->invalidate();
+  // A notice lives in the window: a screen that goes before its second is up still takes it away.
+  if (showWindowView_ && showWindowView_->superview()) {
+    base::Queue::main().after(kNoticeDuration, [notice = showWindowView_] { notice->removeFromSuperview(); });
+  }
 }
 
 std::string BaseViewController::className() const {

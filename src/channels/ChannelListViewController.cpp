@@ -4,7 +4,7 @@
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
 #include "channels/ChannelAbstractViewController.h"
-#include "teams/ATeamCreateTeamController.h"
+#include "teams/create/ATeamCreateTeamController.h"
 #include "teams/Teamlimit.h"
 #include "ui/Application.h"
 #include "ui/Button.h"

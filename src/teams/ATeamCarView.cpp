@@ -1,9 +1,9 @@
 #include "teams/ATeamCarView.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "app/GameCommon.h"
+#include "app/NSStringStringFrame.h"
 #include "base/NumberText.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
@@ -16,96 +16,127 @@
 
 namespace {
 
-std::shared_ptr<ui::Label> makeLabel(double size, ui::Color color) {
-  auto label = std::make_shared<ui::Label>();
-  label->setFont(ui::Font::systemFont(size));
+std::shared_ptr<ui::Label> teamCarLabel(const ui::Rect& frame, const ui::Font& font, ui::Color color) {
+  auto label = std::make_shared<ui::Label>(frame);
+  label->setFont(font);
   label->setTextColor(color);
   label->setBackgroundColor(ui::Color::clear());
+  label->setTextAlignment(ui::TextAlignment::Center);
   return label;
 }
 
 }  // namespace
 
 ATeamCarView::ATeamCarView(const ui::Rect& frame) : ui::View(frame) {
+  const double W = frame.width();
+  const double H = frame.height();
   setBackgroundColor(ui::Color::whiteColor());
-  layer()->setCornerRadius(5);
-  characterNameLabel_ = makeLabel(15, ui::Color::black());
+  layer()->setCornerRadius(8);
+  characterNameLabel_ = teamCarLabel(ui::Rect::make(10, 10, W - 20, 18), ui::Font::boldSystemFont(15), ui::Color::black());
   addSubview(characterNameLabel_);
-  headImageView_ = std::make_shared<ui::ImageView>();
-  headImageView_->layer()->setCornerRadius(5);
-  headImageView_->setClipsToBounds(true);
-  addSubview(headImageView_);
-  nickNameLabel_ = makeLabel(13, ui::Color::darkGray());
+  headImage_ = std::make_shared<ui::ImageView>(ui::Rect::make((W - 62) / 2, 38, 62, 62));
+  addSubview(headImage_);
+  nickNameLabel_ = teamCarLabel(ui::Rect::make(10, 108, W - 20, 15), ui::Font::boldSystemFont(12), ui::Color::black());
   addSubview(nickNameLabel_);
-  genderImageView_ = std::make_shared<ui::ImageView>(ui::Image::named("boy.png"));
-  addSubview(genderImageView_);
-  ageLabel_ = makeLabel(10, ui::Color::whiteColor());
-  addSubview(ageLabel_);
-  for (int i = 0; i < 3; ++i) {
-    auto tag = std::make_shared<ui::ImageView>();
-    tag->setHidden(true);
-    addSubview(tag);
-    tags_.push_back(tag);
+
+  tView_ = std::make_shared<ui::View>(ui::Rect::make((W - 20) / 2, 133, 20, kStripHeight));
+  addSubview(tView_);
+  gaView_ = std::make_shared<ui::View>(ui::Rect::make(0, 0, 20, 20));
+  gaView_->layer()->setCornerRadius(3);
+  gaView_->setClipsToBounds(true);
+  tView_->addSubview(gaView_);
+  genderImage_ = std::make_shared<ui::ImageView>(ui::Image::named("boy.png"));
+  genderImage_->setFrame(ui::Rect::make(0, 0, 20, 20));
+  gaView_->addSubview(genderImage_);
+  ageLabel_ = teamCarLabel(ui::Rect::make(20, 0, 20, 20), ui::Font::boldSystemFont(10), ui::Color::whiteColor());
+  ageLabel_->setHidden(true);
+  tView_->addSubview(ageLabel_);
+  for (auto* medal : {&tagImage1_, &tagImage2_, &tagImage3_}) {
+    *medal = std::make_shared<ui::ImageView>(ui::Rect::make(20, 0, 0, kStripHeight));
+    tView_->addSubview(*medal);
   }
-  infoLabel_ = makeLabel(12, ui::Color::gray());
-  infoLabel_->setNumberOfLines(0);
+
+  infoLabel_ = teamCarLabel(ui::Rect::make(10, 160, W - 20, 15), ui::Font::boldSystemFont(12), ui::Color::gray());
+  infoLabel_->setNumberOfLines(1);
   addSubview(infoLabel_);
-  lineView_ = std::make_shared<ui::View>();
-  lineView_->setBackgroundColor(ui::Color::white(0.85));
+  lineView_ = std::make_shared<ui::View>(ui::Rect::make(10, 184.5, W - 20, 0.5));
+  lineView_->setBackgroundColor(ui::Color::white(232.0 / 255));
   addSubview(lineView_);
-  msgLabel_ = makeLabel(13, ui::Color::darkGray());
+  msgLabel_ = teamCarLabel(ui::Rect::make(12, 195, W - 24, std::max(0.0, H - 205)), ui::Font::systemFont(13),
+                           ui::Color::black());
   msgLabel_->setNumberOfLines(0);
   addSubview(msgLabel_);
-  pageLabel_ = makeLabel(10, ui::Color::gray());
-  addSubview(pageLabel_);
+  pageNumLabel_ = teamCarLabel(ui::Rect::make(0, H - 10, W - 10, 10), ui::Font::systemFont(10), ui::Color::gray());
+  pageNumLabel_->setTextAlignment(ui::TextAlignment::Right);
+  addSubview(pageNumLabel_);
 }
 
 ATeamCarView::~ATeamCarView() = default;
 
-void ATeamCarView::setCarMsg(const base::Json& message) {
-  const base::Json fields = message.is_object() ? message : base::Json::object();
-  characterNameLabel_->setText(GameCommon::fieldText(fields, "characterName"));
-  UIImageViewNetImage::setImageWithURL(
-      *headImageView_, ImageService::getImageStr(GameCommon::fieldText(fields, "img"), 80),
-      ui::Image::named("nofond.png"));
-  nickNameLabel_->setText(GameCommon::fieldText(fields, "nickName"));
-  infoLabel_->setText(GameCommon::fieldText(fields, "desc"));
-  msgLabel_->setText(GameCommon::fieldText(fields, "description"));
-  msgLabel_->setHidden(false);
-  genderImageView_->setImage(ui::Image::named(
-      base::integerValue(GameCommon::fieldText(fields, "gender")) != 0 ? "girlgirl" : "boyboy"));
-  ageLabel_->setHidden(true);
-  medalCount_ = 0;
-  for (const auto& tag : tags_) tag->setHidden(true);
-  if (auto medals = base::parseJson(GameCommon::fieldText(fields, "medals"));
-      medals && medals->is_array()) {
-    for (const auto& medal : *medals) {
-      if (medalCount_ == tags_.size()) break;
-      const auto& tag = tags_[medalCount_++];
-      tag->setHidden(false);
-      UIImageViewNetImage::setImageWithURL(*tag, ImageService::getImageStr(medal, 40));
-    }
-  }
-  layoutSubviews();
+std::string ATeamCarView::genderImage(const base::Json& gender) {
+  const std::string text = GameCommon::getNewStringWithId(gender).value_or("");
+  return base::integerValue(text) != 0 ? "girlgirl" : "boyboy";
 }
 
-void ATeamCarView::layoutSubviews() {
-  const double width = bounds().size.width;
-  characterNameLabel_->setFrame(ui::Rect::make(10, 10, width - 20, 20));
-  headImageView_->setFrame(ui::Rect::make(10, 38, 50, 50));
-  nickNameLabel_->setFrame(ui::Rect::make(68, 38, width - 100, 18));
-  genderImageView_->setFrame(ui::Rect::make(68, 60, 12, 12));
-  ageLabel_->setFrame(ui::Rect::make(82, 60, 30, 12));
-  for (size_t i = 0; i < tags_.size(); ++i) {
-    tags_[i]->setFrame(ui::Rect::make(68 + 22.0 * static_cast<double>(i), 76, 20, 20));
+double ATeamCarView::widthForString(const std::string& text, const ui::Font& font, double height) {
+  return NSStringStringFrame::boundingRectWithSize(text, {1e7, height}, font).width;
+}
+
+void ATeamCarView::setPageNum(const std::string& text) { pageNumLabel_->setText(text); }
+
+void ATeamCarView::fillPictures(const base::Json& message) {
+  UIImageViewNetImage::setImageWithURL(
+      *headImage_, ImageService::getImageUrl3(GameCommon::fieldText(message, "img"), 80),
+      ui::Image::named("nofond.png"));
+  const base::Json gender = message.is_object() && message.contains("gender") ? message["gender"] : base::Json();
+  genderImage_->setImage(ui::Image::named(genderImage(gender)));
+  const std::shared_ptr<ui::ImageView> medals[] = {tagImage1_, tagImage2_, tagImage3_};
+  for (const auto& medal : medals) {
+    UIImageViewNetImage::setImageWithURL(*medal, std::nullopt);
+    medal->setFrame(ui::Rect::make(gaView_->frame().maxX(), 0, 0, kStripHeight));
   }
-  const double textWidth = std::max(0.0, width - 20);
-  const double info =
-      infoLabel_->sizeThatFits({textWidth, std::numeric_limits<double>::max()}).height;
-  infoLabel_->setFrame(ui::Rect::make(10, 100, textWidth, info));
-  lineView_->setFrame(ui::Rect::make(10, 100 + info + 8, textWidth, 1));
-  const double text =
-      msgLabel_->sizeThatFits({textWidth, std::numeric_limits<double>::max()}).height;
-  msgLabel_->setFrame(ui::Rect::make(10, 100 + info + 17, textWidth, text));
-  pageLabel_->setFrame(ui::Rect::make(width - 40, bounds().size.height - 20, 30, 14));
+  medalCount_ = 0;
+  const std::string text = GameCommon::fieldText(message, "medals");
+  if (GameCommon::isEmtity(text)) return;
+  const auto parsed = base::parseJson(text);
+  if (!parsed || !parsed->is_array()) return;
+  const ui::View* previous = gaView_.get();
+  for (const auto& entry : *parsed) {
+    if (medalCount_ == 3) break;
+    const auto& medal = medals[medalCount_++];
+    UIImageViewNetImage::setImageWithURL(*medal, ImageService::getImageUrl4(entry));
+    ui::Rect frame = medal->frame();
+    medal->setFrame(ui::Rect::make(previous->frame().maxX() + kMedalGap, frame.y(), kMedalWidth, frame.height()));
+    previous = medal.get();
+  }
+}
+
+void ATeamCarView::setCarMsg(const base::Json& message) {
+  characterNameLabel_->setText(GameCommon::fieldText(message, "characterName"));
+  nickNameLabel_->setText(GameCommon::fieldText(message, "nickName"));
+  infoLabel_->setText(GameCommon::fieldText(message, "desc"));
+  msgLabel_->setText(GameCommon::fieldText(message, "description"));
+  msgLabel_->setHidden(false);
+  ageLabel_->setHidden(true);
+  fillPictures(message);
+  referLayout();
+}
+
+void ATeamCarView::placeStrip(const ui::View& above, double gap) {
+  const ui::View* last = gaView_.get();
+  for (const auto* medal : {&tagImage1_, &tagImage2_, &tagImage3_}) {
+    if ((*medal)->frame().width() > 0) last = medal->get();
+  }
+  const double width = last->frame().maxX();
+  tView_->setFrame(ui::Rect::make((frame().width() - width) / 2, above.frame().maxY() + gap, width, kStripHeight));
+}
+
+void ATeamCarView::referLayout() {
+  const double W = frame().width();
+  placeStrip(*nickNameLabel_, 10);
+  const double height = NSStringStringFrame::boundingRectWithSize(msgLabel_->text(), {W - 20, 1e7},
+                                                                  ui::Font::systemFont(13))
+                            .height;
+  ui::Rect msg = msgLabel_->frame();
+  msgLabel_->setFrame(ui::Rect::make(msg.x(), lineView_->frame().maxY() + 10, msg.width(), height));
 }

@@ -1,9 +1,9 @@
 #include "teams/GroupTeamInviteView.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "app/GameCommon.h"
+#include "app/NSStringStringFrame.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
@@ -11,11 +11,8 @@
 #include "ui/Label.h"
 #include "ui/Layer.h"
 
-namespace {
-constexpr double kStrip = 28;
-}
-
 GroupTeamInviteView::GroupTeamInviteView(const ui::Rect& frame) : ui::View(frame) {
+  setBackgroundColor(ui::Color::clear());
   layer()->setCornerRadius(5);
   setClipsToBounds(true);
   headImageView_ = std::make_shared<ui::ImageView>(ui::Rect::make(10, 10, 35, 32));
@@ -28,40 +25,38 @@ GroupTeamInviteView::GroupTeamInviteView(const ui::Rect& frame) : ui::View(frame
   realmLabel_ = std::make_shared<ui::Label>();
   realmLabel_->setFont(ui::Font::systemFont(12));
   realmLabel_->setTextColor(ui::Color::whiteColor());
+  realmLabel_->setTextAlignment(ui::TextAlignment::Right);
   addSubview(realmLabel_);
-  bottomView_ = std::make_shared<ui::View>();
-  bottomView_->setBackgroundColor(ui::Color::whiteColor());
-  addSubview(bottomView_);
-  joinLabel_ = std::make_shared<ui::Label>();
-  joinLabel_->setFont(ui::Font::systemFont(12));
-  joinLabel_->setTextColor(ui::Color::gray());
-  joinLabel_->setText("加入组队");
-  bottomView_->addSubview(joinLabel_);
-  arrowView_ = std::make_shared<ui::ImageView>();
-  bottomView_->addSubview(arrowView_);
+  view_ = std::make_shared<ui::View>();
+  view_->setBackgroundColor(ui::Color::whiteColor());
+  addSubview(view_);
+  btnLabel_ = std::make_shared<ui::Label>();
+  btnLabel_->setFont(ui::Font::systemFont(12));
+  btnLabel_->setTextColor(ui::Color::white(178.0 / 255));
+  btnLabel_->setTextAlignment(ui::TextAlignment::Left);
+  btnLabel_->setText("加入组队");
+  view_->addSubview(btnLabel_);
+  tImage_ = std::make_shared<ui::ImageView>();
+  view_->addSubview(tImage_);
 }
 
 GroupTeamInviteView::~GroupTeamInviteView() = default;
 
 void GroupTeamInviteView::setInfoDict(const base::Json& info) {
-  const base::Json fields = info.is_object() ? info : base::Json::object();
-  realmLabel_->setText(GameCommon::fieldText(fields, "realm") + "|" +
-                       GameCommon::fieldText(fields, "teamType"));
-  contentLabel_->setText(GameCommon::fieldText(fields, "msg"));
+  const double W = frame().width();
+  const std::string msg = GameCommon::fieldText(info, "msg");
+  realmLabel_->setText(GameCommon::fieldText(info, "realm") + "|" + GameCommon::fieldText(info, "teamType"));
+  contentLabel_->setText(msg);
   headImageView_->setImage(ui::Image::named("head"));
-  arrowView_->setImage(ui::Image::named("rightCard"));
-  layoutSubviews();
-}
-
-void GroupTeamInviteView::layoutSubviews() {
-  const ui::Rect bounds = this->bounds();
-  const double textWidth = std::max(0.0, bounds.size.width - 60);
-  const ui::Size text =
-      contentLabel_->sizeThatFits({textWidth, std::numeric_limits<double>::max()});
-  contentLabel_->setFrame(ui::Rect::make(52, 8, textWidth, text.height));
-  realmLabel_->setFrame(ui::Rect::make(52, 8 + text.height + 4, textWidth, 16));
-  bottomView_->setFrame(ui::Rect::make(0, bounds.size.height - kStrip, bounds.size.width, kStrip));
-  joinLabel_->setFrame(ui::Rect::make(10, 6, 100, 16));
-  arrowView_->setFrame(ui::Rect::make(bounds.size.width - 20, 9, 10, 10));
-  cellHeight_ = std::max(text.height + 44, 75.0) + kStrip;
+  tImage_->setImage(ui::Image::named("rightCard"));
+  headImageView_->setFrame(ui::Rect::make(10, 10, 35, 32));
+  const double h =
+      NSStringStringFrame::boundingRectWithSize(msg, {W - 67, 1e7}, ui::Font::systemFont(14)).height;
+  contentLabel_->setFrame(ui::Rect::make(57, 10, W - 67, h));
+  const double H = std::max(h + 10 + 12 + 12 + 10, kLeastContentHeight);
+  realmLabel_->setFrame(ui::Rect::make(10, H - 22, W - 20, 12));
+  view_->setFrame(ui::Rect::make(0, H, W, kBarHeight));
+  btnLabel_->setFrame(ui::Rect::make(10, 0, W - 22.5, kBarHeight));
+  tImage_->setFrame(ui::Rect::make(W - 22.5, 6, 12.5, 15));
+  cellHeight_ = H + kBarHeight;
 }

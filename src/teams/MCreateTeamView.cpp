@@ -4,81 +4,122 @@
 #include "teams/ATeamChatCreateTeamView.h"
 #include "ui/Color.h"
 #include "ui/Keyboard.h"
+#include "ui/Layer.h"
+#include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
-#include "ui/TextField.h"
+#include "ui/TextView.h"
+#include "widgets/MTextView.h"
 
-std::shared_ptr<MCreateTeamView> MCreateTeamView::initWithFrame(
-    const ui::Rect& frame, ATeamChatCreateTeamDelegate* delegate) {
-  return std::make_shared<MCreateTeamView>(frame, delegate);
+std::shared_ptr<MCreateTeamView> MCreateTeamView::initWithFrame(const ui::Rect& frame,
+                                                                ChatCreateTeamViewDelegate* delegate) {
+  auto panel = std::make_shared<MCreateTeamView>(frame, delegate);
+  panel->observeKeyboard();
+  return panel;
 }
 
-MCreateTeamView::MCreateTeamView(const ui::Rect& frame, ATeamChatCreateTeamDelegate* delegate)
-    : ui::View(frame) {
+MCreateTeamView::MCreateTeamView(const ui::Rect& frame, ChatCreateTeamViewDelegate* delegate)
+    : BaseView(frame) {
   setHidden(true);
   setBackgroundColor(ui::Color::white(0, 0.5));
-  form_ = std::make_shared<ATeamChatCreateTeamView>(
-      ui::Rect::make(0, frame.height() - kFormHeight, frame.width(), kFormHeight));
-  form_->setDelegate(delegate);
-  addSubview(form_);
-  outsideTap_ = std::make_shared<ui::TapGestureRecognizer>();
-  outsideTap_->addTarget([this](ui::GestureRecognizer& tap) {
-    const ui::Point point = tap.locationInView(this);
-    if (!form_->frame().contains(point)) hideSortingView();
-  });
-  addGestureRecognizer(outsideTap_);
+  hideTap_ = std::make_shared<ui::TapGestureRecognizer>();
+  hideTap_->setDelegate(this);
+  hideTap_->addTarget([this](ui::GestureRecognizer& tap) { didClickHiddenSelf(&tap); });
+  addGestureRecognizer(hideTap_);
+  const double W = ui::Screen::main().bounds().width();
+  createView_ = std::make_shared<ATeamChatCreateTeamView>(ui::Rect::make(10, frame.height(), W - 20, kFormHeight));
+  createView_->setFrame(ui::Rect::make(10, frame.height(), W - 20, kFormHeight));
+  createView_->setBackgroundColor(ui::Color::white(1));
+  createView_->layer()->setCornerRadius(3);
+  createView_->setDelegate(delegate);
+  addSubview(createView_);
 }
 
 MCreateTeamView::~MCreateTeamView() {
-  base::NotificationCenter::defaultCenter().removeObserver(this);
+  hideTap_->setDelegate(nullptr);
+  if (observing_) base::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
-void MCreateTeamView::setCHaracterInfo(const base::Json& character) {
-  form_->setCharacterInfo(character);
+void MCreateTeamView::observeKeyboard() {
+  std::weak_ptr<ui::View> weak = shared_from_this();
+  auto& center = base::NotificationCenter::defaultCenter();
+  center.addObserver(this, ui::Keyboard::kWillShowNotification, nullptr, [weak](const base::Notification&) {
+    if (auto self = std::static_pointer_cast<MCreateTeamView>(weak.lock())) self->MCreateTeamViewkeyboardWillShow();
+  });
+  center.addObserver(this, ui::Keyboard::kWillHideNotification, nullptr, [weak](const base::Notification&) {
+    if (auto self = std::static_pointer_cast<MCreateTeamView>(weak.lock())) self->MCreateTeamViewkeyboardWillHide();
+  });
+  observing_ = true;
 }
+
+void MCreateTeamView::setCHaracterInfo(const base::Json& characterInfo) {
+  createView_->setCHaracterInfo(characterInfo);
+}
+
+void MCreateTeamView::setPersonCount(const base::Json& personCounts) {
+  createView_->setPersonCount(personCounts);
+}
+
+void MCreateTeamView::seteModel(base::Json& models) { createView_->seteModel(models); }
 
 void MCreateTeamView::showSortingView() {
-  if (shown_) return;
-  shown_ = true;
-  auto& center = base::NotificationCenter::defaultCenter();
-  std::weak_ptr<ui::View> weak = shared_from_this();
-  center.addObserver(this, ui::Keyboard::kWillShowNotification, nullptr,
-                     [weak](const base::Notification& note) {
-                       if (auto self = weak.lock()) static_cast<MCreateTeamView&>(*self).keyboardWillShow(note);
-                     });
-  center.addObserver(this, ui::Keyboard::kWillHideNotification, nullptr,
-                     [weak](const base::Notification& note) {
-                       if (auto self = weak.lock()) static_cast<MCreateTeamView&>(*self).keyboardWillHide(note);
-                     });
-  setAlpha(0);
+  selfShow_ = true;
   setHidden(false);
-  ui::View::animate(kShowDuration, [this] { setAlpha(1); });
+  const double W = ui::Screen::main().bounds().width();
+  const double height = createView_->frame().height();
+  const double bottom = bounds().height();
+  ui::View::animate(kSlideDuration, [this, W, height, bottom] {
+    createView_->setFrame(ui::Rect::make(10, bottom - height, W - 20, height));
+  });
 }
 
 void MCreateTeamView::hideSortingView() {
-  if (!shown_) return;
-  shown_ = false;
-  base::NotificationCenter::defaultCenter().removeObserver(this);
-  form_->descriptionField()->resignFirstResponder();
+  if (!selfShow_) return;
+  selfShow_ = false;
+  showHeadView();
+  if (observing_) {
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.removeObserver(this, ui::Keyboard::kWillShowNotification);
+    center.removeObserver(this, ui::Keyboard::kWillHideNotification);
+    observing_ = false;
+  }
   std::weak_ptr<ui::View> weak = shared_from_this();
+  const double bottom = bounds().height();
   ui::View::animate(
-      kShowDuration, [this] { setAlpha(0); },
+      kSlideDuration,
+      [this, bottom] {
+        setAlpha(0);
+        ui::Rect frame = createView_->frame();
+        frame.origin.y = bottom;
+        createView_->setFrame(frame);
+      },
       [weak](bool) {
         auto self = std::static_pointer_cast<MCreateTeamView>(weak.lock());
-        if (self && !self->shown_) self->setHidden(true);
+        if (!self) return;
+        self->createView_->removeFromSuperview();
+        self->removeFromSuperview();
       });
 }
 
-void MCreateTeamView::keyboardWillShow(const base::Notification& note) {
-  const double height = note.userInfo.contains("frameEnd")
-                            ? note.userInfo["frameEnd"].value("height", 0.0)
-                            : 0.0;
-  placeForm(height);
+void MCreateTeamView::didClickHiddenSelf(ui::GestureRecognizer*) { hideSortingView(); }
+
+void MCreateTeamView::MCreateTeamViewkeyboardWillShow() {
+  hideHeadView();
+  createView_->msgTextView()->textView()->becomeFirstResponder();
 }
 
-void MCreateTeamView::keyboardWillHide(const base::Notification&) { placeForm(0); }
+void MCreateTeamView::MCreateTeamViewkeyboardWillHide() { showHeadView(); }
 
-void MCreateTeamView::placeForm(double keyboardHeight) {
-  ui::Rect frame = form_->frame();
-  frame.origin.y = bounds().height() - kFormHeight - keyboardHeight;
-  ui::View::animate(0.3, [this, frame] { form_->setFrame(frame); });
+void MCreateTeamView::hideHeadView() {
+  ui::View::animate(kLiftDuration, [this] {
+    createView_->setTransform(ui::AffineTransform::translation(0, -kKeyboardLift));
+  });
+}
+
+void MCreateTeamView::showHeadView() {
+  ui::View::animate(kLowerDuration, [this] { createView_->setTransform(ui::AffineTransform::identity()); });
+}
+
+bool MCreateTeamView::gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& touch) {
+  const ui::View* touched = touch.view();
+  return !(touched && touched->isDescendantOfView(createView_.get()));
 }

@@ -1,47 +1,58 @@
 #pragma once
-// The create-team panel that slides over a group chat: a half-transparent cover holding the
-// create-team form at its bottom. A tap on the cover outside the form hides it; while it shows
-// it follows the platform keyboard with its form.
+// The create-team panel laid over a chat: a dimmed cover with the create-team form at its bottom.
+// It slides the form in and out, lifts the form while the keyboard is up and goes away when the
+// dimmed area is tapped. A panel is used once: after hiding it is gone and observes nothing.
 
 #include <memory>
 
+#include "app/BaseView.h"
 #include "base/Json.h"
-#include "ui/View.h"
+#include "ui/GestureRecognizer.h"
 
-namespace base {
-struct Notification;
-}
 namespace ui {
 class TapGestureRecognizer;
 }
 
-class ATeamChatCreateTeamDelegate;
 class ATeamChatCreateTeamView;
+class ChatCreateTeamViewDelegate;
 
-class MCreateTeamView : public ui::View {
+class MCreateTeamView : public BaseView, public ui::GestureRecognizerDelegate {
  public:
-  static constexpr double kFormHeight = 210;
-  static constexpr double kShowDuration = 0.2;
+  static constexpr double kFormHeight = 394;
+  static constexpr double kKeyboardLift = 250;
+  static constexpr double kSlideDuration = 0.2;
+  static constexpr double kLiftDuration = 0.4;
+  static constexpr double kLowerDuration = 0.3;
 
-  // Built hidden; the delegate is handed to the form.
+  // Built hidden, the keyboard observed at once; the delegate is handed to the form.
   static std::shared_ptr<MCreateTeamView> initWithFrame(const ui::Rect& frame,
-                                                        ATeamChatCreateTeamDelegate* delegate);
-  MCreateTeamView(const ui::Rect& frame, ATeamChatCreateTeamDelegate* delegate);
+                                                        ChatCreateTeamViewDelegate* delegate);
+  MCreateTeamView(const ui::Rect& frame, ChatCreateTeamViewDelegate* delegate);
   ~MCreateTeamView() override;
 
-  const std::shared_ptr<ATeamChatCreateTeamView>& form() const { return form_; }
-  // YES between showSortingView and hideSortingView.
-  bool isShow() const { return shown_; }
-  void setCHaracterInfo(const base::Json& character);
+  const std::shared_ptr<ATeamChatCreateTeamView>& createView() const { return createView_; }
+  bool isShow() const { return selfShow_; }
+
+  void setCHaracterInfo(const base::Json& characterInfo);
+  void setPersonCount(const base::Json& personCounts);
+  void seteModel(base::Json& models);
   void showSortingView();
   void hideSortingView();
+  void didClickHiddenSelf(ui::GestureRecognizer* sender);
+  void MCreateTeamViewkeyboardWillShow();
+  void MCreateTeamViewkeyboardWillHide();
+  void hideHeadView();
+  void showHeadView();
+
+  // Touches inside the form are the form's own.
+  bool gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& recognizer,
+                                           const ui::Touch& touch) override;
 
  private:
-  void keyboardWillShow(const base::Notification& note);
-  void keyboardWillHide(const base::Notification& note);
-  void placeForm(double keyboardHeight);
+  void observeKeyboard();
 
-  std::shared_ptr<ATeamChatCreateTeamView> form_;
-  std::shared_ptr<ui::TapGestureRecognizer> outsideTap_;
-  bool shown_ = false;
+  std::shared_ptr<ATeamChatCreateTeamView> createView_;
+  std::shared_ptr<ui::TapGestureRecognizer> hideTap_;
+  bool selfShow_ = false;
+  bool observing_ = false;
 };

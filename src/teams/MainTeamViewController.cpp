@@ -2,7 +2,7 @@
 
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
-#include "teams/ATeamCreateTeamController.h"
+#include "teams/create/ATeamCreateTeamController.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/NavigationController.h"

@@ -4,7 +4,7 @@
 #include "app/GameCommon.h"
 #include "app/TempData.h"
 #include "channels/ChannelAbstractViewController.h"
-#include "teams/ATeamCreateTeamController.h"
+#include "teams/create/ATeamCreateTeamController.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Image.h"

@@ -6,6 +6,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/BaseViewController.h"
+#include "base/RunLoop.h"
 #include "app/GameCommon.h"
 #include "base/Clock.h"
 #include "base/Folders.h"
@@ -163,6 +164,21 @@ TEST(BaseViewControllerToastTest, IconNoticeShowsItsImageAndGoesAfterOneSecond) 
     test::clock().advance(0.1);
     EXPECT_EQ(notice->superview(), nullptr);
   }
+}
+
+TEST(BaseViewControllerToastTest, AnIconNoticeGoesEvenWhenItsScreenWentFirst) {
+  Stack stack;
+  auto screen = stack.push<ProbeScreen>();
+  screen->showMessageWindowWithContent("创建成功", 0);
+  std::shared_ptr<ui::View> notice = screen->showWindowView();
+  ASSERT_NE(notice, nullptr);
+  stack.navigation->popViewController(false);
+  stack.driver.finishTransitions();
+  screen.reset();  // the screen is gone within the notice's second
+  ASSERT_EQ(notice->superview(), stack.window.get());
+  test::clock().advance(1.05);
+  base::drainAllLoops();
+  EXPECT_EQ(notice->superview(), nullptr);
 }
 
 TEST(BaseViewControllerErrorTest, FailureDisplay) {

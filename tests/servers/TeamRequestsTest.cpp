@@ -6,6 +6,7 @@
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
 #include "serving/ChatWire.h"
+#include "serving/AccountBook.h"
 #include "serving/GroupBook.h"
 #include "serving/MessageKeeper.h"
 #include "serving/TeamRequests.h"

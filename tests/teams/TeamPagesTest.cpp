@@ -15,7 +15,7 @@
 #include "channels/ChannelAbstractViewController.h"
 #include "channels/ChannelListViewController.h"
 #include "render/Snapshot.h"
-#include "teams/ATeamCreateTeamController.h"
+#include "teams/create/ATeamCreateTeamController.h"
 #include "teams/BaseItemCell.h"
 #include "teams/MainTeamViewController.h"
 #include "teams/SearchTeamViewController.h"

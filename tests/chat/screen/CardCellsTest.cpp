@@ -101,7 +101,7 @@ TEST_F(CardCellsTest, NewInvitationWidthFollowsTheScreenMode) {
     EXPECT_EQ(cell.bgImageView()->frame().origin.x, 55);  // head's right edge + 5
     EXPECT_EQ(cell.ateamCarView()->frame(), ui::Rect::make(8, 0, c.width - 8, 131));
     EXPECT_EQ(cell.ateamCarView()->realmLabel()->text(), "艾欧尼亚|排位");
-    EXPECT_EQ(cell.ateamCarView()->joinLabel()->text(), "加入组队");
+    EXPECT_EQ(cell.ateamCarView()->btnLabel()->text(), "加入组队");
   }
   ui::Screen::main().setCurrentMode(std::nullopt);
   EXPECT_EQ(KKNewTeamInviteCell::cardWidth(), 210);

@@ -20,6 +20,8 @@
 #include "store/DataStoreManager.h"
 #include "teams/ATeamChatCreateTeamView.h"
 #include "teams/MCreateTeamView.h"
+#include "ui/TextView.h"
+#include "widgets/MTextView.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/GrowingTextView.h"
@@ -319,26 +321,32 @@ TEST_F(CreateTeamTest, ThePanelOpensWithTheCurrentCharacterAndKeepsTheKeyboardTo
   ASSERT_TRUE(screen->ateamV);
   EXPECT_TRUE(screen->ateamV->isShow());
   EXPECT_FALSE(screen->ateamV->isHidden());
-  EXPECT_EQ(screen->ateamV->form()->characterInfo()["id"], "ch7");
+  auto& form = *screen->ateamV->createView();
+  EXPECT_EQ(form.characterInfoDict()["id"], "ch7");
+  EXPECT_EQ(form.frame().maxY(), screen->ateamV->bounds().height());
 
-  tap(*screen->ateamV->form()->characterButton());  // the full-screen character chooser
+  form.didSelectCharacterAction(nullptr);  // the full-screen character chooser
   auto chooser = std::dynamic_pointer_cast<CharacterView>(screen->view()->subviews().back());
   ASSERT_TRUE(chooser);
   screen->selectCharacter(*chooser, character("2"));
-  EXPECT_EQ(screen->ateamV->form()->characterInfo()["gameid"], "2");
+  EXPECT_EQ(form.characterInfoDict()["gameid"], "2");
+  settle();  // the new game's team types, which lay the form out again
 
   screen->hideKeyEmView();
   wait(0.3);
   const ui::Rect bar = screen->inPutView()->frame();
   const ui::Rect table = screen->tView->frame();
-  ASSERT_TRUE(screen->ateamV->form()->descriptionField()->becomeFirstResponder());
+  const ui::Rect formFrame = form.frame();
+  ASSERT_TRUE(form.msgTextView()->textView()->becomeFirstResponder());
   settle();
-  wait(0.3);
+  wait(0.5);
   EXPECT_EQ(screen->inPutView()->frame(), bar);
   EXPECT_EQ(screen->tView->frame(), table);
   EXPECT_EQ(screen->kkchatInputType, 0u);
-  const double k = ui::Keyboard::shared().frame().height();
-  EXPECT_EQ(screen->ateamV->form()->frame().maxY(), screen->ateamV->bounds().height() - k);
+  // The panel lifts its form by a fixed 250 points through a translation, whatever the keyboard.
+  EXPECT_EQ(form.transform(), ui::AffineTransform::translation(0, -MCreateTeamView::kKeyboardLift));
+  EXPECT_EQ(form.frame().y(), formFrame.y() - MCreateTeamView::kKeyboardLift);
+  EXPECT_EQ(form.frame().height(), formFrame.height());
 }
 
 TEST_F(CreateTeamTest, TheChecksRefuseInTheirOrderWithoutAsking) {
@@ -362,7 +370,7 @@ TEST_F(CreateTeamTest, TheChecksRefuseInTheirOrderWithoutAsking) {
       {character("5"), mode, "上分", nullptr, "该游戏暂不支持组队"},
       {character("6"), mode, "上分", nullptr, "该游戏暂不支持组队"}};
   auto screen = openPanel(character("1"));
-  auto& form = *screen->ateamV->form();
+  auto& form = *screen->ateamV->createView();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.character.dump() + c.text);
     screen->publishBtnAction(form, c.character, Json(), c.mode, c.text);
@@ -383,18 +391,20 @@ TEST_F(CreateTeamTest, TheChecksRefuseInTheirOrderWithoutAsking) {
   EXPECT_TRUE(appServer_.requests("265").empty());
 }
 
-TEST_F(CreateTeamTest, TheFormRefusesALongDescriptionAndSendsItsPlaceholderForNone) {
+TEST_F(CreateTeamTest, TheFormRefusesALongDescriptionAndHandsOnWhatFits) {
   auto screen = openPanel(character("1"));
-  auto& form = *screen->ateamV->form();
-  form.descriptionField()->setText(std::string(31, 'x'));
-  tap(*form.confirmButton());
-  EXPECT_EQ(form.toastText(), ATeamChatCreateTeamView::kTooLongText);
+  auto& form = *screen->ateamV->createView();
+  wait(2);  // the form's notice of the team types the fake does not serve
+  form.msgTextView()->textView()->setText(std::string(61, 'x'));
+  tap(*form.teamBtn());
+  wait(BaseView::kToastDelay);
+  ASSERT_TRUE(form.showLabel());
+  EXPECT_EQ(form.showLabel()->text(), ATeamChatCreateTeamView::kTooLongText);
   EXPECT_EQ(ui::UiTestDriver::visibleAlert(), nullptr);  // no mode yet, but the form stopped it
-  wait(1.1);
-  EXPECT_EQ(form.toastText(), "");
+  wait(2);
 
-  form.descriptionField()->setText(std::string(30, 'x'));
-  tap(*form.confirmButton());
+  form.msgTextView()->textView()->setText(std::string(60, 'x'));
+  tap(*form.teamBtn());
   ui::AlertView* alert = ui::UiTestDriver::visibleAlert();
   ASSERT_NE(alert, nullptr);  // reached the screen's checks
   EXPECT_EQ(alert->message(), "请选择分类");
@@ -424,7 +434,7 @@ TEST_F(CreateTeamTest, ATeamIsCreatedRecordedAndAnnouncedInBothChats) {
     appServer_.answer("231", test::FakeAppServer::Answer::entity({{"groupId", group}, {"groupName", "队伍"}}));
     auto screen = openPanel(character(c.game));
     const size_t sentBefore = sentGroupTexts().size();
-    screen->publishBtnAction(*screen->ateamV->form(), character(c.game), c.person,
+    screen->publishBtnAction(*screen->ateamV->createView(), character(c.game), c.person,
                              Json{{"constId", "t1"}, {"mask", "5"}}, " 来 上分 ");
     EXPECT_TRUE(screen->hud->isShowing());
     ASSERT_TRUE(appServer_.waitForRequests("265", round + 1));
@@ -475,7 +485,7 @@ TEST_F(CreateTeamTest, AFailedRequestShowsTheErrorAndKeepsThePanelOpen) {
   supportTeams({{"gameTeamSuppert_1", "1"}});
   appServer_.answer("265", test::FakeAppServer::Answer::entity("队伍名称重复", "1"));
   auto screen = openPanel(character("1"));
-  screen->publishBtnAction(*screen->ateamV->form(), character("1"), Json(),
+  screen->publishBtnAction(*screen->ateamV->createView(), character("1"), Json(),
                            Json{{"constId", "t1"}, {"mask", "5"}}, "上分");
   ASSERT_TRUE(appServer_.waitForRequests("265", 1));
   for (int i = 0; i < 1000 && !ui::UiTestDriver::visibleAlert() && toast(*screen).empty(); ++i) settle();

@@ -1,0 +1,37 @@
+#pragma once
+// Creating teams on the application stand-in: the team types of a game ("277", games "1" and
+// "2"), a new team led by the asker with one of his characters ("265": it joins the team book
+// and its chat room the chat server's groups, and is listed by "264" and answered by "266"), and
+// posting an existing team to groups of the asker ("287").
+
+#include <string>
+
+#include "base/Json.h"
+#include "serving/RequestTable.h"
+
+namespace serving {
+
+class AccountBook;
+class GroupBook;
+class TeamRequests;
+
+class TeamCreateRequests {
+ public:
+  TeamCreateRequests(AccountBook& accounts, GroupBook& groups, TeamRequests& teams);
+
+  void addTo(RequestTable& table);
+
+  // The team types of a game, without the "全部" entry the app puts first; empty for a game
+  // without teams.
+  static base::Json teamTypes(const std::string& gameId);
+
+ private:
+  base::Json createTeam(const AppRequest& request, const std::string& userId);
+  base::Json postToGroups(const AppRequest& request, const std::string& userId);
+
+  AccountBook& accounts_;
+  GroupBook& groups_;
+  TeamRequests& teams_;
+};
+
+}  // namespace serving

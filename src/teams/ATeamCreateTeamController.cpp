@@ -1,6 +1,0 @@
-#include "teams/ATeamCreateTeamController.h"
-
-void ATeamCreateTeamController::viewDidLoad() {
-  BaseViewController::viewDidLoad();
-  setTopViewWithTitle(kTitle, true);
-}
