@@ -11,7 +11,7 @@
 #include "channels/ChannelListCell.h"
 #include "channels/ChannelListViewController.h"
 #include "channels/ChannelSearchView.h"
-#include "teams/ATeamCreateTeamController.h"
+#include "teams/create/ATeamCreateTeamController.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
