@@ -9,6 +9,8 @@
 #include <gtk/gtk.h>
 
 #include "XvfbDisplay.h"
+#include "app/ChannelGuideView.h"
+#include "base/UserDefaults.h"
 #include "app/AppDelegate.h"
 #include "desktop/Compositor.h"
 #include "desktop/GtkPhoneWindow.h"
@@ -23,9 +25,13 @@ void DesktopFixture::SetUp() {
   if (!XvfbDisplay::ensure(&why)) GTEST_SKIP() << why;
   static const bool gtkReady = gtk_init_check(nullptr, nullptr) != FALSE;
   if (!gtkReady) GTEST_SKIP() << "GTK cannot open the display " << (getenv("DISPLAY") ? getenv("DISPLAY") : "");
+  // The user has seen the channels tab's first-run guide: its fade runs on the virtual clock,
+  // which nothing moves here, so the screen would never settle under it.
+  base::UserDefaults::standard().setBool(ChannelGuideView::kGuideChannelKey, true);
 }
 
 void DesktopFixture::TearDown() {
+  base::UserDefaults::standard().removeObjectForKey(ChannelGuideView::kGuideChannelKey);
   window.reset();
   delegate.reset();
   // What the window's going left queued (its destruction's events) runs now.
