@@ -6,6 +6,7 @@
 
 #include "app/DateTimeManager.h"
 #include "app/GameCommon.h"
+#include "groups/GroupMemberSections.h"
 #include "base/Text.h"
 #include "groups/GroupNoticeController.h"
 #include "media/MImageCache.h"
@@ -124,47 +125,26 @@ void GroupNoticeAndGroupMembersSelectController::setFootTitle(int64_t count) {
 
 void GroupNoticeAndGroupMembersSelectController::getNearByDataByNet(bool showOverlay) {
   auto weak = weakSelf();
-  RequestForResultManager::Prepare prepare;
-  if (showOverlay) {
-    prepare = [weak] {
-      auto page = weak.lock();
-      if (!page || !page->hud) return;
-      page->hud->setLabelText("正在请求...");
-      page->hud->show(true);
-    };
-  }
-  RequestForResultManager::singleton().requestResult(
-      base::Json{{"groupId", groupId_}, {"type", "members"}}, prepare, RequestCode::kGroupInfo238,
-      [weak](const io::HttpOperationRef&, const base::Json& entity) {
-        auto page = weak.lock();
-        if (!page) return;
-        if (page->hud) page->hud->hide(true);
-        if (!entity.is_array()) return;
-        page->searAllArray_.clear();
-        for (const base::Json& section : entity) {
-          const std::string name = GameCommon::fieldText(section, "name");
-          if (name != "群主" && name != "管理员" && name != "群成员") continue;
-          if (!section.contains("list") || !section["list"].is_array()) continue;
-          for (const base::Json& member : section["list"])
-            page->searAllArray_.push_back(base::makeJsonRef(member));
-        }
-        // The signed-in user sends the notice; he is never among its receivers.
-        const std::string me = GameCommon::myUserId();
-        std::erase_if(page->searAllArray_, [&me](const base::JsonRef& member) {
-          return GameCommon::fieldText(*member, "userid") == me;
-        });
-        page->nameArray_.clear();
-        for (const base::JsonRef& member : page->searAllArray_)
-          page->nameArray_.push_back(GameCommon::fieldText(*member, "nickname"));
-        if (page->m_myTableView_) page->m_myTableView_->reloadData();
-      },
-      [weak](const io::HttpOperationRef&, const base::Json& error) {
-        auto page = weak.lock();
-        if (!page) return;
-        if (page->hud) page->hud->hide(true);
-        page->showErrorMsg(error);
-      },
-      className());
+  requestGroupMemberSections(weak.lock(), groupId_, showOverlay, [weak](const base::Json& sections) {
+    auto page = weak.lock();
+    if (!page) return;
+    page->searAllArray_.clear();
+    for (const base::Json& section : sections) {
+      const std::string name = GameCommon::fieldText(section, "name");
+      if (name != "群主" && name != "管理员" && name != "群成员") continue;
+      if (!section.contains("list") || !section["list"].is_array()) continue;
+      for (const base::Json& member : section["list"]) page->searAllArray_.push_back(base::makeJsonRef(member));
+    }
+    // The signed-in user sends the notice; he is never among its receivers.
+    const std::string me = GameCommon::myUserId();
+    std::erase_if(page->searAllArray_, [&me](const base::JsonRef& member) {
+      return GameCommon::fieldText(*member, "userid") == me;
+    });
+    page->nameArray_.clear();
+    for (const base::JsonRef& member : page->searAllArray_)
+      page->nameArray_.push_back(GameCommon::fieldText(*member, "nickname"));
+    if (page->m_myTableView_) page->m_myTableView_->reloadData();
+  });
 }
 
 void GroupNoticeAndGroupMembersSelectController::didEditBtnAction(ui::Control*) {

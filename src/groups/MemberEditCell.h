@@ -10,6 +10,7 @@
 
 namespace ui {
 class Button;
+class Control;
 class ImageView;
 class Label;
 }  // namespace ui

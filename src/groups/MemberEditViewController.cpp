@@ -4,6 +4,7 @@
 
 #include "app/DateTimeManager.h"
 #include "app/GameCommon.h"
+#include "groups/GroupMemberSections.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/Queue.h"
@@ -105,35 +106,15 @@ const std::vector<base::JsonRef>& MemberEditViewController::shownSections() cons
 void MemberEditViewController::getNearByDataByNet(bool showOverlay) {
   hasAdministrators_ = false;
   auto weak = weakSelf();
-  RequestForResultManager::Prepare prepare;
-  if (showOverlay) {
-    prepare = [weak] {
-      auto page = weak.lock();
-      if (!page || !page->hud) return;
-      page->hud->setLabelText("正在请求...");
-      page->hud->show(true);
-    };
-  }
-  RequestForResultManager::singleton().requestResult(
-      base::Json{{"groupId", groupId_}, {"type", "members"}}, prepare, RequestCode::kGroupInfo238,
-      [weak](const io::HttpOperationRef&, const base::Json& entity) {
-        auto page = weak.lock();
-        if (!page) return;
-        if (page->hud) page->hud->hide(true);
-        if (!entity.is_array()) return;
-        std::vector<base::JsonRef> sections;
-        for (const base::Json& section : entity) sections.push_back(base::makeJsonRef(section));
-        page->allSections_ = sections;
-        page->getArray(sections);
-        if (page->tableView_) page->tableView_->reloadData();
-      },
-      [weak](const io::HttpOperationRef&, const base::Json& error) {
-        auto page = weak.lock();
-        if (!page) return;
-        if (page->hud) page->hud->hide(true);
-        page->showErrorMsg(error);
-      },
-      className());
+  requestGroupMemberSections(weak.lock(), groupId_, showOverlay, [weak](const base::Json& entity) {
+    auto page = weak.lock();
+    if (!page) return;
+    std::vector<base::JsonRef> sections;
+    for (const base::Json& section : entity) sections.push_back(base::makeJsonRef(section));
+    page->allSections_ = sections;
+    page->getArray(sections);
+    if (page->tableView_) page->tableView_->reloadData();
+  });
 }
 
 void MemberEditViewController::getArray(const std::vector<base::JsonRef>& sections) {

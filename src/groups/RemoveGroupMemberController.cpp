@@ -4,6 +4,7 @@
 
 #include "app/DateTimeManager.h"
 #include "app/GameCommon.h"
+#include "groups/GroupMemberSections.h"
 #include "base/Text.h"
 #include "media/MImageCache.h"
 #include "media/UIImageViewNetImage.h"
@@ -100,47 +101,25 @@ void RemoveGroupMemberController::viewDidLoad() {
 
 void RemoveGroupMemberController::getNearByDataByNet(bool showOverlay) {
   auto weak = weakSelf();
-  RequestForResultManager::Prepare prepare;
-  if (showOverlay) {
-    prepare = [weak] {
-      auto page = weak.lock();
-      if (!page || !page->hud) return;
-      page->hud->setLabelText("正在请求...");
-      page->hud->show(true);
-    };
-  }
-  RequestForResultManager::singleton().requestResult(
-      base::Json{{"groupId", groupId_}, {"type", "members"}}, prepare, RequestCode::kGroupInfo238,
-      [weak](const io::HttpOperationRef&, const base::Json& entity) {
-        auto page = weak.lock();
-        if (!page) return;
-        if (page->hud) page->hud->hide(true);
-        if (!entity.is_array()) return;
-        page->sections_.clear();
-        page->allMembers_.clear();
-        for (const base::Json& entry : entity) {
-          const std::string name = GameCommon::fieldText(entry, "name");
-          if (name != "管理员" && name != "群成员") continue;
-          Section section{name, {}};
-          if (entry.contains("list") && entry["list"].is_array())
-            for (const base::Json& member : entry["list"])
-              section.list.push_back(base::makeJsonRef(member));
-          page->allMembers_.insert(page->allMembers_.end(), section.list.begin(),
-                                   section.list.end());
-          page->sections_.push_back(std::move(section));
-        }
-        page->names_.clear();
-        for (const base::JsonRef& member : page->allMembers_)
-          page->names_.push_back(GameCommon::fieldText(*member, "nickname"));
-        if (page->table_) page->table_->reloadData();
-      },
-      [weak](const io::HttpOperationRef&, const base::Json& error) {
-        auto page = weak.lock();
-        if (!page) return;
-        if (page->hud) page->hud->hide(true);
-        page->BaseViewController::showErrorMsg(error);
-      },
-      className());
+  requestGroupMemberSections(weak.lock(), groupId_, showOverlay, [weak](const base::Json& sections) {
+    auto page = weak.lock();
+    if (!page) return;
+    page->sections_.clear();
+    page->allMembers_.clear();
+    for (const base::Json& entry : sections) {
+      const std::string name = GameCommon::fieldText(entry, "name");
+      if (name != "管理员" && name != "群成员") continue;
+      Section section{name, {}};
+      if (entry.contains("list") && entry["list"].is_array())
+        for (const base::Json& member : entry["list"]) section.list.push_back(base::makeJsonRef(member));
+      page->allMembers_.insert(page->allMembers_.end(), section.list.begin(), section.list.end());
+      page->sections_.push_back(std::move(section));
+    }
+    page->names_.clear();
+    for (const base::JsonRef& member : page->allMembers_)
+      page->names_.push_back(GameCommon::fieldText(*member, "nickname"));
+    if (page->table_) page->table_->reloadData();
+  });
 }
 
 void RemoveGroupMemberController::removeGroupMember(const std::string& groupId,
