@@ -200,7 +200,8 @@ void UserDefaults::setData(const std::string& key, const std::vector<uint8_t>& b
 
 void UserDefaults::removeObjectForKey(const std::string& key) {
   std::lock_guard lock(mutex_);
-  values_.erase(key);
+  // Removing what is not there leaves the file as it is: no write on the caller's thread.
+  if (values_.erase(key) == 0) return;
   writeLocked();
 }
 

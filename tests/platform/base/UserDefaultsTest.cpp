@@ -157,6 +157,20 @@ TEST(UserDefaults, NullAndRemoveDeleteTheKey) {
   EXPECT_EQ(UserDefaults(file).dictionaryRepresentation(), Json::object());
 }
 
+// Screens clear keys that are mostly absent on every pull and tap; such a call must not cost a
+// write of the whole file on the main thread.
+TEST(UserDefaults, RemovingAnAbsentKeyWritesNothing) {
+  auto file = storeFile("remove-absent");
+  UserDefaults defaults(file);
+  defaults.setString("a", "x");
+  ASSERT_TRUE(std::filesystem::remove(file));
+  defaults.removeObjectForKey("never there");
+  EXPECT_FALSE(std::filesystem::exists(file));
+  defaults.removeObjectForKey("a");
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(UserDefaults(file).dictionaryRepresentation(), Json::object());
+}
+
 TEST(UserDefaults, EveryChangeIsOnDiskAtOnceAndSurvivesARestart) {
   auto file = storeFile("restart");
   Json expected;
