@@ -62,7 +62,7 @@ VirtualClock& VirtualClock::installNew(double start) {
 
 void VirtualClock::setTime(double seconds) {
   state_->now.store(seconds, std::memory_order_release);
-  RunLoop::forEachLoop([](RunLoop& loop) { loop.wakeUp(); });
+  RunLoop::forEachLoop([seconds](RunLoop& loop) { loop.wakeUpForTime(seconds); });
 }
 
 void VirtualClock::setNow(double seconds) { setTime(seconds); }

@@ -29,6 +29,36 @@ std::vector<RunLoop*>& registry() {
 // from a hand-over between two loops.
 std::atomic<unsigned long long> gActivity{0};
 
+// A drain that waits for another loop's work sleeps here until the next bump rather than
+// polling, so that its thread spends no time of its own while the other works.
+std::atomic<int> gDrainWaiters{0};
+std::mutex& drainMutex() {
+  static auto* mutex = new std::mutex;
+  return *mutex;
+}
+std::condition_variable& drainWake() {
+  static auto* wake = new std::condition_variable;
+  return *wake;
+}
+
+void bumpActivity() {
+  gActivity.fetch_add(1);
+  if (gDrainWaiters.load() > 0) {
+    std::lock_guard lock(drainMutex());
+    drainWake().notify_all();
+  }
+}
+
+// Waits until the activity count moves on from `seen`, or a millisecond passes (a timer of a
+// real clock comes due without any bump).
+void waitForActivity(unsigned long long seen) {
+  std::unique_lock lock(drainMutex());
+  gDrainWaiters.fetch_add(1);
+  drainWake().wait_for(lock, std::chrono::milliseconds(1),
+                       [seen] { return gActivity.load() != seen; });
+  gDrainWaiters.fetch_sub(1);
+}
+
 thread_local RunLoop* tCurrentLoop = nullptr;
 
 }  // namespace
@@ -107,7 +137,7 @@ void RunLoop::post(Task task) {
     ++state_->wakeups;
     handler = state_->wakeupHandler;
   }
-  gActivity.fetch_add(1);
+  bumpActivity();
   state_->wake.notify_all();
   if (handler) handler();
 }
@@ -122,7 +152,7 @@ void RunLoop::addTimer(std::shared_ptr<Timer> timer) {
     ++state_->wakeups;
     handler = state_->wakeupHandler;
   }
-  gActivity.fetch_add(1);
+  bumpActivity();
   state_->wake.notify_all();
   if (handler) handler();
 }
@@ -152,7 +182,7 @@ bool RunLoop::runOnce() {
       std::lock_guard lock(state_->mutex);
       --state_->busy;
     }
-    gActivity.fetch_add(1);
+    bumpActivity();
   }
 
   const double now = Clock::current().now();
@@ -181,7 +211,7 @@ bool RunLoop::runOnce() {
                                   [](const auto& held) { return !held->isValid(); }),
                    timers.end());
     }
-    gActivity.fetch_add(1);
+    bumpActivity();
   }
   return ran;
 }
@@ -299,6 +329,23 @@ void RunLoop::wakeUp() {
   if (handler) handler();
 }
 
+void RunLoop::wakeUpForTime(double now) {
+  std::function<void()> handler;
+  {
+    std::lock_guard lock(state_->mutex);
+    bool due = static_cast<bool>(state_->wakeupHandler);
+    for (const auto& timer : state_->timers) {
+      if (due) break;
+      due = timer->isValid() && timer->fireDate() <= now;
+    }
+    if (!due) return;
+    ++state_->wakeups;
+    handler = state_->wakeupHandler;
+  }
+  state_->wake.notify_all();
+  if (handler) handler();
+}
+
 void RunLoop::forEachLoop(const std::function<void(RunLoop&)>& visit) {
   // Held while visiting, so that no loop is destroyed under the visitor.
   std::lock_guard lock(registryMutex());
@@ -312,13 +359,14 @@ void drainAllLoops() {
     const unsigned long long before = gActivity.load();
     bool ran = false;
     while (mainLoop.runOnce()) ran = true;
+    const unsigned long long seen = gActivity.load();
     bool othersIdle = true;
     RunLoop::forEachLoop([&](RunLoop& loop) {
       if (&loop == &mainLoop || !loop.isDriven()) return;
       if (!loop.isIdle()) othersIdle = false;
     });
     if (!ran && othersIdle && mainLoop.isIdle() && gActivity.load() == before) return;
-    if (!othersIdle) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    if (!othersIdle) waitForActivity(seen);
   }
 }
 

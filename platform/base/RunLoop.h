@@ -61,6 +61,9 @@ class RunLoop {
   // to wake its own event loop).
   void setWakeupHandler(std::function<void()> handler);
   void wakeUp();
+  // The clock moved to `now`: wakes the loop only where that changes what it waits for (a timer
+  // came due) or a wakeup handler listens; a loop asleep on an empty queue sleeps on.
+  void wakeUpForTime(double now);
 
   // Every loop of the process (for the virtual clock).
   static void forEachLoop(const std::function<void(RunLoop&)>& visit);
