@@ -208,8 +208,9 @@ void KKChatController::appendMessagesToTable(Rows rows, bool scrollToTop) {
     insertNewMessageObject(rows[i], static_cast<int64_t>(i), size);
     offset.y += getCellHight(*rows[i], size.height);
   }
+  // The table still shows the former rows, so the page goes in as an insertion alone: reloading
+  // those rows first would lay out and fill every visible cell twice in the paging frame.
   if (tView) {
-    tView->reloadData();
     ui::View::setAnimationsEnabled(false);
     tView->beginUpdates();
   }
