@@ -1,8 +1,12 @@
 #pragma once
 // The relation lists of the application stand-in: the asker's friends grouped under the index
-// key of their nickname ("335"). Answered from the follows the user pages keep; the demo users
-// around the two demo accounts (who follow them, whom they follow, who are their friends) are
-// seeded once per state folder from the resource demo-relations.json.
+// key of their nickname ("335"), pages of his fans or followed users ("336"), the six relation
+// counters ("517"), the visits to his page ("721", recorded when a "201" for another user carries
+// a "trace"), and his black list ("228", with "226" stamped and "227" removing). Answered from the
+// follows the user pages keep; reading the fans or the visitors clears their new count. The demo
+// users around the two demo accounts (who follow them, whom they follow, who are their friends,
+// who visited them, whom they blocked) are seeded once per state folder from the resource
+// demo-relations.json.
 
 #include <string>
 
@@ -32,6 +36,13 @@ class RelationRequests {
 
  private:
   base::Json contacts(const std::string& asker);
+  base::Json relationPage(const AppRequest& request, const std::string& asker);
+  base::Json counters(const std::string& asker);
+  base::Json visits(const AppRequest& request, const std::string& asker);
+  base::Json blackList(const std::string& asker);
+  base::Json unblock(const AppRequest& request, const std::string& asker);
+  // Keeps a visit of `visitor` to `owner`'s page, from the page the trace names.
+  void recordVisit(const std::string& owner, const std::string& visitor, const std::string& trace);
   // The user as a list row shows him to the asker ("userid", "nickname", "alias", "gender",
   // "img", "titleName", "gameids", "shiptype").
   base::Json listRecord(const std::string& asker, const std::string& userId);
