@@ -35,7 +35,6 @@ std::shared_ptr<ui::TableViewCell> SetViewController::cellForRow(ui::TableView& 
   auto cell = std::dynamic_pointer_cast<SystemSettingCell>(tableView.dequeueReusableCell("cell"));
   if (!cell) cell = std::make_shared<SystemSettingCell>(ui::TableViewCellStyle::Default, "cell");
   cell->titleLable->setText("黑名单");
-  cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
   return cell;
 }
 

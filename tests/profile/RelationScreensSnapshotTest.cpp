@@ -87,9 +87,9 @@ TEST_F(RelationScreensSnapshotTest, TheDemoUserOpensHisListsOfPeople) {
   shoot("relations_friends");
   friends->friendView->searchResult();
   friends->friendView->searchResultView->m_searchBar->setText("陈");
-  friends->friendView->reloadSearchList("老");
+  friends->friendView->reloadSearchList("陈");
   driver_.wait(0.5);
-  EXPECT_EQ(friends->friendView->m_searchArray.size(), 1u) << "the remark name 老陈";
+  EXPECT_EQ(friends->friendView->m_searchArray.size(), 1u) << "the remark name 老陈; 陈默 behind it is not searched";
   shoot("relations_friends_search");
   back();
 
