@@ -37,13 +37,15 @@ class ProfileRequests {
   // Records that `follower` follows `followee` (the friend circle's seed uses it too).
   static void addFollow(ServingStore::Work& work, const std::string& follower,
                         const std::string& followee);
+  // A user's whole page as the asker sees it ("201") and black-listing ("226"); the relation
+  // lists wrap them to keep visits and black-listing times.
+  base::Json userPage(const AppRequest& request, const std::string& asker);
+  base::Json block(const AppRequest& request, const std::string& asker);
 
  private:
-  base::Json userPage(const AppRequest& request, const std::string& asker);
   base::Json follow(const AppRequest& request, const std::string& asker);
   base::Json unfollow(const AppRequest& request, const std::string& asker);
   base::Json greet(const AppRequest& request, const std::string& asker);
-  base::Json block(const AppRequest& request, const std::string& asker);
   base::Json remark(const AppRequest& request, const std::string& asker);
   base::Json channels(const AppRequest& request);
   base::Json ban(const AppRequest& request, const std::string& asker);

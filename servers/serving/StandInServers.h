@@ -18,6 +18,7 @@ class CloudStorage;
 class GroupBook;
 class FeedRequests;
 class ProfileRequests;
+class RelationRequests;
 class GroupRequests;
 class MessageKeeper;
 class ServingStore;
@@ -80,6 +81,7 @@ class StandInServers {
   std::unique_ptr<TeamRequests> teams_;
   std::unique_ptr<ChannelRequests> channels_;
   std::unique_ptr<TeamCreateRequests> teamCreate_;
+  std::unique_ptr<RelationRequests> relations_;
 };
 
 }  // namespace serving

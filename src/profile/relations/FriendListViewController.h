@@ -1,11 +1,23 @@
 #pragma once
-// The signed-in user's friends. For now it shows its titled top bar and the way back.
+// The contacts screen "联系人": hosts the friends list and shows the pages it opens.
 
-#include <cstdint>
+#include <memory>
 
-#include "app/LeastScreenController.h"
+#include "app/BaseViewController.h"
+#include "profile/relations/FriendView.h"
 
-class FriendListViewController : public LeastScreenController {
+class FriendListViewController : public BaseViewController, public FriendViewDelegate {
  public:
-  FriendListViewController() : LeastScreenController("好友") {}
+  static constexpr const char* kTitle = "联系人";
+
+  FriendListViewController() = default;
+  ~FriendListViewController() override;
+
+  void viewDidLoad() override;
+  void viewDidAppear(bool animated) override;
+  // Creates the list under the top bar, this screen its delegate.
+  void startUI();
+  void tagOnClick(FriendView& view, std::shared_ptr<ui::ViewController> controller, bool present) override;
+
+  std::shared_ptr<FriendView> friendView;
 };

@@ -1,0 +1,367 @@
+#include "serving/RelationRequests.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "base/Log.h"
+#include "base/Text.h"
+#include "serving/AccountBook.h"
+#include "serving/AppRequest.h"
+#include "serving/CloudPictures.h"
+#include "serving/CloudStorage.h"
+#include "serving/ProfileRequests.h"
+#include "serving/ServingStore.h"
+
+namespace serving {
+
+namespace {
+
+constexpr const char* kRelationSeedMark = "demo relations";
+constexpr int kRelationPictureSide = 200;
+
+std::string relationText(const base::Json& entry, const char* key) {
+  if (!entry.is_object() || !entry.contains(key)) return {};
+  const base::Json& value = entry[key];
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number()) return value.dump();
+  return {};
+}
+
+const base::Json& relationList(const base::Json& seed, const char* key) {
+  static const base::Json empty = base::Json::array();
+  return seed.is_object() && seed.contains(key) && seed[key].is_array() ? seed[key] : empty;
+}
+
+// The user's game ids, once each, in the order of his characters.
+std::string relationGameIds(const base::Json& characters) {
+  std::string ids;
+  for (const auto& character : characters) {
+    const std::string gameId = relationText(character, "gameid");
+    if (gameId.empty() || ("," + ids + ",").find("," + gameId + ",") != std::string::npos) continue;
+    ids += (ids.empty() ? "" : ",") + gameId;
+  }
+  return ids;
+}
+
+int64_t relationNowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+int64_t relationNumber(const std::string& text, int64_t fallback) {
+  if (text.empty()) return fallback;
+  char* end = nullptr;
+  const long long value = std::strtoll(text.c_str(), &end, 10);
+  return end && *end == '\0' ? value : fallback;
+}
+
+// What a visit's trace (the class name of the screen the visitor came from) shows.
+std::string relationFromPage(const std::string& trace) {
+  static const std::map<std::string, std::string> pages = {
+      {"FansView", "来自于粉丝列表"},         {"AttentionView", "来自于关注列表"},
+      {"FriendView", "来自于联系人"},         {"VisitorsRecordController", "来自于访客记录"},
+      {"BlackListViewController", "来自于黑名单"}, {"NearPersonViewController", "来自于附近的人"},
+  };
+  const auto found = pages.find(trace);
+  return found != pages.end() ? found->second : "来自于个人主页";
+}
+
+}  // namespace
+
+RelationRequests::RelationRequests(ServingStore& store, AccountBook& accounts,
+                                   ProfileRequests& profile)
+    : store_(store), accounts_(accounts), profile_(profile) {
+  store_.makeTables(
+      "CREATE TABLE IF NOT EXISTS relation_visits(entry INTEGER PRIMARY KEY AUTOINCREMENT, "
+      "owner TEXT NOT NULL, visitor TEXT NOT NULL, from_page TEXT NOT NULL, created INTEGER NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS relation_seen(user_id TEXT PRIMARY KEY, fans INTEGER NOT NULL "
+      "DEFAULT 0, visits INTEGER NOT NULL DEFAULT 0);"
+      "CREATE TABLE IF NOT EXISTS relation_blocked_at(asker TEXT NOT NULL, target TEXT NOT NULL, "
+      "created INTEGER NOT NULL, PRIMARY KEY(asker, target));");
+}
+
+void RelationRequests::addTo(RequestTable& table) {
+  using Access = RequestTable::Access;
+  table.add("335", Access::Session,
+            [this](const AppRequest&, const std::string& asker) { return contacts(asker); });
+  table.add("336", Access::Session, [this](const AppRequest& request, const std::string& asker) {
+    return relationPage(request, asker);
+  });
+  table.add("517", Access::Session,
+            [this](const AppRequest&, const std::string& asker) { return counters(asker); });
+  table.add("721", Access::Session, [this](const AppRequest& request, const std::string& asker) {
+    return visits(request, asker);
+  });
+  table.add("228", Access::Session,
+            [this](const AppRequest&, const std::string& asker) { return blackList(asker); });
+  table.add("227", Access::Session, [this](const AppRequest& request, const std::string& asker) {
+    return unblock(request, asker);
+  });
+  // The user page as before; a visit to another user's page is kept for his visitor list.
+  table.add("201", Access::Session, [this](const AppRequest& request, const std::string& asker) {
+    base::Json answer = profile_.userPage(request, asker);
+    const std::string owner = request.param("userid");
+    const std::string trace = request.param("trace");
+    if (!trace.empty() && owner != asker && relationText(answer, "errorcode") == "0")
+      recordVisit(owner, asker, trace);
+    return answer;
+  });
+  // Black-listing as before, stamped with its time for the black list.
+  table.add("226", Access::Session, [this](const AppRequest& request, const std::string& asker) {
+    base::Json answer = profile_.block(request, asker);
+    if (relationText(answer, "errorcode") == "0") {
+      store_.write([&](ServingStore::Work& work) {
+        work.run("INSERT OR REPLACE INTO relation_blocked_at(asker, target, created) VALUES(?1, ?2, ?3)",
+                 {asker, request.param("userid"), relationNowMs()});
+        return true;
+      });
+    }
+    return answer;
+  });
+}
+
+bool RelationRequests::seedOnce(const base::Json& seed, CloudStorage& cloud) {
+  bool taken = false;
+  store_.write([&](ServingStore::Work& work) {
+    if (work.hasMark(kRelationSeedMark)) return false;
+    work.setMark(kRelationSeedMark);
+    taken = true;
+    return true;
+  });
+  if (!taken) return true;
+
+  bool whole = true;
+  for (const auto& picture : relationList(seed, "pictures")) {
+    const unsigned color =
+        static_cast<unsigned>(std::strtoul(relationText(picture, "color").c_str(), nullptr, 16));
+    const auto bytes = cloudDrawnPicture(kRelationPictureSide, color);
+    whole &= bytes && cloud.put(relationText(picture, "key"), *bytes);
+  }
+  accounts_.addAccounts(relationList(seed, "users"));
+  whole &= store_.write([&](ServingStore::Work& work) {
+    for (const auto& entry : relationList(seed, "follows"))
+      ProfileRequests::addFollow(work, relationText(entry, "follower"), relationText(entry, "followee"));
+    const int64_t now = relationNowMs();
+    for (const auto& entry : relationList(seed, "visits")) {
+      work.run("INSERT INTO relation_visits(owner, visitor, from_page, created) VALUES(?1, ?2, ?3, ?4)",
+               {relationText(entry, "owner"), relationText(entry, "visitor"),
+                relationFromPage(relationText(entry, "trace")),
+                now - relationNumber(relationText(entry, "minutesAgo"), 0) * 60000});
+    }
+    for (const auto& entry : relationList(seed, "blocks")) {
+      // Black-listing ends both relations, as the user page's "226" does.
+      work.run("DELETE FROM profile_follows WHERE (follower = ?1 AND followee = ?2) OR "
+               "(follower = ?2 AND followee = ?1)",
+               {relationText(entry, "asker"), relationText(entry, "target")});
+      work.run("INSERT OR IGNORE INTO profile_blocks(asker, target) VALUES(?1, ?2)",
+               {relationText(entry, "asker"), relationText(entry, "target")});
+      work.run("INSERT OR REPLACE INTO relation_blocked_at(asker, target, created) VALUES(?1, ?2, ?3)",
+               {relationText(entry, "asker"), relationText(entry, "target"),
+                now - relationNumber(relationText(entry, "minutesAgo"), 0) * 60000});
+    }
+    for (const auto& entry : relationList(seed, "remarks")) {
+      work.run("INSERT OR REPLACE INTO profile_remarks(asker, target, alias) VALUES(?1, ?2, ?3)",
+               {relationText(entry, "asker"), relationText(entry, "target"),
+                relationText(entry, "alias")});
+    }
+    return true;
+  });
+  if (!whole) base::log::error("stand-in store: the demo relations were made only in part");
+  return whole;
+}
+
+std::string RelationRequests::nameIndexOf(const std::string& nickname) {
+  const std::string latin = base::trimWhitespace(base::transliterateToLatin(nickname));
+  if (latin.empty()) return "未知";
+  const char first = latin.front();
+  if (first >= 'a' && first <= 'z') return std::string(1, static_cast<char>(first - 'a' + 'A'));
+  if (first >= 'A' && first <= 'Z') return std::string(1, first);
+  return "未知";
+}
+
+base::Json RelationRequests::listRecord(const std::string& asker, const std::string& userId) {
+  const auto account = accounts_.findByUserId(userId);
+  const base::Json user = account ? account->user : base::Json::object();
+  std::string alias;
+  store_.read([&](ServingStore::Work& work) {
+    alias = work.text("SELECT alias FROM profile_remarks WHERE asker = ?1 AND target = ?2",
+                      {asker, userId});
+  });
+  return base::Json{{"userid", userId},
+                    {"nickname", relationText(user, "nickname")},
+                    {"alias", alias},
+                    {"gender", relationText(user, "gender")},
+                    {"img", relationText(user, "img")},
+                    {"titleName", relationText(user, "titleName")},
+                    {"gameids", account ? relationGameIds(account->characters) : std::string()},
+                    {"shiptype", profile_.relation(asker, userId)}};
+}
+
+base::Json RelationRequests::contacts(const std::string& asker) {
+  base::Json groups = base::Json::object();
+  for (const std::string& friendId : profile_.friendsOf(asker)) {
+    base::Json record = listRecord(asker, friendId);
+    const std::string key = nameIndexOf(relationText(record, "nickname"));
+    if (!groups.contains(key)) groups[key] = base::Json::array();
+    groups[key].push_back(std::move(record));
+  }
+  return RequestTable::ok(base::Json{{"contacts", std::move(groups)}});
+}
+
+base::Json RelationRequests::relationPage(const AppRequest& request, const std::string& asker) {
+  const std::string shiptype = request.param("shiptype");
+  if (shiptype != "2" && shiptype != "3") return RequestTable::refused("关系类型无效");
+  const int64_t size = std::clamp<int64_t>(relationNumber(request.param("maxSize"), 20), 1, 100);
+  const int64_t pageIndex = std::max<int64_t>(0, relationNumber(request.param("pageIndex"), 0));
+  const bool fans = shiptype == "3";
+  // Newest relation first.
+  const std::string sql =
+      fans ? "SELECT follower, rowid FROM profile_follows WHERE followee = ?1 ORDER BY rowid DESC"
+           : "SELECT followee, rowid FROM profile_follows WHERE follower = ?1 ORDER BY rowid DESC";
+  std::vector<std::string> ids;
+  int64_t newest = 0;
+  store_.read([&](ServingStore::Work& work) {
+    for (const auto& row : work.rows(sql, {asker})) {
+      if (row.size() < 2 || !row[0].is_string()) continue;
+      ids.push_back(row[0].get<std::string>());
+      if (row[1].is_number_integer()) newest = std::max<int64_t>(newest, row[1].get<int64_t>());
+    }
+  });
+  if (fans && pageIndex == 0) {
+    store_.write([&](ServingStore::Work& work) {
+      work.run("INSERT INTO relation_seen(user_id, fans) VALUES(?1, ?2) ON CONFLICT(user_id) DO "
+               "UPDATE SET fans = MAX(fans, excluded.fans)",
+               {asker, newest});
+      return true;
+    });
+  }
+  base::Json users = base::Json::array();
+  for (size_t i = static_cast<size_t>(pageIndex * size); i < ids.size() && users.size() < static_cast<size_t>(size); ++i) {
+    base::Json record = listRecord(asker, ids[i]);
+    const auto account = accounts_.findByUserId(ids[i]);
+    const base::Json user = account ? account->user : base::Json::object();
+    record["msg"] = relationText(user, "signature");
+    record["title"] = "";
+    record["distance"] = relationText(user, "distance");
+    record["updateUserLocationDate"] = relationText(user, "updateUserLocationDate");
+    users.push_back(std::move(record));
+  }
+  return RequestTable::ok(base::Json{{"totalResults", std::to_string(ids.size())}, {"users", std::move(users)}});
+}
+
+base::Json RelationRequests::counters(const std::string& asker) {
+  int64_t following = 0;
+  int64_t followers = 0;
+  int64_t newFans = 0;
+  int64_t visitors = 0;
+  int64_t newVisitors = 0;
+  store_.read([&](ServingStore::Work& work) {
+    following = relationNumber(work.text("SELECT COUNT(*) FROM profile_follows WHERE follower = ?1", {asker}), 0);
+    followers = relationNumber(work.text("SELECT COUNT(*) FROM profile_follows WHERE followee = ?1", {asker}), 0);
+    newFans = relationNumber(
+        work.text("SELECT COUNT(*) FROM profile_follows WHERE followee = ?1 AND rowid > "
+                  "COALESCE((SELECT fans FROM relation_seen WHERE user_id = ?1), 0)",
+                  {asker}),
+        0);
+    visitors = relationNumber(work.text("SELECT COUNT(*) FROM relation_visits WHERE owner = ?1", {asker}), 0);
+    newVisitors = relationNumber(
+        work.text("SELECT COUNT(*) FROM relation_visits WHERE owner = ?1 AND entry > "
+                  "COALESCE((SELECT visits FROM relation_seen WHERE user_id = ?1), 0)",
+                  {asker}),
+        0);
+  });
+  return RequestTable::ok(base::Json{{"friendNum", std::to_string(profile_.friendsOf(asker).size())},
+                                     {"attentionNum", std::to_string(following)},
+                                     {"totalFansNum", std::to_string(followers)},
+                                     {"newFansNum", std::to_string(newFans)},
+                                     {"totalVisitorNum", std::to_string(visitors)},
+                                     {"newVisitorNum", std::to_string(newVisitors)}});
+}
+
+void RelationRequests::recordVisit(const std::string& owner, const std::string& visitor,
+                                   const std::string& trace) {
+  store_.write([&](ServingStore::Work& work) {
+    work.run("INSERT INTO relation_visits(owner, visitor, from_page, created) VALUES(?1, ?2, ?3, ?4)",
+             {owner, visitor, relationFromPage(trace), relationNowMs()});
+    return true;
+  });
+}
+
+base::Json RelationRequests::visits(const AppRequest& request, const std::string& asker) {
+  const int64_t first = std::max<int64_t>(0, relationNumber(request.param("firstResult"), 0));
+  const int64_t size = std::clamp<int64_t>(relationNumber(request.param("maxSize"), 20), 1, 100);
+  std::vector<std::vector<base::Json>> rows;
+  int64_t newest = 0;
+  store_.read([&](ServingStore::Work& work) {
+    rows = work.rows("SELECT visitor, from_page, created FROM relation_visits WHERE owner = ?1 "
+                     "ORDER BY created DESC, entry DESC LIMIT ?2 OFFSET ?3",
+                     {asker, size, first});
+    newest = relationNumber(work.text("SELECT COALESCE(MAX(entry), 0) FROM relation_visits WHERE owner = ?1", {asker}), 0);
+  });
+  if (first == 0) {
+    store_.write([&](ServingStore::Work& work) {
+      work.run("INSERT INTO relation_seen(user_id, visits) VALUES(?1, ?2) ON CONFLICT(user_id) DO "
+               "UPDATE SET visits = MAX(visits, excluded.visits)",
+               {asker, newest});
+      return true;
+    });
+  }
+  base::Json list = base::Json::array();
+  for (const auto& row : rows) {
+    if (row.size() < 3 || !row[0].is_string()) continue;
+    const std::string visitor = row[0].get<std::string>();
+    const base::Json record = listRecord(asker, visitor);
+    const auto account = accounts_.findByUserId(visitor);
+    list.push_back(base::Json{{"userId", visitor},
+                              {"nickname", record["nickname"]},
+                              {"alias", record["alias"]},
+                              {"img", record["img"]},
+                              {"gender", record["gender"]},
+                              {"fromPage", row[1].is_string() ? row[1] : base::Json("")},
+                              {"createDate", row[2].is_number() ? std::to_string(row[2].get<int64_t>()) : ""},
+                              {"medals", account ? relationText(account->user, "medals") : ""}});
+  }
+  return RequestTable::ok(list);
+}
+
+base::Json RelationRequests::blackList(const std::string& asker) {
+  std::vector<std::vector<base::Json>> rows;
+  store_.read([&](ServingStore::Work& work) {
+    rows = work.rows("SELECT b.target, t.created FROM profile_blocks b LEFT JOIN relation_blocked_at t "
+                     "ON t.asker = b.asker AND t.target = b.target WHERE b.asker = ?1 ORDER BY b.rowid",
+                     {asker});
+  });
+  base::Json list = base::Json::array();
+  for (const auto& row : rows) {
+    if (row.empty() || !row[0].is_string()) continue;
+    const std::string target = row[0].get<std::string>();
+    const auto account = accounts_.findByUserId(target);
+    const base::Json user = account ? account->user : base::Json::object();
+    list.push_back(base::Json{{"blackUserid", target},
+                              {"nickname", relationText(user, "nickname")},
+                              {"img", relationText(user, "img")},
+                              {"createDate", row.size() > 1 && row[1].is_number()
+                                                 ? std::to_string(row[1].get<int64_t>())
+                                                 : std::to_string(relationNowMs())}});
+  }
+  return RequestTable::ok(list);
+}
+
+base::Json RelationRequests::unblock(const AppRequest& request, const std::string& asker) {
+  const std::string target = request.param("userid");
+  if (!accounts_.findByUserId(target)) return RequestTable::refused("用户不存在");
+  store_.write([&](ServingStore::Work& work) {
+    work.run("DELETE FROM profile_blocks WHERE asker = ?1 AND target = ?2", {asker, target});
+    work.run("DELETE FROM relation_blocked_at WHERE asker = ?1 AND target = ?2", {asker, target});
+    return true;
+  });
+  base::log::info("app server: 227 " + asker + " took " + target + " off the black list");
+  return RequestTable::ok();
+}
+
+}  // namespace serving

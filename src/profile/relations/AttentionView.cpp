@@ -1,0 +1,22 @@
+#include "profile/relations/AttentionView.h"
+
+#include "app/GameCommon.h"
+
+std::shared_ptr<AttentionView> AttentionView::initWithFrame(const ui::Rect& frame) {
+  auto view = std::make_shared<AttentionView>(frame);
+  view->buildView(frame);
+  return view;
+}
+
+AttentionView::AttentionView(const ui::Rect& frame)
+    : RelationListView(frame, "2", {"1", "2"}, kEmptyText) {}
+
+std::string AttentionView::nameOf(const base::Json& record) const {
+  const std::string alias = GameCommon::fieldText(record, "alias");
+  if (alias.empty() || alias == " ") return GameCommon::fieldText(record, "nickname");
+  return alias;
+}
+
+void AttentionView::userTapped(const std::string& userId) {
+  if (delegate) delegate->didAttentionCellWithUserID(userId);
+}
