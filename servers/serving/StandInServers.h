@@ -18,6 +18,7 @@ class CloudStorage;
 class GroupBook;
 class FeedRequests;
 class ProfileRequests;
+class GroupBrowseRequests;
 class GroupRequests;
 class MessageKeeper;
 class ServingStore;
@@ -77,6 +78,7 @@ class StandInServers {
   std::unique_ptr<StandInChatServer> chat_;
   std::unique_ptr<StandInAppServer> app_;
   std::unique_ptr<GroupRequests> groupRequests_;
+  std::unique_ptr<GroupBrowseRequests> groupBrowse_;
   std::unique_ptr<TeamRequests> teams_;
   std::unique_ptr<ChannelRequests> channels_;
   std::unique_ptr<TeamCreateRequests> teamCreate_;
