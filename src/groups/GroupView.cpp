@@ -4,7 +4,7 @@
 #include "app/GameCommon.h"
 #include "app/TempData.h"
 #include "base/NotificationCenter.h"
-#include "device/LocationService.h"
+#include "discover/location/LocationManager.h"
 #include "groups/MyGroupInfomationController2.h"
 #include "groups/NewGroupCell.h"
 #include "groups/SearchGroupViewController.h"
@@ -21,19 +21,6 @@
 #include "widgets/MySearchBar.h"
 
 namespace {
-
-// One position fix: stored in the session state, then the success block; without one the failure block.
-void groupViewStartLocation(std::function<void(double, double)> success, std::function<void(int)> failure) {
-  device::LocationService::shared().requestLocation(
-      [success = std::move(success), failure = std::move(failure)](std::optional<device::LocationFix> fix) {
-        if (!fix) {
-          if (failure) failure(0);
-          return;
-        }
-        TempData::sharedInstance().setLat(fix->latitude, fix->longitude);
-        if (success) success(fix->latitude, fix->longitude);
-      });
-}
 
 // The kinds of the filter sheet: {tagId, tagName}.
 base::Json groupViewKind(const char* tagId, const char* tagName) {
@@ -212,14 +199,14 @@ void GroupView::getLocationForNet(bool isRefre) {
   std::weak_ptr<ui::View> weak = weak_from_this();
   const std::string kind = tagsId_;
   const uint64_t generation = generation_;
-  groupViewStartLocation(
+  LocationManager::sharedInstance().startLocation(
       [weak, kind, generation, isRefre](double, double) {
         auto view = std::static_pointer_cast<GroupView>(weak.lock());
         if (!view || view->tagsId_ != kind || view->generation_ != generation) return;
         view->reloadNearByData(isRefre, TempData::sharedInstance().returnLat(),
                                TempData::sharedInstance().returnLon());
       },
-      [weak, kind, generation](auto) {
+      [weak, kind, generation](const device::LocationError&) {
         auto view = std::static_pointer_cast<GroupView>(weak.lock());
         if (!view || view->tagsId_ != kind || view->generation_ != generation) return;
         if (view->hud()) view->hud()->hide(true);

@@ -3,7 +3,7 @@
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
 #include "app/TempData.h"
-#include "device/LocationService.h"
+#include "discover/location/LocationManager.h"
 #include "groups/MyGroupInfomationController2.h"
 #include "groups/NewGroupCell.h"
 #include "net/RequestForResultManager.h"
@@ -12,23 +12,6 @@
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
 #include "ui/Screen.h"
-
-namespace {
-
-// One position fix: stored in the session state, then the success block; without one the failure block.
-void searchGroupStartLocation(std::function<void(double, double)> success, std::function<void(int)> failure) {
-  device::LocationService::shared().requestLocation(
-      [success = std::move(success), failure = std::move(failure)](std::optional<device::LocationFix> fix) {
-        if (!fix) {
-          if (failure) failure(0);
-          return;
-        }
-        TempData::sharedInstance().setLat(fix->latitude, fix->longitude);
-        if (success) success(fix->latitude, fix->longitude);
-      });
-}
-
-}  // namespace
 
 SearchGroupViewController::~SearchGroupViewController() {
   if (noResultAlert_) noResultAlert_->setDelegate({});
@@ -115,7 +98,7 @@ void SearchGroupViewController::search(bool isRefre, bool firstLoad) {
 void SearchGroupViewController::getLocationForNetForSameCity(bool isRefre) {
   if (!isRefre && hud) hud->show(true);
   std::weak_ptr<ui::ViewController> weak = weak_from_this();
-  searchGroupStartLocation(
+  LocationManager::sharedInstance().startLocation(
       [weak, isRefre](double, double) {
         auto page = std::static_pointer_cast<SearchGroupViewController>(weak.lock());
         if (!page) return;
@@ -127,7 +110,7 @@ void SearchGroupViewController::getLocationForNetForSameCity(bool isRefre) {
                           {"lng", TempData::sharedInstance().returnLon()}};
         page->getGroupListFromNetWithParam(params, "348", isRefre);
       },
-      [weak](auto) {
+      [weak](const device::LocationError&) {
         auto page = std::static_pointer_cast<SearchGroupViewController>(weak.lock());
         if (!page) return;
         if (page->hud) page->hud->hide(true);

@@ -8,6 +8,7 @@
 #include "app/GameCommon.h"
 #include "app/TempData.h"
 #include "device/LocationService.h"
+#include "discover/location/LocationManager.h"
 #include "net/RequestTaskService.h"
 #include "support/LoopbackHttpServer.h"
 #include "ui/AlertView.h"
@@ -20,8 +21,14 @@ class GroupListTest : public GroupPageTest {
   void TearDown() override {
     TempData::sharedInstance().setCharacterInfo(nullptr);
     TempData::sharedInstance().setLat(0, 0);
-    device::LocationService::shared().setCurrentFix(std::nullopt);
+    device::LocationDevice::shared().resetForTesting();
+    LocationManager::sharedInstance().resetForTesting();
     GroupPageTest::TearDown();
+  }
+
+  // Where the device is; without a position every fix fails.
+  static void placeDevice(double latitude, double longitude) {
+    device::LocationDevice::shared().setPosition(device::LocationFix{latitude, longitude});
   }
 
   static void setCharacter(const Json& character) {

@@ -89,7 +89,7 @@ TEST_F(GroupBrowserTest, TheSheetListsTheKindsOfTheGame) {
 }
 
 TEST_F(GroupBrowserTest, EachKindSendsItsRequestAtTheCurrentOffset) {
-  device::LocationService::shared().setCurrentFix(device::LocationFix{39.9, 116.4});
+  placeDevice(39.9, 116.4);
   open(kCharacter, Answer::entity(groups(3)));
   const auto firstHot = server_.requests("257").front().params();
   EXPECT_EQ(firstHot, (Json{{"firstResult", 0}, {"maxSize", "20"}, {"gameid", "2"}}));
@@ -232,7 +232,7 @@ TEST_F(GroupBrowserTest, RowsShowTheGroupAndOpenItsInformationPage) {
 }
 
 TEST_F(GroupBrowserTest, WithoutACharacterNothingIsAskedAndNoIndicatorStays) {
-  device::LocationService::shared().setCurrentFix(device::LocationFix{39.9, 116.4});
+  placeDevice(39.9, 116.4);
   open(nullptr, Answer::entity(groups(3)));
   EXPECT_FALSE(browser().isLoaded());
   browser().headerRefreshing();

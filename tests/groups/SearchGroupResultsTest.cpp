@@ -50,7 +50,7 @@ class SearchGroupResultsTest : public GroupListTest {
 };
 
 TEST_F(SearchGroupResultsTest, EachKindSendsItsSearchUnderItsTitle) {
-  device::LocationService::shared().setCurrentFix(device::LocationFix{31.2, 121.5});
+  placeDevice(31.2, 121.5);
   server_.answer("234", Answer::entity(groups(2)));
   server_.answer("348", Answer::entity(groups(2)));
   const Json page0 = {{"firstResult", 0}, {"maxSize", "20"}};
