@@ -14,6 +14,7 @@
 #include "ui/GraphicsContext.h"
 #include "ui/Image.h"
 #include "ui/Path.h"
+#include "ui/TextLayout.h"
 
 namespace {
 
