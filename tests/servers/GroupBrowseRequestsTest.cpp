@@ -87,7 +87,8 @@ TEST_F(GroupBrowseRequestsTest, RowsCarryWhatTheListsShow) {
 }
 
 TEST_F(GroupBrowseRequestsTest, AnotherUsersGroupsAndTheActivityOfMine) {
-  EXPECT_EQ(ids("671", {{"userid", "10004"}}), (Ids{"602"}));
+  // 10004 is in the demo group "500" too.
+  EXPECT_EQ(ids("671", {{"userid", "10004"}}), (Ids{"500", "602"}));
   EXPECT_EQ(ids("671", {{"userid", "99999"}}), Ids{});
 
   // 10001 and 10004 in "602"; only 10001 has signed in.

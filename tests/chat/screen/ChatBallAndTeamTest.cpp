@@ -169,7 +169,8 @@ TEST_F(ChatBallTest, APlainMembersTapOpensTheBallWhichFoldsBackByItself) {
   wait(0.5);
   EXPECT_EQ(top(), screen.get());
   EXPECT_EQ(ball.frame(), ui::Rect::make(closed.maxX() - 120, closed.y(), 120, 40));
-  wait(3.9);
+  // The countdown runs from the tap: its fourth tick, 4 s later, folds the ball.
+  wait(3.4);
   EXPECT_TRUE(screen->flag);
   wait(0.1);
   EXPECT_FALSE(screen->flag);
