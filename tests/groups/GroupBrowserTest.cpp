@@ -2,6 +2,7 @@
 // the filter sheet and the request of each, paging and refreshing, empty answers, the search by
 // name or number, answers of abandoned kinds and starts, and the position fix of same city.
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,7 +151,8 @@ TEST_F(GroupBrowserTest, EmptyAnswersAndPaging) {
 
 TEST_F(GroupBrowserTest, AnswersOfAbandonedKindsAndStartsAddNothing) {
   open(kCharacter, Answer::entity(groups(3)));
-  server_.answer("257", Answer::entity(groups(5, 100)));
+  // The abandoned answers come last, so that nothing but their being abandoned keeps them out.
+  server_.answer("257", Answer::entity(groups(5, 100)).delayed(std::chrono::milliseconds(300)));
   server_.answer("348", Answer::entity(groups(2, 200)));
   // Hot is still on its way when fans is chosen.
   browser().headerRefreshing();
@@ -162,7 +164,8 @@ TEST_F(GroupBrowserTest, AnswersOfAbandonedKindsAndStartsAddNothing) {
 
   // A pull-up still on its way when the list starts over.
   server_.answerWith("348", [](const test::FakeAppServer::Request& request) {
-    return request.param("firstResult") == "0" ? Answer::entity(groups(1, 400)) : Answer::entity(groups(20, 300));
+    return request.param("firstResult") == "0" ? Answer::entity(groups(1, 400))
+                                               : Answer::entity(groups(20, 300)).delayed(std::chrono::milliseconds(300));
   });
   browser().footerRefreshing();
   browser().headerRefreshing();
