@@ -97,4 +97,19 @@ std::vector<std::string> GroupBook::groupsOf(const std::string& userId) {
   return out;
 }
 
+std::vector<std::string> GroupBook::allGroups() {
+  std::vector<std::string> out;
+  store_.read([&](ServingStore::Work& work) {
+    for (const auto& row : work.rows("SELECT group_id, record FROM chat_groups ORDER BY rowid")) {
+      if (!row[0].is_string()) continue;
+      if (row[1].is_string()) {
+        const auto record = base::parseJson(row[1].get<std::string>());
+        if (record && record->is_object() && record->contains("team") && (*record)["team"] == "1") continue;
+      }
+      out.push_back(row[0].get<std::string>());
+    }
+  });
+  return out;
+}
+
 }  // namespace serving

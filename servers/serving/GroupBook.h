@@ -28,6 +28,8 @@ class GroupBook {
   bool isMember(const std::string& groupId, const std::string& userId);
   // The groups the user is in, oldest joined first; not the teams' chat rooms.
   std::vector<std::string> groupsOf(const std::string& userId);
+  // Every group of the book in the order they were made, teams' chat rooms left out.
+  std::vector<std::string> allGroups();
 
  private:
   ServingStore& store_;

@@ -12,6 +12,7 @@
 #include "serving/GroupBook.h"
 #include "serving/ProfileRequests.h"
 #include "serving/RelationRequests.h"
+#include "serving/GroupBrowseRequests.h"
 #include "serving/GroupRequests.h"
 #include "serving/MessageKeeper.h"
 #include "serving/ServingStore.h"
@@ -89,6 +90,8 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   if (options.demoWorld)
     groupRequests_->seedOnce(loadResource(options.resources, "demo-groups.json"), *cloud_);
   groupRequests_->addTo(app_->table());
+  groupBrowse_ = std::make_unique<GroupBrowseRequests>(*store_, *accounts_, *groups_);
+  groupBrowse_->addTo(app_->table());
   teams_ = std::make_unique<TeamRequests>(*store_, *accounts_, *groups_, *chat_);
   teams_->addTo(app_->table());
   teamCreate_ = std::make_unique<TeamCreateRequests>(*accounts_, *groups_, *teams_);
@@ -107,6 +110,7 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
 StandInServers::~StandInServers() {
   app_.reset();
   groupRequests_.reset();
+  groupBrowse_.reset();
   chat_.reset();
   cloud_.reset();
 }

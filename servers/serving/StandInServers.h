@@ -19,6 +19,7 @@ class GroupBook;
 class FeedRequests;
 class ProfileRequests;
 class RelationRequests;
+class GroupBrowseRequests;
 class GroupRequests;
 class MessageKeeper;
 class ServingStore;
@@ -78,6 +79,7 @@ class StandInServers {
   std::unique_ptr<StandInChatServer> chat_;
   std::unique_ptr<StandInAppServer> app_;
   std::unique_ptr<GroupRequests> groupRequests_;
+  std::unique_ptr<GroupBrowseRequests> groupBrowse_;
   std::unique_ptr<TeamRequests> teams_;
   std::unique_ptr<ChannelRequests> channels_;
   std::unique_ptr<TeamCreateRequests> teamCreate_;

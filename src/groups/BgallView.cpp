@@ -1,167 +1,137 @@
 #include "groups/BgallView.h"
 
-#include <algorithm>
-#include <cmath>
-#include <numbers>
+#include <fmt/format.h>
 
 #include "app/GameCommon.h"
 #include "base/NumberText.h"
-#include "base/Queue.h"
+#include "base/Timer.h"
 #include "ui/Color.h"
-#include "ui/Control.h"
 #include "ui/Font.h"
-#include "ui/GraphicsContext.h"
 #include "ui/Label.h"
 #include "ui/Layer.h"
-#include "ui/Path.h"
+#include "ui/Screen.h"
+#include "widgets/CCProgressView.h"
 
 namespace {
 
-constexpr double kRingInset = 3;
-constexpr double kRingWidth = 2.5;
-
-// The ring: a faint full circle with the activity share drawn over it clockwise from the top.
-class BallRing : public ui::Control {
- public:
-  using ui::Control::Control;
-  void setProgress(double progress) {
-    progress_ = progress;
-    setNeedsDisplay();
-  }
-  void drawRect(ui::GraphicsContext& context, const ui::Rect&) override {
-    const ui::Rect box = bounds();
-    const double radius = std::min(box.width(), box.height()) / 2 - kRingInset;
-    const ui::Point centre{box.width() / 2, box.height() / 2};
-    context.setLineWidth(kRingWidth);
-    context.setStrokeColor(ui::Color::white(1, 0.3));
-    context.strokeEllipse(ui::Rect::make(centre.x - radius, centre.y - radius, 2 * radius, 2 * radius));
-    if (progress_ <= 0) return;
-    ui::Path arc;
-    const double start = -std::numbers::pi / 2;
-    arc.addArc(centre, radius, start, start + 2 * std::numbers::pi * progress_, true);
-    context.setStrokeColor(ui::Color::rgb255(255, 196, 0));
-    context.strokePath(arc);
-  }
-
- private:
-  double progress_ = 0;
-};
-
-std::shared_ptr<ui::Label> smallLabel(double size, ui::TextAlignment alignment) {
-  auto label = std::make_shared<ui::Label>();
+std::shared_ptr<ui::Label> ballLineLabel(const ui::Rect& frame, ui::Color colour) {
+  auto label = std::make_shared<ui::Label>(frame);
   label->setBackgroundColor(ui::Color::clear());
-  label->setTextColor(ui::Color::white(1));
-  label->setFont(ui::Font::systemFont(size));
-  label->setTextAlignment(alignment);
-  label->setUserInteractionEnabled(false);
+  label->setTextColor(colour);
+  label->setFont(ui::Font::systemFont(10));
   return label;
+}
+
+int64_t ballFigure(const base::Json& info, const char* key) {
+  return base::integerValue(GameCommon::fieldText(info, key));
 }
 
 }  // namespace
 
 BgallView::BgallView(const ui::Rect& frame) : ui::Button(frame) {
-  layer()->setCornerRadius(frame.height() / 2);
-  layer()->setMasksToBounds(true);
+  const double h = frame.height();
+  fX_ = ui::Screen::main().bounds().width() - kExpandedWidth - kRightMargin;
+  y_ = frame.y();
   setClipsToBounds(true);
-  aView_ = std::make_shared<BallRing>(ui::Rect::make(0, 0, kCollapsedWidth, kCollapsedWidth));
+  layer()->setCornerRadius(h / 2);
+  layer()->setMasksToBounds(true);
+  aView_ = std::make_shared<CCProgressView>(ui::Rect::make(1, 1, h - 2, h - 2));
   aView_->setBackgroundColor(ui::Color::clear());
-  pointsLabel_ = smallLabel(11, ui::TextAlignment::Center);
-  pointsLabel_->setFrame(ui::Rect::make(0, 0, kCollapsedWidth, kCollapsedWidth));
-  aView_->addSubview(pointsLabel_);
-  actionLabel_ = smallLabel(12, ui::TextAlignment::Left);
-  reasonLabel_ = smallLabel(10, ui::TextAlignment::Left);
-  addSubview(actionLabel_);
-  addSubview(reasonLabel_);
+  aView_->setUserInteractionEnabled(true);
   addSubview(aView_);
-  setTag(kTagActive);
-  layoutContent(frame.width());
+  const double textX = 1 + (h - 2) + 3;
+  const double textWidth = kExpandedWidth - (h - 2) - 1;
+  titleLable_ = ballLineLabel(ui::Rect::make(textX, 2, textWidth, 20), ui::Color::white(1));
+  describeLable_ = ballLineLabel(ui::Rect::make(textX, h - 22, textWidth, 20), ui::Color::white(153.0 / 255));
+  addSubview(titleLable_);
+  addSubview(describeLable_);
+  setTag(kTagNotFilled);
 }
 
-BgallView::~BgallView() = default;
+BgallView::~BgallView() {
+  if (countDownTimer_) countDownTimer_->invalidate();
+}
 
 void BgallView::setBallInfo(const base::Json& info) {
-  const double points = base::doubleValue(GameCommon::fieldText(info, "groupActivePoints"));
-  const int64_t loggedIn = base::integerValue(GameCommon::fieldText(info, "groupActivePeopleNum"));
-  const int64_t members = base::integerValue(GameCommon::fieldText(info, "groupCurrentMemberNum"));
-  progress_ = std::clamp(points / kFullPoints, 0.0, 1.0);
-  static_cast<BallRing&>(*aView_).setProgress(progress_);
-  pointsLabel_->setText(GameCommon::fieldText(info, "groupActivePoints"));
+  const int64_t current = ballFigure(info, "groupCurrentMemberNum");
+  const int64_t capacity = ballFigure(info, "groupMaxMemberNum");
+  const int64_t active = ballFigure(info, "groupActivePeopleNum");
+  const int64_t points = ballFigure(info, "groupActivePoints");
+  const float rate = static_cast<float>(active) / static_cast<float>(current == 0 ? 1 : current);
+  setBallInfo(current, capacity, active, points, static_cast<double>(rate));
+}
 
-  int64_t tag = kTagActive;
+void BgallView::setBallInfo(int64_t currentMemberCount, int64_t maxMemberCount, int64_t groupActivePeopleNum,
+                            int64_t groupActivePoints, double activeRate) {
+  setProgress(static_cast<float>(activeRate), true);
+  progress_ = activeRate;
+  aView_->setActivePoints(groupActivePoints);
   if (shiptypeCount_ != 2 && shiptypeCount_ != 3) {
-    if (members < kFewMembers) {
-      tag = kTagFewMembers;
-    } else if (members >= kManyMembers && loggedIn * kLoginShareDivisor < members) {
-      tag = kTagFewLogins;
+    const float fill =
+        static_cast<float>(currentMemberCount) / static_cast<float>(maxMemberCount == 0 ? 1 : maxMemberCount);
+    // A group at most half full needs members whatever its logins.
+    if (fill <= kFewMembersFill) {
+      setTag(kTagFewMembers);
+      titleLable_->setText("邀请群成员");
+      describeLable_->setText("群成员太少了");
+      return;
+    }
+    if (activeRate <= kFewLoginsRate) {
+      setTag(kTagFewLogins);
+      titleLable_->setText("踢出群成员");
+      describeLable_->setText("成员登录太少");
+      return;
     }
   }
-  setTag(tag);
-  switch (tag) {
-    case kTagFewLogins:
-      actionLabel_->setText("踢出群成员");
-      reasonLabel_->setText("成员登录太少");
-      break;
-    case kTagFewMembers:
-      actionLabel_->setText("邀请群成员");
-      reasonLabel_->setText("群成员太少了");
-      break;
-    default:
-      actionLabel_->setText("群活跃度");
-      reasonLabel_->setText(GameCommon::fieldText(info, "activeL"));
-      break;
-  }
+  setTag(kTagActive);
+  titleLable_->setText(fmt::format("昨日登录{}", groupActivePeopleNum));
+  describeLable_->setText(fmt::format("总人数{}", currentMemberCount));
 }
 
-std::string BgallView::pointsText() const { return pointsLabel_->text(); }
-std::string BgallView::actionText() const { return actionLabel_->text(); }
-std::string BgallView::reasonText() const { return reasonLabel_->text(); }
-
-void BgallView::layoutContent(double width) {
-  // The ring stays at the right end; the texts fill what the widening opens on its left.
-  aView_->setFrame(ui::Rect::make(width - kCollapsedWidth, 0, kCollapsedWidth, kCollapsedWidth));
-  const double textWidth = std::max(0.0, width - kCollapsedWidth - 8);
-  actionLabel_->setFrame(ui::Rect::make(10, 4, textWidth, 18));
-  reasonLabel_->setFrame(ui::Rect::make(10, 21, textWidth, 14));
-}
+void BgallView::setProgress(float progress, bool animated) { aView_->setProgress(progress, animated); }
 
 void BgallView::showAnim(double width) {
   if (delegate_) delegate_->ballWillShow(*this);
-  const uint64_t opening = ++openings_;
+  times_ = 0;
+  if (countDownTimer_) countDownTimer_->invalidate();
+  std::weak_ptr<ui::View> weak = weak_from_this();
+  countDownTimer_ = base::Timer::scheduled(kTick, true, [weak](base::Timer&) {
+    if (auto ball = std::static_pointer_cast<BgallView>(weak.lock())) ball->timeFireMethod();
+  });
   auto self = std::static_pointer_cast<BgallView>(shared_from_this());
-  std::weak_ptr<BgallView> weak = self;
-  const ui::Rect frame = this->frame();
+  const double x = fX_;
+  const double y = y_;
+  const double height = frame().height();
   ui::View::animate(
-      kAnimationDuration,
-      [self, frame, width] {
-        self->setFrame(ui::Rect::make(frame.maxX() - width, frame.y(), width, frame.height()));
-        self->layoutContent(width);
-      },
-      [weak, opening](bool) {
-        auto ball = weak.lock();
-        if (!ball) return;
-        if (ball->delegate_) ball->delegate_->ballDidShow(*ball);
-        base::Queue::main().after(kAutoHideDelay, [weak, opening] {
-          auto later = weak.lock();
-          if (later && later->openings_ == opening && later->frame().width() > kCollapsedWidth) {
-            later->hideAnim(kCollapsedWidth);
-          }
-        });
+      kAnimationDuration, [self, x, y, width, height] { self->setFrame(ui::Rect::make(x, y, width, height)); },
+      [weak](bool) {
+        auto ball = std::static_pointer_cast<BgallView>(weak.lock());
+        if (ball && ball->delegate_) ball->delegate_->ballDidShow(*ball);
       });
+  aView_->rotate360WithDurationshow(kAnimationDuration, 1, 1);
 }
 
-void BgallView::hideAnim(double width) {
+void BgallView::timeFireMethod() {
+  ++times_;
+  if (times_ == kAutoHideTicks) hideAnim(kCollapsedWidth);
+}
+
+void BgallView::hideAnim(double) {
+  if (countDownTimer_) {
+    countDownTimer_->invalidate();
+    countDownTimer_.reset();
+  }
   if (delegate_) delegate_->ballWillHide(*this);
   auto self = std::static_pointer_cast<BgallView>(shared_from_this());
-  std::weak_ptr<BgallView> weak = self;
-  const ui::Rect frame = this->frame();
+  std::weak_ptr<ui::View> weak = self;
+  const double h = frame().height();
+  const double x = fX_ + kExpandedWidth - h;
+  const double y = y_;
   ui::View::animate(
-      kAnimationDuration,
-      [self, frame, width] {
-        self->setFrame(ui::Rect::make(frame.maxX() - width, frame.y(), width, frame.height()));
-        self->layoutContent(width);
-      },
+      kAnimationDuration, [self, x, y, h] { self->setFrame(ui::Rect::make(x, y, h, h)); },
       [weak](bool) {
-        auto ball = weak.lock();
+        auto ball = std::static_pointer_cast<BgallView>(weak.lock());
         if (ball && ball->delegate_) ball->delegate_->ballDidHide(*ball);
       });
+  aView_->rotate360WithDurationhide(kAnimationDuration, 1, 1);
 }

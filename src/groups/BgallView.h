@@ -1,9 +1,10 @@
 #pragma once
-// The group activity ball of a group chat: a round button below the top bar with a ring showing
-// the group's activity points. Its tag says what the group needs: 1 nothing (an active group, or
-// a viewer who cannot manage it), 2 fewer members who come by (many members, few of them signed
-// in yesterday), 3 more members. A tap widens it to show what it suggests; it folds back by
-// itself a few seconds later.
+// The group activity ball of a group chat: a round button near the top right corner whose ring
+// (a CCProgressView) fills to the share of members who logged in the day before, with the
+// group's active points inside. A tap widens it into a capsule with two lines: the statistics,
+// or for an owner or manager a hint when the group has too few members ("邀请群成员") or too
+// few of them log in ("踢出群成员"). It folds back by itself on the fourth tick of a 1 s
+// countdown.
 
 #include <cstdint>
 #include <memory>
@@ -11,78 +12,87 @@
 
 #include "base/Json.h"
 #include "ui/Button.h"
+#include "widgets/CCProgressView.h"
 
+namespace base {
+class Timer;
+}
 namespace ui {
-class Control;
 class Label;
-}  // namespace ui
+}
 
 class BgallView;
 
 class BgallViewDelegate {
  public:
   virtual ~BgallViewDelegate() = default;
-  virtual void ballWillShow(BgallView& ball) = 0;
-  virtual void ballWillHide(BgallView& ball) = 0;
-  virtual void ballDidShow(BgallView& ball) = 0;
-  virtual void ballDidHide(BgallView& ball) = 0;
+  virtual void ballWillShow(BgallView& ball) {}
+  virtual void ballDidShow(BgallView& ball) {}
+  virtual void ballWillHide(BgallView& ball) {}
+  virtual void ballDidHide(BgallView& ball) {}
 };
 
 class BgallView : public ui::Button {
  public:
-  // Tags set by setBallInfo.
+  // Tags: 0 until filled, then what the two lines show.
+  static constexpr int64_t kTagNotFilled = 0;
   static constexpr int64_t kTagActive = 1;
   static constexpr int64_t kTagFewLogins = 2;
   static constexpr int64_t kTagFewMembers = 3;
-  // Below this many members a group has too few; from kManyMembers on, fewer than one in
-  // kLoginShareDivisor of them signing in yesterday is too few.
-  static constexpr int64_t kFewMembers = 10;
-  static constexpr int64_t kManyMembers = 50;
-  static constexpr int64_t kLoginShareDivisor = 5;
-  // The points at which the ring is full.
-  static constexpr double kFullPoints = 100;
+  // Up to this share of the capacity a group has too few members; up to this login rate too
+  // few of them come by.
+  static constexpr float kFewMembersFill = 0.5f;
+  static constexpr double kFewLoginsRate = 0.2;
   static constexpr double kAnimationDuration = 0.5;
-  // Seconds an expanded ball stays open before it folds back to kCollapsedWidth.
-  static constexpr double kAutoHideDelay = 4.0;
+  static constexpr double kTick = 1.0;
+  // The tick on which an expanded ball folds back.
+  static constexpr int64_t kAutoHideTicks = 4;
   static constexpr double kCollapsedWidth = 40;
+  static constexpr double kExpandedWidth = 120;
+  static constexpr double kRightMargin = 13;
 
   explicit BgallView(const ui::Rect& frame);
   ~BgallView() override;
 
   void setDelegate(BgallViewDelegate* delegate) { delegate_ = delegate; }  // not owned
   BgallViewDelegate* delegate() const { return delegate_; }
-  // The ring around the points: a control of its own (its taps are the ball's).
-  const std::shared_ptr<ui::Control>& aView() const { return aView_; }
+  const std::shared_ptr<CCProgressView>& aView() const { return aView_; }
+  const std::shared_ptr<ui::Label>& titleLable() const { return titleLable_; }
+  const std::shared_ptr<ui::Label>& describeLable() const { return describeLable_; }
 
-  // My membership type in the group: 0 owner, 1 administrator, 2 member, 3 not a member.
+  // The viewer's membership type: 0 owner, 1 manager, 2 member, 3 no longer a member.
   void setShiptypeCount(int64_t shiptype) { shiptypeCount_ = shiptype; }
   int64_t shiptypeCount() const { return shiptypeCount_; }
-  // Takes the group's activity record ("groupActivePoints", "groupActivePeopleNum",
-  // "groupCurrentMemberNum", "groupMaxMemberNum", "activeL"): fills the ring and the texts and
-  // sets the tag.
+
+  // A group activity record ("groupCurrentMemberNum", "groupMaxMemberNum",
+  // "groupActivePeopleNum", "groupActivePoints").
   void setBallInfo(const base::Json& info);
-
-  // The ring's share (0 to 1) and the texts shown when the ball is open.
+  void setBallInfo(int64_t currentMemberCount, int64_t maxMemberCount, int64_t groupActivePeopleNum,
+                   int64_t groupActivePoints, double activeRate);
+  void setProgress(float progress, bool animated);
+  // The rate the ring was last given.
   double progress() const { return progress_; }
-  std::string pointsText() const;
-  std::string actionText() const;
-  std::string reasonText() const;
 
-  // Widens the ball to `width` (keeping its right edge) and folds it back after kAutoHideDelay.
+  // Widens the ball to `width` leftwards from its right end and starts the countdown.
   void showAnim(double width);
-  // Narrows the ball to `width`.
+  // Folds the ball back into a circle at the right end; the width is not used.
   void hideAnim(double width);
+  void timeFireMethod();
+
+  double fX() const { return fX_; }
+  double y() const { return y_; }
+  int64_t times() const { return times_; }
+  const std::shared_ptr<base::Timer>& countDownTimer() const { return countDownTimer_; }
 
  private:
-  void layoutContent(double width);
-
   BgallViewDelegate* delegate_ = nullptr;
+  double fX_ = 0;
+  double y_ = 0;
+  int64_t times_ = 0;
+  std::shared_ptr<base::Timer> countDownTimer_;
+  std::shared_ptr<CCProgressView> aView_;
+  std::shared_ptr<ui::Label> titleLable_;
+  std::shared_ptr<ui::Label> describeLable_;
   int64_t shiptypeCount_ = 2;
   double progress_ = 0;
-  std::shared_ptr<ui::Control> aView_;
-  std::shared_ptr<ui::Label> pointsLabel_;
-  std::shared_ptr<ui::Label> actionLabel_;
-  std::shared_ptr<ui::Label> reasonLabel_;
-  // Increases with each showAnim, so that only the latest opening folds the ball back.
-  uint64_t openings_ = 0;
 };

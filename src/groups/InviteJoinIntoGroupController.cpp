@@ -1,6 +1,6 @@
 #include "groups/InviteJoinIntoGroupController.h"
 
 void InviteJoinIntoGroupController::viewDidLoad() {
-  InviteManViewController::viewDidLoad();
+  BaseViewController::viewDidLoad();
   setTopViewWithTitle("邀请附近的人", true);
 }

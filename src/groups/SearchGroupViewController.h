@@ -1,16 +1,41 @@
 #pragma once
-// The group search by kind. For now it keeps what it is set up with before it is pushed.
+// The groups found by one search, 20 at a time: by group name or number (from the group
+// browser) or by one of a group's own kinds (from the group information pages). Pull-down starts
+// over, pull-up asks the next page; a tap opens the group's information page, and a search
+// without any result says "查询无结果" and closes the page.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
-#include "app/LeastScreenController.h"
+#include "app/BaseViewController.h"
+#include "base/Json.h"
+#include "ui/TableView.h"
 
-class SearchGroupViewController : public LeastScreenController {
+namespace ui {
+class AlertView;
+}
+
+class SearchGroupViewController : public BaseViewController,
+                                  public ui::TableViewDataSource,
+                                  public ui::TableViewDelegate {
  public:
-  SearchGroupViewController() : LeastScreenController("搜索群组") {}
+  static constexpr int64_t kPageSize = 20;
+  static constexpr double kRowHeight = 80;
+  static constexpr int64_t kNoResultAlertTag = 1409;
+  static constexpr const char* kNoResultText = "查询无结果";
+  static constexpr const char* kLocationFailedText =
+      "定位失败，请确认设置->隐私->定位服务中Zorvi的按钮为打开状态";
+
+  SearchGroupViewController() = default;
+  ~SearchGroupViewController() override;
+
+  // ---- Set by the opener before the push ----
+  // 0 name or number, 1 interest, 3 same server, 5 same tier, 6 same city, 7 fans.
   int64_t comeType() const { return comeType_; }
   void setComeType(int64_t value) { comeType_ = value; }
+  const std::string& conditiona() const { return conditiona_; }
+  void setConditiona(std::string value) { conditiona_ = std::move(value); }
   const std::string& gameid() const { return gameid_; }
   void setGameid(std::string value) { gameid_ = std::move(value); }
   const std::string& groupType() const { return groupType_; }
@@ -26,8 +51,33 @@ class SearchGroupViewController : public LeastScreenController {
   const std::string& tagsId() const { return tagsId_; }
   void setTagsId(std::string value) { tagsId_ = std::move(value); }
 
+  void viewDidLoad() override;
+  void headerRefreshing() override;
+  void footerRefreshing() override;
+  // The title the page shows for its search.
+  std::string tableTitle() const;
+  // Runs the page's search at the current offset.
+  void search(bool isRefre, bool firstLoad);
+  void getLocationForNetForSameCity(bool isRefre);
+  void getGroupListFromNetWithParam(const base::Json& params, const std::string& method, bool isRefre);
+  void clickedButtonAtIndex(ui::AlertView& alert, int64_t buttonIndex) override;
+
+  int64_t numberOfRows(ui::TableView& tableView, int64_t section) override;
+  std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+  double heightForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+  void didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+  const base::Json& groupList() const { return groupList_; }
+  int64_t offset() const { return offset_; }
+  const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
+  const std::shared_ptr<ui::AlertView>& noResultAlert() const { return noResultAlert_; }
+
  private:
+  void endRefershing();
+  void applyAnswer(const base::Json& content);
+
   int64_t comeType_ = 0;
+  std::string conditiona_;
   std::string gameid_;
   std::string groupType_;
   std::string groupOwner_;
@@ -35,4 +85,9 @@ class SearchGroupViewController : public LeastScreenController {
   std::string realmStr_;
   std::string titleName_;
   std::string tagsId_;
+
+  base::Json groupList_ = base::Json::array();
+  int64_t offset_ = 0;
+  std::shared_ptr<ui::TableView> tableView_;
+  std::shared_ptr<ui::AlertView> noResultAlert_;
 };

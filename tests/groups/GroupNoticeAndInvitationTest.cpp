@@ -22,6 +22,7 @@
 #include "ui/TableView.h"
 #include "ui/TextView.h"
 #include "widgets/MySearchBar.h"
+#include "ui/TextField.h"
 
 namespace group_pages::group_notice_and_invitation_test {
 

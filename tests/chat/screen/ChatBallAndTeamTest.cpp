@@ -21,6 +21,7 @@
 #include "teams/ATeamChatCreateTeamView.h"
 #include "teams/MCreateTeamView.h"
 #include "ui/TextView.h"
+#include "widgets/CCProgressView.h"
 #include "widgets/MTextView.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -63,13 +64,13 @@ class ChatBallTest : public ChatScreenTest {
   ui::ViewController* top() const { return navigation_->viewControllers().back().get(); }
 
   // The group's stored activity figures.
-  void storeActivity(int members, int loggedIn, int points) {
+  void storeActivity(int members, int loggedIn, int points, int capacity = 200) {
     DataStoreManager::saveGroupActive(Json{{"groupId", kGroup},
                                            {"activeL", "3"},
                                            {"groupActivePeopleNum", std::to_string(loggedIn)},
                                            {"groupActivePoints", std::to_string(points)},
                                            {"groupCurrentMemberNum", std::to_string(members)},
-                                           {"groupMaxMemberNum", "200"}},
+                                           {"groupMaxMemberNum", std::to_string(capacity)}},
                                       nullptr);
     settle();
   }
@@ -113,26 +114,36 @@ TEST_F(ChatBallTest, TheBallSitsBelowTheTopBarOfPlainGroupChatsOnly) {
 }
 
 TEST_F(ChatBallTest, TheBallTakesItsTagFromTheStoredActivityAndMyRole) {
+  // Fill is members over capacity, the rate logins over members, both in single precision.
   const struct {
-    int members, loggedIn;
+    int members, capacity, loggedIn;
     const char* role;
     int64_t tag;
-    const char* action;
-  } cases[] = {{5, 5, "0", BgallView::kTagFewMembers, "邀请群成员"},
-               {100, 10, "1", BgallView::kTagFewLogins, "踢出群成员"},
-               {100, 50, "0", BgallView::kTagActive, "群活跃度"},
-               {5, 5, "2", BgallView::kTagActive, "群活跃度"},
-               {100, 10, "3", BgallView::kTagActive, "群活跃度"}};
+    const char* title;
+    const char* describe;
+  } cases[] = {
+      {20, 30, 3, "2", BgallView::kTagActive, "昨日登录3", "总人数20"},
+      {5, 30, 0, "3", BgallView::kTagActive, "昨日登录0", "总人数5"},
+      {15, 30, 15, "0", BgallView::kTagFewMembers, "邀请群成员", "群成员太少了"},
+      {16, 30, 3, "0", BgallView::kTagFewLogins, "踢出群成员", "成员登录太少"},
+      {16, 30, 4, "1", BgallView::kTagActive, "昨日登录4", "总人数16"},
+      // 4 of 20 is a single-precision fifth, just above the double 0.2.
+      {20, 30, 4, "0", BgallView::kTagActive, "昨日登录4", "总人数20"},
+      // No capacity: the fill is the member count itself.
+      {1, 0, 0, "0", BgallView::kTagFewLogins, "踢出群成员", "成员登录太少"},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.members) + "/" + std::to_string(c.loggedIn) + " " + c.role);
-    storeActivity(c.members, c.loggedIn, 40);
+    SCOPED_TRACE(std::to_string(c.members) + "/" + std::to_string(c.capacity) + " " +
+                 std::to_string(c.loggedIn) + " " + c.role);
+    storeActivity(c.members, c.loggedIn, 40, c.capacity);
     auto screen = openGroup(c.role);
     const auto& ball = screen->groupballView();
     EXPECT_EQ(ball->tag(), c.tag);
     EXPECT_EQ(ball->shiptypeCount(), std::stoi(c.role));
-    EXPECT_EQ(ball->actionText(), c.action);
-    EXPECT_DOUBLE_EQ(ball->progress(), 0.4);
-    EXPECT_EQ(ball->pointsText(), "40");
+    EXPECT_EQ(ball->titleLable()->text(), c.title);
+    EXPECT_EQ(ball->describeLable()->text(), c.describe);
+    EXPECT_DOUBLE_EQ(ball->progress(), static_cast<double>(static_cast<float>(c.loggedIn) / static_cast<float>(c.members)));
+    EXPECT_EQ(ball->aView()->textLabel()->text(), "40\n活跃");
     leave();
   }
 }
@@ -140,8 +151,9 @@ TEST_F(ChatBallTest, TheBallTakesItsTagFromTheStoredActivityAndMyRole) {
 TEST_F(ChatBallTest, WithoutStoredActivityTheBallKeepsItsFigures) {
   auto screen = openGroup("0");
   const auto& ball = screen->groupballView();
-  EXPECT_EQ(ball->tag(), BgallView::kTagActive);
-  EXPECT_EQ(ball->pointsText(), "");
+  EXPECT_EQ(ball->tag(), BgallView::kTagNotFilled);
+  EXPECT_EQ(ball->titleLable()->text(), "");
+  EXPECT_EQ(ball->describeLable()->text(), "");
   EXPECT_EQ(ball->shiptypeCount(), 0);
 }
 
@@ -157,7 +169,8 @@ TEST_F(ChatBallTest, APlainMembersTapOpensTheBallWhichFoldsBackByItself) {
   wait(0.5);
   EXPECT_EQ(top(), screen.get());
   EXPECT_EQ(ball.frame(), ui::Rect::make(closed.maxX() - 120, closed.y(), 120, 40));
-  wait(3.9);
+  // The countdown runs from the tap: its fourth tick, 4 s later, folds the ball.
+  wait(3.4);
   EXPECT_TRUE(screen->flag);
   wait(0.1);
   EXPECT_FALSE(screen->flag);
