@@ -63,9 +63,13 @@ TEST_F(BinRoleTest, TheTwoVariantsAndTheListPlace) {
     openRole(c.type, "1", row(c.rank));
     EXPECT_EQ(screen_->baseTitleLabel->text(), c.title) << i;
     EXPECT_EQ(!screen_->NumImageView->isHidden() && screen_->NumImageView->image() != nullptr, c.medal != nullptr) << i;
-    if (c.medal) EXPECT_EQ(screen_->NumImageView->image(), ui::Image::named(c.medal)) << i;
+    if (c.medal) {
+      EXPECT_EQ(screen_->NumImageView->image(), ui::Image::named(c.medal)) << i;
+    }
     EXPECT_EQ(!screen_->NumLable->isHidden(), c.number) << i;
-    if (c.number) EXPECT_EQ(screen_->NumLable->text(), "4");
+    if (c.number) {
+      EXPECT_EQ(screen_->NumLable->text(), "4");
+    }
     // The invitation offers no certification.
     EXPECT_EQ(screen_->binBtn->isHidden(), std::string(c.type) == "1") << i;
     EXPECT_EQ(screen_->messageText, std::string(c.type) == "1" ? "邀请您在Zorvi绑定该角色" : "该角色在Zorvi已被人绑定");

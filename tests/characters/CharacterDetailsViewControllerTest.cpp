@@ -55,8 +55,9 @@ class CharacterDetailsTest : public characters_test::BindingTest {
     screen_->myViewType = viewType;
     stack()->pushViewController(screen_, false);
     driver_.finishTransitions();
-    if (gameId == "1" || gameId == "2")
+    if (gameId == "1" || gameId == "2") {
       ASSERT_TRUE(settle([&] { return screen_->m_charaDetailsView->reloadingBtn->isEnabled(); }));
+    }
   }
   CharacterDetailsView& panel() { return *screen_->m_charaDetailsView; }
   CharaDaCell* cell(ui::TableView& table, int64_t row) {
@@ -111,7 +112,9 @@ TEST_F(CharacterDetailsTest, RowsAreSizedByTheirDescriptionAndShowTheirEntry) {
     EXPECT_EQ(row->dataLabel->text(), c.value) << i;
     EXPECT_EQ(row->rankingLabel->text(), c.rank) << i;
     EXPECT_EQ(row->upDowmImgView->image(), c.trend ? ui::Image::named(c.trend) : nullptr) << i;
-    if (c.line > 0) EXPECT_EQ(row->lineLabel1->frame().y(), c.line) << i;
+    if (c.line > 0) {
+      EXPECT_EQ(row->lineLabel1->frame().y(), c.line) << i;
+    }
   }
   const float total = static_cast<float>(55.5) + static_cast<float>(longHeight + 38.5);
   EXPECT_DOUBLE_EQ(screen_->m_reamlTableView->frame().height(), static_cast<double>(total));

@@ -21,7 +21,7 @@ using base::Json;
 
 Json character(const std::string& id, const std::string& gameId, const std::string& sort,
                const std::string& auth = "1", const std::string& failed = "") {
-  return Json{{"id", id}, {"gameid", gameId}, {"name", "角色" + id}, {"simpleRealm", "风暴之眼"},
+  return Json{{"id", id}, {"gameid", gameId}, {"name", "角色" + id}, {"simpleRealm", "风暴之眼"}, {"realm", "风暴之眼"},
               {"img", ""}, {"auth", auth}, {"failedmsg", failed}, {"value1", "3200"},
               {"sort", sort}, {"gameUsershipId", "gu" + id}};
 }
@@ -81,8 +81,9 @@ TEST_F(CharacterListControllerTest, EachCertificationStateShowsItsBadgeAndButton
     auto* cell = row(static_cast<int64_t>(i));
     ASSERT_NE(cell, nullptr) << i;
     EXPECT_EQ(!cell->authBg->isHidden(), cases[i].badge) << i;
-    if (cases[i].badge)
+    if (cases[i].badge) {
       EXPECT_EQ(cell->authBg->image(), ui::Image::named(cases[i].badgeImage)) << i;
+    }
     EXPECT_EQ(!cell->authBtn->isHidden(), cases[i].button) << i;
     EXPECT_EQ(cell->nameLabel->text(), "角色" + cases[i].record["id"].get<std::string>());
     EXPECT_EQ(cell->realmLabel->text(), "风暴之眼 3200");

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/LeastScreenController.h"
 #include "base/Folders.h"
 #include "characters/BindingFixture.h"
 #include "characters/CharacterDetailsViewController.h"
@@ -14,6 +15,7 @@
 #include "sdk/Analytics.h"
 #include "support/FakeUploadHost.h"
 #include "ui/ImageView.h"
+#include "ui/NavigationController.h"
 #include "ui/Pasteboard.h"
 #include "ui/PopupMenu.h"
 #include "ui/ProgressHUD.h"
@@ -102,7 +104,7 @@ TEST_F(H5CharacterDetailsTest, TheTopRightButtonByGameAndBinding) {
   };
   for (const auto& c : cases) {
     openDetails(c.game, "晨风", "艾欧尼亚", c.canBand);
-    EXPECT_EQ(screen_->shareBtn->imageForState(ui::ControlState::Normal), ui::Image::named(c.image)) << c.game;
+    EXPECT_EQ(screen_->shareBtn->backgroundImageForState(ui::ControlState::Normal), ui::Image::named(c.image)) << c.game;
     driver_.tap(*screen_->shareBtn);
     EXPECT_EQ(menuTitles(), c.menu) << c.game;
     EXPECT_EQ(shareSheet() != nullptr, c.menu.empty()) << c.game;
@@ -177,10 +179,22 @@ TEST_F(H5CharacterDetailsTest, ARecordPageAndBackRestoreWhatEachPageShowed) {
   EXPECT_EQ(screen_->myURL, characterPage);
   EXPECT_EQ(screen_->characterId(), "c7");
   EXPECT_FALSE(screen_->closeBtn->isHidden());
+}
 
-  driver_.tap(*screen_->closeBtn);
+TEST_F(H5CharacterDetailsTest, TheCloseButtonGoesToTheRootOfTheStack) {
+  auto root = std::make_shared<LeastScreenController>("根");
+  auto stack = std::make_shared<ui::NavigationController>(root);
+  stack->setNavigationBarHidden(true);
+  stack->pushViewController(std::make_shared<LeastScreenController>("中"), false);
+  auto details = std::make_shared<H5CharacterDetailsViewController>();
+  details->setGameId("4");
+  stack->pushViewController(details, false);
   driver_.finishTransitions();
-  EXPECT_EQ(stack()->viewControllers().size(), 1u) << "the close button goes to the root";
+  details->cacheCharacterInfo["a"] = Json::object();
+  details->closeButtonClick();
+  driver_.finishTransitions();
+  EXPECT_EQ(stack->viewControllers().size(), 1u);
+  EXPECT_TRUE(details->cacheCharacterInfo.empty()) << "the history is dropped";
 }
 
 TEST_F(H5CharacterDetailsTest, ARecordPathLeavingTheServerGetsNoIdentity) {
