@@ -1,5 +1,8 @@
 // Pictures of the characters list, the hero-list screen, the bound-elsewhere screen and the tag
-// help, for looking at (ZORVI_KEEP_TEST_HOME keeps them).
+// help, for looking at: written under ZORVI_SNAPSHOT_DIR when it is set, else into the test home.
+
+#include <cstdlib>
+#include <filesystem>
 
 #include "characters/BindingFixture.h"
 #include "characters/CharacterDetailsViewController.h"
@@ -20,7 +23,8 @@ class CharacterDetailsSnapshotTest : public characters_test::BindingTest {
   void shoot(const std::string& name) {
     driver_.wait(1);
     app_->window->layoutIfNeeded();
-    const auto path = test::temporaryHome() / "snapshots" / (name + ".png");
+    const char* folder = std::getenv("ZORVI_SNAPSHOT_DIR");
+    const auto path = (folder && *folder ? std::filesystem::path(folder) : test::temporaryHome() / "snapshots") / (name + ".png");
     ASSERT_TRUE(render::writePng(*app_->window->layer(), path));
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
   }
