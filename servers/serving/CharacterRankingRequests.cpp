@@ -192,7 +192,8 @@ base::Json CharacterRankingRequests::details(const AppRequest& request, const st
                      {"value2", fmt::format("{}级", dice.roll(60, 70))},
                      {"value3", realm},
                      {"thumbnail", rankingTextOf(character, "img")},
-                     {"auth", rankingTextOf(character, "auth") == "1"}};
+                     // Certified unless the record says otherwise, as the list of characters shows it.
+                     {"auth", rankingTextOf(character, "auth").empty() || rankingTextOf(character, "auth") == "1"}};
   base::Json body = base::Json::array();
   for (const auto& category : kRankingCategories)
     body.push_back({{"key", category.key}, {"img", ""}, {"value1", category.title}, {"value2", category.description}});
