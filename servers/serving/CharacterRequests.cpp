@@ -417,13 +417,14 @@ base::Json CharacterRequests::statistics(const AppRequest& request, const std::s
 bool CharacterRequests::servesPage(const std::string& path) {
   const std::string bare = path.substr(0, path.find('?'));
   return bare == kCertificatePath || bare == kCertifyPath ||
-         (bare.starts_with(kCharacterPagePrefix) && bare.ends_with(".html"));
+         ((bare.starts_with(kCharacterPagePrefix) || bare.starts_with(kRecordPagePrefix)) && bare.ends_with(".html"));
 }
 
 HttpAnswer CharacterRequests::page(const HttpRequestRecord& record) {
   const std::string bare = record.path.substr(0, record.path.find('?'));
   if (bare == kCertifyPath) return certifyAnswer(record);
   if (bare.starts_with(kCharacterPagePrefix)) return characterPage(record);
+  if (bare.starts_with(kRecordPagePrefix)) return recordPage(record);
   const size_t question = record.path.find('?');
   const auto query = charactersQueryOf(
       question == std::string::npos ? std::string_view() : std::string_view(record.path).substr(question + 1));
@@ -489,7 +490,7 @@ HttpAnswer CharacterRequests::characterPage(const HttpRequestRecord& record) {
                        {"detail", fmt::format("第{}次 · 战力 +{}", dice.roll(1, 30), dice.roll(5, 80))},
                        {"date", fmt::format("12-{:02d}", std::max(1, 15 - i / 2))}});
   }
-  const std::string recordPath = std::string(kCharacterPagePrefix) + gameId + ".html?realm=" +
+  const std::string recordPath = std::string(kRecordPagePrefix) + gameId + ".html?realm=" +
                                  base::percentEscapeValue(realm) + "&characterName=" +
                                  base::percentEscapeValue(name) + "&characterid=" +
                                  base::percentEscapeValue(characterId) + "&gameid=" + gameId +
@@ -500,6 +501,7 @@ HttpAnswer CharacterRequests::characterPage(const HttpRequestRecord& record) {
       "body{font-family:sans-serif;margin:0;background:#f3f3f3;color:#333}"
       ".head{background:#2f4860;color:#fff;padding:18px 16px}.name{font-size:20px;font-weight:bold}"
       ".realm{color:#c8d6e5;margin-top:6px;font-size:13px}.tools{margin-top:12px}"
+      ".mine{display:inline-block;margin-top:8px;font-size:12px;background:#00bcfb;border-radius:3px;padding:2px 6px}"
       ".tools a{display:inline-block;color:#fff;border:1px solid #c8d6e5;border-radius:4px;"
       "padding:4px 10px;margin-right:8px;font-size:13px;text-decoration:none}"
       ".row{background:#fff;border-bottom:1px solid #e8e8e8;padding:12px 16px;display:block;"
@@ -507,7 +509,8 @@ HttpAnswer CharacterRequests::characterPage(const HttpRequestRecord& record) {
       "margin-top:4px}.more{text-align:center;color:#999;font-size:12px;padding:12px}"
       "</style></head><body><div class=\"head\"><div class=\"name\">" +
       charactersHtmlEscaped(name) + "</div><div class=\"realm\">" + charactersHtmlEscaped(realm) +
-      "</div><div class=\"tools\"><a id=\"share\" href=\"objc://onShareClick\">分享</a>"
+      "</div>" + (field("isMine") == "1" ? std::string("<div class=\"mine\" id=\"mine\">我的角色</div>") : std::string()) +
+      "<div class=\"tools\"><a id=\"share\" href=\"objc://onShareClick\">分享</a>"
       "<a id=\"copy\" href=\"#\">复制角色名</a><a id=\"record\" href=\"#\">战绩</a>" +
       (holder.empty() ? std::string() : "<a id=\"holder\" href=\"objc://onClickUserListener/" +
                                             charactersHtmlEscaped(holder) + "\">主人</a>") +
@@ -534,6 +537,48 @@ HttpAnswer CharacterRequests::characterPage(const HttpRequestRecord& record) {
       "recordItem;return false;};"
       "shown=Math.min(pageSize,entries.length);show();"
       "</script></body></html>";
+  return HttpAnswer{200, "text/html;charset=UTF-8", std::move(body)};
+}
+
+HttpAnswer CharacterRequests::recordPage(const HttpRequestRecord& record) {
+  const std::string bare = record.path.substr(0, record.path.find('?'));
+  const std::string gameId = bare.substr(std::string_view(kRecordPagePrefix).size(),
+                                         bare.size() - std::string_view(kRecordPagePrefix).size() - 5);
+  const size_t question = record.path.find('?');
+  const auto query = charactersQueryOf(
+      question == std::string::npos ? std::string_view() : std::string_view(record.path).substr(question + 1));
+  auto field = [&query](const char* key) {
+    const auto found = query.find(key);
+    return found == query.end() ? std::string() : found->second;
+  };
+  const std::string characterId = field("characterid");
+  const std::string name = field("characterName");
+  const std::string realm = field("realm");
+  // The character's recent battles: steady for one character, newest first.
+  static const char* const kModes[] = {"竞技场 2v2", "竞技场 3v3", "战场", "团队副本", "地下城"};
+  CharactersDice dice("record#" + (characterId.empty() ? name + realm : characterId));
+  std::string rows;
+  for (int i = 0; i < 12; ++i) {
+    const bool won = dice.roll(0, 99) < 55;
+    rows += "<div class=\"row\"><span class=\"" + std::string(won ? "win" : "lose") + "\">" +
+            (won ? "胜利" : "失败") + "</span> " + kModes[dice.roll(0, 4)] + "<div class=\"d\">" +
+            fmt::format("12-{:02d} · 评分 {}", std::max(1, 15 - i), dice.roll(1200, 2600)) + "</div></div>";
+  }
+  std::string body =
+      "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
+      "content=\"width=device-width,initial-scale=1\"><title>战绩详情</title><style>"
+      "body{font-family:sans-serif;margin:0;background:#f3f3f3;color:#333}"
+      ".head{background:#3a3f58;color:#fff;padding:18px 16px}.name{font-size:20px;font-weight:bold}"
+      ".realm{color:#c8d6e5;margin-top:6px;font-size:13px}.head a{display:inline-block;margin-top:12px;"
+      "color:#fff;border:1px solid #c8d6e5;border-radius:4px;padding:4px 10px;font-size:13px;text-decoration:none}"
+      ".row{background:#fff;border-bottom:1px solid #e8e8e8;padding:12px 16px;font-size:15px}"
+      ".row .d{font-size:12px;color:#999;margin-top:4px}.win{color:#21a0ff}.lose{color:#e0524f}"
+      "</style></head><body><div class=\"head\"><div class=\"name\">" +
+      charactersHtmlEscaped(name) + " · 战绩</div><div class=\"realm\">" + charactersHtmlEscaped(realm) +
+      "</div><a id=\"role\" href=\"objc://onRoleItemClick/" +
+      charactersHtmlEscaped(base::percentEscapeValue(characterId) + "," + base::percentEscapeValue(name) + "," +
+                            base::percentEscapeValue(realm) + "," + base::percentEscapeValue(gameId)) +
+      "\">返回角色</a></div>" + rows + "</body></html>";
   return HttpAnswer{200, "text/html;charset=UTF-8", std::move(body)};
 }
 

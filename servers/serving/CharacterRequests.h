@@ -30,6 +30,8 @@ class CharacterRequests {
   static constexpr const char* kCertificatePath = "/share/certificate.html";
   static constexpr const char* kCertifyPath = "/share/certificate/certify";
   static constexpr const char* kCharacterPagePrefix = "/newzorvirolesdetail/xdefault_";
+  // A character's battle-record page, named by its character page.
+  static constexpr const char* kRecordPagePrefix = "/newzorvirolesdetail/xrecord_";
   // "502" for a character the games do not know.
   static constexpr const char* kNoRecordsCode = "200001";
   // How many battles a League of Legends character has.
@@ -66,6 +68,7 @@ class CharacterRequests {
   // games know no such character.
   base::Json recordsFor(const AppRequest& request);
   HttpAnswer characterPage(const HttpRequestRecord& record);
+  HttpAnswer recordPage(const HttpRequestRecord& record);
 
   // The catalogue's character of that id (of any account's characters too); null when none.
   base::Json catalogueCharacter(const std::string& characterId);

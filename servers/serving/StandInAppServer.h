@@ -19,6 +19,7 @@ namespace serving {
 
 class AccountBook;
 class CharacterRequests;
+class CharacterRankingRequests;
 class ChatRequests;
 class CloudRequests;
 class CloudStorage;
@@ -63,6 +64,7 @@ class StandInAppServer {
   std::unique_ptr<ChatRequests> chatRequests_;
   std::unique_ptr<CloudRequests> cloudRequests_;
   std::unique_ptr<CharacterRequests> characterRequests_;
+  std::unique_ptr<CharacterRankingRequests> characterRankingRequests_;
   // Last: it goes first, so no request is answered by a half-destroyed server.
   std::unique_ptr<LoopbackHttpServer> server_;
 };

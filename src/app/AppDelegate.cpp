@@ -23,6 +23,8 @@
 #include "boards/MMogirlViewController.h"
 #include "channels/ChannelListViewController.h"
 #include "channels/ChannelScreenMakers.h"
+#include "characters/CharacterListController.h"
+#include "characters/H5CharacterDetailsViewController.h"
 #include "characters/ViewController.h"
 #include "characters/binding/BangdingRolesViewController.h"
 #include "chat/dispatch/MiniGameMessageAck.h"
@@ -122,6 +124,31 @@ bool AppDelegate::didFinishLaunching(ui::Application& app, const base::Json& lau
   // The messages tab's group-notices row opens the groups' notifications page.
   MessageScreens::registerScreen("JoinApplyViewController", [](const base::Json&) {
     return std::make_shared<JoinApplyViewController>();
+  });
+  // The character notices open the list of characters and a character's page.
+  MessageScreens::registerScreen("CharacterListController", [](const base::Json& config) {
+    auto list = std::make_shared<CharacterListController>();
+    list->setIsFromMeet(config.is_object() && config.value("isFromMeet", false));
+    return list;
+  });
+  MessageScreens::registerScreen("ViewController", [](const base::Json& config) {
+    auto page = std::make_shared<ViewController>();
+    page->setCharacterName(GameCommon::fieldText(config, "characterName"));
+    page->setRealm(GameCommon::fieldText(config, "realm"));
+    page->setGameID(GameCommon::fieldText(config, "gameID"));
+    page->setCharacterId(GameCommon::fieldText(config, "characterId"));
+    page->setIsSwitch(config.is_object() && config.value("isSwitch", false));
+    page->setIsbtn(config.is_object() && config.value("isbtn", false));
+    return page;
+  });
+  MessageScreens::registerScreen("H5CharacterDetailsViewController", [](const base::Json& config) {
+    auto page = std::make_shared<H5CharacterDetailsViewController>();
+    page->setCharacterId(GameCommon::fieldText(config, "characterId"));
+    page->setGameId(GameCommon::fieldText(config, "gameId"));
+    page->setCharacterName(GameCommon::fieldText(config, "characterName"));
+    page->setRealm(GameCommon::fieldText(config, "realm"));
+    page->setMyViewType(config.is_object() ? config.value("myViewType", int64_t{0}) : 0);
+    return page;
   });
   // The screens of the channel types, for every opener of a channel.
   ChannelScreenMakers::registerAll();

@@ -26,6 +26,8 @@ class MyCharacterCell : public ui::TableViewCell {
   std::shared_ptr<ui::Label> pveTitle;
   std::shared_ptr<ui::Label> noCharacterLabel;
   std::shared_ptr<ui::Label> roleLabel;
+  // The entry that leads to managing the game characters.
+  std::shared_ptr<ui::Label> editLabel;
   std::shared_ptr<ui::Label> LongLineLabel;
   std::shared_ptr<ui::Label> shortLineLabe;
 

@@ -23,6 +23,7 @@
 #include "net/UserManager.h"
 #include "store/StoreSupport.h"
 #include "ui/Button.h"
+#include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"

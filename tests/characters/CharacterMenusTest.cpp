@@ -21,6 +21,7 @@
 #include "characters/SelectCharacterMenu.h"
 #include "characters/SelectCharacterTableCell.h"
 #include "store/LocalStoreFixture.h"
+#include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"

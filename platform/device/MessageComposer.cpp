@@ -1,0 +1,53 @@
+#include "device/MessageComposer.h"
+
+#include <mutex>
+
+#include "base/Queue.h"
+
+namespace device {
+
+namespace {
+
+std::mutex& composerMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+MessageComposer::Sender& composerSender() {
+  static MessageComposer::Sender sender;
+  return sender;
+}
+
+}  // namespace
+
+void MessageComposer::setSender(Sender sender) {
+  std::lock_guard lock(composerMutex());
+  composerSender() = std::move(sender);
+}
+
+bool MessageComposer::canSendText() {
+  std::lock_guard lock(composerMutex());
+  return static_cast<bool>(composerSender());
+}
+
+bool MessageComposer::present() {
+  Sender sender;
+  {
+    std::lock_guard lock(composerMutex());
+    sender = composerSender();
+  }
+  if (!sender || presenting_) return false;
+  presenting_ = true;
+  std::weak_ptr<MessageComposer> weak = weak_from_this();
+  sender(body_, recipients_, [weak](MessageComposeResult result) {
+    base::Queue::main().async([weak, result] {
+      auto self = weak.lock();
+      if (!self || !self->presenting_) return;
+      self->presenting_ = false;
+      if (auto delegate = self->delegate_.lock()) delegate->messageComposeDidFinish(*self, result);
+    });
+  });
+  return true;
+}
+
+}  // namespace device
