@@ -48,6 +48,7 @@
 #include "settings/MessageSetting.h"
 #include "store/CacheIDataManagere.h"
 #include "store/DataStoreManager.h"
+#include "teams/push/TeamAssistantController.h"
 #include "ui/Color.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
@@ -122,6 +123,10 @@ bool AppDelegate::didFinishLaunching(ui::Application& app, const base::Json& lau
   // The messages tab's group-notices row opens the groups' notifications page.
   MessageScreens::registerScreen("JoinApplyViewController", [](const base::Json&) {
     return std::make_shared<JoinApplyViewController>();
+  });
+  // Its team-assistant row opens the team assistant.
+  MessageScreens::registerScreen("TeamAssistantController", [](const base::Json&) {
+    return std::make_shared<TeamAssistantController>();
   });
   // The screens of the channel types, for every opener of a channel.
   ChannelScreenMakers::registerAll();
