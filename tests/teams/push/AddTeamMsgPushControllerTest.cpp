@@ -94,7 +94,7 @@ TEST_F(AddTeamMsgPushTest, AddingOpensEmptyAndAsksForCharacterCategoryAndKeyword
   auto strength = std::dynamic_pointer_cast<PowerableCell>(form_->cellForRow(table(), ui::IndexPath{2, 1}));
   ASSERT_TRUE(strength);
   EXPECT_FALSE(strength->soundSwitch->isOn());
-  form_->cellForRow(table(), ui::IndexPath{3, 0});
+  const auto openRow = form_->cellForRow(table(), ui::IndexPath{3, 0});
   ASSERT_TRUE(form_->openButton());
   EXPECT_TRUE(form_->openButton()->isHidden());
 
@@ -133,6 +133,7 @@ TEST_F(AddTeamMsgPushTest, TheTagRowOpensWithTheTagsAndTheKeywordsFollowTheChoic
   tap(1, 1);
   EXPECT_TRUE(form_->ifOpen);
   EXPECT_EQ(table().numberOfRows(1), 3);
+  driver_.wait(1);
   EXPECT_FALSE(form_->hud->isShowing());
   // Four tags: two rows of buttons.
   EXPECT_EQ(form_->heightForRow(table(), ui::IndexPath{1, 2}), 85);
@@ -257,7 +258,7 @@ TEST_F(AddTeamMsgPushTest, TheOnOffButtonGoesThroughTheListOrSendsItselfOnlyOnSu
   // With the list: it hears of the change and the button flips at once.
   List list;
   open("update", storedPreference("41"), &list, true);
-  form_->cellForRow(table(), ui::IndexPath{3, 0});
+  const auto openRow = form_->cellForRow(table(), ui::IndexPath{3, 0});
   ASSERT_TRUE(form_->openButton());
   EXPECT_FALSE(form_->openButton()->isHidden());
   form_->openAndCloseBtn(nullptr);

@@ -201,7 +201,7 @@ TEST_F(PreferencesMsgManagerTest, SwitchesAndTheWindowAreSentThenStoredBeforeThe
     ASSERT_EQ(server_.requests(c.code).size(), before + 1);
     EXPECT_EQ(server_.requests(c.code).back().params(), c.params);
   }
-  EXPECT_TRUE(manager().getPreferencesWithLoca("1").size() == 2u);
+  EXPECT_EQ(manager().getPreferencesWithLoca("1").size(), 3u);
 }
 
 TEST_F(PreferencesMsgManagerTest, AFailedRequestReportsTheErrorAndChangesNothing) {

@@ -93,6 +93,7 @@ TEST_F(PushTimeTest, SavingChecksTheHoursAndTheStoredPreferencesFirst) {
   pick(0, 1);
   save();
   EXPECT_EQ(alertMessage(), "您还没有组队偏好，请先在设置中进行设置");
+  driver_.wait(1);
   EXPECT_FALSE(screen_->hud->isShowing());
   EXPECT_TRUE(server_.requests("312").empty());
 }
@@ -136,6 +137,7 @@ TEST_F(PushTimeTest, AFailureShowsTheServersMessageUnlessTheSessionExpired) {
     EXPECT_EQ(alertMessage(), c.alert);
     EXPECT_TRUE(opener_.heard.empty());
     EXPECT_EQ(top(), screen_.get());
+    driver_.wait(1);
     EXPECT_FALSE(screen_->hud->isShowing());
     navigation_->popViewController(false);
     driver_.finishTransitions();

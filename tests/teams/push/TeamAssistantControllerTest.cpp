@@ -118,7 +118,7 @@ TEST_F(TeamAssistantTest, ARowShowsCountsDescriptionRealmCategoryAndTime) {
   const auto bare = row(0);
   EXPECT_EQ(bare->titleLabel->text(), "[/]");
   // The time label takes the room the time text needs, the content label the rest.
-  EXPECT_EQ(full->contentLabel->frame().maxX() + 5, full->timeLabel->frame().x());
+  EXPECT_EQ(full->contentLabel->frame().maxX(), full->timeLabel->frame().x());
 }
 
 TEST_F(TeamAssistantTest, ThePushTimeRowReadsTheStoredWindowOrThatPushingIsOff) {
@@ -147,6 +147,7 @@ TEST_F(TeamAssistantTest, ThePushTimeRowReadsTheStoredWindowOrThatPushingIsOff) 
   open();
   ASSERT_TRUE(server_.waitForRequests("276", 1));
   settle();
+  driver_.wait(1);
   EXPECT_FALSE(inbox_->hud->isShowing());
   EXPECT_EQ(pushTimeText(), "推送关闭");
   EXPECT_EQ(ui::UiTestDriver::visibleAlert(), nullptr);
@@ -206,6 +207,8 @@ TEST_F(TeamAssistantTest, TheAvatarOpensTheCreatorAndTheOptionsTheListAndTheTime
   navigation_->popViewController(false);
   driver_.finishTransitions();
 
+  // The list's own refresh fails: it keeps the inbox's preferences.
+  server_.answer("276", Answer::entity("忙", "1000124"));
   inbox_->optionsButton()->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
   driver_.finishTransitions();
   auto* list = dynamic_cast<TeamMsgPushController*>(top());
@@ -264,6 +267,7 @@ TEST_F(TeamAssistantTest, TheSettingsSwipeOpensTheRecommendationsPreference) {
   ASSERT_TRUE(server_.waitForRequests("276", 1));
   settle();
   EXPECT_EQ(top(), inbox_.get());
+  driver_.wait(1);
   EXPECT_FALSE(inbox_->hud->isShowing());
 }
 

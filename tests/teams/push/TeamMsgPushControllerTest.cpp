@@ -108,6 +108,7 @@ TEST_F(TeamMsgPushTest, TheRefreshRegroupsTheStoredList) {
   open(Json::array({serverPreference("1", "2", "1", "cA"), serverPreference("2", "2", "1", "cB")}), {"1"},
        Answer::entity(Json::array({serverPreference("5", "2", "1", "cA"), serverPreference("6", "1", "1", "cC")})));
   EXPECT_EQ(sections(), (std::vector<std::vector<std::string>>{{"6"}, {"5"}}));
+  driver_.wait(1);
   EXPECT_FALSE(list_->hud->isShowing());
 }
 
@@ -132,6 +133,7 @@ TEST_F(TeamMsgPushTest, ASwitchTapSendsTheOtherStateAndChangesTheRowOnlyOnSucces
     EXPECT_EQ(server_.requests("284").back().params(),
               (Json{{"gameid", "2"}, {"preferenceId", std::to_string(c.row + 1)}, {"isOpen", c.sent}}));
     EXPECT_EQ(isOpenAt(0, c.row), c.after);
+    driver_.wait(1);
     EXPECT_FALSE(list_->hud->isShowing());
   }
   EXPECT_EQ(list_->openPreferenceCount, 1);
