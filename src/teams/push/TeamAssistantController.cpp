@@ -47,7 +47,7 @@ int64_t teamAssistantLeadingNumber(const std::string& text) {
   if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
   int64_t value = 0;
   for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at) {
-    if (value > 100000000000LL) break;
+    if (value > 100000000000000000LL) break;
     value = value * 10 + (text[at] - '0');
   }
   return negative ? -value : value;

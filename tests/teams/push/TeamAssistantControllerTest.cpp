@@ -5,6 +5,7 @@
 #include "teams/push/TeamAssistantController.h"
 
 #include "TeamPushScreenFixture.h"
+#include "base/Clock.h"
 #include "base/NotificationCenter.h"
 #include "profile/page/NewUserInfoController.h"
 #include "teams/info/ItemInfoViewController.h"
@@ -119,6 +120,15 @@ TEST_F(TeamAssistantTest, ARowShowsCountsDescriptionRealmCategoryAndTime) {
   EXPECT_EQ(bare->titleLabel->text(), "[/]");
   // The time label takes the room the time text needs, the content label the rest.
   EXPECT_EQ(full->contentLabel->frame().maxX(), full->timeLabel->frame().x());
+
+  // The creation time in milliseconds reads as a relative time.
+  navigation_->popViewController(false);
+  driver_.finishTransitions();
+  clearStore();
+  const int64_t threeHoursAgo = static_cast<int64_t>((base::now() - 3 * 3600) * 1000);
+  storeMessage(helperMessage("33", "9", "r33", "2", Json{{"createDate", std::to_string(threeHoursAgo)}}));
+  open();
+  EXPECT_EQ(row(0)->timeLabel->text(), "3小时前");
 }
 
 TEST_F(TeamAssistantTest, ThePushTimeRowReadsTheStoredWindowOrThatPushingIsOff) {
@@ -226,11 +236,15 @@ TEST_F(TeamAssistantTest, TheAvatarOpensTheCreatorAndTheOptionsTheListAndTheTime
   EXPECT_EQ(window->fromStr, "8");
   EXPECT_EQ(window->toStr, "22");
   EXPECT_TRUE(window->isOpen);
-  // Its answer changes the row, not the store.
+  // Its answer changes the row's window; the next appearance reads the stored one again.
   window->pushTimeDelegate->passTimeToFrontPageWithFormTime("23", "1", true);
+  EXPECT_EQ(GameCommon::fieldText(inbox_->userPrefreDic, "from"), "23");
+  EXPECT_EQ(GameCommon::fieldText(inbox_->userPrefreDic, "to"), "1");
+  EXPECT_TRUE(inbox_->pushTimeOpen);
   navigation_->popViewController(false);
   driver_.finishTransitions();
-  EXPECT_EQ(pushTimeText(), "23:00--1:00");
+  window_->layoutIfNeeded();
+  EXPECT_EQ(pushTimeText(), "8:00--22:00");
 }
 
 TEST_F(TeamAssistantTest, TheSettingsSwipeOpensTheRecommendationsPreference) {
