@@ -104,10 +104,13 @@ void ActionSheet::build() {
   while (!subviews().empty()) subviews().back()->removeFromSuperview();
   const Rect screen = window_->bounds();
   const double width = screen.size.width;
+  const bool dark = style_ == ActionSheetStyle::BlackTranslucent;
+  setBackgroundColor(dark ? Color::rgb(0, 0, 0, 0.8) : Color::rgb(0.94, 0.94, 0.94));
   double y = 0;
   if (!title_.empty()) {
     auto label = std::make_shared<Label>(Rect::make(16, 0, width - 32, kTitleHeight));
     label->setFont(Font::systemFont(13));
+    if (dark) label->setTextColor(Color::rgb(1, 1, 1, 0.8));
     label->setTextAlignment(TextAlignment::Center);
     label->setText(title_);
     addSubview(label);
@@ -118,8 +121,9 @@ void ActionSheet::build() {
     if (i == cancelButtonIndex_) y += 6;
     auto button = std::make_shared<Button>(Rect::make(0, y, width, kButtonHeight));
     button->setTitle(buttonTitles_[static_cast<size_t>(i)], ControlState::Normal);
+    if (dark) button->setTitleColor(Color::rgb(1, 1, 1), ControlState::Normal);
     if (i == destructiveButtonIndex_) button->setTitleColor(Color::rgb(1, 0.23, 0.19), ControlState::Normal);
-    button->setBackgroundColor(Color::rgb(1, 1, 1));
+    button->setBackgroundColor(dark ? Color::rgb(0.16, 0.16, 0.16, 0.85) : Color::rgb(1, 1, 1));
     button->setTag(i);
     button->addTarget([this, i](Control&) { buttonTapped(i); }, ControlEvents::TouchUpInside);
     addSubview(button);

@@ -15,6 +15,9 @@ namespace ui {
 class ActionSheet;
 class Window;
 
+// The look of a sheet: light buttons on grey, or light text on dark see-through buttons.
+enum class ActionSheetStyle { Default, BlackTranslucent };
+
 class ActionSheetDelegate {
  public:
   virtual ~ActionSheetDelegate() = default;
@@ -40,6 +43,10 @@ class ActionSheet : public View {
   void setTitle(std::string title) { title_ = std::move(title); }
   std::weak_ptr<ActionSheetDelegate> delegate() const { return delegate_; }
   void setDelegate(std::weak_ptr<ActionSheetDelegate> delegate) { delegate_ = std::move(delegate); }
+
+  ActionSheetStyle actionSheetStyle() const { return style_; }
+  // Takes effect when the sheet is shown.
+  void setActionSheetStyle(ActionSheetStyle style) { style_ = style; }
 
   // Appends a button; answers its index.
   int64_t addButtonWithTitle(std::string title);
@@ -71,6 +78,7 @@ class ActionSheet : public View {
   std::string title_;
   std::weak_ptr<ActionSheetDelegate> delegate_;
   std::vector<std::string> buttonTitles_;
+  ActionSheetStyle style_ = ActionSheetStyle::Default;
   int64_t cancelButtonIndex_ = -1;
   int64_t destructiveButtonIndex_ = -1;
   std::shared_ptr<Window> window_;

@@ -115,6 +115,11 @@ void StandInChatServer::setRelayedHandler(std::function<void(const Relayed&)> ha
   relayedHandler_ = std::move(handler);
 }
 
+void StandInChatServer::setSignedInHandler(std::function<void(const std::string&)> handler) {
+  std::lock_guard lock(mutex_);
+  signedInHandler_ = std::move(handler);
+}
+
 void StandInChatServer::reportRelayed(const Relayed& relayed) {
   std::function<void(const Relayed&)> handler;
   {
@@ -335,6 +340,12 @@ void StandInChatServer::signIn(int connection, const WireTexts& login) {
     const auto armed = faults->armed(userId);
     if (armed == ChatFault::StallReads || armed == ChatFault::StallWrites) strikeNow(userId);
   }
+  std::function<void(const std::string&)> signedIn;
+  {
+    std::lock_guard lock(mutex_);
+    signedIn = signedInHandler_;
+  }
+  if (signedIn) signedIn(userId);
 }
 
 void StandInChatServer::relay(int connection, WireTexts message) {

@@ -81,6 +81,9 @@ class StandInChatServer {
   // Called on the server's work thread for every message accepted from now on (not for
   // receipts).
   void setRelayedHandler(std::function<void(const Relayed&)> handler);
+  // Called on the server's work thread after each sign-in, once the kept messages are handed
+  // over (what it delivers then goes out after them).
+  void setSignedInHandler(std::function<void(const std::string& userId)> handler);
 
   // What a client may do: a cap on connections (a share of the descriptors the process may
   // open), only a sign-in frame of at most 4 KiB before sign-in and that within 10 s, a
@@ -145,6 +148,7 @@ class StandInChatServer {
   std::map<std::string, int> connectionOfUser_;
   ChatFaults* faults_ = nullptr;
   std::function<void(const Relayed&)> relayedHandler_;
+  std::function<void(const std::string&)> signedInHandler_;
   // A delivery held back to go out after the next one, by connection: its body and its kept
   // receipt entry (0 for a message).
   std::map<int, std::pair<std::string, int64_t>> heldDelivery_;

@@ -19,6 +19,7 @@
 #include "serving/StandInChatServer.h"
 #include "serving/TeamRequests.h"
 #include "serving/TeamCreateRequests.h"
+#include "serving/TeamPushRequests.h"
 
 namespace serving {
 
@@ -97,6 +98,13 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   teamCreate_ = std::make_unique<TeamCreateRequests>(*accounts_, *groups_, *teams_);
   teamCreate_->addTo(app_->table());
   if (options.demoWorld) teams_->seedOnce();
+  teamPush_ = std::make_unique<TeamPushRequests>(*store_, *accounts_, *teams_, *chat_);
+  teamPush_->addTo(app_->table());
+  if (options.demoWorld) {
+    teamPush_->seedOnce();
+    chat_->setSignedInHandler(
+        [push = teamPush_.get()](const std::string& userId) { push->welcomeOnce(userId); });
+  }
   channels_ = std::make_unique<ChannelRequests>(*store_, *accounts_);
   channels_->addTo(app_->table());
   if (options.demoWorld) channels_->seedOnce(*cloud_);

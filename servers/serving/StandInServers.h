@@ -27,6 +27,7 @@ class StandInChatServer;
 class TeamRequests;
 class ChannelRequests;
 class TeamCreateRequests;
+class TeamPushRequests;
 
 class StandInServers {
  public:
@@ -65,6 +66,7 @@ class StandInServers {
   StandInChatServer& chat() { return *chat_; }
   TeamRequests& teams() { return *teams_; }
   ChannelRequests& channels() { return *channels_; }
+  TeamPushRequests& teamPush() { return *teamPush_; }
   const std::filesystem::path& stateFolder() const { return stateFolder_; }
 
  private:
@@ -84,6 +86,7 @@ class StandInServers {
   std::unique_ptr<ChannelRequests> channels_;
   std::unique_ptr<TeamCreateRequests> teamCreate_;
   std::unique_ptr<RelationRequests> relations_;
+  std::unique_ptr<TeamPushRequests> teamPush_;
 };
 
 }  // namespace serving

@@ -10,6 +10,7 @@
 #include "app/AppConfig.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "base/NumberText.h"
 #include "app/InitAppService.h"
 #include "app/IntroduceViewController.h"
 #include "app/OpenImageManager.h"
@@ -50,6 +51,7 @@
 #include "settings/MessageSetting.h"
 #include "store/CacheIDataManagere.h"
 #include "store/DataStoreManager.h"
+#include "teams/push/TeamAssistantController.h"
 #include "ui/Color.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
@@ -128,7 +130,7 @@ bool AppDelegate::didFinishLaunching(ui::Application& app, const base::Json& lau
   // The character notices open the list of characters and a character's page.
   MessageScreens::registerScreen("CharacterListController", [](const base::Json& config) {
     auto list = std::make_shared<CharacterListController>();
-    list->setIsFromMeet(config.is_object() && config.value("isFromMeet", false));
+    list->setIsFromMeet(base::boolValue(GameCommon::fieldText(config, "isFromMeet")));
     return list;
   });
   MessageScreens::registerScreen("ViewController", [](const base::Json& config) {
@@ -137,8 +139,8 @@ bool AppDelegate::didFinishLaunching(ui::Application& app, const base::Json& lau
     page->setRealm(GameCommon::fieldText(config, "realm"));
     page->setGameID(GameCommon::fieldText(config, "gameID"));
     page->setCharacterId(GameCommon::fieldText(config, "characterId"));
-    page->setIsSwitch(config.is_object() && config.value("isSwitch", false));
-    page->setIsbtn(config.is_object() && config.value("isbtn", false));
+    page->setIsSwitch(base::boolValue(GameCommon::fieldText(config, "isSwitch")));
+    page->setIsbtn(base::boolValue(GameCommon::fieldText(config, "isbtn")));
     return page;
   });
   MessageScreens::registerScreen("H5CharacterDetailsViewController", [](const base::Json& config) {
@@ -147,8 +149,12 @@ bool AppDelegate::didFinishLaunching(ui::Application& app, const base::Json& lau
     page->setGameId(GameCommon::fieldText(config, "gameId"));
     page->setCharacterName(GameCommon::fieldText(config, "characterName"));
     page->setRealm(GameCommon::fieldText(config, "realm"));
-    page->setMyViewType(config.is_object() ? config.value("myViewType", int64_t{0}) : 0);
+    page->setMyViewType(base::integerValue(GameCommon::fieldText(config, "myViewType")));
     return page;
+  });
+  // Its team-assistant row opens the team assistant.
+  MessageScreens::registerScreen("TeamAssistantController", [](const base::Json&) {
+    return std::make_shared<TeamAssistantController>();
   });
   // The screens of the channel types, for every opener of a channel.
   ChannelScreenMakers::registerAll();

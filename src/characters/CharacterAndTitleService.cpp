@@ -102,7 +102,7 @@ void CharacterAndTitleService::deleteCharacher(const std::string& characterId) {
         service.deleteCurrentSelectCharacter(characterId);
         base::NotificationCenter::defaultCenter().post("roleRemoveNotify", nullptr,
                                                        base::Json{{"characterId", characterId}});
-        PreferencesMsgManager::deletePreferences(characterId);
+        PreferencesMsgManager::singleton().deletePreferences(characterId);
       });
 }
 

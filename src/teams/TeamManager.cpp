@@ -118,9 +118,11 @@ void TeamManager::saveTeamInfo(const base::Json& team, const std::string& gameId
   DataStoreManager::saveTeamInfoWithDict(
       team, gameId,
       teamManagerWhenSaved([team, gameId, successcompletion = std::move(successcompletion)] {
-        PreferencesMsgManager::updatePreferenceMsg(
+        PreferencesMsgManager::singleton().updatePreferenceMsg(
             gameId, GameCommon::fieldText(team, "roomId"), GameCommon::fieldText(team, "memberCount"),
-            GameCommon::fieldText(team, "maxVol"), successcompletion);
+            GameCommon::fieldText(team, "maxVol"), [successcompletion](bool, const std::string&) {
+              if (successcompletion) successcompletion();
+            });
       }));
 }
 

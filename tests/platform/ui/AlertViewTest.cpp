@@ -245,6 +245,33 @@ TEST(ActionSheetTest, ButtonsAndTheBackdropReportTheirIndexes) {
   EXPECT_FALSE(sheet->isVisible());
 }
 
+TEST(ActionSheetTest, TheBlackTranslucentStyleShowsLightTextOnDarkSeeThroughButtons) {
+  AppWindow app;
+  struct Case {
+    ui::ActionSheetStyle style;
+    bool dark;
+  };
+  for (const Case c : {Case{ui::ActionSheetStyle::Default, false}, Case{ui::ActionSheetStyle::BlackTranslucent, true}}) {
+    SCOPED_TRACE(c.dark);
+    auto sheet = std::make_shared<ui::ActionSheet>("选择性别", std::weak_ptr<ui::ActionSheetDelegate>(), "取消",
+                                                   std::nullopt, std::vector<std::string>{"女", "不限"});
+    sheet->setActionSheetStyle(c.style);
+    sheet->showInView(app.root->view().get());
+    ui::Button* button = ui::UiTestDriver::findButton(*sheet, "女");
+    ASSERT_NE(button, nullptr);
+    const ui::Color title = button->titleColorForState(ui::ControlState::Normal);
+    const ui::Color back = button->backgroundColor();
+    // Light text on the dark buttons.
+    EXPECT_TRUE(!c.dark || title == ui::Color::rgb(1, 1, 1));
+    EXPECT_EQ(back.alpha < 1 && back.red < 0.5, c.dark);
+    EXPECT_EQ(sheet->backgroundColor().red < 0.5, c.dark);
+    // The buttons still report their indexes.
+    ui::UiTestDriver driver;
+    ASSERT_TRUE(driver.pressActionSheetButton("不限"));
+    EXPECT_FALSE(sheet->isVisible());
+  }
+}
+
 }  // namespace
 
 }  // namespace alert_view_test

@@ -1,0 +1,220 @@
+// Team push on the stand-ins: each user's preferences in the server's form, added, changed,
+// switched and deleted only by him, the window and switch of all of them, the keywords of a
+// category, and the demo users' preference with its one recommendation at the first sign-in.
+
+#include <string>
+#include <vector>
+
+#include "servers/RawChatClient.h"
+#include "servers/StandInFixture.h"
+#include "serving/AccountBook.h"
+#include "serving/ChatWire.h"
+#include "serving/StandInChatServer.h"
+#include "serving/TeamPushRequests.h"
+
+namespace team_push_requests_test {
+
+namespace {
+
+using base::Json;
+
+class TeamPushRequestsTest : public test::StandInTest {
+ protected:
+  std::string token(const std::string& user) { return servers_->accounts().issueToken(user); }
+
+  // The add request of user 10001 with his character c1001 of game "1".
+  static Json add(Json changes = Json::object()) {
+    Json params{{"gameid", "1"},         {"characterId", "c1001"}, {"description", "上分 语音 "},
+                {"typeId", "3"},         {"forGirls", "1"},        {"powerable", "1"}};
+    for (const auto& [key, value] : changes.items()) params[key] = value;
+    return params;
+  }
+  Json added(Json changes = Json::object()) {
+    const Reply reply = call("282", add(std::move(changes)), token("10001"));
+    EXPECT_TRUE(reply.ok) << reply.errorCode();
+    return reply.entity;
+  }
+  std::vector<std::string> field(const std::string& user, const char* key) {
+    std::vector<std::string> values;
+    for (const auto& p : call("276", Json::object(), token(user)).entity)
+      values.push_back(p.value(key, ""));
+    return values;
+  }
+};
+
+TEST_F(TeamPushRequestsTest, APreferenceIsKeptInTheServersFormAndChangedByItsOwnerOnly) {
+  const Json made = added();
+  const std::string id = made.value("preferenceId", "");
+  ASSERT_FALSE(id.empty());
+  EXPECT_EQ(made["desc"], "上分 语音 ");
+  EXPECT_EQ(made["isOpen"], "1");
+  EXPECT_EQ(made["from"], "8");
+  EXPECT_EQ(made["to"], "22");
+  EXPECT_EQ(made["forGirls"], "1");
+  EXPECT_EQ(made["powerable"], "1");
+  EXPECT_EQ(made["typeId"], "3");
+  EXPECT_EQ(made["type"]["value"], "排位");
+  EXPECT_EQ(made["type"]["constId"], "3");
+  EXPECT_EQ(made["createTeamUser"]["gameid"], "1");
+  EXPECT_EQ(made["createTeamUser"]["characterId"], "c1001");
+  EXPECT_EQ(made["createTeamUser"]["characterName"], "晨风剑客");
+  EXPECT_EQ(made["createTeamUser"]["realm"], "艾欧尼亚");
+
+  const Reply list = call("276", Json::object(), token("10001"));
+  ASSERT_TRUE(list.ok);
+  ASSERT_EQ(list.entity.size(), 1u);
+  EXPECT_EQ(list.entity[0], made);
+  EXPECT_TRUE(call("276", Json::object(), token("10002")).entity.empty());
+  EXPECT_EQ(call("276").errorCode(), "100001");
+
+  Json change = add({{"preferenceId", id}, {"typeId", "4"}, {"description", ""}, {"forGirls", "2"}});
+  const Reply updated = call("283", change, token("10001"));
+  ASSERT_TRUE(updated.ok) << updated.errorCode();
+  EXPECT_EQ(updated.entity["preferenceId"], id);
+  EXPECT_EQ(updated.entity["type"]["value"], "娱乐");
+  EXPECT_EQ(updated.entity["desc"], "");
+  EXPECT_EQ(updated.entity["forGirls"], "2");
+
+  // Another user reaches none of it.
+  for (const char* code : {"283", "284", "289"}) {
+    SCOPED_TRACE(code);
+    Json params = change;
+    params["isOpen"] = "0";
+    EXPECT_FALSE(call(code, params, token("10002")).ok);
+  }
+  EXPECT_EQ(field("10001", "isOpen"), std::vector<std::string>{"1"});
+
+  ASSERT_TRUE(call("284", Json{{"gameid", "1"}, {"preferenceId", id}, {"isOpen", "0"}},
+                   token("10001")).ok);
+  EXPECT_EQ(field("10001", "isOpen"), std::vector<std::string>{"0"});
+  ASSERT_TRUE(call("289", Json{{"gameid", "1"}, {"preferenceId", id}}, token("10001")).ok);
+  EXPECT_TRUE(field("10001", "isOpen").empty());
+  EXPECT_FALSE(call("289", Json{{"gameid", "1"}, {"preferenceId", id}}, token("10001")).ok);
+}
+
+TEST_F(TeamPushRequestsTest, WhatTheAppNeverSendsIsRefusedAndTheTenthIsTheLast) {
+  const struct {
+    const char* name;
+    Json changes;
+  } cases[] = {
+      {"another's character", Json{{"characterId", "c1002"}, {"gameid", "2"}}},
+      {"a character of another game", Json{{"gameid", "2"}}},
+      {"an unknown category", Json{{"typeId", "99"}}},
+      {"no leader condition", Json{{"forGirls", ""}}},
+      {"a strength condition of another kind", Json{{"powerable", "2"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(call("282", add(c.changes), token("10001")).errorCode(), "1");
+  }
+  Json first = added();
+  const Reply otherCharacter =
+      call("283", add({{"preferenceId", first["preferenceId"]}, {"characterId", "c9"}}),
+           token("10001"));
+  EXPECT_FALSE(otherCharacter.ok);
+  for (int64_t i = 1; i < serving::TeamPushRequests::kMostPreferences; ++i) added();
+  EXPECT_EQ(call("282", add(), token("10001")).errorCode(),
+            serving::TeamPushRequests::kTooManyCode);
+}
+
+TEST_F(TeamPushRequestsTest, TheSwitchAndTheWindowReachEveryPreferenceOfTheAsker) {
+  added();
+  added({{"typeId", "4"}});
+  const struct {
+    const char* name;
+    Json params;
+    bool ok;
+    std::vector<std::string> isOpen, from, to;
+  } cases[] = {
+      {"switched off", Json{{"isOpen", "0"}}, true, {"0", "0"}, {"8", "8"}, {"22", "22"}},
+      {"a window across midnight", Json{{"isOpen", "1"}, {"from", "23"}, {"to", "1"}}, true,
+       {"1", "1"}, {"23", "23"}, {"1", "1"}},
+      {"an hour out of the day", Json{{"isOpen", "1"}, {"from", "0"}, {"to", "25"}}, false,
+       {"1", "1"}, {"23", "23"}, {"1", "1"}},
+      {"no state", Json{{"from", "3"}, {"to", "4"}}, false, {"1", "1"}, {"23", "23"}, {"1", "1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(call("312", c.params, token("10001")).ok, c.ok);
+    EXPECT_EQ(field("10001", "isOpen"), c.isOpen);
+    EXPECT_EQ(field("10001", "from"), c.from);
+    EXPECT_EQ(field("10001", "to"), c.to);
+  }
+  // A later preference takes the asker's window.
+  EXPECT_EQ(added()["from"], "23");
+}
+
+TEST_F(TeamPushRequestsTest, KeywordsBelongToACategoryOfTheGame) {
+  const Reply ranked =
+      call("278", Json{{"gameid", "1"}, {"typeId", "3"}, {"characterId", "c1001"}}, token("10001"));
+  ASSERT_TRUE(ranked.ok);
+  ASSERT_GE(ranked.entity.size(), 2u);
+  EXPECT_EQ(ranked.entity[0]["value"], "上分");
+  const Reply casual =
+      call("278", Json{{"gameid", "1"}, {"typeId", "4"}, {"characterId", "c1001"}}, token("10001"));
+  EXPECT_NE(casual.entity, ranked.entity);
+  EXPECT_TRUE(call("278", Json{{"gameid", "1"}, {"typeId", "6"}}, token("10001")).entity.empty());
+}
+
+TEST_F(TeamPushRequestsTest, ADemoUserHasOnePreferenceAndOneRecommendationAtHisFirstSignIn) {
+  restart(true);
+  const Reply list = call("276", Json::object(), token("10002"));
+  ASSERT_TRUE(list.ok);
+  ASSERT_EQ(list.entity.size(), 1u);
+  const Json preference = list.entity[0];
+  EXPECT_EQ(preference["createTeamUser"]["characterId"], "c1002");
+
+  const auto helperIn = [](const std::vector<ChatMsg>& messages) {
+    std::vector<ChatMsg> helper;
+    for (const auto& m : messages)
+      if (m.msgType == "teamHelper") helper.push_back(m);
+    return helper;
+  };
+  std::string msgId;
+  {
+    // The first sign-in hands over what was kept, then the recommendation comes.
+    test::RawChatClient b(servers_->chat().port());
+    b.setReadLimit(std::chrono::seconds(10));
+    const auto answer = b.signIn("10002", token("10002"));
+    ASSERT_TRUE(answer && answer->status == 0);
+    EXPECT_TRUE(helperIn(answer->msg).empty());
+    const auto recommended = b.nextMsg();
+    ASSERT_TRUE(recommended);
+    ASSERT_EQ(recommended->msgType, "teamHelper");
+    msgId = recommended->msgId;
+    const Json payload = base::parseJson(recommended->payload.value_or("")).value_or(Json());
+    EXPECT_EQ(payload["type"], "teamRecommend");
+    const Json room = payload["roomInfo"];
+    EXPECT_EQ(room["preferenceId"], preference["preferenceId"]);
+    EXPECT_EQ(room["gameid"], "2");
+    EXPECT_FALSE(room.value("roomId", "").empty());
+    EXPECT_EQ(room["createTeamUser"]["userid"], "10005");
+    EXPECT_EQ(room["memberCount"], "1");
+  }
+
+  // Not acknowledged, it comes again at the next sign-in under the same id; never a second one.
+  restart(true);
+  EXPECT_EQ(call("276", Json::object(), token("10002")).entity.size(), 1u);
+  test::RawChatClient b(servers_->chat().port());
+  b.setReadLimit(std::chrono::seconds(10));
+  const auto answer = b.signIn("10002", token("10002"));
+  ASSERT_TRUE(answer && answer->status == 0);
+  const auto kept = helperIn(answer->msg);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].msgId, msgId);
+  ChatMsg line;
+  line.msgId = "b-line";
+  line.from = "10002@chat.zorvi";
+  line.toUser = "500@group.chat.zorvi";
+  line.msgType = "groupchat";
+  line.msgTime = "1781488800000";
+  line.body = "来了";
+  b.send(encodeChatFrame(line));
+  const auto next = b.nextMsg();
+  ASSERT_TRUE(next);
+  EXPECT_NE(next->msgType, "teamHelper");
+}
+
+}  // namespace
+
+}  // namespace team_push_requests_test
