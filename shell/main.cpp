@@ -4,9 +4,12 @@
 
 #include "app/AppDelegate.h"
 #include "desktop/DesktopHost.h"
+#include "device/LocationService.h"
 #include "ui/ApplicationMain.h"
 
 int main(int argc, char** argv) {
   desktop::installDesktopHost();
+  // The stand-in device stands where ZORVI_POSITION says, else near the demo users.
+  device::LocationDevice::shared().applyDesktopSetting();
   return ui::applicationMain(argc, argv, std::make_shared<AppDelegate>());
 }

@@ -29,7 +29,7 @@
 #include "chat/transport/MessageAckService.h"
 #include "chat/transport/PingModule.h"
 #include "chat/transport/XMPPHelper.h"
-#include "discover/LocationManager.h"
+#include "discover/location/LocationManager.h"
 #include "feed/OfflineComment.h"
 #include "groups/JoinApplyViewController.h"
 #include "io/Reachability.h"

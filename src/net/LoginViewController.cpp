@@ -12,7 +12,7 @@
 #include "base/UserDefaults.h"
 #include "characters/binding/BangdingRolesViewController.h"
 #include "chat/transport/XMPPHelper.h"
-#include "discover/LocationManager.h"
+#include "discover/location/LocationManager.h"
 #include "groups/GroupManager.h"
 #include "net/CountriesController.h"
 #include "net/DetailDynamicMsgCountManager.h"

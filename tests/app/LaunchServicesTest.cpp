@@ -12,7 +12,7 @@
 #include "app/TempData.h"
 #include "base/NotificationCenter.h"
 #include "device/LocationService.h"
-#include "discover/LocationManager.h"
+#include "discover/location/LocationManager.h"
 #include "feed/OfflineComment.h"
 #include "io/Reachability.h"
 
@@ -26,7 +26,7 @@ using Answer = test::FakeAppServer::Answer;
 class LaunchServicesTest : public AppServerTest {
  protected:
   void TearDown() override {
-    device::LocationService::shared().setCurrentFix(std::nullopt);
+    device::LocationDevice::shared().setPosition(std::nullopt);
     AppServerTest::TearDown();
   }
 };
@@ -61,15 +61,15 @@ TEST_F(LaunchServicesTest, ALocationFixIsKeptAndReportedOnlyWithAStoredToken) {
     TempData::sharedInstance().setLat(0, 0);
     if (c.token) signIn();
     else base::UserDefaults::standard().removeObjectForKey("MyToken");
-    device::LocationService::shared().setCurrentFix(c.fix ? std::optional(device::LocationFix{31.23, 121.47})
-                                                          : std::nullopt);
+    device::LocationDevice::shared().setPosition(c.fix ? std::optional(device::LocationFix{31.23, 121.47})
+                                                       : std::nullopt);
     const size_t before = server_.requests("108").size();
     LocationManager::sharedInstance().getUserLocation();
     if (c.reported) {
       ASSERT_TRUE(server_.waitForRequests("108", before + 1));
       const Json params = server_.requests("108").back().params();
-      EXPECT_EQ(params["latitude"], "31.23");
-      EXPECT_EQ(params["longitude"], "121.47");
+      EXPECT_EQ(params["latitude"], "31.230000");
+      EXPECT_EQ(params["longitude"], "121.470000");
     } else {
       test::pumpMainUntil([] { return false; }, std::chrono::milliseconds(200));
       EXPECT_EQ(server_.requests("108").size(), before);

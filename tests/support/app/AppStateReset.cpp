@@ -11,6 +11,8 @@
 #include "app/InitAppService.h"
 #include "app/OpenImageManager.h"
 #include "app/TempData.h"
+#include "device/LocationService.h"
+#include "discover/location/LocationManager.h"
 #include "chat/dispatch/GroupDynamicMsgChangeHandler.h"
 #include "groups/GroupManager.h"
 #include "chat/transport/MessageAckService.h"
@@ -58,6 +60,9 @@ void resetAppState() {
   OpenImageManager::singleton().resetForTesting();
   GameCommon::shareGameCommon().setDeviceToken("");
   TempData::sharedInstance().initThis();
+  // The device was never asked for its position; the app's location service starts afresh.
+  device::LocationDevice::shared().resetForTesting();
+  LocationManager::sharedInstance().resetForTesting();
   UserManager::singleton().clearCache();
   GroupManager::singleton().resetForTesting();
   CacheDraftManager::singleton().clearForUserChange();
