@@ -8,6 +8,7 @@
 #include "serving/ChannelRequests.h"
 #include "serving/CloudStorage.h"
 #include "serving/DemoWorld.h"
+#include "serving/DiscoverRequests.h"
 #include "serving/FeedRequests.h"
 #include "serving/GroupBook.h"
 #include "serving/ProfileRequests.h"
@@ -96,6 +97,10 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   channels_ = std::make_unique<ChannelRequests>(*store_, *accounts_);
   channels_->addTo(app_->table());
   if (options.demoWorld) channels_->seedOnce(*cloud_);
+  discover_ = std::make_unique<DiscoverRequests>(*store_, *accounts_, *groups_,
+                                                 loadResource(options.resources, "discover.json"));
+  discover_->addTo(app_->table());
+  if (options.demoWorld) discover_->seedOnce(*channels_, *cloud_);
 }
 
 // The servers go before the books they read.

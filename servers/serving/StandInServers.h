@@ -24,6 +24,7 @@ class ServingStore;
 class StandInChatServer;
 class TeamRequests;
 class ChannelRequests;
+class DiscoverRequests;
 class TeamCreateRequests;
 
 class StandInServers {
@@ -63,6 +64,7 @@ class StandInServers {
   StandInChatServer& chat() { return *chat_; }
   TeamRequests& teams() { return *teams_; }
   ChannelRequests& channels() { return *channels_; }
+  DiscoverRequests& discover() { return *discover_; }
   const std::filesystem::path& stateFolder() const { return stateFolder_; }
 
  private:
@@ -80,6 +82,7 @@ class StandInServers {
   std::unique_ptr<TeamRequests> teams_;
   std::unique_ptr<ChannelRequests> channels_;
   std::unique_ptr<TeamCreateRequests> teamCreate_;
+  std::unique_ptr<DiscoverRequests> discover_;
 };
 
 }  // namespace serving
