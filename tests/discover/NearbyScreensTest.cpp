@@ -3,12 +3,15 @@
 
 #include "DiscoverFixture.h"
 #include "app/DateTimeManager.h"
+#include "boards/MMogirlViewController.h"
+#include "channels/ChannelScreenMakers.h"
 #include "discover/location/LocationManager.h"
 #include "discover/nearby/CityViewController.h"
 #include "discover/nearby/NearPersonCell.h"
 #include "discover/nearby/NearPersonViewController.h"
 #include "discover/nearby/YYNearbyCell.h"
 #include "discover/nearby/YYNewNeabyController.h"
+#include "discover/samerealm/ZVSameRealmController.h"
 #include "profile/page/NewUserInfoController.h"
 #include "store/DataStoreManager.h"
 #include "base/Clock.h"
@@ -357,6 +360,28 @@ TEST_F(NearbyScreensTest, APullDownKeepsTheRowsUntilItsAnswer) {
   screen->rButtonAction(*screen->nearbyButton());
   driver_.finishTransitions();
   EXPECT_NE(dynamic_cast<YYNewNeabyController*>(top()), nullptr);
+  settle();
+}
+
+TEST_F(NearbyScreensTest, TheSecondTabOpensTheCheckInChannelAndTheSameRealmPage) {
+  ChannelScreenMakers::registerAll();
+  server_.answer("789", Answer::entity(Json{{"id", "-1"}, {"type", "4"}}));
+  server_.answer("793", Answer::entity(Json::array()));
+  auto board = std::make_shared<MMogirlViewController>();
+  show(board);
+  board->nearbyEntryClicked();
+  driver_.finishTransitions();
+  auto* channel = dynamic_cast<NearPersonViewController*>(top());
+  ASSERT_NE(channel, nullptr);
+  EXPECT_EQ(channel->channelId, "-1");
+  EXPECT_EQ(channel->type, 4);
+  ASSERT_TRUE(server_.waitForRequests("793", 1));
+  settle();
+  navigation_->popViewController(false);
+  driver_.finishTransitions();
+  board->sameRealmEntryClicked();
+  driver_.finishTransitions();
+  EXPECT_NE(dynamic_cast<ZVSameRealmController*>(top()), nullptr);
   settle();
 }
 
