@@ -200,6 +200,18 @@ TEST_F(SameRealmTest, TheOwnCardShowsNoTimeAndOpensTheEditorWithIt) {
                                       {"tagId", "2"}, {"firstResult", "0"}, {"maxSize", "10"}}));
 }
 
+TEST_F(SameRealmTest, AnEmptyFirstPageLeavesThePromptOverTheList) {
+  selectCharacter();
+  server_.answer("383", Answer::entity(Json::array()));
+  auto page = push(std::make_shared<ZVSameRealmController>());
+  ASSERT_TRUE(server_.waitForRequests("383", 1));
+  settle();
+  auto& overlay = *page->sameServerView()->friendlyLoadingView();
+  EXPECT_NE(overlay.superview(), nullptr);
+  EXPECT_EQ(overlay.textLabel()->text(), "暂无数据!");
+  EXPECT_FALSE(overlay.isTappable());
+}
+
 TEST_F(SameRealmTest, WithoutACharacterNothingIsSent) {
   auto page = push(std::make_shared<ZVSameRealmController>());
   settle();
