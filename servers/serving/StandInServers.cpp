@@ -8,6 +8,7 @@
 #include "serving/ChannelRequests.h"
 #include "serving/CloudStorage.h"
 #include "serving/DemoWorld.h"
+#include "serving/DiscoverRequests.h"
 #include "serving/FeedRequests.h"
 #include "serving/GroupBook.h"
 #include "serving/ProfileRequests.h"
@@ -112,6 +113,10 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   relations_->addTo(app_->table());
   if (options.demoWorld)
     relations_->seedOnce(loadResource(options.resources, "demo-relations.json"), *cloud_);
+  discover_ = std::make_unique<DiscoverRequests>(*store_, *accounts_, *groups_,
+                                                 loadResource(options.resources, "discover.json"));
+  discover_->addTo(app_->table());
+  if (options.demoWorld) discover_->seedOnce(*channels_, *cloud_);
 }
 
 // The servers go before the books they read.

@@ -26,6 +26,7 @@ class ServingStore;
 class StandInChatServer;
 class TeamRequests;
 class ChannelRequests;
+class DiscoverRequests;
 class TeamCreateRequests;
 class TeamPushRequests;
 
@@ -67,6 +68,7 @@ class StandInServers {
   TeamRequests& teams() { return *teams_; }
   ChannelRequests& channels() { return *channels_; }
   TeamPushRequests& teamPush() { return *teamPush_; }
+  DiscoverRequests& discover() { return *discover_; }
   const std::filesystem::path& stateFolder() const { return stateFolder_; }
 
  private:
@@ -87,6 +89,7 @@ class StandInServers {
   std::unique_ptr<TeamCreateRequests> teamCreate_;
   std::unique_ptr<RelationRequests> relations_;
   std::unique_ptr<TeamPushRequests> teamPush_;
+  std::unique_ptr<DiscoverRequests> discover_;
 };
 
 }  // namespace serving

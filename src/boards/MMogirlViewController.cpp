@@ -1,8 +1,12 @@
 #include "boards/MMogirlViewController.h"
 
+#include <tuple>
+
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
 #include "app/TempData.h"
+#include "channels/ChannelContentControllFactory.h"
+#include "discover/samerealm/ZVSameRealmController.h"
 #include "teams/SearchTeamViewController.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
@@ -45,6 +49,40 @@ void MMogirlViewController::viewDidLoad() {
   teamEntryLabel_->setTextColor(ui::Color::rgb255(51, 51, 51));
   teamEntry_->addSubview(teamEntryLabel_);
   view()->addSubview(teamEntry_);
+  // The discover entries, one row each under the team entry.
+  double top = startX + 10 + kEntryHeight + 10;
+  for (auto [entry, title, icon] : {std::tuple{&nearbyEntry_, kNearbyEntryTitle, "P_samecity"},
+                                    std::tuple{&sameRealmEntry_, kSameRealmEntryTitle, "P_samerealm"}}) {
+    auto button = std::make_shared<ui::Button>(ui::Rect::make(0, top, width, kEntryHeight));
+    button->setBackgroundColor(ui::Color::whiteColor());
+    auto picture = std::make_shared<ui::ImageView>(ui::Rect::make(12, 8, 24, 24));
+    picture->setImage(ui::Image::named(icon));
+    button->addSubview(picture);
+    auto label = std::make_shared<ui::Label>(ui::Rect::make(46, 0, width - 60, kEntryHeight));
+    label->setFont(ui::Font::systemFont(15));
+    label->setTextColor(ui::Color::rgb255(51, 51, 51));
+    label->setText(title);
+    button->addSubview(label);
+    view()->addSubview(button);
+    *entry = button;
+    top += kEntryHeight + 1;
+  }
+  nearbyEntry_->addTarget([this](ui::Control&) { nearbyEntryClicked(); }, ui::ControlEvents::TouchUpInside);
+  sameRealmEntry_->addTarget([this](ui::Control&) { sameRealmEntryClicked(); }, ui::ControlEvents::TouchUpInside);
+}
+
+void MMogirlViewController::nearbyEntryClicked() {
+  auto screen = ChannelContentControllFactory::bubbleChannelContrntController(
+      base::Json{{"type", "4"}, {"id", "-1"}, {"name", kNearbyEntryTitle}});
+  if (!screen) return;
+  Custom_tabbar::showTabBar().hideTabBar(true);
+  if (auto* navigation = navigationController()) navigation->pushViewController(screen, true);
+}
+
+void MMogirlViewController::sameRealmEntryClicked() {
+  Custom_tabbar::showTabBar().hideTabBar(true);
+  if (auto* navigation = navigationController())
+    navigation->pushViewController(std::make_shared<ZVSameRealmController>(), true);
 }
 
 void MMogirlViewController::viewWillAppear(bool animated) {

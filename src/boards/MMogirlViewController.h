@@ -28,6 +28,15 @@ class MMogirlViewController : public BaseViewController {
   // Opens the team-finding page.
   void teamEntryClicked();
 
+  // The discover entries until the board lands: the nearby check-in channel and the same-realm
+  // page.
+  static constexpr const char* kNearbyEntryTitle = "全民偶遇";
+  static constexpr const char* kSameRealmEntryTitle = "同服";
+  void nearbyEntryClicked();
+  void sameRealmEntryClicked();
+  const std::shared_ptr<ui::Button>& nearbyEntry() const { return nearbyEntry_; }
+  const std::shared_ptr<ui::Button>& sameRealmEntry() const { return sameRealmEntry_; }
+
   const std::shared_ptr<ui::Button>& teamEntry() const { return teamEntry_; }
   const std::shared_ptr<ui::Label>& teamEntryLabel() const { return teamEntryLabel_; }
 
@@ -35,4 +44,6 @@ class MMogirlViewController : public BaseViewController {
   std::shared_ptr<ui::Button> teamEntry_;
   std::shared_ptr<ui::ImageView> teamEntryImage_;
   std::shared_ptr<ui::Label> teamEntryLabel_;
+  std::shared_ptr<ui::Button> nearbyEntry_;
+  std::shared_ptr<ui::Button> sameRealmEntry_;
 };

@@ -6,7 +6,7 @@
 #include "channels/ImageTextViewController.h"
 #include "channels/ZVForteStrategyController.h"
 #include "channels/ZVSonChannelViewController.h"
-#include "discover/NearPersonViewController.h"
+#include "discover/nearby/NearPersonViewController.h"
 #include "feed/ZVGagWallController.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "channels/ImageTextViewController.h"
 #include "channels/ZVForteStrategyController.h"
 #include "channels/ZVSonChannelViewController.h"
-#include "discover/NearPersonViewController.h"
+#include "discover/nearby/NearPersonViewController.h"
 #include "feed/OnceDynamicViewController.h"
 #include "feed/ZVGagWallController.h"
 #include "ui/BannerScrollView.h"

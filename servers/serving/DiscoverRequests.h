@@ -1,0 +1,79 @@
+#pragma once
+// What players find of each other on the application stand-in, in the stand-ins' store (tables
+// "discover_positions", "discover_checkins" and "discover_cards"): the device position a user
+// reports ("108"); the players near a position or of a city ("794"), the players with a check-in
+// ("793") and checking in with a mood ("792"); the hot cities ("211"); the same-realm cards of a
+// realm ("383"), writing one's own ("384") and changing it ("386"), the games' same-realm tags
+// ("385"); the games a group's members play ("710"). The demo users' positions, check-ins and
+// cards, and the nearby check-in channel "-1", are made once per state folder from
+// resources/servers/discover.json.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "base/Json.h"
+#include "serving/RequestTable.h"
+
+namespace serving {
+
+class AccountBook;
+class ChannelRequests;
+class CloudStorage;
+class GroupBook;
+class ServingStore;
+
+class DiscoverRequests {
+ public:
+  // Rows of a page of nearby players and of check-ins.
+  static constexpr int64_t kNearbyPageSize = 20;
+  // The largest page of same-realm cards one request gets.
+  static constexpr int64_t kLargestCardPage = 50;
+  // The longest card message, in UTF-16 units, and the most tags a card carries.
+  static constexpr size_t kLongestCardMessage = 15;
+  static constexpr size_t kMostCardTags = 3;
+
+  // `data` is the resource discover.json (tags, cities, games; the seed).
+  DiscoverRequests(ServingStore& store, AccountBook& accounts, GroupBook& groups, base::Json data);
+
+  void addTo(RequestTable& table);
+  // The demo positions, check-ins, cards, game pictures and the check-in channel, unless the
+  // store has them already.
+  void seedOnce(ChannelRequests& channels, CloudStorage& cloud);
+
+  // Metres between two positions on the earth (haversine).
+  static double distanceMetres(double lat1, double lon1, double lat2, double lon2);
+
+ private:
+  base::Json reportPosition(const AppRequest& request, const std::string& userId);
+  base::Json nearby(const AppRequest& request, const std::string& userId);
+  base::Json checkIns(const AppRequest& request, const std::string& userId);
+  base::Json checkIn(const AppRequest& request, const std::string& userId);
+  base::Json hotCities() const;
+  base::Json cards(const AppRequest& request, const std::string& userId);
+  base::Json writeCard(const AppRequest& request, const std::string& userId, bool change);
+  base::Json tags(const std::string& gameId) const;
+  base::Json groupGames(const AppRequest& request, const std::string& userId);
+
+  struct Position {
+    double latitude = 0;
+    double longitude = 0;
+  };
+  std::optional<Position> positionOf(const std::string& userId);
+  // The row of a nearby list for the user, its distance from `from` (nothing: "-1").
+  base::Json nearbyRow(const std::string& userId, const std::optional<Position>& from);
+  // The user's city name as the code names it ("" for a code nobody lives in).
+  std::string cityOfCode(const std::string& code) const;
+  // The tag records of the game for the ids, in the ids' order; unknown ids left out.
+  base::Json tagRecords(const std::string& gameId, const std::string& tagIds) const;
+  base::Json cardEntry(const std::vector<base::Json>& row);
+  // The game's name and picture as the games' catalogue and the seed know them.
+  std::string gameName(const std::string& gameId) const;
+
+  ServingStore& store_;
+  AccountBook& accounts_;
+  GroupBook& groups_;
+  base::Json data_;
+};
+
+}  // namespace serving

@@ -1,7 +1,0 @@
-#include "discover/NearPersonViewController.h"
-
-void NearPersonViewController::viewDidLoad() {
-  BaseChannelContentController::viewDidLoad();
-  createTopBarView();
-  channelInfoViewLoadData(false);
-}
