@@ -69,7 +69,9 @@ ChannelRequests::ChannelRequests(ServingStore& store, AccountBook& accounts) : s
       "CREATE TABLE IF NOT EXISTS channel_banners ("
       " position INTEGER PRIMARY KEY AUTOINCREMENT, game_id TEXT NOT NULL, channel_id TEXT NOT NULL,"
       " type INTEGER NOT NULL, img TEXT NOT NULL, msg TEXT NOT NULL, ratio TEXT NOT NULL,"
-      " url TEXT NOT NULL, share_params TEXT NOT NULL);");
+      " url TEXT NOT NULL, share_params TEXT NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS channel_tags ("
+      " channel_id TEXT NOT NULL, position INTEGER NOT NULL, tag TEXT NOT NULL, PRIMARY KEY (channel_id, position));");
 }
 
 void ChannelRequests::addTo(RequestTable& table) {
@@ -105,6 +107,9 @@ void ChannelRequests::addChannel(const NewChannel& channel) {
          channel.color, channel.icon, channel.memberNickName, channel.comparison, channel.parent,
          channel.recommended ? 1 : 0, channel.contentTotal,
          channel.shareParams.is_object() ? channel.shareParams.dump() : std::string(), position});
+    work.run("DELETE FROM channel_tags WHERE channel_id = ?", {channel.id});
+    for (size_t i = 0; i < channel.tags.size(); ++i)
+      work.run("INSERT INTO channel_tags VALUES (?, ?, ?)", {channel.id, static_cast<int64_t>(i), channel.tags[i]});
     return true;
   });
 }
@@ -272,7 +277,30 @@ base::Json ChannelRequests::channelInfo(const AppRequest& request, const std::st
   channel["masterId"] = channel["ownerId"];
   if (const auto owner = accounts_.findByUserId(channelRequestsText(channel["ownerId"]))) {
     channel["masterNickName"] = channelRequestsText(owner->user.value("nickname", base::Json()));
+    channel["masterName"] = channel["masterNickName"];
   }
+  base::Json tags = base::Json::array();
+  std::vector<std::string> memberIds;
+  store_.read([&](ServingStore::Work& work) {
+    for (const auto& row :
+         work.rows("SELECT tag FROM channel_tags WHERE channel_id = ? ORDER BY position", {request.param("channelId")}))
+      tags.push_back(channelRequestsText(row[0]));
+    // The latest followers first.
+    memberIds = channelRequestsIds(work.rows(
+        "SELECT user_id FROM channel_follows WHERE channel_id = ? ORDER BY followed DESC LIMIT ?",
+        {request.param("channelId"), kLatestMembers}));
+  });
+  base::Json members = base::Json::array();
+  for (const auto& memberId : memberIds) {
+    base::Json member{{"memberId", memberId}, {"memberName", ""}, {"memberImg", ""}};
+    if (const auto account = accounts_.findByUserId(memberId)) {
+      member["memberName"] = channelRequestsText(account->user.value("nickname", base::Json()));
+      member["memberImg"] = channelRequestsText(account->user.value("img", base::Json()));
+    }
+    members.push_back(std::move(member));
+  }
+  channel["tags"] = std::move(tags);
+  channel["memberList"] = std::move(members);
   return RequestTable::ok(std::move(channel));
 }
 
@@ -392,11 +420,11 @@ void ChannelRequests::seedOnce(CloudStorage& cloud) {
   const base::Json activity{{"title", "周末双倍经验"}, {"url", "https://example.invalid/zorvi/activity"}};
   const std::vector<NewChannel> channels = {
       {"cg1001", "1", "10001", 1, "艾泽拉斯茶馆", "天南地北，聊聊游戏里的事", "3c8dde", "demo/channel-icon-1.png",
-       "茶客", "位", "", true, 12, nullptr},
+       "茶客", "位", "", true, 12, nullptr, {"闲聊", "组队"}},
       {"cg1002", "1", "10002", 2, "截图分享站", "晒出你的风景与坐骑", "e8673c", "demo/channel-icon-2.png", "摄影师",
-       "名", "", true, 150, nullptr},
+       "名", "", true, 150, nullptr, {"截图", "风景"}},
       {"cg1003", "1", "10003", 3, "本周最强职业投票", "你站哪一边？", "4cae6a", "demo/channel-icon-3.png", "投票人",
-       "位", "", true, 0, nullptr},
+       "位", "", true, 0, nullptr, {"投票", "职业"}},
       {"cg1004", "1", "10001", 0, "周末双倍经验活动", "活动进行中，点进来看看", "9b59b6", "demo/channel-icon-4.png", "",
        "", "", false, 0, activity},
       {"cg1005", "1", "10005", 7, "副本攻略资讯", "新副本打法整理", "3c8dde", "demo/channel-icon-1.png", "读者", "位",

@@ -5,6 +5,7 @@
 
 #include "base/Folders.h"
 #include "serving/AccountBook.h"
+#include "serving/ChannelContentRequests.h"
 #include "serving/ChannelRequests.h"
 #include "serving/CloudStorage.h"
 #include "serving/DemoWorld.h"
@@ -96,6 +97,9 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   channels_ = std::make_unique<ChannelRequests>(*store_, *accounts_);
   channels_->addTo(app_->table());
   if (options.demoWorld) channels_->seedOnce(*cloud_);
+  channelContent_ = std::make_unique<ChannelContentRequests>(*store_, *accounts_);
+  channelContent_->addTo(app_->table());
+  if (options.demoWorld) channelContent_->seedOnce(*cloud_);
 }
 
 // The servers go before the books they read.

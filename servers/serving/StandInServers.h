@@ -24,6 +24,7 @@ class ServingStore;
 class StandInChatServer;
 class TeamRequests;
 class ChannelRequests;
+class ChannelContentRequests;
 class TeamCreateRequests;
 
 class StandInServers {
@@ -63,6 +64,7 @@ class StandInServers {
   StandInChatServer& chat() { return *chat_; }
   TeamRequests& teams() { return *teams_; }
   ChannelRequests& channels() { return *channels_; }
+  ChannelContentRequests& channelContent() { return *channelContent_; }
   const std::filesystem::path& stateFolder() const { return stateFolder_; }
 
  private:
@@ -79,6 +81,7 @@ class StandInServers {
   std::unique_ptr<GroupRequests> groupRequests_;
   std::unique_ptr<TeamRequests> teams_;
   std::unique_ptr<ChannelRequests> channels_;
+  std::unique_ptr<ChannelContentRequests> channelContent_;
   std::unique_ptr<TeamCreateRequests> teamCreate_;
 };
 
