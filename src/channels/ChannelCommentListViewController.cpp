@@ -176,9 +176,7 @@ void ChannelCommentListViewController::okButtonClick() {
   base::Json params{{"contentId", contentId}};
   if (!textView_->placeholder().empty()) {
     // The reply goes to the comment whose author the prompt names.
-    base::Json target = base::Json::object();
-    if (operationIndex_ >= 0 && operationIndex_ < static_cast<int64_t>(comments_.size()))
-      target = commentListUser(*comments_[static_cast<size_t>(operationIndex_)]);
+    const base::Json target = replyComment_ ? commentListUser(*replyComment_) : base::Json::object();
     (*record)["destUser"] = target;
     params["toUserId"] = GameCommon::fieldText(target, "userid");
   }
@@ -226,6 +224,7 @@ void ChannelCommentListViewController::commitComment(const base::JsonRef& record
   textView_->resignFirstResponder();
   textView_->setText("");
   textView_->setPlaceholder("");
+  replyComment_ = nullptr;
 }
 
 // ---- Deleting ----
@@ -324,9 +323,11 @@ void ChannelCommentListViewController::didSelectRow(ui::TableView& tableView, co
   operationIndex_ = indexPath.row;
   textView_->becomeFirstResponder();
   if (indexPath.row < 0 || indexPath.row >= static_cast<int64_t>(comments_.size())) return;
-  const base::Json user = commentListUser(*comments_[static_cast<size_t>(indexPath.row)]);
+  const base::JsonRef record = comments_[static_cast<size_t>(indexPath.row)];
+  const base::Json user = commentListUser(*record);
   const std::string userId = GameCommon::fieldText(user, "userid");
   if (userId.empty() || base::integerValue(userId) == base::integerValue(commentListMyUserId())) return;
+  replyComment_ = record;
   const std::string alias = GameCommon::fieldText(user, "alias");
   textView_->setPlaceholder("回复 " + (GameCommon::isEmtity(alias) ? GameCommon::fieldText(user, "nickname") : alias) + "：");
 }

@@ -98,6 +98,8 @@ class ChannelCommentListViewController : public BaseViewController,
   void makeEmojiView();
 
   std::vector<base::JsonRef> comments_;
+  // The comment whose author the prompt names: a send replies to it.
+  base::JsonRef replyComment_;
   std::string requestLastId_;
   int64_t operationIndex_ = 0;
   std::shared_ptr<ui::TableView> tableView_;

@@ -15,6 +15,7 @@
 #include "ui/MenuController.h"
 #include "ui/Screen.h"
 #include "widgets/FriendlyLoadingView.h"
+#include "widgets/ToastLabel.h"
 
 namespace channels_fixture::channel_detail_test {
 
@@ -102,7 +103,7 @@ TEST_F(ChannelDetailTest, TheFirstPageIsCachedShownAtOnceNextTimeAndPagedByTheLa
   server_.answer("760", Answer::entity(Json{{"contentList", Json::array({item("i1", "10002"), item("i2", "10002")})}}));
   auto& first = open(1);
   EXPECT_TRUE(first.m_dataArray().empty());
-  EXPECT_EQ(first.friendlyLoadingView()->textLabel()->text(), "加载中...");
+  EXPECT_EQ(first.friendlyLoadingView->textLabel()->text(), "加载中...");
   settle();
   ASSERT_EQ(first.m_dataArray().size(), 2u);
   EXPECT_EQ(sent("760").back(), (Json{{"channelId", "c1"}}));
@@ -231,7 +232,7 @@ TEST_F(ChannelDetailTest, RowsShowBadgesVotesAndPraiseAndDropWhatAReusedRowHeld)
   auto* mine = dynamic_cast<OptionStateView*>(voted.voteOptionsView()->subviews()[0].get());
   ASSERT_NE(mine, nullptr);
   EXPECT_FALSE(mine->isUserInteractionEnabled());
-  EXPECT_DOUBLE_EQ(mine->stateView()->frame().width(), 320 * 0.35f);
+  EXPECT_DOUBLE_EQ(mine->stateView()->frame().width(), 320 * static_cast<double>(0.35f));
   EXPECT_EQ(mine->optionTextLabel()->textColor(), ui::Color::rgb255(78, 78, 78));
 
   struct Badge {
@@ -404,6 +405,7 @@ TEST_F(ChannelCommentListTest, RepliesGoToTheNamedCommentAndAFailedSendGivesItsT
   server_.answer("770", Answer::entity(Json{{"msgList", Json::array({comment("c1", "10002", ""), comment("c2", kMe, "")})}}));
   auto& screen = open("10009");
   EXPECT_EQ(sent("770").back(), (Json{{"contentId", "i1"}}));
+  server_.answer("770", Answer::entity(Json{{"msgList", Json::array()}}));
   screen.footerRefreshing();
   settle();
   EXPECT_EQ(sent("770").back(), (Json{{"contentId", "i1"}, {"lastResultId", "c2"}}));
@@ -412,10 +414,10 @@ TEST_F(ChannelCommentListTest, RepliesGoToTheNamedCommentAndAFailedSendGivesItsT
   EXPECT_EQ(screen.textView()->placeholder(), "回复 昵称10002：");
   screen.didSelectRow(*screen.tableView(), ui::IndexPath::forRow(1, 0));
   EXPECT_EQ(screen.textView()->placeholder(), "回复 昵称10002：") << "one's own leaves the prompt";
-  // The prompt names the first comment's author: the reply goes to him, not to the last tapped row.
-  screen.didSelectRow(*screen.tableView(), ui::IndexPath::forRow(0, 0));
+  // The prompt still names the first comment's author: the reply goes to him, not to the last
+  // tapped row (one's own).
 
-  screen.textView()->setText("   ");
+  screen.textView()->setText(" ");
   screen.okButtonClick();
   EXPECT_EQ(takeAlert(), "提示|请输入评论内容");
 
