@@ -9,6 +9,7 @@
 #include "channels/ChannelDetailViewController.h"
 #include "channels/OptionStateView.h"
 #include "ui/ActionSheet.h"
+#include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/GrowingTextView.h"
 #include "ui/Label.h"
@@ -365,6 +366,28 @@ TEST_F(ChannelDetailTest, ARowTapOpensTheWholeTextOnlyForALongOne) {
   settle();
 }
 
+TEST_F(ChannelDetailTest, OnlyWebLinksOfATextLeaveTheProgram) {
+  std::vector<std::string> opened;
+  ui::Application::shared().setOpenURLHandler([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  ChannelDetailTableViewCell cell(ui::TableViewCellStyle::Default, "CELL");
+  struct Case {
+    std::string text;
+    ui::LinkTextKind kind;
+  };
+  const Case cases[] = {{"https://example.invalid/a", ui::LinkTextKind::Link},
+                        {"javascript:alert(1)", ui::LinkTextKind::Link},
+                        {"file:///etc/passwd", ui::LinkTextKind::Link},
+                        {"me@example.invalid", ui::LinkTextKind::Email},
+                        {"13800000000", ui::LinkTextKind::PhoneNumber},
+                        {"http://example.invalid/b", ui::LinkTextKind::Link}};
+  for (const auto& c : cases) cell.linkTextLabelDidSelectLink(*cell.contentLable(), c.text, c.kind);
+  ui::Application::shared().setOpenURLHandler(nullptr);
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.invalid/a", "http://example.invalid/b"}));
+}
+
 // ---- The comment list ----
 
 class ChannelCommentListTest : public ChannelsTest {
@@ -464,6 +487,17 @@ TEST_F(ChannelCommentListTest, OnlyTheItemsOrTheCommentsAuthorDeletesAndTheItemH
   ASSERT_EQ(deleted.size(), 1u);
   EXPECT_EQ(deleted[0]["contentId"], "i1");
   EXPECT_EQ(screen.comments().size(), 1u);
+
+  // The emoji keys' delete takes a key with its blank, or one whole character.
+  struct Delete {
+    std::string before;
+    std::string after;
+  };
+  for (const auto& d : {Delete{"好[微笑] ", "好"}, Delete{"好😀", "好"}, Delete{"ab", "a"}}) {
+    screen.textView()->setText(d.before);
+    screen.deleteEmojiStr();
+    EXPECT_EQ(screen.textView()->text(), d.after) << d.before;
+  }
 
   // Rows: one line is 60.5 high; a reply reads "回复 <name>:<body>".
   EXPECT_DOUBLE_EQ(ChannelCommentListViewController::rowHeight("短"), 60.5);
