@@ -185,6 +185,8 @@ base::Json ChannelContentRequests::itemOf(const std::string& contentId, const st
                       {"deliveredCount", praises}};
   });
   if (!item.is_object()) return item;
+  if (const std::string link = channelContentText(item["linkUrl"]); link.rfind(kPagePath, 0) == 0)
+    item["linkUrl"] = pageBase_ + link;
   const base::Json owner = commentUser(channelContentText(item["ownerId"]));
   item["ownerName"] = owner["nickname"];
   item["userIcon"] = owner["img"];
@@ -396,6 +398,38 @@ base::Json ChannelContentRequests::deleteComment(const AppRequest& request, cons
   return RequestTable::ok();
 }
 
+// ---- Pages ----
+
+std::optional<HttpAnswer> ChannelContentRequests::page(const HttpRequestRecord& record) {
+  if (record.method != "GET" || record.path.rfind(kPagePath, 0) != 0) return std::nullopt;
+  const std::string id = record.path.substr(std::string(kPagePath).size());
+  std::vector<ServingStore::Row> rows;
+  store_.read([&](ServingStore::Work& work) {
+    rows = work.rows("SELECT title, summary, body, is_video FROM channel_contents WHERE id = ?", {id});
+  });
+  if (rows.empty()) return HttpAnswer{404, "text/plain;charset=UTF-8", "not found"};
+  const auto escaped = [](const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+      switch (c) {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+      }
+    }
+    return out;
+  };
+  const std::string title = channelContentText(rows[0][0]);
+  const std::string heading = escaped(title.empty() ? channelContentText(rows[0][2]) : title);
+  std::string html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + heading +
+                     "</title></head><body><h1>" + heading + "</h1><p>" + escaped(channelContentText(rows[0][1])) + "</p>";
+  if (channelContentNumber(rows[0][3]) == 1) html += "<p>（视频）</p>";
+  html += "</body></html>";
+  return HttpAnswer{200, "text/html;charset=UTF-8", std::move(html)};
+}
+
 // ---- The demo items ----
 
 void ChannelContentRequests::seedOnce(CloudStorage& cloud) {
@@ -435,16 +469,16 @@ void ChannelContentRequests::seedOnce(CloudStorage& cloud) {
            false, 0, now - day});
   // Articles.
   addItem({"ct5001", "cg1005", "10005", "", "demo/channel-item-3.png", 640, 400, {},
-           "https://example.invalid/zorvi/guide-1", "新副本首领打法全解析", "首领技能、站位与职业分工一次讲清。",
+           "/channel-pages/ct5001", "新副本首领打法全解析", "首领技能、站位与职业分工一次讲清。",
            false, 0, now - 3 * day});
   addItem({"ct5002", "cg1005", "10005", "", "demo/channel-item-4.png", 640, 400, {},
-           "https://example.invalid/zorvi/guide-video", "十分钟看懂团队配合", "视频讲解团本的每个阶段。", true, 605,
+           "/channel-pages/ct5002", "十分钟看懂团队配合", "视频讲解团本的每个阶段。", true, 605,
            now - day});
   // Picture catalogue.
   addItem({"ct6001", "cg1007", "10006", "雪原狼", "demo/channel-item-1.png", 600, 900, {},
-           "https://example.invalid/zorvi/mount-1", "", "", false, 0, now - 2 * day});
+           "/channel-pages/ct6001", "", "", false, 0, now - 2 * day});
   addItem({"ct6002", "cg1007", "10006", "赤焰马", "demo/channel-item-2.png", 600, 600, {},
-           "https://example.invalid/zorvi/mount-2", "", "", false, 0, now - day});
+           "/channel-pages/ct6002", "", "", false, 0, now - day});
   addComment("ct1001", "10001", "", "算我一个！");
   addComment("ct3001", "10001", "", "法师永远的神");
   base::log::info("stand-in store: the demo channel items were made");

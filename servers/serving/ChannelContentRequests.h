@@ -3,14 +3,17 @@
 // "channel_votes", "channel_praises" and "channel_comments"): a channel's items page by page
 // ("760"), one item ("764"), votes ("783", one a user), praise ("767"), deleting an item by its
 // author, the channel's owner or the moderator ("768"), a channel's members by gender ("763"), and
-// the comments of an item ("770", "766", "782"). Demo items of the demo channels are made once per
-// state folder.
+// the comments of an item ("770", "766", "782"), and the pages of articles and pictures whose
+// address is a path of their own ("/channel-pages/<id>"). Demo items of the demo channels are made
+// once per state folder.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/Json.h"
+#include "serving/LoopbackHttpServer.h"
 #include "serving/RequestTable.h"
 
 namespace serving {
@@ -30,6 +33,12 @@ class ChannelContentRequests {
   ChannelContentRequests(ServingStore& store, AccountBook& accounts);
 
   void addTo(RequestTable& table);
+  // Where the pages are served ("http://127.0.0.1:<port>"): an item's "linkUrl" that is a path of
+  // the pages gets it in front.
+  void setPageBase(std::string base) { pageBase_ = std::move(base); }
+  static constexpr const char* kPagePath = "/channel-pages/";
+  // The page of an item, for a path of the pages; nothing for any other path.
+  std::optional<HttpAnswer> page(const HttpRequestRecord& record);
   // The demo items, votes and comments, unless the store has them already.
   void seedOnce(CloudStorage& cloud);
 
@@ -77,6 +86,7 @@ class ChannelContentRequests {
 
   ServingStore& store_;
   AccountBook& accounts_;
+  std::string pageBase_;
 };
 
 }  // namespace serving

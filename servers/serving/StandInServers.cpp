@@ -99,6 +99,8 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   if (options.demoWorld) channels_->seedOnce(*cloud_);
   channelContent_ = std::make_unique<ChannelContentRequests>(*store_, *accounts_);
   channelContent_->addTo(app_->table());
+  channelContent_->setPageBase(app_->baseUrl());
+  app_->addPages([this](const HttpRequestRecord& record) { return channelContent_->page(record); });
   if (options.demoWorld) channelContent_->seedOnce(*cloud_);
 }
 

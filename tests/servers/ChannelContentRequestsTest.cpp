@@ -2,6 +2,7 @@
 // by author, channel owner or moderator, the members by gender, a channel's tags and latest
 // members, and the comments of an item.
 
+#include "io/HttpClient.h"
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
 #include "serving/ChannelContentRequests.h"
@@ -31,6 +32,24 @@ class ChannelContentRequestsTest : public test::StandInTest {
   }
 
   std::string token(const std::string& user) { return servers_->accounts().issueToken(user); }
+
+  // Status and body of a page at the address.
+  std::pair<int, std::string> get(const std::string& url) {
+    bool done = false;
+    int status = 0;
+    std::string text;
+    io::HttpClient client;
+    client.setAcceptableContentTypes({});
+    auto finish = [&](const io::HttpOperationRef& operation) {
+      done = true;
+      status = operation->statusCode();
+      text = operation->responseString();
+    };
+    client.get(url, [&](const io::HttpOperationRef& operation, const Json&) { finish(operation); },
+               [&](const io::HttpOperationRef& operation, const io::HttpError&) { finish(operation); });
+    EXPECT_TRUE(test::pumpMainUntil([&] { return done; })) << url;
+    return {status, text};
+  }
 
   static std::vector<std::string> keys(const Json& list, const char* key) {
     std::vector<std::string> out;
@@ -165,6 +184,24 @@ TEST_F(ChannelContentRequestsTest, CommentsAndRepliesListNewestFirstAndGoOnlyByT
   EXPECT_TRUE(call("782", Json{{"commentId", added.entity["id"]}}, me).ok) << "its author";
   EXPECT_TRUE(call("782", Json{{"commentId", reply.entity["id"]}}, token("10002")).ok) << "the item's author";
   EXPECT_TRUE(call("770", Json{{"contentId", "i2"}}, me).entity["msgList"].empty());
+}
+
+TEST_F(ChannelContentRequestsTest, ArticlesOfTheStandInsLinkToTheirOwnPages) {
+  NewItem article{"a1", "v1", "10005", "", "", 0, 0, {}, "/channel-pages/a1", "<b>首领</b>", "打法", true, 65};
+  servers_->channelContent().addItem(article);
+  NewItem outside{"a2", "v1", "10005", "", "", 0, 0, {}, "https://example.invalid/x", "外链"};
+  servers_->channelContent().addItem(outside);
+  const Json list = call("760", Json{{"channelId", "v1"}}, token("10001")).entity["contentList"];
+  ASSERT_GE(list.size(), 2u);
+  EXPECT_EQ(list[0]["linkUrl"], "https://example.invalid/x") << "an address elsewhere stays";
+  const std::string link = list[1]["linkUrl"];
+  EXPECT_EQ(link, servers_->app().baseUrl() + "/channel-pages/a1");
+  EXPECT_EQ(list[1]["isVideo"], "1");
+  const auto [status, html] = get(link);
+  EXPECT_EQ(status, 200);
+  EXPECT_NE(html.find("&lt;b&gt;首领&lt;/b&gt;"), std::string::npos) << "the title comes escaped";
+  EXPECT_EQ(html.find("<b>"), std::string::npos);
+  EXPECT_EQ(get(servers_->app().baseUrl() + "/channel-pages/none").first, 404);
 }
 
 }  // namespace
