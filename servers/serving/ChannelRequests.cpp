@@ -275,10 +275,11 @@ base::Json ChannelRequests::channelInfo(const AppRequest& request, const std::st
   base::Json channel = channelOf(request.param("channelId"), userId);
   if (!channel.is_object()) return RequestTable::refused("频道不存在");
   channel["masterId"] = channel["ownerId"];
-  if (const auto owner = accounts_.findByUserId(channelRequestsText(channel["ownerId"]))) {
-    channel["masterNickName"] = channelRequestsText(owner->user.value("nickname", base::Json()));
-    channel["masterName"] = channel["masterNickName"];
-  }
+  // What the channel calls its owner, and the owner's own name.
+  channel["masterNickName"] = "频主";
+  channel["masterName"] = "";
+  if (const auto owner = accounts_.findByUserId(channelRequestsText(channel["ownerId"])))
+    channel["masterName"] = channelRequestsText(owner->user.value("nickname", base::Json()));
   base::Json tags = base::Json::array();
   std::vector<std::string> memberIds;
   store_.read([&](ServingStore::Work& work) {

@@ -139,6 +139,7 @@ TEST_F(ChannelContentRequestsTest, InformationAndMembersComeFromTheFollowers) {
   const std::string me = token("10001");
   const Json info = call("789", Json{{"channelId", "v1"}}, me).entity;
   EXPECT_EQ(info["tags"], Json::array({"攻略", "副本"}));
+  EXPECT_EQ(info["masterNickName"], "频主");
   EXPECT_EQ(keys(info["memberList"], "memberId"), (std::vector<std::string>{"10002", "10001", "10003"}));
   EXPECT_EQ(info["memberList"][0]["memberName"], "夜雨");
 
