@@ -15,6 +15,7 @@
 #include "net/RequestForResultManager.h"
 #include "ui/Color.h"
 #include "ui/ImageView.h"
+#include "ui/LoadMoreFooterView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
@@ -87,6 +88,7 @@ void ImageTextViewController::requestData() {
           screen->showMessageWithContent("没有更多的数据");
         for (const auto& entry : list) screen->dataArray_.push_back(entry);
         screen->myCollectionView_->reloadData();
+        screen->placeFooter();
       },
       [weak](const io::HttpOperationRef&, const base::Json& error) {
         auto screen = weak.lock();
@@ -95,6 +97,17 @@ void ImageTextViewController::requestData() {
         screen->errorfriendlyLoadingText();
         screen->showErrorMsg(error);
       });
+}
+
+void ImageTextViewController::placeFooter() {
+  // The load-more footer follows the grid's end as the grid grows.
+  myCollectionView_->layoutIfNeeded();
+  const double end = myCollectionView_->contentSize().height;
+  for (const auto& view : myCollectionView_->subviews()) {
+    if (!dynamic_cast<ui::LoadMoreFooterView*>(view.get())) continue;
+    const ui::Rect frame = view->frame();
+    view->setFrame(ui::Rect::make(frame.x(), end, frame.width(), frame.height()));
+  }
 }
 
 void ImageTextViewController::footerRefreshing() {
@@ -160,7 +173,8 @@ std::shared_ptr<ui::CollectionViewCell> ImageTextViewController::cellForItem(ui:
   const auto row = static_cast<size_t>(indexPath.row);
   if (row >= dataArray_.size()) return cell;
   const base::Json& item = dataArray_[row];
-  const double width = cell->frame().width();
+  // The cell takes the item's size from the layout; its width is the item's.
+  const double width = itemSize(item).width;
   const double h = pictureHeight(item);
   cell->imageview()->setFrame(ui::Rect::make(0, 0, width, h));
   cell->title()->setFrame(ui::Rect::make(0, h + 7.5, width, 20));

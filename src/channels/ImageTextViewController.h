@@ -49,6 +49,7 @@ class ImageTextViewController : public BaseChannelContentController,
 
  private:
   std::weak_ptr<ImageTextViewController> weakGrid();
+  void placeFooter();
 
   base::Json dataArray_ = base::Json::array();
   // Absent until the first pull-up.
