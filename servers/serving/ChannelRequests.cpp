@@ -69,7 +69,9 @@ ChannelRequests::ChannelRequests(ServingStore& store, AccountBook& accounts) : s
       "CREATE TABLE IF NOT EXISTS channel_banners ("
       " position INTEGER PRIMARY KEY AUTOINCREMENT, game_id TEXT NOT NULL, channel_id TEXT NOT NULL,"
       " type INTEGER NOT NULL, img TEXT NOT NULL, msg TEXT NOT NULL, ratio TEXT NOT NULL,"
-      " url TEXT NOT NULL, share_params TEXT NOT NULL);");
+      " url TEXT NOT NULL, share_params TEXT NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS channel_tags ("
+      " channel_id TEXT NOT NULL, position INTEGER NOT NULL, tag TEXT NOT NULL, PRIMARY KEY (channel_id, position));");
 }
 
 void ChannelRequests::addTo(RequestTable& table) {
@@ -105,6 +107,9 @@ void ChannelRequests::addChannel(const NewChannel& channel) {
          channel.color, channel.icon, channel.memberNickName, channel.comparison, channel.parent,
          channel.recommended ? 1 : 0, channel.contentTotal,
          channel.shareParams.is_object() ? channel.shareParams.dump() : std::string(), position});
+    work.run("DELETE FROM channel_tags WHERE channel_id = ?", {channel.id});
+    for (size_t i = 0; i < channel.tags.size(); ++i)
+      work.run("INSERT INTO channel_tags VALUES (?, ?, ?)", {channel.id, static_cast<int64_t>(i), channel.tags[i]});
     return true;
   });
 }
@@ -270,9 +275,33 @@ base::Json ChannelRequests::channelInfo(const AppRequest& request, const std::st
   base::Json channel = channelOf(request.param("channelId"), userId);
   if (!channel.is_object()) return RequestTable::refused("频道不存在");
   channel["masterId"] = channel["ownerId"];
-  if (const auto owner = accounts_.findByUserId(channelRequestsText(channel["ownerId"]))) {
-    channel["masterNickName"] = channelRequestsText(owner->user.value("nickname", base::Json()));
+  // What the channel calls its owner, and the owner's own name.
+  channel["masterNickName"] = "频主";
+  channel["masterName"] = "";
+  if (const auto owner = accounts_.findByUserId(channelRequestsText(channel["ownerId"])))
+    channel["masterName"] = channelRequestsText(owner->user.value("nickname", base::Json()));
+  base::Json tags = base::Json::array();
+  std::vector<std::string> memberIds;
+  store_.read([&](ServingStore::Work& work) {
+    for (const auto& row :
+         work.rows("SELECT tag FROM channel_tags WHERE channel_id = ? ORDER BY position", {request.param("channelId")}))
+      tags.push_back(channelRequestsText(row[0]));
+    // The latest followers first.
+    memberIds = channelRequestsIds(work.rows(
+        "SELECT user_id FROM channel_follows WHERE channel_id = ? ORDER BY followed DESC LIMIT ?",
+        {request.param("channelId"), kLatestMembers}));
+  });
+  base::Json members = base::Json::array();
+  for (const auto& memberId : memberIds) {
+    base::Json member{{"memberId", memberId}, {"memberName", ""}, {"memberImg", ""}};
+    if (const auto account = accounts_.findByUserId(memberId)) {
+      member["memberName"] = channelRequestsText(account->user.value("nickname", base::Json()));
+      member["memberImg"] = channelRequestsText(account->user.value("img", base::Json()));
+    }
+    members.push_back(std::move(member));
   }
+  channel["tags"] = std::move(tags);
+  channel["memberList"] = std::move(members);
   return RequestTable::ok(std::move(channel));
 }
 
@@ -392,25 +421,25 @@ void ChannelRequests::seedOnce(CloudStorage& cloud) {
   const base::Json activity{{"title", "周末双倍经验"}, {"url", "https://example.invalid/zorvi/activity"}};
   const std::vector<NewChannel> channels = {
       {"cg1001", "1", "10001", 1, "艾泽拉斯茶馆", "天南地北，聊聊游戏里的事", "3c8dde", "demo/channel-icon-1.png",
-       "茶客", "位", "", true, 12, nullptr},
+       "茶客", "位", "", true, 12, nullptr, {"闲聊", "组队"}},
       {"cg1002", "1", "10002", 2, "截图分享站", "晒出你的风景与坐骑", "e8673c", "demo/channel-icon-2.png", "摄影师",
-       "名", "", true, 150, nullptr},
+       "名", "", true, 150, nullptr, {"截图", "风景"}},
       {"cg1003", "1", "10003", 3, "本周最强职业投票", "你站哪一边？", "4cae6a", "demo/channel-icon-3.png", "投票人",
-       "位", "", true, 0, nullptr},
+       "位", "", true, 0, nullptr, {"投票", "职业"}},
       {"cg1004", "1", "10001", 0, "周末双倍经验活动", "活动进行中，点进来看看", "9b59b6", "demo/channel-icon-4.png", "",
-       "", "", false, 0, activity},
+       "", "", false, 0, activity, {}},
       {"cg1005", "1", "10005", 7, "副本攻略资讯", "新副本打法整理", "3c8dde", "demo/channel-icon-1.png", "读者", "位",
-       "", false, 3, nullptr},
+       "", false, 3, nullptr, {}},
       {"cg1006", "1", "10002", 8, "新手合辑", "新人入门的频道都在这里", "e8673c", "demo/channel-icon-2.png", "新人",
-       "位", "", false, 0, nullptr},
+       "位", "", false, 0, nullptr, {}},
       {"cg1007", "1", "10006", 9, "坐骑图鉴", "收集所有坐骑", "4cae6a", "demo/channel-icon-3.png", "收藏家", "位", "",
-       false, 7, nullptr},
+       false, 7, nullptr, {}},
       {"cg1008", "1", "10003", 1, "公会招募", "找公会、招队友", "9b59b6", "demo/channel-icon-4.png", "会员", "位", "",
-       false, 0, nullptr},
+       false, 0, nullptr, {}},
       {"cg1011", "1", "10002", 1, "新手问答", "不会就问，有问必答", "3c8dde", "demo/channel-icon-1.png", "新手", "位",
-       "cg1006", false, 2, nullptr},
+       "cg1006", false, 2, nullptr, {}},
       {"cg1012", "1", "10001", 2, "新手装备晒图", "看看大家的第一套装备", "e8673c", "demo/channel-icon-2.png", "玩家",
-       "位", "cg1006", false, 0, nullptr},
+       "位", "cg1006", false, 0, nullptr, {}},
   };
   for (const auto& channel : channels) addChannel(channel);
   follow("10001", "cg1008");

@@ -2,7 +2,7 @@
 // The channels of the application stand-in, in the stand-ins' store (tables "channels",
 // "channel_follows" and "channel_banners"): a character's channel list ("799", and the pull's
 // "796") and its further pages ("773"), banners of a game or of a channel ("809", pos 1 and 2),
-// a channel's information ("789"), following ("779"), the opening and leaving reports ("795",
+// a channel's information ("789", with its tags and latest members), following ("779"), the opening and leaving reports ("795",
 // "771"), a collection's sub-channels ("798"), the followed channels of a game ("800"), leaving
 // a channel, which deletes it when its owner asks ("757"), the keyword search ("758") and one
 // user's channels ("780"). Demo channels of game "1" with their banners are made once per state
@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/Json.h"
 #include "serving/RequestTable.h"
@@ -26,6 +27,8 @@ class ChannelRequests {
   static constexpr int64_t kPageSize = 10;
   // How many channels of a game the list recommends.
   static constexpr int64_t kRecommended = 3;
+  // How many of the latest members a channel's information carries.
+  static constexpr int64_t kLatestMembers = 5;
 
   ChannelRequests(ServingStore& store, AccountBook& accounts);
 
@@ -49,6 +52,7 @@ class ChannelRequests {
     bool recommended = false;
     int64_t contentTotal = 0;
     base::Json shareParams;
+    std::vector<std::string> tags;
   };
   // Adds (or replaces) a channel; its place follows the channels added before it.
   void addChannel(const NewChannel& channel);

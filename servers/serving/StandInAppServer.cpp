@@ -44,6 +44,8 @@ std::string StandInAppServer::baseUrl() const { return server_->baseUrl(); }
 
 HttpAnswer StandInAppServer::respond(const HttpRequestRecord& record) {
   if (CharacterRequests::servesPage(record.path)) return characterRequests_->page(record);
+  for (const auto& pages : pages_)
+    if (auto answer = pages(record)) return *answer;
   if (record.method != "POST" || record.path != kRequestPath)
     return HttpAnswer{404, "text/plain;charset=UTF-8", "not found"};
   const AppRequest request = AppRequest::fromRecord(record);

@@ -7,12 +7,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/Json.h"
 #include "serving/AccountRequests.h"
 #include "serving/AppSettings.h"
+#include "serving/LoopbackHttpServer.h"
 #include "serving/RequestTable.h"
 
 namespace serving {
@@ -54,12 +58,17 @@ class StandInAppServer {
   // The table the subsystems' codes are in (add codes before clients ask).
   RequestTable& table() { return table_; }
   AccountRequests& accountRequests() { return *accountRequests_; }
+  // Web pages a subsystem serves besides the request endpoint: the handler answers the paths it
+  // knows and gives nothing for the others (add them before clients ask).
+  using PageHandler = std::function<std::optional<HttpAnswer>(const HttpRequestRecord&)>;
+  void addPages(PageHandler handler) { pages_.push_back(std::move(handler)); }
 
  private:
   HttpAnswer respond(const HttpRequestRecord& record);
 
   Settings settings_;
   RequestTable table_;
+  std::vector<PageHandler> pages_;
   std::unique_ptr<AccountRequests> accountRequests_;
   std::unique_ptr<ChatRequests> chatRequests_;
   std::unique_ptr<CloudRequests> cloudRequests_;

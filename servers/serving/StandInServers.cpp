@@ -5,6 +5,7 @@
 
 #include "base/Folders.h"
 #include "serving/AccountBook.h"
+#include "serving/ChannelContentRequests.h"
 #include "serving/ChannelRequests.h"
 #include "serving/CloudStorage.h"
 #include "serving/DemoWorld.h"
@@ -117,6 +118,11 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
                                                  loadResource(options.resources, "discover.json"));
   discover_->addTo(app_->table());
   if (options.demoWorld) discover_->seedOnce(*channels_, *cloud_);
+  channelContent_ = std::make_unique<ChannelContentRequests>(*store_, *accounts_);
+  channelContent_->addTo(app_->table());
+  channelContent_->setPageBase(app_->baseUrl());
+  app_->addPages([this](const HttpRequestRecord& record) { return channelContent_->page(record); });
+  if (options.demoWorld) channelContent_->seedOnce(*cloud_);
 }
 
 // The servers go before the books they read.

@@ -27,6 +27,7 @@ class StandInChatServer;
 class TeamRequests;
 class ChannelRequests;
 class DiscoverRequests;
+class ChannelContentRequests;
 class TeamCreateRequests;
 class TeamPushRequests;
 
@@ -69,6 +70,7 @@ class StandInServers {
   ChannelRequests& channels() { return *channels_; }
   TeamPushRequests& teamPush() { return *teamPush_; }
   DiscoverRequests& discover() { return *discover_; }
+  ChannelContentRequests& channelContent() { return *channelContent_; }
   const std::filesystem::path& stateFolder() const { return stateFolder_; }
 
  private:
@@ -86,6 +88,7 @@ class StandInServers {
   std::unique_ptr<GroupBrowseRequests> groupBrowse_;
   std::unique_ptr<TeamRequests> teams_;
   std::unique_ptr<ChannelRequests> channels_;
+  std::unique_ptr<ChannelContentRequests> channelContent_;
   std::unique_ptr<TeamCreateRequests> teamCreate_;
   std::unique_ptr<RelationRequests> relations_;
   std::unique_ptr<TeamPushRequests> teamPush_;

@@ -21,6 +21,17 @@ namespace channels_fixture::channel_content_test {
 
 namespace {
 
+// The frame alone, as every content screen starts: it publishes and asks for the information
+// while the follow state is unknown.
+class PlainContentScreen : public BaseChannelContentController {
+ public:
+  void viewDidLoad() override {
+    BaseChannelContentController::viewDidLoad();
+    createTopBarView();
+    channelInfoViewLoadData(false);
+  }
+};
+
 class ChannelContentTest : public ChannelsTest {
  protected:
   void SetUp() override {
@@ -41,6 +52,16 @@ class ChannelContentTest : public ChannelsTest {
     screen_ = std::dynamic_pointer_cast<BaseChannelContentController>(
         ChannelContentControllFactory::bubbleChannelContrntController(channel));
     EXPECT_NE(screen_, nullptr);
+    navigation_->pushViewController(screen_, false);
+    driver_.finishTransitions();
+    return *screen_;
+  }
+  // The bare frame for the channel, shown on a stack over a plain root.
+  BaseChannelContentController& openFrame(const Json& channel) {
+    show(std::make_shared<ui::ViewController>());
+    auto screen = std::make_shared<PlainContentScreen>();
+    ChannelContentControllFactory::applyValues(*screen, ChannelContentControllFactory::channelValues(channel));
+    screen_ = screen;
     navigation_->pushViewController(screen_, false);
     driver_.finishTransitions();
     return *screen_;
@@ -91,7 +112,7 @@ TEST_F(ChannelContentTest, TheHeadCutsLongNamesWholeAndCountsTheMembers) {
 
 TEST_F(ChannelContentTest, TheBottomBarFollowsPublishingOwnerAndFollowState) {
   server_.answer("789", Answer::entity("not a dictionary"));
-  auto& screen = open(Json{{"id", "c7"}, {"type", "7"}, {"ownerId", "10002"}, {"isGuanZhu", "0"}});
+  auto& screen = openFrame(Json{{"id", "c7"}, {"type", "7"}, {"ownerId", "10002"}, {"isGuanZhu", "0"}});
   auto& bar = *screen.bottomView();
   EXPECT_FALSE(bar.isHidden());
   EXPECT_EQ(frameOf(*bar.publishBtn()), rectText(ui::Rect::make(3, 3, 154.5, 39)));
@@ -151,7 +172,7 @@ TEST_F(ChannelContentTest, TheInformationAnswerFillsTheScreenAndKeepsAnUnknownFo
                                                         [&](const base::Notification& note) {
                                                           posted = *static_cast<const Json*>(note.object);
                                                         });
-  auto& screen = open(Json{{"id", "c7"}, {"type", "7"}, {"isGuanZhu", ""}});
+  auto& screen = openFrame(Json{{"id", "c7"}, {"type", "7"}, {"isGuanZhu", ""}});
   settle();
   ASSERT_EQ(server_.requests("789").size(), 1u);
   EXPECT_EQ(sent("789")[0], (Json{{"channelId", "c7"}}));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "serving/CloudStorage.h"
 #include "serving/AccountBook.h"
 #include "serving/CloudStorage.h"
 #include "servers/StandInFixture.h"

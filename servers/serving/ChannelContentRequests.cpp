@@ -1,0 +1,487 @@
+#include "serving/ChannelContentRequests.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "base/Log.h"
+#include "serving/AccountBook.h"
+#include "serving/AppRequest.h"
+#include "serving/CloudPictures.h"
+#include "serving/CloudStorage.h"
+#include "serving/ProfileRequests.h"
+#include "serving/ServingStore.h"
+
+namespace serving {
+
+namespace {
+
+constexpr const char* kChannelContentDemoMark = "demo channel content";
+
+std::string channelContentText(const base::Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
+  if (value.is_number()) return value.dump();
+  return {};
+}
+
+int64_t channelContentNumber(const base::Json& value) {
+  if (value.is_number_integer()) return value.get<int64_t>();
+  if (value.is_string()) {
+    try {
+      return std::stoll(value.get<std::string>());
+    } catch (...) {
+      return 0;
+    }
+  }
+  return 0;
+}
+
+int64_t channelContentNow() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+ChannelContentRequests::ChannelContentRequests(ServingStore& store, AccountBook& accounts)
+    : store_(store), accounts_(accounts) {
+  store_.makeTables(
+      "CREATE TABLE IF NOT EXISTS channel_contents ("
+      " id TEXT PRIMARY KEY, channel_id TEXT NOT NULL, owner TEXT NOT NULL, body TEXT NOT NULL,"
+      " img TEXT NOT NULL, width INTEGER NOT NULL, height INTEGER NOT NULL, link_url TEXT NOT NULL,"
+      " title TEXT NOT NULL, summary TEXT NOT NULL, is_video INTEGER NOT NULL, video_length INTEGER NOT NULL,"
+      " create_date INTEGER NOT NULL, position INTEGER NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS channel_vote_options ("
+      " id TEXT PRIMARY KEY, content_id TEXT NOT NULL, text TEXT NOT NULL, color TEXT NOT NULL,"
+      " position INTEGER NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS channel_votes ("
+      " content_id TEXT NOT NULL, user_id TEXT NOT NULL, option_id TEXT NOT NULL,"
+      " PRIMARY KEY (content_id, user_id));"
+      "CREATE TABLE IF NOT EXISTS channel_praises ("
+      " content_id TEXT NOT NULL, user_id TEXT NOT NULL, PRIMARY KEY (content_id, user_id));"
+      "CREATE TABLE IF NOT EXISTS channel_comments ("
+      " id TEXT PRIMARY KEY, content_id TEXT NOT NULL, user_id TEXT NOT NULL, to_user_id TEXT NOT NULL,"
+      " body TEXT NOT NULL, update_date INTEGER NOT NULL, position INTEGER NOT NULL);");
+}
+
+void ChannelContentRequests::addTo(RequestTable& table) {
+  using Access = RequestTable::Access;
+  const auto handler = [this](base::Json (ChannelContentRequests::*member)(const AppRequest&, const std::string&)) {
+    return [this, member](const AppRequest& request, const std::string& userId) {
+      return (this->*member)(request, userId);
+    };
+  };
+  table.add("760", Access::Session, handler(&ChannelContentRequests::contentList));
+  table.add("764", Access::Session, handler(&ChannelContentRequests::oneContent));
+  table.add("783", Access::Session, handler(&ChannelContentRequests::vote));
+  table.add("767", Access::Session, handler(&ChannelContentRequests::praise));
+  table.add("768", Access::Session, handler(&ChannelContentRequests::deleteContent));
+  table.add("763", Access::Session, handler(&ChannelContentRequests::members));
+  table.add("770", Access::Session, handler(&ChannelContentRequests::commentList));
+  table.add("766", Access::Session, handler(&ChannelContentRequests::addCommentRequest));
+  table.add("782", Access::Session, handler(&ChannelContentRequests::deleteComment));
+}
+
+// ---- The store ----
+
+void ChannelContentRequests::addItem(const NewItem& item) {
+  store_.write([&](ServingStore::Work& work) {
+    const int64_t position = work.nextCount("channel content position", 1);
+    work.run("INSERT OR REPLACE INTO channel_contents VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+             {item.id, item.channelId, item.owner, item.body, item.img, item.width, item.height, item.linkUrl,
+              item.title, item.summary, item.isVideo ? 1 : 0, item.videoLength,
+              item.createDate ? item.createDate : channelContentNow(), position});
+    work.run("DELETE FROM channel_vote_options WHERE content_id = ?", {item.id});
+    for (size_t i = 0; i < item.options.size(); ++i) {
+      work.run("INSERT INTO channel_vote_options VALUES (?, ?, ?, ?, ?)",
+               {item.id + "-" + std::to_string(i + 1), item.id, item.options[i],
+                std::string(kOptionColors[i % std::size(kOptionColors)]), static_cast<int64_t>(i)});
+    }
+    return true;
+  });
+}
+
+void ChannelContentRequests::addComment(const std::string& contentId, const std::string& userId,
+                                        const std::string& toUserId, const std::string& body) {
+  store_.write([&](ServingStore::Work& work) {
+    const int64_t position = work.nextCount("channel comment", 1);
+    work.run("INSERT INTO channel_comments VALUES (?, ?, ?, ?, ?, ?, ?)",
+             {"cm" + std::to_string(position), contentId, userId, toUserId, body, channelContentNow(), position});
+    return true;
+  });
+}
+
+base::Json ChannelContentRequests::commentUser(const std::string& userId) {
+  base::Json user{{"userid", userId}, {"nickname", ""}, {"alias", ""}, {"img", ""}, {"gender", "0"}};
+  if (const auto account = accounts_.findByUserId(userId)) {
+    for (const char* key : {"nickname", "img", "gender"}) user[key] = channelContentText(account->user.value(key, base::Json()));
+  }
+  return user;
+}
+
+base::Json ChannelContentRequests::optionsOf(const std::string& contentId, const std::string& asker) {
+  base::Json options = base::Json::array();
+  store_.read([&](ServingStore::Work& work) {
+    const auto rows = work.rows(
+        "SELECT o.id, o.text, o.color, (SELECT COUNT(*) FROM channel_votes v WHERE v.option_id = o.id)"
+        " FROM channel_vote_options o WHERE o.content_id = ? ORDER BY o.position",
+        {contentId});
+    const std::string mine =
+        work.text("SELECT option_id FROM channel_votes WHERE content_id = ? AND user_id = ?", {contentId, asker});
+    int64_t total = 0;
+    for (const auto& row : rows) total += channelContentNumber(row[3]);
+    for (const auto& row : rows) {
+      const int64_t count = channelContentNumber(row[3]);
+      const std::string id = channelContentText(row[0]);
+      options.push_back(base::Json{{"voteOptionId", id},
+                                   {"voteOption", channelContentText(row[1])},
+                                   {"voteOptionColor", channelContentText(row[2])},
+                                   {"voteCount", std::to_string(count)},
+                                   {"optionPercent", std::to_string(total ? count * 100 / total : 0) + "%"},
+                                   {"isMyVote", id == mine ? "1" : "0"}});
+    }
+  });
+  return options;
+}
+
+base::Json ChannelContentRequests::itemOf(const std::string& contentId, const std::string& asker) {
+  base::Json item;
+  int64_t votes = 0;
+  store_.read([&](ServingStore::Work& work) {
+    const auto rows = work.rows(
+        "SELECT id, channel_id, owner, body, img, width, height, link_url, title, summary, is_video,"
+        " video_length, create_date FROM channel_contents WHERE id = ?",
+        {contentId});
+    if (rows.empty()) return;
+    const auto& row = rows[0];
+    const std::string praises = work.text("SELECT COUNT(*) FROM channel_praises WHERE content_id = ?", {contentId});
+    const bool praised =
+        !work.text("SELECT user_id FROM channel_praises WHERE content_id = ? AND user_id = ?", {contentId, asker})
+             .empty();
+    const std::string comments = work.text("SELECT COUNT(*) FROM channel_comments WHERE content_id = ?", {contentId});
+    votes = channelContentNumber(work.text("SELECT COUNT(*) FROM channel_votes WHERE content_id = ?", {contentId}));
+    const int64_t praiseCount = channelContentNumber(base::Json(praises));
+    item = base::Json{{"contentId", channelContentText(row[0])},
+                      {"channelId", channelContentText(row[1])},
+                      {"ownerId", channelContentText(row[2])},
+                      {"ownUserId", channelContentText(row[2])},
+                      {"body", channelContentText(row[3])},
+                      {"img", channelContentText(row[4])},
+                      {"imgUrl", channelContentText(row[4])},
+                      {"width", channelContentText(row[5])},
+                      {"height", channelContentText(row[6])},
+                      {"linkUrl", channelContentText(row[7])},
+                      {"title", channelContentText(row[8])},
+                      {"summary", channelContentText(row[9])},
+                      {"isVideo", channelContentText(row[10])},
+                      {"videoLength", channelContentText(row[11])},
+                      {"createDate", channelContentText(row[12])},
+                      {"infoId", channelContentText(row[0])},
+                      {"commentCount", comments},
+                      {"zanCount", praises},
+                      {"isZan", praised ? "1" : "0"},
+                      // The praise level grows with every five praises, up to 4.
+                      {"health", std::to_string(std::min<int64_t>(4, praiseCount / 5))},
+                      {"deliveredCount", praises}};
+  });
+  if (!item.is_object()) return item;
+  if (const std::string link = channelContentText(item["linkUrl"]); link.rfind(kPagePath, 0) == 0)
+    item["linkUrl"] = pageBase_ + link;
+  const base::Json owner = commentUser(channelContentText(item["ownerId"]));
+  item["ownerName"] = owner["nickname"];
+  item["userIcon"] = owner["img"];
+  item["gender"] = owner["gender"];
+  const base::Json options = optionsOf(contentId, asker);
+  if (!options.empty()) {
+    item["voteOptions"] = options;
+    item["deliveredCount"] = std::to_string(votes);
+  }
+  return item;
+}
+
+// ---- The requests ----
+
+base::Json ChannelContentRequests::contentList(const AppRequest& request, const std::string& userId) {
+  std::vector<std::string> ids;
+  store_.read([&](ServingStore::Work& work) {
+    for (const auto& row : work.rows("SELECT id FROM channel_contents WHERE channel_id = ? ORDER BY position DESC",
+                                     {request.param("channelId")}))
+      ids.push_back(channelContentText(row[0]));
+  });
+  auto start = ids.begin();
+  if (const std::string after = request.param("lastResultId"); !after.empty()) {
+    start = std::find(ids.begin(), ids.end(), after);
+    if (start != ids.end()) ++start;
+  }
+  base::Json list = base::Json::array();
+  for (auto it = start; it != ids.end() && static_cast<int64_t>(list.size()) < kPageSize; ++it) {
+    base::Json item = itemOf(*it, userId);
+    if (item.is_object()) list.push_back(std::move(item));
+  }
+  return RequestTable::ok(base::Json{{"contentList", std::move(list)}});
+}
+
+base::Json ChannelContentRequests::oneContent(const AppRequest& request, const std::string& userId) {
+  base::Json item = itemOf(request.param("contentId"), userId);
+  if (!item.is_object()) return RequestTable::refused("内容不存在");
+  return RequestTable::ok(std::move(item));
+}
+
+base::Json ChannelContentRequests::vote(const AppRequest& request, const std::string& userId) {
+  const std::string contentId = request.param("contentBaseId");
+  const std::string optionId = request.param("voteOptionId");
+  bool known = false;
+  bool already = false;
+  store_.read([&](ServingStore::Work& work) {
+    known = !work.text("SELECT id FROM channel_vote_options WHERE id = ? AND content_id = ?", {optionId, contentId})
+                 .empty();
+    already = !work.text("SELECT option_id FROM channel_votes WHERE content_id = ? AND user_id = ?",
+                         {contentId, userId})
+                   .empty();
+  });
+  if (!known) return RequestTable::refused("投票选项不存在");
+  if (already) return RequestTable::refused("您已经投过票了");
+  store_.write([&](ServingStore::Work& work) {
+    work.run("INSERT INTO channel_votes VALUES (?, ?, ?)", {contentId, userId, optionId});
+    return true;
+  });
+  const base::Json item = itemOf(contentId, userId);
+  return RequestTable::ok(base::Json{{"voteOptions", optionsOf(contentId, userId)},
+                                     {"deliveredCount", item.is_object() ? item["deliveredCount"] : base::Json("0")}});
+}
+
+base::Json ChannelContentRequests::praise(const AppRequest& request, const std::string& userId) {
+  const std::string contentId = request.param("contentId");
+  const base::Json item = itemOf(contentId, userId);
+  if (!item.is_object()) return RequestTable::refused("内容不存在");
+  if (channelContentText(item["ownerId"]) == userId) return RequestTable::refused("自己的不能点赞哦");
+  store_.write([&](ServingStore::Work& work) {
+    work.run("INSERT OR IGNORE INTO channel_praises VALUES (?, ?)", {contentId, userId});
+    return true;
+  });
+  const base::Json after = itemOf(contentId, userId);
+  return RequestTable::ok(base::Json{{"health", after["health"]}, {"deliveredCount", after["zanCount"]}});
+}
+
+base::Json ChannelContentRequests::deleteContent(const AppRequest& request, const std::string& userId) {
+  const std::string contentId = request.param("contentId");
+  const base::Json item = itemOf(contentId, userId);
+  if (!item.is_object()) return RequestTable::refused("内容不存在");
+  std::string channelOwner;
+  store_.read([&](ServingStore::Work& work) {
+    channelOwner = work.text("SELECT owner FROM channels WHERE id = ?", {channelContentText(item["channelId"])});
+  });
+  // The session decides who asks; the "userId" the program sends is not trusted.
+  const bool allowed = channelContentText(item["ownerId"]) == userId || channelOwner == userId ||
+                       userId == std::string(ProfileRequests::kModeratorId);
+  if (!allowed) return RequestTable::refused("没有删除的权限");
+  store_.write([&](ServingStore::Work& work) {
+    work.run("DELETE FROM channel_contents WHERE id = ?", {contentId});
+    work.run("DELETE FROM channel_vote_options WHERE content_id = ?", {contentId});
+    work.run("DELETE FROM channel_votes WHERE content_id = ?", {contentId});
+    work.run("DELETE FROM channel_praises WHERE content_id = ?", {contentId});
+    work.run("DELETE FROM channel_comments WHERE content_id = ?", {contentId});
+    return true;
+  });
+  return RequestTable::ok();
+}
+
+base::Json ChannelContentRequests::members(const AppRequest& request, const std::string&) {
+  const std::string channelId = request.param("channelId");
+  const std::string gender = request.param("gender");
+  const std::string after = request.param("lastResultId");
+  std::string owner;
+  std::vector<std::pair<std::string, int64_t>> follows;
+  store_.read([&](ServingStore::Work& work) {
+    owner = work.text("SELECT owner FROM channels WHERE id = ?", {channelId});
+    for (const auto& row : work.rows(
+             "SELECT user_id, followed FROM channel_follows WHERE channel_id = ? ORDER BY followed DESC", {channelId}))
+      follows.emplace_back(channelContentText(row[0]), channelContentNumber(row[1]));
+  });
+  const auto member = [&](const std::string& userId, int64_t mark) {
+    const base::Json user = commentUser(userId);
+    return base::Json{{"userId", userId},
+                      {"img", user["img"]},
+                      {"nickName", user["nickname"]},
+                      {"gender", user["gender"]},
+                      {"roleInfo", ""},
+                      {"createDate", ""},
+                      {"subscriberInfoId", std::to_string(mark)}};
+  };
+  const auto fits = [&](const base::Json& m) { return gender == "2" || gender.empty() || m["gender"] == gender; };
+  base::Json list = base::Json::array();
+  bool started = after.empty();
+  for (const auto& [userId, mark] : follows) {
+    if (!started) {
+      started = std::to_string(mark) == after;
+      continue;
+    }
+    if (userId == owner) continue;
+    base::Json m = member(userId, mark);
+    if (!fits(m)) continue;
+    list.push_back(std::move(m));
+    if (static_cast<int64_t>(list.size()) >= kPageSize) break;
+  }
+  if (!after.empty()) return RequestTable::ok(base::Json::array({base::Json{{"name", "成员"}, {"list", list}}}));
+  base::Json owners = base::Json::array();
+  if (!owner.empty()) {
+    base::Json m = member(owner, 0);
+    if (fits(m)) owners.push_back(std::move(m));
+  }
+  return RequestTable::ok(base::Json::array(
+      {base::Json{{"name", "频主"}, {"list", std::move(owners)}}, base::Json{{"name", "成员"}, {"list", list}}}));
+}
+
+base::Json ChannelContentRequests::commentList(const AppRequest& request, const std::string&) {
+  const std::string contentId = request.param("contentId");
+  std::vector<ServingStore::Row> rows;
+  store_.read([&](ServingStore::Work& work) {
+    rows = work.rows(
+        "SELECT id, user_id, to_user_id, body, update_date FROM channel_comments WHERE content_id = ?"
+        " ORDER BY position DESC",
+        {contentId});
+  });
+  auto start = rows.begin();
+  if (const std::string after = request.param("lastResultId"); !after.empty()) {
+    start = std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return channelContentText(row[0]) == after; });
+    if (start != rows.end()) ++start;
+  }
+  base::Json list = base::Json::array();
+  for (auto it = start; it != rows.end() && static_cast<int64_t>(list.size()) < kPageSize; ++it) {
+    const auto& row = *it;
+    base::Json comment{{"id", channelContentText(row[0])},
+                       {"contentId", contentId},
+                       {"body", channelContentText(row[3])},
+                       {"commentUser", commentUser(channelContentText(row[1]))},
+                       {"updateDate", channelContentText(row[4])}};
+    if (const std::string to = channelContentText(row[2]); !to.empty()) comment["destUser"] = commentUser(to);
+    list.push_back(std::move(comment));
+  }
+  return RequestTable::ok(base::Json{{"msgList", std::move(list)}});
+}
+
+base::Json ChannelContentRequests::addCommentRequest(const AppRequest& request, const std::string& userId) {
+  const std::string contentId = request.param("contentId");
+  const std::string body = request.param("body");
+  if (!itemOf(contentId, userId).is_object()) return RequestTable::refused("内容不存在");
+  if (body.empty()) return RequestTable::refused("请输入评论内容");
+  std::string id;
+  store_.write([&](ServingStore::Work& work) {
+    const int64_t position = work.nextCount("channel comment", 1);
+    id = "cm" + std::to_string(position);
+    work.run("INSERT INTO channel_comments VALUES (?, ?, ?, ?, ?, ?, ?)",
+             {id, contentId, userId, request.param("toUserId"), body, channelContentNow(), position});
+    return true;
+  });
+  return RequestTable::ok(base::Json{{"id", id}, {"contentId", contentId}, {"body", body}});
+}
+
+base::Json ChannelContentRequests::deleteComment(const AppRequest& request, const std::string& userId) {
+  const std::string commentId = request.param("commentId");
+  std::string author;
+  std::string contentOwner;
+  store_.read([&](ServingStore::Work& work) {
+    const auto rows = work.rows(
+        "SELECT m.user_id, c.owner FROM channel_comments m JOIN channel_contents c ON c.id = m.content_id"
+        " WHERE m.id = ?",
+        {commentId});
+    if (rows.empty()) return;
+    author = channelContentText(rows[0][0]);
+    contentOwner = channelContentText(rows[0][1]);
+  });
+  if (author.empty()) return RequestTable::refused("评论不存在");
+  if (author != userId && contentOwner != userId) return RequestTable::refused("没有删除的权限");
+  store_.write([&](ServingStore::Work& work) {
+    work.run("DELETE FROM channel_comments WHERE id = ?", {commentId});
+    return true;
+  });
+  return RequestTable::ok();
+}
+
+// ---- Pages ----
+
+std::optional<HttpAnswer> ChannelContentRequests::page(const HttpRequestRecord& record) {
+  if (record.method != "GET" || record.path.rfind(kPagePath, 0) != 0) return std::nullopt;
+  const std::string id = record.path.substr(std::string(kPagePath).size());
+  std::vector<ServingStore::Row> rows;
+  store_.read([&](ServingStore::Work& work) {
+    rows = work.rows("SELECT title, summary, body, is_video FROM channel_contents WHERE id = ?", {id});
+  });
+  if (rows.empty()) return HttpAnswer{404, "text/plain;charset=UTF-8", "not found"};
+  const auto escaped = [](const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+      switch (c) {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+      }
+    }
+    return out;
+  };
+  const std::string title = channelContentText(rows[0][0]);
+  const std::string heading = escaped(title.empty() ? channelContentText(rows[0][2]) : title);
+  std::string html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + heading +
+                     "</title></head><body><h1>" + heading + "</h1><p>" + escaped(channelContentText(rows[0][1])) + "</p>";
+  if (channelContentNumber(rows[0][3]) == 1) html += "<p>（视频）</p>";
+  html += "</body></html>";
+  return HttpAnswer{200, "text/html;charset=UTF-8", std::move(html)};
+}
+
+// ---- The demo items ----
+
+void ChannelContentRequests::seedOnce(CloudStorage& cloud) {
+  bool taken = false;
+  store_.write([&](ServingStore::Work& work) {
+    if (work.hasMark(kChannelContentDemoMark)) return false;
+    work.setMark(kChannelContentDemoMark);
+    taken = true;
+    return true;
+  });
+  if (!taken) return;
+  struct Picture {
+    const char* key;
+    unsigned color;
+  };
+  constexpr Picture kPictures[] = {
+      {"demo/channel-item-1.png", 0x5b8cc9}, {"demo/channel-item-2.png", 0xd9824a},
+      {"demo/channel-item-3.png", 0x58a86b}, {"demo/channel-item-4.png", 0xa46bc2},
+  };
+  for (const auto& picture : kPictures) {
+    if (const auto bytes = cloudDrawnPicture(320, picture.color)) cloud.put(picture.key, *bytes);
+  }
+  const int64_t day = 24 * 3600 * 1000;
+  const int64_t now = channelContentNow();
+  // Text channel.
+  addItem({"ct1001", "cg1001", "10002", "周末有人一起刷副本吗？晚上八点集合。", "", 0, 0, {}, "", "", "", false, 0,
+           now - 2 * day});
+  addItem({"ct1002", "cg1001", "10001", "新版本的天赋改动大家怎么看？详见 https://example.invalid/zorvi/patch", "", 0,
+           0, {}, "", "", "", false, 0, now - day});
+  // Picture channel.
+  addItem({"ct2001", "cg1002", "10002", "雪山上的日落", "demo/channel-item-1.png", 640, 640, {}, "", "", "", false, 0,
+           now - 2 * day});
+  addItem({"ct2002", "cg1002", "10001", "新坐骑到手！", "demo/channel-item-2.png", 640, 400, {}, "", "", "", false, 0,
+           now - day});
+  // Vote channel.
+  addItem({"ct3001", "cg1003", "10002", "本周你最想玩哪个职业？", "", 0, 0, {"战士", "法师", "牧师"}, "", "", "",
+           false, 0, now - day});
+  // Articles.
+  addItem({"ct5001", "cg1005", "10005", "", "demo/channel-item-3.png", 640, 400, {},
+           "/channel-pages/ct5001", "新副本首领打法全解析", "首领技能、站位与职业分工一次讲清。",
+           false, 0, now - 3 * day});
+  addItem({"ct5002", "cg1005", "10005", "", "demo/channel-item-4.png", 640, 400, {},
+           "/channel-pages/ct5002", "十分钟看懂团队配合", "视频讲解团本的每个阶段。", true, 605,
+           now - day});
+  // Picture catalogue.
+  addItem({"ct6001", "cg1007", "10006", "雪原狼", "demo/channel-item-1.png", 600, 900, {},
+           "/channel-pages/ct6001", "", "", false, 0, now - 2 * day});
+  addItem({"ct6002", "cg1007", "10006", "赤焰马", "demo/channel-item-2.png", 600, 600, {},
+           "/channel-pages/ct6002", "", "", false, 0, now - day});
+  addComment("ct1001", "10001", "", "算我一个！");
+  addComment("ct3001", "10001", "", "法师永远的神");
+  base::log::info("stand-in store: the demo channel items were made");
+}
+
+}  // namespace serving

@@ -1,0 +1,25 @@
+#include "channels/ManagerChannelCell.h"
+
+#include "ui/Color.h"
+#include "ui/Font.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/Screen.h"
+
+ManagerChannelCell::ManagerChannelCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
+    : ui::TableViewCell(style, std::move(reuseIdentifier)) {
+  const double W = ui::Screen::main().bounds().width();
+  contentLable_ = std::make_shared<ui::Label>(ui::Rect::make(10, 13, W - 28, 14));
+  contentLable_->setFont(ui::Font::systemFont(14));
+  contentLable_->setTextColor(ui::Color::rgb255(78, 78, 78));
+  contentLable_->setNumberOfLines(0);
+  contentLable_->setBackgroundColor(ui::Color::clear());
+  contentView()->addSubview(contentLable_);
+  rightImage_ = std::make_shared<ui::ImageView>(ui::Rect::make(W - 18, 14, 8, 12));
+  rightImage_->setImage(ui::Image::named("right_arrow"));
+  contentView()->addSubview(rightImage_);
+  lineView_ = std::make_shared<ui::View>(ui::Rect::make(0, 40, W, 0.5));
+  lineView_->setBackgroundColor(ui::Color::rgb255(232, 232, 232));
+  contentView()->addSubview(lineView_);
+}
