@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "serving/AccountBook.h"
+#include "serving/CloudStorage.h"
 #include "servers/StandInFixture.h"
 
 namespace feed_requests_test {
