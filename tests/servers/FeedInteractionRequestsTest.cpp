@@ -19,7 +19,8 @@ class FeedInteractionRequestsTest : public test::StandInTest {
     restart(true);
     ann_ = tokenOf("10001");
     // The newest post of a friend in 10001's circle: "Bob".
-    for (const auto& post : call("324", {{"maxSize", "100"}}, ann_).entity["dynamicMsgList"]) {
+    const Json circle = call("324", {{"maxSize", "100"}}, ann_).entity["dynamicMsgList"];
+    for (const auto& post : circle) {
       const std::string author = GameCommon::fieldText(post["user"], "userid");
       if (author == "10001") continue;
       bobId_ = author;
@@ -32,7 +33,8 @@ class FeedInteractionRequestsTest : public test::StandInTest {
   }
   std::string tokenOf(const std::string& userId) { return servers_->accounts().issueToken(userId); }
   Json postOf(const std::string& token, const std::string& id) {
-    for (const auto& post : call("324", {{"maxSize", "100"}}, token).entity["dynamicMsgList"])
+    const Json posts = call("324", {{"maxSize", "100"}}, token).entity["dynamicMsgList"];
+    for (const auto& post : posts)
       if (GameCommon::fieldText(post, "id") == id) return post;
     return Json();
   }
@@ -109,8 +111,19 @@ TEST_F(FeedInteractionRequestsTest, CommentsGoOnlyByTheirWriterOrThePostsAuthor)
 }
 
 TEST_F(FeedInteractionRequestsTest, ALikeTogglesAndTheLikersComePageByPage) {
-  const std::string carl = tokenOf(bobId_ == "10003" ? "10004" : "10003");
-  const std::string carlId = bobId_ == "10003" ? "10004" : "10003";
+  // "Carl": a user who has not liked the post yet.
+  std::string carlId;
+  const Json likers = postOf(ann_, bobPost_)["zanList"];
+  for (const char* id : {"10003", "10004", "10005", "10006"}) {
+    bool liked = id == bobId_;
+    for (const auto& liker : likers) liked |= GameCommon::fieldText(liker, "userid") == id;
+    if (!liked) {
+      carlId = id;
+      break;
+    }
+  }
+  ASSERT_FALSE(carlId.empty());
+  const std::string carl = tokenOf(carlId);
   const bool annLiked = GameCommon::fieldText(postOf(ann_, bobPost_), "isZan") == "1";
   if (annLiked) ASSERT_TRUE(call("185", {{"messageId", bobPost_}}, ann_).ok);
   const int64_t base = std::stoll(GameCommon::fieldText(postOf(ann_, bobPost_), "zanNum"));

@@ -14,7 +14,12 @@
 #include "base/UserDefaults.h"
 #include "feed/CircleHeadViewController.h"
 #include "feed/CircleWithMeViewController.h"
+#include "feed/AboutMeView.h"
 #include "feed/ReplyViewController.h"
+#include "feed/circle/FriendCircleTopView.h"
+#include "net/PullMsgManager.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
 #include "feed/cells/FriendsCircleCell.h"
 #include "io/Reachability.h"
 #include "net/RequestTaskService.h"
@@ -130,11 +135,26 @@ TEST_F(FriendCircleThroughTheStandInsTest, ACommentAndALikeReachThePostsAuthor) 
   RequestTaskService::singleton().clearRequest("CircleHeadViewController");
   circle.reset();
 
-  // Bob hears of it: his counter, then the list that names Ann.
+  // Bob's program hears of it: his friend circle shows the about-me bar, and the bar opens the
+  // list that names Ann.
   signInAs(bob);
-  Json counter = call("345", Json::object(), servers_->accounts().issueToken(bob)).entity;
-  EXPECT_EQ(counter["count"], 2);
-  auto notices = show(std::make_shared<CircleWithMeViewController>());
+  PullMsgManager::singleton().requestAboutMeCount();
+  ASSERT_TRUE(test::pumpMainUntil([&] {
+    auto counters = DataStoreManager::querymessageWithUserid(bob);
+    return counters && counters->mineCount == 2;
+  }));
+  auto bobsCircle = show(std::make_shared<CircleHeadViewController>());
+  bobsCircle->setUserId(bob);
+  test::clock().advance(0.02);
+  auto bar = bobsCircle->friendCircleTopView()->aboutMeView;
+  ASSERT_FALSE(bar->abobtMeImageView->isHidden());
+  EXPECT_EQ(bar->aboutMeLabel->text(), "2条新消息");
+  ASSERT_TRUE(test::pumpMainUntil([&] { return !bobsCircle->m_dataArray().empty(); }));
+  snapshot("friend_circle_about_me.png");
+  bar->aboutMeClick();
+  driver_.finishTransitions();
+  auto* notices = dynamic_cast<CircleWithMeViewController*>(navigation_->topViewController());
+  ASSERT_NE(notices, nullptr);
   ASSERT_TRUE(test::pumpMainUntil([&] { return notices->dataArray().size() == 2; }));
   for (const auto& notice : notices->dataArray()) EXPECT_EQ(notice["user"]["userid"], ann);
   snapshot("about_me_notices.png");
@@ -148,7 +168,8 @@ TEST_F(FriendCircleThroughTheStandInsTest, ACommentAndALikeReachThePostsAuthor) 
   page->setPageMark("朋友圈");
   show(page);
   ASSERT_TRUE(test::pumpMainUntil([&] { return !page->m_dataReply().empty(); }));
-  EXPECT_EQ(page->m_dataReply()[0]["comment"], "打得漂亮[ab] ");
+  // Sent trimmed.
+  EXPECT_EQ(page->m_dataReply()[0]["comment"], "打得漂亮[ab]");
   EXPECT_EQ(page->m_dataReply()[0]["commentUser"]["userid"], ann);
   snapshot("comments_page.png");
 }
