@@ -128,7 +128,12 @@ void FeedRequests::addTo(RequestTable& table) {
   table.add("325", Access::Session, [this](const AppRequest& request, const std::string& me) {
     std::string whose = request.param("userid");
     if (whose.empty()) whose = me;
-    return RequestTable::ok(Json{{"dynamicMsgList", ownPosts(whose, feedPageSize(request.param("maxSize")))}});
+    const std::string cursor = request.param("aboutOthersId");
+    Json entity{{"dynamicMsgList", ownPosts(whose, cursor, feedPageSize(request.param("maxSize")))}};
+    store_.read([&](ServingStore::Work& work) {
+      entity["coverImg"] = work.text("SELECT cover FROM feed_settings WHERE userid = ?", {whose});
+    });
+    return RequestTable::ok(entity);
   });
 }
 
@@ -153,12 +158,15 @@ Json FeedRequests::page(const std::string& userId, const std::string& cursor, in
   return list;
 }
 
-Json FeedRequests::ownPosts(const std::string& userId, int64_t size) {
+// A user's posts, newest first; the cursor is the last post shown ("aboutOthersId").
+Json FeedRequests::ownPosts(const std::string& userId, const std::string& cursor, int64_t size) {
   std::vector<ServingStore::Row> rows;
+  const int64_t before = cursor.empty() ? INT64_MAX : std::atoll(cursor.c_str());
   store_.read([&](ServingStore::Work& work) {
     rows = work.rows(
-        "SELECT id, userid, created, body, likes, comments FROM feed_posts WHERE userid = ? ORDER BY id DESC LIMIT ?",
-        {userId, size});
+        "SELECT id, userid, created, body, likes, comments FROM feed_posts WHERE userid = ? AND id < ? "
+        "ORDER BY id DESC LIMIT ?",
+        {userId, before, size});
   });
   Json list = Json::array();
   for (const auto& row : rows) list.push_back(postOf(userId, Json(row)));
@@ -185,6 +193,8 @@ Json FeedRequests::postOf(const std::string& viewer, const Json& row) {
 
   Json post{{"id", id},
             {"aboutFriendId", id},
+            {"aboutOthersId", id},
+            {"userid", author},
             {"user", userOf(author)},
             {"msg", feedText(body, "msg")},
             {"title", feedText(body, "title")},

@@ -33,7 +33,7 @@ class FeedRequests {
 
  private:
   base::Json page(const std::string& userId, const std::string& cursor, int64_t size);
-  base::Json ownPosts(const std::string& userId, int64_t size);
+  base::Json ownPosts(const std::string& userId, const std::string& cursor, int64_t size);
   base::Json postOf(const std::string& viewer, const base::Json& row);
   base::Json userOf(const std::string& userId);
 

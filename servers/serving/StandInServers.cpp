@@ -11,6 +11,7 @@
 #include "serving/DemoWorld.h"
 #include "serving/DiscoverRequests.h"
 #include "serving/FeedRequests.h"
+#include "serving/FeedInteractionRequests.h"
 #include "serving/GroupBook.h"
 #include "serving/ProfileRequests.h"
 #include "serving/RelationRequests.h"
@@ -89,6 +90,8 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
                                             std::move(options.sms), options.appPort);
   profile_->addTo(app_->table());
   feed_->addTo(app_->table());
+  feedInteractions_ = std::make_unique<FeedInteractionRequests>(*accounts_, *store_);
+  feedInteractions_->addTo(app_->table());
   groupRequests_ = std::make_unique<GroupRequests>(*store_, *accounts_, *groups_, *chat_, *keeper_);
   if (options.demoWorld)
     groupRequests_->seedOnce(loadResource(options.resources, "demo-groups.json"), *cloud_);

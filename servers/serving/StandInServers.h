@@ -17,6 +17,7 @@ class AccountBook;
 class CloudStorage;
 class GroupBook;
 class FeedRequests;
+class FeedInteractionRequests;
 class ProfileRequests;
 class RelationRequests;
 class GroupBrowseRequests;
@@ -82,6 +83,7 @@ class StandInServers {
   std::unique_ptr<CloudStorage> cloud_;
   std::unique_ptr<ProfileRequests> profile_;
   std::unique_ptr<FeedRequests> feed_;
+  std::unique_ptr<FeedInteractionRequests> feedInteractions_;
   std::unique_ptr<StandInChatServer> chat_;
   std::unique_ptr<StandInAppServer> app_;
   std::unique_ptr<GroupRequests> groupRequests_;

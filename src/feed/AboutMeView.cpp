@@ -1,5 +1,6 @@
 #include "feed/AboutMeView.h"
 
+#include "media/MImageCache.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
@@ -10,7 +11,8 @@
 AboutMeView::AboutMeView(const ui::Rect& frame) : ui::View(frame) {
   setBackgroundColor(ui::Color::clear());
   abobtMeImageView = std::make_shared<ui::ImageView>(ui::Rect::make(0, 0, frame.size.width, frame.size.height));
-  abobtMeImageView->setBackgroundColor(ui::Color::rgb(0.2, 0.2, 0.22));
+  abobtMeImageView->setBackgroundColor(ui::Color::rgb255(55, 58, 57));
+  abobtMeImageView->setClipsToBounds(true);
   abobtMeImageView->layer()->setCornerRadius(5);
   abobtMeImageView->setHidden(true);
   addSubview(abobtMeImageView);
@@ -18,12 +20,15 @@ AboutMeView::AboutMeView(const ui::Rect& frame) : ui::View(frame) {
   aboutMeHeadImgView->layer()->setCornerRadius(3);
   aboutMeHeadImgView->setClipsToBounds(true);
   abobtMeImageView->addSubview(aboutMeHeadImgView);
-  aboutMeLabel = std::make_shared<ui::Label>(ui::Rect::make(40, 5, frame.size.width - 50, 30));
-  aboutMeLabel->setFont(ui::Font::systemFont(14));
+  aboutMeLabel = std::make_shared<ui::Label>(ui::Rect::make(40, 5, 112.5, 30));
+  aboutMeLabel->setFont(ui::Font::boldSystemFont(15));
   aboutMeLabel->setTextColor(ui::Color::whiteColor());
   aboutMeLabel->setTextAlignment(ui::TextAlignment::Center);
   aboutMeLabel->setBackgroundColor(ui::Color::clear());
   abobtMeImageView->addSubview(aboutMeLabel);
+  auto arrow = std::make_shared<ui::ImageView>(ui::Rect::make(152.5, 13.75, 12.5, 12.5));
+  arrow->setImage(MImageCache::sharedImageCache().imageFromKey("aboutme_right.png"));
+  abobtMeImageView->addSubview(arrow);
   setUserInteractionEnabled(true);
   auto* self = this;
   addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([self](ui::GestureRecognizer&) { self->aboutMeClick(); }));

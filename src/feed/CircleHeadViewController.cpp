@@ -34,6 +34,7 @@
 #include "ui/ScrollView.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/Touch.h"
+#include "widgets/ImgCollCell.h"
 #include "app/Custom_tabbar.h"
 
 namespace {
@@ -53,7 +54,7 @@ std::string circleRowText(const base::JsonRef& row, const char* key) {
 
 }  // namespace
 
-CircleHeadViewController::CircleHeadViewController() = default;
+CircleHeadViewController::CircleHeadViewController() : FeedInteractions(FeedKind{}) {}
 
 CircleHeadViewController::~CircleHeadViewController() {
   base::NotificationCenter::defaultCenter().removeObserver(this);
@@ -152,6 +153,7 @@ void CircleHeadViewController::viewDidLoad() {
 
 void CircleHeadViewController::viewWillAppear(bool animated) {
   BaseDynamicController::viewWillAppear(animated);
+  buildcommentView();
   auto& center = base::NotificationCenter::defaultCenter();
   std::weak_ptr<CircleHeadViewController> weak = strongSelf();
   center.addObserver(this, "refreshCircleCount", nullptr, [weak](const base::Notification&) {
@@ -171,6 +173,14 @@ void CircleHeadViewController::viewWillAppear(bool animated) {
     center.addObserver(this, name, nullptr, [weak, handler](const base::Notification& notification) {
       if (auto self = weak.lock()) ((*self).*handler)(notification);
     });
+  }
+}
+
+void CircleHeadViewController::viewDidAppear(bool animated) {
+  BaseDynamicController::viewDidAppear(animated);
+  if (shareCardWaits_) {
+    shareCardWaits_ = false;
+    setShareView();
   }
 }
 
@@ -431,6 +441,7 @@ void CircleHeadViewController::enterAboutMe(AboutMeView&) {
   const std::string me = GameCommon::myUserId();
   auto notices = std::make_shared<CircleWithMeViewController>();
   notices->setUserId(me);
+  base::UserDefaults::standard().setString("haveMyNews", "0");
   DataStoreManager::clearMeCircleCountWithUserid(me);
   if (auto* navigation = navigationController()) navigation->pushViewController(notices, true);
 }
@@ -579,25 +590,14 @@ void CircleHeadViewController::resetTableOffer(double delta) {
 void CircleHeadViewController::keyboardWillShow(const base::Notification&) {}
 
 void CircleHeadViewController::keyboardDidShow(const base::Notification& notification) {
-  keyViewIsShow = true;
-  ui::MenuController::shared().setMenuItems({});
-  commentInputType = 0;
-  const Json& info = notification.userInfo;
-  double keyboardHeight = 0;
-  if (info.is_object() && info.contains("frameEnd") && info["frameEnd"].is_object())
-    keyboardHeight = GameCommon::fieldNumber(info["frameEnd"], "height");
-  if (keyboardHeight > 0) height = static_cast<int64_t>(keyboardHeight);
+  feedKeyboardDidShow(notification);
 }
 
-void CircleHeadViewController::keyboardWillHide(const base::Notification&) { keyViewIsShow = false; }
+void CircleHeadViewController::keyboardWillHide(const base::Notification& notification) {
+  feedKeyboardWillHide(notification);
+}
 
 void CircleHeadViewController::keyboardDidlHide(const base::Notification&) {}
-
-void CircleHeadViewController::hideKeyView() {
-  keyViewIsShow = false;
-  // The comment input is the screen's only text input: whatever holds the keyboard here gives it up.
-  if (view() && ui::Keyboard::shared().firstResponder()) ui::Keyboard::shared().endEditing(*view(), false);
-}
 
 void CircleHeadViewController::viewTapped(ui::GestureRecognizer&) { hideKeyView(); }
 
@@ -618,40 +618,45 @@ bool CircleHeadViewController::gestureRecognizerShouldRecognizeSimultaneously(ui
   return BaseDynamicController::gestureRecognizerShouldRecognizeSimultaneously(recognizer, other);
 }
 
-void CircleHeadViewController::reloadCommentLabel(const Json& userInfo) {
-  const int64_t index = std::atoll(GameCommon::fieldText(userInfo, "indexRow").c_str());
-  const std::string postId = GameCommon::fieldText(userInfo, "messageid");
-  const std::string commentId = GameCommon::fieldText(userInfo, "commentId");
-  // A comment without a server id was never deleted there.
-  if (GameCommon::isEmtity(commentId)) return;
-  // The row the page was opened from; when the page names its post, only that post's row (the
-  // list may have been reloaded while the page showed).
-  std::vector<base::JsonRef> rows;
-  if (!GameCommon::isEmtity(postId)) {
-    for (const auto& row : m_dataArray_)
-      if (circleRowText(row, "id") == postId) rows.push_back(row);
-  } else if (index >= 0 && index < static_cast<int64_t>(m_dataArray_.size())) {
-    rows.push_back(m_dataArray_[static_cast<size_t>(index)]);
+// ---- What the comment bar, comments, likes and menus work on ----
+
+double CircleHeadViewController::feedHeaderHeight() {
+  return friendCircleTopView_ ? friendCircleTopView_->frame().height() : 0;
+}
+
+void CircleHeadViewController::openFeedScreen(const std::shared_ptr<ui::ViewController>& screen) {
+  if (auto* navigation = navigationController()) navigation->pushViewController(screen, true);
+}
+
+void CircleHeadViewController::openPictures(const std::string& pictures, int64_t index, ImgCollCell* from) {
+  lookBigImage(pictures, index, from ? from->imageView() : nullptr);
+}
+
+void CircleHeadViewController::feedToastAt(const std::string& text) {
+  const ui::Size screen = ui::Screen::main().size();
+  showMessageWithContent(text, ui::Point{screen.width * 0.5, screen.height * 0.5 - 20});
+}
+
+void CircleHeadViewController::feedError(const Json& failure, const std::string&) { showErrorMsg(failure); }
+
+void CircleHeadViewController::feedOverlay(bool shown, const std::string& text) {
+  if (!hud) return;
+  if (shown) {
+    hud->setLabelText(text);
+    hud->show(true);
+  } else {
+    hud->hide(true);
   }
-  bool changed = false;
-  for (const auto& row : rows) {
-    if (!row || !row->is_object()) continue;
-    Json& comments = (*row)["commentList"];
-    if (!comments.is_array()) continue;
-    const size_t before = comments.size();
-    for (auto it = comments.begin(); it != comments.end();) {
-      if (GameCommon::fieldText(*it, "id") == commentId)
-        it = comments.erase(it);
-      else
-        ++it;
-    }
-    const size_t removed = before - comments.size();
-    if (removed == 0) continue;
-    // The count goes down by the comments that left, never below 0.
-    const int64_t count = std::atoll(GameCommon::fieldText(*row, "commentNum").c_str());
-    (*row)["commentNum"] = std::max<int64_t>(0, count - static_cast<int64_t>(removed));
-    contentAnalyzer(*row, true);
-    changed = true;
+}
+
+std::weak_ptr<ui::AlertViewDelegate> CircleHeadViewController::feedAlertDelegate() {
+  return std::static_pointer_cast<ui::AlertViewDelegate>(strongSelf());
+}
+
+void CircleHeadViewController::clickedButtonAtIndex(ui::AlertView& alert, int64_t buttonIndex) {
+  if (delCellAlertView && &alert == delCellAlertView.get()) {
+    deletionConfirmed(buttonIndex);
+    return;
   }
-  if (changed) m_myTableView_->reloadData();
+  BaseViewController::clickedButtonAtIndex(alert, buttonIndex);
 }

@@ -16,11 +16,13 @@
 #include "device/ImagePicker.h"
 #include "feed/AboutMeView.h"
 #include "feed/base/BaseDynamicController.h"
-#include "feed/circle/CircleHeadDelegate.h"
+#include "feed/interactions/FeedInteractions.h"
 #include "feed/circle/FriendCircleTopView.h"
 #include "net/CloudUploadDelegate.h"
 #include "ui/ActionSheet.h"
 #include "ui/TableView.h"
+#include "web/SelectUserController.h"
+#include "web/ShareDynamicView.h"
 
 namespace base {
 struct Notification;
@@ -39,9 +41,11 @@ class CircleHeadViewController : public BaseDynamicController,
                                  public ui::ActionSheetDelegate,
                                  public device::ImagePickerDelegate,
                                  public CloudUploadDelegate,
-                                 public CircleHeadDelegate,
+                                 public FeedInteractions,
                                  public AboutMeViewDelegate,
-                                 public FriendCircleTopViewDelegate {
+                                 public FriendCircleTopViewDelegate,
+                                 public SelectUserControllerDelegate,
+                                 public ShareDynamicDelegate {
  public:
   static constexpr const char* kCacheFilePrefix = "circleFriend_huancun_01_tq_";
   static constexpr const char* kPageSize = "20";
@@ -58,6 +62,7 @@ class CircleHeadViewController : public BaseDynamicController,
   // ---- Life cycle ----
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
 
   // ---- Loading and paging ----
@@ -112,15 +117,30 @@ class CircleHeadViewController : public BaseDynamicController,
   void keyboardDidShow(const base::Notification& notification);
   void keyboardWillHide(const base::Notification& notification);
   void keyboardDidlHide(const base::Notification& notification);
-  // Closes the comment bar and its keyboard.
-  void hideKeyView();
   // The screen's tap recogniser: a tap anywhere closes the comment bar.
   void viewTapped(ui::GestureRecognizer& recognizer);
   bool gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& recognizer, const ui::Touch& touch) override;
   bool gestureRecognizerShouldRecognizeSimultaneously(ui::GestureRecognizer& recognizer,
                                                       ui::GestureRecognizer& other) override;
-  // A comment deleted on the comments page leaves the row it was shown under.
-  void reloadCommentLabel(const base::Json& userInfo);
+  // The post deletion's confirmation; other alerts go to the base screen.
+  void clickedButtonAtIndex(ui::AlertView& alert, int64_t buttonIndex) override;
+
+  // ---- Sharing a post ----
+  void ShowShareControl();
+  base::Json createMenu();
+  static base::Json createMenuDict(const std::string& image, const std::string& name, const std::string& isOnClick,
+                                   const std::string& textColoc);
+  void clickShareBtn(ShareMenuController& sheet, int64_t shareType, ui::Button* shareButton) override;
+  // Hands the copied post to an outside service: 1 Weibo, 2 the QQ zone, 3 WeChat moments.
+  void shareToOther(int index);
+  void intentToSelectFriendPage();
+  void didSelectUser(SelectUserController& picker, const base::Json& userInfo) override;
+  void setShareView();
+  void shareToFriend(ShareDynamicView& panel) override;
+  void sendDynamicToFriend();
+  // The friend chosen in the picker.
+  base::Json shareUserDic = base::Json::object();
+  const std::shared_ptr<ShareDynamicView>& shareView() const { return shareView_; }
 
   // ---- State the other parts of the screen read ----
   const std::shared_ptr<ui::TableView>& m_myTableView() const { return m_myTableView_; }
@@ -132,14 +152,36 @@ class CircleHeadViewController : public BaseDynamicController,
   const std::string& methodStr() const { return methodStr_; }
   bool ishavehuancun() const { return ishavehuancun_; }
   const base::Json& cellhightarray() const { return cellhightarray_; }
-  double offer = 0;
-  bool keyViewIsShow = false;
-  // The last keyboard height seen (250 until a keyboard showed).
-  int64_t height = 250;
-  // 0: the system keyboard serves the comment bar; 1: the emoji panel does.
-  uint64_t commentInputType = 0;
-  // The row whose text the long-press menu copies; -1 for none.
-  int64_t copyIndex = -1;
+
+ protected:
+  // ---- What the comment bar, comments, likes and menus work on ----
+  std::vector<base::JsonRef>& feedRows() override { return m_dataArray_; }
+  ui::TableView& feedTable() override { return *m_myTableView_; }
+  ui::View& feedHost() override { return *view(); }
+  double feedHeaderHeight() override;
+  double feedTopOffset() override { return startX; }
+  base::Json& feedHeights() override { return cellhightarray_; }
+  BaseDynamicCommon& feedCommon() override { return *this; }
+  void saveFeedRows(const base::Json& rows) override { saveinfoToUserDefaults(rows); }
+  void shiftFeedTable(double delta) override { resetTableOffer(delta); }
+  void openFeedScreen(const std::shared_ptr<ui::ViewController>& screen) override;
+  void openUserPage(const base::Json& user) override { toUserInfoPage(user); }
+  void openUserPageById(const std::string& userId) override { toUserInfoPageByUserId(userId); }
+  void openPictures(const std::string& pictures, int64_t index, ImgCollCell* from) override;
+  std::string feedOwner() const override { return className(); }
+  std::weak_ptr<void> feedAlive() override { return shared_from_this(); }
+  bool feedReachable() override { return isEnableNetwork(); }
+  void feedToast(const std::string& text) override { showMessageWithContent(text); }
+  void feedToastAt(const std::string& text) override;
+  void feedNotice(const std::string& text, int64_t imageType) override { showMessageWindowWithContent(text, imageType); }
+  void feedAlert(const std::string& title, const std::string& message, const std::string& button) override {
+    showAlertViewWithTitle(title, message, button);
+  }
+  void feedError(const base::Json& failure, const std::string& notNetWorkMsg) override;
+  void feedOverlay(bool shown, const std::string& text) override;
+  void feedDetectNetwork() override { DetectNetwork(); }
+  std::weak_ptr<ui::AlertViewDelegate> feedAlertDelegate() override;
+  void feedShare() override { ShowShareControl(); }
 
  private:
   std::shared_ptr<CircleHeadViewController> strongSelf();
@@ -163,4 +205,7 @@ class CircleHeadViewController : public BaseDynamicController,
   base::Json cellhightarray_ = base::Json::object();
   std::shared_ptr<device::ImagePicker> picker_;
   std::shared_ptr<ui::TapGestureRecognizer> viewTap_;
+  base::Json shareMenu_ = base::Json::array();
+  std::shared_ptr<ShareDynamicView> shareView_;
+  bool shareCardWaits_ = false;
 };

@@ -1,9 +1,12 @@
 #pragma once
-// The queue of comments and likes made while the network was away. Each entry is one request to
-// the application server (its code and parameters), kept per user; when the network comes back
-// and that user is signed in, the entries are sent in order and each leaves the queue once the
-// server took it.
+// Sends the comments and likes made while the network was away. They wait as rows of the
+// signed-in user's store (DSOfflineComments, DSOfflineZan); when the network comes back and a
+// user is signed in, every row is sent, comments first, and each leaves the store once the
+// server took it. A row whose request is still on its way is not sent a second time: a like is
+// a toggle, and sending it twice would undo it.
 
+#include <memory>
+#include <set>
 #include <string>
 
 #include "base/Json.h"
@@ -12,25 +15,43 @@ namespace base {
 struct Notification;
 }
 
+namespace db {
+class Record;
+}
+
 class OfflineComment {
  public:
-  // The user-defaults key of a user's queue: this key, "_" and the user id.
+  // The user-defaults key ("_" and the user id follow) of the queue kept before the store held
+  // it: what is left there is sent once, then the key goes.
   static constexpr const char* kQueueKey = "offlineComments";
+  static constexpr const char* kPigCommentType = "pigComment";
+  static constexpr const char* kMoGirlZanType = "mGirl";
+  static constexpr const char* kPigZanType = "pigZan";
 
   // The one queue; making it subscribes it to the network monitor's changes.
   static OfflineComment& singleton();
 
-  // Keeps a request for later, for the signed-in user (nothing without one).
-  void addRequest(const std::string& requestCode, const base::Json& params);
-  // The signed-in user's waiting entries, oldest first: {"method", "params"}.
-  base::Json pendingRequests() const;
-  // Sends the signed-in user's entries when someone is signed in.
+  // A change of the network monitor (the notification's object): a reachable network with a
+  // signed-in user sends the queue.
+  void appBecomeActiveWithNet(const base::Notification& notification);
+  // One pass over the queue, when a user is signed in.
   void sendPending();
+
+  // One sender per kind of row.
+  void postCommentWithOffLine(const db::Record& row);
+  void postPigCommentWithOffLine(const db::Record& row);
+  void postZanWithMsgId(const db::Record& row);
+  void postMoGirlZan(const db::Record& row);
+  void postPigZan(const db::Record& row);
 
  private:
   OfflineComment();
-  void reachabilityChanged(const base::Notification& notification);
-  static std::string queueKey(const std::string& userId);
-  // Drops the first entry equal to entry from the user's queue.
-  static void removeEntry(const std::string& userId, const base::Json& entry);
+  void sendLeftInDefaults(const std::string& userId);
+  // Sends one request for a row, unless that row's request is on its way or was taken.
+  void sendRow(bool comment, const std::string& uuid, const std::string& code, base::Json params);
+
+  // The uuids ("c:" comments, "z:" likes) whose requests are on their way.
+  std::set<std::string> inFlight_;
+  // Those the server took whose removal from the store is still on its way.
+  std::set<std::string> taken_;
 };

@@ -15,6 +15,8 @@
 #include "discover/location/LocationManager.h"
 #include "feed/OfflineComment.h"
 #include "io/Reachability.h"
+#include "db/Record.h"
+#include "store/DataStoreManager.h"
 
 namespace launch_services_test {
 
@@ -79,12 +81,13 @@ TEST_F(LaunchServicesTest, ALocationFixIsKeptAndReportedOnlyWithAStoredToken) {
 }
 
 TEST_F(LaunchServicesTest, OfflineCommentsGoWhenTheNetworkReturnsAndLeaveOnlyWhenTaken) {
+  DataStoreManager::setDefaultDataBase(kUser, "LocalStore");
   OfflineComment& queue = OfflineComment::singleton();
-  queue.addRequest("153", Json{{"messageId", "m1"}, {"comment", "好"}});
-  queue.addRequest("156", Json{{"messageId", "m2"}});
-  ASSERT_EQ(queue.pendingRequests().size(), 2u);
-  server_.answer("153", Answer::entity("ok"));
-  server_.answer("156", Answer::httpError(500));
+  DataStoreManager::saveCommentsWithDic(Json{{"uuid", "c1"}, {"msgId", "m1"}, {"comments", "好"}});
+  DataStoreManager::saveOfflineZanWithDic(Json{{"uuid", "z1"}, {"msgId", "m2"}});
+  base::drainAllLoops();
+  server_.answer("186", Answer::entity("ok"));
+  server_.answer("185", Answer::httpError(500));
 
   // The network going away sends nothing.
   auto monitor = std::make_shared<io::Reachability>();
@@ -93,19 +96,22 @@ TEST_F(LaunchServicesTest, OfflineCommentsGoWhenTheNetworkReturnsAndLeaveOnlyWhe
   EXPECT_TRUE(server_.requests().empty());
 
   monitor->setStatusForTesting(io::NetworkStatus::ReachableViaWiFi);
-  ASSERT_TRUE(server_.waitForRequests("153", 1));
-  ASSERT_TRUE(server_.waitForRequests("156", 1));
-  EXPECT_EQ(server_.requests("153").front().params(), (Json{{"messageId", "m1"}, {"comment", "好"}}));
-  ASSERT_TRUE(test::pumpMainUntil([&] { return queue.pendingRequests().size() == 1; }));
-  EXPECT_EQ(queue.pendingRequests().front()["method"], "156");
+  ASSERT_TRUE(server_.waitForRequests("186", 1));
+  ASSERT_TRUE(server_.waitForRequests("185", 1));
+  EXPECT_EQ(server_.requests("186").front().params(), (Json{{"messageId", "m1"}, {"comment", "好"}}));
+  ASSERT_TRUE(test::pumpMainUntil([&] { return DataStoreManager::queryallcomments().empty(); }));
+  base::drainAllLoops();
+  ASSERT_EQ(DataStoreManager::queryallOfflineZan().size(), 1u);
+  EXPECT_EQ(DataStoreManager::queryallOfflineZan().front()->text("uuid"), "z1");
 
-  // Another user's queue is his own; signed out, nothing goes.
-  base::UserDefaults::standard().setString("MyUserId", "20002");
-  EXPECT_TRUE(queue.pendingRequests().empty());
+  // Signed out, nothing goes.
   base::UserDefaults::standard().removeObjectForKey("MyToken");
   base::UserDefaults::standard().removeObjectForKey("MyUserId");
   queue.sendPending();
+  test::pumpMainUntil([] { return false; }, std::chrono::milliseconds(100));
   EXPECT_EQ(server_.requests().size(), 2u);
+  base::drainAllLoops();
+  DataStoreManager::tearDownDataBase();
 }
 
 }  // namespace

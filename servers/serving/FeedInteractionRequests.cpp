@@ -1,0 +1,314 @@
+#include "serving/FeedInteractionRequests.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+#include "serving/AccountBook.h"
+#include "serving/AppRequest.h"
+#include "serving/ServingStore.h"
+
+namespace serving {
+
+namespace {
+
+using Json = base::Json;
+
+constexpr int64_t kInteractionDefaultPage = 20;
+constexpr int64_t kInteractionLargestPage = 100;
+
+std::string interactionText(const Json& container, const char* key) {
+  if (!container.is_object()) return "";
+  auto it = container.find(key);
+  if (it == container.end() || it->is_null()) return "";
+  if (it->is_string()) return it->get<std::string>();
+  return it->dump();
+}
+
+Json interactionParse(const Json& column) {
+  if (!column.is_string()) return Json::array();
+  auto parsed = Json::parse(column.get<std::string>(), nullptr, false);
+  return parsed.is_array() ? parsed : Json::array();
+}
+
+int64_t interactionNowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+int64_t interactionPageSize(const std::string& text) {
+  const int64_t size = std::atoll(text.c_str());
+  if (size <= 0) return kInteractionDefaultPage;
+  return std::min(size, kInteractionLargestPage);
+}
+
+// A post id as the clients send it: a decimal number, else nothing.
+std::optional<int64_t> interactionPostId(const std::string& text) {
+  if (text.empty() || text.size() > 18 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  return std::atoll(text.c_str());
+}
+
+struct InteractionPost {
+  int64_t id = 0;
+  std::string author;
+  Json body = Json::object();
+  Json likes = Json::array();
+  Json comments = Json::array();
+};
+
+std::optional<InteractionPost> interactionLoad(ServingStore::Work& work, int64_t id) {
+  for (const auto& row : work.rows("SELECT userid, body, likes, comments FROM feed_posts WHERE id = ?", {id})) {
+    InteractionPost post;
+    post.id = id;
+    post.author = row[0].is_string() ? row[0].get<std::string>() : "";
+    auto body = row[1].is_string() ? Json::parse(row[1].get<std::string>(), nullptr, false) : Json();
+    if (body.is_object()) post.body = body;
+    post.likes = interactionParse(row[2]);
+    post.comments = interactionParse(row[3]);
+    return post;
+  }
+  return std::nullopt;
+}
+
+// Leaves the post's author a notice and raises his about-me counter; one's own post gives none.
+void interactionNotify(ServingStore::Work& work, const std::string& owner, const std::string& from, int64_t postId,
+                       const std::string& type, const std::string& comment, const std::string& fromImg) {
+  if (owner.empty() || owner == from) return;
+  work.run("INSERT INTO feed_notices (owner, fromUser, postId, type, comment, created) VALUES (?, ?, ?, ?, ?, ?)",
+           {owner, from, postId, type, comment, interactionNowMs()});
+  work.run("INSERT INTO feed_about_me (userid, count, img) VALUES (?, 1, ?) "
+           "ON CONFLICT(userid) DO UPDATE SET count = count + 1, img = excluded.img",
+           {owner, fromImg});
+}
+
+}  // namespace
+
+FeedInteractionRequests::FeedInteractionRequests(AccountBook& accounts, ServingStore& store)
+    : accounts_(accounts), store_(store) {
+  makeTables(store_);
+}
+
+void FeedInteractionRequests::makeTables(ServingStore& store) {
+  store.makeTables(
+      "CREATE TABLE IF NOT EXISTS feed_posts (id INTEGER PRIMARY KEY AUTOINCREMENT, userid TEXT NOT NULL, "
+      "created INTEGER NOT NULL, body TEXT NOT NULL, likes TEXT NOT NULL, comments TEXT NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS feed_about_me (userid TEXT PRIMARY KEY, count INTEGER NOT NULL, img TEXT NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS feed_notices (id INTEGER PRIMARY KEY AUTOINCREMENT, owner TEXT NOT NULL, "
+      "fromUser TEXT NOT NULL, postId INTEGER NOT NULL, type TEXT NOT NULL, comment TEXT NOT NULL, "
+      "created INTEGER NOT NULL);");
+}
+
+void FeedInteractionRequests::addTo(RequestTable& table) {
+  using Access = RequestTable::Access;
+  table.add("186", Access::Session,
+            [this](const AppRequest& request, const std::string& me) { return addComment(request, me); });
+  table.add("195", Access::Session,
+            [this](const AppRequest& request, const std::string& me) { return deleteComment(request, me); });
+  table.add("185", Access::Session,
+            [this](const AppRequest& request, const std::string& me) { return toggleLike(request, me); });
+  table.add("193", Access::Session,
+            [this](const AppRequest& request, const std::string& me) { return deletePost(request, me); });
+  table.add("328", Access::Session,
+            [this](const AppRequest& request, const std::string&) { return commentsPage(request); });
+  table.add("329", Access::Session,
+            [this](const AppRequest& request, const std::string&) { return likersPage(request); });
+  table.add("343", Access::Session,
+            [this](const AppRequest& request, const std::string& me) { return aboutMePage(request, me); });
+  table.add("344", Access::Session,
+            [this](const AppRequest& request, const std::string& me) { return deleteAboutMe(request, me); });
+}
+
+Json FeedInteractionRequests::userOf(const std::string& userId) {
+  Json user{{"userid", userId}, {"nickname", ""}, {"img", ""}, {"alias", ""}, {"gender", ""}, {"superstar", "0"}};
+  if (auto account = accounts_.findByUserId(userId)) {
+    user["nickname"] = interactionText(account->user, "nickname");
+    user["img"] = interactionText(account->user, "img");
+    user["gender"] = interactionText(account->user, "gender");
+  }
+  return user;
+}
+
+Json FeedInteractionRequests::addComment(const AppRequest& request, const std::string& me) {
+  const auto postId = interactionPostId(request.param("messageId"));
+  const std::string text = request.param("comment");
+  if (!postId) return RequestTable::refused("动态不存在");
+  if (text.empty()) return RequestTable::refused("评论不能为空");
+  const std::string to = request.param("destUserid");
+  const std::string myImg = interactionText(userOf(me), "img");
+  Json answer;
+  bool found = false;
+  store_.write([&](ServingStore::Work& work) {
+    auto post = interactionLoad(work, *postId);
+    if (!post) return false;
+    found = true;
+    const int64_t created = interactionNowMs();
+    const std::string id = std::to_string(work.nextCount("feed comment", 1));
+    post->comments.push_back(Json{{"id", id},
+                                  {"from", me},
+                                  {"to", to},
+                                  {"text", text},
+                                  {"created", std::to_string(created)}});
+    work.run("UPDATE feed_posts SET comments = ? WHERE id = ?", {post->comments.dump(), *postId});
+    interactionNotify(work, post->author, me, *postId, kCommentNotice, text, myImg);
+    // The user answered hears of it too, unless the post's author already did.
+    if (!to.empty() && to != post->author) interactionNotify(work, to, me, *postId, kCommentNotice, text, myImg);
+    answer = Json{{"id", id}, {"comment", text}, {"createDate", std::to_string(created)}, {"commentUser", userOf(me)}};
+    return true;
+  });
+  return found ? RequestTable::ok(answer) : RequestTable::refused("动态不存在");
+}
+
+Json FeedInteractionRequests::deleteComment(const AppRequest& request, const std::string& me) {
+  const std::string commentId = request.param("commentId");
+  if (commentId.empty()) return RequestTable::refused("评论不存在");
+  enum class Outcome { Missing, NotYours, Deleted } outcome = Outcome::Missing;
+  store_.write([&](ServingStore::Work& work) {
+    for (const auto& row : work.rows("SELECT id, userid, comments FROM feed_posts")) {
+      Json comments = interactionParse(row[2]);
+      const std::string author = row[1].is_string() ? row[1].get<std::string>() : "";
+      for (auto it = comments.begin(); it != comments.end(); ++it) {
+        if (interactionText(*it, "id") != commentId) continue;
+        // A comment goes by its writer or by the post's author.
+        if (interactionText(*it, "from") != me && author != me) {
+          outcome = Outcome::NotYours;
+          return false;
+        }
+        comments.erase(it);
+        work.run("UPDATE feed_posts SET comments = ? WHERE id = ?", {comments.dump(), row[0]});
+        outcome = Outcome::Deleted;
+        return true;
+      }
+    }
+    return false;
+  });
+  if (outcome == Outcome::Deleted) return RequestTable::ok("");
+  return RequestTable::refused(outcome == Outcome::NotYours ? "不能删除别人的评论" : "评论不存在");
+}
+
+Json FeedInteractionRequests::toggleLike(const AppRequest& request, const std::string& me) {
+  const auto postId = interactionPostId(request.param("messageId"));
+  if (!postId) return RequestTable::refused("动态不存在");
+  const std::string myImg = interactionText(userOf(me), "img");
+  std::optional<bool> liked;
+  store_.write([&](ServingStore::Work& work) {
+    auto post = interactionLoad(work, *postId);
+    if (!post) return false;
+    Json likes = Json::array();
+    bool had = false;
+    for (const auto& liker : post->likes) {
+      if (liker.is_string() && liker.get<std::string>() == me) had = true;
+      else likes.push_back(liker);
+    }
+    if (!had) likes.insert(likes.begin(), me);
+    work.run("UPDATE feed_posts SET likes = ? WHERE id = ?", {likes.dump(), *postId});
+    if (!had) interactionNotify(work, post->author, me, *postId, kLikeNotice, "", myImg);
+    liked = !had;
+    return true;
+  });
+  if (!liked) return RequestTable::refused("动态不存在");
+  return RequestTable::ok(Json{{"isZan", *liked ? "1" : "0"}});
+}
+
+Json FeedInteractionRequests::deletePost(const AppRequest& request, const std::string& me) {
+  const auto postId = interactionPostId(request.param("messageId"));
+  if (!postId) return RequestTable::refused("动态不存在");
+  int64_t removed = 0;
+  store_.write([&](ServingStore::Work& work) {
+    removed = work.run("DELETE FROM feed_posts WHERE id = ? AND userid = ?", {*postId, me});
+    if (removed > 0) work.run("DELETE FROM feed_notices WHERE postId = ?", {*postId});
+    return removed > 0;
+  });
+  return removed > 0 ? RequestTable::ok("") : RequestTable::refused("动态不存在");
+}
+
+// Newest first; "commentId" is the last comment shown.
+Json FeedInteractionRequests::commentsPage(const AppRequest& request) {
+  const auto postId = interactionPostId(request.param("messageId"));
+  if (!postId) return RequestTable::refused("动态不存在");
+  const std::string cursor = request.param("commentId");
+  const int64_t before = cursor.empty() ? INT64_MAX : std::atoll(cursor.c_str());
+  const int64_t size = interactionPageSize(request.param("maxSize"));
+  std::optional<InteractionPost> post;
+  store_.read([&](ServingStore::Work& work) { post = interactionLoad(work, *postId); });
+  if (!post) return RequestTable::refused("动态不存在");
+  Json page = Json::array();
+  for (auto it = post->comments.rbegin(); it != post->comments.rend() && static_cast<int64_t>(page.size()) < size;
+       ++it) {
+    if (std::atoll(interactionText(*it, "id").c_str()) >= before) continue;
+    Json entry{{"id", interactionText(*it, "id")},
+               {"comment", interactionText(*it, "text")},
+               {"commentUser", userOf(interactionText(*it, "from"))},
+               {"createDate", interactionText(*it, "created")}};
+    if (const std::string to = interactionText(*it, "to"); !to.empty()) entry["destUser"] = userOf(to);
+    page.push_back(entry);
+  }
+  return RequestTable::ok(page);
+}
+
+// The likers newest first; a like's id is its place counted from the oldest, "zanId" the last shown.
+Json FeedInteractionRequests::likersPage(const AppRequest& request) {
+  const auto postId = interactionPostId(request.param("messageId"));
+  if (!postId) return RequestTable::refused("动态不存在");
+  const std::string cursor = request.param("zanId");
+  const int64_t before = cursor.empty() ? INT64_MAX : std::atoll(cursor.c_str());
+  const int64_t size = interactionPageSize(request.param("maxSize"));
+  std::optional<InteractionPost> post;
+  store_.read([&](ServingStore::Work& work) { post = interactionLoad(work, *postId); });
+  if (!post) return RequestTable::refused("动态不存在");
+  Json page = Json::array();
+  const int64_t count = static_cast<int64_t>(post->likes.size());
+  for (int64_t i = 0; i < count && static_cast<int64_t>(page.size()) < size; ++i) {
+    const int64_t likeId = count - i;
+    if (likeId >= before || !post->likes[i].is_string()) continue;
+    Json user = userOf(post->likes[i].get<std::string>());
+    user["zanId"] = std::to_string(likeId);
+    user["id"] = std::to_string(likeId);
+    user["msg"] = "";
+    user["gameids"] = "";
+    user["createDate"] = "";
+    page.push_back(user);
+  }
+  return RequestTable::ok(page);
+}
+
+Json FeedInteractionRequests::aboutMePage(const AppRequest& request, const std::string& me) {
+  const std::string cursor = request.param("aboutMeId");
+  const int64_t before = cursor.empty() ? INT64_MAX : std::atoll(cursor.c_str());
+  const int64_t size = interactionPageSize(request.param("maxSize"));
+  std::vector<ServingStore::Row> rows;
+  store_.read([&](ServingStore::Work& work) {
+    rows = work.rows(
+        "SELECT n.id, n.fromUser, n.postId, n.type, n.comment, n.created, p.body FROM feed_notices n "
+        "LEFT JOIN feed_posts p ON p.id = n.postId WHERE n.owner = ? AND n.id < ? ORDER BY n.id DESC LIMIT ?",
+        {me, before, size});
+  });
+  Json page = Json::array();
+  for (const auto& row : rows) {
+    auto body = row[6].is_string() ? Json::parse(row[6].get<std::string>(), nullptr, false) : Json::object();
+    if (!body.is_object()) body = Json::object();
+    const std::string postId = row[2].is_number() ? std::to_string(row[2].get<int64_t>()) : "";
+    page.push_back(Json{{"aboutMeId", row[0].is_number() ? std::to_string(row[0].get<int64_t>()) : ""},
+                        {"user", userOf(row[1].is_string() ? row[1].get<std::string>() : "")},
+                        {"dynamicMsg",
+                         Json{{"id", postId}, {"msg", interactionText(body, "msg")}, {"img", interactionText(body, "img")}}},
+                        {"type", row[3].is_string() ? row[3] : Json("")},
+                        {"commentMsg", row[4].is_string() ? row[4] : Json("")},
+                        {"createDate", row[5].is_number() ? std::to_string(row[5].get<int64_t>()) : ""}});
+  }
+  return RequestTable::ok(page);
+}
+
+Json FeedInteractionRequests::deleteAboutMe(const AppRequest& request, const std::string& me) {
+  const auto noticeId = interactionPostId(request.param("aboutMeId"));
+  if (!noticeId) return RequestTable::refused("消息不存在");
+  int64_t removed = 0;
+  store_.write([&](ServingStore::Work& work) {
+    removed = work.run("DELETE FROM feed_notices WHERE id = ? AND owner = ?", {*noticeId, me});
+    return removed > 0;
+  });
+  return removed > 0 ? RequestTable::ok("") : RequestTable::refused("消息不存在");
+}
+
+}  // namespace serving

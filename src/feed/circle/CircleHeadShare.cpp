@@ -1,0 +1,175 @@
+// The friend circle's share of a post: the sheet of eight entries, a friend inside the
+// application (the picker, the card to confirm, the chat message) and the outside services.
+
+#include "app/GameCommon.h"
+#include "base/PercentEscape.h"
+#include "base/Text.h"
+#include "chat/transport/MessageService.h"
+#include "feed/CircleHeadViewController.h"
+#include "media/MImageCache.h"
+#include "net/AppServer.h"
+#include "net/ImageService.h"
+#include "sdk/QQ.h"
+#include "sdk/WeChat.h"
+#include "sdk/Weibo.h"
+#include "ui/Color.h"
+#include "ui/Image.h"
+#include "web/SelectUserController.h"
+#include "web/ShareDynamicMsgService.h"
+#include "web/ShareDynamicView.h"
+#include "web/ShareToOther.h"
+
+namespace {
+
+using Json = base::Json;
+
+constexpr size_t kShareTitleLimit = 100;
+
+// A field of the copied post or the chosen friend: the value when there is one, else "".
+std::string shareField(const Json& dict, const char* key) { return GameCommon::fieldText(dict, key); }
+
+std::string shareAuthorName(const Json& post) {
+  const Json user = post.is_object() && post.contains("user") && post["user"].is_object() ? post["user"] : Json();
+  return shareField(user, "nickname");
+}
+
+std::string shareCut(const std::string& title) {
+  return base::utf16Length(title) > kShareTitleLimit ? base::utf16SubstringTo(title, kShareTitleLimit) : title;
+}
+
+// The first picture of the post as the cache holds it, else the application's own.
+std::shared_ptr<ui::Image> sharePicture(const std::string& pictures) {
+  const std::string first = GameCommon::getHeardImgId(pictures);
+  if (!first.empty()) {
+    if (auto cached = MImageCache::sharedImageCache().imageFromKey(ImageService::getImgUrl(Json(first)))) return cached;
+  }
+  return ui::Image::named("icon");
+}
+
+}  // namespace
+
+void CircleHeadViewController::ShowShareControl() {
+  shareMenu_ = createMenu();
+  showShareAlertView(shareMenu_);
+}
+
+Json CircleHeadViewController::createMenuDict(const std::string& image, const std::string& name,
+                                               const std::string& isOnClick, const std::string& textColoc) {
+  // "title" and "tag" name the entry for the sheet as well.
+  return Json{{"image", image}, {"name", name}, {"isOnCLick", isOnClick}, {"textColor", textColoc}, {"title", name}};
+}
+
+Json CircleHeadViewController::createMenu() {
+  const bool weChat = sdk::WeChat::shared().isInstalled();
+  const bool qq = sdk::QQ::shared().isInstalled();
+  const bool weibo = sdk::Weibo::shared().isInstalled();
+  const std::string on = "0.6,0.6,0.6,1.0";
+  const std::string off = "0.6,0.6,0.6,0.5";
+  auto entry = [&](int index, const char* name, bool enabled, const std::string& icon) {
+    Json item = createMenuDict(enabled ? icon : icon + "B", name, enabled ? "1" : "0", enabled ? on : off);
+    item["tag"] = index;
+    return item;
+  };
+  Json menu = Json::array();
+  menu.push_back(entry(0, "Zorvi好友", true, "1501share0"));
+  menu.push_back(entry(1, "Zorvi朋友圈", false, "1501share1"));
+  menu.push_back(entry(2, "微信好友", false, "1501share2"));
+  menu.push_back(entry(3, "微信朋友圈", weChat, "1501share3"));
+  menu.push_back(entry(4, "QQ好友", false, "1501share4"));
+  menu.push_back(entry(5, "QQ说说", qq, "1501share5"));
+  menu.push_back(entry(6, "新浪微博", weibo, "1501share6"));
+  menu.push_back(entry(7, "复制链接", false, "1501share7"));
+  return menu;
+}
+
+void CircleHeadViewController::clickShareBtn(ShareMenuController&, int64_t shareType, ui::Button*) {
+  // A greyed entry does nothing.
+  if (!shareMenu_.is_array() || shareType < 0 || shareType >= static_cast<int64_t>(shareMenu_.size())) return;
+  if (shareField(shareMenu_[static_cast<size_t>(shareType)], "isOnCLick") != "1") return;
+  switch (shareType) {
+    case 0:
+      intentToSelectFriendPage();
+      break;
+    case 3:
+      shareToOther(3);
+      break;
+    case 5:
+      shareToOther(2);
+      break;
+    case 6:
+      shareToOther(1);
+      break;
+    default:
+      break;
+  }
+}
+
+void CircleHeadViewController::shareToOther(int index) {
+  const std::string id = shareField(copyDic, "id");
+  const std::string title = shareField(copyDic, "title");
+  const std::string msg = shareField(copyDic, "msg");
+  const std::string pictures = shareField(copyDic, "img");
+  const std::string page = AppServer::address() + "/zorvi/releasemsg.html?" + "id=" + id;
+  auto& sharer = ShareToOther::singleton();
+  if (index == 1) {
+    const std::string shown = shareCut(GameCommon::isEmtity(title) ? msg : "《" + title + "》");
+    sharer.shareTosinassWithImage(sharePicture(pictures), shown + page, "", page);
+  } else if (index == 2) {
+    const std::string shown = shareCut(GameCommon::isEmtity(title) ? "分享自" + shareAuthorName(copyDic) + "的动态" : title);
+    const std::string first = GameCommon::getHeardImgId(pictures);
+    const std::string escaped = base::percentEscapeAddress(page);
+    if (!first.empty()) {
+      sharer.onTShareImage(ImageService::getImgUrl(Json(first)), shown, msg, escaped);
+    } else {
+      auto icon = ui::Image::named("icon");
+      sharer.onShareToQQ(shown, msg, escaped, icon ? icon->pngData() : "", true);
+    }
+  } else if (index == 3) {
+    const std::string shown = shareCut(GameCommon::isEmtity(title) ? msg : title);
+    sharer.changeScene(1);
+    sharer.sendAppExtendContent_friend(sharePicture(pictures), shown, msg, page);
+  }
+}
+
+void CircleHeadViewController::intentToSelectFriendPage() {
+  auto picker = std::make_shared<SelectUserController>();
+  picker->setDelegate(this);
+  presentViewController(picker, true, [] {});
+}
+
+void CircleHeadViewController::didSelectUser(SelectUserController&, const Json& userInfo) {
+  shareUserDic = userInfo.is_object() ? userInfo : Json::object();
+  // The card comes once the picker has gone.
+  if (isVisible()) setShareView();
+  else shareCardWaits_ = true;
+}
+
+void CircleHeadViewController::setShareView() {
+  shareView_ = std::make_shared<ShareDynamicView>(view()->frame());
+  shareView_->setShareDelegate(this);
+  view()->addSubview(shareView_);
+  std::string title = GameCommon::getNewStringWithId(shareField(copyDic, "title"));
+  if (GameCommon::isEmtity(title)) title = "分享" + shareAuthorName(copyDic) + "的动态";
+  shareView_->setTextToView(title, shareField(copyDic, "msg"), shareField(shareUserDic, "nickname"), sharethumbImage);
+}
+
+void CircleHeadViewController::shareToFriend(ShareDynamicView&) { sendDynamicToFriend(); }
+
+void CircleHeadViewController::sendDynamicToFriend() {
+  std::string title = GameCommon::getNewStringWithId(shareField(copyDic, "title"));
+  if (GameCommon::isEmtity(title)) title = "分享了" + shareAuthorName(copyDic) + "的动态";
+  const std::string id = shareField(copyDic, "id");
+  const std::string msg = shareField(copyDic, "msg");
+  const std::string friendId = shareField(shareUserDic, "userid");
+  const std::string card = MessageService::createPayLoadStr(sharethumbImage, title, "1", id, msg, "3", "0");
+  std::weak_ptr<CircleHeadViewController> weak = strongSelf();
+  ShareDynamicMsgService::singleton().sendToFriend2(
+      title, friendId,
+      [weak] {
+        if (auto self = weak.lock()) self->showMessageWindowWithContent("发送成功", 0);
+      },
+      [weak] {
+        if (auto self = weak.lock()) self->showMessageWindowWithContent("发送失败", 0);
+      },
+      card);
+}
