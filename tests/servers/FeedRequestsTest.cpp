@@ -6,7 +6,6 @@
 
 #include "serving/CloudStorage.h"
 #include "serving/AccountBook.h"
-#include "serving/CloudStorage.h"
 #include "servers/StandInFixture.h"
 
 namespace feed_requests_test {
