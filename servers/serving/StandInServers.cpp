@@ -9,6 +9,7 @@
 #include "serving/CloudStorage.h"
 #include "serving/DemoWorld.h"
 #include "serving/FeedRequests.h"
+#include "serving/ShareRequests.h"
 #include "serving/GroupBook.h"
 #include "serving/ProfileRequests.h"
 #include "serving/GroupRequests.h"
@@ -84,6 +85,8 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
                                             std::move(options.sms), options.appPort);
   profile_->addTo(app_->table());
   feed_->addTo(app_->table());
+  share_ = std::make_unique<ShareRequests>(*accounts_, *store_);
+  share_->addTo(app_->table());
   groupRequests_ = std::make_unique<GroupRequests>(*store_, *accounts_, *groups_, *chat_, *keeper_);
   if (options.demoWorld)
     groupRequests_->seedOnce(loadResource(options.resources, "demo-groups.json"), *cloud_);

@@ -17,6 +17,7 @@ class AccountBook;
 class CloudStorage;
 class GroupBook;
 class FeedRequests;
+class ShareRequests;
 class ProfileRequests;
 class GroupRequests;
 class MessageKeeper;
@@ -74,6 +75,7 @@ class StandInServers {
   std::unique_ptr<CloudStorage> cloud_;
   std::unique_ptr<ProfileRequests> profile_;
   std::unique_ptr<FeedRequests> feed_;
+  std::unique_ptr<ShareRequests> share_;
   std::unique_ptr<StandInChatServer> chat_;
   std::unique_ptr<StandInAppServer> app_;
   std::unique_ptr<GroupRequests> groupRequests_;
