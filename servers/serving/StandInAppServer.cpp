@@ -8,6 +8,7 @@
 #include "serving/CloudRequests.h"
 #include "serving/DescriptorShare.h"
 #include "serving/LoopbackHttpServer.h"
+#include "serving/WebPages.h"
 
 namespace serving {
 
@@ -30,6 +31,7 @@ StandInAppServer::StandInAppServer(AccountBook& accounts, CloudStorage& cloud, S
   characterRequests_ =
       std::make_unique<CharacterRequests>(accounts, accounts.store(), settings_.characters);
   characterRequests_->addTo(table_);
+  WebPages::addTo(table_);
   server_ = std::make_unique<LoopbackHttpServer>(
       [this](const HttpRequestRecord& record) { return respond(record); }, port, limits);
 }
@@ -41,6 +43,7 @@ std::string StandInAppServer::baseUrl() const { return server_->baseUrl(); }
 
 HttpAnswer StandInAppServer::respond(const HttpRequestRecord& record) {
   if (CharacterRequests::servesPage(record.path)) return characterRequests_->page(record);
+  if (WebPages::servesPage(record.path)) return WebPages::page(record);
   if (record.method != "POST" || record.path != kRequestPath)
     return HttpAnswer{404, "text/plain;charset=UTF-8", "not found"};
   const AppRequest request = AppRequest::fromRecord(record);
