@@ -12,6 +12,7 @@
 #include "serving/ShareRequests.h"
 #include "serving/GroupBook.h"
 #include "serving/ProfileRequests.h"
+#include "serving/RelationRequests.h"
 #include "serving/GroupRequests.h"
 #include "serving/MessageKeeper.h"
 #include "serving/ServingStore.h"
@@ -99,6 +100,10 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   channels_ = std::make_unique<ChannelRequests>(*store_, *accounts_);
   channels_->addTo(app_->table());
   if (options.demoWorld) channels_->seedOnce(*cloud_);
+  relations_ = std::make_unique<RelationRequests>(*store_, *accounts_, *profile_);
+  relations_->addTo(app_->table());
+  if (options.demoWorld)
+    relations_->seedOnce(loadResource(options.resources, "demo-relations.json"), *cloud_);
 }
 
 // The servers go before the books they read.

@@ -19,6 +19,7 @@ class GroupBook;
 class FeedRequests;
 class ShareRequests;
 class ProfileRequests;
+class RelationRequests;
 class GroupRequests;
 class MessageKeeper;
 class ServingStore;
@@ -82,6 +83,7 @@ class StandInServers {
   std::unique_ptr<TeamRequests> teams_;
   std::unique_ptr<ChannelRequests> channels_;
   std::unique_ptr<TeamCreateRequests> teamCreate_;
+  std::unique_ptr<RelationRequests> relations_;
 };
 
 }  // namespace serving
