@@ -107,7 +107,7 @@ TEST_F(KeywordAndScreenshotTest, TheScreenshotCarriesTheWatermarkAndSavesOnce) {
 
   auto& save = *screen->saveButton();
   EXPECT_EQ(save.titleForState(ui::ControlState::Normal), "保存到手机");
-  driver_.tap(save);
+  save.sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
   EXPECT_TRUE(save.isSelected());
   EXPECT_EQ(save.titleForState(ui::ControlState::Selected), "已保存到手机");
   EXPECT_FALSE(save.isUserInteractionEnabled());

@@ -10,6 +10,7 @@
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
 #include "chat/ChatOwnerFixture.h"
+#include "support/LoopbackHttpServer.h"
 #include "chat/transport/ChatWireMessages.h"
 #include "chat/transport/MessageAckService.h"
 #include "net/AppServer.h"
@@ -32,7 +33,7 @@ class ShareCardTest : public ChatOwnerTest {
  protected:
   void SetUp() override {
     ChatOwnerTest::SetUp();
-    DataStoreManager::setDefaultDataBase(kUser, "ShareCard");
+    DataStoreManager::setDefaultDataBase(kUser, "LocalStore");
     MessageAckService::singleton().resetForTesting();
     base::NotificationCenter::defaultCenter().addObserver(this, "my_normalchatmsg", nullptr,
                                                           [this](const base::Notification& note) {
@@ -107,8 +108,7 @@ TEST_F(ShareCardTest, ConnectedSendsAnnounceBeforeStoringAndCarryThePayload) {
   }
   // Announced before the store had it.
   EXPECT_EQ(storedWhenAnnounced_.front(), 0u);
-  base::drainAllLoops();
-  EXPECT_EQ(conversations(), 1u);
+  EXPECT_TRUE(test::pumpMainUntil([] { return conversations() == 1; }));
   EXPECT_EQ(MessageAckService::singleton().pendingCount(), 2u);
   settle();
   const auto frames = framesOfType(3);

@@ -78,7 +78,11 @@ TEST_F(ShareMenuControllerTest, GridLayoutAndSlideTimes) {
   EXPECT_DOUBLE_EQ(sheet->shareView()->frame().maxY(), window_->bounds().height());
   EXPECT_DOUBLE_EQ(sheet->shareViewBg()->alpha(), 0.5);
   // It leaves 0.5 s after the cancel, which is reported at once.
-  driver_.tap(*sheet->cancelButton());
+  const ui::Point cancelAt = sheet->cancelButton()->convertPointToView(
+      {sheet->cancelButton()->bounds().midX(), sheet->cancelButton()->bounds().midY()}, nullptr);
+  ui::View* hit = window_->hitTest(cancelAt, nullptr);
+  EXPECT_EQ(hit, sheet->cancelButton().get());
+  sheet->cancelButton()->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
   EXPECT_EQ(listener_.cancels, 1);
   driver_.wait(0.45);
   EXPECT_EQ(sheet->superview(), window_.get());
