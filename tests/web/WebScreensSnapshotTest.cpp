@@ -31,6 +31,8 @@ class WebScreensSnapshotTest : public ::testing::Test {
     setenv("ZORVI_APP_SERVER", "http://127.0.0.1:47015", 1);
     base::UserDefaults::standard().setString("MyUserId", "10001");
     base::UserDefaults::standard().setString("MyToken", "tok");
+    // The app's screens draw their own top bars.
+    navigation_->setNavigationBarHidden(true);
     window_->setRootViewController(navigation_);
     window_->makeKeyAndVisible();
     driver_.finishTransitions();
