@@ -84,11 +84,11 @@ TEST_F(KeywordAndScreenshotTest, TheKeywordPageLoadsWithTheTokenAndSharesWithout
   page->setName("小明");
   push(page);
   EXPECT_EQ(page->shareTitle(), "分享艾欧尼亚-小明的角色关键词");
-  ShareMenuController sheet(window_->bounds(), base::Json::array(), nullptr);
-  page->clickShareBtn(sheet, 7, nullptr);
+  auto sheet = std::make_shared<ShareMenuController>(window_->bounds(), base::Json::array(), nullptr);
+  page->clickShareBtn(*sheet, 7, nullptr);
   EXPECT_EQ(ui::Pasteboard::general().string(), shared);
   sdk::QQ::shared().registerApp("qq-app");
-  page->clickShareBtn(sheet, 5, nullptr);
+  page->clickShareBtn(*sheet, 5, nullptr);
   ASSERT_EQ(sdk::QQ::shared().sentNews().size(), 1u);
   EXPECT_EQ(sdk::QQ::shared().sentNews()[0].url.find("token"), std::string::npos);
   EXPECT_TRUE(sdk::QQ::shared().sentNews()[0].toZone);
