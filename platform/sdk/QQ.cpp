@@ -62,6 +62,21 @@ QQ::SendResult QQ::sendNews(const News& news) {
   return SendResult::Sent;
 }
 
+QQ::SendResult QQ::sendImage(const Image& image) {
+  std::string address;
+  {
+    std::lock_guard lock(mutex_);
+    if (appId_.empty()) return SendResult::NotRegistered;
+    if (!installed_) return SendResult::NotInstalled;
+    if (image.data.empty()) return SendResult::MessageIncomplete;
+    if (image.toZone) return SendResult::QzoneNoBareImage;
+    sentImages_.push_back(image);
+    address = ReturnAddress::make("tencent" + appId_, {{"type", "send"}, {"result", result_}});
+  }
+  ReturnAddress::open(address);
+  return SendResult::Sent;
+}
+
 bool QQ::requestAuth(const std::vector<std::string>& permissions) {
   std::string address;
   {
@@ -106,6 +121,11 @@ std::vector<QQ::News> QQ::sentNews() const {
   return sent_;
 }
 
+std::vector<QQ::Image> QQ::sentImages() const {
+  std::lock_guard lock(mutex_);
+  return sentImages_;
+}
+
 std::vector<std::vector<std::string>> QQ::authRequests() const {
   std::lock_guard lock(mutex_);
   return authRequests_;
@@ -119,6 +139,7 @@ void QQ::clear() {
   accessToken_.clear();
   openId_.clear();
   sent_.clear();
+  sentImages_.clear();
   authRequests_.clear();
 }
 

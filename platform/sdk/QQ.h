@@ -22,7 +22,16 @@ class QQ {
     std::string previewImageUrl;                  // used when there is no picture data
     bool toZone = false;                          // the Qzone instead of a friend
   };
-  enum class SendResult { Sent, NotInstalled, NotRegistered, MessageIncomplete };
+  // A picture alone, to a friend (the Qzone takes no bare picture).
+  struct Image {
+    std::vector<unsigned char> data;
+    std::vector<unsigned char> previewImageData;
+    std::string title;
+    std::string description;
+    bool toZone = false;
+  };
+  // The client's answer to a send: the Qzone refuses a bare picture.
+  enum class SendResult { Sent, NotInstalled, NotRegistered, MessageIncomplete, QzoneNoBareImage };
 
   enum class ResponseKind { Send, Auth };
   struct Response {
@@ -57,6 +66,8 @@ class QQ {
   // Hands a news item to the service's client (it needs a title and an address); the answer
   // arrives later through the return address when the result is Sent.
   SendResult sendNews(const News& news);
+  // Hands a picture to the service's client (it needs picture data).
+  SendResult sendImage(const Image& image);
   // An authorisation with these permissions (QQAuth asks through this); false when unregistered
   // or not installed.
   bool requestAuth(const std::vector<std::string>& permissions);
@@ -66,6 +77,7 @@ class QQ {
   bool handleOpenURL(const std::string& address, Delegate* delegate);
 
   std::vector<News> sentNews() const;
+  std::vector<Image> sentImages() const;
   std::vector<std::vector<std::string>> authRequests() const;
   // Forgets the registration, the settings and what was sent.
   void clear();
@@ -80,6 +92,7 @@ class QQ {
   std::string accessToken_;
   std::string openId_;
   std::vector<News> sent_;
+  std::vector<Image> sentImages_;
   std::vector<std::vector<std::string>> authRequests_;
 };
 

@@ -99,26 +99,6 @@ void topBarWord(const std::string& name, const std::string& text, double alpha) 
   save(name, *context);
 }
 
-void shareButton() {
-  auto context = GraphicsContext::makeImageContext({65, 44}, 2);
-  context->setStrokeColor(Color::whiteColor());
-  context->setLineWidth(1.8);
-  context->setLineCap(ui::LineCap::Round);
-  context->setLineJoin(ui::LineJoin::Round);
-  ui::Path box;
-  box.moveTo({27, 19});
-  box.lineTo({24, 19});
-  box.lineTo({24, 32});
-  box.lineTo({41, 32});
-  box.lineTo({41, 19});
-  box.lineTo({38, 19});
-  context->strokePath(box);
-  context->strokeLine({32.5, 26}, {32.5, 11});
-  context->strokeLine({28, 15.5}, {32.5, 11});
-  context->strokeLine({37, 15.5}, {32.5, 11});
-  save("shareButton", *context);
-}
-
 void closeButton() {
   auto context = GraphicsContext::makeImageContext({40, 44}, 2);
   context->setStrokeColor(Color::whiteColor());
@@ -304,7 +284,6 @@ int main(int argc, char** argv) {
   wordButton("chongbang02", Color::rgb255(240, 120, 50), "重绑", true);
   topBarWord("edit01", "编辑", 1);
   topBarWord("edit02", "编辑", 0.6);
-  shareButton();
   closeButton();
   circleAdd();
   trend("zhang", true);

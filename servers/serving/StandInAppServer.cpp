@@ -9,6 +9,7 @@
 #include "serving/CloudRequests.h"
 #include "serving/DescriptorShare.h"
 #include "serving/LoopbackHttpServer.h"
+#include "serving/WebPages.h"
 
 namespace serving {
 
@@ -33,6 +34,7 @@ StandInAppServer::StandInAppServer(AccountBook& accounts, CloudStorage& cloud, S
   characterRequests_->addTo(table_);
   characterRankingRequests_ = std::make_unique<CharacterRankingRequests>(accounts, accounts.store());
   characterRankingRequests_->addTo(table_);
+  WebPages::addTo(table_);
   server_ = std::make_unique<LoopbackHttpServer>(
       [this](const HttpRequestRecord& record) { return respond(record); }, port, limits);
 }
@@ -46,6 +48,7 @@ HttpAnswer StandInAppServer::respond(const HttpRequestRecord& record) {
   if (CharacterRequests::servesPage(record.path)) return characterRequests_->page(record);
   for (const auto& pages : pages_)
     if (auto answer = pages(record)) return *answer;
+  if (WebPages::servesPage(record.path)) return WebPages::page(record);
   if (record.method != "POST" || record.path != kRequestPath)
     return HttpAnswer{404, "text/plain;charset=UTF-8", "not found"};
   const AppRequest request = AppRequest::fromRecord(record);

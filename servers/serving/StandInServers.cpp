@@ -16,6 +16,7 @@
 #include "serving/ProfileRequests.h"
 #include "serving/RelationRequests.h"
 #include "serving/GroupBrowseRequests.h"
+#include "serving/ShareRequests.h"
 #include "serving/GroupRequests.h"
 #include "serving/MessageKeeper.h"
 #include "serving/ServingStore.h"
@@ -92,6 +93,8 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   feed_->addTo(app_->table());
   feedInteractions_ = std::make_unique<FeedInteractionRequests>(*accounts_, *store_);
   feedInteractions_->addTo(app_->table());
+  share_ = std::make_unique<ShareRequests>(*accounts_, *store_);
+  share_->addTo(app_->table());
   groupRequests_ = std::make_unique<GroupRequests>(*store_, *accounts_, *groups_, *chat_, *keeper_);
   if (options.demoWorld)
     groupRequests_->seedOnce(loadResource(options.resources, "demo-groups.json"), *cloud_);

@@ -21,6 +21,7 @@ class FeedInteractionRequests;
 class ProfileRequests;
 class RelationRequests;
 class GroupBrowseRequests;
+class ShareRequests;
 class GroupRequests;
 class MessageKeeper;
 class ServingStore;
@@ -84,6 +85,7 @@ class StandInServers {
   std::unique_ptr<ProfileRequests> profile_;
   std::unique_ptr<FeedRequests> feed_;
   std::unique_ptr<FeedInteractionRequests> feedInteractions_;
+  std::unique_ptr<ShareRequests> share_;
   std::unique_ptr<StandInChatServer> chat_;
   std::unique_ptr<StandInAppServer> app_;
   std::unique_ptr<GroupRequests> groupRequests_;

@@ -19,18 +19,12 @@
 #include "ui/NavigationController.h"
 #include "ui/Pasteboard.h"
 #include "ui/Screen.h"
-#include "web/H5PublicViewController.h"
+#include "web/WebPageBridge.h"
 #include "widgets/FriendlyLoadingView.h"
 
 namespace {
 
-constexpr std::string_view kScheme = "objc://";
-constexpr std::string_view kLableItemClick = "onLableItemClick";
 constexpr std::string_view kBindBtnClick = "onBindBtnClick";
-constexpr std::string_view kPageFinish = "onPageFinish";
-constexpr std::string_view kCopyClick = "onCopyClick";
-constexpr std::string_view kChannelContent = "actionToChannelContent";
-constexpr std::string_view kPurchaseOfGoods = "actionToPurchaseOfGoods";
 
 std::string lower(std::string_view text) {
   std::string result(text);
@@ -65,22 +59,6 @@ std::optional<std::string> originOf(std::string_view address) {
   std::string portText(port);
   if (portText.empty()) portText = scheme == "https" ? "443" : scheme == "http" ? "80" : "";
   return scheme + "://" + lower(host) + ":" + portText;
-}
-
-// The JSON argument of a command: what follows "objc://<command>/", unescaped and parsed; null
-// when there is none or it is not JSON.
-base::Json argumentOf(const std::string& address, std::string_view command) {
-  const std::string prefix = std::string(kScheme) + std::string(command) + "/";
-  const size_t at = address.find(prefix);
-  if (at == std::string::npos) return nullptr;
-  const auto text = base::percentUnescape(std::string_view(address).substr(at + prefix.size()));
-  if (!text) return nullptr;
-  auto parsed = base::parseJson(*text);
-  return parsed ? *parsed : base::Json();
-}
-
-bool contains(const std::string& address, std::string_view command) {
-  return address.find(std::string(kScheme) + std::string(command)) != std::string::npos;
 }
 
 }  // namespace
@@ -152,50 +130,18 @@ void GameIntroduceController::didFailLoadWithError(ui::WebView& webView, const u
 bool GameIntroduceController::shouldStartLoadWithRequest(ui::WebView& webView, const ui::WebRequest& request,
                                                          ui::WebViewNavigationType) {
   const std::string& address = request.url;
-  static constexpr std::array kCommands = {kLableItemClick, kBindBtnClick,   kPageFinish,
-                                           kCopyClick,      kChannelContent, kPurchaseOfGoods};
-  const bool isCommand = std::any_of(kCommands.begin(), kCommands.end(),
-                                     [&](std::string_view command) { return contains(address, command); });
-  if (!isCommand) return true;
+  using Bridge = WebPageBridge;
+  static constexpr std::array kCommands = {Bridge::kLableItemClick, kBindBtnClick,           Bridge::kPageFinish,
+                                           Bridge::kCopyClick,      Bridge::kChannelContent, Bridge::kPurchaseOfGoods};
+  const auto command = std::find_if(kCommands.begin(), kCommands.end(),
+                                    [&](std::string_view name) { return Bridge::holds(address, name); });
+  if (command == kCommands.end()) return true;
   // A command is refused as a navigation in every case; only the server's own pages are obeyed.
-  if (isApplicationServerPage(webView.request().url)) runCommand(address);
-  return false;
-}
-
-bool GameIntroduceController::runCommand(const std::string& address) {
-  auto* navigation = navigationController();
-  if (contains(address, kLableItemClick)) {
-    auto screen = std::make_shared<H5PublicViewController>();
-    screen->setDataDic(argumentOf(address, kLableItemClick));
-    if (navigation) navigation->pushViewController(screen, true);
-    return true;
-  }
-  if (contains(address, kBindBtnClick)) {
+  if (!Bridge::obeys(webView)) return false;
+  if (*command == kBindBtnClick) {
     onBin();
-    return true;
-  }
-  if (contains(address, kPageFinish)) {
-    if (navigation) navigation->popViewController(true);
-    return true;
-  }
-  if (contains(address, kCopyClick)) {
-    const base::Json argument = argumentOf(address, kCopyClick);
-    if (!argument.is_object()) return true;
-    ui::Pasteboard::general().setString(GameCommon::fieldText(argument, "content"));
-    showMessageWindowWithContent("已复制", 0);
-    return true;
-  }
-  if (contains(address, kChannelContent)) {
-    actionToChannelInfo(argumentOf(address, kChannelContent));
-    return true;
-  }
-  if (contains(address, kPurchaseOfGoods)) {
-    const base::Json argument = argumentOf(address, kPurchaseOfGoods);
-    auto screen = std::make_shared<PayViewController>();
-    screen->setGoodsId(GameCommon::fieldText(argument, "goodsId"));
-    screen->setSellerId(GameCommon::fieldText(argument, "sellerId"));
-    if (navigation) navigation->pushViewController(screen, true);
-    return true;
+  } else {
+    Bridge::perform(*this, *command, address);
   }
   return false;
 }

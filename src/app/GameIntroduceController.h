@@ -65,9 +65,6 @@ class GameIntroduceController : public BaseViewController, public ui::WebViewDel
   const std::shared_ptr<ui::Button>& doneButton() const { return doneButton_; }
 
  private:
-  // Runs a script command of the page; false when the address is none.
-  bool runCommand(const std::string& address);
-
   std::string gameId_;
   bool binFinish_ = false;
   bool isTopic_ = false;

@@ -1,16 +1,34 @@
 #include "web/ShareDynamicMsgService.h"
 
+#include <cstdlib>
+
 #include "app/AppDelegate.h"
 #include "app/GameCommon.h"
+#include "base/NotificationCenter.h"
+#include "base/Queue.h"
+#include "base/Text.h"
 #include "base/UserDefaults.h"
 #include "chat/transport/MessageAckService.h"
 #include "chat/transport/MessageService.h"
 #include "chat/transport/MessageStanza.h"
 #include "chat/transport/XMPPHelper.h"
-#include "base/Json.h"
-#include "base/NotificationCenter.h"
-#include "base/Queue.h"
+#include "net/AppServer.h"
+#include "net/ImageService.h"
 #include "store/DataStoreManager.h"
+#include "web/ShareToOther.h"
+
+namespace {
+
+std::string shareServiceDefault(const std::string& key) {
+  return GameCommon::getNewStringWithId(base::UserDefaults::standard().stringForKey(key).value_or(""));
+}
+
+std::string shareServiceCut(const std::string& text) {
+  if (base::utf16Length(text) <= ShareDynamicMsgService::kOutsideTitleLimit) return text;
+  return base::utf16SubstringTo(text, ShareDynamicMsgService::kOutsideTitleLimit);
+}
+
+}  // namespace
 
 ShareDynamicMsgService& ShareDynamicMsgService::singleton() {
   static ShareDynamicMsgService instance;
@@ -18,12 +36,10 @@ ShareDynamicMsgService& ShareDynamicMsgService::singleton() {
 }
 
 void ShareDynamicMsgService::sendSystemMsg(const std::string& msg, const std::string& msgTitle,
-                                           const std::string& dynamicImage,
-                                           const std::string& fromUserId,
+                                           const std::string& dynamicImage, const std::string& fromUserId,
                                            const std::string& toUserId, const std::string& isDyn) {
-  const base::Json card = {{"thumb", dynamicImage}, {"title", msgTitle}, {"shiptype", ""},
-                           {"messageid", ""},       {"msg", msg},         {"type", "3"},
-                           {"isDyn", isDyn}};
+  const base::Json card = {{"thumb", dynamicImage}, {"title", msgTitle}, {"shiptype", ""}, {"messageid", ""},
+                           {"msg", msg},            {"type", "3"},       {"isDyn", isDyn}};
   const base::Json message = {{"msg", msg},
                               {"sender", fromUserId},
                               {"time", GameCommon::getCurrentTime()},
@@ -33,35 +49,131 @@ void ShareDynamicMsgService::sendSystemMsg(const std::string& msg, const std::st
                               {"payload", card.dump()},
                               {"sayHiType", "1"}};
   DataStoreManager::storeNewNormalChatMsgs(message, [](const base::Json& stored) {
-    base::Queue::main().async([stored] {
-      base::NotificationCenter::defaultCenter().post("otherMessage", nullptr, stored);
-    });
+    base::Queue::main().async([stored] { base::NotificationCenter::defaultCenter().post("otherMessage", nullptr, stored); });
   });
 }
 
-void ShareDynamicMsgService::sendToFriend2(const std::string& msg, const std::string& toUserId,
-                                          std::function<void()> success, std::function<void()> failure,
-                                          const std::string& payloadStr) {
-  const std::string uuid = GameCommon::shareGameCommon().uuid();
-  const std::string nowTime = GameCommon::getCurrentTime();
-  auto& defaults = base::UserDefaults::standard();
-  const std::string domain = defaults.stringForKey("domain").value_or("");
-  const std::string myId = defaults.stringForKey("MyUserId").value_or("");
-  base::Json record = MessageService::createMsgDictionarys(msg, nowTime, uuid, "2", "you", toUserId, "normalchat");
-  record["payload"] = payloadStr;
-  record["messageuuid"] = uuid;
-  record["msgId"] = uuid;
+base::Json ShareDynamicMsgService::createMsgDictionarys(const std::string& msg, const std::string& nowTime,
+                                                        const std::string& uuid, const std::string& msgStatus,
+                                                        const std::string& senderId, const std::string& receiveId,
+                                                        const std::string& msgType) const {
+  return MessageService::createMsgDictionarys(msg, nowTime, uuid, msgStatus, senderId, receiveId, msgType);
+}
 
-  MessageStanza element =
-      MessageService::createMes(nowTime, msg, uuid, myId + domain, toUserId + domain, "text", "normalchat", "chat");
-  element.setPayload(payloadStr);
-  AppDelegate* app = AppDelegate::shared();
-  if (!app || !app->xmppHelper || !app->xmppHelper->sendMessage(element)) {
-    if (failure) failure();
+void ShareDynamicMsgService::sendToFriend2(const std::string& msg, const std::string& toUserId, Success success,
+                                           Failure failure, const std::string& payloadStr) {
+  // A friend without an id has no address: nothing goes out.
+  if (GameCommon::isEmtity(toUserId)) {
+    if (failure) failure(kSendFailed);
     return;
   }
-  base::NotificationCenter::defaultCenter().post("my_normalchatmsg", nullptr, record);
+  base::JsonRef message = base::makeJsonRef(createMsgDictionarys(
+      msg, GameCommon::getCurrentTime(), GameCommon::shareGameCommon().uuid(), "2", "you", toUserId, "normalchat"));
+  (*message)["payload"] = payloadStr;
+  sendToFriend(message, std::move(success), std::move(failure));
+}
+
+void ShareDynamicMsgService::sendToFriend2(const std::string& msg, const std::string& toUserId, Success success,
+                                           std::function<void()> failure, const std::string& payloadStr) {
+  sendToFriend2(msg, toUserId, std::move(success),
+                Failure([failure = std::move(failure)](const std::string&) {
+                  if (failure) failure();
+                }),
+                payloadStr);
+}
+
+void ShareDynamicMsgService::sendNormalChatImageMsg(const std::string& imageKey, const std::string& toUserId,
+                                                    Success success, Failure failure) {
+  if (GameCommon::isEmtity(imageKey)) return;
+  if (GameCommon::isEmtity(toUserId)) {
+    if (failure) failure(kSendFailed);
+    return;
+  }
+  base::JsonRef message = base::makeJsonRef(createMsgDictionarys(
+      "[图片]", GameCommon::getCurrentTime(), GameCommon::shareGameCommon().uuid(), "2", "you", toUserId, "normalchat"));
+  (*message)["payload"] = MessageService::createPayLoadStr(imageKey, "", "");
+  sendToFriend(message, std::move(success), std::move(failure));
+}
+
+void ShareDynamicMsgService::sendToFriend(const base::JsonRef& message, Success success, Failure failure) {
+  if (!message) return;
+  if (!reSendMsg(message)) {
+    // Nothing was handed over: no receipt can come for it.
+    MessageAckService::singleton().messageAck({{"src_id", GameCommon::fieldText(*message, "messageuuid")}});
+    if (failure) failure(kSendFailed);
+    return;
+  }
+  (*message)["msgId"] = GameCommon::fieldText(*message, "messageuuid");
+  base::NotificationCenter::defaultCenter().post("my_normalchatmsg", nullptr, *message);
   if (success) success();
-  MessageAckService::singleton().addMessage(base::makeJsonRef(record));
-  DataStoreManager::storeMyMessage(record);
+  DataStoreManager::storeMyPayloadmsg(*message);
+}
+
+bool ShareDynamicMsgService::reSendMsg(const base::JsonRef& message) {
+  if (!message) return false;
+  const std::string msg = GameCommon::fieldText(*message, "msg");
+  const std::string uuid = GameCommon::fieldText(*message, "messageuuid");
+  const std::string time = GameCommon::fieldText(*message, "time");
+  const std::string msgType = GameCommon::fieldText(*message, "msgType");
+  const std::string payload = GameCommon::fieldText(*message, "payload");
+  const std::string receiver = GameCommon::fieldText(*message, "receiver");
+  const std::string domain = shareServiceDefault("domain");
+  const std::string from = shareServiceDefault("MyUserId") + domain;
+  const std::string to = receiver + domain;
+  (*message)["status"] = "2";
+  if (!payload.empty()) (*message)["payload"] = payload;
+  MessageAckService::singleton().addMessage(message);
+  return sendMessage(msg, time, uuid, from, to, msgType, "text", "chat", payload);
+}
+
+bool ShareDynamicMsgService::sendMessage(const std::string& msg, const std::string& nowTime, const std::string& uuid,
+                                         const std::string& from, const std::string& to, const std::string& msgType,
+                                         const std::string& fileType, const std::string& type,
+                                         const std::string& payload) {
+  // Texts go as they are: a message whose text reads "null" keeps it.
+  MessageStanza element = MessageService::createMes(nowTime, msg, uuid, from, to, fileType, msgType, type);
+  if (!payload.empty()) element.setPayload(payload);
+  AppDelegate* app = AppDelegate::shared();
+  return app && app->xmppHelper && app->xmppHelper->sendMessage(element);
+}
+
+std::string ShareDynamicMsgService::publicWebHost() {
+  const char* host = std::getenv("ZORVI_PUBLIC_WEB_HOST");
+  if (host && *host) return host;
+  return AppServer::address();
+}
+
+std::string ShareDynamicMsgService::getShareUrl(const std::string& msgId) const {
+  return publicWebHost() + kPostPagePath + "?id=" + msgId;
+}
+
+void ShareDynamicMsgService::shareToOther(const std::string& msgId, const std::string& msgTitle,
+                                          const std::string& description, const std::string& image,
+                                          const std::string& userNickName, int64_t index) {
+  const std::string url = getShareUrl(GameCommon::getNewStringWithId(msgId));
+  const bool noTitle = GameCommon::isEmtity(msgTitle);
+  auto& sharer = ShareToOther::singleton();
+  switch (index) {
+    case 1: {
+      const std::string text = noTitle ? description : "《" + msgTitle + "》";
+      sharer.shareTosinassWithImageId(image, shareServiceCut(text), description, url);
+      break;
+    }
+    case 2:
+    case 5: {
+      const std::string title = noTitle ? "分享自" + userNickName + "的动态" : msgTitle;
+      const std::string preview = ImageService::getImageString(base::Json(image)).value_or("");
+      sharer.onShareToQQPreviewImageURL(shareServiceCut(title), description, url, preview, index == 2);
+      break;
+    }
+    case 3:
+    case 4: {
+      const std::string title = noTitle ? description : msgTitle;
+      sharer.changeScene(index == 3 ? 1 : 0);
+      sharer.sendAppExtendContent_friendWithImageId(image, shareServiceCut(title), description, url);
+      break;
+    }
+    default:
+      break;
+  }
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The share sheet: a row of share targets over a dimmed background, sliding up over the view it
-// covers; it reports the tapped target (its tag is the share type) or the cancel button and then
-// hides itself.
+// The share sheet of the whole app: a panel that slides up from the bottom over a dimmed
+// background with up to eight share targets (square buttons in two rows of four, a caption under
+// each) and a cancel button. It reports the index of the chosen target in its menu, or the
+// cancel button; a tap on the dimmed area closes it without a report.
 
 #include <cstdint>
 #include <memory>
@@ -9,11 +10,14 @@
 #include <vector>
 
 #include "base/Json.h"
+#include "ui/Color.h"
 #include "ui/View.h"
 
 namespace ui {
 class Button;
-}
+class Control;
+class Label;
+}  // namespace ui
 
 class ShareMenuController;
 
@@ -27,33 +31,50 @@ class ShareMenuControllerDelegete {
 class ShareMenuController : public ui::View {
  public:
   static constexpr double kSlideDuration = 0.3;
+  static constexpr double kHideDuration = 0.5;
   static constexpr const char* kCancelTitle = "取消";
 
-  // The default menu: in-app friends, in-app circle, WeChat friend, WeChat moments, QQ friend,
-  // Qzone, Weibo, copy link (share types 0 to 7).
-  static base::Json defaultMenu();
+  // The eight targets: 0 a friend in the app, 1 the friend circle, 2 WeChat friend, 3 WeChat
+  // moments, 4 QQ friend, 5 Qzone, 6 Weibo, 7 copy the link; the outside services' items greyed
+  // ("B" pictures, "isOnCLick" "0", caption at half alpha) when their client is not installed.
+  static base::Json createDefaultMenu();
+  static base::Json defaultMenu() { return createDefaultMenu(); }
+  // One item {"image", "name", "isOnCLick", "textColor"}; the colour is kept as [r, g, b, a].
+  static base::Json createDefaultMenuDict(const std::string& image, const std::string& name,
+                                          const std::string& isOnClick, const ui::Color& textColoc);
+  // The caption colour of an item (black when it has none).
+  static ui::Color textColorOf(const base::Json& item);
 
+  // Builds the sheet below the frame over the host view and adds it there (the default menu).
   ShareMenuController(const ui::Rect& frame, ui::View* sView);
-  // Menu items are {"title", "tag"} dictionaries (a missing tag is the item's index).
   ShareMenuController(const ui::Rect& frame, const base::Json& menuArray, ui::View* sView);
   ~ShareMenuController() override;
 
-  // Not retained.
+  // Not retained; cleared when the sheet has gone.
   void setDelegate(ShareMenuControllerDelegete* delegate) { delegate_ = delegate; }
-  // Adds the sheet to the covered view and slides it up.
+  ShareMenuControllerDelegete* delegate() const { return delegate_; }
+  // Adds the sheet to the host view (when not there yet) and slides the panel up.
   void show();
-  // Takes the sheet off the screen.
+  // Slides the panel out and removes the sheet when that ends.
   void hide();
+  void clickShareBtn(ui::Button& button);
+  void clickCancleBtn(ui::Button& button);
 
-  const std::vector<std::shared_ptr<ui::Button>>& itemButtons() const { return items_; }
-  const std::shared_ptr<ui::Button>& cancelButton() const { return cancel_; }
+  const std::vector<std::shared_ptr<ui::Button>>& itemButtons() const { return iShareBtns_; }
+  const std::vector<std::shared_ptr<ui::Label>>& captions() const { return captions_; }
+  const std::shared_ptr<ui::Button>& cancelButton() const { return iCancelBtn_; }
+  const std::shared_ptr<ui::Control>& shareViewBg() const { return m_shareViewBg_; }
+  const std::shared_ptr<ui::View>& shareView() const { return m_shareView_; }
 
  private:
   void build(const base::Json& menuArray);
 
   ui::View* sView_ = nullptr;
   ShareMenuControllerDelegete* delegate_ = nullptr;
-  std::shared_ptr<ui::View> panel_;
-  std::vector<std::shared_ptr<ui::Button>> items_;
-  std::shared_ptr<ui::Button> cancel_;
+  std::shared_ptr<ui::Control> m_shareViewBg_;
+  std::shared_ptr<ui::View> m_shareView_;
+  std::vector<std::shared_ptr<ui::Button>> iShareBtns_;
+  std::vector<std::shared_ptr<ui::Label>> captions_;
+  std::shared_ptr<ui::Button> iCancelBtn_;
+  bool hiding_ = false;
 };

@@ -1,7 +1,10 @@
 #include "web/ShareToOther.h"
 
-#include <algorithm>
-
+#include "base/Json.h"
+#include "base/PercentEscape.h"
+#include "media/HandleImage.h"
+#include "media/MImageDownloader.h"
+#include "net/ImageService.h"
 #include "sdk/QQ.h"
 #include "sdk/WeChat.h"
 #include "sdk/Weibo.h"
@@ -14,15 +17,25 @@ std::vector<unsigned char> shareToOtherBytes(const std::string& data) {
   return std::vector<unsigned char>(data.begin(), data.end());
 }
 
-// The thumbnail WeChat shows: at most 100 points on the longer side.
-std::string shareToOtherThumb(const std::shared_ptr<ui::Image>& image) {
-  if (!image) return {};
-  const ui::Size size = image->size();
-  const double longer = std::max(size.width, size.height);
-  if (longer <= 0) return {};
-  const double factor = std::min(1.0, 100 / longer);
-  auto thumb = image->scaledToSize({size.width * factor, size.height * factor});
-  return thumb ? thumb->jpegData(0.5) : std::string();
+void shareToOtherAlert(const std::string& title, const std::string& message, const std::string& button) {
+  auto alert = std::make_shared<ui::AlertView>(title, message, std::weak_ptr<ui::AlertViewDelegate>{}, button);
+  alert->show();
+}
+
+int shareToOtherQQCode(sdk::QQ::SendResult result) {
+  switch (result) {
+    case sdk::QQ::SendResult::Sent:
+      return 0;
+    case sdk::QQ::SendResult::NotInstalled:
+      return ShareToOther::kQQNotInstalled;
+    case sdk::QQ::SendResult::NotRegistered:
+      return ShareToOther::kQQAppNotRegistered;
+    case sdk::QQ::SendResult::MessageIncomplete:
+      return ShareToOther::kQQMessageContentNull;
+    case sdk::QQ::SendResult::QzoneNoBareImage:
+      return ShareToOther::kQzoneNoBareImage;
+  }
+  return ShareToOther::kQQSendFailed;
 }
 
 }  // namespace
@@ -32,37 +45,121 @@ ShareToOther& ShareToOther::singleton() {
   return *instance;
 }
 
-void ShareToOther::onShareToQQ(const std::string& title, const std::string& description,
-                               const std::string& url, const std::string& previewImageData, bool isZone) {
-  sdk::QQ::News news;
-  news.title = title;
-  news.description = description;
-  news.url = url;
-  news.previewImageData = shareToOtherBytes(previewImageData);
-  news.toZone = isZone;
-  sdk::QQ::shared().sendNews(news);
+// ---- WeChat ----
+
+void ShareToOther::sendAppExtendContent_friend(const std::shared_ptr<ui::Image>& image, const std::string& title,
+                                               const std::string& description, const std::string& url) {
+  shareToWX(true, url, image, title, description);
 }
 
-void ShareToOther::onTShareImage(const std::string& imageUrl, const std::string& title,
-                                 const std::string& description, const std::string& url) {
-  sdk::QQ::News news;
-  news.title = title;
-  news.description = description;
-  news.url = url;
-  news.previewImageUrl = imageUrl;
-  sdk::QQ::shared().sendNews(news);
+void ShareToOther::sendAppExtendContent_friendWithImageId(const std::string& imageIds, const std::string& title,
+                                                          const std::string& description, const std::string& url) {
+  getShareImageToSima(imageIds, [this, title, description, url](const std::shared_ptr<ui::Image>& image) {
+    sendAppExtendContent_friend(image, title, description, url);
+  });
 }
 
-void ShareToOther::shareTosinassWithImage(const std::shared_ptr<ui::Image>& image, const std::string& title,
-                                          const std::string& description, const std::string& url) {
-  sdk::Weibo::Message message;
-  message.text = title;
+void ShareToOther::sendImageContentWithImage(const std::shared_ptr<ui::Image>& image) {
+  shareToWX(false, image ? image->jpegData(0.7) : std::string(), image, "", "");
+}
+
+void ShareToOther::shareToWX(bool webPage, const std::string& urlOrData, const std::shared_ptr<ui::Image>& image,
+                             const std::string& title, const std::string& description) {
+  if (!sdk::WeChat::shared().isInstalled()) {
+    shareToOtherAlert("提示", "您还没有安装微信", "确定");
+    return;
+  }
+  sdk::WeChat::Message message;
+  message.scene = scene_ == 1 ? sdk::WeChat::Scene::Timeline : sdk::WeChat::Scene::Session;
+  message.kind = webPage ? sdk::WeChat::MessageKind::WebPage : sdk::WeChat::MessageKind::Image;
   message.title = title;
   message.description = description;
-  message.url = url;
-  if (image) message.imageData = shareToOtherBytes(image->pngData());
-  sdk::Weibo::shared().sendMessage(message);
+  if (webPage) {
+    message.url = urlOrData;
+  } else {
+    message.data = shareToOtherBytes(urlOrData);
+  }
+  if (auto thumb = HandleImage::handleImage(image, 0.3)) message.thumbData = shareToOtherBytes(thumb->jpegData(0.7));
+  sdk::WeChat::shared().sendMessage(message);
 }
+
+// ---- QQ ----
+
+void ShareToOther::onShareToQQ(const std::string& title, const std::string& description, const std::string& url,
+                               const std::string& previewImageData, bool isZone) {
+  sdk::QQ::News news;
+  news.title = title;
+  news.description = description;
+  news.url = base::percentEscapeAddress(url);
+  news.previewImageData = shareToOtherBytes(previewImageData.empty() ? getNSDataFromURL("icon") : previewImageData);
+  news.toZone = isZone;
+  handleSendResult(shareToOtherQQCode(sdk::QQ::shared().sendNews(news)));
+}
+
+void ShareToOther::onShareToQQPreviewImageURL(const std::string& title, const std::string& description,
+                                              const std::string& url, const std::string& previewImageURL,
+                                              bool isZone) {
+  if (previewImageURL.empty()) {
+    onShareToQQ(title, description, url, getNSDataFromURL("icon"), isZone);
+    return;
+  }
+  sdk::QQ::News news;
+  news.title = title;
+  news.description = description;
+  news.url = base::percentEscapeAddress(url);
+  news.previewImageUrl = previewImageURL;
+  news.toZone = isZone;
+  handleSendResult(shareToOtherQQCode(sdk::QQ::shared().sendNews(news)));
+}
+
+void ShareToOther::onTShareImage(const std::string& imageUrl, const std::string& title, const std::string& description,
+                                 const std::string& url) {
+  onShareToQQPreviewImageURL(title, description, url, imageUrl, false);
+}
+
+void ShareToOther::onSHareTOQQWithOneImageNeedData(const std::string& data, const std::string& previewImageData,
+                                                   const std::string& title, const std::string& descrition,
+                                                   bool isZone) {
+  sdk::QQ::Image picture;
+  picture.data = shareToOtherBytes(data);
+  picture.previewImageData = shareToOtherBytes(previewImageData);
+  picture.title = title;
+  picture.description = descrition;
+  picture.toZone = isZone;
+  handleSendResult(shareToOtherQQCode(sdk::QQ::shared().sendImage(picture)));
+}
+
+void ShareToOther::handleSendResult(int result) {
+  switch (result) {
+    case kQQSendFailed:
+      shareToOtherAlert("提示", "发送失败", "取消");
+      break;
+    case kQQNotInstalled:
+      shareToOtherAlert("提示", "你尚未安装QQ", "取消");
+      break;
+    case kQQApiNotSupported:
+      shareToOtherAlert("提示", "API接口不支持", "取消");
+      break;
+    case kQQMessageTypeInvalid:
+    case kQQMessageContentNull:
+    case kQQMessageContentInvalid:
+      shareToOtherAlert("提示", "发送参数错误", "取消");
+      break;
+    case kQQAppNotRegistered:
+      shareToOtherAlert("提示", "App未注册", "取消");
+      break;
+    case kQzoneNoPlainText:
+      shareToOtherAlert("提示", "空间分享不支持纯文本分享，请使用图文分享", "取消");
+      break;
+    case kQzoneNoBareImage:
+      shareToOtherAlert("Error", "空间分享不支持纯图片分享，请使用图文分享", "知道了");
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- Weibo ----
 
 void ShareToOther::shareTosina(const std::shared_ptr<ui::Image>& image) {
   sdk::Weibo::Message message;
@@ -70,42 +167,37 @@ void ShareToOther::shareTosina(const std::shared_ptr<ui::Image>& image) {
   sdk::Weibo::shared().sendMessage(message);
 }
 
-void ShareToOther::sendAppExtendContent_friend(const std::shared_ptr<ui::Image>& image,
-                                               const std::string& title, const std::string& description,
-                                               const std::string& url) {
-  if (!sdk::WeChat::shared().isInstalled()) {
-    alertNoWeChat();
-    return;
-  }
-  sdk::WeChat::Message message;
-  message.scene = scene_ == 1 ? sdk::WeChat::Scene::Timeline : sdk::WeChat::Scene::Session;
-  message.kind = sdk::WeChat::MessageKind::WebPage;
-  message.title = title;
-  message.description = description;
-  message.url = url;
-  message.thumbData = shareToOtherBytes(shareToOtherThumb(image));
-  sdk::WeChat::shared().sendMessage(message);
-}
-
-void ShareToOther::sendImageContentWithImage(const std::shared_ptr<ui::Image>& image) {
-  if (!sdk::WeChat::shared().isInstalled()) {
-    alertNoWeChat();
-    return;
-  }
-  sdk::WeChat::Message message;
-  message.scene = scene_ == 1 ? sdk::WeChat::Scene::Timeline : sdk::WeChat::Scene::Session;
-  message.kind = sdk::WeChat::MessageKind::Image;
+void ShareToOther::shareTosinassWithImage(const std::shared_ptr<ui::Image>& image, const std::string& title,
+                                          const std::string&, const std::string& url) {
+  sdk::Weibo::Message message;
   if (image) {
-    message.data = shareToOtherBytes(image->jpegData(0.7));
-    const ui::Size size = image->size();
-    auto thumb = image->scaledToSize({size.width * 0.3, size.height * 0.3});
-    if (thumb) message.thumbData = shareToOtherBytes(thumb->jpegData(0.7));
+    if (auto small = HandleImage::compressImage(image, 200, 200)) message.imageData = shareToOtherBytes(small->jpegData(0.7));
   }
-  sdk::WeChat::shared().sendMessage(message);
+  message.text = title + url;
+  sdk::Weibo::shared().sendMessage(message);
 }
 
-void ShareToOther::alertNoWeChat() {
-  auto alert = std::make_shared<ui::AlertView>("提示", "您还没有安装微信",
-                                               std::weak_ptr<ui::AlertViewDelegate>{}, "确定");
-  alert->show();
+void ShareToOther::shareTosinassWithImageId(const std::string& imageIds, const std::string& title,
+                                            const std::string& description, const std::string& url) {
+  getShareImageToSima(imageIds, [this, title, description, url](const std::shared_ptr<ui::Image>& image) {
+    shareTosinassWithImage(image, title, description, url);
+  });
+}
+
+// ---- Pictures ----
+
+void ShareToOther::getShareImageToSima(const std::string& imageIds, ImageReady ready) {
+  const std::string address = ImageService::getImageString(base::Json(imageIds)).value_or("");
+  if (address.empty()) {
+    if (ready) ready(ui::Image::named("icon"));
+    return;
+  }
+  MImageDownloader::sharedDownloader().loadImage(address, [ready](const std::shared_ptr<ui::Image>& image) {
+    if (ready) ready(image);
+  });
+}
+
+std::string ShareToOther::getNSDataFromURL(const std::string& imageName) {
+  auto picture = ui::Image::named(imageName);
+  return picture ? picture->jpegData(0.8) : std::string();
 }

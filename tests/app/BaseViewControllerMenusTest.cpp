@@ -235,22 +235,36 @@ TEST(BaseViewControllerMenusTest, OpeningAUsersPageOrAChannel) {
 
 TEST(BaseViewControllerMenusTest, ShareSheetReportsTheTappedItem) {
   Stack stack;
+  auto sheetOnWindow = [&stack]() -> ShareMenuController* {
+    ShareMenuController* sheet = nullptr;
+    for (const auto& view : stack.window->subviews())
+      if (auto* found = dynamic_cast<ShareMenuController*>(view.get())) sheet = found;
+    return sheet;
+  };
   stack.screen->showShareAlertView();
-  auto* friends = ui::UiTestDriver::findButton(*stack.window, "微信好友");
-  ASSERT_NE(friends, nullptr);
+  ShareMenuController* sheet = sheetOnWindow();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_EQ(sheet->captions().size(), 8u);
+  EXPECT_EQ(sheet->captions()[2]->text(), "微信好友");
   stack.driver.wait(0.5);
-  stack.driver.tap(*friends);
+  stack.driver.tap(*sheet->itemButtons()[2]);
   EXPECT_EQ(stack.screen->sharedType, 2);
-  EXPECT_EQ(ui::UiTestDriver::findButton(*stack.window, "微信好友"), nullptr);
+  stack.driver.wait(1);
+  EXPECT_EQ(sheetOnWindow(), nullptr);
 
-  stack.screen->showShareAlertView(base::Json::array({{{"title", "举报"}, {"tag", 20}}}));
+  stack.screen->showShareAlertView(base::Json::array(
+      {ShareMenuController::createDefaultMenuDict("1501share0", "举报", "1", ui::Color::black())}));
   stack.driver.wait(0.5);
+  sheet = sheetOnWindow();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_EQ(sheet->captions().size(), 1u);
+  EXPECT_EQ(sheet->captions()[0]->text(), "举报");
   auto* cancel = ui::UiTestDriver::findButton(*stack.window, ShareMenuController::kCancelTitle);
   ASSERT_NE(cancel, nullptr);
-  EXPECT_NE(ui::UiTestDriver::findButton(*stack.window, "举报"), nullptr);
   stack.driver.tap(*cancel);
   EXPECT_TRUE(stack.screen->cancelled);
-  EXPECT_EQ(ui::UiTestDriver::findButton(*stack.window, "举报"), nullptr);
+  stack.driver.wait(1);
+  EXPECT_EQ(sheetOnWindow(), nullptr);
 }
 
 TEST(BaseViewControllerMenusTest, WebPageShareNotice) {

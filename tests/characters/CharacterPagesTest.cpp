@@ -551,7 +551,7 @@ TEST_F(CharacterShareTest, AFriendGetsTheScreenshotAndTheCircleReusesIt) {
   ASSERT_TRUE(host_.waitForUploads(1));
   ASSERT_TRUE(settle([&] { return view_->shareView() != nullptr; }));
   EXPECT_FALSE(view_->imgName.empty());
-  EXPECT_EQ(view_->shareView()->nameLabel()->text(), "发送给：夜雨");
+  EXPECT_EQ(view_->shareView()->nameLabel()->text(), "分享给：夜雨");
   EXPECT_EQ(view_->shareView()->textLabel()->text(), "分享艾欧尼亚-晨风剑客的角色详情");
   EXPECT_EQ(view_->shareTitle(), "分享了艾欧尼亚-晨风剑客的角色详情");
   EXPECT_EQ(view_->shareView()->shareImage(), view_->imgName);

@@ -25,6 +25,7 @@
 #include "ui/AlertView.h"
 #include "net/SendFileManager.h"
 #include "net/UserManager.h"
+#include "web/ShareDynamicMsgService.h"
 
 namespace {
 
@@ -483,11 +484,9 @@ void KKChatController::sendMessage(const std::string& text, const std::string& n
                                    const std::string& fileType, const std::string& chatType,
                                    const std::string& payload) {
   if (!isGroupAvaitable()) return;
-  MessageStanza element = MessageService::createMes(nowTime, getMsgBody(text), uuid, from, to,
-                                                    fileType, msgType, chatType);
-  if (!payload.empty()) element.setPayload(payload);
-  AppDelegate* delegate = AppDelegate::shared();
-  if (delegate && delegate->xmppHelper) delegate->xmppHelper->sendMessage(element);
+  // One hand-over for every message the app sends: the share service's.
+  ShareDynamicMsgService::singleton().sendMessage(getMsgBody(text), nowTime, uuid, from, to, msgType, fileType,
+                                                  chatType, payload);
 }
 
 // ---- Showing and storing ----

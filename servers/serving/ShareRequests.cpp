@@ -1,0 +1,78 @@
+#include "serving/ShareRequests.h"
+
+#include <chrono>
+
+#include "serving/AccountBook.h"
+#include "serving/AppRequest.h"
+#include "serving/CloudStorage.h"
+#include "serving/FeedRequests.h"
+#include "serving/ServingStore.h"
+
+namespace serving {
+
+namespace {
+
+std::string shareRequestsText(const base::Json& container, const char* key) {
+  if (!container.is_object() || !container.contains(key) || !container[key].is_string()) return {};
+  return container[key].get<std::string>();
+}
+
+int64_t shareRequestsNowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+ShareRequests::ShareRequests(AccountBook& accounts, ServingStore& store) : accounts_(accounts), store_(store) {
+  FeedRequests::makeTables(store_);
+}
+
+void ShareRequests::addTo(RequestTable& table) {
+  table.add("184", RequestTable::Access::Session,
+            [this](const AppRequest& request, const std::string& me) { return publish(me, request); });
+}
+
+base::Json ShareRequests::publish(const std::string& me, const AppRequest& request) {
+  const std::string image = request.param("img");
+  // A picture is one of the storage's keys, never a path.
+  if (!image.empty() && !CloudStorage::isSafeKey(image)) return RequestTable::refused("图片无效");
+  const base::Json body = {{"msg", request.param("msg")},
+                           {"img", image},
+                           {"urlLink", request.param("urlLink")},
+                           {"title", request.param("title")},
+                           {"type", ""}};
+  const int64_t created = shareRequestsNowMs();
+  int64_t id = 0;
+  const bool saved = store_.write([&](ServingStore::Work& work) {
+    work.run("INSERT INTO feed_posts (userid, created, body, likes, comments) VALUES (?, ?, ?, ?, ?)",
+             {me, created, body.dump(), "[]", "[]"});
+    id = work.lastInsertId();
+    return true;
+  });
+  if (!saved) return RequestTable::refused("发表失败");
+  base::Json user = {{"userid", me}, {"nickname", ""}, {"img", ""}, {"alias", ""}, {"superstar", "0"}};
+  if (auto account = accounts_.findByUserId(me)) {
+    user["nickname"] = shareRequestsText(account->user, "nickname");
+    user["img"] = shareRequestsText(account->user, "img");
+    user["gender"] = shareRequestsText(account->user, "gender");
+  }
+  const std::string postId = std::to_string(id);
+  base::Json post = {{"id", postId},
+                     {"aboutFriendId", postId},
+                     {"user", user},
+                     {"msg", body["msg"]},
+                     {"title", body["title"]},
+                     {"urlLink", body["urlLink"]},
+                     {"img", image},
+                     {"type", ""},
+                     {"createDate", std::to_string(created)},
+                     {"zanNum", "0"},
+                     {"zanList", base::Json::array()},
+                     {"isZan", "0"},
+                     {"commentNum", "0"},
+                     {"commentList", base::Json::array()}};
+  return RequestTable::ok(post);
+}
+
+}  // namespace serving

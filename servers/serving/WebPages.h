@@ -1,0 +1,28 @@
+#pragma once
+// The demo web pages of the application stand-in: an activity page whose links send the script
+// bridge's commands, a character's keyword page, a topic page, the public page of a friend-circle
+// post and the help page of the share composer; and the current activity ("808") that opens the
+// activity page.
+
+#include <string>
+
+#include "serving/LoopbackHttpServer.h"
+#include "serving/RequestTable.h"
+
+namespace serving {
+
+class WebPages {
+ public:
+  static constexpr const char* kActivityPath = "/act/demo.html";
+  static constexpr const char* kKeywordPath = "/mobile/searchkey/default.html";
+  static constexpr const char* kTopicPath = "/topic/demo.html";
+  static constexpr const char* kPostPath = "/zorvi/releasemsg.html";
+  static constexpr const char* kHelpPath = "/release.html";
+
+  static bool servesPage(const std::string& path);
+  static HttpAnswer page(const HttpRequestRecord& record);
+  // "808": the demo activity, whose page description opens the activity page.
+  static void addTo(RequestTable& table);
+};
+
+}  // namespace serving

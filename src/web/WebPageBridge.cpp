@@ -1,0 +1,78 @@
+#include "web/WebPageBridge.h"
+
+#include "app/BaseViewController.h"
+#include "app/GameCommon.h"
+#include "app/GameIntroduceController.h"
+#include "base/PercentEscape.h"
+#include "pay/PayViewController.h"
+#include "ui/NavigationController.h"
+#include "ui/Pasteboard.h"
+#include "ui/WebView.h"
+#include "web/H5PublicViewController.h"
+
+bool WebPageBridge::holds(const std::string& address, std::string_view command) {
+  return address.find(std::string(kScheme) + std::string(command)) != std::string::npos;
+}
+
+std::string WebPageBridge::argumentText(std::string address, std::string_view command) {
+  const std::string prefix = std::string(kScheme) + std::string(command) + "/";
+  for (size_t at = address.find(prefix); at != std::string::npos; at = address.find(prefix))
+    address.erase(at, prefix.size());
+  return address;
+}
+
+base::Json WebPageBridge::argument(const std::string& address, std::string_view command) {
+  if (address.find(std::string(kScheme) + std::string(command) + "/") == std::string::npos) return nullptr;
+  const auto text = base::percentUnescape(argumentText(address, command));
+  if (!text) return nullptr;
+  auto parsed = base::parseJson(*text);
+  return parsed ? *parsed : base::Json();
+}
+
+bool WebPageBridge::obeys(const ui::WebView& webView) {
+  return GameIntroduceController::isApplicationServerPage(webView.request().url);
+}
+
+bool WebPageBridge::perform(BaseViewController& host, std::string_view command, const std::string& address) {
+  ui::NavigationController* navigation = host.navigationController();
+  if (command == kLableItemClick) {
+    auto page = std::make_shared<H5PublicViewController>();
+    page->setDataDic(argument(address, command));
+    if (navigation) navigation->pushViewController(page, true);
+    return true;
+  }
+  if (command == kPageFinish) {
+    if (navigation) navigation->popViewController(true);
+    return true;
+  }
+  if (command == kCopyClick) {
+    const base::Json copied = argument(address, command);
+    if (!copied.is_object()) return true;
+    ui::Pasteboard::general().setString(GameCommon::fieldText(copied, "content"));
+    host.showMessageWindowWithContent(kCopiedText, 0);
+    return true;
+  }
+  if (command == kChannelContent) {
+    host.actionToChannelInfo(argument(address, command));
+    return true;
+  }
+  if (command == kPurchaseOfGoods) {
+    const base::Json goods = argument(address, command);
+    auto pay = std::make_shared<PayViewController>();
+    pay->setGoodsId(GameCommon::fieldText(goods, "goodsId"));
+    pay->setSellerId(GameCommon::fieldText(goods, "sellerId"));
+    if (navigation) navigation->pushViewController(pay, true);
+    return true;
+  }
+  return false;
+}
+
+bool WebPageBridge::runFirst(BaseViewController& host, const ui::WebView& webView, const std::string& address,
+                             std::initializer_list<std::string_view> commands) {
+  for (std::string_view command : commands) {
+    if (!holds(address, command)) continue;
+    if (obeys(webView)) perform(host, command, address);
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,97 @@
+// The stand-in's sharing: a link post to the own friend circle ("184") that the friends then see,
+// and the demo web pages with the current activity that opens one of them.
+
+#include <string>
+#include <utility>
+
+#include "io/HttpClient.h"
+#include "serving/AccountBook.h"
+#include "servers/StandInFixture.h"
+#include "serving/WebPages.h"
+#include "support/LoopbackHttpServer.h"
+
+namespace share_requests_test {
+
+using Json = base::Json;
+
+class ShareRequestsTest : public test::StandInTest {
+ protected:
+  void SetUp() override {
+    test::StandInTest::SetUp();
+    restart(true);
+  }
+  std::string tokenOf(const std::string& userId) { return servers_->accounts().issueToken(userId); }
+
+  std::pair<int, std::string> get(const std::string& path) {
+    bool done = false;
+    int status = 0;
+    std::string text;
+    io::HttpClient client;
+    client.setAcceptableContentTypes({});
+    auto finish = [&](const io::HttpOperationRef& operation) {
+      done = true;
+      status = operation->statusCode();
+      text = operation->responseString();
+    };
+    client.get(servers_->app().baseUrl() + path,
+               [&](const io::HttpOperationRef& operation, const Json&) { finish(operation); },
+               [&](const io::HttpOperationRef& operation, const io::HttpError&) { finish(operation); });
+    EXPECT_TRUE(test::pumpMainUntil([&] { return done; })) << path;
+    return {status, text};
+  }
+};
+
+TEST_F(ShareRequestsTest, ALinkPostIsTheUsersAndReachesHisFriendsCircle) {
+  const Json params = {{"msg", "看看这个"},
+                       {"img", "demo/feed-201.png"},
+                       {"urlLink", "http://127.0.0.1/act/demo.html#roleInfo"},
+                       {"title", "周末双倍经验"}};
+  Reply published = call("184", params, tokenOf("10001"));
+  ASSERT_TRUE(published.ok) << published.error;
+  const Json& post = published.entity;
+  EXPECT_EQ(post["user"]["userid"], "10001");
+  EXPECT_EQ(post["msg"], "看看这个");
+  EXPECT_EQ(post["urlLink"], "http://127.0.0.1/act/demo.html#roleInfo");
+  EXPECT_EQ(post["title"], "周末双倍经验");
+  EXPECT_FALSE(GameCommon::fieldText(post, "id").empty());
+
+  // A friend (10002 follows 10001 in the demo world) sees it first in his circle.
+  Reply circle = call("324", {{"maxSize", "20"}}, tokenOf("10002"));
+  ASSERT_TRUE(circle.ok);
+  ASSERT_FALSE(circle.entity["dynamicMsgList"].empty());
+  EXPECT_EQ(circle.entity["dynamicMsgList"][0]["id"], post["id"]);
+  EXPECT_EQ(circle.entity["dynamicMsgList"][0]["title"], "周末双倍经验");
+
+  struct Refused {
+    const char* name;
+    Json params;
+    std::string token;
+  };
+  for (const Refused& c : {Refused{"picture key with a path", {{"img", "../x"}}, tokenOf("10001")},
+                           Refused{"no session", params, ""}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(call("184", c.params, c.token).ok);
+  }
+}
+
+TEST_F(ShareRequestsTest, DemoPagesAndTheActivityThatOpensOne) {
+  struct Case {
+    std::string path;
+    std::string holds;
+  };
+  for (const Case& c : {Case{serving::WebPages::kActivityPath, "objc://onShareClick"},
+                        Case{std::string(serving::WebPages::kKeywordPath) + "?realm=%E8%89%BE&characterName=%3Cb%3E",
+                             "艾 - &lt;b&gt;"},
+                        Case{std::string(serving::WebPages::kPostPath) + "?id=77", "77"}}) {
+    SCOPED_TRACE(c.path);
+    const auto [status, body] = get(c.path);
+    EXPECT_EQ(status, 200);
+    EXPECT_NE(body.find(c.holds), std::string::npos) << body;
+  }
+  Reply activity = call("808", {{"gameid", "1"}}, tokenOf("10001"));
+  ASSERT_TRUE(activity.ok);
+  EXPECT_EQ(activity.entity["type"], "0");
+  EXPECT_EQ(activity.entity["shareParams"]["url"], serving::WebPages::kActivityPath);
+}
+
+}  // namespace share_requests_test
