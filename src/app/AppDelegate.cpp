@@ -24,6 +24,7 @@
 #include "boards/MMogirlViewController.h"
 #include "channels/ChannelListViewController.h"
 #include "channels/ChannelScreenMakers.h"
+#include "characters/CharacterHelperController.h"
 #include "characters/CharacterListController.h"
 #include "characters/H5CharacterDetailsViewController.h"
 #include "characters/ViewController.h"
@@ -57,6 +58,7 @@
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/Window.h"
+#include "web/H5PublicViewController.h"
 
 namespace {
 
@@ -156,6 +158,10 @@ bool AppDelegate::didFinishLaunching(ui::Application& app, const base::Json& lau
   MessageScreens::registerScreen("TeamAssistantController", [](const base::Json&) {
     return std::make_shared<TeamAssistantController>();
   });
+  // The web pages' help button explains the battle-record tags.
+  H5PublicViewController::helpScreenMaker() = [] {
+    return std::make_shared<CharacterHelperController>();
+  };
   // The screens of the channel types, for every opener of a channel.
   ChannelScreenMakers::registerAll();
   // 1. The window over the whole screen.

@@ -7,6 +7,7 @@
 
 #include "AppServerFixture.h"
 #include "app/AppDelegate.h"
+#include "characters/CharacterHelperController.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
 #include "app/IntroduceViewController.h"
@@ -45,6 +46,7 @@
 #include "ui/NavigationController.h"
 #include "ui/UiTestDriver.h"
 #include "ui/Window.h"
+#include "web/H5PublicViewController.h"
 
 namespace app_delegate_test {
 
@@ -216,6 +218,15 @@ TEST_F(AppDelegateTest, StartUpRegistersWithTheOutsideServicesAndForPush) {
   base::drainAllLoops();
   ASSERT_NE(ui::UiTestDriver::visibleAlert(), nullptr);
   EXPECT_EQ(ui::UiTestDriver::visibleAlert()->title(), "分享成功");
+}
+
+TEST_F(AppDelegateTest, StartUpGivesTheWebPagesHelpButtonTheTagHelp) {
+  H5PublicViewController::helpScreenMaker() = nullptr;
+  launch();
+  const auto& maker = H5PublicViewController::helpScreenMaker();
+  ASSERT_TRUE(maker);
+  EXPECT_NE(std::dynamic_pointer_cast<CharacterHelperController>(maker()), nullptr);
+  H5PublicViewController::helpScreenMaker() = nullptr;
 }
 
 TEST_F(AppDelegateTest, BelowVersionEightPushIsRegisteredWithoutCategories) {
