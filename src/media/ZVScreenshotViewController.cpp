@@ -185,6 +185,8 @@ void ZVScreenshotViewController::pushSendNews() {
   const std::string name = GameCommon::shareGameCommon().uuid() + ".jpg";
   if (writeImageToFile(composed_, name).empty()) return;
   auto composer = std::make_shared<SendNewsViewController>();
+  composer->setTitleImage(composed_);
+  composer->setTitleImageName(name);
   composer->setDelegate(this);
   composer->setIsComeFromMe(false);
   if (auto* navigation = navigationController()) navigation->pushViewController(composer, false);

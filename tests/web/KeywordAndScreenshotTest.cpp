@@ -1,15 +1,18 @@
 // The character keyword page and the record screenshot screen.
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "base/Folders.h"
 #include "base/PercentEscape.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
+#include "feed/SendNewsViewController.h"
 #include "media/ZVScreenshotViewController.h"
 #include "sdk/QQ.h"
 #include "sdk/Weibo.h"
@@ -118,6 +121,23 @@ TEST_F(KeywordAndScreenshotTest, TheScreenshotCarriesTheWatermarkAndSavesOnce) {
   EXPECT_EQ(menu[7]["image"], "1501share7B");
   EXPECT_EQ(menu[7]["isOnCLick"], "0");
   EXPECT_EQ(menu[1]["isOnCLick"], "1");
+}
+
+// The circle post starts from the screenshot: the composer shows it as its first picture, whose
+// upload-ready file is already in the documents' picture folder.
+TEST_F(KeywordAndScreenshotTest, TheCirclePostStartsWithTheScreenshotAsItsFirstPicture) {
+  auto screen = std::make_shared<ZVScreenshotViewController>();
+  screen->num = 300;
+  screen->imageL = ui::Image::solidColor(ui::Color::whiteColor(), {375, 300});
+  push(screen);
+  screen->pushSendNews();
+  driver_.finishTransitions();
+  auto* composer = dynamic_cast<SendNewsViewController*>(navigation_->topViewController());
+  ASSERT_NE(composer, nullptr);
+  EXPECT_EQ(composer->titleImage(), screen->composedImage());
+  ASSERT_FALSE(composer->titleImageName().empty());
+  EXPECT_TRUE(std::filesystem::exists(base::Folders::documents() / "tempImage" /
+                                      composer->titleImageName()));
 }
 
 }  // namespace
