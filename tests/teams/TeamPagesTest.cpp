@@ -128,9 +128,9 @@ TEST_F(TeamPagesTest, TheFindingPageIsATeamListOrAChannelListByTheSelectedGame) 
     EXPECT_EQ(page->channelListView() != nullptr, !c.teams);
     if (c.teams) EXPECT_EQ(page->teamView()->m_myTabelView()->tableHeaderView(), nullptr);
   }
-  // With a character the list loads its first page.
-  EXPECT_EQ(server_.requests("264").size(), 1u);
+  // With a character the list loads its first page (asked for on a worker: wait for the server).
   settle();
+  EXPECT_EQ(server_.requests("264").size(), 1u);
 }
 
 TEST_F(TeamPagesTest, TheCreateButtonDecidesByTheGameAtTheTap) {
