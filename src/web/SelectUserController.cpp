@@ -6,6 +6,7 @@
 #include "base/Text.h"
 #include "net/UserListManager.h"
 #include "net/UserManager.h"
+#include "profile/relations/NewPersonalTableViewCell.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
@@ -76,8 +77,8 @@ void SelectUserController::viewDidLoad() {
   tempView_->addSubview(searchButton_);
   contactsTable_->setTableHeaderView(tempView_);
 
-  searchResultView_ = std::make_shared<ui::View>(area);
-  searchResultView_->setBackgroundColor(ui::Color::whiteColor());
+  searchResultView_ = std::make_shared<SearchResultView>(area);
+  searchResultView_->delegate = this;
   searchResultView_->setHidden(true);
   noSearchResultLabel_ = std::make_shared<ui::Label>(ui::Rect::make(125, screen.height / 2 - 50, 100, 35));
   noSearchResultLabel_->setTextColor(ui::Color::lightGray());
@@ -165,15 +166,16 @@ int64_t SelectUserController::numberOfRows(ui::TableView&, int64_t section) {
 std::shared_ptr<ui::TableViewCell> SelectUserController::cellForRow(ui::TableView& tableView,
                                                                     const ui::IndexPath& indexPath) {
   auto cell = tableView.dequeueReusableCell("cell33");
-  if (!cell) {
-    cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "cell33");
-    auto line = std::make_shared<ui::View>(ui::Rect::make(10, 56, ui::Screen::main().size().width - 10, 0.5));
-    line->setBackgroundColor(ui::Color::rgb255(232, 232, 232));
-    cell->contentView()->addSubview(line);
-  }
+  if (!cell) cell = std::make_shared<NewPersonalTableViewCell>(ui::TableViewCellStyle::Default, "cell33");
   const base::Json records = recordsOfSection(indexPath.section);
   const size_t row = static_cast<size_t>(indexPath.row);
-  cell->textLabel()->setText(row < records.size() ? chooserDisplayName(records[row]) : "");
+  if (auto person = std::dynamic_pointer_cast<NewPersonalTableViewCell>(cell)) {
+    if (row < records.size()) person->setMessageInfoDict(records[row]);
+    if (person->lineLabel1) {
+      person->lineLabel1->setHidden(false);
+      person->lineLabel1->setFrame(ui::Rect::make(10, 56, ui::Screen::main().size().width - 10, 0.5));
+    }
+  }
   return cell;
 }
 
@@ -200,6 +202,7 @@ void SelectUserController::searchResult(ui::Control*) { showSearchResultView(); 
 void SelectUserController::showSearchResultView() {
   if (!searchResultView_) return;
   const ui::Size screen = ui::Screen::main().size();
+  searchResultView_->showSelf();
   searchResultView_->setFrame(ui::Rect::make(0, startX, screen.width, screen.height - startX));
   searchResultView_->setAlpha(0);
   searchResultView_->setHidden(false);
@@ -209,6 +212,7 @@ void SelectUserController::showSearchResultView() {
 
 void SelectUserController::hideSearchResultView() {
   if (!searchResultView_ || searchResultView_->isHidden()) return;
+  searchResultView_->hideSelf();
   auto panel = searchResultView_;
   ui::View::animate(0.3, [panel] { panel->setAlpha(0); }, [panel](bool) { panel->setHidden(true); });
 }
@@ -221,7 +225,13 @@ void SelectUserController::reloadSearchList(const std::string& keyword) {
     if (base::containsIgnoringCaseAndAccents(name, keyword)) m_searchArray_.push_back(record);
   }
   if (noSearchResultLabel_) noSearchResultLabel_->setHidden(!m_searchArray_.empty());
+  if (searchResultView_) {
+    searchResultView_->setSearchResultView(m_searchArray_);
+    if (searchResultView_->mTableView) searchResultView_->mTableView->reloadData();
+  }
 }
+
+void SelectUserController::itemClick(SearchResultView&, const base::Json& record) { pickUser(record); }
 
 void SelectUserController::itemClick(const base::Json& record) { pickUser(record); }
 

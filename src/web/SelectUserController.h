@@ -10,6 +10,7 @@
 
 #include "app/BaseViewController.h"
 #include "base/Json.h"
+#include "discover/search/SearchResultView.h"
 #include "ui/TableView.h"
 
 namespace ui {
@@ -28,7 +29,8 @@ class SelectUserControllerDelegate {
 
 class SelectUserController : public BaseViewController,
                              public ui::TableViewDataSource,
-                             public ui::TableViewDelegate {
+                             public ui::TableViewDelegate,
+                             public ItemClickDelegate {
  public:
   static constexpr const char* kTitle = "选择好友";
   static constexpr const char* kUnknownKey = "未知";
@@ -64,12 +66,13 @@ class SelectUserController : public BaseViewController,
 
   // ---- The search ----
   void searchResult(ui::Control* sender);
-  void showSearchResultView();
-  void hideSearchResultView();
+  void showSearchResultView() override;
+  void hideSearchResultView() override;
   // The records whose display name (remark name, else nickname) holds the keyword, ignoring
   // case and accents, in list order; the label "搜索无结果" shows when there are none.
-  void reloadSearchList(const std::string& keyword);
+  void reloadSearchList(const std::string& keyword) override;
   // A tapped search result.
+  void itemClick(SearchResultView& view, const base::Json& record) override;
   void itemClick(const base::Json& record);
 
   // The friends offered: every record of the list.
@@ -79,7 +82,7 @@ class SelectUserController : public BaseViewController,
   const base::Json& searchArray() const { return m_searchArray_; }
   const std::vector<std::string>& userIdsArray() const { return userIdsArray_; }
   const std::shared_ptr<ui::TableView>& tableView() const { return contactsTable_; }
-  const std::shared_ptr<ui::View>& searchResultView() const { return searchResultView_; }
+  const std::shared_ptr<SearchResultView>& searchResultView() const { return searchResultView_; }
   const std::shared_ptr<ui::Label>& noSearchResultLabel() const { return noSearchResultLabel_; }
   const std::shared_ptr<ui::Button>& searchButton() const { return searchButton_; }
 
@@ -105,8 +108,7 @@ class SelectUserController : public BaseViewController,
   std::shared_ptr<ui::View> tempView_;
   std::shared_ptr<MySearchBar> m_searchBar_;
   std::shared_ptr<ui::Button> searchButton_;
-  // The search panel's area; the panel's own search bar and result table come with the search
-  // panel of the discover part of the app.
-  std::shared_ptr<ui::View> searchResultView_;
+  // The keyword panel with its own search bar and result table.
+  std::shared_ptr<SearchResultView> searchResultView_;
   std::shared_ptr<ui::Label> noSearchResultLabel_;
 };

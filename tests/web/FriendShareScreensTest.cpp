@@ -11,6 +11,7 @@
 #include "base/RunLoop.h"
 #include "base/Text.h"
 #include "base/UserDefaults.h"
+#include "profile/relations/NewPersonalTableViewCell.h"
 #include "store/DataStoreManager.h"
 #include "support/FakeAppServer.h"
 #include "support/LoopbackHttpServer.h"
@@ -18,6 +19,7 @@
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "widgets/FriendlyLoadingView.h"
+#include "widgets/MySearchBar.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/TextView.h"
@@ -99,6 +101,11 @@ TEST_F(FriendShareScreensTest, TheChooserGroupsFriendsAndSearchesByTheShownName)
   EXPECT_EQ(chooser->recordsOfSection(2)[0]["nameIndex"], "未知");
   EXPECT_EQ(chooser->tableView()->numberOfRows(0), 2);
   EXPECT_EQ(chooser->tableView()->numberOfRows(3), 0);
+  // Rows are the shared user row.
+  window_->layoutIfNeeded();
+  EXPECT_NE(std::dynamic_pointer_cast<NewPersonalTableViewCell>(
+                chooser->tableView()->cellForRow(ui::IndexPath{0, 0})),
+            nullptr);
 
   struct Case {
     std::string keyword;
@@ -113,9 +120,15 @@ TEST_F(FriendShareScreensTest, TheChooserGroupsFriendsAndSearchesByTheShownName)
     EXPECT_EQ(chooser->noSearchResultLabel()->isHidden(), !c.found.empty());
     EXPECT_EQ(chooser->noSearchResultLabel()->text(), "搜索无结果");
   }
-  // The remark name stays out of the nickname.
-  chooser->reloadSearchList("bo");
-  chooser->itemClick(chooser->searchArray()[0]);
+  // Through the keyword panel: its search bar asks for the matches, its table shows them and a
+  // tap picks one. The remark name stays out of the nickname.
+  chooser->searchButton()->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+  driver_.finishTransitions();
+  auto panel = chooser->searchResultView();
+  ASSERT_TRUE(panel && !panel->isHidden() && panel->m_searchBar && panel->mTableView);
+  panel->textDidChange(*panel->m_searchBar, "bo");
+  ASSERT_EQ(panel->mTableView->numberOfRows(0), 1);
+  panel->didSelectRow(*panel->mTableView, ui::IndexPath{0, 0});
   driver_.finishTransitions();
   ASSERT_EQ(picked.users.size(), 1u);
   EXPECT_EQ(picked.users[0]["nickname"], "Zed");
