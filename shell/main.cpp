@@ -4,11 +4,15 @@
 
 #include "app/AppDelegate.h"
 #include "desktop/DesktopHost.h"
+#include "desktop/GtkFrameConfinement.h"
 #include "device/LocationService.h"
+#include "net/AppServer.h"
 #include "ui/ApplicationMain.h"
 
 int main(int argc, char** argv) {
   desktop::installDesktopHost();
+  // Documents from elsewhere never run inside the server's pages, whose script bridge is obeyed.
+  desktop::GtkFrameConfinement::confineTo(AppServer::address());
   // The stand-in device stands where ZORVI_POSITION says, else near the demo users.
   device::LocationDevice::shared().applyDesktopSetting();
   return ui::applicationMain(argc, argv, std::make_shared<AppDelegate>());

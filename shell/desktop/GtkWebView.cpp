@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "desktop/GtkFrameConfinement.h"
 #include "desktop/GtkWebViewHost.h"
 #include "ui/Image.h"
 #include "ui/Layer.h"
@@ -153,8 +154,12 @@ class GtkWebView::Engine {
  public:
   explicit Engine(GtkWebView& owner) : owner_(owner) {
     WebKitWebContext* context = webkit_web_context_get_default();
-    view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context));
+    WebKitUserContentManager* contents = webkit_user_content_manager_new();
+    GtkFrameConfinement::apply(contents);
+    view_ = WEBKIT_WEB_VIEW(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", contents, nullptr));
     g_object_ref_sink(view_);
+    g_object_unref(contents);
     WebKitSettings* settings = webkit_web_view_get_settings(view_);
     webkit_settings_set_enable_developer_extras(settings, FALSE);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);

@@ -9,7 +9,8 @@
 // is what shows where the page is cut or hidden.
 //
 // Navigations ask the delegate first, with the full address and the kind of navigation; a
-// refusal drops the navigation. Load start, finish and failure follow the engine's main-frame
+// refusal drops the navigation. A view made after GtkFrameConfinement::confineTo keeps the frames
+// of the application server's pages to the server's origin. Load start, finish and failure follow the engine's main-frame
 // load; a stopped or superseded load, or one the engine interrupted, fails with
 // WebError::kCancelled. The page is zoomed so that one CSS pixel is one point.
 

@@ -1,6 +1,6 @@
 // The new-game introduction page in the program's WebKitGTK view against real pages: the page's
-// copy command is obeyed from the application server's own origin only, and a load the user
-// stops leaves no reload offer.
+// copy command is obeyed from the application server's own origin only (a frame from elsewhere
+// inside the server's page cannot give it), and a load the user stops leaves no reload offer.
 
 #include <condition_variable>
 #include <cstdlib>
@@ -13,6 +13,7 @@
 #include "widgets/FriendlyLoadingView.h"
 #include "app/GameIntroduceController.h"
 #include "base/UserDefaults.h"
+#include "desktop/GtkFrameConfinement.h"
 #include "shell/GtkWebViewTestWindow.h"
 #include "support/FakeAppServer.h"
 #include "ui/Label.h"
@@ -31,6 +32,24 @@ constexpr const char* kCopyPage =
     "<html><head><title>新游戏</title></head><body>"
     "<a id=\"copy\" href=\"objc://onCopyClick/%7B%22content%22%3A%22abc%22%7D\">复制</a>"
     "<script>window.addEventListener('load', function () { document.getElementById('copy').click(); });</script>"
+    "</body></html>";
+
+// Holds a frame of the address; clicks its copy link once the page and its frame are done.
+std::string framedCopyPage(const std::string& frameAddress) {
+  return "<html><head><title>新游戏</title></head><body>"
+         "<a id=\"copy\" href=\"objc://onCopyClick/%7B%22content%22%3A%22abc%22%7D\">复制</a>"
+         "<iframe id=\"frame\" src=\"" + frameAddress + "\"></iframe>"
+         "<script>window.addEventListener('load', function () { document.getElementById('copy').click(); });</script>"
+         "</body></html>";
+}
+
+// Gives the copy command as its own navigation and as one of the main page, while it loads (so
+// before its page's load event).
+constexpr const char* kCommandingFrame =
+    "<html><body>"
+    "<a id=\"own\" href=\"objc://onCopyClick/%7B%22content%22%3A%22frame%22%7D\">复制</a>"
+    "<a id=\"top\" target=\"_top\" href=\"objc://onCopyClick/%7B%22content%22%3A%22top%22%7D\">复制</a>"
+    "<script>document.getElementById('own').click(); document.getElementById('top').click();</script>"
     "</body></html>";
 
 constexpr const char* kReloadText = "加载失败，轻触屏幕重新加载";
@@ -80,6 +99,13 @@ class GameIntroduceWebKitTest : public ::testing::Test {
     for (test::FakeAppServer* server : {&server_, &elsewhere_}) {
       server->answerWith("", [this](const test::FakeAppServer::Request& request) {
         if (request.path.rfind("/newgameintrox/newgame_2.html", 0) == 0) return Answer::text(kCopyPage);
+        if (request.path.rfind("/newgameintrox/newgame_4.html", 0) == 0) {
+          return Answer::text(framedCopyPage(elsewhere_.baseUrl() + "/frame.html"));
+        }
+        if (request.path == "/framing.html") {
+          return Answer::text(framedCopyPage(server_.baseUrl() + "/newgameintrox/newgame_2.html"));
+        }
+        if (request.path == "/frame.html") return Answer::text(kCommandingFrame);
         if (request.path.rfind("/newgameintrox/newgame_3.html", 0) == 0) {
           gate_.arrive();
           return Answer::text("<html><body>late</body></html>");
@@ -88,6 +114,7 @@ class GameIntroduceWebKitTest : public ::testing::Test {
       });
     }
     setenv("ZORVI_APP_SERVER", server_.baseUrl().c_str(), 1);
+    ASSERT_TRUE(desktop::GtkFrameConfinement::confineTo(server_.baseUrl()));
     base::UserDefaults::standard().setString("MyToken", "tok-intro");
     ui::Pasteboard::general().clear();
   }
@@ -100,6 +127,7 @@ class GameIntroduceWebKitTest : public ::testing::Test {
     ui::Pasteboard::general().clear();
     base::UserDefaults::standard().removeObjectForKey("MyToken");
     unsetenv("ZORVI_APP_SERVER");
+    desktop::GtkFrameConfinement::confineTo("");
   }
 
   void open(const std::string& gameId) {
@@ -145,6 +173,27 @@ TEST_F(GameIntroduceWebKitTest, TheCopyCommandIsObeyedOnlyFromTheApplicationServ
   EXPECT_EQ(roundTrip("document.getElementById('copy').click(); document.title"), "新游戏");
   EXPECT_EQ(roundTrip("location.href"), other);
   EXPECT_EQ(ui::Pasteboard::general().string(), std::nullopt);
+}
+
+TEST_F(GameIntroduceWebKitTest, AFrameFromElsewhereInTheServersPageCannotCopy) {
+  const int64_t before = ui::Pasteboard::general().changeCount();
+  // The server's page holds a frame from another origin that gives the copy command, then clicks
+  // its own copy link once the frame is done.
+  open("4");
+  ASSERT_TRUE(GtkWebViewTestWindow::pumpUntil([&] { return ui::Pasteboard::general().string() == "abc"; }));
+  // Everything the page sent before this answer has been handled: only its own copy was made.
+  EXPECT_EQ(roundTrip("document.title"), "新游戏");
+  EXPECT_EQ(ui::Pasteboard::general().changeCount(), before + 1);
+  EXPECT_EQ(ui::Pasteboard::general().string(), "abc");
+}
+
+TEST_F(GameIntroduceWebKitTest, PagesOfOtherOriginsKeepTheirFrames) {
+  open("2");
+  ASSERT_TRUE(GtkWebViewTestWindow::pumpUntil([&] { return ui::Pasteboard::general().string().has_value(); }));
+  // A page from elsewhere holding a frame of another origin (the server's): the frame loads.
+  page_->webView()->loadRequest(elsewhere_.baseUrl() + "/framing.html");
+  ASSERT_TRUE(GtkWebViewTestWindow::pumpUntil([&] { return server_.requests().size() == 2; }));
+  EXPECT_EQ(server_.requests().back().path, "/newgameintrox/newgame_2.html");
 }
 
 TEST_F(GameIntroduceWebKitTest, AStoppedLoadShowsNoReloadOffer) {
