@@ -37,7 +37,8 @@ void RichTextLayout::build(int numberOfLines, LineBreakMode mode) {
     // The rule's rows: the lines get the spacing that puts their baselines one rule step apart,
     // and start where the rule puts the first baseline.
     const double natural = layout_.size().height / rowCount_;
-    layout_.setLineSpacing(std::max(0.0, modifier->baselineForRow(1) - modifier->baselineForRow(0) - natural));
+    // Negative when the rule's rows are tighter than the font's own lines.
+    layout_.setLineSpacing(modifier->baselineForRow(1) - modifier->baselineForRow(0) - natural);
     linesOffset_ = modifier->baselineForRow(0) - layout_.firstBaseline();
   }
   // Measured here, on the thread that builds the layout, so painting never lays it out again.
