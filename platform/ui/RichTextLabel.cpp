@@ -28,15 +28,17 @@ void RichTextLabel::setTextVerticalAlignment(TextVerticalAlignment alignment) {
 Point RichTextLabel::textOrigin() const {
   if (!textLayout_) return Point{0, 0};
   const double free = bounds().size.height - textLayout_->textBoundingSize().height;
+  // The layout's lines may start below its top (a line rule's top padding).
+  const double lines = textLayout_->linesOffset();
   switch (textVerticalAlignment_) {
     case TextVerticalAlignment::Top:
-      return Point{0, 0};
+      return Point{0, lines};
     case TextVerticalAlignment::Center:
-      return Point{0, std::max(0.0, free / 2)};
+      return Point{0, std::max(0.0, free / 2) + lines};
     case TextVerticalAlignment::Bottom:
-      return Point{0, std::max(0.0, free)};
+      return Point{0, std::max(0.0, free) + lines};
   }
-  return Point{0, 0};
+  return Point{0, lines};
 }
 
 const RichTextLayout::HighlightRange* RichTextLabel::highlightAtPoint(Point point) const {

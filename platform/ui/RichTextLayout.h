@@ -13,6 +13,7 @@
 #include "ui/AttributedString.h"
 #include "ui/Color.h"
 #include "ui/Geometry.h"
+#include "ui/TextContainer.h"
 #include "ui/TextLayout.h"
 
 namespace ui {
@@ -40,7 +41,14 @@ class RichTextLayout {
   RichTextLayout(AttributedString text, Size container, std::vector<HighlightRange> highlights = {},
                  int numberOfLines = 0, LineBreakMode mode = LineBreakMode::WordWrap);
 
+  // Lays `text` out in a container: its size, its row limit and its line rule, which places the
+  // rows and gives the text's height (the container is copied with its rule).
+  RichTextLayout(const TextContainer& container, AttributedString text, std::vector<HighlightRange> highlights = {},
+                 LineBreakMode mode = LineBreakMode::WordWrap);
+
   const AttributedString& text() const { return text_; }
+  // The container the text was laid out in (a copy of the caller's).
+  const TextContainer& textContainer() const { return textContainer_; }
   Size container() const { return container_; }
   const std::vector<HighlightRange>& highlights() const { return highlights_; }
   // The highlight over a UTF-16 index and its range, if any.
@@ -51,14 +59,21 @@ class RichTextLayout {
   // The bounding size of the kept lines.
   Size textBoundingSize() const { return size_; }
   int rowCount() const { return rowCount_; }
+  // Where the laid-out lines start below the text's top: with a line rule, its first baseline
+  // less the lines' own; else 0.
+  double linesOffset() const { return linesOffset_; }
 
  private:
   AttributedString text_;
   Size container_;
+  TextContainer textContainer_;
   std::vector<HighlightRange> highlights_;
   TextLayout layout_;
   Size size_;
   int rowCount_ = 0;
+  double linesOffset_ = 0;
+
+  void build(int numberOfLines, LineBreakMode mode);
 };
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 
 #include "ui/CairoSupport.h"
 #include "ui/GraphicsContext.h"
+#include "ui/TextAttachment.h"
 
 namespace ui {
 namespace {
@@ -237,6 +238,12 @@ TextLayout::Impl& TextLayout::impl() const {
       insertAttribute(attributes, pango_attr_background_new(channel(c.red), channel(c.green), channel(c.blue)), start, end);
       insertAttribute(attributes, pango_attr_background_alpha_new(channel(c.alpha)), start, end);
     }
+    if (auto attachment = TextAttachment::fromAttributes(a)) {
+      // The run keeps the box the attachment asks for; its picture is painted over it.
+      PangoRectangle box{0, -units(attachment->ascent), units(attachment->width),
+                         units(attachment->ascent + attachment->descent)};
+      insertAttribute(attributes, pango_attr_shape_new(&box, &box), start, end);
+    }
     if (a.underline && *a.underline != UnderlineStyle::None) {
       PangoUnderline style = *a.underline == UnderlineStyle::Double ? PANGO_UNDERLINE_DOUBLE : PANGO_UNDERLINE_SINGLE;
       insertAttribute(attributes, pango_attr_underline_new(style), start, end);
@@ -419,6 +426,34 @@ void TextLayout::paint(detail::CairoHandle& handle, Point origin) const {
   for (const LineBox& box : i.lines) {
     cairo_move_to(cr, i.xShift + box.x, box.baseline);
     pango_cairo_show_layout_line(cr, box.line);
+  }
+  // The pictures of attachments, each in its character's box on its line.
+  for (const AttributedString::Run& run : attributed_.runs()) {
+    auto attachment = TextAttachment::fromAttributes(run.attributes);
+    cairo_surface_t* surface = attachment && attachment->image ? detail::surfaceOf(*attachment->image) : nullptr;
+    if (!surface) continue;
+    const double imageWidth = cairo_image_surface_get_width(surface);
+    const double imageHeight = cairo_image_surface_get_height(surface);
+    if (imageWidth <= 0 || imageHeight <= 0) continue;
+    for (size_t unit = run.range.location; unit < run.range.end(); ++unit) {
+      for (const Rect& rect : rectsForRange(TextRange{unit, 1})) {
+        double baseline = rect.maxY();
+        for (const LineBox& box : i.lines)
+          if (rect.y() >= box.top - 1e-6 && rect.y() < box.top + box.height) baseline = box.baseline;
+        const Rect cell = Rect::make(rect.x(), baseline - attachment->ascent, attachment->width,
+                                     attachment->ascent + attachment->descent)
+                              .inset(attachment->contentInsets);
+        if (cell.width() <= 0 || cell.height() <= 0) continue;
+        const double scale = std::min(cell.width() / imageWidth, cell.height() / imageHeight);
+        cairo_save(cr);
+        cairo_translate(cr, cell.x() + (cell.width() - imageWidth * scale) / 2,
+                        cell.y() + (cell.height() - imageHeight * scale) / 2);
+        cairo_scale(cr, scale, scale);
+        cairo_set_source_surface(cr, surface, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+      }
+    }
   }
   cairo_restore(cr);
 }

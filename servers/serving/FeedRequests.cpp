@@ -18,7 +18,6 @@ namespace {
 
 using Json = base::Json;
 
-constexpr const char* kFeedSeedMark = "feed posts";
 constexpr int kFeedPictureSide = 480;
 // The first page a client asks for when it names no size.
 constexpr int64_t kFeedDefaultPage = 20;
@@ -135,6 +134,18 @@ void FeedRequests::addTo(RequestTable& table) {
     });
     return RequestTable::ok(entity);
   });
+
+  // Another user's circle: his posts twenty a page by "aboutOthersId", with his cover.
+  table.add("331", Access::Session, [this](const AppRequest& request, const std::string& me) {
+    const std::string whose = request.param("userid");
+    if (whose.empty()) return RequestTable::refused("用户不存在");
+    Json entity{{"userid", whose},
+                {"dynamicMsgList", ownPosts(whose, request.param("aboutOthersId"), feedPageSize(request.param("maxSize")), me)}};
+    store_.read([&](ServingStore::Work& work) {
+      entity["coverImg"] = work.text("SELECT cover FROM feed_settings WHERE userid = ?", {whose});
+    });
+    return RequestTable::ok(entity);
+  });
 }
 
 Json FeedRequests::page(const std::string& userId, const std::string& cursor, int64_t size) {
@@ -159,7 +170,8 @@ Json FeedRequests::page(const std::string& userId, const std::string& cursor, in
 }
 
 // A user's posts, newest first; the cursor is the last post shown ("aboutOthersId").
-Json FeedRequests::ownPosts(const std::string& userId, const std::string& cursor, int64_t size) {
+Json FeedRequests::ownPosts(const std::string& userId, const std::string& cursor, int64_t size,
+                            const std::string& viewer) {
   std::vector<ServingStore::Row> rows;
   const int64_t before = cursor.empty() ? INT64_MAX : std::atoll(cursor.c_str());
   store_.read([&](ServingStore::Work& work) {
@@ -169,7 +181,7 @@ Json FeedRequests::ownPosts(const std::string& userId, const std::string& cursor
         {userId, before, size});
   });
   Json list = Json::array();
-  for (const auto& row : rows) list.push_back(postOf(userId, Json(row)));
+  for (const auto& row : rows) list.push_back(postOf(viewer.empty() ? userId : viewer, Json(row)));
   return list;
 }
 
@@ -234,12 +246,12 @@ Json FeedRequests::postOf(const std::string& viewer, const Json& row) {
   return post;
 }
 
-bool FeedRequests::seedOnce(ServingStore& store, CloudStorage& cloud, const Json& seed) {
+bool FeedRequests::seedOnce(ServingStore& store, CloudStorage& cloud, const Json& seed, const char* mark) {
   makeTables(store);
   bool taken = false;
   store.write([&](ServingStore::Work& work) {
-    if (work.hasMark(kFeedSeedMark)) return false;
-    work.setMark(kFeedSeedMark);
+    if (work.hasMark(mark)) return false;
+    work.setMark(mark);
     taken = true;
     return true;
   });

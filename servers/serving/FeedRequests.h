@@ -3,7 +3,7 @@
 // the cover picture, the liked-friends switch and the about-me counter, in tables of their own in
 // the stand-ins' store; who is whose friend is the user pages' follows (ProfileRequests). It
 // answers a page of the circle ("324"), the switch ("199"), the cover ("198"), the about-me
-// counter ("345") and a user's own posts ("325").
+// counter ("345"), a user's own posts ("325") and another user's circle ("331").
 
 #include <string>
 
@@ -26,14 +26,18 @@ class FeedRequests {
   // "followee"}], "posts": [{"userid", "msg", "img", "urlLink", "title", "type",
   // "topic", "minutesAgo", "likes": [userid], "comments": [{"from", "to", "text"}]}],
   // "aboutMe": [{"userid", "count", "img"}]}), drawn and stored once per state folder.
-  static bool seedOnce(ServingStore& store, CloudStorage& cloud, const base::Json& seed);
+  // `mark` names the seed in the store, so a later seed file is added once to older folders too.
+  static bool seedOnce(ServingStore& store, CloudStorage& cloud, const base::Json& seed,
+                       const char* mark = "feed posts");
 
   // Makes the tables (also before the seed).
   static void makeTables(ServingStore& store);
 
  private:
   base::Json page(const std::string& userId, const std::string& cursor, int64_t size);
-  base::Json ownPosts(const std::string& userId, const std::string& cursor, int64_t size);
+  // The posts as `viewer` sees them (his likes); the author's view when empty.
+  base::Json ownPosts(const std::string& userId, const std::string& cursor, int64_t size,
+                      const std::string& viewer = "");
   base::Json postOf(const std::string& viewer, const base::Json& row);
   base::Json userOf(const std::string& userId);
 

@@ -228,13 +228,27 @@ base::Json ProfileRequests::userPage(const AppRequest& request, const std::strin
                          {"groupUsershipType", owner == userId ? "0" : "2"}});
   }
 
+  // The user's latest post of the friend circle, which opens his circle from the page.
+  base::Json latest = base::Json::object();
+  store_.read([&](ServingStore::Work& work) {
+    for (const auto& row : work.rows("SELECT id, created, body FROM feed_posts WHERE userid = ? ORDER BY id DESC LIMIT 1",
+                                     {userId})) {
+      const base::Json body = row[2].is_string() ? base::Json::parse(row[2].get<std::string>(), nullptr, false) : base::Json();
+      if (!body.is_object()) continue;
+      latest = base::Json{{"id", row[0].is_number() ? std::to_string(row[0].get<int64_t>()) : ""},
+                          {"msg", body.value("msg", base::Json("")).is_string() ? body["msg"] : base::Json("")},
+                          {"img", body.value("img", base::Json("")).is_string() ? body["img"] : base::Json("")},
+                          {"createDate", row[1].is_number() ? std::to_string(row[1].get<int64_t>()) : ""}};
+    }
+  });
+
   const int64_t fans = profileCountOf(account->user, "fansnum") + followers;
   return RequestTable::ok(base::Json{
       {"user", user},
       {"characters", account->characters},
       {"title", base::Json::array()},
       {"titleObj", base::Json::object()},
-      {"latestDynamicMsg", base::Json::object()},
+      {"latestDynamicMsg", latest},
       {"gameids", gameIds},
       {"groupNum", std::to_string(groupList.size())},
       {"groupList", groupList},

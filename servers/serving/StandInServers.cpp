@@ -78,6 +78,8 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   feed_ = std::make_unique<FeedRequests>(*accounts_, *store_, *profile_);
   if (options.demoWorld)
     FeedRequests::seedOnce(*store_, *cloud_, loadResource(options.resources, "feed-posts.json"));
+  if (options.demoWorld)
+    FeedRequests::seedOnce(*store_, *cloud_, loadResource(options.resources, "feed-posts-talked.json"), "talked feed posts");
   chat_ = std::make_unique<StandInChatServer>(*accounts_, *keeper_, *groups_, domain,
                                               options.chatPort);
   StandInAppServer::Settings appSettings;

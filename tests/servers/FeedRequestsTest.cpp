@@ -1,5 +1,5 @@
 // The stand-in's friend circle: pages of the demo posts through the program's request sender,
-// the switch, the cover, the about-me counter, follows, greetings and own posts.
+// the switch, the cover, the about-me counter, follows, greetings, own posts and another user's.
 
 #include <string>
 #include <vector>
@@ -31,13 +31,16 @@ TEST_F(FeedRequestsTest, TheCircleHoldsTheFriendsPostsNewestFirstInPages) {
   Reply whole = call("324", {{"maxSize", "20"}, {"aboutFriendSwitch", "1"}}, token);
   ASSERT_TRUE(whole.ok);
   const Json& posts = whole.entity["dynamicMsgList"];
-  ASSERT_EQ(posts.size(), 4u);
+  ASSERT_EQ(posts.size(), 5u);
   EXPECT_FALSE(whole.entity.contains("coverImg"));
   EXPECT_EQ(whole.entity["aboutFriendSwitch"], "1");
-  // Newest first: the own post with its topic, then the friend's four pictures with likes and a reply.
-  EXPECT_EQ(posts[0]["user"]["userid"], "10001");
-  EXPECT_EQ(posts[0]["dynamicMsgTopic"]["title"], "上分日记");
-  const Json& pictures = posts[1];
+  // Newest first: the friend's much-talked post, the own post with its topic, then the friend's
+  // four pictures with likes and a reply.
+  EXPECT_EQ(posts[0]["user"]["userid"], "10002");
+  EXPECT_EQ(posts[0]["commentNum"], "9");
+  EXPECT_EQ(posts[1]["user"]["userid"], "10001");
+  EXPECT_EQ(posts[1]["dynamicMsgTopic"]["title"], "上分日记");
+  const Json& pictures = posts[2];
   EXPECT_EQ(pictures["user"]["nickname"], "夜雨");
   EXPECT_EQ(pictures["user"]["shiptype"], "1");
   EXPECT_EQ(GameCommon::getGameids(pictures["img"].get<std::string>())->size(), 4u);
@@ -47,8 +50,8 @@ TEST_F(FeedRequestsTest, TheCircleHoldsTheFriendsPostsNewestFirstInPages) {
   EXPECT_EQ(pictures["commentNum"], "3");
   EXPECT_EQ(pictures["commentList"][1]["destUser"]["nickname"], "晨风");
   EXPECT_EQ(pictures["commentList"][1]["commentUser"]["userid"], "10002");
-  EXPECT_NE(posts[2]["urlLink"].get<std::string>().find("infoId=123"), std::string::npos);
-  EXPECT_EQ(posts[3]["type"], "9");
+  EXPECT_NE(posts[3]["urlLink"].get<std::string>().find("infoId=123"), std::string::npos);
+  EXPECT_EQ(posts[4]["type"], "9");
   // Every picture of the posts is in cloud storage.
   for (const auto& post : posts)
     for (const auto& key : GameCommon::getGameids(post["img"].get<std::string>()).value_or(std::vector<std::string>{}))
@@ -57,7 +60,7 @@ TEST_F(FeedRequestsTest, TheCircleHoldsTheFriendsPostsNewestFirstInPages) {
   Reply first = call("324", {{"maxSize", "2"}}, token);
   ASSERT_TRUE(first.ok);
   const std::string cursor = first.entity["dynamicMsgList"][1]["aboutFriendId"];
-  Reply next = call("324", {{"maxSize", "2"}, {"aboutFriendId", cursor}}, token);
+  Reply next = call("324", {{"maxSize", "3"}, {"aboutFriendId", cursor}}, token);
   std::vector<std::string> paged = ids(first.entity["dynamicMsgList"]);
   for (const auto& id : ids(next.entity["dynamicMsgList"])) paged.push_back(id);
   EXPECT_EQ(paged, ids(posts));
@@ -93,8 +96,23 @@ TEST_F(FeedRequestsTest, FollowsMakeRelationsAndOwnPostsAreTheUsersOnly) {
   EXPECT_TRUE(call("153", {{"touserid", "10005"}}, tokenOf("10004")).ok);
 
   Reply own = call("325", {{"userid", "10002"}, {"maxSize", "20"}}, tokenOf("10001"));
-  ASSERT_EQ(own.entity["dynamicMsgList"].size(), 1u);
-  EXPECT_EQ(own.entity["dynamicMsgList"][0]["user"]["userid"], "10002");
+  ASSERT_EQ(own.entity["dynamicMsgList"].size(), 2u);
+  for (const auto& post : own.entity["dynamicMsgList"]) EXPECT_EQ(post["user"]["userid"], "10002");
+
+  // Another user's circle pages his posts by "aboutOthersId" and shows the asker's own likes.
+  Reply circle = call("331", {{"userid", "10002"}, {"maxSize", "1"}}, tokenOf("10001"));
+  ASSERT_EQ(circle.entity["dynamicMsgList"].size(), 1u);
+  EXPECT_EQ(circle.entity["userid"], "10002");
+  EXPECT_EQ(circle.entity["dynamicMsgList"][0]["isZan"], "1");
+  const std::string key = circle.entity["dynamicMsgList"][0]["aboutOthersId"];
+  Reply further = call("331", {{"userid", "10002"}, {"maxSize", "20"}, {"aboutOthersId", key}}, tokenOf("10001"));
+  ASSERT_EQ(further.entity["dynamicMsgList"].size(), 1u);
+  EXPECT_NE(further.entity["dynamicMsgList"][0]["id"], circle.entity["dynamicMsgList"][0]["id"]);
+  EXPECT_FALSE(call("331", {{"maxSize", "20"}}, tokenOf("10001")).ok);
+  // His user page names his latest post, the entry to his circle.
+  const Json latest = call("201", {{"userid", "10002"}}, tokenOf("10001")).entity["latestDynamicMsg"];
+  EXPECT_EQ(latest["id"], circle.entity["dynamicMsgList"][0]["id"]);
+  EXPECT_EQ(latest["msg"], circle.entity["dynamicMsgList"][0]["msg"]);
 }
 
 }  // namespace feed_requests_test

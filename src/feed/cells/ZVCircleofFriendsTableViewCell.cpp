@@ -1,5 +1,7 @@
 #include "feed/cells/ZVCircleofFriendsTableViewCell.h"
 
+#include "feed/cells/WBStatusView.h"
+#include "feed/cells/ZanView.h"
 #include "ui/Color.h"
 
 ZVCircleofFriendsTableViewCell::ZVCircleofFriendsTableViewCell(ui::TableViewCellStyle style,
@@ -7,4 +9,18 @@ ZVCircleofFriendsTableViewCell::ZVCircleofFriendsTableViewCell(ui::TableViewCell
     : FeedTableViewCell(style, std::move(reuseIdentifier)) {
   setSelectionStyle(ui::TableViewCellSelectionStyle::None);
   setBackgroundColor(ui::Color::whiteColor());
+  statusView_ = std::make_shared<WBStatusView>();
+  statusView_->cell = this;
+  statusView_->zanView->cell = this;
+  addSubview(statusView_);
+}
+
+void ZVCircleofFriendsTableViewCell::setLayout(std::shared_ptr<ZVCircleofFriendsLayout> layout) {
+  statusView_->setLayout(std::move(layout));
+}
+
+void ZVCircleofFriendsTableViewCell::layoutSubviews() {
+  FeedTableViewCell::layoutSubviews();
+  // Pinned to the row's own edges, not to its content area.
+  statusView_->setFrame(bounds());
 }
