@@ -16,6 +16,8 @@
 #include "serving/ProfileRequests.h"
 #include "serving/RelationRequests.h"
 #include "serving/GroupBrowseRequests.h"
+#include "serving/PayRequests.h"
+#include "serving/SettingsRequests.h"
 #include "serving/ShareRequests.h"
 #include "serving/GroupRequests.h"
 #include "serving/MessageKeeper.h"
@@ -131,6 +133,12 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   channelContent_->setPageBase(app_->baseUrl());
   app_->addPages([this](const HttpRequestRecord& record) { return channelContent_->page(record); });
   if (options.demoWorld) channelContent_->seedOnce(*cloud_);
+  pay_ = std::make_unique<PayRequests>(*store_);
+  pay_->addTo(app_->table());
+  if (options.demoWorld) pay_->seedOnce();
+  settings_ = std::make_unique<SettingsRequests>(*store_);
+  settings_->addTo(app_->table());
+  app_->addPages([](const HttpRequestRecord& record) { return SettingsRequests::page(record); });
 }
 
 // The servers go before the books they read.

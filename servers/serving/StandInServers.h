@@ -21,6 +21,8 @@ class FeedInteractionRequests;
 class ProfileRequests;
 class RelationRequests;
 class GroupBrowseRequests;
+class PayRequests;
+class SettingsRequests;
 class ShareRequests;
 class GroupRequests;
 class MessageKeeper;
@@ -86,6 +88,8 @@ class StandInServers {
   std::unique_ptr<FeedRequests> feed_;
   std::unique_ptr<FeedInteractionRequests> feedInteractions_;
   std::unique_ptr<ShareRequests> share_;
+  std::unique_ptr<PayRequests> pay_;
+  std::unique_ptr<SettingsRequests> settings_;
   std::unique_ptr<StandInChatServer> chat_;
   std::unique_ptr<StandInAppServer> app_;
   std::unique_ptr<GroupRequests> groupRequests_;

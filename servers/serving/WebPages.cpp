@@ -82,6 +82,8 @@ HttpAnswer WebPages::page(const HttpRequestRecord& record) {
         "<a href=\"objc://onCopyClick/%7B%22content%22%3A%22ZORVI-2026%22%7D\">复制兑换码 ZORVI-2026</a>"
         "<a href=\"objc://onLableItemClick/%7B%22title%22%3A%22%E6%B4%BB%E5%8A%A8%E8%A7%84%E5%88%99%22%2C%22url%22%3A%22"
         "%2Ftopic%2Fdemo.html%22%7D\">活动规则</a>"
+        "<a href=\"objc://actionToPurchaseOfGoods/%7B%22goodsId%22%3A%221001%22%2C%22sellerId%22%3A%22zorvi%22%7D\">"
+        "购买战绩解说</a>"
         "<a href=\"objc://onPageFinish\">关闭页面</a>"));
   }
   if (bare == kKeywordPath) {

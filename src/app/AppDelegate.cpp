@@ -45,6 +45,7 @@
 #include "net/ImageService.h"
 #include "net/PullMsgManager.h"
 #include "profile/MainPersonalViewController.h"
+#include "pay/PayManager.h"
 #include "sdk/Alipay.h"
 #include "sdk/Analytics.h"
 #include "sdk/ReturnAddress.h"
@@ -454,9 +455,11 @@ bool AppDelegate::openAddress(const std::string& url, bool fromHandleOpenURL) {
   if (startsWith(kAppScheme)) {
     sdk::Alipay::shared().processOrderWithPaymentResult(
         url, [fromHandleOpenURL](const sdk::Alipay::Result& result) {
-          if (!fromHandleOpenURL) return;
           base::Json text = base::Json::object();
           for (const auto& [key, value] : result) text[key] = value;
+          // The buy screen waits for the result of the payment on its way.
+          PayManager::sharedPayManager().alipayResult(text);
+          if (!fromHandleOpenURL) return;
           base::log::line("result = " + text.dump());
         });
     return true;

@@ -8,7 +8,8 @@
 
 namespace ui {
 class Button;
-}
+class Control;
+}  // namespace ui
 class LogOutCell;
 
 class LogOutCellDelegate {
@@ -25,6 +26,9 @@ class LogOutCell : public ui::TableViewCell {
   // Not retained.
   void setLogOutCellDelegate(LogOutCellDelegate* delegate) { logOutCellDelegate_ = delegate; }
   LogOutCellDelegate* logOutCellDelegate() const { return logOutCellDelegate_; }
+
+  // The button's action: asks the delegate, when there is one, to sign out.
+  void logoutAction(ui::Control* sender);
 
   std::shared_ptr<ui::Button> logOutBtn;
 

@@ -1,13 +1,24 @@
 #pragma once
-// The rules web page. For now it keeps the page path it is opened for.
+// The community rules of the application server ("content.html?10" below "/faq/"), opened from
+// the notice of a banned account; its pages may also offer goods to buy.
 
-#include <cstdint>
 #include <string>
 
-#include "app/LeastScreenController.h"
+#include "settings/FaqWebViewController.h"
 
-class RuleViewController : public LeastScreenController {
+class RuleViewController : public FaqWebViewController {
  public:
-  RuleViewController() : LeastScreenController("规则") {}
+  static constexpr const char* kTitle = "Zorvi管理规定";
+
+  // The page below "/faq/", set before the screen is shown.
   std::string myUrl;
+  std::string pageAddress() const override { return faqAddress(myUrl); }
+
+  void viewDidLoad() override {
+    BaseViewController::viewDidLoad();
+    setUpPage(kTitle);
+  }
+
+ protected:
+  bool answersPurchase() const override { return true; }
 };

@@ -12,12 +12,17 @@ std::optional<std::string> ShowTextViewController::documentText(const std::strin
   return base::readFile(*path);
 }
 
+ShowTextViewController::~ShowTextViewController() {
+  if (textView_) textView_->setDelegate(nullptr);
+}
+
 void ShowTextViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   const ui::Size screen = ui::Screen::main().size();
-  textView_ = std::make_shared<ui::TextView>(ui::Rect::make(0, startX, screen.width, screen.height - startX));
-  textView_->setEditable(false);
-  textView_->setFont(ui::Font::systemFont(14));
+  textView_ = std::make_shared<ui::TextView>(ui::Rect::make(0, startX, screen.width, screen.height - 64));
+  textView_->setDelegate(this);
+  textView_->setFont(ui::Font::boldSystemFont(13));
+  textView_->setBackgroundColor(ui::Color::clear());
   textView_->setText(documentText(fileName_).value_or(""));
   view()->addSubview(textView_);
   setTopViewWithTitle(myViewTitle_, true);

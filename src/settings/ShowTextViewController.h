@@ -7,12 +7,9 @@
 #include <string>
 
 #include "app/BaseViewController.h"
+#include "ui/TextView.h"
 
-namespace ui {
-class TextView;
-}
-
-class ShowTextViewController : public BaseViewController {
+class ShowTextViewController : public BaseViewController, public ui::TextViewDelegate {
  public:
   void setMyViewTitle(std::string title) { myViewTitle_ = std::move(title); }
   const std::string& myViewTitle() const { return myViewTitle_; }
@@ -23,7 +20,10 @@ class ShowTextViewController : public BaseViewController {
   // The document's text; nullopt when it cannot be read.
   static std::optional<std::string> documentText(const std::string& name);
 
+  ~ShowTextViewController() override;
   void viewDidLoad() override;
+  // The document is read-only: every attempt to edit is refused.
+  bool textViewShouldBeginEditing(ui::TextView& textView) override { return false; }
   const std::shared_ptr<ui::TextView>& textView() const { return textView_; }
 
  private:

@@ -19,8 +19,13 @@ class SystemSettingCell : public ui::TableViewCell {
   explicit SystemSettingCell(ui::TableViewCellStyle style = ui::TableViewCellStyle::Default,
                              std::string reuseIdentifier = "SystemSettingCell");
 
-  // One icon per game id, left to right, ending at the row's arrow; the strip shows.
+  static constexpr double kRowHeight = 40;
+
+  // One icon per game id, the first at the strip's right end and each next one to its left; the
+  // strip shows.
   void setGameIconUIView(const std::vector<std::string>& gameIds);
+  // The red dot while the signed-in user has a reward to claim ("receiveReward_<id>" is "NO").
+  void showDotView();
 
   std::shared_ptr<ui::ImageView> leftImageView;
   std::shared_ptr<ui::Label> titleLable;
