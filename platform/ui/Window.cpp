@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/NotificationCenter.h"
 #include "ui/Screen.h"
 #include "ui/TouchDispatcher.h"
 #include "ui/ViewController.h"
@@ -86,6 +87,7 @@ void Window::makeVisible() {
     rootViewController_->beginAppearanceTransition(true, false);
     rootViewController_->endAppearanceTransition();
   }
+  base::NotificationCenter::defaultCenter().post(kDidBecomeVisibleNotification, this);
 }
 
 void Window::makeKeyWindow() { registry().keyWindow = this; }
@@ -99,6 +101,7 @@ void Window::resignVisible() {
     rootViewController_->beginAppearanceTransition(false, false);
     rootViewController_->endAppearanceTransition();
   }
+  base::NotificationCenter::defaultCenter().post(kDidBecomeHiddenNotification, this);
   auto& reg = registry();
   if (reg.keyWindow != this) return;
   reg.keyWindow = nullptr;

@@ -16,6 +16,7 @@
 #include "serving/ProfileRequests.h"
 #include "serving/RelationRequests.h"
 #include "serving/GroupBrowseRequests.h"
+#include "serving/PublicAccountRequests.h"
 #include "serving/ShareRequests.h"
 #include "serving/GroupRequests.h"
 #include "serving/MessageKeeper.h"
@@ -129,6 +130,12 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   channelContent_->setPageBase(app_->baseUrl());
   app_->addPages([this](const HttpRequestRecord& record) { return channelContent_->page(record); });
   if (options.demoWorld) channelContent_->seedOnce(*cloud_);
+  publicAccounts_ = std::make_unique<PublicAccountRequests>(*store_, *accounts_);
+  publicAccounts_->addTo(app_->table());
+  publicAccounts_->setPageBase(app_->baseUrl());
+  publicAccounts_->setPictureBase(cloud_->downloadUrl());
+  app_->addPages([this](const HttpRequestRecord& record) { return publicAccounts_->page(record); });
+  if (options.demoWorld) publicAccounts_->seedOnce(*cloud_);
 }
 
 // The servers go before the books they read.
