@@ -4,6 +4,7 @@
 
 #include "base/NotificationCenter.h"
 #include "ui/Screen.h"
+#include "ui/WindowNotifications.h"
 #include "ui/TouchDispatcher.h"
 #include "ui/ViewController.h"
 
@@ -87,7 +88,7 @@ void Window::makeVisible() {
     rootViewController_->beginAppearanceTransition(true, false);
     rootViewController_->endAppearanceTransition();
   }
-  base::NotificationCenter::defaultCenter().post(kDidBecomeVisibleNotification, this);
+  base::NotificationCenter::defaultCenter().post(kWindowDidBecomeVisibleNotification, this);
 }
 
 void Window::makeKeyWindow() { registry().keyWindow = this; }
@@ -101,7 +102,7 @@ void Window::resignVisible() {
     rootViewController_->beginAppearanceTransition(false, false);
     rootViewController_->endAppearanceTransition();
   }
-  base::NotificationCenter::defaultCenter().post(kDidBecomeHiddenNotification, this);
+  base::NotificationCenter::defaultCenter().post(kWindowDidBecomeHiddenNotification, this);
   auto& reg = registry();
   if (reg.keyWindow != this) return;
   reg.keyWindow = nullptr;

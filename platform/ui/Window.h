@@ -20,11 +20,6 @@ inline constexpr double kWindowLevelAlert = 2000;
 
 class Window : public View {
  public:
-  // Posted on the default centre, with the window as the object, when makeVisible shows a hidden
-  // window and when resignVisible hides a shown one (a full-screen player's window, for one).
-  static constexpr const char* kDidBecomeVisibleNotification = "UIWindowDidBecomeVisibleNotification";
-  static constexpr const char* kDidBecomeHiddenNotification = "UIWindowDidBecomeHiddenNotification";
-
   // A hidden window with the screen's bounds.
   Window();
   explicit Window(const Rect& frame);

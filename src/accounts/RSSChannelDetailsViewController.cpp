@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "accounts/ChannelViewController.h"
+#include "app/AppDelegate.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
 #include "app/GameIntroduceController.h"
@@ -16,6 +17,7 @@
 #include "base/UserDefaults.h"
 #include "chat/transport/MessageService.h"
 #include "media/PictureBrowser.h"
+#include "media/VideoPlayerController.h"
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
@@ -32,6 +34,7 @@
 #include "ui/WebView.h"
 #include "ui/WebViewProgressView.h"
 #include "ui/Window.h"
+#include "ui/WindowNotifications.h"
 #include "web/ChannelSendCircleController.h"
 #include "web/ShareDynamicMsgService.h"
 #include "web/ShareToOther.h"
@@ -138,17 +141,17 @@ void RSSChannelDetailsViewController::viewWillAppear(bool animated) {
   Custom_tabbar::showTabBar().hideTabBar(true);
   auto& center = base::NotificationCenter::defaultCenter();
   const ui::Window* window = view()->window();
-  center.addObserver(this, ui::Window::kDidBecomeVisibleNotification, window,
+  center.addObserver(this, ui::kWindowDidBecomeVisibleNotification, window,
                      [this](const base::Notification&) { videoStarted(); });
-  center.addObserver(this, ui::Window::kDidBecomeHiddenNotification, window,
+  center.addObserver(this, ui::kWindowDidBecomeHiddenNotification, window,
                      [this](const base::Notification&) { videoFinished(); });
 }
 
 void RSSChannelDetailsViewController::viewWillDisappear(bool animated) {
   BaseViewController::viewWillDisappear(animated);
   auto& center = base::NotificationCenter::defaultCenter();
-  center.removeObserver(this, ui::Window::kDidBecomeVisibleNotification);
-  center.removeObserver(this, ui::Window::kDidBecomeHiddenNotification);
+  center.removeObserver(this, ui::kWindowDidBecomeVisibleNotification);
+  center.removeObserver(this, ui::kWindowDidBecomeHiddenNotification);
 }
 
 void RSSChannelDetailsViewController::videoStarted() {
@@ -193,6 +196,7 @@ std::string RSSChannelDetailsViewController::articleAddress(const std::string& u
 }
 
 void RSSChannelDetailsViewController::showFailure() {
+  if (!failureView_->superview()) view()->addSubview(failureView_);
   failureView_->setHidden(false);
   failureView_->showReloadViewWithText(kLoadFailedText);
 }
@@ -229,7 +233,7 @@ void RSSChannelDetailsViewController::webViewProgressUpdateProgress(ui::WebViewP
 }
 
 void RSSChannelDetailsViewController::webViewDidFinishLoad(ui::WebView& webView) {
-  failureView_->hideLoadingView();
+  // Hidden, not removed: a later load of the page may fail again.
   failureView_->setHidden(true);
   changeWebViewStyle(webView);
 }
@@ -492,4 +496,29 @@ void RSSChannelDetailsViewController::sendDynamicToFriend() {
         if (auto self = weak.lock()) self->showMessageWindowWithContent("发送失败", 0);
       },
       payload);
+}
+
+// ---- Full-screen video ----
+
+void RSSChannelDetailsViewController::movie(const std::string& address) {
+  if (moviePlayer_) moviePlayer_->dismiss();
+  moviePlayer_ = VideoPlayerController::initWithFrame(view()->bounds());
+  const auto weak = weakPage();
+  const std::weak_ptr<VideoPlayerController> player = moviePlayer_;
+  moviePlayer_->setDimissCompleteBlock([weak, player] {
+    auto self = weak.lock();
+    if (self && self->moviePlayer_ == player.lock()) self->moviePlayer_.reset();
+  });
+  moviePlayer_->setContentURL(address);
+  view()->addSubview(moviePlayer_->view());
+  moviePlayer_->fullScreenButtonClick();
+}
+
+void RSSChannelDetailsViewController::setOrientationLandscape() {
+  if (auto* app = AppDelegate::shared()) app->allowRotation = true;
+}
+
+void RSSChannelDetailsViewController::setOrientationPortrait() {
+  // The desktop window never turned: forbidding rotation again is all there is to undo.
+  if (auto* app = AppDelegate::shared()) app->allowRotation = false;
 }

@@ -19,6 +19,8 @@ class WebView;
 class WebViewProgressView;
 }  // namespace ui
 
+class VideoPlayerController;
+
 class RSSChannelDetailsViewController : public BaseViewController,
                                         public ui::WebViewDelegate,
                                         public ui::WebViewProgressDelegate,
@@ -53,6 +55,12 @@ class RSSChannelDetailsViewController : public BaseViewController,
   void changeWebViewStyle(ui::WebView& webView);
   void videoStarted();
   void videoFinished();
+  // Plays the address over the whole page in the video player; lets the window turn while a
+  // video plays full screen, and forbids it again.
+  void movie(const std::string& address);
+  const std::shared_ptr<VideoPlayerController>& moviePlayer() const { return moviePlayer_; }
+  void setOrientationLandscape();
+  void setOrientationPortrait();
   void backButtonClick(ui::Control* sender) override;
 
   // ---- ui::WebViewDelegate, ui::WebViewProgressDelegate ----
@@ -112,4 +120,5 @@ class RSSChannelDetailsViewController : public BaseViewController,
   std::shared_ptr<ShareDynamicView> shareView_;
   base::Json shareUserDic_ = base::Json::object();
   bool isClickImage_ = false;
+  std::shared_ptr<VideoPlayerController> moviePlayer_;
 };

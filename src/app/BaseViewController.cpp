@@ -50,7 +50,6 @@
 #include "ui/Touch.h"
 #include "ui/WebView.h"
 #include "ui/Window.h"
-#include "media/VideoPlayerController.h"
 #include "widgets/FriendlyLoadingView.h"
 #include "widgets/ToastLabel.h"
 
@@ -746,29 +745,4 @@ void BaseViewController::userPickReward(ExperienceVIew& view) {
 void BaseViewController::hideCustomTabBar() {
   auto& tabbar = Custom_tabbar::showTabBar();
   tabbar.hideTabBar(true);
-}
-
-// ---- Full-screen video ----
-
-void BaseViewController::movie(const std::string& address) {
-  if (moviePlayer_) moviePlayer_->dismiss();
-  moviePlayer_ = VideoPlayerController::initWithFrame(view()->bounds());
-  const std::weak_ptr<BaseViewController> weak = weakSelf();
-  const std::weak_ptr<VideoPlayerController> player = moviePlayer_;
-  moviePlayer_->setDimissCompleteBlock([weak, player] {
-    auto self = weak.lock();
-    if (self && self->moviePlayer_ == player.lock()) self->moviePlayer_.reset();
-  });
-  moviePlayer_->setContentURL(address);
-  view()->addSubview(moviePlayer_->view());
-  moviePlayer_->fullScreenButtonClick();
-}
-
-void BaseViewController::setOrientationLandscape() {
-  if (auto* app = AppDelegate::shared()) app->allowRotation = true;
-}
-
-void BaseViewController::setOrientationPortrait() {
-  // The desktop window never turned: forbidding rotation again is all there is to undo.
-  if (auto* app = AppDelegate::shared()) app->allowRotation = false;
 }

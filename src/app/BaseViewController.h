@@ -47,7 +47,6 @@ enum class StatusBarStyle;
 }  // namespace ui
 
 class AppDelegate;
-class VideoPlayerController;
 class FriendlyLoadingView;
 class ToastLabel;
 
@@ -197,14 +196,6 @@ class BaseViewController : public ui::ViewController,
   void clickShareBtn(ShareMenuController& sheet, int64_t shareType, ui::Button* shareButton) override {}
   void clickCancleBtn(ShareMenuController& sheet, ui::Button* cancleButton) override {}
   void sharedSuccessFromWebViewCallBack(const std::shared_ptr<ui::WebView>& webView);
-
-  // ---- Full-screen video ----
-  // Plays the address over the whole screen in the video player added to the screen's view.
-  void movie(const std::string& address);
-  const std::shared_ptr<VideoPlayerController>& moviePlayer() const { return moviePlayer_; }
-  // Lets the program's window turn while a video plays, and forbids it again.
-  void setOrientationLandscape();
-  void setOrientationPortrait();
   void insertJSForIsSharedSuccsess(bool success, ui::WebView& webview);
 
   // ---- Experience reward ----
@@ -246,5 +237,4 @@ class BaseViewController : public ui::ViewController,
   std::shared_ptr<base::Timer> noticeTimer_;
   std::vector<std::weak_ptr<ui::RefreshHeaderView>> headers_;
   std::vector<std::weak_ptr<ui::LoadMoreFooterView>> footers_;
-  std::shared_ptr<VideoPlayerController> moviePlayer_;
 };

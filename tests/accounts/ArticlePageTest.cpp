@@ -72,7 +72,7 @@ TEST_F(ArticlePageTest, TheTokenGoesOnlyToTheServersOwnPages) {
 }
 
 TEST_F(ArticlePageTest, WithoutAnIdNothingIsAskedAndAnEmptyAddressShowsTheFailure) {
-  auto bare = push(std::make_shared<RSSChannelDetailsViewController>());
+  push(std::make_shared<RSSChannelDetailsViewController>());
   settle();
   EXPECT_TRUE(sent("357").empty());
   navigation_->popViewController(false);
@@ -229,19 +229,19 @@ class ArticleShareTest : public ArticlePageTest {
 TEST_F(ArticleShareTest, OutsideTargetsGetTheShareMarkAndCopyingTheAddressWithout) {
   const std::string link = page("/public-articles/a1?v=1");
   auto screen = open(articleOf(link, {{"title", std::string(101, 't')}}));
-  ShareMenuController* none = nullptr;
-  screen->clickShareBtn(*none, 7, nullptr);
+  auto sheet = std::make_shared<ShareMenuController>(window_->bounds(), window_.get());
+  screen->clickShareBtn(*sheet, 7, nullptr);
   EXPECT_EQ(ui::Pasteboard::general().string().value_or(""), link);
   EXPECT_TRUE(showsText("已复制"));
 
-  screen->clickShareBtn(*none, 4, nullptr);
+  screen->clickShareBtn(*sheet, 4, nullptr);
   const auto news = sdk::QQ::shared().sentNews();
   ASSERT_EQ(news.size(), 1u);
   EXPECT_EQ(news[0].title, std::string(100, 't'));
   EXPECT_EQ(news[0].url, link + "&toshare=share");
   EXPECT_FALSE(news[0].toZone);
 
-  screen->clickShareBtn(*none, 3, nullptr);
+  screen->clickShareBtn(*sheet, 3, nullptr);
   const auto messages = weChat(1);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].title, std::string(100, 't'));
@@ -251,12 +251,12 @@ TEST_F(ArticleShareTest, OutsideTargetsGetTheShareMarkAndCopyingTheAddressWithou
 
 TEST_F(ArticleShareTest, AnEmptyTitleGivesEachTargetItsOwnText) {
   auto screen = open(articleOf(page("/public-articles/a1?v=1"), {{"title", ""}}));
-  ShareMenuController* none = nullptr;
-  screen->clickShareBtn(*none, 2, nullptr);
+  auto sheet = std::make_shared<ShareMenuController>(window_->bounds(), window_.get());
+  screen->clickShareBtn(*sheet, 2, nullptr);
   const auto messages = weChat(1);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].title, "首领机制");
-  screen->clickShareBtn(*none, 5, nullptr);
+  screen->clickShareBtn(*sheet, 5, nullptr);
   ASSERT_EQ(sdk::QQ::shared().sentNews().size(), 1u);
   EXPECT_EQ(sdk::QQ::shared().sentNews()[0].title, "分享自夜雨的动态");
   EXPECT_TRUE(sdk::QQ::shared().sentNews()[0].toZone);

@@ -8,6 +8,7 @@
 
 #include "base/NotificationCenter.h"
 #include "ui/Window.h"
+#include "ui/WindowNotifications.h"
 
 namespace window_visibility_notification_test {
 
@@ -19,7 +20,7 @@ TEST(WindowVisibilityNotificationTest, ShowingAndHidingArePostedOncePerChange) {
   std::vector<std::string> heard;
   int token = 0;
   auto& center = base::NotificationCenter::defaultCenter();
-  for (const char* name : {ui::Window::kDidBecomeVisibleNotification, ui::Window::kDidBecomeHiddenNotification})
+  for (const char* name : {ui::kWindowDidBecomeVisibleNotification, ui::kWindowDidBecomeHiddenNotification})
     center.addObserver(&token, name, window.get(), [&heard, name](const base::Notification&) { heard.push_back(name); });
 
   window->makeKeyAndVisible();
@@ -29,8 +30,8 @@ TEST(WindowVisibilityNotificationTest, ShowingAndHidingArePostedOncePerChange) {
   window->resignVisible();
   center.removeObserver(&token);
 
-  EXPECT_EQ(heard, (std::vector<std::string>{ui::Window::kDidBecomeVisibleNotification,
-                                             ui::Window::kDidBecomeHiddenNotification}));
+  EXPECT_EQ(heard, (std::vector<std::string>{ui::kWindowDidBecomeVisibleNotification,
+                                             ui::kWindowDidBecomeHiddenNotification}));
 }
 
 }  // namespace
