@@ -51,7 +51,7 @@ class AccountsTest : public ::testing::Test {
     server_.answer(kMarker, Answer::entity("ok"));
     screenSize_ = ui::Screen::main().size();
     ui::Screen::main().setSize({320, 568});
-    DataStoreManager::setDefaultDataBase(kMe, "Zorvi");
+    DataStoreManager::setDefaultDataBase(kMe, "LocalStore");
     base::NotificationCenter::defaultCenter().addObserver(this, "updatechannel", nullptr,
                                                           [this](const base::Notification& note) {
                                                             posted_.push_back({"updatechannel", note.userInfo});

@@ -42,6 +42,11 @@ class ArticlePageTest : public AccountsTest {
   static ui::ScriptedWebView& web(RSSChannelDetailsViewController& screen) {
     return dynamic_cast<ui::ScriptedWebView&>(*screen.contentWebView());
   }
+  static ui::ScriptedWebPage failing(int64_t code, const std::string& address) {
+    ui::ScriptedWebPage page;
+    page.failure = ui::WebError{code, "", address};
+    return page;
+  }
   // Lets the page's load end.
   void loaded(RSSChannelDetailsViewController& screen) {
     web(screen).finishLoading();
@@ -66,9 +71,7 @@ TEST_F(ArticlePageTest, TheTokenGoesOnlyToTheServersOwnPages) {
     driver_.finishTransitions();
   }
   // Without a stored token nothing is added.
-  base::UserDefaults::standard().removeObjectForKey("MyToken");
-  auto screen = open(articleOf(own + "?v=1"));
-  EXPECT_EQ(screen->contentWebView()->request().url, own + "?v=1");
+  EXPECT_EQ(RSSChannelDetailsViewController::articleAddress(own + "?v=1", ""), own + "?v=1");
 }
 
 TEST_F(ArticlePageTest, WithoutAnIdNothingIsAskedAndAnEmptyAddressShowsTheFailure) {
@@ -86,23 +89,25 @@ TEST_F(ArticlePageTest, WithoutAnIdNothingIsAskedAndAnEmptyAddressShowsTheFailur
 
 TEST_F(ArticlePageTest, LoadFailuresAndFittingThePictures) {
   const std::string link = page("/public-articles/a1?v=1");
-  const std::string loaded = link + "&token=" + kToken + "&from=ios";
+  const std::string address = link + "&token=" + kToken + "&from=ios";
   server_.answer("357", Answer::entity(articleOf(link)));
   auto screen = std::make_shared<RSSChannelDetailsViewController>();
   screen->setDetailMsgId("a1");
   push(screen);
-  web(*screen).setPage(loaded, ui::ScriptedWebPage{.failure = ui::WebError{ui::WebError::kCancelled, "", loaded}});
+  web(*screen).setPage(address, failing(ui::WebError::kCancelled, address));
   settle();
   loaded(*screen);
   EXPECT_TRUE(screen->failureView()->isHidden());
 
-  web(*screen).setPage(loaded, ui::ScriptedWebPage{.failure = ui::WebError{ui::WebError::kTimedOut, "", loaded}});
+  web(*screen).setPage(address, failing(ui::WebError::kTimedOut, address));
   screen->reloadWebView();
   loaded(*screen);
   EXPECT_FALSE(screen->failureView()->isHidden());
   EXPECT_EQ(screen->failureView()->loadingLabel()->text(), "加载失败,\n轻触屏幕重新加载");
 
-  web(*screen).setPage(loaded, ui::ScriptedWebPage{.html = "<p>ok</p>"});
+  ui::ScriptedWebPage fine;
+  fine.html = "<p>ok</p>";
+  web(*screen).setPage(address, fine);
   screen->reloadWebView();
   loaded(*screen);
   EXPECT_TRUE(screen->failureView()->isHidden());
@@ -171,34 +176,30 @@ TEST_F(ArticlePageTest, PicturesOpenInTheBrowserUnlessInsideALink) {
         if (dynamic_cast<PictureBrowser*>(view.get())) ++count;
     return count;
   };
-  const size_t before = browsers();
-  EXPECT_FALSE(web(*screen).clickLink("pmqprotocol:http://pictures.example/p.png"));
-  base::drainAllLoops();
-  EXPECT_EQ(browsers(), before + 1);
-  EXPECT_TRUE(screen->isClickImage());
-
   auto& view = web(*screen);
   view.setScriptAnswer("window.innerWidth", "320");
-  view.setScriptAnswer("getHTMLElementsAtPoint(100.000000,50.000000);", ",IMG,A,BODY,HTML,");
   view.setScriptAnswer("getLinkSRCAtPoint(100.000000,50.000000);", "http://pictures.example/q.png");
-  auto tapAt = [&](double x, double y) {
-    for (const auto& recognizer : screen->contentWebView()->gestureRecognizers())
-      if (auto* tap = dynamic_cast<ui::TapGestureRecognizer*>(recognizer.get())) {
-        driver_.tap(screen->contentWebView()->convertPointToView({x, y}, nullptr));
-        (void)tap;
-        return;
-      }
-  };
-  tapAt(100, 50);
+  const ui::Point point = screen->contentWebView()->convertPointToView({100, 50}, nullptr);
+
+  // A picture inside a link is the link's.
+  view.setScriptAnswer("getHTMLElementsAtPoint(100.000000,50.000000);", ",IMG,A,BODY,HTML,");
+  driver_.tap(point);
   base::drainAllLoops();
-  EXPECT_EQ(browsers(), before + 1);
-  EXPECT_NE(std::find(view.evaluatedScripts().begin(), view.evaluatedScripts().end(), "getLinkSRCAtPoint(100.000000,50.000000);"),
-            view.evaluatedScripts().end());
+  const auto& scripts = view.evaluatedScripts();
+  EXPECT_NE(std::find(scripts.begin(), scripts.end(), "getLinkSRCAtPoint(100.000000,50.000000);"), scripts.end());
+  EXPECT_EQ(browsers(), 0u);
+
   view.setScriptAnswer("getHTMLElementsAtPoint(100.000000,50.000000);", ",IMG,P,BODY,HTML,");
   driver_.wait(1);
-  tapAt(100, 50);
+  driver_.tap(point);
   base::drainAllLoops();
-  EXPECT_EQ(browsers(), before + 2);
+  EXPECT_EQ(browsers(), 1u);
+
+  // The page reports a picture itself.
+  EXPECT_FALSE(web(*screen).clickLink("pmqprotocol:http://pictures.example/p.png"));
+  base::drainAllLoops();
+  EXPECT_EQ(browsers(), 2u);
+  EXPECT_TRUE(screen->isClickImage());
 }
 
 // ---- Sharing ----

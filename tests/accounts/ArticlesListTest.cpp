@@ -3,6 +3,7 @@
 // unread count on every appearance.
 
 #include "AccountsFixture.h"
+#include "ui/ImageView.h"
 #include "accounts/ChannelViewController.h"
 #include "accounts/RSSChannelDetailsViewController.h"
 #include "accounts/RSSChannelListController.h"
@@ -79,11 +80,16 @@ TEST_F(ArticlesListTest, SevenEntriesComeThreeThreeAndOneThenTheHint) {
   driver_.wait(RSSChannelListController::kLaterPageDelay);
   ASSERT_TRUE(test::pumpMainUntil([&] { return screen->dateIsNull(); }));
   window_->layoutIfNeeded();
-  auto& first = dynamic_cast<RSSListCell&>(*screen->tableView()->cellForRow(ui::IndexPath{0, 0}));
+  auto firstCell = screen->cellForRow(*screen->tableView(), ui::IndexPath{0, 0});
+  auto& first = dynamic_cast<RSSListCell&>(*firstCell);
   EXPECT_EQ(first.topTimeLabel->text(), "在历史信息中查看所有文章");
 
   // A card opens its own article, whatever came above it.
-  auto& last = dynamic_cast<RSSListCell&>(*screen->tableView()->cellForRow(ui::IndexPath{0, 6}));
+  screen->tableView()->scrollToRow(ui::IndexPath{0, 6}, ui::TableViewScrollPosition::Bottom, false);
+  window_->layoutIfNeeded();
+  auto lastCell = screen->tableView()->cellForRow(ui::IndexPath{0, 6});
+  ASSERT_NE(lastCell, nullptr);
+  auto& last = dynamic_cast<RSSListCell&>(*lastCell);
   server_.answer("357", Answer::entity(""));
   screen->didCellActionWith(last);
   driver_.finishTransitions();
@@ -107,9 +113,11 @@ TEST_F(ArticlesListTest, CardsAndBubblesTheirHeightsAndTimes) {
   EXPECT_DOUBLE_EQ(screen->heightForRow(table, {0, 0}), 290);
   const double textHeight = RSSChatCell::sizeForEmojiText("公众号的一条消息").height;
   EXPECT_DOUBLE_EQ(screen->heightForRow(table, {0, 1}), textHeight + 60);
-  auto& card = dynamic_cast<RSSListCell&>(*table.cellForRow(ui::IndexPath{0, 0}));
+  auto cardCell = screen->cellForRow(table, ui::IndexPath{0, 0});
+  auto& card = dynamic_cast<RSSListCell&>(*cardCell);
   EXPECT_EQ(card.topTimeLabel->text(), "昨天");
-  auto& bubble = dynamic_cast<RSSChatCell&>(*table.cellForRow(ui::IndexPath{0, 1}));
+  auto bubbleCell = screen->cellForRow(table, ui::IndexPath{0, 1});
+  auto& bubble = dynamic_cast<RSSChatCell&>(*bubbleCell);
   EXPECT_EQ(bubble.senderAndTimeLabel()->text(), "昨天21:20");
 
   // The bubble's head opens its account.

@@ -2,6 +2,7 @@
 // the receive switch and unsubscribing.
 
 #include "AccountsFixture.h"
+#include "ui/ImageView.h"
 #include "accounts/ChannelViewController.h"
 #include "accounts/RSSChannelHistoryListController.h"
 #include "ui/Button.h"

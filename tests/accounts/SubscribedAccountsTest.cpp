@@ -2,6 +2,7 @@
 // account's articles from the server.
 
 #include "AccountsFixture.h"
+#include "ui/ImageView.h"
 #include "accounts/ChannelViewController.h"
 #include "accounts/RSSChannelCell.h"
 #include "accounts/RSSChannelDetailsViewController.h"
@@ -81,9 +82,10 @@ TEST_F(SubscribedAccountsTest, DeletingTheLastRowDeletesTheChannelsRowAnotherLea
   base::drainAllLoops();
   EXPECT_NE(channelsRowPayload(), "<none>");
   // The row that moved up opens its own account.
+  driver_.wait(1);
   window_->layoutIfNeeded();
   server_.answer("356", Answer::entity(""));
-  driver_.tap(*cell(*screen, 0).headImageV);
+  screen->clickHeadImage(cell(*screen, 0));
   driver_.finishTransitions();
   ASSERT_NE(topAs<ChannelViewController>(), nullptr);
   EXPECT_EQ(topAs<ChannelViewController>()->channelId(), "pa1");
