@@ -63,7 +63,8 @@ TEST_F(PublicAccountRequestsTest, EveryUserStartsWithOneSubscriptionWhoseArticle
 
   // News switched off brings nothing; another user's acknowledgements are his own.
   const std::string other = token("10002");
-  ASSERT_TRUE(call("361", {{"chlId", "pa1001"}, {"state", "1"}}, other).ok);
+  const auto switched = call("361", {{"chlId", "pa1001"}, {"state", "1"}}, other);
+  ASSERT_TRUE(switched.ok) << switched.error.dump();
   EXPECT_TRUE(call("364", {}, other).entity.empty());
   EXPECT_EQ(call("356", {{"chlId", "pa1001"}}, other).entity["infoState"], "1");
 }
