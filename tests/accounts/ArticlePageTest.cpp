@@ -250,6 +250,20 @@ TEST_F(ArticleShareTest, OutsideTargetsGetTheShareMarkAndCopyingTheAddressWithou
   EXPECT_EQ(messages[0].scene, sdk::WeChat::Scene::Timeline);
 }
 
+TEST(ArticleTitleLimitTest, ATitleIsCutToAHundredUnitsOnAWholeCharacter) {
+  struct Case {
+    std::string title;
+    std::string shared;
+  };
+  const std::string face = "\xF0\x9F\x98\x80";  // two UTF-16 units
+  for (const Case& c : {Case{std::string(100, 'a'), std::string(100, 'a')},
+                        Case{std::string(99, 'a') + face, std::string(99, 'a')},
+                        Case{std::string(98, 'a') + face + "b", std::string(98, 'a') + face}}) {
+    SCOPED_TRACE(c.title.size());
+    EXPECT_EQ(RSSChannelDetailsViewController::limitedTitle(c.title), c.shared);
+  }
+}
+
 TEST_F(ArticleShareTest, AnEmptyTitleGivesEachTargetItsOwnText) {
   auto screen = open(articleOf(page("/public-articles/a1?v=1"), {{"title", ""}}));
   auto sheet = std::make_shared<ShareMenuController>(window_->bounds(), window_.get());
