@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "base/NotificationCenter.h"
 #include "ui/Screen.h"
+#include "ui/WindowNotifications.h"
 #include "ui/TouchDispatcher.h"
 #include "ui/ViewController.h"
 
@@ -86,6 +88,7 @@ void Window::makeVisible() {
     rootViewController_->beginAppearanceTransition(true, false);
     rootViewController_->endAppearanceTransition();
   }
+  base::NotificationCenter::defaultCenter().post(kWindowDidBecomeVisibleNotification, this);
 }
 
 void Window::makeKeyWindow() { registry().keyWindow = this; }
@@ -99,6 +102,7 @@ void Window::resignVisible() {
     rootViewController_->beginAppearanceTransition(false, false);
     rootViewController_->endAppearanceTransition();
   }
+  base::NotificationCenter::defaultCenter().post(kWindowDidBecomeHiddenNotification, this);
   auto& reg = registry();
   if (reg.keyWindow != this) return;
   reg.keyWindow = nullptr;

@@ -18,6 +18,7 @@
 #include "serving/GroupBrowseRequests.h"
 #include "serving/PayRequests.h"
 #include "serving/SettingsRequests.h"
+#include "serving/PublicAccountRequests.h"
 #include "serving/ShareRequests.h"
 #include "serving/GroupRequests.h"
 #include "serving/MessageKeeper.h"
@@ -139,6 +140,12 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   settings_ = std::make_unique<SettingsRequests>(*store_);
   settings_->addTo(app_->table());
   app_->addPages([](const HttpRequestRecord& record) { return SettingsRequests::page(record); });
+  publicAccounts_ = std::make_unique<PublicAccountRequests>(*store_, *accounts_);
+  publicAccounts_->addTo(app_->table());
+  publicAccounts_->setPageBase(app_->baseUrl());
+  publicAccounts_->setPictureBase(cloud_->downloadUrl());
+  app_->addPages([this](const HttpRequestRecord& record) { return publicAccounts_->page(record); });
+  if (options.demoWorld) publicAccounts_->seedOnce(*cloud_);
 }
 
 // The servers go before the books they read.

@@ -31,6 +31,7 @@ class StandInChatServer;
 class TeamRequests;
 class ChannelRequests;
 class DiscoverRequests;
+class PublicAccountRequests;
 class ChannelContentRequests;
 class TeamCreateRequests;
 class TeamPushRequests;
@@ -75,6 +76,7 @@ class StandInServers {
   TeamPushRequests& teamPush() { return *teamPush_; }
   DiscoverRequests& discover() { return *discover_; }
   ChannelContentRequests& channelContent() { return *channelContent_; }
+  PublicAccountRequests& publicAccounts() { return *publicAccounts_; }
   const std::filesystem::path& stateFolder() const { return stateFolder_; }
 
  private:
@@ -101,6 +103,7 @@ class StandInServers {
   std::unique_ptr<RelationRequests> relations_;
   std::unique_ptr<TeamPushRequests> teamPush_;
   std::unique_ptr<DiscoverRequests> discover_;
+  std::unique_ptr<PublicAccountRequests> publicAccounts_;
 };
 
 }  // namespace serving

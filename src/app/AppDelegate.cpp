@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "accounts/RSSChannelViewController.h"
 #include "app/ActivityManager.h"
 #include "app/AppConfig.h"
 #include "app/Custom_tabbar.h"
@@ -158,6 +159,10 @@ bool AppDelegate::didFinishLaunching(ui::Application& app, const base::Json& lau
   // Its team-assistant row opens the team assistant.
   MessageScreens::registerScreen("TeamAssistantController", [](const base::Json&) {
     return std::make_shared<TeamAssistantController>();
+  });
+  // The channels row opens the subscribed public accounts.
+  MessageScreens::registerScreen("RSSChannelViewController", [](const base::Json&) {
+    return std::make_shared<RSSChannelViewController>();
   });
   // The web pages' help button explains the battle-record tags.
   H5PublicViewController::helpScreenMaker() = [] {

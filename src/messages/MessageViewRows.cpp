@@ -6,7 +6,7 @@
 #include "base/Queue.h"
 #include "base/Text.h"
 #include "base/UserDefaults.h"
-#include "channels/ChannelManager.h"
+#include "accounts/ChannelManager.h"
 #include "chat/dispatch/MsgTypeManager.h"
 #include "groups/GroupManager.h"
 #include "media/MImageCache.h"

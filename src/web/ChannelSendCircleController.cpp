@@ -3,7 +3,7 @@
 #include "app/GameCommon.h"
 #include "base/Queue.h"
 #include "base/Text.h"
-#include "channels/ChannelViewController.h"
+#include "accounts/ChannelViewController.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "net/RequestCode.h"

@@ -1,0 +1,359 @@
+#include "serving/PublicAccountRequests.h"
+
+#include <algorithm>
+#include <chrono>
+#include <sstream>
+#include <vector>
+
+#include "serving/AccountBook.h"
+#include "serving/AppRequest.h"
+#include "serving/CloudPictures.h"
+#include "serving/CloudStorage.h"
+#include "serving/ServingStore.h"
+
+namespace serving {
+
+namespace {
+
+constexpr const char* kPublicAccountDemoMark = "demo public accounts";
+constexpr int64_t kHistoryPageLimit = 50;
+
+std::string publicText(const base::Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
+  if (value.is_number()) return value.dump();
+  return {};
+}
+
+int64_t publicNow() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string publicEscaped(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '&': out += "&amp;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> publicSplitIds(const std::string& text) {
+  std::vector<std::string> ids;
+  std::stringstream in(text);
+  for (std::string id; std::getline(in, id, ',');)
+    if (!id.empty()) ids.push_back(id);
+  return ids;
+}
+
+const char* kAccountColumns = "id, gameid, name, img, introduction, theme, author, owner, created";
+const char* kArticleColumns = "id, account_id, title, introduction, img, released";
+
+}  // namespace
+
+PublicAccountRequests::PublicAccountRequests(ServingStore& store, AccountBook& accounts)
+    : store_(store), accounts_(accounts) {
+  store_.makeTables(
+      "CREATE TABLE IF NOT EXISTS public_accounts (id TEXT PRIMARY KEY, gameid TEXT, name TEXT, img TEXT,"
+      " introduction TEXT, theme TEXT, author TEXT, owner TEXT, created INTEGER);"
+      "CREATE TABLE IF NOT EXISTS public_articles (id TEXT PRIMARY KEY, account_id TEXT, title TEXT,"
+      " introduction TEXT, img TEXT, body TEXT, released INTEGER);"
+      "CREATE TABLE IF NOT EXISTS public_subscriptions (userid TEXT, account_id TEXT, info_state TEXT,"
+      " PRIMARY KEY (userid, account_id));"
+      "CREATE TABLE IF NOT EXISTS public_deliveries (userid TEXT, article_id TEXT,"
+      " PRIMARY KEY (userid, article_id));");
+}
+
+void PublicAccountRequests::addTo(RequestTable& table) {
+  using Member = base::Json (PublicAccountRequests::*)(const AppRequest&, const std::string&);
+  const std::pair<const char*, Member> codes[] = {
+      {"356", &PublicAccountRequests::account},     {"359", &PublicAccountRequests::subscribe},
+      {"361", &PublicAccountRequests::receive},     {"362", &PublicAccountRequests::unsubscribe},
+      {"360", &PublicAccountRequests::history},     {"357", &PublicAccountRequests::article},
+      {"364", &PublicAccountRequests::pending},     {"365", &PublicAccountRequests::acknowledge}};
+  for (const auto& [code, member] : codes) {
+    table.add(code, RequestTable::Access::Session, [this, member](const AppRequest& request, const std::string& me) {
+      // A user's first request of these gives him his first subscription.
+      startSubscription(me);
+      return (this->*member)(request, me);
+    });
+  }
+}
+
+void PublicAccountRequests::startSubscription(const std::string& me) {
+  const std::string mark = "public account start " + me;
+  store_.write([&](ServingStore::Work& work) {
+    if (work.hasMark(mark)) return false;
+    work.setMark(mark);
+    if (!work.text("SELECT id FROM public_accounts WHERE id = ?", {kStartAccount}).empty())
+      work.run("INSERT OR IGNORE INTO public_subscriptions (userid, account_id, info_state) VALUES (?, ?, '0')",
+               {me, kStartAccount});
+    return true;
+  });
+}
+
+base::Json PublicAccountRequests::accountOf(const std::string& id, const std::string& asker) {
+  base::Json entity;
+  store_.read([&](ServingStore::Work& work) {
+    const auto rows = work.rows(std::string("SELECT ") + kAccountColumns + " FROM public_accounts WHERE id = ?", {id});
+    if (rows.empty()) return;
+    const auto& row = rows[0];
+    const auto state =
+        work.rows("SELECT info_state FROM public_subscriptions WHERE userid = ? AND account_id = ?", {asker, id});
+    entity = {{"id", publicText(row[0])},          {"gameid", publicText(row[1])},
+              {"name", publicText(row[2])},        {"img", publicText(row[3])},
+              {"introduction", publicText(row[4])}, {"theme", publicText(row[5])},
+              {"author", publicText(row[6])},      {"ownUserId", publicText(row[7])},
+              {"createTime", publicText(row[8])},  {"isSubscri", state.empty() ? "1" : "0"},
+              {"infoState", state.empty() ? "1" : publicText(state[0][0])},
+              {"superstar", "0"}};
+  });
+  return entity;
+}
+
+base::Json PublicAccountRequests::articleOf(const std::string& id) {
+  base::Json entity;
+  store_.read([&](ServingStore::Work& work) {
+    const auto rows = work.rows(std::string("SELECT ") + kArticleColumns + " FROM public_articles WHERE id = ?", {id});
+    if (rows.empty()) return;
+    const auto& row = rows[0];
+    const auto owner = work.rows(
+        "SELECT name, img, introduction, gameid, owner, author FROM public_accounts WHERE id = ?", {row[1]});
+    entity = {{"id", publicText(row[0])},
+              {"chlId", publicText(row[1])},
+              {"title", publicText(row[2])},
+              {"introduction", publicText(row[3])},
+              {"img", publicText(row[4])},
+              {"releaseTime", publicText(row[5])},
+              {"url_link", pageBase_ + kPagePath + publicText(row[0]) + "?v=1"}};
+    if (!owner.empty()) {
+      entity["chlName"] = publicText(owner[0][0]);
+      entity["chlImg"] = publicText(owner[0][1]);
+      entity["chlIntro"] = publicText(owner[0][2]);
+      entity["gameid"] = publicText(owner[0][3]);
+      entity["ownUserId"] = publicText(owner[0][4]);
+      entity["author"] = publicText(owner[0][5]);
+    }
+  });
+  if (entity.is_object()) {
+    std::string nickname;
+    if (auto user = accounts_.findByUserId(publicText(entity.value("ownUserId", base::Json()))))
+      nickname = publicText(user->user.value("nickname", base::Json()));
+    entity["ownUserNickName"] = nickname;
+  }
+  return entity;
+}
+
+base::Json PublicAccountRequests::account(const AppRequest& request, const std::string& me) {
+  base::Json entity = accountOf(request.param("chlId"), me);
+  if (entity.is_null()) return RequestTable::refused("公众号不存在");
+  return RequestTable::ok(entity);
+}
+
+base::Json PublicAccountRequests::subscribe(const AppRequest& request, const std::string& me) {
+  const std::string id = request.param("chlId");
+  if (accountOf(id, me).is_null()) return RequestTable::refused("公众号不存在");
+  store_.write([&](ServingStore::Work& work) {
+    work.run("INSERT OR IGNORE INTO public_subscriptions (userid, account_id, info_state) VALUES (?, ?, '0')",
+             {me, id});
+    return true;
+  });
+  return RequestTable::ok();
+}
+
+base::Json PublicAccountRequests::receive(const AppRequest& request, const std::string& me) {
+  const std::string state = request.param("state");
+  if (state != "0" && state != "1") return RequestTable::refused("参数错误");
+  int64_t changed = 0;
+  store_.write([&](ServingStore::Work& work) {
+    changed = work.run("UPDATE public_subscriptions SET info_state = ? WHERE userid = ? AND account_id = ?",
+                       {state, me, request.param("chlId")});
+    return true;
+  });
+  if (changed == 0) return RequestTable::refused("尚未订阅");
+  return RequestTable::ok();
+}
+
+base::Json PublicAccountRequests::unsubscribe(const AppRequest& request, const std::string& me) {
+  const std::string id = request.param("chlId");
+  store_.write([&](ServingStore::Work& work) {
+    work.run("DELETE FROM public_subscriptions WHERE userid = ? AND account_id = ?", {me, id});
+    // Subscribing again brings the account's articles again.
+    work.run(
+        "DELETE FROM public_deliveries WHERE userid = ? AND article_id IN "
+        "(SELECT id FROM public_articles WHERE account_id = ?)",
+        {me, id});
+    return true;
+  });
+  return RequestTable::ok();
+}
+
+base::Json PublicAccountRequests::history(const AppRequest& request, const std::string&) {
+  const std::string id = request.param("chlId");
+  int64_t size = 10;
+  try {
+    size = std::stoll(request.param("maxSize"));
+  } catch (...) {
+  }
+  size = std::clamp<int64_t>(size, 1, kHistoryPageLimit);
+  const std::string after = request.param("infoId");
+  std::vector<std::string> ids;
+  store_.read([&](ServingStore::Work& work) {
+    std::vector<ServingStore::Row> rows;
+    if (after.empty()) {
+      rows = work.rows("SELECT id FROM public_articles WHERE account_id = ? ORDER BY released DESC, id DESC LIMIT ?",
+                       {id, size});
+    } else {
+      const auto last = work.rows("SELECT released, id FROM public_articles WHERE id = ?", {after});
+      if (last.empty()) return;
+      rows = work.rows(
+          "SELECT id FROM public_articles WHERE account_id = ? AND (released < ? OR (released = ? AND id < ?))"
+          " ORDER BY released DESC, id DESC LIMIT ?",
+          {id, last[0][0], last[0][0], last[0][1], size});
+    }
+    for (const auto& row : rows) ids.push_back(publicText(row[0]));
+  });
+  base::Json list = base::Json::array();
+  for (const auto& articleId : ids) list.push_back(articleOf(articleId));
+  return RequestTable::ok(list);
+}
+
+base::Json PublicAccountRequests::article(const AppRequest& request, const std::string&) {
+  base::Json entity = articleOf(request.param("infoId"));
+  if (entity.is_null()) return RequestTable::refused("文章不存在");
+  return RequestTable::ok(entity);
+}
+
+base::Json PublicAccountRequests::pending(const AppRequest&, const std::string& me) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> waiting;
+  store_.read([&](ServingStore::Work& work) {
+    const auto accounts = work.rows(
+        "SELECT account_id FROM public_subscriptions WHERE userid = ? AND info_state = '0' ORDER BY account_id", {me});
+    for (const auto& account : accounts) {
+      std::vector<std::string> ids;
+      for (const auto& row : work.rows(
+               "SELECT id FROM public_articles WHERE account_id = ? AND id NOT IN "
+               "(SELECT article_id FROM public_deliveries WHERE userid = ?) ORDER BY released, id",
+               {account[0], me}))
+        ids.push_back(publicText(row[0]));
+      if (!ids.empty()) waiting.emplace_back(publicText(account[0]), std::move(ids));
+    }
+  });
+  base::Json list = base::Json::array();
+  for (const auto& [accountId, ids] : waiting) {
+    base::Json entry = accountOf(accountId, me);
+    if (entry.is_null()) continue;
+    base::Json articles = base::Json::array();
+    for (const auto& id : ids) articles.push_back(articleOf(id));
+    entry["chlInfoes"] = std::move(articles);
+    list.push_back(std::move(entry));
+  }
+  return RequestTable::ok(list);
+}
+
+base::Json PublicAccountRequests::acknowledge(const AppRequest& request, const std::string& me) {
+  const auto ids = publicSplitIds(request.param("infoIds"));
+  store_.write([&](ServingStore::Work& work) {
+    for (const auto& id : ids)
+      work.run("INSERT OR IGNORE INTO public_deliveries (userid, article_id) VALUES (?, ?)", {me, id});
+    return true;
+  });
+  return RequestTable::ok();
+}
+
+// ---- Pages ----
+
+std::optional<HttpAnswer> PublicAccountRequests::page(const HttpRequestRecord& record) {
+  if (record.method != "GET" || record.path.rfind(kPagePath, 0) != 0) return std::nullopt;
+  std::string id = record.path.substr(std::string(kPagePath).size());
+  id = id.substr(0, id.find('?'));
+  std::vector<ServingStore::Row> rows;
+  store_.read([&](ServingStore::Work& work) {
+    rows = work.rows("SELECT title, introduction, img, body, account_id FROM public_articles WHERE id = ?", {id});
+  });
+  if (rows.empty()) return HttpAnswer{404, "text/plain;charset=UTF-8", "not found"};
+  const std::string title = publicEscaped(publicText(rows[0][0]));
+  const std::string picture = pictureBase_ + publicText(rows[0][2]);
+  std::string html =
+      "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>" +
+      title +
+      "</title><style>body{font-family:sans-serif;margin:14px;color:#333}img{width:100%;border-radius:6px}"
+      "a{display:inline-block;margin:10px 8px 0 0;padding:8px 12px;background:#eef4fb;border-radius:6px;"
+      "color:#2a78c8;text-decoration:none}</style></head><body><h2>" +
+      title + "</h2><p style=\"color:#999\">" + publicEscaped(publicText(rows[0][1])) + "</p>";
+  if (!publicText(rows[0][2]).empty())
+    html += "<img src=\"" + publicEscaped(picture) + "\" onclick=\"location.href='pmqprotocol:" +
+            publicEscaped(picture) + "'\">";
+  html += "<p>" + publicEscaped(publicText(rows[0][3])) + "</p>";
+  html += "<a href=\"objc://onProfielClick\">公众号详情</a><a href=\"objc://onDyortClick/state=0\">订阅公众号</a>";
+  html += "</body></html>";
+  return HttpAnswer{200, "text/html;charset=UTF-8", std::move(html)};
+}
+
+// ---- The demo accounts ----
+
+void PublicAccountRequests::addArticle(const NewArticle& article) {
+  store_.write([&](ServingStore::Work& work) {
+    work.run(
+        "INSERT OR REPLACE INTO public_articles (id, account_id, title, introduction, img, body, released)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {article.id, article.accountId, article.title, article.introduction, article.img, article.body,
+         article.released ? article.released : publicNow()});
+    return true;
+  });
+}
+
+void PublicAccountRequests::seedOnce(CloudStorage& cloud) {
+  bool taken = false;
+  store_.write([&](ServingStore::Work& work) {
+    if (work.hasMark(kPublicAccountDemoMark)) return false;
+    work.setMark(kPublicAccountDemoMark);
+    taken = true;
+    return true;
+  });
+  if (!taken) return;
+  struct Picture {
+    const char* key;
+    unsigned color;
+  };
+  constexpr Picture kPictures[] = {
+      {"demo/public-account-1.png", 0x3c8dde}, {"demo/public-account-2.png", 0xe8673c},
+      {"demo/public-article-1.png", 0x58a86b}, {"demo/public-article-2.png", 0xa46bc2},
+      {"demo/public-article-3.png", 0xd9b44a},
+  };
+  for (const auto& picture : kPictures) {
+    if (const auto bytes = cloudDrawnPicture(320, picture.color)) cloud.put(picture.key, *bytes);
+  }
+  store_.write([&](ServingStore::Work& work) {
+    work.run("INSERT OR REPLACE INTO public_accounts (" + std::string(kAccountColumns) +
+                 ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+             {kStartAccount, "1", "艾泽拉斯日报", "demo/public-account-1.png",
+              "每天为你带来版本动态、副本攻略和玩家故事。", "版本资讯", "日报编辑部", "10003", "1735689600"});
+    work.run("INSERT OR REPLACE INTO public_accounts (" + std::string(kAccountColumns) +
+                 ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+             {"pa2001", "2", "峡谷情报站", "demo/public-account-2.png", "英雄出装、战术分析与赛事回顾，一站看全。",
+              "战术攻略", "情报站", "10002", "1735689600000"});
+    return true;
+  });
+  const int64_t hour = 3600 * 1000;
+  const int64_t now = publicNow();
+  addArticle({"pi1001", kStartAccount, "新副本开放前瞻", "首领机制全解析，开荒必看。", "demo/public-article-1.png",
+              "新副本共有六位首领，本文逐一讲解它们的技能与应对方法。", now - 50 * hour});
+  addArticle({"pi1002", kStartAccount, "职业平衡调整一览", "本周热修复改动汇总。", "demo/public-article-2.png",
+              "本次热修复调整了多个职业的伤害系数，详情见正文。", now - 26 * hour});
+  addArticle({"pi1003", kStartAccount, "玩家故事：十年老友", "一支公会的十年。", "demo/public-article-3.png",
+              "十年前的一次组队，让他们成为了现实中的朋友。", now - 2 * hour});
+  addArticle({"pi2001", "pa2001", "打野入门：路线规划", "前期节奏怎么带？", "demo/public-article-2.png",
+              "合理的打野路线能让你的队伍在前期占尽优势。", now - 30 * hour});
+  addArticle({"pi2002", "pa2001", "上周赛事回顾", "决赛精彩瞬间。", "demo/public-article-1.png",
+              "决赛第五局的团战堪称经典，我们来复盘。", now - 3 * hour});
+}
+
+}  // namespace serving

@@ -1,0 +1,77 @@
+#pragma once
+// The games' public accounts in the stand-ins' store (tables "public_accounts",
+// "public_articles", "public_subscriptions" and "public_deliveries"): an account with the asker's
+// subscription ("356"), subscribing ("359"), the receive flag ("361"), unsubscribing ("362"), an
+// account's articles page by page ("360"), one article ("357"), and each subscriber's articles not
+// yet acknowledged ("364", acknowledged by "365"), which bring a subscription to the channels row.
+// The article pages are served under "/public-articles/<id>". Two demo accounts (games "1" and
+// "2") with their articles are made once per state folder; every user starts subscribed to the
+// first.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "base/Json.h"
+#include "serving/LoopbackHttpServer.h"
+#include "serving/RequestTable.h"
+
+namespace serving {
+
+class AccountBook;
+class CloudStorage;
+class ServingStore;
+struct AppRequest;
+
+class PublicAccountRequests {
+ public:
+  static constexpr const char* kPagePath = "/public-articles/";
+  // The account every user starts subscribed to.
+  static constexpr const char* kStartAccount = "pa1001";
+
+  PublicAccountRequests(ServingStore& store, AccountBook& accounts);
+
+  void addTo(RequestTable& table);
+  // Where the pages and the pictures are served ("http://127.0.0.1:<port>", the cloud's download
+  // address ending in "/").
+  void setPageBase(std::string base) { pageBase_ = std::move(base); }
+  void setPictureBase(std::string base) { pictureBase_ = std::move(base); }
+  std::optional<HttpAnswer> page(const HttpRequestRecord& record);
+  void seedOnce(CloudStorage& cloud);
+
+  struct NewArticle {
+    std::string id;
+    std::string accountId;
+    std::string title;
+    std::string introduction;
+    std::string img;
+    std::string body;
+    // Milliseconds since 1970.
+    int64_t released = 0;
+  };
+  void addArticle(const NewArticle& article);
+
+ private:
+  base::Json account(const AppRequest& request, const std::string& me);
+  base::Json subscribe(const AppRequest& request, const std::string& me);
+  base::Json receive(const AppRequest& request, const std::string& me);
+  base::Json unsubscribe(const AppRequest& request, const std::string& me);
+  base::Json history(const AppRequest& request, const std::string& me);
+  base::Json article(const AppRequest& request, const std::string& me);
+  base::Json pending(const AppRequest& request, const std::string& me);
+  base::Json acknowledge(const AppRequest& request, const std::string& me);
+
+  // The user's first subscription, once.
+  void startSubscription(const std::string& me);
+  // The account as "356" gives it to the asker; null when there is none.
+  base::Json accountOf(const std::string& id, const std::string& asker);
+  // The article with its account's fields; null when there is none.
+  base::Json articleOf(const std::string& id);
+
+  ServingStore& store_;
+  AccountBook& accounts_;
+  std::string pageBase_;
+  std::string pictureBase_;
+};
+
+}  // namespace serving

@@ -1,0 +1,123 @@
+// The public accounts at the stand-ins: an account with the asker's subscription, subscribing,
+// the receive flag and unsubscribing, the history pages, one article and its page, and the
+// subscribers' unacknowledged articles.
+
+#include <algorithm>
+
+#include "io/HttpClient.h"
+#include "servers/StandInFixture.h"
+#include "serving/CloudStorage.h"
+#include "serving/PublicAccountRequests.h"
+#include "serving/StandInAppServer.h"
+
+namespace public_account_requests_test {
+
+namespace {
+
+using Json = base::Json;
+
+class PublicAccountRequestsTest : public test::StandInTest {
+ protected:
+  void SetUp() override {
+    StandInTest::SetUp();
+    servers_->publicAccounts().seedOnce(servers_->cloud());
+  }
+  std::string token(const std::string& user) { return servers_->accounts().issueToken(user); }
+  static std::vector<std::string> ids(const Json& list) {
+    std::vector<std::string> out;
+    for (const auto& entry : list) out.push_back(entry.value("id", ""));
+    return out;
+  }
+  std::pair<int, std::string> get(const std::string& url) {
+    bool done = false;
+    int status = 0;
+    std::string text;
+    io::HttpClient client;
+    client.setAcceptableContentTypes({});
+    auto finish = [&](const io::HttpOperationRef& operation) {
+      done = true;
+      status = operation->statusCode();
+      text = operation->responseString();
+    };
+    client.get(url, [&](const io::HttpOperationRef& operation, const Json&) { finish(operation); },
+               [&](const io::HttpOperationRef& operation, const io::HttpError&) { finish(operation); });
+    EXPECT_TRUE(test::pumpMainUntil([&] { return done; })) << url;
+    return {status, text};
+  }
+};
+
+TEST_F(PublicAccountRequestsTest, EveryUserStartsWithOneSubscriptionWhoseArticlesComeUntilAcknowledged) {
+  const std::string me = token("10001");
+  auto pending = call("364", {{"userid", "10001"}}, me);
+  ASSERT_TRUE(pending.ok);
+  ASSERT_EQ(pending.entity.size(), 1u);
+  const Json& account = pending.entity[0];
+  EXPECT_EQ(account["id"], serving::PublicAccountRequests::kStartAccount);
+  EXPECT_EQ(account["isSubscri"], "0");
+  EXPECT_EQ(ids(account["chlInfoes"]), (std::vector<std::string>{"pi1001", "pi1002", "pi1003"}));
+
+  ASSERT_TRUE(call("365", {{"infoIds", "pi1001,pi1002"}}, me).ok);
+  EXPECT_EQ(ids(call("364", {}, me).entity[0]["chlInfoes"]), (std::vector<std::string>{"pi1003"}));
+  ASSERT_TRUE(call("365", {{"infoIds", "pi1003"}}, me).ok);
+  EXPECT_TRUE(call("364", {}, me).entity.empty());
+
+  // News switched off brings nothing; another user's acknowledgements are his own.
+  const std::string other = token("10002");
+  const auto switched = call("361", {{"chlId", "pa1001"}, {"state", "1"}}, other);
+  ASSERT_TRUE(switched.ok) << switched.error.dump();
+  EXPECT_TRUE(call("364", {}, other).entity.empty());
+  EXPECT_EQ(call("356", {{"chlId", "pa1001"}}, other).entity["infoState"], "1");
+}
+
+TEST_F(PublicAccountRequestsTest, SubscribingAndUnsubscribingShowInTheAccountAndBringTheArticlesAgain) {
+  const std::string me = token("10001");
+  auto account = call("356", {{"chlId", "pa2001"}}, me);
+  ASSERT_TRUE(account.ok);
+  EXPECT_EQ(account.entity["isSubscri"], "1");
+  EXPECT_EQ(account.entity["ownUserId"], "10002");
+  EXPECT_EQ(account.entity["gameid"], "2");
+
+  ASSERT_TRUE(call("359", {{"chlId", "pa2001"}}, me).ok);
+  EXPECT_EQ(call("356", {{"chlId", "pa2001"}}, me).entity["isSubscri"], "0");
+  const Json pending = call("364", {}, me).entity;
+  ASSERT_EQ(pending.size(), 2u);
+  ASSERT_TRUE(call("365", {{"infoIds", "pi2001,pi2002"}}, me).ok);
+
+  ASSERT_TRUE(call("362", {{"chlId", "pa2001"}}, me).ok);
+  EXPECT_EQ(call("356", {{"chlId", "pa2001"}}, me).entity["isSubscri"], "1");
+  EXPECT_FALSE(call("361", {{"chlId", "pa2001"}, {"state", "0"}}, me).ok);
+  ASSERT_TRUE(call("359", {{"chlId", "pa2001"}}, me).ok);
+  bool again = false;
+  for (const auto& entry : call("364", {}, me).entity)
+    if (entry["id"] == "pa2001") again = entry["chlInfoes"].size() == 2;
+  EXPECT_TRUE(again);
+
+  EXPECT_FALSE(call("356", {{"chlId", "nope"}}, me).ok);
+  EXPECT_FALSE(call("356", {{"chlId", "pa2001"}}).ok);
+}
+
+TEST_F(PublicAccountRequestsTest, HistoryPagesAfterTheLastIdAndTheArticlePageCarriesTheBridge) {
+  const std::string me = token("10001");
+  auto first = call("360", {{"chlId", "pa1001"}, {"maxSize", "2"}}, me);
+  ASSERT_TRUE(first.ok);
+  EXPECT_EQ(ids(first.entity), (std::vector<std::string>{"pi1003", "pi1002"}));
+  auto second = call("360", {{"chlId", "pa1001"}, {"maxSize", "2"}, {"infoId", "pi1002"}}, me);
+  EXPECT_EQ(ids(second.entity), (std::vector<std::string>{"pi1001"}));
+
+  auto article = call("357", {{"infoId", "pi1001"}}, me);
+  ASSERT_TRUE(article.ok);
+  EXPECT_EQ(article.entity["chlId"], "pa1001");
+  EXPECT_EQ(article.entity["ownUserId"], "10003");
+  const std::string link = article.entity["url_link"];
+  ASSERT_EQ(link.rfind(servers_->app().baseUrl(), 0), 0u);
+  const auto [status, html] = get(link + "&token=x&from=ios");
+  EXPECT_EQ(status, 200);
+  EXPECT_NE(html.find("objc://onDyortClick/state=0"), std::string::npos);
+  EXPECT_NE(html.find("objc://onProfielClick"), std::string::npos);
+  EXPECT_NE(html.find("pmqprotocol:" + servers_->cloud().downloadUrl()), std::string::npos);
+  EXPECT_FALSE(call("357", {{"infoId", "nope"}}, me).ok);
+}
+
+}  // namespace
+
+}  // namespace public_account_requests_test
