@@ -21,6 +21,7 @@ class FeedInteractionRequests;
 class ProfileRequests;
 class RelationRequests;
 class GroupBrowseRequests;
+class GroupCreateRequests;
 class ShareRequests;
 class GroupRequests;
 class MessageKeeper;
@@ -90,6 +91,7 @@ class StandInServers {
   std::unique_ptr<StandInAppServer> app_;
   std::unique_ptr<GroupRequests> groupRequests_;
   std::unique_ptr<GroupBrowseRequests> groupBrowse_;
+  std::unique_ptr<GroupCreateRequests> groupCreate_;
   std::unique_ptr<TeamRequests> teams_;
   std::unique_ptr<ChannelRequests> channels_;
   std::unique_ptr<ChannelContentRequests> channelContent_;
