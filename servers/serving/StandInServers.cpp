@@ -19,6 +19,7 @@
 #include "serving/PayRequests.h"
 #include "serving/SettingsRequests.h"
 #include "serving/PublicAccountRequests.h"
+#include "serving/GroupCreateRequests.h"
 #include "serving/ShareRequests.h"
 #include "serving/GroupRequests.h"
 #include "serving/MessageKeeper.h"
@@ -106,6 +107,11 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   groupRequests_->addTo(app_->table());
   groupBrowse_ = std::make_unique<GroupBrowseRequests>(*store_, *accounts_, *groups_);
   groupBrowse_->addTo(app_->table());
+  groupCreate_ = std::make_unique<GroupCreateRequests>(
+      *store_, *accounts_, *groups_, *groupRequests_,
+      loadResource(options.resources, "demo-group-creation.json"));
+  groupCreate_->addTo(app_->table());
+  if (options.demoWorld) groupCreate_->seedOnce();
   teams_ = std::make_unique<TeamRequests>(*store_, *accounts_, *groups_, *chat_);
   teams_->addTo(app_->table());
   teamCreate_ = std::make_unique<TeamCreateRequests>(*accounts_, *groups_, *teams_);
@@ -153,6 +159,7 @@ StandInServers::~StandInServers() {
   app_.reset();
   groupRequests_.reset();
   groupBrowse_.reset();
+  groupCreate_.reset();
   chat_.reset();
   cloud_.reset();
 }

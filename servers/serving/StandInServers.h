@@ -23,6 +23,7 @@ class RelationRequests;
 class GroupBrowseRequests;
 class PayRequests;
 class SettingsRequests;
+class GroupCreateRequests;
 class ShareRequests;
 class GroupRequests;
 class MessageKeeper;
@@ -96,6 +97,7 @@ class StandInServers {
   std::unique_ptr<StandInAppServer> app_;
   std::unique_ptr<GroupRequests> groupRequests_;
   std::unique_ptr<GroupBrowseRequests> groupBrowse_;
+  std::unique_ptr<GroupCreateRequests> groupCreate_;
   std::unique_ptr<TeamRequests> teams_;
   std::unique_ptr<ChannelRequests> channels_;
   std::unique_ptr<ChannelContentRequests> channelContent_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GroupBrowserFixture.h"
+#include "app/AppDelegate.h"
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
 #include "discover/NewFindPageCell.h"
@@ -19,6 +20,7 @@
 #include "groups/MyGroupListController.h"
 #include "groups/MyGroupView.h"
 #include "groups/SelectGroupsPageController.h"
+#include "io/Reachability.h"
 #include "net/FansAndZanCountManager.h"
 #include "chat/screen/KKChatController.h"
 #include "ui/TableView.h"
@@ -261,6 +263,11 @@ TEST_F(GroupsPageTest, TheChosenTypeLeadsToItsNextStep) {
   } cases[] = {{"1", 0, 0, Invite, 0},      {"1", 1, 1999, FansAlert, 1}, {"1", 1, 2000, Invite, 1},
                {"2", 1, 0, Invite, 3},      {"2", 2, 0, Invite, 2},       {"1", 2, 0, Name, 4},
                {"2", 4, 0, Name, 4}};
+  // The invitation opens only with a network.
+  AppDelegate app;
+  app.reach = io::Reachability::reachabilityForInternetConnection();
+  app.reach->setStatusForTesting(io::NetworkStatus::ReachableViaWiFi);
+  AppDelegate::setShared(&app);
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.gameid) + " row " + std::to_string(c.row) + " fans " + std::to_string(c.fans));
     FansAndZanCountManager::singleton().saveFansCount(kMe, c.fans);
@@ -292,7 +299,11 @@ TEST_F(GroupsPageTest, TheChosenTypeLeadsToItsNextStep) {
         EXPECT_TRUE(driver_.pressAlertButton("知道了"));
         break;
     }
+    // A same-city invitation without a position says so; the next case starts clean.
+    while (auto* alert = ui::UiTestDriver::visibleAlert()) alert->dismissWithClickedButtonIndex(0, false);
+    settle("InviteManViewController");
   }
+  AppDelegate::setShared(nullptr);
 }
 
 TEST_F(GroupsPageTest, AGoneCharacterNeverReachesANextStep) {

@@ -21,6 +21,16 @@ void FakeUploadHost::failWith(int status, std::string error) {
   failure_ = std::make_pair(status, std::move(error));
 }
 
+void FakeUploadHost::failUploadNumber(size_t number, int status, std::string error) {
+  std::lock_guard lock(mutex_);
+  failOne_ = std::make_pair(number, std::make_pair(status, std::move(error)));
+}
+
+void FakeUploadHost::dropKeys(bool drop) {
+  std::lock_guard lock(mutex_);
+  dropKeys_ = drop;
+}
+
 void FakeUploadHost::setDelay(std::chrono::milliseconds delay) {
   std::lock_guard lock(mutex_);
   delay_ = delay;
@@ -67,9 +77,11 @@ HttpAnswer FakeUploadHost::respond(const HttpRequestRecord& record) {
   };
   if (!parts) return refuse(400, "not a multipart form");
   if (failure_) return refuse(failure_->first, failure_->second);
+  if (failOne_ && failOne_->first == uploads_.size()) return refuse(failOne_->second.first, failOne_->second.second);
   if (upload.fields["token"].empty()) return refuse(401, "token not specified");
   if (!upload.file) return refuse(400, "file not specified");
-  const base::Json answer = {{"key", upload.fields["key"]}, {"hash", hashOf(upload.file->data)}};
+  base::Json answer = {{"key", upload.fields["key"]}, {"hash", hashOf(upload.file->data)}};
+  if (dropKeys_) answer.erase("key");
   return HttpAnswer{200, "application/json", answer.dump(), delay_};
 }
 

@@ -45,6 +45,10 @@ class FakeUploadHost {
 
   // Later uploads are refused with this status and {"error": text}.
   void failWith(int status, std::string error);
+  // Only the upload of this number (1 the first since the host started) is refused so.
+  void failUploadNumber(size_t number, int status, std::string error);
+  // Later successful answers carry no "key" (only the hash).
+  void dropKeys(bool drop);
   // Later answers wait this long (real time).
   void setDelay(std::chrono::milliseconds delay);
 
@@ -60,7 +64,9 @@ class FakeUploadHost {
   mutable std::mutex mutex_;
   std::vector<Upload> uploads_;
   std::optional<std::pair<int, std::string>> failure_;
+  std::optional<std::pair<size_t, std::pair<int, std::string>>> failOne_;
   std::chrono::milliseconds delay_{0};
+  bool dropKeys_ = false;
   std::unique_ptr<LoopbackHttpServer> server_;
 };
 
