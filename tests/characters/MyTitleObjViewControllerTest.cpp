@@ -158,9 +158,10 @@ TEST_F(MyTitleObjViewControllerTest, WithSeveralShownTitlesEveryEyeSendsUntilACh
                                    titleEntry("3", "1", "守护者", "5")});
   openWith(titles, titles);
   EXPECT_TRUE(screen_->flagMoreThanOneLight);
-  // A lit row sends, and so does another while the first change is on its way.
+  // A lit row sends, and so does another while the first change is on its way (the rule itself:
+  // the overlay of the pending change takes the screen's touches).
   tapEye(0);
-  tapEye(1);
+  screen_->eyeBtnCick(*row(1));
   ASSERT_TRUE(server_.waitForRequests("353", 2));
   EXPECT_EQ(server_.requests("353")[0].params()["titleShipId"], "1");
   EXPECT_EQ(server_.requests("353")[1].params()["titleShipId"], "2");

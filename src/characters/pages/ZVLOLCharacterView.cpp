@@ -155,7 +155,9 @@ void ZVLOLCharacterView::selectCharacter(const base::Json& characterDic) {
     Custom_tabbar::showTabBar().hideTabBar(true);
   } else {
     gamename = lolText(characterDic, "name");
+    // A character record without the short realm names its realm in full.
     gamerealm = lolText(characterDic, "simpleRealm");
+    if (gamerealm.empty()) gamerealm = lolText(characterDic, "realm");
     shownCharacterId = lolText(characterDic, "id");
     gameid = lolText(characterDic, "gameid");
   }
