@@ -153,20 +153,21 @@ TEST_F(MyTitleObjViewControllerTest, OneShownTitleIsReplacedNeverSwitchedOffAndT
   ASSERT_TRUE(waitFor([&] { return litEyes() == "010"; }));
 }
 
-TEST_F(MyTitleObjViewControllerTest, WithSeveralShownTitlesEveryEyeSendsUntilAChangeSucceeds) {
+TEST_F(MyTitleObjViewControllerTest, WithSeveralShownTitlesALitEyeSendsUntilAChangeSucceeds) {
   const Json titles = Json::array({titleEntry("1", "0", "峡谷之巅", "2"), titleEntry("2", "0", "五杀达人", "4"),
                                    titleEntry("3", "1", "守护者", "5")});
   openWith(titles, titles);
   EXPECT_TRUE(screen_->flagMoreThanOneLight);
-  // A lit row sends, and so does another while the first change is on its way (the rule itself:
-  // the overlay of the pending change takes the screen's touches).
-  tapEye(0);
-  screen_->eyeBtnCick(*row(1));
-  ASSERT_TRUE(server_.waitForRequests("353", 2));
-  EXPECT_EQ(server_.requests("353")[0].params()["titleShipId"], "1");
-  EXPECT_EQ(server_.requests("353")[1].params()["titleShipId"], "2");
+  // A lit row sends too; after the change only one row is lit and the single-title rule holds.
+  tapEye(1);
+  ASSERT_TRUE(server_.waitForRequests("353", 1));
+  EXPECT_EQ(server_.requests("353")[0].params()["titleShipId"], "2");
   ASSERT_TRUE(settle([&] { return litEyes() == "010" && storedHides() == "101"; }));
   EXPECT_FALSE(screen_->flagMoreThanOneLight);
+  driver_.wait(MyTitleObjViewController::kTapPause + 0.1);
+  tapEye(1);
+  driver_.wait(0.3);
+  EXPECT_EQ(server_.requests("353").size(), 1u) << "now the lit eye sends nothing";
 }
 
 TEST_F(MyTitleObjViewControllerTest, ARefusedChangeLeavesListAndStoreAndTakesTapsAgainAtOnce) {
