@@ -197,8 +197,10 @@ base::Json CharacterRankingRequests::details(const AppRequest& request, const st
   base::Json body = base::Json::array();
   for (const auto& category : kRankingCategories)
     body.push_back({{"key", category.key}, {"img", ""}, {"value1", category.title}, {"value2", category.description}});
+  // The realm tab is named by the realm: the rankings screen sends that name as the realm and
+  // finds the ranked character's own line by it.
   base::Json tabs = base::Json::array({{{"name", "好友排名"}, {"key", 1}},
-                                       {{"name", realm.empty() ? "服务器排名" : realm + "排名"}, {"key", 2}},
+                                       {{"name", realm.empty() ? "服务器" : realm}, {"key", 2}},
                                        {{"name", "全国排名"}, {"key", 3}}});
   return RequestTable::ok({{"headMap", std::move(head)},
                            {"bodyList", std::move(body)},

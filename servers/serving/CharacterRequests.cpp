@@ -557,13 +557,26 @@ HttpAnswer CharacterRequests::recordPage(const HttpRequestRecord& record) {
   // The character's recent battles: steady for one character, newest first.
   static const char* const kModes[] = {"竞技场 2v2", "竞技场 3v3", "战场", "团队副本", "地下城"};
   CharactersDice dice("record#" + (characterId.empty() ? name + realm : characterId));
+  // Each battle opens its own record page in place ("objc://onRecordItemClick/" with the path and
+  // the character's fields, each escaped once).
+  const std::string fields = "," + base::percentEscapeValue(characterId) + "," + base::percentEscapeValue(name) +
+                             "," + base::percentEscapeValue(realm) + "," + base::percentEscapeValue(gameId);
   std::string rows;
   for (int i = 0; i < 12; ++i) {
     const bool won = dice.roll(0, 99) < 55;
-    rows += "<div class=\"row\"><span class=\"" + std::string(won ? "win" : "lose") + "\">" +
-            (won ? "胜利" : "失败") + "</span> " + kModes[dice.roll(0, 4)] + "<div class=\"d\">" +
-            fmt::format("12-{:02d} · 评分 {}", std::max(1, 15 - i), dice.roll(1200, 2600)) + "</div></div>";
+    const std::string path = std::string(kRecordPagePrefix) + gameId + ".html?characterid=" +
+                             base::percentEscapeValue(characterId) + "&characterName=" +
+                             base::percentEscapeValue(name) + "&realm=" + base::percentEscapeValue(realm) +
+                             "&battle=" + std::to_string(i + 1);
+    rows += "<a class=\"row\" href=\"objc://onRecordItemClick/" + charactersHtmlEscaped(path + fields) +
+            "\"><span class=\"" + std::string(won ? "win" : "lose") + "\">" + (won ? "胜利" : "失败") +
+            "</span> " + kModes[dice.roll(0, 4)] + "<div class=\"d\">" +
+            fmt::format("12-{:02d} · 评分 {}", std::max(1, 15 - i), dice.roll(1200, 2600)) + "</div></a>";
   }
+  const std::string holder = holderOf(characterId);
+  const std::string owner =
+      holder.empty() ? std::string()
+                     : "<a id=\"owner\" href=\"objc://onClickUserListener/" + charactersHtmlEscaped(holder) + "\">角色主人</a> ";
   std::string body =
       "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
       "content=\"width=device-width,initial-scale=1\"><title>战绩详情</title><style>"
@@ -571,11 +584,12 @@ HttpAnswer CharacterRequests::recordPage(const HttpRequestRecord& record) {
       ".head{background:#3a3f58;color:#fff;padding:18px 16px}.name{font-size:20px;font-weight:bold}"
       ".realm{color:#c8d6e5;margin-top:6px;font-size:13px}.head a{display:inline-block;margin-top:12px;"
       "color:#fff;border:1px solid #c8d6e5;border-radius:4px;padding:4px 10px;font-size:13px;text-decoration:none}"
-      ".row{background:#fff;border-bottom:1px solid #e8e8e8;padding:12px 16px;font-size:15px}"
+      ".row{display:block;color:#333;text-decoration:none;background:#fff;border-bottom:1px solid #e8e8e8;"
+      "padding:12px 16px;font-size:15px}"
       ".row .d{font-size:12px;color:#999;margin-top:4px}.win{color:#21a0ff}.lose{color:#e0524f}"
       "</style></head><body><div class=\"head\"><div class=\"name\">" +
       charactersHtmlEscaped(name) + " · 战绩</div><div class=\"realm\">" + charactersHtmlEscaped(realm) +
-      "</div><a id=\"role\" href=\"objc://onRoleItemClick/" +
+      "</div>" + owner + "<a id=\"role\" href=\"objc://onRoleItemClick/" +
       charactersHtmlEscaped(base::percentEscapeValue(characterId) + "," + base::percentEscapeValue(name) + "," +
                             base::percentEscapeValue(realm) + "," + base::percentEscapeValue(gameId)) +
       "\">返回角色</a></div>" + rows + "</body></html>";

@@ -193,6 +193,17 @@ base::Json ProfileRequests::userPage(const AppRequest& request, const std::strin
     followers = std::stoll(
         work.text("SELECT COUNT(*) FROM profile_follows WHERE followee = ?1", {userId}));
   });
+  // The title the user shows, kept with the characters' titles.
+  base::Json shownTitles = base::Json::array();
+  store_.read([&](ServingStore::Work& work) {
+    for (const auto& row : work.rows("SELECT record FROM character_titles WHERE user_id = ?1 AND hide = '0' "
+                                     "ORDER BY CAST(id AS INTEGER)",
+                                     {userId}))
+      if (auto title = base::parseJson(row[0].get<std::string>(), false); title && title->is_object()) {
+        (*title)["hide"] = "0";
+        shownTitles.push_back(std::move(*title));
+      }
+  });
 
   std::string gameIds;
   for (const auto& character : account->characters) {
@@ -246,8 +257,8 @@ base::Json ProfileRequests::userPage(const AppRequest& request, const std::strin
   return RequestTable::ok(base::Json{
       {"user", user},
       {"characters", account->characters},
-      {"title", base::Json::array()},
-      {"titleObj", base::Json::object()},
+      {"title", shownTitles},
+      {"titleObj", shownTitles.empty() ? base::Json::object() : shownTitles[0].value("titleObj", base::Json::object())},
       {"latestDynamicMsg", latest},
       {"gameids", gameIds},
       {"groupNum", std::to_string(groupList.size())},

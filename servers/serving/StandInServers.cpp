@@ -7,6 +7,7 @@
 #include "serving/AccountBook.h"
 #include "serving/ChannelContentRequests.h"
 #include "serving/ChannelRequests.h"
+#include "serving/CharacterRecordRequests.h"
 #include "serving/CloudStorage.h"
 #include "serving/DemoWorld.h"
 #include "serving/DiscoverRequests.h"
@@ -79,6 +80,8 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   if (options.demoWorld)
     DemoWorld::makeOnce({*store_, *accounts_, *groups_, *keeper_, *cloud_, domain}, world);
   profile_ = std::make_unique<ProfileRequests>(*store_, *accounts_, *groups_);
+  characterRecords_ = std::make_unique<CharacterRecordRequests>(*accounts_, *store_, *profile_, characters);
+  if (options.demoWorld) characterRecords_->seedTitlesOnce();
   feed_ = std::make_unique<FeedRequests>(*accounts_, *store_, *profile_);
   if (options.demoWorld)
     FeedRequests::seedOnce(*store_, *cloud_, loadResource(options.resources, "feed-posts.json"));
@@ -96,6 +99,7 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   app_ = std::make_unique<StandInAppServer>(*accounts_, *cloud_, std::move(appSettings),
                                             std::move(options.sms), options.appPort);
   profile_->addTo(app_->table());
+  characterRecords_->addTo(app_->table());
   feed_->addTo(app_->table());
   feedInteractions_ = std::make_unique<FeedInteractionRequests>(*accounts_, *store_);
   feedInteractions_->addTo(app_->table());

@@ -33,6 +33,7 @@ class TeamRequests;
 class ChannelRequests;
 class DiscoverRequests;
 class PublicAccountRequests;
+class CharacterRecordRequests;
 class ChannelContentRequests;
 class TeamCreateRequests;
 class TeamPushRequests;
@@ -106,6 +107,7 @@ class StandInServers {
   std::unique_ptr<TeamPushRequests> teamPush_;
   std::unique_ptr<DiscoverRequests> discover_;
   std::unique_ptr<PublicAccountRequests> publicAccounts_;
+  std::unique_ptr<CharacterRecordRequests> characterRecords_;
 };
 
 }  // namespace serving

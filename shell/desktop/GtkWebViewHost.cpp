@@ -1,12 +1,14 @@
 #include "desktop/GtkWebViewHost.h"
 
 #include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "desktop/GtkWebView.h"
+#include "ui/URLCache.h"
 #include "ui/WebView.h"
 
 namespace desktop {
@@ -93,6 +95,7 @@ GtkWidget* GtkWebViewHost::install(GtkWidget* paintedArea, double scale) {
   ui::WebView::setFactory([](const ui::Rect& frame) -> std::shared_ptr<ui::WebView> {
     return std::make_shared<GtkWebView>(frame);
   });
+  ui::URLCache::sharedURLCache().setClearer([] { webkit_web_context_clear_cache(webkit_web_context_get_default()); });
   return h.overlay;
 }
 
@@ -100,6 +103,7 @@ void GtkWebViewHost::uninstall() {
   Host& h = host();
   if (h.overlay == nullptr) return;
   ui::WebView::setFactory({});
+  ui::URLCache::sharedURLCache().setClearer({});
   g_signal_handlers_disconnect_by_func(h.overlay, reinterpret_cast<gpointer>(onRealize), nullptr);
   g_signal_handlers_disconnect_by_func(h.overlay, reinterpret_cast<gpointer>(onUnrealize), nullptr);
   g_signal_handlers_disconnect_by_func(h.overlay, reinterpret_cast<gpointer>(onOverlayDestroyed), nullptr);

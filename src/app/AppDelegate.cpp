@@ -28,6 +28,7 @@
 #include "characters/CharacterHelperController.h"
 #include "characters/CharacterListController.h"
 #include "characters/H5CharacterDetailsViewController.h"
+#include "characters/MyTitleObjViewController.h"
 #include "characters/ViewController.h"
 #include "characters/binding/BangdingRolesViewController.h"
 #include "chat/dispatch/MiniGameMessageAck.h"
@@ -155,6 +156,10 @@ bool AppDelegate::didFinishLaunching(ui::Application& app, const base::Json& lau
     page->setRealm(GameCommon::fieldText(config, "realm"));
     page->setMyViewType(base::integerValue(GameCommon::fieldText(config, "myViewType")));
     return page;
+  });
+  // A title notice opens the managing of the shown title.
+  MessageScreens::registerScreen("MyTitleObjViewController", [](const base::Json&) {
+    return std::make_shared<MyTitleObjViewController>();
   });
   // Its team-assistant row opens the team assistant.
   MessageScreens::registerScreen("TeamAssistantController", [](const base::Json&) {

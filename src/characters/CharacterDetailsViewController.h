@@ -64,7 +64,7 @@ class CharacterDetailsViewController : public BaseViewController,
   void clickedButtonAtIndex(ui::ActionSheet& sheet, int64_t buttonIndex) override;
   using BaseViewController::clickedButtonAtIndex;
   void pushSendNews();
-  std::string writeImageToFile(const std::shared_ptr<ui::Image>& picture, const std::string& imageName);
+  static std::string writeImageToFile(const std::shared_ptr<ui::Image>& picture, const std::string& imageName);
   std::shared_ptr<ui::Image> image();
   void enterTohelpPage();
 

@@ -31,22 +31,6 @@
 #include "web/H5PublicViewController.h"
 #include "web/ShareDynamicMsgService.h"
 
-namespace {
-
-std::vector<std::string> characterInfoFields(const std::string& text) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  while (true) {
-    const size_t comma = text.find(',', start);
-    fields.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  return fields;
-}
-
-}  // namespace
-
 MainCharacterInfoViewController::~MainCharacterInfoViewController() {
   if (m_myWebView) m_myWebView->setDelegate(nullptr);
 }
@@ -196,7 +180,7 @@ bool MainCharacterInfoViewController::runCommand(const std::string& address) {
     return true;
   }
   if (holds("onRecordItemClick")) {
-    const auto fields = characterInfoFields(CharacterPageAddress::argumentText(address, "onRecordItemClick"));
+    const auto fields = CharacterPageAddress::listOf(CharacterPageAddress::argumentText(address, "onRecordItemClick"));
     if (fields.size() < 5) return true;
     characterId_ = fields[1];
     characterName_ = fields[2];

@@ -9,7 +9,7 @@
 touxianTableViewCell::touxianTableViewCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
     : ui::TableViewCell(style, std::move(reuseIdentifier)) {
   const ui::Color grey = ui::Color::rgb255(164, 164, 163);
-  touxianLabel = std::make_shared<ui::Label>(ui::Rect::make(10, 17, 50, 15));
+  touxianLabel = std::make_shared<ui::Label>(ui::Rect::make(10, 17, 45, 15));
   touxianLabel->setBackgroundColor(ui::Color::clear());
   touxianLabel->setFont(ui::Font::systemFont(14));
   touxianLabel->setTextColor(grey);
@@ -20,6 +20,7 @@ touxianTableViewCell::touxianTableViewCell(ui::TableViewCellStyle style, std::st
   touxianTitleLabel = std::make_shared<ui::Label>(ui::Rect::make(110, 17, 200, 15));
   touxianTitleLabel->setBackgroundColor(ui::Color::clear());
   touxianTitleLabel->setFont(ui::Font::systemFont(14));
+  touxianTitleLabel->setTextColor(ui::Color::rgb255(79, 78, 78));
   addSubview(touxianTitleLabel);
   noTitle = std::make_shared<ui::Label>(ui::Rect::make(65, 19, 200, 15));
   noTitle->setBackgroundColor(ui::Color::clear());
@@ -31,4 +32,11 @@ touxianTableViewCell::touxianTableViewCell(ui::TableViewCellStyle style, std::st
   auto line = std::make_shared<ui::View>(ui::Rect::make(0, 49.5, width, 0.5));
   line->setBackgroundColor(ui::Color::rgb255(232, 232, 232));
   addSubview(line);
+  editTouxian = std::make_shared<ui::Label>(ui::Rect::make(65, 19, 130, 15));
+  editTouxian->setBackgroundColor(ui::Color::clear());
+  editTouxian->setFont(ui::Font::systemFont(14));
+  editTouxian->setTextColor(ui::Color::rgb255(33, 159, 255));
+  editTouxian->setText("管理显示头衔");
+  editTouxian->setHidden(true);
+  addSubview(editTouxian);
 }

@@ -130,6 +130,12 @@ TEST_F(CharacterRankingRequestsTest, TheCharacterPageSaysWhoseItIsAndNamesARecor
   auto [recordStatus, record] = page("GET", "/newzorvirolesdetail/xrecord_1.html?realm=%E9%A3%8E%E6%9A%B4&characterName=%E7%94%B2&characterid=r1&gameid=1");
   EXPECT_EQ(recordStatus, 200);
   EXPECT_NE(record.find("objc://onRoleItemClick/r1,%E7%94%B2,%E9%A3%8E%E6%9A%B4,1"), std::string::npos);
+  // Each battle opens its own record page in place; the holder's page is one tap away.
+  EXPECT_NE(record.find("objc://onRecordItemClick//newzorvirolesdetail/xrecord_1.html?characterid=r1&amp;"
+                        "characterName=%E7%94%B2&amp;realm=%E9%A3%8E%E6%9A%B4&amp;battle=1,r1,%E7%94%B2,"
+                        "%E9%A3%8E%E6%9A%B4,1\""),
+            std::string::npos);
+  EXPECT_NE(record.find("objc://onClickUserListener/" + user + "\""), std::string::npos);
   EXPECT_EQ(page("GET", "/newzorvirolesdetail/xdefault_1.html?characterid=r1").second.find("id=\"mine\""), std::string::npos);
 }
 

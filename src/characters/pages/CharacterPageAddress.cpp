@@ -31,6 +31,18 @@ std::string argumentText(std::string address, std::string_view command) {
   return address;
 }
 
+std::vector<std::string> listOf(const std::string& text) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  while (true) {
+    const size_t comma = text.find(',', start);
+    fields.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return fields;
+}
+
 base::Json argument(const std::string& address, std::string_view command) {
   const auto text = base::percentUnescape(argumentText(address, command));
   if (!text) return nullptr;

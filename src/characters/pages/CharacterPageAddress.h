@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/Json.h"
 
@@ -25,6 +26,8 @@ std::string loadAddress(const std::string& base);
 
 // The text after "objc://<command>/": the address with every "objc://<command>/" taken out.
 std::string argumentText(std::string address, std::string_view command);
+// The comma-separated elements of a command's text, as they stand (an empty text is one element).
+std::vector<std::string> listOf(const std::string& text);
 // That text unescaped and read as JSON; null when it cannot be.
 base::Json argument(const std::string& address, std::string_view command);
 

@@ -155,7 +155,9 @@ void ZVLOLCharacterView::selectCharacter(const base::Json& characterDic) {
     Custom_tabbar::showTabBar().hideTabBar(true);
   } else {
     gamename = lolText(characterDic, "name");
+    // A character record without the short realm names its realm in full.
     gamerealm = lolText(characterDic, "simpleRealm");
+    if (gamerealm.empty()) gamerealm = lolText(characterDic, "realm");
     shownCharacterId = lolText(characterDic, "id");
     gameid = lolText(characterDic, "gameid");
   }
@@ -355,21 +357,8 @@ void ZVLOLCharacterView::saveScreenImage() {
 }
 
 std::shared_ptr<ui::Image> ZVLOLCharacterView::captureScrollView(ui::ScrollView& scrollView) {
-  const double width = lolScreenWidth();
   const double height = screenshot ? static_cast<double>(screenshot->num) : scrollView.contentSize().height;
-  const double scale = ui::Screen::main().scale() == 2 ? 2.0 : 1.0;
-  auto context = ui::GraphicsContext::makeImageContext({width, std::max(1.0, height)}, scale, false);
-  const ui::Point savedOffset = scrollView.contentOffset();
-  const ui::Rect savedFrame = scrollView.frame();
-  scrollView.setContentOffset({0, 0});
-  scrollView.setFrame(ui::Rect::make(0, 0, scrollView.contentSize().width, scrollView.contentSize().height));
-  // Every row is laid out at the content size, so all of them are drawn.
-  scrollView.layoutIfNeeded();
-  render::Painter().paint(*scrollView.layer(), *context);
-  scrollView.setContentOffset(savedOffset);
-  scrollView.setFrame(savedFrame);
-  scrollView.layoutIfNeeded();
-  return context->makeImage();
+  return ZVRecordStatisticalViewController::captureScrollView(scrollView, height);
 }
 
 void ZVLOLCharacterView::bangdingrole() {

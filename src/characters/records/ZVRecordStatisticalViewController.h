@@ -1,19 +1,92 @@
 #pragma once
-// The statistics screen of one League of Legends match: the match and the character, given
-// before it is pushed. For now it shows its top bar; the match's figures come with their own
-// screen.
+// "战绩统计": the statistics of one League of Legends match of a character: when and how long it
+// was played, the totals of both teams and one row per player that opens onto thirteen figures.
+// A player's row opens his character page, a user's name his user page; the top bar has the
+// badges' help and a screenshot of the whole table.
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
-#include "app/LeastScreenController.h"
+#include "app/BaseViewController.h"
+#include "base/Json.h"
+#include "ui/TableView.h"
 
-class ZVRecordStatisticalViewController : public LeastScreenController {
+namespace ui {
+class Image;
+class ScrollView;
+}  // namespace ui
+
+class ZVDetailInsiteCell;
+class ZVScreenshotViewController;
+
+class ZVRecordStatisticalViewController : public BaseViewController,
+                                          public ui::TableViewDataSource,
+                                          public ui::TableViewDelegate {
  public:
-  ZVRecordStatisticalViewController() : LeastScreenController("战绩详情") {}
+  static constexpr const char* kTitle = "战绩统计";
+  // A row grows by this much when it opens.
+  static constexpr double kOpenGrowth = 135;
 
-  // The match id.
+  ~ZVRecordStatisticalViewController() override;
+
+  // Set by the opener: the match's character and the match id ("gid").
   std::string GameId;
   std::string realm;
   std::string characterName;
   std::string characterId;
+
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void baseViewReloadData() override;
+
+  // "803" {realm, characterName, gid}; nothing while one of them is empty.
+  void getRecordStatistical();
+  // The expand buttons of the winning and the losing rows; the index is the row.
+  void onClick(int64_t row);
+  void onClick1(int64_t row);
+  // The name taps: the own user page, another user's.
+  void tap();
+  void tap1(const std::string& userId);
+  void rButtonAction();
+  void rButtonTwoAction();
+  // The whole content of the scroll view, at the width of the screen and the given height.
+  static std::shared_ptr<ui::Image> captureScrollView(ui::ScrollView& scrollView, double height);
+
+  // Table
+  int64_t numberOfSections(ui::TableView& tableView) override { return 4; }
+  int64_t numberOfRows(ui::TableView& tableView, int64_t section) override;
+  double heightForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+  std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+  void didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+  const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
+  const base::Json& winArray() const { return winArray_; }
+  const base::Json& loseArray() const { return loseArray_; }
+  const base::Json& commonInfo() const { return commonInfo_; }
+  double extraHeight() const { return extraHeight_; }
+  const std::shared_ptr<ZVScreenshotViewController>& screenshot() const { return screenshot_; }
+  const std::shared_ptr<ui::Button>& helpButton() const { return helpButton_; }
+  const std::shared_ptr<ui::Button>& screenshotButton() const { return screenshotButton_; }
+  // The screenshot's height: both bars, the rows closed and the opened rows' growth.
+  int64_t screenshotHeight() const;
+
+ private:
+  std::weak_ptr<ZVRecordStatisticalViewController> weakSelf();
+  base::Json& playerAt(bool winning, int64_t row);
+  void toggle(bool winning, int64_t row);
+  std::shared_ptr<ui::TableViewCell> headerCell();
+  std::shared_ptr<ui::TableViewCell> defeatCell();
+  std::shared_ptr<ui::TableViewCell> playerCell(ui::TableView& tableView, bool winning, int64_t row);
+  // The name's one tap action, for the user the row shows.
+  void setNameTap(ZVDetailInsiteCell& cell, const base::Json& player);
+
+  std::shared_ptr<ui::TableView> tableView_;
+  base::Json winArray_ = base::Json::array();
+  base::Json loseArray_ = base::Json::array();
+  base::Json commonInfo_ = base::Json::object();
+  double extraHeight_ = 0;
+  std::shared_ptr<ZVScreenshotViewController> screenshot_;
+  std::shared_ptr<ui::Button> helpButton_;
+  std::shared_ptr<ui::Button> screenshotButton_;
 };

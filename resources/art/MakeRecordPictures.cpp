@@ -1,0 +1,245 @@
+// Draws the pictures of the characters' record and title screens into the resources folder: the
+// rarity badges of the title rows, the eye of the shown title, the match statistics' victory and
+// defeat banners, team figures, best and worst marks, expand buttons, help button and empty item
+// slot, the ranking lines' backgrounds and the record page's help button. Everything is drawn
+// here from shapes.
+//
+//   zorvi_make_record_pictures <resources folder>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "SavePicture.h"
+#include "ui/Color.h"
+#include "ui/GraphicsContext.h"
+#include "ui/Image.h"
+#include "ui/Path.h"
+
+namespace {
+
+using ui::Color;
+using ui::GraphicsContext;
+using ui::Rect;
+
+std::filesystem::path folder;
+
+void save(const std::string& name, GraphicsContext& context) { art::savePng2x(folder, name, *context.makeImage()); }
+
+// The rarity badges 1 to 6 of a title row: a ring in the rarity's colour around a star whose
+// points shrink with the level.
+void rarityBadges() {
+  const Color colors[] = {Color::rgb255(227, 53, 0),  Color::rgb255(225, 73, 21),  Color::rgb255(103, 4, 146),
+                          Color::rgb255(0, 153, 255), Color::rgb255(14, 132, 0),   Color::rgb255(102, 102, 102)};
+  for (int level = 1; level <= 6; ++level) {
+    const Color color = colors[level - 1];
+    auto context = GraphicsContext::makeImageContext({45, 45}, 2);
+    context->setFillColor(Color::rgb255(255, 255, 255));
+    context->fillEllipse(Rect::make(4, 4, 37, 37));
+    context->setStrokeColor(color);
+    context->setLineWidth(3);
+    context->strokeEllipse(Rect::make(5.5, 5.5, 34, 34));
+    ui::Path star;
+    const double outer = 13 - level;
+    for (int i = 0; i < 10; ++i) {
+      const double angle = -M_PI / 2 + i * M_PI / 5;
+      const double radius = i % 2 == 0 ? outer : outer * 0.45;
+      const ui::Point point{22.5 + radius * std::cos(angle), 22.5 + radius * std::sin(angle)};
+      if (i == 0) {
+        star.moveTo(point);
+      } else {
+        star.lineTo(point);
+      }
+    }
+    star.close();
+    context->setFillColor(color);
+    context->fillPath(star);
+    // Fewer dots for the rarer titles under the star.
+    for (int i = 0; i < 7 - level; ++i) context->fillEllipse(Rect::make(13 + i * 3.5, 35, 2, 2));
+    save("rarenum_smallN_" + std::to_string(level), *context);
+  }
+}
+
+// The eye of a title row: open and blue for the shown title, grey and struck through otherwise.
+void eyes() {
+  for (bool open : {true, false}) {
+    auto context = GraphicsContext::makeImageContext({24, 16}, 2);
+    const Color color = open ? Color::rgb255(33, 159, 255) : Color::rgb255(190, 190, 190);
+    ui::Path lid;
+    lid.moveTo({1, 8});
+    lid.curveTo({23, 8}, {6, 0}, {18, 0});
+    lid.curveTo({1, 8}, {18, 16}, {6, 16});
+    lid.close();
+    context->setStrokeColor(color);
+    context->setLineWidth(1.6);
+    context->strokePath(lid);
+    context->setFillColor(color);
+    context->fillEllipse(Rect::make(8.5, 4.5, 7, 7));
+    if (!open) context->strokeLine({3, 14}, {21, 2});
+    save(open ? "yan_03" : "yan_06", *context);
+  }
+}
+
+// A banner of the statistics: a slanted band in the team's colour with a light stripe.
+void banner(const std::string& name, const Color& color) {
+  auto context = GraphicsContext::makeImageContext({120, 32}, 2);
+  ui::Path band;
+  band.moveTo({0, 4});
+  band.lineTo({112, 4});
+  band.lineTo({120, 16});
+  band.lineTo({112, 28});
+  band.lineTo({0, 28});
+  band.close();
+  context->setFillColor(color);
+  context->fillPath(band);
+  context->setFillColor(Color::rgb255(255, 255, 255, 0.35));
+  context->fillRect(Rect::make(0, 8, 100, 2));
+  // A laurel for the victory, a broken shield for the defeat: two arcs of dots.
+  context->setFillColor(Color::whiteColor());
+  for (int i = 0; i < 5; ++i) {
+    context->fillEllipse(Rect::make(10 + i * 3.0, 22 - i * 2.5, 3, 3));
+    context->fillEllipse(Rect::make(34 - i * 3.0, 22 - i * 2.5, 3, 3));
+  }
+  save(name, *context);
+}
+
+// The team figures' icons: a sword (kills), a skull (deaths), two hands (assists), a coin (gold).
+void figureIcons(const std::string& prefix, const Color& color) {
+  auto sword = GraphicsContext::makeImageContext({10, 10}, 2);
+  sword->setStrokeColor(color);
+  sword->setLineWidth(1.6);
+  sword->strokeLine({1.5, 8.5}, {8.5, 1.5});
+  sword->strokeLine({1, 5.5}, {4.5, 9});
+  save(prefix + "kill", *sword);
+  auto skull = GraphicsContext::makeImageContext({10, 10}, 2);
+  skull->setFillColor(color);
+  skull->fillEllipse(Rect::make(1, 0.5, 8, 7));
+  skull->fillRect(Rect::make(3, 6, 4, 3.5));
+  skull->setFillColor(Color::whiteColor());
+  skull->fillEllipse(Rect::make(2.5, 3, 2, 2));
+  skull->fillEllipse(Rect::make(5.5, 3, 2, 2));
+  save(prefix + "dead", *skull);
+  auto hands = GraphicsContext::makeImageContext({10, 10}, 2);
+  hands->setFillColor(color);
+  hands->fillPath(ui::Path::roundedRect(Rect::make(0.5, 3, 4, 6.5), 1.5));
+  hands->fillPath(ui::Path::roundedRect(Rect::make(5.5, 3, 4, 6.5), 1.5));
+  hands->fillEllipse(Rect::make(3, 0, 4, 4));
+  save(prefix + "assists", *hands);
+  auto coin = GraphicsContext::makeImageContext({10, 10}, 2);
+  coin->setFillColor(color);
+  coin->fillEllipse(Rect::make(0.5, 0.5, 9, 9));
+  coin->setFillColor(Color::whiteColor());
+  coin->fillRect(Rect::make(4.2, 2.5, 1.6, 5));
+  save(prefix + "money", *coin);
+}
+
+// The best and worst marks of a player row: a rounded tag with a short word drawn as bars.
+void mark(const std::string& name, const Color& color, int bars) {
+  auto context = GraphicsContext::makeImageContext({39, 15}, 2);
+  context->setFillColor(color);
+  context->fillPath(ui::Path::roundedRect(Rect::make(0.5, 0.5, 38, 14), 4));
+  context->setFillColor(Color::whiteColor());
+  for (int i = 0; i < bars; ++i) context->fillRect(Rect::make(7 + i * 7.0, 4, 4, 7));
+  save(name, *context);
+}
+
+// The expand button: a chevron down (closed row) or up (open row) in a light circle.
+void expandButton(const std::string& name, bool up) {
+  auto context = GraphicsContext::makeImageContext({32, 27}, 2);
+  context->setFillColor(Color::rgb255(243, 243, 243));
+  context->fillEllipse(Rect::make(7, 4.5, 18, 18));
+  context->setStrokeColor(Color::rgb255(153, 153, 153));
+  context->setLineWidth(1.6);
+  const double tip = up ? 10.5 : 16.5;
+  const double ends = up ? 16.5 : 10.5;
+  context->strokeLine({11, ends}, {16, tip});
+  context->strokeLine({16, tip}, {21, ends});
+  save(name, *context);
+}
+
+// The help button of the top bar: a white question mark in a ring.
+void helpButton() {
+  auto context = GraphicsContext::makeImageContext({40, 44}, 2);
+  context->setStrokeColor(Color::whiteColor());
+  context->setLineWidth(1.6);
+  context->strokeEllipse(Rect::make(11, 13, 18, 18));
+  ui::Path hook;
+  hook.moveTo({16.5, 19});
+  hook.curveTo({20, 24}, {16.5, 15}, {24, 16});
+  context->strokePath(hook);
+  context->setFillColor(Color::whiteColor());
+  context->fillEllipse(Rect::make(19, 26, 2, 2));
+  save("Help", *context);
+}
+
+// The empty item slot: a grey square with a darker frame, as a JPEG as the rows name it.
+void emptySlot() {
+  auto context = GraphicsContext::makeImageContext({18, 18}, 2);
+  context->setFillColor(Color::rgb255(210, 210, 210));
+  context->fillRect(Rect::make(0, 0, 18, 18));
+  context->setStrokeColor(Color::rgb255(180, 180, 180));
+  context->setLineWidth(1);
+  context->strokeRect(Rect::make(0.5, 0.5, 17, 17));
+  const std::string bytes = context->makeImage()->jpegData(0.85);
+  std::ofstream out(folder / "pHeadimage@2x.jpg", std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::printf("pHeadimage@2x.jpg (%zu bytes)\n", bytes.size());
+}
+
+// The backgrounds of a ranking line: a rounded card, white for other characters, a light blue
+// with a blue edge for the ranked one's own line, a shade darker when touched.
+void rankingCard(const std::string& name, const Color& fill, const Color& edge) {
+  auto context = GraphicsContext::makeImageContext({290, 60}, 2);
+  context->setFillColor(fill);
+  context->fillPath(ui::Path::roundedRect(Rect::make(0, 0, 290, 60), 4));
+  context->setStrokeColor(edge);
+  context->setLineWidth(1);
+  context->strokePath(ui::Path::roundedRect(Rect::make(0.5, 0.5, 289, 59), 4));
+  save(name, *context);
+}
+
+// The record page's help button: a book with a question mark, white, brighter when touched.
+void introductionButton(const std::string& name, double alpha) {
+  auto context = GraphicsContext::makeImageContext({44, 44}, 2);
+  context->setStrokeColor(Color::rgb255(255, 255, 255, alpha));
+  context->setLineWidth(1.6);
+  context->strokePath(ui::Path::roundedRect(Rect::make(13, 12, 18, 20), 2));
+  context->strokeLine({17, 17}, {27, 17});
+  context->strokeLine({17, 22}, {27, 22});
+  context->strokeLine({17, 27}, {23, 27});
+  save(name, *context);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <resources folder>\n", argv[0]);
+    return 2;
+  }
+  folder = argv[1];
+  rarityBadges();
+  eyes();
+  banner("lol_battle_victory", Color::rgb255(137, 199, 138));
+  banner("lol_battle_defeat", Color::rgb255(190, 190, 190));
+  figureIcons("lol_allteam_", Color::rgb255(137, 199, 138));
+  figureIcons("lol_all_loseteam_", Color::rgb255(178, 178, 178));
+  mark("carry", Color::rgb255(240, 150, 40), 3);
+  mark("win1", Color::rgb255(137, 199, 138), 2);
+  mark("gun", Color::rgb255(120, 160, 220), 2);
+  mark("entrap", Color::rgb255(220, 80, 70), 2);
+  expandButton("open3_03", false);
+  expandButton("upbtne3_03", true);
+  helpButton();
+  emptySlot();
+  rankingCard("me_click", Color::rgb255(214, 236, 252), Color::rgb255(33, 159, 255));
+  rankingCard("other_normal", Color::whiteColor(), Color::rgb255(226, 226, 226));
+  rankingCard("other_click", Color::rgb255(236, 236, 236), Color::rgb255(210, 210, 210));
+  rankingCard("other_normal1", Color::whiteColor(), Color::rgb255(226, 226, 226));
+  rankingCard("other_click1", Color::rgb255(236, 236, 236), Color::rgb255(210, 210, 210));
+  introductionButton("introduction_a1", 1.0);
+  introductionButton("introduction_b1", 0.6);
+  return 0;
+}
