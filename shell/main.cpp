@@ -5,11 +5,14 @@
 #include "app/AppDelegate.h"
 #include "desktop/DesktopHost.h"
 #include "device/LocationService.h"
+#include "device/MessageComposer.h"
 #include "ui/ApplicationMain.h"
 
 int main(int argc, char** argv) {
   desktop::installDesktopHost();
   // The stand-in device stands where ZORVI_POSITION says, else near the demo users.
   device::LocationDevice::shared().applyDesktopSetting();
+  // Text messages go to the outbox file of the home folder.
+  device::MessageComposer::installOutboxSender();
   return ui::applicationMain(argc, argv, std::make_shared<AppDelegate>());
 }
