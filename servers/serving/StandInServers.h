@@ -29,6 +29,7 @@ class StandInChatServer;
 class TeamRequests;
 class ChannelRequests;
 class DiscoverRequests;
+class DiscoverSearchRequests;
 class ChannelContentRequests;
 class TeamCreateRequests;
 class TeamPushRequests;
@@ -97,6 +98,7 @@ class StandInServers {
   std::unique_ptr<RelationRequests> relations_;
   std::unique_ptr<TeamPushRequests> teamPush_;
   std::unique_ptr<DiscoverRequests> discover_;
+  std::unique_ptr<DiscoverSearchRequests> discoverSearch_;
 };
 
 }  // namespace serving
