@@ -248,6 +248,10 @@ TEST_F(RecommendTest, StoredRecommendationsShowNewestFirstTickedAndUntickOneByOn
   EXPECT_EQ(first->nameLabel->text(), "用户C");
   EXPECT_EQ(first->disLb->text(), "同服玩家");
   EXPECT_EQ(first->chooseImg->imageForState(ui::ControlState::Normal), ui::Image::named("choose"));
+  auto head = std::dynamic_pointer_cast<ImgCollCell>(screen->cellForItem(*screen->m_customCollView(), {0, 3}));
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->imageView()->frame().size, (ui::Size{34, 34})) << "the end mark fills its item";
+  EXPECT_EQ(head->imageView()->image(), ui::Image::named("find_billboard"));
 
   // The end mark is not a person; a head of the strip unticks its row.
   screen->didSelectItem(*screen->m_customCollView(), {0, 3});

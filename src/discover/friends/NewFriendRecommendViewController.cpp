@@ -114,7 +114,10 @@ void NewFriendRecommendViewController::buildAddMembersScroll() {
   m_layout_->setScrollDirection(ui::CollectionViewScrollDirection::Horizontal);
   m_customCollView_ = std::make_shared<ui::CollectionView>(ui::Rect::make(10, 5, screen.width - 75, 40), m_layout_);
   m_customCollView_->setBackgroundColor(ui::Color::clear());
-  m_customCollView_->registerCellClass(kRecommendStripIdentifier, [] { return std::make_shared<ImgCollCell>(); });
+  // The head fills the item: the cell is made at the item's size.
+  m_customCollView_->registerCellClass(kRecommendStripIdentifier, [] {
+    return std::make_shared<ImgCollCell>(ui::Rect::make(0, 0, kItemSize, kItemSize));
+  });
   m_customCollView_->setDataSource(this);
   m_customCollView_->setDelegate(this);
   bar->addSubview(m_customCollView_);
@@ -303,7 +306,7 @@ int64_t NewFriendRecommendViewController::numberOfItems(ui::CollectionView&, int
 std::shared_ptr<ui::CollectionViewCell> NewFriendRecommendViewController::cellForItem(ui::CollectionView& collectionView,
                                                                                       const ui::IndexPath& indexPath) {
   auto cell = std::dynamic_pointer_cast<ImgCollCell>(collectionView.dequeueReusableCell(kRecommendStripIdentifier, indexPath));
-  if (!cell) cell = std::make_shared<ImgCollCell>();
+  if (!cell) cell = std::make_shared<ImgCollCell>(ui::Rect::make(0, 0, kItemSize, kItemSize));
   const bool known = indexPath.row >= 0 && indexPath.row < static_cast<int64_t>(addMemArray_.size());
   const base::Json item = known ? *addMemArray_[indexPath.row] : base::Json::object();
   const std::string head = GameCommon::fieldText(item, "headImgID");
