@@ -150,7 +150,8 @@ void NewFriendRecommendViewController::setButtonTitle() {
 double NewFriendRecommendViewController::stripRestOffset() const {
   if (!m_customCollView_) return 0;
   const double count = static_cast<double>(addMemArray_.size());
-  const double content = count * kItemSize + std::max(0.0, count - 1) * kItemSpacing;
+  // Scrolling sideways, the items of the strip stand a line's spacing apart.
+  const double content = count * kItemSize + std::max(0.0, count - 1) * m_layout_->minimumLineSpacing();
   return std::max(0.0, content - m_customCollView_->bounds().width());
 }
 
@@ -311,7 +312,9 @@ std::shared_ptr<ui::CollectionViewCell> NewFriendRecommendViewController::cellFo
   const base::Json item = known ? *addMemArray_[indexPath.row] : base::Json::object();
   const std::string head = GameCommon::fieldText(item, "headImgID");
   if (head == kEndMark) {
-    cell->imageView()->setImage(ui::Image::named(kEndMark));
+    // Through the loader too, so that a head still loading for the reused cell does not replace it.
+    UIImageViewNetImage::setImageWithURL(*cell->imageView(), ImageService::getImageStr("", kHeadWidth),
+                                         ui::Image::named(kEndMark));
   } else {
     UIImageViewNetImage::setImageWithURL(*cell->imageView(), ImageService::getImageStr(head, kHeadWidth),
                                          headPlaceholderImage(GameCommon::fieldText(item, "gender")));
