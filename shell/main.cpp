@@ -7,6 +7,7 @@
 #include "desktop/GtkFrameConfinement.h"
 #include "device/LocationService.h"
 #include "net/AppServer.h"
+#include "device/MessageComposer.h"
 #include "ui/ApplicationMain.h"
 
 int main(int argc, char** argv) {
@@ -15,5 +16,7 @@ int main(int argc, char** argv) {
   desktop::GtkFrameConfinement::confineTo(AppServer::address());
   // The stand-in device stands where ZORVI_POSITION says, else near the demo users.
   device::LocationDevice::shared().applyDesktopSetting();
+  // Text messages go to the outbox file of the home folder.
+  device::MessageComposer::installOutboxSender();
   return ui::applicationMain(argc, argv, std::make_shared<AppDelegate>());
 }

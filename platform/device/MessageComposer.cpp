@@ -2,6 +2,10 @@
 
 #include <mutex>
 
+#include <fstream>
+
+#include "base/Folders.h"
+#include "base/Json.h"
 #include "base/Queue.h"
 
 namespace device {
@@ -23,6 +27,19 @@ MessageComposer::Sender& composerSender() {
 void MessageComposer::setSender(Sender sender) {
   std::lock_guard lock(composerMutex());
   composerSender() = std::move(sender);
+}
+
+void MessageComposer::installOutboxSender() {
+  setSender([](const std::string& body, const std::vector<std::string>& recipients, Answer answer) {
+    const std::filesystem::path home = base::Folders::home();
+    bool written = base::Folders::ensure(home);
+    if (written) {
+      std::ofstream outbox(home / kOutboxFile, std::ios::app);
+      outbox << base::Json{{"recipients", recipients}, {"body", body}}.dump() << '\n';
+      written = static_cast<bool>(outbox.flush());
+    }
+    answer(written ? MessageComposeResult::Sent : MessageComposeResult::Failed);
+  });
 }
 
 bool MessageComposer::canSendText() {

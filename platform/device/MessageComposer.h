@@ -27,8 +27,13 @@ class MessageComposer : public std::enable_shared_from_this<MessageComposer> {
   using Answer = std::function<void(MessageComposeResult)>;
   using Sender = std::function<void(const std::string& body, const std::vector<std::string>& recipients, Answer)>;
 
+  static constexpr const char* kOutboxFile = "outbox.txt";
+
   // Installs (or, with nullptr, removes) the device's sender.
   static void setSender(Sender sender);
+  // The desktop's sender: each message is added to the outbox file of the home folder as a line
+  // {"recipients", "body"}; a message that cannot be written fails.
+  static void installOutboxSender();
   static bool canSendText();
 
   const std::string& body() const { return body_; }

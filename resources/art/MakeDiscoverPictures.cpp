@@ -1,7 +1,9 @@
 // Draws the pictures of the discover screens into the resources folder: the four check-in moods
 // (panel, pressed and row forms), the check-in and wander buttons, the city picker's header,
 // the small placeholder, the game-console mark of the playing-now rows, the nearby list's
-// top-bar button, the same-realm edit button and its first-use cover, and the download button.
+// top-bar button, the same-realm edit button and its first-use cover, the download button, the
+// add-friends menu's icons, the address book's add and invite buttons and contact icon, and the
+// hobby grid's ticks, shade, title and tile background.
 // Everything is drawn here from shapes and text.
 //
 //   zorvi_make_discover_pictures <resources folder>
@@ -86,6 +88,75 @@ void discoverArtCityTop() {
 }
 
 }  // namespace
+
+// A round icon of the colour with its character.
+void discoverArtIcon(const std::string& name, const std::string& glyph, Color color, double size) {
+  auto context = GraphicsContext::makeImageContext({size, size}, 2);
+  context->setFillColor(color);
+  context->fillEllipse(Rect::make(0, 0, size, size));
+  discoverArtText(*context, glyph, Rect::make(0, 0, size, size), size * 0.55, Color::whiteColor());
+  discoverArtSave(name, *context);
+}
+
+// A tick in a circle: filled blue when chosen, a white ring when not.
+void discoverArtTick(const std::string& name, bool chosen) {
+  auto context = GraphicsContext::makeImageContext({42, 42}, 2);
+  if (chosen) {
+    context->setFillColor(Color::rgb255(33, 150, 243));
+    context->fillEllipse(Rect::make(11, 11, 20, 20));
+  } else {
+    context->setFillColor(Color::rgb(0, 0, 0, 0.25));
+    context->fillEllipse(Rect::make(11, 11, 20, 20));
+  }
+  context->setStrokeColor(Color::whiteColor());
+  context->setLineWidth(2);
+  context->strokeEllipse(Rect::make(11, 11, 20, 20));
+  if (chosen) {
+    ui::Path tick;
+    tick.moveTo({15, 21});
+    tick.lineTo({19, 25});
+    tick.lineTo({26, 17});
+    context->strokePath(tick);
+  }
+  discoverArtSave(name, *context);
+}
+
+void discoverArtFriends() {
+  discoverArtIcon("searchByRole", "角", Color::rgb255(255, 152, 0), 24);
+  discoverArtIcon("searchByPhone", "通", Color::rgb255(76, 175, 80), 24);
+  discoverArtIcon("find_group", "群", Color::rgb255(33, 150, 243), 24);
+  discoverArtIcon("searchChannel2", "号", Color::rgb255(156, 39, 176), 24);
+  discoverArtIcon("addressBookIcon", "人", Color::rgb255(96, 125, 139), 40);
+  discoverArtPlain("inv_friend_normal", {47.5, 28}, Color::rgb255(76, 175, 80), "邀请", 12, Color::whiteColor(), 4);
+  discoverArtPlain("inv_friend_click", {47.5, 28}, Color::rgb255(56, 142, 60), "邀请", 12, Color::whiteColor(), 4);
+  discoverArtPlain("add_friend_normal_message", {47.5, 28}, Color::rgb255(33, 150, 243), "添加", 12,
+                   Color::whiteColor(), 4);
+  discoverArtPlain("add_friend_click_message", {47.5, 28}, Color::rgb255(25, 118, 210), "添加", 12,
+                   Color::whiteColor(), 4);
+  discoverArtTick("gouSelected", true);
+  discoverArtTick("gouNoSelected", false);
+  // The tile's shade: dark at the bottom, where the caption stands.
+  {
+    auto context = GraphicsContext::makeImageContext({90, 90}, 2);
+    context->drawLinearGradient({Color::rgb(0, 0, 0, 0), Color::rgb(0, 0, 0, 0.6)}, {0, 1}, {0, 40}, {0, 90});
+    discoverArtSave("blackBackView", *context);
+  }
+  // The tile's background before its picture comes.
+  {
+    auto context = GraphicsContext::makeImageContext({90, 90}, 2);
+    context->drawLinearGradient({Color::rgb255(120, 144, 156), Color::rgb255(69, 90, 100)}, {0, 1}, {0, 0}, {90, 90});
+    const std::string bytes = context->makeImage()->jpegData(0.9);
+    std::ofstream(discoverArtFolder / "gameChannelBack@2x.jpg", std::ios::binary | std::ios::trunc) << bytes;
+  }
+  // The grid's title over the tiles.
+  {
+    auto context = GraphicsContext::makeImageContext({320, 107.5}, 2);
+    discoverArtText(*context, "选择你感兴趣的游戏公众号", Rect::make(0, 30, 320, 24), 17, Color::rgb255(60, 60, 60));
+    discoverArtText(*context, "订阅后可在消息里看到它们的新内容", Rect::make(0, 60, 320, 20), 12,
+                    Color::rgb255(150, 150, 150));
+    discoverArtSave("tititititit2", *context);
+  }
+}
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -174,5 +245,6 @@ int main(int argc, char** argv) {
   discoverArtPlain("SameRealmbackGroudImage", {315.5, 264}, Color::rgb(1, 1, 1, 0.0),
                    "点这里写下你的同服卡片", 16, Color::whiteColor(), 0);
   discoverArtCityTop();
+  discoverArtFriends();
   return 0;
 }

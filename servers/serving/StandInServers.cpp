@@ -11,6 +11,7 @@
 #include "serving/CloudStorage.h"
 #include "serving/DemoWorld.h"
 #include "serving/DiscoverRequests.h"
+#include "serving/DiscoverSearchRequests.h"
 #include "serving/FeedRequests.h"
 #include "serving/FeedInteractionRequests.h"
 #include "serving/GroupBook.h"
@@ -139,6 +140,14 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
                                                  loadResource(options.resources, "discover.json"));
   discover_->addTo(app_->table());
   if (options.demoWorld) discover_->seedOnce(*channels_, *cloud_);
+  discoverSearch_ = std::make_unique<DiscoverSearchRequests>(*store_, *accounts_, *profile_, *channels_, *chat_);
+  discoverSearch_->addTo(app_->table());
+  if (options.demoWorld) {
+    chat_->setSignedInHandler([push = teamPush_.get(), search = discoverSearch_.get()](const std::string& userId) {
+      push->welcomeOnce(userId);
+      search->recommendOnce(userId);
+    });
+  }
   channelContent_ = std::make_unique<ChannelContentRequests>(*store_, *accounts_);
   channelContent_->addTo(app_->table());
   channelContent_->setPageBase(app_->baseUrl());

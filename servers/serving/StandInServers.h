@@ -34,6 +34,7 @@ class ChannelRequests;
 class DiscoverRequests;
 class PublicAccountRequests;
 class CharacterRecordRequests;
+class DiscoverSearchRequests;
 class ChannelContentRequests;
 class TeamCreateRequests;
 class TeamPushRequests;
@@ -108,6 +109,7 @@ class StandInServers {
   std::unique_ptr<DiscoverRequests> discover_;
   std::unique_ptr<PublicAccountRequests> publicAccounts_;
   std::unique_ptr<CharacterRecordRequests> characterRecords_;
+  std::unique_ptr<DiscoverSearchRequests> discoverSearch_;
 };
 
 }  // namespace serving

@@ -6,6 +6,8 @@
 
 #include "app/GameCommon.h"
 #include "app/LeastScreenController.h"
+#include "discover/AddFriendsViewController.h"
+#include "discover/friends/NewFriendRecommendViewController.h"
 #include "messages/AttentionMessageViewController.h"
 #include "messages/NoticeAssistantController.h"
 #include "messages/OtherMsgsViewController.h"
@@ -27,7 +29,6 @@ struct MessageScreenTitle {
   const char* title;
 };
 constexpr MessageScreenTitle kMessageScreenTitles[] = {
-    {"AddFriendsViewController", "添加"},
     {"ChannelNotificationController", "频道通知"},
     {"MyTitleObjViewController", "管理头衔"},
     {"TeamAssistantController", "组队助手"},
@@ -66,6 +67,14 @@ std::shared_ptr<ui::ViewController> MessageScreens::make(const std::string& name
   if (name == "AttentionMessageViewController") return std::make_shared<AttentionMessageViewController>();
   if (name == "NoticeAssistantController") return std::make_shared<NoticeAssistantController>();
   if (name == "OtherMsgsViewController") return std::make_shared<OtherMsgsViewController>();
+  // The discover screens of the add button and the recommendations row, named as they were asked for.
+  std::shared_ptr<ui::ViewController> discover;
+  if (name == "AddFriendsViewController") discover = std::make_shared<AddFriendsViewController>();
+  if (name == "NewFriendRecommendViewController") discover = std::make_shared<NewFriendRecommendViewController>();
+  if (discover) {
+    discover->setTitle(name);
+    return discover;
+  }
   if (name == "NewUserInfoController") {
     auto page = std::make_shared<NewUserInfoController>();
     page->setUserId(GameCommon::fieldText(config, "userId"));

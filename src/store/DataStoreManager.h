@@ -201,6 +201,9 @@ class DataStoreManager {
   // saveSuccess gets msgInfo.
   static void saveRecommendWithData(const base::Json& persons, const base::Json& msgInfo,
                                     SaveSuccess saveSuccess);
+  // Every stored recommendation in the store's order, as {attribute: value} of the record's
+  // attributes that hold a value.
+  static base::Json queryAllRecommend();
   // Saves before returning.
   static void updateRecommendStatus(const std::string& state, const std::string& userId);
   static void updateRecommendImgAndNickNameWithUser(const std::string& userId,

@@ -196,6 +196,20 @@ void DataStoreManager::saveRecommendWithData(const base::Json& persons, const ba
   afterIncomingSave(stored, saveSuccess, msgInfo);
 }
 
+base::Json DataStoreManager::queryAllRecommend() {
+  base::Json list = base::Json::array();
+  for (const auto& record : store::findAll(kRecommend, db::Predicate::all(), {})) {
+    base::Json entry = base::Json::object();
+    for (const char* attribute : {"headImgID", "nickName", "userName", "state", "fromID", "fromStr", "userid",
+                                  "recommendMsg", "recommendReason"}) {
+      base::Json value = record->value(attribute);
+      if (!value.is_null()) entry[attribute] = std::move(value);
+    }
+    list.push_back(std::move(entry));
+  }
+  return list;
+}
+
 void DataStoreManager::updateRecommendStatus(const std::string& state, const std::string& userId) {
   store::saveNow([&](db::Context& context) {
     if (auto record = context.findFirst(kRecommend, store::same("userid", userId)))

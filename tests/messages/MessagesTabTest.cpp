@@ -171,7 +171,7 @@ TEST(MessageScreensTest, EveryScreenOpenedByNameHasItsTopBarAndTheBackButton) {
       {"AddFriendsViewController", "添加"},       {"TeamAssistantController", "组队助手"},
       {"ChannelNotificationController", "频道通知"}, {"MyTitleObjViewController", "管理头衔"},
       {"JoinApplyViewController", "群组通知页"},  {"RSSChannelViewController", "订阅游戏公众号"},
-      {"NewFriendRecommendViewController", ""},    {"SomeScreenNotBuiltYet", ""},
+      {"NewFriendRecommendViewController", "添加成员"}, {"SomeScreenNotBuiltYet", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,255 @@
+#include "serving/DiscoverSearchRequests.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "base/Log.h"
+#include "base/Uuid.h"
+#include "serving/AccountBook.h"
+#include "serving/AppRequest.h"
+#include "serving/ChannelRequests.h"
+#include "serving/ChatWire.h"
+#include "serving/DiscoverRequests.h"
+#include "serving/ProfileRequests.h"
+#include "serving/ServingStore.h"
+#include "serving/StandInChatServer.h"
+
+namespace serving {
+
+namespace {
+
+constexpr const char* kRecommendMark = "discover-recommended-";
+
+std::string searchText(const base::Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
+  if (value.is_number()) return value.dump();
+  return {};
+}
+
+std::string searchField(const base::Json& object, const char* key) {
+  if (!object.is_object()) return {};
+  const auto found = object.find(key);
+  return found == object.end() ? std::string() : searchText(*found);
+}
+
+std::string searchTrimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+std::string searchGameIds(const base::Json& characters) {
+  std::vector<std::string> ids;
+  if (characters.is_array()) {
+    for (const auto& character : characters) {
+      const std::string id = searchField(character, "gameid");
+      if (!id.empty() && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    }
+  }
+  std::string joined;
+  for (const auto& id : ids) joined += (joined.empty() ? "" : ",") + id;
+  return joined;
+}
+
+std::vector<std::string> searchSplit(const std::string& text) {
+  std::vector<std::string> items;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t comma = text.find(',', start);
+    const std::string item = searchTrimmed(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (!item.empty()) items.push_back(item);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return items;
+}
+
+}  // namespace
+
+DiscoverSearchRequests::DiscoverSearchRequests(ServingStore& store, AccountBook& accounts, ProfileRequests& profile,
+                                               ChannelRequests& channels, StandInChatServer& chat)
+    : store_(store), accounts_(accounts), profile_(profile), channels_(channels), chat_(chat) {}
+
+void DiscoverSearchRequests::addTo(RequestTable& table) {
+  using Access = RequestTable::Access;
+  table.add("214", Access::Session,
+            [this](const AppRequest& request, const std::string& asker) { return searchUsers(request, asker); });
+  table.add("162", Access::Session,
+            [this](const AppRequest& request, const std::string& asker) { return matchContacts(request, asker); });
+  table.add("292", Access::Session,
+            [this](const AppRequest& request, const std::string& asker) { return followRecommended(request, asker); });
+  table.add("371", Access::Session,
+            [this](const AppRequest& request, const std::string& asker) { return gameChannels(request, asker); });
+  table.add("372", Access::Session,
+            [this](const AppRequest& request, const std::string& asker) { return subscribe(request, asker); });
+}
+
+base::Json DiscoverSearchRequests::userEntry(const std::string& asker, const std::string& userId) {
+  base::Json entry{{"userid", userId}};
+  const auto account = accounts_.findByUserId(userId);
+  if (account) {
+    for (const char* key : {"nickname", "gender", "age", "img", "titleName", "rarenum"})
+      entry[key] = searchField(account->user, key);
+    entry["gameids"] = searchGameIds(account->characters);
+  }
+  entry["alias"] = "";
+  entry["distance"] = "";
+  entry["updateUserLocationDate"] = "";
+  store_.read([&](ServingStore::Work& work) {
+    entry["alias"] = work.text("SELECT alias FROM profile_remarks WHERE asker = ? AND target = ?", {asker, userId});
+    const auto mine = work.rows("SELECT latitude, longitude FROM discover_positions WHERE userid = ?", {asker});
+    const auto theirs =
+        work.rows("SELECT latitude, longitude, updated FROM discover_positions WHERE userid = ?", {userId});
+    if (theirs.empty()) return;
+    entry["updateUserLocationDate"] = searchText(theirs[0][2]);
+    if (mine.empty()) return;
+    entry["distance"] = std::to_string(static_cast<int64_t>(std::llround(DiscoverRequests::distanceMetres(
+        mine[0][0].get<double>(), mine[0][1].get<double>(), theirs[0][0].get<double>(), theirs[0][1].get<double>()))));
+  });
+  return entry;
+}
+
+base::Json DiscoverSearchRequests::searchUsers(const AppRequest& request, const std::string& asker) {
+  const std::string text = searchTrimmed(request.param("argument"));
+  int64_t page = 0;
+  try {
+    page = std::max<int64_t>(0, std::stoll(request.param("pageIndex")));
+  } catch (const std::exception&) {
+    page = 0;
+  }
+  std::vector<std::string> found;
+  if (!text.empty()) {
+    for (const auto& account : accounts_.all()) {
+      const std::string nickname = searchField(account.user, "nickname");
+      if (account.userId == text || account.phone == text || nickname.find(text) != std::string::npos)
+        found.push_back(account.userId);
+    }
+  }
+  base::Json users = base::Json::array();
+  for (size_t i = static_cast<size_t>(page * kUserPageSize);
+       i < found.size() && i < static_cast<size_t>((page + 1) * kUserPageSize); ++i) {
+    users.push_back(userEntry(asker, found[i]));
+  }
+  return RequestTable::ok(base::Json{{"users", users}, {"userTotalNum", std::to_string(found.size())}});
+}
+
+base::Json DiscoverSearchRequests::matchContacts(const AppRequest& request, const std::string& asker) {
+  const base::Json params = request.params();
+  const base::Json contacts = params.is_object() ? params.value("contacts", base::Json()) : base::Json();
+  if (!contacts.is_array()) return RequestTable::refused("参数错误");
+  base::Json joined = base::Json::array();
+  std::set<std::string> listed;
+  for (const auto& contact : contacts) {
+    const std::string number = searchField(contact, "mobileid");
+    if (number.empty()) continue;
+    const auto account = accounts_.findByPhone(number);
+    if (!account || account->userId == asker || !listed.insert(account->userId).second) continue;
+    const std::string relation = profile_.relation(asker, account->userId);
+    joined.push_back({{"userid", account->userId},
+                      {"nickname", searchField(account->user, "nickname")},
+                      {"img", searchField(account->user, "img")},
+                      {"username", number},
+                      {"friendShipType", relation.empty() ? std::string("unkown") : relation}});
+  }
+  return RequestTable::ok(joined);
+}
+
+base::Json DiscoverSearchRequests::followRecommended(const AppRequest& request, const std::string& asker) {
+  const base::Json params = request.params();
+  const base::Json items = params.is_object() ? params.value("params", base::Json()) : base::Json();
+  if (!items.is_array() || items.empty()) return RequestTable::refused("参数错误");
+  std::vector<std::string> targets;
+  for (const auto& item : items) {
+    const std::string target = searchField(item, "userid");
+    if (target.empty() || target == asker || !accounts_.findByUserId(target)) continue;
+    targets.push_back(target);
+  }
+  store_.write([&](ServingStore::Work& work) {
+    for (const auto& target : targets) ProfileRequests::addFollow(work, asker, target);
+    return true;
+  });
+  return RequestTable::ok();
+}
+
+base::Json DiscoverSearchRequests::gameChannels(const AppRequest& request, const std::string& asker) {
+  const std::string gameId = request.param("gameid");
+  base::Json list = base::Json::array();
+  store_.read([&](ServingStore::Work& work) {
+    for (const auto& row : work.rows("SELECT c.id, c.name, c.icon, f.channel_id IS NOT NULL FROM channels c "
+                                     "LEFT JOIN channel_follows f ON f.channel_id = c.id AND f.user_id = ? "
+                                     "WHERE c.game_id = ? AND c.parent = '' ORDER BY c.position",
+                                     {asker, gameId})) {
+      const std::string icon = searchText(row[2]);
+      list.push_back({{"id", searchText(row[0])},
+                      {"name", searchText(row[1])},
+                      {"img", icon},
+                      {"iconImg2", ""},
+                      {"isSelected", row[3].is_number() && row[3].get<int64_t>() != 0 ? "1" : "0"}});
+    }
+  });
+  return RequestTable::ok(list);
+}
+
+base::Json DiscoverSearchRequests::subscribe(const AppRequest& request, const std::string& asker) {
+  const std::string gameId = request.param("gameid");
+  const std::vector<std::string> chosen = searchSplit(request.param("chlId"));
+  std::set<std::string> ofGame;
+  store_.read([&](ServingStore::Work& work) {
+    for (const auto& row : work.rows("SELECT id FROM channels WHERE game_id = ?", {gameId}))
+      ofGame.insert(searchText(row[0]));
+  });
+  for (const auto& id : chosen) {
+    if (!ofGame.count(id)) return RequestTable::refused("频道不存在");
+  }
+  // The game's channels the user follows become exactly the chosen ones.
+  store_.write([&](ServingStore::Work& work) {
+    for (const auto& id : ofGame) {
+      if (std::find(chosen.begin(), chosen.end(), id) == chosen.end())
+        work.run("DELETE FROM channel_follows WHERE user_id = ? AND channel_id = ?", {asker, id});
+    }
+    return true;
+  });
+  for (const auto& id : chosen) channels_.follow(asker, id);
+  return RequestTable::ok();
+}
+
+void DiscoverSearchRequests::recommendOnce(const std::string& userId) {
+  base::Json persons = base::Json::array();
+  const auto everyone = accounts_.all();
+  store_.write([&](ServingStore::Work& work) {
+    const std::string mark = kRecommendMark + userId;
+    if (work.hasMark(mark)) return false;
+    for (const auto& account : everyone) {
+      if (persons.size() >= kMostRecommended) break;
+      if (account.userId == userId) continue;
+      if (!work.text("SELECT follower FROM profile_follows WHERE follower = ? AND followee = ?",
+                     {userId, account.userId})
+               .empty())
+        continue;
+      const std::string img = searchField(account.user, "img");
+      persons.push_back({{"userid", account.userId},
+                         {"username", account.userId},
+                         {"nickname", searchField(account.user, "nickname")},
+                         {"img", img},
+                         {"type", "1"},
+                         {"recommendReason", "demo"},
+                         {"recommendMsg", "你们在玩同一款游戏"}});
+    }
+    if (persons.empty()) return false;
+    work.setMark(mark);
+    return true;
+  });
+  if (persons.empty()) return;
+  WireTexts message;
+  message.set(msg::kMsgId, base::uuidString());
+  message.set(msg::kMsgType, "recommendfriend");
+  message.set(msg::kBody, persons.dump());
+  chat_.deliver(userId, std::move(message));
+  base::log::info("chat server: recommended " + std::to_string(persons.size()) + " players to " + userId);
+}
+
+}  // namespace serving

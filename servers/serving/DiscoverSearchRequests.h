@@ -1,0 +1,52 @@
+#pragma once
+// The searches of the add-friends screens on the application stand-in: users whose id, nickname
+// or phone number is the typed text ("214"), the address book's contacts who are users ("162"),
+// following recommended users ("292"), the channels of
+// a game to tick and subscribe to ("371", "372"). A signed-in demo user is recommended, once per
+// state folder, the demo players he does not follow (a "recommendfriend" chat message).
+
+#include <cstdint>
+#include <string>
+
+#include "base/Json.h"
+#include "serving/RequestTable.h"
+
+namespace serving {
+
+class AccountBook;
+class ChannelRequests;
+class ProfileRequests;
+class ServingStore;
+class StandInChatServer;
+struct AppRequest;
+
+class DiscoverSearchRequests {
+ public:
+  // Users of one page of the user search.
+  static constexpr int64_t kUserPageSize = 20;
+  // The most people one recommendation names.
+  static constexpr size_t kMostRecommended = 5;
+
+  DiscoverSearchRequests(ServingStore& store, AccountBook& accounts, ProfileRequests& profile,
+                         ChannelRequests& channels, StandInChatServer& chat);
+  void addTo(RequestTable& table);
+  // Sends the user the recommendation of the players he does not follow, unless he had it.
+  void recommendOnce(const std::string& userId);
+
+ private:
+  base::Json searchUsers(const AppRequest& request, const std::string& asker);
+  base::Json matchContacts(const AppRequest& request, const std::string& asker);
+  base::Json followRecommended(const AppRequest& request, const std::string& asker);
+  base::Json gameChannels(const AppRequest& request, const std::string& asker);
+  base::Json subscribe(const AppRequest& request, const std::string& asker);
+  // The user as the search lists him to the asker.
+  base::Json userEntry(const std::string& asker, const std::string& userId);
+
+  ServingStore& store_;
+  AccountBook& accounts_;
+  ProfileRequests& profile_;
+  ChannelRequests& channels_;
+  StandInChatServer& chat_;
+};
+
+}  // namespace serving

@@ -1,0 +1,131 @@
+#include "discover/search/SearchResultViewController.h"
+
+#include "app/GameCommon.h"
+#include "discover/search/PersonTableCell.h"
+#include "net/RequestCode.h"
+#include "net/RequestForResultManager.h"
+#include "profile/page/NewUserInfoController.h"
+#include "ui/Color.h"
+#include "ui/Font.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/ProgressHUD.h"
+#include "ui/Screen.h"
+
+SearchResultViewController::~SearchResultViewController() {
+  if (m_myTableView_) {
+    m_myTableView_->setDataSource(nullptr);
+    m_myTableView_->setDelegate(nullptr);
+  }
+}
+
+std::weak_ptr<SearchResultViewController> SearchResultViewController::weakResults() {
+  return std::static_pointer_cast<SearchResultViewController>(shared_from_this());
+}
+
+void SearchResultViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  m_tabelData_ = base::Json::array();
+  const ui::Size screen = ui::Screen::main().size();
+  m_myTableView_ = std::make_shared<ui::TableView>(ui::Rect::make(0, startX, screen.width, screen.height - startX),
+                                                   ui::TableViewStyle::Plain);
+  m_myTableView_->setDataSource(this);
+  m_myTableView_->setDelegate(this);
+  setExtraCellLineHidden(*m_myTableView_);
+  view()->addSubview(m_myTableView_);
+  m_pageNum_ = 0;
+  addheadView(m_myTableView_);
+  addFootView(m_myTableView_);
+
+  hud = std::make_shared<ui::ProgressHUD>(*view());
+  hud->setLabelText("获取中...");
+  view()->addSubview(hud);
+
+  setTopViewWithTitle("", true);
+  m_titleLabel_ = std::make_shared<ui::Label>(ui::Rect::make((screen.width - 220) / 2, marginTop, 220, 44));
+  m_titleLabel_->setTextColor(ui::Color::whiteColor());
+  m_titleLabel_->setFont(ui::Font::boldSystemFont(20));
+  m_titleLabel_->setTextAlignment(ui::TextAlignment::Center);
+  m_titleLabel_->setBackgroundColor(ui::Color::clear());
+  m_titleLabel_->setText("查询结果");
+  view()->addSubview(m_titleLabel_);
+
+  getNearByDataByNet();
+}
+
+void SearchResultViewController::endRefreshing() {
+  endHeaderFreshing(*m_myTableView_);
+  endFooterFreshing(*m_myTableView_);
+}
+
+void SearchResultViewController::getNearByDataByNet() {
+  const base::Json params{{"argument", nickNameList_}, {"pageIndex", std::to_string(m_pageNum_)}};
+  auto weak = weakResults();
+  RequestForResultManager::singleton().requestResult(
+      params,
+      [weak] {
+        if (auto self = weak.lock(); self && self->hud) self->hud->show(true);
+      },
+      RequestCode::kDiscover214,
+      [weak](const io::HttpOperationRef&, const base::Json& entity) {
+        if (auto self = weak.lock()) self->answered(entity);
+      },
+      [weak](const io::HttpOperationRef&, const base::Json& error) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (error.is_object() && GameCommon::fieldText(error, "failErrorCode") != "100001") {
+          self->showAlertViewWithTitle("提示", GameCommon::fieldText(error, "failMessage"), "确定");
+        }
+        if (self->hud) self->hud->hide(true);
+        self->endRefreshing();
+      },
+      className());
+}
+
+void SearchResultViewController::answered(const base::Json& entity) {
+  if (hud) hud->hide(true);
+  endRefreshing();
+  const base::Json page = entity.is_object() && entity.contains("users") ? entity["users"] : base::Json();
+  m_titleLabel_->setText("查询结果(" + GameCommon::fieldText(entity, "userTotalNum") + ")");
+  if (m_pageNum_ == 0) {
+    if (!page.is_array() || page.empty()) showMessageWithContent(kNobodyText);
+    m_tabelData_ = base::Json::array();
+  }
+  if (page.is_array()) {
+    for (const auto& user : page) m_tabelData_.push_back(user);
+  }
+  m_myTableView_->reloadData();
+  ++m_pageNum_;
+}
+
+void SearchResultViewController::headerRefreshing() {
+  m_pageNum_ = 0;
+  getNearByDataByNet();
+}
+
+void SearchResultViewController::footerRefreshing() { getNearByDataByNet(); }
+
+int64_t SearchResultViewController::numberOfRows(ui::TableView&, int64_t) {
+  return static_cast<int64_t>(m_tabelData_.size());
+}
+
+double SearchResultViewController::heightForRow(ui::TableView&, const ui::IndexPath&) { return kRowHeight; }
+
+std::shared_ptr<ui::TableViewCell> SearchResultViewController::cellForRow(ui::TableView& tableView,
+                                                                          const ui::IndexPath& indexPath) {
+  auto cell = std::dynamic_pointer_cast<PersonTableCell>(tableView.dequeueReusableCell(kCellIdentifier));
+  if (!cell) cell = std::make_shared<PersonTableCell>(ui::TableViewCellStyle::Default, kCellIdentifier);
+  cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
+  const bool known = indexPath.row >= 0 && indexPath.row < static_cast<int64_t>(m_tabelData_.size());
+  cell->setMessageInfoDict(known ? m_tabelData_[indexPath.row] : base::Json::object());
+  return cell;
+}
+
+void SearchResultViewController::didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) {
+  tableView.deselectRow(indexPath, true);
+  if (m_tabelData_.empty() || indexPath.row < 0 || indexPath.row >= static_cast<int64_t>(m_tabelData_.size())) return;
+  auto page = std::make_shared<NewUserInfoController>();
+  page->setClassName("SearchResultViewController");
+  page->setUserId(GameCommon::fieldText(m_tabelData_[indexPath.row], "userid"));
+  if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+}
