@@ -223,6 +223,29 @@ TEST_F(ComposerTest, PublishingSendsTheLinkAndStoresTheNewPost) {
   EXPECT_NE(navigation_->topViewController(), composer.get());
 }
 
+TEST_F(ComposerTest, ATouchOutsideTheTextAreaEndsEditingAndStillActs) {
+  auto composer = open();
+  ui::TextView& text = *composer->dynamicTV();
+  type(text, "写了一半");
+  ASSERT_TRUE(text.isFirstResponder());
+
+  // Inside the text area the keyboard stays.
+  driver_.tap(text);
+  EXPECT_TRUE(text.isFirstResponder());
+  // On the empty part of the screen it goes.
+  const ui::Rect row = composer->iChannelSpanControl()->frame();
+  driver_.tap(ui::Point{row.midX(), row.maxY() + 100});
+  EXPECT_FALSE(text.isFirstResponder());
+
+  // On the help row it goes, and the row still opens the help page.
+  text.becomeFirstResponder();
+  driver_.tap(ui::Point{row.midX(), composer->startX + 20});
+  driver_.finishTransitions();
+  EXPECT_FALSE(text.isFirstResponder());
+  EXPECT_NE(navigation_->topViewController(), composer.get());
+  EXPECT_EQ(text.text(), "写了一半");
+}
+
 TEST_F(ComposerTest, LeavingWithTextAsksFirst) {
   auto composer = open();
   composer->backButtonClick(nullptr);
