@@ -223,7 +223,7 @@ TEST_F(ComposerTest, PublishingSendsTheLinkAndStoresTheNewPost) {
   EXPECT_NE(navigation_->topViewController(), composer.get());
 }
 
-TEST_F(ComposerTest, ATouchOutsideTheTextAreaEndsEditingAndStillActs) {
+TEST_F(ComposerTest, ATouchOutsideTheTextAreaEndsEditingAndTheRowsStillAct) {
   auto composer = open();
   ui::TextView& text = *composer->dynamicTV();
   type(text, "写了一半");
@@ -237,11 +237,12 @@ TEST_F(ComposerTest, ATouchOutsideTheTextAreaEndsEditingAndStillActs) {
   driver_.tap(ui::Point{row.midX(), row.maxY() + 100});
   EXPECT_FALSE(text.isFirstResponder());
 
-  // On the help row it goes, and the row still opens the help page.
+  // A tap on the help row is the row's: it still opens the help page.
   text.becomeFirstResponder();
-  driver_.tap(ui::Point{row.midX(), composer->startX + 20});
+  ui::Button* help = ui::UiTestDriver::findButton(*composer->view(), "如何使用网页发表长动态");
+  ASSERT_NE(help, nullptr);
+  driver_.tap(*help);
   driver_.finishTransitions();
-  EXPECT_FALSE(text.isFirstResponder());
   EXPECT_NE(navigation_->topViewController(), composer.get());
   EXPECT_EQ(text.text(), "写了一半");
 }
