@@ -58,6 +58,9 @@ class ScriptedWebView : public WebView {
   bool navigate(const WebRequest& request, WebViewNavigationType type);
   // Ends the current load now, as if its time had passed.
   void finishLoading();
+  // A video of the page goes full screen, and leaves it again.
+  void playVideoFullscreen() { videoDidEnterFullscreen(); }
+  void leaveVideoFullscreen() { videoDidExitFullscreen(); }
 
   // ---- What happened ----
   const std::vector<std::string>& evaluatedScripts() const { return evaluatedScripts_; }

@@ -1,5 +1,6 @@
 #include "ui/WebView.h"
 
+#include "base/NotificationCenter.h"
 #include "ui/ScriptedWebView.h"
 #include "ui/ScrollView.h"
 
@@ -38,5 +39,17 @@ void WebView::setScalesPageToFit(bool scales) {
 }
 
 void WebView::layoutSubviews() { scrollView_->setFrame(bounds()); }
+
+void WebView::videoDidEnterFullscreen() {
+  if (showingFullscreenVideo_) return;
+  showingFullscreenVideo_ = true;
+  base::NotificationCenter::defaultCenter().post(kVideoDidEnterFullscreenNotification, window());
+}
+
+void WebView::videoDidExitFullscreen() {
+  if (!showingFullscreenVideo_) return;
+  showingFullscreenVideo_ = false;
+  base::NotificationCenter::defaultCenter().post(kVideoDidExitFullscreenNotification, window());
+}
 
 }  // namespace ui

@@ -110,6 +110,13 @@ class WebView : public View {
   // A picture of the page as it is shown, at the view's size; null when the engine has none.
   virtual std::shared_ptr<Image> snapshot() { return nullptr; }
 
+  // ---- Full-screen video ----
+  // Posted when a video of the page goes full screen and when it leaves full screen again; the
+  // object is the window the web view is in (nullptr when it is in none).
+  static constexpr const char* kVideoDidEnterFullscreenNotification = "WebViewVideoDidEnterFullscreenNotification";
+  static constexpr const char* kVideoDidExitFullscreenNotification = "WebViewVideoDidExitFullscreenNotification";
+  bool isShowingFullscreenVideo() const { return showingFullscreenVideo_; }
+
   bool scalesPageToFit() const { return scalesPageToFit_; }
   void setScalesPageToFit(bool scales);
   // The page's scrolling area (its content size is the page's size).
@@ -120,12 +127,17 @@ class WebView : public View {
 
   // ---- Hooks ----
   virtual void scalesPageToFitDidChange() {}
+  // Engines call these when a video of the page enters or leaves full screen: they post the
+  // notices (each once per change).
+  void videoDidEnterFullscreen();
+  void videoDidExitFullscreen();
 
   void layoutSubviews() override;
 
  private:
   WebViewDelegate* delegate_ = nullptr;
   bool scalesPageToFit_ = false;
+  bool showingFullscreenVideo_ = false;
   std::shared_ptr<ScrollView> scrollView_;
 };
 

@@ -34,7 +34,7 @@ StandInAppServer::StandInAppServer(AccountBook& accounts, CloudStorage& cloud, S
   characterRequests_->addTo(table_);
   characterRankingRequests_ = std::make_unique<CharacterRankingRequests>(accounts, accounts.store());
   characterRankingRequests_->addTo(table_);
-  WebPages::addTo(table_);
+  WebPages::addTo(table_, accounts.store());
   server_ = std::make_unique<LoopbackHttpServer>(
       [this](const HttpRequestRecord& record) { return respond(record); }, port, limits);
 }

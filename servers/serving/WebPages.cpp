@@ -4,6 +4,7 @@
 
 #include "base/PercentEscape.h"
 #include "serving/AppRequest.h"
+#include "serving/ServingStore.h"
 
 namespace serving {
 
@@ -104,7 +105,30 @@ HttpAnswer WebPages::page(const HttpRequestRecord& record) {
       "发表长动态", "<h2>如何使用网页发表长动态</h2><p>在网页上写好长文，复制链接后在 Zorvi 分享即可。</p>"));
 }
 
-void WebPages::addTo(RequestTable& table) {
+void WebPages::addTo(RequestTable& table, ServingStore& store) {
+  table.add("330", RequestTable::Access::Session, [&store](const AppRequest& request, const std::string&) {
+    const std::string id = request.param("dynamicTopicId");
+    base::Json topic;
+    store.read([&](ServingStore::Work& work) {
+      for (const auto& row : work.rows("SELECT body FROM feed_posts ORDER BY id")) {
+        const auto body = row[0].is_string() ? base::parseJson(row[0].get<std::string>(), false) : std::nullopt;
+        if (!body || !body->is_object() || !body->contains("topic")) continue;
+        const base::Json& candidate = (*body)["topic"];
+        if (candidate.is_object() && candidate.value("id", "") == id && !id.empty()) {
+          topic = candidate;
+          break;
+        }
+      }
+    });
+    if (!topic.is_object()) return RequestTable::refused("话题不存在");
+    if (!topic.contains("description")) topic["description"] = "";
+    if (!topic.contains("img")) topic["img"] = "";
+    // The details are the topic page on this server, at the address the program asked.
+    topic["href"] = "http://" + request.header("Host") + kTopicPath;
+    topic["urlLink"] = "";
+    topic["messageId"] = "";
+    return RequestTable::ok(topic);
+  });
   table.add("808", RequestTable::Access::Session, [](const AppRequest&, const std::string&) {
     const base::Json description = {{"title", "周末双倍经验"},
                                     {"url", kActivityPath},

@@ -1,8 +1,8 @@
 #pragma once
 // The demo web pages of the application stand-in: an activity page whose links send the script
 // bridge's commands, a character's keyword page, a topic page, the public page of a friend-circle
-// post and the help page of the share composer; and the current activity ("808") that opens the
-// activity page.
+// post and the help page of the share composer; the current activity ("808") that opens the
+// activity page, and the topics of the friend-circle posts ("330") whose details are the topic page.
 
 #include <string>
 
@@ -10,6 +10,8 @@
 #include "serving/RequestTable.h"
 
 namespace serving {
+
+class ServingStore;
 
 class WebPages {
  public:
@@ -21,8 +23,9 @@ class WebPages {
 
   static bool servesPage(const std::string& path);
   static HttpAnswer page(const HttpRequestRecord& record);
-  // "808": the demo activity, whose page description opens the activity page.
-  static void addTo(RequestTable& table);
+  // "808": the demo activity, whose page description opens the activity page. "330": the topic
+  // of that id as the friend circle's posts carry it, with the topic page as its details.
+  static void addTo(RequestTable& table, ServingStore& store);
 };
 
 }  // namespace serving

@@ -170,6 +170,8 @@ class GtkWebView::Engine {
     g_signal_connect(view_, "load-failed", G_CALLBACK(onLoadFailed), this);
     g_signal_connect(view_, "notify::estimated-load-progress", G_CALLBACK(onProgress), this);
     g_signal_connect(view_, "create", G_CALLBACK(onCreate), this);
+    g_signal_connect(view_, "enter-fullscreen", G_CALLBACK(onEnterFullscreen), this);
+    g_signal_connect(view_, "leave-fullscreen", G_CALLBACK(onLeaveFullscreen), this);
     g_signal_connect(view_, "draw", G_CALLBACK(onDraw), &owner_);
   }
 
@@ -269,6 +271,20 @@ class GtkWebView::Engine {
   }
 
   static GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+
+  // A video of the page goes full screen (the engine goes on with it) or leaves it.
+  static gboolean onEnterFullscreen(WebKitWebView*, gpointer data) {
+    auto* self = static_cast<Engine*>(data);
+    const auto keep = self->owner_.weak_from_this().lock();
+    self->owner_.videoDidEnterFullscreen();
+    return FALSE;
+  }
+  static gboolean onLeaveFullscreen(WebKitWebView*, gpointer data) {
+    auto* self = static_cast<Engine*>(data);
+    const auto keep = self->owner_.weak_from_this().lock();
+    self->owner_.videoDidExitFullscreen();
+    return FALSE;
+  }
 
   static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
     auto* self = static_cast<Engine*>(data);

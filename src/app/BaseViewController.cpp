@@ -715,6 +715,15 @@ void BaseViewController::sharedSuccessFromWebViewCallBack(
   });
 }
 
+void BaseViewController::setOrientationLandscape() {
+  if (AppDelegate* app = AppDelegate::shared()) app->allowRotation = true;
+}
+
+void BaseViewController::setOrientationPortrait() {
+  // The desktop window never turns: forbidding rotation is all there is to undo.
+  if (AppDelegate* app = AppDelegate::shared()) app->allowRotation = false;
+}
+
 void BaseViewController::insertJSForIsSharedSuccsess(bool success, ui::WebView& webview) {
   H5ShareNotice::run(success, webview,
                      "var script = document.createElement('script');script.type = 'text/javascript';"

@@ -198,6 +198,12 @@ class BaseViewController : public ui::ViewController,
   void sharedSuccessFromWebViewCallBack(const std::shared_ptr<ui::WebView>& webView);
   void insertJSForIsSharedSuccsess(bool success, ui::WebView& webview);
 
+  // ---- Video orientation ----
+  // Lets the window turn to landscape (while a video plays full screen).
+  void setOrientationLandscape();
+  // Back to portrait: the window may not turn any more.
+  void setOrientationPortrait();
+
   // ---- Experience reward ----
   void showrewardView();
   void userPickReward(ExperienceVIew& view) override;

@@ -48,10 +48,10 @@ std::shared_ptr<ui::Image> ZVScreenshotViewController::addImageview(const std::s
 }
 
 void ZVScreenshotViewController::viewDidLoad() {
-  BaseViewController::viewDidLoad();
+  // The base shows the top bar with this screen's title and the way back.
+  BaseRssChannelViewController::viewDidLoad();
   msgStr_ = "角色";
   shareUserDic_ = base::Json::object();
-  setTopViewWithTitle(kTitle, true);
   const ui::Size screen = ui::Screen::main().size();
   const auto weak = weakScreen();
 

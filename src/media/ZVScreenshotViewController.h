@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/BaseViewController.h"
+#include "accounts/BaseRssChannelViewController.h"
 #include "base/Json.h"
 #include "net/CloudUploadDelegate.h"
 #include "web/SelectUserController.h"
@@ -21,7 +21,7 @@ class ImageView;
 class ScrollView;
 }  // namespace ui
 
-class ZVScreenshotViewController : public BaseViewController,
+class ZVScreenshotViewController : public BaseRssChannelViewController,
                                    public SelectUserControllerDelegate,
                                    public ShareDynamicDelegate,
                                    public CloudUploadDelegate {
@@ -32,6 +32,7 @@ class ZVScreenshotViewController : public BaseViewController,
   ZVScreenshotViewController() = default;
 
   void viewDidLoad() override;
+  std::string leastTitle() const override { return kTitle; }
 
   // The height of the record picture in points.
   int64_t num = 0;

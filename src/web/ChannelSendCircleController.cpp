@@ -20,6 +20,7 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TapGestureRecognizer.h"
 #include "ui/Screen.h"
 
 namespace {
@@ -116,6 +117,19 @@ void ChannelSendCircleController::viewDidLoad() {
   line->setBackgroundColor(GameCommon::colorWithHexString("#e8e8e8"));
   iChannelSpanControl_->addSubview(line);
   view()->addSubview(iChannelSpanControl_);
+
+  // A touch outside the text area ends editing; the touch still reaches what it landed on.
+  outsideTap_ = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer& tap) {
+    if (auto self = weak.lock()) self->touchesBegan(tap.locationInView(self->view().get()));
+  });
+  outsideTap_->setCancelsTouchesInView(false);
+  view()->addGestureRecognizer(outsideTap_);
+}
+
+void ChannelSendCircleController::touchesBegan(const ui::Point& location) {
+  if (!dynamicTV_) return;
+  const ui::Rect area = dynamicTV_->convertRectToView(dynamicTV_->bounds(), view().get());
+  if (!area.contains(location)) dynamicTV_->resignFirstResponder();
 }
 
 void ChannelSendCircleController::viewWillAppear(bool animated) {

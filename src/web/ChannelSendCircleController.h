@@ -13,6 +13,7 @@
 
 namespace ui {
 class Button;
+class TapGestureRecognizer;
 class Control;
 class ImageView;
 class Label;
@@ -65,6 +66,8 @@ class ChannelSendCircleController : public BaseViewController, public ui::TextVi
   void clickSpanView(ui::Control* sender);
   // The placeholder shows while the text is empty.
   void textChanged();
+  // A touch at a point of the screen's view: outside the text area it ends editing.
+  void touchesBegan(const ui::Point& location);
 
   // ---- ui::TextViewDelegate ----
   bool shouldChangeTextInRange(ui::TextView& textView, ui::TextRange range, const std::string& replacement) override;
@@ -88,5 +91,6 @@ class ChannelSendCircleController : public BaseViewController, public ui::TextVi
   std::shared_ptr<ui::Label> spanLabel_;
   std::shared_ptr<ui::Button> topBtn_;
   std::shared_ptr<ui::Button> addButton_;
+  std::shared_ptr<ui::TapGestureRecognizer> outsideTap_;
   base::NotificationCenter::Token textToken_ = 0;
 };

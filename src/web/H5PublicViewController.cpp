@@ -9,6 +9,7 @@
 #include "app/GameIntroduceController.h"
 #include "app/TempData.h"
 #include "base/Folders.h"
+#include "base/NotificationCenter.h"
 #include "base/PercentEscape.h"
 #include "base/UserDefaults.h"
 #include "judging/LookCurrentController.h"
@@ -85,6 +86,7 @@ std::string h5Default(const std::string& key) {
 }  // namespace
 
 H5PublicViewController::~H5PublicViewController() {
+  base::NotificationCenter::defaultCenter().removeObserver(this);
   if (webView_) webView_->setDelegate(nullptr);
 }
 
@@ -166,7 +168,26 @@ void H5PublicViewController::viewDidLoad() {
 void H5PublicViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
   Custom_tabbar::showTabBar().hideTabBar(true);
+  auto& center = base::NotificationCenter::defaultCenter();
+  const ui::Window* window = view()->window();
+  center.removeObserver(this, ui::WebView::kVideoDidEnterFullscreenNotification);
+  center.removeObserver(this, ui::WebView::kVideoDidExitFullscreenNotification);
+  center.addObserver(this, ui::WebView::kVideoDidEnterFullscreenNotification, window,
+                     [this](const base::Notification&) { videoStarted(); });
+  center.addObserver(this, ui::WebView::kVideoDidExitFullscreenNotification, window,
+                     [this](const base::Notification&) { videoFinished(); });
 }
+
+void H5PublicViewController::viewWillDisappear(bool animated) {
+  BaseViewController::viewWillDisappear(animated);
+  auto& center = base::NotificationCenter::defaultCenter();
+  center.removeObserver(this, ui::WebView::kVideoDidEnterFullscreenNotification);
+  center.removeObserver(this, ui::WebView::kVideoDidExitFullscreenNotification);
+}
+
+void H5PublicViewController::videoStarted() { setOrientationLandscape(); }
+
+void H5PublicViewController::videoFinished() { setOrientationPortrait(); }
 
 void H5PublicViewController::loadWebView() {
   readDataDic();

@@ -53,8 +53,12 @@ class H5PublicViewController : public BaseViewController,
   void setMmType(int64_t value) { mmType_ = value; }
 
   void viewDidLoad() override;
+  // While shown the host follows its page's full-screen video: landscape while it plays.
   void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
   void loadWebView();
+  void videoStarted();
+  void videoFinished();
 
   // ---- Addresses ----
   // The page address: the address (on the server unless absolute) with the user's identity,

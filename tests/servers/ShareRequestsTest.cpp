@@ -1,5 +1,6 @@
 // The stand-in's sharing: a link post to the own friend circle ("184") that the friends then see,
-// and the demo web pages with the current activity that opens one of them.
+// the demo web pages with the current activity that opens one of them, and the topics of the
+// demo posts whose details are the topic page.
 
 #include <string>
 #include <utility>
@@ -92,6 +93,22 @@ TEST_F(ShareRequestsTest, DemoPagesAndTheActivityThatOpensOne) {
   ASSERT_TRUE(activity.ok);
   EXPECT_EQ(activity.entity["type"], "0");
   EXPECT_EQ(activity.entity["shareParams"]["url"], serving::WebPages::kActivityPath);
+}
+
+TEST_F(ShareRequestsTest, ATopicOfTheDemoPostsHasTheTopicPageAsItsDetails) {
+  // The demo circle's posts carry the topic 7.
+  Reply topic = call("330", {{"dynamicTopicId", "7"}}, tokenOf("10001"));
+  ASSERT_TRUE(topic.ok) << topic.error.dump();
+  EXPECT_EQ(topic.entity["id"], "7");
+  EXPECT_EQ(topic.entity["title"], "上分日记");
+  const std::string href = GameCommon::fieldText(topic.entity, "href");
+  EXPECT_EQ(href, servers_->app().baseUrl() + serving::WebPages::kTopicPath);
+  EXPECT_EQ(get(href.substr(servers_->app().baseUrl().size())).first, 200);
+
+  Reply unknown = call("330", {{"dynamicTopicId", "999"}}, tokenOf("10001"));
+  EXPECT_FALSE(unknown.ok);
+  EXPECT_EQ(GameCommon::fieldText(unknown.error, "failMessage"), "话题不存在");
+  EXPECT_FALSE(call("330", {{"dynamicTopicId", "7"}}, "no-such-token").ok);
 }
 
 }  // namespace share_requests_test

@@ -223,6 +223,30 @@ TEST_F(ComposerTest, PublishingSendsTheLinkAndStoresTheNewPost) {
   EXPECT_NE(navigation_->topViewController(), composer.get());
 }
 
+TEST_F(ComposerTest, ATouchOutsideTheTextAreaEndsEditingAndTheRowsStillAct) {
+  auto composer = open();
+  ui::TextView& text = *composer->dynamicTV();
+  type(text, "写了一半");
+  ASSERT_TRUE(text.isFirstResponder());
+
+  // Inside the text area the keyboard stays.
+  driver_.tap(text);
+  EXPECT_TRUE(text.isFirstResponder());
+  // On the empty part of the screen it goes.
+  const ui::Rect row = composer->iChannelSpanControl()->frame();
+  driver_.tap(ui::Point{row.midX(), row.maxY() + 100});
+  EXPECT_FALSE(text.isFirstResponder());
+
+  // A tap on the help row is the row's: it still opens the help page.
+  text.becomeFirstResponder();
+  ui::Button* help = ui::UiTestDriver::findButton(*composer->view(), "如何使用网页发表长动态");
+  ASSERT_NE(help, nullptr);
+  driver_.tap(*help);
+  driver_.finishTransitions();
+  EXPECT_NE(navigation_->topViewController(), composer.get());
+  EXPECT_EQ(text.text(), "写了一半");
+}
+
 TEST_F(ComposerTest, LeavingWithTextAsksFirst) {
   auto composer = open();
   composer->backButtonClick(nullptr);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/AppDelegate.h"
 #include "app/GameCommon.h"
 #include "app/TempData.h"
 #include "widgets/ToastLabel.h"
@@ -249,6 +250,34 @@ TEST_F(H5PublicViewControllerTest, ShareMessageCommandChangesWhatIsShared) {
   page->loadWebView();
   EXPECT_EQ(page->sharedUrl(),
             std::string(kServer) + "/s2.html?cuserid=10001&cgender=noparam&from=ios&" + kCharacterQuery);
+}
+
+TEST_F(H5PublicViewControllerTest, AFullScreenVideoTurnsTheWindowOnlyWhileTheHostIsShown) {
+  AppDelegate app;
+  AppDelegate::setShared(&app);
+  auto page = open(Json{{"title", "t"}, {"url", "/v.html"}});
+
+  web(*page).playVideoFullscreen();
+  EXPECT_TRUE(app.allowRotation);
+  web(*page).leaveVideoFullscreen();
+  EXPECT_FALSE(app.allowRotation);
+
+  // A video in a page of another window is not this host's.
+  auto otherWindow = std::make_shared<ui::Window>();
+  auto otherPage = std::make_shared<ui::ScriptedWebView>(ui::Rect::make(0, 0, 100, 100));
+  otherWindow->addSubview(otherPage);
+  otherPage->playVideoFullscreen();
+  EXPECT_FALSE(app.allowRotation);
+  otherPage->leaveVideoFullscreen();
+
+  // Once the host has gone from the screen it follows no video.
+  auto kept = page;
+  navigation_->popViewController(false);
+  driver_.finishTransitions();
+  web(*kept).playVideoFullscreen();
+  EXPECT_FALSE(app.allowRotation);
+  web(*kept).leaveVideoFullscreen();
+  AppDelegate::setShared(nullptr);
 }
 
 TEST_F(H5PublicViewControllerTest, LoadingDisplay) {
