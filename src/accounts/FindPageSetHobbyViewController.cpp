@@ -3,7 +3,7 @@
 #include "app/GameCommon.h"
 #include "app/TempData.h"
 #include "base/NotificationCenter.h"
-#include "channels/ChannelViewController.h"
+#include "accounts/ChannelViewController.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "ui/Color.h"
