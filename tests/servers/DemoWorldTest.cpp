@@ -94,10 +94,14 @@ TEST_F(DemoWorldTest, TheFirstStartMakesTheWorldOnceAndTheDemoUsersCanStartTalki
   reply.msgType = "groupchat";
   reply.msgTime = "1781488800000";
   reply.body = "来了";
-  // Right after his first sign-in the team assistant brings him a recommended team.
+  // Right after his first sign-in the team assistant brings him a recommended team ...
   const auto recommended = b.nextMsg();
   ASSERT_TRUE(recommended);
   EXPECT_EQ(recommended->msgType, "teamHelper");
+  // ... and the players he might follow.
+  const auto players = b.nextMsg();
+  ASSERT_TRUE(players);
+  EXPECT_EQ(players->msgType, "recommendfriend");
   b.send(encodeChatFrame(reply));
   const auto receipt = b.nextMsg();
   ASSERT_TRUE(receipt);
