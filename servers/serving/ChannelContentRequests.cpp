@@ -433,14 +433,7 @@ std::optional<HttpAnswer> ChannelContentRequests::page(const HttpRequestRecord& 
 // ---- The demo items ----
 
 void ChannelContentRequests::seedOnce(CloudStorage& cloud) {
-  bool taken = false;
-  store_.write([&](ServingStore::Work& work) {
-    if (work.hasMark(kChannelContentDemoMark)) return false;
-    work.setMark(kChannelContentDemoMark);
-    taken = true;
-    return true;
-  });
-  if (!taken) return;
+  if (!store_.takeMark(kChannelContentDemoMark)) return;
   struct Picture {
     const char* key;
     unsigned color;

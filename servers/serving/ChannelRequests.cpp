@@ -397,14 +397,7 @@ base::Json ChannelRequests::userChannels(const AppRequest& request, const std::s
 // ---- The demo channels ----
 
 void ChannelRequests::seedOnce(CloudStorage& cloud) {
-  bool taken = false;
-  store_.write([&](ServingStore::Work& work) {
-    if (work.hasMark(kChannelsDemoMark)) return false;
-    work.setMark(kChannelsDemoMark);
-    taken = true;
-    return true;
-  });
-  if (!taken) return;
+  if (!store_.takeMark(kChannelsDemoMark)) return;
   struct Picture {
     const char* key;
     unsigned color;

@@ -38,14 +38,7 @@ const base::Json& demoWorldList(const base::Json& world, const char* key) {
 
 bool DemoWorld::makeOnce(const Parts& parts, const base::Json& world) {
   // Taken first, so that two processes starting at once do not both make it.
-  bool taken = false;
-  parts.store.write([&](ServingStore::Work& work) {
-    if (work.hasMark(kDemoWorldMark)) return false;
-    work.setMark(kDemoWorldMark);
-    taken = true;
-    return true;
-  });
-  if (!taken) return true;
+  if (!parts.store.takeMark(kDemoWorldMark)) return true;
 
   bool whole = true;
   for (const auto& picture : demoWorldList(world, "pictures")) {

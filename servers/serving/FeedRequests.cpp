@@ -248,14 +248,7 @@ Json FeedRequests::postOf(const std::string& viewer, const Json& row) {
 
 bool FeedRequests::seedOnce(ServingStore& store, CloudStorage& cloud, const Json& seed, const char* mark) {
   makeTables(store);
-  bool taken = false;
-  store.write([&](ServingStore::Work& work) {
-    if (work.hasMark(mark)) return false;
-    work.setMark(mark);
-    taken = true;
-    return true;
-  });
-  if (!taken) return true;
+  if (!store.takeMark(mark)) return true;
 
   bool whole = true;
   for (const auto& picture : feedList(seed, "pictures")) {

@@ -207,14 +207,7 @@ void GroupRequests::addTo(RequestTable& table) {
 }
 
 bool GroupRequests::seedOnce(const base::Json& seed, CloudStorage& cloud) {
-  bool taken = false;
-  store_.write([&](ServingStore::Work& work) {
-    if (work.hasMark(kGroupSeedMark)) return false;
-    work.setMark(kGroupSeedMark);
-    taken = true;
-    return true;
-  });
-  if (!taken) return true;
+  if (!store_.takeMark(kGroupSeedMark)) return true;
   bool whole = true;
   for (const base::Json& picture : seed.value("pictures", base::Json::array())) {
     const unsigned color = static_cast<unsigned>(

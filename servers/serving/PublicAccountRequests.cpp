@@ -311,14 +311,7 @@ void PublicAccountRequests::addArticle(const NewArticle& article) {
 }
 
 void PublicAccountRequests::seedOnce(CloudStorage& cloud) {
-  bool taken = false;
-  store_.write([&](ServingStore::Work& work) {
-    if (work.hasMark(kPublicAccountDemoMark)) return false;
-    work.setMark(kPublicAccountDemoMark);
-    taken = true;
-    return true;
-  });
-  if (!taken) return;
+  if (!store_.takeMark(kPublicAccountDemoMark)) return;
   struct Picture {
     const char* key;
     unsigned color;

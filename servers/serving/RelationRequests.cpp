@@ -126,14 +126,7 @@ void RelationRequests::addTo(RequestTable& table) {
 }
 
 bool RelationRequests::seedOnce(const base::Json& seed, CloudStorage& cloud) {
-  bool taken = false;
-  store_.write([&](ServingStore::Work& work) {
-    if (work.hasMark(kRelationSeedMark)) return false;
-    work.setMark(kRelationSeedMark);
-    taken = true;
-    return true;
-  });
-  if (!taken) return true;
+  if (!store_.takeMark(kRelationSeedMark)) return true;
 
   bool whole = true;
   for (const auto& picture : relationList(seed, "pictures")) {

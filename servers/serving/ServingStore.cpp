@@ -100,6 +100,17 @@ void ServingStore::Work::setMark(const std::string& name) {
   run("INSERT OR IGNORE INTO serving_marks(name) VALUES(?1)", {name});
 }
 
+bool ServingStore::takeMark(const std::string& name) {
+  bool taken = false;
+  write([&](Work& work) {
+    if (work.hasMark(name)) return false;
+    work.setMark(name);
+    taken = true;
+    return true;
+  });
+  return taken;
+}
+
 ServingStore::ServingStore(const std::filesystem::path& stateFolder)
     : folder_(stateFolder), file_(stateFolder / kFileName) {
   if (!base::Folders::ensure(folder_))

@@ -75,6 +75,9 @@ class ServingStore {
   // Runs `work` on the connection, each statement reading what is committed at its start;
   // false (logged) when a statement failed.
   bool read(const std::function<void(Work&)>& work);
+  // Sets the mark of that name in a write of its own unless it stands already: true only for the
+  // call that set it, so a seed that runs once per state folder runs once across processes too.
+  bool takeMark(const std::string& name);
 
  private:
   std::filesystem::path folder_;

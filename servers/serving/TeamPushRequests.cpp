@@ -304,14 +304,7 @@ base::Json TeamPushRequests::keywords(const AppRequest& request, const std::stri
 }
 
 void TeamPushRequests::seedOnce() {
-  bool taken = false;
-  store_.write([&](ServingStore::Work& work) {
-    if (work.hasMark(kTeamPushDemoMark)) return false;
-    work.setMark(kTeamPushDemoMark);
-    taken = true;
-    return true;
-  });
-  if (!taken) return;
+  if (!store_.takeMark(kTeamPushDemoMark)) return;
   int made = 0;
   for (const auto& account : accounts_.all()) {
     for (const auto& character : account.characters) {

@@ -154,14 +154,7 @@ bool TeamRequests::claimPlace(const std::string& gameId, const std::string& room
 
 void TeamRequests::seedOnce() {
   seedClaimsOnce();
-  bool taken = false;
-  store_.write([&](ServingStore::Work& work) {
-    if (work.hasMark(kTeamsDemoMark)) return false;
-    work.setMark(kTeamsDemoMark);
-    taken = true;
-    return true;
-  });
-  if (!taken) return;
+  if (!store_.takeMark(kTeamsDemoMark)) return;
   const int64_t now = teamRequestsNowMs();
   const base::Json ranked = teamRequestsType("3", "排位");
   const base::Json casual = teamRequestsType("4", "娱乐");
