@@ -214,9 +214,7 @@ void AddCharacterViewController::enterHelp() {
 
 bool AddCharacterViewController::shouldChangeCharactersInRange(ui::TextField&, ui::TextRange range,
                                                                const std::string&) {
-  if (range.location < kLongestStart) return true;
-  showAlertViewWithTitle("提示", kTooLongText, "确定");
-  return false;
+  return lengthRuleAllows(range);
 }
 
 void AddCharacterViewController::doneBtnOnClick(GameIntroduceController& page) {

@@ -18,10 +18,7 @@ class AddCharacterViewController : public CharacterBindFormController {
  public:
   static constexpr const char* kTitle = "添加角色";
   static constexpr const char* kAddTitle = "添 加";
-  static constexpr const char* kTooLongText = "游戏名称最长20个汉字,或者40个字母";
   static constexpr int64_t kBoundElsewhereAlertTag = 18;
-  // A change starting at this UTF-16 position or later is refused.
-  static constexpr size_t kLongestStart = 41;
 
   AddCharacterViewController() = default;
   ~AddCharacterViewController() override;

@@ -143,7 +143,7 @@ void CharacterBindFormController::didSelectGame(const base::Json& game) {
   gameRow["img"] = GameCommon::fieldText(game, "img");
   m_dataArray.push_back(std::move(gameRow));
   hideHelperText(gameId);
-  for (const char* key : {"commonParams", "bindCharacterParams"})
+  for (const char* key : {"commonParams", characterParamsKey()})
     for (const auto& descriptor : bindFormDescriptors(game, key))
       m_dataArray.push_back(descriptor.is_object() ? descriptor : base::Json::object());
   for (size_t i = 1; i < m_dataArray.size(); ++i) m_dataArray[i]["content"] = presetContent(m_dataArray[i]);
@@ -377,8 +377,8 @@ void CharacterBindFormController::clickedButtonAtIndex(ui::AlertView& alert, int
     if (buttonIndex != 1) return;
     const ui::TextField* field = alert.textFieldAtIndex(0);
     const std::string text = field ? field->text() : std::string();
-    // Only spaces count as nothing typed; the name goes as it was typed.
-    if (!GameCommon::isEmtity(GameCommon::getNewStringWithId(text))) sendSuggestion(text);
+    // The name goes as it was typed.
+    if (!wishIsEmpty(text)) sendSuggestion(text);
     return;
   }
   if (alert.tag() == boundElsewhereTag()) {
@@ -387,6 +387,16 @@ void CharacterBindFormController::clickedButtonAtIndex(ui::AlertView& alert, int
   }
   alertButtonClicked(alert, buttonIndex);
   BaseViewController::clickedButtonAtIndex(alert, buttonIndex);
+}
+
+bool CharacterBindFormController::wishIsEmpty(const std::string& typed) const {
+  return GameCommon::isEmtity(GameCommon::getNewStringWithId(typed));
+}
+
+bool CharacterBindFormController::lengthRuleAllows(ui::TextRange range) {
+  if (range.location < kLongestStart) return true;
+  showAlertViewWithTitle("提示", kTooLongText, "确定");
+  return false;
 }
 
 void CharacterBindFormController::showFormAlert(std::shared_ptr<ui::AlertView> alert) {

@@ -37,6 +37,9 @@ class CharacterBindFormController : public BaseViewController,
   static constexpr const char* kMissingValueText = "请将信息填写完整";
   static constexpr const char* kBoundElsewhereCode = "100014";
   static constexpr int64_t kSuggestGameAlertTag = 999;
+  static constexpr const char* kTooLongText = "游戏名称最长20个汉字,或者40个字母";
+  // A change starting at this UTF-16 position or later is refused.
+  static constexpr size_t kLongestStart = 41;
 
   CharacterBindFormController();
   ~CharacterBindFormController() override;
@@ -98,6 +101,13 @@ class CharacterBindFormController : public BaseViewController,
  protected:
   // The empty game row the form starts with.
   static base::Json emptyGameRow();
+  // The descriptors of a chosen game that follow its "commonParams" in the form.
+  virtual const char* characterParamsKey() const { return "bindCharacterParams"; }
+  // Whether the suggest dialog's text counts as nothing typed (by default: blanks only).
+  virtual bool wishIsEmpty(const std::string& typed) const;
+  // The length rule of the form's fields: an edit starting at kLongestStart or later is refused
+  // with the alert kTooLongText.
+  bool lengthRuleAllows(ui::TextRange range);
   // Whether the chooser slides in when the list arrives.
   virtual bool chooserSlidesIn() const = 0;
   // After the groups are built (the add screen chooses its preset game here).
