@@ -87,6 +87,39 @@ void discoverArtCityTop() {
   std::printf("city_top@2x.jpg (%zu bytes)\n", bytes.size());
 }
 
+// The guild members' header: a banner on a castle wall at dusk.
+void discoverArtGuildTop() {
+  auto context = GraphicsContext::makeImageContext({320, 176}, 2);
+  context->drawLinearGradient({Color::rgb255(38, 50, 92), Color::rgb255(120, 84, 140)}, {0, 1}, {0, 0}, {0, 176});
+  context->setFillColor(Color::rgb255(28, 32, 52));
+  for (int i = 0; i < 16; ++i) context->fillRect(Rect::make(i * 20.0, i % 2 == 0 ? 120 : 128, 20, 56));
+  context->setFillColor(Color::rgb255(200, 60, 60));
+  ui::Path banner;
+  banner.moveTo({140, 28});
+  banner.lineTo({180, 28});
+  banner.lineTo({180, 96});
+  banner.lineTo({160, 84});
+  banner.lineTo({140, 96});
+  banner.close();
+  context->fillPath(banner);
+  context->setFillColor(Color::rgb255(250, 210, 90));
+  context->fillEllipse(Rect::make(150, 40, 20, 20));
+  discoverArtText(*context, "公会成员", Rect::make(0, 136, 320, 30), 17, Color::whiteColor());
+  const std::string bytes = context->makeImage()->jpegData(0.85);
+  std::ofstream out(discoverArtFolder / "guildTop@2x.jpg", std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::printf("guildTop@2x.jpg (%zu bytes)\n", bytes.size());
+}
+
+// The mark of a character nobody has bound: a grey ring with a question mark.
+void discoverArtUnbound() {
+  auto context = GraphicsContext::makeImageContext({13, 13}, 2);
+  context->setFillColor(Color::rgb255(189, 189, 189));
+  context->fillEllipse(Rect::make(0, 0, 13, 13));
+  discoverArtText(*context, "?", Rect::make(0, 0, 13, 13), 10, Color::whiteColor());
+  discoverArtSave("weibangding", *context);
+}
+
 }  // namespace
 
 // A round icon of the colour with its character.
@@ -246,5 +279,7 @@ int main(int argc, char** argv) {
                    "点这里写下你的同服卡片", 16, Color::whiteColor(), 0);
   discoverArtCityTop();
   discoverArtFriends();
+  discoverArtGuildTop();
+  discoverArtUnbound();
   return 0;
 }

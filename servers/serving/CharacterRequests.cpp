@@ -239,7 +239,7 @@ base::Json CharacterRequests::titles(const AppRequest& request, const std::strin
   return RequestTable::ok(std::move(entity));
 }
 
-base::Json CharacterRequests::findCharacter(const AppRequest& request, const std::string&) {
+base::Json CharacterRequests::findCharacter(const AppRequest& request, const std::string& userId) {
   const std::string gameId = request.param("gameid");
   const std::string realm = request.param("gamerealm");
   const std::string name = request.param("gamename");
@@ -248,11 +248,19 @@ base::Json CharacterRequests::findCharacter(const AppRequest& request, const std
            charactersTextOf(character, "realm") == realm &&
            charactersTextOf(character, "name") == name;
   };
+  // A character another account holds is refused already here, so that the asker can certify it.
+  auto found = [&](const base::Json& character) {
+    const std::string id = charactersTextOf(character, "id");
+    const std::string holder = holderOf(id);
+    if (!holder.empty() && holder != userId)
+      return RequestTable::fail(kBoundElsewhereCode, "该角色已被其他玩家绑定，若该角色为您所有，可以认证将其认证到您名下");
+    return RequestTable::ok(catalogueCharacter(id));
+  };
   for (const auto& character : catalogue_.value("characters", base::Json::array()))
-    if (matches(character)) return RequestTable::ok(catalogueCharacter(charactersTextOf(character, "id")));
+    if (matches(character)) return found(character);
   for (const auto& account : accounts_.all())
     for (const auto& character : account.characters)
-      if (matches(character)) return RequestTable::ok(catalogueCharacter(charactersTextOf(character, "id")));
+      if (matches(character)) return found(character);
   return RequestTable::refused("没有找到该角色，请检查服务器和角色名");
 }
 

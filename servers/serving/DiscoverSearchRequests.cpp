@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -71,13 +72,23 @@ std::vector<std::string> searchSplit(const std::string& text) {
 }  // namespace
 
 DiscoverSearchRequests::DiscoverSearchRequests(ServingStore& store, AccountBook& accounts, ProfileRequests& profile,
-                                               ChannelRequests& channels, StandInChatServer& chat)
-    : store_(store), accounts_(accounts), profile_(profile), channels_(channels), chat_(chat) {}
+                                               ChannelRequests& channels, StandInChatServer& chat,
+                                               base::Json characters)
+    : store_(store),
+      accounts_(accounts),
+      profile_(profile),
+      channels_(channels),
+      chat_(chat),
+      characters_(characters.is_object() ? std::move(characters) : base::Json::object()) {}
 
 void DiscoverSearchRequests::addTo(RequestTable& table) {
   using Access = RequestTable::Access;
   table.add("214", Access::Session,
             [this](const AppRequest& request, const std::string& asker) { return searchUsers(request, asker); });
+  table.add("215", Access::Session,
+            [this](const AppRequest& request, const std::string& asker) { return searchCharacters(request, asker); });
+  table.add("219", Access::Session,
+            [this](const AppRequest& request, const std::string& asker) { return guildMembers(request, asker); });
   table.add("162", Access::Session,
             [this](const AppRequest& request, const std::string& asker) { return matchContacts(request, asker); });
   table.add("292", Access::Session,
@@ -135,6 +146,98 @@ base::Json DiscoverSearchRequests::searchUsers(const AppRequest& request, const 
     users.push_back(userEntry(asker, found[i]));
   }
   return RequestTable::ok(base::Json{{"users", users}, {"userTotalNum", std::to_string(found.size())}});
+}
+
+base::Json DiscoverSearchRequests::allCharacters() {
+  base::Json list = base::Json::array();
+  std::set<std::string> listed;
+  auto add = [&](const base::Json& character, const base::Json& user) {
+    const std::string id = searchField(character, "id");
+    if (id.empty() || !listed.insert(id).second) return;
+    list.push_back({{"id", id},
+                    {"gameid", searchField(character, "gameid")},
+                    {"name", searchField(character, "name")},
+                    {"realm", searchField(character, "realm")},
+                    {"img", searchField(character, "img")},
+                    {"user", user}});
+  };
+  std::map<std::string, base::Json> holders;
+  const auto accounts = accounts_.all();
+  for (const auto& account : accounts) {
+    const base::Json user{{"userid", account.userId},
+                          {"nickname", searchField(account.user, "nickname")},
+                          {"gender", searchField(account.user, "gender")},
+                          {"img", searchField(account.user, "img")}};
+    if (account.characters.is_array())
+      for (const auto& character : account.characters) holders[searchField(character, "id")] = user;
+  }
+  auto holderOf = [&](const base::Json& character) {
+    const auto found = holders.find(searchField(character, "id"));
+    return found == holders.end() ? base::Json() : found->second;
+  };
+  for (const auto& character : characters_.value("characters", base::Json::array())) add(character, holderOf(character));
+  for (const auto& account : accounts)
+    if (account.characters.is_array())
+      for (const auto& character : account.characters) add(character, holderOf(character));
+  return list;
+}
+
+base::Json DiscoverSearchRequests::searchCharacters(const AppRequest& request, const std::string&) {
+  const std::string gameId = request.param("gameid");
+  const std::string realm = searchTrimmed(request.param("gamerealm"));
+  const std::string name = searchTrimmed(request.param("gamename"));
+  if (gameId.empty() || name.empty()) return RequestTable::refused("请将信息填写完整");
+  base::Json found = base::Json::array();
+  size_t total = 0;
+  for (const auto& character : allCharacters()) {
+    if (searchField(character, "gameid") != gameId) continue;
+    if (!realm.empty() && searchField(character, "realm") != realm) continue;
+    if (searchField(character, "name").find(name) == std::string::npos) continue;
+    ++total;
+    if (found.size() < kMostCharacters) found.push_back(character);
+  }
+  base::Json guilds = base::Json::array();
+  for (const auto& guild : characters_.value("guilds", base::Json::array())) {
+    if (searchField(guild, "gameid") != gameId || (!realm.empty() && searchField(guild, "realm") != realm)) continue;
+    if (searchField(guild, "name").find(name) == std::string::npos) continue;
+    guilds.push_back({{"name", searchField(guild, "name")}, {"realm", searchField(guild, "realm")}});
+  }
+  return RequestTable::ok(
+      base::Json{{"characters", found}, {"characterTotalNum", std::to_string(total)}, {"guilds", guilds}});
+}
+
+base::Json DiscoverSearchRequests::guildMembers(const AppRequest& request, const std::string&) {
+  const base::Json params = request.params();
+  const std::string gameId = request.param("gameid");
+  const std::string realm = request.param("gamerealm");
+  const std::string guildName = request.param("organizationName");
+  auto number = [&params](const char* key, int64_t fallback) -> int64_t {
+    try {
+      const std::string text = searchField(params, key);
+      return text.empty() ? fallback : std::stoll(text);
+    } catch (const std::exception&) {
+      return fallback;
+    }
+  };
+  const int64_t page = std::max<int64_t>(0, number("pageIndex", 0));
+  const int64_t size = std::clamp<int64_t>(number("maxSize", 20), 1, 100);
+  std::vector<std::string> memberIds;
+  for (const auto& guild : characters_.value("guilds", base::Json::array())) {
+    if (searchField(guild, "gameid") != gameId || searchField(guild, "realm") != realm ||
+        searchField(guild, "name") != guildName)
+      continue;
+    for (const auto& id : guild.value("members", base::Json::array())) memberIds.push_back(searchText(id));
+  }
+  const base::Json everyone = allCharacters();
+  base::Json members = base::Json::array();
+  for (const auto& id : memberIds) {
+    for (const auto& character : everyone)
+      if (searchField(character, "id") == id) members.push_back(character);
+  }
+  base::Json shown = base::Json::array();
+  for (int64_t i = page * size; i < static_cast<int64_t>(members.size()) && i < (page + 1) * size; ++i)
+    shown.push_back(members[static_cast<size_t>(i)]);
+  return RequestTable::ok(shown);
 }
 
 base::Json DiscoverSearchRequests::matchContacts(const AppRequest& request, const std::string& asker) {

@@ -1,6 +1,8 @@
 #pragma once
 // The searches of the add-friends screens on the application stand-in: users whose id, nickname
-// or phone number is the typed text ("214"), the address book's contacts who are users ("162"),
+// or phone number is the typed text ("214"), characters of a game by realm and part of the name
+// ("215") and the members of a game guild ("219"), each with the user who bound it, the address
+// book's contacts who are users ("162"),
 // following recommended users ("292"), the channels of
 // a game to tick and subscribe to ("371", "372"). A signed-in demo user is recommended, once per
 // state folder, the demo players he does not follow (a "recommendfriend" chat message).
@@ -27,14 +29,23 @@ class DiscoverSearchRequests {
   // The most people one recommendation names.
   static constexpr size_t kMostRecommended = 5;
 
+  // Characters one character search lists at most (the total counts them all).
+  static constexpr size_t kMostCharacters = 50;
+
+  // `characters`: the games' characters and guilds (characters.json).
   DiscoverSearchRequests(ServingStore& store, AccountBook& accounts, ProfileRequests& profile,
-                         ChannelRequests& channels, StandInChatServer& chat);
+                         ChannelRequests& channels, StandInChatServer& chat, base::Json characters);
   void addTo(RequestTable& table);
   // Sends the user the recommendation of the players he does not follow, unless he had it.
   void recommendOnce(const std::string& userId);
 
  private:
   base::Json searchUsers(const AppRequest& request, const std::string& asker);
+  base::Json searchCharacters(const AppRequest& request, const std::string& asker);
+  base::Json guildMembers(const AppRequest& request, const std::string& asker);
+  // Every known character (the catalogue's, then those only accounts hold), each with "user" for
+  // the account that holds it.
+  base::Json allCharacters();
   base::Json matchContacts(const AppRequest& request, const std::string& asker);
   base::Json followRecommended(const AppRequest& request, const std::string& asker);
   base::Json gameChannels(const AppRequest& request, const std::string& asker);
@@ -47,6 +58,7 @@ class DiscoverSearchRequests {
   ProfileRequests& profile_;
   ChannelRequests& channels_;
   StandInChatServer& chat_;
+  base::Json characters_;
 };
 
 }  // namespace serving

@@ -140,7 +140,8 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
                                                  loadResource(options.resources, "discover.json"));
   discover_->addTo(app_->table());
   if (options.demoWorld) discover_->seedOnce(*channels_, *cloud_);
-  discoverSearch_ = std::make_unique<DiscoverSearchRequests>(*store_, *accounts_, *profile_, *channels_, *chat_);
+  discoverSearch_ = std::make_unique<DiscoverSearchRequests>(*store_, *accounts_, *profile_, *channels_, *chat_,
+                                                            characters);
   discoverSearch_->addTo(app_->table());
   if (options.demoWorld) {
     chat_->setSignedInHandler([push = teamPush_.get(), search = discoverSearch_.get()](const std::string& userId) {
