@@ -88,6 +88,66 @@ TEST_F(DiscoverSearchRequestsTest, TheChosenChannelsOfAGameAreExactlyTheFollowed
   EXPECT_TRUE(call("371", Json{{"gameid", "404"}, {"userid", "10002"}}, me).entity.empty());
 }
 
+TEST_F(DiscoverSearchRequestsTest, CharactersAreFoundByRealmAndPartOfTheNameWithTheirBinders) {
+  const std::string me = token("10002");
+  const Json found =
+      call("215", Json{{"gameid", "1"}, {"gamerealm", "艾欧尼亚"}, {"gamename", " 晨风 "}}, me).entity;
+  std::vector<std::string> names;
+  for (const auto& character : found["characters"]) names.push_back(character.value("name", ""));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"晨风剑客", "晨风守望", "晨风牧师"}));
+  EXPECT_EQ(found["characterTotalNum"], "3");
+  for (const auto& character : found["characters"]) {
+    const bool held = character.value("name", "") == "晨风剑客";
+    EXPECT_EQ(character["user"].is_object(), held) << character.dump();
+    if (held) EXPECT_EQ(character["user"]["userid"], "10001");
+  }
+  EXPECT_EQ(found["guilds"].size(), 1u) << "the guild whose name holds the text";
+
+  struct Miss {
+    Json params;
+  };
+  for (const Miss& miss : {Miss{Json{{"gameid", "1"}, {"gamerealm", "祖安"}, {"gamename", "晨风"}}},
+                           Miss{Json{{"gameid", "2"}, {"gamerealm", "艾欧尼亚"}, {"gamename", "晨风"}}}}) {
+    const Reply reply = call("215", miss.params, me);
+    ASSERT_TRUE(reply.ok) << miss.params.dump();
+    EXPECT_TRUE(reply.entity["characters"].empty()) << miss.params.dump();
+  }
+  EXPECT_FALSE(call("215", Json{{"gameid", "1"}, {"gamerealm", "艾欧尼亚"}, {"gamename", "  "}}, me).ok);
+}
+
+TEST_F(DiscoverSearchRequestsTest, AGuildsMembersComePageByPageAndAnotherAccountsCharacterIsRefusedAtTheLookUp) {
+  const std::string me = token("10002");
+  auto page = [&](int64_t index, const char* size) {
+    return call("219", Json{{"organizationName", "晨风公会"}, {"gameid", "1"}, {"gamerealm", "艾欧尼亚"},
+                            {"pageIndex", index}, {"maxSize", size}},
+                me)
+        .entity;
+  };
+  const Json all = page(0, "20");
+  ASSERT_EQ(all.size(), 7u);
+  EXPECT_EQ(all[0]["id"], "c1001");
+  EXPECT_EQ(all[0]["user"]["nickname"], "晨风");
+  EXPECT_FALSE(all[6].contains("user") && all[6]["user"].is_object());
+  EXPECT_EQ(page(1, "5").size(), 2u);
+  EXPECT_TRUE(page(1, "20").empty());
+  EXPECT_TRUE(call("219", Json{{"organizationName", "晨风公会"}, {"gameid", "1"}, {"gamerealm", "祖安"},
+                               {"pageIndex", 0}, {"maxSize", "20"}},
+                   me)
+                  .entity.empty());
+
+  struct LookUp {
+    const char* name;
+    const char* code;
+  };
+  for (const LookUp c : {LookUp{"晨风剑客", "100014"}, LookUp{"夜雨法师", ""}, LookUp{"晨风牧师", ""}}) {
+    SCOPED_TRACE(c.name);
+    const Reply reply = call("115", Json{{"gameid", "1"}, {"gamerealm", "艾欧尼亚"}, {"gamename", c.name}}, me);
+    EXPECT_EQ(reply.ok, std::string(c.code).empty());
+    EXPECT_EQ(reply.errorCode(), c.code);
+  }
+}
+
 }  // namespace
 
 }  // namespace discover_search_requests_test
