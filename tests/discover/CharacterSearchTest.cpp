@@ -183,6 +183,15 @@ TEST_F(CharacterSearchTest, TheSearchSendsEveryFieldUnderItsParamAndOpensTheResu
   EXPECT_EQ(results->myInfoType, 1);
   EXPECT_EQ(results->m_dataArray().size(), 1u);
   EXPECT_EQ(contents(*screen)[3], "夜雨") << "the form keeps its values";
+
+  // A refusal is a toast of the server's message.
+  back();
+  server_.answerOnce("215", Answer::entity("查询太频繁", "200002"));
+  screen->okButtonClick();
+  ASSERT_TRUE(server_.waitForRequests("215", 3));
+  settle();
+  EXPECT_EQ(toast(*screen), "查询太频繁");
+  EXPECT_EQ(takeAlert(), "");
 }
 
 TEST_F(CharacterSearchTest, HelpWishAndLengthRule) {
