@@ -1,8 +1,7 @@
 #pragma once
 // The searches of the add-friends screens on the application stand-in: users whose id, nickname
 // or phone number is the typed text ("214"), the address book's contacts who are users ("162"),
-// following recommended users ("292"), the channels of
-// a game to tick and subscribe to ("371", "372"). A signed-in demo user is recommended, once per
+// following recommended users ("292"). A signed-in demo user is recommended, once per
 // state folder, the demo players he does not follow (a "recommendfriend" chat message).
 
 #include <cstdint>
@@ -37,8 +36,6 @@ class DiscoverSearchRequests {
   base::Json searchUsers(const AppRequest& request, const std::string& asker);
   base::Json matchContacts(const AppRequest& request, const std::string& asker);
   base::Json followRecommended(const AppRequest& request, const std::string& asker);
-  base::Json gameChannels(const AppRequest& request, const std::string& asker);
-  base::Json subscribe(const AppRequest& request, const std::string& asker);
   // The user as the search lists him to the asker.
   base::Json userEntry(const std::string& asker, const std::string& userId);
 
