@@ -2,6 +2,7 @@
 
 #include "accounts/ChannelSortedCell.h"
 #include "accounts/ChannelViewController.h"
+#include "accounts/OwnBackButton.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
 #include "media/UIImageViewNetImage.h"
@@ -36,18 +37,7 @@ void ChannelSortedController::viewDidLoad() {
   hud = std::make_shared<ui::ProgressHUD>(*view());
   hud->setLabelText("加载中...");
   view()->addSubview(hud);
-
-  const auto weak = weakRanking();
-  auto back = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect::make(0, marginTop, 40, 44));
-  back->setImage(ui::Image::named("backButton"), ui::ControlState::Normal);
-  back->setImage(ui::Image::named("backButton_click"), ui::ControlState::Highlighted);
-  back->setBackgroundColor(ui::Color::clear());
-  back->addTarget(
-      [weak](ui::Control& sender) {
-        if (auto self = weak.lock()) self->backButtonClick(&sender);
-      },
-      ui::ControlEvents::TouchUpInside);
-  view()->addSubview(back);
+  OwnBackButton::addTo(*this);
   getDataFromNet(false);
 }
 

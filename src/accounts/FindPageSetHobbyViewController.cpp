@@ -7,6 +7,7 @@
 
 #include "accounts/ChannelSortedController.h"
 #include "accounts/ChannelViewController.h"
+#include "accounts/OwnBackButton.h"
 #include "app/GameCommon.h"
 #include "app/TempData.h"
 #include "base/NotificationCenter.h"
@@ -55,16 +56,7 @@ void FindPageSetHobbyViewController::viewDidLoad() {
   hud->show(true);
 
   // Added last, so that it stays usable over the overlay.
-  auto back = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect::make(0, marginTop, 40, 44));
-  back->setImage(ui::Image::named("backButton"), ui::ControlState::Normal);
-  back->setImage(ui::Image::named("backButton_click"), ui::ControlState::Highlighted);
-  back->setBackgroundColor(ui::Color::clear());
-  back->addTarget(
-      [weak](ui::Control& sender) {
-        if (auto self = weak.lock()) self->backButtonClick(&sender);
-      },
-      ui::ControlEvents::TouchUpInside);
-  view()->addSubview(back);
+  OwnBackButton::addTo(*this);
   getAllChannelInfo();
 }
 

@@ -7,6 +7,7 @@
 
 #include "accounts/ArticleShare.h"
 #include "accounts/ChannelViewController.h"
+#include "accounts/OwnBackButton.h"
 #include "app/AppDelegate.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
@@ -110,16 +111,7 @@ void RSSChannelDetailsViewController::viewDidLoad() {
   view()->addSubview(hud);
   getDataFromNet();
 
-  auto back = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect::make(0, top, 40, 44));
-  back->setImage(ui::Image::named("backButton"), ui::ControlState::Normal);
-  back->setImage(ui::Image::named("backButton_click"), ui::ControlState::Highlighted);
-  back->setBackgroundColor(ui::Color::clear());
-  back->addTarget(
-      [weak](ui::Control& sender) {
-        if (auto self = weak.lock()) self->backButtonClick(&sender);
-      },
-      ui::ControlEvents::TouchUpInside);
-  view()->addSubview(back);
+  OwnBackButton::addTo(*this);
 }
 
 void RSSChannelDetailsViewController::viewWillAppear(bool animated) {
