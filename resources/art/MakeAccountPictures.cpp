@@ -1,6 +1,8 @@
 // Draws the pictures of the public-account screens into the resources folder: the "..." button
-// pressed, the owner mark, the article picture placeholder and the account button of the
-// articles list. Everything is drawn here from shapes.
+// pressed, the owner mark, the article picture placeholders and the account button of the
+// articles list; the content pages' like and comment marks; the ranking's medal frames and
+// crowns and its button; the directory's badges, subscribe button parts and pressed backgrounds.
+// Everything is drawn here from shapes.
 //
 //   zorvi_make_account_pictures <resources folder>
 
@@ -73,6 +75,102 @@ void accountArtPerson(const std::string& name) {
   accountArtSave(name, *context);
 }
 
+// The like mark: a thumb outline, grey (not liked) or filled orange (liked).
+void accountArtThumb(const std::string& name, bool filled) {
+  auto context = GraphicsContext::makeImageContext({25, 25}, 2);
+  ui::Path thumb;
+  thumb.moveTo({4, 11});
+  thumb.lineTo({8, 11});
+  thumb.lineTo({12, 4});
+  thumb.lineTo({14, 5});
+  thumb.lineTo({13, 10});
+  thumb.lineTo({20, 10});
+  thumb.lineTo({21, 12});
+  thumb.lineTo({19, 20});
+  thumb.lineTo({4, 20});
+  thumb.close();
+  if (filled) {
+    context->setFillColor(Color::rgb255(242, 120, 40));
+    context->fillPath(thumb);
+  } else {
+    context->setStrokeColor(Color::rgb255(153, 153, 153));
+    context->setLineWidth(1.5);
+    context->strokePath(thumb);
+  }
+  accountArtSave(name, *context);
+}
+
+// The comment mark: a speech bubble outline.
+void accountArtBubble(const std::string& name) {
+  auto context = GraphicsContext::makeImageContext({25, 25}, 2);
+  context->setStrokeColor(Color::rgb255(153, 153, 153));
+  context->setLineWidth(1.5);
+  context->strokePath(ui::Path::roundedRect(Rect::make(3, 4, 19, 13), 4));
+  ui::Path tail;
+  tail.moveTo({8, 17});
+  tail.lineTo({7, 22});
+  tail.lineTo({12, 17});
+  context->strokePath(tail);
+  accountArtSave(name, *context);
+}
+
+// A medal frame around a 40-point icon and its crown, in the place's colour.
+void accountArtMedal(const std::string& frame, const std::string& crown, Color color) {
+  auto ring = GraphicsContext::makeImageContext({42, 42}, 2);
+  ring->setStrokeColor(color);
+  ring->setLineWidth(2.5);
+  ring->strokePath(ui::Path::roundedRect(Rect::make(1.5, 1.5, 39, 39), 6));
+  accountArtSave(frame, *ring);
+  auto top = GraphicsContext::makeImageContext({21, 21}, 2);
+  top->setFillColor(color);
+  ui::Path shape;
+  shape.moveTo({2, 7});
+  shape.lineTo({6.5, 11});
+  shape.lineTo({10.5, 3});
+  shape.lineTo({14.5, 11});
+  shape.lineTo({19, 7});
+  shape.lineTo({17, 17});
+  shape.lineTo({4, 17});
+  shape.close();
+  top->fillPath(shape);
+  accountArtSave(crown, *top);
+}
+
+// A flat badge of the recommendation tiles.
+void accountArtBadge(const std::string& name, Color color) {
+  auto context = GraphicsContext::makeImageContext({41, 15}, 2);
+  context->setFillColor(color);
+  context->fillPath(ui::Path::roundedRect(Rect::make(0, 0, 41, 15), 7.5));
+  accountArtSave(name, *context);
+}
+
+// A plain pressed background.
+void accountArtFill(const std::string& name, ui::Size size, Color color) {
+  auto context = GraphicsContext::makeImageContext(size, 2);
+  context->setFillColor(color);
+  context->fillRect(Rect::make(0, 0, size.width, size.height));
+  accountArtSave(name, *context);
+}
+
+// The plus before "订阅".
+void accountArtPlus(const std::string& name) {
+  auto context = GraphicsContext::makeImageContext({11, 11}, 2);
+  context->setFillColor(Color::rgb255(153, 153, 153));
+  context->fillRect(Rect::make(4.5, 1, 2, 9));
+  context->fillRect(Rect::make(1, 4.5, 9, 2));
+  accountArtSave(name, *context);
+}
+
+// The ranking button of the top bar: three bars of a podium.
+void accountArtPodium(const std::string& name) {
+  auto context = GraphicsContext::makeImageContext({50, 44}, 2);
+  context->setFillColor(Color::whiteColor());
+  context->fillRect(Rect::make(14, 20, 7, 12));
+  context->fillRect(Rect::make(21.5, 13, 7, 19));
+  context->fillRect(Rect::make(29, 24, 7, 8));
+  accountArtSave(name, *context);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,5 +183,19 @@ int main(int argc, char** argv) {
   accountArtOwner("RSSOwner");
   accountArtPlaceholder("bg_20150109B");
   accountArtPerson("personInfo");
+  accountArtPlaceholder("bg_20150109");
+  accountArtThumb("news_19", false);
+  accountArtThumb("news_20", true);
+  accountArtBubble("未标题-2_03");
+  accountArtMedal("jinkuang", "huangguan", Color::rgb255(232, 182, 40));
+  accountArtMedal("yinkuang", "yinguan", Color::rgb255(170, 178, 189));
+  accountArtMedal("tongkuang", "tongguan", Color::rgb255(196, 120, 64));
+  accountArtBadge("150108blue", Color::rgb255(72, 146, 226));
+  accountArtBadge("150108green", Color::rgb255(88, 184, 108));
+  accountArtBadge("150108yellow", Color::rgb255(236, 178, 48));
+  accountArtFill("longBtn_select", {60, 24}, Color::rgb255(232, 232, 232));
+  accountArtFill("grayBackground", {20, 20}, Color::rgb255(232, 232, 232));
+  accountArtPlus("jiahao");
+  accountArtPodium("paihangBtn");
   return 0;
 }

@@ -75,6 +75,7 @@ std::string cloudContentType(std::string_view bytes) {
   if (bytes.substr(0, 8) == "\x89PNG\r\n\x1A\n") return "image/png";
   if (bytes.substr(0, 4) == "GIF8") return "image/gif";
   if (bytes.substr(0, 4) == "OggS") return "audio/ogg";
+  if (bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "AVI ") return "video/x-msvideo";
   return "application/octet-stream";
 }
 

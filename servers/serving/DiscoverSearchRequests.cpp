@@ -56,19 +56,6 @@ std::string searchGameIds(const base::Json& characters) {
   return joined;
 }
 
-std::vector<std::string> searchSplit(const std::string& text) {
-  std::vector<std::string> items;
-  size_t start = 0;
-  while (start <= text.size()) {
-    const size_t comma = text.find(',', start);
-    const std::string item = searchTrimmed(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (!item.empty()) items.push_back(item);
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  return items;
-}
-
 }  // namespace
 
 DiscoverSearchRequests::DiscoverSearchRequests(ServingStore& store, AccountBook& accounts, ProfileRequests& profile,
@@ -93,10 +80,6 @@ void DiscoverSearchRequests::addTo(RequestTable& table) {
             [this](const AppRequest& request, const std::string& asker) { return matchContacts(request, asker); });
   table.add("292", Access::Session,
             [this](const AppRequest& request, const std::string& asker) { return followRecommended(request, asker); });
-  table.add("371", Access::Session,
-            [this](const AppRequest& request, const std::string& asker) { return gameChannels(request, asker); });
-  table.add("372", Access::Session,
-            [this](const AppRequest& request, const std::string& asker) { return subscribe(request, asker); });
 }
 
 base::Json DiscoverSearchRequests::userEntry(const std::string& asker, const std::string& userId) {
@@ -275,48 +258,6 @@ base::Json DiscoverSearchRequests::followRecommended(const AppRequest& request, 
     for (const auto& target : targets) ProfileRequests::addFollow(work, asker, target);
     return true;
   });
-  return RequestTable::ok();
-}
-
-base::Json DiscoverSearchRequests::gameChannels(const AppRequest& request, const std::string& asker) {
-  const std::string gameId = request.param("gameid");
-  base::Json list = base::Json::array();
-  store_.read([&](ServingStore::Work& work) {
-    for (const auto& row : work.rows("SELECT c.id, c.name, c.icon, f.channel_id IS NOT NULL FROM channels c "
-                                     "LEFT JOIN channel_follows f ON f.channel_id = c.id AND f.user_id = ? "
-                                     "WHERE c.game_id = ? AND c.parent = '' ORDER BY c.position",
-                                     {asker, gameId})) {
-      const std::string icon = searchText(row[2]);
-      list.push_back({{"id", searchText(row[0])},
-                      {"name", searchText(row[1])},
-                      {"img", icon},
-                      {"iconImg2", ""},
-                      {"isSelected", row[3].is_number() && row[3].get<int64_t>() != 0 ? "1" : "0"}});
-    }
-  });
-  return RequestTable::ok(list);
-}
-
-base::Json DiscoverSearchRequests::subscribe(const AppRequest& request, const std::string& asker) {
-  const std::string gameId = request.param("gameid");
-  const std::vector<std::string> chosen = searchSplit(request.param("chlId"));
-  std::set<std::string> ofGame;
-  store_.read([&](ServingStore::Work& work) {
-    for (const auto& row : work.rows("SELECT id FROM channels WHERE game_id = ?", {gameId}))
-      ofGame.insert(searchText(row[0]));
-  });
-  for (const auto& id : chosen) {
-    if (!ofGame.count(id)) return RequestTable::refused("频道不存在");
-  }
-  // The game's channels the user follows become exactly the chosen ones.
-  store_.write([&](ServingStore::Work& work) {
-    for (const auto& id : ofGame) {
-      if (std::find(chosen.begin(), chosen.end(), id) == chosen.end())
-        work.run("DELETE FROM channel_follows WHERE user_id = ? AND channel_id = ?", {asker, id});
-    }
-    return true;
-  });
-  for (const auto& id : chosen) channels_.follow(asker, id);
   return RequestTable::ok();
 }
 

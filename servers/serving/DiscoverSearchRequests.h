@@ -2,9 +2,8 @@
 // The searches of the add-friends screens on the application stand-in: users whose id, nickname
 // or phone number is the typed text ("214"), characters of a game by realm and part of the name
 // ("215") and the members of a game guild ("219"), each with the user who bound it, the address
-// book's contacts who are users ("162"),
-// following recommended users ("292"), the channels of
-// a game to tick and subscribe to ("371", "372"). A signed-in demo user is recommended, once per
+// book's contacts who are users ("162"), following recommended users ("292"). A signed-in demo
+// user is recommended, once per
 // state folder, the demo players he does not follow (a "recommendfriend" chat message).
 
 #include <cstdint>
@@ -48,8 +47,6 @@ class DiscoverSearchRequests {
   base::Json allCharacters();
   base::Json matchContacts(const AppRequest& request, const std::string& asker);
   base::Json followRecommended(const AppRequest& request, const std::string& asker);
-  base::Json gameChannels(const AppRequest& request, const std::string& asker);
-  base::Json subscribe(const AppRequest& request, const std::string& asker);
   // The user as the search lists him to the asker.
   base::Json userEntry(const std::string& asker, const std::string& userId);
 

@@ -164,6 +164,7 @@ base::Json PublicAccountRequests::subscribe(const AppRequest& request, const std
              {me, id});
     return true;
   });
+  if (subscribed_) subscribed_(me, id);
   return RequestTable::ok();
 }
 
@@ -224,8 +225,34 @@ base::Json PublicAccountRequests::history(const AppRequest& request, const std::
   return RequestTable::ok(list);
 }
 
+base::Json PublicAccountRequests::channelItemOf(const std::string& id) {
+  base::Json entity;
+  store_.read([&](ServingStore::Work& work) {
+    // The channels' items live beside the articles in the same store.
+    if (work.text("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'channel_contents'").empty()) return;
+    const auto rows =
+        work.rows("SELECT id, title, summary, img, link_url, owner FROM channel_contents WHERE id = ?", {id});
+    if (rows.empty()) return;
+    const auto& row = rows[0];
+    const std::string link = publicText(row[4]);
+    entity = {{"id", publicText(row[0])},     {"title", publicText(row[1])},
+              {"introduction", publicText(row[2])}, {"img", publicText(row[3])},
+              {"url_link", link.rfind('/', 0) == 0 ? pageBase_ + link : link},
+              {"chlId", ""},                  {"chlImg", ""},
+              {"ownUserId", publicText(row[5])}};
+  });
+  if (entity.is_object()) {
+    std::string nickname;
+    if (auto user = accounts_.findByUserId(publicText(entity["ownUserId"])))
+      nickname = publicText(user->user.value("nickname", base::Json()));
+    entity["ownUserNickName"] = nickname;
+  }
+  return entity;
+}
+
 base::Json PublicAccountRequests::article(const AppRequest& request, const std::string&) {
   base::Json entity = articleOf(request.param("infoId"));
+  if (entity.is_null()) entity = channelItemOf(request.param("infoId"));
   if (entity.is_null()) return RequestTable::refused("文章不存在");
   return RequestTable::ok(entity);
 }

@@ -9,6 +9,7 @@
 // first.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,10 @@ class PublicAccountRequests {
   void setPageBase(std::string base) { pageBase_ = std::move(base); }
   void setPictureBase(std::string base) { pictureBase_ = std::move(base); }
   std::optional<HttpAnswer> page(const HttpRequestRecord& record);
+  // Told of every subscription made through "359".
+  void setSubscribedHandler(std::function<void(const std::string& userId, const std::string& accountId)> handler) {
+    subscribed_ = std::move(handler);
+  }
   void seedOnce(CloudStorage& cloud);
 
   struct NewArticle {
@@ -67,11 +72,14 @@ class PublicAccountRequests {
   base::Json accountOf(const std::string& id, const std::string& asker);
   // The article with its account's fields; null when there is none.
   base::Json articleOf(const std::string& id);
+  // The details of a channel's content item in the form of an article; null when there is none.
+  base::Json channelItemOf(const std::string& id);
 
   ServingStore& store_;
   AccountBook& accounts_;
   std::string pageBase_;
   std::string pictureBase_;
+  std::function<void(const std::string&, const std::string&)> subscribed_;
 };
 
 }  // namespace serving

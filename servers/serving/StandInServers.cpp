@@ -20,6 +20,7 @@
 #include "serving/GroupBrowseRequests.h"
 #include "serving/PayRequests.h"
 #include "serving/SettingsRequests.h"
+#include "serving/PublicAccountDirectoryRequests.h"
 #include "serving/PublicAccountRequests.h"
 #include "serving/GroupCreateRequests.h"
 #include "serving/ShareRequests.h"
@@ -166,6 +167,14 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   publicAccounts_->setPictureBase(cloud_->downloadUrl());
   app_->addPages([this](const HttpRequestRecord& record) { return publicAccounts_->page(record); });
   if (options.demoWorld) publicAccounts_->seedOnce(*cloud_);
+  publicDirectory_ = std::make_unique<PublicAccountDirectoryRequests>(*store_);
+  publicDirectory_->addTo(app_->table());
+  publicDirectory_->setClipBase(cloud_->downloadUrl());
+  publicAccounts_->setSubscribedHandler([directory = publicDirectory_.get()](const std::string& user,
+                                                                             const std::string& account) {
+    directory->noteSubscription(user, account);
+  });
+  if (options.demoWorld) publicDirectory_->seedOnce(*cloud_);
 }
 
 // The servers go before the books they read.

@@ -8,7 +8,9 @@ std::shared_ptr<BaseRssChannelViewController> ChannelRssContentControllerFactory
     const base::Json& content) {
   const auto text = [&](const char* key) { return GameCommon::fieldText(content, key); };
   std::shared_ptr<BaseRssChannelViewController> page;
-  if (text("isVideo") == "1") {
+  // Exactly "1": a value with spaces around it is no video.
+  const base::Json isVideo = content.is_object() ? content.value("isVideo", base::Json()) : base::Json();
+  if (isVideo == "1" || isVideo == 1) {
     auto video = std::make_shared<KRVideoViewController>();
     video->setURL_LINK(text("linkUrl"));
     video->setContentStr(text("summary"));

@@ -1,7 +1,8 @@
 #pragma once
-// The choose-and-subscribe screen "游戏公众号": the channels of the current game ("371") in the
-// hobby grid, ticked as the user follows them; "订阅" sends the new choice ("372") unless it is
-// the choice the list came with, and a tile opens its channel.
+// The choose-and-subscribe screen "游戏公众号": the public accounts of the current game ("371") in
+// the hobby grid, ticked as the user subscribes to them; "订阅" sends the whole new choice
+// ("372") unless it is the choice the list came with, a tile opens its account, and the button at
+// the right of the top bar opens the game's ranking.
 
 #include <memory>
 #include <string>
@@ -19,17 +20,24 @@ class FindPageSetHobbyViewController : public BaseViewController, public FindPag
   ~FindPageSetHobbyViewController() override;
 
   void viewDidLoad() override;
+  void getAllChannelInfo();
+  void getDingYueChannel(const std::vector<base::JsonRef>& records);
   void didDingYueAction(const std::string& ids) override;
   void didItem(const std::string& channelId) override;
+  void paihangBtnAction();
 
-  const std::shared_ptr<FindPageSetHobbyView>& hobbyView() const { return hobbyView_; }
-  // The ids chosen when the list arrived, sorted and joined as the grid sends them.
-  const std::string& noted() const { return noted_; }
+  const std::shared_ptr<FindPageSetHobbyView>& hobbyView() const { return fff_; }
+  // The ids the user subscribed to when the list arrived, in its order.
+  const std::vector<std::string>& DYchannelArray() const { return DYchannelArray_; }
+  // Those ids sorted and joined as the grid sends a choice.
+  std::string noted() const;
+  std::shared_ptr<ui::Button> paihangBtn() const { return paihangBtn_.lock(); }
 
  private:
   std::weak_ptr<FindPageSetHobbyViewController> weakHobby();
 
-  std::shared_ptr<FindPageSetHobbyView> hobbyView_;
+  std::shared_ptr<FindPageSetHobbyView> fff_;
   std::vector<base::JsonRef> records_;
-  std::string noted_;
+  std::vector<std::string> DYchannelArray_;
+  std::weak_ptr<ui::Button> paihangBtn_;
 };

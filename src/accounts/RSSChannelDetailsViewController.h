@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/BaseViewController.h"
+#include "accounts/RssPageBridge.h"
 #include "base/Json.h"
 #include "ui/WebViewProgress.h"
 #include "web/SelectUserController.h"
@@ -25,14 +26,12 @@ class RSSChannelDetailsViewController : public BaseViewController,
                                         public ui::WebViewDelegate,
                                         public ui::WebViewProgressDelegate,
                                         public SelectUserControllerDelegate,
-                                        public ShareDynamicDelegate {
+                                        public ShareDynamicDelegate,
+                                        public RssPageBridge::Host {
  public:
   static constexpr const char* kTitle = "详情";
   static constexpr const char* kLoadFailedText = "加载失败,\n轻触屏幕重新加载";
   static constexpr const char* kNetworkText = "网络异常，请检查网络";
-  // Share titles are cut to this many UTF-16 units.
-  static constexpr size_t kTitleLimit = 100;
-  static constexpr double kProgressFade = 0.27;
 
   ~RSSChannelDetailsViewController() override;
 
@@ -55,12 +54,9 @@ class RSSChannelDetailsViewController : public BaseViewController,
   void changeWebViewStyle(ui::WebView& webView);
   void videoStarted();
   void videoFinished();
-  // Plays the address over the whole page in the video player; lets the window turn while a
-  // video plays full screen, and forbids it again.
-  void movie(const std::string& address);
+  // Plays the address over the whole page in the video player.
+  void movie(const std::string& address) override;
   const std::shared_ptr<VideoPlayerController>& moviePlayer() const { return moviePlayer_; }
-  void setOrientationLandscape();
-  void setOrientationPortrait();
   void backButtonClick(ui::Control* sender) override;
 
   // ---- ui::WebViewDelegate, ui::WebViewProgressDelegate ----
@@ -71,8 +67,8 @@ class RSSChannelDetailsViewController : public BaseViewController,
   void webViewProgressUpdateProgress(ui::WebViewProgress& progress, double fraction) override;
 
   // ---- Script bridge and picture taps ----
-  void clickWebRSSBtn(const std::string& chlId);
-  void clickSpanView();
+  void clickWebRSSBtn(const std::string& chlId) override;
+  void clickSpanView() override;
   void tapRecognized(ui::GestureRecognizer& recognizer);
   bool gestureRecognizerShouldRecognizeSimultaneously(ui::GestureRecognizer&, ui::GestureRecognizer&) override {
     return true;
@@ -86,8 +82,6 @@ class RSSChannelDetailsViewController : public BaseViewController,
   void setShareView();
   void shareToFriend(ShareDynamicView& panel) override;
   void sendDynamicToFriend();
-  // The title cut to 100 UTF-16 units, never inside a character.
-  static std::string limitedTitle(const std::string& title);
 
   // ---- State, read by tests ----
   const base::Json& iDataSource() const { return iDataSource_; }
@@ -103,9 +97,9 @@ class RSSChannelDetailsViewController : public BaseViewController,
  private:
   std::weak_ptr<RSSChannelDetailsViewController> weakPage();
   std::string field(const char* key) const;
-  // Runs the bridge's commands of an address; false when it holds none.
-  bool runCommand(const std::string& address);
-  void openPicture(const std::string& address);
+  BaseViewController& bridgeScreen() override { return *this; }
+  std::string bridgeChannelId() const override { return field("chlId"); }
+  void openPicture(const std::string& address) override;
   void showFailure();
 
   std::string detailMsgId_;

@@ -48,8 +48,8 @@ std::shared_ptr<ui::Image> ZVScreenshotViewController::addImageview(const std::s
 }
 
 void ZVScreenshotViewController::viewDidLoad() {
-  // The base shows the top bar with this screen's title and the way back.
   BaseRssChannelViewController::viewDidLoad();
+  setTopViewWithTitle(kTitle, true);
   msgStr_ = "角色";
   shareUserDic_ = base::Json::object();
   const ui::Size screen = ui::Screen::main().size();

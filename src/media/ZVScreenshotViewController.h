@@ -21,10 +21,7 @@ class ImageView;
 class ScrollView;
 }  // namespace ui
 
-class ZVScreenshotViewController : public BaseRssChannelViewController,
-                                   public SelectUserControllerDelegate,
-                                   public ShareDynamicDelegate,
-                                   public CloudUploadDelegate {
+class ZVScreenshotViewController : public BaseRssChannelViewController, public CloudUploadDelegate {
  public:
   static constexpr const char* kTitle = "保存战绩";
   static constexpr double kWatermarkHeight = 71.5;
@@ -32,7 +29,6 @@ class ZVScreenshotViewController : public BaseRssChannelViewController,
   ZVScreenshotViewController() = default;
 
   void viewDidLoad() override;
-  std::string leastTitle() const override { return kTitle; }
 
   // The height of the record picture in points.
   int64_t num = 0;
@@ -49,7 +45,7 @@ class ZVScreenshotViewController : public BaseRssChannelViewController,
   void shareBtnClick(ui::Control* sender);
   base::Json createDefaultMenu() const;
   void clickShareBtn(ShareMenuController& sheet, int64_t shareType, ui::Button* shareButton) override;
-  void shareToZorviFriend();
+  void shareToZorviFriend() override;
   void pushSendNews();
   // Upload-ready JPEG in "tempImage" of the documents folder; the path, or "" when not written.
   std::string writeImageToFile(const std::shared_ptr<ui::Image>& picture, const std::string& imageName);
@@ -57,9 +53,9 @@ class ZVScreenshotViewController : public BaseRssChannelViewController,
   void didSelectUser(SelectUserController& picker, const base::Json& userInfo) override;
   void uploadSucceeded(const std::string& filePath, const base::Json& ret) override;
   void uploadFailed(const std::string& filePath, const base::Json& error) override;
-  void setShareView();
+  void setShareView() override;
   void shareToFriend(ShareDynamicView& panel) override;
-  void sendDynamicToFriend();
+  void sendDynamicToFriend() override;
 
   const std::shared_ptr<ui::ScrollView>& scrollView() const { return scrollView_; }
   const std::shared_ptr<ui::ImageView>& bigView() const { return bigView_; }

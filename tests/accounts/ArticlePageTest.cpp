@@ -3,6 +3,7 @@
 // the sharing of the article.
 
 #include "AccountsFixture.h"
+#include "accounts/ArticleShare.h"
 #include "accounts/ChannelViewController.h"
 #include "accounts/RSSChannelDetailsViewController.h"
 #include "media/PictureBrowser.h"
@@ -260,7 +261,7 @@ TEST(ArticleTitleLimitTest, ATitleIsCutToAHundredUnitsOnAWholeCharacter) {
                         Case{std::string(99, 'a') + face, std::string(99, 'a')},
                         Case{std::string(98, 'a') + face + "b", std::string(98, 'a') + face}}) {
     SCOPED_TRACE(c.title.size());
-    EXPECT_EQ(RSSChannelDetailsViewController::limitedTitle(c.title), c.shared);
+    EXPECT_EQ(ArticleShare::limitedTitle(c.title), c.shared);
   }
 }
 

@@ -366,7 +366,8 @@ TEST_F(AddFriendsTest, TheSubscribingScreenSendsOnlyAChangedChoice) {
   screen->hobbyView()->didDingyueBtnAction(*screen->hobbyView()->dingyueButton());
   driver_.finishTransitions();
   EXPECT_EQ(depth(), 1u) << "the same choice leaves at once";
-  EXPECT_EQ(screen->showLabel()->text(), "操作成功");
+  ASSERT_NE(screen->showWindowView(), nullptr);
+  EXPECT_EQ(dynamic_cast<ui::Label&>(*screen->showWindowView()->subviews().at(1)).text(), "操作成功");
   settle();
   EXPECT_TRUE(sent("372").empty());
 

@@ -1,6 +1,5 @@
 // The stand-ins' add-friends requests on the demo world: the user search by id, phone number or
-// nickname, the address book's users, following recommended users and choosing the channels of
-// a game.
+// nickname, the address book's users and following recommended users.
 
 #include <algorithm>
 #include <string>
@@ -69,23 +68,6 @@ TEST_F(DiscoverSearchRequestsTest, TheAddressBooksUsersAndFollowingRecommendedOn
                   .ok);
   const std::string now = call("162", contacts, me).entity[0]["friendShipType"];
   EXPECT_TRUE(now == "1" || now == "2") << was << " then " << now;
-}
-
-TEST_F(DiscoverSearchRequestsTest, TheChosenChannelsOfAGameAreExactlyTheFollowedOnes) {
-  const std::string me = token("10002");
-  const Json channels = call("371", Json{{"gameid", "1"}, {"userid", "10002"}}, me).entity;
-  ASSERT_GE(channels.size(), 2u);
-  const std::string first = channels[0]["id"];
-  const std::string second = channels[1]["id"];
-  ASSERT_TRUE(call("372", Json{{"chlId", second}, {"userId", "10002"}, {"gameid", "1"}}, me).ok);
-  Json after = call("371", Json{{"gameid", "1"}, {"userid", "10002"}}, me).entity;
-  EXPECT_EQ(after[0]["isSelected"], "0");
-  EXPECT_EQ(after[1]["isSelected"], "1");
-  ASSERT_TRUE(call("372", Json{{"chlId", first + "," + second}, {"userId", "10002"}, {"gameid", "1"}}, me).ok);
-  after = call("371", Json{{"gameid", "1"}, {"userid", "10002"}}, me).entity;
-  EXPECT_EQ(after[0]["isSelected"], "1");
-  EXPECT_FALSE(call("372", Json{{"chlId", "no-such-channel"}, {"userId", "10002"}, {"gameid", "1"}}, me).ok);
-  EXPECT_TRUE(call("371", Json{{"gameid", "404"}, {"userid", "10002"}}, me).entity.empty());
 }
 
 TEST_F(DiscoverSearchRequestsTest, CharactersAreFoundByRealmAndPartOfTheNameWithTheirBinders) {
