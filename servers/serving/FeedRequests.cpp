@@ -135,6 +135,20 @@ void FeedRequests::addTo(RequestTable& table) {
     return RequestTable::ok(entity);
   });
 
+  // One post as the asker sees it, with his relation to the author.
+  table.add("187", Access::Session, [this](const AppRequest& request, const std::string& me) {
+    const std::string id = request.param("messageId");
+    std::vector<ServingStore::Row> rows;
+    store_.read([&](ServingStore::Work& work) {
+      rows = work.rows("SELECT id, userid, created, body, likes, comments FROM feed_posts WHERE id = ?",
+                       {std::atoll(id.c_str())});
+    });
+    if (id.empty() || rows.empty()) return RequestTable::refused("该动态已被删除");
+    Json post = postOf(me, Json(rows.front()));
+    post["shiptype"] = feedText(post["user"], "shiptype");
+    return RequestTable::ok(post);
+  });
+
   // Another user's circle: his posts twenty a page by "aboutOthersId", with his cover.
   table.add("331", Access::Session, [this](const AppRequest& request, const std::string& me) {
     const std::string whose = request.param("userid");

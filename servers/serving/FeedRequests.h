@@ -3,7 +3,7 @@
 // the cover picture, the liked-friends switch and the about-me counter, in tables of their own in
 // the stand-ins' store; who is whose friend is the user pages' follows (ProfileRequests). It
 // answers a page of the circle ("324"), the switch ("199"), the cover ("198"), the about-me
-// counter ("345"), a user's own posts ("325") and another user's circle ("331").
+// counter ("345"), a user's own posts ("325"), another user's circle ("331") and one post ("187").
 
 #include <string>
 
