@@ -146,6 +146,9 @@ void FeedRequests::addTo(RequestTable& table) {
     if (id.empty() || rows.empty()) return RequestTable::refused("该动态已被删除");
     Json post = postOf(me, Json(rows.front()));
     post["shiptype"] = feedText(post["user"], "shiptype");
+    // A link to one of this server's own pages is kept as its path: it gets the address asked.
+    const std::string link = feedText(post, "urlLink");
+    if (link.size() > 1 && link[0] == '/' && link[1] != '/') post["urlLink"] = "http://" + request.header("Host") + link;
     return RequestTable::ok(post);
   });
 
@@ -258,6 +261,21 @@ Json FeedRequests::postOf(const std::string& viewer, const Json& row) {
   post["commentNum"] = std::to_string(shown.size());
   post["commentList"] = shown;
   return post;
+}
+
+Json FeedRequests::topicOf(ServingStore& store, const std::string& topicId) {
+  Json topic;
+  if (topicId.empty()) return topic;
+  store.read([&](ServingStore::Work& work) {
+    for (const auto& row : work.rows("SELECT body FROM feed_posts ORDER BY id")) {
+      const Json body = feedParse(row[0], Json::object());
+      if (body.contains("topic") && body["topic"].is_object() && feedText(body["topic"], "id") == topicId) {
+        topic = body["topic"];
+        return;
+      }
+    }
+  });
+  return topic;
 }
 
 bool FeedRequests::seedOnce(ServingStore& store, CloudStorage& cloud, const Json& seed, const char* mark) {

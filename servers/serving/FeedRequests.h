@@ -33,12 +33,17 @@ class FeedRequests {
   // Makes the tables (also before the seed).
   static void makeTables(ServingStore& store);
 
+  // The topic of that id as the posts carry it ({"id", "title", ...}); null when no post has it.
+  static base::Json topicOf(ServingStore& store, const std::string& topicId);
+
+  // A stored post (id, userid, created, body, likes, comments) as `viewer` sees it.
+  base::Json postOf(const std::string& viewer, const base::Json& row);
+
  private:
   base::Json page(const std::string& userId, const std::string& cursor, int64_t size);
   // The posts as `viewer` sees them (his likes); the author's view when empty.
   base::Json ownPosts(const std::string& userId, const std::string& cursor, int64_t size,
                       const std::string& viewer = "");
-  base::Json postOf(const std::string& viewer, const base::Json& row);
   base::Json userOf(const std::string& userId);
 
   AccountBook& accounts_;
