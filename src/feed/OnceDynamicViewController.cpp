@@ -16,10 +16,10 @@
 #include "characters/AgainstRecordController.h"
 #include "characters/H5CharacterDetailsViewController.h"
 #include "characters/ViewController.h"
-#include "chat/transport/MessageService.h"
 #include "feed/CircleHeadViewController.h"
 #include "feed/FriendsForZanMeController.h"
 #include "feed/ReplyViewController.h"
+#include "feed/interactions/FeedShareCard.h"
 #include "judging/LookCurrentController.h"
 #include "media/PictureBrowser.h"
 #include "media/UIImageViewNetImage.h"
@@ -630,38 +630,21 @@ void OnceDynamicViewController::setShareView() {
   shareView_ = std::make_shared<ShareDynamicView>(view()->frame());
   shareView_->setShareDelegate(this);
   view()->addSubview(shareView_);
-  std::string title = GameCommon::fieldText(dataDic_, "title");
-  if (GameCommon::isEmtity(title)) title = "分享" + nickNameStr_ + "的动态";
-  shareView_->setTextToView(title, GameCommon::fieldText(dataDic_, "msg"), GameCommon::fieldText(shareUserDic, "nickname"),
-                            GameCommon::fieldText(dataDic_, "img"));
+  shareView_->setTextToView(FeedShareCard::panelTitle(dataDic_, nickNameStr_), GameCommon::fieldText(dataDic_, "msg"),
+                            GameCommon::fieldText(shareUserDic, "nickname"), GameCommon::fieldText(dataDic_, "img"));
 }
 
 void OnceDynamicViewController::shareToFriend(ShareDynamicView&) { sendDynamicToFriend(); }
 
 void OnceDynamicViewController::sendDynamicToFriend() {
-  const std::string id = GameCommon::getNewStringWithId(GameCommon::fieldText(dataDic_, "id"));
-  if (!dataDic_.is_object() || GameCommon::isEmtity(id)) {
+  // Nothing is sent before the post has arrived.
+  if (!dataDic_.is_object() || GameCommon::isEmtity(GameCommon::getNewStringWithId(GameCommon::fieldText(dataDic_, "id")))) {
     const ui::Size screen = ui::Screen::main().size();
     showMessageWithContent("网络异常，请检查网络", ui::Point{screen.width / 2, screen.height / 2});
     return;
   }
-  std::string title = GameCommon::fieldText(dataDic_, "title");
-  if (GameCommon::isEmtity(title)) title = "分享了" + nickNameStr_ + "的动态";
-  const std::string msg = GameCommon::getNewStringWithId(GameCommon::fieldText(dataDic_, "msg"));
-  const std::string friendId = GameCommon::getNewStringWithId(GameCommon::fieldText(shareUserDic, "userid"));
   const std::string thumb = ImageService::getImageOneId(Json(GameCommon::fieldText(dataDic_, "img"))).value_or("");
-  const std::string card = MessageService::createPayLoadStr(GameCommon::isEmtity(thumb) ? "" : thumb, title, "1", id,
-                                                            GameCommon::isEmtity(msg) ? "" : msg, "3", "0");
-  auto weak = weakPage();
-  ShareDynamicMsgService::singleton().sendToFriend2(
-      title, friendId,
-      [weak] {
-        if (auto self = weak.lock()) self->showMessageWindowWithContent("发送成功", 0);
-      },
-      [weak] {
-        if (auto self = weak.lock()) self->showMessageWindowWithContent("发送失败", 0);
-      },
-      card);
+  FeedShareCard::send(weakPage(), dataDic_, thumb, FeedShareCard::cardTitle(dataDic_, nickNameStr_), shareUserDic);
 }
 
 // ---- Video orientation and back ----

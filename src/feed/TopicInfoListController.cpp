@@ -10,10 +10,10 @@
 #include "base/PropertyList.h"
 #include "base/Queue.h"
 #include "base/UserDefaults.h"
-#include "chat/transport/MessageService.h"
 #include "feed/CreateTopicController.h"
 #include "feed/OnceDynamicViewController.h"
 #include "feed/cells/TopicHeadCell.h"
+#include "feed/interactions/FeedShareCard.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "store/CacheDraftManager.h"
@@ -677,10 +677,9 @@ void TopicInfoListController::clickedButtonAtIndex(ui::ActionSheet& sheet, int64
     return;
   }
   if (buttonIndex < 1 || buttonIndex > 3) return;
-  const Json user = copyDic.is_object() && copyDic.contains("user") ? copyDic["user"] : Json();
   ShareDynamicMsgService::singleton().shareToOther(
       GameCommon::fieldText(copyDic, "id"), GameCommon::fieldText(copyDic, "title"), GameCommon::fieldText(copyDic, "msg"),
-      GameCommon::fieldText(copyDic, "img"), GameCommon::fieldText(user, "nickname"), buttonIndex);
+      GameCommon::fieldText(copyDic, "img"), FeedShareCard::authorName(copyDic), buttonIndex);
 }
 
 void TopicInfoListController::intentToSelectFriendPage() {
@@ -699,10 +698,8 @@ void TopicInfoListController::setShareView() {
   shareView_ = std::make_shared<ShareDynamicView>(view()->frame());
   shareView_->setShareDelegate(this);
   view()->addSubview(shareView_);
-  const Json user = copyDic.is_object() && copyDic.contains("user") ? copyDic["user"] : Json();
-  std::string title = GameCommon::fieldText(copyDic, "title");
-  if (GameCommon::isEmtity(title)) title = "分享" + GameCommon::fieldText(user, "nickname") + "的动态";
-  shareView_->setTextToView(title, GameCommon::fieldText(copyDic, "msg"), GameCommon::fieldText(shareUserDic, "nickname"),
+  shareView_->setTextToView(FeedShareCard::panelTitle(copyDic, FeedShareCard::authorName(copyDic)),
+                            GameCommon::fieldText(copyDic, "msg"), GameCommon::fieldText(shareUserDic, "nickname"),
                             sharethumbImage);
 }
 
@@ -710,26 +707,11 @@ void TopicInfoListController::shareToFriend(ShareDynamicView&) { sendDynamicToFr
 
 void TopicInfoListController::sendDynamicToFriend() {
   // Nothing is sent for a post without id.
-  const std::string id = GameCommon::getNewStringWithId(GameCommon::fieldText(copyDic, "id"));
-  if (GameCommon::isEmtity(id)) {
+  if (GameCommon::isEmtity(GameCommon::getNewStringWithId(GameCommon::fieldText(copyDic, "id")))) {
     const ui::Size screen = ui::Screen::main().size();
     showMessageWithContent("网络异常，请检查网络", ui::Point{screen.width / 2, screen.height / 2});
     return;
   }
-  const Json user = copyDic.is_object() && copyDic.contains("user") ? copyDic["user"] : Json();
-  std::string title = GameCommon::fieldText(copyDic, "title");
-  if (GameCommon::isEmtity(title)) title = "分享了" + GameCommon::fieldText(user, "nickname") + "的动态";
-  const std::string msg = GameCommon::getNewStringWithId(GameCommon::fieldText(copyDic, "msg"));
-  const std::string card = MessageService::createPayLoadStr(GameCommon::isEmtity(sharethumbImage) ? "" : sharethumbImage,
-                                                            title, "1", id, GameCommon::isEmtity(msg) ? "" : msg, "3", "0");
-  std::weak_ptr<TopicInfoListController> weak = strongSelf();
-  ShareDynamicMsgService::singleton().sendToFriend2(
-      title, GameCommon::getNewStringWithId(GameCommon::fieldText(shareUserDic, "userid")),
-      [weak] {
-        if (auto self = weak.lock()) self->showMessageWindowWithContent("发送成功", 0);
-      },
-      [weak] {
-        if (auto self = weak.lock()) self->showMessageWindowWithContent("发送失败", 0);
-      },
-      card);
+  FeedShareCard::send(strongSelf(), copyDic, sharethumbImage,
+                      FeedShareCard::cardTitle(copyDic, FeedShareCard::authorName(copyDic)), shareUserDic);
 }
