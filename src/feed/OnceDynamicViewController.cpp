@@ -391,8 +391,9 @@ void OnceDynamicViewController::addAttention() {
   sdk::Analytics::shared().event("request_MoGirlDetailAddAttention");
   if (GameCommon::isEmtity(m_userid_)) return;
   auto weak = weakPage();
+  // "1" follows the author, as every follow of the friend circle asks.
   RequestForResultManager::singleton().requestResult(
-      Json{{"frienduserid", m_userid_}, {"type", "2"}},
+      Json{{"frienduserid", m_userid_}, {"type", "1"}},
       [weak] {
         auto self = weak.lock();
         if (!self || !self->hud) return;

@@ -149,7 +149,7 @@ TEST_F(OnceDynamicTest, FollowAndUnfollowSendTheirTypesAndTellTheOthers) {
   server_.answerOnce("109", Answer::entity(Json{{"shiptype", "2"}}));
   driver_.tap(*page.zanButton());
   ASSERT_TRUE(until([&] { return page.namelable()->text() == "取消"; }));
-  EXPECT_EQ(sent("109"), (std::vector<Json>{Json{{"frienduserid", "30003"}, {"type", "2"}}}));
+  EXPECT_EQ(sent("109"), (std::vector<Json>{Json{{"frienduserid", "30003"}, {"type", "1"}}}));
   ASSERT_TRUE(until([&] { return states.size() == 1; }));
   EXPECT_EQ(states[0], (Json{{"userid", "30003"}, {"shiptype", "2"}}));
   EXPECT_TRUE(base::UserDefaults::standard().boolForKey(std::string("userShipTypeHaveChange_") + kMe));

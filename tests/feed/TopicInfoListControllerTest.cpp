@@ -87,7 +87,7 @@ class TopicPageTest : public FeedTest {
 TEST_F(TopicPageTest, TheFirstVisitShowsTheHotListAndTheSecondShowsItFromItsFile) {
   server_.answer("330", Answer::entity(kTopic));
   server_.answer("321", Answer::entity(posts(1, 3, "l")));
-  server_.answer("322", Answer::entity(posts(1, 2, "h")).delayed(std::chrono::milliseconds(300)));
+  server_.answer("322", Answer::entity(posts(1, 2, "h")).delayed(std::chrono::milliseconds(2500)));
   auto& page = open();
   EXPECT_TRUE(page.isChooseHot());
   EXPECT_FALSE(page.headMenuView()->hotBtn->isEnabled());

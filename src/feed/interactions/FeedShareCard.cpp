@@ -11,12 +11,12 @@ std::string FeedShareCard::authorName(const base::Json& post) {
 }
 
 std::string FeedShareCard::panelTitle(const base::Json& post, const std::string& name) {
-  const std::string title = GameCommon::fieldText(post, "title");
+  const std::string title = GameCommon::getNewStringWithId(GameCommon::fieldText(post, "title"));
   return GameCommon::isEmtity(title) ? "分享" + name + "的动态" : title;
 }
 
 std::string FeedShareCard::cardTitle(const base::Json& post, const std::string& name) {
-  const std::string title = GameCommon::fieldText(post, "title");
+  const std::string title = GameCommon::getNewStringWithId(GameCommon::fieldText(post, "title"));
   return GameCommon::isEmtity(title) ? "分享了" + name + "的动态" : title;
 }
 
