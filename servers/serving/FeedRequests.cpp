@@ -135,6 +135,23 @@ void FeedRequests::addTo(RequestTable& table) {
     return RequestTable::ok(entity);
   });
 
+  // One post as the asker sees it, with his relation to the author.
+  table.add("187", Access::Session, [this](const AppRequest& request, const std::string& me) {
+    const std::string id = request.param("messageId");
+    std::vector<ServingStore::Row> rows;
+    store_.read([&](ServingStore::Work& work) {
+      rows = work.rows("SELECT id, userid, created, body, likes, comments FROM feed_posts WHERE id = ?",
+                       {std::atoll(id.c_str())});
+    });
+    if (id.empty() || rows.empty()) return RequestTable::refused("该动态已被删除");
+    Json post = postOf(me, Json(rows.front()));
+    post["shiptype"] = feedText(post["user"], "shiptype");
+    // A link to one of this server's own pages is kept as its path: it gets the address asked.
+    const std::string link = feedText(post, "urlLink");
+    if (link.size() > 1 && link[0] == '/' && link[1] != '/') post["urlLink"] = "http://" + request.header("Host") + link;
+    return RequestTable::ok(post);
+  });
+
   // Another user's circle: his posts twenty a page by "aboutOthersId", with his cover.
   table.add("331", Access::Session, [this](const AppRequest& request, const std::string& me) {
     const std::string whose = request.param("userid");
@@ -244,6 +261,21 @@ Json FeedRequests::postOf(const std::string& viewer, const Json& row) {
   post["commentNum"] = std::to_string(shown.size());
   post["commentList"] = shown;
   return post;
+}
+
+Json FeedRequests::topicOf(ServingStore& store, const std::string& topicId) {
+  Json topic;
+  if (topicId.empty()) return topic;
+  store.read([&](ServingStore::Work& work) {
+    for (const auto& row : work.rows("SELECT body FROM feed_posts ORDER BY id")) {
+      const Json body = feedParse(row[0], Json::object());
+      if (body.contains("topic") && body["topic"].is_object() && feedText(body["topic"], "id") == topicId) {
+        topic = body["topic"];
+        return;
+      }
+    }
+  });
+  return topic;
 }
 
 bool FeedRequests::seedOnce(ServingStore& store, CloudStorage& cloud, const Json& seed, const char* mark) {

@@ -3,7 +3,7 @@
 // the cover picture, the liked-friends switch and the about-me counter, in tables of their own in
 // the stand-ins' store; who is whose friend is the user pages' follows (ProfileRequests). It
 // answers a page of the circle ("324"), the switch ("199"), the cover ("198"), the about-me
-// counter ("345"), a user's own posts ("325") and another user's circle ("331").
+// counter ("345"), a user's own posts ("325"), another user's circle ("331") and one post ("187").
 
 #include <string>
 
@@ -33,12 +33,17 @@ class FeedRequests {
   // Makes the tables (also before the seed).
   static void makeTables(ServingStore& store);
 
+  // The topic of that id as the posts carry it ({"id", "title", ...}); null when no post has it.
+  static base::Json topicOf(ServingStore& store, const std::string& topicId);
+
+  // A stored post (id, userid, created, body, likes, comments) as `viewer` sees it.
+  base::Json postOf(const std::string& viewer, const base::Json& row);
+
  private:
   base::Json page(const std::string& userId, const std::string& cursor, int64_t size);
   // The posts as `viewer` sees them (his likes); the author's view when empty.
   base::Json ownPosts(const std::string& userId, const std::string& cursor, int64_t size,
                       const std::string& viewer = "");
-  base::Json postOf(const std::string& viewer, const base::Json& row);
   base::Json userOf(const std::string& userId);
 
   AccountBook& accounts_;

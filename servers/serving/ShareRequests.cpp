@@ -35,13 +35,25 @@ void ShareRequests::addTo(RequestTable& table) {
 
 base::Json ShareRequests::publish(const std::string& me, const AppRequest& request) {
   const std::string image = request.param("img");
-  // A picture is one of the storage's keys, never a path.
-  if (!image.empty() && !CloudStorage::isSafeKey(image)) return RequestTable::refused("图片无效");
-  const base::Json body = {{"msg", request.param("msg")},
-                           {"img", image},
-                           {"urlLink", request.param("urlLink")},
-                           {"title", request.param("title")},
-                           {"type", ""}};
+  // Each picture (the keys are joined by ",") is one of the storage's keys, never a path.
+  for (size_t from = 0; !image.empty() && from <= image.size();) {
+    const size_t comma = image.find(',', from);
+    const std::string key = image.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+    if (!CloudStorage::isSafeKey(key)) return RequestTable::refused("图片无效");
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  base::Json body = {{"msg", request.param("msg")},
+                     {"img", image},
+                     {"urlLink", request.param("urlLink")},
+                     {"title", request.param("title")},
+                     {"type", ""}};
+  // A post into a topic carries the topic as its other posts do.
+  if (const std::string topicId = request.param("dynamicTopicId"); !topicId.empty()) {
+    const base::Json topic = FeedRequests::topicOf(store_, topicId);
+    if (!topic.is_object()) return RequestTable::refused("话题不存在");
+    body["topic"] = topic;
+  }
   const int64_t created = shareRequestsNowMs();
   int64_t id = 0;
   const bool saved = store_.write([&](ServingStore::Work& work) {
@@ -72,6 +84,7 @@ base::Json ShareRequests::publish(const std::string& me, const AppRequest& reque
                      {"isZan", "0"},
                      {"commentNum", "0"},
                      {"commentList", base::Json::array()}};
+  if (body.contains("topic")) post["dynamicMsgTopic"] = body["topic"];
   return RequestTable::ok(post);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The sharing requests of the application stand-in: a post to the user's own friend circle that
-// carries a link to a shared item ("184": msg, img, urlLink, title), kept in the friend circle's
-// post table so that the user's friends see it in their circle.
+// The publishing requests of the application stand-in: a post to the user's own friend circle
+// ("184": msg, img with the pictures' keys joined by ",", and for a shared item urlLink and title;
+// "dynamicTopicId" puts it into a topic), kept in the friend circle's post table so that the
+// user's friends see it in their circle and everybody in the topic's lists.
 
 #include <string>
 

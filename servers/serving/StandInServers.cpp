@@ -24,6 +24,7 @@
 #include "serving/PublicAccountRequests.h"
 #include "serving/GroupCreateRequests.h"
 #include "serving/ShareRequests.h"
+#include "serving/TopicRequests.h"
 #include "serving/GroupRequests.h"
 #include "serving/MessageKeeper.h"
 #include "serving/ServingStore.h"
@@ -89,6 +90,8 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
     FeedRequests::seedOnce(*store_, *cloud_, loadResource(options.resources, "feed-posts.json"));
   if (options.demoWorld)
     FeedRequests::seedOnce(*store_, *cloud_, loadResource(options.resources, "feed-posts-talked.json"), "talked feed posts");
+  if (options.demoWorld)
+    FeedRequests::seedOnce(*store_, *cloud_, loadResource(options.resources, "feed-posts-topics.json"), "topic feed posts");
   chat_ = std::make_unique<StandInChatServer>(*accounts_, *keeper_, *groups_, domain,
                                               options.chatPort);
   StandInAppServer::Settings appSettings;
@@ -107,6 +110,8 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   feedInteractions_->addTo(app_->table());
   share_ = std::make_unique<ShareRequests>(*accounts_, *store_);
   share_->addTo(app_->table());
+  topics_ = std::make_unique<TopicRequests>(*store_, *feed_);
+  topics_->addTo(app_->table());
   groupRequests_ = std::make_unique<GroupRequests>(*store_, *accounts_, *groups_, *chat_, *keeper_);
   if (options.demoWorld)
     groupRequests_->seedOnce(loadResource(options.resources, "demo-groups.json"), *cloud_);

@@ -25,6 +25,7 @@ class PayRequests;
 class SettingsRequests;
 class GroupCreateRequests;
 class ShareRequests;
+class TopicRequests;
 class GroupRequests;
 class MessageKeeper;
 class ServingStore;
@@ -95,6 +96,7 @@ class StandInServers {
   std::unique_ptr<FeedRequests> feed_;
   std::unique_ptr<FeedInteractionRequests> feedInteractions_;
   std::unique_ptr<ShareRequests> share_;
+  std::unique_ptr<TopicRequests> topics_;
   std::unique_ptr<PayRequests> pay_;
   std::unique_ptr<SettingsRequests> settings_;
   std::unique_ptr<StandInChatServer> chat_;

@@ -4,6 +4,7 @@
 
 #include "base/PercentEscape.h"
 #include "serving/AppRequest.h"
+#include "serving/FeedRequests.h"
 #include "serving/ServingStore.h"
 
 namespace serving {
@@ -62,7 +63,7 @@ HttpAnswer webPagesHtml(const std::string& html) { return HttpAnswer{200, "text/
 bool WebPages::servesPage(const std::string& path) {
   const std::string bare = path.substr(0, path.find('?'));
   return bare == kActivityPath || bare == kKeywordPath || bare == kTopicPath || bare == kPostPath ||
-         bare == kHelpPath;
+         bare == kHelpPath || bare == kDynamicPath;
 }
 
 HttpAnswer WebPages::page(const HttpRequestRecord& record) {
@@ -97,6 +98,17 @@ HttpAnswer WebPages::page(const HttpRequestRecord& record) {
     return webPagesHtml(
         webPagesDocument("上分日记", "<h2>上分日记</h2><p>分享你今天的上分故事，和大家一起进步。</p>"));
   }
+  if (bare == kDynamicPath) {
+    return webPagesHtml(webPagesDocument(
+        "从白银到钻石的三十天",
+        "<h2>从白银到钻石的三十天</h2><p>第一周：只练两个英雄。第二周：看小地图。第三周：开黑上分。</p>"
+        "<a href=\"objc://hiddenDynMenuViewAction/%7B%22isHidden%22%3A%221%22%7D\">全屏阅读</a>"
+        "<a href=\"objc://hiddenDynMenuViewAction/%7B%22isHidden%22%3A%220%22%7D\">退出全屏</a>"
+        "<a href=\"objc://onClickUserListener/10002\">作者主页</a>"
+        "<a href=\"objc://onCopyClick/%7B%22content%22%3A%22%E4%BB%8E%E7%99%BD%E9%93%B6%E5%88%B0%E9%92%BB%E7%9F%B3%22%7D\">"
+        "复制标题</a>"
+        "<a href=\"objc://onPageFinish\">关闭</a>"));
+  }
   if (bare == kPostPath) {
     return webPagesHtml(webPagesDocument(
         "动态", "<h2>Zorvi 动态</h2><p>动态编号 " + webPagesEscaped(field("id")) + "，打开 Zorvi 查看全文。</p>"));
@@ -107,19 +119,7 @@ HttpAnswer WebPages::page(const HttpRequestRecord& record) {
 
 void WebPages::addTo(RequestTable& table, ServingStore& store) {
   table.add("330", RequestTable::Access::Session, [&store](const AppRequest& request, const std::string&) {
-    const std::string id = request.param("dynamicTopicId");
-    base::Json topic;
-    store.read([&](ServingStore::Work& work) {
-      for (const auto& row : work.rows("SELECT body FROM feed_posts ORDER BY id")) {
-        const auto body = row[0].is_string() ? base::parseJson(row[0].get<std::string>(), false) : std::nullopt;
-        if (!body || !body->is_object() || !body->contains("topic")) continue;
-        const base::Json& candidate = (*body)["topic"];
-        if (candidate.is_object() && candidate.value("id", "") == id && !id.empty()) {
-          topic = candidate;
-          break;
-        }
-      }
-    });
+    base::Json topic = FeedRequests::topicOf(store, request.param("dynamicTopicId"));
     if (!topic.is_object()) return RequestTable::refused("话题不存在");
     if (!topic.contains("description")) topic["description"] = "";
     if (!topic.contains("img")) topic["img"] = "";

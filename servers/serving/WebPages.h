@@ -20,6 +20,8 @@ class WebPages {
   static constexpr const char* kTopicPath = "/topic/demo.html";
   static constexpr const char* kPostPath = "/zorvi/releasemsg.html";
   static constexpr const char* kHelpPath = "/release.html";
+  // A long post of the friend circle: its links send the post page's script commands.
+  static constexpr const char* kDynamicPath = "/zorvi/dynamic.html";
 
   static bool servesPage(const std::string& path);
   static HttpAnswer page(const HttpRequestRecord& record);

@@ -127,7 +127,8 @@ class CircleHeadViewController : public BaseDynamicController,
 
   // ---- Sharing a post ----
   void ShowShareControl();
-  base::Json createMenu();
+  // The eight entries of the post share menu, greyed where no client is installed.
+  static base::Json createMenu();
   static base::Json createMenuDict(const std::string& image, const std::string& name, const std::string& isOnClick,
                                    const std::string& textColoc);
   void clickShareBtn(ShareMenuController& sheet, int64_t shareType, ui::Button* shareButton) override;

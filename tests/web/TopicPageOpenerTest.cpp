@@ -13,6 +13,7 @@
 #include "feed/TopicInfoListController.h"
 #include "support/FakeAppServer.h"
 #include "support/TestEnvironment.h"
+#include "feed/topic/TopicTopView.h"
 #include "ui/Control.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -86,7 +87,7 @@ TEST_F(TopicPageOpenerTest, TheHeadOpensTheTopicsWebPage) {
     const auto requests = server_.requests("330");
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back().envelope["params"], Json({{"dynamicTopicId", "7"}}));
-    EXPECT_EQ(page->detailsLabel()->isHidden(), c.opened.empty());
+    EXPECT_EQ(page->topVIew()->detailView->isHidden(), c.opened.empty());
 
     driver_.tap(*page->topVIew());
     driver_.finishTransitions();
@@ -113,7 +114,7 @@ TEST_F(TopicPageOpenerTest, ARefusedTopicOpensNothing) {
   driver_.tap(*page->topVIew());
   driver_.finishTransitions();
   EXPECT_EQ(navigation_->topViewController(), page.get());
-  EXPECT_TRUE(page->detailsLabel()->isHidden());
+  EXPECT_TRUE(page->topVIew()->detailView->isHidden());
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include "app/GameCommon.h"
 #include "base/PercentEscape.h"
 #include "base/Text.h"
-#include "chat/transport/MessageService.h"
 #include "feed/CircleHeadViewController.h"
+#include "feed/interactions/FeedShareCard.h"
 #include "media/MImageCache.h"
 #include "net/AppServer.h"
 #include "net/ImageService.h"
@@ -28,10 +28,7 @@ constexpr size_t kShareTitleLimit = 100;
 // A field of the copied post or the chosen friend: the value when there is one, else "".
 std::string shareField(const Json& dict, const char* key) { return GameCommon::fieldText(dict, key); }
 
-std::string shareAuthorName(const Json& post) {
-  const Json user = post.is_object() && post.contains("user") && post["user"].is_object() ? post["user"] : Json();
-  return shareField(user, "nickname");
-}
+std::string shareAuthorName(const Json& post) { return FeedShareCard::authorName(post); }
 
 std::string shareCut(const std::string& title) {
   return base::utf16Length(title) > kShareTitleLimit ? base::utf16SubstringTo(title, kShareTitleLimit) : title;
@@ -148,28 +145,13 @@ void CircleHeadViewController::setShareView() {
   shareView_ = std::make_shared<ShareDynamicView>(view()->frame());
   shareView_->setShareDelegate(this);
   view()->addSubview(shareView_);
-  std::string title = GameCommon::getNewStringWithId(shareField(copyDic, "title"));
-  if (GameCommon::isEmtity(title)) title = "分享" + shareAuthorName(copyDic) + "的动态";
-  shareView_->setTextToView(title, shareField(copyDic, "msg"), shareField(shareUserDic, "nickname"), sharethumbImage);
+  shareView_->setTextToView(FeedShareCard::panelTitle(copyDic, shareAuthorName(copyDic)), shareField(copyDic, "msg"),
+                            shareField(shareUserDic, "nickname"), sharethumbImage);
 }
 
 void CircleHeadViewController::shareToFriend(ShareDynamicView&) { sendDynamicToFriend(); }
 
 void CircleHeadViewController::sendDynamicToFriend() {
-  std::string title = GameCommon::getNewStringWithId(shareField(copyDic, "title"));
-  if (GameCommon::isEmtity(title)) title = "分享了" + shareAuthorName(copyDic) + "的动态";
-  const std::string id = shareField(copyDic, "id");
-  const std::string msg = shareField(copyDic, "msg");
-  const std::string friendId = shareField(shareUserDic, "userid");
-  const std::string card = MessageService::createPayLoadStr(sharethumbImage, title, "1", id, msg, "3", "0");
-  std::weak_ptr<CircleHeadViewController> weak = strongSelf();
-  ShareDynamicMsgService::singleton().sendToFriend2(
-      title, friendId,
-      [weak] {
-        if (auto self = weak.lock()) self->showMessageWindowWithContent("发送成功", 0);
-      },
-      [weak] {
-        if (auto self = weak.lock()) self->showMessageWindowWithContent("发送失败", 0);
-      },
-      card);
+  FeedShareCard::send(strongSelf(), copyDic, sharethumbImage, FeedShareCard::cardTitle(copyDic, shareAuthorName(copyDic)),
+                      shareUserDic);
 }
