@@ -37,7 +37,6 @@ void saveJpeg(const std::string& name, GraphicsContext& context) {
   std::printf("%s@2x.jpg (%zu bytes)\n", name.c_str(), bytes.size());
 }
 
-const Color kGrey = Color::rgb255(149, 149, 149);
 const Color kLightGrey = Color::rgb255(193, 193, 193);
 const Color kBlue = Color::rgb255(0, 188, 251);
 
