@@ -16,12 +16,12 @@
 
 namespace {
 
-const ui::Color kDark = ui::Color::rgb255(78, 78, 78);
-const ui::Color kLight = ui::Color::rgb255(178, 178, 178);
-const ui::Color kStrong = ui::Color::rgb255(171, 198, 224);
-const ui::Color kPale = ui::Color::rgb255(202, 229, 255);
-const ui::Color kMiddle = ui::Color::rgb255(189, 218, 247);
-const ui::Color kEmpty = ui::Color::rgb255(190, 190, 190);
+const ui::Color kPieDark = ui::Color::rgb255(78, 78, 78);
+const ui::Color kPieLight = ui::Color::rgb255(178, 178, 178);
+const ui::Color kPieStrong = ui::Color::rgb255(171, 198, 224);
+const ui::Color kPiePale = ui::Color::rgb255(202, 229, 255);
+const ui::Color kPieMiddle = ui::Color::rgb255(189, 218, 247);
+const ui::Color kPieEmpty = ui::Color::rgb255(190, 190, 190);
 
 std::shared_ptr<ui::Label> pieLabel(const ui::Rect& frame, const std::string& text, double size, ui::Color color) {
   auto label = std::make_shared<ui::Label>(frame);
@@ -45,7 +45,7 @@ bool hasWholeTenth(const std::string& text) { return base::integerValue(text) !=
 PieChartView::PieChartView(const ui::Rect& frame) : ui::View(frame) {
   const double W = ui::Screen::main().bounds().width();
   const double s = W / 320;
-  addSubview(pieLabel(ui::Rect::make(10, 15 * s, 100 * s, 12 * s), "真实实力", 12, kDark));
+  addSubview(pieLabel(ui::Rect::make(10, 15 * s, 100 * s, 12 * s), "真实实力", 12, kPieDark));
 
   helpButton = ChartHelpBubble::makeButton(W);
   helpButton->addTarget([this](ui::Control&) { helpClick(); }, ui::ControlEvents::TouchUpInside);
@@ -73,19 +73,19 @@ PieChartView::PieChartView(const ui::Rect& frame) : ui::View(frame) {
   pieChartRight = makePie(5, true);
   pieChartRight2 = makePie(W - 5 - side, false);
 
-  OddsLabel = pieLabel(ui::Rect::make(5, 158 * s, side, 12 * s), "", 12, kDark);
+  OddsLabel = pieLabel(ui::Rect::make(5, 158 * s, side, 12 * s), "", 12, kPieDark);
   OddsLabel->setTextAlignment(ui::TextAlignment::Center);
   addSubview(OddsLabel);
-  auto form = pieLabel(ui::Rect::make(W - 5 - side, 158 * s, side, 12 * s), "最近发挥", 12, kDark);
+  auto form = pieLabel(ui::Rect::make(W - 5 - side, 158 * s, side, 12 * s), "最近发挥", 12, kPieDark);
   form->setTextAlignment(ui::TextAlignment::Center);
   addSubview(form);
 
   imageview = std::make_shared<ui::ImageView>(ui::Rect::make((W - 59 * s) / 2, 56 * s, 59 * s, 59 * s));
   addSubview(imageview);
-  DanLabel = pieLabel(ui::Rect::make((W - 60) / 2, imageview->frame().maxY() + 7.5, 60, 15), "", 15, kDark);
+  DanLabel = pieLabel(ui::Rect::make((W - 60) / 2, imageview->frame().maxY() + 7.5, 60, 15), "", 15, kPieDark);
   DanLabel->setTextAlignment(ui::TextAlignment::Center);
   addSubview(DanLabel);
-  auto estimate = pieLabel(ui::Rect::make((W - 100) / 2, DanLabel->frame().y() + 22.5, 100, 10), "当前实力预估", 10, kLight);
+  auto estimate = pieLabel(ui::Rect::make((W - 100) / 2, DanLabel->frame().y() + 22.5, 100, 10), "当前实力预估", 10, kPieLight);
   estimate->setTextAlignment(ui::TextAlignment::Center);
   addSubview(estimate);
 
@@ -103,7 +103,7 @@ void PieChartView::setPieChartData(const base::Json& statistics) {
 
   if (present && (hasWholeTenth(win) || hasWholeTenth(lose))) {
     Rightslices = {win, lose};
-    RightsliceColors = {kStrong, kPale};
+    RightsliceColors = {kPieStrong, kPiePale};
     pieChartRight->setArray1({"胜利", "失败"});
     const double rate = base::doubleValue(GameCommon::fieldText(statistics, "winRate"));
     OddsLabel->setText(fmt::format("最近胜率{:.1f}%", static_cast<float>(rate) * 100.0f));
@@ -117,7 +117,7 @@ void PieChartView::setPieChartData(const base::Json& statistics) {
     }
   } else {
     Rightslices = {"1"};
-    RightsliceColors = {kEmpty};
+    RightsliceColors = {kPieEmpty};
     OddsLabel->setText(kEmptyText);
     DanLabel->setText(kEmptyText);
     imageview->setImage(ui::Image::named(kNoTierImage));
@@ -125,11 +125,11 @@ void PieChartView::setPieChartData(const base::Json& statistics) {
 
   if (present && (hasWholeTenth(unNormal) || hasWholeTenth(dominate) || hasWholeTenth(normal))) {
     Right2slices = {unNormal, dominate, normal};
-    Right2sliceColors = {kPale, kStrong, kMiddle};
+    Right2sliceColors = {kPiePale, kPieStrong, kPieMiddle};
     pieChartRight2->setArray2({"失常", "主宰", "普通"});
   } else {
     Right2slices = {"1"};
-    Right2sliceColors = {kEmpty};
+    Right2sliceColors = {kPieEmpty};
   }
   pieChartRight->reloadData();
   pieChartRight2->reloadData();

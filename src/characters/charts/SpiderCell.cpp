@@ -13,7 +13,7 @@
 
 namespace {
 
-const ui::Color kPlot = ui::Color::rgb255(187, 221, 183, 0.55);
+const ui::Color kSpiderPlot = ui::Color::rgb255(187, 221, 183, 0.55);
 
 }  // namespace
 
@@ -29,7 +29,7 @@ SpiderCell::SpiderCell(ui::TableViewCellStyle style, std::string reuseIdentifier
   spiderView = std::make_shared<SpiderPlotterView>(
       ui::Rect::make((W - 190 * s) / 2, (220 * s - 190 * s) / 2, 190 * s, 190 * s));
   spiderView->setTransform(ui::AffineTransform::rotation(kRotation));
-  spiderView->setPlotColor(kPlot);
+  spiderView->setPlotColor(kSpiderPlot);
   view->addSubview(spiderView);
 
   helpButton = ChartHelpBubble::makeButton(W);
@@ -54,7 +54,7 @@ void SpiderCell::setSpiderData(const base::Json& positions) {
     spiderView->setPlotColor(ui::Color::clear());
     return;
   }
-  spiderView->setPlotColor(kPlot);
+  spiderView->setPlotColor(kSpiderPlot);
   base::Json values = base::Json::object();
   bool allZero = true;
   for (const auto& position : positions) {

@@ -14,8 +14,8 @@
 
 namespace {
 
-const ui::Color kOrdinary = ui::Color::rgb255(171, 198, 224);
-const ui::Color kBest = ui::Color::rgb255(138, 198, 138);
+const ui::Color kColumnOrdinary = ui::Color::rgb255(171, 198, 224);
+const ui::Color kColumnBest = ui::Color::rgb255(138, 198, 138);
 
 float floatOf(const std::string& text) { return static_cast<float>(base::doubleValue(text)); }
 
@@ -33,12 +33,12 @@ ZVColumnarView::ZVColumnarView(const ui::Rect& frame) : ui::View(frame) {
   headView = std::make_shared<ui::ImageView>(ui::Rect::make(0, jianView->frame().y() - 5 - w, w, w));
   layer = headView->layer();
   layer->setBorderWidth(2);
-  layer->setBorderColor(kOrdinary);
+  layer->setBorderColor(kColumnOrdinary);
   layer->setCornerRadius(w / 2);
   headView->setClipsToBounds(true);
   addSubview(headView);
   nameLabel = std::make_shared<ui::Label>(ui::Rect::make(-5, headView->frame().y() - w, w + 10, 12));
-  nameLabel->setTextColor(kOrdinary);
+  nameLabel->setTextColor(kColumnOrdinary);
   nameLabel->setFont(ui::Font::systemFont(12));
   nameLabel->setTextAlignment(ui::TextAlignment::Center);
   nameLabel->setBackgroundColor(ui::Color::clear());
@@ -64,12 +64,12 @@ void ZVColumnarView::createColumnarViewWithdict(const base::Json& dict, bool ani
   ui::View::animate(kGrowDuration, [self, w, H, h, best, img, rank] {
     self->ColumnarViewView->setFrame(ui::Rect::make(5, H - h, w - 10, h));
     if (best) {
-      self->ColumnarViewView->setBackgroundColor(kBest);
-      self->layer->setBorderColor(kBest);
-      self->nameLabel->setTextColor(kBest);
+      self->ColumnarViewView->setBackgroundColor(kColumnBest);
+      self->layer->setBorderColor(kColumnBest);
+      self->nameLabel->setTextColor(kColumnBest);
       self->jianView->setImage(ui::Image::named("triangle2"));
     } else {
-      self->ColumnarViewView->setBackgroundColor(kOrdinary);
+      self->ColumnarViewView->setBackgroundColor(kColumnOrdinary);
     }
     self->jianView->setFrame(ui::Rect::make((w - 6) / 2, H - h - 10, 6, 3));
     self->headView->setFrame(ui::Rect::make(0, self->jianView->frame().y() - 2 - w, w, w));

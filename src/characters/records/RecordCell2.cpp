@@ -16,7 +16,7 @@
 
 namespace {
 
-const ui::Color kGrey232 = ui::Color::white(232.0 / 255);
+const ui::Color kMatchGrey232 = ui::Color::white(232.0 / 255);
 
 }  // namespace
 
@@ -24,7 +24,7 @@ RecordCell2::RecordCell2(ui::TableViewCellStyle style, std::string reuseIdentifi
     : ui::TableViewCell(style, std::move(reuseIdentifier)) {
   const double W = ui::Screen::main().bounds().width();
   topView = std::make_shared<ui::View>(ui::Rect::make(10, 0, W - 20, 20));
-  topView->setBackgroundColor(kGrey232);
+  topView->setBackgroundColor(kMatchGrey232);
   contentView()->addSubview(topView);
   topImageView = std::make_shared<ui::ImageView>(ui::Rect::make(0, 0, 100, 20));
   topImageView->setBackgroundColor(ui::Color::clear());
@@ -41,7 +41,7 @@ RecordCell2::RecordCell2(ui::TableViewCellStyle style, std::string reuseIdentifi
   topTimeView->setBackgroundColor(ui::Color::clear());
   topView->addSubview(topTimeView);
   auto line = std::make_shared<ui::View>(ui::Rect::make(0, 19.5, W - 20, 0.5));
-  line->setBackgroundColor(kGrey232);
+  line->setBackgroundColor(kMatchGrey232);
   topView->addSubview(line);
 
   tabView = std::make_shared<ui::View>(ui::Rect::make(10, 20, W - 20, 150));
