@@ -3,7 +3,8 @@
 // defeat banners, team figures, best and worst marks, expand buttons, help button and empty item
 // slot, the ranking lines' backgrounds and the record page's help button; the chart rows' help
 // button, pointers and empty look; the match list's marks, counters' icons and result strips;
-// the entry row's two icons. Everything is drawn here from shapes.
+// the entry row's two icons; the title cards' panel, marks, loading frames, placeholder and
+// buttons; the strategy row's video marks. Everything is drawn here from shapes.
 //
 //   zorvi_make_record_pictures <resources folder>
 
@@ -311,6 +312,120 @@ void entryIcons() {
   save("偷看战绩", *peek);
 }
 
+void saveJpeg2x(const std::string& name, GraphicsContext& context) {
+  const std::string bytes = context.makeImage()->jpegData(0.85);
+  std::ofstream out(folder / (name + "@2x.jpg"), std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::printf("%s@2x.jpg (%zu bytes)\n", name.c_str(), bytes.size());
+}
+
+// The title cards: the dark left panel, the game mark, the loading frames, the placeholder of the
+// large picture, the how-to-obtain panel's back and close mark, and the top bar's buttons.
+void titleCardPictures() {
+  auto left = GraphicsContext::makeImageContext({384, 320}, 2);
+  for (int i = 0; i < 32; ++i) {
+    left->setFillColor(Color::rgb255(16, 28 + i, 48 + i, 0.92));
+    left->fillRect(Rect::make(0, i * 10.0, 384, 10));
+  }
+  left->setFillColor(Color::rgb255(255, 255, 255, 0.08));
+  left->fillRect(Rect::make(380, 0, 4, 320));
+  save("left_bg", *left);
+
+  auto game = GraphicsContext::makeImageContext({140, 70}, 2);
+  ui::Path shield;
+  shield.moveTo({50, 8});
+  shield.lineTo({90, 8});
+  shield.lineTo({90, 40});
+  shield.lineTo({70, 62});
+  shield.lineTo({50, 40});
+  shield.close();
+  game->setFillColor(Color::rgb255(200, 160, 60));
+  game->fillPath(shield);
+  game->setStrokeColor(Color::whiteColor());
+  game->setLineWidth(2);
+  game->strokeLine({60, 22}, {80, 22});
+  game->strokeLine({70, 16}, {70, 46});
+  save("game_icon", *game);
+
+  for (int frame = 1; frame <= 7; ++frame) {
+    auto load = GraphicsContext::makeImageContext({45, 45}, 2);
+    for (int dot = 0; dot < 7; ++dot) {
+      const double angle = -M_PI / 2 + (dot + frame) * 2 * M_PI / 7;
+      const double alpha = 0.2 + 0.8 * dot / 6.0;
+      load->setFillColor(Color::rgb255(255, 255, 255, alpha));
+      load->fillEllipse(Rect::make(22.5 + 15 * std::cos(angle) - 3, 22.5 + 15 * std::sin(angle) - 3, 6, 6));
+    }
+    save("load_" + std::to_string(frame), *load);
+  }
+
+  auto placeholder = GraphicsContext::makeImageContext({400, 225.5}, 2);
+  placeholder->setFillColor(Color::rgb255(40, 52, 72));
+  placeholder->fillRect(Rect::make(0, 0, 400, 225.5));
+  placeholder->setFillColor(Color::rgb255(60, 76, 100));
+  for (int i = 0; i < 6; ++i) placeholder->fillEllipse(Rect::make(230 + i * 25.0, 60 + (i % 2) * 30.0, 40, 40));
+  saveJpeg2x("title_bg_default", *placeholder);
+
+  auto alter = GraphicsContext::makeImageContext({300, 180}, 2);
+  alter->setFillColor(Color::rgb255(20, 30, 45, 0.92));
+  alter->fillPath(ui::Path::roundedRect(Rect::make(0, 0, 300, 180), 6));
+  alter->setStrokeColor(Color::rgb255(35, 193, 238));
+  alter->setLineWidth(1);
+  alter->strokePath(ui::Path::roundedRect(Rect::make(0.5, 0.5, 299, 179), 6));
+  save("alter_bg", *alter);
+
+  auto close = GraphicsContext::makeImageContext({30, 30}, 2);
+  close->setFillColor(Color::rgb255(35, 193, 238));
+  close->fillEllipse(Rect::make(3, 3, 24, 24));
+  close->setStrokeColor(Color::whiteColor());
+  close->setLineWidth(2);
+  close->strokeLine({10, 10}, {20, 20});
+  close->strokeLine({20, 10}, {10, 20});
+  save("close_normal", *close);
+
+  for (bool touched : {false, true}) {
+    auto share = GraphicsContext::makeImageContext({50, 44}, 2);
+    share->setStrokeColor(Color::rgb255(255, 255, 255, touched ? 0.6 : 1));
+    share->setLineWidth(1.6);
+    share->strokePath(ui::Path::roundedRect(Rect::make(16, 18, 18, 14), 2));
+    share->strokeLine({25, 10}, {25, 25});
+    share->strokeLine({21, 14}, {25, 10});
+    share->strokeLine({25, 10}, {29, 14});
+    save(touched ? "share_touxian_click" : "share_touxian_normal", *share);
+  }
+  auto back = GraphicsContext::makeImageContext({50, 44}, 2);
+  back->setStrokeColor(Color::whiteColor());
+  back->setLineWidth(2);
+  back->strokeLine({24, 14}, {16, 22});
+  back->strokeLine({16, 22}, {24, 30});
+  save("back", *back);
+}
+
+// The strategy row's video marks: a play button and a small camera.
+void videoMarks() {
+  auto play = GraphicsContext::makeImageContext({20, 20}, 2);
+  play->setFillColor(Color::rgb255(0, 0, 0, 0.4));
+  play->fillEllipse(Rect::make(0.5, 0.5, 19, 19));
+  ui::Path triangle;
+  triangle.moveTo({8, 5.5});
+  triangle.lineTo({14.5, 10});
+  triangle.lineTo({8, 14.5});
+  triangle.close();
+  play->setFillColor(Color::whiteColor());
+  play->fillPath(triangle);
+  save("playbtn", *play);
+  auto camera = GraphicsContext::makeImageContext({14, 9}, 2);
+  camera->setFillColor(Color::whiteColor());
+  camera->fillPath(ui::Path::roundedRect(Rect::make(0, 0.5, 9.5, 8), 1.5));
+  ui::Path lens;
+  lens.moveTo({10, 4.5});
+  lens.lineTo({14, 1.5});
+  lens.lineTo({14, 7.5});
+  lens.close();
+  camera->fillPath(lens);
+  save("vidicon", *camera);
+}
+
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -352,5 +467,7 @@ int main(int argc, char** argv) {
   resultStrip("m_victory", Color::rgb255(137, 199, 138));
   resultStrip("m_failurem", Color::rgb255(190, 190, 190));
   entryIcons();
+  titleCardPictures();
+  videoMarks();
   return 0;
 }
