@@ -1,11 +1,14 @@
 // Draws the pictures of the characters' record and title screens into the resources folder: the
 // rarity badges of the title rows, the eye of the shown title, the match statistics' victory and
 // defeat banners, team figures, best and worst marks, expand buttons, help button and empty item
-// slot, the ranking lines' backgrounds and the record page's help button. Everything is drawn
-// here from shapes.
+// slot, the ranking lines' backgrounds and the record page's help button; the chart rows' help
+// button, pointers and empty look; the match list's marks, counters' icons and result strips;
+// the entry row's two icons; the title cards' panel, marks, loading frames, placeholder and
+// buttons; the strategy row's video marks. Everything is drawn here from shapes.
 //
 //   zorvi_make_record_pictures <resources folder>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -106,13 +109,15 @@ void banner(const std::string& name, const Color& color) {
 }
 
 // The team figures' icons: a sword (kills), a skull (deaths), two hands (assists), a coin (gold).
-void figureIcons(const std::string& prefix, const Color& color) {
+// `suffixes` name the four after the prefix; an empty one is not drawn.
+void figureIcons(const std::string& prefix, const Color& color,
+                 const std::array<const char*, 4>& suffixes = {"kill", "dead", "assists", "money"}) {
   auto sword = GraphicsContext::makeImageContext({10, 10}, 2);
   sword->setStrokeColor(color);
   sword->setLineWidth(1.6);
   sword->strokeLine({1.5, 8.5}, {8.5, 1.5});
   sword->strokeLine({1, 5.5}, {4.5, 9});
-  save(prefix + "kill", *sword);
+  if (*suffixes[0]) save(prefix + suffixes[0], *sword);
   auto skull = GraphicsContext::makeImageContext({10, 10}, 2);
   skull->setFillColor(color);
   skull->fillEllipse(Rect::make(1, 0.5, 8, 7));
@@ -120,19 +125,19 @@ void figureIcons(const std::string& prefix, const Color& color) {
   skull->setFillColor(Color::whiteColor());
   skull->fillEllipse(Rect::make(2.5, 3, 2, 2));
   skull->fillEllipse(Rect::make(5.5, 3, 2, 2));
-  save(prefix + "dead", *skull);
+  if (*suffixes[1]) save(prefix + suffixes[1], *skull);
   auto hands = GraphicsContext::makeImageContext({10, 10}, 2);
   hands->setFillColor(color);
   hands->fillPath(ui::Path::roundedRect(Rect::make(0.5, 3, 4, 6.5), 1.5));
   hands->fillPath(ui::Path::roundedRect(Rect::make(5.5, 3, 4, 6.5), 1.5));
   hands->fillEllipse(Rect::make(3, 0, 4, 4));
-  save(prefix + "assists", *hands);
+  if (*suffixes[2]) save(prefix + suffixes[2], *hands);
   auto coin = GraphicsContext::makeImageContext({10, 10}, 2);
   coin->setFillColor(color);
   coin->fillEllipse(Rect::make(0.5, 0.5, 9, 9));
   coin->setFillColor(Color::whiteColor());
   coin->fillRect(Rect::make(4.2, 2.5, 1.6, 5));
-  save(prefix + "money", *coin);
+  if (*suffixes[3]) save(prefix + suffixes[3], *coin);
 }
 
 // The best and worst marks of a player row: a rounded tag with a short word drawn as bars.
@@ -212,6 +217,215 @@ void introductionButton(const std::string& name, double alpha) {
   save(name, *context);
 }
 
+// The chart rows' help button: a blue question mark in a light ring.
+void chartHelpButton() {
+  auto context = GraphicsContext::makeImageContext({24, 24}, 2);
+  const Color blue = Color::rgb255(106, 162, 221);
+  context->setStrokeColor(blue);
+  context->setLineWidth(1.4);
+  context->strokeEllipse(Rect::make(4, 4, 16, 16));
+  ui::Path hook;
+  hook.moveTo({9.5, 10});
+  hook.curveTo({12, 14.5}, {9.5, 6.5}, {15.5, 7.5});
+  context->strokePath(hook);
+  context->setFillColor(blue);
+  context->fillEllipse(Rect::make(11, 15.5, 2, 2));
+  save("wenhao", *context);
+}
+
+// The pointer over a hero column: a small triangle pointing down.
+void pointer(const std::string& name, const Color& color) {
+  auto context = GraphicsContext::makeImageContext({6, 3}, 2);
+  ui::Path triangle;
+  triangle.moveTo({0, 0});
+  triangle.lineTo({6, 0});
+  triangle.lineTo({3, 3});
+  triangle.close();
+  context->setFillColor(color);
+  context->fillPath(triangle);
+  save(name, *context);
+}
+
+// The hero columns' empty look: three grey bars of which the last is broken off.
+void noChartData() {
+  auto context = GraphicsContext::makeImageContext({146, 129}, 2);
+  context->setFillColor(Color::rgb255(232, 232, 232));
+  context->fillRect(Rect::make(20, 118, 106, 3));
+  context->fillPath(ui::Path::roundedRect(Rect::make(30, 60, 20, 58), 3));
+  context->fillPath(ui::Path::roundedRect(Rect::make(63, 30, 20, 88), 3));
+  context->fillPath(ui::Path::roundedRect(Rect::make(96, 90, 20, 28), 3));
+  context->setStrokeColor(Color::rgb255(200, 200, 200));
+  context->setLineWidth(2);
+  context->strokeLine({96, 84}, {104, 78});
+  context->strokeLine({104, 78}, {110, 84});
+  context->strokeLine({110, 84}, {116, 76});
+  save("chart_nodata", *context);
+}
+
+// A best-or-worst mark of a match row: a round seal in the mark's colour with a few bars.
+void seal(const std::string& name, const Color& color, int bars) {
+  auto context = GraphicsContext::makeImageContext({39.5, 39.5}, 2);
+  context->setStrokeColor(color);
+  context->setLineWidth(2);
+  context->strokeEllipse(Rect::make(6, 6, 27.5, 27.5));
+  context->setFillColor(color);
+  for (int i = 0; i < bars; ++i) context->fillRect(Rect::make(13 + i * 5.0, 16, 3, 8));
+  save(name, *context);
+}
+
+// The result strip of a match: a band in the result's colour with a notch at its end.
+void resultStrip(const std::string& name, const Color& color) {
+  auto context = GraphicsContext::makeImageContext({100, 20}, 2);
+  ui::Path band;
+  band.moveTo({0, 0});
+  band.lineTo({100, 0});
+  band.lineTo({92, 10});
+  band.lineTo({100, 20});
+  band.lineTo({0, 20});
+  band.close();
+  context->setFillColor(color);
+  context->fillPath(band);
+  save(name, *context);
+}
+
+// The entry row's icons: a magnifier over lines (keyword query) and an eye (the current match).
+void entryIcons() {
+  const Color blue = Color::rgb255(0, 188, 251);
+  auto query = GraphicsContext::makeImageContext({32, 32}, 2);
+  query->setStrokeColor(blue);
+  query->setLineWidth(2.4);
+  query->strokeEllipse(Rect::make(5, 5, 16, 16));
+  query->strokeLine({18.5, 18.5}, {27, 27});
+  save("关键词", *query);
+  auto peek = GraphicsContext::makeImageContext({32, 32}, 2);
+  const Color orange = Color::rgb255(250, 160, 40);
+  ui::Path lid;
+  lid.moveTo({2, 16});
+  lid.curveTo({30, 16}, {9, 5}, {23, 5});
+  lid.curveTo({2, 16}, {23, 27}, {9, 27});
+  lid.close();
+  peek->setStrokeColor(orange);
+  peek->setLineWidth(2.2);
+  peek->strokePath(lid);
+  peek->setFillColor(orange);
+  peek->fillEllipse(Rect::make(11.5, 11.5, 9, 9));
+  save("偷看战绩", *peek);
+}
+
+void saveJpeg2x(const std::string& name, GraphicsContext& context) {
+  const std::string bytes = context.makeImage()->jpegData(0.85);
+  std::ofstream out(folder / (name + "@2x.jpg"), std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::printf("%s@2x.jpg (%zu bytes)\n", name.c_str(), bytes.size());
+}
+
+// The title cards: the dark left panel, the game mark, the loading frames, the placeholder of the
+// large picture, the how-to-obtain panel's back and close mark, and the top bar's buttons.
+void titleCardPictures() {
+  auto left = GraphicsContext::makeImageContext({384, 320}, 2);
+  for (int i = 0; i < 32; ++i) {
+    left->setFillColor(Color::rgb255(16, 28 + i, 48 + i, 0.92));
+    left->fillRect(Rect::make(0, i * 10.0, 384, 10));
+  }
+  left->setFillColor(Color::rgb255(255, 255, 255, 0.08));
+  left->fillRect(Rect::make(380, 0, 4, 320));
+  save("left_bg", *left);
+
+  auto game = GraphicsContext::makeImageContext({140, 70}, 2);
+  ui::Path shield;
+  shield.moveTo({50, 8});
+  shield.lineTo({90, 8});
+  shield.lineTo({90, 40});
+  shield.lineTo({70, 62});
+  shield.lineTo({50, 40});
+  shield.close();
+  game->setFillColor(Color::rgb255(200, 160, 60));
+  game->fillPath(shield);
+  game->setStrokeColor(Color::whiteColor());
+  game->setLineWidth(2);
+  game->strokeLine({60, 22}, {80, 22});
+  game->strokeLine({70, 16}, {70, 46});
+  save("game_icon", *game);
+
+  for (int frame = 1; frame <= 7; ++frame) {
+    auto load = GraphicsContext::makeImageContext({45, 45}, 2);
+    for (int dot = 0; dot < 7; ++dot) {
+      const double angle = -M_PI / 2 + (dot + frame) * 2 * M_PI / 7;
+      const double alpha = 0.2 + 0.8 * dot / 6.0;
+      load->setFillColor(Color::rgb255(255, 255, 255, alpha));
+      load->fillEllipse(Rect::make(22.5 + 15 * std::cos(angle) - 3, 22.5 + 15 * std::sin(angle) - 3, 6, 6));
+    }
+    save("load_" + std::to_string(frame), *load);
+  }
+
+  auto placeholder = GraphicsContext::makeImageContext({400, 225.5}, 2);
+  placeholder->setFillColor(Color::rgb255(40, 52, 72));
+  placeholder->fillRect(Rect::make(0, 0, 400, 225.5));
+  placeholder->setFillColor(Color::rgb255(60, 76, 100));
+  for (int i = 0; i < 6; ++i) placeholder->fillEllipse(Rect::make(230 + i * 25.0, 60 + (i % 2) * 30.0, 40, 40));
+  saveJpeg2x("title_bg_default", *placeholder);
+
+  auto alter = GraphicsContext::makeImageContext({300, 180}, 2);
+  alter->setFillColor(Color::rgb255(20, 30, 45, 0.92));
+  alter->fillPath(ui::Path::roundedRect(Rect::make(0, 0, 300, 180), 6));
+  alter->setStrokeColor(Color::rgb255(35, 193, 238));
+  alter->setLineWidth(1);
+  alter->strokePath(ui::Path::roundedRect(Rect::make(0.5, 0.5, 299, 179), 6));
+  save("alter_bg", *alter);
+
+  auto close = GraphicsContext::makeImageContext({30, 30}, 2);
+  close->setFillColor(Color::rgb255(35, 193, 238));
+  close->fillEllipse(Rect::make(3, 3, 24, 24));
+  close->setStrokeColor(Color::whiteColor());
+  close->setLineWidth(2);
+  close->strokeLine({10, 10}, {20, 20});
+  close->strokeLine({20, 10}, {10, 20});
+  save("close_normal", *close);
+
+  for (bool touched : {false, true}) {
+    auto share = GraphicsContext::makeImageContext({50, 44}, 2);
+    share->setStrokeColor(Color::rgb255(255, 255, 255, touched ? 0.6 : 1));
+    share->setLineWidth(1.6);
+    share->strokePath(ui::Path::roundedRect(Rect::make(16, 18, 18, 14), 2));
+    share->strokeLine({25, 10}, {25, 25});
+    share->strokeLine({21, 14}, {25, 10});
+    share->strokeLine({25, 10}, {29, 14});
+    save(touched ? "share_touxian_click" : "share_touxian_normal", *share);
+  }
+  auto back = GraphicsContext::makeImageContext({50, 44}, 2);
+  back->setStrokeColor(Color::whiteColor());
+  back->setLineWidth(2);
+  back->strokeLine({24, 14}, {16, 22});
+  back->strokeLine({16, 22}, {24, 30});
+  save("back", *back);
+}
+
+// The strategy row's video marks: a play button and a small camera.
+void videoMarks() {
+  auto play = GraphicsContext::makeImageContext({20, 20}, 2);
+  play->setFillColor(Color::rgb255(0, 0, 0, 0.4));
+  play->fillEllipse(Rect::make(0.5, 0.5, 19, 19));
+  ui::Path triangle;
+  triangle.moveTo({8, 5.5});
+  triangle.lineTo({14.5, 10});
+  triangle.lineTo({8, 14.5});
+  triangle.close();
+  play->setFillColor(Color::whiteColor());
+  play->fillPath(triangle);
+  save("playbtn", *play);
+  auto camera = GraphicsContext::makeImageContext({14, 9}, 2);
+  camera->setFillColor(Color::whiteColor());
+  camera->fillPath(ui::Path::roundedRect(Rect::make(0, 0.5, 9.5, 8), 1.5));
+  ui::Path lens;
+  lens.moveTo({10, 4.5});
+  lens.lineTo({14, 1.5});
+  lens.lineTo({14, 7.5});
+  lens.close();
+  camera->fillPath(lens);
+  save("vidicon", *camera);
+}
+
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -241,5 +455,19 @@ int main(int argc, char** argv) {
   rankingCard("other_click1", Color::rgb255(236, 236, 236), Color::rgb255(210, 210, 210));
   introductionButton("introduction_a1", 1.0);
   introductionButton("introduction_b1", 0.6);
+  chartHelpButton();
+  pointer("triangle", Color::rgb255(171, 198, 224));
+  pointer("triangle2", Color::rgb255(138, 198, 138));
+  noChartData();
+  seal("nupen_carry", Color::rgb255(240, 150, 40), 3);
+  seal("nupen_tangqiang", Color::rgb255(120, 160, 220), 2);
+  seal("nupen_tangying", Color::rgb255(137, 199, 138), 2);
+  seal("nupen_kenghuo", Color::rgb255(220, 80, 70), 3);
+  figureIcons("record_icon", Color::rgb255(153, 153, 153), {"1", "2", "3", ""});
+  resultStrip("m_victory", Color::rgb255(137, 199, 138));
+  resultStrip("m_failurem", Color::rgb255(190, 190, 190));
+  entryIcons();
+  titleCardPictures();
+  videoMarks();
   return 0;
 }

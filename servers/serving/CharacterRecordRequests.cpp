@@ -126,20 +126,22 @@ struct DemoTitle {
   const char* rank;
   const char* remark;
   const char* remarkDetail;
+  // How rare: a share of the players ("3.5%") or a number of holders.
+  const char* rarememo;
 };
 
 // Each demo account shows one title and holds others hidden.
 constexpr DemoTitle kDemoTitles[] = {
     {"1", "10001", "c1003", "晨风追光", "2", "华东一区", "0", "峡谷之巅", "2", "12",
-     "华东一区胜率排名前1%", "在华东一区的排位赛中，胜率位列全区前1%的召唤师才能获得此头衔。"},
+     "华东一区胜率排名前1%", "在华东一区的排位赛中，胜率位列全区前1%的召唤师才能获得此头衔。", "3.5%"},
     {"2", "10001", "c1003", "晨风追光", "2", "华东一区", "1", "五杀达人", "4", "1024",
-     "单局完成五杀", "在一局比赛中独自击杀对方全部五名英雄，即可获得此头衔。"},
+     "单局完成五杀", "在一局比赛中独自击杀对方全部五名英雄，即可获得此头衔。", "1024"},
     {"3", "10001", "c1001", "晨风剑客", "1", "艾欧尼亚", "1", "艾欧尼亚守护者", "5", "308",
-     "艾欧尼亚战力排名前500", "在艾欧尼亚的战力排行中位列前500名的角色可获得此头衔。"},
+     "艾欧尼亚战力排名前500", "在艾欧尼亚的战力排行中位列前500名的角色可获得此头衔。", "12%"},
     {"4", "10002", "c1002", "夜雨星辰", "2", "华东一区", "0", "夜之猎手", "3", "56",
-     "华东一区击杀排名前5%", "在华东一区的击杀数排名中位列前5%的召唤师可获得此头衔。"},
+     "华东一区击杀排名前5%", "在华东一区的击杀数排名中位列前5%的召唤师可获得此头衔。", "5%"},
     {"5", "10002", "c1002", "夜雨星辰", "2", "华东一区", "1", "第一中单", "1", "1",
-     "华东一区中单排名第一", "在华东一区的中单位置排名第一的召唤师独享此头衔。"},
+     "华东一区中单排名第一", "在华东一区的中单位置排名第一的召唤师独享此头衔。", "1"},
 };
 
 base::Json demoTitleRecord(const DemoTitle& demo) {
@@ -147,7 +149,7 @@ base::Json demoTitleRecord(const DemoTitle& demo) {
       {"createDate", "1735689600000"}, {"evolution", ""},          {"gameid", demo.gameId},
       {"icon", ""},                    {"id", std::string("t") + demo.id},
       {"img", ""},                     {"rank", demo.rank},        {"ranktype", "1"},
-      {"rankvaltype", "1"},            {"rarememo", "稀有度"},      {"rarenum", demo.rarenum},
+      {"rankvaltype", "1"},            {"rarememo", demo.rarememo},      {"rarenum", demo.rarenum},
       {"remark", demo.remark},         {"remarkDetail", demo.remarkDetail},
       {"simpletitle", demo.title},     {"sortnum", demo.id},       {"title", demo.title},
       {"titlekey", std::string("title_") + demo.id},               {"titletype", "1"}};

@@ -84,6 +84,9 @@ class CharactersDice {
   uint64_t state_ = 1469598103934665603ULL;
 };
 
+// A tier without its division: "黄金 IV" gives "黄金".
+std::string lolTierName(const std::string& tier) { return tier.substr(0, tier.find(' ')); }
+
 // Base data, battles and statistics of a League of Legends character.
 base::Json charactersMadeRecords(const std::string& characterId, const std::string& name,
                                  const std::string& realm) {
@@ -122,29 +125,31 @@ base::Json charactersMadeRecords(const std::string& characterId, const std::stri
                        {"gid", characterId + "-m" + std::to_string(i + 1)}});
   }
 
+  // The statistics speak in shares from 0 to 1, tiers as texts and position scores out of 10.
   base::Json heroes = base::Json::array();
   for (int i = 0; i < 5; ++i) {
     heroes.push_back({{"name", kHeroes[i]},
                       {"img", ""},
                       {"winRate", std::to_string(dice.roll(35, 80))},
-                      {"rank", std::to_string(dice.roll(1, 500))}});
+                      {"rank", kTiers[dice.roll(0, 4)]}});
   }
   heroes.push_back({{"msg", "你最擅长的英雄是" + std::string(kHeroes[0]) + "，多练练其他位置会更全面。"}});
   base::Json positions = base::Json::array();
   for (const char* position : kPositions) {
     positions.push_back({{"pos", position},
-                         {"val", std::to_string(dice.roll(20, 95))},
-                         {"rank", std::to_string(dice.roll(1, 999))}});
+                         {"val", fmt::format("{:.1f}", dice.roll(20, 95) / 10.0)},
+                         {"rank", lolTierName(kTiers[dice.roll(0, 4)])}});
   }
   const int normal = dice.roll(30, 60);
   const int dominate = dice.roll(5, 100 - normal - 5);
+  auto share = [](int percent) { return fmt::format("{:.2f}", percent / 100.0); };
   const base::Json statistics = {
-      {"winRate", std::to_string(winrate)},
-      {"loseRate", std::to_string(100 - winrate)},
-      {"Normal", std::to_string(normal)},
-      {"Dominate", std::to_string(dominate)},
-      {"UnNormal", std::to_string(100 - normal - dominate)},
-      {"rank", std::to_string(dice.roll(1, 5000))},
+      {"winRate", share(winrate)},
+      {"loseRate", share(100 - winrate)},
+      {"Normal", share(normal)},
+      {"Dominate", share(dominate)},
+      {"UnNormal", share(100 - normal - dominate)},
+      {"rank", kTiers[dice.roll(0, 4)]},
       {"skilledHero", heroes},
       {"skilledPostion", positions}};
   return {{"base", characterBase},

@@ -161,8 +161,8 @@ std::shared_ptr<ui::TableViewCell> ZVForteStrategyController::cellForRow(ui::Tab
     cell->setHeadImage(GameCommon::fieldText(article, "imgUrl"));
     cell->setContent(GameCommon::fieldText(article, "summary"));
     cell->setPlaytimestr(base::integerValue(GameCommon::fieldText(article, "isVideo")) == 1
-                             ? GameCommon::fieldText(article, "videoLength")
-                             : "");
+                             ? std::optional<std::string>(GameCommon::fieldText(article, "videoLength"))
+                             : std::nullopt);
   }
   if (fresh) {
     auto press = std::make_shared<ui::LongPressGestureRecognizer>([this](ui::GestureRecognizer& r) { longPressToDo(r); });
@@ -196,9 +196,9 @@ void ZVForteStrategyController::longPressToDo(ui::GestureRecognizer& recognizer)
 void ZVForteStrategyController::onLongClickContext(ZVForteStategyCell& cell) {
   auto& menu = ui::MenuController::shared();
   menu.setMenuItems({ui::MenuItem{"删除", [this] { deleteAction(); }}});
-  const ui::Rect panel = cell.bgView()->frame();
+  const ui::Rect panel = cell.bgView->frame();
   menu.setTargetRect(ui::Rect::make(panel.x(), panel.y() + panel.height() / 2, panel.width(), panel.height()),
-                     cell.bgView()->superview());
+                     cell.bgView->superview());
   menu.setMenuVisible(true, true);
 }
 

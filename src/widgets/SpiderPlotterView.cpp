@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/NumberText.h"
 #include "base/Text.h"
 #include "ui/AttributedString.h"
 #include "ui/Font.h"
@@ -102,7 +103,11 @@ std::vector<double> SpiderPlotterView::getValueArrayFromDictionary(const base::J
   std::vector<double> values;
   for (const auto& key : keys) {
     const auto it = dictionary.find(key);
-    values.push_back(it != dictionary.end() && it->is_number() ? static_cast<float>(it->get<double>()) : 0.0f);
+    float value = 0;
+    if (it != dictionary.end() && it->is_number()) value = static_cast<float>(it->get<double>());
+    // Scores often come as decimal texts.
+    if (it != dictionary.end() && it->is_string()) value = static_cast<float>(base::doubleValue(it->get<std::string>()));
+    values.push_back(value);
   }
   return values;
 }

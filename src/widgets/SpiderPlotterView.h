@@ -1,8 +1,8 @@
 #pragma once
-// A radar ("spider") chart: one axis per name of a dictionary of names to numbers, filled
-// concentric rings as the scale, the values as one filled polygon, and a turned label at the end
-// of each axis. Built for the five lane positions: the axis whose name holds "中单" is always
-// the fourth.
+// A radar ("spider") chart: one axis per name of a dictionary of names to numbers (or decimal
+// texts), filled concentric rings as the scale, the values as one filled polygon, and a turned
+// label at the end of each axis. Built for the five lane positions: the axis whose name holds
+// "中单" is always the fourth.
 
 #include <memory>
 #include <string>

@@ -234,7 +234,7 @@ TEST_F(ChannelInfoTest, StrategyArticlesOpenByKindCountCommentsAndOnlyAModerator
   auto* web = dynamic_cast<MoviewWebViewController*>(top());
   ASSERT_NE(web, nullptr);
   EXPECT_EQ(web->commentCount(), "1");
-  EXPECT_EQ(ZVForteStategyCell::playTimeText(605), "00:10:05");
+  EXPECT_EQ(ZVForteStategyCell::timeFormatted(605), "00:10:05");
 
   // An empty list's pull-up asks for nothing.
   server_.answer("760", Answer::entity(Json{{"contentList", Json::array()}}));

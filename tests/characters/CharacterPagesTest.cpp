@@ -13,6 +13,7 @@
 #include "characters/pages/ZVAllControlView.h"
 #include "characters/pages/ZVCharacterView.h"
 #include "characters/pages/ZVLOLCharacterView.h"
+#include "characters/records/MiddleTableViewCell.h"
 #include "characters/records/RecordCell.h"
 #include <filesystem>
 
@@ -160,7 +161,9 @@ TEST_F(CharacterPagesTest, NoRecordsEmptiesThePageUntilTheNextBaseData) {
   EXPECT_FALSE(view->isSwitch);
   EXPECT_EQ(rows(*view), 1u);
   EXPECT_TRUE(server_.requests("503").empty());
-  ASSERT_NE(ui::UiTestDriver::findButton(*view, "关键词查询"), nullptr);
+  auto* entries = dynamic_cast<MiddleTableViewCell*>(view->Tableview->cellForRow(ui::IndexPath{1, 0}).get());
+  ASSERT_NE(entries, nullptr);
+  EXPECT_EQ(entries->QueryLabel->text(), "关键词查询");
   // The header row without base data, the segment of the battles selected.
   view->Tableview->reloadData();
   view->Tableview->layoutIfNeeded();

@@ -13,6 +13,7 @@
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Font.h"
 #include "ui/ImageView.h"
+#include "ui/ProgressHUD.h"
 #include "ui/ScrollView.h"
 
 namespace ranking_view_controller_test {

@@ -143,6 +143,15 @@ TEST(SpiderPlotterViewTest, MaxValueRoundsUpAndIsRaisedAgain) {
   EXPECT_EQ(view->pointsLengthArrayArray().size(), 20u);
 }
 
+TEST(SpiderPlotterViewTest, DecimalTextsCountAsTheirNumbers) {
+  auto numbers = std::make_shared<SpiderPlotterView>(Rect::make(0, 0, 200, 200));
+  auto texts = std::make_shared<SpiderPlotterView>(Rect::make(0, 0, 200, 200));
+  numbers->reloadSpiderPlotter(base::Json{{"上单(a)", 1}, {"打野(b)", 6.2}, {"中单(c)", 0}, {"下路(d)", 3}, {"辅助(e)", 4}});
+  texts->reloadSpiderPlotter(base::Json{{"上单(a)", "1"}, {"打野(b)", " 6.2"}, {"中单(c)", "甲"}, {"下路(d)", "3分"}, {"辅助(e)", "4.0"}});
+  EXPECT_EQ(texts->maxValue(), 7);
+  EXPECT_EQ(texts->pointsToPlotArray(), numbers->pointsToPlotArray());
+}
+
 TEST(SpiderPlotterViewTest, OddDataNeitherDividesByZeroNorReadsPastTheNames) {
   struct Case {
     const char* what;

@@ -1,28 +1,23 @@
 #pragma once
-// The recent win-rate and performance row of a League of Legends character page. For now it
-// shows the figures as text; the two pies come with their own widget.
+// The row of a League of Legends character page that holds the "真实实力" panel of two pies.
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "base/Json.h"
 #include "ui/TableViewCell.h"
 
-namespace ui {
-class Label;
-}
+class PieChartView;
 
 class PieChartCell : public ui::TableViewCell {
  public:
   PieChartCell(ui::TableViewCellStyle style, std::string reuseIdentifier);
 
-  // The statistics {"winRate", "loseRate", "Normal", "Dominate", "UnNormal", "rank"}.
+  // The statistics {"winRate", "loseRate", "UnNormal", "Dominate", "Normal", "rank"} as shares
+  // from 0 to 1; null shows the empty look.
   void setPieChartData(const base::Json& data);
-  void hiddenHelpView() {}
+  void showHelpView();
+  void hiddenHelpView();
 
-  const std::vector<std::shared_ptr<ui::Label>>& lines() const { return lines_; }
-
- private:
-  std::vector<std::shared_ptr<ui::Label>> lines_;
+  std::shared_ptr<PieChartView> Pieview;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// One hero column of the hero strength panel: the hero's portrait at the foot, the rank text
-// above it and a bar whose height follows the hero's win rate against the panel's highest one.
+// One hero column of the hero strength panel: a bar growing from the foot with the hero's win
+// rate against the panel's highest one, a pointer over it, the hero's round portrait and the
+// tier reached with the hero; the best hero's column is green.
 
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 namespace ui {
 class ImageView;
 class Label;
+class Layer;
 }  // namespace ui
 
 class ZVColumnarView : public ui::View {
@@ -19,13 +21,17 @@ class ZVColumnarView : public ui::View {
 
   explicit ZVColumnarView(const ui::Rect& frame);
 
-  // Lays the column out for the hero {"winRate", "img", "rank"}; the bar grows in 0.5 s when
-  // `animation` is set. `max` is the highest win rate of the panel, as text.
+  // Grows the column for the hero {"winRate", "img", "rank"} in 0.5 s against `max`, the highest
+  // win rate of the panel as text; nothing happens unless `animation` is set.
   void createColumnarViewWithdict(const base::Json& dict, bool animation, const std::string& max);
-  // The bar's full height for a win rate: (height − width − 20) × winRate / max; 0 for no max.
+  // The bar's height for a win rate: (height − width − 20) × winRate / max; 0 when max is not
+  // above 0.
   double barHeight(double winRate, double max) const;
 
   std::shared_ptr<ui::View> ColumnarViewView;
+  std::shared_ptr<ui::ImageView> jianView;
   std::shared_ptr<ui::ImageView> headView;
   std::shared_ptr<ui::Label> nameLabel;
+  // The portrait's layer, whose border takes the column's colour.
+  std::shared_ptr<ui::Layer> layer;
 };

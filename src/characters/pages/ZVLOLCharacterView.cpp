@@ -569,7 +569,7 @@ std::shared_ptr<ui::TableViewCell> ZVLOLCharacterView::battleCell(ui::TableView&
   const base::Json battle = battleAt(row - 1);
   // A reused row forgets what it showed before.
   cell->RoleTypeImageView->setImage(nullptr);
-  cell->NumberLabel->setTextColor(ui::Color::rgb255(51, 51, 51));
+  cell->NumberLabel->setTextColor(RecordCell::numberColor());
   const auto badges = cell->imagesview->subviews();
   for (const auto& badge : badges) badge->removeFromSuperview();
 

@@ -1,7 +1,7 @@
 #pragma once
-// The entry row of a League of Legends character page: the caption "最近战绩", the latest honour
-// picture, and two entries side by side, the keyword query (tag 100) and a peek at the current
-// match (tag 200).
+// The entry row above a League of Legends character's recent battles: two entries side by side,
+// the keyword query (tag 100) and a peek at the current match (tag 200), then the caption
+// "最近战绩" with the latest honour picture.
 
 #include <cstdint>
 #include <memory>
@@ -29,17 +29,20 @@ class MiddleTableViewCell : public ui::TableViewCell {
 
   MiddleTableViewCell(ui::TableViewCellStyle style, std::string reuseIdentifier);
 
+  void selectClick(ui::Button& sender);
+
+  std::shared_ptr<ui::View> BGView;
+  std::shared_ptr<ui::ImageView> QueryImage;
+  std::shared_ptr<ui::Label> QueryLabel;
+  std::shared_ptr<ui::Label> AdviceQueryLabel;
+  std::shared_ptr<ui::View> LineView;
+  std::shared_ptr<ui::ImageView> InformationImage;
+  std::shared_ptr<ui::Label> InformationLabel;
+  std::shared_ptr<ui::Label> InformationQueryLabel;
+  std::shared_ptr<ui::Label> RecordLabel;
   std::shared_ptr<ui::ImageView> HonorImage;
+  std::shared_ptr<ui::Button> leftButton;
+  std::shared_ptr<ui::Button> rightButton;
   // Not owned: the page that holds the table (and so this cell) outlives it.
   lookviewdelegate* Ldelegate = nullptr;
-
-  const std::shared_ptr<ui::Button>& keywordButton() const { return keywordButton_; }
-  const std::shared_ptr<ui::Button>& currentMatchButton() const { return currentMatchButton_; }
-
- private:
-  void selectClick(int64_t tag);
-
-  std::shared_ptr<ui::Label> caption_;
-  std::shared_ptr<ui::Button> keywordButton_;
-  std::shared_ptr<ui::Button> currentMatchButton_;
 };

@@ -1,6 +1,5 @@
 #include "characters/records/RecordCell.h"
 
-#include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -9,31 +8,30 @@
 
 RecordCell::RecordCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
     : ui::TableViewCell(style, std::move(reuseIdentifier)) {
-  const double width = ui::Screen::main().bounds().width();
-  IconImageView = std::make_shared<ui::ImageView>(ui::Rect::make(10, 8, 44, 44));
-  IconImageView->layer()->setCornerRadius(4);
+  const double W = ui::Screen::main().bounds().width();
+  IconImageView = std::make_shared<ui::ImageView>(ui::Rect::make(10, 10, 40, 40));
+  IconImageView->layer()->setCornerRadius(20);
   IconImageView->setClipsToBounds(true);
   contentView()->addSubview(IconImageView);
 
-  NumberLabel = std::make_shared<ui::Label>(ui::Rect::make(64, 9, 110, 20));
-  NumberLabel->setBackgroundColor(ui::Color::clear());
-  NumberLabel->setFont(ui::Font::boldSystemFont(16));
-  NumberLabel->setTextColor(ui::Color::rgb255(51, 51, 51));
+  NumberLabel = std::make_shared<ui::Label>(ui::Rect::make(60, 10, 80, 15));
+  NumberLabel->setFont(ui::Font::systemFont(15));
+  NumberLabel->setTextColor(numberColor());
   contentView()->addSubview(NumberLabel);
 
-  GameTypeLabel = std::make_shared<ui::Label>(ui::Rect::make(64, 34, 150, 15));
-  GameTypeLabel->setBackgroundColor(ui::Color::clear());
-  GameTypeLabel->setFont(ui::Font::systemFont(12));
-  GameTypeLabel->setTextColor(ui::Color::white(153.0 / 255));
-  contentView()->addSubview(GameTypeLabel);
+  OutcomeTypeImageView = std::make_shared<ui::ImageView>(ui::Rect::make(60, 35, 30, 15));
+  contentView()->addSubview(OutcomeTypeImageView);
 
-  imagesview = std::make_shared<ui::View>(ui::Rect::make(150, 12, 120, 15));
+  imagesview = std::make_shared<ui::View>(ui::Rect::make(95, 35, 115, 15));
   imagesview->setBackgroundColor(ui::Color::clear());
   contentView()->addSubview(imagesview);
 
-  RoleTypeImageView = std::make_shared<ui::ImageView>(ui::Rect::make(width - 95, 15, 30, 30));
+  RoleTypeImageView = std::make_shared<ui::ImageView>(ui::Rect::make(W - 49, 10, 39, 15));
   contentView()->addSubview(RoleTypeImageView);
 
-  OutcomeTypeImageView = std::make_shared<ui::ImageView>(ui::Rect::make(width - 55, 18, 45, 24));
-  contentView()->addSubview(OutcomeTypeImageView);
+  GameTypeLabel = std::make_shared<ui::Label>(ui::Rect::make(W - 160, 35, 150, 15));
+  GameTypeLabel->setTextAlignment(ui::TextAlignment::Right);
+  GameTypeLabel->setFont(ui::Font::systemFont(12));
+  GameTypeLabel->setTextColor(ui::Color::white(178.0 / 255));
+  contentView()->addSubview(GameTypeLabel);
 }

@@ -15,92 +15,138 @@
 #include "ui/Screen.h"
 #include "ui/TextLayout.h"
 
+namespace {
+
+const ui::Color kStrategySeparator = ui::Color::rgb255(232, 232, 232);
+const ui::Color kStrategyGrey = ui::Color::rgb255(178, 178, 178);
+
+double strategyScreenWidth() { return ui::Screen::main().bounds().width(); }
+
+}  // namespace
+
 ZVForteStategyCell::ZVForteStategyCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
     : ui::TableViewCell(style, std::move(reuseIdentifier)) {
-  setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+  setSelectionStyle(ui::TableViewCellSelectionStyle::Default);
   setBackgroundColor(ui::Color::clear());
-  const double W = ui::Screen::main().bounds().width();
-  bgView_ = std::make_shared<ui::View>(ui::Rect::make(0, 10, W, 0));
-  bgView_->setBackgroundColor(ui::Color::whiteColor());
-  contentView()->addSubview(bgView_);
-  nameLabel_ = std::make_shared<ui::Label>(ui::Rect::make(10, 10, W - 25, 20));
-  nameLabel_->setFont(ui::Font::systemFont(16));
-  nameLabel_->setNumberOfLines(0);
-  nameLabel_->setTextColor(ui::Color::rgb255(53, 53, 53));
-  bgView_->addSubview(nameLabel_);
-  timeLabel_ = std::make_shared<ui::Label>(ui::Rect::make(10, 0, W - 20, 15));
-  timeLabel_->setFont(ui::Font::systemFont(11));
-  timeLabel_->setTextColor(ui::Color::rgb255(178, 178, 178));
-  bgView_->addSubview(timeLabel_);
-  headImage_ = std::make_shared<ui::ImageView>(ui::Rect::make(10, 0, kPictureWidth, kPictureHeight));
-  headImage_->setClipsToBounds(true);
-  bgView_->addSubview(headImage_);
-  playImage_ = std::make_shared<ui::ImageView>(ui::Rect::make((kPictureWidth - 30) / 2, (kPictureHeight - 30) / 2, 30, 30));
-  playImage_->setImage(ui::Image::named("kr-video-player-play"));
-  headImage_->addSubview(playImage_);
-  videoMark_ = std::make_shared<ui::ImageView>(ui::Rect::make(2, 2, 16, 12));
-  videoMark_->setImage(ui::Image::named("kr-video-player-fullscreen"));
-  headImage_->addSubview(videoMark_);
-  playTimeLabel_ = std::make_shared<ui::Label>(ui::Rect::make(0, kPictureHeight - 14, kPictureWidth - 4, 14));
-  playTimeLabel_->setFont(ui::Font::systemFont(10));
-  playTimeLabel_->setTextColor(ui::Color::whiteColor());
-  playTimeLabel_->setTextAlignment(ui::TextAlignment::Right);
-  headImage_->addSubview(playTimeLabel_);
-  contentLabel_ = std::make_shared<ui::Label>(ui::Rect::make(10 + kPictureWidth + 10, 0, W - kPictureWidth - 40, kPictureHeight));
-  contentLabel_->setFont(ui::Font::systemFont(13));
-  contentLabel_->setTextColor(ui::Color::rgb255(120, 120, 120));
-  contentLabel_->setNumberOfLines(3);
-  contentLabel_->setLineBreakMode(ui::LineBreakMode::TruncateTail);
-  bgView_->addSubview(contentLabel_);
-  setPlaytimestr("");
-  layout();
+  setupCellBackground();
+  createUI();
 }
 
-void ZVForteStategyCell::setName(const std::string& name) {
-  const double W = ui::Screen::main().bounds().width();
-  nameLabel_->setText(name);
-  nameHeight_ = ui::TextLayout::measure(name, ui::Font::systemFont(16), ui::Size{W - 25, ui::TextLayout::kUnlimited}).height;
-  cellHeight = nameHeight_ + 137;
-  layout();
+void ZVForteStategyCell::setupCellBackground() {
+  auto selected = std::make_shared<ui::View>(bounds());
+  selected->setBackgroundColor(ui::Color::clear());
+  setSelectedBackgroundView(selected);
 }
 
-void ZVForteStategyCell::setTime(const std::string& time) {
-  timeLabel_->setText(DateTimeManager::singleton().compareDynamicTime(time));
+void ZVForteStategyCell::createUI() {
+  index = 0;
+  bgView = std::make_shared<ui::ImageView>(ui::Rect{});
+  bgView->setBackgroundColor(ui::Color::whiteColor());
+  contentView()->addSubview(bgView);
+  view = std::make_shared<ui::View>(ui::Rect{});
+  Tview = std::make_shared<ui::View>(ui::Rect{});
+  for (const auto& separator : {view, Tview}) {
+    separator->setBackgroundColor(kStrategySeparator);
+    bgView->addSubview(separator);
+  }
+  nameLabel = std::make_shared<ui::Label>(ui::Rect{});
+  nameLabel->setFont(ui::Font::systemFont(16));
+  nameLabel->setTextColor(ui::Color::rgb255(78, 78, 78));
+  nameLabel->setNumberOfLines(0);
+  bgView->addSubview(nameLabel);
+  timeLabel = std::make_shared<ui::Label>(ui::Rect{});
+  timeLabel->setFont(ui::Font::systemFont(10));
+  timeLabel->setTextColor(kStrategyGrey);
+  bgView->addSubview(timeLabel);
+
+  HeadImage = std::make_shared<ui::ImageView>(ui::Rect{});
+  contentView()->addSubview(HeadImage);
+  playBtn = std::make_shared<ui::ImageView>(ui::Rect{});
+  playBtn->setImage(ui::Image::named("playbtn"));
+  HeadImage->addSubview(playBtn);
+  shadowView = std::make_shared<ui::View>(ui::Rect{});
+  shadowView->setBackgroundColor(ui::Color::black().withAlpha(0.2));
+  HeadImage->addSubview(shadowView);
+  playimage = std::make_shared<ui::ImageView>(ui::Rect{});
+  HeadImage->addSubview(playimage);
+  playtime = std::make_shared<ui::Label>(ui::Rect{});
+  playtime->setFont(ui::Font::systemFont(10));
+  playtime->setTextColor(ui::Color::whiteColor());
+  HeadImage->addSubview(playtime);
+
+  contentLabel = std::make_shared<ui::Label>(ui::Rect{});
+  contentLabel->setFont(ui::Font::systemFont(14));
+  contentLabel->setTextColor(kStrategyGrey);
+  contentLabel->setNumberOfLines(3);
+  bgView->addSubview(contentLabel);
 }
 
-void ZVForteStategyCell::setHeadImage(const std::string& imageKey) {
-  UIImageViewNetImage::setImageWithURL(*headImage_, ImageService::getImageUrl(imageKey, 220, 130),
+void ZVForteStategyCell::setName(const std::string& text) {
+  name = text;
+  const double W = strategyScreenWidth();
+  const double h = ui::TextLayout::measure(text, ui::Font::systemFont(16), ui::Size{W - 25, ui::TextLayout::kUnlimited}).height;
+  nameLabel->setFrame(ui::Rect::make(15, 15, W - 25, h));
+  nameLabel->setText(text);
+  index = h;
+  cellHeight = static_cast<float>(h + 137);
+}
+
+void ZVForteStategyCell::setTime(const std::string& text) {
+  time = text;
+  timeLabel->setFrame(ui::Rect::make(15, index + 23, 50, 10));
+  timeLabel->setText(DateTimeManager::singleton().compareLastLoadingActiveTime(text));
+}
+
+void ZVForteStategyCell::setHeadImage(const std::string& key) {
+  headImage = key;
+  const double W = strategyScreenWidth();
+  HeadImage->setFrame(ui::Rect::make(15, index + 45, 110, 65));
+  UIImageViewNetImage::setImageWithURL(*HeadImage, ImageService::getImageUrl(key, 220, 130),
                                        ui::Image::named("bg_20150109B"));
+  const double bottom = HeadImage->frame().maxY();
+  bgView->setFrame(ui::Rect::make(0, 0, W, bottom + 20));
+  view->setFrame(ui::Rect::make(0, 0, W, 0.5));
+  Tview->setFrame(ui::Rect::make(0, bottom + 20, W, 0.5));
 }
 
-void ZVForteStategyCell::setContent(const std::string& content) {
-  ui::AttributedString text;
+void ZVForteStategyCell::setContent(const std::string& text) {
+  content = text;
+  const double W = strategyScreenWidth();
+  const double c = ui::TextLayout::measure(text, ui::Font::systemFont(14), ui::Size{W - 150, ui::TextLayout::kUnlimited}).height;
+  if (c < 22) {
+    contentLabel->setNumberOfLines(1);
+    contentLabel->setFrame(ui::Rect::make(140, index + 44, W - 150, 22));
+  } else if (c < 45) {
+    contentLabel->setNumberOfLines(2);
+    contentLabel->setFrame(ui::Rect::make(140, index + 43, W - 150, 45));
+  } else {
+    contentLabel->setNumberOfLines(3);
+    contentLabel->setFrame(ui::Rect::make(140, index + 43, W - 150, 65));
+  }
   ui::TextAttributes attributes;
-  attributes.font = ui::Font::systemFont(13);
-  text.append(content, attributes);
-  text.setLineSpacing(6.5);
-  contentLabel_->setAttributedText(text);
+  attributes.font = ui::Font::systemFont(14);
+  attributes.foregroundColor = kStrategyGrey;
+  ui::AttributedString styled(text, attributes);
+  styled.setLineSpacing(6.5);
+  contentLabel->setAttributedText(styled);
+  contentLabel->setLineBreakMode(ui::LineBreakMode::TruncateTail);
 }
 
-std::string ZVForteStategyCell::playTimeText(int64_t seconds) {
-  return fmt::format("{:02d}:{:02d}:{:02d}", seconds / 3600, seconds % 3600 / 60, seconds % 60);
+std::string ZVForteStategyCell::timeFormatted(int32_t totalSeconds) {
+  return fmt::format("{:02d}:{:02d}:{:02d}", totalSeconds / 3600, (totalSeconds / 60) % 60, totalSeconds % 60);
 }
 
-void ZVForteStategyCell::setPlaytimestr(const std::string& seconds) {
-  const bool none = seconds.empty();
-  playTimeLabel_->setHidden(none);
-  playImage_->setHidden(none);
-  videoMark_->setHidden(none);
-  if (!none) playTimeLabel_->setText(playTimeText(base::integerValue(seconds)));
-}
-
-void ZVForteStategyCell::layout() {
-  const double W = ui::Screen::main().bounds().width();
-  nameLabel_->setFrame(ui::Rect::make(10, 10, W - 25, nameHeight_));
-  const double timeY = 10 + nameHeight_ + 8;
-  timeLabel_->setFrame(ui::Rect::make(10, timeY, W - 20, 15));
-  const double pictureY = timeY + 15 + 9;
-  headImage_->setFrame(ui::Rect::make(10, pictureY, kPictureWidth, kPictureHeight));
-  contentLabel_->setFrame(ui::Rect::make(10 + kPictureWidth + 10, pictureY, W - kPictureWidth - 40, kPictureHeight));
-  bgView_->setFrame(ui::Rect::make(0, 10, W, pictureY + kPictureHeight + 20));
+void ZVForteStategyCell::setPlaytimestr(const std::optional<std::string>& seconds) {
+  playtimestr = seconds;
+  for (const std::shared_ptr<ui::View>& mark : std::initializer_list<std::shared_ptr<ui::View>>{playtime, playBtn, playimage, shadowView})
+    mark->setHidden(!seconds.has_value());
+  if (!seconds) return;
+  playtime->setFrame(ui::Rect::make(23, 52, 60, 10));
+  playtime->setText(timeFormatted(static_cast<int32_t>(base::integerValue(*seconds))));
+  playimage->setFrame(ui::Rect::make(5, 53, 14, 9));
+  playimage->setImage(ui::Image::named("vidicon"));
+  // In the middle of the thumbnail.
+  playBtn->setFrame(ui::Rect::make(45, 22.5, 20, 20));
+  playBtn->setUserInteractionEnabled(true);
+  shadowView->setFrame(ui::Rect::make(0, 50, 110, 15));
 }

@@ -1,8 +1,11 @@
 #pragma once
-// An article row: the title over its time, a picture with the summary beside it and, for a video,
-// the play time with the play button and the video mark, on a white panel.
+// An article row of the strategy list: on a white card the title over the full width, the time
+// since publication, a thumbnail with, for a video, a dark strip with the camera mark and the
+// play time, and a summary of up to three lines beside it. The row's height follows the title.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ui/TableViewCell.h"
@@ -14,41 +17,41 @@ class Label;
 
 class ZVForteStategyCell : public ui::TableViewCell {
  public:
-  static constexpr double kPictureWidth = 110;
-  static constexpr double kPictureHeight = 65;
-
   ZVForteStategyCell(ui::TableViewCellStyle style, std::string reuseIdentifier);
 
-  // The first line; the row's height follows it.
+  // Fill in this order: the later setters place their views under the title.
   void setName(const std::string& name);
+  // Milliseconds or seconds since 1970 as text.
   void setTime(const std::string& time);
-  void setHeadImage(const std::string& imageKey);
+  void setHeadImage(const std::string& headImage);
   void setContent(const std::string& content);
-  // Seconds as text, shown as "hh:mm:ss"; empty hides the play marks.
-  void setPlaytimestr(const std::string& seconds);
-  // "hh:mm:ss" of a number of seconds.
-  static std::string playTimeText(int64_t seconds);
+  // The video's length in seconds as text; none for an article without video.
+  void setPlaytimestr(const std::optional<std::string>& playtimestr);
+  // "hh:mm:ss", the hours always written.
+  static std::string timeFormatted(int32_t totalSeconds);
 
-  double cellHeight = 0;
-  const std::shared_ptr<ui::View>& bgView() const { return bgView_; }
-  const std::shared_ptr<ui::Label>& nameLabel() const { return nameLabel_; }
-  const std::shared_ptr<ui::Label>& timeLabel() const { return timeLabel_; }
-  const std::shared_ptr<ui::ImageView>& headImage() const { return headImage_; }
-  const std::shared_ptr<ui::Label>& contentLabel() const { return contentLabel_; }
-  const std::shared_ptr<ui::Label>& playTimeLabel() const { return playTimeLabel_; }
-  const std::shared_ptr<ui::ImageView>& playImage() const { return playImage_; }
-  const std::shared_ptr<ui::ImageView>& videoMark() const { return videoMark_; }
+  std::shared_ptr<ui::ImageView> bgView;
+  std::string name;
+  std::string time;
+  std::string headImage;
+  std::string content;
+  float cellHeight = 0;
+  std::optional<std::string> playtimestr;
+
+  // The title's height.
+  double index = 0;
+  std::shared_ptr<ui::Label> nameLabel;
+  std::shared_ptr<ui::Label> timeLabel;
+  std::shared_ptr<ui::ImageView> HeadImage;
+  std::shared_ptr<ui::ImageView> playBtn;
+  std::shared_ptr<ui::View> shadowView;
+  std::shared_ptr<ui::ImageView> playimage;
+  std::shared_ptr<ui::Label> playtime;
+  std::shared_ptr<ui::Label> contentLabel;
+  std::shared_ptr<ui::View> view;
+  std::shared_ptr<ui::View> Tview;
 
  private:
-  void layout();
-
-  double nameHeight_ = 0;
-  std::shared_ptr<ui::View> bgView_;
-  std::shared_ptr<ui::Label> nameLabel_;
-  std::shared_ptr<ui::Label> timeLabel_;
-  std::shared_ptr<ui::ImageView> headImage_;
-  std::shared_ptr<ui::Label> contentLabel_;
-  std::shared_ptr<ui::Label> playTimeLabel_;
-  std::shared_ptr<ui::ImageView> playImage_;
-  std::shared_ptr<ui::ImageView> videoMark_;
+  void setupCellBackground();
+  void createUI();
 };
