@@ -11,7 +11,7 @@ namespace ui {
 
 namespace {
 
-Rect rectOf(const base::Json& info, const char* key) {
+Rect transitionRect(const base::Json& info, const char* key) {
   const auto it = info.find(key);
   if (it == info.end() || !it->is_object()) return Rect{};
   auto number = [&](const char* name) { return it->contains(name) && (*it)[name].is_number() ? (*it)[name].get<double>() : 0.0; };
@@ -19,7 +19,7 @@ Rect rectOf(const base::Json& info, const char* key) {
 }
 
 // A keyboard frame shows when it reaches into the screen and has a height.
-bool onScreen(const Rect& frame) { return frame.height() > 0 && frame.y() < Screen::main().size().height; }
+bool reachesScreen(const Rect& frame) { return frame.height() > 0 && frame.y() < Screen::main().size().height; }
 
 }  // namespace
 
@@ -51,10 +51,10 @@ Rect KeyboardObserver::convertRect(const Rect& rect, const View* view) {
 
 void KeyboardObserver::frameWillChange(const base::Notification& notification) {
   KeyboardTransition transition;
-  transition.fromFrame = rectOf(notification.userInfo, "frameBegin");
-  transition.toFrame = rectOf(notification.userInfo, "frameEnd");
-  transition.fromVisible = onScreen(transition.fromFrame);
-  transition.toVisible = onScreen(transition.toFrame);
+  transition.fromFrame = transitionRect(notification.userInfo, "frameBegin");
+  transition.toFrame = transitionRect(notification.userInfo, "frameEnd");
+  transition.fromVisible = reachesScreen(transition.fromFrame);
+  transition.toVisible = reachesScreen(transition.toFrame);
   if (auto it = notification.userInfo.find("duration"); it != notification.userInfo.end() && it->is_number())
     transition.animationDuration = it->get<double>();
   if (auto it = notification.userInfo.find("curve"); it != notification.userInfo.end() && it->is_number())

@@ -1,7 +1,8 @@
 // Draws the pictures of the friend circle into the resources folder: the empty circle's eggs, the
 // liked-friends switch, the compose button, the entry row's icon, dot and badge, the post menu
 // and its like and comment buttons, the likes strip, the verified mark, the relation buttons and
-// the pictures-off marker. Everything is drawn here from shapes and text.
+// the pictures-off marker, the relation bars of another user's circle and the topic card icons.
+// Everything is drawn here from shapes and text.
 //
 //   zorvi_make_feed_pictures <resources folder>
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "SavePicture.h"
 #include "ui/Color.h"
@@ -213,6 +215,44 @@ void marks() {
   save("small_emtyimage", *noPicture->makeImage());
 }
 
+// The bar under another user's circle: follow him, or make a friend of a follower.
+void relationBars() {
+  const std::pair<const char*, const char*> bars[] = {{"addFriend", "+ 加为好友"}, {"addAttention", "+ 关注他"}};
+  for (const auto& [name, text] : bars) {
+    for (int pressed = 0; pressed < 2; ++pressed) {
+      auto context = GraphicsContext::makeImageContext({320, 40}, 2, false);
+      context->setFillColor(pressed ? Color::rgb255(28, 30, 36) : Color::rgb255(36, 39, 46));
+      context->fillRect(Rect::make(0, 0, 320, 40));
+      context->setFillColor(pressed ? Color::rgb255(52, 160, 78) : kGreen);
+      context->fillPath(ui::Path::roundedRect(Rect::make(90, 6, 140, 28), 5));
+      centredText(*context, text, Rect::make(90, 6, 140, 28), 14, Color::whiteColor(), true);
+      save(std::string(name) + (pressed ? "02" : "01"), *context->makeImage());
+    }
+  }
+}
+
+// The small card icons of topics typed with a card mark: a coloured tile with its sign.
+void cardIcons() {
+  const struct {
+    const char* name;
+    const char* sign;
+    Color color;
+  } icons[] = {
+      {"timeline_card_small_movie", "影", Color::rgb255(235, 90, 70)},
+      {"timeline_card_small_book", "书", Color::rgb255(80, 150, 90)},
+      {"timeline_card_small_music", "♪", Color::rgb255(90, 120, 210)},
+      {"timeline_card_small_location", "地", Color::rgb255(240, 150, 40)},
+      {"timeline_card_small_stock", "股", Color::rgb255(200, 60, 120)},
+  };
+  for (const auto& icon : icons) {
+    auto context = GraphicsContext::makeImageContext({18, 18}, 2, false);
+    context->setFillColor(icon.color);
+    context->fillPath(ui::Path::roundedRect(Rect::make(0.5, 0.5, 17, 17), 3.5));
+    centredText(*context, icon.sign, Rect::make(0, 0, 18, 18), 11, Color::whiteColor(), true);
+    save(icon.name, *context->makeImage());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -230,5 +270,7 @@ int main(int argc, char** argv) {
   menu();
   likesStrip();
   marks();
+  relationBars();
+  cardIcons();
   return 0;
 }

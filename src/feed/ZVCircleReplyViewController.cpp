@@ -4,14 +4,13 @@
 
 #include "app/GameCommon.h"
 #include "base/NotificationCenter.h"
-#include "base/UserDefaults.h"
+#include "feed/base/BaseCircleofFriendsViewController.h"
 #include "feed/cells/WBReplyStatusView.h"
 #include "feed/records/ReplyStatus.h"
 #include "feed/records/WBUser.h"
 #include "feed/records/ZVCircleReplyLayout.h"
 #include "net/PullMsgManager.h"
 #include "net/RequestForResultManager.h"
-#include "net/UserManager.h"
 #include "profile/page/NewUserInfoController.h"
 #include "ui/AlertView.h"
 #include "ui/Color.h"
@@ -24,8 +23,6 @@
 namespace {
 
 using Json = base::Json;
-
-std::string myUserId() { return base::UserDefaults::standard().stringForKey("MyUserId").value_or(""); }
 
 }  // namespace
 
@@ -172,7 +169,7 @@ void ZVCircleReplyViewController::didSelectRow(ui::TableView& tableView, const u
   auto layout = layoutAt(indexPath.row);
   if (!layout) return;
   const auto& author = layout->status->commentUser;
-  if (author && author->userid == myUserId()) {
+  if (author && author->userid == GameCommon::myUserId()) {
     showMessageWithContent("不能回复自己哦");
     return;
   }
@@ -211,7 +208,7 @@ void ZVCircleReplyViewController::commitCommentText(const std::string& text) {
 
   Json params = Json::object();
   if (isPigPage) {
-    params = Json{{"judgeId", messageid}, {"userid", myUserId()}, {"content", text}};
+    params = Json{{"judgeId", messageid}, {"userid", GameCommon::myUserId()}, {"content", text}};
   } else {
     params = Json{{"messageId", messageid}, {"comment", text}};
   }
@@ -237,27 +234,13 @@ void ZVCircleReplyViewController::submitComments(const Json& params, const std::
       className());
 }
 
+// The same records as the feed's comment bar makes.
 std::shared_ptr<WBUser> ZVCircleReplyViewController::createCommentUser() {
-  auto user = std::make_shared<WBUser>();
-  user->userid = myUserId();
-  const Json record = UserManager::singleton().getUser(user->userid);
-  user->nickname = GameCommon::fieldText(record, "nickname");
-  user->img = GameCommon::fieldText(record, "img");
-  user->gender = static_cast<int32_t>(GameCommon::fieldNumber(record, "gender"));
-  return user;
+  return BaseCircleofFriendsViewController::createCommentUser();
 }
 
 std::shared_ptr<WBDestUser> ZVCircleReplyViewController::createDestUser(const WBUser& user) {
-  auto dest = std::make_shared<WBDestUser>();
-  dest->img = user.img;
-  dest->nickname = user.nickname;
-  dest->superstar = user.superstar;
-  dest->superstarType = user.superstarType;
-  dest->userid = user.userid;
-  dest->state = user.state;
-  dest->gender = user.gender;
-  dest->alias = user.alias;
-  return dest;
+  return BaseCircleofFriendsViewController::createDestUser(user);
 }
 
 std::shared_ptr<ReplyStatus> ZVCircleReplyViewController::createWBComment(const std::string& text,
@@ -306,7 +289,7 @@ void ZVCircleReplyViewController::longPressRow(ZVCircleReplyTableViewCell& cell,
 std::vector<std::string> ZVCircleReplyViewController::detailMenus() const {
   std::vector<std::string> items{"复制"};
   auto layout = layoutAt(selectedIndexPath);
-  const std::string me = myUserId();
+  const std::string me = GameCommon::myUserId();
   const bool writer = layout && layout->status->commentUser && layout->status->commentUser->userid == me;
   if (!isPigPage && !me.empty() && (writer || dynamicUserId == me)) items.push_back("删除");
   return items;

@@ -164,19 +164,27 @@ TEST(CommentBar, SwitchesToTheEmoticonKeyboardAndBackAndSendsFromIt) {
   bar->textView()->setSelectedRange({1, 1});
   auto keys = WBEmoticonInputView::sharedView()->delegate();
   ASSERT_NE(keys, nullptr);
-  keys->emoticonInputDidTapText("[哈哈]");
-  EXPECT_EQ(bar->textView()->text(), "你[哈哈]吗");
-  EXPECT_EQ(bar->editTextString(), "你[哈哈]吗");
-  keys->emoticonInputDidTapBackspace();
-  EXPECT_EQ(bar->textView()->text(), "你[哈哈吗");
+  // A known emoticon shows as its picture and is sent as its name; the picture goes whole.
+  keys->emoticonInputDidTapText("[微笑]");
+  EXPECT_EQ(bar->textView()->text(), "你" + std::string(ui::TextAttachment::kCharacter) + "吗");
+  EXPECT_EQ(bar->typedText(), "你[微笑]吗");
+  EXPECT_EQ(bar->editTextString(), "你[微笑]吗");
   keys->emoticonInputDidTapSendText();
-  EXPECT_EQ(sink.sent, (std::vector<std::string>{"你[哈哈吗"}));
+  keys->emoticonInputDidTapBackspace();
+  EXPECT_EQ(bar->typedText(), "你吗");
+  keys->emoticonInputDidTapText("[没有这个]");
+  keys->emoticonInputDidTapBackspace();
+  EXPECT_EQ(bar->typedText(), "你[没有这个吗");
+  // Return sends what was typed, once, and types no line end.
+  bar->textView()->internalTextView()->insertText("\n");
+  EXPECT_EQ(sink.sent, (std::vector<std::string>{"你[微笑]吗", "你[没有这个吗"}));
+  EXPECT_EQ(bar->typedText(), "你[没有这个吗");
 
   // Closing drops the typed text (the kept text stays) and brings back the keys next time.
   bar->endFirstResponderWanEdited();
   EXPECT_FALSE(bar->textView()->isFirstResponder());
   EXPECT_EQ(bar->textView()->text(), "");
-  EXPECT_EQ(bar->editTextString(), "你[哈哈吗");
+  EXPECT_EQ(bar->editTextString(), "你[没有这个吗");
   EXPECT_FALSE(bar->showsEmoticonKeyboard());
   EXPECT_EQ(bar->biaoqingButton()->imageForState(ui::ControlState::Normal), face);
   bar->startFirstResponderWanEdited();

@@ -18,9 +18,9 @@
 
 namespace {
 
-constexpr double kLeft = 70;
+constexpr double kReplyLeft = 70;
 
-std::shared_ptr<ui::RichTextLabel> makeLabel(const ui::Rect& frame) {
+std::shared_ptr<ui::RichTextLabel> makeReplyLabel(const ui::Rect& frame) {
   auto label = std::make_shared<ui::RichTextLabel>(frame);
   label->setBackgroundColor(ui::Color::clear());
   return label;
@@ -53,14 +53,14 @@ WBReplyStatusView::WBReplyStatusView(const ui::Rect& frame) : ui::View(frame) {
       ui::ControlEvents::TouchUpInside);
   addSubview(avatarView);
 
-  nameLabel = makeLabel(ui::Rect::make(kLeft, 10, 200, 20));
+  nameLabel = makeReplyLabel(ui::Rect::make(kReplyLeft, 10, 200, 20));
   nameLabel->setTextVerticalAlignment(ui::TextVerticalAlignment::Center);
   addSubview(nameLabel);
 
-  timeLabel = makeLabel(ui::Rect::make(0, 10, 100, 20));
+  timeLabel = makeReplyLabel(ui::Rect::make(0, 10, 100, 20));
   contentView->addSubview(timeLabel);
 
-  textLabel = makeLabel(ui::Rect::make(kLeft, 20, W - 80, 0));
+  textLabel = makeReplyLabel(ui::Rect::make(kReplyLeft, 20, W - 80, 0));
   textLabel->setTextVerticalAlignment(ui::TextVerticalAlignment::Top);
   textLabel->setHighlightTapAction([this](ui::RichTextLabel&, const ui::RichTextLayout& laidOut, ui::TextRange range, ui::Rect) {
     const auto* item = laidOut.highlightAt(range.location);
@@ -85,13 +85,13 @@ void WBReplyStatusView::setLayout(std::shared_ptr<ZVCircleReplyLayout> layout) {
 
   nameLabel->setTextLayout(layout_->nameTextLayout);
   const double nameWidth = layout_->nameTextLayout ? layout_->nameTextLayout->textBoundingSize().width : 0;
-  nameLabel->setFrame(ui::Rect::make(kLeft, 10, nameWidth, layout_->profileHeight));
+  nameLabel->setFrame(ui::Rect::make(kReplyLeft, 10, nameWidth, layout_->profileHeight));
 
   timeLabel->setTextLayout(layout_->timeTextLayout);
   const double timeWidth = layout_->timeTextLayout ? layout_->timeTextLayout->textBoundingSize().width : 0;
   timeLabel->setFrame(ui::Rect::make(contentView->frame().maxX() - 10 - timeWidth, 10, timeWidth, layout_->profileHeight));
 
   textLabel->setTextLayout(layout_->textLayout);
-  textLabel->setFrame(ui::Rect::make(kLeft, layout_->profileHeight + 10, textLabel->frame().width(), layout_->textHeight));
+  textLabel->setFrame(ui::Rect::make(kReplyLeft, layout_->profileHeight + 10, textLabel->frame().width(), layout_->textHeight));
   setNeedsDisplay();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "feed/comments/WBStatusComposeTextParser.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
@@ -30,6 +31,8 @@ CommentBottomView::CommentBottomView(const ui::Rect& frame) : ui::View(frame) {
   textView_->internalTextView()->setBackgroundColor(ui::Color::clear());
   textView_->setPlaceholderColor(ui::Color::rgb255(0xb4, 0xb4, 0xb4));
   textView_->setDelegate(this);
+  // Topics, mentions, cards and emoticons show as they are typed; the plain text is what was typed.
+  textView_->internalTextView()->setTextParser(std::make_shared<WBStatusComposeTextParser>());
   addSubview(textView_);
 
   biaoqingButton_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect::make(0, 0, 40, 40));
@@ -101,7 +104,9 @@ bool CommentBottomView::shouldChangeTextInRange(ui::GrowingTextView& view, ui::T
   return !(view.text().empty() && replacement.empty());
 }
 
-void CommentBottomView::growingTextViewDidChange(ui::GrowingTextView& view) { editTextString_ = view.text(); }
+void CommentBottomView::growingTextViewDidChange(ui::GrowingTextView&) { editTextString_ = typedText(); }
+
+std::string CommentBottomView::typedText() const { return textView_->internalTextView()->plainText(); }
 
 void CommentBottomView::willChangeHeight(ui::GrowingTextView&, double height) {
   // An emptied field (or one line) keeps the bar's own height; the field's growth (to six lines)
@@ -117,7 +122,7 @@ void CommentBottomView::willChangeHeight(ui::GrowingTextView&, double height) {
 }
 
 bool CommentBottomView::growingTextViewShouldReturn(ui::GrowingTextView&) {
-  editTextString_ = textView_->text();
+  editTextString_ = typedText();
   if (delegate) delegate->sendMessageAction(*this, editTextString_);
   return false;
 }
@@ -131,5 +136,5 @@ void CommentBottomView::emoticonInputDidTapText(const std::string& text) {
 void CommentBottomView::emoticonInputDidTapBackspace() { textView_->internalTextView()->deleteBackward(); }
 
 void CommentBottomView::emoticonInputDidTapSendText() {
-  if (delegate) delegate->sendMessageAction(*this, textView_->text());
+  if (delegate) delegate->sendMessageAction(*this, typedText());
 }

@@ -52,6 +52,8 @@ class CommentBottomView : public ui::View, public ui::GrowingTextViewDelegate, p
   bool showsEmoticonKeyboard() const;
 
   const std::shared_ptr<ui::GrowingTextView>& textView() const { return textView_; }
+  // The field's text as typed (pictures and cards as the text they stand for).
+  std::string typedText() const;
   const std::shared_ptr<ui::Button>& biaoqingButton() const { return biaoqingButton_; }
   const std::shared_ptr<ui::ImageView>& editImageV() const { return editImageV_; }
 

@@ -15,23 +15,23 @@
 
 namespace {
 
-constexpr double kUnbounded = 0;
+constexpr double kReplyUnbounded = 0;
 
-double screenWidth() { return ui::Screen::main().size().width; }
+double replyScreenWidth() { return ui::Screen::main().size().width; }
 
-ui::TextAttributes style(ui::Font font, const char* hex) {
+ui::TextAttributes replyStyle(ui::Font font, const char* hex) {
   ui::TextAttributes attributes;
   attributes.font = std::move(font);
   attributes.foregroundColor = GameCommon::colorWithHexString(hex);
   return attributes;
 }
 
-ui::Font textFont() { return ui::Font::named("Heiti SC", 15); }
+ui::Font replyTextFont() { return ui::Font::named("Heiti SC", 15); }
 
-const WBTextLinePositionModifier& textRule() {
+const WBTextLinePositionModifier& replyTextRule() {
   static const WBTextLinePositionModifier rule = [] {
     WBTextLinePositionModifier r;
-    r.font = textFont();
+    r.font = replyTextFont();
     r.paddingTop = 10;
     r.paddingBottom = 10;
     r.lineHeightMultiple = 1.3;
@@ -40,7 +40,7 @@ const WBTextLinePositionModifier& textRule() {
   return rule;
 }
 
-ui::TextContainer container(double width, double height, int rows, const WBTextLinePositionModifier* rule = nullptr) {
+ui::TextContainer replyContainer(double width, double height, int rows, const WBTextLinePositionModifier* rule = nullptr) {
   ui::TextContainer result(ui::Size{width, height}, rows);
   result.setLinePositionModifier(rule);
   return result;
@@ -82,22 +82,22 @@ void ZVCircleReplyLayout::_layoutName() {
   const std::string name = user.shownName();
   if (name.empty()) return;
   const bool verified = user.superstarType == 1;
-  const ui::TextAttributes nameStyle = style(ui::Font::systemFont(16), verified ? "68c60e" : "455ca8");
+  const ui::TextAttributes nameStyle = replyStyle(ui::Font::systemFont(16), verified ? "68c60e" : "455ca8");
   ui::AttributedString text;
   if (verified) {
     text.append(" ", nameStyle);
     text.append(_attachmentWithFontSize(16, ui::Image::named("v_auth"), false));
   }
   text.append(name, nameStyle);
-  nameTextLayout = std::make_shared<ui::RichTextLayout>(container(screenWidth() - 200, 9999, 1), std::move(text),
+  nameTextLayout = std::make_shared<ui::RichTextLayout>(replyContainer(replyScreenWidth() - 200, 9999, 1), std::move(text),
                                                         std::vector<ui::RichTextLayout::HighlightRange>{},
                                                         ui::LineBreakMode::CharWrap);
 }
 
 void ZVCircleReplyLayout::_layoutTime() {
   const std::string text = WBStatusHelper::stringWithTimelineDate(NSDateCategory::dateWithTimeText(status->createDate));
-  timeTextLayout = std::make_shared<ui::RichTextLayout>(container(100, 9999, 1),
-                                                        ui::AttributedString(text, style(ui::Font::systemFont(14), "828282")));
+  timeTextLayout = std::make_shared<ui::RichTextLayout>(
+      replyContainer(100, 9999, 1), ui::AttributedString(text, replyStyle(ui::Font::systemFont(14), "828282")));
 }
 
 void ZVCircleReplyLayout::_layoutText() {
@@ -106,19 +106,19 @@ void ZVCircleReplyLayout::_layoutText() {
   border.borderInset = -2;
 
   ui::AttributedString body = _textWithStatus(GameCommon::isEmtity(status->comment) ? "" : status->comment);
-  body.addAttributes(style(textFont(), "000000"), {0, body.length()});
+  body.addAttributes(replyStyle(replyTextFont(), "000000"), {0, body.length()});
 
   ui::AttributedString text;
   std::vector<ui::RichTextLayout::HighlightRange> highlights;
   if (status->destUser) {
-    text.append(" 回复 ", style(textFont(), "000000"));
+    text.append(" 回复 ", replyStyle(replyTextFont(), "000000"));
     const size_t start = text.length();
-    text.append(status->destUser->shownName() + " ", style(textFont(), "455ca8"));
+    text.append(status->destUser->shownName() + " ", replyStyle(replyTextFont(), "455ca8"));
     border.userInfo = base::Json{{"destUser", status->destUser->dictionary()}};
     highlights.push_back({{start, text.length() - start}, border});
   }
   text.append(body);
-  textLayout = std::make_shared<ui::RichTextLayout>(container(screenWidth() - 80, kUnbounded, 0, &textRule()), std::move(text),
-                                                    std::move(highlights));
-  textHeight = textRule().heightForLineCount(textLayout->rowCount());
+  textLayout = std::make_shared<ui::RichTextLayout>(
+      replyContainer(replyScreenWidth() - 80, kReplyUnbounded, 0, &replyTextRule()), std::move(text), std::move(highlights));
+  textHeight = replyTextRule().heightForLineCount(textLayout->rowCount());
 }
