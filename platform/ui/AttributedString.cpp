@@ -1,10 +1,19 @@
 #include "ui/AttributedString.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "base/Text.h"
 
 namespace ui {
+
+namespace {
+std::atomic<uint64_t> nextUnitId{1};
+}  // namespace
+
+TextBinding TextBinding::make(bool deleteConfirm) { return TextBinding{deleteConfirm, nextUnitId++}; }
+
+TextBackedString TextBackedString::make(std::string string) { return TextBackedString{std::move(string), nextUnitId++}; }
 
 void TextAttributes::merge(const TextAttributes& other) {
   if (other.font) font = other.font;
@@ -13,6 +22,8 @@ void TextAttributes::merge(const TextAttributes& other) {
   if (other.link) link = other.link;
   if (other.underline) underline = other.underline;
   if (other.underlineColor) underlineColor = other.underlineColor;
+  if (other.binding) binding = other.binding;
+  if (other.backedString) backedString = other.backedString;
 }
 
 bool TextAttributes::empty() const { return *this == TextAttributes{}; }
@@ -128,6 +139,28 @@ AttributedString AttributedString::substring(TextRange range) const {
     if (from < to) result.runs_.push_back({{from - range.location, to - from}, run.attributes});
   }
   result.coalesce();
+  return result;
+}
+
+std::string AttributedString::plainText() const { return plainText({0, length_}); }
+
+std::string AttributedString::plainText(TextRange range) const {
+  range = clamp(range);
+  std::string result;
+  std::optional<uint64_t> lastBacked;
+  for (const Run& run : runs_) {
+    const size_t from = std::max(run.range.location, range.location);
+    const size_t to = std::min(run.range.end(), range.end());
+    if (from >= to) continue;
+    if (const auto& backed = run.attributes.backedString) {
+      // Runs of one backed range (split by other attributes) give its text once.
+      if (lastBacked != backed->id) result += backed->string;
+      lastBacked = backed->id;
+      continue;
+    }
+    lastBacked.reset();
+    result += base::utf16Substring(text_, from, to - from);
+  }
   return result;
 }
 

@@ -3,6 +3,7 @@
 // UTF-16 code units, as the rest of the platform does.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,27 @@ struct TextRange {
 
 enum class UnderlineStyle { None, Single, Double };
 
+// A range edited as one unit (a card, an emoticon picture): a deletion that reaches into it
+// takes it whole; with `deleteConfirm` the first deletion only selects it. Each binding has its
+// own id, so that two bound ranges side by side stay two units.
+struct TextBinding {
+  bool deleteConfirm = false;
+  uint64_t id = 0;
+
+  static TextBinding make(bool deleteConfirm);
+  bool operator==(const TextBinding&) const = default;
+};
+
+// The plain text a range stands for (a picture stands for its "[name]"); with its own id, like
+// a binding, so that equal texts side by side stay apart.
+struct TextBackedString {
+  std::string string;
+  uint64_t id = 0;
+
+  static TextBackedString make(std::string string);
+  bool operator==(const TextBackedString&) const = default;
+};
+
 // Attributes of a run. An unset attribute falls back to the layout's defaults (its font and
 // text colour; no background, no link, no underline).
 struct TextAttributes {
@@ -33,6 +55,8 @@ struct TextAttributes {
   std::optional<std::string> link;  // a URL as text
   std::optional<UnderlineStyle> underline;
   std::optional<Color> underlineColor;
+  std::optional<TextBinding> binding;
+  std::optional<TextBackedString> backedString;
 
   // The attributes set in `other` override these.
   void merge(const TextAttributes& other);
@@ -68,6 +92,9 @@ class AttributedString {
   // The attributes at a UTF-16 index and, when asked, the longest range around it that has them.
   TextAttributes attributesAt(size_t index, TextRange* effectiveRange = nullptr) const;
   AttributedString substring(TextRange range) const;
+  // The text with every backed range replaced by the text it stands for (once per range).
+  std::string plainText() const;
+  std::string plainText(TextRange range) const;
   // The paragraph's extra space between lines, in points (none: the layout's own).
   std::optional<double> lineSpacing() const { return lineSpacing_; }
   void setLineSpacing(std::optional<double> spacing) { lineSpacing_ = spacing; }

@@ -6,6 +6,7 @@
 #include "base/NotificationCenter.h"
 #include "base/Text.h"
 #include "ui/GraphicsContext.h"
+#include "ui/TextParser.h"
 #include "ui/Touch.h"
 
 namespace ui {
@@ -27,15 +28,72 @@ void TextView::setDelegate(TextViewDelegate* delegate) {
 }
 
 void TextView::setText(std::string text) {
+  if (textParser_) {
+    showParsed(AttributedString(std::move(text)), std::nullopt);
+    return;
+  }
   attributedText_.reset();
   replaceAllText(std::move(text));
   textDidChange();
 }
 
 void TextView::setAttributedText(AttributedString text) {
+  if (textParser_) {
+    showParsed(std::move(text), std::nullopt);
+    return;
+  }
   replaceAllText(text.string());
   attributedText_ = std::move(text);
   textDidChange();
+}
+
+void TextView::setTextParser(std::shared_ptr<TextParser> parser) {
+  textParser_ = std::move(parser);
+  if (textParser_) showParsed(storage(), selectedRange());
+}
+
+std::string TextView::plainText() const { return attributedText_ ? attributedText_->plainText() : text(); }
+
+AttributedString TextView::storage() const { return attributedText_ ? *attributedText_ : AttributedString(text()); }
+
+void TextView::showParsed(AttributedString text, std::optional<TextRange> selection) {
+  TextRange range = selection.value_or(TextRange{text.length(), 0});
+  textParser_->parseText(text, &range);
+  replaceAllText(text.string());
+  attributedText_ = std::move(text);
+  setSelectedRange(range);
+  textDidChange();
+}
+
+namespace {
+
+// The range grown to cover every bound range it reaches into.
+TextRange widenToBindings(const AttributedString& text, TextRange range) {
+  for (const auto& run : text.runs()) {
+    if (!run.attributes.binding) continue;
+    TextRange unit = run.range;
+    // The runs of one binding (split by other attributes) make one unit.
+    for (const auto& other : text.runs())
+      if (other.attributes.binding == run.attributes.binding) {
+        const size_t from = std::min(unit.location, other.range.location);
+        unit = {from, std::max(unit.end(), other.range.end()) - from};
+      }
+    if (unit.location < range.end() && range.location < unit.end()) {
+      const size_t from = std::min(range.location, unit.location);
+      range = {from, std::max(range.end(), unit.end()) - from};
+    }
+  }
+  return range;
+}
+
+}  // namespace
+
+void TextView::deleteWholeUnits(TextRange range) {
+  AttributedString text = storage();
+  text.replaceCharacters(range, "");
+  showParsed(std::move(text), TextRange{range.location, 0});
+  if (delegate_) delegate_->textViewDidChange(*this);
+  base::NotificationCenter::defaultCenter().post(kTextDidChangeNotification, this);
 }
 
 void TextView::setFont(Font font) {
@@ -155,13 +213,52 @@ void TextView::didEndEditing() {
 }
 
 bool TextView::shouldChangeText(TextRange range, const std::string& replacement) {
-  return !delegate_ || delegate_->shouldChangeTextInRange(*this, range, replacement);
+  if (delegate_ && !delegate_->shouldChangeTextInRange(*this, range, replacement)) return false;
+  pendingChange_.reset();
+  if (!textParser_) return true;
+  AttributedString before = storage();
+  if (replacement.empty() && !hasMarkedText()) {
+    const TextRange whole = widenToBindings(before, range);
+    bool asks = false;
+    for (const auto& run : before.runs())
+      if (run.attributes.binding && run.attributes.binding->deleteConfirm && run.range.location < whole.end() &&
+          whole.location < run.range.end())
+        asks = true;
+    if (asks && selectedRange().length == 0) {
+      // A backspace into a range that asks only selects it; the next one deletes it.
+      setSelectedRange(whole);
+      return false;
+    }
+    if (whole != range) {
+      deleteWholeUnits(whole);
+      return false;
+    }
+  }
+  pendingChange_ = PendingChange{std::move(before), range, replacement};
+  return true;
 }
 
 void TextView::didChangeText() {
-  // Typed text takes the view's font and colour; attributed runs are not extended.
-  attributedText_.reset();
-  textDidChange();
+  if (textParser_ && pendingChange_) {
+    PendingChange change = std::move(*pendingChange_);
+    pendingChange_.reset();
+    AttributedString text = std::move(change.before);
+    text.replaceCharacters(change.range, change.replacement);
+    // Typed text is plain: it takes no binding, backed text or picture from its neighbour.
+    const size_t typed = base::utf16Length(change.replacement);
+    if (typed > 0) text.setAttributes({}, {change.range.location, typed});
+    if (hasMarkedText()) {
+      // The input method is composing: the text follows, unparsed until the composition ends.
+      attributedText_ = std::move(text);
+      textDidChange();
+    } else {
+      showParsed(std::move(text), selectedRange());
+    }
+  } else {
+    // Typed text takes the view's font and colour; attributed runs are not extended.
+    attributedText_.reset();
+    textDidChange();
+  }
   if (delegate_) delegate_->textViewDidChange(*this);
   base::NotificationCenter::defaultCenter().post(kTextDidChangeNotification, this);
 }

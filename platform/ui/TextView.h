@@ -2,6 +2,7 @@
 // A scrolling, editable view of several lines of text. Its content size follows the measured
 // height of the text; typing goes through its delegate's change veto.
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "ui/TextLayout.h"
 
 namespace ui {
+
+class TextParser;
 
 class TextView;
 
@@ -66,6 +69,16 @@ class TextView : public ScrollView, public TextInput {
   const std::optional<AttributedString>& attributedText() const { return attributedText_; }
   void setAttributedText(AttributedString text);
 
+  // ---- Rich-text editing ----
+  // With a parser the view keeps its text attributed: after every change (typed, deleted, set)
+  // the parser rewrites the text and the selection. Typed text takes no binding, backed text or
+  // picture from its neighbours; a deletion that reaches into a bound range takes the range
+  // whole, and one bound with confirmation is only selected by the first backspace.
+  const std::shared_ptr<TextParser>& textParser() const { return textParser_; }
+  void setTextParser(std::shared_ptr<TextParser> parser);
+  // The text with every backed range as the text it stands for (what was typed).
+  std::string plainText() const;
+
   const Font& font() const { return font_; }
   void setFont(Font font);
   Color textColor() const { return textColor_; }
@@ -118,6 +131,21 @@ class TextView : public ScrollView, public TextInput {
  private:
   void textDidChange();
   void updateContentSize();
+  // The text as attributed text (plain text as one unattributed run).
+  AttributedString storage() const;
+  // Parses the text and shows it with the selection (caret at the end for none).
+  void showParsed(AttributedString text, std::optional<TextRange> selection);
+  // A deletion made here instead of the input's own (it widened to whole bound ranges).
+  void deleteWholeUnits(TextRange range);
+
+  std::shared_ptr<TextParser> textParser_;
+  // The change the input is about to make, on the text as it was.
+  struct PendingChange {
+    AttributedString before;
+    TextRange range;
+    std::string replacement;
+  };
+  std::optional<PendingChange> pendingChange_;
 
   TextViewDelegate* delegate_ = nullptr;
   std::optional<AttributedString> attributedText_;

@@ -1,7 +1,8 @@
 // Draws the pictures of the friend circle into the resources folder: the empty circle's eggs, the
 // liked-friends switch, the compose button, the entry row's icon, dot and badge, the post menu
 // and its like and comment buttons, the likes strip, the verified mark, the relation buttons and
-// the pictures-off marker. Everything is drawn here from shapes and text.
+// the pictures-off marker and the topic card icons.
+// Everything is drawn here from shapes and text.
 //
 //   zorvi_make_feed_pictures <resources folder>
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "SavePicture.h"
 #include "ui/Color.h"
@@ -213,6 +215,28 @@ void marks() {
   save("small_emtyimage", *noPicture->makeImage());
 }
 
+// The small card icons of topics typed with a card mark: a coloured tile with its sign.
+void cardIcons() {
+  const struct {
+    const char* name;
+    const char* sign;
+    Color color;
+  } icons[] = {
+      {"timeline_card_small_movie", "影", Color::rgb255(235, 90, 70)},
+      {"timeline_card_small_book", "书", Color::rgb255(80, 150, 90)},
+      {"timeline_card_small_music", "♪", Color::rgb255(90, 120, 210)},
+      {"timeline_card_small_location", "地", Color::rgb255(240, 150, 40)},
+      {"timeline_card_small_stock", "股", Color::rgb255(200, 60, 120)},
+  };
+  for (const auto& icon : icons) {
+    auto context = GraphicsContext::makeImageContext({18, 18}, 2, false);
+    context->setFillColor(icon.color);
+    context->fillPath(ui::Path::roundedRect(Rect::make(0.5, 0.5, 17, 17), 3.5));
+    centredText(*context, icon.sign, Rect::make(0, 0, 18, 18), 11, Color::whiteColor(), true);
+    save(icon.name, *context->makeImage());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -230,5 +254,6 @@ int main(int argc, char** argv) {
   menu();
   likesStrip();
   marks();
+  cardIcons();
   return 0;
 }

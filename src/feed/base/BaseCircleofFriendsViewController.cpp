@@ -4,12 +4,13 @@
 
 #include "accounts/RSSChannelDetailsViewController.h"
 #include "app/GameCommon.h"
+#include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
 #include "base/Timer.h"
 #include "feed/FriendsForZanMeController.h"
 #include "feed/MyCircleViewController.h"
 #include "feed/OnceDynamicViewController.h"
-#include "feed/ReplyViewController.h"
+#include "feed/ZVCircleReplyViewController.h"
 #include "feed/base/AlbumOperationView.h"
 #include "feed/cells/FeedControl.h"
 #include "feed/cells/WBStatusView.h"
@@ -38,14 +39,18 @@ using Json = base::Json;
 
 }  // namespace
 
-BaseCircleofFriendsViewController::BaseCircleofFriendsViewController() = default;
+BaseCircleofFriendsViewController::BaseCircleofFriendsViewController() {
+  ui::KeyboardObserver::defaultManager().addObserver(this);
+}
 
 BaseCircleofFriendsViewController::~BaseCircleofFriendsViewController() {
+  ui::KeyboardObserver::defaultManager().removeObserver(this);
   if (tableView_) {
     tableView_->setDataSource(nullptr);
     tableView_->setDelegate(nullptr);
   }
   if (bottomView_) bottomView_->delegate = nullptr;
+  base::NotificationCenter::defaultCenter().removeObserver(this, ui::MenuController::kWillHideNotification);
 }
 
 std::shared_ptr<BaseCircleofFriendsViewController> BaseCircleofFriendsViewController::strongSelf() {
@@ -54,6 +59,11 @@ std::shared_ptr<BaseCircleofFriendsViewController> BaseCircleofFriendsViewContro
 
 void BaseCircleofFriendsViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
+  // A hidden edit menu forgets its items, so that no other screen shows this screen's commands.
+  base::NotificationCenter::defaultCenter().addObserver(this, ui::MenuController::kWillHideNotification, nullptr,
+                                                        [](const base::Notification&) {
+                                                          ui::MenuController::shared().setMenuItems({});
+                                                        });
   const ui::Size screen = ui::Screen::main().size();
   view()->setBackgroundColor(ui::Color::rgb255(243, 243, 243));
   tableView_ = std::make_shared<ui::TableView>(ui::Rect::make(0, 0, screen.width, screen.height), ui::TableViewStyle::Plain);
@@ -177,10 +187,9 @@ void BaseCircleofFriendsViewController::cellDidClickMoreComment(ZVCircleofFriend
                                                                 const std::shared_ptr<WBStatus>& status) {
   if (!status) return;
   // The post's comments page.
-  auto page = std::make_shared<ReplyViewController>();
-  page->setMessageid(status->uid);
-  page->setIsPushByMyself(status->user && status->user->userid == GameCommon::myUserId());
-  page->setIsHaveArticle(true);
+  auto page = std::make_shared<ZVCircleReplyViewController>();
+  page->messageid = status->uid;
+  page->dynamicUserId = status->user ? status->user->userid : "";
   pushScreen(page);
 }
 
@@ -286,18 +295,34 @@ void BaseCircleofFriendsViewController::endFirstResponderWanEdited() {
   bottomView_->setHidden(true);
 }
 
-void BaseCircleofFriendsViewController::keyboardChangedWithTransition(const ui::Rect& toFrame) {
+void BaseCircleofFriendsViewController::keyboardChangedWithTransition(const ui::KeyboardTransition& transition) {
+  if (!isViewLoaded() || !bottomView_) return;
+  keyboardChangedWithTransition(ui::KeyboardObserver::convertRect(transition.toFrame, view().get()),
+                                transition.animationDuration, transition.animationCurve);
+}
+
+void BaseCircleofFriendsViewController::keyboardChangedWithTransition(const ui::Rect& toFrame, double duration, int curve) {
   bottomView_->setToFrame(toFrame);
   keyborHeight = toFrame.height() > 0 ? toFrame.height() : kFirstKeyboardHeight;
   const ui::Size screen = ui::Screen::main().size();
+  const auto options = ui::ViewAnimationOptions::BeginFromCurrentState |
+                       static_cast<ui::ViewAnimationOptions>(static_cast<unsigned>(curve) << 16);
+  auto bar = bottomView_;
   if (keyBorIsShow) {
-    bottomView_->setHidden(false);
-    ui::Rect bar = bottomView_->frame();
-    bar.origin.y = toFrame.y() - bar.height();
-    bottomView_->setFrame(bar);
+    bar->setHidden(false);
+    ui::View::animate(duration, 0, options, [bar, toFrame] {
+      ui::Rect frame = bar->frame();
+      frame.origin.y = toFrame.y() - frame.height();
+      bar->setFrame(frame);
+    });
   } else {
-    bottomView_->setFrame(ui::Rect::make(0, screen.height, screen.width, CommentBottomView::kBarHeight));
-    bottomView_->setHidden(true);
+    ui::View::animate(
+        duration, 0, options,
+        [bar, screen] { bar->setFrame(ui::Rect::make(0, screen.height, screen.width, CommentBottomView::kBarHeight)); },
+        [weak = std::weak_ptr<BaseCircleofFriendsViewController>(strongSelf())](bool) {
+          // Hidden once down, unless the bar was opened again meanwhile.
+          if (auto self = weak.lock(); self && !self->keyBorIsShow) self->bottomView_->setHidden(true);
+        });
   }
 }
 

@@ -15,6 +15,7 @@
 #include "app/BaseViewController.h"
 #include "feed/cells/WBStatusCellDelegate.h"
 #include "feed/comments/CommentBottomView.h"
+#include "ui/KeyboardObserver.h"
 #include "ui/TableView.h"
 
 namespace ui {
@@ -32,7 +33,8 @@ class BaseCircleofFriendsViewController : public BaseViewController,
                                           public ui::TableViewDataSource,
                                           public ui::TableViewDelegate,
                                           public WBStatusCellDelegate,
-                                          public CommentBottomViewDelegate {
+                                          public CommentBottomViewDelegate,
+                                          public ui::KeyboardObserverDelegate {
  public:
   static constexpr double kFirstKeyboardHeight = 286;
   static constexpr int64_t kDeleteCommentTag = 1000;
@@ -64,7 +66,8 @@ class BaseCircleofFriendsViewController : public BaseViewController,
   void createBottomView();
   void endFirstResponderWanEdited();
   // The keyboard's frame (in the screen's view) after a change; a height of 0 keeps 286.
-  void keyboardChangedWithTransition(const ui::Rect& toFrame);
+  void keyboardChangedWithTransition(const ui::Rect& toFrame, double duration = 0, int curve = 0);
+  void keyboardChangedWithTransition(const ui::KeyboardTransition& transition) override;
   void sendMessageAction(CommentBottomView& view, const std::string& textMessage) override;
   void commitCommentText(const std::string& text);
 
