@@ -70,6 +70,8 @@ ChannelRequests::ChannelRequests(ServingStore& store, AccountBook& accounts) : s
       " position INTEGER PRIMARY KEY AUTOINCREMENT, game_id TEXT NOT NULL, channel_id TEXT NOT NULL,"
       " type INTEGER NOT NULL, img TEXT NOT NULL, msg TEXT NOT NULL, ratio TEXT NOT NULL,"
       " url TEXT NOT NULL, share_params TEXT NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS channel_master_names ("
+      " channel_id TEXT PRIMARY KEY, name TEXT NOT NULL);"
       "CREATE TABLE IF NOT EXISTS channel_tags ("
       " channel_id TEXT NOT NULL, position INTEGER NOT NULL, tag TEXT NOT NULL, PRIMARY KEY (channel_id, position));");
 }
@@ -161,6 +163,8 @@ base::Json ChannelRequests::channelOf(const std::string& channelId, const std::s
                          {"contentTotal", channelRequestsText(row[10])},
                          {"subscriberTotal", members},
                          {"isGuanZhu", following ? "1" : "0"}};
+    const std::string master = work.text("SELECT name FROM channel_master_names WHERE channel_id = ?", {channelId});
+    channel["masterNickName"] = master.empty() ? "主人" : master;
     const std::string share = channelRequestsText(row[11]);
     if (!share.empty()) channel["shareParams"] = base::parseJson(share, false).value_or(base::Json::object());
   });

@@ -36,6 +36,7 @@ class PublicAccountRequests;
 class CharacterRecordRequests;
 class DiscoverSearchRequests;
 class ChannelContentRequests;
+class ChannelManageRequests;
 class TeamCreateRequests;
 class TeamPushRequests;
 
@@ -103,6 +104,7 @@ class StandInServers {
   std::unique_ptr<TeamRequests> teams_;
   std::unique_ptr<ChannelRequests> channels_;
   std::unique_ptr<ChannelContentRequests> channelContent_;
+  std::unique_ptr<ChannelManageRequests> channelManage_;
   std::unique_ptr<TeamCreateRequests> teamCreate_;
   std::unique_ptr<RelationRequests> relations_;
   std::unique_ptr<TeamPushRequests> teamPush_;
