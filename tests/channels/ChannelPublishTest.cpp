@@ -184,8 +184,8 @@ TEST_F(ChannelPublishTest, AVoteWithAPictureUploadsMeasuresAndSendsItsSizesAsNum
   // One option: the picture still goes up first, then the check stops.
   type(*page, "去哪里");
   options(*page, {"海边"});
-  finish(*page);
-  EXPECT_EQ(page->hud->labelText(), "正在上传图片 0％");
+  driver_.tap(*page->finishButton());
+  EXPECT_EQ(page->hud->labelText(), "正在上传图片 0％") << "before any progress";
   ASSERT_TRUE(host_.waitForUploads(1));
   ASSERT_TRUE(test::pumpMainUntil([&] { return toast(*page) == "至少要有两个选项"; }));
   EXPECT_EQ(page->hud->labelText(), "正在上传图片 100％");
