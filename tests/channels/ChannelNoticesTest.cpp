@@ -99,16 +99,16 @@ TEST_F(ChannelNoticesTest, PagesFollowTheLastNoticeAndNeverDoubleARow) {
   server_.answer("784", Answer::entity(page({notice("9", "10002", 3), notice("8", "10002", 3)})));
   auto screen = open("ravezivodAboutMeForVote");
   auto& votes = *screen->voteView();
-  ASSERT_EQ(votes.m_resultArray().size(), 2u);
+  ASSERT_TRUE(test::pumpMainUntil([&] { return votes.m_resultArray().size() == 2u; }));
   server_.answer("784", Answer::entity(page({notice("8", "10002", 3), notice("7", "10003", 3)})));
   votes.footerRefreshing();
-  settle();
+  ASSERT_TRUE(test::pumpMainUntil([&] { return count("784") == 2u && votes.m_resultArray().size() > 2u; }));
   EXPECT_EQ(sent("784").back(), (Json{{"lastResultId", "8"}}));
   ASSERT_EQ(votes.m_resultArray().size(), 3u) << "a notice already listed is not added again";
   EXPECT_EQ(votes.m_resultArray()[2]["aboutMeid"], "7");
   server_.answer("784", Answer::entity(page({notice("10", "10002", 3)})));
   votes.headerRefreshing();
-  settle();
+  ASSERT_TRUE(test::pumpMainUntil([&] { return votes.m_resultArray().size() == 1u; }));
   EXPECT_FALSE(server_.requests("784").back().envelope.contains("params"));
   ASSERT_EQ(votes.m_resultArray().size(), 1u) << "a pull down replaces the list";
 
@@ -136,13 +136,12 @@ TEST_F(ChannelNoticesTest, RowsHaveTheirHeightsAndTexts) {
     SCOPED_TRACE(c.name);
     EXPECT_DOUBLE_EQ(ChannelNotifyCommentView::rowHeight(notice("1", "10002", 1, c.body)), c.height);
   }
-  // A comment 30 points high.
-  EXPECT_DOUBLE_EQ(std::max(30.0 + 41, 65.0) + 20.5, 91.5);
 
   server_.answer("769", Answer::entity(page({notice("5", "10002", 2, "", "pic1,pic2")})));
   server_.answer("777", Answer::entity(page({notice("6", "10002", 1, "写得好")})));
   auto screen = open("ravezivodAboutMeForZan");
   auto& likes = *screen->praiseView();
+  ASSERT_TRUE(test::pumpMainUntil([&] { return !likes.m_resultArray().empty(); }));
   EXPECT_DOUBLE_EQ(likes.heightForRow(*likes.m_tableView(), ui::IndexPath::forRow(0, 0)), 80.5);
   auto like = std::dynamic_pointer_cast<ChannelNotifyPraiseCell>(likes.m_tableView()->cellForRow(ui::IndexPath::forRow(0, 0)));
   ASSERT_TRUE(like);
@@ -152,7 +151,7 @@ TEST_F(ChannelNoticesTest, RowsHaveTheirHeightsAndTexts) {
   EXPECT_TRUE(like->channel_contentLable()->isHidden());
 
   screen->scroll()->changScrollerIndex(0);
-  settle();
+  ASSERT_TRUE(test::pumpMainUntil([&] { return !screen->commentView()->m_resultArray().empty(); }));
   auto comment = std::dynamic_pointer_cast<ChannelNotifyCommentCell>(
       screen->commentView()->m_tableView()->cellForRow(ui::IndexPath::forRow(0, 0)));
   ASSERT_TRUE(comment);
@@ -169,7 +168,7 @@ TEST_F(ChannelNoticesTest, ARowOpensItsItemAndAHeadOpensTheUser) {
                             .delayed(std::chrono::milliseconds(200)));
   auto screen = open("ravezivodAboutMeForComment");
   auto& comments = *screen->commentView();
-  ASSERT_EQ(comments.m_resultArray().size(), 4u);
+  ASSERT_TRUE(test::pumpMainUntil([&] { return comments.m_resultArray().size() == 4u; }));
   auto& table = *comments.m_tableView();
 
   comments.didSelectRow(table, ui::IndexPath::forRow(0, 0));
@@ -221,7 +220,7 @@ TEST_F(ChannelNoticesTest, ARowOpensItsItemAndAHeadOpensTheUser) {
   // The like page names itself.
   server_.answer("769", Answer::entity(page({notice("5", "10002", 1)})));
   screen->scroll()->changScrollerIndex(1);
-  settle();
+  ASSERT_TRUE(test::pumpMainUntil([&] { return !screen->praiseView()->m_resultArray().empty(); }));
   auto like = std::dynamic_pointer_cast<ChannelNotifyCell>(
       screen->praiseView()->m_tableView()->cellForRow(ui::IndexPath::forRow(0, 0)));
   ASSERT_TRUE(like);

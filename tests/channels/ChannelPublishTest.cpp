@@ -184,7 +184,7 @@ TEST_F(ChannelPublishTest, AVoteWithAPictureUploadsMeasuresAndSendsItsSizesAsNum
   // One option: the picture still goes up first, then the check stops.
   type(*page, "去哪里");
   options(*page, {"海边"});
-  driver_.tap(*page->finishButton());
+  page->rightButtonAction();
   EXPECT_EQ(page->hud->labelText(), "正在上传图片 0％") << "before any progress";
   ASSERT_TRUE(host_.waitForUploads(1));
   ASSERT_TRUE(test::pumpMainUntil([&] { return toast(*page) == "至少要有两个选项"; }));
