@@ -64,6 +64,8 @@ ChannelManageRequests::ChannelManageRequests(ServingStore& store, AccountBook& a
       "CREATE TABLE IF NOT EXISTS channel_notices ("
       " position INTEGER PRIMARY KEY, owner TEXT NOT NULL, kind TEXT NOT NULL, actor TEXT NOT NULL,"
       " content_id TEXT NOT NULL, body TEXT NOT NULL, add_count INTEGER NOT NULL, create_date INTEGER NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS channel_makers ("
+      " channel_id TEXT PRIMARY KEY, maker TEXT NOT NULL);"
       "CREATE TABLE IF NOT EXISTS channel_edits ("
       " channel_id TEXT PRIMARY KEY, edited INTEGER NOT NULL);");
 }
@@ -94,7 +96,7 @@ base::Json ChannelManageRequests::conditions(const AppRequest&, const std::strin
   const auto account = accounts_.findByUserId(userId);
   int64_t owned = 0;
   store_.read([&](ServingStore::Work& work) {
-    owned = channelManageNumber(base::Json(work.text("SELECT COUNT(*) FROM channels WHERE owner = ?", {userId})));
+    owned = channelManageNumber(base::Json(work.text("SELECT COUNT(*) FROM channel_makers WHERE maker = ?", {userId})));
   });
   base::Json list = base::Json::array();
   list.push_back({{"conditions", "已绑定手机号码"}, {"isAllow", account && !account->phone.empty() ? "1" : "0"}});
@@ -124,7 +126,7 @@ base::Json ChannelManageRequests::create(const AppRequest& request, const std::s
   if (type < 1 || type > 3) return RequestTable::refused("频道类型不正确");
   int64_t owned = 0;
   store_.read([&](ServingStore::Work& work) {
-    owned = channelManageNumber(base::Json(work.text("SELECT COUNT(*) FROM channels WHERE owner = ?", {userId})));
+    owned = channelManageNumber(base::Json(work.text("SELECT COUNT(*) FROM channel_makers WHERE maker = ?", {userId})));
   });
   if (owned >= kMostOwned) return RequestTable::refused("您创建的频道已达上限");
   std::string id;
@@ -146,6 +148,7 @@ base::Json ChannelManageRequests::create(const AppRequest& request, const std::s
   channels_.addChannel(channel);
   store_.write([&](ServingStore::Work& work) {
     work.run("INSERT OR REPLACE INTO channel_master_names VALUES (?, ?)", {id, request.param("masterNickName")});
+    work.run("INSERT OR REPLACE INTO channel_makers VALUES (?, ?)", {id, userId});
     return true;
   });
   channels_.follow(userId, id);

@@ -25,7 +25,7 @@ class ChannelManageRequests {
  public:
   // Notices of a page.
   static constexpr int64_t kPageSize = 10;
-  // Channels one user may own.
+  // Channels one user may make (the demo world's own channels do not count).
   static constexpr int64_t kMostOwned = 3;
   // The popularity one like adds.
   static constexpr int64_t kPraisePopularity = 3;

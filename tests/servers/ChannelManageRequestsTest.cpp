@@ -47,6 +47,8 @@ TEST_F(ChannelManageRequestsTest, ConditionsAreMetUntilTheMakerOwnsTheMost) {
     for (const auto& entry : call("774", Json::object(), token("10001")).entity) marks.push_back(entry.value("isAllow", ""));
     return marks;
   };
+  // Channels the demo world gave him do not count.
+  servers_->channels().addChannel(NewChannel{"d1", "1", "10001", 1, "演示", "", "", "", "", "", "", false});
   EXPECT_EQ(allowed(), (std::vector<std::string>{"1", "1", "1"}));
   for (int i = 0; i < ChannelManageRequests::kMostOwned; ++i) create("10001", 1, "频道" + std::to_string(i));
   EXPECT_EQ(allowed(), (std::vector<std::string>{"1", "1", "0"}));
