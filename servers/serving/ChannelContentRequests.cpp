@@ -245,7 +245,11 @@ base::Json ChannelContentRequests::vote(const AppRequest& request, const std::st
     work.run("INSERT INTO channel_votes VALUES (?, ?, ?)", {contentId, userId, optionId});
     return true;
   });
-  if (onInteraction_) onInteraction_("vote", contentId, userId, "");
+  std::string optionText;
+  store_.read([&](ServingStore::Work& work) {
+    optionText = work.text("SELECT text FROM channel_vote_options WHERE id = ?", {optionId});
+  });
+  if (onInteraction_) onInteraction_("vote", contentId, userId, optionText);
   const base::Json item = itemOf(contentId, userId);
   return RequestTable::ok(base::Json{{"voteOptions", optionsOf(contentId, userId)},
                                      {"deliveredCount", item.is_object() ? item["deliveredCount"] : base::Json("0")}});

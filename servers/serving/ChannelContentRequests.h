@@ -68,7 +68,7 @@ class ChannelContentRequests {
                   const std::string& body);
 
   // Told after another user commented ("comment"), praised ("praise") or voted ("vote") on an
-  // item: the kind, the item, who acted and the comment's text.
+  // item: the kind, the item, who acted and the comment's text or the option voted for.
   using Interaction = std::function<void(const std::string& kind, const std::string& contentId,
                                          const std::string& userId, const std::string& body)>;
   void setOnInteraction(Interaction hook) { onInteraction_ = std::move(hook); }

@@ -219,7 +219,8 @@ void ChannelManageRequests::notify(const std::string& kind, const std::string& c
   store_.write([&](ServingStore::Work& work) {
     work.run("INSERT INTO channel_notices (owner, kind, actor, content_id, body, add_count, create_date)"
              " VALUES (?, ?, ?, ?, ?, ?, ?)",
-             {owner, kind, actor, contentId, body, kind == "praise" ? kPraisePopularity : 0, channelManageNow()});
+             {owner, kind, actor, contentId, kind == "vote" ? "投给了「" + body + "」" : body,
+              kind == "praise" ? kPraisePopularity : 0, channelManageNow()});
     return true;
   });
   std::string nickname = actor;

@@ -362,6 +362,13 @@ TEST_F(ChannelCreationTest, EmptyNicknamesSendTheirDefaultsAndTheNewChannelLiesO
   page->rightButtonAction();
   settle();
   EXPECT_EQ(server_.requests("759").size(), 1u) << "a made channel is not made twice";
+
+  // The wizard's screens are gone, and with them, in its time, their toast.
+  const std::shared_ptr<ToastLabel> toast = page->showLabel();
+  page.reset();
+  ASSERT_TRUE(toast && toast->superview());
+  driver_.wait(BaseViewController::kToastDuration + 0.1);
+  EXPECT_FALSE(toast->superview());
 }
 
 TEST_F(ChannelCreationTest, NicknameRowsCountAndLimitWhatIsTyped) {

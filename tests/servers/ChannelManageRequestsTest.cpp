@@ -175,6 +175,7 @@ TEST_F(ChannelManageRequestsTest, OthersCommentsLikesAndVotesBecomeTheAuthorsNot
   const Reply votes = call("784", Json::object(), token("10001"));
   ASSERT_EQ(votes.entity["msgList"].size(), 1u);
   EXPECT_EQ(votes.entity["msgList"][0]["destUser"]["userid"], "10003");
+  EXPECT_EQ(votes.entity["msgList"][0]["body"], "投给了「甲」");
   EXPECT_TRUE(call("777", Json::object(), token("10002")).entity["msgList"].empty()) << "each user his own";
 
   // The author hears of each at his sign-in, by the kind of notice.
