@@ -138,7 +138,9 @@ TEST_F(ChannelManageRequestsTest, OnlyTheOwnerEditsAndOnlyOnceInSevenDays) {
   const Reply second = call("788", edit, token("10001"));
   EXPECT_FALSE(second.ok);
   EXPECT_EQ(second.error.value("failMessage", ""), ChannelManageRequests::kEditRefusal);
-  EXPECT_EQ(call("789", Json{{"channelId", id}}, token("10001")).entity.value("name", ""), "改名了");
+  const Reply info = call("789", Json{{"channelId", id}}, token("10001"));
+  EXPECT_EQ(info.entity.value("name", ""), "改名了");
+  EXPECT_EQ(info.entity.value("masterNickName", ""), "老大") << "the information carries the owner's nickname";
 }
 
 TEST_F(ChannelManageRequestsTest, OthersCommentsLikesAndVotesBecomeTheAuthorsNoticesPageByPage) {
