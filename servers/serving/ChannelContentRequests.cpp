@@ -245,6 +245,11 @@ base::Json ChannelContentRequests::vote(const AppRequest& request, const std::st
     work.run("INSERT INTO channel_votes VALUES (?, ?, ?)", {contentId, userId, optionId});
     return true;
   });
+  std::string optionText;
+  store_.read([&](ServingStore::Work& work) {
+    optionText = work.text("SELECT text FROM channel_vote_options WHERE id = ?", {optionId});
+  });
+  if (onInteraction_) onInteraction_("vote", contentId, userId, optionText);
   const base::Json item = itemOf(contentId, userId);
   return RequestTable::ok(base::Json{{"voteOptions", optionsOf(contentId, userId)},
                                      {"deliveredCount", item.is_object() ? item["deliveredCount"] : base::Json("0")}});
@@ -255,10 +260,14 @@ base::Json ChannelContentRequests::praise(const AppRequest& request, const std::
   const base::Json item = itemOf(contentId, userId);
   if (!item.is_object()) return RequestTable::refused("内容不存在");
   if (channelContentText(item["ownerId"]) == userId) return RequestTable::refused("自己的不能点赞哦");
+  bool added = false;
   store_.write([&](ServingStore::Work& work) {
+    added = work.text("SELECT user_id FROM channel_praises WHERE content_id = ? AND user_id = ?", {contentId, userId})
+                .empty();
     work.run("INSERT OR IGNORE INTO channel_praises VALUES (?, ?)", {contentId, userId});
     return true;
   });
+  if (added && onInteraction_) onInteraction_("praise", contentId, userId, "");
   const base::Json after = itemOf(contentId, userId);
   return RequestTable::ok(base::Json{{"health", after["health"]}, {"deliveredCount", after["zanCount"]}});
 }
@@ -373,6 +382,7 @@ base::Json ChannelContentRequests::addCommentRequest(const AppRequest& request, 
              {id, contentId, userId, request.param("toUserId"), body, channelContentNow(), position});
     return true;
   });
+  if (onInteraction_) onInteraction_("comment", contentId, userId, body);
   return RequestTable::ok(base::Json{{"id", id}, {"contentId", contentId}, {"body", body}});
 }
 

@@ -8,6 +8,7 @@
 // once per state folder.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,6 +67,14 @@ class ChannelContentRequests {
   void addComment(const std::string& contentId, const std::string& userId, const std::string& toUserId,
                   const std::string& body);
 
+  // Told after another user commented ("comment"), praised ("praise") or voted ("vote") on an
+  // item: the kind, the item, who acted and the comment's text or the option voted for.
+  using Interaction = std::function<void(const std::string& kind, const std::string& contentId,
+                                         const std::string& userId, const std::string& body)>;
+  void setOnInteraction(Interaction hook) { onInteraction_ = std::move(hook); }
+  // The item as the lists carry it to the asker; null when there is none.
+  base::Json itemOf(const std::string& contentId, const std::string& asker);
+
  private:
   base::Json contentList(const AppRequest& request, const std::string& userId);
   base::Json oneContent(const AppRequest& request, const std::string& userId);
@@ -77,8 +86,6 @@ class ChannelContentRequests {
   base::Json addCommentRequest(const AppRequest& request, const std::string& userId);
   base::Json deleteComment(const AppRequest& request, const std::string& userId);
 
-  // The item as the lists carry it to the asker; null when there is none.
-  base::Json itemOf(const std::string& contentId, const std::string& asker);
   // The options of a vote item with their results for the asker.
   base::Json optionsOf(const std::string& contentId, const std::string& asker);
   // The user as comments carry it.
@@ -87,6 +94,7 @@ class ChannelContentRequests {
   ServingStore& store_;
   AccountBook& accounts_;
   std::string pageBase_;
+  Interaction onInteraction_;
 };
 
 }  // namespace serving

@@ -70,6 +70,8 @@ ChannelRequests::ChannelRequests(ServingStore& store, AccountBook& accounts) : s
       " position INTEGER PRIMARY KEY AUTOINCREMENT, game_id TEXT NOT NULL, channel_id TEXT NOT NULL,"
       " type INTEGER NOT NULL, img TEXT NOT NULL, msg TEXT NOT NULL, ratio TEXT NOT NULL,"
       " url TEXT NOT NULL, share_params TEXT NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS channel_master_names ("
+      " channel_id TEXT PRIMARY KEY, name TEXT NOT NULL);"
       "CREATE TABLE IF NOT EXISTS channel_tags ("
       " channel_id TEXT NOT NULL, position INTEGER NOT NULL, tag TEXT NOT NULL, PRIMARY KEY (channel_id, position));");
 }
@@ -161,6 +163,9 @@ base::Json ChannelRequests::channelOf(const std::string& channelId, const std::s
                          {"contentTotal", channelRequestsText(row[10])},
                          {"subscriberTotal", members},
                          {"isGuanZhu", following ? "1" : "0"}};
+    const std::string master = work.text("SELECT name FROM channel_master_names WHERE channel_id = ?", {channelId});
+    // What the channel calls its owner; the demo world's channels say "频主".
+    channel["masterNickName"] = master.empty() ? "频主" : master;
     const std::string share = channelRequestsText(row[11]);
     if (!share.empty()) channel["shareParams"] = base::parseJson(share, false).value_or(base::Json::object());
   });
@@ -275,8 +280,7 @@ base::Json ChannelRequests::channelInfo(const AppRequest& request, const std::st
   base::Json channel = channelOf(request.param("channelId"), userId);
   if (!channel.is_object()) return RequestTable::refused("频道不存在");
   channel["masterId"] = channel["ownerId"];
-  // What the channel calls its owner, and the owner's own name.
-  channel["masterNickName"] = "频主";
+  // The owner's own name (what the channel calls him comes with the channel).
   channel["masterName"] = "";
   if (const auto owner = accounts_.findByUserId(channelRequestsText(channel["ownerId"])))
     channel["masterName"] = channelRequestsText(owner->user.value("nickname", base::Json()));

@@ -61,6 +61,8 @@ class ChannelRequests {
                  const std::string& img, const std::string& msg, const std::string& ratio,
                  const std::string& url, const base::Json& shareParams);
   void follow(const std::string& userId, const std::string& channelId);
+  // The channel as the lists carry it to the asker; null when there is none.
+  base::Json channelOf(const std::string& channelId, const std::string& asker);
 
  private:
   base::Json channelList(const AppRequest& request, const std::string& userId);
@@ -75,8 +77,6 @@ class ChannelRequests {
   base::Json search(const AppRequest& request, const std::string& userId);
   base::Json userChannels(const AppRequest& request, const std::string& userId);
 
-  // The channel as the lists carry it to the asker; null when there is none.
-  base::Json channelOf(const std::string& channelId, const std::string& asker);
   // Channels of the rows' ids, in order.
   base::Json channelsOf(const std::vector<std::string>& ids, const std::string& asker);
   // Ids of the game's top-level channels the asker does not follow, in order.

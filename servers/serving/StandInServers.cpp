@@ -6,6 +6,7 @@
 #include "base/Folders.h"
 #include "serving/AccountBook.h"
 #include "serving/ChannelContentRequests.h"
+#include "serving/ChannelManageRequests.h"
 #include "serving/ChannelRequests.h"
 #include "serving/CharacterRecordRequests.h"
 #include "serving/CloudStorage.h"
@@ -160,6 +161,8 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   channelContent_->setPageBase(app_->baseUrl());
   app_->addPages([this](const HttpRequestRecord& record) { return channelContent_->page(record); });
   if (options.demoWorld) channelContent_->seedOnce(*cloud_);
+  channelManage_ = std::make_unique<ChannelManageRequests>(*store_, *accounts_, *channels_, *channelContent_, *chat_);
+  channelManage_->addTo(app_->table());
   pay_ = std::make_unique<PayRequests>(*store_);
   pay_->addTo(app_->table());
   if (options.demoWorld) pay_->seedOnce();

@@ -38,6 +38,7 @@ class PublicAccountDirectoryRequests;
 class CharacterRecordRequests;
 class DiscoverSearchRequests;
 class ChannelContentRequests;
+class ChannelManageRequests;
 class TeamCreateRequests;
 class TeamPushRequests;
 
@@ -107,6 +108,7 @@ class StandInServers {
   std::unique_ptr<TeamRequests> teams_;
   std::unique_ptr<ChannelRequests> channels_;
   std::unique_ptr<ChannelContentRequests> channelContent_;
+  std::unique_ptr<ChannelManageRequests> channelManage_;
   std::unique_ptr<TeamCreateRequests> teamCreate_;
   std::unique_ptr<RelationRequests> relations_;
   std::unique_ptr<TeamPushRequests> teamPush_;

@@ -24,6 +24,7 @@
 #include "base/UserDefaults.h"
 #include "boards/MMogirlViewController.h"
 #include "channels/ChannelListViewController.h"
+#include "channels/ChannelNotificationController.h"
 #include "channels/ChannelScreenMakers.h"
 #include "characters/CharacterHelperController.h"
 #include "characters/CharacterListController.h"
@@ -168,6 +169,12 @@ bool AppDelegate::didFinishLaunching(ui::Application& app, const base::Json& lau
   // The channels row opens the subscribed public accounts.
   MessageScreens::registerScreen("RSSChannelViewController", [](const base::Json&) {
     return std::make_shared<RSSChannelViewController>();
+  });
+  // The channel notices row opens the notices about one's channel content.
+  MessageScreens::registerScreen("ChannelNotificationController", [](const base::Json& config) {
+    auto page = std::make_shared<ChannelNotificationController>();
+    page->setNotificationType(GameCommon::fieldText(config, "notificationType"));
+    return page;
   });
   // The web pages' help button explains the battle-record tags.
   H5PublicViewController::helpScreenMaker() = [] {

@@ -99,6 +99,10 @@ BaseViewController::~BaseViewController() {
   if (showWindowView_ && showWindowView_->superview()) {
     base::Queue::main().after(kNoticeDuration, [notice = showWindowView_] { notice->removeFromSuperview(); });
   }
+  // So does a toast: a screen taken off its stack at once would leave it up for good.
+  if (showLabel_ && showLabel_->superview()) {
+    base::Queue::main().after(kToastDuration, [toast = showLabel_] { toast->removeFromSuperview(); });
+  }
 }
 
 std::string BaseViewController::className() const {

@@ -126,5 +126,11 @@ void UpLoadFileService::getUploadImageTokenWithBlock(const std::string& filePath
       [filePath, complete, progress](const std::string& token) {
         CloudFileUploader::initWithToken(token)->uploadFile(filePath, pictureKey(), complete, progress);
       },
-      [] { base::log::line("上传凭证获取失败"); });
+      [complete] {
+        base::log::line("上传凭证获取失败");
+        // The caller hears of the failed token request as of a failed upload.
+        sdk::CloudResponseInfo info;
+        info.error = io::HttpError{io::HttpErrorCode::NetworkError, 0, "upload token request failed"};
+        if (complete) complete(info, std::string(), base::Json());
+      });
 }

@@ -32,7 +32,8 @@ class UpLoadFileService {
   void simpleUpload(const std::string& filePath, std::weak_ptr<CloudUploadDelegate> delegate);
   // The same for a voice file under a new voice key.
   void simpleUploadAudio(const std::string& filePath, std::weak_ptr<CloudUploadDelegate> delegate);
-  // Uploads a picture and reports to the blocks. When the token request fails neither block runs.
+  // Uploads a picture and reports to the blocks. A failed token request reaches the completion
+  // as a failed upload (an error, no key, a null answer).
   void simpleUploadWithBlock(const std::string& filePath, Complete complete, Progress progress);
 
   // Uploads with the given token.

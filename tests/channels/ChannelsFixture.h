@@ -121,6 +121,12 @@ class ChannelsTest : public ::testing::Test {
     ASSERT_TRUE(render::writePng(*window_->layer(), path));
   }
 
+  // The message of the alert on screen ("" for none), left up.
+  static std::string alertMessage() {
+    auto* alert = ui::UiTestDriver::visibleAlert();
+    return alert ? alert->message() : "";
+  }
+
   // The text of the alert on screen ("" for none), dismissed.
   std::string takeAlert() {
     auto* alert = ui::UiTestDriver::visibleAlert();

@@ -135,12 +135,18 @@ TEST_F(UploadTest, FailedTokenRequestReportsFailureWithNullAndStoresNothing) {
   auto images = UpLoadImageService::create();
   images->setDelegate(screen);
   images->simpleUpload(file);
-  int blockCalls = 0;
+  int completions = 0, progressCalls = 0;
+  bool blockSawError = false;
   UpLoadFileService::singleton().simpleUploadWithBlock(
-      file, [&](const sdk::CloudResponseInfo&, const std::string&, const Json&) { ++blockCalls; },
-      [&](const std::string&, float) { ++blockCalls; });
+      file,
+      [&](const sdk::CloudResponseInfo& info, const std::string& key, const Json& answer) {
+        ++completions;
+        blockSawError = !info.isOk() && key.empty() && answer.is_null();
+      },
+      [&](const std::string&, float) { ++progressCalls; });
 
-  ASSERT_TRUE(test::pumpMainUntil([&] { return server_.requests("222").size() == 4 && !screen->reports.empty(); }));
+  ASSERT_TRUE(test::pumpMainUntil(
+      [&] { return server_.requests("222").size() == 4 && !screen->reports.empty() && completions > 0; }));
   test::pumpMainUntil([] { return false; }, std::chrono::milliseconds(100));
   for (const auto* delegate : {picture.get(), voice.get(), screen.get()}) {
     ASSERT_EQ(delegate->reports.size(), 1u);
@@ -148,7 +154,9 @@ TEST_F(UploadTest, FailedTokenRequestReportsFailureWithNullAndStoresNothing) {
     EXPECT_EQ(delegate->reports[0].filePath, file);
     EXPECT_TRUE(delegate->reports[0].value.is_null());
   }
-  EXPECT_EQ(blockCalls, 0);
+  EXPECT_EQ(completions, 1);
+  EXPECT_TRUE(blockSawError);
+  EXPECT_EQ(progressCalls, 0);
   EXPECT_TRUE(host_.uploads().empty());
   EXPECT_EQ(base::UserDefaults::standard().stringForKey("uploadImageToken"), "OLD");
   EXPECT_EQ(base::UserDefaults::standard().stringForKey("tokenEfficaciousTime"), "0");

@@ -1,0 +1,278 @@
+#include "serving/ChannelManageRequests.h"
+
+#include <chrono>
+
+#include "base/Log.h"
+#include "base/Uuid.h"
+#include "serving/AccountBook.h"
+#include "serving/AppRequest.h"
+#include "serving/ChannelContentRequests.h"
+#include "serving/ChannelRequests.h"
+#include "serving/ChatWire.h"
+#include "serving/ServingStore.h"
+#include "serving/StandInChatServer.h"
+
+namespace serving {
+
+namespace {
+
+// The words "776" finds in an introduction, in this order.
+constexpr const char* kTagWords[] = {"攻略", "副本", "竞技", "装备", "组队", "新手", "美图", "公会", "剧情", "PVP"};
+
+std::string channelManageText(const base::Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
+  if (value.is_number()) return value.dump();
+  return {};
+}
+
+int64_t channelManageNumber(const base::Json& value) {
+  if (value.is_number()) return value.get<int64_t>();
+  if (value.is_string()) {
+    try {
+      return std::stoll(value.get<std::string>());
+    } catch (...) {
+      return 0;
+    }
+  }
+  return 0;
+}
+
+int64_t channelManageNow() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string noticeType(const std::string& kind) {
+  if (kind == "praise") return "ravezivodAboutMeForZan";
+  if (kind == "vote") return "ravezivodAboutMeForVote";
+  return "ravezivodAboutMeForComment";
+}
+
+std::string noticeLine(const std::string& kind, const std::string& nickname) {
+  if (kind == "praise") return nickname + "赞了你的频道内容";
+  if (kind == "vote") return nickname + "参与了你的投票";
+  return nickname + "评论了你的频道内容";
+}
+
+}  // namespace
+
+ChannelManageRequests::ChannelManageRequests(ServingStore& store, AccountBook& accounts, ChannelRequests& channels,
+                                             ChannelContentRequests& contents, StandInChatServer& chat)
+    : store_(store), accounts_(accounts), channels_(channels), contents_(contents), chat_(chat) {
+  store_.makeTables(
+      "CREATE TABLE IF NOT EXISTS channel_notices ("
+      " position INTEGER PRIMARY KEY, owner TEXT NOT NULL, kind TEXT NOT NULL, actor TEXT NOT NULL,"
+      " content_id TEXT NOT NULL, body TEXT NOT NULL, add_count INTEGER NOT NULL, create_date INTEGER NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS channel_makers ("
+      " channel_id TEXT PRIMARY KEY, maker TEXT NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS channel_edits ("
+      " channel_id TEXT PRIMARY KEY, edited INTEGER NOT NULL);");
+}
+
+void ChannelManageRequests::addTo(RequestTable& table) {
+  using Access = RequestTable::Access;
+  const auto handler = [this](base::Json (ChannelManageRequests::*member)(const AppRequest&, const std::string&)) {
+    return [this, member](const AppRequest& request, const std::string& userId) {
+      return (this->*member)(request, userId);
+    };
+  };
+  table.add("774", Access::Session, handler(&ChannelManageRequests::conditions));
+  table.add("776", Access::Session, handler(&ChannelManageRequests::tags));
+  table.add("759", Access::Session, handler(&ChannelManageRequests::create));
+  table.add("761", Access::Session, handler(&ChannelManageRequests::publish));
+  table.add("788", Access::Session, handler(&ChannelManageRequests::edit));
+  for (const auto& [code, kind] : {std::pair{"777", "comment"}, std::pair{"769", "praise"}, std::pair{"784", "vote"}}) {
+    const std::string noticeKind = kind;
+    table.add(code, Access::Session, [this, noticeKind](const AppRequest& request, const std::string& userId) {
+      return notices(noticeKind, request, userId);
+    });
+  }
+  contents_.setOnInteraction([this](const std::string& kind, const std::string& contentId, const std::string& actor,
+                                    const std::string& body) { notify(kind, contentId, actor, body); });
+}
+
+base::Json ChannelManageRequests::conditions(const AppRequest&, const std::string& userId) {
+  const auto account = accounts_.findByUserId(userId);
+  int64_t owned = 0;
+  store_.read([&](ServingStore::Work& work) {
+    owned = channelManageNumber(base::Json(work.text("SELECT COUNT(*) FROM channel_makers WHERE maker = ?", {userId})));
+  });
+  base::Json list = base::Json::array();
+  list.push_back({{"conditions", "已绑定手机号码"}, {"isAllow", account && !account->phone.empty() ? "1" : "0"}});
+  list.push_back({{"conditions", "拥有至少一个游戏角色"},
+                  {"isAllow", account && account->characters.is_array() && !account->characters.empty() ? "1" : "0"}});
+  list.push_back({{"conditions", "每人最多创建" + std::to_string(kMostOwned) + "个频道"},
+                  {"isAllow", owned < kMostOwned ? "1" : "0"}});
+  return RequestTable::ok(list);
+}
+
+base::Json ChannelManageRequests::tags(const AppRequest& request, const std::string&) {
+  const std::string intro = request.param("intro");
+  std::string found;
+  for (const char* word : kTagWords) {
+    if (intro.find(word) == std::string::npos) continue;
+    if (!found.empty()) found += "、";
+    found += word;
+  }
+  return RequestTable::ok(base::Json{{"channelLabel", found}});
+}
+
+base::Json ChannelManageRequests::create(const AppRequest& request, const std::string& userId) {
+  const base::Json params = request.params();
+  const int64_t type = channelManageNumber(params.value("type", base::Json()));
+  const std::string name = request.param("name");
+  if (name.empty()) return RequestTable::refused("频道名不能为空");
+  if (type < 1 || type > 3) return RequestTable::refused("频道类型不正确");
+  int64_t owned = 0;
+  store_.read([&](ServingStore::Work& work) {
+    owned = channelManageNumber(base::Json(work.text("SELECT COUNT(*) FROM channel_makers WHERE maker = ?", {userId})));
+  });
+  if (owned >= kMostOwned) return RequestTable::refused("您创建的频道已达上限");
+  std::string id;
+  store_.write([&](ServingStore::Work& work) {
+    id = "cg" + std::to_string(work.nextCount("created channel", 5001));
+    return true;
+  });
+  ChannelRequests::NewChannel channel;
+  channel.id = id;
+  channel.gameId = request.param("gameid");
+  channel.owner = userId;
+  channel.type = type;
+  channel.name = name;
+  channel.intro = request.param("intro");
+  channel.color = "#3c8dde";
+  channel.icon = request.param("channelIcon");
+  channel.memberNickName = request.param("memberNickName");
+  channel.comparison = request.param("comparison");
+  channels_.addChannel(channel);
+  store_.write([&](ServingStore::Work& work) {
+    work.run("INSERT OR REPLACE INTO channel_master_names VALUES (?, ?)", {id, request.param("masterNickName")});
+    work.run("INSERT OR REPLACE INTO channel_makers VALUES (?, ?)", {id, userId});
+    return true;
+  });
+  channels_.follow(userId, id);
+  return RequestTable::ok(base::Json{{"channel", channels_.channelOf(id, userId)}});
+}
+
+base::Json ChannelManageRequests::publish(const AppRequest& request, const std::string& userId) {
+  const base::Json params = request.params();
+  const std::string channelId = request.param("channelId");
+  const base::Json channel = channels_.channelOf(channelId, userId);
+  if (!channel.is_object()) return RequestTable::refused("频道不存在");
+  const int64_t type = channelManageNumber(channel["type"]);
+  ChannelContentRequests::NewItem item;
+  item.channelId = channelId;
+  item.owner = userId;
+  item.body = request.param("body");
+  item.img = request.param("imgUrl");
+  item.width = channelManageNumber(params.value("width", base::Json()));
+  item.height = channelManageNumber(params.value("height", base::Json()));
+  if (const auto options = params.find("options"); options != params.end() && options->is_array())
+    for (const auto& option : *options)
+      if (!channelManageText(option).empty()) item.options.push_back(channelManageText(option));
+  if (type == 2 && item.img.empty()) return RequestTable::refused("您必须添加一张图片");
+  if (type == 3 && (item.options.size() < 2 || item.options.size() > 4)) return RequestTable::refused("投票需要二到四个选项");
+  if (type != 3) item.options.clear();
+  if (item.body.empty() && item.img.empty()) return RequestTable::refused("请输入内容");
+  store_.write([&](ServingStore::Work& work) {
+    item.id = "ct" + std::to_string(work.nextCount("published channel item", 9001));
+    return true;
+  });
+  contents_.addItem(item);
+  return RequestTable::ok(contents_.itemOf(item.id, userId));
+}
+
+base::Json ChannelManageRequests::edit(const AppRequest& request, const std::string& userId) {
+  const std::string channelId = request.param("channelId");
+  std::string owner;
+  int64_t edited = 0;
+  store_.read([&](ServingStore::Work& work) {
+    owner = work.text("SELECT owner FROM channels WHERE id = ?", {channelId});
+    edited = channelManageNumber(base::Json(work.text("SELECT edited FROM channel_edits WHERE channel_id = ?", {channelId})));
+  });
+  if (owner.empty()) return RequestTable::refused("频道不存在");
+  if (owner != userId) return RequestTable::refused("只有频道主才能修改频道信息");
+  const int64_t now = channelManageNow();
+  if (edited > 0 && now - edited < kEditPeriodMs) return RequestTable::refused(kEditRefusal);
+  const std::string name = request.param("name");
+  if (name.empty()) return RequestTable::refused("频道名不能为空");
+  store_.write([&](ServingStore::Work& work) {
+    work.run(
+        "UPDATE channels SET icon = ?, name = ?, persist_intro = ?, intro = ?, member_nick_name = ?, comparison = ?"
+        " WHERE id = ?",
+        {request.param("channelIcon"), name, request.param("persistIntro"), request.param("persistIntro"),
+         request.param("memberNickName"), request.param("comparsion"), channelId});
+    work.run("INSERT OR REPLACE INTO channel_master_names VALUES (?, ?)", {channelId, request.param("masterNickName")});
+    work.run("INSERT OR REPLACE INTO channel_edits VALUES (?, ?)", {channelId, now});
+    return true;
+  });
+  return RequestTable::ok(channels_.channelOf(channelId, userId));
+}
+
+void ChannelManageRequests::notify(const std::string& kind, const std::string& contentId, const std::string& actor,
+                                   const std::string& body) {
+  const base::Json item = contents_.itemOf(contentId, actor);
+  if (!item.is_object()) return;
+  const std::string owner = channelManageText(item.value("ownerId", base::Json()));
+  if (owner.empty() || owner == actor) return;
+  store_.write([&](ServingStore::Work& work) {
+    work.run("INSERT INTO channel_notices (owner, kind, actor, content_id, body, add_count, create_date)"
+             " VALUES (?, ?, ?, ?, ?, ?, ?)",
+             {owner, kind, actor, contentId, kind == "vote" ? "投给了「" + body + "」" : body,
+              kind == "praise" ? kPraisePopularity : 0, channelManageNow()});
+    return true;
+  });
+  std::string nickname = actor;
+  if (const auto account = accounts_.findByUserId(actor)) nickname = channelManageText(account->user.value("nickname", base::Json()));
+  WireTexts message;
+  message.set(msg::kMsgId, base::uuidString());
+  message.set(msg::kFrom, actor + "@" + chat_.domain());
+  message.set(msg::kMsgType, "ravezivodAboutMe");
+  message.set(msg::kBody, noticeLine(kind, nickname));
+  message.set(msg::kPayload, base::Json{{"type", noticeType(kind)}, {"contentId", contentId}}.dump());
+  chat_.deliver(owner, std::move(message));
+  base::log::info("chat server: channel notice " + kind + " for " + owner);
+}
+
+base::Json ChannelManageRequests::notices(const std::string& kind, const AppRequest& request, const std::string& userId) {
+  const std::string after = request.param("lastResultId");
+  std::vector<ServingStore::Row> rows;
+  store_.read([&](ServingStore::Work& work) {
+    if (after.empty())
+      rows = work.rows("SELECT position, actor, content_id, body, add_count, create_date FROM channel_notices"
+                       " WHERE owner = ? AND kind = ? ORDER BY position DESC LIMIT ?",
+                       {userId, kind, kPageSize});
+    else
+      rows = work.rows("SELECT position, actor, content_id, body, add_count, create_date FROM channel_notices"
+                       " WHERE owner = ? AND kind = ? AND position < ? ORDER BY position DESC LIMIT ?",
+                       {userId, kind, channelManageNumber(base::Json(after)), kPageSize});
+  });
+  base::Json list = base::Json::array();
+  for (const auto& row : rows) {
+    const std::string actor = channelManageText(row[1]);
+    const std::string contentId = channelManageText(row[2]);
+    base::Json destUser{{"userid", actor}, {"nickname", ""}, {"img", ""}};
+    if (const auto account = accounts_.findByUserId(actor)) {
+      destUser["nickname"] = channelManageText(account->user.value("nickname", base::Json()));
+      destUser["img"] = channelManageText(account->user.value("img", base::Json()));
+    }
+    const base::Json item = contents_.itemOf(contentId, userId);
+    const std::string channelId = item.is_object() ? channelManageText(item.value("channelId", base::Json())) : "";
+    base::Json channel = channels_.channelOf(channelId, userId);
+    if (!channel.is_object()) channel = base::Json::object();
+    list.push_back({{"aboutMeid", channelManageText(row[0])},
+                    {"destUser", destUser},
+                    {"channel", channel},
+                    {"contentBase",
+                     {{"contentId", contentId},
+                      {"body", item.is_object() ? channelManageText(item.value("body", base::Json())) : ""},
+                      {"img", item.is_object() ? channelManageText(item.value("img", base::Json())) : ""}}},
+                    {"createDate", channelManageText(row[5])},
+                    {"body", channelManageText(row[3])},
+                    {"addCount", channelManageText(row[4])}});
+  }
+  return RequestTable::ok(base::Json{{"msgList", list}});
+}
+
+}  // namespace serving
