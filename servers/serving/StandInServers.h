@@ -33,6 +33,7 @@ class TeamRequests;
 class ChannelRequests;
 class DiscoverRequests;
 class PublicAccountRequests;
+class BoardRequests;
 class CharacterRecordRequests;
 class DiscoverSearchRequests;
 class ChannelContentRequests;
@@ -80,6 +81,7 @@ class StandInServers {
   DiscoverRequests& discover() { return *discover_; }
   ChannelContentRequests& channelContent() { return *channelContent_; }
   PublicAccountRequests& publicAccounts() { return *publicAccounts_; }
+  BoardRequests& boards() { return *boards_; }
   const std::filesystem::path& stateFolder() const { return stateFolder_; }
 
  private:
@@ -108,6 +110,7 @@ class StandInServers {
   std::unique_ptr<TeamPushRequests> teamPush_;
   std::unique_ptr<DiscoverRequests> discover_;
   std::unique_ptr<PublicAccountRequests> publicAccounts_;
+  std::unique_ptr<BoardRequests> boards_;
   std::unique_ptr<CharacterRecordRequests> characterRecords_;
   std::unique_ptr<DiscoverSearchRequests> discoverSearch_;
 };

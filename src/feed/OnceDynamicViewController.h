@@ -14,6 +14,9 @@ class OnceDynamicViewController : public LeastScreenController {
   void setImgStr(std::string value) { imgStr_ = std::move(value); }
   const std::string& nickNameStr() const { return nickNameStr_; }
   void setNickNameStr(std::string value) { nickNameStr_ = std::move(value); }
+  // A post of the MoGirl board: its comments count as the board's.
+  bool isMoGirl() const { return isMoGirl_; }
+  void setIsMoGirl(bool value) { isMoGirl_ = value; }
   const std::string& timeStr() const { return timeStr_; }
   void setTimeStr(std::string value) { timeStr_ = std::move(value); }
 
@@ -22,4 +25,5 @@ class OnceDynamicViewController : public LeastScreenController {
   std::string imgStr_;
   std::string nickNameStr_;
   std::string timeStr_;
+  bool isMoGirl_ = false;
 };
