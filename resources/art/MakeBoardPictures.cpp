@@ -27,7 +27,6 @@ std::filesystem::path boardArtFolder;
 
 void boardArtSave(const std::string& name, GraphicsContext& context) {
   art::savePng2x(boardArtFolder, name, *context.makeImage());
-  std::printf("%s@2x.png\n", name.c_str());
 }
 
 void boardArtText(GraphicsContext& context, const std::string& text, const Rect& box, double size, Color color) {

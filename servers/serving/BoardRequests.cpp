@@ -1,6 +1,7 @@
 #include "serving/BoardRequests.h"
 
 #include <chrono>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -165,6 +166,7 @@ void BoardRequests::addTo(RequestTable& table) {
   table.add("413", Access::Session, handler(&BoardRequests::deleteGagPost));
   table.add("406", Access::Session, handler(&BoardRequests::likeGagPost));
   table.add("408", Access::Session, handler(&BoardRequests::commentGagPost));
+  table.add("411", Access::Session, handler(&BoardRequests::gagCommentPage));
   table.add("400", Access::Session, handler(&BoardRequests::judgingNumber));
 }
 
@@ -298,7 +300,8 @@ base::Json BoardRequests::gagPost(int64_t postId, const std::string& asker) {
     posts = work.rows("SELECT id, poster, anonymous, target, msg, game_id, gid, created FROM gag_posts WHERE id = ?",
                       {postId});
     comments = work.rows(
-        "SELECT id, user_id, dest_comment, content FROM gag_comments WHERE post_id = ? ORDER BY id DESC", {postId});
+        "SELECT id, user_id, dest_comment, content, created FROM gag_comments WHERE post_id = ? ORDER BY id DESC",
+        {postId});
     likers = work.rows("SELECT user_id FROM gag_likes WHERE post_id = ? AND liked = 1 ORDER BY rowid DESC", {postId});
   });
   if (posts.empty()) return nullptr;
@@ -318,21 +321,7 @@ base::Json BoardRequests::gagPost(int64_t postId, const std::string& asker) {
     to = base::Json{{"userid", ""}, {"userId", ""}, {"nickname", boardField(target, "nickname")}, {"userImg", ""},
                     {"gender", ""}, {"characterId", boardField(target, "characterId")}, {"realm", boardField(target, "realm")}};
   }
-  base::Json commentList = base::Json::array();
-  std::map<std::string, std::string> authors;
-  for (const auto& comment : comments) authors[boardText(comment[0])] = boardText(comment[1]);
-  for (const auto& comment : comments) {
-    const base::Json author = gagUser(boardText(comment[1]));
-    base::Json entry{{"id", boardText(comment[0])},
-                     {"comment", boardText(comment[3])},
-                     {"commentUser", {{"userid", author["userid"]}, {"nickname", author["nickname"]}, {"alias", ""}}}};
-    const std::string dest = boardText(comment[2]);
-    if (!dest.empty() && authors.count(dest)) {
-      const base::Json destUser = gagUser(authors[dest]);
-      entry["destUser"] = {{"userid", destUser["userid"]}, {"nickname", destUser["nickname"]}, {"alias", ""}};
-    }
-    commentList.push_back(std::move(entry));
-  }
+  const base::Json commentList = gagComments(comments);
   base::Json zanList = base::Json::array();
   bool liked = false;
   for (const auto& liker : likers) {
@@ -356,6 +345,46 @@ base::Json BoardRequests::gagPost(int64_t postId, const std::string& asker) {
                     {"zanList", zanList},
                     {"commentNum", std::to_string(commentList.size())},
                     {"commentList", commentList}};
+}
+
+base::Json BoardRequests::gagComments(const std::vector<ServingStore::Row>& comments) {
+  base::Json list = base::Json::array();
+  std::map<std::string, std::string> authors;
+  store_.read([&](ServingStore::Work& work) {
+    for (const auto& comment : comments) {
+      const std::string dest = boardText(comment[2]);
+      if (!dest.empty()) authors[dest] = work.text("SELECT user_id FROM gag_comments WHERE id = ?", {boardNumber(dest, -1)});
+    }
+  });
+  for (const auto& comment : comments) {
+    const base::Json author = gagUser(boardText(comment[1]));
+    base::Json entry{{"id", boardText(comment[0])},
+                     {"comment", boardText(comment[3])},
+                     {"createDate", boardText(comment[4])},
+                     {"commentUser",
+                      {{"userid", author["userid"]}, {"nickname", author["nickname"]}, {"img", author["userImg"]}, {"alias", ""}}}};
+    const std::string dest = boardText(comment[2]);
+    if (!dest.empty() && !authors[dest].empty()) {
+      const base::Json destUser = gagUser(authors[dest]);
+      entry["destUser"] = {{"id", dest}, {"userid", destUser["userid"]}, {"nickname", destUser["nickname"]}, {"alias", ""}};
+    }
+    list.push_back(std::move(entry));
+  }
+  return list;
+}
+
+base::Json BoardRequests::gagCommentPage(const AppRequest& request, const std::string&) {
+  const int64_t postId = boardNumber(request.param("judgeId"), -1);
+  const int64_t size = std::clamp<int64_t>(boardNumber(request.param("maxSize"), 20), 0, kBoardPageLimit);
+  const std::string before = request.param("commentId");
+  std::vector<ServingStore::Row> rows;
+  store_.read([&](ServingStore::Work& work) {
+    rows = work.rows(
+        "SELECT id, user_id, dest_comment, content, created FROM gag_comments WHERE post_id = ? AND id < ? "
+        "ORDER BY id DESC LIMIT ?",
+        {postId, before.empty() ? std::numeric_limits<int64_t>::max() : boardNumber(before, 0), size});
+  });
+  return RequestTable::ok(gagComments(rows));
 }
 
 base::Json BoardRequests::gagPosts(const AppRequest& request, const std::string& userId) {
@@ -411,6 +440,7 @@ base::Json BoardRequests::commentGagPost(const AppRequest& request, const std::s
   const base::Json author = gagUser(userId);
   return RequestTable::ok(base::Json{{"id", std::to_string(id)},
                                      {"comment", content},
+                                     {"createDate", std::to_string(boardNowMs())},
                                      {"commentUser", {{"userid", userId}, {"nickname", author["nickname"]}}}});
 }
 

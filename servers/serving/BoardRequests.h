@@ -4,7 +4,7 @@
 // a photo ("381", a toggle), posting one ("382", female posters of level 3 and above only), the
 // nearby entry's reminder ("801"); the gag wall's posts twenty at a time before a "judgeId" with
 // the asker's likes and the comments ("412"), deleting one's own post ("413"), liking ("406", a
-// toggle), commenting and replying ("408") and the asker's judging number ("400"). Demo photos of
+// toggle), commenting and replying ("408"), a post's comments page by page ("411") and the asker's judging number ("400"). Demo photos of
 // the female demo users and demo posts of the gag wall are made once per state folder, and the gag
 // wall's channel "-3" and a board channel of type 5 are added.
 
@@ -15,13 +15,13 @@
 #include "base/Json.h"
 #include "serving/LoopbackHttpServer.h"
 #include "serving/RequestTable.h"
+#include "serving/ServingStore.h"
 
 namespace serving {
 
 class AccountBook;
 class ChannelRequests;
 class CloudStorage;
-class ServingStore;
 
 class BoardRequests {
  public:
@@ -58,6 +58,9 @@ class BoardRequests {
   base::Json likeGagPost(const AppRequest& request, const std::string& userId);
   base::Json commentGagPost(const AppRequest& request, const std::string& userId);
   base::Json judgingNumber(const AppRequest& request, const std::string& userId);
+  base::Json gagCommentPage(const AppRequest& request, const std::string& userId);
+  // Comment rows (id, user, replied comment, content, created) as the wall shows them.
+  base::Json gagComments(const std::vector<ServingStore::Row>& comments);
 
   // A user as the gag wall names him: {"userid", "nickname", "userImg", "gender"}.
   base::Json gagUser(const std::string& userId);

@@ -138,7 +138,10 @@ std::shared_ptr<ui::View> MMoHeaderView::viewForHeader(ui::TableView&, int64_t) 
 }
 
 std::shared_ptr<ui::TableViewCell> MMoHeaderView::cellForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) {
-  const base::Json& entry = dataArray_[indexPath.section][indexPath.row];
+  static const base::Json none = base::Json::object();
+  const bool known = indexPath.section >= 0 && indexPath.section < static_cast<int64_t>(dataArray_.size()) &&
+                     indexPath.row >= 0 && indexPath.row < static_cast<int64_t>(dataArray_[indexPath.section].size());
+  const base::Json& entry = known ? dataArray_[indexPath.section][indexPath.row] : none;
   const std::string tag = GameCommon::fieldText(entry, "tagName");
   if (tag == "momGril") {
     auto cell = std::dynamic_pointer_cast<MMoGirlDDCell>(tableView.dequeueReusableCell("mmcell"));

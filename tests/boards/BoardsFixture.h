@@ -20,6 +20,7 @@
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
 #include "io/Reachability.h"
+#include "net/RequestForResultManager.h"
 #include "net/RequestTaskService.h"
 #include "net/UserManager.h"
 #include "store/DataStoreManager.h"
@@ -97,6 +98,7 @@ class BoardsTest : public ::testing::Test {
     bool saved = false;
     DataStoreManager::newSaveAllUserWithUserManagerList(user, "unkonw", [&](bool, std::string) { saved = true; });
     ASSERT_TRUE(test::pumpMainUntil([&] { return saved; }));
+    UserManager::singleton().removeUserCacheInfo(kMe);
   }
 
   template <class Screen>
@@ -115,6 +117,16 @@ class BoardsTest : public ::testing::Test {
     return params;
   }
   static bool until(const std::function<bool()>& condition) { return test::pumpMainUntil(condition); }
+  // Waits until a request sent after everything sent so far has made its round trip.
+  void settle() {
+    server_.answer("9999", Answer::entity("ok"));
+    bool answered = false;
+    RequestForResultManager::singleton().requestResult(
+        nullptr, nullptr, "9999", [&](const io::HttpOperationRef&, const Json&) { answered = true; },
+        [&](const io::HttpOperationRef&, const Json&) { answered = true; });
+    ASSERT_TRUE(test::pumpMainUntil([&] { return answered; }));
+    base::drainAllLoops();
+  }
   // The message of the alert on screen, dismissed; "" when none.
   std::string alertMessage() {
     auto* alert = ui::UiTestDriver::visibleAlert();

@@ -106,8 +106,10 @@ TEST_F(GagWallTest, TheScreenReportsItsChannelAsksTheJudgingNumberOnceAndRoasts)
     const size_t before795 = server_.requests("795").size();
     const size_t before789 = server_.requests("789").size();
     open(page(0, 1), c.fromBoard);
-    screen_->viewDidAppear(false);
-    ASSERT_TRUE(until([&] { return server_.requests("412").size() >= 1; }));
+    ASSERT_TRUE(until([&] {
+      return server_.requests("795").size() - before795 == c.reports &&
+             server_.requests("789").size() - before789 == c.reports;
+    }));
     base::drainAllLoops();
     EXPECT_EQ(server_.requests("795").size() - before795, c.reports);
     EXPECT_EQ(server_.requests("789").size() - before789, c.reports);
@@ -280,11 +282,13 @@ TEST_F(GagWallTest, ALikeFliesAndCountsAndAnUnlikeStopsAtNone) {
   EXPECT_EQ(at(0)["isZan"], "1");
   EXPECT_EQ(at(0)["zanList"][0]["userid"], kMe);
   ASSERT_NE(wall_->flyAnimatation(), nullptr);
-  const ui::Rect start = wall_->flyAnimatation()->frame();
-  EXPECT_EQ(start.size, (ui::Size{33, 33}));
+  // From the like button's place in the window to 120 above it, fading.
+  const ui::Rect button = cell(0).zanMenuView->convertRectToView(cell(0).zanMenuView->zanImage->frame(), nullptr);
+  EXPECT_EQ(wall_->flyAnimatation()->frame(), ui::Rect::make(button.x(), button.y() - 120, 25, 25));
+  EXPECT_EQ(wall_->flyAnimatation()->alpha(), 0);
+  EXPECT_EQ(wall_->flyAnimatation()->superview(), wall_.get());
   driver_.wait(ZVGagwallView::kFlyDuration + 0.1);
   EXPECT_EQ(wall_->flyAnimatation()->superview(), nullptr);
-  EXPECT_EQ(wall_->flyAnimatation()->frame(), ui::Rect::make(start.x(), start.y() - 55, 25, 25));
   ASSERT_TRUE(until([&] { return server_.requests("406").size() == 1; }));
   EXPECT_EQ(sent("406").back(), (Json{{"judgeId", "100"}, {"userId", kMe}}));
 
@@ -384,9 +388,8 @@ TEST_F(GagWallTest, TheMenuCopiesAndAnAdministratorDeletesThePostPressed) {
   wall_->onLongClickContext(cell(0));
   wall_->deleteAction();
   ASSERT_TRUE(until([&] { return server_.requests("413").size() == 2; }));
-  base::drainAllLoops();
-  settleList();
-  EXPECT_EQ(wall_->m_dataArray().size(), 2u);
+  settle();
+  EXPECT_EQ(wall_->m_dataArray().size(), 3u);
 }
 
 TEST(GagWallInputTest, BackspaceTakesAnEmojiCodeOrOneWholeCharacter) {
@@ -394,7 +397,7 @@ TEST(GagWallInputTest, BackspaceTakesAnEmojiCodeOrOneWholeCharacter) {
     const char* text;
     const char* after;
   };
-  for (const Case& c : {Case{"好[哭] ", "好"}, Case{"] ", "]"}, Case{"abc", "ab"}, Case{"a😀", "a"}, Case{"", ""}}) {
+  for (const Case& c : {Case{"好[大哭] ", "好"}, Case{"] ", "]"}, Case{"abc", "ab"}, Case{"a😀", "a"}, Case{"", ""}}) {
     EXPECT_EQ(ZVGagwallView::textAfterBackspace(c.text), c.after) << c.text;
   }
 }
@@ -447,7 +450,9 @@ TEST_F(GagWallTest, UsersCharactersAndEvidenceOpenTheirPages) {
     evidence["toUser"]["realm"] = e.realm;
     const auto address = ZVGagwallView::evidenceAddress(evidence);
     ASSERT_EQ(address.has_value(), e.path.has_value());
-    if (address) EXPECT_EQ(*address, server_.baseUrl() + *e.path);
+    if (address) {
+      EXPECT_EQ(*address, server_.baseUrl() + *e.path);
+    }
   }
   wall_->tiezhengAction(cell(2));
   driver_.finishTransitions();

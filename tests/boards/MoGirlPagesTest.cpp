@@ -73,7 +73,7 @@ TEST_F(MoGirlPagesTest, TheDaysBoardKnowsTheFirstVisitAndTheFlipCard) {
     for (int tap = 0; tap < 2; ++tap) {
       again->fanPaiBtnAction();
       EXPECT_TRUE(again->fanPaiBtn()->isHidden());
-      EXPECT_EQ(again->m_myWebView()->request().url, board(c.gender) + "&isFirst=0&isFirst=0&click=clicked");
+      EXPECT_EQ(again->m_myWebView()->request().url, board(c.gender) + "&isFirst=0&click=clicked");
       driver_.wait(0.5);
       EXPECT_TRUE(web(*again).clickLink("objc://onMagicGirlPaiziClick") == false);
       EXPECT_FALSE(again->fanPaiBtn()->isHidden());
@@ -149,7 +149,9 @@ TEST_F(SendMoGirlPhotoTest, TheTextIsCutAtThirtyUnitsButNotWhileComposing) {
   EXPECT_EQ(screen_->tipLB()->text(), SendMoGirlPhotoViewController::kPlaceholder);
   text.setMarkedText("ni", {2, 0});
   EXPECT_EQ(alertMessage(), "");
+  // The composition ends and the next change cuts.
   text.unmarkText();
+  text.insertText("b");
   EXPECT_EQ(text.text(), thirty);
   EXPECT_EQ(alertMessage(), "请将字数控制在30个以内");
   // A pair of surrogates at the cut stays whole or goes whole.

@@ -5,6 +5,7 @@
 #include "app/GameCommon.h"
 #include "boards/MMoGirlCell.h"
 #include "boards/MMoGirlDDCell.h"
+#include "boards/MMoGirlChannelContentController.h"
 #include "boards/MMoGirlViewH5Controller.h"
 #include "boards/MMogirlViewController.h"
 #include "boards/SendMoGirlPhotoViewController.h"
@@ -17,6 +18,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
+#include "widgets/FriendlyLoadingView.h"
 
 namespace boards_fixture::mogirl_wall_test {
 
@@ -204,7 +206,6 @@ TEST_F(MoGirlWallTest, EntriesOpenTheirScreensAndTheBoardButtonFollowsTheGender)
   for (const Gender& g : {Gender{"0", "crown-img.png"}, Gender{"1", "camera-img.png"}}) {
     SCOPED_TRACE(g.gender);
     storeMe({{"gender", g.gender}, {"level", "2"}, {"nickname", "我"}});
-    UserManager::singleton().getUser(kMe);
     auto header = MMoHeaderView::initWithFrame(ui::Rect::make(0, 0, 320, 0));
     auto& table = *header->tableView();
     const int64_t last = table.dataSource()->numberOfSections(table) - 1;
@@ -249,7 +250,9 @@ TEST_F(MoGirlWallTest, ThePostingCheckTakesTheLevelFirstThenTheGender) {
     EXPECT_EQ(alertMessage(), c.alert);
     auto* posting = dynamic_cast<SendMoGirlPhotoViewController*>(top());
     EXPECT_EQ(posting != nullptr, std::string(c.alert).empty());
-    if (posting) EXPECT_EQ(posting->gameid(), "2");
+    if (posting) {
+      EXPECT_EQ(posting->gameid(), "2");
+    }
     navigation_->popToRootViewController(false);
     driver_.finishTransitions();
   }
@@ -262,10 +265,9 @@ TEST_F(MoGirlWallTest, PagesAreAskedByWhatIsHeldAndMergeAsAsked) {
   EXPECT_EQ(sent("380").back(), (Json{{"gameid", "2"}, {"firstResult", "0"}, {"maxSize", "4"}}));
   ASSERT_EQ(wall().m_array().size(), 4u);
 
-  // Scrolling to the end asks for 20 more after the 4 held.
+  // The footer asks for 20 more after the 4 held.
   server_.answerOnce("380", Answer::entity(page(4, 2)));
-  auto& list = *wall().cView();
-  list.setContentOffset({0, std::max(0.0, list.contentSize().height - list.bounds().height() + 20)}, false);
+  wall().footerRefreshing();
   settleList();
   EXPECT_EQ(sent("380").back(), (Json{{"gameid", "2"}, {"firstResult", "4"}, {"maxSize", "20"}}));
   EXPECT_EQ(wall().m_array().size(), 6u);
@@ -297,6 +299,9 @@ TEST_F(MoGirlWallTest, PagesAreAskedByWhatIsHeldAndMergeAsAsked) {
   base::NotificationCenter::defaultCenter().post(MMoGirlView::kNewPhotoNotification, &posted);
   ASSERT_EQ(wall().m_array().size(), 3u);
   EXPECT_EQ(wall().m_array()[0]["magicGirlId"], "999");
+  // The wall scrolls back to the top.
+  driver_.wait(0.5);
+  EXPECT_EQ(wall().cView()->contentOffset().y, 0);
   const Json nothing = Json::object();
   base::NotificationCenter::defaultCenter().post(MMoGirlView::kNewPhotoNotification, &nothing);
   EXPECT_EQ(wall().m_array().size(), 3u);
@@ -380,6 +385,51 @@ TEST_F(MoGirlWallTest, ALikeFlipsAtOnceAndIsSentOrKeptForLater) {
   EXPECT_EQ(wall().m_array()[0]["zanNum"], "9");
   ASSERT_TRUE(until([&] { return stored().empty(); }));
   EXPECT_EQ(server_.requests("381").size(), 2u);
+}
+
+TEST_F(MoGirlWallTest, TheChannelsBoardHasNoHeaderAndChecksThePosterItself) {
+  select(character("2"));
+  server_.answerOnce("380", Answer::entity(page(0, 2)));
+  auto channel = std::make_shared<MMoGirlChannelContentController>();
+  channel->channelId = "cg1050";
+  channel->type = 5;
+  push(channel);
+  auto& wall = *channel->mmoGirlView();
+  ASSERT_TRUE(until([&] { return wall.m_array().size() == 2; }));
+  EXPECT_EQ(sent("380").back(), (Json{{"gameid", "2"}, {"firstResult", "0"}, {"maxSize", "4"}}));
+  EXPECT_DOUBLE_EQ(*wall.heightForHeaderInSection(*wall.cView(), *wall.flowLayout(), 0), 10);
+  EXPECT_EQ(wall.header(), nullptr);
+  EXPECT_EQ(wall.hud(), nullptr);
+
+  struct Case {
+    const char* name;
+    Json record;
+    const char* alert;
+  };
+  const Case cases[] = {
+      {"level 2", {{"gender", "1"}, {"level", "2"}}, "3级以上才可以发送魔女榜哦~"},
+      {"a man", {{"gender", "0"}, {"level", "4"}}, "只有女生才能发魔女榜哦~"},
+      {"a woman of level 3", {{"gender", "1"}, {"level", "3"}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    storeMe(c.record);
+    channel->publishMMogirl();
+    driver_.finishTransitions();
+    EXPECT_EQ(alertMessage(), c.alert);
+    auto* posting = dynamic_cast<SendMoGirlPhotoViewController*>(top());
+    EXPECT_EQ(posting != nullptr, std::string(c.alert).empty());
+    if (posting) {
+      EXPECT_EQ(posting->gameid(), "2");
+      navigation_->popViewController(false);
+      driver_.finishTransitions();
+    }
+  }
+  // Any post opens, also without an id.
+  channel->lookBigImage("");
+  driver_.finishTransitions();
+  EXPECT_NE(dynamic_cast<OnceDynamicViewController*>(top()), nullptr);
+  channel->mmoGirlView()->setDelegate(nullptr);
 }
 
 }  // namespace
