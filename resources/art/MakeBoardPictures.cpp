@@ -1,7 +1,8 @@
 // Draws the pictures of the second tab's board and the gag wall into the resources folder: the
 // like hearts and the comment bubble of the photo cells, the header's entry icons (nearby, same
 // realm, gag wall), the board row's camera and crown buttons, the flip-card and board buttons of
-// the top bars, the posting screen's add-photo tile and the gag wall's judging button.
+// the top bars, the posting screen's add-photo tile, and the gag wall's judging button, like and
+// comment bar, pointers and evidence button.
 // Everything is drawn here from shapes and text.
 //
 //   zorvi_make_board_pictures <resources folder>
@@ -46,6 +47,13 @@ void boardArtHeart(const std::string& name, Color color, bool filled) {
   } else {
     boardArtText(*context, "♡", Rect::make(0, 0, 20, 20), 18, color);
   }
+  boardArtSave(name, *context);
+}
+
+// A sign drawn as one character of the colour.
+void boardArtGlyph(const std::string& name, ui::Size size, const std::string& glyph, Color color) {
+  auto context = GraphicsContext::makeImageContext(size, 2);
+  boardArtText(*context, glyph, Rect::make(0, 0, size.width, size.height), size.height * 0.9, color);
   boardArtSave(name, *context);
 }
 
@@ -124,5 +132,12 @@ int main(int argc, char** argv) {
   boardArtBarButton("tucaoPig4", "猪形象", 0.25);
   boardArtBarButton("pig_430", "猪形象", 0.45);
   boardArtAddPhoto();
+  // The gag wall's like and comment bar, its pointers and the evidence button.
+  boardArtHeart("menu_zan_icon", Color::rgb255(150, 150, 150), false);
+  boardArtHeart("menu_zan_icon_select", Color::rgb255(235, 80, 100), true);
+  boardArtGlyph("menu_comment_icon", {20, 20}, "✎", Color::rgb255(150, 150, 150));
+  boardArtGlyph("nupen_icon", {24, 11}, "➔", Color::rgb255(230, 120, 60));
+  boardArtGlyph("bumps_icon", {16.5, 7}, "▲", Color::rgb255(240, 241, 243));
+  boardArtButton("tiezheng_normal3", {26, 20}, Color::rgb255(74, 144, 217), "证", 11);
   return 0;
 }
