@@ -250,8 +250,6 @@ TEST_F(CardTapsTest, ACreatorCannotJoinAnotherTeam) {
 
 TEST_F(CardTapsTest, JoiningAnUnstoredTeamFetchesItThenJoinsInOrder) {
   TempData::sharedInstance().setCharacterInfo(std::make_shared<Json>(Json{{"id", "ch1"}, {"gameid", "1"}}));
-  // The board below the chat selects the stored character when it appears.
-  GameCommon::saveDefaultsInfo(Json{{"id", "ch1"}, {"gameid", "1"}}, GameCommon::selectedCharacterKey());
   appServer_.answer("266", test::FakeAppServer::Answer::entity(
                                {{"roomId", "r7"}, {"gameid", "2"}, {"groupId", "700"}, {"memberCount", "2"}}));
   appServer_.answer("267", test::FakeAppServer::Answer::entity({{"groupId", "700"},
@@ -296,7 +294,6 @@ TEST_F(CardTapsTest, JoiningAnUnstoredTeamFetchesItThenJoinsInOrder) {
   EXPECT_EQ(joined[0].object["characterId"], "ch1");
   const Json group = GroupManager::singleton().getGroupInfo("700");
   EXPECT_EQ(GameCommon::fieldText(group, "groupUsershipType"), "3");
-  GameCommon::removeDefaultsInfo(GameCommon::selectedCharacterKey());
 }
 
 TEST_F(CardTapsTest, TheLongPressMenuOffersWhatTheRowAllows) {
