@@ -23,6 +23,7 @@
 #include "serving/SettingsRequests.h"
 #include "serving/PublicAccountDirectoryRequests.h"
 #include "serving/PublicAccountRequests.h"
+#include "serving/BoardRequests.h"
 #include "serving/GroupCreateRequests.h"
 #include "serving/ShareRequests.h"
 #include "serving/TopicRequests.h"
@@ -183,6 +184,11 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
     directory->noteSubscription(user, account);
   });
   if (options.demoWorld) publicDirectory_->seedOnce(*cloud_);
+  boards_ = std::make_unique<BoardRequests>(*store_, *accounts_, *cloud_);
+  boards_->addTo(app_->table());
+  boards_->setPictureBase(cloud_->downloadUrl());
+  app_->addPages([this](const HttpRequestRecord& record) { return boards_->page(record); });
+  if (options.demoWorld) boards_->seedOnce(*channels_, options.resources.parent_path() / "demo-photos");
 }
 
 // The servers go before the books they read.

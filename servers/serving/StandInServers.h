@@ -35,6 +35,7 @@ class ChannelRequests;
 class DiscoverRequests;
 class PublicAccountRequests;
 class PublicAccountDirectoryRequests;
+class BoardRequests;
 class CharacterRecordRequests;
 class DiscoverSearchRequests;
 class ChannelContentRequests;
@@ -84,6 +85,7 @@ class StandInServers {
   ChannelContentRequests& channelContent() { return *channelContent_; }
   PublicAccountRequests& publicAccounts() { return *publicAccounts_; }
   PublicAccountDirectoryRequests& publicDirectory() { return *publicDirectory_; }
+  BoardRequests& boards() { return *boards_; }
   const std::filesystem::path& stateFolder() const { return stateFolder_; }
 
  private:
@@ -115,6 +117,7 @@ class StandInServers {
   std::unique_ptr<DiscoverRequests> discover_;
   std::unique_ptr<PublicAccountRequests> publicAccounts_;
   std::unique_ptr<PublicAccountDirectoryRequests> publicDirectory_;
+  std::unique_ptr<BoardRequests> boards_;
   std::unique_ptr<CharacterRecordRequests> characterRecords_;
   std::unique_ptr<DiscoverSearchRequests> discoverSearch_;
 };

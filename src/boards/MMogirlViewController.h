@@ -1,49 +1,41 @@
 #pragma once
-// The second tab's root screen: the board with the discover entries. For now it shows its titled
-// top bar and the "team" entry ("聊游戏" for League of Legends, else "组队"), which opens the
-// team-finding page; the other entries and the photo wall come with their own screens.
+// The second tab's root screen: the board's top bar and, under it, the photo wall with its header
+// of discover entries. The wall follows the selected character; the screen opens what the wall
+// hands it, checks who may post a photo, and scrolls back to the top from its title.
 
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "app/BaseViewController.h"
+#include "app/BaseScrollerController.h"
+#include "boards/MMoGirlView.h"
 
-namespace ui {
-class Button;
-class ImageView;
-class Label;
-}  // namespace ui
-
-class MMogirlViewController : public BaseViewController {
+class MMogirlViewController : public BaseScrollerController, public NewMoGirlViewDelegate {
  public:
-  static constexpr const char* kTitle = "发现";
-  static constexpr double kEntryHeight = 40;
+  static constexpr const char* kTitle = "交朋友";
+
+  ~MMogirlViewController() override;
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
 
-  // The entry's title and picture for the current game.
-  static std::string teamEntryTitle();
-  static std::string teamEntryIcon();
-  // Opens the team-finding page.
-  void teamEntryClicked();
+  using BaseScrollerController::selectCharacter;
+  void selectCharacter(SelectCharacterMenu* menu, const base::Json& characterDic) override;
 
-  // The discover entries until the board lands: the nearby check-in channel and the same-realm
-  // page.
-  static constexpr const char* kNearbyEntryTitle = "全民偶遇";
-  static constexpr const char* kSameRealmEntryTitle = "同服";
-  void nearbyEntryClicked();
-  void sameRealmEntryClicked();
-  const std::shared_ptr<ui::Button>& nearbyEntry() const { return nearbyEntry_; }
-  const std::shared_ptr<ui::Button>& sameRealmEntry() const { return sameRealmEntry_; }
+  // ---- The wall's requests ----
+  void changeTitle() override;
+  void toptitle() override;
+  void titleClick() override;
+  void didEnterNextPageWithController(std::shared_ptr<ui::ViewController> controller) override;
+  void lookBigImage(const std::string& messageId) override;
+  // The posting check: level 3 and above, female users only.
+  void rightBtnOnClick2222() override;
+  using BaseScrollerController::rightBtnOnClick2222;
 
-  const std::shared_ptr<ui::Button>& teamEntry() const { return teamEntry_; }
-  const std::shared_ptr<ui::Label>& teamEntryLabel() const { return teamEntryLabel_; }
+  const std::vector<std::string>& names() const { return names_; }
+  const std::shared_ptr<MMoGirlView>& mmoGirlView() const { return mmoGirlView_; }
 
  private:
-  std::shared_ptr<ui::Button> teamEntry_;
-  std::shared_ptr<ui::ImageView> teamEntryImage_;
-  std::shared_ptr<ui::Label> teamEntryLabel_;
-  std::shared_ptr<ui::Button> nearbyEntry_;
-  std::shared_ptr<ui::Button> sameRealmEntry_;
+  std::vector<std::string> names_;
+  std::shared_ptr<MMoGirlView> mmoGirlView_;
 };

@@ -7,7 +7,7 @@
 #include "channels/ZVForteStrategyController.h"
 #include "channels/ZVSonChannelViewController.h"
 #include "discover/nearby/NearPersonViewController.h"
-#include "feed/ZVGagWallController.h"
+#include "boards/gagwall/ZVGagWallController.h"
 
 namespace {
 

@@ -68,6 +68,9 @@ class OnceDynamicViewController : public BaseViewController,
   void setImgStr(std::string value) { imgStr_ = std::move(value); }
   const std::string& nickNameStr() const { return nickNameStr_; }
   void setNickNameStr(std::string value) { nickNameStr_ = std::move(value); }
+  // A post of the MoGirl board: its comments count as the board's.
+  bool isMoGirl() const { return isMoGirl_; }
+  void setIsMoGirl(bool value) { isMoGirl_ = value; }
   const std::string& timeStr() const { return timeStr_; }
   void setTimeStr(std::string value) { timeStr_ = std::move(value); }
   base::Json shareUserDic;
@@ -222,4 +225,5 @@ class OnceDynamicViewController : public BaseViewController,
   base::Json shareMenu_;
   std::shared_ptr<ShareDynamicView> shareView_;
   bool shareCardWaits_ = false;
+  bool isMoGirl_ = false;
 };

@@ -10,12 +10,20 @@
 
 class OthersPigInfoViewController : public LeastScreenController {
  public:
-  static constexpr const char* kTitle = "猪形象";
+  OthersPigInfoViewController() : LeastScreenController("猪形象") {}
 
-  OthersPigInfoViewController() : LeastScreenController(kTitle) {}
+  const std::string& ptmId() const { return ptmId_; }
+  void setPtmId(std::string value) { ptmId_ = std::move(value); }
+  const std::string& characterName() const { return characterName_; }
+  void setCharacterName(std::string value) { characterName_ = std::move(value); }
+  const std::string& realm() const { return realm_; }
+  void setRealm(std::string value) { realm_ = std::move(value); }
+  bool isMe() const { return isMe_; }
+  void setIsMe(bool value) { isMe_ = value; }
 
-  std::string ptmId;
-  std::string characterName;
-  std::string realm;
-  bool isMe = false;
+ private:
+  std::string ptmId_;
+  std::string characterName_;
+  std::string realm_;
+  bool isMe_ = false;
 };

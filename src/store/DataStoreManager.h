@@ -222,6 +222,9 @@ class DataStoreManager {
   static void removeOfflineCommentsWithuuid(const std::string& uuid);
   // {"uuid", "msgId", "type"}; saved later. A like saved again without a type keeps its type.
   static void saveOfflineZanWithDic(const base::Json& like);
+  // A toggle of a like of the same form whose "uuid" names the liked thing: when a like of it
+  // waits already, both cancel out and that row goes; else the like waits. Saved later, in order.
+  static void toggleOfflineZanWithDic(const base::Json& like);
   static std::vector<db::RecordPtr> queryallOfflineZan();
   static void removeOfflineZanWithuuid(const std::string& uuid);
 

@@ -62,6 +62,20 @@ void DataStoreManager::saveOfflineZanWithDic(const base::Json& like) {
   });
 }
 
+void DataStoreManager::toggleOfflineZanWithDic(const base::Json& like) {
+  const std::string uuid = store::trimmed(like, "uuid");
+  if (uuid.empty()) return;
+  const std::string type = store::text(like, "type");
+  const std::string msgId = store::trimmed(like, "msgId");
+  store::saveLater([=](db::Context& context) {
+    if (store::deleteFirst(context, kZan, store::same("uuid", uuid))) return;
+    auto entry = store::findOrCreate(context, kZan, store::same("uuid", uuid));
+    entry->set("msgId", msgId);
+    entry->set("uuid", uuid);
+    entry->set("type", type);
+  });
+}
+
 std::vector<db::RecordPtr> DataStoreManager::queryallOfflineZan() { return store::findAll(kZan); }
 
 void DataStoreManager::removeOfflineZanWithuuid(const std::string& uuid) {

@@ -14,7 +14,7 @@
 #include "channels/ZVSonChannelViewController.h"
 #include "discover/nearby/NearPersonViewController.h"
 #include "feed/OnceDynamicViewController.h"
-#include "feed/ZVGagWallController.h"
+#include "boards/gagwall/ZVGagWallController.h"
 #include "ui/BannerScrollView.h"
 #include "ui/Screen.h"
 #include "web/H5PublicViewController.h"

@@ -355,10 +355,10 @@ TEST_F(CharacterSearchTest, TheLookupNeedsRealmAndNameForTheCurrentGame) {
   screen->okButtonClick();
   auto* page = pushed<OthersPigInfoViewController>();
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(page->characterName, "夜雨星辰");
-  EXPECT_EQ(page->realm, "艾欧尼亚");
-  EXPECT_EQ(page->ptmId, "");
-  EXPECT_FALSE(page->isMe);
+  EXPECT_EQ(page->characterName(), "夜雨星辰");
+  EXPECT_EQ(page->realm(), "艾欧尼亚");
+  EXPECT_EQ(page->ptmId(), "");
+  EXPECT_FALSE(page->isMe());
   EXPECT_TRUE(server_.requests("215").empty());
 }
 

@@ -369,7 +369,7 @@ TEST_F(NearbyScreensTest, TheSecondTabOpensTheCheckInChannelAndTheSameRealmPage)
   server_.answer("793", Answer::entity(Json::array()));
   auto board = std::make_shared<MMogirlViewController>();
   show(board);
-  board->nearbyEntryClicked();
+  board->mmoGirlView()->cellIsClicked(MMoHeaderView::createDict("nearBy", "group-img3.png", "全民偶遇"));
   driver_.finishTransitions();
   auto* channel = dynamic_cast<NearPersonViewController*>(top());
   ASSERT_NE(channel, nullptr);
@@ -379,7 +379,7 @@ TEST_F(NearbyScreensTest, TheSecondTabOpensTheCheckInChannelAndTheSameRealmPage)
   settle();
   navigation_->popViewController(false);
   driver_.finishTransitions();
-  board->sameRealmEntryClicked();
+  board->mmoGirlView()->cellIsClicked(MMoHeaderView::createDict("sameRealm", "group-img4.png", "同服"));
   driver_.finishTransitions();
   EXPECT_NE(dynamic_cast<ZVSameRealmController*>(top()), nullptr);
   settle();

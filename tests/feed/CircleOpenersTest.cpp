@@ -34,7 +34,7 @@ TEST_F(CircleOpenersTest, TheBoardsFriendCircleEntryZeroesTheCountAndOpensTheOwn
   ASSERT_TRUE(until([&] { return saved; }));
   ASSERT_EQ(DataStoreManager::querymessageWithUserid(kMe)->friendsCount, 5);
 
-  auto wall = std::make_shared<MMoGirlView>(ui::Rect::make(0, 64, 320, 400));
+  auto wall = MMoGirlView::initWithFrame(ui::Rect::make(0, 64, 320, 400));
   Board board;
   wall->setDelegate(&board);
   // Entries that lead elsewhere open nothing here.

@@ -169,9 +169,8 @@ TEST_F(TeamPagesTest, TheBoardsTeamEntryOpensTheFindingPage) {
   select("1");
   auto board = std::make_shared<MMogirlViewController>();
   show(board);
-  EXPECT_EQ(board->teamEntryLabel()->text(), "组队");
   server_.answer("264", Answer::entity(demoTeams("1")));
-  driver_.tap(*board->teamEntry());
+  board->mmoGirlView()->cellIsClicked(MMoHeaderView::createDict("team", "group-img2.png", "组队"));
   driver_.finishTransitions();
   auto* page = dynamic_cast<SearchTeamViewController*>(top());
   ASSERT_NE(page, nullptr);
@@ -179,11 +178,6 @@ TEST_F(TeamPagesTest, TheBoardsTeamEntryOpensTheFindingPage) {
   settle();
   driver_.wait(1);
   snapshot("team_finding_page_game1");
-  TempData::sharedInstance().gameid = "2";
-  navigation_->popToRootViewController(false);
-  driver_.finishTransitions();
-  board->viewWillAppear(false);
-  EXPECT_EQ(board->teamEntryLabel()->text(), "聊游戏");
 }
 
 TEST_F(TeamPagesTest, TheChannelsTabShowsTheTeamsOfALeagueCharacterAndTheCurrentTeam) {

@@ -20,7 +20,7 @@
 #include "chat/screen/MessagetTypeFactory.h"
 #include "feed/CircleHeadViewController.h"
 #include "feed/OnceDynamicViewController.h"
-#include "feed/ZVGagWallController.h"
+#include "boards/gagwall/ZVGagWallController.h"
 #include "groups/GroupManager.h"
 #include "groups/GroupMemberInfoManager.h"
 #include "messages/voice/PlayerManager.h"
@@ -40,7 +40,7 @@
 #include "ui/Screen.h"
 #include "ui/TableView.h"
 #include "web/H5PublicViewController.h"
-#include "web/MMoGirlViewH5Controller.h"
+#include "boards/MMoGirlViewH5Controller.h"
 #include "web/OtherWebViewController.h"
 #include "web/WebSelectViewController.h"
 

@@ -80,10 +80,10 @@ void SearchWithCharacterController::okButtonClick() {
     return;
   }
   auto page = std::make_shared<OthersPigInfoViewController>();
-  page->ptmId = "";
-  page->characterName = name;
-  page->realm = realm;
-  page->isMe = false;
+  page->setPtmId("");
+  page->setCharacterName(name);
+  page->setRealm(realm);
+  page->setIsMe(false);
   if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
 }
 

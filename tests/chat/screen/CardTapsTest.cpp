@@ -13,7 +13,7 @@
 #include "chat/screen/KKChatCell.h"
 #include "feed/CircleHeadViewController.h"
 #include "feed/OnceDynamicViewController.h"
-#include "feed/ZVGagWallController.h"
+#include "boards/gagwall/ZVGagWallController.h"
 #include "groups/GroupMemberInfoManager.h"
 #include "profile/UserLeveController.h"
 #include "teams/info/ItemInfoViewController.h"

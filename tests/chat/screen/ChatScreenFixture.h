@@ -11,6 +11,7 @@
 
 #include "../MessageHandlersFixture.h"
 #include "app/GameCommon.h"
+#include "app/TempData.h"
 #include "base/UserDefaults.h"
 #include "boards/MMogirlViewController.h"
 #include "chat/screen/KKChatController.h"
@@ -34,6 +35,7 @@ class ChatScreenTest : public MessageHandlersTest {
   void TearDown() override {
     window_.reset();
     navigation_.reset();
+    GameCommon::removeDefaultsInfo(GameCommon::selectedCharacterKey());
     base::drainAllLoops();
     GroupManager::singleton().setGroupCache(base::Json::object());
     TeamManager::singleton().clearTeamCache("2", "r1");
@@ -101,7 +103,10 @@ class ChatScreenTest : public MessageHandlersTest {
   void show(const std::shared_ptr<KKChatController>& screen) {
     if (!window_) {
       window_ = std::make_shared<ui::Window>();
-      // A tab screen: the chat keeps it below itself in the stack (it drops other pages).
+      // A tab screen: the chat keeps it below itself in the stack (it drops other pages). It takes
+      // up the stored selected character when it appears: the one the case chose.
+      if (const base::JsonRef current = TempData::sharedInstance().getCharacterInfo())
+        GameCommon::saveDefaultsInfo(*current, GameCommon::selectedCharacterKey());
       root_ = std::make_shared<MMogirlViewController>();
       navigation_ = std::make_shared<ui::NavigationController>(root_);
       window_->setRootViewController(navigation_);

@@ -1,0 +1,554 @@
+#include "serving/BoardRequests.h"
+
+#include <chrono>
+#include <limits>
+#include <map>
+#include <set>
+
+#include "base/Folders.h"
+#include "base/PercentEscape.h"
+#include "serving/AccountBook.h"
+#include "serving/AppRequest.h"
+#include "serving/ChannelRequests.h"
+#include "serving/CloudPictures.h"
+#include "serving/CloudStorage.h"
+#include "serving/ServingStore.h"
+
+namespace serving {
+
+namespace {
+
+constexpr const char* kBoardDemoMark = "demo board photos";
+constexpr const char* kGagWallDemoMark = "demo gag wall posts";
+constexpr int64_t kBoardPageLimit = 50;
+constexpr int64_t kBoardMinimumLevel = 3;
+
+int64_t boardNowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+int64_t boardNumber(const std::string& text, int64_t fallback) {
+  try {
+    size_t used = 0;
+    const long long value = std::stoll(text, &used);
+    return used == 0 ? fallback : value;
+  } catch (...) {
+    return fallback;
+  }
+}
+
+std::string boardText(const base::Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
+  if (value.is_number()) return value.dump();
+  return {};
+}
+
+std::string boardField(const base::Json& object, const char* key) {
+  return object.is_object() && object.contains(key) ? boardText(object[key]) : std::string();
+}
+
+// The query value of the key in a path ("" when missing), percent-decoded.
+std::string boardQuery(const std::string& path, const std::string& key) {
+  const size_t question = path.find('?');
+  if (question == std::string::npos) return {};
+  size_t at = question + 1;
+  while (at <= path.size()) {
+    const size_t end = std::min(path.find('&', at), path.size());
+    const std::string pair = path.substr(at, end - at);
+    const size_t equals = pair.find('=');
+    if (equals != std::string::npos && pair.substr(0, equals) == key)
+      return base::percentUnescape(pair.substr(equals + 1)).value_or("");
+    at = end + 1;
+  }
+  return {};
+}
+
+std::string boardHtml(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '&': out += "&amp;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+HttpAnswer boardPage(const std::string& title, const std::string& body) {
+  return HttpAnswer{200, "text/html;charset=UTF-8",
+                    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
+                    "content=\"width=device-width\"><title>" + boardHtml(title) +
+                        "</title><style>body{margin:0;font-family:sans-serif;background:#f7f3f5}"
+                        "h1{font-size:18px;text-align:center;color:#d94a7b}a{text-decoration:none;color:#333}"
+                        ".p{display:inline-block;width:46%;margin:2%;background:#fff;border-radius:6px;"
+                        "overflow:hidden;vertical-align:top}.p img{width:100%}.p div{padding:4px;font-size:12px}"
+                        ".card{display:block;margin:12px;padding:12px;text-align:center;background:#d94a7b;color:#fff;"
+                        "border-radius:6px}</style></head><body>" + body + "</body></html>"};
+}
+
+}  // namespace
+
+std::optional<HttpAnswer> BoardRequests::page(const HttpRequestRecord& record) {
+  if (record.method != "GET") return std::nullopt;
+  const std::string path = record.path.substr(0, record.path.find('?'));
+  if (path == "/magicgirls/allpics.html") {
+    const std::string gameId = boardQuery(record.path, "gameid");
+    std::vector<ServingStore::Row> rows;
+    store_.read([&](ServingStore::Work& work) {
+      rows = work.rows("SELECT p.id, p.msg, p.img, COUNT(l.user_id) AS likes FROM board_photos p "
+                       "LEFT JOIN board_photo_likes l ON l.photo_id = p.id WHERE p.game_id = ? "
+                       "GROUP BY p.id ORDER BY likes DESC, p.id DESC LIMIT 6",
+                       {gameId});
+    });
+    std::string body = "<h1>今日魔女</h1>";
+    if (boardQuery(record.path, "gender") == "1" && boardQuery(record.path, "isFirst") == "1")
+      body += "<a class=\"card\" href=\"objc://onMagicGirlPaiziClick\">翻牌看看今天谁最美</a>";
+    if (boardQuery(record.path, "click") == "clicked") body += "<div class=\"card\">今天你被翻到了！</div>";
+    for (const auto& row : rows) {
+      const std::string id = boardText(row[0]);
+      body += "<a class=\"p\" href=\"objc://onMagicGirlClick/mgirl" + boardHtml(id) + "\"><img src=\"" +
+              boardHtml(pictureBase_ + boardText(row[2])) + "?imageView2/1/w/300/h/300\"><div>" +
+              boardHtml(boardText(row[1])) + " ♥" + boardText(row[3]) + "</div></a>";
+    }
+    if (rows.empty()) body += "<p style=\"text-align:center\">今天还没有魔女哦</p>";
+    body += "<a class=\"card\" href=\"objc://onBackClick\">返回</a>";
+    return boardPage("今日魔女", body);
+  }
+  if (path.rfind("/rolesdetailx/xdefault_", 0) == 0) {
+    const std::string name = boardQuery(record.path, "characterName");
+    const std::string realm = boardQuery(record.path, "realm");
+    const std::string gid = boardQuery(record.path, "gid");
+    return boardPage("战绩证据", "<h1>战绩证据</h1><p style=\"margin:12px\">角色：" + boardHtml(name) + "<br>服务器：" +
+                                     boardHtml(realm) + "<br>对局编号：" + boardHtml(gid) +
+                                     "<br>这一局的伤害与参团率都低于队伍平均。</p>");
+  }
+  return std::nullopt;
+}
+
+BoardRequests::BoardRequests(ServingStore& store, AccountBook& accounts, CloudStorage& cloud)
+    : store_(store), accounts_(accounts), cloud_(cloud) {
+  store_.makeTables(
+      "CREATE TABLE IF NOT EXISTS board_photos ("
+      " id INTEGER PRIMARY KEY AUTOINCREMENT, game_id TEXT NOT NULL, user_id TEXT NOT NULL,"
+      " msg TEXT NOT NULL, img TEXT NOT NULL, width INTEGER NOT NULL, height INTEGER NOT NULL,"
+      " created INTEGER NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS board_photo_likes ("
+      " photo_id TEXT NOT NULL, user_id TEXT NOT NULL, PRIMARY KEY (photo_id, user_id));"
+      "CREATE TABLE IF NOT EXISTS gag_posts ("
+      " id INTEGER PRIMARY KEY AUTOINCREMENT, poster TEXT NOT NULL, anonymous INTEGER NOT NULL,"
+      " target TEXT NOT NULL, msg TEXT NOT NULL, game_id TEXT NOT NULL, gid TEXT NOT NULL,"
+      " created INTEGER NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS gag_likes ("
+      " post_id INTEGER NOT NULL, user_id TEXT NOT NULL, liked INTEGER NOT NULL, PRIMARY KEY (post_id, user_id));"
+      "CREATE TABLE IF NOT EXISTS gag_comments ("
+      " id INTEGER PRIMARY KEY AUTOINCREMENT, post_id INTEGER NOT NULL, user_id TEXT NOT NULL,"
+      " dest_comment TEXT NOT NULL, content TEXT NOT NULL, created INTEGER NOT NULL);");
+}
+
+void BoardRequests::addTo(RequestTable& table) {
+  using Access = RequestTable::Access;
+  const auto handler = [this](base::Json (BoardRequests::*member)(const AppRequest&, const std::string&)) {
+    return [this, member](const AppRequest& request, const std::string& userId) {
+      return (this->*member)(request, userId);
+    };
+  };
+  table.add("380", Access::Session, handler(&BoardRequests::photoList));
+  table.add("381", Access::Session, handler(&BoardRequests::likePhoto));
+  table.add("382", Access::Session, handler(&BoardRequests::postPhoto));
+  table.add("801", Access::Session, handler(&BoardRequests::nearbyReminder));
+  table.add("412", Access::Session, handler(&BoardRequests::gagPosts));
+  table.add("413", Access::Session, handler(&BoardRequests::deleteGagPost));
+  table.add("406", Access::Session, handler(&BoardRequests::likeGagPost));
+  table.add("408", Access::Session, handler(&BoardRequests::commentGagPost));
+  table.add("411", Access::Session, handler(&BoardRequests::gagCommentPage));
+  table.add("400", Access::Session, handler(&BoardRequests::judgingNumber));
+}
+
+std::string BoardRequests::addPhoto(const std::string& gameId, const std::string& userId, const std::string& msg,
+                                    const std::string& img, int64_t width, int64_t height) {
+  std::string id;
+  store_.write([&](ServingStore::Work& work) {
+    work.run("INSERT INTO board_photos (game_id, user_id, msg, img, width, height, created) VALUES (?, ?, ?, ?, ?, ?, ?)",
+             {gameId, userId, msg, img, width, height, boardNowMs()});
+    id = std::to_string(work.lastInsertId());
+    return true;
+  });
+  return id;
+}
+
+void BoardRequests::seedOnce(ChannelRequests& channels, const std::filesystem::path& photoFolder) {
+  if (!store_.takeMark(kBoardDemoMark)) {
+    seedGagWallOnce();
+    return;
+  }
+  ChannelRequests::NewChannel gagWall;
+  gagWall.id = "-3";
+  gagWall.gameId = "2";
+  gagWall.type = 6;
+  gagWall.name = "吐槽墙";
+  gagWall.intro = "吐槽你遇到的坑队友";
+  gagWall.color = "e0604a";
+  gagWall.memberNickName = "吐槽君";
+  gagWall.comparison = "吐槽";
+  channels.addChannel(gagWall);
+  ChannelRequests::NewChannel board;
+  board.id = "cg1050";
+  board.gameId = "2";
+  board.type = 5;
+  board.name = "魔女榜";
+  board.intro = "女玩家的照片墙";
+  board.color = "d94a7b";
+  board.memberNickName = "魔女";
+  board.comparison = "照片";
+  channels.addChannel(board);
+
+  struct Photo {
+    const char* file;
+    const char* game;
+    const char* user;
+    const char* msg;
+  };
+  const Photo photos[] = {
+      {"lake-morning.jpg", "2", "10004", "清晨的湖边，开黑前放松一下"},
+      {"panorama.jpg", "2", "10002", "今天的风景配今天的五连胜"},
+      {"night.jpg", "2", "10004", "夜猫子打野一枚"},
+      {"hills-noon.jpg", "1", "10002", "周末出去走走"},
+      {"valley-evening.jpg", "2", "10002", "傍晚的山谷，求组队"},
+      {"lake-morning.jpg", "1", "10004", "湖边的早晨"},
+  };
+  for (const auto& photo : photos) {
+    const std::filesystem::path file = photoFolder / photo.file;
+    const std::optional<CloudPictureInfo> info = cloudPictureInfo(file);
+    const std::optional<std::string> bytes = base::readFile(file);
+    if (!info || !bytes) continue;
+    const std::string key = std::string("demo/board-") + photo.file;
+    cloud_.put(key, *bytes);
+    addPhoto(photo.game, photo.user, photo.msg, key, info->width, info->height);
+  }
+
+  seedGagWallOnce();
+}
+
+void BoardRequests::seedGagWallOnce() {
+  if (!store_.takeMark(kGagWallDemoMark)) return;
+  // The gag wall: posts about users and about players who are only characters.
+  const base::Json stranger{{"nickname", "野区刺客"}, {"characterId", "x9001"}, {"realm", "艾欧尼亚"}};
+  const int64_t first = addGagPost("10001", false, base::Json{{"userid", "10003"}}, "打团的时候一直在野区刷怪，五打四输了", "2", "55");
+  addGagPost("10002", true, stranger, "开局就挂机，举报都没用 [哭]", "2", "");
+  const int64_t third = addGagPost("10003", false, base::Json{{"userid", "10002"}}, "辅助一直抢人头，太坑了", "2", "");
+  addGagPost("10004", false, base::Json{{"userid", "10001"}}, "说好的带飞呢？连输五把", "1", "");
+  const int64_t comment = addGagComment(first, "10002", "", "同感，这种队友最让人头疼");
+  addGagComment(first, "10004", std::to_string(comment), "哈哈哈我也遇到过");
+  addGagComment(third, "10001", "", "下次一起排位吧");
+  store_.write([&](ServingStore::Work& work) {
+    for (const char* liker : {"10002", "10003", "10004"})
+      work.run("INSERT OR REPLACE INTO gag_likes VALUES (?, ?, 1)", {first, liker});
+    return true;
+  });
+}
+
+int64_t BoardRequests::addGagPost(const std::string& poster, bool anonymous, const base::Json& target,
+                                  const std::string& msg, const std::string& gameId, const std::string& gid) {
+  int64_t id = 0;
+  store_.write([&](ServingStore::Work& work) {
+    work.run("INSERT INTO gag_posts (poster, anonymous, target, msg, game_id, gid, created) VALUES (?, ?, ?, ?, ?, ?, ?)",
+             {poster, anonymous ? 1 : 0, target.dump(), msg, gameId, gid, boardNowMs()});
+    id = work.lastInsertId();
+    return true;
+  });
+  return id;
+}
+
+int64_t BoardRequests::addGagComment(int64_t postId, const std::string& userId, const std::string& destCommentId,
+                                     const std::string& content) {
+  int64_t id = 0;
+  store_.write([&](ServingStore::Work& work) {
+    work.run("INSERT INTO gag_comments (post_id, user_id, dest_comment, content, created) VALUES (?, ?, ?, ?, ?)",
+             {postId, userId, destCommentId, content, boardNowMs()});
+    id = work.lastInsertId();
+    return true;
+  });
+  return id;
+}
+
+base::Json BoardRequests::gagUser(const std::string& userId) {
+  base::Json user{{"userid", userId}, {"nickname", ""}, {"userImg", ""}, {"gender", ""}};
+  if (const auto account = accounts_.findByUserId(userId)) {
+    user["nickname"] = boardField(account->user, "nickname");
+    user["userImg"] = boardField(account->user, "img");
+    user["gender"] = boardField(account->user, "gender");
+    const base::Json characters = account->characters;
+    if (characters.is_array() && !characters.empty()) {
+      user["characterId"] = boardField(characters.front(), "id");
+      user["realm"] = boardField(characters.front(), "realm");
+    }
+  }
+  return user;
+}
+
+base::Json BoardRequests::gagPost(int64_t postId, const std::string& asker) {
+  std::vector<ServingStore::Row> posts;
+  std::vector<ServingStore::Row> comments;
+  std::vector<ServingStore::Row> likers;
+  store_.read([&](ServingStore::Work& work) {
+    posts = work.rows("SELECT id, poster, anonymous, target, msg, game_id, gid, created FROM gag_posts WHERE id = ?",
+                      {postId});
+    comments = work.rows(
+        "SELECT id, user_id, dest_comment, content, created FROM gag_comments WHERE post_id = ? ORDER BY id DESC",
+        {postId});
+    likers = work.rows("SELECT user_id FROM gag_likes WHERE post_id = ? AND liked = 1 ORDER BY rowid DESC", {postId});
+  });
+  if (posts.empty()) return nullptr;
+  const auto& row = posts.front();
+  const std::string poster = boardText(row[1]);
+  const bool anonymous = boardNumber(boardText(row[2]), 0) == 1;
+  // An anonymous complainer is not named.
+  base::Json from = anonymous ? base::Json{{"userid", ""}, {"nickname", "匿名玩家"}, {"userImg", ""}, {"gender", ""}}
+                              : gagUser(poster);
+  base::Json target = base::Json::parse(boardText(row[3]), nullptr, false);
+  if (!target.is_object()) target = base::Json::object();
+  base::Json to;
+  if (!boardField(target, "userid").empty()) {
+    to = gagUser(boardField(target, "userid"));
+    to["userId"] = to["userid"];
+  } else {
+    to = base::Json{{"userid", ""}, {"userId", ""}, {"nickname", boardField(target, "nickname")}, {"userImg", ""},
+                    {"gender", ""}, {"characterId", boardField(target, "characterId")}, {"realm", boardField(target, "realm")}};
+  }
+  const base::Json commentList = gagComments(comments);
+  base::Json zanList = base::Json::array();
+  bool liked = false;
+  for (const auto& liker : likers) {
+    const base::Json user = gagUser(boardText(liker[0]));
+    if (user["userid"] == asker) liked = true;
+    zanList.push_back({{"userid", user["userid"]}, {"nickname", user["nickname"]}, {"img", user["userImg"]}});
+  }
+  return base::Json{{"id", boardText(row[0])},
+                    {"msg", boardText(row[4])},
+                    {"img", ""},
+                    {"createDate", boardText(row[7])},
+                    {"anonymous", anonymous ? "1" : "0"},
+                    {"fromUser", from},
+                    {"toUser", to},
+                    {"user", {{"userid", anonymous ? std::string() : poster}}},
+                    {"gameid", boardText(row[5])},
+                    {"gid", boardText(row[6])},
+                    {"talent", "0"},
+                    {"isZan", liked ? "1" : "0"},
+                    {"zanNum", std::to_string(zanList.size())},
+                    {"zanList", zanList},
+                    {"commentNum", std::to_string(commentList.size())},
+                    {"commentList", commentList}};
+}
+
+base::Json BoardRequests::gagComments(const std::vector<ServingStore::Row>& comments) {
+  base::Json list = base::Json::array();
+  std::map<std::string, std::string> authors;
+  store_.read([&](ServingStore::Work& work) {
+    for (const auto& comment : comments) {
+      const std::string dest = boardText(comment[2]);
+      if (!dest.empty()) authors[dest] = work.text("SELECT user_id FROM gag_comments WHERE id = ?", {boardNumber(dest, -1)});
+    }
+  });
+  for (const auto& comment : comments) {
+    const base::Json author = gagUser(boardText(comment[1]));
+    base::Json entry{{"id", boardText(comment[0])},
+                     {"comment", boardText(comment[3])},
+                     {"createDate", boardText(comment[4])},
+                     {"commentUser",
+                      {{"userid", author["userid"]}, {"nickname", author["nickname"]}, {"img", author["userImg"]}, {"alias", ""}}}};
+    const std::string dest = boardText(comment[2]);
+    if (!dest.empty() && !authors[dest].empty()) {
+      const base::Json destUser = gagUser(authors[dest]);
+      entry["destUser"] = {{"id", dest}, {"userid", destUser["userid"]}, {"nickname", destUser["nickname"]}, {"alias", ""}};
+    }
+    list.push_back(std::move(entry));
+  }
+  return list;
+}
+
+base::Json BoardRequests::gagCommentPage(const AppRequest& request, const std::string&) {
+  const int64_t postId = boardNumber(request.param("judgeId"), -1);
+  const int64_t size = std::clamp<int64_t>(boardNumber(request.param("maxSize"), 20), 0, kBoardPageLimit);
+  const std::string before = request.param("commentId");
+  std::vector<ServingStore::Row> rows;
+  store_.read([&](ServingStore::Work& work) {
+    rows = work.rows(
+        "SELECT id, user_id, dest_comment, content, created FROM gag_comments WHERE post_id = ? AND id < ? "
+        "ORDER BY id DESC LIMIT ?",
+        {postId, before.empty() ? std::numeric_limits<int64_t>::max() : boardNumber(before, 0), size});
+  });
+  return RequestTable::ok(gagComments(rows));
+}
+
+base::Json BoardRequests::gagPosts(const AppRequest& request, const std::string& userId) {
+  const int64_t size = std::clamp<int64_t>(boardNumber(request.param("maxSize"), 20), 0, kBoardPageLimit);
+  const std::string before = request.param("judgeId");
+  std::vector<int64_t> ids;
+  store_.read([&](ServingStore::Work& work) {
+    const auto rows = before.empty()
+                          ? work.rows("SELECT id FROM gag_posts ORDER BY id DESC LIMIT ?", {size})
+                          : work.rows("SELECT id FROM gag_posts WHERE id < ? ORDER BY id DESC LIMIT ?",
+                                      {boardNumber(before, 0), size});
+    for (const auto& row : rows) ids.push_back(boardNumber(boardText(row[0]), 0));
+  });
+  base::Json list = base::Json::array();
+  for (int64_t id : ids) {
+    base::Json post = gagPost(id, userId);
+    if (!post.is_null()) list.push_back(std::move(post));
+  }
+  return RequestTable::ok(std::move(list));
+}
+
+base::Json BoardRequests::deleteGagPost(const AppRequest& request, const std::string& userId) {
+  const int64_t postId = boardNumber(request.param("judgeId"), -1);
+  bool removed = false;
+  store_.write([&](ServingStore::Work& work) {
+    removed = work.run("DELETE FROM gag_posts WHERE id = ? AND poster = ?", {postId, userId}) > 0;
+    if (removed) {
+      work.run("DELETE FROM gag_comments WHERE post_id = ?", {postId});
+      work.run("DELETE FROM gag_likes WHERE post_id = ?", {postId});
+    }
+    return true;
+  });
+  return removed ? RequestTable::ok(base::Json::object()) : RequestTable::refused("不能删除这条吐槽");
+}
+
+base::Json BoardRequests::likeGagPost(const AppRequest& request, const std::string& userId) {
+  const int64_t postId = boardNumber(request.param("judgeId"), -1);
+  if (gagPost(postId, userId).is_null()) return RequestTable::refused("吐槽不存在");
+  store_.write([&](ServingStore::Work& work) {
+    if (work.run("DELETE FROM gag_likes WHERE post_id = ? AND user_id = ?", {postId, userId}) == 0)
+      work.run("INSERT INTO gag_likes VALUES (?, ?, 1)", {postId, userId});
+    return true;
+  });
+  return RequestTable::ok(base::Json::object());
+}
+
+base::Json BoardRequests::commentGagPost(const AppRequest& request, const std::string& userId) {
+  const int64_t postId = boardNumber(request.param("judgeId"), -1);
+  const std::string content = request.param("content");
+  if (content.empty()) return RequestTable::refused("评论不能为空");
+  if (gagPost(postId, userId).is_null()) return RequestTable::refused("吐槽不存在");
+  const int64_t id = addGagComment(postId, userId, request.param("destCommentId"), content);
+  const base::Json author = gagUser(userId);
+  return RequestTable::ok(base::Json{{"id", std::to_string(id)},
+                                     {"comment", content},
+                                     {"createDate", std::to_string(boardNowMs())},
+                                     {"commentUser", {{"userid", userId}, {"nickname", author["nickname"]}}}});
+}
+
+base::Json BoardRequests::judgingNumber(const AppRequest&, const std::string& userId) {
+  return RequestTable::ok(base::Json{{"num", std::to_string(100000 + boardNumber(userId, 0) % 100000)}});
+}
+
+base::Json BoardRequests::photoItem(const std::string& photoId, const std::string& asker) {
+  base::Json item;
+  store_.read([&](ServingStore::Work& work) {
+    const auto rows = work.rows(
+        "SELECT id, game_id, user_id, msg, img, width, height FROM board_photos WHERE id = ?", {boardNumber(photoId, -1)});
+    if (rows.empty()) return;
+    const auto& row = rows.front();
+    const std::string id = boardText(row[0]);
+    const int64_t likes = boardNumber(work.text("SELECT COUNT(*) FROM board_photo_likes WHERE photo_id = ?", {id}), 0);
+    const bool liked = !work.text("SELECT user_id FROM board_photo_likes WHERE photo_id = ? AND user_id = ?", {id, asker}).empty();
+    item = base::Json{{"magicGirlId", id},
+                      {"messageId", "mgirl" + id},
+                      {"msg", boardText(row[3])},
+                      {"img", boardText(row[4])},
+                      {"width", boardText(row[5])},
+                      {"height", boardText(row[6])},
+                      {"isZan", liked ? "1" : "0"},
+                      {"zanNum", std::to_string(likes)},
+                      {"commentNum", "0"},
+                      {"gameids", ""},
+                      {"user", base::Json{{"userid", boardText(row[2])}}}};
+  });
+  if (item.is_null()) return item;
+  const std::string poster = item["user"]["userid"].get<std::string>();
+  if (const auto account = accounts_.findByUserId(poster)) {
+    item["user"]["nickname"] = boardField(account->user, "nickname");
+    item["user"]["img"] = boardField(account->user, "img");
+    std::string games;
+    std::set<std::string> seen;
+    for (const auto& character : account->characters) {
+      const std::string game = boardField(character, "gameid");
+      if (game.empty() || !seen.insert(game).second) continue;
+      games += (games.empty() ? "" : ",") + game;
+    }
+    item["gameids"] = games;
+  }
+  return item;
+}
+
+base::Json BoardRequests::photoList(const AppRequest& request, const std::string& userId) {
+  const std::string gameId = request.param("gameid");
+  const int64_t first = std::max<int64_t>(0, boardNumber(request.param("firstResult"), 0));
+  const int64_t size = std::clamp<int64_t>(boardNumber(request.param("maxSize"), 20), 0, kBoardPageLimit);
+  std::vector<std::string> ids;
+  store_.read([&](ServingStore::Work& work) {
+    for (const auto& row : work.rows("SELECT id FROM board_photos WHERE game_id = ? ORDER BY id DESC LIMIT ? OFFSET ?",
+                                     {gameId, size, first}))
+      ids.push_back(boardText(row[0]));
+  });
+  base::Json list = base::Json::array();
+  for (const auto& id : ids) {
+    base::Json item = photoItem(id, userId);
+    if (!item.is_null()) list.push_back(std::move(item));
+  }
+  return RequestTable::ok(std::move(list));
+}
+
+base::Json BoardRequests::likePhoto(const AppRequest& request, const std::string& userId) {
+  const std::string photoId = request.param("magicGirlId");
+  if (photoItem(photoId, userId).is_null()) return RequestTable::refused("照片不存在");
+  store_.write([&](ServingStore::Work& work) {
+    if (work.run("DELETE FROM board_photo_likes WHERE photo_id = ? AND user_id = ?", {photoId, userId}) == 0)
+      work.run("INSERT INTO board_photo_likes VALUES (?, ?)", {photoId, userId});
+    return true;
+  });
+  return RequestTable::ok(base::Json::object());
+}
+
+base::Json BoardRequests::postPhoto(const AppRequest& request, const std::string& userId) {
+  const auto account = accounts_.findByUserId(userId);
+  if (!account) return RequestTable::refused("用户不存在");
+  // The client checks these too; the server decides.
+  if (boardField(account->user, "gender") != "1") return RequestTable::refused("只有女生才能发魔女榜哦~");
+  if (boardNumber(boardField(account->user, "level"), 0) < kBoardMinimumLevel)
+    return RequestTable::refused("3级以上才可以发送魔女榜哦~");
+  const std::string gameId = request.param("gameid");
+  const std::string img = request.param("img");
+  if (gameId.empty() || img.empty()) return RequestTable::refused("参数错误");
+  int64_t width = 0;
+  int64_t height = 0;
+  {
+    if (const auto bytes = cloud_.file(img)) {
+      // The picture's size, read from a copy in the state folder.
+      const std::filesystem::path copy = store_.folder() / ("board-size-" + std::to_string(boardNowMs()) + ".tmp");
+      if (base::writeFileAtomically(copy, *bytes)) {
+        if (const auto info = cloudPictureInfo(copy)) {
+          width = info->width;
+          height = info->height;
+        }
+        std::error_code ignored;
+        std::filesystem::remove(copy, ignored);
+      }
+    }
+  }
+  const std::string id = addPhoto(gameId, userId, request.param("msg"), img, width, height);
+  return RequestTable::ok(photoItem(id, userId));
+}
+
+base::Json BoardRequests::nearbyReminder(const AppRequest&, const std::string& userId) {
+  const size_t others = accounts_.all().size() - 1;
+  return RequestTable::ok(base::Json{{"intro", "附近有" + std::to_string(others) + "位玩家"}});
+}
+
+}  // namespace serving

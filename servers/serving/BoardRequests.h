@@ -1,0 +1,80 @@
+#pragma once
+// The MoGirl board and the gag wall of the application stand-in, in the stand-ins' store:
+// the board's photos of a game page by page with the asker's likes ("380"), liking and unliking
+// a photo ("381", a toggle), posting one ("382", female posters of level 3 and above only), the
+// nearby entry's reminder ("801"); the gag wall's posts twenty at a time before a "judgeId" with
+// the asker's likes and the comments ("412"), deleting one's own post ("413"), liking ("406", a
+// toggle), commenting and replying ("408"), a post's comments page by page ("411") and the asker's judging number ("400"). Demo photos of
+// the female demo users and demo posts of the gag wall are made once per state folder, and the gag
+// wall's channel "-3" and a board channel of type 5 are added.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "base/Json.h"
+#include "serving/LoopbackHttpServer.h"
+#include "serving/RequestTable.h"
+#include "serving/ServingStore.h"
+
+namespace serving {
+
+class AccountBook;
+class ChannelRequests;
+class CloudStorage;
+
+class BoardRequests {
+ public:
+  BoardRequests(ServingStore& store, AccountBook& accounts, CloudStorage& cloud);
+
+  void addTo(RequestTable& table);
+  // The stand-in's own pages: the day's board "/magicgirls/allpics.html" (its photos open their
+  // posts, a first visit of a woman gets the flip card, a link closes the page) and the evidence
+  // page of a gag-wall post "/rolesdetailx/xdefault_<game>in.html".
+  std::optional<HttpAnswer> page(const HttpRequestRecord& record);
+  void setPictureBase(std::string base) { pictureBase_ = std::move(base); }
+  // The demo photos (pictures from the folder of demo photos) and the two channels, once.
+  void seedOnce(ChannelRequests& channels, const std::filesystem::path& photoFolder);
+
+  // Adds a gag-wall post of the poster about the target (a user id, or "" and a character);
+  // its id.
+  int64_t addGagPost(const std::string& poster, bool anonymous, const base::Json& target, const std::string& msg,
+                     const std::string& gameId, const std::string& gid);
+  // Adds a comment of the user to the post (a reply when destCommentId is not empty); its id.
+  int64_t addGagComment(int64_t postId, const std::string& userId, const std::string& destCommentId,
+                        const std::string& content);
+
+  // Adds a photo of the poster for the game; its id.
+  std::string addPhoto(const std::string& gameId, const std::string& userId, const std::string& msg,
+                       const std::string& img, int64_t width, int64_t height);
+
+ private:
+  base::Json photoList(const AppRequest& request, const std::string& userId);
+  base::Json likePhoto(const AppRequest& request, const std::string& userId);
+  base::Json postPhoto(const AppRequest& request, const std::string& userId);
+  base::Json nearbyReminder(const AppRequest& request, const std::string& userId);
+  base::Json gagPosts(const AppRequest& request, const std::string& userId);
+  base::Json deleteGagPost(const AppRequest& request, const std::string& userId);
+  base::Json likeGagPost(const AppRequest& request, const std::string& userId);
+  base::Json commentGagPost(const AppRequest& request, const std::string& userId);
+  base::Json judgingNumber(const AppRequest& request, const std::string& userId);
+  base::Json gagCommentPage(const AppRequest& request, const std::string& userId);
+  // Comment rows (id, user, replied comment, content, created) as the wall shows them.
+  base::Json gagComments(const std::vector<ServingStore::Row>& comments);
+
+  // A user as the gag wall names him: {"userid", "nickname", "userImg", "gender"}.
+  base::Json gagUser(const std::string& userId);
+  // The post as the asker sees it; null when there is none.
+  base::Json gagPost(int64_t postId, const std::string& asker);
+
+  void seedGagWallOnce();
+  // The photo as the wall shows it to the asker; null when there is none.
+  base::Json photoItem(const std::string& photoId, const std::string& asker);
+
+  ServingStore& store_;
+  AccountBook& accounts_;
+  CloudStorage& cloud_;
+  std::string pictureBase_;
+};
+
+}  // namespace serving

@@ -1,0 +1,89 @@
+#include "boards/gagwall/ZVGagWallController.h"
+
+#include "app/Custom_tabbar.h"
+#include "app/GameCommon.h"
+#include "app/TempData.h"
+#include "base/Log.h"
+#include "base/UserDefaults.h"
+#include "judging/OthersPigInfoViewController.h"
+#include "judging/RecordController.h"
+#include "net/RequestCode.h"
+#include "net/RequestForResultManager.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/NavigationController.h"
+#include "ui/Screen.h"
+
+ZVGagWallController::~ZVGagWallController() {
+  if (mGagwallView_) {
+    mGagwallView_->setDelegatezzz(nullptr);
+    mGagwallView_->setDelegate(nullptr);
+  }
+}
+
+void ZVGagWallController::viewDidLoad() {
+  BaseChannelContentController::viewDidLoad();
+  const ui::Size screen = ui::Screen::main().size();
+  mGagwallView_ = ZVGagwallView::initWithFrame(ui::Rect::make(0, startX, screen.width, screen.height - startX));
+  mGagwallView_->setDelegatezzz(this);
+  mGagwallView_->setDelegate(this);
+  view()->addSubview(mGagwallView_);
+  createTopBarView();
+  if (bottomView()) bottomView()->setLeftBtnText("吐槽");
+  auto judging = rightButton(ui::Image::named("tucaoPig4"), ui::Image::named("pig_430"),
+                             ui::Rect::make(screen.width - 110, 20, 65, 44), [this](ui::Control&) { rightButtonClick(); });
+  judging->setTag(kJudgingButtonTag);
+  view()->addSubview(judging);
+  channelInfoViewLoadData(true);
+  const base::JsonRef character = TempData::sharedInstance().getCharacterInfo();
+  mGagwallView_->changCharacter(character ? *character : base::Json());
+  if (!base::UserDefaults::standard().hasKey(kSerialNumKey)) getPigCount();
+}
+
+void ZVGagWallController::getPigCount() {
+  std::weak_ptr<ZVGagWallController> weak = std::static_pointer_cast<ZVGagWallController>(shared_from_this());
+  RequestForResultManager::singleton().requestResult(
+      nullptr, [] {}, RequestCode::kBoards400,
+      [weak](const io::HttpOperationRef&, const base::Json& entity) {
+        if (auto self = weak.lock()) self->setPigCount(entity);
+      },
+      [](const io::HttpOperationRef&, const base::Json&) { base::log::info("失败"); }, className());
+}
+
+void ZVGagWallController::setPigCount(const base::Json& result) {
+  if (!result.is_object() || result.empty()) return;
+  base::UserDefaults::standard().setString(kSerialNumKey, GameCommon::fieldText(result, "num"));
+}
+
+void ZVGagWallController::rightButtonClick() {
+  const base::JsonRef character = TempData::sharedInstance().getCharacterInfo();
+  const base::Json info = character ? *character : base::Json();
+  auto page = std::make_shared<OthersPigInfoViewController>();
+  page->setPtmId("");
+  page->setCharacterName(GameCommon::fieldText(info, "name"));
+  page->setRealm(GameCommon::fieldText(info, "simpleRealm"));
+  page->setIsMe(true);
+  if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+}
+
+void ZVGagWallController::channelDetailCreateContent(ChannelContentBottomView&) {
+  Custom_tabbar::showTabBar().hideTabBar(true);
+  auto page = std::make_shared<RecordController>();
+  page->setPigId("");
+  if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+}
+
+void ZVGagWallController::intentToNextPage(BaseDynamicView&, std::shared_ptr<ui::ViewController> controller,
+                                           bool present) {
+  Custom_tabbar::showTabBar().hideTabBar(true);
+  if (present) {
+    presentViewController(std::move(controller), false);
+  } else if (auto* navigation = navigationController()) {
+    navigation->pushViewController(std::move(controller), true);
+  }
+}
+
+void ZVGagWallController::shareToFriendCircleWithController(std::shared_ptr<ui::ViewController> controller) {
+  Custom_tabbar::showTabBar().hideTabBar(true);
+  if (auto* navigation = navigationController()) navigation->pushViewController(std::move(controller), true);
+}

@@ -1,7 +1,0 @@
-#include "feed/ZVGagWallController.h"
-
-void ZVGagWallController::viewDidLoad() {
-  BaseChannelContentController::viewDidLoad();
-  createTopBarView();
-  channelInfoViewLoadData(false);
-}

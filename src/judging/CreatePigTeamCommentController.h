@@ -1,0 +1,13 @@
+#pragma once
+// The composer of a roast of a teammate. For now it offers the way back to the gag wall after a
+// roast was published: the stack returns to the nearest gag wall it holds.
+
+#include "app/LeastScreenController.h"
+
+class CreatePigTeamCommentController : public LeastScreenController {
+ public:
+  CreatePigTeamCommentController() : LeastScreenController("吐槽") {}
+
+  // A roast was published: back to the gag wall below, animated; nothing when the stack holds none.
+  void tucaoSuccess();
+};

@@ -1,0 +1,466 @@
+// The gag wall: its screen, list pages and measures, the post cell, likes, comments, the copy
+// menu, the input's backspace and the pages a post opens.
+
+#include "BoardsFixture.h"
+#include "app/GameCommon.h"
+#include "boards/gagwall/GagWallCell.h"
+#include "boards/gagwall/ZVGagWallController.h"
+#include "boards/gagwall/ZVGagwallView.h"
+#include "characters/AgainstRecordController.h"
+#include "characters/H5CharacterDetailsViewController.h"
+#include "characters/ViewController.h"
+#include "channels/ChannelContentBottomView.h"
+#include "judging/RecordController.h"
+#include "store/CacheDraftManager.h"
+#include "ui/Button.h"
+#include "ui/Color.h"
+#include "ui/Font.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/MenuController.h"
+#include "ui/Pasteboard.h"
+#include "ui/Screen.h"
+#include "ui/TextLayout.h"
+
+namespace boards_fixture::gag_wall_test {
+
+namespace {
+
+Json post(const std::string& id, const std::string& from, const std::string& isZan = "0",
+          const std::string& zanNum = "3") {
+  return Json{{"id", id},
+              {"msg", "坑队友" + id},
+              {"img", ""},
+              {"createDate", "1781488000000"},
+              {"anonymous", "0"},
+              {"fromUser", {{"userid", from}, {"nickname", "A" + from}, {"userImg", ""}, {"gender", "0"}}},
+              {"toUser", {{"userid", "30003"}, {"userId", "30003"}, {"nickname", "B"}, {"realm", "艾欧尼亚"}}},
+              {"user", {{"userid", from}}},
+              {"gameid", "2"},
+              {"gid", ""},
+              {"isZan", isZan},
+              {"zanNum", zanNum},
+              {"zanList", Json::array({{{"userid", "40004"}, {"nickname", "C"}}})},
+              {"commentNum", "1"},
+              {"commentList", Json::array({{{"id", "c1"},
+                                            {"comment", "同意"},
+                                            {"commentUser", {{"userid", "50005"}, {"nickname", "Bob"}, {"alias", ""}}}}})}};
+}
+
+Json page(int first, int count) {
+  Json list = Json::array();
+  for (int i = first; i < first + count; ++i) list.push_back(post(std::to_string(100 - i), "20002"));
+  return list;
+}
+
+class GagWallTest : public BoardsTest {
+ protected:
+  void TearDown() override {
+    wall_.reset();
+    screen_.reset();
+    base::UserDefaults::standard().removeObjectForKey(ZVGagWallController::kSerialNumKey);
+    base::UserDefaults::standard().removeObjectForKey("notImage");
+    base::UserDefaults::standard().removeObjectForKey(std::string("meIsAnim_") + kMe);
+    CacheDraftManager::singleton().clearForUserChange();
+    BoardsTest::TearDown();
+  }
+
+  // The wall screen of the board, with its first page answered.
+  void open(const Json& first, bool fromBoard = true) {
+    base::UserDefaults::standard().setString(ZVGagWallController::kSerialNumKey, "1");
+    server_.answerOnce("412", Answer::entity(first));
+    screen_ = std::make_shared<ZVGagWallController>();
+    if (fromBoard) {
+      screen_->channelId = "-3";
+      screen_->type = 6;
+    }
+    push(screen_);
+    wall_ = screen_->mGagwallView();
+    settleList();
+  }
+  void settleList() {
+    ASSERT_TRUE(until([&] { return !wall_->isLoading(); }));
+    base::drainAllLoops();
+    window_->layoutIfNeeded();
+  }
+  GagWallCell& cell(int64_t row) {
+    auto found = std::dynamic_pointer_cast<GagWallCell>(wall_->m_myTableView()->cellForRow(ui::IndexPath::forRow(row, 0)));
+    EXPECT_NE(found, nullptr);
+    return *found;
+  }
+  const Json& at(size_t index) { return wall_->m_dataArray()[index]; }
+
+  std::shared_ptr<ZVGagWallController> screen_;
+  std::shared_ptr<ZVGagwallView> wall_;
+};
+
+TEST_F(GagWallTest, TheScreenReportsItsChannelAsksTheJudgingNumberOnceAndRoasts) {
+  struct Case {
+    const char* name;
+    bool fromBoard;
+    size_t reports;
+  };
+  for (const Case& c : {Case{"from the board", true, 1}, Case{"from a chat card", false, 0}}) {
+    SCOPED_TRACE(c.name);
+    const size_t before795 = server_.requests("795").size();
+    const size_t before789 = server_.requests("789").size();
+    open(page(0, 1), c.fromBoard);
+    ASSERT_TRUE(until([&] {
+      return server_.requests("795").size() - before795 == c.reports &&
+             server_.requests("789").size() - before789 == c.reports;
+    }));
+    base::drainAllLoops();
+    EXPECT_EQ(server_.requests("795").size() - before795, c.reports);
+    EXPECT_EQ(server_.requests("789").size() - before789, c.reports);
+    if (c.reports) {
+      EXPECT_EQ(sent("795").back()["channelId"], "-3");
+      EXPECT_TRUE(sent("795").back().contains("gameid"));
+      EXPECT_EQ(sent("789").back(), (Json{{"channelId", "-3"}}));
+    }
+    navigation_->popToRootViewController(false);
+    driver_.finishTransitions();
+  }
+
+  // The judging number: asked while none is kept; a value without "num" keeps "" and ends the asking.
+  struct Number {
+    Json answer;
+    std::optional<std::string> stored;
+  };
+  for (const Number& n : {Number{{{"num", 123}}, "123"}, Number{{{"other", "1"}}, ""}, Number{Json::array(), std::nullopt}}) {
+    base::UserDefaults::standard().removeObjectForKey(ZVGagWallController::kSerialNumKey);
+    server_.answerOnce("400", Answer::entity(n.answer));
+    const size_t asked = server_.requests("400").size();
+    auto screen = std::make_shared<ZVGagWallController>();
+    push(screen);
+    ASSERT_TRUE(until([&] { return server_.requests("400").size() == asked + 1; }));
+    ASSERT_TRUE(until([&] {
+      return base::UserDefaults::standard().hasKey(ZVGagWallController::kSerialNumKey) == n.stored.has_value();
+    }));
+    base::drainAllLoops();
+    EXPECT_EQ(base::UserDefaults::standard().stringForKey(ZVGagWallController::kSerialNumKey), n.stored);
+    navigation_->popToRootViewController(false);
+    driver_.finishTransitions();
+  }
+  auto again = std::make_shared<ZVGagWallController>();
+  const size_t asked = server_.requests("400").size();
+  base::UserDefaults::standard().setString(ZVGagWallController::kSerialNumKey, "");
+  push(again);
+  base::drainAllLoops();
+  EXPECT_EQ(server_.requests("400").size(), asked);
+
+  // "吐槽" opens the match list.
+  ASSERT_NE(again->bottomView(), nullptr);
+  again->channelDetailCreateContent(*again->bottomView());
+  driver_.finishTransitions();
+  auto* matches = dynamic_cast<RecordController*>(top());
+  ASSERT_NE(matches, nullptr);
+  EXPECT_EQ(matches->pigId(), "");
+}
+
+TEST_F(GagWallTest, PagesAreAskedByTheLastIdAndMergeAsAsked) {
+  open(page(0, 3));
+  EXPECT_EQ(sent("412").front(), (Json{{"maxSize", "20"}, {"userid", kMe}}));
+  ASSERT_EQ(wall_->m_dataArray().size(), 3u);
+
+  server_.answerOnce("412", Answer::entity(page(3, 2)));
+  wall_->footerRefreshing();
+  settleList();
+  EXPECT_EQ(sent("412").back(), (Json{{"maxSize", "20"}, {"judgeId", "98"}, {"userid", kMe}}));
+  EXPECT_EQ(wall_->m_dataArray().size(), 5u);
+
+  // A later page merges as a later page even when a pull asked for the first page meanwhile.
+  server_.answerOnce("412", Answer::entity(Json::array()).delayed(std::chrono::milliseconds(100)));
+  wall_->footerRefreshing();
+  wall_->setJudgeId("");
+  wall_->headerRefreshing();
+  settleList();
+  EXPECT_EQ(wall_->m_dataArray().size(), 5u);
+  EXPECT_EQ(sent("412").size(), 3u);
+
+  server_.answerOnce("412", Answer::entity(Json::array()));
+  wall_->reloadGagWall();
+  settleList();
+  EXPECT_TRUE(wall_->m_dataArray().empty());
+}
+
+TEST_F(GagWallTest, APostIsMeasuredOnceIntoItsCachedHeights) {
+  const double W = ui::Screen::main().size().width;
+  const double side = static_cast<float>((W - 22) / 3);
+  struct Case {
+    int pictures;
+    int rows;
+  };
+  ZVGagwallView& wall = *(wall_ = ZVGagwallView::initWithFrame(ui::Rect::make(0, 64, W, 500)));
+  for (const Case& c : {Case{1, 1}, Case{2, 1}, Case{3, 1}, Case{4, 2}, Case{7, 3}, Case{10, 4}}) {
+    SCOPED_TRACE(c.pictures);
+    std::string img;
+    for (int i = 0; i < c.pictures; ++i) img += "k" + std::to_string(i) + ",";
+    Json row{{"img", img}};
+    wall.analyImagesHeight(row, true);
+    EXPECT_EQ(row["imgArray"].size(), static_cast<size_t>(c.pictures));
+    EXPECT_NEAR(row["imgHieght"].get<double>(), (c.rows - 1) + c.rows * side, 0.01);
+    EXPECT_NEAR(row["imgWidth"].get<double>(), c.pictures >= 3 ? W - 20 : (c.pictures - 1) + c.pictures * side, 0.01);
+  }
+  base::UserDefaults::standard().setBool("notImage", true);
+  Json textOnly{{"img", "k1,k2"}};
+  EXPECT_DOUBLE_EQ(wall.analyImagesHeight(textOnly, true), 16);
+  EXPECT_EQ(textOnly["imgWidth"], 20.5);
+  EXPECT_FALSE(textOnly.contains("imgArray"));
+  base::UserDefaults::standard().removeObjectForKey("notImage");
+
+  // The content height and the see-all row at eight comments.
+  for (const char* count : {"7", "8"}) {
+    SCOPED_TRACE(count);
+    Json row = post("1", "20002");
+    row["commentNum"] = count;
+    wall.contentAnalyzer(row, false);
+    const double h = row["titleLabelHieght"].get<double>() - 2;
+    const double C = row["commentListHieght"].get<double>();
+    const float s = static_cast<float>((h + 5) + (0 + 5) + 41.5 + C);
+    EXPECT_NEAR(row["cellHieght"].get<double>(), std::string(count) == "8" ? s + 20 : s, 0.01);
+    EXPECT_NEAR(C, row["commentList"][0]["commentCellHieght"].get<double>() + 7, 0.01);
+  }
+  // A reply is measured with the replied-to name, a remark name first.
+  Json reply{{"comment", "好"},
+             {"commentUser", {{"nickname", "Bob"}, {"alias", "老王"}}},
+             {"destUser", {{"nickname", "Ann"}}}};
+  wall.analyCommentCellHeight(reply);
+  EXPECT_EQ(reply["commentStr"], "老王 回复 Ann: 好");
+  Json noComments = post("2", "20002");
+  noComments["commentList"] = Json::array();
+  wall.contentAnalyzer(noComments, false);
+  EXPECT_EQ(noComments["commentListHieght"], 0);
+}
+
+TEST_F(GagWallTest, TheCellPlacesItsPartsFromTheCachedHeights) {
+  Json first = page(0, 2);
+  first[0]["commentNum"] = "8";
+  first[1]["anonymous"] = "1";
+  first[1]["toUser"] = Json{{"nickname", "路人"}};
+  open(first);
+  EXPECT_NEAR(wall_->heightForRow(*wall_->m_myTableView(), ui::IndexPath::forRow(0, 0)),
+              at(0)["cellHieght"].get<double>() + 45, 0.01);
+  GagWallCell& one = cell(0);
+  const double t = static_cast<float>(at(0)["titleLabelHieght"].get<double>());
+  EXPECT_DOUBLE_EQ(one.timeLabel->frame().y(), static_cast<int64_t>(t + 55) + 2);
+  EXPECT_FALSE(one.commentMoreBtn->isHidden());
+  EXPECT_EQ(one.commentMoreBtn->titleForState(ui::ControlState::Normal), "查看全部8条评论");
+  EXPECT_EQ(one.gagWallCellHeadView->fromNameLabel->textColor(), ui::Color::rgb255(69, 92, 168));
+  EXPECT_TRUE(one.delBtn->isHidden());
+  GagWallCell& two = cell(1);
+  EXPECT_TRUE(two.commentMoreBtn->isHidden());
+  EXPECT_EQ(two.gagWallCellHeadView->fromNameLabel->textColor(), ui::Color::rgb255(153, 153, 153));
+  EXPECT_EQ(two.gagWallCellHeadView->toHeadImage->image(), ui::Image::named("nofond.png"));
+
+  // Text-only posts: the sign at x 60, the time row 21 lower.
+  base::UserDefaults::standard().setBool("notImage", true);
+  Json pictured = at(0);
+  pictured["img"] = "k1,k2";
+  pictured["Analyzed"] = false;
+  wall_->contentAnalyzer(pictured, true);
+  one.setMessageInfoDict(pictured);
+  EXPECT_FALSE(one.notImageView->isHidden());
+  EXPECT_EQ(one.notImageView->frame(), ui::Rect::make(60, static_cast<int64_t>(t + 55), 20.5, 16));
+  EXPECT_DOUBLE_EQ(one.timeLabel->frame().y(), static_cast<int64_t>(t + 55) + 21 + 2);
+}
+
+TEST_F(GagWallTest, ALikeFliesAndCountsAndAnUnlikeStopsAtNone) {
+  Json first = page(0, 3);
+  first[1]["fromUser"]["userid"] = kMe;
+  first[2]["isZan"] = "1";
+  first[2]["zanNum"] = "0";
+  open(first);
+  server_.answer("406", Answer::entity(Json::object()));
+
+  wall_->zanWithCircle(cell(1));
+  EXPECT_EQ(alertMessage(), "您不能对自己进行赞");
+  EXPECT_EQ(at(1)["zanNum"], "3");
+
+  wall_->zanWithCircle(cell(0));
+  EXPECT_EQ(at(0)["zanNum"], "4");
+  EXPECT_EQ(at(0)["isZan"], "1");
+  EXPECT_EQ(at(0)["zanList"][0]["userid"], kMe);
+  ASSERT_NE(wall_->flyAnimatation(), nullptr);
+  // From the like button's place in the window to 120 above it, fading.
+  const ui::Rect button = cell(0).zanMenuView->convertRectToView(cell(0).zanMenuView->zanImage->frame(), nullptr);
+  EXPECT_EQ(wall_->flyAnimatation()->frame(), ui::Rect::make(button.x(), button.y() - 120, 25, 25));
+  EXPECT_EQ(wall_->flyAnimatation()->alpha(), 0);
+  EXPECT_EQ(wall_->flyAnimatation()->superview(), wall_.get());
+  driver_.wait(ZVGagwallView::kFlyDuration + 0.1);
+  EXPECT_EQ(wall_->flyAnimatation()->superview(), nullptr);
+  ASSERT_TRUE(until([&] { return server_.requests("406").size() == 1; }));
+  EXPECT_EQ(sent("406").back(), (Json{{"judgeId", "100"}, {"userId", kMe}}));
+
+  // An unlike from none stays none.
+  wall_->zanWithCircle(cell(2));
+  EXPECT_EQ(at(2)["zanNum"], "0");
+  EXPECT_EQ(at(2)["isZan"], "0");
+
+  // Offline: kept for the offline sender.
+  app_.reach->setStatusForTesting(io::NetworkStatus::NotReachable);
+  wall_->zanWithCircle(cell(0));
+  ASSERT_TRUE(until([] { return DataStoreManager::queryallOfflineZan().size() == 1; }));
+  const auto row = DataStoreManager::queryallOfflineZan().front();
+  EXPECT_EQ(row->text("msgId"), "100");
+  EXPECT_EQ(row->text("type"), "pigZan");
+  EXPECT_EQ(row->text("uuid").size(), 32u);
+}
+
+TEST(GagWallIdsTest, IdsCompareAsIntegersOnlyWhenBothAreDecimal) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  for (const Case& c : {Case{"12", "012", true}, Case{"12", "13", false}, Case{"", "12", false}, Case{"", "", false},
+                        Case{"abc", "0", false}, Case{"x1", "x1", true}}) {
+    EXPECT_EQ(ZVGagwallView::sameId(c.a, c.b), c.same) << c.a << " / " << c.b;
+  }
+}
+
+TEST_F(GagWallTest, CommentsAndRepliesShowAtOnceAndTakeTheServersId) {
+  open(page(0, 2));
+  server_.answerOnce("408", Answer::entity(Json{{"id", "c77"}}));
+  wall_->pinglunWithCircle(cell(0));
+  wall_->textView()->setText("  \n ");
+  wall_->updateComment();
+  EXPECT_EQ(server_.requests("408").size(), 0u);
+  wall_->textView()->setText("  说得对\n");
+  wall_->updateComment();
+  EXPECT_EQ(at(0)["commentNum"], "2");
+  EXPECT_EQ(at(0)["commentList"][0]["comment"], "说得对");
+  ASSERT_TRUE(until([&] { return GameCommon::fieldText(at(0)["commentList"][0], "id") == "c77"; }));
+  EXPECT_EQ(sent("408").back(), (Json{{"judgeId", "100"}, {"content", "说得对"}}));
+
+  // A reply names the comment it answers.
+  server_.answerOnce("408", Answer::entity(Json{{"id", "c78"}}));
+  auto comment = std::make_shared<CommentCell>();
+  wall_->editCommentOfYouWithCircle(cell(1), *comment, 0);
+  EXPECT_EQ(wall_->placeholderText(), "回复 Bob：");
+  EXPECT_TRUE(wall_->isComeBackComment());
+  wall_->textView()->setText("同意");
+  wall_->updateComment();
+  ASSERT_TRUE(until([&] { return server_.requests("408").size() == 2; }));
+  EXPECT_EQ(sent("408").back(), (Json{{"judgeId", "99"}, {"destCommentId", "c1"}, {"content", "同意"}}));
+  EXPECT_TRUE(at(1)["commentList"][0].contains("destUser"));
+
+  // A refused comment leaves again and its text comes back as the draft.
+  server_.answerOnce("408", Answer::entity("内容违规", "1"));
+  wall_->pinglunWithCircle(cell(0));
+  wall_->textView()->setText("违规的话");
+  wall_->updateComment();
+  EXPECT_EQ(at(0)["commentNum"], "3");
+  ASSERT_TRUE(until([&] { return GameCommon::fieldText(at(0), "commentNum") == "2"; }));
+  EXPECT_EQ(at(0)["commentList"][0]["comment"], "说得对");
+  EXPECT_EQ(CacheDraftManager::singleton().getDraftCache("100", ZVGagwallView::kClassName), "违规的话");
+}
+
+TEST_F(GagWallTest, TheMenuCopiesAndAnAdministratorDeletesThePostPressed) {
+  open(page(0, 3));
+  EXPECT_EQ(ZVGagwallView::menuTitles(true), (std::vector<std::string>{"复制"}));
+  base::UserDefaults::standard().setString(std::string("meIsAnim_") + kMe, "1");
+  EXPECT_EQ(ZVGagwallView::menuTitles(true), (std::vector<std::string>{"复制", "删除"}));
+  EXPECT_EQ(ZVGagwallView::menuTitles(false), (std::vector<std::string>{"复制"}));
+
+  wall_->onLongClickContext(cell(1));
+  EXPECT_EQ(wall_->copyString(), "坑队友99");
+  wall_->copyAction();
+  EXPECT_EQ(ui::Pasteboard::general().string(), "坑队友99");
+  ASSERT_NE(wall_->showWindowView(), nullptr);
+
+  // The list changes before the answer: the post pressed leaves, not the one now at its place.
+  server_.answerOnce("413", Answer::entity(Json::object()).delayed(std::chrono::milliseconds(300)));
+  wall_->deleteAction();
+  Json fresh = page(0, 3);
+  fresh.insert(fresh.begin(), post("101", "20002"));
+  server_.answerOnce("412", Answer::entity(fresh));
+  wall_->reloadGagWall();
+  ASSERT_TRUE(until([&] { return wall_->m_dataArray().size() == 4; }));
+  ASSERT_TRUE(until([&] { return wall_->m_dataArray().size() == 3; }));
+  EXPECT_EQ(at(0)["id"], "101");
+  EXPECT_EQ(at(1)["id"], "100");
+  EXPECT_EQ(at(2)["id"], "98");
+  EXPECT_EQ(sent("413").back(), (Json{{"judgeId", "99"}}));
+  settleList();
+
+  server_.answerOnce("413", Answer::entity("失败", "1"));
+  wall_->onLongClickContext(cell(0));
+  wall_->deleteAction();
+  ASSERT_TRUE(until([&] { return server_.requests("413").size() == 2; }));
+  settle();
+  EXPECT_EQ(wall_->m_dataArray().size(), 3u);
+}
+
+TEST(GagWallInputTest, BackspaceTakesAnEmojiCodeOrOneWholeCharacter) {
+  struct Case {
+    const char* text;
+    const char* after;
+  };
+  for (const Case& c : {Case{"好[大哭] ", "好"}, Case{"] ", "]"}, Case{"abc", "ab"}, Case{"a😀", "a"}, Case{"", ""}}) {
+    EXPECT_EQ(ZVGagwallView::textAfterBackspace(c.text), c.after) << c.text;
+  }
+}
+
+TEST_F(GagWallTest, UsersCharactersAndEvidenceOpenTheirPages) {
+  Json first = page(0, 3);
+  first[0]["anonymous"] = "1";
+  first[1]["toUser"] = Json{{"nickname", "路人"}, {"characterId", "x1"}, {"realm", "R"}};
+  first[2]["toUser"] = Json{{"nickname", "N"}, {"characterId", "x2"}, {"realm", "R"}};
+  first[2]["gameid"] = "1";
+  first[2]["gid"] = "55";
+  open(first);
+
+  wall_->fromUserAction(cell(0));
+  driver_.finishTransitions();
+  EXPECT_EQ(top(), screen_.get());
+
+  wall_->toUserAction(cell(1));
+  driver_.finishTransitions();
+  auto* native = dynamic_cast<ViewController*>(top());
+  ASSERT_NE(native, nullptr);
+  EXPECT_EQ(native->characterId(), "x1");
+  EXPECT_EQ(native->characterName(), "路人");
+  navigation_->popViewController(false);
+  driver_.finishTransitions();
+
+  wall_->toUserAction(cell(2));
+  driver_.finishTransitions();
+  auto* web = dynamic_cast<H5CharacterDetailsViewController*>(top());
+  ASSERT_NE(web, nullptr);
+  EXPECT_EQ(web->gameId(), "1");
+  navigation_->popViewController(false);
+  driver_.finishTransitions();
+
+  struct Evidence {
+    const char* name;
+    std::string gameId;
+    std::string realm;
+    std::optional<std::string> path;
+  };
+  const Evidence cases[] = {
+      {"plain", "1", "R", "/rolesdetailx/xdefault_1in.html?gid=55&realm=R&characterName=N"},
+      {"values stay in their place", "1", "A&B#../x", "/rolesdetailx/xdefault_1in.html?gid=55&realm=A%26B%23..%2Fx&characterName=N"},
+      {"a game id of other characters", "../1", "R", std::nullopt},
+  };
+  for (const Evidence& e : cases) {
+    SCOPED_TRACE(e.name);
+    Json evidence = at(2);
+    evidence["gameid"] = e.gameId;
+    evidence["toUser"]["realm"] = e.realm;
+    const auto address = ZVGagwallView::evidenceAddress(evidence);
+    ASSERT_EQ(address.has_value(), e.path.has_value());
+    if (address) {
+      EXPECT_EQ(*address, server_.baseUrl() + *e.path);
+    }
+  }
+  wall_->tiezhengAction(cell(2));
+  driver_.finishTransitions();
+  auto* record = dynamic_cast<AgainstRecordController*>(top());
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->myURL(), server_.baseUrl() + "/rolesdetailx/xdefault_1in.html?gid=55&realm=R&characterName=N");
+}
+
+}  // namespace
+
+}  // namespace boards_fixture::gag_wall_test

@@ -1,0 +1,139 @@
+// The board and the gag wall at the stand-ins: the photos of a game with the asker's likes, who may
+// post a photo, the gag wall's pages, likes, comments seen by other users and deleting, the judging
+// number, and the day's board page.
+
+#include "base/Folders.h"
+#include "io/HttpClient.h"
+#include "servers/StandInFixture.h"
+#include "serving/AccountBook.h"
+#include "serving/BoardRequests.h"
+#include "serving/CloudStorage.h"
+#include "serving/StandInAppServer.h"
+
+namespace board_requests_test {
+
+namespace {
+
+using Json = base::Json;
+
+class BoardRequestsTest : public test::StandInTest {
+ protected:
+  void SetUp() override {
+    StandInTest::SetUp();
+    servers_->boards().seedOnce(servers_->channels(), base::Folders::resources() / "demo-photos");
+  }
+  std::string token(const std::string& user) { return servers_->accounts().issueToken(user); }
+  static std::vector<std::string> ids(const Json& list, const char* key) {
+    std::vector<std::string> out;
+    for (const auto& entry : list) out.push_back(entry.value(key, ""));
+    return out;
+  }
+};
+
+TEST_F(BoardRequestsTest, PhotosComePageByPageWithTheAskersLikes) {
+  const std::string me = token("10001");
+  const auto all = call("380", {{"gameid", "2"}, {"firstResult", "0"}, {"maxSize", "20"}}, me);
+  ASSERT_TRUE(all.ok) << all.error.dump();
+  ASSERT_EQ(all.entity.size(), 4u);
+  const auto second = call("380", {{"gameid", "2"}, {"firstResult", "2"}, {"maxSize", "1"}}, me);
+  EXPECT_EQ(ids(second.entity, "magicGirlId"), (std::vector<std::string>{all.entity[2]["magicGirlId"]}));
+  const Json& photo = all.entity[0];
+  EXPECT_GT(std::stoi(photo["width"].get<std::string>()), 0);
+  EXPECT_EQ(photo["isZan"], "0");
+
+  const std::string id = photo["magicGirlId"];
+  ASSERT_TRUE(call("381", {{"gameid", "2"}, {"magicGirlId", id}}, me).ok);
+  auto mine = call("380", {{"gameid", "2"}, {"firstResult", "0"}, {"maxSize", "1"}}, me).entity[0];
+  EXPECT_EQ(mine["isZan"], "1");
+  EXPECT_EQ(mine["zanNum"], "1");
+  auto theirs = call("380", {{"gameid", "2"}, {"firstResult", "0"}, {"maxSize", "1"}}, token("10002")).entity[0];
+  EXPECT_EQ(theirs["isZan"], "0");
+  EXPECT_EQ(theirs["zanNum"], "1");
+  ASSERT_TRUE(call("381", {{"gameid", "2"}, {"magicGirlId", id}}, me).ok);
+  EXPECT_EQ(call("380", {{"gameid", "2"}, {"firstResult", "0"}, {"maxSize", "1"}}, me).entity[0]["zanNum"], "0");
+}
+
+TEST_F(BoardRequestsTest, OnlyWomenOfLevelThreeAndAbovePost) {
+  struct Case {
+    const char* name;
+    const char* user;
+    Json fields;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"a man", "10001", Json::object(), false},
+      {"a woman of level 2", "10002", {{"level", "2"}}, false},
+      {"a woman of level 3", "10002", {{"level", "3"}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.fields.empty()) ASSERT_TRUE(servers_->accounts().mergeUser(c.user, c.fields));
+    const auto posted = call("382", {{"gameid", "2"}, {"msg", "新照片"}, {"img", "demo/board-night.jpg"}}, token(c.user));
+    EXPECT_EQ(posted.ok, c.ok) << posted.error.dump();
+    if (!posted.ok) continue;
+    EXPECT_EQ(posted.entity["msg"], "新照片");
+    const auto first = call("380", {{"gameid", "2"}, {"firstResult", "0"}, {"maxSize", "1"}}, token("10001"));
+    EXPECT_EQ(first.entity[0]["magicGirlId"], posted.entity["magicGirlId"]);
+    EXPECT_EQ(first.entity[0]["user"]["userid"], "10002");
+  }
+}
+
+TEST_F(BoardRequestsTest, TheGagWallsCommentsAndLikesAreSeenByEveryone) {
+  const std::string me = token("10001");
+  const auto first = call("412", {{"maxSize", "2"}, {"userid", "10001"}}, me);
+  ASSERT_TRUE(first.ok) << first.error.dump();
+  ASSERT_EQ(first.entity.size(), 2u);
+  const auto next = call("412", {{"maxSize", "20"}, {"judgeId", first.entity[1]["id"]}, {"userid", "10001"}}, me);
+  ASSERT_EQ(next.entity.size(), 2u);
+  EXPECT_LT(std::stoi(next.entity[0]["id"].get<std::string>()), std::stoi(first.entity[1]["id"].get<std::string>()));
+  // The anonymous complainer is not named.
+  for (const auto& post : first.entity)
+    if (post["anonymous"] == "1") EXPECT_EQ(post["fromUser"]["userid"], "");
+
+  const std::string postId = first.entity[0]["id"];
+  const auto comment = call("408", {{"judgeId", postId}, {"content", "同感"}}, token("10002"));
+  ASSERT_TRUE(comment.ok);
+  const auto reply =
+      call("408", {{"judgeId", postId}, {"destCommentId", comment.entity["id"]}, {"content", "哈哈"}}, me);
+  ASSERT_TRUE(reply.ok);
+  ASSERT_TRUE(call("406", {{"judgeId", postId}, {"userId", "10001"}}, me).ok);
+  const auto seen = call("412", {{"maxSize", "1"}, {"userid", "10003"}}, token("10003")).entity[0];
+  EXPECT_EQ(seen["commentList"][0]["comment"], "哈哈");
+  EXPECT_EQ(seen["commentList"][0]["destUser"]["userid"], "10002");
+  EXPECT_EQ(seen["commentList"][1]["commentUser"]["userid"], "10002");
+  EXPECT_EQ(seen["commentNum"], "2");
+  EXPECT_EQ(seen["zanNum"], "1");
+  EXPECT_EQ(seen["isZan"], "0");
+  EXPECT_EQ(call("412", {{"maxSize", "1"}}, me).entity[0]["isZan"], "1");
+  const auto page = call("411", {{"judgeId", postId}, {"maxSize", "1"}}, me);
+  EXPECT_EQ(ids(page.entity, "comment"), (std::vector<std::string>{"哈哈"}));
+  EXPECT_FALSE(call("408", {{"judgeId", postId}, {"content", ""}}, me).ok);
+
+  // Only the poster deletes.
+  EXPECT_FALSE(call("413", {{"judgeId", postId}}, token("10002")).ok);
+  EXPECT_TRUE(call("413", {{"judgeId", postId}}, token(seen["user"]["userid"])).ok);
+  EXPECT_EQ(call("412", {{"maxSize", "20"}}, me).entity.size(), 3u);
+  EXPECT_FALSE(call("400", {}, me).entity.value("num", "").empty());
+}
+
+TEST_F(BoardRequestsTest, TheDaysBoardPageLinksThePhotosPostsAndTheFlipCard) {
+  bool done = false;
+  std::string text;
+  io::HttpClient client;
+  client.setAcceptableContentTypes({});
+  const std::string url = servers_->app().baseUrl() + "/magicgirls/allpics.html?gameid=2&gender=1&token=t&from=ios&isFirst=1";
+  auto finish = [&](const io::HttpOperationRef& operation) {
+    done = true;
+    text = operation->responseString();
+  };
+  client.get(url, [&](const io::HttpOperationRef& operation, const Json&) { finish(operation); },
+             [&](const io::HttpOperationRef& operation, const io::HttpError&) { finish(operation); });
+  ASSERT_TRUE(test::pumpMainUntil([&] { return done; }));
+  EXPECT_NE(text.find("objc://onMagicGirlClick/mgirl"), std::string::npos);
+  EXPECT_NE(text.find("objc://onMagicGirlPaiziClick"), std::string::npos);
+  EXPECT_NE(text.find("objc://onBackClick"), std::string::npos);
+}
+
+}  // namespace
+
+}  // namespace board_requests_test
