@@ -55,7 +55,7 @@ void MMogirlViewController::lookBigImage(const std::string& messageId) {
   sdk::Analytics::shared().event("request_MoGirlDetail");
   auto post = std::make_shared<OnceDynamicViewController>();
   post->setMessageid(messageId);
-  post->setIsMoGirl(true);
+  post->isMoGirl = true;
   Custom_tabbar::showTabBar().hideTabBar(true);
   if (auto* navigation = navigationController()) navigation->pushViewController(post, true);
 }

@@ -60,6 +60,7 @@ class OnceDynamicViewController : public BaseViewController,
   const std::string& messageid() const { return messageid_; }
   void setMessageid(std::string value) { messageid_ = std::move(value); }
   std::weak_ptr<TableViewDatasourceDidChange> delegate;
+  // A post of the MoGirl board: its comments count as the board's.
   bool isMoGirl = false;
   const base::Json& dataDic() const { return dataDic_; }
   void setDataDic(base::Json value) { dataDic_ = std::move(value); }
@@ -68,9 +69,6 @@ class OnceDynamicViewController : public BaseViewController,
   void setImgStr(std::string value) { imgStr_ = std::move(value); }
   const std::string& nickNameStr() const { return nickNameStr_; }
   void setNickNameStr(std::string value) { nickNameStr_ = std::move(value); }
-  // A post of the MoGirl board: its comments count as the board's.
-  bool isMoGirl() const { return isMoGirl_; }
-  void setIsMoGirl(bool value) { isMoGirl_ = value; }
   const std::string& timeStr() const { return timeStr_; }
   void setTimeStr(std::string value) { timeStr_ = std::move(value); }
   base::Json shareUserDic;
@@ -225,5 +223,4 @@ class OnceDynamicViewController : public BaseViewController,
   base::Json shareMenu_;
   std::shared_ptr<ShareDynamicView> shareView_;
   bool shareCardWaits_ = false;
-  bool isMoGirl_ = false;
 };

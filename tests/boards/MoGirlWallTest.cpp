@@ -335,7 +335,7 @@ TEST_F(MoGirlWallTest, ACellShowsItsPhotoPosterGamesAndCounts) {
   auto* post = dynamic_cast<OnceDynamicViewController*>(top());
   ASSERT_NE(post, nullptr);
   EXPECT_EQ(post->messageid(), "m1");
-  EXPECT_TRUE(post->isMoGirl());
+  EXPECT_TRUE(post->isMoGirl);
   navigation_->popToRootViewController(false);
   driver_.finishTransitions();
   board_->lookBigImage("");

@@ -8,6 +8,7 @@
 
 #include "io/HttpClient.h"
 #include "servers/StandInFixture.h"
+#include "serving/AccountBook.h"
 #include "serving/CloudStorage.h"
 #include "serving/PublicAccountDirectoryRequests.h"
 #include "serving/PublicAccountRequests.h"

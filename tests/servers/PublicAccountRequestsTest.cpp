@@ -6,6 +6,7 @@
 
 #include "io/HttpClient.h"
 #include "servers/StandInFixture.h"
+#include "serving/AccountBook.h"
 #include "serving/CloudStorage.h"
 #include "serving/PublicAccountRequests.h"
 #include "serving/StandInAppServer.h"
