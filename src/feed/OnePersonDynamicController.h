@@ -98,6 +98,8 @@ class OnePersonDynamicController : public BaseDynamicController,
   const std::string& aboutFriendIds() const { return aboutFriendIds_; }
   const std::shared_ptr<ui::TableView>& m_myTableView() const { return m_myTableView_; }
   const std::shared_ptr<ui::View>& footView() const { return footView_; }
+  // Spins while a page is asked for.
+  const std::shared_ptr<ui::ActivityIndicatorView>& loginActivity() const { return m_loginActivity_; }
   const std::shared_ptr<ui::Button>& shipTypeBtn() const { return shipTypeBtn_; }
   const std::shared_ptr<ui::Label>& nickNameLabel() const { return nickNameLabel_; }
   const base::Json& shareMenu() const { return shareMenu_; }

@@ -197,8 +197,18 @@ TEST_F(ChannelNoticesTest, ARowOpensItsItemAndAHeadOpensTheUser) {
   driver_.wait(0.5);
   EXPECT_FALSE(comments.hud()->isShowing());
   EXPECT_EQ(sent("764").back(), (Json{{"contentId", "ct3"}}));
-  navigation_->popViewController(false);
-  driver_.finishTransitions();
+  // Each showing of the list asks again and rebuilds its rows: a further notice at the end tells
+  // when that answer has come, so that no row is tapped while it is being replaced.
+  std::vector<Json> notices = {notice("1", "10002", 3), notice("2", kMe, 1), notice("3", "10002", 7),
+                               notice("4", "10002", 0)};
+  auto backToTheList = [&] {
+    notices.push_back(notice(std::to_string(notices.size() + 1), "10002", 1));
+    server_.answer("777", Answer::entity(page(notices)));
+    navigation_->popViewController(false);
+    driver_.finishTransitions();
+    return test::pumpMainUntil([&] { return comments.m_resultArray().size() == notices.size(); });
+  };
+  ASSERT_TRUE(backToTheList());
 
   struct Case {
     int64_t row;
@@ -213,8 +223,7 @@ TEST_F(ChannelNoticesTest, ARowOpensItsItemAndAHeadOpensTheUser) {
     auto* user = dynamic_cast<NewUserInfoController*>(top());
     ASSERT_NE(user, nullptr);
     EXPECT_EQ(user->getClassName(), c.className);
-    navigation_->popViewController(false);
-    driver_.finishTransitions();
+    ASSERT_TRUE(backToTheList());
   }
 
   // The like page names itself.

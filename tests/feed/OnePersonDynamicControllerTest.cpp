@@ -10,6 +10,7 @@
 #include "app/GameCommon.h"
 #include "feed/FeedFixture.h"
 #include "feed/OnePersonDynamicController.h"
+#include "ui/ActivityIndicatorView.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "web/ShareMenuController.h"
@@ -130,7 +131,7 @@ TEST_F(OnePersonTest, LaterPagesDropRepeatsAndAnEmptyFirstPageEmptiesTheList) {
   server_.answerOnce("331", Answer::entity(answerOf(posts(4, 5))));
   page.footerRefreshing();
   ASSERT_TRUE(server_.waitForRequests("331", 3));
-  driver_.wait(0.3);
+  ASSERT_TRUE(until([&] { return !page.loginActivity()->isAnimating(); }));
   EXPECT_EQ(page.m_dataArray().size(), 5u);
   // A refresh whose first page is empty empties the list.
   server_.answerOnce("331", Answer::entity(answerOf(Json::array())));
