@@ -412,7 +412,9 @@ base::Json ChannelContentRequests::deleteComment(const AppRequest& request, cons
 
 std::optional<HttpAnswer> ChannelContentRequests::page(const HttpRequestRecord& record) {
   if (record.method != "GET" || record.path.rfind(kPagePath, 0) != 0) return std::nullopt;
-  const std::string id = record.path.substr(std::string(kPagePath).size());
+  // The content pages open the address with the session's token and the client's mark added.
+  std::string id = record.path.substr(std::string(kPagePath).size());
+  id = id.substr(0, id.find('?'));
   std::vector<ServingStore::Row> rows;
   store_.read([&](ServingStore::Work& work) {
     rows = work.rows("SELECT title, summary, body, is_video FROM channel_contents WHERE id = ?", {id});

@@ -202,7 +202,9 @@ TEST_F(ChannelContentRequestsTest, ArticlesOfTheStandInsLinkToTheirOwnPages) {
   EXPECT_EQ(status, 200);
   EXPECT_NE(html.find("&lt;b&gt;首领&lt;/b&gt;"), std::string::npos) << "the title comes escaped";
   EXPECT_EQ(html.find("<b>"), std::string::npos);
+  EXPECT_EQ(get(link + "?token=t&from=ios").first, 200) << "the content page adds the token and its mark";
   EXPECT_EQ(get(servers_->app().baseUrl() + "/channel-pages/none").first, 404);
+  EXPECT_EQ(get(servers_->app().baseUrl() + "/channel-pages/none?a1").first, 404);
 }
 
 }  // namespace
