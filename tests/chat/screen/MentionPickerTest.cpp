@@ -97,6 +97,9 @@ class MentionPickerTest : public ChatScreenTest {
       return !overlay->superview() || overlay->alpha() == 0 || overlay->loadingLabel()->text() != "加载中...";
     }));
     settle();
+    // A hidden overlay fades out before it leaves the view.
+    test::clock().advance(1);
+    settle();
   }
   void tapRow(ui::TableView& table, ui::IndexPath path) {
     window_->layoutIfNeeded();
