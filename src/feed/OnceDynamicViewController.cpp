@@ -389,27 +389,15 @@ void OnceDynamicViewController::noAttentionBtn() {
 
 void OnceDynamicViewController::addAttention() {
   sdk::Analytics::shared().event("request_MoGirlDetailAddAttention");
-  if (GameCommon::isEmtity(m_userid_)) return;
-  auto weak = weakPage();
-  // "1" follows the author, as every follow of the friend circle asks.
-  RequestForResultManager::singleton().requestResult(
-      Json{{"frienduserid", m_userid_}, {"type", "1"}},
-      [weak] {
-        auto self = weak.lock();
-        if (!self || !self->hud) return;
-        self->view()->bringSubviewToFront(self->hud.get());
-        self->hud->show(true);
-      },
-      RequestCode::kFollowOrAddFriend,
-      [weak](const io::HttpOperationRef&, const Json& entity) {
-        if (auto self = weak.lock()) self->followAnswered(entity, true);
-      },
-      hideOverlayAndShowError());
+  sendFollow(RequestCode::kFollowOrAddFriend, true);
 }
 
-void OnceDynamicViewController::cancleAttention() {
+void OnceDynamicViewController::cancleAttention() { sendFollow(RequestCode::kUnfollowOrRemoveFriend, false); }
+
+void OnceDynamicViewController::sendFollow(const std::string& requestCode, bool following) {
   if (GameCommon::isEmtity(m_userid_)) return;
   auto weak = weakPage();
+  // "1" follows or unfollows the author, as every follow of the friend circle asks.
   RequestForResultManager::singleton().requestResult(
       Json{{"frienduserid", m_userid_}, {"type", "1"}},
       [weak] {
@@ -418,9 +406,9 @@ void OnceDynamicViewController::cancleAttention() {
         self->view()->bringSubviewToFront(self->hud.get());
         self->hud->show(true);
       },
-      RequestCode::kUnfollowOrRemoveFriend,
-      [weak](const io::HttpOperationRef&, const Json& entity) {
-        if (auto self = weak.lock()) self->followAnswered(entity, false);
+      requestCode,
+      [weak, following](const io::HttpOperationRef&, const Json& entity) {
+        if (auto self = weak.lock()) self->followAnswered(entity, following);
       },
       hideOverlayAndShowError());
 }

@@ -183,6 +183,8 @@ class OnceDynamicViewController : public BaseViewController,
  private:
   std::weak_ptr<OnceDynamicViewController> weakPage();
   void setLikeIcon(const std::string& name);
+  // Follows (true) or unfollows the author with the request code given.
+  void sendFollow(const std::string& requestCode, bool following);
   void followAnswered(const base::Json& entity, bool following);
   // The script bridge's commands of this page; false when the address holds none.
   bool handleBridge(ui::WebView& webView, const std::string& address);
