@@ -191,12 +191,20 @@ size_t MessageKeeper::heartbeat(const std::string& userId, const std::string& co
 }
 
 size_t MessageKeeper::acknowledge(const std::string& userId, const std::string& msgId) {
+  return remove(userId, kKeptMessage, msgId);
+}
+
+size_t MessageKeeper::acknowledgeReceipt(const std::string& userId, const std::string& msgId) {
+  return remove(userId, kKeptReceipt, msgId);
+}
+
+size_t MessageKeeper::remove(const std::string& userId, int kind, const std::string& msgId) {
   if (msgId.empty()) return 0;
   int64_t removed = 0;
   store_.write([&](ServingStore::Work& work) {
     removed = work.run("DELETE FROM kept_messages WHERE user_id = ?1 AND kind = ?2 AND "
                        "msg_id = ?3",
-                       {userId, kKeptMessage, msgId});
+                       {userId, kind, msgId});
     return true;
   });
   return static_cast<size_t>(removed);

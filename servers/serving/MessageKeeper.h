@@ -60,6 +60,9 @@ class MessageKeeper {
   static constexpr int64_t kHeartbeatsToProveRead = 2;
   // The user's receipt for the message of that id: the message leaves. The number removed.
   size_t acknowledge(const std::string& userId, const std::string& msgId);
+  // The program's receipt of the server's receipt of that id: the receipt was read and
+  // leaves. The number removed.
+  size_t acknowledgeReceipt(const std::string& userId, const std::string& msgId);
 
   // The server id a message of this sender and id got, when the id was sent before.
   std::optional<std::string> sentBefore(const std::string& sender, const std::string& msgId);
@@ -74,6 +77,7 @@ class MessageKeeper {
 
  private:
   std::vector<WireTexts> select(const std::string& userId, int kind);
+  size_t remove(const std::string& userId, int kind, const std::string& msgId);
   void carryOverJsonFile();
 
   ServingStore& store_;

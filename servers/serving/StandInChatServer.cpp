@@ -22,6 +22,14 @@ namespace {
 // The message type of a recipient's delivery and read receipts.
 constexpr const char* kDeliveryReceiptType = "msgStatus";
 
+// The id of the message a receipt names ("src_id" of its body), or "" when it names none.
+std::string receiptSource(const WireTexts& receipt) {
+  const auto body = base::parseJson(receipt.text(msg::kBody));
+  if (body && body->is_object() && body->contains("src_id") && (*body)["src_id"].is_string())
+    return (*body)["src_id"].get<std::string>();
+  return "";
+}
+
 std::string chatServerNowMillis() {
   return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::system_clock::now().time_since_epoch())
@@ -356,15 +364,17 @@ void StandInChatServer::relay(int connection, WireTexts message) {
     return;
   }
   const auto [recipient, domain] = chatServerSplitAddress(message.text(msg::kToUser));
-  // The program's receipts of the server's receipts end here.
-  if (recipient == kReceiptSender) return;
+  // The program's receipts of the server's receipts end here: the one named was read, and is
+  // handed over no more.
+  if (recipient == kReceiptSender) {
+    if (message.text(msg::kMsgType) == kDeliveryReceiptType)
+      keeper_.acknowledgeReceipt(sender, receiptSource(message));
+    return;
+  }
   // A receipt of one of the server's own messages: kept for its recipient no longer.
   if (recipient == kNoticeSender) {
-    if (message.text(msg::kMsgType) == kDeliveryReceiptType) {
-      const auto body = base::parseJson(message.text(msg::kBody));
-      if (body && body->is_object() && body->contains("src_id") && (*body)["src_id"].is_string())
-        keeper_.acknowledge(sender, (*body)["src_id"].get<std::string>());
-    }
+    if (message.text(msg::kMsgType) == kDeliveryReceiptType)
+      keeper_.acknowledge(sender, receiptSource(message));
     return;
   }
   const std::string kind = message.text(msg::kMsgType);
@@ -408,9 +418,7 @@ void StandInChatServer::relay(int connection, WireTexts message) {
   const bool isReceipt = message.text(msg::kMsgType) == kDeliveryReceiptType;
   const std::string msgId = message.text(msg::kMsgId);
   if (isReceipt) {
-    const auto body = base::parseJson(message.text(msg::kBody));
-    if (body && body->is_object() && body->contains("src_id") && (*body)["src_id"].is_string())
-      keeper_.acknowledge(sender, (*body)["src_id"].get<std::string>());
+    keeper_.acknowledge(sender, receiptSource(message));
   } else if (const auto known = keeper_.sentBefore(sender, msgId)) {
     // Sent again (a resend, or a repeat after a lost receipt): answered, not relayed twice.
     base::log::info("chat server: a repeated message of user " + sender + " answered again");
@@ -482,9 +490,7 @@ void StandInChatServer::relayToGroup(int connection, const std::string& sender,
   // A member's receipt of a group message: kept for that member no longer. Nobody else hears
   // of it.
   if (message.text(msg::kMsgType) == kDeliveryReceiptType) {
-    const auto body = base::parseJson(message.text(msg::kBody));
-    if (body && body->is_object() && body->contains("src_id") && (*body)["src_id"].is_string())
-      keeper_.acknowledge(sender, (*body)["src_id"].get<std::string>());
+    keeper_.acknowledge(sender, receiptSource(message));
     return;
   }
   const std::string msgId = message.text(msg::kMsgId);

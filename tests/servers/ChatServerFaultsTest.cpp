@@ -141,6 +141,43 @@ void heartbeatAnswered(RawChatClient& client, const std::string& id) {
   EXPECT_EQ(echo->type, 4);
 }
 
+// The program answers each receipt of the server's with a receipt of its own, addressed back to
+// the server's receipt sender: that proves the receipt read at once, without waiting for
+// heartbeats. A recipient's delivery receipt, which the program does not answer, stays kept.
+TEST_F(ChatServerFaultsTest, AServerReceiptTheProgramAnswersIsHandedOverNoMore) {
+  auto a = signedIn(kUserA);
+  auto b = signedIn(kUserB);
+  a->send(encodeChatFrame(textTo("m-1", kUserB, "x")));
+  ASSERT_TRUE(nextDelivery(*b));
+  a.reset();
+  EXPECT_TRUE(test::pumpMainUntil([&] { return !servers_->chat().isOnline(kUserA); }));
+  b->send(encodeChatFrame(receiptFor("m-1", kUserA)));
+  ASSERT_TRUE(
+      test::pumpMainUntil([&] { return servers_->keeper().keptReceipts(kUserA).size() == 2; }));
+
+  std::vector<ChatMsg> everything;
+  a = signedIn(kUserA, nullptr, &everything);
+  ASSERT_EQ(everything.size(), 2u);
+  ASSERT_EQ(everything[0].msgType, "serverAck");
+  // Answered as the program answers: to the receipt sender, naming the receipt's own id. An
+  // answer naming another id, or sent by another user, removes nothing.
+  const std::string serverReceiptId = everything[0].msgId;
+  b->send(encodeChatFrame(receiptFor(serverReceiptId, "messageack")));
+  a->send(encodeChatFrame(receiptFor("not-" + serverReceiptId, "messageack")));
+  heartbeatAnswered(*a, "ping-0");
+  EXPECT_EQ(servers_->keeper().keptReceipts(kUserA).size(), 2u);
+  a->send(encodeChatFrame(receiptFor(serverReceiptId, "messageack")));
+  ASSERT_TRUE(
+      test::pumpMainUntil([&] { return servers_->keeper().keptReceipts(kUserA).size() == 1; }));
+  EXPECT_EQ(servers_->keeper().keptReceipts(kUserA).front().text(msg::kMsgType), "msgStatus");
+
+  a.reset();
+  everything.clear();
+  a = signedIn(kUserA, nullptr, &everything);
+  ASSERT_EQ(everything.size(), 1u);
+  EXPECT_EQ(everything[0].msgType, "msgStatus");
+}
+
 TEST_F(ChatServerFaultsTest, ReceiptsComeAgainAtEachSignInUntilHeartbeatsProveThemRead) {
   auto a = signedIn(kUserA);
   auto b = signedIn(kUserB);
