@@ -66,6 +66,32 @@ Rect contentsRect(const Rect& bounds, Size image, ContentsGravity gravity) {
   return bounds;
 }
 
+// Draws a picture's part (unit coordinates of the picture) placed by the gravity, as if the part
+// were the whole picture.
+void drawContents(ui::GraphicsContext& context, const Rect& bounds, const ui::LayerContents& contents,
+                  double alpha, ui::BlendMode mode) {
+  const auto& image = contents.image;
+  if (!image || image->isEmpty() || alpha <= 0) return;
+  const Size whole = image->size();
+  const Rect unit = contents.rect;
+  if (unit == Rect::make(0, 0, 1, 1)) {
+    context.drawImage(*image, contentsRect(bounds, whole, contents.gravity), mode, alpha);
+    return;
+  }
+  const Rect part = Rect::make(unit.x() * whole.width, unit.y() * whole.height, unit.width() * whole.width,
+                               unit.height() * whole.height);
+  if (part.width() <= 0 || part.height() <= 0) return;
+  const Rect target = contentsRect(bounds, part.size, contents.gravity);
+  const double sx = target.width() / part.width();
+  const double sy = target.height() / part.height();
+  context.save();
+  context.clipToRect(target);
+  context.drawImage(*image, Rect::make(target.x() - part.x() * sx, target.y() - part.y() * sy, whole.width * sx,
+                                       whole.height * sy),
+                    mode, alpha);
+  context.restore();
+}
+
 }  // namespace
 
 void Painter::paint(const ui::Layer& root, ui::GraphicsContext& context) const {
@@ -130,8 +156,17 @@ void Painter::paintLayer(const ui::Layer& model, ui::GraphicsContext& context, b
 }
 
 void Painter::paintContents(ui::Layer& shown, ui::GraphicsContext& context) const {
-  if (const auto image = shown.contents(); image && !image->isEmpty()) {
-    context.drawImage(*image, contentsRect(shown.bounds(), image->size(), shown.contentsGravity()));
+  const ui::LayerContents contents{shown.contents(), shown.contentsGravity(), shown.contentsRect()};
+  if (const auto& outgoing = shown.outgoingContents()) {
+    // A dissolve: the old contents weighted by what still shows of them, plus the new ones by
+    // the rest, composed apart from what lies below.
+    const double left = std::clamp(shown.outgoingContentsOpacity(), 0.0, 1.0);
+    context.pushGroup();
+    drawContents(context, shown.bounds(), *outgoing, left, ui::BlendMode::Normal);
+    drawContents(context, shown.bounds(), contents, 1 - left, ui::BlendMode::PlusLighter);
+    context.popGroup();
+  } else {
+    drawContents(context, shown.bounds(), contents, 1, ui::BlendMode::Normal);
   }
   if (shown.drawsAtDisplay()) {
     if (const auto& backing = shown.backingImage()) {

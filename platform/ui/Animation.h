@@ -75,6 +75,8 @@ class Animation : public std::enable_shared_from_this<Animation> {
   virtual std::shared_ptr<Animation> copy() const = 0;
   // Writes the animation's values at a paced fraction into a presentation copy of a layer.
   virtual void applyTo(Layer& presentation, double progress) const = 0;
+  // Called on the layer's copy as it is added to the layer, before anything of it shows.
+  virtual void prepareForLayer(const Layer& layer) {}
 
  protected:
   Animation() = default;

@@ -200,13 +200,39 @@ void Layer::setHidden(bool hidden) {
 }
 
 void Layer::setContents(std::shared_ptr<Image> image) {
+  willChangeContents();
   willChangeValue("contents", {});
   contents_ = std::move(image);
 }
 
 void Layer::setContentsGravity(ContentsGravity gravity) {
+  willChangeContents();
   willChangeValue("contentsGravity", {});
   contentsGravity_ = gravity;
+}
+
+void Layer::setContentsRect(const Rect& rect) {
+  willChangeContents();
+  willChangeValue("contentsRect", contentsRect_);
+  contentsRect_ = rect;
+}
+
+void Layer::willChangeContents() {
+  if (presentationCopy_) return;
+  const unsigned long long turn = turnForNewLayer();
+  if (turn == contentsChangedTurn_) return;
+  contentsChangedTurn_ = turn;
+  contentsAtTurnStart_ = LayerContents{contents_, contentsGravity_, contentsRect_};
+}
+
+LayerContents Layer::contentsBeforeChange() const {
+  if (contentsChangedTurn_ == gTurn.load()) return contentsAtTurnStart_;
+  return LayerContents{contents_, contentsGravity_, contentsRect_};
+}
+
+void Layer::setOutgoingContents(LayerContents contents, double opacity) {
+  outgoingContents_ = std::move(contents);
+  outgoingContentsOpacity_ = opacity;
 }
 
 void Layer::setContentsScale(double scale) {
@@ -395,6 +421,7 @@ LayerValue Layer::valueForKey(std::string_view key) const {
   if (key == "shadowRadius") return shadowRadius_;
   if (key == "shadowOffset") return shadowOffset_;
   if (key == "shadowColor") return shadowColor_;
+  if (key == "contentsRect") return contentsRect_;
   return {};
 }
 
@@ -471,6 +498,8 @@ void Layer::setValueForKey(std::string_view key, const LayerValue& value) {
     if (const Size* s = std::get_if<Size>(&value)) setShadowOffset(*s);
   } else if (key == "shadowColor") {
     setShadowColor(color(shadowColor_));
+  } else if (key == "contentsRect") {
+    if (const Rect* r = std::get_if<Rect>(&value)) setContentsRect(*r);
   }
 }
 
@@ -478,7 +507,7 @@ bool Layer::implicitlyAnimatesKey(std::string_view key) const {
   static constexpr std::string_view kKeys[] = {
       "position",    "bounds",        "anchorPoint",  "zPosition",    "transform",
       "opacity",     "backgroundColor", "cornerRadius", "borderWidth", "borderColor",
-      "shadowColor", "shadowOpacity", "shadowOffset", "shadowRadius"};
+      "shadowColor", "shadowOpacity", "shadowOffset", "shadowRadius", "contentsRect"};
   return std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys);
 }
 
@@ -520,6 +549,7 @@ void Layer::copyPropertiesTo(Layer& copy) const {
   copy.contents_ = contents_;
   copy.contentsGravity_ = contentsGravity_;
   copy.contentsScale_ = contentsScale_;
+  copy.contentsRect_ = contentsRect_;
   copy.mask_ = mask_;
   copy.delegate_ = delegate_;
   copy.needsDisplay_ = needsDisplay_;
@@ -544,6 +574,7 @@ void Layer::addAnimation(std::shared_ptr<Animation> animation, const std::string
   record->key = key;
   record->animation = animation->copy();
   if (record->animation->beginTime() <= 0) record->animation->setBeginTime(now);
+  record->animation->prepareForLayer(*this);
   record->completionGroups = Transaction::openCompletionGroups();
   gRunningAnimations.fetch_add(1);
 

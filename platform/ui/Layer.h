@@ -28,6 +28,13 @@ using LayerValue = std::variant<std::monostate, double, Point, Size, Rect, Color
 // the top edge (a view's content mode maps its own names accordingly).
 enum class ContentsGravity { Resize, ResizeAspect, ResizeAspectFill, Center, Top, Bottom, Left, Right, TopLeft, TopRight, BottomLeft, BottomRight };
 
+// What a layer's contents show: the picture, where it sits, and the part of it shown.
+struct LayerContents {
+  std::shared_ptr<Image> image;
+  ContentsGravity gravity = ContentsGravity::Resize;
+  Rect rect = Rect::make(0, 0, 1, 1);
+};
+
 class LayerDelegate {
  public:
   virtual ~LayerDelegate() = default;
@@ -108,6 +115,20 @@ class Layer : public std::enable_shared_from_this<Layer> {
   void setContentsGravity(ContentsGravity gravity);
   double contentsScale() const { return contentsScale_; }
   void setContentsScale(double scale);
+  // The part of the contents shown, in unit coordinates of the picture: (0, 0) is its top left
+  // corner and (1, 1) its bottom right one; the default (0, 0, 1, 1) shows all of it. The
+  // gravity places that part as if it were the whole picture; what lies outside the picture
+  // shows nothing.
+  Rect contentsRect() const { return contentsRect_; }
+  void setContentsRect(const Rect& rect);
+  // The contents (picture, gravity and rectangle) as they were when the current run loop turn
+  // began: what a contents transition added now starts from.
+  LayerContents contentsBeforeChange() const;
+  // On a presentation copy while a contents transition runs: the contents being left and how
+  // much of them still shows (1 at the start, 0 at the end); painted under the new ones.
+  const std::optional<LayerContents>& outgoingContents() const { return outgoingContents_; }
+  double outgoingContentsOpacity() const { return outgoingContentsOpacity_; }
+  void setOutgoingContents(LayerContents contents, double opacity);
 
   // ---- Tree ----
   Layer* superlayer() const { return superlayer_; }
@@ -151,7 +172,7 @@ class Layer : public std::enable_shared_from_this<Layer> {
   // Keys: "position", "position.x", "position.y", "bounds", "bounds.size", "bounds.origin",
   // "anchorPoint", "zPosition", "transform", "transform.rotation.z", "transform.scale",
   // "opacity", "backgroundColor", "cornerRadius", "borderWidth", "borderColor", "shadowOpacity",
-  // "shadowRadius", "shadowOffset", "shadowColor"; unknown keys give monostate.
+  // "shadowRadius", "shadowOffset", "shadowColor", "contentsRect"; unknown keys give monostate.
   virtual LayerValue valueForKey(std::string_view key) const;
   virtual void setValueForKey(std::string_view key, const LayerValue& value);
   // Whether a change of the key (animated or not) needs the contents redrawn.
@@ -212,6 +233,8 @@ class Layer : public std::enable_shared_from_this<Layer> {
   void detachAnimation(const std::shared_ptr<AnimationRecord>& record);
   void applyAnimations(Layer& presentation) const;
   bool displayPending() const;
+  // Keeps the contents as they were before the first change of them in this run loop turn.
+  void willChangeContents();
 
   std::string name_;
   Rect bounds_;
@@ -233,6 +256,11 @@ class Layer : public std::enable_shared_from_this<Layer> {
   std::shared_ptr<Image> contents_;
   ContentsGravity contentsGravity_ = ContentsGravity::Resize;
   double contentsScale_ = 1;
+  Rect contentsRect_ = Rect::make(0, 0, 1, 1);
+  LayerContents contentsAtTurnStart_;
+  unsigned long long contentsChangedTurn_ = 0;
+  std::optional<LayerContents> outgoingContents_;
+  double outgoingContentsOpacity_ = 0;
   Layer* superlayer_ = nullptr;
   std::vector<std::shared_ptr<Layer>> sublayers_;
   std::shared_ptr<Layer> mask_;

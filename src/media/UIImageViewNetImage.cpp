@@ -87,12 +87,13 @@ void netImageStart(ui::ImageView& view, const UIImageViewNetImage::ImageUrl& url
     return;
   }
   if (!delayed) view.setImage(placeholder);
+  const bool avoidSet = (options & UIImageViewNetImage::kAvoidSetImage) != 0;
   std::weak_ptr<ui::View> weak = view.weak_from_this();
   const ui::ImageView* key = &view;
   auto slot = std::make_shared<std::weak_ptr<MImageDownloader::Load>>();
   state.load = MImageDownloader::sharedDownloader().loadImage(
       *url, progress,
-      [weak, key, slot, placeholder, delayed, completed](const MImageDownloader::Result& result) {
+      [weak, key, slot, placeholder, delayed, avoidSet, completed](const MImageDownloader::Result& result) {
         auto target = std::static_pointer_cast<ui::ImageView>(weak.lock());
         if (target) {
           NetImageState* state = netImageFind(*target);
@@ -100,7 +101,7 @@ void netImageStart(ui::ImageView& view, const UIImageViewNetImage::ImageUrl& url
           state->load.reset();
           netImageRemoveIndicator(*state);
           if (result.image) {
-            target->setImage(result.image);
+            if (!avoidSet) target->setImage(result.image);
           } else if (delayed) {
             target->setImage(placeholder);
           }

@@ -41,6 +41,8 @@ class UIImageViewNetImage {
 
   // Options: the placeholder is shown only when the load ends without a picture.
   static constexpr uint32_t kDelayPlaceholder = 1u << 0;
+  // The finished picture is not set on the view: the completion gets it and shows it its own way.
+  static constexpr uint32_t kAvoidSetImage = 1u << 1;
   static constexpr int64_t kEmptyAddressError = MImageDownloader::kEmptyAddressError;
 
   // Loads without the policy and without an indicator.

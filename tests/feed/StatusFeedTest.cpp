@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameCommon.h"
 #include "app/NSDateCategory.h"
+#include "app/TempData.h"
 #include "base/Clock.h"
 #include "base/Date.h"
 #include "base/Folders.h"
@@ -33,9 +35,15 @@
 #include "feed/records/WBTimelineItem.h"
 #include "feed/records/WBUser.h"
 #include "feed/records/ZVCircleofFriendsLayout.h"
+#include "media/MImageCache.h"
+#include "media/MImageDownloader.h"
+#include "media/UIImageViewNetImage.h"
 #include "net/RequestTaskService.h"
+#include "render/Snapshot.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TestEnvironment.h"
 #include "ui/Button.h"
+#include "ui/GraphicsContext.h"
 #include "ui/Image.h"
 #include "ui/RichTextLabel.h"
 #include "ui/RichTextLayout.h"
@@ -43,6 +51,7 @@
 #include "ui/TableView.h"
 #include "ui/TextAttachment.h"
 #include "ui/TouchDriver.h"
+#include "ui/Transition.h"
 
 namespace status_feed_test {
 
@@ -288,6 +297,90 @@ TEST_F(StatusViewTest, PicturesCardTimeAndCommentsFollowTheLayout) {
   // A picture fills its square and is cropped at the sides.
   EXPECT_EQ(view.picViews[0]->contentMode(), ui::ContentMode::ScaleAspectFill);
   base::UserDefaults::standard().removeObjectForKey("MyUserId");
+}
+
+// Grid pictures from a picture host: "tall" is 40 × 120 with a red top third, "wide" is
+// 120 × 40 with a red middle third; the rest of each is blue. Shown right, a grid square shows
+// only red.
+class GridPictureTest : public StatusViewTest {
+ protected:
+  static std::string picture(ui::Size size, ui::Rect red) {
+    auto context = ui::GraphicsContext::makeImageContext(size, 1, true);
+    context->setFillColor(ui::Color::blueColor());
+    context->fillRect(ui::Rect{{0, 0}, size});
+    context->setFillColor(ui::Color::redColor());
+    context->fillRect(red);
+    return context->makeImage()->pngData();
+  }
+  void SetUp() override {
+    savedBase_ = TempData::sharedInstance().qiniuUrl;
+    TempData::sharedInstance().qiniuUrl = host_.baseUrl() + "/";
+  }
+  void TearDown() override {
+    MImageCache::sharedImageCache().clearMemory();
+    for (const char* id : {"tall", "wide"}) {
+      std::filesystem::remove(MImageDownloader::cacheFileForURL(host_.baseUrl() + "/" + id));
+    }
+    TempData::sharedInstance().qiniuUrl = savedBase_;
+  }
+  static bool showsOnlyRed(const FeedControl& control) {
+    auto image = render::renderToImage(*control.layer(), 2);
+    const int w = image->pixelWidth(), h = image->pixelHeight();
+    for (const auto& [x, y] : {std::pair{2, 2}, std::pair{w / 2, h / 2}, std::pair{w - 3, h - 3}, std::pair{w - 3, 2}}) {
+      const ui::Color color = image->pixelColor(x, y);
+      if (color.red < 0.95 || color.blue > 0.05) return false;
+    }
+    return true;
+  }
+
+  const std::string tall_ = picture({40, 120}, ui::Rect::make(0, 0, 40, 40));
+  const std::string wide_ = picture({120, 40}, ui::Rect::make(40, 0, 40, 40));
+  test::LoopbackHttpServer host_{[this](const test::HttpRequestRecord& request) {
+    test::HttpAnswer answer;
+    answer.contentType = "image/png";
+    answer.body = request.path == "/tall" ? tall_ : request.path == "/wide" ? wide_ : "";
+    if (answer.body.empty()) answer.status = 404;
+    return answer;
+  }};
+  std::string savedBase_;
+};
+
+TEST_F(GridPictureTest, TallPicturesShowTheirTopWidePicturesTheirMiddleAndFreshOnesFadeIn) {
+  struct Case {
+    const char* id;
+    ui::ContentMode mode;
+    ui::Rect unit;
+  } cases[] = {
+      {"tall", ui::ContentMode::ScaleToFill, ui::Rect::make(0, 0, 1, static_cast<double>(40.0f / 120.0f))},
+      {"wide", ui::ContentMode::ScaleAspectFill, ui::Rect::make(0, 0, 1, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    auto cell = show(post("1", Json{{"img", c.id}}));
+    auto& control = *cell->statusView()->picViews[0];
+    const auto placeholder = control.image();
+    ASSERT_TRUE(test::pumpMainUntil([&] { return control.image() != placeholder; }));
+    EXPECT_EQ(control.contentMode(), c.mode);
+    EXPECT_EQ(control.layer()->contentsRect(), c.unit);
+    // Fetched from the host: it fades in over 0.15 s with ease-out timing, from the placeholder.
+    auto fade = std::dynamic_pointer_cast<ui::Transition>(control.layer()->animationForKey("contents"));
+    ASSERT_NE(fade, nullptr);
+    EXPECT_DOUBLE_EQ(fade->duration(), 0.15);
+    EXPECT_EQ(fade->timingFunction(), ui::TimingFunction::easeOut());
+    EXPECT_FALSE(showsOnlyRed(control));
+    test::clock().advance(0.16);
+    EXPECT_EQ(control.layer()->animationForKey("contents"), nullptr);
+    EXPECT_TRUE(showsOnlyRed(control));
+
+    // The row shown again while a fade runs: the fade stops; from the memory cache, no new one.
+    control.layer()->addAnimation(ui::Transition::create(), "contents");
+    cell->statusView()->setLayout(cell->statusView()->layout());
+    EXPECT_EQ(control.layer()->animationForKey("contents"), nullptr);
+    ASSERT_TRUE(test::pumpMainUntil([&] { return !UIImageViewNetImage::isLoading(control); }));
+    base::drainAllLoops();
+    EXPECT_EQ(control.layer()->animationForKey("contents"), nullptr);
+    EXPECT_TRUE(showsOnlyRed(control));
+  }
 }
 
 TEST(FeedControl, AHeldTouchIsCancelledThenReportedAsALongPress) {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +126,27 @@ TEST(NetImageTest, ANewLoadCancelsTheLastAndAGoneViewGetsNothing) {
       [&] { return MImageCache::sharedImageCache().cachedImage(host.url("/slow.png")) != nullptr; }));
   // By then the cancelled slow load would have reported too: the view still shows the other one.
   EXPECT_TRUE(same(view->image(), red));
+}
+
+TEST(NetImageTest, ALoadAskedNotToSetThePictureHandsItToTheCompletionWithItsSource) {
+  Host host;
+  const auto placeholder = ui::Image::named("nofond");
+  std::vector<std::pair<std::shared_ptr<ui::Image>, UIImageViewNetImage::CacheType>> finished;
+  auto record = [&](const std::shared_ptr<ui::Image>& image, std::optional<int64_t>, UIImageViewNetImage::CacheType type,
+                    const std::string&) { finished.emplace_back(image, type); };
+  auto view = std::make_shared<ui::ImageView>();
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    finished.clear();
+    UIImageViewNetImage::setImageWithURL(*view, host.url("/a.png"), placeholder, UIImageViewNetImage::kAvoidSetImage,
+                                         record);
+    ASSERT_TRUE(test::pumpMainUntil([&] { return !finished.empty(); }));
+    EXPECT_EQ(view->image(), placeholder);
+    EXPECT_TRUE(same(finished[0].first, ui::Image::fromBytes(host.red)));
+    // The first comes from the host, the second from the memory cache.
+    EXPECT_EQ(finished[0].second == UIImageViewNetImage::CacheType::Memory, pass == 1);
+  }
+  std::filesystem::remove(MImageDownloader::cacheFileForURL(host.url("/a.png")));
 }
 
 }  // namespace

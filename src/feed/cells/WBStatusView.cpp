@@ -1,5 +1,9 @@
 #include "feed/cells/WBStatusView.h"
 
+#include <cmath>
+#include <optional>
+#include <string>
+
 #include "base/UserDefaults.h"
 #include "feed/cells/FeedControl.h"
 #include "feed/cells/WBRetweetView.h"
@@ -24,6 +28,7 @@
 #include "ui/RichTextLayout.h"
 #include "ui/Screen.h"
 #include "ui/Touch.h"
+#include "ui/Transition.h"
 
 namespace {
 
@@ -273,10 +278,40 @@ void WBStatusView::_setImageViewWithTop(double top) {
 
 void WBStatusView::loadPicture(size_t index) {
   const auto& picture = layout_->status->images[index];
-  // Wide pictures fill the square and are cropped at both sides; tall ones show their middle.
-  picViews[index]->setContentMode(ui::ContentMode::ScaleAspectFill);
-  UIImageViewNetImage::setImageWithURL(*picViews[index], ImageService::getImageUrl4(base::Json(picture->picId)),
-                                       ui::Image::named("placeholder"));
+  auto& control = *picViews[index];
+  std::weak_ptr<ui::View> weak = control.weak_from_this();
+  UIImageViewNetImage::setImageWithURL(
+      control, ImageService::getImageUrl4(base::Json(picture->picId)), ui::Image::named("placeholder"),
+      UIImageViewNetImage::kAvoidSetImage,
+      [weak](const std::shared_ptr<ui::Image>& image, std::optional<int64_t>, UIImageViewNetImage::CacheType cacheType,
+             const std::string&) {
+        auto control = std::static_pointer_cast<FeedControl>(weak.lock());
+        if (control && image) showGridPicture(*control, image, cacheType != UIImageViewNetImage::CacheType::Memory);
+      });
+}
+
+void WBStatusView::showGridPicture(FeedControl& control, const std::shared_ptr<ui::Image>& image, bool fade) {
+  // Pictures much taller than the square (twice as tall or more, as whole-number ratios) fill
+  // its width and show their top part; all others fill the square and are cropped at the sides.
+  const auto pw = static_cast<int64_t>(image->size().width);
+  const auto ph = static_cast<int64_t>(image->size().height);
+  const double r = pw == 0 ? 0 : static_cast<double>(ph / pw);
+  const ui::Size side = control.bounds().size;
+  const double scale = r / (side.height / side.width);
+  if (std::isnan(scale) || scale < 0.99) {
+    control.setContentMode(ui::ContentMode::ScaleAspectFill);
+    control.layer()->setContentsRect(ui::Rect::make(0, 0, 1, 1));
+  } else {
+    control.setContentMode(ui::ContentMode::ScaleToFill);
+    control.layer()->setContentsRect(
+        ui::Rect::make(0, 0, 1, static_cast<double>(static_cast<float>(pw) / static_cast<float>(ph))));
+  }
+  control.setImage(image);
+  if (!fade) return;
+  auto transition = ui::Transition::create(ui::TransitionType::Fade);
+  transition->setDuration(kPictureFadeTime);
+  transition->setTimingFunction(ui::TimingFunction::easeOut());
+  control.layer()->addAnimation(transition, "contents");
 }
 
 int64_t WBStatusView::numberOfRows(ui::TableView&, int64_t) {

@@ -13,6 +13,7 @@
 
 namespace ui {
 class Button;
+class Image;
 class RichTextLabel;
 }
 
@@ -29,6 +30,8 @@ class WBStatusView : public ui::View,
  public:
   static constexpr size_t kPictureCount = 9;
   static constexpr double kNameLeft = 70;
+  // How long a grid picture that did not come from the memory cache takes to fade in.
+  static constexpr double kPictureFadeTime = 0.15;
 
   explicit WBStatusView(const ui::Rect& frame = {});
   ~WBStatusView() override;
@@ -67,6 +70,7 @@ class WBStatusView : public ui::View,
   void build();
   void _setImageViewWithTop(double top);
   void loadPicture(size_t index);
+  static void showGridPicture(FeedControl& control, const std::shared_ptr<ui::Image>& image, bool fade);
   void longPressedComment(SubCommentCell& row, ui::GestureRecognizer& press);
 
   std::shared_ptr<ZVCircleofFriendsLayout> layout_;
