@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <map>
 
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
@@ -128,6 +129,39 @@ Json FeedInteractionRequests::userOf(const std::string& userId) {
     user["gender"] = interactionText(account->user, "gender");
   }
   return user;
+}
+
+void FeedInteractionRequests::seedReplyNoticesOnce(const Json& seed, const char* mark) {
+  if (!store_.takeMark(mark)) return;
+  const Json posts = seed.is_object() && seed.contains("posts") && seed["posts"].is_array() ? seed["posts"] : Json::array();
+  std::map<std::string, std::string> images;
+  const auto imageOf = [&](const std::string& userId) {
+    auto found = images.find(userId);
+    if (found == images.end()) found = images.emplace(userId, interactionText(userOf(userId), "img")).first;
+    return found->second;
+  };
+  for (const auto& seeded : posts) {
+    const std::string author = interactionText(seeded, "userid");
+    const std::string msg = interactionText(seeded, "msg");
+    (void)imageOf(author);
+    if (seeded.contains("comments") && seeded["comments"].is_array())
+      for (const auto& comment : seeded["comments"]) (void)imageOf(interactionText(comment, "from"));
+    store_.write([&](ServingStore::Work& work) {
+      for (const auto& row : work.rows("SELECT id FROM feed_posts WHERE userid = ? ORDER BY id", {author})) {
+        if (!row[0].is_number()) continue;
+        auto post = interactionLoad(work, row[0].get<int64_t>());
+        if (!post || interactionText(post->body, "msg") != msg) continue;
+        for (const auto& comment : post->comments) {
+          const std::string to = interactionText(comment, "to");
+          const std::string from = interactionText(comment, "from");
+          if (to.empty() || to == post->author) continue;
+          interactionNotify(work, to, from, post->id, kCommentNotice, interactionText(comment, "text"), imageOf(from));
+        }
+        return true;
+      }
+      return true;
+    });
+  }
 }
 
 Json FeedInteractionRequests::addComment(const AppRequest& request, const std::string& me) {

@@ -30,6 +30,10 @@ class FeedInteractionRequests {
   // Makes the notices' table (also before any request).
   static void makeTables(ServingStore& store);
 
+  // The replies in the demo posts of a seed (found by author and text) leave the users they
+  // answer a notice, as a reply made through "186" does; once per state folder under the mark.
+  void seedReplyNoticesOnce(const base::Json& seed, const char* mark);
+
  private:
   base::Json addComment(const AppRequest& request, const std::string& me);
   base::Json deleteComment(const AppRequest& request, const std::string& me);

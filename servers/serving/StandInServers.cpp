@@ -110,6 +110,8 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   feed_->addTo(app_->table());
   feedInteractions_ = std::make_unique<FeedInteractionRequests>(*accounts_, *store_);
   feedInteractions_->addTo(app_->table());
+  if (options.demoWorld)
+    feedInteractions_->seedReplyNoticesOnce(loadResource(options.resources, "feed-posts-talked.json"), "talked reply notices");
   share_ = std::make_unique<ShareRequests>(*accounts_, *store_);
   share_->addTo(app_->table());
   topics_ = std::make_unique<TopicRequests>(*store_, *feed_);

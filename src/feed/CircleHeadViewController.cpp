@@ -11,6 +11,8 @@
 #include "feed/MyCircleViewController.h"
 #include "feed/SendNewsViewController.h"
 #include "feed/cells/FriendsCircleCell.h"
+#include "feed/interactions/FeedShareCard.h"
+#include "feed/interactions/PostShareSteps.h"
 #include "media/HandleImage.h"
 #include "net/PullMsgManager.h"
 #include "net/RequestForResultManager.h"
@@ -54,7 +56,11 @@ std::string circleRowText(const base::JsonRef& row, const char* key) {
 
 }  // namespace
 
-CircleHeadViewController::CircleHeadViewController() : FeedInteractions(FeedKind{}) {}
+CircleHeadViewController::CircleHeadViewController() : FeedInteractions(FeedKind{}) {
+  // The post whose text was long-pressed; the card goes out as the post holds it.
+  shareSteps_ = std::make_unique<PostShareSteps>(
+      *this, [this] { return PostShareSteps::listPost(copyDic, sharethumbImage, false); });
+}
 
 CircleHeadViewController::~CircleHeadViewController() {
   base::NotificationCenter::defaultCenter().removeObserver(this);
@@ -178,10 +184,7 @@ void CircleHeadViewController::viewWillAppear(bool animated) {
 
 void CircleHeadViewController::viewDidAppear(bool animated) {
   BaseDynamicController::viewDidAppear(animated);
-  if (shareCardWaits_) {
-    shareCardWaits_ = false;
-    setShareView();
-  }
+  shareSteps_->screenAppeared();
 }
 
 void CircleHeadViewController::viewWillDisappear(bool animated) {

@@ -21,8 +21,6 @@
 #include "net/CloudUploadDelegate.h"
 #include "ui/ActionSheet.h"
 #include "ui/TableView.h"
-#include "web/SelectUserController.h"
-#include "web/ShareDynamicView.h"
 
 namespace base {
 struct Notification;
@@ -33,7 +31,11 @@ class ActivityIndicatorView;
 class TapGestureRecognizer;
 class Button;
 class Image;
+struct Color;
 }
+
+class PostShareSteps;
+class ShareDynamicView;
 
 class CircleHeadViewController : public BaseDynamicController,
                                  public ui::TableViewDataSource,
@@ -43,9 +45,7 @@ class CircleHeadViewController : public BaseDynamicController,
                                  public CloudUploadDelegate,
                                  public FeedInteractions,
                                  public AboutMeViewDelegate,
-                                 public FriendCircleTopViewDelegate,
-                                 public SelectUserControllerDelegate,
-                                 public ShareDynamicDelegate {
+                                 public FriendCircleTopViewDelegate {
  public:
   static constexpr const char* kCacheFilePrefix = "circleFriend_huancun_01_tq_";
   static constexpr const char* kPageSize = "20";
@@ -130,18 +130,16 @@ class CircleHeadViewController : public BaseDynamicController,
   // The eight entries of the post share menu, greyed where no client is installed.
   static base::Json createMenu();
   static base::Json createMenuDict(const std::string& image, const std::string& name, const std::string& isOnClick,
-                                   const std::string& textColoc);
+                                   const ui::Color& textColoc);
   void clickShareBtn(ShareMenuController& sheet, int64_t shareType, ui::Button* shareButton) override;
   // Hands the copied post to an outside service: 1 Weibo, 2 the QQ zone, 3 WeChat moments.
   void shareToOther(int index);
   void intentToSelectFriendPage();
-  void didSelectUser(SelectUserController& picker, const base::Json& userInfo) override;
   void setShareView();
-  void shareToFriend(ShareDynamicView& panel) override;
   void sendDynamicToFriend();
-  // The friend chosen in the picker.
-  base::Json shareUserDic = base::Json::object();
-  const std::shared_ptr<ShareDynamicView>& shareView() const { return shareView_; }
+  // The friend chosen in the picker, and the confirmation panel.
+  const base::Json& shareUserDic() const;
+  const std::shared_ptr<ShareDynamicView>& shareView() const;
 
   // ---- State the other parts of the screen read ----
   const std::shared_ptr<ui::TableView>& m_myTableView() const { return m_myTableView_; }
@@ -207,6 +205,5 @@ class CircleHeadViewController : public BaseDynamicController,
   std::shared_ptr<device::ImagePicker> picker_;
   std::shared_ptr<ui::TapGestureRecognizer> viewTap_;
   base::Json shareMenu_ = base::Json::array();
-  std::shared_ptr<ShareDynamicView> shareView_;
-  bool shareCardWaits_ = false;
+  std::unique_ptr<PostShareSteps> shareSteps_;
 };

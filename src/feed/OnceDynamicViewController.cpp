@@ -1,5 +1,6 @@
 #include "feed/OnceDynamicViewController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <string_view>
@@ -20,6 +21,7 @@
 #include "feed/FriendsForZanMeController.h"
 #include "feed/ReplyViewController.h"
 #include "feed/interactions/FeedShareCard.h"
+#include "feed/interactions/PostShareSteps.h"
 #include "judging/LookCurrentController.h"
 #include "media/PictureBrowser.h"
 #include "media/UIImageViewNetImage.h"
@@ -32,6 +34,7 @@
 #include "sdk/Analytics.h"
 #include "settings/ReportViewController.h"
 #include "store/DataStoreManager.h"
+#include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
@@ -114,7 +117,18 @@ bool isAdministrator() {
 }  // namespace
 
 OnceDynamicViewController::OnceDynamicViewController()
-    : menuItems_(std::make_shared<std::vector<ui::PopupMenuItem>>()) {}
+    : menuItems_(std::make_shared<std::vector<ui::PopupMenuItem>>()) {
+  // The post as the detail gave it; the panel shows all its pictures, the card the first.
+  shareSteps_ = std::make_unique<PostShareSteps>(*this, [this] {
+    PostShareSteps::Source source;
+    source.post = dataDic_;
+    source.nickname = nickNameStr_;
+    source.panelPicture = GameCommon::fieldText(dataDic_, "img");
+    source.thumb = ImageService::getImageOneId(Json(source.panelPicture)).value_or("");
+    source.cardTitle = FeedShareCard::cardTitle(dataDic_, nickNameStr_);
+    return source;
+  });
+}
 
 OnceDynamicViewController::~OnceDynamicViewController() {
   base::NotificationCenter::defaultCenter().removeObserver(this);
@@ -572,69 +586,28 @@ void OnceDynamicViewController::delCellWithMsgId(const std::string& msgId) {
 
 void OnceDynamicViewController::shareButtonClick() { ShowShareControl(); }
 
-void OnceDynamicViewController::ShowShareControl() {
-  shareMenu_ = CircleHeadViewController::createMenu();
-  showShareAlertView(shareMenu_);
-}
+void OnceDynamicViewController::ShowShareControl() { shareSteps_->showMenu(); }
 
 void OnceDynamicViewController::clickShareBtn(ShareMenuController&, int64_t shareType, ui::Button*) {
-  if (!shareMenu_.is_array() || shareType < 0 || shareType >= static_cast<int64_t>(shareMenu_.size())) return;
-  if (GameCommon::fieldText(shareMenu_[static_cast<size_t>(shareType)], "isOnCLick") != "1") return;
-  // The outside services by their index: 1 Weibo, 2 Qzone, 3 WeChat moments.
-  int64_t service = 0;
-  if (shareType == 0) intentToSelectFriendPage();
-  else if (shareType == 3) service = 3;
-  else if (shareType == 5) service = 2;
-  else if (shareType == 6) service = 1;
-  if (service != 0) {
-    ShareDynamicMsgService::singleton().shareToOther(
-        GameCommon::fieldText(dataDic_, "id"), GameCommon::fieldText(dataDic_, "title"),
-        GameCommon::fieldText(dataDic_, "msg"), GameCommon::fieldText(dataDic_, "img"), nickNameStr_, service);
-  }
+  shareSteps_->tapEntry(shareType);
+  // The page's script hears of a successful outside share.
   sharedSuccessFromWebViewCallBack(mWebView_);
 }
 
-void OnceDynamicViewController::intentToSelectFriendPage() {
-  auto picker = std::make_shared<SelectUserController>();
-  picker->setDelegate(this);
-  presentViewController(picker, true, [] {});
-}
-
-void OnceDynamicViewController::didSelectUser(SelectUserController&, const Json& userInfo) {
-  shareUserDic = userInfo.is_object() ? userInfo : Json::object();
-  // The panel comes once the picker has gone.
-  if (isVisible()) setShareView();
-  else shareCardWaits_ = true;
-}
+void OnceDynamicViewController::intentToSelectFriendPage() { shareSteps_->pickFriend(); }
 
 void OnceDynamicViewController::viewDidAppear(bool animated) {
   BaseViewController::viewDidAppear(animated);
-  if (shareCardWaits_) {
-    shareCardWaits_ = false;
-    setShareView();
-  }
+  shareSteps_->screenAppeared();
 }
 
-void OnceDynamicViewController::setShareView() {
-  shareView_ = std::make_shared<ShareDynamicView>(view()->frame());
-  shareView_->setShareDelegate(this);
-  view()->addSubview(shareView_);
-  shareView_->setTextToView(FeedShareCard::panelTitle(dataDic_, nickNameStr_), GameCommon::fieldText(dataDic_, "msg"),
-                            GameCommon::fieldText(shareUserDic, "nickname"), GameCommon::fieldText(dataDic_, "img"));
-}
+void OnceDynamicViewController::setShareView() { shareSteps_->showPanel(); }
 
-void OnceDynamicViewController::shareToFriend(ShareDynamicView&) { sendDynamicToFriend(); }
+void OnceDynamicViewController::sendDynamicToFriend() { shareSteps_->sendCard(); }
 
-void OnceDynamicViewController::sendDynamicToFriend() {
-  // Nothing is sent before the post has arrived.
-  if (!dataDic_.is_object() || GameCommon::isEmtity(GameCommon::getNewStringWithId(GameCommon::fieldText(dataDic_, "id")))) {
-    const ui::Size screen = ui::Screen::main().size();
-    showMessageWithContent("网络异常，请检查网络", ui::Point{screen.width / 2, screen.height / 2});
-    return;
-  }
-  const std::string thumb = ImageService::getImageOneId(Json(GameCommon::fieldText(dataDic_, "img"))).value_or("");
-  FeedShareCard::send(weakPage(), dataDic_, thumb, FeedShareCard::cardTitle(dataDic_, nickNameStr_), shareUserDic);
-}
+const Json& OnceDynamicViewController::shareUserDic() const { return shareSteps_->friendInfo(); }
+
+const std::shared_ptr<ShareDynamicView>& OnceDynamicViewController::shareView() const { return shareSteps_->panel(); }
 
 // ---- Video orientation and back ----
 
@@ -939,12 +912,18 @@ void OnceDynamicViewController::didFailLoadWithError(ui::WebView& webView, const
 }
 
 void OnceDynamicViewController::webViewProgressUpdateProgress(ui::WebViewProgress&, double fraction) {
-  if (!progressView_) return;
+  auto bar = progressView_;
+  if (!bar) return;
+  auto& application = ui::Application::shared();
   if (fraction <= 0) {
-    progressView_->setProgress(0, false);
-    progressView_->setAlpha(1);
+    application.setNetworkActivityIndicatorVisible(true);
+    bar->setProgress(0, false);
+    ui::View::animate(kProgressFade, [bar] { bar->setAlpha(1); });
   } else if (fraction >= 1) {
-    progressView_->setAlpha(0);
+    application.setNetworkActivityIndicatorVisible(false);
+    // The bar first runs to its end: the fade waits for what was left of it.
+    const double delay = std::max(0.0, 1 - bar->progress());
+    ui::View::animate(kProgressFade, delay, ui::ViewAnimationOptions::None, [bar] { bar->setAlpha(0); });
   }
-  progressView_->setProgress(fraction, false);
+  bar->setProgress(fraction, false);
 }

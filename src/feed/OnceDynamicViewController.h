@@ -15,8 +15,6 @@
 #include "ui/WebView.h"
 #include "ui/WebViewProgress.h"
 #include "web/ChannelSendCircleController.h"
-#include "web/SelectUserController.h"
-#include "web/ShareDynamicView.h"
 
 namespace base {
 struct Notification;
@@ -30,14 +28,14 @@ class View;
 struct PopupMenuItem;
 }  // namespace ui
 
+class PostShareSteps;
+class ShareDynamicView;
 class VideoPlayerController;
 
 class OnceDynamicViewController : public BaseViewController,
                                   public TableViewDatasourceDidChange,
                                   public ui::WebViewDelegate,
-                                  public ui::WebViewProgressDelegate,
-                                  public SelectUserControllerDelegate,
-                                  public ShareDynamicDelegate {
+                                  public ui::WebViewProgressDelegate {
  public:
   static constexpr const char* kTitle = "详情";
   static constexpr const char* kLoadingText = "加载中...";
@@ -50,6 +48,8 @@ class OnceDynamicViewController : public BaseViewController,
   static constexpr int64_t kDeleteAlertTag = 234;
   static constexpr int64_t kShareItemTag = 0;
   static constexpr int64_t kSecondItemTag = 1;
+  // The progress bar fades in and out over this many seconds.
+  static constexpr double kProgressFade = 0.27;
   // The picture taps of the plain post's document.
   static constexpr const char* kPictureScheme = "pmqprotocol:";
 
@@ -71,7 +71,6 @@ class OnceDynamicViewController : public BaseViewController,
   void setNickNameStr(std::string value) { nickNameStr_ = std::move(value); }
   const std::string& timeStr() const { return timeStr_; }
   void setTimeStr(std::string value) { timeStr_ = std::move(value); }
-  base::Json shareUserDic;
   // The character of the last battle-record command.
   std::string characterId;
   std::string characterName;
@@ -116,11 +115,12 @@ class OnceDynamicViewController : public BaseViewController,
   void ShowShareControl();
   void clickShareBtn(ShareMenuController& sheet, int64_t shareType, ui::Button* shareButton) override;
   void intentToSelectFriendPage();
-  void didSelectUser(SelectUserController& picker, const base::Json& userInfo) override;
   void setShareView();
-  void shareToFriend(ShareDynamicView& panel) override;
   void sendDynamicToFriend();
-  const std::shared_ptr<ShareDynamicView>& shareView() const { return shareView_; }
+  // The friend chosen in the picker, and the confirmation panel.
+  const base::Json& shareUserDic() const;
+  const std::shared_ptr<ShareDynamicView>& shareView() const;
+  PostShareSteps& shareSteps() { return *shareSteps_; }
   void viewDidAppear(bool animated) override;
 
   // ---- Video orientation and back ----
@@ -222,7 +222,5 @@ class OnceDynamicViewController : public BaseViewController,
   std::shared_ptr<ui::Label> commentLabel_;
   std::shared_ptr<ui::ImageView> BimageView_;
   std::shared_ptr<VideoPlayerController> moviePlayer_;
-  base::Json shareMenu_;
-  std::shared_ptr<ShareDynamicView> shareView_;
-  bool shareCardWaits_ = false;
+  std::unique_ptr<PostShareSteps> shareSteps_;
 };

@@ -8,6 +8,7 @@
 #include "feed/CircleHeadViewController.h"
 #include "feed/cells/UserPersonCircleCell.h"
 #include "feed/interactions/FeedShareCard.h"
+#include "feed/interactions/PostShareSteps.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
@@ -43,7 +44,11 @@ std::string onePersonNickname(const Json& comment, const char* who) {
 
 }  // namespace
 
-OnePersonDynamicController::OnePersonDynamicController() : FeedInteractions(FeedKind{}) {}
+OnePersonDynamicController::OnePersonDynamicController() : FeedInteractions(FeedKind{}) {
+  // The post whose text was long-pressed; the card goes out as the post holds it.
+  shareSteps_ = std::make_unique<PostShareSteps>(
+      *this, [this] { return PostShareSteps::listPost(copyDic, sharethumbImage, false); });
+}
 
 OnePersonDynamicController::~OnePersonDynamicController() {
   base::NotificationCenter::defaultCenter().removeObserver(this);
@@ -181,10 +186,7 @@ void OnePersonDynamicController::viewWillAppear(bool animated) {
 void OnePersonDynamicController::viewDidAppear(bool animated) {
   BaseDynamicController::viewDidAppear(animated);
   buildcommentView();
-  if (shareCardWaits_) {
-    shareCardWaits_ = false;
-    setShareView();
-  }
+  shareSteps_->screenAppeared();
 }
 
 void OnePersonDynamicController::viewWillDisappear(bool animated) {
@@ -418,49 +420,20 @@ std::weak_ptr<ui::AlertViewDelegate> OnePersonDynamicController::feedAlertDelega
 
 // ---- Sharing a post ----
 
-void OnePersonDynamicController::ShowShareControl() {
-  shareMenu_ = CircleHeadViewController::createMenu();
-  showShareAlertView(shareMenu_);
-}
+void OnePersonDynamicController::ShowShareControl() { shareSteps_->showMenu(); }
 
 void OnePersonDynamicController::clickShareBtn(ShareMenuController&, int64_t shareType, ui::Button*) {
-  if (!shareMenu_.is_array() || shareType < 0 || shareType >= static_cast<int64_t>(shareMenu_.size())) return;
-  if (GameCommon::fieldText(shareMenu_[static_cast<size_t>(shareType)], "isOnCLick") != "1") return;
-  int64_t service = 0;
-  if (shareType == 0) intentToSelectFriendPage();
-  else if (shareType == 3) service = 3;
-  else if (shareType == 5) service = 2;
-  else if (shareType == 6) service = 1;
-  if (service == 0) return;
-  ShareDynamicMsgService::singleton().shareToOther(
-      GameCommon::fieldText(copyDic, "id"), GameCommon::fieldText(copyDic, "title"), GameCommon::fieldText(copyDic, "msg"),
-      GameCommon::fieldText(copyDic, "img"), FeedShareCard::authorName(copyDic), service);
+  shareSteps_->tapEntry(shareType);
 }
 
-void OnePersonDynamicController::intentToSelectFriendPage() {
-  auto picker = std::make_shared<SelectUserController>();
-  picker->setDelegate(this);
-  presentViewController(picker, true, [] {});
-}
+void OnePersonDynamicController::intentToSelectFriendPage() { shareSteps_->pickFriend(); }
 
-void OnePersonDynamicController::didSelectUser(SelectUserController&, const Json& userInfo) {
-  shareUserDic = userInfo.is_object() ? userInfo : Json::object();
-  if (isVisible()) setShareView();
-  else shareCardWaits_ = true;
-}
+void OnePersonDynamicController::setShareView() { shareSteps_->showPanel(); }
 
-void OnePersonDynamicController::setShareView() {
-  shareView_ = std::make_shared<ShareDynamicView>(view()->frame());
-  shareView_->setShareDelegate(this);
-  view()->addSubview(shareView_);
-  shareView_->setTextToView(FeedShareCard::panelTitle(copyDic, FeedShareCard::authorName(copyDic)),
-                            GameCommon::fieldText(copyDic, "msg"), GameCommon::fieldText(shareUserDic, "nickname"),
-                            sharethumbImage);
-}
+void OnePersonDynamicController::sendDynamicToFriend() { shareSteps_->sendCard(); }
 
-void OnePersonDynamicController::shareToFriend(ShareDynamicView&) { sendDynamicToFriend(); }
+const Json& OnePersonDynamicController::shareUserDic() const { return shareSteps_->friendInfo(); }
 
-void OnePersonDynamicController::sendDynamicToFriend() {
-  FeedShareCard::send(strongSelf(), copyDic, sharethumbImage,
-                      FeedShareCard::cardTitle(copyDic, FeedShareCard::authorName(copyDic)), shareUserDic);
-}
+const Json& OnePersonDynamicController::shareMenu() const { return shareSteps_->menu(); }
+
+const std::shared_ptr<ShareDynamicView>& OnePersonDynamicController::shareView() const { return shareSteps_->panel(); }

@@ -13,8 +13,6 @@
 #include "feed/interactions/FeedInteractions.h"
 #include "ui/TableView.h"
 #include "web/ChannelSendCircleController.h"
-#include "web/SelectUserController.h"
-#include "web/ShareDynamicView.h"
 
 namespace base {
 struct Notification;
@@ -28,13 +26,14 @@ class Label;
 class TapGestureRecognizer;
 }  // namespace ui
 
+class PostShareSteps;
+class ShareDynamicView;
+
 class OnePersonDynamicController : public BaseDynamicController,
                                    public ui::TableViewDataSource,
                                    public ui::TableViewDelegate,
                                    public FeedInteractions,
-                                   public TableViewDatasourceDidChange,
-                                   public SelectUserControllerDelegate,
-                                   public ShareDynamicDelegate {
+                                   public TableViewDatasourceDidChange {
  public:
   static constexpr const char* kTitle = "个人动态";
   static constexpr const char* kPageSize = "20";
@@ -87,11 +86,11 @@ class OnePersonDynamicController : public BaseDynamicController,
   void ShowShareControl();
   void clickShareBtn(ShareMenuController& sheet, int64_t shareType, ui::Button* shareButton) override;
   void intentToSelectFriendPage();
-  void didSelectUser(SelectUserController& picker, const base::Json& userInfo) override;
   void setShareView();
-  void shareToFriend(ShareDynamicView& panel) override;
   void sendDynamicToFriend();
-  base::Json shareUserDic = base::Json::object();
+  // The friend chosen in the picker.
+  const base::Json& shareUserDic() const;
+  PostShareSteps& shareSteps() { return *shareSteps_; }
 
   // ---- State read by tests ----
   const std::vector<base::JsonRef>& m_dataArray() const { return m_dataArray_; }
@@ -102,8 +101,8 @@ class OnePersonDynamicController : public BaseDynamicController,
   const std::shared_ptr<ui::ActivityIndicatorView>& loginActivity() const { return m_loginActivity_; }
   const std::shared_ptr<ui::Button>& shipTypeBtn() const { return shipTypeBtn_; }
   const std::shared_ptr<ui::Label>& nickNameLabel() const { return nickNameLabel_; }
-  const base::Json& shareMenu() const { return shareMenu_; }
-  const std::shared_ptr<ShareDynamicView>& shareView() const { return shareView_; }
+  const base::Json& shareMenu() const;
+  const std::shared_ptr<ShareDynamicView>& shareView() const;
 
  protected:
   std::vector<base::JsonRef>& feedRows() override { return m_dataArray_; }
@@ -151,7 +150,5 @@ class OnePersonDynamicController : public BaseDynamicController,
   std::shared_ptr<ui::Button> shipTypeBtn_;
   std::shared_ptr<ui::ActivityIndicatorView> m_loginActivity_;
   std::shared_ptr<ui::TapGestureRecognizer> viewTap_;
-  base::Json shareMenu_ = base::Json::array();
-  std::shared_ptr<ShareDynamicView> shareView_;
-  bool shareCardWaits_ = false;
+  std::unique_ptr<PostShareSteps> shareSteps_;
 };

@@ -14,6 +14,7 @@
 #include "feed/OnceDynamicViewController.h"
 #include "feed/cells/TopicHeadCell.h"
 #include "feed/interactions/FeedShareCard.h"
+#include "feed/interactions/PostShareSteps.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "store/CacheDraftManager.h"
@@ -57,7 +58,11 @@ bool topicIdIsFileSafe(const std::string& id) {
 
 }  // namespace
 
-TopicInfoListController::TopicInfoListController() : FeedInteractions(FeedKind{}) {}
+TopicInfoListController::TopicInfoListController() : FeedInteractions(FeedKind{}) {
+  // The post whose text was long-pressed, with the thumbnail kept when its menu opened.
+  shareSteps_ = std::make_unique<PostShareSteps>(
+      *this, [this] { return PostShareSteps::listPost(copyDic, sharethumbImage, true); });
+}
 
 TopicInfoListController::~TopicInfoListController() {
   base::NotificationCenter::defaultCenter().removeObserver(this);
@@ -170,10 +175,7 @@ void TopicInfoListController::viewDidAppear(bool animated) {
     isFirstInit_ = true;
     buildcommentView();
   }
-  if (shareCardWaits_) {
-    shareCardWaits_ = false;
-    setShareView();
-  }
+  shareSteps_->screenAppeared();
 }
 
 void TopicInfoListController::viewWillDisappear(bool animated) {
@@ -676,42 +678,17 @@ void TopicInfoListController::clickedButtonAtIndex(ui::ActionSheet& sheet, int64
     intentToSelectFriendPage();
     return;
   }
+  // The sheet's buttons 1 to 3 are the services' own indices: 1 Weibo, 2 Qzone, 3 WeChat moments.
   if (buttonIndex < 1 || buttonIndex > 3) return;
-  ShareDynamicMsgService::singleton().shareToOther(
-      GameCommon::fieldText(copyDic, "id"), GameCommon::fieldText(copyDic, "title"), GameCommon::fieldText(copyDic, "msg"),
-      GameCommon::fieldText(copyDic, "img"), FeedShareCard::authorName(copyDic), buttonIndex);
+  shareSteps_->shareOutside(buttonIndex);
 }
 
-void TopicInfoListController::intentToSelectFriendPage() {
-  auto picker = std::make_shared<SelectUserController>();
-  picker->setDelegate(this);
-  presentViewController(picker, true, [] {});
-}
+void TopicInfoListController::intentToSelectFriendPage() { shareSteps_->pickFriend(); }
 
-void TopicInfoListController::didSelectUser(SelectUserController&, const Json& userInfo) {
-  shareUserDic = userInfo.is_object() ? userInfo : Json::object();
-  if (isVisible()) setShareView();
-  else shareCardWaits_ = true;
-}
+void TopicInfoListController::setShareView() { shareSteps_->showPanel(); }
 
-void TopicInfoListController::setShareView() {
-  shareView_ = std::make_shared<ShareDynamicView>(view()->frame());
-  shareView_->setShareDelegate(this);
-  view()->addSubview(shareView_);
-  shareView_->setTextToView(FeedShareCard::panelTitle(copyDic, FeedShareCard::authorName(copyDic)),
-                            GameCommon::fieldText(copyDic, "msg"), GameCommon::fieldText(shareUserDic, "nickname"),
-                            sharethumbImage);
-}
+void TopicInfoListController::sendDynamicToFriend() { shareSteps_->sendCard(); }
 
-void TopicInfoListController::shareToFriend(ShareDynamicView&) { sendDynamicToFriend(); }
+const Json& TopicInfoListController::shareUserDic() const { return shareSteps_->friendInfo(); }
 
-void TopicInfoListController::sendDynamicToFriend() {
-  // Nothing is sent for a post without id.
-  if (GameCommon::isEmtity(GameCommon::getNewStringWithId(GameCommon::fieldText(copyDic, "id")))) {
-    const ui::Size screen = ui::Screen::main().size();
-    showMessageWithContent("网络异常，请检查网络", ui::Point{screen.width / 2, screen.height / 2});
-    return;
-  }
-  FeedShareCard::send(strongSelf(), copyDic, sharethumbImage,
-                      FeedShareCard::cardTitle(copyDic, FeedShareCard::authorName(copyDic)), shareUserDic);
-}
+const std::shared_ptr<ShareDynamicView>& TopicInfoListController::shareView() const { return shareSteps_->panel(); }

@@ -20,8 +20,6 @@
 #include "ui/ActionSheet.h"
 #include "ui/TableView.h"
 #include "web/ChannelSendCircleController.h"
-#include "web/SelectUserController.h"
-#include "web/ShareDynamicView.h"
 
 namespace base {
 struct Notification;
@@ -33,6 +31,9 @@ class Button;
 class TapGestureRecognizer;
 }  // namespace ui
 
+class PostShareSteps;
+class ShareDynamicView;
+
 class TopicInfoListController : public BaseDynamicController,
                                 public ui::TableViewDataSource,
                                 public ui::TableViewDelegate,
@@ -40,9 +41,7 @@ class TopicInfoListController : public BaseDynamicController,
                                 public FeedInteractions,
                                 public TableViewDatasourceDidChange,
                                 public TopicTopViewDeletage,
-                                public TopicHeadViewDeletage,
-                                public SelectUserControllerDelegate,
-                                public ShareDynamicDelegate {
+                                public TopicHeadViewDeletage {
  public:
   static constexpr const char* kTitle = "话题";
   static constexpr const char* kPageSize = "20";
@@ -134,11 +133,11 @@ class TopicInfoListController : public BaseDynamicController,
   void clickedButtonAtIndex(ui::ActionSheet& sheet, int64_t buttonIndex) override;
   void clickedButtonAtIndex(ui::AlertView& alert, int64_t buttonIndex) override;
   void intentToSelectFriendPage();
-  void didSelectUser(SelectUserController& picker, const base::Json& userInfo) override;
   void setShareView();
-  void shareToFriend(ShareDynamicView& panel) override;
   void sendDynamicToFriend();
-  base::Json shareUserDic = base::Json::object();
+  // The friend chosen in the picker.
+  const base::Json& shareUserDic() const;
+  PostShareSteps& shareSteps() { return *shareSteps_; }
 
   // ---- State read by tests ----
   const base::Json& tempTopicInfoDict() const { return tempTopicInfoDict_; }
@@ -153,7 +152,7 @@ class TopicInfoListController : public BaseDynamicController,
   bool isChooseHot() const { return isChooseHot_; }
   const std::string& latsterTopicIndexId() const { return latsterTopicIndexId_; }
   const std::string& hotTopicIndexId() const { return hotTopicIndexId_; }
-  const std::shared_ptr<ShareDynamicView>& shareView() const { return shareView_; }
+  const std::shared_ptr<ShareDynamicView>& shareView() const;
 
  protected:
   std::vector<base::JsonRef>& feedRows() override { return *m_dataArray_; }
@@ -211,6 +210,5 @@ class TopicInfoListController : public BaseDynamicController,
   std::shared_ptr<ui::View> blueTopicView_;
   std::shared_ptr<ui::ActivityIndicatorView> m_loginActivity_;
   std::shared_ptr<ui::TapGestureRecognizer> viewTap_;
-  std::shared_ptr<ShareDynamicView> shareView_;
-  bool shareCardWaits_ = false;
+  std::unique_ptr<PostShareSteps> shareSteps_;
 };

@@ -548,7 +548,7 @@ TEST_F(FeedInteractionsTest, AnUntitledPostIsSharedUnderItsAuthorsName) {
   driver_.finishTransitions();
   ASSERT_NE(circle.shareView(), nullptr);
   EXPECT_EQ(circle.shareView()->textLabel()->text().rfind("分享Ann的动态", 0), 0u);
-  EXPECT_EQ(circle.shareUserDic["userid"], "30003");
+  EXPECT_EQ(circle.shareUserDic()["userid"], "30003");
   // No chat connection here: the send fails and says so.
   circle.sendDynamicToFriend();
   EXPECT_TRUE(shows("发送失败"));

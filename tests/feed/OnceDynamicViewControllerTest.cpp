@@ -17,6 +17,8 @@
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
+#include "ui/Layer.h"
+#include "ui/ProgressView.h"
 #include "ui/PopupMenu.h"
 #include "ui/ScriptedWebView.h"
 
@@ -293,6 +295,42 @@ TEST_F(OnceDynamicTest, ThePlainPostIsADocumentOfItsTextAndPictures) {
   // A picture tap of the document opens the picture, and the page does not load it.
   EXPECT_FALSE(web().clickLink("pmqprotocol:http://pictures.example/k1"));
   EXPECT_TRUE(page.isClickImage());
+}
+
+TEST_F(OnceDynamicTest, TheProgressBarFadesInAtAStartAndOutOnceItHasRunToItsEnd) {
+  auto& page = open(post("30003", "1", "0", server_.baseUrl() + "/post.html"));
+  EXPECT_FALSE(page.progressView()->isHidden());
+  const auto& bar = page.progressView();
+  const auto shown = [&] { return std::get<double>(bar->layer()->presentationValueForKey("opacity")); };
+  web().finishLoading();
+  driver_.wait(2);
+  ASSERT_DOUBLE_EQ(shown(), 0);
+
+  // A new load (a slow page): the bar comes back over 0.27 s.
+  const std::string next = server_.baseUrl() + "/next.html";
+  web().setPage(next, ui::ScriptedWebPage{.html = "<p>下一页</p>", .loadTime = 10});
+  ASSERT_TRUE(web().clickLink(next));
+  EXPECT_DOUBLE_EQ(bar->alpha(), 1);
+  driver_.wait(OnceDynamicViewController::kProgressFade / 2);
+  EXPECT_GT(shown(), 0.2);
+  EXPECT_LT(shown(), 0.8);
+  driver_.wait(OnceDynamicViewController::kProgressFade);
+  EXPECT_DOUBLE_EQ(shown(), 1);
+
+  // Ended early: the bar stays while the rest of its run would take (1 − progress seconds), then
+  // fades over 0.27 s.
+  const double left = 1 - bar->progress();
+  ASSERT_GT(left, 0.5);
+  web().finishLoading();
+  EXPECT_DOUBLE_EQ(bar->alpha(), 0);
+  EXPECT_DOUBLE_EQ(bar->progress(), 1);
+  driver_.wait(left - 0.1);
+  EXPECT_DOUBLE_EQ(shown(), 1);
+  driver_.wait(0.1 + OnceDynamicViewController::kProgressFade / 2);
+  EXPECT_GT(shown(), 0.2);
+  EXPECT_LT(shown(), 0.8);
+  driver_.wait(OnceDynamicViewController::kProgressFade);
+  EXPECT_DOUBLE_EQ(shown(), 0);
 }
 
 TEST_F(OnceDynamicTest, TimesReadAsTodayYesterdayThisYearOrWithTheYear) {

@@ -80,10 +80,43 @@ TEST_F(FeedRequestsTest, SwitchCoverAndAboutMeAreKeptPerUser) {
   EXPECT_EQ(page.entity["coverImg"], "demo/feed-cover-10002.png");
   EXPECT_FALSE(call("324", {{"maxSize", "1"}}, tokenOf("10002")).entity.contains("coverImg"));
 
+  // Two seeded, and 夜雨's seeded reply to 10001.
   Reply aboutMe = call("345", Json::object(), token);
-  EXPECT_EQ(aboutMe.entity["count"], 2);
+  EXPECT_EQ(aboutMe.entity["count"], 3);
   EXPECT_EQ(aboutMe.entity["img"], "demo/head-10002.png");
   EXPECT_EQ(call("345", Json::object(), token).entity["count"], 0);
+}
+
+TEST_F(FeedRequestsTest, TheDemoRepliesLeaveTheAnsweredUsersANoticeOfThePostOnce) {
+  const Json talked = call("324", {{"maxSize", "1"}}, tokenOf("10001")).entity["dynamicMsgList"][0];
+  ASSERT_EQ(talked["user"]["userid"], "10002");
+  struct Case {
+    const char* user;
+    const char* from;
+    const char* text;
+  } cases[] = {{"10001", "10002", "好，八点上线"}, {"10003", "10001", "那我打野"}};
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start == 0 ? "first start" : "restarted");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.user);
+      const Json notices = call("343", {{"maxSize", "20"}}, tokenOf(c.user)).entity;
+      size_t found = 0;
+      for (const auto& notice : notices) {
+        if (notice["commentMsg"] != c.text) continue;
+        ++found;
+        EXPECT_EQ(notice["user"]["userid"], c.from);
+        EXPECT_EQ(notice["dynamicMsg"]["id"], talked["id"]);
+        EXPECT_EQ(notice["type"], "5");
+      }
+      EXPECT_EQ(found, 1u);
+    }
+    restart(true);
+  }
+  // The notice's post opens for the answered user: another user's post with its pictures.
+  const Reply post = call("187", {{"messageId", GameCommon::fieldText(talked, "id")}}, tokenOf("10001"));
+  ASSERT_TRUE(post.ok);
+  EXPECT_EQ(post.entity["user"]["userid"], "10002");
+  EXPECT_EQ(post.entity["img"], "demo/feed-301.png,demo/feed-302.png");
 }
 
 TEST_F(FeedRequestsTest, FollowsMakeRelationsAndOwnPostsAreTheUsersOnly) {

@@ -118,6 +118,8 @@ TEST_F(FriendCircleThroughTheStandInsTest, ACommentAndALikeReachThePostsAuthor) 
     }
   ASSERT_GE(row, 0);
   call("345", Json::object(), servers_->accounts().issueToken(bob));  // the seeded notices go first
+  // Notices Bob had before (the demo's replies leave some).
+  const size_t earlier = call("343", {{"maxSize", "20"}}, servers_->accounts().issueToken(bob)).entity.size();
   const std::string postId = GameCommon::fieldText(*circle->m_dataArray()[static_cast<size_t>(row)], "id");
   auto cell = std::dynamic_pointer_cast<FriendsCircleCell>(
       circle->cellForRow(*circle->m_myTableView(), ui::IndexPath{0, row}));
@@ -155,8 +157,9 @@ TEST_F(FriendCircleThroughTheStandInsTest, ACommentAndALikeReachThePostsAuthor) 
   driver_.finishTransitions();
   auto* notices = dynamic_cast<CircleWithMeViewController*>(navigation_->topViewController());
   ASSERT_NE(notices, nullptr);
-  ASSERT_TRUE(test::pumpMainUntil([&] { return notices->dataArray().size() == 2; }));
-  for (const auto& notice : notices->dataArray()) EXPECT_EQ(notice["user"]["userid"], ann);
+  ASSERT_TRUE(test::pumpMainUntil([&] { return notices->dataArray().size() == earlier + 2; }));
+  // Newest first: the like and the comment.
+  for (size_t i = 0; i < 2; ++i) EXPECT_EQ(notices->dataArray()[i]["user"]["userid"], ann);
   snapshot("about_me_notices.png");
   navigation_->popToRootViewController(false);
   driver_.finishTransitions();

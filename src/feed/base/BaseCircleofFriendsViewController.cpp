@@ -15,6 +15,8 @@
 #include "feed/cells/FeedControl.h"
 #include "feed/cells/WBStatusView.h"
 #include "feed/cells/ZVCircleofFriendsTableViewCell.h"
+#include "feed/interactions/FeedShareCard.h"
+#include "feed/interactions/PostShareSteps.h"
 #include "feed/records/WBComment.h"
 #include "feed/records/WBPicture.h"
 #include "feed/records/WBStatus.h"
@@ -41,6 +43,19 @@ using Json = base::Json;
 
 BaseCircleofFriendsViewController::BaseCircleofFriendsViewController() {
   ui::KeyboardObserver::defaultManager().addObserver(this);
+  // The post of the selected row, read at every step of a share.
+  shareSteps_ = std::make_unique<PostShareSteps>(*this, [this] {
+    PostShareSteps::Source source;
+    auto layout = layoutAt(selectedIndexPath);
+    if (!layout || !layout->status) return source;
+    const WBStatus& status = *layout->status;
+    source.post = Json{{"id", status.uid}, {"title", status.title}, {"msg", status.msg}, {"img", status.img}};
+    source.nickname = status.user ? status.user->nickname : "";
+    source.thumb = status.images.empty() || !status.images.front() ? "" : status.images.front()->picId;
+    source.panelPicture = source.thumb;
+    source.cardTitle = FeedShareCard::panelTitle(source.post, source.nickname);
+    return source;
+  });
 }
 
 BaseCircleofFriendsViewController::~BaseCircleofFriendsViewController() {
@@ -599,15 +614,40 @@ void BaseCircleofFriendsViewController::cellDidLongClickStatu(ZVCircleofFriendsT
   endFirstResponderWanEdited();
   auto layout = layoutAt(cell.tag());
   if (!layout) return;
-  const std::string text = layout->status->msg;
+  selectedIndexPath = cell.tag();
   std::weak_ptr<BaseCircleofFriendsViewController> weak = strongSelf();
   auto& menu = ui::MenuController::shared();
-  menu.setMenuItems({ui::MenuItem{"复制", [weak, text] {
-                                    if (auto self = weak.lock()) self->copyText(text);
+  menu.setMenuItems({ui::MenuItem{"复制",
+                                  [weak] {
+                                    if (auto self = weak.lock()) self->copyAction();
+                                  }},
+                     ui::MenuItem{"转发", [weak] {
+                                    if (auto self = weak.lock()) self->forwardingAction();
                                   }}});
   menu.setTargetRect(ui::Rect::make(location.x, location.y, 0, 0), &longClickView);
   menu.setMenuVisible(true, true);
 }
+
+// ---- Sharing ----
+
+void BaseCircleofFriendsViewController::viewDidAppear(bool animated) {
+  BaseViewController::viewDidAppear(animated);
+  shareSteps_->screenAppeared();
+}
+
+void BaseCircleofFriendsViewController::copyAction() {
+  if (auto layout = layoutAt(selectedIndexPath)) copyText(layout->status->msg);
+}
+
+void BaseCircleofFriendsViewController::forwardingAction() { shareSteps_->showMenu(); }
+
+void BaseCircleofFriendsViewController::clickShareBtn(ShareMenuController&, int64_t shareType, ui::Button*) {
+  shareSteps_->tapEntry(shareType);
+}
+
+void BaseCircleofFriendsViewController::sendDynamicToFriend() { shareSteps_->sendCard(); }
+
+const Json& BaseCircleofFriendsViewController::shareUserDic() const { return shareSteps_->friendInfo(); }
 
 // ---- Pages ----
 

@@ -23,6 +23,7 @@ class AlertView;
 }
 
 class AlbumOperationView;
+class PostShareSteps;
 class WBComment;
 class WBDestUser;
 class WBStatus;
@@ -44,6 +45,7 @@ class BaseCircleofFriendsViewController : public BaseViewController,
   ~BaseCircleofFriendsViewController() override;
 
   void viewDidLoad() override;
+  void viewDidAppear(bool animated) override;
 
   // ---- What a subclass overrides or calls ----
   virtual void pullToReferMessage() {}
@@ -97,6 +99,16 @@ class BaseCircleofFriendsViewController : public BaseViewController,
   // holds "infoId=" exactly once.
   static std::string articleIdOfLink(const std::string& link);
 
+  // ---- Sharing the post of the selected row ----
+  void copyAction();
+  // "转发": the share menu of eight entries over the window.
+  void forwardingAction();
+  void clickShareBtn(ShareMenuController& sheet, int64_t shareType, ui::Button* shareButton) override;
+  void sendDynamicToFriend();
+  // The friend chosen in the picker.
+  const base::Json& shareUserDic() const;
+  PostShareSteps& shareSteps() { return *shareSteps_; }
+
   // ---- Table ----
   int64_t numberOfRows(ui::TableView& tableView, int64_t section) override;
   double heightForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
@@ -142,4 +154,5 @@ class BaseCircleofFriendsViewController : public BaseViewController,
   std::string deleteCommentId_;
   std::shared_ptr<ZVCircleofFriendsLayout> deleteLayout_;
   std::shared_ptr<ui::AlertView> alert_;
+  std::unique_ptr<PostShareSteps> shareSteps_;
 };

@@ -6,6 +6,7 @@
 #include "base/Text.h"
 #include "feed/CircleHeadViewController.h"
 #include "feed/interactions/FeedShareCard.h"
+#include "feed/interactions/PostShareSteps.h"
 #include "media/MImageCache.h"
 #include "net/AppServer.h"
 #include "net/ImageService.h"
@@ -14,9 +15,8 @@
 #include "sdk/Weibo.h"
 #include "ui/Color.h"
 #include "ui/Image.h"
-#include "web/SelectUserController.h"
 #include "web/ShareDynamicMsgService.h"
-#include "web/ShareDynamicView.h"
+#include "web/ShareMenuController.h"
 #include "web/ShareToOther.h"
 
 namespace {
@@ -51,17 +51,19 @@ void CircleHeadViewController::ShowShareControl() {
 }
 
 Json CircleHeadViewController::createMenuDict(const std::string& image, const std::string& name,
-                                               const std::string& isOnClick, const std::string& textColoc) {
-  // "title" and "tag" name the entry for the sheet as well.
-  return Json{{"image", image}, {"name", name}, {"isOnCLick", isOnClick}, {"textColor", textColoc}, {"title", name}};
+                                               const std::string& isOnClick, const ui::Color& textColoc) {
+  // The colour as the sheet reads it; "title" and "tag" name the entry for the sheet as well.
+  Json entry = ShareMenuController::createDefaultMenuDict(image, name, isOnClick, textColoc);
+  entry["title"] = name;
+  return entry;
 }
 
 Json CircleHeadViewController::createMenu() {
   const bool weChat = sdk::WeChat::shared().isInstalled();
   const bool qq = sdk::QQ::shared().isInstalled();
   const bool weibo = sdk::Weibo::shared().isInstalled();
-  const std::string on = "0.6,0.6,0.6,1.0";
-  const std::string off = "0.6,0.6,0.6,0.5";
+  const ui::Color on = ui::Color::rgb255(153, 153, 153);
+  const ui::Color off = ui::Color::rgb255(153, 153, 153, 0.5);
   auto entry = [&](int index, const char* name, bool enabled, const std::string& icon) {
     Json item = createMenuDict(enabled ? icon : icon + "B", name, enabled ? "1" : "0", enabled ? on : off);
     item["tag"] = index;
@@ -128,30 +130,12 @@ void CircleHeadViewController::shareToOther(int index) {
   }
 }
 
-void CircleHeadViewController::intentToSelectFriendPage() {
-  auto picker = std::make_shared<SelectUserController>();
-  picker->setDelegate(this);
-  presentViewController(picker, true, [] {});
-}
+void CircleHeadViewController::intentToSelectFriendPage() { shareSteps_->pickFriend(); }
 
-void CircleHeadViewController::didSelectUser(SelectUserController&, const Json& userInfo) {
-  shareUserDic = userInfo.is_object() ? userInfo : Json::object();
-  // The card comes once the picker has gone.
-  if (isVisible()) setShareView();
-  else shareCardWaits_ = true;
-}
+void CircleHeadViewController::setShareView() { shareSteps_->showPanel(); }
 
-void CircleHeadViewController::setShareView() {
-  shareView_ = std::make_shared<ShareDynamicView>(view()->frame());
-  shareView_->setShareDelegate(this);
-  view()->addSubview(shareView_);
-  shareView_->setTextToView(FeedShareCard::panelTitle(copyDic, shareAuthorName(copyDic)), shareField(copyDic, "msg"),
-                            shareField(shareUserDic, "nickname"), sharethumbImage);
-}
+void CircleHeadViewController::sendDynamicToFriend() { shareSteps_->sendCard(); }
 
-void CircleHeadViewController::shareToFriend(ShareDynamicView&) { sendDynamicToFriend(); }
+const Json& CircleHeadViewController::shareUserDic() const { return shareSteps_->friendInfo(); }
 
-void CircleHeadViewController::sendDynamicToFriend() {
-  FeedShareCard::send(strongSelf(), copyDic, sharethumbImage, FeedShareCard::cardTitle(copyDic, shareAuthorName(copyDic)),
-                      shareUserDic);
-}
+const std::shared_ptr<ShareDynamicView>& CircleHeadViewController::shareView() const { return shareSteps_->panel(); }
