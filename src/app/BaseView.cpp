@@ -283,6 +283,14 @@ void BaseView::showShareAlertView() {
   sheet->show();
 }
 
+void BaseView::showShareAlertView(const base::Json& menuArray) {
+  ui::Window* window = currentWindow();
+  if (!window) return;
+  auto sheet = std::make_shared<ShareMenuController>(window->bounds(), menuArray, window);
+  sheet->setDelegate(this);
+  sheet->show();
+}
+
 void BaseView::sharedSuccessFromWebViewCallBack(const std::shared_ptr<ui::WebView>& webView) {
   if (!webView) return;
   std::weak_ptr<ui::View> weakSelf = weak_from_this();
