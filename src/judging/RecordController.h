@@ -12,7 +12,11 @@ class RecordController : public LeastScreenController {
 
   const std::string& pigId() const { return pigId_; }
   void setPigId(std::string value) { pigId_ = std::move(value); }
+  // Opened to look up a player of the current match (a tapped player opens his profile).
+  bool isLookCurrentMatch() const { return isLookCurrentMatch_; }
+  void setIsLookCurrentMatch(bool value) { isLookCurrentMatch_ = value; }
 
  private:
   std::string pigId_;
+  bool isLookCurrentMatch_ = false;
 };

@@ -5,7 +5,7 @@
 #include "app/TempData.h"
 #include "base/Log.h"
 #include "base/UserDefaults.h"
-#include "judging/OthersPigInfoViewController.h"
+#include "judging/profile/OthersPigInfoViewController.h"
 #include "judging/RecordController.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
