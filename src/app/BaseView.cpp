@@ -159,7 +159,8 @@ ui::Color BaseView::setTopViewRandomColor(const std::string& gameId, double alph
 void BaseView::showErrorMsg(const base::Json& failure) { showErrorMsgNotNetWorkMsg(failure, kNoNetworkText); }
 
 void BaseView::showErrorMsgNotNetWorkMsg(const base::Json& failure, const std::string& notNetWorkMsg) {
-  if (failure.is_object()) {
+  // A transport failure comes as a dictionary too, without a server message.
+  if (failure.is_object() && failure.contains("failMessage")) {
     if (GameCommon::fieldText(failure, "failErrorCode") == kViewExpiredSessionCode) return;
     showMessageWithContent(GameCommon::fieldText(failure, "failMessage"));
     return;

@@ -20,7 +20,7 @@
 #include "feed/FriendsForZanMeController.h"
 #include "feed/ReplyViewController.h"
 #include "feed/interactions/FeedShareCard.h"
-#include "judging/LookCurrentController.h"
+#include "judging/matches/LookCurrentController.h"
 #include "media/PictureBrowser.h"
 #include "media/UIImageViewNetImage.h"
 #include "media/VideoPlayerController.h"

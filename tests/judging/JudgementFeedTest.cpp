@@ -13,7 +13,7 @@
 #include "db/Record.h"
 #include "feed/ReplyViewController.h"
 #include "feed/cells/FriendsCircleCell.h"
-#include "judging/JudgingFixture.h"
+#include "judging/ProfileScreenFixture.h"
 #include "ui/Button.h"
 #include "ui/GrowingTextView.h"
 #include "widgets/ToastLabel.h"
@@ -27,7 +27,7 @@ namespace judgement_feed_test {
 using Json = base::Json;
 using Answer = serving::ScriptedAppServer::Answer;
 
-class JudgementFeedTest : public JudgingTest {};
+class JudgementFeedTest : public ProfileScreenTest {};
 
 TEST_F(JudgementFeedTest, TheFirstPageAsksForTheProfileAndAPullUpAppendsThePageAfterTheLastRow) {
   auto& feed = openWith(judgements(1, 20));

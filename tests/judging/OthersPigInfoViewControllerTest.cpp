@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "base/NotificationCenter.h"
-#include "judging/CreatePigTeamCommentController.h"
-#include "judging/JudgingFixture.h"
-#include "judging/RecordController.h"
+#include "judging/compose/CreatePigTeamCommentController.h"
+#include "judging/ProfileScreenFixture.h"
+#include "judging/matches/RecordController.h"
 #include "ui/NavigationController.h"
 #include "widgets/ZVRoundButton.h"
 
@@ -18,7 +18,7 @@ namespace others_pig_info_view_controller_test {
 using Json = base::Json;
 using Answer = serving::ScriptedAppServer::Answer;
 
-class OthersPigInfoTest : public JudgingTest {
+class OthersPigInfoTest : public ProfileScreenTest {
  protected:
   void storeCharacter(const std::string& id) {
     bool saved = false;
@@ -30,7 +30,7 @@ class OthersPigInfoTest : public JudgingTest {
     bool cleared = false;
     DataStoreManager::saveDSCharacters2(Json::array(), kMe, [&](bool, std::string) { cleared = true; });
     until([&] { return cleared; });
-    JudgingTest::TearDown();
+    ProfileScreenTest::TearDown();
   }
 
   // Opens the screen on a profile that answers late and follows it until the judgements load.

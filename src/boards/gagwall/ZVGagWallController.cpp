@@ -6,7 +6,7 @@
 #include "base/Log.h"
 #include "base/UserDefaults.h"
 #include "judging/profile/OthersPigInfoViewController.h"
-#include "judging/RecordController.h"
+#include "judging/matches/RecordController.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "ui/Button.h"

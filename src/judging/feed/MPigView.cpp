@@ -9,7 +9,6 @@
 #include "feed/cells/FriendsCircleCell.h"
 #include "judging/profile/PigView.h"
 #include "media/MImageCache.h"
-#include "net/NetManager.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "ui/Button.h"
@@ -235,7 +234,7 @@ void MPigView::showEmptyPanel(const Json& entity, bool firstPage) {
 }
 
 void MPigView::showPigError(const Json& failure) {
-  showErrorMsgNotNetWorkMsg(NetManager::isErrorDictionary(failure) ? failure : Json(), kNetworkErrorText);
+  showErrorMsgNotNetWorkMsg(failure, kNetworkErrorText);
 }
 
 void MPigView::stopLoding() {

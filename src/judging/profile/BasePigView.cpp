@@ -72,11 +72,10 @@ void BasePigView::setPigImage(const Json& character) {
 void BasePigView::setPigImage(const Json& params, const std::string& requestCode) {
   const std::string characterId = GameCommon::fieldText(params, "characterId");
   const std::string gameId = GameCommon::fieldText(params, "gameid");
-  std::weak_ptr<ui::View> life = weak_from_this();
+  std::weak_ptr<bool> life = alive_;
 
   auto prepare = [this, life, params, characterId, gameId] {
-    auto alive = life.lock();
-    if (!alive) return;
+    if (life.expired()) return;
     Json stored;
     if (!GameCommon::isEmtity(gameId)) {
       stored = DataStoreManager::getPigInfo(characterId, gameId);
@@ -95,7 +94,7 @@ void BasePigView::setPigImage(const Json& params, const std::string& requestCode
   };
 
   auto success = [this, life, characterId](const io::HttpOperationRef&, const Json& entity) {
-    if (!life.lock()) return;
+    if (life.expired()) return;
     base::UserDefaults::standard().setBool(kLoadedKey, true);
     // An answer that is no profile would only store an empty record.
     if (entity.is_object()) {
@@ -104,7 +103,7 @@ void BasePigView::setPigImage(const Json& params, const std::string& requestCode
       });
     }
     base::Queue::main().after(kShowDelay, [this, life, entity] {
-      if (!life.lock()) return;
+      if (life.expired()) return;
       hidePigAnimationView();
       if (entity.is_object()) {
         cachePig(entity);
@@ -115,7 +114,7 @@ void BasePigView::setPigImage(const Json& params, const std::string& requestCode
   };
 
   auto failure = [this, life](const io::HttpOperationRef&, const Json& error) {
-    if (!life.lock()) return;
+    if (life.expired()) return;
     hidePigAnimationView();
     if (basedelegate_) basedelegate_->requestPigInfoFaile(*this, error);
   };
@@ -232,22 +231,22 @@ void BasePigView::clickShareBtn(ShareMenuController&, int64_t shareType, ui::But
     sharePigInfo(shareType, "", characterName_);
     return;
   }
-  std::weak_ptr<ui::View> life = weak_from_this();
+  std::weak_ptr<bool> life = alive_;
   RequestForResultManager::singleton().requestResult(
       Json{{"ptmId", currentPigId_}},
       [this, life] {
-        if (!life.lock() || !hud()) return;
+        if (life.expired() || !hud()) return;
         bringSubviewToFront(hud().get());
         hud()->show(true);
       },
       kRankRequest,
       [this, life, shareType](const io::HttpOperationRef&, const Json& entity) {
-        if (!life.lock()) return;
+        if (life.expired()) return;
         if (hud()) hud()->hide(true);
         sharePigInfo(shareType, GameCommon::fieldText(entity, "rank"), characterName_);
       },
       [this, life, shareType](const io::HttpOperationRef&, const Json&) {
-        if (!life.lock()) return;
+        if (life.expired()) return;
         sharePigInfo(shareType, "", characterName_);
         if (hud()) hud()->hide(true);
       },

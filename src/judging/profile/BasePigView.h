@@ -120,6 +120,9 @@ class BasePigView : public BaseDynamicView,
 
  private:
   BasePigViewDelegate* basedelegate_ = nullptr;
+  // Held only here: the answers of requests see the view through a weak copy, so that they may
+  // also be started while the view is being built.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::shared_ptr<PigView> pigMainView_;
   std::string currentPigId_;
   bool isMe_ = true;

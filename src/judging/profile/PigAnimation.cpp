@@ -71,10 +71,9 @@ void PigAnimation::startMAnimation() {
   piganimtionView_->setAnimationDuration(kFrameCycle);
   piganimtionView_->startAnimating();
   if (time_) time_->invalidate();
-  std::weak_ptr<ui::View> weak = weak_from_this();
-  time_ = base::Timer::scheduled(kTextInterval, true, [weak](base::Timer&) {
-    if (auto self = weak.lock()) static_cast<PigAnimation&>(*self).random();
-  });
+  // The view owns the timer and stops it when it goes (this runs from the constructor too, where
+  // the view has no shared owner yet).
+  time_ = base::Timer::scheduled(kTextInterval, true, [this](base::Timer&) { random(); });
 }
 
 void PigAnimation::random() {
