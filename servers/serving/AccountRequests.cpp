@@ -104,7 +104,7 @@ base::Json AccountRequests::userInfo(const std::string& userId) {
     return user.contains(key) ? user[key] : base::Json(fallback);
   };
   return base::Json{{"user", user},
-                    {"characters", account->characters},
+                    {"characters", answeredCharacters(account->characters)},
                     {"title", base::Json::array()},
                     {"latestDynamicMsg", base::Json::object()},
                     {"gameids", gameIds},
@@ -129,7 +129,7 @@ base::Json AccountRequests::signedInEntity(const std::string& userId) {
       {"token", {{"userid", userId}, {"token", accounts_.issueToken(userId)}}},
       {"user", account->user},
       {"chatServer", {{"address", settings_.chatAddress}, {"name", "@" + settings_.chatDomain}}},
-      {"characters", account->characters},
+      {"characters", answeredCharacters(account->characters)},
       {"sayhellolist", sayHello}};
 }
 
@@ -323,6 +323,14 @@ base::Json AccountRequests::userRecord(const AppRequest& request, const std::str
 
 base::Json AccountRequests::expiredSessionMessage(const AppRequest&) {
   return RequestTable::ok("您的登录已过期，请重新登录");
+}
+
+base::Json AccountRequests::answeredCharacters(base::Json characters) {
+  if (!characters.is_array()) return base::Json::array();
+  for (auto& character : characters)
+    if (character.is_object() && !character.contains("simpleRealm") && character.contains("realm"))
+      character["simpleRealm"] = character["realm"];
+  return characters;
 }
 
 }  // namespace serving

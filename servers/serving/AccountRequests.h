@@ -35,6 +35,9 @@ class AccountRequests {
   // What another user's record shows of the user: never the number, nor a user name that is
   // the number (`phone` is the account's number).
   static void hideContactDetails(base::Json& user, const std::string& phone);
+  // The user's characters as every answer names them: the realm also as "simpleRealm", which the
+  // program reads.
+  static base::Json answeredCharacters(base::Json characters);
 
   AccountRequests(AccountBook& accounts, const AppSettings& settings, SmsSink sms);
 

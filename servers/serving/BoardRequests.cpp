@@ -149,6 +149,15 @@ BoardRequests::BoardRequests(ServingStore& store, AccountBook& accounts, CloudSt
       "CREATE TABLE IF NOT EXISTS gag_comments ("
       " id INTEGER PRIMARY KEY AUTOINCREMENT, post_id INTEGER NOT NULL, user_id TEXT NOT NULL,"
       " dest_comment TEXT NOT NULL, content TEXT NOT NULL, created INTEGER NOT NULL);");
+  // Posts about a teammate profile carry its id and their pictures; folders made before have
+  // the columns added, their posts keeping no profile and no pictures.
+  store_.write([](ServingStore::Work& work) {
+    std::set<std::string> columns;
+    for (const auto& row : work.rows("PRAGMA table_info(gag_posts)")) columns.insert(boardText(row[1]));
+    if (!columns.count("ptm_id")) work.run("ALTER TABLE gag_posts ADD COLUMN ptm_id INTEGER NOT NULL DEFAULT 0");
+    if (!columns.count("img")) work.run("ALTER TABLE gag_posts ADD COLUMN img TEXT NOT NULL DEFAULT ''");
+    return true;
+  });
 }
 
 void BoardRequests::addTo(RequestTable& table) {
@@ -254,11 +263,13 @@ void BoardRequests::seedGagWallOnce() {
 }
 
 int64_t BoardRequests::addGagPost(const std::string& poster, bool anonymous, const base::Json& target,
-                                  const std::string& msg, const std::string& gameId, const std::string& gid) {
+                                  const std::string& msg, const std::string& gameId, const std::string& gid,
+                                  int64_t ptmId, const std::string& img) {
   int64_t id = 0;
   store_.write([&](ServingStore::Work& work) {
-    work.run("INSERT INTO gag_posts (poster, anonymous, target, msg, game_id, gid, created) VALUES (?, ?, ?, ?, ?, ?, ?)",
-             {poster, anonymous ? 1 : 0, target.dump(), msg, gameId, gid, boardNowMs()});
+    work.run("INSERT INTO gag_posts (poster, anonymous, target, msg, game_id, gid, created, ptm_id, img) "
+             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+             {poster, anonymous ? 1 : 0, target.dump(), msg, gameId, gid, boardNowMs(), ptmId, img});
     id = work.lastInsertId();
     return true;
   });
@@ -297,8 +308,8 @@ base::Json BoardRequests::gagPost(int64_t postId, const std::string& asker) {
   std::vector<ServingStore::Row> comments;
   std::vector<ServingStore::Row> likers;
   store_.read([&](ServingStore::Work& work) {
-    posts = work.rows("SELECT id, poster, anonymous, target, msg, game_id, gid, created FROM gag_posts WHERE id = ?",
-                      {postId});
+    posts = work.rows(
+        "SELECT id, poster, anonymous, target, msg, game_id, gid, created, img FROM gag_posts WHERE id = ?", {postId});
     comments = work.rows(
         "SELECT id, user_id, dest_comment, content, created FROM gag_comments WHERE post_id = ? ORDER BY id DESC",
         {postId});
@@ -331,7 +342,7 @@ base::Json BoardRequests::gagPost(int64_t postId, const std::string& asker) {
   }
   return base::Json{{"id", boardText(row[0])},
                     {"msg", boardText(row[4])},
-                    {"img", ""},
+                    {"img", boardText(row[8])},
                     {"createDate", boardText(row[7])},
                     {"anonymous", anonymous ? "1" : "0"},
                     {"fromUser", from},

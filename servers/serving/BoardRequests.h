@@ -37,9 +37,14 @@ class BoardRequests {
   void seedOnce(ChannelRequests& channels, const std::filesystem::path& photoFolder);
 
   // Adds a gag-wall post of the poster about the target (a user id, or "" and a character);
-  // its id.
+  // its id. A judgement of a teammate profile carries the profile's id and its picture keys.
   int64_t addGagPost(const std::string& poster, bool anonymous, const base::Json& target, const std::string& msg,
-                     const std::string& gameId, const std::string& gid);
+                     const std::string& gameId, const std::string& gid, int64_t ptmId = 0,
+                     const std::string& img = "");
+  // The post as the asker sees it; null when there is none.
+  base::Json gagPost(int64_t postId, const std::string& asker);
+  // A user as the gag wall names him: {"userid", "nickname", "userImg", "gender"}.
+  base::Json gagUser(const std::string& userId);
   // Adds a comment of the user to the post (a reply when destCommentId is not empty); its id.
   int64_t addGagComment(int64_t postId, const std::string& userId, const std::string& destCommentId,
                         const std::string& content);
@@ -61,11 +66,6 @@ class BoardRequests {
   base::Json gagCommentPage(const AppRequest& request, const std::string& userId);
   // Comment rows (id, user, replied comment, content, created) as the wall shows them.
   base::Json gagComments(const std::vector<ServingStore::Row>& comments);
-
-  // A user as the gag wall names him: {"userid", "nickname", "userImg", "gender"}.
-  base::Json gagUser(const std::string& userId);
-  // The post as the asker sees it; null when there is none.
-  base::Json gagPost(int64_t postId, const std::string& asker);
 
   void seedGagWallOnce();
   // The photo as the wall shows it to the asker; null when there is none.

@@ -256,7 +256,7 @@ base::Json ProfileRequests::userPage(const AppRequest& request, const std::strin
   const int64_t fans = profileCountOf(account->user, "fansnum") + followers;
   return RequestTable::ok(base::Json{
       {"user", user},
-      {"characters", account->characters},
+      {"characters", AccountRequests::answeredCharacters(account->characters)},
       {"title", shownTitles},
       {"titleObj", shownTitles.empty() ? base::Json::object() : shownTitles[0].value("titleObj", base::Json::object())},
       {"latestDynamicMsg", latest},

@@ -24,6 +24,7 @@
 #include "serving/PublicAccountDirectoryRequests.h"
 #include "serving/PublicAccountRequests.h"
 #include "serving/BoardRequests.h"
+#include "serving/JudgingRequests.h"
 #include "serving/GroupCreateRequests.h"
 #include "serving/ShareRequests.h"
 #include "serving/TopicRequests.h"
@@ -191,6 +192,10 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   boards_->setPictureBase(cloud_->downloadUrl());
   app_->addPages([this](const HttpRequestRecord& record) { return boards_->page(record); });
   if (options.demoWorld) boards_->seedOnce(*channels_, options.resources.parent_path() / "demo-photos");
+  judging_ = std::make_unique<JudgingRequests>(*store_, *accounts_, *boards_, *cloud_);
+  judging_->addTo(app_->table());
+  judging_->setPictureBase(cloud_->downloadUrl());
+  if (options.demoWorld) judging_->seedOnce();
 }
 
 // The servers go before the books they read.

@@ -36,6 +36,7 @@ class DiscoverRequests;
 class PublicAccountRequests;
 class PublicAccountDirectoryRequests;
 class BoardRequests;
+class JudgingRequests;
 class CharacterRecordRequests;
 class DiscoverSearchRequests;
 class ChannelContentRequests;
@@ -86,6 +87,7 @@ class StandInServers {
   PublicAccountRequests& publicAccounts() { return *publicAccounts_; }
   PublicAccountDirectoryRequests& publicDirectory() { return *publicDirectory_; }
   BoardRequests& boards() { return *boards_; }
+  JudgingRequests& judging() { return *judging_; }
   const std::filesystem::path& stateFolder() const { return stateFolder_; }
 
  private:
@@ -118,6 +120,7 @@ class StandInServers {
   std::unique_ptr<PublicAccountRequests> publicAccounts_;
   std::unique_ptr<PublicAccountDirectoryRequests> publicDirectory_;
   std::unique_ptr<BoardRequests> boards_;
+  std::unique_ptr<JudgingRequests> judging_;
   std::unique_ptr<CharacterRecordRequests> characterRecords_;
   std::unique_ptr<DiscoverSearchRequests> discoverSearch_;
 };

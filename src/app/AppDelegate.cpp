@@ -40,7 +40,7 @@
 #include "feed/OfflineComment.h"
 #include "groups/JoinApplyViewController.h"
 #include "io/Reachability.h"
-#include "judging/LookCurrentController.h"
+#include "judging/matches/LookCurrentController.h"
 #include "messages/MainMessageListViewController.h"
 #include "messages/MessageScreens.h"
 #include "net/DetailDynamicMsgCountManager.h"

@@ -159,7 +159,8 @@ ui::Color BaseView::setTopViewRandomColor(const std::string& gameId, double alph
 void BaseView::showErrorMsg(const base::Json& failure) { showErrorMsgNotNetWorkMsg(failure, kNoNetworkText); }
 
 void BaseView::showErrorMsgNotNetWorkMsg(const base::Json& failure, const std::string& notNetWorkMsg) {
-  if (failure.is_object()) {
+  // A transport failure comes as a dictionary too, without a server message.
+  if (failure.is_object() && failure.contains("failMessage")) {
     if (GameCommon::fieldText(failure, "failErrorCode") == kViewExpiredSessionCode) return;
     showMessageWithContent(GameCommon::fieldText(failure, "failMessage"));
     return;
@@ -279,6 +280,14 @@ void BaseView::showShareAlertView() {
   ui::Window* window = currentWindow();
   if (!window) return;
   auto sheet = std::make_shared<ShareMenuController>(window->bounds(), window);
+  sheet->setDelegate(this);
+  sheet->show();
+}
+
+void BaseView::showShareAlertView(const base::Json& menuArray) {
+  ui::Window* window = currentWindow();
+  if (!window) return;
+  auto sheet = std::make_shared<ShareMenuController>(window->bounds(), menuArray, window);
   sheet->setDelegate(this);
   sheet->show();
 }

@@ -101,6 +101,8 @@ class BaseView : public ui::View, public ShareMenuControllerDelegete {
   // The default share sheet over the key window (the first window when none is key), this view
   // its delegate.
   void showShareAlertView();
+  // The same sheet with the given entries.
+  void showShareAlertView(const base::Json& menuArray);
   // Marks the application as awaiting an outside share's result; when it comes, the page of the
   // web view (held) hears of a success through insertJSForIsSharedSuccsess.
   void sharedSuccessFromWebViewCallBack(const std::shared_ptr<ui::WebView>& webView);

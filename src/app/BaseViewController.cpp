@@ -402,7 +402,8 @@ void BaseViewController::showErrorMsg(const base::Json& failure) {
 
 void BaseViewController::showErrorMsgNotNetWorkMsg(const base::Json& failure,
                                                    const std::string& notNetWorkMsg) {
-  if (failure.is_object()) {
+  // A transport failure comes as a dictionary too, without a server message.
+  if (failure.is_object() && failure.contains("failMessage")) {
     // The gateway handles an expired session once, centrally.
     if (GameCommon::fieldText(failure, "failErrorCode") == kBaseExpiredSessionCode) return;
     showMessageWithContent(GameCommon::fieldText(failure, "failMessage"));

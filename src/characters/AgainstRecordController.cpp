@@ -9,7 +9,7 @@
 #include "characters/pages/CharacterPageAddress.h"
 #include "characters/pages/CharacterPageShare.h"
 #include "chat/transport/MessageService.h"
-#include "judging/LookCurrentController.h"
+#include "judging/matches/LookCurrentController.h"
 #include "net/AppServer.h"
 #include "ui/Button.h"
 #include "ui/Image.h"

@@ -11,7 +11,7 @@
 #include "characters/pages/CharacterPageAddress.h"
 #include "characters/pages/CharacterPageShare.h"
 #include "chat/transport/MessageService.h"
-#include "judging/LookCurrentController.h"
+#include "judging/matches/LookCurrentController.h"
 #include "net/AppServer.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"

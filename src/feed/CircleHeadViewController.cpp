@@ -571,13 +571,7 @@ std::shared_ptr<ui::TableViewCell> CircleHeadViewController::cellForRow(ui::Tabl
 }
 
 double CircleHeadViewController::heightForRow(ui::TableView&, const ui::IndexPath& indexPath) {
-  if (indexPath.row >= static_cast<int64_t>(m_dataArray_.size())) return 0;
-  Json& row = *m_dataArray_[indexPath.row];
-  contentAnalyzer(row, false);
-  double height = GameCommon::fieldNumber(row, "cellHieght") + 8;
-  if (row.is_object() && row.contains("dynamicMsgTopic")) height += 20;
-  cellhightarray_[GameCommon::fieldText(row, "id")] = height;
-  return height;
+  return indexPath.row < 0 ? 0 : feedRowHeight(static_cast<size_t>(indexPath.row));
 }
 
 void CircleHeadViewController::scrollViewWillBeginDragging(ui::ScrollView&) { hideKeyView(); }
@@ -607,12 +601,7 @@ void CircleHeadViewController::viewTapped(ui::GestureRecognizer&) { hideKeyView(
 bool CircleHeadViewController::gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& recognizer,
                                                                    const ui::Touch& touch) {
   if (&recognizer != viewTap_.get()) return BaseDynamicController::gestureRecognizerShouldReceiveTouch(recognizer, touch);
-  copyIndex = -1;
-  ui::View* touched = touch.view();
-  if (dynamic_cast<ui::Button*>(touched)) return false;
-  // A touch on a scroll view itself (not on what it shows) is the list's own.
-  if (dynamic_cast<ui::ScrollView*>(touched)) return false;
-  return true;
+  return feedTapReceives(touch);
 }
 
 bool CircleHeadViewController::gestureRecognizerShouldRecognizeSimultaneously(ui::GestureRecognizer& recognizer,

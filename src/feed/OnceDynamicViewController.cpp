@@ -22,7 +22,7 @@
 #include "feed/ReplyViewController.h"
 #include "feed/interactions/FeedShareCard.h"
 #include "feed/interactions/PostShareSteps.h"
-#include "judging/LookCurrentController.h"
+#include "judging/matches/LookCurrentController.h"
 #include "media/PictureBrowser.h"
 #include "media/UIImageViewNetImage.h"
 #include "media/VideoPlayerController.h"

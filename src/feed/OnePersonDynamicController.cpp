@@ -298,13 +298,7 @@ std::shared_ptr<ui::TableViewCell> OnePersonDynamicController::cellForRow(ui::Ta
 }
 
 double OnePersonDynamicController::heightForRow(ui::TableView&, const ui::IndexPath& indexPath) {
-  if (indexPath.row >= static_cast<int64_t>(m_dataArray_.size())) return 0;
-  Json& row = *m_dataArray_[static_cast<size_t>(indexPath.row)];
-  contentAnalyzer(row, false);
-  double height = GameCommon::fieldNumber(row, "cellHieght") + 8;
-  if (row.is_object() && row.contains("dynamicMsgTopic")) height += 20;
-  cellhightarray_[GameCommon::fieldText(row, "id")] = height;
-  return height;
+  return indexPath.row < 0 ? 0 : feedRowHeight(static_cast<size_t>(indexPath.row));
 }
 
 void OnePersonDynamicController::didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) {

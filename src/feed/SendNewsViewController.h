@@ -73,7 +73,7 @@ class SendNewsViewController : public BaseViewController,
   void setMainView();
 
   // ---- Publishing ----
-  void saveMyNews();
+  virtual void saveMyNews();
   void uploadPicture(const std::string& fileName);
   void uploadSucceeded(const std::string& filePath, const base::Json& ret) override;
   void uploadFailed(const std::string& filePath, const base::Json& error) override;
@@ -94,11 +94,11 @@ class SendNewsViewController : public BaseViewController,
   void didCancelPhotoPickerController() override;
   // Adds one picture: its file in the upload folder and its view in the strip. A picture whose
   // file could not be written is not added.
-  void chooseImage(const std::shared_ptr<ui::Image>& image);
+  virtual void chooseImage(const std::shared_ptr<ui::Image>& image);
   // The path of the written picture; "" when the write failed.
   static std::string writeImageToFile(const std::shared_ptr<ui::Image>& image, const std::string& imageName);
   void tapImage(const std::shared_ptr<ui::ImageView>& picture);
-  void deletePhoto();
+  virtual void deletePhoto();
 
   // ---- Text ----
   bool shouldChangeTextInRange(ui::TextView& textView, ui::TextRange range, const std::string& replacement) override;
@@ -120,6 +120,8 @@ class SendNewsViewController : public BaseViewController,
   const std::shared_ptr<ui::Button>& PhotoB() const { return PhotoB_; }
   const std::shared_ptr<ui::Button>& addButton() const { return addButton_; }
   const std::shared_ptr<ui::Button>& topBtn() const { return topBtn_; }
+  const std::shared_ptr<ui::View>& bgView() const { return bgView_; }
+  const std::shared_ptr<ui::View>& editIV() const { return editIV_; }
   const std::shared_ptr<ui::ImageView>& topimageView() const { return topimageView_; }
   const std::vector<std::shared_ptr<ui::ImageView>>& pictureArray() const { return pictureArray_; }
   const std::vector<std::string>& uploadImagePathArray() const { return uploadImagePathArray_; }
@@ -129,6 +131,8 @@ class SendNewsViewController : public BaseViewController,
  protected:
   std::weak_ptr<SendNewsViewController> weakComposer();
   std::string trimmedText() const;
+  // A composer that publishes through a request of its own ends the send with it.
+  void setIsOnClick(bool value) { isOnClick_ = value; }
 
  private:
   ui::Rect nextSlot(const ui::Rect& frame) const;

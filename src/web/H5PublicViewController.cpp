@@ -12,7 +12,7 @@
 #include "base/NotificationCenter.h"
 #include "base/PercentEscape.h"
 #include "base/UserDefaults.h"
-#include "judging/LookCurrentController.h"
+#include "judging/matches/LookCurrentController.h"
 #include "net/AppServer.h"
 #include "net/UpLoadFileService.h"
 #include "profile/page/NewUserInfoController.h"

@@ -29,7 +29,7 @@
 #include "db/Context.h"
 #include "chat/transport/XMPPHelper.h"
 #include "io/Reachability.h"
-#include "judging/LookCurrentController.h"
+#include "judging/matches/LookCurrentController.h"
 #include "net/RequestTaskService.h"
 #include "device/DeviceInfo.h"
 #include "sdk/Analytics.h"

@@ -193,6 +193,7 @@ TEST(BaseViewControllerErrorTest, FailureDisplay) {
       {"server message", {{"failMessage", "x"}, {"failErrorCode", 5}}, "x"},
       {"no code", {{"failMessage", "用户不存在"}}, "用户不存在"},
       {"transport error", "The request timed out.", "网络异常，请检查网络"},
+      {"transport error as the HTTP client reports it", {{"domain", "io.http"}, {"code", 500}}, "网络异常，请检查网络"},
       {"nothing", nullptr, "网络异常，请检查网络"},
   };
   for (const Case& c : cases) {

@@ -121,6 +121,8 @@ TEST(BaseViewTest, FailuresShowTheServerMessageExceptForTheExpiredSession) {
       {"expired session", {{"failMessage", "x"}, {"failErrorCode", "100001"}}, std::nullopt, std::nullopt},
       {"server message", {{"failMessage", "x"}, {"failErrorCode", 5}}, std::nullopt, "x"},
       {"transport error", "The request timed out.", std::nullopt, "网络异常，请检查网络"},
+      {"transport error as the HTTP client reports it", {{"domain", "io.http"}, {"code", 500}}, std::nullopt,
+       "网络异常，请检查网络"},
       {"nothing", nullptr, std::nullopt, "网络异常，请检查网络"},
       {"empty text, own message", "", "请稍后再试", "请稍后再试"},
   };

@@ -10,7 +10,7 @@
 #include "characters/H5CharacterDetailsViewController.h"
 #include "characters/ViewController.h"
 #include "channels/ChannelContentBottomView.h"
-#include "judging/RecordController.h"
+#include "judging/matches/RecordController.h"
 #include "store/CacheDraftManager.h"
 #include "ui/Button.h"
 #include "ui/Color.h"

@@ -18,7 +18,7 @@
 #include "discover/search/SearchJSViewController.h"
 #include "discover/search/SearchWithCharacterController.h"
 #include "discover/search/SearchWithGameViewController.h"
-#include "judging/OthersPigInfoViewController.h"
+#include "judging/profile/OthersPigInfoViewController.h"
 #include "profile/page/NewUserInfoController.h"
 #include "settings/HelpViewController.h"
 #include "ui/Button.h"

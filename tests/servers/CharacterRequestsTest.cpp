@@ -106,7 +106,10 @@ TEST_F(CharacterRequestsTest, ALookedUpCharacterIsBoundOnceAndRefusedToAnyOtherA
   for (const char* key : {"gameid", "name", "realm", "simpleRealm", "img", "auth", "failedmsg",
                           "value1", "gameUsershipId"})
     EXPECT_TRUE(listed.entity[1].contains(key)) << key;
-  EXPECT_EQ(call("201", {{"userid", first}}, firstToken).entity["characters"].size(), 2u);
+  const Json user = call("201", {{"userid", first}}, firstToken).entity;
+  EXPECT_EQ(user["characters"].size(), 2u);
+  // The user's page names each character's realm as the character list does.
+  for (const auto& character : user["characters"]) EXPECT_EQ(character["simpleRealm"], character["realm"]);
   EXPECT_EQ(call("389", {{"gamelist_millis", ""}, {"token", firstToken}}).entity["characters"].size(), 2u);
 }
 

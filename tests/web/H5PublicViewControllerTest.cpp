@@ -11,7 +11,7 @@
 #include "app/TempData.h"
 #include "widgets/ToastLabel.h"
 #include "base/UserDefaults.h"
-#include "judging/LookCurrentController.h"
+#include "judging/matches/LookCurrentController.h"
 #include "pay/PayViewController.h"
 #include "profile/page/NewUserInfoController.h"
 #include "sdk/WeChat.h"

@@ -11,7 +11,7 @@
 #include "characters/AgainstRecordController.h"
 #include "characters/pages/CharacterPageAddress.h"
 #include "characters/pages/CharacterPageShare.h"
-#include "judging/LookCurrentController.h"
+#include "judging/matches/LookCurrentController.h"
 #include "net/AppServer.h"
 #include "net/UpLoadFileService.h"
 #include "pay/PayViewController.h"

@@ -14,7 +14,7 @@
 #include "characters/pages/HeadTableViewCell.h"
 #include "characters/records/RecordCell.h"
 #include "characters/records/ZVRecordStatisticalViewController.h"
-#include "judging/LookCurrentController.h"
+#include "judging/matches/LookCurrentController.h"
 #include "media/UIImageViewNetImage.h"
 #include "media/ZVScreenshotViewController.h"
 #include "net/ImageService.h"

@@ -3,7 +3,7 @@
 #include "app/GameCommon.h"
 #include "app/GameListManager.h"
 #include "app/TempData.h"
-#include "judging/OthersPigInfoViewController.h"
+#include "judging/profile/OthersPigInfoViewController.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/NavigationController.h"

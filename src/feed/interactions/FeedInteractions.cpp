@@ -34,6 +34,8 @@
 #include "ui/Screen.h"
 #include "ui/TableView.h"
 #include "ui/TextView.h"
+#include "ui/Touch.h"
+#include "ui/ScrollView.h"
 
 namespace {
 
@@ -118,6 +120,28 @@ void FeedInteractions::saveRowsWhenFew() {
   for (const auto& row : rows) list.push_back(row ? *row : Json::object());
   saveFeedRows(list);
 }
+
+double FeedInteractions::feedRowHeight(size_t index) {
+  auto& rows = feedRows();
+  if (index >= rows.size() || !rows[index]) return 0;
+  Json& row = *rows[index];
+  feedCommon().contentAnalyzer(row, false);
+  double rowHeight = GameCommon::fieldNumber(row, "cellHieght") + 8;
+  if (row.is_object() && row.contains("dynamicMsgTopic")) rowHeight += 20;
+  feedHeights()[GameCommon::fieldText(row, "id")] = rowHeight;
+  return rowHeight;
+}
+
+bool FeedInteractions::feedTapReceives(const ui::Touch& touch) {
+  copyIndex = -1;
+  ui::View* touched = touch.view();
+  if (dynamic_cast<ui::Button*>(touched)) return false;
+  // A touch on a scroll view itself (not on what it shows) is the list's own.
+  if (dynamic_cast<ui::ScrollView*>(touched)) return false;
+  return true;
+}
+
+double FeedInteractions::feedBarBottom() { return ui::Screen::main().size().height; }
 
 double FeedInteractions::hostHeight(bool bounds) {
   ui::View& host = feedHost();
@@ -357,10 +381,10 @@ void FeedInteractions::feedKeyboardWillHide(const base::Notification&) {
 void FeedInteractions::autoMovekeyBoard(double v) {
   if (!inPutView) return;
   auto bar = inPutView;
-  const double screenHeight = ui::Screen::main().size().height;
-  ui::View::animate(0.3, [bar, v, screenHeight] {
+  const double bottom = feedBarBottom();
+  ui::View::animate(0.3, [bar, v, bottom] {
     ui::Rect frame = bar->frame();
-    frame.origin.y = screenHeight - (frame.height() + v);
+    frame.origin.y = bottom - (frame.height() + v);
     bar->setFrame(frame);
   });
 }
@@ -612,6 +636,7 @@ void FeedInteractions::changMessage(const Json& row) {
 }
 
 void FeedInteractions::toZan(const std::string& rowId) {
+  feedLikeWeight(1, true);
   const Json me = feedCommon().createCommentUser();
   for (const auto& row : rowsWithId(rowId)) {
     Json& list = (*row)["zanList"];
@@ -627,6 +652,7 @@ void FeedInteractions::toZan(const std::string& rowId) {
 }
 
 void FeedInteractions::notZan(const std::string& rowId) {
+  feedLikeWeight(-1, false);
   const Json me = feedCommon().createCommentUser();
   const std::string myId = GameCommon::myUserId();
   for (const auto& row : rowsWithId(rowId)) {
@@ -655,6 +681,8 @@ void FeedInteractions::postZanWithMsgId(const std::string& rowId) {
   // The rows as they were, to be put back when the server does not take the like.
   std::vector<std::pair<base::JsonRef, Json>> undo;
   for (const auto& row : rowsWithId(rowId)) undo.emplace_back(row, interactionLikeFields(*row));
+  // The like (or its taking back) that the server may refuse.
+  const bool liking = undo.empty() || interactionInt(GameCommon::fieldText(undo.front().second, "isZan")) == 0;
   Json params{{kind_.rowKey, rowId}};
   if (kind_.sendsUserId) params["userId"] = GameCommon::myUserId();
   std::weak_ptr<void> alive = feedAlive();
@@ -663,8 +691,9 @@ void FeedInteractions::postZanWithMsgId(const std::string& rowId) {
       [this, alive](const io::HttpOperationRef&, const Json&) {
         if (alive.lock()) feedTable().reloadData();
       },
-      [this, alive, undo](const io::HttpOperationRef&, const Json& failure) {
+      [this, alive, undo, liking](const io::HttpOperationRef&, const Json& failure) {
         if (!alive.lock()) return;
+        feedLikeWeight(liking ? -1 : 1, false);
         for (const auto& [row, fields] : undo) {
           for (const char* key : {"isZan", "zanNum", "zanList", "cellHieght"}) {
             if (fields.contains(key)) (*row)[key] = fields[key];

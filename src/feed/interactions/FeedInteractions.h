@@ -199,6 +199,12 @@ class FeedInteractions : public CircleHeadDelegate,
   virtual std::weak_ptr<ui::AlertViewDelegate> feedAlertDelegate() = 0;
   // The share sheet of a copied post (the friend circle's own).
   virtual void feedShare() {}
+  // A like (+1, flown) or its taking back (-1) changed what the row weighs; a like the server
+  // refused gives its weight back. Only feeds that show a weight take it.
+  virtual void feedLikeWeight(int64_t delta, bool fly) {}
+  // Where the comment bar's bottom sits while nothing covers it (the screen's bottom edge by
+  // default; a feed view hosted below a top bar gives its own).
+  virtual double feedBarBottom();
 
   const FeedKind& feedKind() const { return kind_; }
   // The row of a cell (tag − 100), or null.
@@ -206,6 +212,12 @@ class FeedInteractions : public CircleHeadDelegate,
   // Every row (ids compared by sameRowId) of the id.
   std::vector<base::JsonRef> rowsWithId(const std::string& rowId);
   void saveRowsWhenFew();
+  // The height of the row at the index: measured once, its "cellHieght" + 8, 20 more with a
+  // topic; kept in feedHeights() under the row's "id".
+  double feedRowHeight(size_t index);
+  // Whether the host's tap recogniser (which closes the bar) takes the touch: not on a button,
+  // nor on a scroll view itself. Every touch it sees forgets the copy target.
+  bool feedTapReceives(const ui::Touch& touch);
   std::string draftTarget() const;
   double hostHeight(bool bounds);
 

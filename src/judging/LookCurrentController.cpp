@@ -1,6 +1,0 @@
-#include "judging/LookCurrentController.h"
-
-void LookCurrentController::viewDidLoad() {
-  BaseViewController::viewDidLoad();
-  setTopViewWithTitle(kTitle, true);
-}
