@@ -51,6 +51,19 @@ std::string accountsTextOf(const base::Json& value) {
   return {};
 }
 
+// The account's characters as the server gives them out: each also carries its realm under
+// "simpleRealm", the key the program's screens read.
+base::Json accountsCharacters(const base::Json& stored) {
+  base::Json list = base::Json::array();
+  if (!stored.is_array()) return list;
+  for (base::Json character : stored) {
+    if (character.is_object() && !character.contains("simpleRealm") && character.contains("realm"))
+      character["simpleRealm"] = character["realm"];
+    list.push_back(std::move(character));
+  }
+  return list;
+}
+
 }  // namespace
 
 AccountRequests::AccountRequests(AccountBook& accounts, const AppSettings& settings, SmsSink sms)
@@ -104,7 +117,7 @@ base::Json AccountRequests::userInfo(const std::string& userId) {
     return user.contains(key) ? user[key] : base::Json(fallback);
   };
   return base::Json{{"user", user},
-                    {"characters", account->characters},
+                    {"characters", accountsCharacters(account->characters)},
                     {"title", base::Json::array()},
                     {"latestDynamicMsg", base::Json::object()},
                     {"gameids", gameIds},
@@ -129,7 +142,7 @@ base::Json AccountRequests::signedInEntity(const std::string& userId) {
       {"token", {{"userid", userId}, {"token", accounts_.issueToken(userId)}}},
       {"user", account->user},
       {"chatServer", {{"address", settings_.chatAddress}, {"name", "@" + settings_.chatDomain}}},
-      {"characters", account->characters},
+      {"characters", accountsCharacters(account->characters)},
       {"sayhellolist", sayHello}};
 }
 
