@@ -154,6 +154,16 @@ TEST_F(JudgingRequestsTest, AJudgementByNameMakesTheProfileOfAPlayerNotSeenBefor
   EXPECT_EQ(made["judgeContent"], "整局都在野区游荡");
 }
 
+TEST_F(JudgingRequestsTest, TheSignedInCharactersCarryTheRealmTheMatchesAreAskedBy) {
+  ASSERT_TRUE(servers_->accounts().setPassword("13800000001", "+86", "secret-1"));
+  const auto signedIn = call("200", {{"username", "13800000001"}, {"password", "secret-1"}, {"areaCode", "+86"},
+                                     {"deviceToken", ""}, {"appType", "production"}});
+  ASSERT_TRUE(signedIn.ok) << signedIn.error.dump();
+  std::vector<std::string> realms;
+  for (const auto& character : signedIn.entity["characters"]) realms.push_back(character.value("simpleRealm", ""));
+  EXPECT_EQ(realms, (std::vector<std::string>{"艾欧尼亚", "华东一区"}));
+}
+
 TEST_F(JudgingRequestsTest, MatchesComeOneAtATimeNewestFirstWithTheAskersTeam) {
   const std::string me = token("10001");
   struct Case {
