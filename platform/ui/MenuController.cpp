@@ -28,7 +28,7 @@ void MenuController::setTargetRect(const Rect& rect, View* view) {
 
 void MenuController::setMenuVisible(bool visible, bool animated) {
   if (visible == visible_) return;
-  if (visible && (!targetView_ || items_.empty())) return;
+  if (visible && (!targetView_ || visibleItems().empty())) return;
   if (visible) {
     post(kWillShowNotification);
     visible_ = true;
@@ -41,10 +41,26 @@ void MenuController::setMenuVisible(bool visible, bool animated) {
   }
 }
 
+MenuResponder* MenuController::responder() const {
+  for (View* view = targetView_; view; view = view->superview())
+    if (auto* found = dynamic_cast<MenuResponder*>(view)) return found;
+  return nullptr;
+}
+
+std::vector<MenuItem> MenuController::visibleItems() const {
+  const MenuResponder* chain = responder();
+  std::vector<MenuItem> shown;
+  for (const auto& item : items_) {
+    if (item.action || (!item.actionName.empty() && chain && chain->canPerformAction(item.actionName)))
+      shown.push_back(item);
+  }
+  return shown;
+}
+
 double MenuController::menuWidth() const {
   double width = 0;
   Font font = Font::systemFont(14);
-  for (const auto& item : items_) width += std::ceil(TextLayout::measure(item.title, font).width) + 2 * kItemPadding;
+  for (const auto& item : visibleItems()) width += std::ceil(TextLayout::measure(item.title, font).width) + 2 * kItemPadding;
   return width;
 }
 
@@ -61,11 +77,17 @@ Rect MenuController::menuFrame() const {
 
 bool MenuController::performItem(const std::string& title) {
   if (!visible_) return false;
-  auto it = std::find_if(items_.begin(), items_.end(), [&](const MenuItem& item) { return item.title == title; });
-  if (it == items_.end()) return false;
-  std::function<void()> action = it->action;
+  const std::vector<MenuItem> shown = visibleItems();
+  auto it = std::find_if(shown.begin(), shown.end(), [&](const MenuItem& item) { return item.title == title; });
+  if (it == shown.end()) return false;
+  // Hiding forgets the target, and with it the way to the responder.
+  MenuResponder* performer = it->action ? nullptr : responder();
   setMenuVisible(false);
-  if (action) action();
+  if (it->action) {
+    it->action();
+  } else if (performer) {
+    performer->performAction(it->actionName);
+  }
   return true;
 }
 
