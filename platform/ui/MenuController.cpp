@@ -4,9 +4,14 @@
 #include <cmath>
 
 #include "base/NotificationCenter.h"
+#include "ui/Button.h"
+#include "ui/Color.h"
 #include "ui/Font.h"
+#include "ui/Label.h"
+#include "ui/Layer.h"
 #include "ui/TextLayout.h"
 #include "ui/View.h"
+#include "ui/Window.h"
 
 namespace ui {
 
@@ -14,6 +19,48 @@ namespace {
 constexpr double kItemPadding = 12;
 
 void post(const char* name) { base::NotificationCenter::defaultCenter().post(name, &MenuController::shared()); }
+
+double itemWidth(const std::string& title, const Font& font) {
+  return std::ceil(TextLayout::measure(title, font).width) + 2 * kItemPadding;
+}
+
+// The drawn menu: a dark rounded row of the shown items over the target's window.
+std::shared_ptr<View>& drawnMenu() {
+  static std::shared_ptr<View> view;
+  return view;
+}
+
+void removeDrawnMenu() {
+  if (auto view = std::move(drawnMenu())) view->removeFromSuperview();
+}
+
+// Puts the shown items over the target's window (a target outside a window shows none).
+void showDrawnMenu(MenuController& menu) {
+  removeDrawnMenu();
+  auto* window = dynamic_cast<Window*>(menu.targetView()->rootView());
+  if (!window) return;
+  const Font font = Font::systemFont(14);
+  auto bar = std::make_shared<View>(menu.menuFrame());
+  bar->setBackgroundColor(Color::rgb(0.13, 0.13, 0.13, 0.92));
+  bar->layer()->setCornerRadius(6);
+  bar->setClipsToBounds(true);
+  double x = 0;
+  for (const auto& item : menu.visibleItems()) {
+    const double width = itemWidth(item.title, font);
+    auto button = std::make_shared<Button>(Rect::make(x, 0, width, MenuController::kItemHeight));
+    button->setTitle(item.title, ControlState::Normal);
+    button->setTitleColor(Color::whiteColor(), ControlState::Normal);
+    button->setTitleColor(Color::lightGray(), ControlState::Highlighted);
+    button->titleLabel()->setFont(font);
+    button->addTarget([title = item.title](Control&) { MenuController::shared().performItem(title); },
+                      ControlEvents::TouchUpInside);
+    bar->addSubview(button);
+    x += width;
+  }
+  window->addSubview(bar);
+  drawnMenu() = std::move(bar);
+}
+
 }  // namespace
 
 MenuController& MenuController::shared() {
@@ -32,11 +79,13 @@ void MenuController::setMenuVisible(bool visible, bool animated) {
   if (visible) {
     post(kWillShowNotification);
     visible_ = true;
+    showDrawnMenu(*this);
     post(kDidShowNotification);
   } else {
     post(kWillHideNotification);
     visible_ = false;
     targetView_ = nullptr;
+    removeDrawnMenu();
     post(kDidHideNotification);
   }
 }
@@ -60,7 +109,7 @@ std::vector<MenuItem> MenuController::visibleItems() const {
 double MenuController::menuWidth() const {
   double width = 0;
   Font font = Font::systemFont(14);
-  for (const auto& item : visibleItems()) width += std::ceil(TextLayout::measure(item.title, font).width) + 2 * kItemPadding;
+  for (const auto& item : visibleItems()) width += itemWidth(item.title, font);
   return width;
 }
 

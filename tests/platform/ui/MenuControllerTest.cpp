@@ -8,7 +8,10 @@
 
 #include "base/NotificationCenter.h"
 #include "support/TestEnvironment.h"
+#include "ui/Button.h"
+#include "ui/UiTestDriver.h"
 #include "ui/View.h"
+#include "ui/Window.h"
 
 namespace menu_controller_test {
 
@@ -127,6 +130,40 @@ TEST(MenuControllerTest, TheResponderAboveTheTargetDecidesWhichNamedItemsShowAnd
   EXPECT_EQ(forwarded, 0);
   menu.setMenuItems({});
   menu.setTargetRect(Rect::null(), nullptr);
+}
+
+TEST(MenuControllerTest, TheShownItemsAreDrawnOverTheWindowAndATapOnOnePerformsIt) {
+  MenuController& menu = MenuController::shared();
+  auto window = std::make_shared<ui::Window>(Rect::make(0, 0, 320, 568));
+  window->makeKeyAndVisible();
+  auto list = std::make_shared<Responder>(Rect::make(0, 64, 320, 504));
+  auto label = std::make_shared<ui::View>(Rect::make(10, 200, 200, 20));
+  window->addSubview(list);
+  list->addSubview(label);
+  menu.setMenuItems({{"复制", nullptr, "copyAction"}, {"删除", nullptr, "deleteAction"}});
+  menu.setTargetRect(label->bounds(), label.get());
+  menu.setMenuVisible(true);
+  window->layoutIfNeeded();
+  // Only what the responder allows is drawn, where the menu stands.
+  ui::Button* copy = ui::UiTestDriver::findButton(*window, "复制");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(ui::UiTestDriver::findButton(*window, "删除"), nullptr);
+  EXPECT_EQ(copy->superview()->frame(), menu.menuFrame());
+
+  ui::UiTestDriver driver;
+  driver.tap(*copy);
+  EXPECT_EQ(list->performed, (std::vector<std::string>{"copyAction"}));
+  EXPECT_FALSE(menu.isMenuVisible());
+  EXPECT_EQ(ui::UiTestDriver::findButton(*window, "复制"), nullptr);
+
+  // Hiding takes the drawn menu away too.
+  menu.setTargetRect(label->bounds(), label.get());
+  menu.setMenuVisible(true);
+  EXPECT_NE(ui::UiTestDriver::findButton(*window, "复制"), nullptr);
+  menu.setMenuVisible(false);
+  EXPECT_EQ(ui::UiTestDriver::findButton(*window, "复制"), nullptr);
+  menu.setMenuItems({});
+  window->setHidden(true);
 }
 
 }  // namespace
