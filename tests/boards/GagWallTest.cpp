@@ -560,13 +560,26 @@ TEST_F(GagWallInputTest, ReturnAndTheEmojiSendButtonSendAndTheBarGrowsUpToSixLin
   EXPECT_EQ(server_.requests("408").size(), 2u);
 }
 
-TEST_F(GagWallInputTest, AKeyboardWithoutKeysOnTheScreenPutsTheBarOnTheBottomEdge) {
+TEST_F(GagWallInputTest, AKeyboardWithoutKeysOnTheScreenKeepsTheLastHeight) {
   ui::Keyboard::shared().setUsesHardwareKeyboard(true);
   wall_->pinglunWithCircle(cell(0));
   slide();
   EXPECT_TRUE(wall_->keyViewIsShow());
-  EXPECT_DOUBLE_EQ(barLift(), 0);
   EXPECT_EQ(wall_->keyboardHeight(), ZVGagwallView::kDefaultKeyboardHeight);
+  EXPECT_DOUBLE_EQ(barLift(), ZVGagwallView::kDefaultKeyboardHeight - 2);
+  wall_->hideKeyView();
+  slide();
+  // After a keyboard with keys has told its height, that height holds.
+  ui::Keyboard::shared().setUsesHardwareKeyboard(false);
+  wall_->pinglunWithCircle(cell(0));
+  slide();
+  ui::Keyboard::shared().setUsesHardwareKeyboard(true);
+  wall_->hideKeyView();
+  slide();
+  wall_->pinglunWithCircle(cell(1));
+  slide();
+  EXPECT_EQ(wall_->keyboardHeight(), static_cast<int64_t>(ui::Keyboard::kDefaultHeight));
+  EXPECT_DOUBLE_EQ(barLift(), ui::Keyboard::kDefaultHeight - 2);
   wall_->hideKeyView();
   slide();
   EXPECT_FALSE(wall_->keyViewIsShow());

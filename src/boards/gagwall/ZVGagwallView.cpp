@@ -821,14 +821,10 @@ void ZVGagwallView::keyboardDidShow(double keyboardHeight) {
   if (theEmojiView_) theEmojiView_->setHidden(true);
   commentInputType_ = 0;
   senderBnt_->setSelected(false);
-  if (keyboardHeight <= 0) {
-    // A keyboard without keys on the screen (the desktop's own): the bar stands on the bottom
-    // edge instead of floating over the list, or hiding 2 points below it.
-    autoMovekeyBoard(2);
-    return;
-  }
   autoMovekeyBoard(keyboardHeight);
-  height_ = static_cast<int64_t>(keyboardHeight);
+  // A keyboard without keys on the screen (the desktop's own) keeps the last height: the bar
+  // then stands that high, clear of the bars below the list.
+  if (keyboardHeight > 0) height_ = static_cast<int64_t>(keyboardHeight);
   const double screenHeight = ui::Screen::main().size().height;
   autoMovekeyBoard(static_cast<double>(height_) - (screenHeight - bounds().height() - startX()));
 }
