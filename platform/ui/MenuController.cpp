@@ -4,9 +4,14 @@
 #include <cmath>
 
 #include "base/NotificationCenter.h"
+#include "ui/Button.h"
+#include "ui/Color.h"
 #include "ui/Font.h"
+#include "ui/Label.h"
+#include "ui/Layer.h"
 #include "ui/TextLayout.h"
 #include "ui/View.h"
+#include "ui/Window.h"
 
 namespace ui {
 
@@ -14,6 +19,48 @@ namespace {
 constexpr double kItemPadding = 12;
 
 void post(const char* name) { base::NotificationCenter::defaultCenter().post(name, &MenuController::shared()); }
+
+double itemWidth(const std::string& title, const Font& font) {
+  return std::ceil(TextLayout::measure(title, font).width) + 2 * kItemPadding;
+}
+
+// The drawn menu: a dark rounded row of the shown items over the target's window.
+std::shared_ptr<View>& drawnMenu() {
+  static std::shared_ptr<View> view;
+  return view;
+}
+
+void removeDrawnMenu() {
+  if (auto view = std::move(drawnMenu())) view->removeFromSuperview();
+}
+
+// Puts the shown items over the target's window (a target outside a window shows none).
+void showDrawnMenu(MenuController& menu) {
+  removeDrawnMenu();
+  auto* window = dynamic_cast<Window*>(menu.targetView()->rootView());
+  if (!window) return;
+  const Font font = Font::systemFont(14);
+  auto bar = std::make_shared<View>(menu.menuFrame());
+  bar->setBackgroundColor(Color::rgb(0.13, 0.13, 0.13, 0.92));
+  bar->layer()->setCornerRadius(6);
+  bar->setClipsToBounds(true);
+  double x = 0;
+  for (const auto& item : menu.visibleItems()) {
+    const double width = itemWidth(item.title, font);
+    auto button = std::make_shared<Button>(Rect::make(x, 0, width, MenuController::kItemHeight));
+    button->setTitle(item.title, ControlState::Normal);
+    button->setTitleColor(Color::whiteColor(), ControlState::Normal);
+    button->setTitleColor(Color::lightGray(), ControlState::Highlighted);
+    button->titleLabel()->setFont(font);
+    button->addTarget([title = item.title](Control&) { MenuController::shared().performItem(title); },
+                      ControlEvents::TouchUpInside);
+    bar->addSubview(button);
+    x += width;
+  }
+  window->addSubview(bar);
+  drawnMenu() = std::move(bar);
+}
+
 }  // namespace
 
 MenuController& MenuController::shared() {
@@ -28,23 +75,41 @@ void MenuController::setTargetRect(const Rect& rect, View* view) {
 
 void MenuController::setMenuVisible(bool visible, bool animated) {
   if (visible == visible_) return;
-  if (visible && (!targetView_ || items_.empty())) return;
+  if (visible && (!targetView_ || visibleItems().empty())) return;
   if (visible) {
     post(kWillShowNotification);
     visible_ = true;
+    showDrawnMenu(*this);
     post(kDidShowNotification);
   } else {
     post(kWillHideNotification);
     visible_ = false;
     targetView_ = nullptr;
+    removeDrawnMenu();
     post(kDidHideNotification);
   }
+}
+
+MenuResponder* MenuController::responder() const {
+  for (View* view = targetView_; view; view = view->superview())
+    if (auto* found = dynamic_cast<MenuResponder*>(view)) return found;
+  return nullptr;
+}
+
+std::vector<MenuItem> MenuController::visibleItems() const {
+  const MenuResponder* chain = responder();
+  std::vector<MenuItem> shown;
+  for (const auto& item : items_) {
+    if (item.action || (!item.actionName.empty() && chain && chain->canPerformAction(item.actionName)))
+      shown.push_back(item);
+  }
+  return shown;
 }
 
 double MenuController::menuWidth() const {
   double width = 0;
   Font font = Font::systemFont(14);
-  for (const auto& item : items_) width += std::ceil(TextLayout::measure(item.title, font).width) + 2 * kItemPadding;
+  for (const auto& item : visibleItems()) width += itemWidth(item.title, font);
   return width;
 }
 
@@ -61,11 +126,17 @@ Rect MenuController::menuFrame() const {
 
 bool MenuController::performItem(const std::string& title) {
   if (!visible_) return false;
-  auto it = std::find_if(items_.begin(), items_.end(), [&](const MenuItem& item) { return item.title == title; });
-  if (it == items_.end()) return false;
-  std::function<void()> action = it->action;
+  const std::vector<MenuItem> shown = visibleItems();
+  auto it = std::find_if(shown.begin(), shown.end(), [&](const MenuItem& item) { return item.title == title; });
+  if (it == shown.end()) return false;
+  // Hiding forgets the target, and with it the way to the responder.
+  MenuResponder* performer = it->action ? nullptr : responder();
   setMenuVisible(false);
-  if (action) action();
+  if (it->action) {
+    it->action();
+  } else if (performer) {
+    performer->performAction(it->actionName);
+  }
   return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The edit menu: a row of commands (copy, delete, forward ...) shown over a target rectangle of
-// a view. One menu serves the process; performing an item hides it.
+// a view. One menu serves the process; performing an item hides it. An item either carries its
+// own action, or names an action that the responder performs: the first view from the target
+// up through its superviews that is a MenuResponder decides whether such an item shows.
 
 #include <functional>
 #include <string>
@@ -14,7 +16,19 @@ class View;
 
 struct MenuItem {
   std::string title;
+  // Run on a tap when set.
   std::function<void()> action;
+  // Without an action of its own: the responder's action this item stands for. The item shows
+  // only while the responder can perform it.
+  std::string actionName = {};
+};
+
+class MenuResponder {
+ public:
+  virtual ~MenuResponder() = default;
+  // Whether an item naming this action shows.
+  virtual bool canPerformAction(const std::string& actionName) const { return false; }
+  virtual void performAction(const std::string& actionName) {}
 };
 
 class MenuController {
@@ -29,8 +43,14 @@ class MenuController {
 
   static MenuController& shared();
 
+  // The items as set; visibleItems() are those the menu shows.
   const std::vector<MenuItem>& menuItems() const { return items_; }
   void setMenuItems(std::vector<MenuItem> items) { items_ = std::move(items); }
+  // The items with an action of their own, and the named ones the responder can perform, in
+  // the order set.
+  std::vector<MenuItem> visibleItems() const;
+  // The first MenuResponder from the target view up; null without one.
+  MenuResponder* responder() const;
 
   // The rectangle (in the view's bounds) the menu points at. The view is not owned; hiding the
   // menu forgets it.
@@ -39,15 +59,15 @@ class MenuController {
   View* targetView() const { return targetView_; }
 
   bool isMenuVisible() const { return visible_; }
-  // Showing needs a target and at least one item.
+  // Showing needs a target and at least one visible item.
   void setMenuVisible(bool visible, bool animated = false);
 
   // Where the menu stands in root coordinates: above the target, or below it when there is no
   // room above; null while hidden.
   Rect menuFrame() const;
 
-  // What a tap on an item does: hides the menu, then runs the item's action. False when the
-  // menu is hidden or has no such item.
+  // What a tap on an item does: hides the menu, then runs the item's action or has the
+  // responder perform it. False when the menu is hidden or shows no such item.
   bool performItem(const std::string& title);
 
  private:

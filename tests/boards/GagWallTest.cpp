@@ -10,13 +10,17 @@
 #include "characters/H5CharacterDetailsViewController.h"
 #include "characters/ViewController.h"
 #include "channels/ChannelContentBottomView.h"
+#include "feed/cells/CommentCell.h"
+#include "feed/cells/UserZanView.h"
 #include "judging/matches/RecordController.h"
+#include "media/MImageCache.h"
 #include "store/CacheDraftManager.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
+#include "ui/Keyboard.h"
 #include "ui/Label.h"
 #include "ui/MenuController.h"
 #include "ui/Pasteboard.h"
@@ -248,6 +252,17 @@ TEST_F(GagWallTest, TheCellPlacesItsPartsFromTheCachedHeights) {
   EXPECT_EQ(one.commentMoreBtn->titleForState(ui::ControlState::Normal), "查看全部8条评论");
   EXPECT_EQ(one.gagWallCellHeadView->fromNameLabel->textColor(), ui::Color::rgb255(69, 92, 168));
   EXPECT_TRUE(one.delBtn->isHidden());
+  // The comment line was measured off the main thread exactly as its row's label measures it.
+  auto line = std::dynamic_pointer_cast<CommentCell>(one.commentTabelView->cellForRow(ui::IndexPath::forRow(0, 0)));
+  ASSERT_NE(line, nullptr);
+  const double W = ui::Screen::main().size().width;
+  EXPECT_DOUBLE_EQ(line->commentContLabel->sizeThatFits({W - 30, 0}).height + 5 + 1,
+                   at(0)["commentList"][0]["commentCellHieght"].get<double>());
+  // The likers strip exists on the wall but stays hidden; its icon follows the like.
+  ASSERT_NE(one.userZanView, nullptr);
+  EXPECT_EQ(one.userZanView->superview(), one.bgView.get());
+  EXPECT_TRUE(one.userZanView->isHidden());
+  EXPECT_EQ(one.userZanView->zanImageView->image(), MImageCache::sharedImageCache().imageFromKey("imisNoZan"));
   GagWallCell& two = cell(1);
   EXPECT_TRUE(two.commentMoreBtn->isHidden());
   EXPECT_EQ(two.gagWallCellHeadView->fromNameLabel->textColor(), ui::Color::rgb255(153, 153, 153));
@@ -392,14 +407,183 @@ TEST_F(GagWallTest, TheMenuCopiesAndAnAdministratorDeletesThePostPressed) {
   EXPECT_EQ(wall_->m_dataArray().size(), 3u);
 }
 
-TEST(GagWallInputTest, BackspaceTakesAnEmojiCodeOrOneWholeCharacter) {
-  struct Case {
-    const char* text;
-    const char* after;
-  };
-  for (const Case& c : {Case{"好[大哭] ", "好"}, Case{"] ", "]"}, Case{"abc", "ab"}, Case{"a😀", "a"}, Case{"", ""}}) {
-    EXPECT_EQ(ZVGagwallView::textAfterBackspace(c.text), c.after) << c.text;
+// The comment input bar: on the keyboard, on the emoji keyboard, and back below the edge.
+class GagWallInputTest : public GagWallTest {
+ protected:
+  void SetUp() override {
+    GagWallTest::SetUp();
+    ui::Keyboard::shared().setUsesChineseInput(false);
+    ui::Keyboard::shared().setUsesHardwareKeyboard(false);
+    open(page(0, 8));
   }
+  void TearDown() override {
+    ui::Keyboard::shared().setUsesHardwareKeyboard(false);
+    GagWallTest::TearDown();
+  }
+  // Lets the bar's and the keyboards' movements end.
+  void slide() {
+    driver_.wait(0.5);
+    window_->layoutIfNeeded();
+  }
+  // How far the bar's bottom edge stands above the view's bottom edge.
+  double barLift() const { return wall_->selfheight() - wall_->inPutView()->frame().maxY(); }
+  std::string draft(const std::string& key) const {
+    return CacheDraftManager::singleton().getDraftCache(key, ZVGagwallView::kClassName);
+  }
+};
+
+TEST_F(GagWallInputTest, TheBarRidesOnEitherKeyboardAndStoresTheDraftWhenTheInputCloses) {
+  const double W = ui::Screen::main().size().width;
+  const double H = wall_->selfheight();
+  // Closed at first: the bar lies right at the bottom edge, no emoji keyboard yet.
+  EXPECT_EQ(wall_->inPutView()->frame(), ui::Rect::make(0, H, W, 44));
+  EXPECT_EQ(wall_->emojiViewIfMade(), nullptr);
+
+  // A comment brings the keyboard, and the bar sits on it, 2 points into it.
+  wall_->pinglunWithCircle(cell(0));
+  slide();
+  ASSERT_TRUE(wall_->textView()->isFirstResponder());
+  const double k = ui::Keyboard::kDefaultHeight;
+  EXPECT_DOUBLE_EQ(barLift(), k - 2);
+  EXPECT_EQ(wall_->keyboardHeight(), static_cast<int64_t>(k));
+  EXPECT_TRUE(wall_->keyViewIsShow());
+  ui::Keyboard::shared().insertText("半句话");
+
+  // The toggle acts on touch down: the emoji keyboard rises 45 above the edge, the bar on it, the
+  // list moves by the keyboard's height less 253 and the draft is kept as the keys leave.
+  wall_->m_myTableView()->setContentOffset({0, 300});
+  ui::Button& toggle = *wall_->senderBnt();
+  toggle.sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+  slide();
+  const auto emoji = wall_->emojiViewIfMade();
+  ASSERT_NE(emoji, nullptr);
+  EXPECT_EQ(emoji->superview(), wall_.get());
+  EXPECT_FALSE(emoji->isHidden());
+  EXPECT_EQ(emoji->frame(), ui::Rect::make(0, H - 253 - 45, W, 253));
+  EXPECT_DOUBLE_EQ(barLift(), 298 - 2);
+  EXPECT_EQ(wall_->commentInputType(), 1u);
+  EXPECT_TRUE(toggle.isSelected());
+  EXPECT_FALSE(wall_->textView()->isFirstResponder());
+  EXPECT_DOUBLE_EQ(wall_->m_myTableView()->contentOffset().y, 300 + k - 253);
+  EXPECT_EQ(draft("100"), "半句话");
+
+  // Its keys add a code with its blank; its backspace takes the code whole, then one character.
+  driver_.tap(*emoji->emojiButtons()[0]);
+  const std::string withCode = wall_->textView()->text();
+  ASSERT_GT(withCode.size(), std::string("半句话").size());
+  EXPECT_EQ(withCode.rfind("半句话", 0), 0u);
+  EXPECT_EQ(withCode.back(), ' ');
+  ui::View& back = *emoji->emojiBGV()->subviews()[0];
+  driver_.tap(back);
+  EXPECT_EQ(wall_->textView()->text(), "半句话");
+  driver_.tap(back);
+  EXPECT_EQ(wall_->textView()->text(), "半句");
+  EXPECT_TRUE(wall_->inPutView()->frame().maxY() < H);  // taps on buttons keep the input open
+
+  // Back to the keys: the emoji keyboard slides below the edge and hides, the list moves back.
+  toggle.sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+  slide();
+  EXPECT_TRUE(wall_->textView()->isFirstResponder());
+  EXPECT_TRUE(emoji->isHidden());
+  EXPECT_DOUBLE_EQ(barLift(), k - 2);
+  EXPECT_EQ(wall_->commentInputType(), 0u);
+  EXPECT_FALSE(toggle.isSelected());
+  EXPECT_DOUBLE_EQ(wall_->m_myTableView()->contentOffset().y, 300);
+
+  // Closing from the emoji keyboard: a tap on a post's text label stores the draft, slides the
+  // emoji keyboard away and puts the bar's top 2 points below the edge.
+  toggle.sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+  slide();
+  wall_->textView()->setText("再想想");
+  driver_.tap(*cell(2).timeLabel);
+  EXPECT_FALSE(emoji->isHidden());  // hidden once it has slid away
+  slide();
+  EXPECT_TRUE(emoji->isHidden());
+  EXPECT_EQ(emoji->frame().y(), wall_->bounds().height());
+  EXPECT_DOUBLE_EQ(wall_->inPutView()->frame().y(), H + 2);
+  EXPECT_FALSE(toggle.isSelected());
+  EXPECT_EQ(wall_->commentInputType(), 0u);
+  EXPECT_EQ(draft("100"), "再想想");
+
+  // Closing from the keys by a drag of the list.
+  wall_->pinglunWithCircle(cell(1));
+  slide();
+  EXPECT_DOUBLE_EQ(barLift(), k - 2);
+  wall_->textView()->setText("拖走了");
+  wall_->scrollViewWillBeginDragging(*wall_->m_myTableView());
+  slide();
+  EXPECT_FALSE(wall_->textView()->isFirstResponder());
+  EXPECT_DOUBLE_EQ(wall_->inPutView()->frame().y(), H + 2);
+  EXPECT_EQ(draft("99"), "拖走了");
+}
+
+TEST_F(GagWallInputTest, ReturnAndTheEmojiSendButtonSendAndTheBarGrowsUpToSixLines) {
+  wall_->pinglunWithCircle(cell(0));
+  slide();
+  const double bottom = wall_->inPutView()->frame().maxY();
+  // Each growth raises the bar's top and keeps its bottom edge, until six lines.
+  wall_->textView()->setText("一\n二\n三");
+  slide();
+  const double three = wall_->inPutView()->frame().height();
+  EXPECT_GT(three, 44);
+  EXPECT_DOUBLE_EQ(wall_->inPutView()->frame().maxY(), bottom);
+  wall_->textView()->setText("一\n二\n三\n四\n五\n六");
+  slide();
+  const double six = wall_->inPutView()->frame().height();
+  EXPECT_GT(six, three);
+  wall_->textView()->setText("一\n二\n三\n四\n五\n六\n七\n八");
+  slide();
+  EXPECT_DOUBLE_EQ(wall_->inPutView()->frame().height(), six);
+  EXPECT_DOUBLE_EQ(wall_->inPutView()->frame().maxY(), bottom);
+
+  // The return key sends, without a line break, and closes the keyboard.
+  server_.answer("408", Answer::entity(Json{{"id", "c90"}}));
+  wall_->textView()->setText("说得对");
+  ui::Keyboard::shared().pressReturn();
+  ASSERT_TRUE(until([&] { return server_.requests("408").size() == 1u; }));
+  EXPECT_EQ(sent("408").back()["content"], "说得对");
+  EXPECT_FALSE(wall_->textView()->isFirstResponder());
+
+  // The emoji keyboard's send button sends too; blanks send nothing.
+  wall_->pinglunWithCircle(cell(1));
+  slide();
+  wall_->senderBnt()->sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+  slide();
+  ui::View& send = *wall_->emojiViewIfMade()->emojiBGV()->subviews()[2];
+  wall_->textView()->setText("   ");
+  driver_.tap(send);
+  wall_->textView()->setText("顶");
+  driver_.tap(send);
+  ASSERT_TRUE(until([&] { return server_.requests("408").size() == 2u; }));
+  EXPECT_EQ(sent("408").back(), (Json{{"judgeId", "99"}, {"content", "顶"}}));
+  settle();
+  EXPECT_EQ(server_.requests("408").size(), 2u);
+}
+
+TEST_F(GagWallInputTest, AKeyboardWithoutKeysOnTheScreenKeepsTheLastHeight) {
+  ui::Keyboard::shared().setUsesHardwareKeyboard(true);
+  wall_->pinglunWithCircle(cell(0));
+  slide();
+  EXPECT_TRUE(wall_->keyViewIsShow());
+  EXPECT_EQ(wall_->keyboardHeight(), ZVGagwallView::kDefaultKeyboardHeight);
+  EXPECT_DOUBLE_EQ(barLift(), ZVGagwallView::kDefaultKeyboardHeight - 2);
+  wall_->hideKeyView();
+  slide();
+  // After a keyboard with keys has told its height, that height holds.
+  ui::Keyboard::shared().setUsesHardwareKeyboard(false);
+  wall_->pinglunWithCircle(cell(0));
+  slide();
+  ui::Keyboard::shared().setUsesHardwareKeyboard(true);
+  wall_->hideKeyView();
+  slide();
+  wall_->pinglunWithCircle(cell(1));
+  slide();
+  EXPECT_EQ(wall_->keyboardHeight(), static_cast<int64_t>(ui::Keyboard::kDefaultHeight));
+  EXPECT_DOUBLE_EQ(barLift(), ui::Keyboard::kDefaultHeight - 2);
+  wall_->hideKeyView();
+  slide();
+  EXPECT_FALSE(wall_->keyViewIsShow());
+  EXPECT_DOUBLE_EQ(wall_->inPutView()->frame().y(), wall_->selfheight() + 2);
 }
 
 TEST_F(GagWallTest, UsersCharactersAndEvidenceOpenTheirPages) {

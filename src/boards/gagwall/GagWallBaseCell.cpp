@@ -2,6 +2,8 @@
 
 #include "app/GameCommon.h"
 #include "feed/cells/CommentCell.h"
+#include "feed/cells/UserZanView.h"
+#include "media/MImageCache.h"
 #include "ui/Button.h"
 #include "ui/CollectionViewFlowLayout.h"
 #include "ui/Color.h"
@@ -11,6 +13,7 @@
 #include "ui/Label.h"
 #include "ui/LongPressGestureRecognizer.h"
 #include "ui/Screen.h"
+#include "ui/TapGestureRecognizer.h"
 
 namespace {
 
@@ -61,6 +64,11 @@ GagWallBaseCell::GagWallBaseCell(std::string reuseIdentifier)
   customPhotoCollectionView = std::make_shared<PictureCollectionView>(ui::Rect{}, layout);
   customPhotoCollectionView->setPictureCollectionViewDelegate(this);
   bgView->addSubview(customPhotoCollectionView);
+
+  userZanView = std::make_shared<UserZanView>(ui::Rect::make(10, 100, W - 20, 33));
+  userZanView->addGestureRecognizer(
+      std::make_shared<ui::TapGestureRecognizer>([this](ui::GestureRecognizer&) { sssssss(); }));
+  bgView->addSubview(userZanView);
 
   zanMenuView = std::make_shared<ZanMenuView>(ui::Rect::make(0, 0, 103, 0));
   zanMenuView->setDelegate(this);
@@ -118,12 +126,20 @@ void GagWallBaseCell::setMessageInfoDict(const base::Json& post) {
 void GagWallBaseCell::setIsZan(const std::string& isZan) {
   if (GameCommon::isEmtity(isZan)) return;
   const bool liked = std::strtoll(isZan.c_str(), nullptr, 10) != 0;
+  setZanMenuImage(nullptr, nullptr, MImageCache::sharedImageCache().imageFromKey(liked ? "imisZan" : "imisNoZan"));
   zanMenuView->zanImage->setImage(ui::Image::named(liked ? "menu_zan_icon_select.png" : "menu_zan_icon.png"),
                                   ui::ControlState::Normal);
 }
 
+void GagWallBaseCell::setZanMenuImage(std::shared_ptr<ui::Image>, std::shared_ptr<ui::Image>,
+                                      std::shared_ptr<ui::Image> isZanImage) {
+  userZanView->setIsZanImage(std::move(isZanImage));
+}
+
 void GagWallBaseCell::setUserZanInfo(const base::Json& post) {
   zanMenuView->setZanAndComment(post);
+  // The wall shows who liked a post on the comments page only.
+  userZanView->setHidden(true);
   setUserCommentInfo(post);
 }
 
@@ -203,6 +219,9 @@ void GagWallBaseCell::loadMoreComment() {
 }
 void GagWallBaseCell::longPressContent() {
   if (myCellDelegate_) myCellDelegate_->onLongClickContext(*this);
+}
+void GagWallBaseCell::sssssss() {
+  if (myCellDelegate_) myCellDelegate_->tapZanNickNameWithCell(*this);
 }
 
 std::shared_ptr<ui::View> GagCommentTableView::viewForHeader(ui::TableView&, int64_t) {

@@ -18,11 +18,13 @@
 
 namespace ui {
 class Button;
+class Image;
 class ImageView;
 class Label;
 }  // namespace ui
 
 class GagWallBaseCell;
+class UserZanView;
 class GagCommentTableView;
 
 class GagWallBaseCellDelegate {
@@ -58,6 +60,10 @@ class GagWallBaseCell : public ui::TableViewCell,
   // The header and the like state.
   virtual void setMessageInfoDict(const base::Json& post);
   void setIsZan(const std::string& isZan);
+  // Only the third picture is used: the likers strip's icon.
+  void setZanMenuImage(std::shared_ptr<ui::Image> normal, std::shared_ptr<ui::Image> highlighted,
+                       std::shared_ptr<ui::Image> isZanImage);
+  // The like bar, the likers strip (always hidden on the wall) and the comments.
   void setUserZanInfo(const base::Json& post);
   void setUserCommentInfo(const base::Json& post);
   void getImgWithArray(const base::Json& pictures);
@@ -86,6 +92,8 @@ class GagWallBaseCell : public ui::TableViewCell,
   void loadMoreComment();
   void tiezhengBtnAction();
   void longPressContent();
+  // A tap on the likers strip.
+  void sssssss();
 
   std::shared_ptr<ui::View> bgView;
   std::shared_ptr<GagWallCellHeadView> gagWallCellHeadView;
@@ -94,6 +102,7 @@ class GagWallBaseCell : public ui::TableViewCell,
   std::shared_ptr<ui::Button> delBtn;
   std::shared_ptr<PictureCollectionView> customPhotoCollectionView;
   std::shared_ptr<ui::ImageView> notImageView;
+  std::shared_ptr<UserZanView> userZanView;
   std::shared_ptr<ZanMenuView> zanMenuView;
   std::shared_ptr<GagCommentTableView> commentTabelView;
   std::shared_ptr<ui::Button> commentMoreBtn;

@@ -24,14 +24,19 @@
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
+#include "ui/GrowingTextView.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/MenuController.h"
 #include "ui/Pasteboard.h"
+#include "ui/Keyboard.h"
 #include "ui/ProgressHUD.h"
 #include "ui/Screen.h"
-#include "ui/TextLayout.h"
+#include "ui/ScrollView.h"
+#include "ui/TapGestureRecognizer.h"
+#include "ui/TextMeasurer.h"
+#include "ui/Touch.h"
 #include "ui/Window.h"
 #include "widgets/FriendlyLoadingView.h"
 
@@ -51,6 +56,19 @@ const Json& gagDict(const Json& container, const char* key) {
   if (!container.is_object()) return empty;
   auto it = container.find(key);
   return it != container.end() && it->is_object() ? *it : empty;
+}
+
+// Post texts and comment lines are measured on the page's background queue and on the main
+// thread alike: each measurement lays its own text out, nothing is shared between them.
+const ui::TextMeasurer& gagPostTextMeasurer() {
+  static const ui::TextMeasurer measurer(ui::Font::systemFont(13));
+  return measurer;
+}
+
+// As the comment row's label shows a line: system font 12, any number of lines.
+const ui::TextMeasurer& gagCommentMeasurer() {
+  static const ui::TextMeasurer measurer(ui::Font::systemFont(12));
+  return measurer;
 }
 
 // The serial queue that keeps the offline comments in the order they were made.
@@ -74,12 +92,26 @@ ZVGagwallView::~ZVGagwallView() {
     m_myTableView_->setDataSource(nullptr);
     m_myTableView_->setDelegate(nullptr);
   }
-  if (textView_) textView_->setDelegate(nullptr);
+  ui::KeyboardObserver::defaultManager().removeObserver(this);
+  if (theEmojiView_) theEmojiView_->setDelegate(nullptr);
+  if (textView_) {
+    textView_->setDelegate(nullptr);
+    textView_->resignFirstResponder();
+  }
 }
 
 void ZVGagwallView::build() {
   selfheight_ = bounds().height();
   const double W = gagScreenWidth();
+  // Closes the input; taps on buttons and on the table itself pass (see the delegate).
+  auto tap = std::make_shared<ui::TapGestureRecognizer>();
+  std::weak_ptr<ui::View> weak = weak_from_this();
+  tap->addTarget([weak](ui::GestureRecognizer&) {
+    if (auto self = std::static_pointer_cast<ZVGagwallView>(weak.lock())) self->viewTapped();
+  });
+  tap->setCancelsTouchesInView(false);
+  tap->setDelegate(this);
+  addGestureRecognizer(tap);
   m_myTableView_ = std::make_shared<ui::TableView>(ui::Rect::make(0, 0, bounds().width(), bounds().height() - kInputBarHeight),
                                                    ui::TableViewStyle::Plain);
   m_myTableView_->setDataSource(this);
@@ -99,20 +131,38 @@ void ZVGagwallView::build() {
 
 void ZVGagwallView::buildcommentView() {
   const double W = gagScreenWidth();
-  inPutView_ = std::make_shared<ui::View>(ui::Rect::make(0, selfheight_ - kInputBarHeight, W, kInputBarHeight));
-  inPutView_->setBackgroundColor(ui::Color::rgb255(245, 245, 245));
-  inPutView_->setHidden(true);
-  textView_ = std::make_shared<ui::TextView>(ui::Rect::make(10, 4, W - 70, 32));
+  const auto stretchBoth = ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight;
+  inPutView_ = std::make_shared<ui::View>(ui::Rect::make(0, selfheight_, W, kInputBarHeight));
+  textView_ = std::make_shared<ui::GrowingTextView>(ui::Rect::make(10, 4, W - 50, 29));
+  textView_->internalTextView()->setScrollEnabled(false);
+  textView_->internalTextView()->setContentInset(ui::EdgeInsets{0, 5, 0, 5});
+  textView_->setMinNumberOfLines(1);
+  textView_->setMaxNumberOfLines(6);
+  textView_->setReturnKeyType(ui::ReturnKeyType::Done);
   textView_->setFont(ui::Font::systemFont(15));
-  textView_->setReturnKeyType(ui::ReturnKeyType::Send);
   textView_->setDelegate(this);
+  textView_->setAnimateHeightChange(true);
+  textView_->setBackgroundColor(ui::Color::clear());
+  textView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth);
+
+  auto background = std::make_shared<ui::ImageView>(ui::Rect::make(0, 0, W, kInputBarHeight));
+  if (auto image = ui::Image::named("back-img.png")) background->setImage(image->stretchable(13, 22));
+  background->setAutoresizingMask(stretchBoth);
+  auto field = std::make_shared<ui::ImageView>(ui::Rect::make(10, 4, W - 55, 35));
+  if (auto image = ui::Image::named("chatbox-img.png")) field->setImage(image->stretchable(13, 22));
+  field->setAutoresizingMask(stretchBoth);
+  inPutView_->addSubview(background);
+  inPutView_->addSubview(field);
   inPutView_->addSubview(textView_);
-  sendButton_ = std::make_shared<ui::Button>(ui::Rect::make(W - 55, 4, 45, 32));
-  sendButton_->setTitle("发送", ui::ControlState::Normal);
-  sendButton_->setTitleColor(ui::Color::rgb255(69, 92, 168), ui::ControlState::Normal);
-  sendButton_->addTarget([this](ui::Control&) { updateComment(); }, ui::ControlEvents::TouchUpInside);
-  inPutView_->addSubview(sendButton_);
+
+  senderBnt_ = std::make_shared<ui::Button>(ui::Rect::make(W - 44, 2, 40, 40));
+  senderBnt_->setImage(ui::Image::named("faceUp-img"), ui::ControlState::Normal);
+  senderBnt_->setImage(ui::Image::named("faceDown-img"), ui::ControlState::Highlighted);
+  senderBnt_->setImage(ui::Image::named("keyBoardd"), ui::ControlState::Selected);
+  senderBnt_->addTarget([this](ui::Control&) { emojiBtnClicked(); }, ui::ControlEvents::TouchDown);
+  inPutView_->addSubview(senderBnt_);
   addSubview(inPutView_);
+  ui::KeyboardObserver::defaultManager().addObserver(this);
 }
 
 // ---- Loading ----
@@ -216,9 +266,7 @@ base::Json& ZVGagwallView::contentAnalyzer(base::Json& row, bool reAnalyzer) {
   row["MessageTime"] = DateTimeManager::singleton().compareDynamicTime(GameCommon::fieldText(row, "createDate"));
   if (row.contains("Analyzed") && row["Analyzed"].is_boolean() && row["Analyzed"].get<bool>() && !reAnalyzer) return row;
   const std::string text = UILabelPBEmojiLabel::getStr(GameCommon::fieldText(row, "msg"));
-  const double h =
-      ui::TextLayout::measure(text, ui::Font::systemFont(13), {gagScreenWidth() - 20, 10000}, ui::LineBreakMode::WordWrap)
-          .height;
+  const double h = gagPostTextMeasurer().measure(text, {gagScreenWidth() - 20, 10000}).height;
   row["titleLabelHieght"] = h + 2;
   const double P = analyImagesHeight(row, reAnalyzer);
   const double C = analyTotalCommentHeight(row, reAnalyzer);
@@ -276,9 +324,7 @@ double ZVGagwallView::analyTotalCommentHeight(base::Json& row, bool reAnalyzer) 
 }
 
 double ZVGagwallView::heightForEmojiText(const std::string& text) {
-  return ui::TextLayout::measure(text, ui::Font::systemFont(12), {gagScreenWidth() - 30, ui::TextLayout::kUnlimited})
-             .height +
-         5;
+  return gagCommentMeasurer().sizeThatFits(text, gagScreenWidth() - 30).height + 5;
 }
 
 // ---- Table ----
@@ -363,22 +409,23 @@ void ZVGagwallView::longPressCommentLabelAndCopy(GagWallBaseCell& cell, CommentC
 void ZVGagwallView::showCopyMenu(const ui::Rect& rect, ui::View& view, bool onPostText) {
   auto& menu = ui::MenuController::shared();
   std::vector<ui::MenuItem> items;
-  std::weak_ptr<ui::View> weak = weak_from_this();
-  for (const auto& title : menuTitles(onPostText)) {
-    const bool copy = title == "复制";
-    items.push_back(ui::MenuItem{title, [weak, copy] {
-                                   auto self = std::static_pointer_cast<ZVGagwallView>(weak.lock());
-                                   if (!self) return;
-                                   if (copy) {
-                                     self->copyAction();
-                                   } else {
-                                     self->deleteAction();
-                                   }
-                                 }});
-  }
+  for (const auto& title : menuTitles(onPostText))
+    items.push_back(ui::MenuItem{title, nullptr, title == "复制" ? "copyAction" : "deleteAction"});
   menu.setMenuItems(std::move(items));
   menu.setTargetRect(rect, &view);
   menu.setMenuVisible(true, true);
+}
+
+bool ZVGagwallView::canPerformAction(const std::string& actionName) const {
+  return actionName == "copyAction" || actionName == "deleteAction";
+}
+
+void ZVGagwallView::performAction(const std::string& actionName) {
+  if (actionName == "copyAction") {
+    copyAction();
+  } else if (actionName == "deleteAction") {
+    deleteAction();
+  }
 }
 
 void ZVGagwallView::copyAction() {
@@ -562,7 +609,6 @@ void ZVGagwallView::editCommentOfYouWithCircle(GagWallBaseCell& cell, CommentCel
 }
 
 void ZVGagwallView::showKeyBoardWithComment(GagWallBaseCell& cell, bool isReply) {
-  inPutView_->setHidden(false);
   bringSubviewToFront(inPutView_.get());
   textView_->becomeFirstResponder();
   // Keeps the post in view above the keyboard.
@@ -581,6 +627,7 @@ void ZVGagwallView::setCacheDraft(const std::string& key, const std::string& pla
   const std::string draft = CacheDraftManager::singleton().getDraftCache(key, kClassName);
   textView_->setText(draft);
   placeholderText_ = isReply && draft.empty() ? placeholder : std::string();
+  textView_->setPlaceholder(placeholderText_);
 }
 
 void ZVGagwallView::addDraft() {
@@ -592,15 +639,8 @@ void ZVGagwallView::addDraft() {
 void ZVGagwallView::removeDraft() {
   textView_->setText("");
   placeholderText_.clear();
+  textView_->setPlaceholder("");
   CacheDraftManager::singleton().removeDraftCache(draftKey(), kClassName);
-}
-
-void ZVGagwallView::hideKeyView() {
-  if (inPutView_->isHidden()) return;
-  addDraft();
-  textView_->resignFirstResponder();
-  inPutView_->setHidden(true);
-  hiddenMenu();
 }
 
 void ZVGagwallView::updateComment() {
@@ -723,29 +763,137 @@ void ZVGagwallView::toNextController(std::shared_ptr<ui::ViewController> control
 
 // ---- Input bar ----
 
-bool ZVGagwallView::shouldChangeTextInRange(ui::TextView&, ui::TextRange, const std::string& replacement) {
-  if (replacement == "\n") {
-    updateComment();
-    return false;
+const std::shared_ptr<EmojiView>& ZVGagwallView::theEmojiView() {
+  if (!theEmojiView_) {
+    theEmojiView_ = EmojiView::initWithFrame(ui::Rect::make(0, selfheight_, gagScreenWidth(), kEmojiKeyboardHeight), true);
+    theEmojiView_->setDelegate(this);
   }
-  return true;
+  return theEmojiView_;
 }
 
-void ZVGagwallView::textViewDidChange(ui::TextView&) {}
-
-std::string ZVGagwallView::textAfterBackspace(const std::string& text) {
-  if (text.empty()) return text;
-  const size_t units = base::utf16Length(text);
-  if (text.size() >= 2 && text.compare(text.size() - 2, 2, "] ") == 0 && units > 4)
-    return base::utf16SubstringTo(text, units - 5);
-  // The last character whole: a surrogate pair goes together.
-  const auto characters = base::composedCharacterSequences(text);
-  std::u16string kept;
-  for (size_t i = 0; i + 1 < characters.size(); ++i) kept += characters[i];
-  return base::toUtf8(kept);
+void ZVGagwallView::emojiBtnClicked() {
+  if (!theEmojiView_) addSubview(theEmojiView());
+  senderBnt_->setSelected(!senderBnt_->isSelected());
+  keyViewIsShow_ = true;
+  if (commentInputType_ == 1) {
+    resetTableOffer(kEmojiKeyboardHeight - static_cast<double>(height_));
+    showKeyboardView();
+  } else {
+    resetTableOffer(static_cast<double>(height_) - kEmojiKeyboardHeight);
+    showEmojiScrollView();
+  }
 }
 
-void ZVGagwallView::deleteEmojiStr() { textView_->setText(textAfterBackspace(textView_->text())); }
+void ZVGagwallView::showEmojiScrollView() {
+  commentInputType_ = 1;
+  textView_->resignFirstResponder();
+  const double W = gagScreenWidth();
+  auto emoji = theEmojiView();
+  emoji->setHidden(false);
+  bringSubviewToFront(emoji.get());
+  bringSubviewToFront(inPutView_.get());
+  ui::View::animate(kBarDuration, [emoji, frame = ui::Rect::make(0, selfheight_ - kEmojiKeyboardHeight - 45, W,
+                                                                 kEmojiKeyboardHeight)] { emoji->setFrame(frame); });
+  autoMovekeyBoard(kEmojiKeyboardHeight + 45);
+}
+
+void ZVGagwallView::showKeyboardView() {
+  commentInputType_ = 0;
+  textView_->internalTextView()->becomeFirstResponder();
+  if (!theEmojiView_) return;
+  auto emoji = theEmojiView_;
+  ui::View::animate(
+      kBarDuration, [emoji, frame = ui::Rect::make(0, selfheight_, gagScreenWidth(), kEmojiKeyboardHeight)] { emoji->setFrame(frame); },
+      [emoji](bool) { emoji->setHidden(true); });
+}
+
+void ZVGagwallView::keyboardChangedWithTransition(const ui::KeyboardTransition& transition) {
+  // The keyboard is this bar's while its text is being written.
+  if (textView_->isFirstResponder()) {
+    keyboardDidShow(transition.toVisible ? transition.toFrame.height() : 0);
+  } else {
+    keyboardWillHide();
+  }
+}
+
+void ZVGagwallView::keyboardDidShow(double keyboardHeight) {
+  keyViewIsShow_ = true;
+  if (theEmojiView_) theEmojiView_->setHidden(true);
+  commentInputType_ = 0;
+  senderBnt_->setSelected(false);
+  autoMovekeyBoard(keyboardHeight);
+  // A keyboard without keys on the screen (the desktop's own) keeps the last height: the bar
+  // then stands that high, clear of the bars below the list.
+  if (keyboardHeight > 0) height_ = static_cast<int64_t>(keyboardHeight);
+  const double screenHeight = ui::Screen::main().size().height;
+  autoMovekeyBoard(static_cast<double>(height_) - (screenHeight - bounds().height() - startX()));
+}
+
+void ZVGagwallView::keyboardWillHide() {
+  keyViewIsShow_ = false;
+  addDraft();
+  autoMovekeyBoard(-inPutView_->frame().height());
+}
+
+void ZVGagwallView::autoMovekeyBoard(double distance) {
+  auto bar = inPutView_;
+  const ui::Rect f = bar->frame();
+  const ui::Rect moved = ui::Rect::make(f.x(), selfheight_ - (f.height() + distance) + 2, f.width(), f.height());
+  ui::View::animate(kBarDuration, [bar, moved] { bar->setFrame(moved); });
+}
+
+void ZVGagwallView::resetTableOffer(double distance) {
+  if (!keyViewIsShow_) return;
+  const ui::Point offset = m_myTableView_->contentOffset();
+  m_myTableView_->setContentOffset(ui::Point{0, offset.y + distance}, true);
+}
+
+void ZVGagwallView::hideKeyView() {
+  hiddenMenu();
+  const bool emojiShown = theEmojiView_ && !theEmojiView_->isHidden();
+  if (textView_->isFirstResponder() || emojiShown) addDraft();
+  keyViewIsShow_ = false;
+  if (emojiShown) {
+    auto emoji = theEmojiView_;
+    ui::View::animate(
+        kBarDuration,
+        [emoji, frame = ui::Rect::make(0, bounds().height(), gagScreenWidth(), kEmojiKeyboardHeight)] { emoji->setFrame(frame); },
+        [emoji](bool) { emoji->setHidden(true); });
+    autoMovekeyBoard(-inPutView_->frame().height());
+    commentInputType_ = 0;
+    senderBnt_->setSelected(false);
+    return;
+  }
+  if (textView_->isFirstResponder()) textView_->resignFirstResponder();
+}
+
+void ZVGagwallView::viewTapped() { hideKeyView(); }
+
+bool ZVGagwallView::gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& touch) {
+  ui::View* view = touch.view();
+  return !(dynamic_cast<ui::Button*>(view) || dynamic_cast<ui::ScrollView*>(view));
+}
+
+void ZVGagwallView::willChangeHeight(ui::GrowingTextView& textView, double height) {
+  const double d = gagSingle(textView.frame().height() - height);
+  const ui::Rect f = inPutView_->frame();
+  inPutView_->setFrame(ui::Rect::make(f.x(), f.y() + d, f.width(), f.height() - d));
+}
+
+bool ZVGagwallView::growingTextViewShouldReturn(ui::GrowingTextView&) {
+  updateComment();
+  // The return key ends the writing: no line break goes into the text.
+  if (textView_->isFirstResponder()) textView_->resignFirstResponder();
+  return false;
+}
+
+void ZVGagwallView::selectedEmoji(const std::string& text) {
+  textView_->setText(EmojiView::textBySelectingEmoji(textView_->text(), text));
+}
+
+void ZVGagwallView::deleteEmojiStr() { textView_->setText(EmojiView::textByDeletingEmoji(textView_->text())); }
+
+void ZVGagwallView::emojiSendBtnDo() { updateComment(); }
 
 // ---- Users, characters, pictures, evidence ----
 

@@ -11,14 +11,18 @@
 
 #include "boards/gagwall/GagWallBaseCell.h"
 #include "feed/base/BaseDynamicView.h"
+#include "messages/EmojiView.h"
+#include "ui/GestureRecognizer.h"
+#include "ui/GrowingTextView.h"
+#include "ui/KeyboardObserver.h"
+#include "ui/MenuController.h"
 #include "ui/TableView.h"
-#include "ui/TextView.h"
 
 namespace ui {
 class Button;
 class ImageView;
 class ProgressHUD;
-class TextView;
+class TapGestureRecognizer;
 }  // namespace ui
 
 class MGagwallViewDelegate {
@@ -30,11 +34,19 @@ class MGagwallViewDelegate {
 class ZVGagwallView : public BaseDynamicView,
                       public ui::TableViewDataSource,
                       public ui::TableViewDelegate,
-                      public ui::TextViewDelegate,
+                      public ui::GrowingTextViewDelegate,
+                      public EmojiViewDelegate,
+                      public ui::KeyboardObserverDelegate,
+                      public ui::GestureRecognizerDelegate,
+                      public ui::MenuResponder,
                       public GagWallBaseCellDelegate {
  public:
   static constexpr const char* kClassName = "ZVGagwallView";
-  static constexpr double kInputBarHeight = 40;
+  static constexpr double kInputBarHeight = 44;
+  static constexpr double kEmojiKeyboardHeight = 253;
+  // Until a keyboard has told its height.
+  static constexpr int64_t kDefaultKeyboardHeight = 250;
+  static constexpr double kBarDuration = 0.3;
   static constexpr double kFlyDuration = 0.7;
   static constexpr const char* kPageSize = "20";
 
@@ -71,6 +83,9 @@ class ZVGagwallView : public BaseDynamicView,
   void onLongClickContext(GagWallBaseCell& cell) override;
   void longPressCommentLabelAndCopy(GagWallBaseCell& cell, CommentCell& comment, int64_t row) override;
   void showCopyMenu(const ui::Rect& rect, ui::View& view, bool onPostText);
+  // The menu shows this view's own actions only: "copyAction" and "deleteAction".
+  bool canPerformAction(const std::string& actionName) const override;
+  void performAction(const std::string& actionName) override;
   void copyAction();
   void deleteAction();
   void deleteContentWithId(const std::string& postId);
@@ -105,13 +120,26 @@ class ZVGagwallView : public BaseDynamicView,
                            const std::string& draftKey);
 
   // ---- Input bar ----
+  // Out of sight below the view's bottom edge until a comment starts; it rides on the system
+  // keyboard or on the emoji keyboard, which the toggle on the bar switches between.
+  const std::shared_ptr<EmojiView>& theEmojiView();
+  void emojiBtnClicked();
+  void showEmojiScrollView();
+  void showKeyboardView();
+  void keyboardChangedWithTransition(const ui::KeyboardTransition& transition) override;
+  void keyboardDidShow(double keyboardHeight);
+  void keyboardWillHide();
+  // The bar's bottom edge ends distance - 2 above the view's bottom edge.
+  void autoMovekeyBoard(double distance);
+  void resetTableOffer(double distance);
   void hideKeyView();
-  bool shouldChangeTextInRange(ui::TextView& textView, ui::TextRange range, const std::string& replacement) override;
-  void textViewDidChange(ui::TextView& textView) override;
-  void deleteEmojiStr();
-  // The text after a backspace of the emoji panel: an emoji code with its blank goes whole, else
-  // the last character (a pair of surrogates together).
-  static std::string textAfterBackspace(const std::string& text);
+  void viewTapped();
+  bool gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& recognizer, const ui::Touch& touch) override;
+  void willChangeHeight(ui::GrowingTextView& textView, double height) override;
+  bool growingTextViewShouldReturn(ui::GrowingTextView& textView) override;
+  void selectedEmoji(const std::string& text) override;
+  void deleteEmojiStr() override;
+  void emojiSendBtnDo() override;
 
   // ---- Users, characters, pictures, evidence ----
   void handleNickNameButton_HeadCell(GagWallBaseCell& cell, int64_t row) override;
@@ -132,8 +160,15 @@ class ZVGagwallView : public BaseDynamicView,
 
   const base::Json& m_dataArray() const { return m_dataArray_; }
   const std::shared_ptr<ui::TableView>& m_myTableView() const { return m_myTableView_; }
-  const std::shared_ptr<ui::TextView>& textView() const { return textView_; }
+  const std::shared_ptr<ui::GrowingTextView>& textView() const { return textView_; }
   const std::shared_ptr<ui::View>& inPutView() const { return inPutView_; }
+  const std::shared_ptr<ui::Button>& senderBnt() const { return senderBnt_; }
+  // Null until first used.
+  const std::shared_ptr<EmojiView>& emojiViewIfMade() const { return theEmojiView_; }
+  uint64_t commentInputType() const { return commentInputType_; }
+  bool keyViewIsShow() const { return keyViewIsShow_; }
+  int64_t keyboardHeight() const { return height_; }
+  double selfheight() const { return selfheight_; }
   const std::shared_ptr<ui::ImageView>& flyAnimatation() const { return flyAnimatation_; }
   const std::string& judgeId() const { return judgeId_; }
   void setJudgeId(std::string value) { judgeId_ = std::move(value); }
@@ -167,12 +202,15 @@ class ZVGagwallView : public BaseDynamicView,
   std::string destuserId_;
   bool isComeBackComment_ = false;
   base::Json dictw_;
-  double height_ = 250;
+  int64_t height_ = kDefaultKeyboardHeight;
   double selfheight_ = 0;
   std::shared_ptr<ui::ImageView> flyAnimatation_;
   std::shared_ptr<ui::View> inPutView_;
-  std::shared_ptr<ui::TextView> textView_;
-  std::shared_ptr<ui::Button> sendButton_;
+  std::shared_ptr<ui::GrowingTextView> textView_;
+  std::shared_ptr<ui::Button> senderBnt_;
+  std::shared_ptr<EmojiView> theEmojiView_;
+  uint64_t commentInputType_ = 0;
+  bool keyViewIsShow_ = false;
   // Shown in the input while it is empty: "回复 name：" for a reply without a draft.
   std::string placeholderText_;
 };
