@@ -110,7 +110,7 @@ void ActionSheet::build() {
   if (!title_.empty()) {
     auto label = std::make_shared<Label>(Rect::make(16, 0, width - 32, kTitleHeight));
     label->setFont(Font::systemFont(13));
-    if (dark) label->setTextColor(Color::rgb(1, 1, 1, 0.8));
+    label->setTextColor(dark ? Color::rgb(1, 1, 1, 0.8) : Color::white(0.56));
     label->setTextAlignment(TextAlignment::Center);
     label->setText(title_);
     addSubview(label);
@@ -119,10 +119,13 @@ void ActionSheet::build() {
   for (int64_t i = 0; i < numberOfButtons(); ++i) {
     // The cancel button stands apart, below the others.
     if (i == cancelButtonIndex_) y += 6;
-    auto button = std::make_shared<Button>(Rect::make(0, y, width, kButtonHeight));
+    // Titles in the tint colour (white on the dark style), the destructive one red, the cancel
+    // one bold; a pressed button dims its title.
+    auto button = std::make_shared<Button>(ButtonType::System, Rect::make(0, y, width, kButtonHeight));
     button->setTitle(buttonTitles_[static_cast<size_t>(i)], ControlState::Normal);
-    if (dark) button->setTitleColor(Color::rgb(1, 1, 1), ControlState::Normal);
-    if (i == destructiveButtonIndex_) button->setTitleColor(Color::rgb(1, 0.23, 0.19), ControlState::Normal);
+    button->titleLabel()->setFont(i == cancelButtonIndex_ ? Font::boldSystemFont(18) : Font::systemFont(18));
+    if (dark) button->setTintColor(Color::rgb(1, 1, 1));
+    if (i == destructiveButtonIndex_) button->setTintColor(Color::rgb(1, 0.23, 0.19));
     button->setBackgroundColor(dark ? Color::rgb(0.16, 0.16, 0.16, 0.85) : Color::rgb(1, 1, 1));
     button->setTag(i);
     button->addTarget([this, i](Control&) { buttonTapped(i); }, ControlEvents::TouchUpInside);

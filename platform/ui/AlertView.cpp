@@ -159,16 +159,26 @@ void AlertView::build() {
     addSubview(field);
     y += kTextFieldHeight + 4;
   }
-  // Two buttons share a row; otherwise each has its own.
+  // Two buttons share a row; otherwise each has its own. Hairlines part the buttons from the
+  // text and from each other; titles show in the tint colour, the cancel one bold.
   const bool row = numberOfButtons() == 2;
+  const Color hairline = Color::white(0.8);
+  auto addHairline = [&](const Rect& frame) {
+    auto line = std::make_shared<View>(frame);
+    line->setBackgroundColor(hairline);
+    addSubview(line);
+  };
   for (int64_t i = 0; i < numberOfButtons(); ++i) {
     Rect frame = row ? Rect::make(static_cast<double>(i) * kWidth / 2, y, kWidth / 2, kButtonHeight)
                      : Rect::make(0, y, kWidth, kButtonHeight);
-    auto button = std::make_shared<Button>(frame);
+    auto button = std::make_shared<Button>(ButtonType::System, frame);
     button->setTitle(buttonTitles_[static_cast<size_t>(i)], ControlState::Normal);
+    button->titleLabel()->setFont(i == cancelButtonIndex_ ? Font::boldSystemFont(17) : Font::systemFont(17));
     button->setTag(i);
     button->addTarget([this, i](Control&) { buttonTapped(i); }, ControlEvents::TouchUpInside);
     addSubview(button);
+    if (!row || i == 0) addHairline(Rect::make(0, y, kWidth, 0.5));
+    if (row && i == 1) addHairline(Rect::make(kWidth / 2, y, 0.5, kButtonHeight));
     if (!row) y += kButtonHeight;
   }
   if (row) y += kButtonHeight;

@@ -2,15 +2,18 @@
 
 #include <openssl/rand.h>
 
+#include "base/Folders.h"
 #include "base/Log.h"
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
+#include "serving/CloudStorage.h"
+#include "serving/ServingStore.h"
 
 namespace serving {
 
 namespace {
 
-
+constexpr const char* kGameIconsMark = "game icons";
 constexpr size_t kAccountsMinPasswordLength = 6;
 constexpr const char* kSmsTooOften = "操作过于频繁，请稍后再试";
 constexpr size_t kAccountsMaxPasswordLength = 16;
@@ -55,6 +58,18 @@ std::string accountsTextOf(const base::Json& value) {
 
 AccountRequests::AccountRequests(AccountBook& accounts, const AppSettings& settings, SmsSink sms)
     : accounts_(accounts), settings_(settings), sms_(std::move(sms)) {}
+
+void AccountRequests::seedGameIconsOnce(ServingStore& store, CloudStorage& cloud, const base::Json& games,
+                                        const std::filesystem::path& iconFolder) {
+  if (!store.takeMark(kGameIconsMark)) return;
+  for (const auto& game : games.value("gamelist", base::Json::array())) {
+    const std::string id = game.value("id", "");
+    const std::string key = game.value("img", "");
+    if (id.empty() || key.empty()) continue;
+    const std::optional<std::string> bytes = base::readFile(iconFolder / (id + ".png"));
+    if (!bytes || !cloud.put(key, *bytes)) base::log::line("no icon kept for game " + id);
+  }
+}
 
 void AccountRequests::addTo(RequestTable& table) {
   using Access = RequestTable::Access;

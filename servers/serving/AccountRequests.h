@@ -4,6 +4,7 @@
 // the user record, the expired-session message and the device's push token.
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -16,6 +17,8 @@
 namespace serving {
 
 class AccountBook;
+class CloudStorage;
+class ServingStore;
 struct AppRequest;
 
 class AccountRequests {
@@ -40,6 +43,11 @@ class AccountRequests {
   static base::Json answeredCharacters(base::Json characters);
 
   AccountRequests(AccountBook& accounts, const AppSettings& settings, SmsSink sms);
+
+  // Keeps the games' icons in the cloud storage under the keys the game list names ("img"),
+  // each read from <iconFolder>/<game id>.png; once per state folder (one made before included).
+  static void seedGameIconsOnce(ServingStore& store, CloudStorage& cloud, const base::Json& games,
+                                const std::filesystem::path& iconFolder);
 
   void addTo(RequestTable& table);
 

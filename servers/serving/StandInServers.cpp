@@ -5,6 +5,7 @@
 
 #include "base/Folders.h"
 #include "serving/AccountBook.h"
+#include "serving/AccountRequests.h"
 #include "serving/ChannelContentRequests.h"
 #include "serving/ChannelManageRequests.h"
 #include "serving/ChannelRequests.h"
@@ -82,6 +83,7 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   keeper_ = std::make_unique<MessageKeeper>(*store_);
   groups_ = std::make_unique<GroupBook>(*store_);
   cloud_ = std::make_unique<CloudStorage>(*store_, options.cloudPort);
+  AccountRequests::seedGameIconsOnce(*store_, *cloud_, games, options.resources / "game-icons");
   const std::string domain = settings.value("chatDomain", "chat.zorvi");
   if (options.demoWorld)
     DemoWorld::makeOnce({*store_, *accounts_, *groups_, *keeper_, *cloud_, domain}, world);

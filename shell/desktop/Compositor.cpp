@@ -50,6 +50,11 @@ bool Compositor::needsFrame() const { return damage_->hasPendingChanges(); }
 void Compositor::invalidateAll() { damage_->invalidateAll(); }
 
 std::vector<ui::Rect> Compositor::renderFrame() {
+  // Views laid out first, as a frame on the device shows them: a view built in this turn of the
+  // run loop is not painted where it stood before its superview placed it.
+  for (ui::Window* window : ui::Window::windows()) {
+    if (!window->isHidden()) window->layoutIfNeeded();
+  }
   std::vector<ui::Window*> windows;
   for (ui::Window* window : ui::Window::windows()) {
     if (!window->isHidden()) windows.push_back(window);

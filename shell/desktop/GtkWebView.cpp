@@ -258,15 +258,36 @@ class GtkWebView::Engine {
 
   // GTK does not clip a child window's drawing to its shape: the page draws only its visible
   // parts (the painted window shows through the rest). GTK restores the context after each
-  // handler, so the engine's own drawing runs here, inside the clip, and the signal stops.
+  // handler, so the engine's own drawing runs here and the signal stops. The engine reads the
+  // context's clip as the part of the page to draw and, drawing through the GPU, places a clip
+  // shorter than the page upside down (a bar over the page's foot would blank as much of its
+  // head): a page partly covered is drawn whole into a picture of its own, of which only the
+  // visible parts are painted.
   static gboolean onDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
     const Placement& placement = static_cast<GtkWebView*>(data)->placement();
     if (!placement.shown) return TRUE;
+    const int width = gtk_widget_get_allocated_width(widget);
+    const int height = gtk_widget_get_allocated_height(widget);
+    const bool whole = placement.visibleParts.size() == 1 && placement.visibleParts.front().origin == ui::Point{} &&
+                       placement.visibleParts.front().size.width >= width &&
+                       placement.visibleParts.front().size.height >= height;
     for (const ui::Rect& part : placement.visibleParts) {
       cairo_rectangle(cr, part.origin.x, part.origin.y, part.size.width, part.size.height);
     }
     cairo_clip(cr);
-    GTK_WIDGET_GET_CLASS(widget)->draw(widget, cr);
+    if (whole || width <= 0 || height <= 0) {
+      GTK_WIDGET_GET_CLASS(widget)->draw(widget, cr);
+      return TRUE;
+    }
+    const int scale = gtk_widget_get_scale_factor(widget);
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale);
+    cairo_surface_set_device_scale(picture, scale, scale);
+    cairo_t* offscreen = cairo_create(picture);
+    GTK_WIDGET_GET_CLASS(widget)->draw(widget, offscreen);
+    cairo_destroy(offscreen);
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_paint(cr);
+    cairo_surface_destroy(picture);
     return TRUE;
   }
 

@@ -200,6 +200,31 @@ TEST_F(StandInAppServerTest, TheFirstOpenAnswerChecksTheTokenAndCarriesTheSettin
   EXPECT_EQ(games.entity["gamelist_millis"], valid.entity["gamelist_millis"]);
 }
 
+TEST_F(StandInAppServerTest, EveryListedGameHasItsIconInTheCloudStorageOncePerFolder) {
+  const Reply games = call("391");
+  ASSERT_TRUE(games.ok);
+  ASSERT_FALSE(games.entity["gamelist"].empty());
+  const std::filesystem::path icons = base::Folders::resources() / "servers" / "game-icons";
+  std::vector<std::string> keys;
+  for (const auto& game : games.entity["gamelist"]) {
+    const std::string id = GameCommon::fieldText(game, "id");
+    const std::string key = GameCommon::fieldText(game, "img");
+    SCOPED_TRACE(id);
+    ASSERT_FALSE(key.empty());
+    const std::optional<std::string> kept = servers_->cloud().file(key);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->substr(0, 4), "\x89PNG");
+    EXPECT_EQ(kept, base::readFile(icons / (id + ".png")));
+    keys.push_back(key);
+  }
+  // A folder seeded once is left as it is at the next start.
+  std::filesystem::remove(stateFolder_ / "cloud" / keys.front());
+  ASSERT_FALSE(servers_->cloud().file(keys.front()).has_value());
+  restart();
+  EXPECT_FALSE(servers_->cloud().file(keys.front()).has_value());
+  EXPECT_TRUE(servers_->cloud().file(keys.back()).has_value());
+}
+
 TEST_F(StandInAppServerTest, SessionsOpenOnlyWhatTheirOwnUserMayOpen) {
   const std::string token = signIn(kDemoA, kDemoAPassword);
   ASSERT_FALSE(token.empty());

@@ -1,8 +1,10 @@
 // The screen's picture repaints only what changed: a changed, moved, removed or animated view's
-// old and new places, nothing when nothing changed, everything at first.
+// old and new places, nothing when nothing changed, everything at first; views are laid out
+// before they are painted.
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <cairo.h>
@@ -13,6 +15,7 @@
 #include "desktop/Compositor.h"
 #include "support/TestEnvironment.h"
 #include "ui/BasicAnimation.h"
+#include "ui/Button.h"
 #include "ui/Screen.h"
 #include "ui/View.h"
 #include "ui/Window.h"
@@ -122,6 +125,31 @@ TEST_F(CompositorTest, AnAnimatedLayerRepaintsItsPathFrameByFrameUntilItEnds) {
   EXPECT_EQ(pixelAt(*compositor, 215, 20), 0xffffffffu);
   EXPECT_FALSE(compositor->needsFrame());
   EXPECT_TRUE(compositor->renderFrame().empty());
+}
+
+
+TEST_F(CompositorTest, AViewBuiltThisTurnIsPaintedLaidOutAndLeavesNoTrace) {
+  // A button built and shown in one turn of the run loop: its title waits for the button's
+  // layout to be centred in it.
+  auto button = std::make_shared<ui::Button>(Rect::make(100, 300, 120, 44));
+  button->setTitle("别烦我啦!", ui::ControlState::Normal);
+  button->setTitleColor(ui::Color::black(), ui::ControlState::Normal);
+  window->addSubview(button);
+  ASSERT_FALSE(compositor->renderFrame().empty());
+  base::RunLoop::main().runUntilIdle();
+  compositor->renderFrame();
+
+  // Nothing of the title above the button's top edge, where an unplaced title would stand.
+  int inked = 0;
+  for (double y = 292; y < 300; y += 0.5) {
+    for (double x = 100; x < 180; x += 0.5) inked += pixelAt(*compositor, x, y) != 0xffffffffu;
+  }
+  EXPECT_EQ(inked, 0);
+  // The frames painted piece by piece show what one painted whole shows.
+  const std::string pieces = compositor->pngData();
+  compositor->invalidateAll();
+  compositor->renderFrame();
+  EXPECT_TRUE(compositor->pngData() == pieces);
 }
 
 }  // namespace

@@ -214,6 +214,21 @@ TEST_F(GtkWebViewPlacementTest, PageShowsAndTakesClicksOnlyWhereNothingCoversIt)
   EXPECT_EQ(pixelAt(window_->gtkWindow(), 300, 500), 0xFF0000u);
   EXPECT_EQ(pixelAt(window_->gtkWindow(), 300, 700), 0xFF0000u);
 
+  // A bar over the page's foot (page pixels y 848 ... 928) hides the foot only: the page's head
+  // still shows.
+  toast->setHidden(true);
+  auto bar = std::make_shared<ui::View>(Rect::make(0, 424, 320, 60));
+  bar->setBackgroundColor(ui::Color::white(1));
+  window_->screen->addSubview(bar);
+  desktop::GtkWebViewHost::placeAll();
+  ASSERT_TRUE(GtkWebViewTestWindow::pumpUntil([&] { return pixelAt(window_->gtkWindow(), 300, 900) == 0x0000FF; }));
+  EXPECT_EQ(pixelAt(window_->gtkWindow(), 300, 134), 0xFF0000u);
+  EXPECT_EQ(pixelAt(window_->gtkWindow(), 300, 210), 0xFF0000u);
+  EXPECT_EQ(pixelAt(window_->gtkWindow(), 300, 840), 0xFF0000u);
+  bar->removeFromSuperview();
+  toast->setHidden(false);
+  desktop::GtkWebViewHost::placeAll();
+
   // A click on the page stays in the page; others reach the painted window. Real X
   // clicks (XTest, through xdotool), so that the server and GDK route them.
   const std::unique_ptr<gchar, decltype(&g_free)> xdotool(g_find_program_in_path("xdotool"), g_free);
