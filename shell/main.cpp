@@ -9,7 +9,6 @@
 #include "net/AppServer.h"
 #include "device/MessageComposer.h"
 #include "ui/ApplicationMain.h"
-#include "ui/EditMenuView.h"
 
 int main(int argc, char** argv) {
   desktop::installDesktopHost();
@@ -19,7 +18,5 @@ int main(int argc, char** argv) {
   device::LocationDevice::shared().applyDesktopSetting();
   // Text messages go to the outbox file of the home folder.
   device::MessageComposer::installOutboxSender();
-  // The edit menu of long presses is drawn in the window while it shows.
-  ui::EditMenuView::install();
   return ui::applicationMain(argc, argv, std::make_shared<AppDelegate>());
 }
