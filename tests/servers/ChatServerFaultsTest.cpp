@@ -169,7 +169,7 @@ TEST_F(ChatServerFaultsTest, AServerReceiptTheProgramAnswersIsHandedOverNoMore) 
   a->send(encodeChatFrame(receiptFor(serverReceiptId, "messageack")));
   ASSERT_TRUE(
       test::pumpMainUntil([&] { return servers_->keeper().keptReceipts(kUserA).size() == 1; }));
-  EXPECT_EQ(servers_->keeper().keptReceipts(kUserA).front().text(msg::kMsgType), "msgStatus");
+  EXPECT_EQ(servers_->keeper().keptReceipts(kUserA).front().text(serving::msg::kMsgType), "msgStatus");
 
   a.reset();
   everything.clear();
