@@ -144,6 +144,18 @@ int64_t MessageKeeper::keptCount(const std::string& userId) {
   return count;
 }
 
+int64_t MessageKeeper::writtenReceiptCount(const std::string& userId) {
+  int64_t count = 0;
+  store_.read([&](ServingStore::Work& work) {
+    const auto value = work.value(
+        "SELECT count(*) FROM kept_messages WHERE user_id = ?1 AND kind = ?2 AND "
+        "coalesce(written_to, '') != ''",
+        {userId, kKeptReceipt});
+    if (value && value->is_number_integer()) count = value->get<int64_t>();
+  });
+  return count;
+}
+
 std::vector<WireTexts> MessageKeeper::keptReceipts(const std::string& userId) {
   return select(userId, kKeptReceipt);
 }

@@ -47,6 +47,9 @@ class MessageKeeper {
   int64_t keptCount(const std::string& userId);
   // The user's kept receipts, oldest first.
   std::vector<WireTexts> keptReceipts(const std::string& userId);
+  // How many of the user's kept receipts were written to a connection and wait for heartbeats
+  // there to prove them read (the others wait for the next sign-in).
+  int64_t writtenReceiptCount(const std::string& userId);
   // Everything kept for the user, oldest first, for a sign-in on the connection `connection`
   // (a name no other connection ever had): the receipts among them count as written there.
   std::vector<WireTexts> handOver(const std::string& userId, const std::string& connection);

@@ -50,6 +50,7 @@ constexpr const char* kUserA = "10001";
 constexpr const char* kUserB = "10002";
 constexpr const char* kGroup = "300";
 constexpr int kShortFaults = 100;
+constexpr int kQuietEvery = 50;
 constexpr uint64_t kDefaultSeed = 20261215;
 
 uint64_t seedToUse() {
@@ -267,6 +268,22 @@ class ChatSoakTest : public ::testing::Test {
     return false;
   }
 
+  // Time passes with nothing sent until heartbeats have proved read every kept receipt that
+  // was written to a connection (one whose writing a fault dropped waits for the next
+  // sign-in). Each heartbeat waits for the echo of the one before, so the clocks move one
+  // heartbeat interval at a time, each answered before the next.
+  bool quietMinute() {
+    auto& keeper = servers_->keeper();
+    const auto allRead = [&] {
+      return keeper.writtenReceiptCount(kUserA) == 0 && keeper.writtenReceiptCount(kUserB) == 0;
+    };
+    for (int round = 0; round < 8 && !allRead(); ++round) {
+      advanceBoth(31);
+      test::pumpMainUntil(allRead, 300ms);
+    }
+    return allRead() && settle(false);
+  }
+
   std::vector<serving::StandInChatServer::Relayed> accepted() {
     std::lock_guard lock(mutex_);
     return accepted_;
@@ -331,6 +348,11 @@ TEST_F(ChatSoakTest, NoMessageIsLostOrDoubledAcrossConnectionFaults) {
     ASSERT_EQ(now->groupRead, mark->groupRead)
         << "step " << step << " (" << serving::chatFaultName(fault) << " on "
         << faulted.userId() << "): group badge; seed " << seed_;
+    // Now and then a quiet minute, as real connections have between faults: heartbeats prove
+    // the receipts written read, so what each sign-in hands over again stays small.
+    if ((step + 1) % kQuietEvery == 0) {
+      ASSERT_TRUE(quietMinute()) << "step " << step << ": " << restReport();
+    }
   }
   // The trackers' time passes: whatever has no receipt by now fails.
   advanceBoth(61);
