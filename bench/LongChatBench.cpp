@@ -2,20 +2,23 @@
 // 10001 launched through the application delegate, the messages tab shown), its peer's 10,000
 // stored messages of every kind (texts, pictures, voice, team cards):
 //   - BM_LongChatOpenAndScroll: a tap on the conversation's row to the first painted frame of
-//     the chat screen with its rows; then 120 frames of scrolling back through the history at
+//     the chat screen with its rows; then 320 frames of scrolling back through the history at
 //     40 points a frame, the older pages brought in by the pull-down header whenever the top is
-//     reached. Each frame is the main thread's work: the turn of its run loop, layout, cell
-//     filling and painting. The time shown is the first frame; "frame_max_ms",
+//     reached (read off the main thread: the header spins until a page is there). Each frame is
+//     the main thread's work: the turn of its run loop, layout, cell filling and painting; it
+//     waits for no other thread, as the desktop program's frames do not. The time shown is the first frame; "frame_max_ms",
 //     "frame_median_ms" and "frame_p99_ms" are the scrolling frames (wall time), "frame_cpu_max_ms"
 //     the same in this thread's CPU time (what another process holding the core does not add),
 //     "pages" the older pages shown.
+//   - BM_TabTourMemory: the private resident memory over half an hour of touring every tab.
 //   - BM_ChatScreensMemory: the private resident memory of the program with the messages tab
 //     shown, after opening and closing 50 chat screens (the caches filled), and after 50 more;
 //     the growth over the second 50 is what must stay flat ("live_heap_growth_next_50_mb" is the
 //     same in the allocator's live blocks). Freed memory is handed back to the system before each
 //     reading.
 // Every repetition launches the app anew from the same stored state, on a virtual clock that
-// moves a 60th of a second a frame, and is torn down after.
+// moves a 60th of a second a frame, and is torn down after, once the work it left on other
+// queues is done.
 
 #include <malloc.h>
 #include <time.h>
@@ -37,6 +40,7 @@
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
 #include "base/Clock.h"
+#include "base/FrameClock.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
 #include "chat/screen/KKChatController.h"
@@ -67,7 +71,7 @@ constexpr const char* kPeer = "20002";
 constexpr int kLongChat = 10000;
 constexpr int kOtherChats = 9;
 constexpr int kOtherChatMessages = 200;
-constexpr int kScrollFrames = 120;
+constexpr int kScrollFrames = 320;
 constexpr double kScrollStep = 40;
 constexpr int kOpenings = 50;
 constexpr double kBaseMs = 1781402400000.0;
@@ -203,6 +207,7 @@ class LaunchedApp {
     list_ = delegate_->window ? findView<MessageView>(delegate_->window) : nullptr;
   }
   ~LaunchedApp() {
+    base::drainAllLoops();
     list_.reset();
     ui::Application::shared().resetForTesting();
     delegate_.reset();
@@ -216,11 +221,10 @@ class LaunchedApp {
 
   MessageView* list() const { return list_.get(); }
 
-  // One frame: a 60th of a second passes, the main loop's ready work runs, the window is laid
-  // out and painted.
+  // One frame: a 60th of a second passes on the main loop (its due timers fire, its ready work
+  // runs; other threads go on with theirs), the window is laid out and painted.
   void frame() {
-    clock_.advance(1.0 / 60);
-    base::RunLoop::main().runUntilIdle();
+    base::tickFrame(clock_, 1.0 / 60);
     delegate_->window->layoutIfNeeded();
     benchmark::DoNotOptimize(compositor_.renderFrame());
   }
@@ -269,6 +273,19 @@ class LaunchedApp {
 
   // Taps that opened nothing.
   int missedTaps() const { return missedTaps_; }
+
+  // Picks the tab as a finger does and shows it for `frames` frames; false when there is no
+  // such tab.
+  bool showTab(size_t tab, int frames) {
+    const auto& buttons = Custom_tabbar::showTabBar().tab_btn();
+    if (tab >= buttons.size() || !buttons[tab]) return false;
+    driver_.tap(*buttons[tab]);
+    for (int f = 0; f < frames; ++f) frame();
+    return true;
+  }
+  size_t tabCount() const { return Custom_tabbar::showTabBar().tab_btn().size(); }
+  // Time passes with nothing touched (timers fire, nothing is painted).
+  void idle(double seconds) { driver_.wait(seconds); }
 
   // The class of the page on top of the selected tab, for what a failed step left there.
   std::string topName() const {
@@ -406,6 +423,46 @@ void BM_ChatScreensMemory(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ChatScreensMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A tour of every tab, again and again, for half an hour of the program's time: each tab shown
+// for half a second of painted frames, then left alone for ten seconds. The private resident
+// memory at the tenth minute (the caches filled) against the thirtieth: "tour_growth_pct" is how
+// far it moved in between ("live_heap_growth_mb" the same in the allocator's live blocks).
+void BM_TabTourMemory(benchmark::State& state) {
+  prepareLongChat();
+  constexpr double kMinutes = 30;
+  constexpr double kFilledAt = 10;
+  constexpr int kFramesShown = 30;
+  constexpr double kIdleSeconds = 10;
+  for (auto _ : state) {
+    LaunchedApp app;
+    const size_t tabs = app.tabCount();
+    if (tabs == 0) {
+      state.SkipWithError("no tab bar");
+      return;
+    }
+    const double start = base::now();
+    double filled = 0;
+    double filledHeap = 0;
+    int visits = 0;
+    for (size_t tab = 0; base::now() - start < kMinutes * 60; tab = (tab + 1) % tabs) {
+      app.showTab(tab, kFramesShown);
+      app.idle(kIdleSeconds);
+      ++visits;
+      if (filled == 0 && base::now() - start >= kFilledAt * 60) {
+        filled = privateResidentMb();
+        filledHeap = liveHeapMb();
+      }
+    }
+    const double last = privateResidentMb();
+    state.counters["at_10_min_mb"] = filled;
+    state.counters["at_30_min_mb"] = last;
+    state.counters["tour_growth_pct"] = filled > 0 ? (last - filled) * 100 / filled : 0;
+    state.counters["live_heap_growth_mb"] = liveHeapMb() - filledHeap;
+    state.counters["tab_visits"] = visits;
+  }
+}
+BENCHMARK(BM_TabTourMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

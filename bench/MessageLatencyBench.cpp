@@ -3,7 +3,8 @@
 //   - ours: two programs running the app's chat stack (bench/peer/LatencyPeer.cpp), from A's
 //     send on the chat screen's path (its row stored "sending", the tracker, the frame) to B's
 //     message stored durably and announced ("my_normalchatmsg"); "delivered" is until A's row
-//     shows delivered;
+//     shows delivered; "receiver" is B's own share, from the frame read off B's connection to
+//     the message stored and announced;
 //   - bare: two raw clients on the same server relaying the same kind of frame, the receiver
 //     decoding it with the generated classes and storing it with one SQLite insert at the same
 //     durability (WAL, synchronous=FULL).
@@ -152,6 +153,7 @@ class LatencyRig {
   struct Timing {
     double storedMs = -1;
     double deliveredMs = -1;
+    double receiverMs = -1;
   };
 
   // A sends B a message through the app's stack.
@@ -165,8 +167,16 @@ class LatencyRig {
     if (!sending || !stored || !delivered || stored->first != sending->first ||
         delivered->first != sending->first)
       return std::nullopt;
+    // Printed by another thread of B: before or after its "stored".
+    std::optional<std::pair<std::string, int64_t>> received;
+    const std::string arrival = "received " + sending->first + " ";
+    for (const std::string& line : b.lines())
+      if (line.rfind(arrival, 0) == 0) received = idAndMoment(line);
+    if (!received) received = idAndMoment(b.waitForLine(arrival));
+    if (!received) return std::nullopt;
     return Timing{double(stored->second - sending->second) * 1e-6,
-                  double(delivered->second - sending->second) * 1e-6};
+                  double(delivered->second - sending->second) * 1e-6,
+                  double(stored->second - received->second) * 1e-6};
   }
 
   // The raw A sends the raw B the same kind of frame; B stores it.
@@ -216,6 +226,7 @@ void BM_MessageLatency(benchmark::State& state) {
   }
   std::vector<double> stored;
   std::vector<double> delivered;
+  std::vector<double> receiver;
   std::vector<double> bare;
   int n = 0;
   for (auto _ : state) {
@@ -235,6 +246,7 @@ void BM_MessageLatency(benchmark::State& state) {
     }
     stored.push_back(oursNow->storedMs);
     delivered.push_back(oursNow->deliveredMs);
+    receiver.push_back(oursNow->receiverMs);
     bare.push_back(*bareNow);
     state.SetIterationTime(oursNow->storedMs * 1e-3);
   }
@@ -242,6 +254,8 @@ void BM_MessageLatency(benchmark::State& state) {
   state.counters["p99_ms"] = percentile(stored, 0.99);
   state.counters["delivered_median_ms"] = percentile(delivered, 0.5);
   state.counters["delivered_p99_ms"] = percentile(delivered, 0.99);
+  state.counters["receiver_median_ms"] = percentile(receiver, 0.5);
+  state.counters["receiver_p99_ms"] = percentile(receiver, 0.99);
   state.counters["bare_median_ms"] = percentile(bare, 0.5);
   state.counters["bare_p99_ms"] = percentile(bare, 0.99);
   state.counters["ratio"] = percentile(bare, 0.5) / percentile(stored, 0.5);

@@ -43,6 +43,8 @@ class RawChatClient {
   RawChatClient& operator=(const RawChatClient&) = delete;
 
   bool signedIn() const { return signedIn_; }
+  // The connection's socket, for a caller that reads it without blocking once signed in.
+  int descriptor() const { return fd_; }
   // The sign-in answer with the messages kept while away.
   const zorvi::chat::OfflineMsg& answer() const { return answer_; }
 

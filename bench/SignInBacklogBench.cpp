@@ -320,6 +320,8 @@ class BareInbox {
 struct BareResult {
   double ms = -1;
   size_t conversations = 0;
+  // Messages the server's sign-in answer handed over.
+  size_t handedOver = 0;
 };
 
 BareResult bareBacklog() {
@@ -332,6 +334,7 @@ BareResult bareBacklog() {
   bench_support::RawChatClient client(servers.chat().port(), kUser, rig.token(), domain);
   if (!client.signedIn()) return result;
   const auto& kept = client.answer().msg();
+  result.handedOver = size_t(kept.size());
   for (int first = 0; first < kept.size(); first += kPerCommit) {
     const int last = std::min(kept.size(), first + kPerCommit);
     inbox.exec("BEGIN");
@@ -373,6 +376,7 @@ void BM_SignInBacklog(benchmark::State& state) {
   double oursMs = 0;
   size_t oursRows = 0;
   size_t bareRows = 0;
+  size_t handedOver = 0;
   int turn = 0;
   for (auto _ : state) {
     OursResult ours;
@@ -394,6 +398,7 @@ void BM_SignInBacklog(benchmark::State& state) {
     bareMs += bare.ms;
     oursRows = ours.conversations;
     bareRows = bare.conversations;
+    handedOver = bare.handedOver;
   }
   setenv("ZORVI_APP_SERVER", "http://127.0.0.1:9", 1);
   if (state.iterations() == 0 || oursMs == 0) return;
@@ -402,6 +407,7 @@ void BM_SignInBacklog(benchmark::State& state) {
   state.counters["ratio"] = bareMs / oursMs;
   state.counters["conversations"] = double(oursRows);
   state.counters["bare_conversations"] = double(bareRows);
+  state.counters["handed_over"] = double(handedOver);
 }
 BENCHMARK(BM_SignInBacklog)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 

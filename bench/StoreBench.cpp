@@ -69,8 +69,10 @@ class RawDb {
          "msgContent TEXT, msgType TEXT, payload TEXT, senTime REAL, receiveTime TEXT, "
          "status TEXT, audioType TEXT);"
          "CREATE INDEX IF NOT EXISTS msgs_id ON msgs (messageuuid COLLATE NOCASE);"
-         "CREATE INDEX IF NOT EXISTS msgs_sender ON msgs (sender COLLATE NOCASE);"
-         "CREATE INDEX IF NOT EXISTS msgs_receiver ON msgs (receiver COLLATE NOCASE);"
+         "CREATE INDEX IF NOT EXISTS msgs_sender ON msgs (sender COLLATE NOCASE, "
+         "receiveTime DESC);"
+         "CREATE INDEX IF NOT EXISTS msgs_receiver ON msgs (receiver COLLATE NOCASE, "
+         "receiveTime DESC);"
          "CREATE TABLE IF NOT EXISTS rows (sender TEXT, senderNickname TEXT, senderimg TEXT, "
          "senderType TEXT, msgType TEXT, msgContent TEXT, payLoad TEXT, sendTime REAL, "
          "receiveTime TEXT, unRead TEXT, messageuuid TEXT, status TEXT, sayHiType TEXT, "
@@ -337,12 +339,12 @@ BENCHMARK(BM_IncomingMessages_TransactionEach)
     ->Iterations(1);
 
 // A burst on the chat queue, as the backlog at sign-in arrives: every message a task of its own
-// on a serial queue, which the store commits in groups of at most 64; raw SQLite commits the same
+// on a serial queue, which the store commits in groups of at most 512; raw SQLite commits the same
 // groups. On the disk, with its syncs.
 void BM_IncomingMessages_Burst(benchmark::State& state) {
   BenchHome::path();
   const int messages = int(state.range(0));
-  constexpr int kGroup = 64;
+  constexpr int kGroup = 512;
   double rawSeconds = 0;
   double projectSeconds = 0;
   for (auto _ : state) {
@@ -501,15 +503,21 @@ void reportReadPair(benchmark::State& state, double rawSeconds, double projectSe
 }
 
 // A page of 15 of a partner's messages, the newest first after `offset`, out of a million: the
-// project's dictionaries against raw SQLite's texts of the same columns. The partners take turns,
-// the same one on both sides of a repetition.
+// project's dictionaries against raw SQLite's texts of the same columns, both with the same
+// indexes (a partner's messages sent and received, each newest first) and the query written by
+// hand to use them: the two index ranges cut at the page's end and merged, then the page's rows.
+// The partners take turns, the same one on both sides of a repetition.
 void BM_HistoryPage(benchmark::State& state) {
   RawDb& raw = rawHistory();
   openHistoryStore();
   sqlite3_stmt* page = raw.prepare(
       "SELECT sender, msgContent, senTime, msgType, audioType, payload, messageuuid, status "
-      "FROM msgs WHERE sender = ?1 COLLATE NOCASE OR receiver = ?1 COLLATE NOCASE "
-      "ORDER BY receiveTime DESC LIMIT 15 OFFSET ?2");
+      "FROM msgs WHERE rowid IN (SELECT id FROM ("
+      "SELECT id, t FROM (SELECT rowid AS id, receiveTime AS t FROM msgs WHERE sender = ?1 "
+      "COLLATE NOCASE ORDER BY receiveTime DESC LIMIT ?3) UNION "
+      "SELECT id, t FROM (SELECT rowid AS id, receiveTime AS t FROM msgs WHERE receiver = ?1 "
+      "COLLATE NOCASE ORDER BY receiveTime DESC LIMIT ?3) ORDER BY t DESC LIMIT 15 OFFSET ?2)) "
+      "ORDER BY receiveTime DESC");
   const int64_t offset = state.range(0);
   int partner = 0;
   double projectSeconds = 0;
@@ -530,6 +538,7 @@ void BM_HistoryPage(benchmark::State& state) {
       bare = timed([&] {
         bindText(page, 1, userId);
         sqlite3_bind_int64(page, 2, offset);
+        sqlite3_bind_int64(page, 3, offset + 15);
         while (sqlite3_step(page) == SQLITE_ROW) {
           std::vector<std::string> message;
           for (int column = 0; column < 8; ++column) message.push_back(columnText(page, column));

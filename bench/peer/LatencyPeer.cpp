@@ -10,6 +10,8 @@
 //   send <user id> <text>   sends a text as the chat screen does (its row stored "sending", the
 //                           tracker watching it, then the frame):  sending <message id> <ns>
 // Printed as things happen:
+//   received <message id> <ns>   a message frame was read off the connection and decoded (a
+//                                listener of the stream on a queue of its own)
 //   stored <message id> <ns>     a received message was stored and announced ("my_normalchatmsg")
 //   delivered <message id> <ns>  an own message's row became "3"
 // The end of the input ends the program.
@@ -35,6 +37,8 @@
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
 #include "chat/transport/ChatStream.h"
+#include "chat/transport/ChatStreamDelegate.h"
+#include "chat/transport/MessageStanza.h"
 #include "chat/transport/KKSendMessageManager.h"
 #include "chat/transport/MessageAckService.h"
 #include "chat/transport/XMPPHelper.h"
@@ -55,6 +59,15 @@ void latencyPeerSay(const std::string& line) {
   std::fputs((line + "\n").c_str(), stdout);
   std::fflush(stdout);
 }
+
+// Notes when each chat message comes off the connection.
+class ArrivalListener final : public ChatStreamDelegate {
+ public:
+  void xmppStreamDidReceiveMessage(ChatStream&, const MessageStanza& message) override {
+    if (message.msgType() != "normalchat") return;
+    latencyPeerSay("received " + message.id() + " " + std::to_string(latencyPeerNanos()));
+  }
+};
 
 }  // namespace
 
@@ -90,6 +103,9 @@ int main(int argc, char** argv) {
   delegate.xmppHelper = std::make_shared<XMPPHelper>();
   delegate.xmppHelper->setupStream();
   delegate.xmppHelper->xmppStream()->setHostPort(static_cast<uint16_t>(std::atoi(argv[1])));
+  auto arrivals = std::make_shared<ArrivalListener>();
+  auto arrivalQueue = base::Queue::createSerial("bench.arrivals");
+  delegate.xmppHelper->xmppStream()->addDelegate(arrivals, arrivalQueue.get());
   AppDelegate::setShared(&delegate);
 
   std::thread([&mainLoop, &delegate, userId] {

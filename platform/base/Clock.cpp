@@ -1,5 +1,7 @@
 #include "base/Clock.h"
+#include "base/FrameClock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -97,6 +99,21 @@ void VirtualClock::advance(double seconds) {
   }
   setTime(target);
   drainAllLoops();
+}
+
+void tickFrame(VirtualClock& clock, double seconds) {
+  RunLoop& mainLoop = RunLoop::main();
+  const double target = clock.now() + std::max(0.0, seconds);
+  mainLoop.runUntilIdle();
+  for (auto next = mainLoop.nextFireDate(); next && *next <= target;
+       next = mainLoop.nextFireDate()) {
+    if (*next > clock.now()) clock.setNow(*next);
+    // A timer that stays due after the loop ran belongs to nothing that fires it; stop on it.
+    if (!mainLoop.runOnce()) break;
+    mainLoop.runUntilIdle();
+  }
+  clock.setNow(target);
+  mainLoop.runUntilIdle();
 }
 
 double now() { return Clock::current().now(); }

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "db/Entity.h"
 #include "db/PredicateNode.h"
 #include "db/Values.h"
@@ -32,6 +34,46 @@ std::string columnList(const Entity& entity) {
     list += SqlWriter::quote(attribute.name);
   }
   return list;
+}
+
+// The comparisons of an AND of equalities (a lone one counts), or false for any other shape.
+bool equalities(const PredicateNode& node, std::vector<const PredicateNode*>& out) {
+  if (node.kind == PredicateNode::Kind::And)
+    return equalities(*node.left, out) && equalities(*node.right, out);
+  if (node.kind != PredicateNode::Kind::Compare || node.op != PredicateNode::Operator::Equal ||
+      node.value.is_null())
+    return false;
+  out.push_back(&node);
+  return true;
+}
+
+// The branches of an OR, flattened.
+void branches(const std::shared_ptr<const PredicateNode>& node,
+              std::vector<std::shared_ptr<const PredicateNode>>& out) {
+  if (node->kind == PredicateNode::Kind::Or) {
+    branches(node->left, out);
+    branches(node->right, out);
+  } else {
+    out.push_back(node);
+  }
+}
+
+// Whether a declared index narrows by exactly the branch's attributes and then holds its rows in
+// the order of the sort key (ties in the order they were made, as the rowid orders them).
+bool servedInOrder(const Entity& entity, const PredicateNode& branch, const SortDescriptor& key) {
+  std::vector<const PredicateNode*> compared;
+  if (!equalities(branch, compared)) return false;
+  for (const Index& index : entity.indexes) {
+    if (index.attributes.size() != compared.size() + 1 || index.attributes.back() != key.attribute ||
+        index.lastDescending == key.ascending)
+      continue;
+    const auto narrowing = [&](const std::string& attribute) {
+      return std::any_of(compared.begin(), compared.end(),
+                         [&](const PredicateNode* node) { return node->attribute == attribute; });
+    };
+    if (std::all_of(index.attributes.begin(), index.attributes.end() - 1, narrowing)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -109,8 +151,49 @@ bool SqlWriter::where(const Entity& entity, const Predicate& predicate, std::str
   return condition(entity, *predicate.node_, sql, values, error);
 }
 
+bool SqlWriter::mergedPage(const Entity& entity, const FetchRequest& request, std::string& sql,
+                           std::vector<base::Json>& values, std::string* error) {
+  if (request.limit <= 0 || request.sort.size() != 1 || request.predicate.node_ == nullptr ||
+      request.predicate.node_->kind != PredicateNode::Kind::Or)
+    return false;
+  const SortDescriptor& key = request.sort.front();
+  const Attribute* sorted = entity.attribute(key.attribute);
+  if (sorted == nullptr) return false;
+  std::vector<std::shared_ptr<const PredicateNode>> parts;
+  branches(request.predicate.node_, parts);
+  for (const auto& part : parts) {
+    if (!servedInOrder(entity, *part, key)) return false;
+  }
+  const std::string table = quote(entity.name);
+  const std::string column = quote(sorted->name);
+  const std::string direction = key.ascending ? " ASC" : " DESC";
+  const int64_t offset = std::max<int64_t>(request.offset, 0);
+  std::string text = "SELECT rowid" + columnList(entity) + " FROM " + table +
+                     " WHERE rowid IN (SELECT _id FROM (";
+  std::vector<base::Json> bound;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    // Each range is read from its index alone, in order, up to the end of the page; the ranges
+    // are merged in that order, and UNION keeps a row that two of them hold once.
+    if (i > 0) text += " UNION ";
+    text += "SELECT _id, _key FROM (SELECT rowid AS _id, " + column + " AS _key FROM " + table +
+            " WHERE ";
+    if (!condition(entity, *parts[i], text, bound, error)) return false;
+    text += " ORDER BY " + column + direction + ", rowid ASC LIMIT ?)";
+    bound.push_back(offset + request.limit);
+  }
+  text += " ORDER BY _key" + direction + ", _id ASC LIMIT ? OFFSET ?)) ORDER BY " + column +
+          direction + ", rowid ASC";
+  bound.push_back(request.limit);
+  bound.push_back(offset);
+  sql = std::move(text);
+  values.insert(values.end(), std::make_move_iterator(bound.begin()),
+                std::make_move_iterator(bound.end()));
+  return true;
+}
+
 bool SqlWriter::select(const Entity& entity, const FetchRequest& request, std::string& sql,
                        std::vector<base::Json>& values, std::string* error) {
+  if (mergedPage(entity, request, sql, values, error)) return true;
   sql = "SELECT rowid" + columnList(entity) + " FROM " + quote(entity.name);
   if (!where(entity, request.predicate, sql, values, error)) return false;
   sql += " ORDER BY ";

@@ -76,10 +76,11 @@ bool saveDurably(db::Store& database, const std::vector<PendingMessage>& message
 // The received messages that a serial queue (the chat queue) stores within one turn of its loop:
 // they commit together, so that a burst (the backlog at sign-in) pays for one synced commit per
 // group instead of one per message. The group is committed by a task queued behind the turn, or
-// at once when it is full. Each queue's thread has its own group.
+// at once when it is full: a full group of a backlog is a few hundred messages, whose receipts
+// wait some milliseconds for its one sync. Each queue's thread has its own group.
 class IncomingGroup {
  public:
-  static constexpr size_t kMaxMessages = 64;
+  static constexpr size_t kMaxMessages = 512;
 
   // Adds the message to the calling thread's group, or commits it alone before returning when
   // the thread runs no queue of its own (the main thread, whose callers read what they stored

@@ -43,8 +43,10 @@ std::vector<db::Entity> localStoreEntities() {
        {key("messageuuid"), key("sender"), key("receiver"), text("senderNickname"),
         text("msgContent"), text("msgType"), text("payload"), date("senTime"),
         text("receiveTime"), text("status"), text("audioType"), text("msgFilesID")},
-       // A message by its id; a partner's messages are those it sent or received.
-       {"messageuuid", "sender", "receiver"}},
+       // A message by its id; a partner's messages are those it sent or received, each kind
+       // newest first, so that a page of them is read from the two indexes alone.
+       {"messageuuid", {"sender", {"sender", "receiveTime"}, true},
+        {"receiver", {"receiver", "receiveTime"}, true}}},
       {"DSGroupMsgs",
        {key("messageuuid"), text("sender"), key("receiver"), text("senderNickname"),
         text("msgContent"), key("msgType"), text("payload"), date("senTime"),

@@ -284,10 +284,13 @@ class IncomingCommitsTest : public LocalStoreTest {
 }  // namespace
 
 TEST_F(IncomingCommitsTest, ABurstCommitsInSyncedGroupsAndEachReceiptFollowsItsCommit) {
-  // 150 messages from five senders; every 25th is a repeat of the one before, in other letters.
+  // Two full groups of 512 and 22 more, from five senders; every 25th is a repeat of the one
+  // before, in other letters.
+  constexpr int kBurst = 2 * 512 + 22;
+  constexpr int kRepeats = kBurst / 25;
   std::vector<Json> burst;
   std::vector<std::string> sent;
-  for (int i = 0; i < 150; ++i) {
+  for (int i = 0; i < kBurst; ++i) {
     const std::string msgId =
         i % 25 == 24 ? fmt::format("BURST-{}", i - 1) : fmt::format("burst-{}", i);
     burst.push_back(chatMessage(msgId, fmt::format("u{}", i % 5)));
@@ -308,13 +311,13 @@ TEST_F(IncomingCommitsTest, ABurstCommitsInSyncedGroupsAndEachReceiptFollowsItsC
     EXPECT_FALSE(acks[i].journal.unsynced);
   }
   // Full groups commit at once, the rest behind the turn.
-  EXPECT_EQ(commitSizes(), (std::vector<size_t>{64, 64, 22}));
+  EXPECT_EQ(commitSizes(), (std::vector<size_t>{512, 512, 22}));
 
-  EXPECT_EQ(all("DSCommonMsgs").size(), 144u);
+  EXPECT_EQ(all("DSCommonMsgs").size(), size_t(kBurst - kRepeats));
   int64_t unread = 0;
   for (int sender = 0; sender < 5; ++sender)
     unread += store::unreadCount(rowOf(fmt::format("u{}", sender))->text("unRead"));
-  EXPECT_EQ(unread, 144);
+  EXPECT_EQ(unread, kBurst - kRepeats);
 }
 
 TEST_F(IncomingCommitsTest, AMessageAloneInItsTurnOrOnTheMainThreadIsSyncedBeforeItsReceipt) {

@@ -71,7 +71,10 @@ TEST_F(StoreLookUpsTest, TheLookUpsOfMessagesAndRowsUseTheirIndexes) {
     SCOPED_TRACE(c.name);
     const std::string plan = dbtest::queryPlan(*database, c.request);
     for (const std::string& use : c.uses) EXPECT_NE(plan.find(use), std::string::npos) << plan;
-    EXPECT_EQ(plan.find("SCAN"), std::string::npos) << plan;
+    // A page read from several indexes goes through the few rows it took from them ("SCAN
+    // (subquery-1)"); no table is ever walked.
+    for (size_t at = plan.find("SCAN"); at != std::string::npos; at = plan.find("SCAN", at + 1))
+      EXPECT_EQ(plan.compare(at, 6, "SCAN ("), 0) << plan;
   }
 }
 

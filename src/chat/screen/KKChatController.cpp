@@ -1,6 +1,7 @@
 // The chat screen's construction, appearing and leaving: the hand-over of incoming messages
 // with the messages tab, drafts, the chat background, the first page and marking read.
 
+#include "chat/screen/ChatHistoryQueue.h"
 #include "chat/screen/KKChatController.h"
 #include "teams/MCreateTeamView.h"
 
@@ -296,7 +297,7 @@ void KKChatController::initMsessage() {
   // queue, where the table reads the rows.
   const std::string kind = type;
   const std::string chat = chatWithUser;
-  base::Queue::global().async([weak, generation, kind, chat] {
+  chatHistoryQueue().async([weak, generation, kind, chat] {
     std::optional<Rows> page = messagePage(kind, chat, 0, kPageSize);
     if (page) removeHiddenRows(*page);
     base::Queue::main().async([weak, generation, page = std::move(page)]() mutable {

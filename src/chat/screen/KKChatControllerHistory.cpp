@@ -9,6 +9,7 @@
 #include "base/Log.h"
 #include "base/NumberText.h"
 #include "base/Queue.h"
+#include "chat/screen/ChatHistoryQueue.h"
 #include "chat/screen/KKChatController.h"
 #include "chat/screen/MessageSizeFactory.h"
 #include "chat/transport/MessageService.h"
@@ -52,7 +53,7 @@ void KKChatController::loadOlderRows(int64_t pageSize, bool scrollToTop) {
   const uint64_t generation = loadGeneration_;
   const std::string kind = type;
   const std::string chat = chatWithUser;
-  base::Queue::global().async([weak, offset, pageSize, scrollToTop, generation, kind, chat] {
+  chatHistoryQueue().async([weak, offset, pageSize, scrollToTop, generation, kind, chat] {
     std::optional<Rows> page = messagePage(kind, chat, offset, pageSize);
     base::Queue::main().async([weak, page = std::move(page), scrollToTop, generation]() mutable {
       auto self = weak.lock();
@@ -80,7 +81,7 @@ void KKChatController::loadMoreGroupChatMessages(int64_t pageSize, bool scrollTo
   std::weak_ptr<KKChatController> weak = weakChat();
   const uint64_t generation = loadGeneration_;
   const std::string group = chatWithUser;
-  base::Queue::global().async(
+  chatHistoryQueue().async(
       [weak, generation, group, serial, firstType, time, pageSize, scrollToTop] {
         Rows page = rowsOf(DataStoreManager::qureyGroupMessagesSortBySerialnumberAndTime(
             group, base::integerValue(serial), pageSize, wholeSeconds(time)));
@@ -163,7 +164,7 @@ void KKChatController::loadGroupChatMoreMessagesScrollTotop(const std::string& s
   const uint64_t generation = loadGeneration_;
   const std::string group = chatWithUser;
   const int64_t offset = static_cast<int64_t>(messages.size()) - historyMsg;
-  base::Queue::global().async(
+  chatHistoryQueue().async(
       [weak, generation, group, serial, receiveTime, maxSize, scrollToTop, offset] {
         std::optional<Rows> page;
         if (base::integerValue(serial) > 1) {
@@ -202,12 +203,16 @@ void KKChatController::appendMessagesToTable(Rows rows, bool scrollToTop) {
   }
   Rows combined = rows;
   combined.insert(combined.end(), messages.begin(), messages.end());
-  ui::Point offset = tView ? tView->contentOffset() : ui::Point{};
   for (size_t i = 0; i < rows.size(); ++i) {
-    const ui::Size size = MessageSizeFactory::cacuMsgSize(*rows[i]);
-    insertNewMessageObject(rows[i], static_cast<int64_t>(i), size);
-    offset.y += getCellHight(*rows[i], size.height);
+    insertNewMessageObject(rows[i], static_cast<int64_t>(i),
+                           MessageSizeFactory::cacuMsgSize(*rows[i]));
   }
+  // The rows in view stay where they are: the former first row keeps its distance from the top
+  // of the view, whether or not the table kept its first visible row in place by itself.
+  const bool hadRows = tView && !messages.empty();
+  const double firstRowFromTop =
+      hadRows ? tView->rectForRow(ui::IndexPath::forRow(0, 0)).origin.y - tView->contentOffset().y
+              : 0;
   // The table still shows the former rows, so the page goes in as an insertion alone: reloading
   // those rows first would lay out and fill every visible cell twice in the paging frame.
   if (tView) {
@@ -221,8 +226,12 @@ void KKChatController::appendMessagesToTable(Rows rows, bool scrollToTop) {
     for (size_t i = 0; i < rows.size(); ++i)
       paths.push_back(ui::IndexPath::forRow(static_cast<int64_t>(i), 0));
     tView->insertRows(paths, ui::TableViewRowAnimation::None);
-    tView->setContentOffset(offset, false);
     tView->endUpdates();
+    if (hadRows) {
+      const double top =
+          tView->rectForRow(ui::IndexPath::forRow(static_cast<int64_t>(rows.size()), 0)).origin.y;
+      tView->setContentOffset({tView->contentOffset().x, top - firstRowFromTop}, false);
+    }
     ui::View::setAnimationsEnabled(true);
   }
   if (refreshHeader_) refreshHeader_->endRefreshing();

@@ -14,6 +14,7 @@
 #include "base/Log.h"
 #include "base/Queue.h"
 #include "base/UserDefaults.h"
+#include "chat/screen/ChatHistoryQueue.h"
 #include "chat/screen/MessageSizeFactory.h"
 #include "chat/screen/MessagetTypeFactory.h"
 #include "chat/screen/XmlToDictionaryParser.h"
@@ -128,6 +129,12 @@ std::optional<RootChatController::Rows> RootChatController::messagePage(const st
     for (auto& row : page) rows.push_back(base::makeJsonRef(std::move(row)));
   }
   return rows;
+}
+
+base::Queue& chatHistoryQueue() {
+  static const std::shared_ptr<base::Queue> queue =
+      base::Queue::createSerial("com.zorvi.chat.history");
+  return *queue;
 }
 
 void RootChatController::loadMoreMessage(int64_t offset, int64_t PageSize) {
