@@ -1,6 +1,9 @@
 // The content pages of channel and public-account items: the factory, the base's likes, comments,
 // bar and shares, the video page and the web content page with its script bridge.
 
+#include <chrono>
+#include <future>
+
 #include "AccountsFixture.h"
 #include "accounts/BaseRssChannelViewController.h"
 #include "accounts/ChannelRssContentControllerFactory.h"
@@ -169,10 +172,17 @@ TEST_F(ContentPagesTest, ALikeCountsAtOnceAndIsTakenBackWhenRefused) {
   driver_.finishTransitions();
   driver_.wait(2);
 
-  server_.answer("767", Answer::entity("点赞失败", "100"));
+  // The refusal is held at the server until the page has been seen counting the like.
+  std::promise<void> answerRefusal;
+  std::shared_future<void> refusalSent = answerRefusal.get_future().share();
+  server_.answerWith("767", [refusalSent](const test::FakeAppServer::Request&) {
+    refusalSent.wait_for(std::chrono::seconds(10));
+    return Answer::entity("点赞失败", "100");
+  });
   auto refused = open<MoviewWebViewController>(item());
   like(*refused);
   EXPECT_EQ(refused->bottomView()->leftBtnText(), "10");
+  answerRefusal.set_value();
   settle();
   EXPECT_EQ(refused->zanCount(), "9");
   EXPECT_EQ(refused->isZan(), "0");

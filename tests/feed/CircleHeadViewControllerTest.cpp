@@ -222,8 +222,8 @@ TEST_F(CircleHeadTest, TheServersCoverIsTakenOnceAndOnlyWhenThereIsOne) {
 
 TEST_F(CircleHeadTest, APickedCoverShowsAtOnceAndIsStoredOnlyWhenTheServerTookIt) {
   test::FakeUploadHost host;
-  // The upload answers late, so that the header is seen showing the picture before it ends.
-  host.setDelay(std::chrono::milliseconds(100));
+  // The upload is answered only once the header has been seen showing the picture.
+  host.holdAnswers();
   setenv("ZORVI_UPLOAD_HOST", host.url().c_str(), 1);
   const std::string key = std::string(FriendCircleTopView::kCoverKeyPrefix) + kMe;
   base::UserDefaults::standard().setString(key, "old-cover");
@@ -244,6 +244,7 @@ TEST_F(CircleHeadTest, APickedCoverShowsAtOnceAndIsStoredOnlyWhenTheServerTookIt
   ASSERT_TRUE(until([&] { return cover.image() != nullptr; }));
   EXPECT_TRUE(server_.requests("198").empty());
   ASSERT_TRUE(host.waitForUploads(1));
+  host.letAnswersGo();
   const auto written = base::Folders::documents() / "tempImage" / "topImage.jpg";
   ASSERT_TRUE(std::filesystem::exists(written));
   auto jpeg = ui::Image::fromFile(written);

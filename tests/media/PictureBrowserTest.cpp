@@ -2,8 +2,16 @@
 // long cloud pictures (size query, strip, "查看原图" with its percentages), pictures loaded
 // directly, local files, failures, saving to the album and closing with a tap.
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 #include <tuple>
 #include <memory>
 #include <optional>
@@ -60,6 +68,130 @@ std::shared_ptr<ui::Image> noise(int width, int height) {
   }
   return ui::Image::fromBytes(bytes);
 }
+
+// Stands between the program and the cloud storage on a loopback port of its own: passes each
+// request on and the storage's answer back, except that the answer for one path stops halfway
+// through its body until the test lets the rest go. So a download is seen part way, however fast
+// or loaded the machine.
+class HalfwayRelay {
+ public:
+  HalfwayRelay(uint16_t storagePort, std::string heldPath)
+      : storagePort_(storagePort), heldPath_(std::move(heldPath)) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = loopback(0);
+    socklen_t length = sizeof address;
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener_, 16) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      ADD_FAILURE() << "the relay could not listen";
+      return;
+    }
+    port_ = ntohs(address.sin_port);
+    acceptor_ = std::thread([this] {
+      for (int client; (client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+        connections_.emplace_back([this, client] {
+          relay(client);
+          ::close(client);
+        });
+      }
+    });
+  }
+  ~HalfwayRelay() {
+    letTheRestGo();
+    ::shutdown(listener_, SHUT_RDWR);  // ends the accept
+    if (acceptor_.joinable()) acceptor_.join();
+    for (auto& connection : connections_) connection.join();
+    ::close(listener_);
+  }
+  HalfwayRelay(const HalfwayRelay&) = delete;
+  HalfwayRelay& operator=(const HalfwayRelay&) = delete;
+
+  // "http://127.0.0.1:<port>/"
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+  void letTheRestGo() {
+    {
+      std::lock_guard lock(mutex_);
+      letGo_ = true;
+    }
+    wake_.notify_all();
+  }
+
+ private:
+  static sockaddr_in loopback(uint16_t port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    return address;
+  }
+  static bool writeAll(int socket, std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t n = ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+  }
+  // One request (head and a body of its Content-Length) from the program.
+  static std::string readRequest(int socket) {
+    std::string request;
+    char buffer[4096];
+    for (;;) {
+      const size_t headEnd = request.find("\r\n\r\n");
+      if (headEnd != std::string::npos) {
+        size_t bodyLength = 0;
+        std::string head = request.substr(0, headEnd);
+        for (auto& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (const size_t at = head.find("\r\ncontent-length:"); at != std::string::npos)
+          bodyLength = std::stoul(head.substr(at + 17));
+        if (request.size() >= headEnd + 4 + bodyLength) return request;
+      }
+      const ssize_t n = ::recv(socket, buffer, sizeof buffer, 0);
+      if (n <= 0) return request;
+      request.append(buffer, static_cast<size_t>(n));
+    }
+  }
+  void relay(int client) {
+    const std::string request = readRequest(client);
+    const size_t pathStart = request.find(' ') + 1;
+    const std::string path = request.substr(pathStart, request.find(' ', pathStart) - pathStart);
+    // The storage answers one request per connection and closes it.
+    std::string answer;
+    const int storage = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_in address = loopback(storagePort_);
+    if (::connect(storage, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        writeAll(storage, request)) {
+      char buffer[65536];
+      for (ssize_t n; (n = ::recv(storage, buffer, sizeof buffer, 0)) > 0;)
+        answer.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(storage);
+    const size_t headEnd = answer.find("\r\n\r\n");
+    if (path != heldPath_ || headEnd == std::string::npos || answer.size() < headEnd + 6) {
+      writeAll(client, answer);
+      return;
+    }
+    const size_t bodyStart = headEnd + 4;
+    const size_t half = bodyStart + (answer.size() - bodyStart) / 2;
+    if (!writeAll(client, std::string_view(answer).substr(0, half))) return;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait_for(lock, std::chrono::seconds(10), [this] { return letGo_; });
+    }
+    writeAll(client, std::string_view(answer).substr(half));
+  }
+
+  const uint16_t storagePort_;
+  const std::string heldPath_;
+  int listener_ = -1;
+  uint16_t port_ = 0;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool letGo_ = false;
+  std::thread acceptor_;
+  // Written by the acceptor only; joined once it has ended.
+  std::vector<std::thread> connections_;
+};
 
 class PictureBrowserTest : public ::testing::Test {
  protected:
@@ -162,12 +294,15 @@ TEST_F(PictureBrowserTest, ThePageLabelCountsOnlyForSeveralPicturesWithoutADeleg
 }
 
 TEST_F(PictureBrowserTest, OnCellularALongCloudPictureComesAsAStripThenWholeWithItsPercentages) {
+  // The whole picture stops halfway until its percentage has been seen.
+  HalfwayRelay relay(cloud_->port(), "/wide.png");
+  TempData::sharedInstance().qiniuUrl = relay.url();
   setNetwork(io::NetworkStatus::ReachableViaWWAN);
   auto browser = open({"wide.png"});
   auto cell = browser->cellAtIndex(0);
   ASSERT_NE(cell, nullptr);
   ASSERT_TRUE(settled(*cell));
-  const std::string strip = cloudUrl("wide.png") + "?imageView2/2/w/3000/h/100";
+  const std::string strip = relay.url() + "wide.png?imageView2/2/w/3000/h/100";
   EXPECT_EQ(UIImageViewNetImage::imageURL(*cell->imageView()), strip);
   ASSERT_NE(cell->imageView()->image(), nullptr);
   EXPECT_EQ(cell->imageView()->image()->size().height, 100);
@@ -179,9 +314,18 @@ TEST_F(PictureBrowserTest, OnCellularALongCloudPictureComesAsAStripThenWholeWith
   cell->downloadImage()->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
   EXPECT_FALSE(cell->downloadImage()->isUserInteractionEnabled());
   std::vector<std::string> titles;
-  ASSERT_TRUE(test::pumpMainUntil([&] {
+  auto seeTitle = [&] {
     const auto title = cell->downloadImage()->titleForState(ui::ControlState::Normal).value_or("");
     if (titles.empty() || titles.back() != title) titles.push_back(title);
+    return title;
+  };
+  ASSERT_TRUE(test::pumpMainUntil([&] {
+    const std::string title = seeTitle();
+    return !title.empty() && title.back() == '%';
+  }));
+  relay.letTheRestGo();
+  ASSERT_TRUE(test::pumpMainUntil([&] {
+    seeTitle();
     return cell->downloadImage()->isHidden();
   }));
   // The title went through rising percentages and came back when the picture had come.

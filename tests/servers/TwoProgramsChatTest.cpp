@@ -99,6 +99,9 @@ TEST_F(TwoProgramsChatTest, TextsReachTheOtherUserNowOrWhenHisProgramOpens) {
   EXPECT_EQ(programB->waitForLine("received "),
             std::string("received ") + kUserA + " 今晚开黑吗？");
   EXPECT_EQ(programA->waitForLine("ack " + firstId + " "), "ack " + firstId + " 3");
+  // B's receipt follows his storing the text: the server has it (keeps nothing more for him)
+  // before his program closes, which would lose a receipt still on its way.
+  EXPECT_TRUE(test::pumpMainUntil([&] { return servers_->keeper().kept(kUserB).empty(); }));
 
   // B's program closes; the next text is kept for him and still acknowledged to A.
   programB->closeInput();

@@ -12,7 +12,10 @@ FakeUploadHost::FakeUploadHost()
     : server_(std::make_unique<LoopbackHttpServer>(
           [this](const HttpRequestRecord& record) { return respond(record); })) {}
 
-FakeUploadHost::~FakeUploadHost() { server_.reset(); }
+FakeUploadHost::~FakeUploadHost() {
+  letAnswersGo();
+  server_.reset();
+}
 
 std::string FakeUploadHost::url() const { return server_->baseUrl(); }
 
@@ -34,6 +37,19 @@ void FakeUploadHost::dropKeys(bool drop) {
 void FakeUploadHost::setDelay(std::chrono::milliseconds delay) {
   std::lock_guard lock(mutex_);
   delay_ = delay;
+}
+
+void FakeUploadHost::holdAnswers() {
+  std::lock_guard lock(mutex_);
+  holding_ = true;
+}
+
+void FakeUploadHost::letAnswersGo() {
+  {
+    std::lock_guard lock(mutex_);
+    holding_ = false;
+  }
+  answersLetGo_.notify_all();
 }
 
 std::vector<FakeUploadHost::Upload> FakeUploadHost::uploads() const {
@@ -70,8 +86,9 @@ HttpAnswer FakeUploadHost::respond(const HttpRequestRecord& record) {
     }
   }
 
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   uploads_.push_back(upload);
+  answersLetGo_.wait_for(lock, kWaitLimit, [this] { return !holding_; });
   auto refuse = [this](int status, const std::string& error) {
     return HttpAnswer{status, "application/json", base::Json{{"error", error}}.dump(), delay_};
   };

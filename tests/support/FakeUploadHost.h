@@ -4,6 +4,7 @@
 // error. Waits are real but bounded, and pump the main run loop meanwhile.
 
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -51,6 +52,10 @@ class FakeUploadHost {
   void dropKeys(bool drop);
   // Later answers wait this long (real time).
   void setDelay(std::chrono::milliseconds delay);
+  // Later answers wait (the upload already recorded) until letAnswersGo(), or at most
+  // kWaitLimit; the host's end lets them go too.
+  void holdAnswers();
+  void letAnswersGo();
 
   std::vector<Upload> uploads() const;
   bool waitForUploads(size_t count, std::chrono::milliseconds limit = kWaitLimit) const;
@@ -62,6 +67,8 @@ class FakeUploadHost {
   HttpAnswer respond(const HttpRequestRecord& record);
 
   mutable std::mutex mutex_;
+  std::condition_variable answersLetGo_;
+  bool holding_ = false;
   std::vector<Upload> uploads_;
   std::optional<std::pair<int, std::string>> failure_;
   std::optional<std::pair<size_t, std::pair<int, std::string>>> failOne_;

@@ -407,7 +407,13 @@ TEST_F(CreateTeamTest, TheChecksRefuseInTheirOrderWithoutAsking) {
 TEST_F(CreateTeamTest, TheFormRefusesALongDescriptionAndHandsOnWhatFits) {
   auto screen = openPanel(character("1"));
   auto& form = *screen->ateamV->createView();
-  wait(2);  // the form's notice of the team types the fake does not serve
+  // The form asks for its team types, which the fake does not serve: that notice comes (once the
+  // answer is in and the toast's delay has passed) and goes before the description is tried.
+  ASSERT_TRUE(waitUntil([&] {
+    wait(BaseView::kToastDelay);
+    return form.showLabel() && form.showLabel()->text() == "网络异常，请检查网络";
+  }));
+  wait(2);
   form.msgTextView()->textView()->setText(std::string(61, 'x'));
   tap(*form.teamBtn());
   wait(BaseView::kToastDelay);

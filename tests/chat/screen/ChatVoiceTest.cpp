@@ -493,6 +493,10 @@ TEST_F(ChatVoiceTest, AFailedDownloadKeepsNothingAndAnUnsafeKeyFetchesNothing) {
   putReceivedVoice("m", "audio/day/missing.spx", 1);
   putReceivedVoice("u", "..", 2);
   auto screen = open();
+  // The shown bubble of row 0 fetches its file in the background (and fails); the taps count
+  // from once the storage has had that fetch.
+  ASSERT_TRUE(waitUntil(
+      [&] { return storagePaths() == std::vector<std::string>{"/audio/day/missing.spx"}; }));
   settle();
   struct Case {
     int64_t row;

@@ -52,8 +52,13 @@ class MentionTypingTest : public ChatScreenTest {
   void pickRow(const std::string& key) {
     auto* open = picker();
     ASSERT_NE(open, nullptr);
-    // The stored list, then the all-members count, arrive after the picker is shown.
-    EXPECT_TRUE(waitUntil([&] { return open->sections().count(key) == 1; }));
+    // The stored list, then the all-members count (the user owns the group), arrive after the
+    // picker is shown. Each reloads the table, and a reload under the finger loses the tap: the
+    // row is tapped once both are in.
+    EXPECT_TRUE(waitUntil([&] {
+      return open->sections().count(key) == 1 &&
+             open->sections().count(GroupAtSelectUserController::kAllMembersKey) == 1;
+    }));
     settle();
     const auto keys = open->sortedKeys();
     const auto found = std::find(keys.begin(), keys.end(), key);
