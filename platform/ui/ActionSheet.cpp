@@ -74,6 +74,12 @@ int64_t ActionSheet::firstOtherButtonIndex() const {
 
 ActionSheet* ActionSheet::visibleActionSheet() { return shownSheet(); }
 
+bool ActionSheet::dismissForBackKey() {
+  if (!visible_) return false;
+  if (cancelButtonIndex_ >= 0) buttonTapped(cancelButtonIndex_);
+  return true;
+}
+
 void ActionSheet::showInView(View* view) {
   if (visible_) return;
   Window* over = view != nullptr ? view->window() : nullptr;

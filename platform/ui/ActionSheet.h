@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/BackDismissible.h"
 #include "ui/View.h"
 
 namespace ui {
@@ -26,7 +27,7 @@ class ActionSheetDelegate {
   virtual void didDismissWithButtonIndex(ActionSheet& sheet, int64_t buttonIndex) {}
 };
 
-class ActionSheet : public View {
+class ActionSheet : public View, public BackDismissible {
  public:
   static constexpr double kButtonHeight = 44;
   static constexpr double kTitleHeight = 44;
@@ -68,6 +69,8 @@ class ActionSheet : public View {
   void dismissWithClickedButtonIndex(int64_t buttonIndex, bool animated);
   // The sheet on screen, or nullptr.
   static ActionSheet* visibleActionSheet();
+  // Escape: as a tap outside the sheet (its cancel button, when it has one).
+  bool dismissForBackKey() override;
   Window* sheetWindow() const { return window_.get(); }
 
  private:

@@ -59,6 +59,8 @@ class ActivityViewController : public ViewController {
   void performActivity(ActivityType type);
   // What the cancel button and a tap outside the panel do.
   void cancel();
+  // The back keys cancel.
+  void navigateBack() override { cancel(); }
 
   // The button of an activity, or the cancel button (none before the view is loaded).
   Button* buttonForActivity(ActivityType type) const;

@@ -114,6 +114,12 @@ AlertView* AlertView::visibleAlert() {
   return queue.front().get();
 }
 
+bool AlertView::dismissForBackKey() {
+  if (!visible_) return false;
+  if (cancelButtonIndex_ >= 0) buttonTapped(cancelButtonIndex_);
+  return true;
+}
+
 void AlertView::show() {
   auto& queue = alertQueue();
   auto self = std::static_pointer_cast<AlertView>(shared_from_this());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/BackDismissible.h"
 #include "ui/View.h"
 
 namespace ui {
@@ -30,7 +31,7 @@ class AlertViewDelegate {
   virtual void didDismissWithButtonIndex(AlertView& alert, int64_t buttonIndex) {}
 };
 
-class AlertView : public View {
+class AlertView : public View, public BackDismissible {
  public:
   static constexpr double kWidth = 270;
   static constexpr double kButtonHeight = 44;
@@ -77,6 +78,8 @@ class AlertView : public View {
   void dismissWithClickedButtonIndex(int64_t buttonIndex, bool animated);
   // The alert on screen, or nullptr.
   static AlertView* visibleAlert();
+  // Escape: as a tap on the cancel button; without one the alert stays (and takes the key).
+  bool dismissForBackKey() override;
   // The window the alert is shown in while it is up.
   Window* alertWindow() const { return window_.get(); }
 

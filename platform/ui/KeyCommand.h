@@ -1,11 +1,14 @@
 #pragma once
-// The keys of a desktop keyboard that stand for the phone's gestures: Escape and Alt+Left take
-// the frontmost navigation stack back, as the edge swipe does on the phone. The desktop shell
-// hands every key the text input did not take to `press`.
+// The keys of a desktop keyboard that stand for the phone's gestures: Escape and Alt+Left close
+// the frontmost overlay (ui::BackDismissible: an alert, a sheet, a menu, a browser over the
+// window), and only when none shows take the screen the user sees back, as the edge swipe does on
+// the phone. The desktop shell hands every key the text input did not take to `press`.
 
 namespace ui {
 
+class BackDismissible;
 class NavigationController;
+class ViewController;
 class Window;
 
 // The keys the commands and the text editing know; every other key is Other.
@@ -26,9 +29,17 @@ class KeyCommand {
   // Escape alone, or Alt+Left alone.
   static bool isBack(const KeyPress& key);
   // The navigation stack the user sees: through what is presented over everything and the
-  // selected tab, the innermost stack; nullptr when the window shows none.
+  // selected tab, the innermost stack; nullptr when the window shows none, or when what is
+  // presented frontmost holds none (the stacks beneath a presentation are not seen).
   static NavigationController* frontmostNavigation(const Window& window);
-  // Runs the key's command in the window; answers whether the key was taken.
+  // The screen the user sees: through what is presented, the selected tab and the top of each
+  // stack; nullptr for a window without a root controller.
+  static ViewController* frontmostController(const Window& window);
+  // The frontmost overlay of the visible windows (views painted last first), or nullptr.
+  static BackDismissible* frontmostOverlay();
+  // Runs the key's command in the window: the frontmost overlay closes; else the frontmost stack
+  // asks its top screen to go back (ViewController::navigateBack) when it holds more than its
+  // root; else a screen presented frontmost is asked. Answers whether the key was taken.
   static bool press(const Window& window, const KeyPress& key);
 };
 

@@ -1,5 +1,6 @@
 #include "ui/Keyboard.h"
 
+#include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/Timer.h"
 #include "ui/Screen.h"
@@ -109,20 +110,44 @@ void Keyboard::show(const Rect& begin, const Rect& end) {
     View* host = inputViewHost();
     if (host && currentInputView_->superview() != host) host->addSubview(currentInputView_);
   }
-  base::Json info = userInfo(begin, end);
-  post(kWillChangeFrameNotification, info);
-  post(kWillShowNotification, info);
-  finishAfterAnimation(kDidShowNotification, std::move(info));
+  announce(begin);
 }
 
 void Keyboard::hide() {
   Rect begin = frame_;
   placeInputView(nullptr);
   frame_ = hiddenFrame();
-  base::Json info = userInfo(begin, frame_);
-  post(kWillChangeFrameNotification, info);
-  post(kWillHideNotification, info);
-  finishAfterAnimation(kDidHideNotification, std::move(info));
+  announce(begin);
+}
+
+void Keyboard::announce(Rect begin) {
+  if (announcing_) {
+    reannounce_ = true;
+    return;
+  }
+  announcing_ = true;
+  // Observers that keep handing the keyboard back and forth are cut off after a few rounds.
+  constexpr int kMostRounds = 8;
+  for (int round = 0;; ++round) {
+    reannounce_ = false;
+    const Rect end = frame_;
+    const bool shown = firstResponder_ != nullptr;
+    base::Json info = userInfo(begin, end);
+    post(kWillChangeFrameNotification, info);
+    if (!reannounce_) post(shown ? kWillShowNotification : kWillHideNotification, info);
+    if (!reannounce_) {
+      finishAfterAnimation(shown ? kDidShowNotification : kDidHideNotification, std::move(info));
+      break;
+    }
+    if (round + 1 == kMostRounds) {
+      base::log::warn("ui: the first responder kept changing while the keyboard moved");
+      finishAfterAnimation(firstResponder_ ? kDidShowNotification : kDidHideNotification,
+                           userInfo(begin, frame_));
+      break;
+    }
+    begin = end;
+  }
+  announcing_ = false;
 }
 
 void Keyboard::finishAfterAnimation(std::string notification, base::Json info) {

@@ -3,6 +3,10 @@
 // and out with the keyboard notifications, shows an input's own input view in its place, and
 // takes the typing of tests and the desktop program to the first responder. The first responder
 // is also recorded in its window.
+//
+// An observer that changes the first responder while a notification is being posted gets no
+// nested round: the change is announced once the current round is over, from where that round
+// left the keyboard.
 
 #include <memory>
 #include <string>
@@ -92,6 +96,8 @@ class Keyboard {
   Rect hiddenFrame() const;
   void show(const Rect& begin, const Rect& end);
   void hide();
+  // Tells the observers of the move from `begin` to the current frame.
+  void announce(Rect begin);
   void placeInputView(std::shared_ptr<View> view);
   View* inputViewHost() const;
   void finishAfterAnimation(std::string notification, base::Json info);
@@ -104,6 +110,9 @@ class Keyboard {
   Rect frame_{{0, 568}, {320, kDefaultHeight}};
   std::shared_ptr<View> currentInputView_;
   std::shared_ptr<base::Timer> didTimer_;
+  // An announcement is being posted; a change made by an observer meanwhile sets reannounce_.
+  bool announcing_ = false;
+  bool reannounce_ = false;
 };
 
 }  // namespace ui

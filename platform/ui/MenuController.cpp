@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/NotificationCenter.h"
+#include "ui/BackDismissible.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
@@ -24,7 +25,23 @@ double itemWidth(const std::string& title, const Font& font) {
   return std::ceil(TextLayout::measure(title, font).width) + 2 * kItemPadding;
 }
 
-// The drawn menu: a dark rounded row of the shown items over the target's window.
+// The drawn menu: a clear cover of the target's whole window holding a dark rounded row of the
+// shown items. A tap on the cover outside the row, or a back key, hides the menu.
+class MenuCover : public View, public BackDismissible {
+ public:
+  using View::View;
+  bool dismissForBackKey() override {
+    MenuController::shared().setMenuVisible(false, true);
+    return true;
+  }
+
+ protected:
+  void touchesBegan(const TouchSet&, const Event&) override {}
+  void touchesEnded(const TouchSet&, const Event&) override {
+    MenuController::shared().setMenuVisible(false, true);
+  }
+};
+
 std::shared_ptr<View>& drawnMenu() {
   static std::shared_ptr<View> view;
   return view;
@@ -40,6 +57,8 @@ void showDrawnMenu(MenuController& menu) {
   auto* window = dynamic_cast<Window*>(menu.targetView()->rootView());
   if (!window) return;
   const Font font = Font::systemFont(14);
+  auto cover = std::make_shared<MenuCover>(window->bounds());
+  cover->setBackgroundColor(Color::clear());
   auto bar = std::make_shared<View>(menu.menuFrame());
   bar->setBackgroundColor(Color::rgb(0.13, 0.13, 0.13, 0.92));
   bar->layer()->setCornerRadius(6);
@@ -57,8 +76,9 @@ void showDrawnMenu(MenuController& menu) {
     bar->addSubview(button);
     x += width;
   }
-  window->addSubview(bar);
-  drawnMenu() = std::move(bar);
+  cover->addSubview(bar);
+  window->addSubview(cover);
+  drawnMenu() = std::move(cover);
 }
 
 }  // namespace

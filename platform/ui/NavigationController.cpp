@@ -167,6 +167,7 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewCont
 
 std::vector<std::shared_ptr<ViewController>> NavigationController::popTo(size_t index,
                                                                          bool animated) {
+  auto keep = weak_from_this().lock();
   auto& list = stack();
   std::vector<std::shared_ptr<ViewController>> popped(list.begin() + index + 1, list.end());
   auto from = list.back();
@@ -193,6 +194,7 @@ void NavigationController::dropQuietly(const std::shared_ptr<ViewController>& co
 
 void NavigationController::setViewControllers(
     std::vector<std::shared_ptr<ViewController>> controllers, bool animated) {
+  auto keep = weak_from_this().lock();
   finishTransitionNow();
   std::erase(controllers, nullptr);
   auto old = stack();
@@ -226,6 +228,9 @@ void NavigationController::setViewControllers(
 void NavigationController::transition(std::shared_ptr<ViewController> from,
                                       std::shared_ptr<ViewController> to, bool animated,
                                       bool forward, bool fromLeaves, bool toArrives) {
+  // The appearance hooks run from here may let go of this stack (a screen that dismisses the
+  // stack it is shown in): it stays alive until the transition is told.
+  auto keep = weak_from_this().lock();
   const bool loaded = isViewLoaded();
   const bool onScreen = isVisible() || isAppearing();
   animated = animated && onScreen && from != nullptr && to != nullptr;
@@ -287,6 +292,7 @@ void NavigationController::transition(std::shared_ptr<ViewController> from,
 
 void NavigationController::finishTransitionNow() {
   if (pendingFinish_ == nullptr) return;
+  auto keep = weak_from_this().lock();
   auto finish = std::move(pendingFinish_);
   pendingFinish_ = nullptr;
   finish();

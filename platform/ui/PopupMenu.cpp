@@ -105,6 +105,11 @@ void PopupMenu::touchesEnded(const TouchSet&, const Event&) {
   close();
 }
 
+bool PopupMenu::dismissForBackKey() {
+  close();
+  return true;
+}
+
 void PopupMenu::close() {
   auto keep = shared_from_this();
   if (popupMenuOpen().lock().get() == this) popupMenuOpen().reset();

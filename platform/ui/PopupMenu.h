@@ -12,6 +12,7 @@
 
 #include "ui/Geometry.h"
 #include "ui/Touch.h"
+#include "ui/BackDismissible.h"
 #include "ui/View.h"
 
 namespace ui {
@@ -28,7 +29,7 @@ struct PopupMenuItem {
   std::function<void(const PopupMenuItem&)> action;
 };
 
-class PopupMenu : public View {
+class PopupMenu : public View, public BackDismissible {
  public:
   static constexpr double kRowHeight = 40;
   static constexpr double kMinWidth = 120;
@@ -49,6 +50,8 @@ class PopupMenu : public View {
   const std::vector<std::shared_ptr<Button>>& itemButtons() const { return buttons_; }
   // What a tap on the item of that title does; false when there is none.
   bool pickItem(const std::string& title);
+  // Escape: as a tap outside the list.
+  bool dismissForBackKey() override;
 
   PopupMenu(const Rect& frame, std::vector<PopupMenuItem> items);
 

@@ -22,6 +22,9 @@ void TextInput::detachFromKeyboard() {
 bool TextInput::becomeFirstResponder() {
   Keyboard& keyboard = Keyboard::shared();
   if (keyboard.firstResponder() == this) return true;
+  // Only what the user can see takes the keyboard: an input outside every window (on a screen
+  // that was left, or not shown yet) does not.
+  if (inputOwnerView().window() == nullptr) return false;
   if (!canBecomeFirstResponder() || !shouldBeginEditing()) return false;
   TextInput* previous = keyboard.firstResponder();
   if (previous) {

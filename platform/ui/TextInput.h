@@ -32,8 +32,10 @@ class TextInput {
   virtual ~TextInput();
 
   // ---- First responder ----
-  // Asks canBecomeFirstResponder() and shouldBeginEditing(), makes the current first responder
-  // resign (false when it refuses), then takes the keyboard.
+  // Refused for an input that is in no window. Asks canBecomeFirstResponder() and
+  // shouldBeginEditing(), makes the current first responder resign (false when it refuses), then
+  // takes the keyboard. An input that leaves its window, or whose screen leaves the screen,
+  // resigns without being asked (View::removeFromSuperview, ViewController's disappearance).
   bool becomeFirstResponder();
   // Asks shouldEndEditing() and gives the keyboard up; false when refused.
   bool resignFirstResponder() { return resignFirstResponder(false); }

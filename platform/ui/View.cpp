@@ -5,6 +5,7 @@
 #include "base/RunLoop.h"
 #include "ui/Animation.h"
 #include "ui/GestureRecognizer.h"
+#include "ui/Keyboard.h"
 #include "ui/Transaction.h"
 
 namespace ui {
@@ -243,6 +244,8 @@ void View::detachFromSuperview(bool notify) {
 void View::removeFromSuperview() {
   if (superview_ == nullptr) return;
   auto self = shared_from_this();
+  // An input leaving its window gives the keyboard up, unasked.
+  if (window() != nullptr) Keyboard::shared().endEditing(*this, true);
   willMoveToSuperview(nullptr);
   detachFromSuperview(true);
   if (!hasTintColor_) propagateTintChange();

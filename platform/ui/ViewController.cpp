@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Log.h"
+#include "ui/Keyboard.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/TabBarController.h"
@@ -160,6 +161,9 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
   if (appearing) {
     viewWillAppear(animated);
   } else {
+    // A screen that leaves (popped, covered, dismissed, its tab left) takes its inputs' typing
+    // with it: they resign, unasked, while the screen still hears the keyboard go.
+    if (view_ != nullptr) Keyboard::shared().endEditing(*view_, true);
     viewWillDisappear(animated);
   }
   forwardedChildren_ = childrenForAppearance();

@@ -38,8 +38,9 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   bool hidesBottomBarWhenPushed() const { return hidesBottomBarWhenPushed_; }
   void setHidesBottomBarWhenPushed(bool hides) { hidesBottomBarWhenPushed_ = hides; }
 
-  // What the navigation stack's back asks of its top controller (the edge swipe's desktop form:
-  // Escape and Alt+Left): pop it. Screens with their own way back override it.
+  // What the back keys (the edge swipe's desktop form: Escape and Alt+Left) ask of the screen the
+  // user sees, the top of a stack or a screen presented over the others: pop it (nothing for the
+  // root of a stack). Screens with their own way back (a picker's cancel) override it.
   virtual void navigateBack();
 
   // ---- Relations ----
@@ -87,6 +88,8 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   // Arriving on screen (between will- and didAppear), and on screen (after didAppear).
   bool isAppearing() const { return appearance_ == Appearance::Appearing; }
   bool isVisible() const { return appearance_ == Appearance::Appeared; }
+  // From the start of its appearance to the end of its disappearance.
+  bool isOnScreen() const { return appearance_ != Appearance::Disappeared; }
 
   // ---- Hooks ----
   // Makes the view; the default makes a plain view of the screen's size.

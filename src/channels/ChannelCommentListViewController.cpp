@@ -426,11 +426,15 @@ void ChannelCommentListViewController::autoMovekeyBoard(double offset) {
   });
 }
 
+// Only while the screen is on screen: the keyboard of a screen covering it is not its own.
 void ChannelCommentListViewController::keyboardWillShow(double height) {
+  if (!isOnScreen()) return;
   if (theEmojiView_) theEmojiView_->setHidden(true);
   commentInputType = 0;
   emojiBtn_->setSelected(false);
   autoMovekeyBoard(height);
 }
 
-void ChannelCommentListViewController::keyboardWillHide() { autoMovekeyBoard(0); }
+void ChannelCommentListViewController::keyboardWillHide() {
+  if (isOnScreen()) autoMovekeyBoard(0);
+}

@@ -105,7 +105,7 @@ void PublishChannelContentController::scrollViewWillBeginDragging(ui::ScrollView
 
 void PublishChannelContentController::keyBoradWillHiden() {
   auto scroll = firstScroll_;
-  if (!scroll) return;
+  if (!scroll || !isOnScreen()) return;
   ui::View::animate(0.3, [scroll] { scroll->setContentOffset({0, 0}); });
 }
 

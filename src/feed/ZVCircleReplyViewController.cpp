@@ -379,7 +379,8 @@ void ZVCircleReplyViewController::cellDidClickUserHead(ZVCircleReplyTableViewCel
 // ---- Keyboard ----
 
 void ZVCircleReplyViewController::keyboardChangedWithTransition(const ui::KeyboardTransition& transition) {
-  if (!bottomView_ || !isViewLoaded()) return;
+  // Only while the screen is on screen: the keyboard of a screen covering it is not its own.
+  if (!bottomView_ || !isViewLoaded() || !isOnScreen()) return;
   const ui::Rect toFrame = ui::KeyboardObserver::convertRect(transition.toFrame, view().get());
   bottomView_->setToFrame(toFrame);
   bottomView_->setHidden(false);

@@ -383,6 +383,11 @@ void PhotoGroupView::cancelAllImageLoad() {
 
 void PhotoGroupView::dismiss() { dismissAnimated(true, nullptr); }
 
+bool PhotoGroupView::dismissForBackKey() {
+  if (isPresented_) dismiss();
+  return true;
+}
+
 void PhotoGroupView::dismissAnimated(bool animated, std::function<void()> completion) {
   ui::View::setAnimationsEnabled(true);
   restoreStatusBar(animated);

@@ -13,6 +13,7 @@
 
 #include "media/PhotoGroupItem.h"
 #include "ui/ScrollView.h"
+#include "ui/BackDismissible.h"
 #include "ui/View.h"
 
 namespace ui {
@@ -26,7 +27,7 @@ class ViewController;
 
 class PhotoGroupCell;
 
-class PhotoGroupView : public ui::View, public ui::ScrollViewDelegate {
+class PhotoGroupView : public ui::View, public ui::ScrollViewDelegate, public ui::BackDismissible {
  public:
   // The gap between two pages.
   static constexpr double kPadding = 20;
@@ -89,6 +90,8 @@ class PhotoGroupView : public ui::View, public ui::ScrollViewDelegate {
   // Closes the browser; the completion runs after it has left its container.
   void dismissAnimated(bool animated, std::function<void()> completion);
   void dismiss();
+  // The back keys close the browser as a single tap does (once: a closing browser only takes them).
+  bool dismissForBackKey() override;
   void cancelAllImageLoad();
   // A short message in a box over the browser, gone 1.5 s after it faded in.
   void showHUD(const std::string& text);

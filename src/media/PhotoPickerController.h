@@ -87,6 +87,8 @@ class PhotoPickerController : public ui::ViewController,
   void onSelectAlbum();
   void onSelectPhoto();
   void onCancel();
+  // The back keys close the picker as its cancel button does.
+  void navigateBack() override { onCancel(); }
   void onUp();
   void onDown();
 

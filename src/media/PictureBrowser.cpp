@@ -204,6 +204,11 @@ void PictureBrowser::didScrollToPageIndex(uint64_t index, BroadcastView&) {
 
 void PictureBrowser::didTapForPictureCell(PictureBrowserCell&, uint64_t) { disappear(); }
 
+bool PictureBrowser::dismissForBackKey() {
+  disappear();
+  return true;
+}
+
 void PictureBrowser::downloadImageToSystemBrowser() {
   if (currentIndex_ >= pictures_.size()) return;
   const auto picture = pictures_[currentIndex_];

@@ -10,6 +10,7 @@
 
 #include "media/BroadcastView.h"
 #include "media/PictureBrowserCellDelegate.h"
+#include "ui/BackDismissible.h"
 #include "ui/View.h"
 
 class BrowserPicture;
@@ -33,7 +34,8 @@ class PictureBrowserDelegate {
 class PictureBrowser : public ui::View,
                        public BroadcastViewDataSource,
                        public BroadcastViewDelegate,
-                       public PictureBrowserCellDelegate {
+                       public PictureBrowserCellDelegate,
+                       public ui::BackDismissible {
  public:
   static constexpr const char* kCellIdentifier = "BroadcastCell";
   static constexpr int64_t kPageLabelTag = 111;
@@ -56,6 +58,8 @@ class PictureBrowser : public ui::View,
   void scrollToIndex(uint64_t index, bool animated);
   // Tells the delegate and leaves the window.
   void disappear();
+  // The back keys close the browser as a single tap does.
+  bool dismissForBackKey() override;
 
   // The picture of a text: a file when, resolved, it lies inside the documents folder;
   // anything else is a picture id.

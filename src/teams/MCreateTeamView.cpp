@@ -102,10 +102,8 @@ void MCreateTeamView::hideSortingView() {
 
 void MCreateTeamView::didClickHiddenSelf(ui::GestureRecognizer*) { hideSortingView(); }
 
-void MCreateTeamView::MCreateTeamViewkeyboardWillShow() {
-  hideHeadView();
-  createView_->msgTextView()->textView()->becomeFirstResponder();
-}
+// The keyboard stays with the input the user tapped: the panel only makes room for it.
+void MCreateTeamView::MCreateTeamViewkeyboardWillShow() { hideHeadView(); }
 
 void MCreateTeamView::MCreateTeamViewkeyboardWillHide() { showHeadView(); }
 

@@ -102,11 +102,12 @@ TEST_F(CreateTeamPanelTest, APanelNeverShownFollowsTheKeyboardAndIgnoresHiding) 
   EXPECT_FALSE(panel_->isShow());
   keyboard(true);
   EXPECT_EQ(lift(), -MCreateTeamView::kKeyboardLift);
-  // The panel hands the keyboard to its declaration; ending that editing lowers the form.
+  // The keyboard stays with the input that took it (the hidden panel's declaration never takes
+  // the typing); ending that editing lowers the form.
   auto& declaration = *panel_->createView()->msgTextView()->textView();
-  EXPECT_TRUE(declaration.isFirstResponder());
-  declaration.resignFirstResponder();
-  driver_.wait(0.5);
+  EXPECT_FALSE(declaration.isFirstResponder());
+  EXPECT_TRUE(other_->isFirstResponder());
+  keyboard(false);
   EXPECT_EQ(lift(), 0);
 }
 

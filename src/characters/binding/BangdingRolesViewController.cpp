@@ -274,7 +274,9 @@ void BangdingRolesViewController::signOut() {
     navigation->pushViewController(std::make_shared<IntroduceViewController>(), false);
 }
 
+// Only while the screen is on screen: the keyboard of a screen covering it is not its own.
 void BangdingRolesViewController::keyboardWillShow() {
+  if (!isOnScreen()) return;
   findPasButton->setUserInteractionEnabled(false);
   registerButton->setUserInteractionEnabled(false);
   auto scroll = mainScrollView;
@@ -282,6 +284,7 @@ void BangdingRolesViewController::keyboardWillShow() {
 }
 
 void BangdingRolesViewController::keyboardWillHide() {
+  if (!isOnScreen()) return;
   findPasButton->setUserInteractionEnabled(true);
   registerButton->setUserInteractionEnabled(true);
   auto scroll = mainScrollView;

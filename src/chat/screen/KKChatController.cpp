@@ -181,6 +181,7 @@ void KKChatController::viewDidLoad() {
 
 void KKChatController::viewWillAppear(bool animated) {
   RootChatController::viewWillAppear(animated);
+  observeKeyboard();
   setBgImage();
   Custom_tabbar::showTabBar().hideTabBar(true);
   base::NotificationCenter::defaultCenter().post("clearNo");
@@ -368,6 +369,7 @@ void KKChatController::viewWillDisappear(bool animated) {
 
 void KKChatController::viewDidDisappear(bool animated) {
   RootChatController::viewDidDisappear(animated);
+  stopObservingKeyboard();
   PlayerManager::sharedManager().stopPlaying();
   RecorderManager::sharedManager().cancelRecording();
   hideAiterMenu();

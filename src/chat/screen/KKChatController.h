@@ -384,6 +384,10 @@ class KKChatController : public RootChatController,
   void didSelectUser(ui::ViewController& picker, const base::Json& userInfo) override;
   // Watches the input's inner text view for typed changes (textFieldDidChange).
   void observeTypedText();
+  // The keyboard's notices are watched while the screen is on screen (from viewWillAppear to
+  // viewDidDisappear) only: a chat that was left or is covered leaves the keyboard alone.
+  void observeKeyboard();
+  void stopObservingKeyboard();
 
   // ---- Sending ----
   void sendButton(ui::Control* sender);

@@ -86,11 +86,28 @@ void KKChatController::initInputViews() {
       if (auto self = weak.lock()) ((*self).*handler)(note);
     });
   };
-  observe(ui::Keyboard::kWillShowNotification, &KKChatController::keyboardWillShow);
-  observe(ui::Keyboard::kWillHideNotification, &KKChatController::keyboardWillHide);
   observe(ui::Application::kDidBecomeActiveNotification,
           &KKChatController::applicationDidBecomeActive);
   observeTypedText();
+}
+
+void KKChatController::observeKeyboard() {
+  stopObservingKeyboard();
+  auto& center = base::NotificationCenter::defaultCenter();
+  std::weak_ptr<KKChatController> weak = weakChat();
+  auto observe = [&](const char* name, void (KKChatController::*handler)(const base::Notification&)) {
+    center.addObserver(this, name, nullptr, [weak, handler](const base::Notification& note) {
+      if (auto self = weak.lock()) ((*self).*handler)(note);
+    });
+  };
+  observe(ui::Keyboard::kWillShowNotification, &KKChatController::keyboardWillShow);
+  observe(ui::Keyboard::kWillHideNotification, &KKChatController::keyboardWillHide);
+}
+
+void KKChatController::stopObservingKeyboard() {
+  auto& center = base::NotificationCenter::defaultCenter();
+  center.removeObserver(this, ui::Keyboard::kWillShowNotification);
+  center.removeObserver(this, ui::Keyboard::kWillHideNotification);
 }
 
 const std::shared_ptr<ui::ImageView>& KKChatController::inPutView() {
@@ -405,6 +422,8 @@ void KKChatController::showStartRecordBtn(ui::Control*) {
 
 void KKChatController::keyboardWillShow(const base::Notification& note) {
   if (ateamV && ateamV->isShow()) return;  // the create-team panel follows the keyboard itself
+  // The keyboard came up for another input (an alert's field): the chat's own input stays as it is.
+  if (!textView || !textView->isFirstResponder()) return;
   showKeyBoard();
   const double height = note.userInfo.contains("frameEnd")
                             ? note.userInfo["frameEnd"].value("height", 0.0)

@@ -311,7 +311,8 @@ void BaseCircleofFriendsViewController::endFirstResponderWanEdited() {
 }
 
 void BaseCircleofFriendsViewController::keyboardChangedWithTransition(const ui::KeyboardTransition& transition) {
-  if (!isViewLoaded() || !bottomView_) return;
+  // Only while the screen is on screen: the keyboard of a screen covering it is not its own.
+  if (!isViewLoaded() || !bottomView_ || !isOnScreen()) return;
   keyboardChangedWithTransition(ui::KeyboardObserver::convertRect(transition.toFrame, view().get()),
                                 transition.animationDuration, transition.animationCurve);
 }

@@ -93,8 +93,9 @@ void MPigView::build() {
       {ui::Keyboard::kWillHideNotification, &MPigView::keyboardWillHide},
   };
   for (const auto& [name, handler] : keyboard) {
+    // Only while the view is in a window: the keyboard of a screen covering it is not its own.
     center.addObserver(this, name, nullptr, [weak, handler](const base::Notification& notification) {
-      if (auto self = weak.lock()) ((*self).*handler)(notification);
+      if (auto self = weak.lock(); self && self->window()) ((*self).*handler)(notification);
     });
   }
   center.addObserver(this, "friendState", nullptr, [weak](const base::Notification& notification) {

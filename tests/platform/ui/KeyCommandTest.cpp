@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/ActionSheet.h"
+#include "ui/AlertView.h"
+#include "ui/BackDismissible.h"
 #include "ui/KeyCommand.h"
+#include "ui/MenuController.h"
 #include "ui/NavigationController.h"
+#include "ui/PopupMenu.h"
 #include "ui/TabBarController.h"
 #include "ui/UiTestDriver.h"
 #include "ui/ViewController.h"
@@ -24,6 +29,33 @@ class KeyCommandOwnBackScreen : public ui::ViewController {
     ui::ViewController::navigateBack();
   }
   int backs = 0;
+};
+
+// Records the buttons an alert or a sheet reports.
+struct KeyCommandButtons : ui::AlertViewDelegate, ui::ActionSheetDelegate {
+  std::vector<int64_t> clicked;
+  void clickedButtonAtIndex(ui::AlertView&, int64_t index) override { clicked.push_back(index); }
+  void clickedButtonAtIndex(ui::ActionSheet&, int64_t index) override { clicked.push_back(index); }
+};
+
+// A view laid over the window with a way out of its own (a picture browser's kind).
+class KeyCommandCover : public ui::View, public ui::BackDismissible {
+ public:
+  using ui::View::View;
+  bool dismissForBackKey() override {
+    removeFromSuperview();
+    return true;
+  }
+};
+
+// A screen presented without a stack, closed by its own cancel (a picker's kind).
+class KeyCommandPicker : public ui::ViewController {
+ public:
+  void navigateBack() override {
+    ++cancels;
+    dismissViewController(false);
+  }
+  int cancels = 0;
 };
 
 struct KeyCommandStage {
@@ -136,6 +168,97 @@ TEST(KeyCommandTest, TheTopScreenDecidesHowToGoBackAndASlideIsNotInterrupted) {
   ui::UiTestDriver().finishTransitions();
   EXPECT_EQ(screen->backs, 1);
   EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
+TEST(KeyCommandTest, TheFrontmostOverlayClosesBeforeTheScreenBeneathGoesBack) {
+  struct Case {
+    std::string name;
+    // Opens the overlay over the stage; answers whether it is still open.
+    std::function<std::function<bool()>(KeyCommandStage&, std::shared_ptr<KeyCommandButtons>)> open;
+    // The buttons the overlay reported when the key closed it.
+    std::vector<int64_t> clicked;
+    // Whether the key closes it (an alert without a cancel button stays).
+    bool closes = true;
+  };
+  const std::vector<Case> cases = {
+      {"an alert, as its cancel button",
+       [](KeyCommandStage&, std::shared_ptr<KeyCommandButtons> buttons) {
+         auto alert = std::make_shared<ui::AlertView>("提示", "删除吗", buttons, "取消", std::vector<std::string>{"确定"});
+         alert->show();
+         return std::function<bool()>([alert] { return alert->isVisible(); });
+       },
+       {0}},
+      {"an alert without a cancel button stays",
+       [](KeyCommandStage&, std::shared_ptr<KeyCommandButtons> buttons) {
+         auto alert = std::make_shared<ui::AlertView>("提示", "已发送", buttons, std::nullopt, std::vector<std::string>{"确定"});
+         alert->show();
+         return std::function<bool()>([alert] { return alert->isVisible(); });
+       },
+       {},
+       false},
+      {"an action sheet, as a tap outside it",
+       [](KeyCommandStage& s, std::shared_ptr<KeyCommandButtons> buttons) {
+         auto sheet = std::make_shared<ui::ActionSheet>("", buttons, "取消", std::nullopt, std::vector<std::string>{"拍照", "相册"});
+         sheet->showInView(s.window.get());
+         return std::function<bool()>([sheet] { return sheet->isVisible(); });
+       },
+       {2}},
+      {"a pop-up menu",
+       [](KeyCommandStage& s, std::shared_ptr<KeyCommandButtons>) {
+         ui::PopupMenu::showMenuInView(*s.window, ui::Rect::make(265, 20, 50, 25), {{"扫一扫"}, {"添加好友"}});
+         return std::function<bool()>([] { return ui::PopupMenu::current() != nullptr; });
+       },
+       {}},
+      {"the edit menu",
+       [](KeyCommandStage& s, std::shared_ptr<KeyCommandButtons>) {
+         auto& menu = ui::MenuController::shared();
+         menu.setMenuItems({{"复制", [] {}}});
+         menu.setTargetRect(ui::Rect::make(0, 200, 100, 20), s.window.get());
+         menu.setMenuVisible(true);
+         return std::function<bool()>([] { return ui::MenuController::shared().isMenuVisible(); });
+       },
+       {}},
+      {"a browser laid over the window",
+       [](KeyCommandStage& s, std::shared_ptr<KeyCommandButtons>) {
+         auto cover = std::make_shared<KeyCommandCover>(s.window->bounds());
+         s.window->addSubview(cover);
+         return std::function<bool()>([cover] { return cover->superview() != nullptr; });
+       },
+       {}},
+      {"a picker presented over the stack",
+       [](KeyCommandStage& s, std::shared_ptr<KeyCommandButtons>) {
+         auto picker = std::make_shared<KeyCommandPicker>();
+         s.window->rootViewController()->presentViewController(picker, false);
+         return std::function<bool()>([picker] { return picker->presentingViewController() != nullptr; });
+       },
+       {}},
+  };
+  for (const auto& c : cases) {
+    for (const ui::KeyPress& key : {ui::KeyPress{ui::KeyCode::Escape}, ui::KeyPress{ui::KeyCode::Left, true}}) {
+      SCOPED_TRACE(c.name + (key.alt ? ", Alt+Left" : ", Escape"));
+      KeyCommandStage stage;
+      auto navigation = keyCommandStackOfTwo();
+      stage.show(navigation);
+      auto buttons = std::make_shared<KeyCommandButtons>();
+      const auto isOpen = c.open(stage, buttons);
+      ui::UiTestDriver().finishTransitions();
+      ASSERT_TRUE(isOpen());
+      EXPECT_TRUE(ui::KeyCommand::press(*ui::Window::keyWindow(), key));
+      ui::UiTestDriver().finishTransitions();
+      EXPECT_EQ(isOpen(), !c.closes);
+      EXPECT_EQ(buttons->clicked, c.clicked);
+      EXPECT_EQ(navigation->viewControllers().size(), 2u) << "the screen beneath went back";
+      if (c.closes) {
+        // With the overlay gone the key reaches the screen.
+        EXPECT_TRUE(ui::KeyCommand::press(*ui::Window::keyWindow(), key));
+        ui::UiTestDriver().finishTransitions();
+        EXPECT_EQ(navigation->viewControllers().size(), 1u);
+      } else if (auto* alert = ui::AlertView::visibleAlert()) {
+        alert->dismissWithClickedButtonIndex(0, false);
+      }
+      stage.window->resignVisible();
+    }
+  }
 }
 
 }  // namespace

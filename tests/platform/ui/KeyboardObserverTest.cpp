@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Clock.h"
 #include "support/TestEnvironment.h"
 #include "ui/Keyboard.h"
 #include "ui/TextField.h"

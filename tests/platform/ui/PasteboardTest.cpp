@@ -9,6 +9,7 @@
 #include "support/TestEnvironment.h"
 #include "ui/Image.h"
 #include "ui/TextField.h"
+#include "ui/Window.h"
 
 namespace pasteboard_test {
 
@@ -35,7 +36,9 @@ TEST(PasteboardTest, KeepsOneKindOfItemAndCountsChanges) {
 }
 
 TEST(PasteboardTest, FieldCopiesCutsAndPastes) {
+  auto window = std::make_shared<ui::Window>(ui::Rect::make(0, 0, 320, 568));
   auto field = std::make_shared<ui::TextField>(ui::Rect::make(0, 0, 200, 30));
+  window->addSubview(field);
   field->setText("复制😀这段");
   ASSERT_TRUE(field->becomeFirstResponder());
   field->setSelectedRange({2, 2});

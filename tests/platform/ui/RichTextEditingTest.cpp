@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Clock.h"
 #include "base/Text.h"
 #include "support/TestEnvironment.h"
 #include "ui/TextAttachment.h"

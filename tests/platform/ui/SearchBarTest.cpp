@@ -11,6 +11,7 @@
 #include "ui/Keyboard.h"
 #include "ui/TextField.h"
 #include "ui/TouchDriver.h"
+#include "ui/Window.h"
 
 namespace search_bar_test {
 
@@ -36,7 +37,8 @@ struct Recorder : ui::SearchBarDelegate {
 };
 
 TEST(SearchBarTest, TellsItsDelegateOfEditingSearchAndCancel) {
-  auto root = std::make_shared<ui::View>(Rect::make(0, 0, 320, 568));
+  auto root = std::make_shared<ui::Window>(Rect::make(0, 0, 320, 568));
+  root->makeKeyAndVisible();
   auto bar = std::make_shared<SearchBar>(Rect::make(0, 64, 320, 44));
   root->addSubview(bar);
   Recorder recorder;

@@ -15,6 +15,7 @@
 #include "ui/TableViewCell.h"
 #include "ui/TextField.h"
 #include "ui/TouchDriver.h"
+#include "ui/Window.h"
 
 namespace search_display_test {
 
@@ -51,7 +52,8 @@ struct Screen : ui::SearchDisplayDelegate, ui::TableViewDataSource, ui::SearchBa
 };
 
 TEST(SearchDisplayTest, ResultsTableFollowsTheSearchText) {
-  auto root = std::make_shared<ui::View>(Rect::make(0, 0, 320, 568));
+  auto root = std::make_shared<ui::Window>(Rect::make(0, 0, 320, 568));
+  root->makeKeyAndVisible();
   auto bar = std::make_shared<ui::SearchBar>(Rect::make(0, 64, 320, 44));
   root->addSubview(bar);
   Screen screen;

@@ -15,6 +15,7 @@
 #include "ui/Keyboard.h"
 #include "ui/Pasteboard.h"
 #include "ui/TouchDriver.h"
+#include "ui/Window.h"
 
 namespace text_field_test {
 
@@ -50,13 +51,14 @@ struct RecordingDelegate : ui::TextFieldDelegate {
   bool textFieldShouldReturn(TextField&) override { calls.push_back("shouldReturn"); return true; }
 };
 
-// A window-sized root with a field the keyboard types into.
+// A window with a field the keyboard types into.
 struct Fixture {
-  std::shared_ptr<ui::View> root = std::make_shared<ui::View>(Rect::make(0, 0, 320, 568));
+  std::shared_ptr<ui::Window> root = std::make_shared<ui::Window>(Rect::make(0, 0, 320, 568));
   std::shared_ptr<TextField> field = std::make_shared<TextField>(Rect::make(20, 100, 280, 40));
   RecordingDelegate delegate;
   Keyboard& keyboard = Keyboard::shared();
   Fixture() {
+    root->makeKeyAndVisible();
     root->addSubview(field);
     field->setDelegate(&delegate);
   }

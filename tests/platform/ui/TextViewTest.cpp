@@ -10,6 +10,7 @@
 #include "base/Text.h"
 #include "support/TestEnvironment.h"
 #include "ui/Keyboard.h"
+#include "ui/Window.h"
 
 namespace text_view_test {
 
@@ -59,7 +60,10 @@ TEST(TextViewTest, ContentSizeGrowsWithLines) {
 }
 
 TEST(TextViewTest, TypingGoesThroughTheVetoAndReportsChanges) {
+  // Only an input in a window takes the keyboard.
+  auto window = std::make_shared<ui::Window>(Rect::make(0, 0, 320, 568));
   auto view = std::make_shared<TextView>(Rect::make(0, 0, 200, 100));
+  window->addSubview(view);
   RecordingDelegate delegate;
   view->setDelegate(&delegate);
   int notified = 0;
