@@ -119,7 +119,8 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   share_->addTo(app_->table());
   topics_ = std::make_unique<TopicRequests>(*store_, *feed_);
   topics_->addTo(app_->table());
-  groupRequests_ = std::make_unique<GroupRequests>(*store_, *accounts_, *groups_, *chat_, *keeper_);
+  groupRequests_ =
+      std::make_unique<GroupRequests>(*store_, *accounts_, *groups_, *chat_, *keeper_, *profile_);
   if (options.demoWorld)
     groupRequests_->seedOnce(loadResource(options.resources, "demo-groups.json"), *cloud_);
   groupRequests_->addTo(app_->table());
