@@ -170,8 +170,10 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   if (options.demoWorld) channelContent_->seedOnce(*cloud_);
   channelManage_ = std::make_unique<ChannelManageRequests>(*store_, *accounts_, *channels_, *channelContent_, *chat_);
   channelManage_->addTo(app_->table());
-  pay_ = std::make_unique<PayRequests>(*store_);
+  // The merchant's values are the settings the program signs with.
+  pay_ = std::make_unique<PayRequests>(*store_, PayRequests::Merchant::fromEnvironment());
   pay_->addTo(app_->table());
+  app_->addPages([this](const HttpRequestRecord& record) { return pay_->page(record); });
   if (options.demoWorld) pay_->seedOnce();
   settings_ = std::make_unique<SettingsRequests>(*store_);
   settings_->addTo(app_->table());
