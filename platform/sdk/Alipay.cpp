@@ -1,6 +1,7 @@
 #include "sdk/Alipay.h"
 
 #include "base/Queue.h"
+#include "sdk/PaymentNotice.h"
 #include "sdk/ReturnAddress.h"
 
 namespace sdk {
@@ -37,12 +38,36 @@ bool Alipay::payOrder(const std::string& order, const std::string& scheme, Callb
     result = {{"resultStatus", resultStatus_}, {"memo", memo_}, {"result", result_}};
     installed = installed_;
   }
-  if (installed) {
-    ReturnAddress::open(ReturnAddress::make(scheme, result));
-  } else if (callback) {
-    base::Queue::main().async([callback = std::move(callback), result] { callback(result); });
+  auto answer = [installed, scheme, result, callback = std::move(callback)] {
+    if (installed) {
+      ReturnAddress::open(ReturnAddress::make(scheme, result));
+    } else if (callback) {
+      base::Queue::main().async([callback, result] { callback(result); });
+    }
+  };
+  const std::string notice = orderField(order, "notify_url");
+  if (result.at("resultStatus") != kPaid || notice.empty()) {
+    answer();
+    return true;
   }
+  // The merchant hears of the payment first, from the service; then the program gets its result.
+  PaymentNotice::post(notice, {{"trade_status", "TRADE_SUCCESS"}, {"order", order}},
+                      [answer](bool) { answer(); });
   return true;
+}
+
+std::string Alipay::orderField(const std::string& order, const std::string& name) {
+  const std::string opening = name + "=\"";
+  size_t start = 0;
+  if (order.starts_with(opening)) {
+    start = opening.size();
+  } else {
+    const size_t at = order.find("&" + opening);
+    if (at == std::string::npos) return {};
+    start = at + 1 + opening.size();
+  }
+  const size_t end = order.find('"', start);
+  return end == std::string::npos ? std::string() : order.substr(start, end - start);
 }
 
 bool Alipay::processOrderWithPaymentResult(const std::string& address, const Callback& callback) {

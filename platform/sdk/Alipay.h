@@ -4,7 +4,9 @@
 // the address scheme + "://response?resultStatus=..." opened in the program (the scheme the
 // program gave with the order), which the program hands to processOrderWithPaymentResult(); without
 // the client the service's web payment answers the order's own callback. The result the service
-// gives (its status, memo and result text) is a setting of the stand-in.
+// gives (its status, memo and result text) is a setting of the stand-in. A payment it takes
+// ("9000") is first reported to the merchant's server, as the service does: the signed order is
+// posted to the order's own notify_url; then the program gets its result.
 
 #include <functional>
 #include <map>
@@ -28,6 +30,12 @@ class Alipay {
   bool isInstalled() const;
   // The result the service gives for the next orders.
   void setOutcome(std::string resultStatus, std::string memo = {}, std::string result = {});
+
+  // The status of a payment made.
+  static constexpr const char* kPaid = "9000";
+
+  // The value of a field of an order text (name="value" pairs joined by "&"); "" when none.
+  static std::string orderField(const std::string& order, const std::string& name);
 
   // Pays an order (its signed order text) and names the program's scheme for the answer; false,
   // and nothing paid, for an empty order or scheme. The callback receives the result only when

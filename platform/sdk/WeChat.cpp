@@ -1,5 +1,8 @@
 #include "sdk/WeChat.h"
 
+#include <cstdlib>
+
+#include "sdk/PaymentNotice.h"
 #include "sdk/ReturnAddress.h"
 
 namespace sdk {
@@ -72,16 +75,42 @@ bool WeChat::sendMessage(const Message& message) {
   return true;
 }
 
+std::string WeChat::paymentNoticeAddress() {
+  const char* server = std::getenv(kPaymentServerVariable);
+  std::string address = server ? server : "";
+  while (!address.empty() && address.back() == '/') address.pop_back();
+  return address.empty() ? address : address + kPaymentNoticePath;
+}
+
 bool WeChat::pay(const PayRequest& request) {
   if (request.prepayId.empty() || request.sign.empty()) return false;
   std::string address;
+  bool paid = false;
+  std::string appId;
   {
     std::lock_guard lock(mutex_);
     if (!canSend()) return false;
     payments_.push_back(request);
     address = answer("pay", "returnKey", request.prepayId);
+    paid = errorCode_ == kSuccess;
+    appId = appId_;
   }
-  ReturnAddress::open(address);
+  const std::string notice = paymentNoticeAddress();
+  if (!paid || notice.empty()) {
+    ReturnAddress::open(address);
+    return true;
+  }
+  // The merchant hears of the payment first, from the service; then the program gets its answer.
+  PaymentNotice::post(notice,
+                      {{"result_code", "SUCCESS"},
+                       {"appid", appId},
+                       {"partnerid", request.partnerId},
+                       {"prepayid", request.prepayId},
+                       {"noncestr", request.nonceStr},
+                       {"timestamp", std::to_string(request.timeStamp)},
+                       {"package", request.package},
+                       {"sign", request.sign}},
+                      [address](bool) { ReturnAddress::open(address); });
   return true;
 }
 

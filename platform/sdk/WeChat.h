@@ -4,6 +4,9 @@
 // authorisation. The service answers through the address id + "://response?..." opened in the
 // program, which the program hands back to handleOpenURL() with its delegate. How the service
 // answers (its error code) and whether its client is on the device are settings of the stand-in.
+// A payment it takes is first reported to the merchant's server, as the service does: the signed
+// request is posted to $ZORVI_PAYMENT_SERVER followed by "/gravon-payment/wx/notify" (nothing is
+// posted when that is unset).
 
 #include <mutex>
 #include <string>
@@ -13,6 +16,9 @@ namespace sdk {
 
 class WeChat {
  public:
+  static constexpr const char* kPaymentServerVariable = "ZORVI_PAYMENT_SERVER";
+  static constexpr const char* kPaymentNoticePath = "/gravon-payment/wx/notify";
+
   // Error codes of the service's answers.
   static constexpr int kSuccess = 0;
   static constexpr int kCommonError = -1;
@@ -96,6 +102,8 @@ class WeChat {
  private:
   WeChat() = default;
   bool canSend() const;  // under mutex_
+  // Where the merchant hears of payments; "" when nowhere.
+  static std::string paymentNoticeAddress();
   std::string answer(const char* type, std::string extraName = {}, std::string extraValue = {});  // under mutex_
 
   mutable std::mutex mutex_;

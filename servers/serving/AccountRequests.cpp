@@ -1,5 +1,7 @@
 #include "serving/AccountRequests.h"
 
+#include <cmath>
+
 #include <openssl/rand.h>
 
 #include "base/Folders.h"
@@ -173,13 +175,41 @@ base::Json AccountRequests::gameList(const AppRequest&) {
   return RequestTable::ok(std::move(entity));
 }
 
+GuessLimiter::Policy AccountRequests::numberGuesses() { return {}; }
+
+GuessLimiter::Policy AccountRequests::addressGuesses() {
+  GuessLimiter::Policy policy;
+  policy.freeTries = 20;
+  policy.lockTries = 50;
+  return policy;
+}
+
 base::Json AccountRequests::signIn(const AppRequest& request) {
+  const std::string number = request.param("areaCode") + " " + request.param("username");
+  const std::string address = "address " + request.peer;
+  GuessLimiter::Wait wait = numberGuesses_.waitFor(number);
+  if (const GuessLimiter::Wait byAddress = addressGuesses_.waitFor(address);
+      byAddress.locked || (!wait.locked && byAddress.seconds > wait.seconds))
+    wait = byAddress;
+  if (wait.locked) {
+    base::log::info("app server: 200 sign-in refused: too many wrong passwords, locked");
+    const auto minutes = static_cast<int64_t>(std::ceil(wait.seconds / 60));
+    return RequestTable::refused("密码错误次数过多，请" + std::to_string(minutes) + "分钟后再试");
+  }
+  if (wait.seconds > 0) {
+    base::log::info("app server: 200 sign-in refused: wrong passwords, waiting");
+    const auto seconds = static_cast<int64_t>(std::ceil(wait.seconds));
+    return RequestTable::refused("尝试过于频繁，请" + std::to_string(seconds) + "秒后再试");
+  }
   const auto account = accounts_.checkPassword(request.param("username"), request.param("areaCode"),
                                                request.param("password"));
   if (!account) {
+    numberGuesses_.failed(number);
+    addressGuesses_.failed(address);
     base::log::info("app server: 200 sign-in refused");
     return RequestTable::refused("手机号或密码错误");
   }
+  numberGuesses_.succeeded(number);
   base::log::info("app server: 200 user " + account->userId + " signed in");
   return RequestTable::ok(signedInEntity(account->userId));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The accounts' requests of the application stand-in: the first-open settings and game list,
-// sign-in, registration (with SMS codes handed to the owner instead of sent), password recovery,
-// the user record, the expired-session message and the device's push token.
+// sign-in (wrong passwords bounded per number and per address), registration (with SMS codes
+// handed to the owner instead of sent), password recovery, the user record, the expired-session
+// message and the device's push token.
 
 #include <chrono>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "base/Json.h"
 #include "serving/AppSettings.h"
+#include "serving/GuessLimiter.h"
 #include "serving/RequestTable.h"
 
 namespace serving {
@@ -31,6 +33,11 @@ class AccountRequests {
   // the password) within a window, per number; more are refused until the window moves on.
   static constexpr int kSmsRequestsPerWindow = 12;
   static constexpr std::chrono::minutes kSmsRequestWindow{10};
+  // Wrong passwords at sign-in, per number: three free, then a wait that doubles from a second,
+  // and after ten a lock of fifteen minutes; per address the same from twenty, locked after
+  // fifty. A locked number or address is refused even the right password.
+  static GuessLimiter::Policy numberGuesses();
+  static GuessLimiter::Policy addressGuesses();
   // Called with each SMS code made (area code, phone number, code), on the server's thread.
   using SmsSink = std::function<void(const std::string& areaCode, const std::string& phone,
                                      const std::string& code)>;
@@ -94,6 +101,8 @@ class AccountRequests {
   std::mutex mutex_;
   std::map<std::string, SmsCode> smsCodes_;
   std::map<std::string, SmsWindow> smsWindows_;
+  GuessLimiter numberGuesses_{numberGuesses()};
+  GuessLimiter addressGuesses_{addressGuesses()};
 };
 
 }  // namespace serving

@@ -20,6 +20,7 @@ AppRequest AppRequest::fromRecord(const HttpRequestRecord& record) {
   request.path = record.path;
   request.headers = record.headers;
   request.rawBody = record.body;
+  request.peer = record.peer;
   constexpr std::string_view kField = "body=";
   if (std::string_view(record.body).substr(0, kField.size()) == kField) {
     request.bodyText = decodeBodyText(std::string_view(record.body).substr(kField.size()));

@@ -18,6 +18,8 @@ struct AppRequest {
   std::string path;
   std::vector<std::pair<std::string, std::string>> headers;
   std::string rawBody;
+  // The address the request came from.
+  std::string peer;
   // The value of the "body" field, decoded ("" when the body is not "body=...").
   std::string bodyText;
   // The envelope parsed from bodyText; null when it is not JSON.

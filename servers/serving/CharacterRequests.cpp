@@ -1,10 +1,13 @@
 #include "serving/CharacterRequests.h"
 
+#include <openssl/crypto.h>
+
 #include <algorithm>
 #include <map>
 
 #include <fmt/format.h>
 
+#include "base/Log.h"
 #include "base/PercentEscape.h"
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
@@ -456,11 +459,15 @@ HttpAnswer CharacterRequests::page(const HttpRequestRecord& record) {
       ".card{background:#fff;margin:16px;padding:16px;border-radius:6px}"
       ".name{font-size:18px;font-weight:bold}.realm{color:#888;margin-top:6px}"
       "p{font-size:13px;line-height:20px;color:#666}"
+      "input{display:block;box-sizing:border-box;width:100%;height:40px;font-size:16px;"
+      "border:1px solid #ccc;border-radius:5px;padding:0 10px}"
       "button{display:block;width:100%;height:44px;border:0;border-radius:5px;font-size:16px;"
       "color:#fff;background:#00bcfb;margin-top:12px}.cancel{background:#ccc}"
       "</style></head><body><div class=\"card\"><div class=\"name\">" +
       charactersHtmlEscaped(name) + "</div><div class=\"realm\">" + charactersHtmlEscaped(realm) +
       "</div><p>认证后该角色将从原帐号解除绑定，并绑定到您的帐号名下。</p>"
+      "<p>请输入该角色在游戏内「角色信息」中显示的认证码，以证明该角色为您所有。</p>"
+      "<input id=\"proof\" maxlength=\"16\" placeholder=\"认证码\" autocomplete=\"off\">"
       "<button id=\"certify\">认证</button><button class=\"cancel\" id=\"cancel\">取消</button>"
       "</div><script>"
       "var token=" + charactersScriptString(field("token")) + ";"
@@ -471,7 +478,8 @@ HttpAnswer CharacterRequests::page(const HttpRequestRecord& record) {
       "x.setRequestHeader('Content-Type','application/x-www-form-urlencoded');"
       "x.onload=function(){location.href='objc://closeWindows/'+(x.status==200&&x.responseText=='0'?'0':'1');};"
       "x.onerror=function(){location.href='objc://closeWindows/1';};"
-      "x.send('token='+encodeURIComponent(token)+'&characterid='+encodeURIComponent(characterId));};"
+      "x.send('token='+encodeURIComponent(token)+'&characterid='+encodeURIComponent(characterId)+"
+      "'&proof='+encodeURIComponent(document.getElementById('proof').value.trim()));};"
       "</script></body></html>";
   return HttpAnswer{200, "text/html;charset=UTF-8", std::move(body)};
 }
@@ -617,7 +625,18 @@ HttpAnswer CharacterRequests::certifyAnswer(const HttpRequestRecord& record) {
     return found == fields.end() ? std::string() : found->second;
   };
   const auto user = accounts_.userOfToken(field("token"));
-  const bool moved = user && moveTo(field("characterid"), *user);
+  if (!user) return HttpAnswer{200, "text/plain;charset=UTF-8", "1"};
+  // Only the code the character's owner sees in the game takes it, from whoever holds it.
+  const std::string characterId = field("characterid");
+  const std::string expected = charactersTextOf(catalogue_.value("proofs", base::Json::object()), characterId.c_str());
+  const std::string proof = field("proof");
+  const bool proven = !expected.empty() && proof.size() == expected.size() &&
+                      CRYPTO_memcmp(expected.data(), proof.data(), expected.size()) == 0;
+  if (!proven) {
+    base::log::info("app server: a certification without the character's code was refused");
+    return HttpAnswer{200, "text/plain;charset=UTF-8", "1"};
+  }
+  const bool moved = moveTo(characterId, *user);
   return HttpAnswer{200, "text/plain;charset=UTF-8", moved ? "0" : "1"};
 }
 

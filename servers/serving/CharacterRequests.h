@@ -3,7 +3,8 @@
 // and titles ("129"), looking a character up in the games' catalogue ("115"), binding and adding
 // it ("262", "118"; "100014" when another account holds it), the realm lists ("216"), game
 // suggestions ("430") and signing out ("102"). Under the server's own origin it serves the
-// certification page ("/share/certificate.html"), which moves a character to the asking account.
+// certification page ("/share/certificate.html"), which moves a character to the asking account
+// when he types the character's certification code (the catalogue's "proofs").
 // For League of Legends characters it answers the base data ("502"), the battles page by page
 // ("503") and the hero and position statistics ("802"); for the other games it serves the
 // character page ("/newzorvirolesdetail/xdefault_<game>.html"), which pages its entries itself

@@ -18,14 +18,16 @@ const std::vector<std::string_view>& ChatKinds::serverOnlyKinds() {
       "inGroupSystemMsgQuitGroup", "joinGroupApplicationStateChange",
       // A group's activity and unread counts.
       "groupDynamicMsgChange", "newGroupMsgNumber",
-      // Teams.
-      "teamTopTip", "teamMemberChange", "disbandTeam",
+      // Teams: the team-push service's recommendations and the join requests the server makes.
+      "teamTopTip", "teamMemberChange", "disbandTeam", "teamHelper", "requestJoinTeam",
       // Public-account articles, the daily news and the channels' notices.
       "channelMsg", "dailynews", "ravezivodAboutMe",
       // Chat-room event lines and the mini-game rounds the server runs.
       "joinChatRoom", "quitChatRoom", "chatRoomOnlineStateChange", "kickFromChatRoom",
-      "chatRoomUsershipTypeChange", "teamInviteInChatRoom", "startMiniGame", "closeMiniGame",
-      "miniGameResult"};
+      "chatRoomUsershipTypeChange", "teamInviteInChatRoom", "startMiniGame", "playMiniGameRoll",
+      "closeMiniGame", "miniGameResult",
+      // The server's receipts.
+      "serverAck"};
   return kinds;
 }
 
@@ -35,7 +37,8 @@ bool ChatKinds::isServerOnly(std::string_view kind) {
 }
 
 bool ChatKinds::isGroupKind(std::string_view kind) {
-  return kind == "groupchat" || kind == "chatroom" || kind == "playMiniGameRoll";
+  return kind == "groupchat" || kind == "chatroom" || kind == "teamInviteInGroup" ||
+         kind == "newTeamInviteInGroup";
 }
 
 }  // namespace serving

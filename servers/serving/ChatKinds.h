@@ -2,7 +2,8 @@
 // Which message kinds a user may send through the chat server. The notices that change a user's
 // groups, teams, rooms, relations and subscriptions come only from the servers: the program
 // cannot tell a forged one from a real one, so the chat server never relays one from a user.
-// Group and room kinds travel only to a group's address.
+// Group and room kinds (the team invitations posted into a group among them) travel only to a
+// group's address, from a member.
 
 #include <string_view>
 #include <vector>

@@ -57,9 +57,11 @@ std::optional<CloudPictureInfo> cloudPictureInfo(const std::filesystem::path& fi
 }
 
 std::optional<std::string> cloudPictureResized(const std::filesystem::path& file, int mode,
-                                               int width, int height) {
+                                               std::optional<int> width,
+                                               std::optional<int> height, int maxSide) {
   const std::optional<CloudPictureInfo> info = cloudPictureInfo(file);
-  if (!info || width <= 0 || height <= 0) return std::nullopt;
+  if (!info || info->width > maxSide || info->height > maxSide) return std::nullopt;
+  if ((width && *width <= 0) || (height && *height <= 0)) return std::nullopt;
   GError* error = nullptr;
   CloudPixbuf source(gdk_pixbuf_new_from_file(file.c_str(), &error));
   if (error) g_error_free(error);
@@ -71,27 +73,43 @@ std::optional<std::string> cloudPictureResized(const std::filesystem::path& file
   }
   const double sourceWidth = gdk_pixbuf_get_width(source.get());
   const double sourceHeight = gdk_pixbuf_get_height(source.get());
+  if (sourceWidth > maxSide || sourceHeight > maxSide) return std::nullopt;
   CloudPixbuf result;
   if (mode == 1) {
-    // Covers w × h, then its middle is cut to exactly w × h.
-    const double scale = std::max(width / sourceWidth, height / sourceHeight);
-    CloudPixbuf covering = cloudScaled(source.get(), scale);
-    if (!covering) return std::nullopt;
-    const int coverWidth = gdk_pixbuf_get_width(covering.get());
-    const int coverHeight = gdk_pixbuf_get_height(covering.get());
-    const int cutWidth = std::min(width, coverWidth);
-    const int cutHeight = std::min(height, coverHeight);
-    CloudPixbuf middle(gdk_pixbuf_new_subpixbuf(covering.get(), (coverWidth - cutWidth) / 2,
-                                                (coverHeight - cutHeight) / 2, cutWidth,
-                                                cutHeight));
-    result.reset(middle ? gdk_pixbuf_copy(middle.get()) : nullptr);
-  } else if (mode == 3) {
-    result = cloudScaled(source.get(), std::max(width / sourceWidth, height / sourceHeight));
+    // Exactly w × h: the middle part of the picture with those proportions, then scaled. Cutting
+    // first keeps every picture made no larger than the source or the result.
+    const int outWidth = std::min(maxSide, width.value_or(height.value_or(0)));
+    const int outHeight = std::min(maxSide, height.value_or(width.value_or(0)));
+    if (outWidth <= 0 || outHeight <= 0) return std::nullopt;
+    const double scale = std::max(outWidth / sourceWidth, outHeight / sourceHeight);
+    const int cutWidth =
+        std::clamp(static_cast<int>(std::lround(outWidth / scale)), 1, static_cast<int>(sourceWidth));
+    const int cutHeight = std::clamp(static_cast<int>(std::lround(outHeight / scale)), 1,
+                                     static_cast<int>(sourceHeight));
+    CloudPixbuf middle(gdk_pixbuf_new_subpixbuf(
+        source.get(), (static_cast<int>(sourceWidth) - cutWidth) / 2,
+        (static_cast<int>(sourceHeight) - cutHeight) / 2, cutWidth, cutHeight));
+    if (!middle) return std::nullopt;
+    result.reset(gdk_pixbuf_scale_simple(middle.get(), outWidth, outHeight, GDK_INTERP_BILINEAR));
   } else {
-    const double scale = std::min({1.0, width / sourceWidth, height / sourceHeight});
+    double scale = 1;
+    if (mode == 3) {
+      // Covers the sides named, but grows no side beyond the bound.
+      scale = 0;
+      if (width) scale = std::max(scale, *width / sourceWidth);
+      if (height) scale = std::max(scale, *height / sourceHeight);
+      if (!width && !height) scale = 1;
+      scale = std::min({scale, maxSide / sourceWidth, maxSide / sourceHeight});
+    } else {
+      // Inside the sides named, never larger than the picture.
+      if (width) scale = std::min(scale, *width / sourceWidth);
+      if (height) scale = std::min(scale, *height / sourceHeight);
+    }
     result = cloudScaled(source.get(), scale);
   }
   if (!result) return std::nullopt;
+  if (gdk_pixbuf_get_width(result.get()) > maxSide || gdk_pixbuf_get_height(result.get()) > maxSide)
+    return std::nullopt;
 
   // JPEG stays JPEG; every other format (which may hold transparency) becomes PNG.
   return cloudEncoded(result.get(), info->format != "jpeg");

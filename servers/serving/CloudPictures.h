@@ -18,10 +18,15 @@ struct CloudPictureInfo {
 // The picture's size and format without decoding it; nothing when it is not a picture.
 std::optional<CloudPictureInfo> cloudPictureInfo(const std::filesystem::path& file);
 
-// The picture resized as "imageView2/<mode>/w/<width>/h/<height>" asks, encoded in its own
-// format when JPEG, else as PNG; nothing when it cannot be decoded.
+// The picture resized as "imageView2/<mode>/w/<width>/h/<height>" asks (either side may be left
+// out), encoded in its own format when JPEG, else as PNG; nothing when it cannot be decoded or
+// is larger than `maxSide` a side. Mode 1 gives exactly w × h (a side left out is the other),
+// cut from the middle of the picture before it is scaled; mode 3 covers w × h keeping the
+// proportions; the other modes fit inside w × h and never enlarge. No picture made on the way,
+// and no result, is larger than `maxSide` a side: mode 3 stops growing there.
 std::optional<std::string> cloudPictureResized(const std::filesystem::path& file, int mode,
-                                               int width, int height);
+                                               std::optional<int> width,
+                                               std::optional<int> height, int maxSide);
 
 }  // namespace serving
 

@@ -6,11 +6,12 @@
 namespace serving {
 
 void CloudRequests::addTo(RequestTable& table) {
-  table.add("222", RequestTable::Access::Open, [this](const AppRequest&, const std::string&) {
-    const CloudStorage::UploadToken token = cloud_.issueToken();
-    if (token.token.empty()) return RequestTable::refused("上传凭证生成失败");
-    return RequestTable::ok(base::Json{{"uploadToken", token.token},
-                                       {"expireSeconds", std::to_string(token.seconds)}});
+  // Open, as the program asks it; a token asked with a session stores its file as that user's.
+  table.add("222", RequestTable::Access::Open, [this](const AppRequest&, const std::string& userId) {
+    const std::string token = cloud_.issueToken(userId);
+    if (token.empty()) return RequestTable::refused("上传凭证生成失败");
+    return RequestTable::ok(base::Json{
+        {"uploadToken", token}, {"expireSeconds", std::to_string(CloudStorage::kTokenReuseSeconds)}});
   });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The cloud storage's requests of the application stand-in: an upload token for the stand-in's
-// upload host ("222", asked without a session as the program does).
+// upload host ("222", asked without a session as the program does), good for one file; asked
+// with a session, the file counts to that user's bytes.
 
 #include "serving/RequestTable.h"
 

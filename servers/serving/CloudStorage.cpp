@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -91,13 +92,31 @@ CloudStorage::CloudStorage(ServingStore& store, uint16_t port)
       "expires INTEGER NOT NULL);"
       "CREATE TABLE IF NOT EXISTS cloud_files(key TEXT PRIMARY KEY, size INTEGER NOT NULL, "
       "hash TEXT NOT NULL, content_type TEXT NOT NULL, stored INTEGER NOT NULL);");
+  // A token's user and its one key, a file's user; folders made before get the columns (their
+  // files belong to nobody).
+  store_.write([](ServingStore::Work& work) {
+    auto columnsOf = [&work](const char* table) {
+      std::set<std::string> columns;
+      for (const auto& row : work.rows(std::string("PRAGMA table_info(") + table + ")"))
+        if (row.size() > 1 && row[1].is_string()) columns.insert(row[1].get<std::string>());
+      return columns;
+    };
+    const std::set<std::string> tokens = columnsOf("cloud_tokens");
+    if (!tokens.count("user_id"))
+      work.run("ALTER TABLE cloud_tokens ADD COLUMN user_id TEXT NOT NULL DEFAULT ''");
+    if (!tokens.count("file_key"))
+      work.run("ALTER TABLE cloud_tokens ADD COLUMN file_key TEXT NOT NULL DEFAULT ''");
+    if (!columnsOf("cloud_files").count("user_id"))
+      work.run("ALTER TABLE cloud_files ADD COLUMN user_id TEXT NOT NULL DEFAULT ''");
+    return true;
+  });
   // An upload is one file in a multipart body; sizing pictures runs off the thread that reads
-  // the connections.
+  // the connections, on several threads.
   LoopbackHttpServer::Limits limits;
   limits.maxConnections = DescriptorShare::connectionCap();
   limits.maxBodySize = kMaxFileSize + 64 * 1024;
   limits.readDeadline = std::chrono::seconds(60);
-  limits.handlerThread = true;
+  limits.handlerThreads = kHandlerThreads;
   server_ = std::make_unique<LoopbackHttpServer>(
       [this](const HttpRequestRecord& record) { return respond(record); }, port, limits);
 }
@@ -108,31 +127,19 @@ uint16_t CloudStorage::port() const { return server_->port(); }
 std::string CloudStorage::uploadHost() const { return server_->baseUrl(); }
 std::string CloudStorage::downloadUrl() const { return server_->baseUrl() + "/"; }
 
-CloudStorage::UploadToken CloudStorage::issueToken() {
+std::string CloudStorage::issueToken(const std::string& userId) {
   unsigned char bytes[24];
   if (RAND_bytes(bytes, sizeof bytes) != 1) return {};
-  UploadToken token{base::hexEncode(std::string_view(reinterpret_cast<const char*>(bytes),
-                                                     sizeof bytes)),
-                    kTokenLife.count()};
+  std::string token =
+      base::hexEncode(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
   const int64_t now = cloudNowSeconds();
   const bool stored = store_.write([&](ServingStore::Work& work) {
     work.run("DELETE FROM cloud_tokens WHERE expires <= ?1", {now});
-    work.run("INSERT INTO cloud_tokens(token_digest, expires) VALUES(?1, ?2)",
-             {cloudSha256Hex(token.token), now + token.seconds});
+    work.run("INSERT INTO cloud_tokens(token_digest, expires, user_id) VALUES(?1, ?2, ?3)",
+             {cloudSha256Hex(token), now + kTokenLife.count(), userId});
     return true;
   });
-  return stored ? token : UploadToken{};
-}
-
-bool CloudStorage::tokenIsGood(const std::string& token) {
-  if (token.empty()) return false;
-  bool good = false;
-  store_.read([&](ServingStore::Work& work) {
-    good = work.value("SELECT 1 FROM cloud_tokens WHERE token_digest = ?1 AND expires > ?2",
-                      {cloudSha256Hex(token), cloudNowSeconds()})
-               .has_value();
-  });
-  return good;
+  return stored ? token : std::string();
 }
 
 bool CloudStorage::isSafeKey(const std::string& key) {
@@ -161,7 +168,8 @@ std::optional<std::string> CloudStorage::file(const std::string& key) {
   return base::readFile(pathOf(key));
 }
 
-bool CloudStorage::put(const std::string& key, const std::string& bytes) {
+bool CloudStorage::put(const std::string& key, const std::string& bytes,
+                       const std::string& userId) {
   if (!isSafeKey(key) || bytes.size() > kMaxFileSize) return false;
   const std::filesystem::path path = pathOf(key);
   if (!base::Folders::ensure(path.parent_path())) return false;
@@ -173,10 +181,10 @@ bool CloudStorage::put(const std::string& key, const std::string& bytes) {
   ::chmod(path.c_str(), 0600);
   const std::string hash = cloudSha256Hex(bytes);
   return store_.write([&](ServingStore::Work& work) {
-    work.run("INSERT OR REPLACE INTO cloud_files(key, size, hash, content_type, stored) "
-             "VALUES(?1, ?2, ?3, ?4, ?5)",
+    work.run("INSERT OR REPLACE INTO cloud_files(key, size, hash, content_type, stored, user_id) "
+             "VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
              {key, static_cast<int64_t>(bytes.size()), hash, cloudContentType(bytes),
-              cloudNowSeconds()});
+              cloudNowSeconds(), userId});
     return true;
   });
 }
@@ -210,10 +218,6 @@ HttpAnswer CloudStorage::upload(const HttpRequestRecord& record) {
     if (part.name == "key") key = part.data;
   }
   if (token.empty()) return cloudError(401, "token not specified");
-  if (!tokenIsGood(token)) {
-    base::log::info("cloud storage: an upload with a token it did not issue (or one expired)");
-    return cloudError(401, "bad token");
-  }
   if (!file) return cloudError(400, "file not specified");
   if (!key || !isSafeKey(*key)) {
     base::log::info("cloud storage: an upload under a key that is not a name was refused");
@@ -221,13 +225,48 @@ HttpAnswer CloudStorage::upload(const HttpRequestRecord& record) {
   }
   if (file->data.size() > kMaxFileSize) return cloudError(413, "file too large");
   const std::string hash = cloudSha256Hex(file->data);
+  const std::string digest = cloudSha256Hex(token);
+
+  std::lock_guard lock(uploadMutex_);
+  std::optional<std::pair<std::string, std::string>> issued;  // its user and its key
   std::string storedHash;
+  int64_t userBytes = 0;
   store_.read([&](ServingStore::Work& work) {
+    for (const auto& row : work.rows("SELECT user_id, file_key FROM cloud_tokens WHERE "
+                                     "token_digest = ?1 AND expires > ?2",
+                                     {digest, cloudNowSeconds()}))
+      issued.emplace(row[0].get<std::string>(), row[1].get<std::string>());
     storedHash = work.text("SELECT hash FROM cloud_files WHERE key = ?1", {*key});
+    if (issued && !issued->first.empty()) {
+      const auto sum = work.value(
+          "SELECT COALESCE(SUM(size), 0) FROM cloud_files WHERE user_id = ?1", {issued->first});
+      userBytes = sum && sum->is_number_integer() ? sum->get<int64_t>() : 0;
+    }
   });
+  if (!issued) {
+    base::log::info("cloud storage: an upload with a token it did not issue (or one expired)");
+    return cloudError(401, "bad token");
+  }
+  if (!issued->second.empty() && issued->second != *key) {
+    base::log::info("cloud storage: an upload under a second key with one token was refused");
+    return cloudError(401, "token is for another key");
+  }
   // A key keeps its first file; the same file again is taken as it was.
   if (!storedHash.empty() && storedHash != hash) return cloudError(614, "file exists");
-  if (storedHash.empty() && !put(*key, file->data)) return cloudError(500, "the file could not be kept");
+  if (storedHash.empty()) {
+    const std::string& userId = issued->first;
+    if (!userId.empty() &&
+        userBytes + static_cast<int64_t>(file->data.size()) > maxBytesPerUser_.load()) {
+      base::log::info("cloud storage: user " + userId + " has no room for a file of " +
+                      std::to_string(file->data.size()) + " bytes");
+      return cloudError(403, "storage quota exceeded");
+    }
+    if (!put(*key, file->data, userId)) return cloudError(500, "the file could not be kept");
+  }
+  store_.write([&](ServingStore::Work& work) {
+    work.run("UPDATE cloud_tokens SET file_key = ?1 WHERE token_digest = ?2", {*key, digest});
+    return true;
+  });
   base::log::info("cloud storage: kept \"" + base::log::escaped(*key) + "\" (" +
                   std::to_string(file->data.size()) + " bytes)");
   return HttpAnswer{200, "application/json",
@@ -257,6 +296,11 @@ HttpAnswer CloudStorage::download(const std::string& key, const std::string& que
     std::string type = cloudContentType(*bytes);
     return HttpAnswer{200, std::move(type), std::move(*bytes)};
   }
+  return resized(key, path, query);
+}
+
+HttpAnswer CloudStorage::resized(const std::string& key, const std::filesystem::path& path,
+                                 const std::string& query) {
   // imageView2/<mode>/w/<width>/h/<height>, either side may be left out.
   std::vector<std::string> fields;
   for (size_t start = 0;;) {
@@ -284,25 +328,24 @@ HttpAnswer CloudStorage::download(const std::string& key, const std::string& que
   }
   const std::optional<CloudPictureInfo> info = cloudPictureInfo(path);
   if (!info) return cloudError(400, "unsupported format");
-  if (info->width > kMaxDecodedSide || info->height > kMaxDecodedSide)
+  if (info->width > kMaxPictureSide || info->height > kMaxPictureSide)
     return cloudError(400, "picture too large");
-  // A side left out follows the other at the picture's proportions.
-  if (!width && !height) {
-    width = info->width;
-    height = info->height;
-  } else if (!width) {
-    width = *mode == 1 ? *height
-                       : std::max(1, static_cast<int>(static_cast<int64_t>(*height) *
-                                                      info->width / info->height));
-  } else if (!height) {
-    height = *mode == 1 ? *width
-                        : std::max(1, static_cast<int>(static_cast<int64_t>(*width) *
-                                                       info->height / info->width));
+
+  // Kept under the file's version as well as the size: a key's file may be put anew.
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(path, error).time_since_epoch().count();
+  const std::string name = key + "\n" + std::to_string(written) + "\n" +
+                           std::to_string(*mode) + "/" + std::to_string(width.value_or(0)) + "/" +
+                           std::to_string(height.value_or(0));
+  std::optional<std::string> bytes = sizes_.find(name);
+  if (!bytes) {
+    bytes = cloudPictureResized(path, *mode, width, height, kMaxPictureSide);
+    if (!bytes) return cloudError(400, "unsupported format");
+    ++picturesMade_;
+    sizes_.keep(name, *bytes);
   }
-  std::optional<std::string> resized = cloudPictureResized(path, mode.value_or(0), *width, *height);
-  if (!resized) return cloudError(400, "unsupported format");
-  std::string type = cloudContentType(*resized);
-  return HttpAnswer{200, std::move(type), std::move(*resized)};
+  std::string type = cloudContentType(*bytes);
+  return HttpAnswer{200, std::move(type), std::move(*bytes)};
 }
 
 }  // namespace serving

@@ -2,23 +2,33 @@
 // The stand-in cloud storage: an upload host and a download address on one loopback port.
 //   POST /                      the multipart form upload the program's uploader sends (fields
 //                               "token", "key", "file"): the token must be one request "222"
-//                               issued and still good; the file is kept under its key. Answers
+//                               issued and still good, and stores one file: the key of its first
+//                               upload is its only key. The file is kept under its key. Answers
 //                               {"key", "hash"}, or {"error"} with the service's status.
 //   GET  /<key>                 the file as it was uploaded
 //   GET  /<key>?imageView2/<mode>/w/<w>/h/<h>
 //                               the picture at that size (mode 1: cropped to exactly w × h;
-//                               mode 3: covering w × h; other modes: inside w × h, never larger)
+//                               mode 3: covering w × h; other modes: inside w × h, never larger);
+//                               no side beyond kMaxPictureSide, of the result or of any picture
+//                               made on the way, and pictures larger than that are not resized.
+//                               Sizes made lately are kept and served again.
 //   POST /<key>?imageInfo       {"size", "format", "width", "height", "colorModel"}
 // Keys are checked as names: letters, digits, ".", "_" and "-" in "/"-separated parts, none of
-// them "." or "..", so no file lies outside the storage folder. Files and sizes are bounded.
+// them "." or "..", so no file lies outside the storage folder. Files and sizes are bounded, and
+// so are the bytes of a user whose session asked for the token. Requests are answered on several
+// threads, so that a slow picture holds up no other download.
 // Files live in "cloud/" in the state folder, their records in the stand-ins' store.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+
+#include "serving/CloudPictureCache.h"
 
 namespace serving {
 
@@ -31,16 +41,18 @@ class CloudStorage {
  public:
   static constexpr size_t kMaxFileSize = 20 * 1024 * 1024;
   static constexpr size_t kMaxKeyLength = 200;
-  // The largest width or height a resized picture may ask for, and the largest picture kept
-  // files may be decoded at.
+  // The largest width or height of a resized picture, of any picture made on the way, and of a
+  // kept picture that may be resized.
   static constexpr int kMaxPictureSide = 4096;
-  static constexpr int kMaxDecodedSide = 10000;
+  // The bytes the files of one user may take together (their tokens asked with his session).
+  static constexpr int64_t kMaxBytesPerUser = 256 * 1024 * 1024;
+  // How long an unused token stays good.
   static constexpr std::chrono::seconds kTokenLife{3600};
-
-  struct UploadToken {
-    std::string token;
-    int64_t seconds = 0;
-  };
+  // How long the answer to "222" says a token may be used again: not at all, since a token stores
+  // one file; the program then asks for a token for each upload.
+  static constexpr int64_t kTokenReuseSeconds = 0;
+  // Threads that answer requests.
+  static constexpr int kHandlerThreads = 4;
 
   // Listens on 127.0.0.1:port (0: a port the system chooses); throws std::system_error when the
   // port cannot be taken.
@@ -55,25 +67,37 @@ class CloudStorage {
   // "http://127.0.0.1:<port>/": what ZORVI_CLOUD_DOWNLOAD_URL names.
   std::string downloadUrl() const;
 
-  // A new upload token, good for kTokenLife; kept only as a digest.
-  UploadToken issueToken();
+  // A new upload token for one file, good for kTokenLife and kept only as a digest; its file
+  // counts to the user's bytes when a user is given. "" when it could not be kept.
+  std::string issueToken(const std::string& userId = "");
+  // For tests and small machines: the bytes one user's files may take.
+  void setMaxBytesPerUser(int64_t bytes) { maxBytesPerUser_ = bytes; }
+  // Pictures resized so far (a size served again from the kept ones is not counted).
+  int64_t picturesMade() const { return picturesMade_; }
   // Whether the key may name a file of the storage.
   static bool isSafeKey(const std::string& key);
   // The bytes kept under the key.
   std::optional<std::string> file(const std::string& key);
   // Keeps bytes under a key as an upload would (for the demo world's pictures); false when the
-  // key is not a name or the bytes are too large.
-  bool put(const std::string& key, const std::string& bytes);
+  // key is not a name or the bytes are too large. `userId`: whose bytes they count to.
+  bool put(const std::string& key, const std::string& bytes, const std::string& userId = "");
 
  private:
   HttpAnswer respond(const HttpRequestRecord& record);
   HttpAnswer upload(const HttpRequestRecord& record);
   HttpAnswer download(const std::string& key, const std::string& query, bool post);
-  bool tokenIsGood(const std::string& token);
+  HttpAnswer resized(const std::string& key, const std::filesystem::path& path,
+                     const std::string& query);
   std::filesystem::path pathOf(const std::string& key) const;
 
   ServingStore& store_;
   std::filesystem::path folder_;
+  std::atomic<int64_t> maxBytesPerUser_{kMaxBytesPerUser};
+  std::atomic<int64_t> picturesMade_{0};
+  CloudPictureCache sizes_;
+  // Uploads one at a time: a key's first file, a token's one key and a user's bytes are checked
+  // and taken together.
+  std::mutex uploadMutex_;
   // Last: it goes first, so no request is answered by a half-destroyed storage.
   std::unique_ptr<LoopbackHttpServer> server_;
 };

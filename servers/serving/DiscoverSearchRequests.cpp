@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "base/Digest.h"
 #include "base/Log.h"
 #include "base/Uuid.h"
 #include "serving/AccountBook.h"
@@ -108,6 +109,10 @@ base::Json DiscoverSearchRequests::userEntry(const std::string& asker, const std
 }
 
 base::Json DiscoverSearchRequests::searchUsers(const AppRequest& request, const std::string& asker) {
+  if (!userSearches_.take(base::sha1Hex(request.token()))) {
+    base::log::info("app server: 214 refused: user " + asker + " searched too often");
+    return RequestTable::refused("搜索过于频繁，请稍后再试");
+  }
   const std::string text = searchTrimmed(request.param("argument"));
   int64_t page = 0;
   try {

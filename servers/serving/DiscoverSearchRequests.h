@@ -1,6 +1,7 @@
 #pragma once
 // The searches of the add-friends screens on the application stand-in: users whose id, nickname
-// or phone number is the typed text ("214"), characters of a game by realm and part of the name
+// or phone number is the typed text ("214", at most kUserSearches a session in ten minutes, so
+// that numbers cannot be tried at pace), characters of a game by realm and part of the name
 // ("215") and the members of a game guild ("219"), each with the user who bound it, the address
 // book's contacts who are users ("162"), following recommended users ("292"). A signed-in demo
 // user is recommended, once per
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "base/Json.h"
+#include "serving/RequestBudget.h"
 #include "serving/RequestTable.h"
 
 namespace serving {
@@ -23,6 +25,9 @@ struct AppRequest;
 
 class DiscoverSearchRequests {
  public:
+  // User searches one session may make in kUserSearchWindowSeconds.
+  static constexpr int kUserSearches = 30;
+  static constexpr double kUserSearchWindowSeconds = 10 * 60;
   // Users of one page of the user search.
   static constexpr int64_t kUserPageSize = 20;
   // The most people one recommendation names.
@@ -56,6 +61,7 @@ class DiscoverSearchRequests {
   ChannelRequests& channels_;
   StandInChatServer& chat_;
   base::Json characters_;
+  RequestBudget userSearches_{kUserSearches, kUserSearchWindowSeconds};
 };
 
 }  // namespace serving

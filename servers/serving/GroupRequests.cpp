@@ -13,6 +13,7 @@
 #include "serving/CloudStorage.h"
 #include "serving/GroupBook.h"
 #include "serving/MessageKeeper.h"
+#include "serving/ProfileRequests.h"
 #include "serving/ServingStore.h"
 #include "serving/StandInChatServer.h"
 
@@ -70,8 +71,14 @@ std::string groupNowSeconds() {
 }  // namespace
 
 GroupRequests::GroupRequests(ServingStore& store, AccountBook& accounts, GroupBook& groups,
-                             StandInChatServer& chat, MessageKeeper& keeper)
-    : store_(store), accounts_(accounts), groups_(groups), chat_(chat), keeper_(keeper) {
+                             StandInChatServer& chat, MessageKeeper& keeper,
+                             ProfileRequests& profile)
+    : store_(store),
+      accounts_(accounts),
+      groups_(groups),
+      chat_(chat),
+      keeper_(keeper),
+      profile_(profile) {
   store_.makeTables(
       "CREATE TABLE IF NOT EXISTS group_roles(group_id TEXT NOT NULL, user_id TEXT NOT NULL, "
       "role TEXT NOT NULL DEFAULT '2', nickname TEXT NOT NULL DEFAULT '', "
@@ -672,15 +679,20 @@ base::Json GroupRequests::invite(const std::string& groupId, const std::string& 
                                  const std::string& userId) {
   if (!groups_.find(groupId) || isDissolved(groupId))
     return RequestTable::fail(kGroupHidden, "该群不存在");
-  if (!groups_.isMember(groupId, userId)) return RequestTable::refused("您不是该群成员");
+  const std::string role = roleOf(groupId, userId);
+  if (role != "0" && role != "1") return RequestTable::refused("只有群主和管理员可以邀请好友");
   const std::vector<std::string> ids = groupIdList(userIds);
   if (ids.empty()) return RequestTable::refused("请选择要邀请的好友");
-  // The stand-in accepts every invitation for its user at once.
+  // The stand-in accepts every invitation for its user at once: only of users he chose to know,
+  // and all or none.
   std::vector<std::string> members = groups_.members(groupId);
   std::vector<std::string> joined;
   for (const std::string& id : ids) {
     if (!accounts_.findByUserId(id)) return RequestTable::refused("用户不存在");
     if (std::find(members.begin(), members.end(), id) != members.end()) continue;
+    const std::string relation = profile_.relation(userId, id);
+    if (relation != "1" && relation != "2") return RequestTable::refused("只能邀请你的好友或关注的人");
+    if (profile_.hasBlocked(id, userId)) return RequestTable::refused("无法邀请该用户");
     members.push_back(id);
     joined.push_back(id);
   }

@@ -3,7 +3,9 @@
 // "231", "346"), message settings ("240", "254"), members ("715", "332"), levels ("250"),
 // leaving and dissolving ("247", "246"), join applications ("232", "233", "251"), and running a
 // group: its member sections ("238"), its information ("239"), removals ("249", "711"), handing
-// over and administrators ("252", "253"), one's nickname in it ("714"), invitations ("258"), and
+// over and administrators ("252", "253"), one's nickname in it ("714"), invitations ("258": by
+// the owner or a manager, of his friends and the users he follows, never of one who black-listed
+// him; each invited user joins and is told as a user whose application was accepted), and
 // the notices of the group assistant: sent to chosen members as one-to-one messages ("716"), and
 // listed with who has read them ("717", "718"; read once the receiver's client took the
 // message). Roles,
@@ -23,6 +25,7 @@ class AccountBook;
 class CloudStorage;
 class GroupBook;
 class MessageKeeper;
+class ProfileRequests;
 class ServingStore;
 class StandInChatServer;
 
@@ -35,7 +38,7 @@ class GroupRequests {
   static constexpr const char* kGroupHidden = "100067";
 
   GroupRequests(ServingStore& store, AccountBook& accounts, GroupBook& groups,
-                StandInChatServer& chat, MessageKeeper& keeper);
+                StandInChatServer& chat, MessageKeeper& keeper, ProfileRequests& profile);
   void addTo(RequestTable& table);
 
   // Makes the demo groups of the resource demo-groups.json once per state folder: a group
@@ -91,6 +94,7 @@ class GroupRequests {
   GroupBook& groups_;
   StandInChatServer& chat_;
   MessageKeeper& keeper_;
+  ProfileRequests& profile_;
 };
 
 }  // namespace serving

@@ -49,7 +49,7 @@ std::string reasonOf(int status) {
 struct HttpServing {
   LoopbackHttpServer::Handler handler;
   LoopbackHttpServer::Limits limits;
-  // The handler's own thread: a context with one thread (null when the handler runs on the
+  // The handler's own threads: a context they all run (null when the handler runs on the
   // connections' thread).
   asio::io_context* handlerContext = nullptr;
   std::atomic<size_t> open{0};
@@ -69,6 +69,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   ~Connection() { --serving_.open; }
 
   void start() {
+    std::error_code unknown;
+    const auto remote = socket_.remote_endpoint(unknown);
+    if (!unknown) request_.peer = remote.address().to_string();
     if (serving_.limits.readDeadline.count() > 0) {
       deadline_.expires_after(serving_.limits.readDeadline);
       deadline_.async_wait([self = shared_from_this()](const std::error_code& error) {
@@ -224,10 +227,9 @@ class LoopbackHttpServer::Impl {
     acceptor_.listen();
     port_ = acceptor_.local_endpoint().port();
     acceptNext();
-    if (limits.handlerThread) {
-      serving_.handlerContext = &handlerContext_;
-      handlerThread_ = std::thread([this] { handlerContext_.run(); });
-    }
+    if (limits.handlerThreads > 0) serving_.handlerContext = &handlerContext_;
+    for (int i = 0; i < limits.handlerThreads; ++i)
+      handlerThreads_.emplace_back([this] { handlerContext_.run(); });
     thread_ = std::thread([this] { context_.run(); });
   }
 
@@ -236,7 +238,7 @@ class LoopbackHttpServer::Impl {
     thread_.join();
     handlerWork_.reset();
     handlerContext_.stop();
-    if (handlerThread_.joinable()) handlerThread_.join();
+    for (std::thread& thread : handlerThreads_) thread.join();
   }
 
   uint16_t port() const { return port_; }
@@ -279,7 +281,7 @@ class LoopbackHttpServer::Impl {
   asio::io_context handlerContext_;
   asio::executor_work_guard<asio::io_context::executor_type> handlerWork_ =
       asio::make_work_guard(handlerContext_);
-  std::thread handlerThread_;
+  std::vector<std::thread> handlerThreads_;
   std::thread thread_;
 };
 

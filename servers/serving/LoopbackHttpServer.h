@@ -3,7 +3,7 @@
 // answered by a handler, optionally after a real delay. The stand-in application server and the
 // tests' fake both stand on it. Heads are bounded, bodies by the server's own bound; a server
 // that faces untrusted clients also caps its connections, gives each request a deadline and
-// runs its handler on a thread of its own, so that slow work never stops the reading.
+// runs its handler on threads of its own, so that slow work never stops the reading.
 
 #include <chrono>
 #include <cstdint>
@@ -21,6 +21,8 @@ struct HttpRequestRecord {
   // In arrival order, names as sent.
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
+  // The address the connection came from ("127.0.0.1"; "" when it could not be read).
+  std::string peer;
 
   // The first header of that name (compared without case), or "".
   std::string header(const std::string& name) const;
@@ -51,9 +53,10 @@ class LoopbackHttpServer {
     // The whole request must arrive within this time (0: no deadline), else the connection
     // closes.
     std::chrono::milliseconds readDeadline{0};
-    // The handler runs on a thread of its own, one request after another, instead of on the
-    // thread that reads and writes the connections.
-    bool handlerThread = false;
+    // Threads of their own the handler runs on, each taking the next request, instead of the
+    // thread that reads and writes the connections (0): with more than one, a slow request
+    // holds up no other.
+    int handlerThreads = 0;
   };
 
   // Listens on 127.0.0.1:port; port 0 lets the system choose. Throws std::system_error when the

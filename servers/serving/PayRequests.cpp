@@ -1,9 +1,21 @@
 #include "serving/PayRequests.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <map>
 #include <random>
+#include <set>
+#include <sstream>
 
+#include <fmt/format.h>
+
+#include "base/Log.h"
+#include "base/PercentEscape.h"
 #include "serving/AppRequest.h"
+#include "serving/LoopbackHttpServer.h"
+#include "serving/PaySignatures.h"
 #include "serving/ServingStore.h"
 
 namespace serving {
@@ -33,9 +45,63 @@ std::string randomDigits(size_t count) {
   return text;
 }
 
+std::string payEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// An amount in hundredths as the order text writes it: "9.90".
+std::string payYuanText(int64_t hundredths) {
+  return fmt::format("{}.{:02}", hundredths / 100, hundredths % 100);
+}
+
+// The fields of a form body ("a=1&b=2"), escapes undone; a broken escape leaves the field out.
+std::map<std::string, std::string> payFormFields(const std::string& body) {
+  std::map<std::string, std::string> fields;
+  size_t start = 0;
+  while (start <= body.size()) {
+    size_t end = body.find('&', start);
+    if (end == std::string::npos) end = body.size();
+    const std::string pair = body.substr(start, end - start);
+    const size_t equals = pair.find('=');
+    if (equals != std::string::npos) {
+      std::string value = pair.substr(equals + 1);
+      for (char& c : value)
+        if (c == '+') c = ' ';
+      const auto name = base::percentUnescape(pair.substr(0, equals));
+      const auto decoded = base::percentUnescape(value);
+      if (name && decoded) fields[*name] = *decoded;
+    }
+    start = end + 1;
+  }
+  return fields;
+}
+
+// A quote in a good's name or text is left out of the order text the program signs.
+std::string payWithoutQuotes(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), '"'), text.end());
+  return text;
+}
+
 }  // namespace
 
-PayRequests::PayRequests(ServingStore& store) : store_(store) {
+PayRequests::Merchant PayRequests::Merchant::fromEnvironment() {
+  Merchant merchant;
+  merchant.alipayPartner = payEnvironment("ZORVI_ALIPAY_PARTNER");
+  merchant.alipaySeller = payEnvironment("ZORVI_ALIPAY_SELLER");
+  if (const std::string file = payEnvironment("ZORVI_ALIPAY_KEY_FILE"); !file.empty()) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    merchant.alipayKey = text.str();
+  }
+  merchant.weChatMerchantId = payEnvironment("ZORVI_WECHAT_PAY_MCH_ID");
+  merchant.weChatKey = payEnvironment("ZORVI_WECHAT_PAY_KEY");
+  return merchant;
+}
+
+PayRequests::PayRequests(ServingStore& store, Merchant merchant)
+    : store_(store), merchant_(std::move(merchant)) {
   store_.makeTables(
       "CREATE TABLE IF NOT EXISTS pay_goods (id TEXT PRIMARY KEY, name TEXT NOT NULL, description TEXT NOT NULL, "
       "img TEXT NOT NULL, price INTEGER NOT NULL, discount_price INTEGER NOT NULL, discount INTEGER NOT NULL);"
@@ -43,6 +109,18 @@ PayRequests::PayRequests(ServingStore& store) : store_(store) {
       "goods_id TEXT NOT NULL, state TEXT NOT NULL, pay_type TEXT NOT NULL DEFAULT '', "
       "prepay_id TEXT NOT NULL DEFAULT '', name TEXT NOT NULL DEFAULT '', description TEXT NOT NULL DEFAULT '', "
       "created INTEGER NOT NULL);");
+  // The price fixed when the order is placed and the service's trade number that paid it;
+  // folders made before get the columns.
+  store_.write([](ServingStore::Work& work) {
+    std::set<std::string> columns;
+    for (const auto& row : work.rows("PRAGMA table_info(pay_orders)"))
+      if (row.size() > 1 && row[1].is_string()) columns.insert(row[1].get<std::string>());
+    if (!columns.count("amount"))
+      work.run("ALTER TABLE pay_orders ADD COLUMN amount INTEGER NOT NULL DEFAULT 0");
+    if (!columns.count("trade_no"))
+      work.run("ALTER TABLE pay_orders ADD COLUMN trade_no TEXT NOT NULL DEFAULT ''");
+    return true;
+  });
 }
 
 void PayRequests::seedOnce() {
@@ -104,7 +182,9 @@ base::Json PayRequests::placeOrder(const std::string& me, const AppRequest& requ
   const std::string prepayId = payType == "wechat" ? "wx" + randomDigits(20) : "";
   bool found = false;
   store_.write([&](ServingStore::Work& work) {
-    found = work.run("UPDATE pay_orders SET state = 'placed', pay_type = ?, prepay_id = ?, name = ?, description = ? "
+    // The price is the goods table's, whatever the program says.
+    found = work.run("UPDATE pay_orders SET state = 'placed', pay_type = ?, prepay_id = ?, name = ?, description = ?, "
+                     "amount = (SELECT discount_price FROM pay_goods WHERE pay_goods.id = pay_orders.goods_id) "
                      "WHERE order_code = ? AND userid = ? AND state IN ('open', 'placed')",
                      {payType, prepayId, request.param("name"), request.param("desc"), orderCode, me}) == 1;
     return found;
@@ -116,14 +196,13 @@ base::Json PayRequests::placeOrder(const std::string& me, const AppRequest& requ
 }
 
 base::Json PayRequests::orderResult(const std::string& me, const AppRequest& request) {
-  const std::string orderCode = request.param("orderCode");
-  bool paid = false;
-  store_.write([&](ServingStore::Work& work) {
-    paid = work.run("UPDATE pay_orders SET state = 'paid' WHERE order_code = ? AND userid = ? AND state IN ('placed', 'paid')",
-                    {orderCode, me}) == 1;
-    return paid;
+  // Paid only when the payment service's notice paid it.
+  std::string state;
+  store_.read([&](ServingStore::Work& work) {
+    state = work.text("SELECT state FROM pay_orders WHERE order_code = ? AND userid = ?",
+                      {request.param("orderCode"), me});
   });
-  if (paid) return RequestTable::ok({{"result", 1}, {"msg", "支付成功，解说员会尽快与你联系"}});
+  if (state == "paid") return RequestTable::ok({{"result", 1}, {"msg", "支付成功，解说员会尽快与你联系"}});
   return RequestTable::ok({{"result", 0}, {"msg", "订单尚未支付"}});
 }
 
@@ -133,6 +212,106 @@ base::Json PayRequests::cancelOrder(const std::string& me, const AppRequest& req
                     {request.param("orderCode"), me}) == 1;
   });
   return RequestTable::ok("");
+}
+
+std::optional<HttpAnswer> PayRequests::page(const HttpRequestRecord& record) {
+  const std::string path = record.path.substr(0, record.path.find('?'));
+  if (path != kAlipayNoticePath && path != kWeChatNoticePath) return std::nullopt;
+  if (record.method != "POST") return HttpAnswer{405, "text/plain;charset=UTF-8", "fail"};
+  const bool taken = path == kAlipayNoticePath ? alipayNotice(record.body) : weChatNotice(record.body);
+  return HttpAnswer{200, "text/plain;charset=UTF-8", taken ? "success" : "fail"};
+}
+
+bool PayRequests::alipayNotice(const std::string& body) {
+  const auto form = payFormFields(body);
+  const auto status = form.find("trade_status");
+  const auto order = form.find("order");
+  if (status == form.end() || status->second != "TRADE_SUCCESS" || order == form.end()) return false;
+  // The signed text is everything before the signature; only what it says counts.
+  const std::string& text = order->second;
+  const size_t signAt = text.find("&sign=\"");
+  if (signAt == std::string::npos) return false;
+  const std::string signedText = text.substr(0, signAt);
+  std::map<std::string, std::string> fields;
+  for (auto& [name, value] : PaySignatures::alipayFields(signedText)) fields.emplace(name, value);
+  std::map<std::string, std::string> signature;
+  for (auto& [name, value] : PaySignatures::alipayFields(text.substr(signAt + 1)))
+    signature.emplace(name, value);
+  auto field = [](const std::map<std::string, std::string>& from, const char* name) {
+    const auto found = from.find(name);
+    return found == from.end() ? std::string() : found->second;
+  };
+  if (merchant_.alipayKey.empty() || field(signature, "sign_type") != "RSA" ||
+      !PaySignatures::alipaySignatureMatches(signedText, field(signature, "sign"), merchant_.alipayKey)) {
+    base::log::warn("payment server: an Alipay notice whose order the merchant did not sign was refused");
+    return false;
+  }
+  if (merchant_.alipayPartner.empty() || field(fields, "partner") != merchant_.alipayPartner ||
+      field(fields, "seller_id") != merchant_.alipaySeller) {
+    base::log::warn("payment server: an Alipay notice for another merchant was refused");
+    return false;
+  }
+  const std::string tradeNo = field(fields, "out_trade_no");
+  if (tradeNo.empty()) return false;
+  bool paid = false;
+  store_.write([&](ServingStore::Work& work) {
+    // The same trade reported again pays nothing more.
+    if (work.value("SELECT 1 FROM pay_orders WHERE trade_no = ? AND pay_type = 'alipay'", {tradeNo})) {
+      paid = true;
+      return false;
+    }
+    for (const auto& row : work.rows(
+             "SELECT o.order_code, g.name, g.description, o.amount FROM pay_orders o "
+             "JOIN pay_goods g ON g.id = o.goods_id WHERE o.state = 'placed' AND o.pay_type = 'alipay' "
+             "ORDER BY o.created, o.order_code")) {
+      if (payWithoutQuotes(payRequestsText(row[1])) != field(fields, "subject") ||
+          payWithoutQuotes(payRequestsText(row[2])) != field(fields, "body") ||
+          payYuanText(payRequestsNumber(row[3])) != field(fields, "total_fee"))
+        continue;
+      paid = work.run("UPDATE pay_orders SET state = 'paid', trade_no = ? WHERE order_code = ? AND state = 'placed'",
+                      {tradeNo, payRequestsText(row[0])}) == 1;
+      return paid;
+    }
+    return false;
+  });
+  if (!paid)
+    base::log::warn("payment server: an Alipay notice matching no placed order at its price was refused");
+  return paid;
+}
+
+bool PayRequests::weChatNotice(const std::string& body) {
+  const auto form = payFormFields(body);
+  auto field = [&form](const char* name) {
+    const auto found = form.find(name);
+    return found == form.end() ? std::string() : found->second;
+  };
+  if (field("result_code") != "SUCCESS") return false;
+  std::map<std::string, std::string> signedFields;
+  for (const char* name : {"appid", "noncestr", "package", "partnerid", "prepayid", "timestamp"})
+    signedFields[name] = field(name);
+  if (merchant_.weChatKey.empty() || field("sign").empty() ||
+      PaySignatures::weChatPaySign(signedFields, merchant_.weChatKey) != field("sign")) {
+    base::log::warn("payment server: a WeChat Pay notice with a signature that does not match was refused");
+    return false;
+  }
+  if (merchant_.weChatMerchantId.empty() || field("partnerid") != merchant_.weChatMerchantId) {
+    base::log::warn("payment server: a WeChat Pay notice for another merchant was refused");
+    return false;
+  }
+  const std::string prepayId = field("prepayid");
+  if (prepayId.empty()) return false;
+  bool paid = false;
+  store_.write([&](ServingStore::Work& work) {
+    work.run("UPDATE pay_orders SET state = 'paid', trade_no = ? WHERE prepay_id = ? AND pay_type = 'wechat' "
+             "AND state = 'placed'",
+             {prepayId, prepayId});
+    paid = work.value("SELECT 1 FROM pay_orders WHERE prepay_id = ? AND pay_type = 'wechat' AND state = 'paid'",
+                      {prepayId})
+               .has_value();
+    return true;
+  });
+  if (!paid) base::log::warn("payment server: a WeChat Pay notice for no placed order was refused");
+  return paid;
 }
 
 }  // namespace serving

@@ -161,6 +161,16 @@ std::string ProfileRequests::relation(const std::string& asker, const std::strin
   return "";
 }
 
+bool ProfileRequests::hasBlocked(const std::string& blocker, const std::string& target) {
+  bool blocked = false;
+  store_.read([&](ServingStore::Work& work) {
+    blocked = work.value("SELECT 1 FROM profile_blocks WHERE asker = ?1 AND target = ?2",
+                         {blocker, target})
+                  .has_value();
+  });
+  return blocked;
+}
+
 std::vector<std::string> ProfileRequests::friendsOf(const std::string& userId) {
   std::vector<std::string> ids;
   store_.read([&](ServingStore::Work& work) {

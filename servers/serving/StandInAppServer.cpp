@@ -28,7 +28,7 @@ StandInAppServer::StandInAppServer(AccountBook& accounts, CloudStorage& cloud, S
   limits.maxConnections = DescriptorShare::connectionCap();
   limits.maxBodySize = kMaxRequestSize;
   limits.readDeadline = std::chrono::seconds(10);
-  limits.handlerThread = true;
+  limits.handlerThreads = 1;
   characterRequests_ =
       std::make_unique<CharacterRequests>(accounts, accounts.store(), settings_.characters);
   characterRequests_->addTo(table_);

@@ -119,7 +119,8 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   share_->addTo(app_->table());
   topics_ = std::make_unique<TopicRequests>(*store_, *feed_);
   topics_->addTo(app_->table());
-  groupRequests_ = std::make_unique<GroupRequests>(*store_, *accounts_, *groups_, *chat_, *keeper_);
+  groupRequests_ =
+      std::make_unique<GroupRequests>(*store_, *accounts_, *groups_, *chat_, *keeper_, *profile_);
   if (options.demoWorld)
     groupRequests_->seedOnce(loadResource(options.resources, "demo-groups.json"), *cloud_);
   groupRequests_->addTo(app_->table());
@@ -169,8 +170,10 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   if (options.demoWorld) channelContent_->seedOnce(*cloud_);
   channelManage_ = std::make_unique<ChannelManageRequests>(*store_, *accounts_, *channels_, *channelContent_, *chat_);
   channelManage_->addTo(app_->table());
-  pay_ = std::make_unique<PayRequests>(*store_);
+  // The merchant's values are the settings the program signs with.
+  pay_ = std::make_unique<PayRequests>(*store_, PayRequests::Merchant::fromEnvironment());
   pay_->addTo(app_->table());
+  app_->addPages([this](const HttpRequestRecord& record) { return pay_->page(record); });
   if (options.demoWorld) pay_->seedOnce();
   settings_ = std::make_unique<SettingsRequests>(*store_);
   settings_->addTo(app_->table());

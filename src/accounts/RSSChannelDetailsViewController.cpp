@@ -11,7 +11,6 @@
 #include "app/AppDelegate.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
-#include "app/GameIntroduceController.h"
 #include "base/Folders.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
@@ -20,6 +19,7 @@
 #include "chat/transport/MessageService.h"
 #include "media/PictureBrowser.h"
 #include "media/VideoPlayerController.h"
+#include "net/AppServer.h"
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
@@ -159,7 +159,7 @@ void RSSChannelDetailsViewController::getDataFromNet() {
 }
 
 std::string RSSChannelDetailsViewController::articleAddress(const std::string& urlLink, const std::string& token) {
-  if (token.empty() || !GameIntroduceController::isApplicationServerPage(urlLink)) return urlLink;
+  if (token.empty() || !AppServer::isOwnPage(urlLink)) return urlLink;
   std::string address = urlLink;
   const char joint = address.find('?') == std::string::npos ? '?' : '&';
   if (address.back() != '?' && address.back() != '&') address += joint;

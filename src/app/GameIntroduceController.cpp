@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
-#include <optional>
 #include <string_view>
 
 #include "app/GameCommon.h"
@@ -26,52 +24,11 @@ namespace {
 
 constexpr std::string_view kBindBtnClick = "onBindBtnClick";
 
-std::string lower(std::string_view text) {
-  std::string result(text);
-  std::transform(result.begin(), result.end(), result.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return result;
-}
-
-// "scheme://host[:port]" of an address in lower case, the default port written out; nullopt for
-// an address without a scheme or a host.
-std::optional<std::string> originOf(std::string_view address) {
-  const size_t separator = address.find("://");
-  if (separator == std::string_view::npos || separator == 0) return std::nullopt;
-  const std::string scheme = lower(address.substr(0, separator));
-  std::string_view authority = address.substr(separator + 3);
-  authority = authority.substr(0, authority.find_first_of("/?#"));
-  if (const size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
-  std::string_view host = authority;
-  std::string_view port;
-  if (authority.starts_with('[')) {
-    const size_t close = authority.find(']');
-    if (close == std::string_view::npos) return std::nullopt;
-    host = authority.substr(0, close + 1);
-    const std::string_view after = authority.substr(close + 1);
-    if (!after.empty() && !after.starts_with(':')) return std::nullopt;
-    if (!after.empty()) port = after.substr(1);
-  } else if (const size_t colon = authority.find(':'); colon != std::string_view::npos) {
-    host = authority.substr(0, colon);
-    port = authority.substr(colon + 1);
-  }
-  if (host.empty()) return std::nullopt;
-  std::string portText(port);
-  if (portText.empty()) portText = scheme == "https" ? "443" : scheme == "http" ? "80" : "";
-  return scheme + "://" + lower(host) + ":" + portText;
-}
-
 }  // namespace
 
 std::string GameIntroduceController::pageAddress(const std::string& gameId, const std::string& token) {
   return base::percentEscapeAddress(AppServer::address() + "/newgameintrox/newgame_" + gameId + ".html?token=" + token +
                        "&gameid=" + gameId + "&from=ios");
-}
-
-bool GameIntroduceController::isApplicationServerPage(const std::string& address) {
-  const auto page = originOf(address);
-  const auto server = originOf(AppServer::address());
-  return page && server && *page == *server;
 }
 
 GameIntroduceController::~GameIntroduceController() {

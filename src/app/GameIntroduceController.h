@@ -32,8 +32,6 @@ class GameIntroduceController : public BaseViewController, public ui::WebViewDel
   // The page's address for a game and session token: the server's address followed by
   // "/newgameintrox/newgame_<game>.html?token=<token>&gameid=<game>&from=ios", escaped.
   static std::string pageAddress(const std::string& gameId, const std::string& token);
-  // Whether an address is of the application server's own origin (scheme, host and port).
-  static bool isApplicationServerPage(const std::string& address);
 
   GameIntroduceController() = default;
   // The web view may outlive the page: it forgets its delegate.

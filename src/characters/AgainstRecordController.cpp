@@ -2,7 +2,6 @@
 
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
-#include "app/GameIntroduceController.h"
 #include "base/PercentEscape.h"
 #include "base/UserDefaults.h"
 #include "characters/CharacterHelperController.h"
@@ -66,7 +65,7 @@ void AgainstRecordController::viewDidLoad() {
 void AgainstRecordController::loadAddress(const std::string& address, const std::string& identity) {
   if (!m_myWebView) return;
   // A card's address may be any peer's: the session goes to the server's own pages only.
-  const bool own = GameIntroduceController::isApplicationServerPage(address);
+  const bool own = AppServer::isOwnPage(address);
   const std::string token = base::UserDefaults::standard().stringForKey("MyToken").value_or("");
   m_myWebView->loadRequest(base::percentEscapeAddress(own ? address + "&token=" + token + identity : address));
 }
@@ -118,7 +117,7 @@ bool AgainstRecordController::shouldStartLoadWithRequest(ui::WebView& webView, c
   for (const char* command : kCommands) {
     if (address.find("objc://" + std::string(command)) == std::string::npos) continue;
     // Only the server's own pages are obeyed; another page's command does nothing.
-    if (GameIntroduceController::isApplicationServerPage(webView.request().url)) runCommand(address);
+    if (AppServer::isOwnPage(webView.request().url)) runCommand(address);
     return false;
   }
   if (navigationType == ui::WebViewNavigationType::Other) {

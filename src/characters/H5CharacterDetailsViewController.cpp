@@ -2,7 +2,6 @@
 
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
-#include "app/GameIntroduceController.h"
 #include "base/NotificationCenter.h"
 #include "base/PercentEscape.h"
 #include "base/UserDefaults.h"
@@ -136,7 +135,7 @@ void H5CharacterDetailsViewController::loadCharacterInfoPage() {
 
 void H5CharacterDetailsViewController::reloadRecordWebView(const std::string& address) {
   // The user's identity goes only to the application server's own pages.
-  if (!GameIntroduceController::isApplicationServerPage(address)) {
+  if (!AppServer::isOwnPage(address)) {
     myURL = address;
     loadAddress(address);
     return;
@@ -199,7 +198,7 @@ bool H5CharacterDetailsViewController::shouldStartLoadWithRequest(ui::WebView& p
   const std::string& address = request.url;
   if (address.find("objc://") != std::string::npos) {
     // Commands are obeyed from the server's own pages only; no command address loads.
-    if (GameIntroduceController::isApplicationServerPage(page.request().url)) runCommand(address);
+    if (AppServer::isOwnPage(page.request().url)) runCommand(address);
     return false;
   }
   if (navigationType == ui::WebViewNavigationType::BackForward) {

@@ -3,7 +3,6 @@
 #include "app/CharacterGuideView2.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
-#include "app/GameIntroduceController.h"
 #include "app/TempData.h"
 #include "base/Log.h"
 #include "base/UserDefaults.h"
@@ -124,7 +123,7 @@ bool MainCharacterInfoViewController::shouldStartLoadWithRequest(ui::WebView& we
                                                                  ui::WebViewNavigationType) {
   const std::string& address = request.url;
   // Only the server's own pages are obeyed; any other page's command loads nothing.
-  const bool obeyed = GameIntroduceController::isApplicationServerPage(webView.request().url);
+  const bool obeyed = AppServer::isOwnPage(webView.request().url);
   if (obeyed && runCommand(address)) return false;
   return obeyed || address.find("objc://") == std::string::npos ||
          address.find("objc://onPullSuccess") != std::string::npos;

@@ -8,7 +8,6 @@
 #include "accounts/ChannelViewController.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
-#include "app/GameIntroduceController.h"
 #include "base/Date.h"
 #include "base/NotificationCenter.h"
 #include "base/NumberText.h"
@@ -654,7 +653,7 @@ void OnceDynamicViewController::layoutBody(double offset, bool fullHeight) {
 
 std::string OnceDynamicViewController::webAddressOfLink(const std::string& link) {
   // The user's token goes only to the application server's own pages.
-  if (!GameIntroduceController::isApplicationServerPage(link)) return base::percentEscapeAddress(link);
+  if (!AppServer::isOwnPage(link)) return base::percentEscapeAddress(link);
   const std::string separator = link.find('?') != std::string::npos ? "&" : "?";
   return base::percentEscapeAddress(link + separator + "from=ios&token=" + GameCommon::defaultsText("MyToken"));
 }

@@ -15,6 +15,7 @@
 #include "feed/cells/TopicHeadCell.h"
 #include "feed/interactions/FeedShareCard.h"
 #include "feed/interactions/PostShareSteps.h"
+#include "net/AppServer.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "store/CacheDraftManager.h"
@@ -490,7 +491,7 @@ std::string TopicInfoListController::topicPageAddress(const Json& topic, const s
   const std::string href = GameCommon::fieldText(topic, "href");
   if (GameCommon::isEmtity(href)) return GameCommon::fieldText(topic, "urlLink");
   // The user's token goes only to the application server's own pages.
-  if (!GameIntroduceController::isApplicationServerPage(href)) return href;
+  if (!AppServer::isOwnPage(href)) return href;
   return href + "?token=" + GameCommon::defaultsText("MyToken") + "&userid=" + GameCommon::defaultsText("MyUserId") +
          "&topicId=" + topicId + "&from_client_ios";
 }

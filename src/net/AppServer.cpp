@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "base/Log.h"
+#include "base/WebOrigin.h"
 
 namespace AppServer {
 
@@ -107,6 +108,11 @@ std::string address() {
   }
   while (!result.empty() && result.back() == '/') result.pop_back();
   return result;
+}
+
+bool isOwnPage(std::string_view page) {
+  const std::optional<base::WebOrigin> origin = base::WebOrigin::of(page);
+  return origin && origin == base::WebOrigin::of(address());
 }
 
 std::string requestAddress() { return address() + "/gravon/request"; }

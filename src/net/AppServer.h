@@ -18,6 +18,11 @@ std::string requestAddress();
 // loopback host.
 bool isAcceptableAddress(std::string_view address);
 
+// Whether `address` is a page of the application server's own origin (scheme, host and port, read
+// strictly by base::WebOrigin). Only such pages get the session token or the user's identity
+// added to their address, and only theirs script commands are obeyed.
+bool isOwnPage(std::string_view address);
+
 // Forgets which refused override was said last (between test cases), so it is said again.
 void resetForTesting();
 

@@ -6,7 +6,6 @@
 
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
-#include "app/GameIntroduceController.h"
 #include "app/TempData.h"
 #include "base/Folders.h"
 #include "base/NotificationCenter.h"
@@ -208,7 +207,7 @@ std::string H5PublicViewController::identityPrefix(const std::string& address) c
 std::string H5PublicViewController::getRequestUrlString(const std::string& address) const {
   const std::string full = h5IsAbsolute(address) ? address : AppServer::address() + address;
   // The identity goes only to the application server's own pages.
-  if (!GameIntroduceController::isApplicationServerPage(full)) return full;
+  if (!AppServer::isOwnPage(full)) return full;
   std::string userId = h5Default("MyUserId");
   std::string gender =
       GameCommon::isEmtity(userId) ? "" : GameCommon::fieldText(DataStoreManager::getUserInfoFromDbByUserid(userId), "gender");
@@ -221,7 +220,7 @@ std::string H5PublicViewController::getRequestUrlString(const std::string& addre
 
 std::string H5PublicViewController::getShareUrlString(const std::string& address) const {
   const std::string full = h5IsAbsolute(address) ? address : AppServer::address() + address;
-  if (!GameIntroduceController::isApplicationServerPage(full)) return full;
+  if (!AppServer::isOwnPage(full)) return full;
   std::string userId = h5Default("MyUserId");
   std::string gender =
       GameCommon::isEmtity(userId) ? "" : GameCommon::fieldText(DataStoreManager::getUserInfoFromDbByUserid(userId), "gender");

@@ -5,6 +5,7 @@
 #include "app/GameCommon.h"
 #include "base/PercentEscape.h"
 #include "base/UserDefaults.h"
+#include "net/AppServer.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressView.h"
@@ -44,6 +45,8 @@ void OtherWebViewController::viewDidLoad() {
 }
 
 std::string OtherWebViewController::pageAddress() const {
+  // A card or a banner may name any host: the session goes to the server's own pages only.
+  if (!AppServer::isOwnPage(urlLink_)) return urlLink_;
   auto& defaults = base::UserDefaults::standard();
   std::string address = urlLink_;
   if (address.find('?') == std::string::npos) address += "?";

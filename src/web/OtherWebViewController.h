@@ -1,6 +1,6 @@
 #pragma once
 // The plain web page screen: any page at an address, to which it adds the signed-in user's id
-// and token, with an optional title bar, a thin load progress bar and a back button that first
+// and token when the page is the application server's own, with an optional title bar, a thin load progress bar and a back button that first
 // walks back through the page's history. It answers the common script bridge commands.
 
 #include <memory>
@@ -36,7 +36,8 @@ class OtherWebViewController : public BaseViewController,
   void viewDidLoad() override;
   void reloadWebView();
   void backButtonClick(ui::Control* sender) override;
-  // The address loaded: urlLink with "&userid=…&token=…&from=ios" (after "?" when it has none).
+  // The address loaded: on the application server's own pages urlLink with
+  // "&userid=…&token=…&from=ios" (after "?" when it has none); any other page as it is.
   std::string pageAddress() const;
 
   // ---- ui::WebViewProgressDelegate ----

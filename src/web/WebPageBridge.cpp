@@ -2,8 +2,8 @@
 
 #include "app/BaseViewController.h"
 #include "app/GameCommon.h"
-#include "app/GameIntroduceController.h"
 #include "base/PercentEscape.h"
+#include "net/AppServer.h"
 #include "pay/PayViewController.h"
 #include "ui/NavigationController.h"
 #include "ui/Pasteboard.h"
@@ -30,7 +30,7 @@ base::Json WebPageBridge::argument(const std::string& address, std::string_view 
 }
 
 bool WebPageBridge::obeys(const ui::WebView& webView) {
-  return GameIntroduceController::isApplicationServerPage(webView.request().url);
+  return AppServer::isOwnPage(webView.request().url);
 }
 
 bool WebPageBridge::perform(BaseViewController& host, std::string_view command, const std::string& address) {

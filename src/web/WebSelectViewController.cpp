@@ -57,7 +57,9 @@ void WebSelectViewController::viewDidLoad() {
   view()->addSubview(m_webview_);
   strurl_ = AppServer::address() + kPagePath + "?realm=" + keywordPageUnescaped(realm_) +
             "&characterName=" + keywordPageUnescaped(name_) + "&from=ios";
-  str_ = strurl_ + "&token=" + base::UserDefaults::standard().stringForKey("MyToken").value_or("");
+  str_ = AppServer::isOwnPage(strurl_)
+             ? strurl_ + "&token=" + base::UserDefaults::standard().stringForKey("MyToken").value_or("")
+             : strurl_;
   requestUrl_ = base::percentEscapeAddress(str_);
 
   progressView_ = std::make_shared<ui::ProgressView>(ui::ProgressViewStyle::Default,

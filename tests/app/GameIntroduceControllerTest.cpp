@@ -10,6 +10,7 @@
 #include "app/GameIntroduceController.h"
 #include "base/UserDefaults.h"
 #include "characters/binding/AddCharacterViewController.h"
+#include "net/AppServer.h"
 #include "pay/PayViewController.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -160,8 +161,8 @@ TEST_F(GameIntroduceControllerTest, CopyFromTheServersPageOnlyAndNeverNavigates)
     EXPECT_EQ(ui::Pasteboard::general().string(), std::nullopt);
     EXPECT_EQ(navigation_->topViewController(), page.get());
   }
-  EXPECT_FALSE(GameIntroduceController::isApplicationServerPage("objc://onCopyClick/"));
-  EXPECT_TRUE(GameIntroduceController::isApplicationServerPage("HTTP://127.0.0.1:47001/other?x=1"));
+  EXPECT_FALSE(AppServer::isOwnPage("objc://onCopyClick/"));
+  EXPECT_TRUE(AppServer::isOwnPage("HTTP://127.0.0.1:47001/other?x=1"));
 }
 
 TEST_F(GameIntroduceControllerTest, CommandsOfThePage) {

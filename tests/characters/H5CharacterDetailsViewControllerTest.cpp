@@ -200,7 +200,7 @@ TEST_F(H5CharacterDetailsTest, TheCloseButtonGoesToTheRootOfTheStack) {
 TEST_F(H5CharacterDetailsTest, ARecordPathLeavingTheServerGetsNoIdentity) {
   openDetails("4", "晨风", "艾欧尼亚");
   web().clickLink("objc://onRecordItemClick/@other.host/x,c8,N,R,4");
-  EXPECT_FALSE(GameIntroduceController::isApplicationServerPage(loaded())) << loaded();
+  EXPECT_FALSE(AppServer::isOwnPage(loaded())) << loaded();
   EXPECT_EQ(loaded().find("token"), std::string::npos) << loaded();
   EXPECT_EQ(loaded().find("userid"), std::string::npos) << loaded();
 }

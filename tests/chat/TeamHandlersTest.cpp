@@ -136,9 +136,11 @@ TEST_F(TeamHandlersTest, InvitationsAreStoredAsChatAndAcknowledgedToTheirAddress
   ChatMsg blocked = message("teamInvite", "inv2", "40004");
   blocked.body = "来组队";
   ChatMsg inGroup = message("teamInviteInGroup", "ig1", "50005");
+  inGroup.groupId = "g7";
   inGroup.payload = R"({"groupId":"g7","roomId":"55"})";
   ChatMsg newInGroup = message("newTeamInviteInGroup", "ig2", "50005");
-  newInGroup.payload = R"({"groupId":"g7","roomId":"56"})";
+  newInGroup.groupId = "g7";
+  newInGroup.payload = R"({"roomId":"56"})";
   ChatMsg tip = message("teamTopTip", "tip1", "sys00000100");
   tip.payload = R"({"roomId":"55"})";
   deliver({personal, blocked, inGroup, newInGroup, tip});
@@ -177,6 +179,46 @@ TEST_F(TeamHandlersTest, InvitationsAreStoredAsChatAndAcknowledgedToTheirAddress
   EXPECT_FALSE(store::findFirst("DSCommonMsgs", store::same("messageuuid", "tip1")));
   // The burst sounds once (the alert re-arms after 0.5 s of quiet).
   EXPECT_EQ(tones(), 1u);
+}
+
+TEST_F(TeamHandlersTest, AnInvitationIsFiledOnlyUnderTheGroupTheServerDeliveredItIn) {
+  watch({"my_groupchatmsg"});
+  signIn();
+  struct Case {
+    const char* id;
+    const char* kind;
+    const char* delivered;  // the server's "groupid"; "" for a one-to-one delivery
+    const char* named;      // the payload's "groupId"; "" for none
+    const char* filedUnder;  // "" when dropped
+    const char* receiptTo;
+  };
+  const Case cases[] = {
+      {"f1", "teamInviteInGroup", "g7", "g7", "g7", "g7@group.chat.zorvi"},
+      {"f2", "newTeamInviteInGroup", "g7", "", "g7", "g7@group.chat.zorvi"},
+      {"f3", "teamInviteInGroup", "g7", "g8", "", "g7@group.chat.zorvi"},
+      {"f4", "newTeamInviteInGroup", "g7", "g8", "", "g7@group.chat.zorvi"},
+      {"f5", "teamInviteInGroup", "", "g8", "", "50005@chat.zorvi"},
+      {"f6", "newTeamInviteInGroup", "", "", "", "50005@chat.zorvi"},
+  };
+  for (const auto& c : cases) {
+    ChatMsg invitation = message(c.kind, c.id, "50005");
+    if (*c.delivered) invitation.groupId = c.delivered;
+    invitation.payload = *c.named ? Json{{"groupId", c.named}, {"roomId", "55"}}.dump()
+                                  : Json{{"roomId", "55"}}.dump();
+    deliver({invitation});
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    const auto stored = store::findFirst("DSGroupMsgs", store::same("messageuuid", c.id));
+    EXPECT_EQ(stored ? stored->text("groupId") : std::string(), c.filedUnder);
+    // Each is answered once, so that the server keeps none of them.
+    const auto sent = receiptsFor(c.id);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].to, c.receiptTo);
+  }
+  EXPECT_TRUE(linesOf("g8").empty());
+  EXPECT_EQ(linesOf("g7").size(), 2u);
+  EXPECT_EQ(posts("my_groupchatmsg").size(), 2u);
 }
 
 TEST_F(TeamHandlersTest, InvitationAndRecommendationReceiptsGoToTheirSenderAndTheTipAloneIsSilent) {

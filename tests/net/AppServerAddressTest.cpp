@@ -93,6 +93,52 @@ TEST_F(AppServerAddressTest, RefusedOverrideSaysWhyOnceWithoutItsUserPart) {
   EXPECT_EQ(log.find("hunter2"), std::string::npos) << log;
 }
 
+TEST_F(AppServerAddressTest, OnlyPagesOfTheServersOwnOriginAreItsOwn) {
+  setenv(kVariable, "http://127.0.0.1:18830", 1);
+  struct Case {
+    const char* page;
+    bool own;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:18830/share/x.html?a=1", true},
+      {"HTTP://127.0.0.1:18830", true},
+      {"http://127.0.0.1:18830?x", true},
+      {"http://127.0.0.1:18830#top", true},
+      // Another scheme, host or port.
+      {"https://127.0.0.1:18830/", false},
+      {"http://127.0.0.1:18831/", false},
+      {"http://127.0.0.1/", false},
+      {"http://127.0.0.2:18830/", false},
+      {"http://localhost:18830/", false},
+      {"http://evil.example/event", false},
+      // A head a browser reads otherwise than it looks: a backslash ends the host, the part before
+      // "@" is a user name, white space and escapes are dropped or decoded.
+      {"http://127.0.0.2\\@127.0.0.1:18830/", false},
+      {"http://127.0.0.1:18830\\@evil.example/", false},
+      {"http://evil.example\\.127.0.0.1:18830/", false},
+      {"http://127.0.0.1:18830@evil.example/", false},
+      {"http://evil.example@127.0.0.1:18830/", false},
+      {"http://127.0.0.1:18830\t@evil.example/", false},
+      {"http://127.0.0.%31:18830/", false},
+      {" http://127.0.0.1:18830/", false},
+      {"http://127.0.0.1:18830.evil.example/", false},
+      {"http:/\\127.0.0.1:18830/", false},
+      {"http:///127.0.0.1:18830/", false},
+      {"//127.0.0.1:18830/", false},
+      {"javascript:'http://127.0.0.1:18830/'", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    EXPECT_EQ(AppServer::isOwnPage(c.page), c.own);
+  }
+  // The built-in https address: its default port written out or left out is the same origin.
+  unsetenv(kVariable);
+  EXPECT_TRUE(AppServer::isOwnPage("https://app.zorvi.example:443/a"));
+  EXPECT_TRUE(AppServer::isOwnPage("https://APP.zorvi.example/a"));
+  EXPECT_FALSE(AppServer::isOwnPage("http://app.zorvi.example/a"));
+}
+
 }  // namespace
 
 }  // namespace app_server_address_test

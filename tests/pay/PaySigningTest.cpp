@@ -316,6 +316,8 @@ TEST_F(PayManagerTest, WithoutASignedOrderNothingGoesOutAndTheAlertSaysWhy) {
 }
 
 TEST_F(PayManagerTest, AWeChatPaymentCarriesTheSignedRequestOrNothingWithoutAPrepayId) {
+  // No merchant's server to tell: the client answers at once.
+  unsetenv("ZORVI_PAYMENT_SERVER");
   dynamic_cast<base::VirtualClock&>(base::Clock::current()).setNow(1760000000.2);
   EXPECT_TRUE(PayManager::sharedPayManager().sendPayForWx(std::string("wx2026"), 1990, "战绩解说"));
   const auto payments = sdk::WeChat::shared().payRequests();

@@ -9,9 +9,6 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <openssl/bio.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
 
 #include "app/AppConfig.h"
 #include "app/AppDelegate.h"
@@ -28,6 +25,7 @@
 #include "sdk/WeChat.h"
 #include "support/FakeAppServer.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/TestRsaKey.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
@@ -44,18 +42,6 @@ namespace {
 using base::Json;
 using Answer = serving::ScriptedAppServer::Answer;
 
-std::string testKeyPem() {
-  EVP_PKEY* key = EVP_RSA_gen(2048);
-  BIO* bio = BIO_new(BIO_s_mem());
-  PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr);
-  char* data = nullptr;
-  const long length = BIO_get_mem_data(bio, &data);
-  std::string pem(data, static_cast<size_t>(length));
-  BIO_free(bio);
-  EVP_PKEY_free(key);
-  return pem;
-}
-
 const Json kGood = {{"orderCode", "ZV-77"}, {"name", "战绩解说"},     {"description", "三场对局的语音解说"},
                     {"img", "demo/good.png"}, {"price", 1990},       {"discountPrice", 990},
                     {"discount", 50}};
@@ -66,14 +52,15 @@ class PayViewControllerTest : public ::testing::Test {
     setenv("ZORVI_APP_SERVER", server_.baseUrl().c_str(), 1);
     base::UserDefaults::standard().setString("MyUserId", "10001");
     base::UserDefaults::standard().setString("MyToken", "tok-pay");
-    static const std::string pem = testKeyPem();
+    static const std::string pem = test::newRsaKeyPem();
     keyFile_ = base::Folders::temporary() / "pay-key.pem";
     base::Folders::ensure(base::Folders::temporary());
     std::ofstream(keyFile_) << pem;
     setenv("ZORVI_ALIPAY_KEY_FILE", keyFile_.c_str(), 1);
     setenv("ZORVI_ALIPAY_PARTNER", "2088000000000001", 1);
     setenv("ZORVI_ALIPAY_SELLER", "pay@zorvi.example", 1);
-    setenv("ZORVI_PAYMENT_SERVER", "http://pay.example", 1);
+    // The payment services' stand-ins report payments to the merchant's server: the fake.
+    setenv("ZORVI_PAYMENT_SERVER", server_.baseUrl().c_str(), 1);
     setenv("ZORVI_WECHAT_PAY_MCH_ID", "1900000001", 1);
     setenv("ZORVI_WECHAT_PAY_KEY", "0123456789ABCDEF0123456789ABCDEF", 1);
     sdk::WeChat::shared().registerApp(AppConfig::weChatAppId());
@@ -213,6 +200,7 @@ TEST_F(PayViewControllerTest, NoGoodsIdToastsAndAFailedProductAlertsAndLeaves) {
 TEST_F(PayViewControllerTest, AWeChatPaymentAsksTheResultHalfASecondAfterTheClientAnswered) {
   auto screen = openWithProduct();
   server_.answerOnce("606", Answer::entity({{"prepay_id", "wx-prepay-1"}}));
+  sdk::WeChat::shared().setOutcome(sdk::WeChat::kUserCancel);
   tapBuy(*screen);
   waitFor([] { return !sdk::WeChat::shared().payRequests().empty(); });
   const auto placed = server_.requests("606");

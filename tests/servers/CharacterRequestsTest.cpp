@@ -11,6 +11,7 @@
 #include "serving/AccountBook.h"
 #include "serving/CharacterRequests.h"
 #include "serving/ServingStore.h"
+#include "serving/StandInServers.h"
 
 namespace character_requests_test {
 
@@ -163,21 +164,39 @@ TEST_F(CharacterRequestsTest, TheCertificationPageMovesTheCharacterToTheAskingAc
   EXPECT_NE(shown.second.find("&lt;b&gt;&amp;x"), std::string::npos);
   EXPECT_EQ(shown.second.find("<b>&x"), std::string::npos);
   EXPECT_NE(shown.second.find("objc://closeWindows/"), std::string::npos);
+  // It asks for the character's code and sends it.
+  EXPECT_NE(shown.second.find("<input id=\"proof\""), std::string::npos);
+  EXPECT_NE(shown.second.find("'&proof='"), std::string::npos);
   EXPECT_TRUE(serving::CharacterRequests::servesPage("/share/certificate.html?token=x"));
 
+  // The catalogue's code of each character; one character has none.
+  const Json proofs = serving::StandInServers::loadResource(
+      serving::StandInServers::defaultResources(), "characters.json")["proofs"];
+  const std::string proof = proofs.value("c2001", "");
+  ASSERT_FALSE(proof.empty());
+  ASSERT_FALSE(proofs.contains("c105700"));
   struct Case {
     const char* what;
     std::string body;
     const char* answer;
   };
+  const std::string mine = "token=" + askerToken + "&characterid=c2001";
   const Case cases[] = {
-      {"a token nobody issued", "token=nope&characterid=c2001", "1"},
-      {"an unknown character", "token=" + askerToken + "&characterid=c0", "1"},
-      {"the asker's session", "token=" + askerToken + "&characterid=c2001", "0"},
+      {"a token nobody issued", "token=nope&characterid=c2001&proof=" + proof, "1"},
+      {"an unknown character", "token=" + askerToken + "&characterid=c0&proof=" + proof, "1"},
+      {"no code", mine, "1"},
+      {"an empty code", mine + "&proof=", "1"},
+      {"a wrong code", mine + "&proof=" + std::string(proof.size(), 'A'), "1"},
+      {"the code cut short", mine + "&proof=" + proof.substr(0, proof.size() - 1), "1"},
+      {"the code and more", mine + "&proof=" + proof + "X", "1"},
+      {"another character's code", mine + "&proof=" + proofs.value("c2002", ""), "1"},
+      {"a character without a code", "token=" + askerToken + "&characterid=c105700&proof=", "1"},
+      {"the asker's session and the code", mine + "&proof=" + proof, "0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(page("POST", serving::CharacterRequests::kCertifyPath, c.body).second, c.answer);
+    if (std::string(c.answer) == "1") EXPECT_EQ(heldIds(holder), (std::vector<std::string>{"c2001"}));
   }
   EXPECT_TRUE(heldIds(holder).empty());
   EXPECT_EQ(heldIds(asker), (std::vector<std::string>{"c2001"}));

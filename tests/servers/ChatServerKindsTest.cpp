@@ -5,11 +5,15 @@
 // through without waiting for silence.
 
 #include <chrono>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Json.h"
+#include "chat/dispatch/MessageHandlerFactory.h"
 #include "support/RawChatClient.h"
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
@@ -159,6 +163,71 @@ TEST_F(ChatServerKindsTest, AOneToOneMessageArrivesWithoutGroupFieldsAndGroupKin
   ASSERT_EQ(outcome.beforeMarker.size(), 1u);
   EXPECT_EQ(outcome.beforeMarker[0].msgType, "groupchat");
   EXPECT_EQ(outcome.beforeMarker[0].groupId.value_or(""), kGroup);
+}
+
+TEST_F(ChatServerKindsTest, EveryKindTheProgramHandlesIsRelayedOneToOneOnlyToAGroupOrNever) {
+  enum class Treatment { OneToOne, GroupOnly, ServerOnly };
+  using enum Treatment;
+  const std::map<std::string_view, Treatment> treatments = {
+      {"normalchat", OneToOne}, {"msgStatus", OneToOne}, {"teamInvite", OneToOne},
+      {"lolTeammateItem", OneToOne}, {"lolTeammateItemRequest", OneToOne},
+      {"lolTeammateItemCard", OneToOne}, {"lolTeammateItemDeny", OneToOne},
+      {"groupchat", GroupOnly}, {"chatroom", GroupOnly}, {"teamInviteInGroup", GroupOnly},
+      {"newTeamInviteInGroup", GroupOnly},
+      {"serverAck", ServerOnly}, {"sayHello", ServerOnly}, {"deletePerson", ServerOnly},
+      {"character", ServerOnly}, {"pveScore", ServerOnly}, {"title", ServerOnly},
+      {"recommendfriend", ServerOnly}, {"frienddynamicmsg", ServerOnly},
+      {"mydynamicmsg", ServerOnly}, {"dailynews", ServerOnly}, {"newGroupMsgNumber", ServerOnly},
+      {"channelMsg", ServerOnly}, {"ravezivodAboutMe", ServerOnly},
+      {"groupDynamicMsgChange", ServerOnly}, {"inGroupSystemMsgJoinGroup", ServerOnly},
+      {"inGroupSystemMsgQuitGroup", ServerOnly}, {"joinGroupApplication", ServerOnly},
+      {"joinGroupApplicationReject", ServerOnly}, {"groupApplicationUnderReview", ServerOnly},
+      {"groupApplicationAccept", ServerOnly}, {"groupApplicationReject", ServerOnly},
+      {"groupLevelUp", ServerOnly}, {"groupUsershipTypeChange", ServerOnly},
+      {"groupRecommend", ServerOnly}, {"friendJoinGroup", ServerOnly},
+      {"disbandGroup", ServerOnly}, {"kickOffGroup", ServerOnly},
+      {"joinGroupApplicationAccept", ServerOnly}, {"groupBillboard", ServerOnly},
+      {"joinGroupApplicationStateChange", ServerOnly}, {"requestJoinTeam", ServerOnly},
+      {"teamMemberChange", ServerOnly}, {"disbandTeam", ServerOnly}, {"teamHelper", ServerOnly},
+      {"teamTopTip", ServerOnly}, {"joinChatRoom", ServerOnly}, {"quitChatRoom", ServerOnly},
+      {"chatRoomOnlineStateChange", ServerOnly}, {"kickFromChatRoom", ServerOnly},
+      {"chatRoomUsershipTypeChange", ServerOnly}, {"teamInviteInChatRoom", ServerOnly},
+      {"startMiniGame", ServerOnly}, {"playMiniGameRoll", ServerOnly},
+      {"closeMiniGame", ServerOnly}, {"miniGameResult", ServerOnly},
+  };
+  // The table names exactly the kinds the program has a handler for.
+  std::set<std::string_view> named;
+  for (const auto& [kind, treatment] : treatments) named.insert(kind);
+  const std::vector<std::string_view> routed = MessageHandlerFactory::routedTypes();
+  EXPECT_EQ(named, std::set<std::string_view>(routed.begin(), routed.end()));
+
+  int n = 0;
+  for (const auto& [kind, treatment] : treatments) {
+    SCOPED_TRACE(std::string(kind));
+    // To the user.
+    const std::string one = "one-" + std::to_string(++n);
+    Outcome outcome = sendThenMarker(chatMessage(one, std::string(kUserB) + "@chat.zorvi", std::string(kind)),
+                                     "after-" + one);
+    if (treatment == OneToOne) {
+      ASSERT_EQ(outcome.beforeMarker.size(), 1u);
+      EXPECT_EQ(outcome.beforeMarker[0].msgType, kind);
+    } else {
+      EXPECT_TRUE(outcome.beforeMarker.empty());
+    }
+    if (treatment == OneToOne) continue;
+    // To the group both are in.
+    const std::string group = "group-" + std::to_string(n);
+    ChatMsg toGroup = chatMessage(group, std::string(kGroup) + "@group.chat.zorvi", std::string(kind));
+    toGroup.groupId = kGroup;
+    outcome = sendThenMarker(toGroup, "after-" + group);
+    if (treatment == GroupOnly) {
+      ASSERT_EQ(outcome.beforeMarker.size(), 1u);
+      EXPECT_EQ(outcome.beforeMarker[0].msgType, kind);
+      EXPECT_EQ(outcome.beforeMarker[0].groupId.value_or(""), kGroup);
+    } else {
+      EXPECT_TRUE(outcome.beforeMarker.empty());
+    }
+  }
 }
 
 }  // namespace chat_server_kinds_test

@@ -17,8 +17,11 @@
 #include "net/ImageService.h"
 #include "sdk/CloudUploader.h"
 #include "servers/StandInFixture.h"
+#include "serving/AccountBook.h"
 #include "serving/CloudPictures.h"
 #include "serving/CloudStorage.h"
+#include "ui/Color.h"
+#include "ui/GraphicsContext.h"
 #include "ui/Image.h"
 
 namespace cloud_storage_test {
@@ -51,7 +54,8 @@ class CloudStorageTest : public test::StandInTest {
   std::string uploadToken() {
     const Reply reply = call("222");
     EXPECT_TRUE(reply.ok);
-    EXPECT_EQ(GameCommon::fieldText(reply.entity, "expireSeconds"), "3600");
+    // A token stores one file: the program is told not to keep it for a second.
+    EXPECT_EQ(GameCommon::fieldText(reply.entity, "expireSeconds"), "0");
     return GameCommon::fieldText(reply.entity, "uploadToken");
   }
 
@@ -113,6 +117,22 @@ class CloudStorageTest : public test::StandInTest {
     }
     EXPECT_TRUE(test::pumpMainUntil([&] { return done; })) << url;
     return {status, body};
+  }
+
+  // The width and height of a picture's bytes; nothing when they are not a picture.
+  std::optional<std::pair<int, int>> sizeOf(const std::string& bytes) {
+    const fs::path file = folder_ / "answer.bin";
+    if (!base::writeFileAtomically(file, bytes)) return std::nullopt;
+    const auto info = serving::cloudPictureInfo(file);
+    if (!info) return std::nullopt;
+    return std::make_pair(info->width, info->height);
+  }
+  // A JPEG of width × height pixels.
+  static std::string drawn(double width, double height) {
+    auto context = ui::GraphicsContext::makeImageContext({width, height}, 1);
+    context->setFillColor(ui::Color::rgb(0.2, 0.4, 0.9));
+    context->fillRect(ui::Rect::make(0, 0, width, height));
+    return context->makeImage()->jpegData(0.9);
   }
 
   fs::path folder_;
@@ -234,6 +254,79 @@ TEST_F(CloudStorageTest, KeysThatAreNotNamesBadTokensAndOversizedFilesAreRefused
     EXPECT_EQ(fetch(base + "p?" + std::string(query)).first, 400);
   }
   EXPECT_EQ(fetch(base + "missing").first, 404);
+}
+
+TEST_F(CloudStorageTest, PicturesAtAnySizeStayWithinTheBoundAndAreMadeOnce) {
+  const std::string base = servers_->cloud().downloadUrl();
+  const std::string token = uploadToken();
+  ASSERT_TRUE(put(drawn(16, 100), "tall", token).ok);
+  struct Case {
+    const char* query;
+    int width;
+    int height;
+  };
+  const Case cases[] = {
+      // Covering 4096 wide would make it 25600 high: it grows no further than the bound.
+      {"imageView2/3/w/4096", 655, 4096},
+      {"imageView2/3/h/200", 32, 200},
+      // Cut to the proportions asked, then scaled: exactly the size, nothing larger on the way.
+      {"imageView2/1/w/4096", 4096, 4096},
+      {"imageView2/1/w/4096/h/16", 4096, 16},
+      // Inside the size, never larger than the picture.
+      {"imageView2/2/w/4096", 16, 100},
+      {"imageView2/0/h/50", 8, 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    const auto answer = fetch(base + "tall?" + c.query);
+    ASSERT_EQ(answer.first, 200);
+    EXPECT_EQ(sizeOf(answer.second), std::make_pair(c.width, c.height));
+  }
+  // Asked again, a size is served as it was made.
+  const int64_t made = servers_->cloud().picturesMade();
+  for (const Case& c : cases) EXPECT_EQ(fetch(base + "tall?" + c.query).first, 200);
+  EXPECT_EQ(servers_->cloud().picturesMade(), made);
+  EXPECT_EQ(fetch(base + "tall?imageView2/1/w/20/h/20").first, 200);
+  EXPECT_EQ(servers_->cloud().picturesMade(), made + 1);
+
+  // A kept picture beyond the bound is served whole, but never resized.
+  ASSERT_TRUE(put(drawn(5000, 20), "wide", uploadToken()).ok);
+  EXPECT_EQ(fetch(base + "wide").first, 200);
+  for (const char* query : {"imageView2/2/w/100", "imageView2/1/w/10/h/10", "imageView2/3/h/4"}) {
+    SCOPED_TRACE(query);
+    EXPECT_EQ(fetch(base + "wide?" + query).first, 400);
+  }
+}
+
+TEST_F(CloudStorageTest, AnUploadTokenStoresOneFileAndAUsersFilesAreBounded) {
+  // Without a session: one key, which its upload may repeat, and no other.
+  const std::string anonymous = uploadToken();
+  ASSERT_TRUE(put("first", "one", anonymous).ok);
+  EXPECT_TRUE(put("first", "one", anonymous).ok);
+  const Put second = put("second", "two", anonymous);
+  EXPECT_FALSE(second.ok);
+  EXPECT_EQ(second.status, 401);
+  EXPECT_EQ(fetch(servers_->cloud().downloadUrl() + "two").first, 404);
+
+  // With a session the files count to its user, up to his bound.
+  servers_->cloud().setMaxBytesPerUser(1000);
+  const std::string session = servers_->accounts().issueToken("10001");
+  auto userToken = [&] {
+    const Reply reply = call("222", Json::object(), session);
+    EXPECT_TRUE(reply.ok);
+    return GameCommon::fieldText(reply.entity, "uploadToken");
+  };
+  ASSERT_TRUE(put(std::string(600, 'a'), "mine-1", userToken()).ok);
+  const std::string over = userToken();
+  const Put refused = put(std::string(600, 'b'), "mine-2", over);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.status, 403);
+  EXPECT_TRUE(put(std::string(400, 'c'), "mine-3", over).ok);
+  EXPECT_FALSE(put(std::string(1, 'd'), "mine-4", userToken()).ok);
+  // Another user's, and files of nobody's session, have bounds of their own.
+  const Reply other = call("222", Json::object(), servers_->accounts().issueToken("10002"));
+  EXPECT_TRUE(put(std::string(600, 'e'), "theirs", GameCommon::fieldText(other.entity, "uploadToken")).ok);
+  EXPECT_TRUE(put(std::string(600, 'f'), "nobodys", uploadToken()).ok);
 }
 
 }  // namespace

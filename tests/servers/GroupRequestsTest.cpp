@@ -59,8 +59,8 @@ class GroupRequestsTest : public test::StandInTest {
   }
 
   // A new account (never in any group).
-  std::string newcomer() {
-    const auto account = servers_->accounts().create("13800000077", "86", "密码123",
+  std::string newcomer(const std::string& phone = "13800000077") {
+    const auto account = servers_->accounts().create(phone, "86", "密码123",
                                                      Json{{"nickname", "新人"}});
     EXPECT_TRUE(account);
     return account ? account->userId : std::string();
@@ -309,6 +309,7 @@ TEST_F(GroupRequestsTest, ManagersEditRemoveAppointHandOverAndInviteAndTheMember
 
   // Invited users join at once and hear of it; removed ones leave and hear of that.
   const std::string invited = newcomer();
+  ASSERT_TRUE(as(kOwner, "109", {{"frienduserid", invited}}).ok);
   ASSERT_TRUE(as(kOwner, "258", {{"groupId", "500"}, {"userids", invited + ","}}).ok);
   EXPECT_TRUE(servers_->groups().isMember("500", invited));
   EXPECT_EQ(notices(invited, "joinGroupApplicationAccept").size(), 1u);
@@ -323,6 +324,53 @@ TEST_F(GroupRequestsTest, ManagersEditRemoveAppointHandOverAndInviteAndTheMember
   const Reply after = as(kAdministrator, "238", {{"groupId", "500"}, {"type", "members"}});
   for (const auto& section : after.entity)
     for (const auto& entry : section["list"]) EXPECT_NE(entry["userid"], kMember);
+}
+
+TEST_F(GroupRequestsTest, OnlyAManagerInvitesAndOnlyUsersHeKnowsWhoDidNotBlockHim) {
+  const std::string followed = newcomer("13800000071");
+  const std::string stranger = newcomer("13800000072");
+  const std::string blocking = newcomer("13800000073");
+  const std::string adminsFriend = newcomer("13800000074");
+  for (const std::string& user : {followed, blocking})
+    ASSERT_TRUE(as(kOwner, "109", {{"frienduserid", user}}).ok);
+  ASSERT_TRUE(as(kMember, "109", {{"frienduserid", followed}}).ok);
+  ASSERT_TRUE(as(kAdministrator, "109", {{"frienduserid", adminsFriend}}).ok);
+  ASSERT_TRUE(as(adminsFriend, "109", {{"frienduserid", kAdministrator}}).ok);
+  // Black-listing him after the owner followed: the owner follows again, still black-listed.
+  ASSERT_TRUE(as(blocking, "226", {{"userid", kOwner}}).ok);
+  ASSERT_TRUE(as(kOwner, "109", {{"frienduserid", blocking}}).ok);
+
+  struct Case {
+    const char* what;
+    const char* inviter;
+    std::string userids;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"a member, of a user he follows", kMember, followed + ",", false},
+      {"the owner, of a stranger", kOwner, stranger + ",", false},
+      {"the owner, of one who black-listed him", kOwner, blocking + ",", false},
+      {"the owner, of one he follows and a stranger", kOwner, followed + "," + stranger + ",", false},
+      {"an administrator, of his friend", kAdministrator, adminsFriend + ",", true},
+      {"the owner, of one he follows", kOwner, followed + ",", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(as(c.inviter, "258", {{"groupId", "500"}, {"userids", c.userids}}).ok, c.ok);
+  }
+  for (const std::string& user : {stranger, blocking})
+    EXPECT_FALSE(servers_->groups().isMember("500", user)) << user;
+  EXPECT_TRUE(notices(stranger, "joinGroupApplicationAccept").empty());
+  EXPECT_TRUE(notices(blocking, "joinGroupApplicationAccept").empty());
+  // Each who joined is told once, as a member whose application was accepted.
+  for (const std::string& user : {followed, adminsFriend}) {
+    SCOPED_TRACE(user);
+    EXPECT_TRUE(servers_->groups().isMember("500", user));
+    const auto told = notices(user, "joinGroupApplicationAccept");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0]["payloadJson"]["groupId"], "500");
+    EXPECT_FALSE(GameCommon::fieldText(told[0]["payloadJson"], "groupName").empty());
+  }
 }
 
 TEST_F(GroupRequestsTest, ANoticeReachesEachReceiverFromItsSenderAndIsListedWithItsReaders) {

@@ -1,6 +1,8 @@
 // What the application stand-in gives an attacker who knows a number or holds a session: a code
 // can be guessed wrong only a few times before it is void, each number's code requests are
-// rate-limited, another user's record shows no phone number, and one user's sessions are capped.
+// rate-limited, wrong passwords make a number and an address wait and then lock them, a session's
+// user searches are bounded, another user's record shows no phone number, and one user's sessions
+// are capped. Waits and locks run on the process clock, which the tests move.
 
 #include <string>
 #include <vector>
@@ -91,6 +93,67 @@ TEST_F(StandInAccountGuardsTest, EachNumbersCodeRequestsAreRateLimited) {
   }
   // Another number is not held back.
   EXPECT_TRUE(call("112", {{"phoneNum", kDemoB}, {"areaCode", "+86"}, {"type", "findpwd"}}).ok);
+}
+
+TEST_F(StandInAccountGuardsTest, WrongPasswordsOfANumberWaitLongerAndLongerThenLockIt) {
+  auto signInReply = [&](const std::string& phone, const std::string& password) {
+    return call("200", {{"username", phone}, {"password", password}, {"areaCode", "+86"}});
+  };
+  // The wait each wrong password leaves before the next try: three free, then doubling, and the
+  // tenth locks the number for fifteen minutes.
+  const int waits[] = {0, 0, 0, 1, 2, 4, 8, 16, 32};
+  for (const int wait : waits) {
+    EXPECT_EQ(signInReply(kDemoA, "wrong").error["failMessage"], "手机号或密码错误");
+    if (wait > 0) {
+      // Not even the right password is tried before the wait is over.
+      EXPECT_EQ(signInReply(kDemoA, kDemoAPassword).error["failMessage"],
+                "尝试过于频繁，请" + std::to_string(wait) + "秒后再试");
+      test::clock().advance(wait);
+    }
+  }
+  EXPECT_EQ(signInReply(kDemoA, "wrong").error["failMessage"], "手机号或密码错误");
+  EXPECT_EQ(signInReply(kDemoA, kDemoAPassword).error["failMessage"], "密码错误次数过多，请15分钟后再试");
+  test::clock().advance(14 * 60);
+  EXPECT_EQ(signInReply(kDemoA, kDemoAPassword).error["failMessage"], "密码错误次数过多，请1分钟后再试");
+  // Another number is not held up; the locked one signs in once the lock is over.
+  EXPECT_FALSE(signIn(kDemoB, "zorvi-b2").empty());
+  test::clock().advance(60);
+  EXPECT_FALSE(signIn(kDemoA, kDemoAPassword).empty());
+  // A right password starts the count anew.
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(signInReply(kDemoA, "wrong").ok);
+  EXPECT_FALSE(signIn(kDemoA, kDemoAPassword).empty());
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(signInReply(kDemoA, "wrong").ok);
+  EXPECT_FALSE(signIn(kDemoA, kDemoAPassword).empty());
+}
+
+TEST_F(StandInAccountGuardsTest, WrongPasswordsFromOneAddressLockItForEveryNumber) {
+  // One wrong password each for fifty numbers, a minute apart (longer than any wait).
+  for (int i = 0; i < 50; ++i) {
+    if (i > 0) test::clock().advance(60);
+    const Reply reply = call("200", {{"username", "1390000" + std::to_string(1000 + i)},
+                                     {"password", "wrong"},
+                                     {"areaCode", "+86"}});
+    EXPECT_EQ(reply.error["failMessage"], "手机号或密码错误") << i;
+  }
+  const Reply locked =
+      call("200", {{"username", kDemoA}, {"password", kDemoAPassword}, {"areaCode", "+86"}});
+  EXPECT_EQ(locked.error["failMessage"], "密码错误次数过多，请15分钟后再试");
+  test::clock().advance(15 * 60);
+  EXPECT_FALSE(signIn(kDemoA, kDemoAPassword).empty());
+}
+
+TEST_F(StandInAccountGuardsTest, OneSessionsUserSearchesAreBounded) {
+  const std::string mine = signIn(kDemoA, kDemoAPassword);
+  const std::string theirs = signIn(kDemoB, "zorvi-b2");
+  ASSERT_FALSE(mine.empty());
+  const Json byNumber = {{"argument", kDemoB}, {"pageIndex", "0"}};
+  for (int i = 0; i < 30; ++i) ASSERT_TRUE(call("214", byNumber, mine).ok) << i;
+  const Reply refused = call("214", byNumber, mine);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.error["failMessage"], "搜索过于频繁，请稍后再试");
+  EXPECT_TRUE(call("214", byNumber, theirs).ok);
+  test::clock().advance(10 * 60);
+  EXPECT_TRUE(call("214", byNumber, mine).ok);
 }
 
 TEST_F(StandInAccountGuardsTest, AnotherUsersRecordHasNoPhoneNumber) {

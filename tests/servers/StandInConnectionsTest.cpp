@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -246,7 +247,7 @@ TEST_F(StandInConnectionsTest, HttpHeadsBodiesAndSlowRequestsMeetTheirBounds) {
   serving::LoopbackHttpServer::Limits limits;
   limits.maxBodySize = 1024;
   limits.readDeadline = 300ms;
-  limits.handlerThread = true;
+  limits.handlerThreads = 1;
   serving::LoopbackHttpServer server(
       [](const serving::HttpRequestRecord& request) {
         return serving::HttpAnswer{200, "text/plain", "got " + std::to_string(request.body.size())};
@@ -281,6 +282,36 @@ TEST_F(StandInConnectionsTest, HttpHeadsBodiesAndSlowRequestsMeetTheirBounds) {
               c.status);
   }
   EXPECT_GE(server.closedByLimits(), 4);
+}
+
+TEST_F(StandInConnectionsTest, WithSeveralHandlerThreadsASlowRequestHoldsUpNoOther) {
+  serving::LoopbackHttpServer::Limits limits;
+  limits.handlerThreads = 2;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::promise<void> slowStarted;
+  serving::LoopbackHttpServer server(
+      [&](const serving::HttpRequestRecord& request) {
+        if (request.path == "/slow") {
+          slowStarted.set_value();
+          released.wait();
+        }
+        return serving::HttpAnswer{200, "text/plain", request.path};
+      },
+      0, limits);
+  Socket slow(server.port());
+  ASSERT_TRUE(slow.send("GET /slow HTTP/1.1\r\n\r\n"));
+  slowStarted.get_future().wait();
+  // Answered while the slow one still holds its thread.
+  Socket fast(server.port());
+  ASSERT_TRUE(fast.send("GET /fast HTTP/1.1\r\n\r\n"));
+  const auto fastAnswer = fast.readToEnd();
+  release.set_value();
+  ASSERT_TRUE(fastAnswer);
+  EXPECT_NE(fastAnswer->find("\r\n\r\n/fast"), std::string::npos);
+  const auto slowAnswer = slow.readToEnd();
+  ASSERT_TRUE(slowAnswer);
+  EXPECT_NE(slowAnswer->find("\r\n\r\n/slow"), std::string::npos);
 }
 
 TEST_F(StandInConnectionsTest, MoreConnectionsThanDescriptorsComeAndGoAndBothServersStillAnswer) {

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "app/GameCommon.h"
-#include "app/GameIntroduceController.h"
 #include "app/TempData.h"
 #include "base/PercentEscape.h"
 #include "base/UserDefaults.h"
@@ -86,7 +85,7 @@ bool AuthViewController::shouldStartLoadWithRequest(ui::WebView& webView, const 
   for (auto command : kCommands) isCommand = isCommand || address.find(command) != std::string::npos;
   if (!isCommand) return true;
   // Refused as a navigation in every case; obeyed only from the server's own pages.
-  if (GameIntroduceController::isApplicationServerPage(webView.request().url)) runCommand(address);
+  if (AppServer::isOwnPage(webView.request().url)) runCommand(address);
   return false;
 }
 

@@ -3,7 +3,6 @@
 #include "app/CharacterGuideView2.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
-#include "app/GameIntroduceController.h"
 #include "app/TempData.h"
 #include "base/Log.h"
 #include "base/PercentEscape.h"
@@ -191,7 +190,7 @@ bool ZVCharacterView::shouldStartLoadWithRequest(ui::WebView& webView, const ui:
   if (address.find("objc://") == std::string::npos) return true;
   const bool pullSuccess = address.find(kCharacterViewPullSuccess) != std::string::npos;
   // Commands are obeyed from the server's own pages only.
-  if (GameIntroduceController::isApplicationServerPage(webView.request().url) && runCommand(address))
+  if (AppServer::isOwnPage(webView.request().url) && runCommand(address))
     return pullSuccess;
   return pullSuccess || address.find("objc://") == std::string::npos;
 }

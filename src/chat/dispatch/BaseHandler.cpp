@@ -19,6 +19,14 @@ base::Json BaseHandler::getPayloadDic(const base::Json& dict) {
   return std::move(*parsed);
 }
 
+std::string BaseHandler::deliveredGroup(const base::Json& dict) {
+  const std::string groupId = GameCommon::fieldText(dict, "groupid");
+  if (GameCommon::isEmtity(groupId)) return {};
+  const std::string named = GameCommon::fieldText(getPayloadDic(dict), "groupId");
+  if (!GameCommon::isEmtity(named) && named != groupId) return {};
+  return groupId;
+}
+
 void BaseHandler::setSoundOrVibrationopen() { MessageSetting::singleton().setSoundOrVibrationopen(); }
 
 void BaseHandler::announce(std::string name, base::Json userInfo, bool signal) {

@@ -21,6 +21,11 @@ class BaseHandler {
   // The parsed "payload" text of a message dictionary: an object or a list, or null when the
   // key is missing, empty or not JSON.
   static base::Json getPayloadDic(const base::Json& dict);
+  // The group a message of a group's own kind belongs to: the group the server delivered it in
+  // (its "groupid"), never one its payload names. Empty when the server named none, or when the
+  // payload's "groupId" names another group: a member of one group could otherwise write into
+  // another.
+  static std::string deliveredGroup(const base::Json& dict);
 
   // The new-message sound and/or vibration, as the user's message settings allow (each rate
   // limited there). Handlers call it on the main queue.

@@ -194,3 +194,9 @@ std::shared_ptr<BaseHandler> MessageHandlerFactory::getMessageHandler(
   // Any other type, the empty one included, is acknowledged and otherwise ignored.
   return std::make_shared<AckMessageBaseHandler>();
 }
+
+std::vector<std::string_view> MessageHandlerFactory::routedTypes() {
+  std::vector<std::string_view> types;
+  for (const auto& [type, handler] : kRoutes) types.push_back(type);
+  return types;
+}

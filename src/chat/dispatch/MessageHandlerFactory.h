@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class BaseHandler;
 
@@ -12,4 +14,6 @@ class MessageHandlerFactory {
  public:
   // Never null. `msgtype` is the element's "msgtype" attribute as read (none when absent).
   static std::shared_ptr<BaseHandler> getMessageHandler(const std::optional<std::string>& msgtype);
+  // Every message type with a handler of its own, in the order they are compared.
+  static std::vector<std::string_view> routedTypes();
 };

@@ -1,6 +1,7 @@
 #include "chat/dispatch/TeamInviteInGroupHandler.h"
 
 #include "app/GameCommon.h"
+#include "base/Log.h"
 #include "store/DataStoreManager.h"
 
 std::shared_ptr<TeamInviteInGroupHandler>
@@ -10,9 +11,22 @@ TeamInviteInGroupHandler::sharedTeamInviteInGroupHandler() {
 }
 
 void TeamInviteInGroupHandler::onMessage(const MessageStanza&, base::Json& dict) {
+  const std::string groupId = deliveredGroup(dict);
+  if (groupId.empty()) {
+    // Not delivered in the group it names: answered so that the server keeps it no longer, and
+    // otherwise dropped.
+    base::log::warn("chat: a team invitation outside the group it names was dropped");
+    const std::string server = GameCommon::fieldText(dict, "groupid");
+    if (GameCommon::isEmtity(server)) {
+      acknowledge(dict);
+    } else {
+      feedBackMessage(server, GameCommon::fieldText(dict, "msgId"), "group");
+    }
+    return;
+  }
   dict["sayHiType"] = "1";
   dict["msgType"] = "groupchat";
-  dict["groupId"] = GameCommon::fieldText(getPayloadDic(dict), "groupId");
+  dict["groupId"] = groupId;
   auto self = sharedTeamInviteInGroupHandler();
   DataStoreManager::storeNewGroupMsgs(dict, [self](const base::Json& stored, bool repeat) {
     // To the group's address, without the groupid attribute.

@@ -169,7 +169,9 @@ void KKChatController::openShareCard(const Json& payload) {
     auto page = std::make_shared<OtherWebViewController>();
     page->setUrlLink(GameCommon::fieldText(payload, "urlLink"));
     page->setTitletext(GameCommon::fieldText(payload, "title"));
-    page->setIsShowTitle(GameCommon::fieldText(payload, "isShowTitle"));
+    // Whatever the card says, the page gets the top bar and its back button: a page without
+    // them would be a dead end.
+    page->setIsShowTitle("1");
     pushOtherPage(page);
   } else if (isDyn == "5" || isDyn == "10000") {
     hideTabBar();

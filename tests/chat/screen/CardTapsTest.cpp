@@ -2,6 +2,7 @@
 // joining a team from an invitation, mentions by a head long press, the long-press menu and the
 // resend sheet.
 
+#include <cstdlib>
 #include <functional>
 
 #include "ChatScreenFixture.h"
@@ -20,7 +21,9 @@
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/MenuController.h"
+#include "ui/WebView.h"
 #include "web/H5PublicViewController.h"
 #include "web/OtherWebViewController.h"
 #include "media/BrowserPicture.h"
@@ -143,6 +146,51 @@ TEST_F(CardTapsTest, AShareCardOpensItsPageByWhatItPointsAt) {
     EXPECT_TRUE(c.opened(top()));
     EXPECT_TRUE(screen->oTherPage);
     leave();
+  }
+}
+
+TEST_F(CardTapsTest, ALinkCardSendsTheSessionOnlyToTheServersOwnPagesAndHasABackButton) {
+  const char* saved = std::getenv("ZORVI_APP_SERVER");
+  const std::string previous = saved ? saved : "";
+  setenv("ZORVI_APP_SERVER", "http://127.0.0.1:18830", 1);
+  struct Case {
+    const char* link;
+    bool own;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:18830/event?id=3", true},
+      {"http://evil.example/event", false},
+      {"http://127.0.0.2\\@127.0.0.1:18830/", false},
+      {"http://127.0.0.1:18830@evil.example/", false},
+      {"http://127.0.0.1:18831/event", false},
+      {"https://127.0.0.1:18830/event", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    auto screen = chatWith({{"type", "3"}, {"isDyn", "4"}, {"urlLink", c.link}, {"title", "活动"}});
+    tapBubble(*screen, 0);
+    auto* page = dynamic_cast<OtherWebViewController*>(top());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->m_myWebView());
+    const std::string loaded = page->m_myWebView()->request().url;
+    EXPECT_EQ(loaded.find(kToken) != std::string::npos, c.own) << loaded;
+    EXPECT_EQ(loaded.find("userid=10001") != std::string::npos, c.own) << loaded;
+    // The top bar with its back button, which leads back to the chat.
+    ASSERT_TRUE(page->topImageView);
+    std::shared_ptr<ui::Button> back;
+    for (const auto& view : page->topImageView->subviews())
+      if (auto button = std::dynamic_pointer_cast<ui::Button>(view)) back = button;
+    ASSERT_TRUE(back);
+    back->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+    driver_.finishTransitions();
+    settle();
+    EXPECT_EQ(top(), screen.get());
+    leave();
+  }
+  if (saved) {
+    setenv("ZORVI_APP_SERVER", previous.c_str(), 1);
+  } else {
+    unsetenv("ZORVI_APP_SERVER");
   }
 }
 
