@@ -296,7 +296,8 @@ void TeamRequests::tell(const std::vector<std::string>& users, const std::string
   for (const auto& user : users) {
     WireTexts message;
     message.set(msg::kMsgId, base::uuidString());
-    message.set(msg::kFrom, teamRequestsText(payload.value("userid", base::Json())) + "@" + chat_.domain());
+    // From the server itself (the member the news is about is in the payload): the program's
+    // receipt comes back to the server, which then keeps the news no longer.
     message.set(msg::kMsgType, msgType);
     message.set(msg::kBody, line);
     message.set(msg::kPayload, payload.dump());

@@ -38,6 +38,7 @@
 #include "net/ImageService.h"
 #include "net/UpLoadFileService.h"
 #include "sdk/CloudUploader.h"
+#include "servers/ProgramOnStandIns.h"
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
 #include "serving/CloudStorage.h"
@@ -136,38 +137,15 @@ class PicturesAndVoiceThroughTheStandInsTest : public test::StandInTest {
   // The program signed in as the user, its store open and its chat connection signed in to the
   // stand-in chat server.
   void signInAs(const std::string& userId) {
-    auto& defaults = base::UserDefaults::standard();
-    defaults.setString("MyUserId", userId);
-    defaults.setString("MyToken", servers_->accounts().issueToken(userId));
-    defaults.setString("host", "127.0.0.1:" + std::to_string(servers_->chat().port()));
-    defaults.setString("domain", "@chat.zorvi");
-    DataStoreManager::setDefaultDataBase(userId, "LocalStore");
-    MessageAckService::singleton();
-    helper_ = std::make_shared<XMPPHelper>();
-    helper_->setupStream();
-    helper_->xmppStream()->setHostPort(servers_->chat().port());
-    delegate_.xmppHelper = helper_;
-    AppDelegate::setShared(&delegate_);
-    helper_->connect();
-    ASSERT_TRUE(waitFor([&] { return helper_->isConnected() && servers_->chat().isOnline(userId); }))
-        << userId << " never signed in to the chat";
+    program_ = std::make_unique<test::ProgramOnStandIns>(*servers_);
+    ASSERT_TRUE(program_->signInAs(userId)) << userId << " never signed in to the chat";
+    driver_.finishTransitions();
   }
   void signOut() {
     window_.reset();
     navigation_.reset();
     base::drainAllLoops();
-    if (helper_) helper_->disconnect();
-    base::drainAllLoops();
-    AppDelegate::setShared(nullptr);
-    delegate_.xmppHelper.reset();
-    helper_.reset();
-    base::drainAllLoops();
-    const std::string userId = base::UserDefaults::standard().stringForKey("MyUserId").value_or("");
-    DataStoreManager::tearDownDataBase();
-    std::error_code ignored;
-    if (auto path = store::databasePath(userId); path && !userId.empty()) fs::remove(*path, ignored);
-    auto& defaults = base::UserDefaults::standard();
-    for (const char* key : {"MyUserId", "MyToken", "host", "domain"}) defaults.removeObjectForKey(key);
+    program_.reset();
   }
 
   // The chat with the user, shown on a stack above a tab page.
@@ -219,8 +197,7 @@ class PicturesAndVoiceThroughTheStandInsTest : public test::StandInTest {
 
   std::shared_ptr<media::FileAudioDevice> device_;
   std::string previousBase_;
-  AppDelegate delegate_;
-  std::shared_ptr<XMPPHelper> helper_;
+  std::unique_ptr<test::ProgramOnStandIns> program_;
   std::shared_ptr<ui::Window> window_;
   std::shared_ptr<ui::NavigationController> navigation_;
   ui::UiTestDriver driver_;
