@@ -585,9 +585,10 @@ base::Json TeamRequests::dissolveTeam(const AppRequest& request, const std::stri
   std::vector<std::string> others;
   for (const auto& member : team["userMaps"])
     if (member.value("userid", "") != userId) others.push_back(member.value("userid", ""));
+  // The server's line in the team's chat, shown as the team's own notice lines are.
   tell(others, "disbandTeam",
        base::Json{{"groupId", groupId}, {"gameid", gameId}, {"roomId", roomId},
-                  {"userid", userId}, {"teamUsershipType", "1"}},
+                  {"userid", userId}, {"teamUsershipType", "1"}, {"type", "inTeamSystemMsg"}},
        "队伍已解散");
   return RequestTable::ok("");
 }
