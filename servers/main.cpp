@@ -1,11 +1,13 @@
 // zorvi-servers: the stand-in application and chat servers the program runs against on this
 // machine (loopback only).
 //
-//   zorvi-servers                      serves until interrupted
+//   zorvi-servers [--log FILE]         serves until interrupted; with --log its console goes to
+//                                      FILE, which becomes FILE.1 at 8 MiB (and a new FILE begins)
 //   zorvi-servers --sign-in PHONE [--area-code CODE]
 //                                      signs a program in as the account of that number: makes
 //                                      a session and writes it into $ZORVI_HOME's settings
 //
+// The SMS codes it makes are written to sms-codes.txt in the state folder, never to the console.
 // Ports: $ZORVI_SERVERS_APP_PORT (18830), $ZORVI_SERVERS_CHAT_PORT (5222, the port the
 // program's chat connection uses) and $ZORVI_SERVERS_CLOUD_PORT (18831, cloud storage: the
 // program's $ZORVI_UPLOAD_HOST and $ZORVI_CLOUD_DOWNLOAD_URL); 0 takes a port the system chooses,
@@ -20,10 +22,13 @@
 #include <string>
 
 #include "base/Folders.h"
+#include "base/Log.h"
+#include "base/LogBounds.h"
 #include "serving/AccountBook.h"
 #include "serving/CloudStorage.h"
 #include "serving/ServingStore.h"
 #include "serving/SignInHome.h"
+#include "serving/SmsCodeFile.h"
 #include "serving/StandInChatServer.h"
 #include "serving/StandInServers.h"
 
@@ -32,6 +37,26 @@ namespace {
 constexpr uint16_t kDefaultAppPort = 18830;
 constexpr uint16_t kDefaultChatPort = 5222;
 constexpr uint16_t kDefaultCloudPort = 18831;
+// The console file becomes "<file>.1" at this size.
+constexpr size_t kLogRotateBytes = 8 * 1024 * 1024;
+
+// Whether the console goes to a file (--log) rather than the terminal.
+bool consoleInFile = false;
+
+// A line of the console: to the terminal, or to the log file as it stands.
+void say(const std::string& text) {
+  if (consoleInFile) {
+    base::log::line(text);
+  } else {
+    std::printf("%s\n", text.c_str());
+    std::fflush(stdout);
+  }
+}
+
+void complain(const std::string& text) {
+  if (consoleInFile) base::log::error(text);
+  std::fprintf(stderr, "%s\n", text.c_str());
+}
 
 std::optional<uint16_t> portFromEnvironment(const char* name, uint16_t fallback) {
   const char* value = std::getenv(name);
@@ -39,7 +64,7 @@ std::optional<uint16_t> portFromEnvironment(const char* name, uint16_t fallback)
   char* end = nullptr;
   const long port = std::strtol(value, &end, 10);
   if (*end != '\0' || port < 0 || port > 65535) {
-    std::fprintf(stderr, "zorvi-servers: %s is not a port: %s\n", name, value);
+    complain(std::string("zorvi-servers: ") + name + " is not a port: " + value);
     return std::nullopt;
   }
   return static_cast<uint16_t>(port);
@@ -47,7 +72,7 @@ std::optional<uint16_t> portFromEnvironment(const char* name, uint16_t fallback)
 
 void usage() {
   std::fprintf(stderr,
-               "usage: zorvi-servers\n"
+               "usage: zorvi-servers [--log FILE]\n"
                "       zorvi-servers --sign-in PHONE [--area-code CODE]\n");
 }
 
@@ -81,35 +106,33 @@ int serve(uint16_t appPort, uint16_t chatPort, uint16_t cloudPort) {
   options.appPort = appPort;
   options.chatPort = chatPort;
   options.cloudPort = cloudPort;
-  options.sms = [](const std::string& areaCode, const std::string& phone, const std::string& code) {
-    std::printf("SMS code for %s %s: %s\n", areaCode.c_str(), phone.c_str(), code.c_str());
-    std::fflush(stdout);
+  auto codes = std::make_shared<serving::SmsCodeFile>(options.stateFolder /
+                                                      serving::SmsCodeFile::kFileName);
+  options.sms = [codes](const std::string& areaCode, const std::string& phone,
+                        const std::string& code) {
+    if (!codes->record(areaCode, phone, code))
+      base::log::error("app server: an SMS code could not be written to " + codes->file().string());
   };
   serving::StandInServers servers(std::move(options));
-  std::printf(
-      "application server: %s (ZORVI_APP_SERVER)\nchat server: 127.0.0.1:%u (domain %s)\n"
-      "cloud storage: %s (ZORVI_UPLOAD_HOST), %s (ZORVI_CLOUD_DOWNLOAD_URL)\n"
-      "state folder: %s\n",
-      servers.app().baseUrl().c_str(), servers.chat().port(), servers.chat().domain().c_str(),
-      servers.cloud().uploadHost().c_str(), servers.cloud().downloadUrl().c_str(),
-      servers.stateFolder().c_str());
-  std::fflush(stdout);
+  say("application server: " + servers.app().baseUrl() + " (ZORVI_APP_SERVER)");
+  say("chat server: 127.0.0.1:" + std::to_string(servers.chat().port()) + " (domain " +
+      servers.chat().domain() + ")");
+  say("cloud storage: " + servers.cloud().uploadHost() + " (ZORVI_UPLOAD_HOST), " +
+      servers.cloud().downloadUrl() + " (ZORVI_CLOUD_DOWNLOAD_URL)");
+  say("state folder: " + servers.stateFolder().string());
+  say("SMS codes: " + codes->file().string());
   int signal = 0;
   sigwait(&stops, &signal);
-  std::printf("zorvi-servers: stopped\n");
+  say("zorvi-servers: stopped");
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto appPort = portFromEnvironment("ZORVI_SERVERS_APP_PORT", kDefaultAppPort);
-  const auto chatPort = portFromEnvironment("ZORVI_SERVERS_CHAT_PORT", kDefaultChatPort);
-  const auto cloudPort = portFromEnvironment("ZORVI_SERVERS_CLOUD_PORT", kDefaultCloudPort);
-  if (!appPort || !chatPort || !cloudPort) return 2;
-
   std::string phone;
   std::string areaCode;
+  std::string logFile;
   bool signingIn = false;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
@@ -118,11 +141,25 @@ int main(int argc, char** argv) {
       phone = argv[++i];
     } else if (argument == "--area-code" && i + 1 < argc) {
       areaCode = argv[++i];
+    } else if (argument == "--log" && i + 1 < argc) {
+      logFile = argv[++i];
     } else {
       usage();
       return argument == "--help" ? 0 : 2;
     }
   }
+  if (!logFile.empty()) {
+    if (signingIn || !base::log::writeToFile(logFile, kLogRotateBytes)) {
+      if (!signingIn) std::fprintf(stderr, "zorvi-servers: cannot write %s\n", logFile.c_str());
+      usage();
+      return 2;
+    }
+    consoleInFile = true;
+  }
+  const auto appPort = portFromEnvironment("ZORVI_SERVERS_APP_PORT", kDefaultAppPort);
+  const auto chatPort = portFromEnvironment("ZORVI_SERVERS_CHAT_PORT", kDefaultChatPort);
+  const auto cloudPort = portFromEnvironment("ZORVI_SERVERS_CLOUD_PORT", kDefaultCloudPort);
+  if (!appPort || !chatPort || !cloudPort) return 2;
   try {
     if (signingIn) return signIn(phone, areaCode, *chatPort);
     if (!areaCode.empty()) {
@@ -131,7 +168,7 @@ int main(int argc, char** argv) {
     }
     return serve(*appPort, *chatPort, *cloudPort);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "zorvi-servers: %s\n", error.what());
+    complain(std::string("zorvi-servers: ") + error.what());
     return 1;
   }
 }

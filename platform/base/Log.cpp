@@ -1,10 +1,13 @@
 #include "base/Log.h"
+#include "base/LogBounds.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -15,6 +18,7 @@
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/base_sink.h>
 #include <unicode/utf8.h>
+#include <unistd.h>
 
 namespace base::log {
 
@@ -46,28 +50,87 @@ class ConsoleSink final : public spdlog::sinks::base_sink<std::mutex> {
     return taken;
   }
 
+  bool toFile(const std::filesystem::path& file, size_t rotateAt) {
+    std::lock_guard lock(mutex_);
+    FILE* opened = openPrivate(file);
+    if (!opened) return false;
+    closeFile();
+    file_ = opened;
+    path_ = file;
+    rotateAt_ = rotateAt;
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    written_ = error ? 0 : static_cast<size_t>(size);
+    return true;
+  }
+
+  void toStandardError() {
+    std::lock_guard lock(mutex_);
+    closeFile();
+  }
+
  protected:
   void sink_it_(const spdlog::details::log_msg& message) override {
     spdlog::memory_buf_t formatted;
     bool plain = std::string_view(message.logger_name.data(), message.logger_name.size()) ==
                  kPlainLoggerName;
     (plain ? plain_ : levelled_)->format(message, formatted);
-    std::fwrite(formatted.data(), 1, formatted.size(), stderr);
-    std::fflush(stderr);
+    FILE* out = file_ ? file_ : stderr;
+    std::fwrite(formatted.data(), 1, formatted.size(), out);
+    std::fflush(out);
     if (capture_) captured_.append(formatted.data(), formatted.size());
+    if (file_) {
+      written_ += formatted.size();
+      if (written_ >= rotateAt_) rotate();
+    }
   }
 
-  void flush_() override { std::fflush(stderr); }
+  void flush_() override { std::fflush(file_ ? file_ : stderr); }
 
   // The patterns are fixed: a logger's set_pattern must not change them.
   void set_pattern_(const std::string&) override {}
   void set_formatter_(std::unique_ptr<spdlog::formatter>) override {}
 
  private:
+  static FILE* openPrivate(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) return nullptr;
+    FILE* opened = ::fdopen(fd, "a");
+    if (!opened) ::close(fd);
+    return opened;
+  }
+
+  void closeFile() {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+  }
+
+  // The full file moves aside and a new one begins; when no new one can be had, lines go on
+  // into the moved one rather than nowhere.
+  void rotate() {
+    std::error_code error;
+    const std::filesystem::path older = path_.string() + ".1";
+    std::filesystem::rename(path_, older, error);
+    if (error) {
+      written_ = 0;
+      return;
+    }
+    if (FILE* fresh = openPrivate(path_)) {
+      closeFile();
+      file_ = fresh;
+    }
+    written_ = 0;
+  }
+
   std::unique_ptr<spdlog::formatter> plain_;
   std::unique_ptr<spdlog::formatter> levelled_;
   bool capture_ = false;
   std::string captured_;
+  // The file lines go to instead of the standard error, when one is set.
+  FILE* file_ = nullptr;
+  std::filesystem::path path_;
+  size_t rotateAt_ = 0;
+  size_t written_ = 0;
 };
 
 spdlog::level::level_enum toSpdlog(Level level) {
@@ -245,6 +308,20 @@ std::string escaped(std::string_view text) {
   if (static_cast<size_t>(length) < text.size()) out += "...";
   return out;
 }
+
+std::string shortened(std::string_view text, size_t keep) {
+  if (text.size() <= keep) return escaped(text);
+  // Back to the start of the character the cut would split.
+  size_t cut = keep;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return escaped(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+bool writeToFile(const std::string& file, size_t rotateAt) {
+  return logging().sink->toFile(file, rotateAt);
+}
+
+void writeToStandardError() { logging().sink->toStandardError(); }
 
 void setCapture(bool on) { logging().sink->setCapture(on); }
 std::string takeCaptured() { return logging().sink->takeCaptured(); }

@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "base/Clock.h"
 #include "base/Digest.h"
 #include "base/Folders.h"
 #include "base/Log.h"
+#include "base/LogBounds.h"
 #include "serving/ServingStore.h"
 
 namespace serving {
@@ -84,10 +86,41 @@ AccountBook::AccountBook(ServingStore& store, const base::Json& demoAccounts) : 
       "area_code TEXT NOT NULL, password TEXT NOT NULL, user TEXT NOT NULL, "
       "characters TEXT NOT NULL, UNIQUE(phone, area_code));"
       "CREATE TABLE IF NOT EXISTS sessions(token_digest TEXT PRIMARY KEY, "
-      "user_id TEXT NOT NULL);"
+      "user_id TEXT NOT NULL, last_used INTEGER NOT NULL DEFAULT 0);"
       "CREATE INDEX IF NOT EXISTS sessions_by_user ON sessions(user_id);");
+  countSessionUse();
   carryOverJsonFiles();
   addAccounts(demoAccounts);
+}
+
+void AccountBook::countSessionUse() {
+  store_.write([](ServingStore::Work& work) {
+    bool counted = false;
+    for (const auto& row : work.rows("PRAGMA table_info(sessions)"))
+      counted = counted || (row.size() > 1 && row[1] == "last_used");
+    if (counted) return false;
+    work.run("ALTER TABLE sessions ADD COLUMN last_used INTEGER NOT NULL DEFAULT 0");
+    work.run("UPDATE sessions SET last_used = ?1", {static_cast<int64_t>(base::nowMs())});
+    return true;
+  });
+}
+
+void AccountBook::setSessionIdleLife(std::chrono::seconds life) {
+  sessionIdleLifeMs_ = std::chrono::duration_cast<std::chrono::milliseconds>(life).count();
+}
+
+void AccountBook::setSessionsEndedHandler(std::function<void(const std::string&)> handler) {
+  std::lock_guard lock(handlerMutex_);
+  sessionsEndedHandler_ = std::move(handler);
+}
+
+void AccountBook::sessionsEnded(const std::string& userId) {
+  std::function<void(const std::string&)> handler;
+  {
+    std::lock_guard lock(handlerMutex_);
+    handler = sessionsEndedHandler_;
+  }
+  if (handler && !userId.empty()) handler(userId);
 }
 
 void AccountBook::carryOverJsonFiles() {
@@ -132,8 +165,9 @@ void AccountBook::carryOverJsonFiles() {
     if (sessions.contains("sessions") && sessions["sessions"].is_object()) {
       for (const auto& [digest, userId] : sessions["sessions"].items()) {
         if (!userId.is_string()) continue;
-        work.run("INSERT OR IGNORE INTO sessions(token_digest, user_id) VALUES(?1, ?2)",
-                 {digest, userId});
+        work.run("INSERT OR IGNORE INTO sessions(token_digest, user_id, last_used) "
+                 "VALUES(?1, ?2, ?3)",
+                 {digest, userId, static_cast<int64_t>(base::nowMs())});
         ++sessionCount;
       }
     }
@@ -237,6 +271,15 @@ std::optional<AccountBook::Account> AccountBook::findByUserId(const std::string&
   return std::move(found.front());
 }
 
+bool AccountBook::hasUser(const std::string& userId) {
+  if (userId.empty()) return false;
+  bool found = false;
+  store_.read([&](ServingStore::Work& work) {
+    found = work.value("SELECT 1 FROM accounts WHERE user_id = ?1", {userId}).has_value();
+  });
+  return found;
+}
+
 std::vector<AccountBook::Account> AccountBook::all() {
   return select("ORDER BY CAST(user_id AS INTEGER), user_id", {});
 }
@@ -306,22 +349,26 @@ std::optional<AccountBook::Account> AccountBook::create(const std::string& phone
 bool AccountBook::setPassword(const std::string& phone, const std::string& areaCode,
                               const std::string& password) {
   const std::string digest = passwordDigest(password);
-  return store_.write([&](ServingStore::Work& work) {
+  std::string ended;
+  const bool changed = store_.write([&](ServingStore::Work& work) {
     const std::string userId =
         work.text("SELECT user_id FROM accounts WHERE phone = ?1 AND area_code = ?2",
                   {normalPhone(phone), normalAreaCode(areaCode)});
     if (userId.empty()) return false;
     work.run("UPDATE accounts SET password = ?2 WHERE user_id = ?1", {userId, digest});
     work.run("DELETE FROM sessions WHERE user_id = ?1", {userId});
+    ended = userId;
     return true;
   });
+  if (changed) sessionsEnded(ended);
+  return changed;
 }
 
 std::string AccountBook::issueToken(const std::string& userId) {
   const std::string token = base::hexEncode(accountRandomBytes(24));
   const bool stored = store_.write([&](ServingStore::Work& work) {
-    work.run("INSERT INTO sessions(token_digest, user_id) VALUES(?1, ?2)",
-             {accountSha256Hex(token), userId});
+    work.run("INSERT INTO sessions(token_digest, user_id, last_used) VALUES(?1, ?2, ?3)",
+             {accountSha256Hex(token), userId, static_cast<int64_t>(base::nowMs())});
     // The user's newest sessions stay; older ones end.
     work.run("DELETE FROM sessions WHERE user_id = ?1 AND rowid NOT IN (SELECT rowid FROM "
              "sessions WHERE user_id = ?1 ORDER BY rowid DESC LIMIT ?2)",
@@ -334,21 +381,62 @@ std::string AccountBook::issueToken(const std::string& userId) {
 
 std::optional<std::string> AccountBook::userOfToken(const std::string& token) {
   if (token.empty()) return std::nullopt;
+  const std::string digest = accountSha256Hex(token);
+  const int64_t now = base::nowMs();
+  std::optional<base::Json> lastUsed;
   std::string userId;
   store_.read([&](ServingStore::Work& work) {
-    userId = work.text("SELECT user_id FROM sessions WHERE token_digest = ?1",
-                       {accountSha256Hex(token)});
+    const auto rows =
+        work.rows("SELECT user_id, last_used FROM sessions WHERE token_digest = ?1", {digest});
+    if (rows.empty()) return;
+    userId = rows[0][0].is_string() ? rows[0][0].get<std::string>() : "";
+    lastUsed = rows[0][1];
   });
   if (userId.empty()) return std::nullopt;
+  const int64_t used = lastUsed && lastUsed->is_number_integer() ? lastUsed->get<int64_t>() : 0;
+  if (now - used > sessionIdleLifeMs_) {
+    store_.write([&](ServingStore::Work& work) {
+      work.run("DELETE FROM sessions WHERE token_digest = ?1", {digest});
+      return true;
+    });
+    base::log::info("app server: a session of user " + base::log::shortened(userId) +
+                    " ended unused");
+    sessionsEnded(userId);
+    return std::nullopt;
+  }
+  const int64_t granularity =
+      std::chrono::duration_cast<std::chrono::milliseconds>(kSessionUseGranularity).count();
+  if (now - used >= granularity) {
+    store_.write([&](ServingStore::Work& work) {
+      work.run("UPDATE sessions SET last_used = ?2 WHERE token_digest = ?1", {digest, now});
+      return true;
+    });
+  }
   return userId;
+}
+
+bool AccountBook::sessionIsOn(const std::string& token) {
+  if (token.empty()) return false;
+  bool on = false;
+  const int64_t now = base::nowMs();
+  store_.read([&](ServingStore::Work& work) {
+    const auto used = work.value("SELECT last_used FROM sessions WHERE token_digest = ?1",
+                                 {accountSha256Hex(token)});
+    on = used && used->is_number_integer() && now - used->get<int64_t>() <= sessionIdleLifeMs_;
+  });
+  return on;
 }
 
 void AccountBook::endSession(const std::string& token) {
   if (token.empty()) return;
+  std::string userId;
   store_.write([&](ServingStore::Work& work) {
-    work.run("DELETE FROM sessions WHERE token_digest = ?1", {accountSha256Hex(token)});
+    const std::string digest = accountSha256Hex(token);
+    userId = work.text("SELECT user_id FROM sessions WHERE token_digest = ?1", {digest});
+    work.run("DELETE FROM sessions WHERE token_digest = ?1", {digest});
     return true;
   });
+  sessionsEnded(userId);
 }
 
 std::string AccountBook::passwordDigest(const std::string& password) {

@@ -3,9 +3,15 @@
 // "sessions"). The demo accounts of the resources are put there when missing; accounts made by
 // registration, changed passwords and issued sessions survive a restart. Passwords are kept as
 // salted digests (PBKDF2-HMAC-SHA256) and session tokens as digests, so the folder holds neither.
+// A session ends when it is left unused for its idle life, at sign-out, and with a new password;
+// whoever holds on to a session (the chat server's connections) hears of every ending.
 // The JSON files of earlier versions (accounts.json, sessions.json) are carried over once.
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +43,8 @@ class AccountBook {
   // By phone number alone, the first match (for the command line).
   std::optional<Account> findByPhone(const std::string& phone);
   std::optional<Account> findByUserId(const std::string& userId);
+  // Whether there is an account of that user id (without reading it).
+  bool hasUser(const std::string& userId);
   // The account when the password is its password.
   std::optional<Account> checkPassword(const std::string& phone, const std::string& areaCode,
                                        const std::string& password);
@@ -58,15 +66,27 @@ class AccountBook {
 
   // Sessions one user may hold; a new one ends the oldest beyond them.
   static constexpr int64_t kSessionsPerUser = 50;
+  // A session unused this long has ended (the stand-ins' setting "sessionIdleDays" replaces it).
+  static constexpr std::chrono::hours kDefaultSessionIdleLife{24 * 30};
+  // A use is written down at most this often: the life is counted in days, not requests.
+  static constexpr std::chrono::minutes kSessionUseGranularity{10};
+  void setSessionIdleLife(std::chrono::seconds life);
   // The store the book keeps its accounts in.
   ServingStore& store() { return store_; }
 
   // A new session token for the user.
   std::string issueToken(const std::string& userId);
-  // The user id of a token this book issued, or nothing.
+  // The user id of a token this book issued whose session has not ended, or nothing; counts as
+  // a use of the session. A session found past its idle life ends here.
   std::optional<std::string> userOfToken(const std::string& token);
+  // Whether the token's session is still on, without counting a use (a connection that only
+  // stays open does not keep its session alive).
+  bool sessionIsOn(const std::string& token);
   // Ends the session of the token (signing out): the token no longer opens anything.
   void endSession(const std::string& token);
+  // Called with the user's id whenever sessions of his end (sign-out, a new password, expiry), on
+  // the thread that ended them. One handler; nullptr removes it.
+  void setSessionsEndedHandler(std::function<void(const std::string& userId)> handler);
 
   // "pbkdf2-sha256$<iterations>$<salt hex>$<digest hex>" of the password with a fresh salt.
   static std::string passwordDigest(const std::string& password);
@@ -81,8 +101,15 @@ class AccountBook {
   std::vector<Account> select(const std::string& where, const std::vector<base::Json>& values);
   // accounts.json and sessions.json of earlier versions, once.
   void carryOverJsonFiles();
+  // Sessions of folders made before sessions had an idle life start theirs now.
+  void countSessionUse();
+  void sessionsEnded(const std::string& userId);
 
   ServingStore& store_;
+  std::mutex handlerMutex_;
+  std::function<void(const std::string&)> sessionsEndedHandler_;
+  std::atomic<int64_t> sessionIdleLifeMs_{
+      std::chrono::duration_cast<std::chrono::milliseconds>(kDefaultSessionIdleLife).count()};
 };
 
 }  // namespace serving

@@ -227,7 +227,7 @@ void ChannelManageRequests::notify(const std::string& kind, const std::string& c
   if (const auto account = accounts_.findByUserId(actor)) nickname = channelManageText(account->user.value("nickname", base::Json()));
   WireTexts message;
   message.set(msg::kMsgId, base::uuidString());
-  message.set(msg::kFrom, actor + "@" + chat_.domain());
+  // From the server itself, which then hears the program's receipt.
   message.set(msg::kMsgType, "ravezivodAboutMe");
   message.set(msg::kBody, noticeLine(kind, nickname));
   message.set(msg::kPayload, base::Json{{"type", noticeType(kind)}, {"contentId", contentId}}.dump());

@@ -57,6 +57,42 @@ struct HttpServing {
   std::atomic<int> failedAccepts{0};
 };
 
+}  // namespace
+
+HttpHead HttpHead::read(std::string_view text, size_t maxBodySize) {
+  HttpHead head;
+  size_t lineEnd = std::min(text.find("\r\n"), text.size());
+  const std::string_view requestLine = text.substr(0, lineEnd);
+  const size_t firstSpace = requestLine.find(' ');
+  head.method = std::string(requestLine.substr(0, firstSpace));
+  if (firstSpace != std::string_view::npos) {
+    const std::string_view rest = requestLine.substr(firstSpace + 1);
+    head.path = std::string(rest.substr(0, rest.find(' ')));
+  }
+  while (lineEnd + 2 < text.size()) {
+    const size_t start = lineEnd + 2;
+    lineEnd = std::min(text.find("\r\n", start), text.size());
+    const std::string_view line = text.substr(start, lineEnd - start);
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos) continue;
+    std::string name(line.substr(0, colon));
+    std::string value(line.substr(colon + 1));
+    value.erase(0, value.find_first_not_of(' '));
+    if (lowerCase(name) == "content-length") {
+      // A length that is not a number, or beyond the bound, is beyond it.
+      char* end = nullptr;
+      const unsigned long long length = std::strtoull(value.c_str(), &end, 10);
+      head.contentLength =
+          end == value.c_str() || length > maxBodySize ? maxBodySize + 1 : static_cast<size_t>(length);
+    }
+    if (lowerCase(name) == "transfer-encoding" && lowerCase(value) == "chunked") head.chunked = true;
+    head.headers.emplace_back(std::move(name), std::move(value));
+  }
+  return head;
+}
+
+namespace {
+
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
   Connection(asio::ip::tcp::socket socket, HttpServing& serving)
@@ -101,32 +137,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
                      asio::buffers_begin(head_.data()) + static_cast<std::ptrdiff_t>(size));
     head_.consume(size);
     const size_t maxBody = serving_.limits.maxBodySize;
-    size_t lineEnd = head.find("\r\n");
-    const std::string requestLine = head.substr(0, lineEnd);
-    const auto firstSpace = requestLine.find(' ');
-    const auto secondSpace = requestLine.find(' ', firstSpace + 1);
-    request_.method = requestLine.substr(0, firstSpace);
-    request_.path = requestLine.substr(firstSpace + 1, secondSpace - firstSpace - 1);
-    size_t contentLength = 0;
-    bool chunked = false;
-    while (lineEnd + 2 < head.size()) {
-      const size_t start = lineEnd + 2;
-      lineEnd = head.find("\r\n", start);
-      const std::string line = head.substr(start, lineEnd - start);
-      const auto colon = line.find(':');
-      if (colon == std::string::npos) continue;
-      std::string name = line.substr(0, colon);
-      std::string value = line.substr(colon + 1);
-      value.erase(0, value.find_first_not_of(' '));
-      if (lowerCase(name) == "content-length") {
-        // A length that is not a number, or beyond the bound, is refused below.
-        char* end = nullptr;
-        const unsigned long long read = std::strtoull(value.c_str(), &end, 10);
-        contentLength = end == value.c_str() || read > maxBody ? maxBody + 1 : read;
-      }
-      if (lowerCase(name) == "transfer-encoding" && lowerCase(value) == "chunked") chunked = true;
-      request_.headers.emplace_back(std::move(name), std::move(value));
-    }
+    HttpHead read = HttpHead::read(head, maxBody);
+    request_.method = std::move(read.method);
+    request_.path = std::move(read.path);
+    request_.headers = std::move(read.headers);
+    const size_t contentLength = read.contentLength;
+    const bool chunked = read.chunked;
     if (contentLength > maxBody) {
       ++serving_.closedByLimits;
       answer(HttpAnswer{413, "text/plain", "body too large"});

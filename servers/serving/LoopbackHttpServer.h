@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,21 @@ struct HttpRequestRecord {
 
   // The first header of that name (compared without case), or "".
   std::string header(const std::string& name) const;
+};
+
+// What a request's head (its request line and headers, up to the blank line) says.
+struct HttpHead {
+  std::string method;
+  std::string path;
+  std::vector<std::pair<std::string, std::string>> headers;
+  // The Content-Length (0 without one); a length that is no number or above the bound the head
+  // was read with is beyond it (bound + 1).
+  size_t contentLength = 0;
+  bool chunked = false;
+
+  // Reads the head (with or without its closing blank line; lines end in CR LF). Any bytes make
+  // some head: a line without a colon is no header, and nothing is read past the text.
+  static HttpHead read(std::string_view head, size_t maxBodySize);
 };
 
 struct HttpAnswer {

@@ -4,6 +4,7 @@
 
 #include "base/Folders.h"
 #include "base/Log.h"
+#include "base/LogBounds.h"
 #include "serving/ServingStore.h"
 
 namespace serving {
@@ -33,7 +34,28 @@ MessageKeeper::MessageKeeper(ServingStore& store) : store_(store) {
       "last INTEGER NOT NULL);"
       "CREATE TABLE IF NOT EXISTS sent_ids(entry INTEGER PRIMARY KEY AUTOINCREMENT, "
       "sender TEXT NOT NULL, msg_id TEXT NOT NULL, server_id TEXT NOT NULL, "
-      "sent_at INTEGER NOT NULL, UNIQUE(sender, msg_id));");
+      "sent_at INTEGER NOT NULL, UNIQUE(sender, msg_id));"
+      // What is kept for each user, by kind: kept in step by the store itself, whoever writes.
+      "CREATE TABLE IF NOT EXISTS kept_totals(user_id TEXT NOT NULL, kind INTEGER NOT NULL, "
+      "count INTEGER NOT NULL, bytes INTEGER NOT NULL, PRIMARY KEY(user_id, kind));"
+      "CREATE TRIGGER IF NOT EXISTS kept_totals_on_keep AFTER INSERT ON kept_messages BEGIN "
+      "INSERT INTO kept_totals(user_id, kind, count, bytes) "
+      "VALUES(NEW.user_id, NEW.kind, 1, LENGTH(CAST(NEW.message AS BLOB))) "
+      "ON CONFLICT(user_id, kind) DO UPDATE SET count = count + 1, bytes = bytes + excluded.bytes; "
+      "END;"
+      "CREATE TRIGGER IF NOT EXISTS kept_totals_on_remove AFTER DELETE ON kept_messages BEGIN "
+      "UPDATE kept_totals SET count = count - 1, bytes = bytes - LENGTH(CAST(OLD.message AS BLOB)) "
+      "WHERE user_id = OLD.user_id AND kind = OLD.kind; "
+      "END;");
+  // A folder of an earlier version has kept entries but no totals yet: counted once.
+  store_.write([](ServingStore::Work& work) {
+    if (work.hasMark("kept totals counted")) return false;
+    work.run("DELETE FROM kept_totals");
+    work.run("INSERT INTO kept_totals(user_id, kind, count, bytes) SELECT user_id, kind, COUNT(*), "
+             "SUM(LENGTH(CAST(message AS BLOB))) FROM kept_messages GROUP BY user_id, kind");
+    work.setMark("kept totals counted");
+    return true;
+  });
   carryOverJsonFile();
 }
 
@@ -86,26 +108,36 @@ void MessageKeeper::carryOverJsonFile() {
 }
 
 int64_t MessageKeeper::keep(const std::string& userId, const WireTexts& message, Kind kind) {
+  const int storedKind = kind == Kind::Receipt ? kKeptReceipt : kKeptMessage;
+  if (kind == Kind::Receipt && message.encode().size() > kMaxReceiptBytes) {
+    base::log::warn("chat server: a receipt for user " + base::log::shortened(userId) +
+                    " is above the bound of one; not kept");
+    return 0;
+  }
   int64_t entry = 0;
   const std::string text = base::toJsonText(msg::toJson(message));
   store_.write([&](ServingStore::Work& work) {
-    if (kind == Kind::Message) {
-      const auto rows = work.rows(
-          "SELECT COUNT(*), COALESCE(SUM(LENGTH(CAST(message AS BLOB))), 0) FROM kept_messages "
-          "WHERE user_id = ?1 AND kind = ?2",
-          {userId, kKeptMessage});
-      const int64_t count = rows.empty() ? 0 : rows[0][0].get<int64_t>();
-      const int64_t bytes = rows.empty() ? 0 : rows[0][1].get<int64_t>();
-      if (count + 1 > kMaxKeptPerUser ||
-          bytes + static_cast<int64_t>(text.size()) > kMaxKeptBytesPerUser) {
-        base::log::warn("chat server: the kept messages of user " + userId +
-                        " are at their bound; one more was refused");
-        return false;
-      }
+    const auto rows = work.rows("SELECT count, bytes FROM kept_totals WHERE user_id = ?1 AND kind = ?2",
+                                {userId, storedKind});
+    const int64_t count = rows.empty() ? 0 : rows[0][0].get<int64_t>();
+    const int64_t bytes = rows.empty() ? 0 : rows[0][1].get<int64_t>();
+    const bool full =
+        kind == Kind::Receipt
+            ? count + 1 > kMaxKeptReceiptsPerUser
+            : count + 1 > kMaxKeptPerUser ||
+                  bytes + static_cast<int64_t>(text.size()) > kMaxKeptBytesPerUser;
+    if (full) {
+      // Said once for each time a user's entries reach their bound, not for every one refused.
+      if (atBound_.insert({userId, storedKind}).second)
+        base::log::warn(std::string("chat server: the kept ") +
+                        (kind == Kind::Receipt ? "receipts" : "messages") + " of user " +
+                        base::log::shortened(userId) + " are at their bound; more are refused");
+      // Nothing was written: a transaction this one joins goes on.
+      return true;
     }
+    atBound_.erase({userId, storedKind});
     work.run("INSERT INTO kept_messages(user_id, kind, msg_id, message) VALUES(?1, ?2, ?3, ?4)",
-             {userId, kind == Kind::Receipt ? kKeptReceipt : kKeptMessage,
-              message.text(msg::kMsgId), text});
+             {userId, storedKind, message.text(msg::kMsgId), text});
     entry = work.lastInsertId();
     return true;
   });
@@ -135,10 +167,18 @@ std::vector<WireTexts> MessageKeeper::kept(const std::string& userId) {
 }
 
 int64_t MessageKeeper::keptCount(const std::string& userId) {
+  return totalOf(userId, kKeptMessage);
+}
+
+int64_t MessageKeeper::keptReceiptCount(const std::string& userId) {
+  return totalOf(userId, kKeptReceipt);
+}
+
+int64_t MessageKeeper::totalOf(const std::string& userId, int kind) {
   int64_t count = 0;
   store_.read([&](ServingStore::Work& work) {
-    const auto value = work.value(
-        "SELECT count(*) FROM kept_messages WHERE user_id = ?1 AND kind = ?2", {userId, kKeptMessage});
+    const auto value = work.value("SELECT count FROM kept_totals WHERE user_id = ?1 AND kind = ?2",
+                                  {userId, kind});
     if (value && value->is_number_integer()) count = value->get<int64_t>();
   });
   return count;

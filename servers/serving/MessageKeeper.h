@@ -1,15 +1,17 @@
 #pragma once
 // What the chat server keeps for its users, in the stand-ins' store: the messages it relayed,
 // each until its recipient's delivery receipt; the receipts (the server's and the recipients'),
-// each until heartbeats on the connection it was written to prove it read; the message ids
-// each sender has sent with the server id they got, so that a repeated id is answered again and
-// relayed no more; and the counters of the server's message ids and of each group's serial
-// numbers. All survive a restart. The JSON file of earlier versions (kept-messages.json) is
-// carried over once.
+// each until the program answers it or heartbeats on the connection it was written to prove it
+// read; the message ids each sender has sent with the server id they got, so that a repeated id
+// is answered again and relayed no more; and the counters of the server's message ids and of
+// each group's serial numbers. All survive a restart. What is kept for a user is counted in one
+// row per user and kind, which the store keeps in step with every change, so a bound is checked
+// without counting. The JSON file of earlier versions (kept-messages.json) is carried over once.
 
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,19 +34,30 @@ class MessageKeeper {
   // sign-in answer, well below the 16 MiB a frame may hold). One more is refused.
   static constexpr int64_t kMaxKeptPerUser = 2000;
   static constexpr int64_t kMaxKeptBytesPerUser = 8 * 1024 * 1024;
+  // A receipt names a message and a status: the largest one kept (its encoded body), and how
+  // many are kept for one user. Together with the messages' bound, all of a user's backlog
+  // stays well below the 16 MiB a frame may hold.
+  static constexpr size_t kMaxReceiptBytes = 1024;
+  static constexpr int64_t kMaxKeptReceiptsPerUser = 4096;
 
   enum class Kind { Message, Receipt };
 
   explicit MessageKeeper(ServingStore& store);
 
+  // The store it keeps in: the chat server writes a burst of frames in one of its transactions.
+  ServingStore& store() { return store_; }
+
   // Keeps a message for the user until the user's receipt for it, or a receipt until it is
-  // proved read. The kept entry's number (for markWritten), or 0 when it could not be stored
-  // or the user's messages are at their bound.
+  // proved read. The kept entry's number (for markWritten), or 0 when it could not be stored,
+  // is above the bound of its kind or the user's messages or receipts are at their bound.
+  // Refusing changes nothing, so it never spoils a transaction it is part of.
   int64_t keep(const std::string& userId, const WireTexts& message, Kind kind = Kind::Message);
   // The user's kept messages (not receipts), oldest first.
   std::vector<WireTexts> kept(const std::string& userId);
   // How many messages (not receipts) are kept for the user, without reading them.
   int64_t keptCount(const std::string& userId);
+  // How many receipts are kept for the user.
+  int64_t keptReceiptCount(const std::string& userId);
   // The user's kept receipts, oldest first.
   std::vector<WireTexts> keptReceipts(const std::string& userId);
   // How many of the user's kept receipts were written to a connection and wait for heartbeats
@@ -80,12 +93,16 @@ class MessageKeeper {
 
  private:
   std::vector<WireTexts> select(const std::string& userId, int kind);
+  // The kept_totals count of the user's entries of that kind.
+  int64_t totalOf(const std::string& userId, int kind);
   size_t remove(const std::string& userId, int kind, const std::string& msgId);
   void carryOverJsonFile();
 
   ServingStore& store_;
   // Counts remembered ids, to prune the window now and then rather than at every message.
   int64_t rememberedSincePrune_ = 0;
+  // The users and kinds whose bound was met and said so (read and written in the store's turn).
+  std::set<std::pair<std::string, int>> atBound_;
 };
 
 }  // namespace serving

@@ -1,6 +1,7 @@
 #include "serving/RequestTable.h"
 
 #include "base/Log.h"
+#include "base/LogBounds.h"
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
 
@@ -16,12 +17,12 @@ base::Json RequestTable::answer(const AppRequest& request) const {
   const std::string code = request.code();
   const auto found = entries_.find(code);
   if (found == entries_.end()) {
-    base::log::info("app server: request \"" + base::log::escaped(code) + "\" is not served");
+    base::log::info("app server: request \"" + base::log::shortened(code) + "\" is not served");
     return fail(kUnknownRequestCode, "暂不支持该请求");
   }
   const std::optional<std::string> user = accounts_.userOfToken(request.token());
   if (found->second.access == Access::Session && !user) {
-    base::log::info("app server: request \"" + base::log::escaped(code) +
+    base::log::info("app server: request \"" + base::log::shortened(code) +
                     "\" without a valid session");
     return expiredSession();
   }

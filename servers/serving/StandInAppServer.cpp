@@ -1,6 +1,7 @@
 #include "serving/StandInAppServer.h"
 
 #include "base/Log.h"
+#include "base/LogBounds.h"
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
 #include "serving/CharacterRankingRequests.h"
@@ -57,7 +58,7 @@ HttpAnswer StandInAppServer::respond(const HttpRequestRecord& record) {
     whole = table_.answer(request);
   } catch (const std::exception& error) {
     // A request shaped unlike the program's (a value of another kind) is refused, not a crash.
-    base::log::warn(std::string("app server: request \"") + base::log::escaped(request.code()) +
+    base::log::warn(std::string("app server: request \"") + base::log::shortened(request.code()) +
                     "\" could not be answered: " + error.what());
     whole = RequestTable::refused("请求无效");
   }

@@ -1,19 +1,20 @@
 #include "serving/StandInChatServer.h"
 
 #include <algorithm>
-#include <asio/post.hpp>
-#include <asio/thread_pool.hpp>
 #include <chrono>
 
 #include "base/Log.h"
+#include "base/LogBounds.h"
 #include "base/Uuid.h"
 #include "serving/AccountBook.h"
 #include "serving/ChatFaults.h"
-#include "serving/ChatKinds.h"
+#include "serving/ChatRoute.h"
 #include "serving/ChatWire.h"
 #include "serving/DescriptorShare.h"
 #include "serving/GroupBook.h"
 #include "serving/MessageKeeper.h"
+#include "serving/ServingStore.h"
+#include "serving/WorkLanes.h"
 
 namespace serving {
 
@@ -21,6 +22,11 @@ namespace {
 
 // The message type of a recipient's delivery and read receipts.
 constexpr const char* kDeliveryReceiptType = "msgStatus";
+// The sign-in answer carries kept messages up to this many bytes; the rest follow it as message
+// frames, so a backlog of any size reaches the program in frames it accepts.
+constexpr size_t kSignInAnswerBytes = 4 * 1024 * 1024;
+// The server on whose work thread a turn runs now (nothing on other threads).
+thread_local StandInChatServer* chatServerInTurn = nullptr;
 
 // The id of the message a receipt names ("src_id" of its body), or "" when it names none.
 std::string receiptSource(const WireTexts& receipt) {
@@ -36,15 +42,6 @@ std::string chatServerNowMillis() {
                             .count());
 }
 
-// "10002@chat.zorvi/res" -> {"10002", "chat.zorvi"}
-std::pair<std::string, std::string> chatServerSplitAddress(const std::string& address) {
-  const size_t at = address.find('@');
-  if (at == std::string::npos) return {address, ""};
-  const size_t slash = address.find('/', at);
-  return {address.substr(0, at),
-          address.substr(at + 1, slash == std::string::npos ? std::string::npos : slash - at - 1)};
-}
-
 }  // namespace
 
 StandInChatServer::StandInChatServer(AccountBook& accounts, MessageKeeper& keeper,
@@ -53,8 +50,9 @@ StandInChatServer::StandInChatServer(AccountBook& accounts, MessageKeeper& keepe
       keeper_(keeper),
       groups_(groups),
       domain_(std::move(domain)),
-      instance_(base::uuidString()),
-      worker_(std::make_unique<asio::thread_pool>(1)) {
+      instance_(base::uuidString()) {
+  worker_ = std::make_unique<WorkLanes>(
+      [this](int lane, std::vector<WorkLanes::Task>& tasks) { runTurn(lane, tasks); });
   server_ = std::make_unique<FrameServer>(std::nullopt, port);
   server_->setRecordsFrames(false);
   server_->setLimits(defaultLimits());
@@ -63,7 +61,12 @@ StandInChatServer::StandInChatServer(AccountBook& accounts, MessageKeeper& keepe
   server_->setFrameHandler([this](const FrameServer::Frame& frame) { onFrame(frame); });
   server_->setCloseHandler([this](int connection) {
     if (stopping_) return;
-    asio::post(*worker_, [this, connection] { onClose(connection); });
+    worker_->post(connection, [this, connection] { onClose(connection); });
+  });
+  // A session that ends takes its chat connection with it.
+  accounts_.setSessionsEndedHandler([this](const std::string& userId) {
+    if (stopping_) return;
+    worker_->post(kServerLane, [this, userId] { closeIfSessionEnded(userId); });
   });
 }
 
@@ -71,8 +74,8 @@ StandInChatServer::~StandInChatServer() {
   // The work thread ends first (what it runs now still sends through the frame server); frames
   // that arrive meanwhile are not handed over any more.
   stopping_ = true;
-  worker_->stop();
-  worker_->join();
+  accounts_.setSessionsEndedHandler(nullptr);
+  worker_.reset();
   // The frame server stops its thread while server_ still names it: a handler that is running
   // meanwhile may still send (reset() would empty server_ first and leave that handler nothing).
   delete server_.get();
@@ -134,7 +137,8 @@ void StandInChatServer::reportRelayed(const Relayed& relayed) {
     std::lock_guard lock(mutex_);
     handler = relayedHandler_;
   }
-  if (handler) handler(relayed);
+  // Told once the message is stored, as its sender is.
+  if (handler) afterTurn([handler, relayed] { handler(relayed); });
 }
 
 std::string StandInChatServer::groupServerId(const std::string& groupId, int64_t serial) {
@@ -159,11 +163,54 @@ void StandInChatServer::onFrame(const FrameServer::Frame& frame) {
     }
     backlog += cost;
   }
-  asio::post(*worker_, [this, frame, cost] {
+  worker_->post(frame.connection, [this, frame, cost] {
     handleFrame(frame);
     std::lock_guard lock(backlogMutex_);
     if (auto found = backlog_.find(frame.connection); found != backlog_.end())
       found->second -= std::min(found->second, cost);
+  });
+}
+
+void StandInChatServer::runTurn(int lane, std::vector<WorkLanes::Task>& tasks) {
+  // The turn's writes are one transaction; what it sends goes out once they are stored, so
+  // nothing is answered that a crash could still lose.
+  chatServerInTurn = this;
+  const bool stored = keeper_.store().write([&](ServingStore::Work&) {
+    for (WorkLanes::Task& task : tasks) task();
+    return true;
+  });
+  chatServerInTurn = nullptr;
+  std::vector<std::function<void()>> outbox;
+  outbox.swap(outbox_);
+  if (!stored) {
+    base::log::error("chat server: what a connection sent could not be stored; it is closed");
+    if (lane != kServerLane) server_->closeConnection(lane);
+    return;
+  }
+  for (auto& action : outbox) action();
+}
+
+void StandInChatServer::afterTurn(std::function<void()> action) {
+  if (chatServerInTurn == this) {
+    outbox_.push_back(std::move(action));
+  } else {
+    action();
+  }
+}
+
+void StandInChatServer::sendFrame(int connection, int32_t type, std::string body) {
+  afterTurn([this, connection, type, body = std::move(body)] {
+    server_->sendFrameTo(connection, type, body);
+  });
+}
+
+void StandInChatServer::closeConnection(int connection) {
+  afterTurn([this, connection] { server_->closeConnection(connection); });
+}
+
+void StandInChatServer::sendBytesThenClose(int connection, std::string bytes) {
+  afterTurn([this, connection, bytes = std::move(bytes)] {
+    server_->sendBytesThenClose(connection, bytes);
   });
 }
 
@@ -174,7 +221,7 @@ void StandInChatServer::handleFrame(const FrameServer::Frame& frame) {
         signIn(frame.connection, *login);
       } else {
         base::log::warn("chat server: a sign-in frame that is not one; connection closed");
-        server_->closeConnection(frame.connection);
+        closeConnection(frame.connection);
       }
       return;
     case kMsgFrame:
@@ -190,12 +237,21 @@ void StandInChatServer::handleFrame(const FrameServer::Frame& frame) {
       // heartbeat arrived is read by now, unless a fault stopped the connection's writes.
       const std::string userId = userOf(frame.connection);
       bool stopped = false;
+      std::string token;
       {
         std::lock_guard lock(mutex_);
         stopped = writesStopped_.count(frame.connection) != 0;
+        if (auto found = tokenOfConnection_.find(frame.connection); found != tokenOfConnection_.end())
+          token = found->second;
+      }
+      // A session that ended by time ends its connection at the next heartbeat.
+      if (!userId.empty() && !accounts_.sessionIsOn(token)) {
+        base::log::info("chat server: the session of user " + userId + " has ended; connection closed");
+        closeConnection(frame.connection);
+        return;
       }
       if (!userId.empty() && !stopped) keeper_.heartbeat(userId, connectionName(frame.connection));
-      server_->sendFrameTo(frame.connection, kHeartFrame, frame.body);
+      sendFrame(frame.connection, kHeartFrame, frame.body);
       return;
     }
     default:
@@ -225,15 +281,15 @@ void StandInChatServer::strikeNow(const std::string& userId) {
   }
   if (!faults || connection == 0) return;
   if (faults->take(userId, ChatFault::StallReads)) {
-    server_->stopReading(connection);
+    afterTurn([this, connection] { server_->stopReading(connection); });
   } else if (faults->take(userId, ChatFault::StallWrites)) {
     {
       std::lock_guard lock(mutex_);
       writesStopped_.insert(connection);
     }
-    server_->stopWriting(connection);
+    afterTurn([this, connection] { server_->stopWriting(connection); });
   } else if (faults->armed(userId) == ChatFault::RefuseSignIn) {
-    server_->closeConnection(connection);  // the sign-in that follows is the one refused
+    closeConnection(connection);  // the sign-in that follows is the one refused
   }
 }
 
@@ -249,24 +305,24 @@ bool StandInChatServer::sendTo(int connection, const std::string& userId, int32_
   };
   if (faults) {
     if (faults->take(userId, ChatFault::CloseBeforeFrame)) {
-      server_->closeConnection(connection);
+      closeConnection(connection);
       return false;
     }
     if (faults->take(userId, ChatFault::CutInsideFrame)) {
       const std::string bytes = FrameServer::frameBytes(type, body);
-      server_->sendBytesThenClose(connection, bytes.substr(0, faults->cutPoint(bytes.size())));
+      sendBytesThenClose(connection, bytes.substr(0, faults->cutPoint(bytes.size())));
       return false;
     }
     if (faults->take(userId, ChatFault::CloseAfterFrame)) {
-      server_->sendBytesThenClose(connection, FrameServer::frameBytes(type, body));
+      sendBytesThenClose(connection, FrameServer::frameBytes(type, body));
       written(keptEntry);
       return true;
     }
     if (what == Outgoing::ServerReceipt && faults->take(userId, ChatFault::DropServerReceipt))
       return false;
     if (what == Outgoing::Delivery && faults->take(userId, ChatFault::AnswerTwice)) {
-      server_->sendFrameTo(connection, type, body);
-      server_->sendFrameTo(connection, type, body);
+      sendFrame(connection, type, body);
+      sendFrame(connection, type, body);
       written(keptEntry);
       return true;
     }
@@ -285,8 +341,8 @@ bool StandInChatServer::sendTo(int connection, const std::string& userId, int32_
       return false;
     }
   }
-  server_->sendFrameTo(connection, type, body);
-  if (held) server_->sendFrameTo(connection, kMsgFrame, held->first);
+  sendFrame(connection, type, body);
+  if (held) sendFrame(connection, kMsgFrame, held->first);
   if (stopped) return false;
   written(keptEntry);
   if (held) written(held->second);
@@ -295,7 +351,8 @@ bool StandInChatServer::sendTo(int connection, const std::string& userId, int32_
 
 void StandInChatServer::signIn(int connection, const WireTexts& login) {
   const std::string userId = login.text(login::kUser);
-  const std::optional<std::string> owner = accounts_.userOfToken(login.text(login::kPassword));
+  const std::string token = login.text(login::kPassword);
+  const std::optional<std::string> owner = accounts_.userOfToken(token);
   ChatFaults* faults = nullptr;
   {
     std::lock_guard lock(mutex_);
@@ -304,37 +361,57 @@ void StandInChatServer::signIn(int connection, const WireTexts& login) {
   const bool refusedByFault =
       owner && *owner == userId && faults && faults->take(userId, ChatFault::RefuseSignIn);
   if (!owner || *owner != userId || refusedByFault) {
-    // Status 1: the client closes the connection.
-    base::log::info("chat server: sign-in refused for user \"" + base::log::escaped(userId) + "\"");
-    server_->sendBytesThenClose(
+    // Status 1: the client closes the connection. An ended session is refused the same way.
+    base::log::info("chat server: sign-in refused for user \"" + base::log::shortened(userId) +
+                    "\"");
+    sendBytesThenClose(
         connection, FrameServer::frameBytes(kOfflineMsgFrame, encodeOfflineMsg(1, std::nullopt, {})));
     return;
   }
-  server_->markSignedIn(connection);
+  // What the connection this one replaces sent before it is handled first, as that connection's.
+  if (const int previous = connectionOf(userId); previous != 0 && previous != connection)
+    worker_->runWaiting(previous);
+  afterTurn([this, connection] { server_->markSignedIn(connection); });
   int replaced = 0;
   {
     std::lock_guard lock(mutex_);
     if (auto previous = connectionOfUser_.find(userId); previous != connectionOfUser_.end()) {
       replaced = previous->second;
       userOfConnection_.erase(replaced);
+      tokenOfConnection_.erase(replaced);
       heldDelivery_.erase(replaced);
       writesStopped_.erase(replaced);
     }
     userOfConnection_[connection] = userId;
+    tokenOfConnection_[connection] = token;
     connectionOfUser_[userId] = connection;
   }
   // One connection per user: the newer one wins.
-  if (replaced != 0 && replaced != connection) server_->closeConnection(replaced);
+  if (replaced != 0 && replaced != connection) closeConnection(replaced);
 
   // Everything still unacknowledged or unread, oldest first; messages stay kept until their
-  // receipts, receipts until a heartbeat on this connection proves them read.
+  // receipts, receipts until a heartbeat on this connection proves them read. What does not fit
+  // the answer follows it, in order.
   const std::vector<WireTexts> kept = keeper_.handOver(userId, connectionName(connection));
   std::vector<std::string> bodies;
-  for (const WireTexts& message : kept) bodies.push_back(message.encode());
+  std::vector<std::string> following;
+  size_t answerBytes = 0;
+  for (const WireTexts& message : kept) {
+    std::string body = message.encode();
+    if (following.empty() && answerBytes + body.size() <= kSignInAnswerBytes) {
+      answerBytes += body.size();
+      bodies.push_back(std::move(body));
+    } else {
+      following.push_back(std::move(body));
+    }
+  }
   const std::string resource = login.text(login::kResource);
-  sendTo(connection, userId, kOfflineMsgFrame,
-         encodeOfflineMsg(0, addressOf(userId) + (resource.empty() ? "" : "/" + resource), bodies),
-         Outgoing::SignInAnswer);
+  const bool answered = sendTo(
+      connection, userId, kOfflineMsgFrame,
+      encodeOfflineMsg(0, addressOf(userId) + (resource.empty() ? "" : "/" + resource), bodies),
+      Outgoing::SignInAnswer);
+  if (answered)
+    for (std::string& body : following) sendFrame(connection, kMsgFrame, std::move(body));
   size_t receipts = 0;
   for (const WireTexts& message : kept)
     if (message.text(msg::kMsgType) == "serverAck" ||
@@ -343,7 +420,9 @@ void StandInChatServer::signIn(int connection, const WireTexts& login) {
   const size_t messages = kept.size() - receipts;
   base::log::info("chat server: user " + userId + " signed in" +
                   (messages == 0 ? "" : ", " + std::to_string(messages) + " kept messages handed over") +
-                  (receipts == 0 ? "" : ", " + std::to_string(receipts) + " receipts again"));
+                  (receipts == 0 ? "" : ", " + std::to_string(receipts) + " receipts again") +
+                  (following.empty() ? "" : " (" + std::to_string(following.size()) +
+                                                " of them behind the answer)"));
   if (faults) {
     const auto armed = faults->armed(userId);
     if (armed == ChatFault::StallReads || armed == ChatFault::StallWrites) strikeNow(userId);
@@ -353,58 +432,73 @@ void StandInChatServer::signIn(int connection, const WireTexts& login) {
     std::lock_guard lock(mutex_);
     signedIn = signedInHandler_;
   }
-  if (signedIn) signedIn(userId);
+  if (signedIn) afterTurn([signedIn, userId] { signedIn(userId); });
+}
+
+void StandInChatServer::closeIfSessionEnded(const std::string& userId) {
+  int connection = 0;
+  std::string token;
+  {
+    std::lock_guard lock(mutex_);
+    if (auto found = connectionOfUser_.find(userId); found != connectionOfUser_.end()) {
+      connection = found->second;
+      token = tokenOfConnection_[connection];
+    }
+  }
+  if (connection == 0 || accounts_.sessionIsOn(token)) return;
+  base::log::info("chat server: the session of user " + userId + " has ended; connection closed");
+  closeConnection(connection);
 }
 
 void StandInChatServer::relay(int connection, WireTexts message) {
   const std::string sender = userOf(connection);
   if (sender.empty()) {
     base::log::warn("chat server: a message before sign-in; connection closed");
-    server_->closeConnection(connection);
+    closeConnection(connection);
     return;
   }
-  const auto [recipient, domain] = chatServerSplitAddress(message.text(msg::kToUser));
-  // The program's receipts of the server's receipts end here: the one named was read, and is
-  // handed over no more.
-  if (recipient == kReceiptSender) {
-    if (message.text(msg::kMsgType) == kDeliveryReceiptType)
-      keeper_.acknowledgeReceipt(sender, receiptSource(message));
-    return;
-  }
-  // A receipt of one of the server's own messages: kept for its recipient no longer.
-  if (recipient == kNoticeSender) {
-    if (message.text(msg::kMsgType) == kDeliveryReceiptType)
-      keeper_.acknowledge(sender, receiptSource(message));
-    return;
-  }
+  const ChatRoute route = ChatRoute::of(message, domain_, kReceiptSender, kNoticeSender);
+  const std::string& recipient = route.to;
   const std::string kind = message.text(msg::kMsgType);
-  if (const size_t size = message.encode().size(); size > MessageKeeper::kMaxMessageBytes) {
-    base::log::warn("chat server: a message of " + std::to_string(size) + " bytes from user " +
-                    sender + " is above the bound; dropped");
-    return;
+  switch (route.way) {
+    case ChatRoute::Way::AnswerToServerReceipt:
+      // The program's receipts of the server's receipts end here: the one named was read, and
+      // is handed over no more.
+      if (kind == kDeliveryReceiptType) keeper_.acknowledgeReceipt(sender, receiptSource(message));
+      return;
+    case ChatRoute::Way::AnswerToServerMessage:
+      // A receipt of one of the server's own messages: kept for its recipient no longer.
+      if (kind == kDeliveryReceiptType) keeper_.acknowledge(sender, receiptSource(message));
+      return;
+    case ChatRoute::Way::TooLarge:
+      base::log::warn("chat server: a message of " + std::to_string(message.encode().size()) +
+                      " bytes from user " + sender + " is above the bound; dropped");
+      return;
+    case ChatRoute::Way::ReceiptTooLarge:
+      base::log::warn("chat server: a receipt of " + std::to_string(message.encode().size()) +
+                      " bytes from user " + sender + " is above the bound of one; dropped");
+      return;
+    case ChatRoute::Way::ServerOnlyKind:
+      base::log::warn("chat server: user " + sender + " sent a message of kind \"" +
+                      base::log::shortened(kind) + "\", which only the servers send; dropped");
+      return;
+    case ChatRoute::Way::ToGroup:
+      relayToGroup(connection, sender, recipient, std::move(message));
+      return;
+    case ChatRoute::Way::OtherDomain:
+      base::log::info("chat server: a message to domain \"" + base::log::shortened(route.domain) +
+                      "\" was dropped (neither a user's nor a group's)");
+      return;
+    case ChatRoute::Way::GroupKindToUser:
+      base::log::warn("chat server: user " + sender + " sent a message of kind \"" +
+                      base::log::shortened(kind) + "\" to a user instead of a group; dropped");
+      return;
+    case ChatRoute::Way::ToUser:
+      break;
   }
-  if (ChatKinds::isServerOnly(kind)) {
-    base::log::warn("chat server: user " + sender + " sent a message of kind \"" +
-                    base::log::escaped(kind) + "\", which only the servers send; dropped");
-    return;
-  }
-  if (domain == "group." + domain_) {
-    relayToGroup(connection, sender, recipient, std::move(message));
-    return;
-  }
-  if (domain != domain_) {
-    base::log::info("chat server: a message to domain \"" + base::log::escaped(domain) +
-                    "\" was dropped (neither a user's nor a group's)");
-    return;
-  }
-  if (!accounts_.findByUserId(recipient)) {
-    base::log::info("chat server: a message to unknown user \"" + base::log::escaped(recipient) +
-                    "\" was dropped");
-    return;
-  }
-  if (ChatKinds::isGroupKind(kind)) {
-    base::log::warn("chat server: user " + sender + " sent a message of kind \"" +
-                    base::log::escaped(kind) + "\" to a user instead of a group; dropped");
+  if (!accounts_.hasUser(recipient)) {
+    base::log::info("chat server: a message to unknown user \"" +
+                    base::log::shortened(recipient) + "\" was dropped");
     return;
   }
   // The group fields and the server's own fields of a one-to-one message are the server's to
@@ -415,7 +509,7 @@ void StandInChatServer::relay(int connection, WireTexts message) {
 
   // A delivery receipt: the message it names has reached its recipient (the receipt's sender)
   // and is kept no longer.
-  const bool isReceipt = message.text(msg::kMsgType) == kDeliveryReceiptType;
+  const bool isReceipt = kind == kDeliveryReceiptType;
   const std::string msgId = message.text(msg::kMsgId);
   if (isReceipt) {
     keeper_.acknowledge(sender, receiptSource(message));
@@ -436,10 +530,9 @@ void StandInChatServer::relay(int connection, WireTexts message) {
   } else {
     // A message is kept until its receipt, even when its recipient is here now: the connection
     // may fail before the message is stored.
-    if (!keeper_.keep(recipient, message)) {
-      base::log::error("chat server: a message for user " + recipient + " could not be kept");
-      return;  // no receipt: the sender's program times the message out
-    }
+    // Not kept (the recipient's bound, said once by the keeper): no receipt, the sender's program
+    // times the message out.
+    if (!keeper_.keep(recipient, message)) return;
     keeper_.rememberSent(sender, msgId, serverId);
     if (recipientConnection != 0)
       sendTo(recipientConnection, recipient, kMsgFrame, message.encode(), Outgoing::Delivery);
@@ -463,7 +556,7 @@ bool StandInChatServer::deliver(const std::string& userId, WireTexts message) {
   // Written on the work thread, in order with the connection's other frames; kept already, so
   // a user who is not signed in then gets it at his next sign-in.
   if (stopping_) return true;
-  asio::post(*worker_, [this, userId, body = message.encode()] {
+  worker_->post(kServerLane, [this, userId, body = message.encode()] {
     if (const int connection = connectionOf(userId); connection != 0)
       sendTo(connection, userId, kMsgFrame, body, Outgoing::Delivery);
   });
@@ -472,9 +565,8 @@ bool StandInChatServer::deliver(const std::string& userId, WireTexts message) {
 
 void StandInChatServer::keepAndSendReceipt(const std::string& userId, const WireTexts& receipt,
                                            Outgoing what, int connection) {
+  // One that cannot be kept (at the user's bound, said once by the keeper) still goes out now.
   const int64_t entry = keeper_.keep(userId, receipt, MessageKeeper::Kind::Receipt);
-  if (entry == 0)
-    base::log::error("chat server: a receipt for user " + userId + " could not be kept");
   if (connection != 0) sendTo(connection, userId, kMsgFrame, receipt.encode(), what, entry);
 }
 
@@ -483,7 +575,7 @@ void StandInChatServer::relayToGroup(int connection, const std::string& sender,
   const std::vector<std::string> members = groups_.members(groupId);
   if (std::find(members.begin(), members.end(), sender) == members.end()) {
     base::log::info("chat server: user " + sender + " is not a member of group \"" +
-                    base::log::escaped(groupId) + "\"; the message was dropped");
+                    base::log::shortened(groupId) + "\"; the message was dropped");
     return;
   }
 
@@ -511,10 +603,7 @@ void StandInChatServer::relayToGroup(int connection, const std::string& sender,
   const std::string encoded = message.encode();
   for (const std::string& member : members) {
     if (member == sender) continue;
-    if (!keeper_.keep(member, message)) {
-      base::log::error("chat server: a group message for user " + member + " could not be kept");
-      continue;
-    }
+    if (!keeper_.keep(member, message)) continue;
     if (const int memberConnection = connectionOf(member); memberConnection != 0)
       sendTo(memberConnection, member, kMsgFrame, encoded, Outgoing::Delivery);
   }
@@ -550,6 +639,7 @@ void StandInChatServer::onClose(int connection) {
   // A delivery held back dies with its connection; the message is still kept.
   heldDelivery_.erase(connection);
   writesStopped_.erase(connection);
+  tokenOfConnection_.erase(connection);
   const auto found = userOfConnection_.find(connection);
   if (found == userOfConnection_.end()) return;
   if (auto user = connectionOfUser_.find(found->second);

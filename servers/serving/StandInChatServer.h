@@ -9,9 +9,11 @@
 // written to proves them read (its first one's echo went out behind them), and handed over again at the next sign-in until then. A message id its
 // sender sent before is answered with its server receipt again and relayed no more. Given a
 // ChatFaults, it makes the faults armed there on the connection of the user they are armed for.
+// A session that ends (sign-out, a new password, time) closes the connection signed in with it.
 // Its frame server only reads and writes: signing in, relaying, keeping and answering heartbeats
-// happen on a thread of its own, one frame after another in arrival order, so that work on the
-// store never stops the connections.
+// happen on a thread of its own, each connection's frames in arrival order, the connections
+// taking turns of a few frames each so that none waits behind another's flood. A turn's writes
+// are one transaction, and what it answers goes out once they are stored.
 
 #include <atomic>
 #include <cstdint>
@@ -26,10 +28,6 @@
 #include "serving/ChatWire.h"
 #include "serving/FrameServer.h"
 
-namespace asio {
-class thread_pool;
-}
-
 namespace serving {
 
 class AccountBook;
@@ -37,6 +35,7 @@ class ChatFaults;
 class GroupBook;
 class MessageKeeper;
 class WireTexts;
+class WorkLanes;
 
 class StandInChatServer {
  public:
@@ -108,9 +107,21 @@ class StandInChatServer {
  private:
   // What a frame to a connection is, for the faults that strike only some of them.
   enum class Outgoing { SignInAnswer, Delivery, ServerReceipt };
+  // The work thread's lane of the server's own work (connections are numbered from 1).
+  static constexpr int kServerLane = 0;
 
   // On the frame server's thread: hands the frame to the work thread.
   void onFrame(const FrameServer::Frame& frame);
+  // On the work thread: one lane's tasks in one transaction, then what they sent.
+  void runTurn(int lane, std::vector<std::function<void()>>& tasks);
+  // Runs the action once the running turn is stored (at once outside a turn).
+  void afterTurn(std::function<void()> action);
+  // The frame server's operations, after the turn.
+  void sendFrame(int connection, int32_t type, std::string body);
+  void closeConnection(int connection);
+  void sendBytesThenClose(int connection, std::string bytes);
+  // Closes the user's connection when the session it signed in with has ended.
+  void closeIfSessionEnded(const std::string& userId);
   // On the work thread.
   void handleFrame(const FrameServer::Frame& frame);
   void onClose(int connection);
@@ -146,6 +157,8 @@ class StandInChatServer {
   mutable std::mutex mutex_;
   std::map<int, std::string> userOfConnection_;
   std::map<std::string, int> connectionOfUser_;
+  // The session token each signed-in connection signed in with.
+  std::map<int, std::string> tokenOfConnection_;
   ChatFaults* faults_ = nullptr;
   std::function<void(const Relayed&)> relayedHandler_;
   std::function<void(const std::string&)> signedInHandler_;
@@ -159,8 +172,10 @@ class StandInChatServer {
   static constexpr size_t kMaxBacklog = 16 * 1024 * 1024;
   std::mutex backlogMutex_;
   std::map<int, size_t> backlog_;
-  // The work thread: every frame's handling and every close, in order.
-  std::unique_ptr<asio::thread_pool> worker_;
+  // The work thread: every frame's handling and every close, each connection's in order.
+  std::unique_ptr<WorkLanes> worker_;
+  // What the running turn sends once it is stored (work thread only).
+  std::vector<std::function<void()>> outbox_;
   std::atomic<bool> stopping_{false};
   // Last: it goes first, so no handler runs on a half-destroyed server.
   std::unique_ptr<FrameServer> server_;

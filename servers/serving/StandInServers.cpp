@@ -1,5 +1,6 @@
 #include "serving/StandInServers.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -80,6 +81,11 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   store_ = std::make_unique<ServingStore>(stateFolder_);
   accounts_ =
       std::make_unique<AccountBook>(*store_, accounts.value("accounts", base::Json::array()));
+  // A session left unused this many days ends.
+  if (const auto days = settings.find("sessionIdleDays");
+      days != settings.end() && days->is_number() && days->get<double>() > 0)
+    accounts_->setSessionIdleLife(std::chrono::seconds(
+        static_cast<int64_t>(days->get<double>() * 86400)));
   keeper_ = std::make_unique<MessageKeeper>(*store_);
   groups_ = std::make_unique<GroupBook>(*store_);
   cloud_ = std::make_unique<CloudStorage>(*store_, options.cloudPort);

@@ -296,7 +296,8 @@ void TeamRequests::tell(const std::vector<std::string>& users, const std::string
   for (const auto& user : users) {
     WireTexts message;
     message.set(msg::kMsgId, base::uuidString());
-    message.set(msg::kFrom, teamRequestsText(payload.value("userid", base::Json())) + "@" + chat_.domain());
+    // From the server itself (the member the news is about is in the payload): the program's
+    // receipt comes back to the server, which then keeps the news no longer.
     message.set(msg::kMsgType, msgType);
     message.set(msg::kBody, line);
     message.set(msg::kPayload, payload.dump());
@@ -584,9 +585,10 @@ base::Json TeamRequests::dissolveTeam(const AppRequest& request, const std::stri
   std::vector<std::string> others;
   for (const auto& member : team["userMaps"])
     if (member.value("userid", "") != userId) others.push_back(member.value("userid", ""));
+  // The server's line in the team's chat, shown as the team's own notice lines are.
   tell(others, "disbandTeam",
        base::Json{{"groupId", groupId}, {"gameid", gameId}, {"roomId", roomId},
-                  {"userid", userId}, {"teamUsershipType", "1"}},
+                  {"userid", userId}, {"teamUsershipType", "1"}, {"type", "inTeamSystemMsg"}},
        "队伍已解散");
   return RequestTable::ok("");
 }

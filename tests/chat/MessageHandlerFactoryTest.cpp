@@ -81,7 +81,9 @@ using Handler = std::shared_ptr<BaseHandler>;
 
 // The receipt a handler sends on its normal path.
 // ToGroupAddress: the delivery receipt addressed to the group, without the groupid attribute.
-enum class ReceiptKind { ToSender, ToGroup, ToGroupAddress, None };
+// ToServer: the answer to a receipt the server forwarded, addressed to the server's receipt
+// sender, never to the peer.
+enum class ReceiptKind { ToSender, ToGroup, ToGroupAddress, ToServer, None };
 
 struct Route {
   std::string msgType;
@@ -115,7 +117,7 @@ TEST_F(MessageHandlerFactoryTest, EachTypeReachesItsHandlerAndSendsItsReceipt) {
        ReceiptKind::ToSender},
       {"mydynamicmsg", MydynamicmsgHandler::sharedMydynamicmsgHandler, ReceiptKind::None},
       {"dailynews", DailynewsHandler::sharedDailynewsHandler, ReceiptKind::ToSender},
-      {"msgStatus", MsgStateHandler::sharedMsgStateHandler, ReceiptKind::None,
+      {"msgStatus", MsgStateHandler::sharedMsgStateHandler, ReceiptKind::ToServer,
        [](ChatMsg& msg) {
          msg.body = R"({"src_id":"mine","received":"true","msgStatus":"Delivered"})";
        }},
@@ -243,6 +245,9 @@ TEST_F(MessageHandlerFactoryTest, EachTypeReachesItsHandlerAndSendsItsReceipt) {
       EXPECT_EQ(sent[0].groupId, "g1");
     } else if (route.receipt == ReceiptKind::ToGroupAddress) {
       EXPECT_EQ(sent[0].to, "g1@group.chat.zorvi");
+      EXPECT_EQ(sent[0].groupId.value_or(""), "");
+    } else if (route.receipt == ReceiptKind::ToServer) {
+      EXPECT_EQ(sent[0].to, "messageack@chat.zorvi");
       EXPECT_EQ(sent[0].groupId.value_or(""), "");
     } else {
       EXPECT_EQ(sent[0].to, "20002@chat.zorvi");

@@ -199,21 +199,21 @@ TEST_F(ChatOwnerTest, KeptMessagesReachTheirHandlersAndDroppedOnesLeaveNoTrace) 
             (Json{{"src_id", "k3"}, {"received", "true"}, {"msgStatus", "Delivered"}}));
 }
 
-TEST_F(ChatOwnerTest, ServerReceiptsAreAcknowledgedAndAnnounced) {
+TEST_F(ChatOwnerTest, AServerReceiptIsHandledOnceAcknowledgedOnceAndAnnouncedOnce) {
   signIn();
   ChatMsg ack = chatMsg("r1", "messageack@chat.zorvi", "serverAck", "{'src_id':'a1'}");
   ack.serverId = "s9";
   serverSends(ack);
-  // The server-receipt handler and then the routed handler (the same one) each acknowledge.
-  ASSERT_TRUE(server_.waitForFrames(1 + 2));
+  ASSERT_TRUE(server_.waitForFrames(1 + 1));
+  // At rest, everything the receipt caused was sent and seen.
   settle();
   const auto receipts = receiptsIn(server_.frames());
-  ASSERT_EQ(receipts.size(), 2u);
+  ASSERT_EQ(receipts.size(), 1u);
   EXPECT_EQ(receipts[0].toUser, "messageack@chat.zorvi");
   EXPECT_EQ(receipts[0].msgId, "r1");
 
   const auto acks = posted("messageAck");
-  ASSERT_EQ(acks.size(), 2u);
+  ASSERT_EQ(acks.size(), 1u);
   EXPECT_EQ(acks[0].userInfo, (Json{{"src_id", "a1"}, {"msgState", "3"}, {"serverId", "s9"}}));
 }
 

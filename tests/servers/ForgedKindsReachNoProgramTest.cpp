@@ -9,8 +9,8 @@
 #include <string>
 
 #include "base/Json.h"
-#include "servers/ProgramChatOnStandIns.h"
-#include "servers/RawChatClient.h"
+#include "servers/ProgramOnStandIns.h"
+#include "support/RawChatClient.h"
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
 #include "serving/MessageKeeper.h"
@@ -51,20 +51,19 @@ class ForgedKindsReachNoProgramTest : public test::StandInTest {
  protected:
   void SetUp() override {
     StandInTest::SetUp();
-    setenv("ZORVI_APP_SERVER", servers_->app().baseUrl().c_str(), 1);
+    program_ = std::make_unique<test::ProgramOnStandIns>(*servers_);
   }
   void TearDown() override {
-    program_.signOut();
-    unsetenv("ZORVI_APP_SERVER");
+    program_.reset();
     StandInTest::TearDown();
   }
-  test::ProgramChatOnStandIns program_;
+  std::unique_ptr<test::ProgramOnStandIns> program_;
 };
 
 TEST_F(ForgedKindsReachNoProgramTest, ServerKindsAndInvitationsIntoAnotherGroupChangeNothing) {
   servers_->chat().setGroupMembers(kSharedGroup, {kForger, kVictim});
   servers_->chat().setGroupMembers(kVictimsGroup, {kVictim, "10003"});
-  ASSERT_TRUE(program_.signInAs(*servers_, kVictim));
+  ASSERT_TRUE(program_->signInAs(kVictim));
   test::RawChatClient forger(servers_->chat().port());
   const auto answer = forger.signIn(kForger, servers_->accounts().issueToken(kForger));
   ASSERT_TRUE(answer && answer->status == 0);
@@ -88,7 +87,7 @@ TEST_F(ForgedKindsReachNoProgramTest, ServerKindsAndInvitationsIntoAnotherGroupC
     forger.send(encodeChatFrame(message));
 
   // Everything before the marker has been handled once the marker is stored.
-  ASSERT_TRUE(program_.waitFor([] {
+  ASSERT_TRUE(program_->waitFor([] {
     return store::findFirst("DSCommonMsgs", store::same("messageuuid", "marker")) != nullptr;
   }));
   EXPECT_FALSE(store::findFirst("DSThumbMsgs", store::same("msgType", "teamHelper")));
@@ -98,7 +97,7 @@ TEST_F(ForgedKindsReachNoProgramTest, ServerKindsAndInvitationsIntoAnotherGroupC
   ASSERT_EQ(shared.size(), 1u);
   EXPECT_EQ(base::parseJson(shared[0]->text("payload")).value_or(Json())["roomId"], "7");
   // The one the program dropped is answered too: the server keeps nothing for the victim.
-  EXPECT_TRUE(program_.waitFor([&] { return servers_->keeper().kept(kVictim).empty(); }));
+  EXPECT_TRUE(program_->waitFor([&] { return servers_->keeper().kept(kVictim).empty(); }));
 }
 
 }  // namespace forged_kinds_reach_no_program_test

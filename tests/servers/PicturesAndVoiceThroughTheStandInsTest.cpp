@@ -38,7 +38,7 @@
 #include "net/ImageService.h"
 #include "net/UpLoadFileService.h"
 #include "sdk/CloudUploader.h"
-#include "servers/ProgramChatOnStandIns.h"
+#include "servers/ProgramOnStandIns.h"
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
 #include "serving/CloudStorage.h"
@@ -137,12 +137,15 @@ class PicturesAndVoiceThroughTheStandInsTest : public test::StandInTest {
   // The program signed in as the user, its store open and its chat connection signed in to the
   // stand-in chat server.
   void signInAs(const std::string& userId) {
-    ASSERT_TRUE(program_.signInAs(*servers_, userId)) << userId << " never signed in to the chat";
+    program_ = std::make_unique<test::ProgramOnStandIns>(*servers_);
+    ASSERT_TRUE(program_->signInAs(userId)) << userId << " never signed in to the chat";
+    driver_.finishTransitions();
   }
   void signOut() {
     window_.reset();
     navigation_.reset();
-    program_.signOut();
+    base::drainAllLoops();
+    program_.reset();
   }
 
   // The chat with the user, shown on a stack above a tab page.
@@ -194,13 +197,10 @@ class PicturesAndVoiceThroughTheStandInsTest : public test::StandInTest {
 
   std::shared_ptr<media::FileAudioDevice> device_;
   std::string previousBase_;
+  std::unique_ptr<test::ProgramOnStandIns> program_;
   std::shared_ptr<ui::Window> window_;
   std::shared_ptr<ui::NavigationController> navigation_;
   ui::UiTestDriver driver_;
-  test::ProgramChatOnStandIns program_{[this] {
-    base::drainAllLoops();
-    driver_.finishTransitions();
-  }};
 };
 
 TEST_F(PicturesAndVoiceThroughTheStandInsTest, APictureAndAVoiceFromAReachBAndOpenAndPlayThere) {

@@ -12,7 +12,9 @@
 //
 // The short form makes 100 faults. ZORVI_SOAK_FAULTS sets another number (the long form makes
 // 10000) and ZORVI_SOAK_SEED the seed; the seed is printed so that a failing run can be made
-// again.
+// again. Every 50 faults a quiet minute passes (ZORVI_SOAK_QUIET_EVERY sets another number of
+// faults, 0 none: faults back to back); ZORVI_SOAK_HEARTBEATS sets heartbeats that pass after
+// every fault (none by default).
 
 #include <chrono>
 #include <cstdio>
@@ -50,8 +52,17 @@ constexpr const char* kUserA = "10001";
 constexpr const char* kUserB = "10002";
 constexpr const char* kGroup = "300";
 constexpr int kShortFaults = 100;
-constexpr int kQuietEvery = 50;
+constexpr int kDefaultQuietEvery = 50;
 constexpr uint64_t kDefaultSeed = 20261215;
+
+// A whole number from the environment, or the fallback when it is unset or not one.
+int soakSetting(const char* name, int fallback) {
+  const char* text = std::getenv(name);
+  if (!text || !*text) return fallback;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  return *end == '\0' && value >= 0 ? static_cast<int>(value) : fallback;
+}
 
 uint64_t seedToUse() {
   if (const char* text = std::getenv("ZORVI_SOAK_SEED"); text && *text)
@@ -272,6 +283,16 @@ class ChatSoakTest : public ::testing::Test {
   // was written to a connection (one whose writing a fault dropped waits for the next
   // sign-in). Each heartbeat waits for the echo of the one before, so the clocks move one
   // heartbeat interval at a time, each answered before the next.
+  // Time for `count` heartbeats on each connection, each answered before the next, with nothing
+  // sent meanwhile.
+  bool heartbeats(int count) {
+    for (int i = 0; i < count; ++i) {
+      advanceBoth(31);
+      if (!settle(false)) return false;
+    }
+    return true;
+  }
+
   bool quietMinute() {
     auto& keeper = servers_->keeper();
     const auto allRead = [&] {
@@ -303,8 +324,14 @@ class ChatSoakTest : public ::testing::Test {
 
 TEST_F(ChatSoakTest, NoMessageIsLostOrDoubledAcrossConnectionFaults) {
   const int faults = faultsToMake();
-  std::printf("chat soak: %d faults, seed %llu (ZORVI_SOAK_SEED=%llu to run it again)\n", faults,
-              static_cast<unsigned long long>(seed_), static_cast<unsigned long long>(seed_));
+  const int quietEvery = soakSetting("ZORVI_SOAK_QUIET_EVERY", kDefaultQuietEvery);
+  const int heartbeatsBetween = soakSetting("ZORVI_SOAK_HEARTBEATS", 0);
+  std::printf("chat soak: %d faults, seed %llu (ZORVI_SOAK_SEED=%llu to run it again); %s; "
+              "%d heartbeats after each fault\n",
+              faults, static_cast<unsigned long long>(seed_), static_cast<unsigned long long>(seed_),
+              quietEvery == 0 ? "faults back to back"
+                              : ("a quiet minute every " + std::to_string(quietEvery) + " faults").c_str(),
+              heartbeatsBetween);
   std::fflush(stdout);
   ASSERT_TRUE(a_->started() && b_->started());
   a_->command("connect");
@@ -350,8 +377,15 @@ TEST_F(ChatSoakTest, NoMessageIsLostOrDoubledAcrossConnectionFaults) {
         << faulted.userId() << "): group badge; seed " << seed_;
     // Now and then a quiet minute, as real connections have between faults: heartbeats prove
     // the receipts written read, so what each sign-in hands over again stays small.
-    if ((step + 1) % kQuietEvery == 0) {
+    if (quietEvery > 0 && (step + 1) % quietEvery == 0) {
       ASSERT_TRUE(quietMinute()) << "step " << step << ": " << restReport();
+    }
+    ASSERT_TRUE(heartbeats(heartbeatsBetween)) << "step " << step << ": " << restReport();
+    if ((step + 1) % 1000 == 0) {
+      std::printf("chat soak: %d faults made; receipts kept for A %lld, for B %lld\n", step + 1,
+                  static_cast<long long>(servers_->keeper().keptReceiptCount(kUserA)),
+                  static_cast<long long>(servers_->keeper().keptReceiptCount(kUserB)));
+      std::fflush(stdout);
     }
   }
   // The trackers' time passes: whatever has no receipt by now fails.

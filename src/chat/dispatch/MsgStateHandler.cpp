@@ -2,6 +2,7 @@
 
 #include "app/GameCommon.h"
 #include "base/NumberText.h"
+#include "chat/dispatch/ServerAckHandler.h"
 #include "store/DataStoreManager.h"
 
 std::shared_ptr<MsgStateHandler> MsgStateHandler::sharedMsgStateHandler() {
@@ -16,6 +17,17 @@ bool MsgStateHandler::changDataBaseMsgStatus(const std::string& msgId,
 }
 
 void MsgStateHandler::onMessage(const MessageStanza&, base::Json& dict) {
+  applyReceipt(dict);
+  // The chat server keeps each receipt it forwards until it hears that the receipt arrived: the
+  // answer goes to the server's own receipt sender (never back to the peer, who would answer it
+  // in turn), once whatever the receipt changed is stored.
+  const std::string msgId = GameCommon::fieldText(dict, "msgId");
+  if (!msgId.empty() &&
+      GameCommon::fieldText(dict, "sender") != ServerAckHandler::kServerReceiptSender)
+    feedBackMessage(ServerAckHandler::kServerReceiptSender, msgId, "normal");
+}
+
+void MsgStateHandler::applyReceipt(base::Json& dict) {
   base::Json receipt =
       base::parseJson(GameCommon::fieldText(dict, "msg"), false).value_or(base::Json());
   if (!receipt.is_object()) return;

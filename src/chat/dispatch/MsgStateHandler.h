@@ -1,9 +1,10 @@
 #pragma once
 // The peer's receipts ("msgStatus") for one-to-one messages this user sent: "Delivered" marks the
 // stored message delivered ("3"), "Displayed" read ("4"), a receipt that reports a failure marks
-// it failed ("0"); "messageAck" tells the send tracker and the screens. Sends no receipt. A
-// receipt acts only on a message this user sent to the receipt's own sender: one from anyone
-// else changes nothing and tells nobody.
+// it failed ("0"); "messageAck" tells the send tracker and the screens. The peer gets no receipt
+// of it; the chat server hears that it arrived, so that it keeps it no longer. A receipt acts
+// only on a message this user sent to the receipt's own sender: one from anyone else changes
+// nothing and tells nobody.
 
 #include <memory>
 #include <string>
@@ -24,4 +25,6 @@ class MsgStateHandler : public AckMessageBaseHandler {
 
  private:
   MsgStateHandler() = default;
+  // Stores and announces what the receipt says.
+  void applyReceipt(base::Json& dict);
 };

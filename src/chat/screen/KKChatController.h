@@ -456,6 +456,9 @@ class KKChatController : public RootChatController,
   bool isOut() const;
   void addNewMessageToTable(const base::JsonRef& message);
   void addNewMessageToTable(const base::JsonRef& message, const std::string& MessageType);
+  // Registers a message just shown and stored with the send-receipt tracker, unless it can never
+  // go out (a dissolved group).
+  void trackSending(const base::JsonRef& message);
   void groupNotAvailable(const std::string& payloadType, const std::string& message,
                          const std::string& groupId);
   void ifFirstSayHelloWithUser();

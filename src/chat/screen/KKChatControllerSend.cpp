@@ -191,7 +191,7 @@ void KKChatController::sendNormalChatTextMsg(const std::string& text, const std:
   base::JsonRef message = base::makeJsonRef(
       MessageService::createMsgDictionarys(text, nowTime, uuid, "2", "you", userId, "normalchat"));
   addNewMessageToTable(message);
-  MessageAckService::singleton().addMessage(message);
+  trackSending(message);
   sendMessage(text, nowTime, uuid, sendDefaultsText("MyUserId") + domain, userId + getDomain(domain),
               "normalchat", "text", "chat", "");
   ifFirstSayHelloWithUser();
@@ -213,7 +213,7 @@ void KKChatController::sendGroupChatTextMsg(const std::string& text, const std::
   needAiteArray = Json::array();
   if (!atAll.empty()) toAiTall(chatWithUser);
   addNewMessageToTable(message);
-  MessageAckService::singleton().addMessage(message);
+  trackSending(message);
   sendMessage(text, nowTime, uuid, sendDefaultsText("MyUserId") + domain, groupId + getDomain(domain),
               "groupchat", "text", "chat", payloadText);
 }
@@ -231,7 +231,7 @@ void KKChatController::sendTeamChatTextMsg(const std::string& text, const std::s
   (*message)["teamPosition"] = teamPosition;
   (*message)["payload"] = payloadText;
   addNewMessageToTable(message);
-  MessageAckService::singleton().addMessage(message);
+  trackSending(message);
   sendMessage(text, nowTime, uuid, sendDefaultsText("MyUserId") + domain, groupId + getDomain(domain),
               "groupchat", "text", "chat", payloadText);
 }
@@ -468,6 +468,17 @@ void KKChatController::reSendMsg(const base::JsonRef& message) {
   std::string payload = sendField(*message, "payload");
   const std::string nowTime = GameCommon::getCurrentTime();
   const std::string domain = sendDefaultsText("domain");
+  if (!isGroupAvaitable()) {
+    // An upload that ends after the group was dissolved: the message can never go out, and its
+    // row says why instead of waiting for a receipt.
+    refreMessageStatus2(message, "1");
+    if (isTeam) {
+      groupNotAvailable("inTeamSystemMsg", "该组队已经解散", chatWithUser);
+    } else {
+      groupNotAvailable("inGroupSystemMsg", "该群已经解散", chatWithUser);
+    }
+    return;
+  }
   (*message)["status"] = "2";
   refreMessageStatus2(message, "2");
   MessageAckService::singleton().addMessage(message);
@@ -490,6 +501,13 @@ void KKChatController::sendMessage(const std::string& text, const std::string& n
 }
 
 // ---- Showing and storing ----
+
+void KKChatController::trackSending(const base::JsonRef& message) {
+  // A message into a dissolved group is never sent (its row shows "1" and the line that says
+  // why): no receipt can come, so nothing waits for one.
+  if (!isGroupAvaitable()) return;
+  MessageAckService::singleton().addMessage(message);
+}
 
 void KKChatController::addNewMessageToTable(const base::JsonRef& message) {
   addNewMessageToTable(message, "");

@@ -168,6 +168,11 @@ int64_t KKChatController::uploadMessageIndex(const std::string& msgId) {
 
 void KKChatController::resendMsgAction(const base::JsonRef& message, int64_t Index) {
   if (!message) return;
+  // As the send button: nothing goes out to a dissolved group.
+  if (!isGroupAvaitable()) {
+    showInVisableDialog();
+    return;
+  }
   switch (MessagetTypeFactory::msgType(*message)) {
     case 7:
       reSendAudioMsg(message, Index);

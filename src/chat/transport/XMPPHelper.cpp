@@ -226,11 +226,16 @@ std::optional<base::Json> XMPPHelper::messageDictionary(const MessageStanza& mes
 void XMPPHelper::xmppStreamDidReceiveMessage(ChatStream&, const MessageStanza& message) {
   std::optional<base::Json> dict = messageDictionary(message);
   if (!dict) return;
-  if ((*dict)["sender"] == ServerAckHandler::kServerReceiptSender)
-    ServerAckHandler::sharedServerAckHandler()->onMessage(message, *dict);
   std::optional<std::string> msgtype;
   if (const std::string* value = message.findAttribute("msgtype")) msgtype = *value;
-  MessageHandlerFactory::getMessageHandler(msgtype)->onMessage(message, *dict);
+  const auto handler = MessageHandlerFactory::getMessageHandler(msgtype);
+  if ((*dict)["sender"] == ServerAckHandler::kServerReceiptSender) {
+    const auto serverReceipts = ServerAckHandler::sharedServerAckHandler();
+    serverReceipts->onMessage(message, *dict);
+    // A server receipt of the type the table also routes to that handler is handled once.
+    if (handler == serverReceipts) return;
+  }
+  handler->onMessage(message, *dict);
 }
 
 void XMPPHelper::xmppAutoPingDidTimeout(AutoPingModule&) { disconnect(); }

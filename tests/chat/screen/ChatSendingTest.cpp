@@ -297,6 +297,56 @@ TEST_F(ChatSendingTest, TheSenderNameFollowsTheChatKindAndADisbandedGroupSendsNo
   EXPECT_EQ(GameCommon::fieldText(*screen->messages.back(), "msg"), "该群已经解散");
 }
 
+TEST_F(ChatSendingTest, ATextThatCannotLeaveADissolvedGroupIsNeverTrackedAndKeepsItsReason) {
+  signIn();
+  watch({"messageAck"});
+  // An own text that failed before the group was dissolved.
+  put("DSGroupMsgs", {{"messageuuid", "old"}, {"sender", "you"}, {"receiver", kGroup},
+                      {"groupId", kGroup}, {"msgContent", "早先的"}, {"msgType", "groupchat"},
+                      {"payload", ""}, {"status", "0"}, {"serialnumber", 0}, {"hideStatus", false},
+                      {"senTime", kBaseMs}});
+  auto screen = open("group", kGroup);
+  // The server dissolves the group, as its notice says over the chat connection.
+  ChatMsg notice = message("disbandGroup", "d1", "sys00000100");
+  notice.body = "群已解散";
+  notice.payload = Json{{"groupId", kGroup}}.dump();
+  deliver({notice});
+  ASSERT_EQ(screen->available, "1");
+  ASSERT_EQ(screen->groupUsershipType, "3");
+
+  // A text that reaches the bubble stage all the same (the team made from this chat posts its
+  // text through the same operation): never sent, never waited for.
+  const size_t framesBefore = chatFrames().size();
+  const size_t rowsBefore = screen->messages.size();
+  screen->sendMsg("还在吗");
+  settle();
+  ASSERT_EQ(screen->messages.size(), rowsBefore + 2);
+  const std::string id = rowIds(*screen)[rowsBefore];
+  EXPECT_EQ(MessageAckService::singleton().pendingCount(), 0u);
+  advance(MessageAckService::kReceiptTimeoutMs / 1000.0 + 1);
+  // Its row still says why: received into a dissolved group, beside the line that tells so.
+  EXPECT_EQ(status(*screen, rowsBefore), "1");
+  EXPECT_EQ(GameCommon::fieldText(*screen->messages[rowsBefore + 1], "msg"), "该群已经解散");
+  ASSERT_TRUE(stored("DSGroupMsgs", id));
+  EXPECT_EQ(stored("DSGroupMsgs", id)->text("status"), "1");
+  for (const auto& post : posts("messageAck"))
+    EXPECT_NE(GameCommon::fieldText(post.userInfo, "src_id"), id) << post.userInfo;
+
+  // The text that failed before offers no resend that cannot work: the dialog says why.
+  size_t oldRow = screen->messages.size();
+  for (size_t row = 0; row < screen->messages.size(); ++row)
+    if (GameCommon::fieldText(*screen->messages[row], "messageuuid") == "old") oldRow = row;
+  ASSERT_LT(oldRow, screen->messages.size());
+  screen->resendMsgAction(screen->messages[oldRow], static_cast<int64_t>(oldRow));
+  settle();
+  const auto* alert = ui::UiTestDriver::visibleAlert();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->message(), "对不起，该群组已经解散");
+  EXPECT_EQ(status(*screen, oldRow), "0");
+  EXPECT_EQ(MessageAckService::singleton().pendingCount(), 0u);
+  EXPECT_EQ(chatFrames().size(), framesBefore);
+}
+
 TEST_F(ChatSendingTest, MentionsTravelWithTheGroupTextAndAllMembersAreReported) {
   signIn();
   appServer_.answer("713", test::FakeAppServer::Answer::entity(Json::object()));

@@ -1,0 +1,256 @@
+// Receipts go where they belong and never pile up: the chat stand-in keeps a receipt only while
+// it is small and the user's receipts are below their bound, hands a backlog of any size over in
+// frames the program accepts, and lets a receipt go once the program answers it; the program
+// answers the receipts it stored; and the server's own news (a team's) come from the server, so
+// the program's receipts for them reach the server instead of a member.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Json.h"
+#include "chat/transport/KKSendMessageManager.h"
+#include "chat/transport/MessageAckService.h"
+#include "db/Predicate.h"
+#include "servers/ProgramOnStandIns.h"
+#include "servers/RawChatClient.h"
+#include "servers/StandInFixture.h"
+#include "serving/AccountBook.h"
+#include "serving/ChatWire.h"
+#include "serving/MessageKeeper.h"
+#include "serving/StandInChatServer.h"
+#include "serving/TeamRequests.h"
+#include "store/StoreSupport.h"
+
+namespace chat_server_receipts_test {
+
+namespace {
+
+using base::Json;
+using test::RawChatClient;
+using namespace std::chrono_literals;
+
+constexpr const char* kUserA = "10001";
+constexpr const char* kUserB = "10002";
+
+ChatMsg textTo(const std::string& id, const std::string& to, std::string body) {
+  ChatMsg message;
+  message.msgId = id;
+  message.from = "ignored@chat.zorvi";
+  message.toUser = to + "@chat.zorvi";
+  message.msgType = "normalchat";
+  message.msgTime = "1781488800000";
+  message.body = std::move(body);
+  return message;
+}
+
+// A receipt as the program sends it for a message of that id, with `padding` more bytes.
+ChatMsg receiptFor(const std::string& msgId, const std::string& to, const char* status,
+                   size_t padding = 0) {
+  Json body{{"src_id", msgId}, {"received", "true"}, {"msgStatus", status}};
+  if (padding > 0) body["x"] = std::string(padding, 'r');
+  ChatMsg receipt = textTo(msgId, to, body.dump());
+  receipt.msgType = "msgStatus";
+  return receipt;
+}
+
+}  // namespace
+
+class ChatServerReceiptsTest : public test::StandInTest {
+ protected:
+  std::unique_ptr<RawChatClient> signedIn(const std::string& user) {
+    auto client = std::make_unique<RawChatClient>(servers_->chat().port());
+    const auto answer = client->signIn(user, servers_->accounts().issueToken(user));
+    EXPECT_TRUE(answer && answer->status == 0) << "sign-in of " << user;
+    EXPECT_TRUE(test::pumpMainUntil([&] { return servers_->chat().isOnline(user); }));
+    return client;
+  }
+  // Until the server has handled everything the client sent before (it answers a heartbeat
+  // behind the frames that came before it on the same connection).
+  static void roundTrip(RawChatClient& client) {
+    client.send(encodeChatFrame(ChatHeart{"1"}));
+    client.setReadLimit(30s);
+    for (auto frame = client.next(); frame; frame = client.next())
+      if (frame->type == 4) return;
+    ADD_FAILURE() << "no heartbeat answer";
+  }
+};
+
+TEST_F(ChatServerReceiptsTest, AFloodOfLargeReceiptsLeavesTheVictimAbleToSignIn) {
+  auto attacker = signedIn(kUserA);
+  // 72 receipts of 250 KiB for the absent victim: together far beyond a frame.
+  for (int i = 0; i < 72; ++i)
+    attacker->send(encodeChatFrame(receiptFor("m" + std::to_string(i), kUserB, "Delivered", 250 * 1024)));
+  roundTrip(*attacker);
+  EXPECT_EQ(servers_->keeper().keptReceiptCount(kUserB), 0);
+
+  test::ProgramOnStandIns victim(*servers_);
+  EXPECT_TRUE(victim.signInAs(kUserB)) << "the victim's program could not sign in";
+}
+
+TEST_F(ChatServerReceiptsTest, KeptReceiptsAreBoundedAndABacklogComesInFramesTheProgramReads) {
+  auto sender = signedIn(kUserA);
+  // More small receipts than are kept for one user, and messages making several MiB.
+  const int receipts = static_cast<int>(serving::MessageKeeper::kMaxKeptReceiptsPerUser) + 500;
+  for (int i = 0; i < receipts; ++i)
+    sender->send(encodeChatFrame(receiptFor("r" + std::to_string(i), kUserB, "Delivered")));
+  const int messages = 1200;
+  for (int i = 0; i < messages; ++i)
+    sender->send(encodeChatFrame(textTo("m" + std::to_string(i), kUserB, std::string(6000, 'x'))));
+  roundTrip(*sender);
+  EXPECT_EQ(servers_->keeper().keptReceiptCount(kUserB),
+            serving::MessageKeeper::kMaxKeptReceiptsPerUser);
+  ASSERT_EQ(servers_->keeper().keptCount(kUserB), messages);
+
+  // The whole backlog arrives, in order: the sign-in answer, then message frames behind it.
+  RawChatClient victim(servers_->chat().port());
+  victim.setReadLimit(30s);
+  const auto answer = victim.signIn(kUserB, servers_->accounts().issueToken(kUserB));
+  ASSERT_TRUE(answer) << "the sign-in answer is not a frame the program reads";
+  ASSERT_EQ(answer->status, 0);
+  std::vector<std::string> ids;
+  int receiptsSeen = 0;
+  auto take = [&](const ChatMsg& message) {
+    if (message.msgType == "msgStatus") {
+      ++receiptsSeen;
+    } else {
+      ids.push_back(message.msgId);
+    }
+  };
+  for (const ChatMsg& message : answer->msg) take(message);
+  EXPECT_LT(ids.size(), static_cast<size_t>(messages)) << "all of it came in the answer";
+  while (ids.size() + receiptsSeen <
+         static_cast<size_t>(messages) + serving::MessageKeeper::kMaxKeptReceiptsPerUser) {
+    const auto message = victim.nextMsg();
+    ASSERT_TRUE(message) << ids.size() << " messages and " << receiptsSeen << " receipts came";
+    take(*message);
+  }
+  ASSERT_EQ(ids.size(), static_cast<size_t>(messages));
+  for (int i = 0; i < messages; ++i) ASSERT_EQ(ids[i], "m" + std::to_string(i));
+}
+
+TEST_F(ChatServerReceiptsTest, TheProgramAnswersTheReceiptsItStoredSoTheyAreKeptNoLonger) {
+  test::ProgramOnStandIns program(*servers_);
+  ASSERT_TRUE(program.signInAs(kUserA));
+  // Three texts to the absent B, as the chat screen sends them; each reaches the server.
+  auto& sender = KKSendMessageManager::singleton();
+  for (const char* text : {"一", "二", "三"}) {
+    const std::string id = GameCommon::shareGameCommon().uuid();
+    base::JsonRef record = base::makeJsonRef(sender.createMsgDictionarys(
+        text, GameCommon::getCurrentTime(), id, "2", "you", kUserB, "normalchat"));
+    sender.addNewMessageToTable(*record, "normal");
+    MessageAckService::singleton().addMessage(record);
+    sender.sendMessage(text, GameCommon::getCurrentTime(), id, std::string(kUserA) + "@chat.zorvi",
+                       std::string(kUserB) + "@chat.zorvi", "normalchat", "text", "chat", "",
+                       "normal", nullptr, nullptr);
+  }
+  auto statusOf = [](const std::string& id) {
+    const auto row = store::findFirst("DSCommonMsgs", store::withMessageId(id));
+    return row ? row->text("status") : std::string("(none)");
+  };
+  ASSERT_TRUE(test::pumpMainUntil([&] {
+    base::drainAllLoops();
+    return servers_->keeper().keptCount(kUserB) == 3 &&
+           servers_->keeper().keptReceiptCount(kUserA) == 0;
+  })) << "the server's receipts were not answered";
+  program.disconnect();
+  // A's rows now go by the ids the server gave them.
+  std::vector<std::string> rows;
+  for (const auto& message : servers_->keeper().kept(kUserB))
+    rows.push_back(message.text(serving::msg::kServerId));
+  for (const std::string& id : rows) ASSERT_EQ(statusOf(id), "3") << id;
+
+  // B reads them and says so while A is away: the receipts are kept for A.
+  auto b = signedIn(kUserB);
+  for (const std::string& id : rows) b->send(encodeChatFrame(receiptFor(id, kUserA, "Displayed")));
+  roundTrip(*b);
+  ASSERT_EQ(servers_->keeper().keptReceiptCount(kUserA), 3);
+
+  // A's program comes back: it stores them, then answers them, and they leave (no heartbeat
+  // has passed: time stands still here).
+  ASSERT_TRUE(program.connect());
+  bool storedFirst = true;
+  EXPECT_TRUE(test::pumpMainUntil([&] {
+    base::drainAllLoops();
+    const bool gone = servers_->keeper().keptReceiptCount(kUserA) == 0;
+    if (gone)
+      for (const std::string& id : rows) storedFirst = storedFirst && statusOf(id) == "4";
+    return gone;
+  })) << servers_->keeper().keptReceiptCount(kUserA) << " receipts still kept";
+  EXPECT_TRUE(storedFirst);
+  for (const std::string& id : rows) EXPECT_EQ(statusOf(id), "4");
+  // Nothing went back to B.
+  b->setReadLimit(300ms);
+  EXPECT_FALSE(b->nextMsg());
+}
+
+TEST_F(ChatServerReceiptsTest, ATeamsNewsComeFromTheServerAndTheProgramsReceiptsReachIt) {
+  const auto third = servers_->accounts().create("13800000099", "86", "密码123",
+                                                Json{{"nickname", "丙"}});
+  ASSERT_TRUE(third);
+  const std::string userC = third->userId;
+  const Json ranked{{"constId", "3"}, {"mask", "5"}, {"type", "1"}, {"value", "排位"}};
+  auto tokenOf = [&](const std::string& user) { return servers_->accounts().issueToken(user); };
+  auto memberIdOf = [&](const std::string& room, const std::string& user) {
+    const Reply team = call("266", Json{{"roomId", room}, {"gameid", "2"}}, tokenOf(user));
+    EXPECT_TRUE(team.ok);
+    return GameCommon::fieldText(team.entity, "myMemberId");
+  };
+  struct Case {
+    const char* what;
+    // What A or C does to the team that B is in.
+    std::function<void(const std::string& room)> act;
+  };
+  const Case cases[] = {
+      {"C leaves",
+       [&](const std::string& room) {
+         ASSERT_TRUE(call("269", Json{{"roomId", room}, {"gameid", "2"}, {"memberId", memberIdOf(room, userC)}},
+                          tokenOf(userC))
+                         .ok);
+       }},
+      {"A removes C",
+       [&](const std::string& room) {
+         ASSERT_TRUE(call("268", Json{{"roomId", room}, {"gameid", "2"}, {"memberId", memberIdOf(room, userC)}},
+                          tokenOf(kUserA))
+                         .ok);
+       }},
+      {"A dissolves the team",
+       [&](const std::string& room) {
+         ASSERT_TRUE(call("270", Json{{"roomId", room}, {"gameid", "2"}}, tokenOf(kUserA)).ok);
+       }},
+  };
+  test::ProgramOnStandIns program(*servers_);
+  ASSERT_TRUE(program.signInAs(kUserB));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string room = servers_->teams().createTeam("2", kUserA, "c1001", "来打排位", ranked, 5,
+                                                          1781488000000);
+    ASSERT_TRUE(servers_->teams().addMember("2", room, kUserB, "c1002"));
+    ASSERT_TRUE(servers_->teams().addMember("2", room, userC, "c1003"));
+    const int64_t receiptsForA = servers_->keeper().keptReceiptCount(kUserA);
+    const int64_t receiptsForC = servers_->keeper().keptReceiptCount(userC);
+    c.act(room);
+    // The news came from the server's own sender, and B's program's receipt removed them.
+    bool fromServer = true;
+    for (const auto& message : servers_->keeper().kept(kUserB))
+      fromServer = fromServer && message.text(serving::msg::kFrom) ==
+                                     std::string(serving::StandInChatServer::kNoticeSender) + "@chat.zorvi";
+    EXPECT_TRUE(fromServer);
+    EXPECT_TRUE(test::pumpMainUntil([&] {
+      base::drainAllLoops();
+      return servers_->keeper().keptCount(kUserB) == 0;
+    })) << "the news stay kept for B";
+    // No member was sent a receipt for them.
+    EXPECT_EQ(servers_->keeper().keptReceiptCount(kUserA), receiptsForA);
+    EXPECT_EQ(servers_->keeper().keptReceiptCount(userC), receiptsForC);
+  }
+  // So B's next sign-in hands nothing over.
+  program.disconnect();
+  base::log::takeCaptured();
+  ASSERT_TRUE(program.connect());
+  EXPECT_EQ(base::log::takeCaptured().find("kept messages handed over"), std::string::npos);
+}
+
+}  // namespace chat_server_receipts_test
