@@ -8,6 +8,7 @@
 #include "device/LocationService.h"
 #include "net/AppServer.h"
 #include "device/MessageComposer.h"
+#include "media/PhotoPickerSource.h"
 #include "ui/ApplicationMain.h"
 
 int main(int argc, char** argv) {
@@ -18,5 +19,7 @@ int main(int argc, char** argv) {
   device::LocationDevice::shared().applyDesktopSetting();
   // Text messages go to the outbox file of the home folder.
   device::MessageComposer::installOutboxSender();
+  // Pictures of the photo library are chosen in the program's own photo picker.
+  PhotoPickerSource::install();
   return ui::applicationMain(argc, argv, std::make_shared<AppDelegate>());
 }

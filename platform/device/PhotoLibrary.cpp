@@ -17,10 +17,16 @@ namespace device {
 
 namespace {
 
-// The picture upright, fitted inside side × side, as PNG bytes.
+// The picture upright, fitted inside side × side, as PNG bytes. A picture larger than that is
+// decoded straight at the fitted size (the JPEG decoder then reads only a fraction of it).
 std::string photoLibraryFitted(const std::filesystem::path& file, int side) {
   GError* error = nullptr;
-  GdkPixbuf* original = gdk_pixbuf_new_from_file(file.c_str(), &error);
+  int fileWidth = 0;
+  int fileHeight = 0;
+  const bool large = gdk_pixbuf_get_file_info(file.c_str(), &fileWidth, &fileHeight) != nullptr &&
+                     std::max(fileWidth, fileHeight) > side;
+  GdkPixbuf* original = large ? gdk_pixbuf_new_from_file_at_scale(file.c_str(), side, side, TRUE, &error)
+                              : gdk_pixbuf_new_from_file(file.c_str(), &error);
   if (!original) {
     if (error) g_error_free(error);
     return {};

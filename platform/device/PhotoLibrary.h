@@ -26,15 +26,18 @@ class PhotoAsset {
   static constexpr int kFullScreenSide = 1136;
 
   explicit PhotoAsset(std::filesystem::path file, base::Json metadata = base::Json::object());
+  virtual ~PhotoAsset() = default;
 
   const std::filesystem::path& file() const { return file_; }
   const base::Json& metadata() const { return metadata_; }
   // PNG bytes of the picture upright and fitted inside kThumbnailSide / kFullScreenSide (never
-  // enlarged); empty when the file does not decode.
-  std::string aspectRatioThumbnail() const;
-  std::string fullScreenImage() const;
+  // enlarged); empty when the file does not decode. A large picture is decoded at a fraction of
+  // its size where its format allows (a camera photo's thumbnail never decodes all its pixels).
+  // Any thread.
+  virtual std::string aspectRatioThumbnail() const;
+  virtual std::string fullScreenImage() const;
   // The file's own bytes; empty when unreadable.
-  std::string fullResolutionImage() const;
+  virtual std::string fullResolutionImage() const;
 
  private:
   std::filesystem::path file_;

@@ -23,6 +23,13 @@ double cornerRadiusOf(const ui::Layer& layer) {
   return std::clamp(layer.cornerRadius(), 0.0, limit);
 }
 
+// The rounded outline of a rectangle with the layer's rounded corners.
+ui::Path roundedOutline(const ui::Layer& layer, const Rect& rect, double radius) {
+  const uint32_t corners = layer.maskedCorners();
+  if (corners == ui::RectCornerAll) return ui::Path::roundedRect(rect, radius);
+  return ui::Path::roundedRect(rect, corners, {radius, radius});
+}
+
 // Where the contents go in the bounds. Vertical names count y upwards, as on the platform.
 Rect contentsRect(const Rect& bounds, Size image, ContentsGravity gravity) {
   const double w = image.width;
@@ -126,7 +133,7 @@ void Painter::paintLayer(const ui::Layer& model, ui::GraphicsContext& context, b
   if (!shown.backgroundColor().isClear()) {
     context.setFillColor(shown.backgroundColor());
     if (radius > 0) {
-      context.fillPath(ui::Path::roundedRect(bounds, radius));
+      context.fillPath(roundedOutline(shown, bounds, radius));
     } else {
       context.fillRect(bounds);
     }
@@ -134,8 +141,10 @@ void Painter::paintLayer(const ui::Layer& model, ui::GraphicsContext& context, b
 
   context.save();
   if (shown.masksToBounds()) {
-    if (radius > 0) {
+    if (radius > 0 && shown.maskedCorners() == ui::RectCornerAll) {
       context.clipToRoundedRect(bounds, radius);
+    } else if (radius > 0) {
+      context.clipToPath(roundedOutline(shown, bounds, radius));
     } else {
       context.clipToRect(bounds);
     }
@@ -189,7 +198,7 @@ void Painter::paintBorder(const ui::Layer& shown, ui::GraphicsContext& context) 
   context.setStrokeColor(shown.borderColor());
   context.setLineWidth(width);
   if (radius > 0) {
-    context.strokePath(ui::Path::roundedRect(inner, radius));
+    context.strokePath(roundedOutline(shown, inner, radius));
   } else {
     context.strokeRect(inner);
   }

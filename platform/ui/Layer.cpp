@@ -177,6 +177,11 @@ void Layer::setCornerRadius(double radius) {
   cornerRadius_ = radius;
 }
 
+void Layer::setMaskedCorners(uint32_t corners) {
+  willChangeValue("maskedCorners", {});
+  maskedCorners_ = corners & RectCornerAll;
+}
+
 void Layer::setMasksToBounds(bool masks) {
   willChangeValue("masksToBounds", {});
   masksToBounds_ = masks;
@@ -560,6 +565,7 @@ void Layer::copyPropertiesTo(Layer& copy) const {
   copy.transform_ = transform_;
   copy.backgroundColor_ = backgroundColor_;
   copy.cornerRadius_ = cornerRadius_;
+  copy.maskedCorners_ = maskedCorners_;
   copy.masksToBounds_ = masksToBounds_;
   copy.borderWidth_ = borderWidth_;
   copy.borderColor_ = borderColor_;

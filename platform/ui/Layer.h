@@ -2,6 +2,7 @@
 // A layer: a node of the tree that is painted. Geometry, appearance, sublayers, a mask, custom
 // drawing, and animations of its properties on the process clock.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "ui/Color.h"
+#include "ui/DrawingTypes.h"
 #include "ui/Geometry.h"
 
 namespace ui {
@@ -91,6 +93,10 @@ class Layer : public std::enable_shared_from_this<Layer> {
   void setBackgroundColor(Color color);
   double cornerRadius() const { return cornerRadius_; }
   void setCornerRadius(double radius);
+  // Which corners the corner radius rounds (RectCorner bits, as seen on screen); all by default.
+  // The background, the clip of masksToBounds and the border follow it.
+  uint32_t maskedCorners() const { return maskedCorners_; }
+  void setMaskedCorners(uint32_t corners);
   bool masksToBounds() const { return masksToBounds_; }
   void setMasksToBounds(bool masks);
   double borderWidth() const { return borderWidth_; }
@@ -247,6 +253,7 @@ class Layer : public std::enable_shared_from_this<Layer> {
   AffineTransform transform_;
   Color backgroundColor_ = Color::clear();
   double cornerRadius_ = 0;
+  uint32_t maskedCorners_ = RectCornerAll;
   bool masksToBounds_ = false;
   double borderWidth_ = 0;
   Color borderColor_ = Color::black();

@@ -142,9 +142,6 @@ void ProfileRequests::addTo(RequestTable& table) {
     base::log::info("app server: 102 " + asker + " signed out");
     return RequestTable::ok();
   });
-  // The stand-ins' public accounts publish no news.
-  table.add("375", Access::Session,
-            [](const AppRequest&, const std::string&) { return RequestTable::ok(base::Json::object()); });
 }
 
 std::string ProfileRequests::relation(const std::string& asker, const std::string& userId) {

@@ -3,8 +3,8 @@
 // ("201"), following and unfollowing ("109", "110"), greetings ("153"), the black list ("226"),
 // remark names ("117"), a user's channels ("778"), the moderator flag ("516") and bans ("600");
 // the own profile: changing its fields ("104"), the relation counters ("517"), the level with its
-// tasks ("333") and collecting a task's reward ("334"), signing out ("102") and the news of a
-// game's public accounts ("375", none here). Relations are kept per pair of users in the
+// tasks ("333") and collecting a task's reward ("334") and signing out ("102"). Relations are
+// kept per pair of users in the
 // stand-ins' store; the demo channels are seeded once per state folder, each user's tasks when
 // he first asks for them.
 

@@ -84,6 +84,18 @@ void PublicAccountRequests::addTo(RequestTable& table) {
       return (this->*member)(request, me);
     });
   }
+  table.add("375", RequestTable::Access::Session,
+            [this](const AppRequest& request, const std::string& me) { return RequestTable::ok(newest(request, me)); });
+}
+
+base::Json PublicAccountRequests::newest(const AppRequest& request, const std::string& me) {
+  std::string id;
+  store_.read([&](ServingStore::Work& work) {
+    id = work.text("SELECT id FROM public_accounts WHERE gameid = ? ORDER BY CAST(created AS INTEGER) DESC, id DESC LIMIT 1",
+                   {request.param("gameid")});
+  });
+  if (id.empty()) return base::Json::object();
+  return accountOf(id, me);
 }
 
 void PublicAccountRequests::startSubscription(const std::string& me) {

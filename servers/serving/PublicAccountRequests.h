@@ -2,8 +2,9 @@
 // The games' public accounts in the stand-ins' store (tables "public_accounts",
 // "public_articles", "public_subscriptions" and "public_deliveries"): an account with the asker's
 // subscription ("356"), subscribing ("359"), the receive flag ("361"), unsubscribing ("362"), an
-// account's articles page by page ("360"), one article ("357"), and each subscriber's articles not
-// yet acknowledged ("364", acknowledged by "365"), which bring a subscription to the channels row.
+// account's articles page by page ("360"), one article ("357"), each subscriber's articles not
+// yet acknowledged ("364", acknowledged by "365"), which bring a subscription to the channels row,
+// and a game's newest account as its news ("375").
 // The article pages are served under "/public-articles/<id>". Two demo accounts (games "1" and
 // "2") with their articles are made once per state folder; every user starts subscribed to the
 // first.
@@ -58,6 +59,9 @@ class PublicAccountRequests {
 
  private:
   base::Json account(const AppRequest& request, const std::string& me);
+  // The newest account of the game "gameid" (the latest made; of two made together the larger
+  // id); an empty dictionary for a game without accounts.
+  base::Json newest(const AppRequest& request, const std::string& me);
   base::Json subscribe(const AppRequest& request, const std::string& me);
   base::Json receive(const AppRequest& request, const std::string& me);
   base::Json unsubscribe(const AppRequest& request, const std::string& me);

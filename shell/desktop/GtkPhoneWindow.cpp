@@ -9,7 +9,6 @@
 #include "base/Text.h"
 #include "desktop/Compositor.h"
 #include "desktop/GtkClipboardBridge.h"
-#include "desktop/GtkPictureChooser.h"
 #include "desktop/GtkRunLoopDriver.h"
 #include "desktop/GtkWebViewHost.h"
 #include "ui/Application.h"
@@ -233,13 +232,11 @@ GtkPhoneWindow::GtkPhoneWindow(ui::Application& application)
   g_signal_connect(window_, "destroy", G_CALLBACK(Handlers::destroyed), this);
 
   clipboard_ = std::make_unique<GtkClipboardBridge>();
-  pictureChooser_ = std::make_unique<GtkPictureChooser>(GTK_WINDOW(window_));
   driver_ = std::make_unique<GtkRunLoopDriver>(base::RunLoop::main(), [this] { afterTurn(); });
 }
 
 GtkPhoneWindow::~GtkPhoneWindow() {
   driver_.reset();
-  pictureChooser_.reset();
   clipboard_.reset();
   if (tickCallback_ != 0) gtk_widget_remove_tick_callback(canvas_, tickCallback_);
   g_signal_handlers_disconnect_by_data(inputMethod_, this);

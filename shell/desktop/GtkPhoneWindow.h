@@ -22,7 +22,6 @@ namespace desktop {
 
 class Compositor;
 class GtkClipboardBridge;
-class GtkPictureChooser;
 class GtkRunLoopDriver;
 
 class GtkPhoneWindow {
@@ -84,7 +83,6 @@ class GtkPhoneWindow {
   GtkIMContext* inputMethod_ = nullptr;
   std::unique_ptr<Compositor> compositor_;
   std::unique_ptr<GtkClipboardBridge> clipboard_;
-  std::unique_ptr<GtkPictureChooser> pictureChooser_;
   std::unique_ptr<GtkRunLoopDriver> driver_;
   std::function<void()> onClosed_;
   std::function<void()> onFramePainted_;

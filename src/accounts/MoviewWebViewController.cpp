@@ -16,6 +16,7 @@
 #include "ui/WebViewProgressView.h"
 #include "ui/Window.h"
 #include "ui/WindowNotifications.h"
+#include "web/WebPageBridge.h"
 
 MoviewWebViewController::~MoviewWebViewController() {
   base::NotificationCenter::defaultCenter().removeObserver(this);
@@ -103,7 +104,7 @@ void MoviewWebViewController::webViewDidFinishLoad(ui::WebView& webView) {
   changeWebViewStyle(webView);
 }
 
-void MoviewWebViewController::changeWebViewStyle(ui::WebView& webView) { RssPageBridge::fitPictures(webView); }
+void MoviewWebViewController::changeWebViewStyle(ui::WebView& webView) { WebPageBridge::fitPictures(webView); }
 
 bool MoviewWebViewController::shouldStartLoadWithRequest(ui::WebView& webView, const ui::WebRequest& request,
                                                          ui::WebViewNavigationType) {

@@ -208,7 +208,7 @@ void RSSChannelDetailsViewController::didFailLoadWithError(ui::WebView& webView,
   showFailure();
 }
 
-void RSSChannelDetailsViewController::changeWebViewStyle(ui::WebView& webView) { RssPageBridge::fitPictures(webView); }
+void RSSChannelDetailsViewController::changeWebViewStyle(ui::WebView& webView) { WebPageBridge::fitPictures(webView); }
 
 void RSSChannelDetailsViewController::backButtonClick(ui::Control* sender) {
   if (contentWebView_ && contentWebView_->canGoBack()) {

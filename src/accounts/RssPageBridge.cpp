@@ -130,31 +130,6 @@ bool RssPageBridge::run(Host& host, Page page, const ui::WebView& webView, const
          held;
 }
 
-void RssPageBridge::fitPictures(ui::WebView& webView) {
-  const int maxwidth = static_cast<int>(ui::Screen::main().size().width - 10);
-  webView.stringByEvaluatingJavaScriptFromString(fmt::format(
-      "var script = document.createElement('script');"
-      "script.type = 'text/javascript';"
-      "script.text = \"function ResizeImages() {{ "
-      "var myimg,oldwidth,oldheight;"
-      "var maxwidth={};"
-      "for(i=0;i <document.images.length;i++){{"
-      "myimg = document.images[i];"
-      "if(myimg.width > maxwidth){{"
-      "oldwidth = myimg.width;"
-      "oldheight = myimg.height;"
-      "myimg.style.width = '';"
-      "myimg.style.height = '';"
-      "myimg.width = maxwidth;"
-      "myimg.height = oldheight * (maxwidth/oldwidth);"
-      "}}"
-      "}}"
-      "}}\";"
-      "document.getElementsByTagName('head')[0].appendChild(script);",
-      maxwidth));
-  webView.stringByEvaluatingJavaScriptFromString("ResizeImages();");
-}
-
 void RssPageBridge::showProgress(ui::WebViewProgressView& bar, double fraction) {
   auto& app = ui::Application::shared();
   if (fraction == 0) {

@@ -53,9 +53,6 @@ class RssPageBridge {
   // The picture address a content page opens for a "pmqprotocol:" address: every
   // "pmqprotocol:" taken out, and only an http or https address.
   static std::optional<std::string> contentPictureAddress(const std::string& address);
-
-  // Adds to the page the script that fits its pictures to the screen width, and runs it.
-  static void fitPictures(ui::WebView& webView);
   // The progress bar at a load's progress: it fades in at 0 and out once at 1.
   static void showProgress(ui::WebViewProgressView& bar, double fraction);
   // The picture under a tap at the point of the web view, when it is no link's; the article page

@@ -112,6 +112,9 @@ bool ChannelSeachControlView::searchBarShouldBeginEditing(ui::SearchBar& searchB
 void ChannelSeachControlView::textDidChange(ui::SearchBar&, const std::string& searchText) {
   tempKeyWord_ = searchText;
   if (GameCommon::isEmtity(tempKeyWord_) || GameCommon::getNewStringWithId(tempKeyWord_).empty()) {
+    // A search still running is of no use any more (its answer is dropped): its loading text
+    // goes with it, so that the prompt shows.
+    hidefriendlyLoadingText();
     emptyResults();
     detailEmtyView();
     return;

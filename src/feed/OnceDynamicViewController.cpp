@@ -735,18 +735,7 @@ std::string OnceDynamicViewController::createJavaScript() {
          "imgs[i].onclick=function(){document.location='pmqprotocol:'+this.src;};}})();";
 }
 
-void OnceDynamicViewController::changeWebViewStyle(ui::WebView& webView) {
-  const int64_t maxwidth = static_cast<int64_t>(std::floor(ui::Screen::main().size().width - 10));
-  webView.stringByEvaluatingJavaScriptFromString(
-      "var script=document.createElement('script');script.type='text/javascript';"
-      "script.text=\"function ResizeImages(){var myimg,oldwidth;var maxwidth=" +
-      std::to_string(maxwidth) +
-      ";for(i=0;i<document.images.length;i++){myimg=document.images[i];if(myimg.width>maxwidth){"
-      "oldwidth=myimg.width;myimg.style.width='';myimg.style.height='';myimg.width=maxwidth;"
-      "myimg.height=myimg.height*(maxwidth/oldwidth);}}}\";"
-      "document.getElementsByTagName('head')[0].appendChild(script);");
-  webView.stringByEvaluatingJavaScriptFromString("ResizeImages();");
-}
+void OnceDynamicViewController::changeWebViewStyle(ui::WebView& webView) { WebPageBridge::fitPictures(webView); }
 
 void OnceDynamicViewController::hiddenMenuView() {
   top_bg_->setHidden(true);

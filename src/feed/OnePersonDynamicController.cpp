@@ -15,6 +15,7 @@
 #include "net/RequestForResultManager.h"
 #include "net/UserManager.h"
 #include "net/UserShipTypeChangManager.h"
+#include "store/CacheDraftManager.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -350,6 +351,18 @@ void OnePersonDynamicController::removeBar() {
 
 void OnePersonDynamicController::enterPersonViewController() {
   if (!GameCommon::isEmtity(imageIds_)) lookBigImage(imageIds_, 0);
+}
+
+// ---- Leaving ----
+
+void OnePersonDynamicController::backButtonClick(ui::Control* sender) {
+  saveTableLastPosition();
+  BaseDynamicController::backButtonClick(sender);
+}
+
+void OnePersonDynamicController::saveTableLastPosition() {
+  CacheDraftManager::singleton().setTableViewPosition(static_cast<float>(m_myTableView_->contentOffset().y),
+                                                      kPositionTag);
 }
 
 // ---- Keyboard ----

@@ -75,6 +75,11 @@ class OnePersonDynamicController : public BaseDynamicController,
   void enterPersonViewController();
   void handleUserHeadImage(CircleHeadCell& cell) override {}
 
+  // ---- Leaving: the list's position is kept under kPositionTag ----
+  static constexpr const char* kPositionTag = "cpyfriendcircle";
+  void backButtonClick(ui::Control* sender) override;
+  void saveTableLastPosition();
+
   // ---- Keyboard ----
   void keyboardDidShow(const base::Notification& notification);
   void keyboardWillHide(const base::Notification& notification);

@@ -2,6 +2,7 @@
 
 #include "app/GameCommon.h"
 #include "base/KeyValueCache.h"
+#include "base/Queue.h"
 #include "feed/PersonCircleTopView.h"
 #include "feed/records/WBStatus.h"
 #include "feed/records/WBTimelineItem.h"
@@ -129,15 +130,23 @@ void PersonCircleViewController::detailResopnseData(const Json& entity, const st
     stopLoding();
     return;
   }
-  auto item = FeedRecordMapper::modelWithJSON<WBTimelineItem>(entity);
-  std::vector<std::shared_ptr<ZVCircleofFriendsLayout>> made;
-  for (const auto& status : item->dynamicMsgList) made.push_back(ZVCircleofFriendsLayout::initWithStatus(status, 0));
-  if (forKey.empty() && cache_) cache_->setObject(entity, cache_->name());
-  if (forKey.empty()) layouts().clear();
-  layouts().insert(layouts().end(), made.begin(), made.end());
-  personCircleTopView_->setItem(item);
-  tableView()->reloadData();
-  stopLoding();
+  // The model, the post layouts and the first page's cache entry are made on a background
+  // queue; the list, the header and the table change afterwards on the main queue.
+  auto self = strongSelf();
+  auto cache = cache_;
+  base::Queue::global().async([self, entity, forKey, cache] {
+    auto item = FeedRecordMapper::modelWithJSON<WBTimelineItem>(entity);
+    std::vector<std::shared_ptr<ZVCircleofFriendsLayout>> made;
+    for (const auto& status : item->dynamicMsgList) made.push_back(ZVCircleofFriendsLayout::initWithStatus(status, 0));
+    if (forKey.empty() && cache) cache->setObject(entity, cache->name());
+    base::Queue::main().async([self, item, made = std::move(made), forKey] {
+      if (forKey.empty()) self->layouts().clear();
+      self->layouts().insert(self->layouts().end(), made.begin(), made.end());
+      self->personCircleTopView_->setItem(item);
+      self->tableView()->reloadData();
+      self->stopLoding();
+    });
+  });
 }
 
 void PersonCircleViewController::loadMoreMessage() {

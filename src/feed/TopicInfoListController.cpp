@@ -57,9 +57,16 @@ bool topicIdIsFileSafe(const std::string& id) {
          id.find('\0') == std::string::npos;
 }
 
+// The topic page's link cards always open the post page.
+FeedInteractions::FeedKind topicFeedKind() {
+  FeedInteractions::FeedKind kind;
+  kind.sharedArticleOpensArticle = false;
+  return kind;
+}
+
 }  // namespace
 
-TopicInfoListController::TopicInfoListController() : FeedInteractions(FeedKind{}) {
+TopicInfoListController::TopicInfoListController() : FeedInteractions(topicFeedKind()) {
   // The post whose text was long-pressed, with the thumbnail kept when its menu opened.
   shareSteps_ = std::make_unique<PostShareSteps>(
       *this, [this] { return PostShareSteps::listPost(copyDic, sharethumbImage, true); });

@@ -10,6 +10,7 @@
 #include "ui/Font.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/Layer.h"
 #include "ui/Screen.h"
 
 BaseGroupMsgCell::BaseGroupMsgCell(ui::TableViewCellStyle style,
@@ -77,7 +78,9 @@ std::shared_ptr<ui::Button> BaseGroupMsgCell::rowButton(const ui::Rect& frame,
                         ui::ControlState::Normal);
   if (button->titleLabel()) button->titleLabel()->setFont(ui::Font::systemFont(12));
   button->setContentEdgeInsets({0, 10, 0, 0});
+  // The row's buttons close the card: their bottom corners are rounded.
   button->layer()->setCornerRadius(3);
+  button->layer()->setMaskedCorners(ui::RectCornerBottomLeft | ui::RectCornerBottomRight);
   button->setClipsToBounds(true);
   return button;
 }

@@ -39,6 +39,8 @@ class InviteManViewController : public BaseViewController,
   static constexpr int64_t kNoPositionTag = 123456789;
   static constexpr int64_t kNoCandidatesTag = 50000000;
   static constexpr int64_t kExhaustedTag = 5059299;
+  // The alerts that only resume the invitation or go on to the next step carry tags of their
+  // own too, so that every alert of the screen is told apart by its tag alone.
   static constexpr int64_t kNotStartedTag = 1;
   static constexpr int64_t kStillInvitingTag = 2;
   static constexpr int64_t kRingFullTag = 3;

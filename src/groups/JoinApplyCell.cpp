@@ -5,6 +5,7 @@
 #include "ui/Font.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/Layer.h"
 #include "ui/TextLayout.h"
 
 JoinApplyCell::JoinApplyCell(ui::TableViewCellStyle style, const std::string& reuseIdentifier)
@@ -47,6 +48,10 @@ JoinApplyCell::JoinApplyCell(ui::TableViewCellStyle style, const std::string& re
     if (detailDeleGate) detailDeleGate->ignoreMsg(*this);
   }, ui::ControlEvents::TouchUpInside);
   for (const auto& button : {agreeBtn, desAgreeBtn, ignoreBtn}) bgV->addSubview(button);
+  // Side by side, the three round only the card's outer bottom corners.
+  agreeBtn->layer()->setMaskedCorners(ui::RectCornerBottomLeft);
+  desAgreeBtn->layer()->setMaskedCorners(0);
+  ignoreBtn->layer()->setMaskedCorners(ui::RectCornerBottomRight);
 
   stateLable = std::make_shared<ui::Label>(ui::Rect::make(2, 114, width - 14, 33));
   stateLable->setTextAlignment(ui::TextAlignment::Center);
@@ -54,6 +59,7 @@ JoinApplyCell::JoinApplyCell(ui::TableViewCellStyle style, const std::string& re
   stateLable->setFont(ui::Font::systemFont(14));
   stateLable->setBackgroundColor(ui::Color::white(230.0 / 255, 0.7));
   stateLable->layer()->setCornerRadius(3);
+  stateLable->layer()->setMaskedCorners(ui::RectCornerBottomLeft | ui::RectCornerBottomRight);
   stateLable->setClipsToBounds(true);
   stateLable->setText("已同意");
   bgV->addSubview(stateLable);

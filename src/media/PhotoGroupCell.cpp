@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "media/UIImageViewNetImage.h"
-#include "ui/BasicAnimation.h"
 #include "ui/Color.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
@@ -12,6 +11,7 @@
 #include "ui/Screen.h"
 #include "ui/ShapeLayer.h"
 #include "ui/TimingFunction.h"
+#include "ui/Transition.h"
 #include "ui/Transaction.h"
 
 namespace {
@@ -86,6 +86,7 @@ void PhotoGroupCell::setItem(const std::optional<PhotoGroupItem>& item) {
   if (item && item_ && sameItem(*item, *item_)) return;
   if (!item && !item_) return;
   item_ = item;
+  ++shownItems_;
   itemDidLoad_ = false;
   setZoomScale(1, false);
   setMaximumZoomScale(1);
@@ -105,25 +106,25 @@ void PhotoGroupCell::setItem(const std::optional<PhotoGroupItem>& item) {
   }
 
   std::weak_ptr<ui::View> weak = weak_from_this();
-  auto progress = [weak](int64_t received, int64_t expected) {
+  const uint64_t shown = shownItems_;
+  auto progress = [weak, shown](int64_t received, int64_t expected) {
     auto cell = std::static_pointer_cast<PhotoGroupCell>(weak.lock());
-    if (!cell) return;
+    if (!cell || cell->shownItems_ != shown) return;
     cell->progressLayer_->setHidden(false);
     cell->progressLayer_->setStrokeEnd(ringProgress(received, expected));
   };
   // The loader reports only loads that ran to their end; a cancelled one stays silent.
-  auto completed = [weak](const std::shared_ptr<ui::Image>& image, std::optional<int64_t>, UIImageViewNetImage::CacheType,
-                          const std::string&) {
+  auto completed = [weak, shown](const std::shared_ptr<ui::Image>& image, std::optional<int64_t>,
+                                 UIImageViewNetImage::CacheType, const std::string&) {
     auto cell = std::static_pointer_cast<PhotoGroupCell>(weak.lock());
-    if (!cell) return;
+    if (!cell || cell->shownItems_ != shown) return;
     cell->progressLayer_->setHidden(true);
     cell->setMaximumZoomScale(kMaximumZoomScale);
     if (image && !image->isEmpty()) {
       cell->itemDidLoad_ = true;
       cell->resizeSubviewSize();
-      auto fade = ui::BasicAnimation::create("opacity");
-      fade->setFromValue(0.0);
-      fade->setToValue(1.0);
+      // The thumbnail dissolves into the full picture.
+      auto fade = ui::Transition::create(ui::TransitionType::Fade);
       fade->setDuration(kFadeDuration);
       fade->setTimingFunction(ui::TimingFunction::linear());
       cell->imageView_->layer()->addAnimation(fade, kFadeAnimationKey);

@@ -20,7 +20,8 @@ class PhotoGroupCell : public ui::ScrollView, public ui::ScrollViewDelegate {
   static constexpr double kMaximumZoomScale = 3;
   static constexpr double kRingSide = 40;
   static constexpr double kFadeDuration = 0.1;
-  // The key of the fade the full picture arrives with, on the image view's layer.
+  // The key of the fade (a contents transition) the full picture arrives with, on the image
+  // view's layer.
   static constexpr const char* kFadeAnimationKey = "photoGroupFade";
 
   PhotoGroupCell();
@@ -61,4 +62,7 @@ class PhotoGroupCell : public ui::ScrollView, public ui::ScrollViewDelegate {
   std::shared_ptr<ui::ShapeLayer> progressLayer_;
   std::optional<PhotoGroupItem> item_;
   bool itemDidLoad_ = false;
+  // Counts the items shown: a report of a load for an earlier item (one without an address
+  // reports after the cell moved on) is dropped.
+  uint64_t shownItems_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "ui/Image.h"
 #include "ui/ImageView.h"
+#include "ui/Layer.h"
 #include "ui/View.h"
 
 std::shared_ptr<ui::Image> PhotoGroupItem::thumbImage() const {
@@ -10,15 +11,7 @@ std::shared_ptr<ui::Image> PhotoGroupItem::thumbImage() const {
 }
 
 bool PhotoGroupItem::thumbClippedToTop() const {
-  auto* imageView = dynamic_cast<ui::ImageView*>(thumbView.get());
-  if (!imageView || !imageView->clipsToBounds()) return false;
-  const ui::ContentMode mode = imageView->contentMode();
-  if (mode != ui::ContentMode::Top && mode != ui::ContentMode::TopLeft && mode != ui::ContentMode::TopRight)
-    return false;
-  const auto& image = imageView->image();
-  if (!image || image->isEmpty()) return false;
-  // The share of the picture's height the view shows, below 1 when its bottom is cut off.
-  return imageView->bounds().size.height / image->size().height < 1;
+  return thumbView && thumbView->layer()->contentsRect().size.height < 1;
 }
 
 bool PhotoGroupItem::shouldClipToTop(ui::Size imageSize, ui::View* view) {

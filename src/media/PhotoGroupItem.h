@@ -24,9 +24,9 @@ class PhotoGroupItem {
 
   // The thumbnail view's picture when it is an image view, else none.
   std::shared_ptr<ui::Image> thumbImage() const;
-  // Whether the thumbnail shows only the top part of a taller picture: an image view that pins
-  // its picture to the top and clips, with the picture taller than the view. False without a
-  // thumbnail view.
+  // Whether the thumbnail shows only the top part of a taller picture: its layer shows less than
+  // the whole height of its contents (the contents rectangle is less than 1 high). False without
+  // a thumbnail view.
   bool thumbClippedToTop() const;
   // Whether a picture of that size would show clipped to the top in a view of that size (taller
   // than the view at the view's width); false when a side of either is below 1 point.

@@ -66,12 +66,7 @@ void PhotoLibraryHelper::getPhotoListOfGroup(const Group& group, PhotoListResult
 }
 
 void PhotoLibraryHelper::getPhotoListOfGroupByIndex(int64_t index, PhotoListResult result) {
-  Group group;
-  {
-    std::lock_guard lock(mutex_);
-    if (index >= 0 && index < static_cast<int64_t>(assetGroups_.size())) group = assetGroups_[static_cast<size_t>(index)];
-  }
-  getPhotoListOfGroup(group, std::move(result));
+  getPhotoListOfGroup(groupAt(index), std::move(result));
 }
 
 int64_t PhotoLibraryHelper::getGroupCount() const {
@@ -84,17 +79,26 @@ int64_t PhotoLibraryHelper::getPhotoCountOfCurrentGroup() const {
   return static_cast<int64_t>(assetPhotos_->size());
 }
 
-PhotoLibraryHelper::GroupInfo PhotoLibraryHelper::getGroupInfo(int64_t index) const {
-  Group group;
-  {
-    std::lock_guard lock(mutex_);
-    if (index >= 0 && index < static_cast<int64_t>(assetGroups_.size())) group = assetGroups_[static_cast<size_t>(index)];
-  }
+PhotoLibraryHelper::Group PhotoLibraryHelper::groupAt(int64_t index) const {
+  std::lock_guard lock(mutex_);
+  if (index < 0 || index >= static_cast<int64_t>(assetGroups_.size())) return nullptr;
+  return assetGroups_[static_cast<size_t>(index)];
+}
+
+PhotoLibraryHelper::GroupInfo PhotoLibraryHelper::getGroupNameAndCount(int64_t index) const {
   GroupInfo info;
+  const Group group = groupAt(index);
   if (!group) return info;
   info.name = group->name().value_or("notName");
   if (info.name.empty()) info.name = "notName";
   info.count = group->numberOfAssets();
+  return info;
+}
+
+PhotoLibraryHelper::GroupInfo PhotoLibraryHelper::getGroupInfo(int64_t index) const {
+  GroupInfo info = getGroupNameAndCount(index);
+  const Group group = groupAt(index);
+  if (!group) return info;
   const std::string poster = group->posterImage();
   if (!poster.empty()) {
     auto image = ui::Image::fromBytes(poster);

@@ -59,7 +59,11 @@ class PhotoLibraryHelper {
 
   int64_t getGroupCount() const;
   int64_t getPhotoCountOfCurrentGroup() const;
+  // Any thread; the poster is decoded here (the album's newest photo, at thumbnail size).
   GroupInfo getGroupInfo(int64_t index) const;
+  // The name and the count alone, without the poster: what the album list shows. Cheap enough
+  // for the main thread.
+  GroupInfo getGroupNameAndCount(int64_t index) const;
 
   // Any thread. The picture of the type, or nullptr (no such photo, an unknown type, a file
   // that does not decode).
@@ -78,6 +82,8 @@ class PhotoLibraryHelper {
  private:
   PhotoLibraryHelper() = default;
   std::shared_ptr<device::PhotoLibrary> initAsset();
+  // The album at the index of the album list, or nullptr.
+  Group groupAt(int64_t index) const;
 
   mutable std::mutex mutex_;
   std::shared_ptr<device::PhotoLibrary> assetsLibrary_;

@@ -187,7 +187,7 @@ void PhotoPickerController::readAlbumList() {
     picker->tvAlbumList_->reloadData();
     if (groups.empty()) return;  // nothing to show: the list and the grid stay empty
     picker->tvAlbumList_->selectRow(ui::IndexPath::forRow(0, 0), false, ui::TableViewScrollPosition::None);
-    picker->btSelectAlbum_->setTitle(PhotoLibraryHelper::sharedPhotoLibraryHelper().getGroupInfo(0).name,
+    picker->btSelectAlbum_->setTitle(PhotoLibraryHelper::sharedPhotoLibraryHelper().getGroupNameAndCount(0).name,
                                      ui::ControlState::Normal);
     picker->showPhotosInGroup(0);
     ui::Rect frame = picker->tvAlbumList_->frame();
@@ -372,6 +372,19 @@ void PhotoPickerController::onDown() {
   }
 }
 
+void PhotoPickerController::viewWillAppear(bool animated) {
+  ui::ViewController::viewWillAppear(animated);
+  auto& application = ui::Application::shared();
+  if (!statusBarWasHidden_) statusBarWasHidden_ = application.isStatusBarHidden();
+  application.setStatusBarHidden(true);
+}
+
+void PhotoPickerController::viewWillDisappear(bool animated) {
+  ui::ViewController::viewWillDisappear(animated);
+  if (statusBarWasHidden_) ui::Application::shared().setStatusBarHidden(*statusBarWasHidden_);
+  statusBarWasHidden_.reset();
+}
+
 void PhotoPickerController::viewDidDisappear(bool animated) {
   ui::ViewController::viewDidDisappear(animated);
   if (nResultType_ == 0) PhotoLibraryHelper::sharedPhotoLibraryHelper().clearData();
@@ -389,7 +402,7 @@ std::shared_ptr<ui::TableViewCell> PhotoPickerController::cellForRow(ui::TableVi
                                                                     const ui::IndexPath& indexPath) {
   auto cell = std::dynamic_pointer_cast<PhotoAlbumCell>(tableView.dequeueReusableCell(PhotoAlbumCell::kIdentifier));
   if (!cell) cell = std::make_shared<PhotoAlbumCell>();
-  const auto info = PhotoLibraryHelper::sharedPhotoLibraryHelper().getGroupInfo(indexPath.row);
+  const auto info = PhotoLibraryHelper::sharedPhotoLibraryHelper().getGroupNameAndCount(indexPath.row);
   cell->lbAlbumName()->setText("");
   cell->lbCount()->setText(fmt::format("{} ({})", info.name, info.count));
   cell->setChosen(indexPath.row == shownAlbum_);
@@ -399,7 +412,7 @@ std::shared_ptr<ui::TableViewCell> PhotoPickerController::cellForRow(ui::TableVi
 void PhotoPickerController::didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) {
   const int64_t index = indexPath.row;
   showPhotosInGroup(index);
-  btSelectAlbum_->setTitle(PhotoLibraryHelper::sharedPhotoLibraryHelper().getGroupInfo(index).name,
+  btSelectAlbum_->setTitle(PhotoLibraryHelper::sharedPhotoLibraryHelper().getGroupNameAndCount(index).name,
                            ui::ControlState::Normal);
   tableView.reloadData();
   tableView.selectRow(indexPath, false, ui::TableViewScrollPosition::None);

@@ -80,6 +80,9 @@ class PhotoPickerController : public ui::ViewController,
   const std::shared_ptr<ui::ProgressHUD>& hud() const { return hud_; }
 
   void viewDidLoad() override;
+  // The status bar is hidden while the picker is shown, and comes back as it was.
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
   void viewDidDisappear(bool animated) override;
 
   void readAlbumList();
@@ -134,4 +137,6 @@ class PhotoPickerController : public ui::ViewController,
   std::shared_ptr<ui::Button> btUp_;
   std::shared_ptr<ui::Button> btDown_;
   std::optional<base::NotificationCenter::Token> foregroundToken_;
+  // The status bar's state before the picker hid it; none while it is not shown.
+  std::optional<bool> statusBarWasHidden_;
 };

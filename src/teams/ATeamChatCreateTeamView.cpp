@@ -131,6 +131,8 @@ void ATeamChatCreateTeamView::seteModel(base::Json& models) {
 }
 
 void ATeamChatCreateTeamView::getTeamType(const std::string& gameId) {
+  // Only the answers for the character set last count: the types of an earlier character's game
+  // arriving late would offer another game's modes.
   const uint64_t generation = ++characterGeneration_;
   std::weak_ptr<ui::View> weak = shared_from_this();
   ItemManager::singleton().getTeamType(

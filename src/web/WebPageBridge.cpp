@@ -1,5 +1,7 @@
 #include "web/WebPageBridge.h"
 
+#include <fmt/format.h>
+
 #include "app/BaseViewController.h"
 #include "app/GameCommon.h"
 #include "base/PercentEscape.h"
@@ -7,6 +9,7 @@
 #include "pay/PayViewController.h"
 #include "ui/NavigationController.h"
 #include "ui/Pasteboard.h"
+#include "ui/Screen.h"
 #include "ui/WebView.h"
 #include "web/H5PublicViewController.h"
 
@@ -35,9 +38,12 @@ bool WebPageBridge::obeys(const ui::WebView& webView) {
 
 bool WebPageBridge::perform(BaseViewController& host, std::string_view command, const std::string& address) {
   ui::NavigationController* navigation = host.navigationController();
+  // A command whose argument is no dictionary does nothing (and its address is not loaded).
   if (command == kLableItemClick) {
+    const base::Json description = argument(address, command);
+    if (!description.is_object()) return true;
     auto page = std::make_shared<H5PublicViewController>();
-    page->setDataDic(argument(address, command));
+    page->setDataDic(description);
     if (navigation) navigation->pushViewController(page, true);
     return true;
   }
@@ -58,6 +64,7 @@ bool WebPageBridge::perform(BaseViewController& host, std::string_view command, 
   }
   if (command == kPurchaseOfGoods) {
     const base::Json goods = argument(address, command);
+    if (!goods.is_object()) return true;
     auto pay = std::make_shared<PayViewController>();
     pay->setGoodsId(GameCommon::fieldText(goods, "goodsId"));
     pay->setSellerId(GameCommon::fieldText(goods, "sellerId"));
@@ -75,4 +82,29 @@ bool WebPageBridge::runFirst(BaseViewController& host, const ui::WebView& webVie
     return true;
   }
   return false;
+}
+
+void WebPageBridge::fitPictures(ui::WebView& webView) {
+  const int maxwidth = static_cast<int>(ui::Screen::main().size().width - 10);
+  webView.stringByEvaluatingJavaScriptFromString(fmt::format(
+      "var script = document.createElement('script');"
+      "script.type = 'text/javascript';"
+      "script.text = \"function ResizeImages() {{ "
+      "var myimg,oldwidth,oldheight;"
+      "var maxwidth={};"
+      "for(i=0;i <document.images.length;i++){{"
+      "myimg = document.images[i];"
+      "if(myimg.width > maxwidth){{"
+      "oldwidth = myimg.width;"
+      "oldheight = myimg.height;"
+      "myimg.style.width = '';"
+      "myimg.style.height = '';"
+      "myimg.width = maxwidth;"
+      "myimg.height = oldheight * (maxwidth/oldwidth);"
+      "}}"
+      "}}"
+      "}}\";"
+      "document.getElementsByTagName('head')[0].appendChild(script);",
+      maxwidth));
+  webView.stringByEvaluatingJavaScriptFromString("ResizeImages();");
 }

@@ -43,4 +43,8 @@ class WebPageBridge {
   // address held one of them (a command never loads as a page).
   static bool runFirst(BaseViewController& host, const ui::WebView& webView, const std::string& address,
                        std::initializer_list<std::string_view> commands);
+
+  // Adds to the page the script that fits its pictures to the screen width (a picture wider
+  // than the screen less 10 points gets that width and keeps its proportions), and runs it.
+  static void fitPictures(ui::WebView& webView);
 };

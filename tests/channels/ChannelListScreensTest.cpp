@@ -215,6 +215,36 @@ TEST_F(ChannelListScreensTest, TheSearchAsksAtEveryKeywordAndDropsAnswersOfOldOn
   EXPECT_EQ(panel->results()[1]["isGuanZhu"], "1");
 }
 
+TEST_F(ChannelListScreensTest, ErasingTheKeywordWhileASearchRunsTakesItsLoadingTextAway) {
+  show(std::make_shared<ui::ViewController>());
+  auto panel = ChannelSeachControlView::initWithFrame(ui::Rect::make(0, 64, 320, 504));
+  window_->addSubview(panel);
+  auto& bar = *panel->searchView()->searchBar();
+  server_.answerWith("758", [](const test::FakeAppServer::Request&) {
+    return Answer::entity(Json{{"channelList", Json::array({channel("late")})}}).delayed(std::chrono::milliseconds(50));
+  });
+  base::log::setCapture(true);
+  panel->textDidChange(bar, "a");
+  ASSERT_TRUE(panel->friendlyLoadingView());
+  EXPECT_EQ(panel->friendlyLoadingView()->superview(), panel.get()) << "the search shows its loading text";
+  panel->textDidChange(bar, "");
+  // The answer for "a" comes after the keyword was erased, and is dropped.
+  std::string console;
+  ASSERT_TRUE(test::pumpMainUntil([&] {
+    console += base::log::takeCaptured();
+    return console.find("an answer for an earlier keyword was dropped") != std::string::npos;
+  }));
+  base::log::setCapture(false);
+  driver_.wait(1);
+  window_->layoutIfNeeded();
+  EXPECT_EQ(panel->friendlyLoadingView()->superview(), nullptr) << "no loading text over the prompt";
+  EXPECT_TRUE(panel->results().empty());
+  ASSERT_TRUE(panel->eView());
+  EXPECT_EQ(panel->eView()->superview(), panel->m_tableView().get());
+  EXPECT_EQ(panel->msgLabel()->text(), "输入关键字搜索更多频道");
+  server_.answerWith("758", nullptr);
+}
+
 TEST_F(ChannelListScreensTest, SubChannelsListUnderTheirBannersAndOpenByTheirType) {
   server_.answer("789", Answer::entity("no"));
   server_.answer("809", Answer::entity(Json::array()));

@@ -13,6 +13,7 @@
 #include "feed/FriendsForZanMeController.h"
 #include "feed/OnceDynamicViewController.h"
 #include "io/Reachability.h"
+#include "pay/PayViewController.h"
 #include "settings/ReportViewController.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -21,6 +22,7 @@
 #include "ui/ProgressView.h"
 #include "ui/PopupMenu.h"
 #include "ui/ScriptedWebView.h"
+#include "web/H5PublicViewController.h"
 
 namespace once_dynamic_view_controller_test {
 
@@ -393,6 +395,47 @@ TEST_F(OnceDynamicTest, BridgeCommandsCountOnlyFromOurOwnPages) {
   EXPECT_EQ(navigation_->topViewController(), page_.get());
   EXPECT_FALSE(web().clickLink("pmqprotocol:http://pictures.example/k1"));
   EXPECT_FALSE(page.isClickImage());
+}
+
+TEST_F(OnceDynamicTest, ABridgeCommandWithoutADictionaryDoesNothing) {
+  const std::string own = server_.baseUrl() + "/post.html";
+  open(post("30003", "1", "0", own));
+  web().finishLoading();
+  struct Case {
+    std::string address;
+    bool opens;
+  };
+  const std::vector<Case> cases = {
+      {"objc://onLableItemClick/not-json", false},
+      {"objc://onLableItemClick/%5B1%2C2%5D", false},
+      {"objc://onLableItemClick/%22text%22", false},
+      {"objc://actionToPurchaseOfGoods/not-json", false},
+      {"objc://actionToPurchaseOfGoods/%5B%5D", false},
+      {"objc://onLableItemClick/%7B%22title%22%3A%22%E6%B4%BB%E5%8A%A8%22%7D", true},
+      {"objc://actionToPurchaseOfGoods/%7B%22goodsId%22%3A%22g1%22%2C%22sellerId%22%3A%22s1%22%7D", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.address);
+    EXPECT_FALSE(web().clickLink(c.address)) << "a command never loads";
+    driver_.finishTransitions();
+    auto* top = navigation_->topViewController();
+    if (!c.opens) {
+      EXPECT_EQ(top, page_.get());
+      continue;
+    }
+    if (auto* pay = dynamic_cast<PayViewController*>(top)) {
+      EXPECT_EQ(pay->goodsId(), "g1");
+      EXPECT_EQ(pay->sellerId(), "s1");
+    } else {
+      auto* h5 = dynamic_cast<H5PublicViewController*>(top);
+      ASSERT_NE(h5, nullptr);
+      EXPECT_EQ(GameCommon::fieldText(h5->dataDic(), "title"), "活动");
+    }
+    navigation_->popViewController(false);
+    driver_.finishTransitions();
+  }
+  RequestTaskService::singleton().clearRequest("PayViewController");
+  RequestTaskService::singleton().clearRequest("H5PublicViewController");
 }
 
 TEST_F(OnceDynamicTest, WithoutAnIdNothingIsAsked) {

@@ -7,12 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "accounts/RSSChannelDetailsViewController.h"
 #include "app/GameCommon.h"
 #include "feed/FeedFixture.h"
+#include "feed/OnceDynamicViewController.h"
 #include "feed/OnePersonDynamicController.h"
+#include "feed/cells/UserPersonCircleCell.h"
+#include "store/CacheDraftManager.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/NavigationController.h"
+#include "ui/TableView.h"
 #include "web/ShareMenuController.h"
 
 namespace one_person_dynamic_controller_test {
@@ -155,6 +161,61 @@ TEST_F(OnePersonTest, CommentNamesAreNicknamesAndGreyedShareEntriesNeverReact) {
     driver_.finishTransitions();
     EXPECT_EQ(page.presentedViewController(), nullptr);
   }
+}
+
+TEST_F(OnePersonTest, ALinkCardOpensTheSharedArticleOrThePostAndBackKeepsThePlace) {
+  // A shared public-account article, a shared character (not an article) and a plain link.
+  Json list = posts(1, 8);
+  list[0]["urlLink"] = "http://127.0.0.1/rss/article.html?infoId=77&from=share";
+  list[1]["urlLink"] = "http://127.0.0.1/role.html?infoId=5#roleInfo";
+  list[2]["urlLink"] = "http://127.0.0.1/news.html";
+  auto& page = open("1", answerOf(list));
+  ASSERT_EQ(page.m_dataArray().size(), 8u);
+  auto& table = *page.m_myTableView();
+  struct Case {
+    int64_t row;
+    std::string opens;  // the article's id, or "post"
+  } cases[] = {{0, "77"}, {1, "post"}, {2, "post"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    table.scrollToRow(ui::IndexPath{0, c.row}, ui::TableViewScrollPosition::Middle, false);
+    window_->layoutIfNeeded();
+    auto cell = std::dynamic_pointer_cast<UserPersonCircleCell>(table.cellForRow(ui::IndexPath{0, c.row}));
+    ASSERT_TRUE(cell);
+    ASSERT_FALSE(cell->shareView->isHidden());
+    driver_.tap(*cell->shareView);
+    driver_.finishTransitions();
+    auto* top = navigation_->viewControllers().back().get();
+    if (c.opens == "post") {
+      auto* post = dynamic_cast<OnceDynamicViewController*>(top);
+      ASSERT_NE(post, nullptr);
+      EXPECT_EQ(post->messageid(), "p" + std::to_string(c.row + 1));
+    } else {
+      auto* article = dynamic_cast<RSSChannelDetailsViewController*>(top);
+      ASSERT_NE(article, nullptr);
+      EXPECT_EQ(article->detailMsgId(), c.opens);
+    }
+    navigation_->popViewController(false);
+    driver_.finishTransitions();
+    ASSERT_EQ(navigation_->viewControllers().back().get(), &page);
+  }
+
+  // The page's own back button keeps where the list stood.
+  CacheDraftManager::singleton().setTableViewPosition(0, OnePersonDynamicController::kPositionTag);
+  table.setContentOffset({0, 240}, false);
+  std::shared_ptr<ui::Button> back;
+  for (const auto& view : page.view()->subviews()) {
+    auto button = std::dynamic_pointer_cast<ui::Button>(view);
+    if (button && button->frame().size == ui::Size{40, 44} && button->frame().x() == 0) back = button;
+  }
+  ASSERT_TRUE(back);
+  driver_.tap(*back);
+  driver_.finishTransitions();
+  EXPECT_EQ(navigation_->viewControllers().back(), root_);
+  EXPECT_FLOAT_EQ(CacheDraftManager::singleton().getTableViewPisition(OnePersonDynamicController::kPositionTag), 240);
+  page_.reset();
+  RequestTaskService::singleton().clearRequest("OnceDynamicViewController");
+  RequestTaskService::singleton().clearRequest("RSSChannelDetailsViewController");
 }
 
 }  // namespace one_person_dynamic_controller_test

@@ -520,7 +520,7 @@ TEST_F(PersonCircleTest, ACachedFirstPageShowsBeforeTheAnswer) {
   base::KeyValueCache("personcirclecacte_20002").setObject(page({post("9")}), "personcirclecacte_20002");
   server_.answer("331", Answer::entity(page({post("1"), post("2")})).delayed(std::chrono::milliseconds(300)));
   auto& screen = open();
-  ASSERT_EQ(screen.layouts().size(), 1u);
+  ASSERT_TRUE(until([&] { return screen.layouts().size() == 1; }));
   EXPECT_EQ(statusAt(0).uid, "9");
   // An empty cover is the plain dark background.
   EXPECT_EQ(screen.personCircleTopView()->topImageView->image(), nullptr);
@@ -528,6 +528,26 @@ TEST_F(PersonCircleTest, ACachedFirstPageShowsBeforeTheAnswer) {
   ASSERT_TRUE(until([&] { return screen.layouts().size() == 2; }));
   // The answer is the cache's first page from now on.
   EXPECT_EQ(base::KeyValueCache("personcirclecacte_20002").objectForKey("personcirclecacte_20002")->at("dynamicMsgList").size(), 2u);
+}
+
+TEST_F(PersonCircleTest, APageIsReadAndLaidOutOffTheMainQueueBeforeTheListChanges) {
+  server_.answer("331", Answer::entity(page({post("1")})));
+  auto& screen = open();
+  ASSERT_TRUE(until([&] { return screen.layouts().size() == 1; }));
+  std::vector<Json> posts;
+  for (int i = 0; i < 20; ++i) posts.push_back(post("n" + std::to_string(i)));
+  screen.detailResopnseData(page(posts), "");
+  // Handed over, the page is read elsewhere: the list, the header and the table stay as they
+  // were until its layouts are made.
+  EXPECT_EQ(screen.layouts().size(), 1u);
+  EXPECT_EQ(screen.tableView()->numberOfRows(0), 1);
+  ASSERT_TRUE(until([&] { return screen.layouts().size() == 20; }));
+  EXPECT_EQ(statusAt(0).uid, "n0");
+  EXPECT_EQ(screen.tableView()->numberOfRows(0), 20);
+  EXPECT_GT(screen.layouts()[0]->height, 0);
+  // A first page is the cache's from now on.
+  EXPECT_EQ(base::KeyValueCache("personcirclecacte_20002").objectForKey("personcirclecacte_20002")->at("dynamicMsgList").size(),
+            20u);
 }
 
 TEST_F(PersonCircleTest, CommentsShowAtOnceAndARefusedOneLeaves) {

@@ -8,6 +8,7 @@
 
 #include "GroupPagesFixture.h"
 #include "db/Predicate.h"
+#include "render/Snapshot.h"
 #include "groups/CreateGroupMsgCell.h"
 #include "groups/JoinApplyCell.h"
 #include "groups/JoinApplyViewController.h"
@@ -15,6 +16,10 @@
 #include "store/StoreSupport.h"
 #include "base/Clock.h"
 #include "support/TestEnvironment.h"
+#include "ui/DrawingTypes.h"
+#include "ui/Image.h"
+#include "ui/Label.h"
+#include "ui/Layer.h"
 #include "ui/TableView.h"
 
 namespace group_pages::join_apply_page_test {
@@ -203,6 +208,46 @@ TEST_F(JoinApplyPageTest, RowKindsHeightsAndBulletins) {
   ASSERT_TRUE(driver_.pressAlertButton("确定"));
   ASSERT_TRUE(test::pumpMainUntil([&] { return page->m_applyArray().empty() && noticesRow().empty(); }));
   EXPECT_EQ(DataStoreManager::queryDSGroupApplyMsgByMsgType("groupBillboard").size(), 1u);
+}
+
+TEST_F(JoinApplyPageTest, TheRowButtonsAndTheStateRoundOnlyTheCardsBottomCorners) {
+  storeNotice("groupApplicationAccept", {{"groupId", "500"}}, "建群成功");
+  storeNotice("joinGroupApplication", application("74", "10002", "510"));
+  auto page = open();
+  auto& table = *page->m_ApplyTableView();
+  ASSERT_EQ(page->m_applyArray().size(), 2u);
+  auto join = std::dynamic_pointer_cast<JoinApplyCell>(table.cellForRow(ui::IndexPath{0, 0}));
+  auto created = std::dynamic_pointer_cast<CreateGroupMsgCell>(table.cellForRow(ui::IndexPath{0, 1}));
+  ASSERT_TRUE(join && created);
+  const uint32_t bottom = ui::RectCornerBottomLeft | ui::RectCornerBottomRight;
+  struct Case {
+    const char* name;
+    std::shared_ptr<ui::View> view;
+    uint32_t corners;
+  } cases[] = {
+      {"同意, the first of three", join->agreeBtn, ui::RectCornerBottomLeft},
+      {"拒绝, between them", join->desAgreeBtn, 0},
+      {"忽略, the last of three", join->ignoreBtn, ui::RectCornerBottomRight},
+      {"the state text", join->stateLable, bottom},
+      {"邀请新成员", created->oneBtn, bottom},
+      {"群组小技巧", created->twoBtn, bottom},
+      {"查看进度", created->threeBtn, bottom},
+      {"开始聊天", created->foreBtn, bottom},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.view->layer()->cornerRadius(), 3);
+    EXPECT_EQ(c.view->layer()->maskedCorners(), c.corners);
+  }
+  // Drawn: the state text's top corners are square, its bottom ones round.
+  join->showState("已同意");
+  const auto picture = render::renderToImage(*join->stateLable->layer(), 2);
+  const int right = picture->pixelWidth() - 1;
+  const int foot = picture->pixelHeight() - 1;
+  EXPECT_GT(picture->pixelColor(0, 0).alpha, 0.5);
+  EXPECT_GT(picture->pixelColor(right, 0).alpha, 0.5);
+  EXPECT_LT(picture->pixelColor(0, foot).alpha, 0.1);
+  EXPECT_LT(picture->pixelColor(right, foot).alpha, 0.1);
 }
 
 TEST_F(JoinApplyPageTest, DeletingTheNewestRewritesTheNoticesRowAndTheLastRemovesIt) {

@@ -3,6 +3,7 @@
 // came (or failed), the loading ring, closing by tap or by drag, and the share sheet of a long
 // press.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "app/TempData.h"
 #include "base/Folders.h"
+#include "base/RunLoop.h"
 #include "device/DeviceInfo.h"
 #include "media/MImageCache.h"
 #include "media/MImageDownloader.h"
@@ -230,17 +232,24 @@ TEST_F(PhotoGroupViewTest, AThumbnailShowingOnlyItsPicturesTopGrowsTheWholePageF
     bool hasImage;
     bool clipped;
   };
+  // A tall picture whose square thumbnail shows its top third, as the feed's grid crops one.
   auto tallTop = std::make_shared<ui::ImageView>(ui::Rect::make(10, 300, 60, 60));
   tallTop->setImage(ui::Image::solidColor(ui::Color::gray(), {60, 180}, 1));
-  tallTop->setContentMode(ui::ContentMode::Top);
-  tallTop->setClipsToBounds(true);
+  tallTop->setContentMode(ui::ContentMode::ScaleToFill);
+  tallTop->layer()->setContentsRect(ui::Rect::make(0, 0, 1, 0.33));
   auto tallFill = std::make_shared<ui::ImageView>(ui::Rect::make(0, 0, 60, 60));
   tallFill->setImage(tallTop->image());
   tallFill->setContentMode(ui::ContentMode::ScaleAspectFill);
   tallFill->setClipsToBounds(true);
+  // Pinned to the top and clipped, but with the whole picture as its contents.
+  auto pinned = std::make_shared<ui::ImageView>(ui::Rect::make(0, 0, 60, 60));
+  pinned->setImage(tallTop->image());
+  pinned->setContentMode(ui::ContentMode::Top);
+  pinned->setClipsToBounds(true);
   const std::vector<Case> cases = {
       {"the top of a tall picture", tallTop, true, true},
       {"a tall picture filled", tallFill, true, false},
+      {"a picture pinned to the top", pinned, true, false},
       {"a picture filling its view", thumbs_[0], true, false},
       {"a plain view", std::make_shared<ui::View>(), false, false},
       {"no view", nullptr, false, false},
@@ -323,6 +332,61 @@ TEST_F(PhotoGroupViewTest, ZoomWaitsForTheFullPictureOrItsFailure) {
   other->setItem(std::nullopt);
   EXPECT_EQ(other->imageView()->image(), nullptr);
   EXPECT_EQ(other->maximumZoomScale(), 1);
+}
+
+TEST_F(PhotoGroupViewTest, TheThumbnailDissolvesIntoTheFullPicture) {
+  PhotoGroupView* browser = open(1, 0);
+  ASSERT_NE(browser, nullptr);
+  PhotoGroupCell* cell = browser->cellForPage(0);
+  ASSERT_NE(cell, nullptr);
+  // Loaded anew from the memory cache: the picture comes with its fade.
+  const PhotoGroupItem item = *cell->item();
+  ASSERT_TRUE(loaded(*cell));
+  MImageCache::sharedImageCache().clearMemory();
+  std::error_code ignored;
+  fs::remove_all(base::Folders::caches() / "images", ignored);
+  cell->setItem(std::nullopt);
+  cell->setItem(item);
+  EXPECT_EQ(cell->imageView()->image(), thumbs_[0]->image()) << "the thumbnail stands in meanwhile";
+  ASSERT_TRUE(loaded(*cell));
+  ASSERT_TRUE(cell->itemDidLoad());
+  ASSERT_TRUE(cell->imageView()->layer()->animationForKey(PhotoGroupCell::kFadeAnimationKey));
+  // At its start the page shows the thumbnail, fully opaque, and the full picture not yet.
+  const auto shown = cell->imageView()->layer()->presentationLayer();
+  EXPECT_EQ(shown->opacity(), 1);
+  ASSERT_TRUE(shown->outgoingContents().has_value());
+  EXPECT_EQ(shown->outgoingContents()->image, thumbs_[0]->image());
+  EXPECT_NEAR(shown->outgoingContentsOpacity(), 1, 1e-6);
+  driver_.wait(PhotoGroupCell::kFadeDuration * 2);
+  EXPECT_FALSE(cell->imageView()->layer()->animationForKey(PhotoGroupCell::kFadeAnimationKey));
+  EXPECT_FALSE(cell->imageView()->layer()->presentationLayer()->outgoingContents().has_value());
+}
+
+TEST_F(PhotoGroupViewTest, AnEarlierItemsLateReportLeavesTheNextItemUnzoomable) {
+  // The next item's picture is held back until the page has moved on.
+  test::LoopbackHttpServer slow([](const test::HttpRequestRecord&) {
+    test::HttpAnswer answer;
+    answer.contentType = "image/png";
+    answer.body = ui::Image::solidColor(ui::Color::gray(), {300, 400}, 1)->pngData();
+    answer.delay = std::chrono::milliseconds(2000);
+    return answer;
+  });
+  auto page = std::make_shared<PhotoGroupCell>();
+  PhotoGroupCell& cell = *page;
+  PhotoGroupItem noAddress;
+  noAddress.thumbView = thumbs_[0];
+  PhotoGroupItem next;
+  next.thumbView = thumbs_[1];
+  next.largeImageURL = slow.baseUrl() + "/p.png";
+  // An item without an address reports its empty load later, on the main queue; by then the
+  // page shows the next item, still loading.
+  cell.setItem(noAddress);
+  cell.setItem(next);
+  base::RunLoop::main().runOnce();
+  base::RunLoop::main().runOnce();
+  EXPECT_TRUE(UIImageViewNetImage::isLoading(*cell.imageView()));
+  EXPECT_EQ(cell.maximumZoomScale(), 1) << "no zoom before the next item's picture came";
+  cell.setItem(std::nullopt);
 }
 
 TEST_F(PhotoGroupViewTest, TheRingShowsTheShareOfBytesWithinOneAndAHundredPercent) {

@@ -2,9 +2,11 @@
 // the order chosen, the album list, the newest photo first, closing, and what a re-read or the
 // picker's leaving does to the selection and the lists.
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "base/Folders.h"
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
+#include "support/LoopbackHttpServer.h"
 #include "device/PhotoLibrary.h"
 #include "media/PhotoAlbumCell.h"
 #include "media/PhotoLibraryHelper.h"
@@ -28,6 +31,7 @@
 #include "ui/ProgressHUD.h"
 #include "ui/Screen.h"
 #include "ui/UiTestDriver.h"
+#include "ui/ViewController.h"
 #include "ui/Window.h"
 
 namespace photo_picker_test {
@@ -57,6 +61,38 @@ class Receiver : public PhotoPickerControllerDelegate {
   std::vector<std::shared_ptr<device::PhotoAsset>> assets;
 };
 
+// A photo that counts the pictures made of it on the main thread and elsewhere.
+class WatchedAsset : public device::PhotoAsset {
+ public:
+  using device::PhotoAsset::PhotoAsset;
+  std::string aspectRatioThumbnail() const override {
+    note();
+    return device::PhotoAsset::aspectRatioThumbnail();
+  }
+  std::string fullScreenImage() const override {
+    note();
+    return device::PhotoAsset::fullScreenImage();
+  }
+  std::string fullResolutionImage() const override {
+    note();
+    return device::PhotoAsset::fullResolutionImage();
+  }
+  static inline std::atomic<int> onMain{0};
+  static inline std::atomic<int> elsewhere{0};
+
+ private:
+  static void note() { ++(base::RunLoop::main().isCurrent() ? onMain : elsewhere); }
+};
+
+// Albums given as they are.
+class FixedLibrary : public device::PhotoLibrary {
+ public:
+  std::vector<std::shared_ptr<device::PhotoAlbum>> albums;
+
+ protected:
+  std::optional<std::vector<std::shared_ptr<device::PhotoAlbum>>> readAlbums(std::string&) override { return albums; }
+};
+
 class PhotoPickerTest : public ::testing::Test {
  protected:
   // Album "b" holds photos 100, 110, ... 150 pixels wide, written oldest first; album "a" one.
@@ -69,6 +105,7 @@ class PhotoPickerTest : public ::testing::Test {
   void TearDown() override {
     window_.reset();
     picker_.reset();
+    ui::Application::shared().setStatusBarHidden(false);
     PhotoLibraryHelper::sharedPhotoLibraryHelper().clearData();
     PhotoLibraryHelper::sharedPhotoLibraryHelper().setBReverse(false);
     device::PhotoLibrary::setShared(nullptr);
@@ -239,6 +276,69 @@ TEST_F(PhotoPickerTest, TheAlbumListOpensClosesAndAnotherAlbumEmptiesTheSelectio
   EXPECT_EQ(counter(), "(0/9)");
   EXPECT_TRUE(picker_->dSelected().empty());
   EXPECT_EQ(picker_->cvPhotoList()->numberOfItems(0), 1);
+}
+
+TEST_F(PhotoPickerTest, OpeningAndBrowsingMakeNoPictureOnTheMainThread) {
+  // Three albums of twelve photos each.
+  auto library = std::make_shared<FixedLibrary>();
+  for (const char* name : {"相机", "截图", "下载"}) {
+    std::vector<std::shared_ptr<device::PhotoAsset>> photos;
+    for (int i = 0; i < 12; ++i) {
+      const fs::path folder = root_ / name;
+      photo(folder, i, 200 + i);
+      photos.push_back(std::make_shared<WatchedAsset>(folder / ("p" + std::to_string(i) + ".png")));
+    }
+    library->albums.push_back(std::make_shared<device::PhotoAlbum>(name, photos));
+  }
+  device::PhotoLibrary::setShared(library);
+  WatchedAsset::onMain = 0;
+  WatchedAsset::elsewhere = 0;
+
+  open(9);
+  auto shown = [&] {
+    for (const auto& visible : picker_->cvPhotoList()->visibleCells()) {
+      auto cell = std::dynamic_pointer_cast<PhotoPickerCell>(visible);
+      if (!cell || !cell->ivPhoto()->image()) return false;
+    }
+    return !picker_->cvPhotoList()->visibleCells().empty();
+  };
+  ASSERT_TRUE(test::pumpMainUntil([&] { return shown(); }));
+  EXPECT_EQ(picker_->btSelectAlbum()->titleForState(ui::ControlState::Normal), "下载");
+  // The album list shows each album's name and count, and another album is chosen.
+  picker_->btSelectAlbum()->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+  driver_.wait(0.5);
+  window_->layoutIfNeeded();
+  auto row = std::dynamic_pointer_cast<PhotoAlbumCell>(picker_->tvAlbumList()->cellForRow(ui::IndexPath::forRow(2, 0)));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->lbCount()->text(), "相机 (12)");
+  driver_.tap(*row);
+  settle();
+  ASSERT_TRUE(test::pumpMainUntil([&] { return shown(); }));
+  EXPECT_EQ(picker_->btSelectAlbum()->titleForState(ui::ControlState::Normal), "相机");
+
+  EXPECT_EQ(WatchedAsset::onMain, 0) << "pictures are made off the main thread";
+  EXPECT_GT(WatchedAsset::elsewhere, 0) << "the grid's thumbnails were made";
+}
+
+TEST_F(PhotoPickerTest, TheStatusBarIsHiddenWhileThePickerIsShown) {
+  auto& application = ui::Application::shared();
+  application.setStatusBarHidden(false);
+  auto root = std::make_shared<ui::ViewController>();
+  window_ = std::make_shared<ui::Window>(ui::Rect::make(0, 0, 320, 568));
+  window_->setRootViewController(root);
+  window_->makeKeyAndVisible();
+  picker_ = std::make_shared<PhotoPickerController>();
+  picker_->setDelegate(receiver_);
+  picker_->setNResultType(0);
+  picker_->setNMaxCount(9);
+  picker_->setNColumnCount(3);
+  root->presentViewController(picker_, true);
+  driver_.finishTransitions();
+  EXPECT_TRUE(application.isStatusBarHidden());
+  root->dismissViewController(true);
+  driver_.finishTransitions();
+  EXPECT_FALSE(application.isStatusBarHidden());
+  settle();
 }
 
 TEST_F(PhotoPickerTest, TenAlbumsMakeAListOfTwoHundredPoints) {

@@ -8,6 +8,7 @@
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
 #include "serving/CloudStorage.h"
+#include "serving/PublicAccountDirectoryRequests.h"
 #include "serving/PublicAccountRequests.h"
 #include "serving/StandInAppServer.h"
 
@@ -68,6 +69,34 @@ TEST_F(PublicAccountRequestsTest, EveryUserStartsWithOneSubscriptionWhoseArticle
   ASSERT_TRUE(switched.ok) << switched.error.dump();
   EXPECT_TRUE(call("364", {}, other).entity.empty());
   EXPECT_EQ(call("356", {{"chlId", "pa1001"}}, other).entity["infoState"], "1");
+}
+
+TEST_F(PublicAccountRequestsTest, AGamesNewsIsItsNewestAccount) {
+  const std::string me = token("10001");
+  struct Case {
+    const char* game;
+    const char* id;  // "" for none
+    const char* name;
+  };
+  const auto expect = [&](const std::vector<Case>& cases) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.game);
+      const auto news = call("375", {{"gameid", c.game}}, me);
+      ASSERT_TRUE(news.ok) << news.error.dump();
+      ASSERT_TRUE(news.entity.is_object());
+      if (!*c.id) {
+        EXPECT_TRUE(news.entity.empty());
+        continue;
+      }
+      EXPECT_EQ(news.entity.value("id", ""), c.id);
+      EXPECT_EQ(news.entity.value("name", ""), c.name);
+      EXPECT_EQ(news.entity.value("gameid", ""), c.game);
+    }
+  };
+  expect({{"1", "pa1001", "艾泽拉斯日报"}, {"2", "pa2001", "峡谷情报站"}, {"9", "", ""}});
+  // Accounts made later are the news from then on.
+  servers_->publicDirectory().seedOnce(servers_->cloud());
+  expect({{"1", "pa1005", "老玩家茶馆"}, {"2", "pa2003", "赛事快报"}, {"9", "", ""}});
 }
 
 TEST_F(PublicAccountRequestsTest, SubscribingAndUnsubscribingShowInTheAccountAndBringTheArticlesAgain) {

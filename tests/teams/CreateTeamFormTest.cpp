@@ -217,6 +217,26 @@ TEST_F(CreateTeamFormTest, TheSizeIsChosenAtOnceAndTheModeFollowsEveryAnswerOfTh
   EXPECT_EQ(selectedIndex(*form->ateamModelTagsView()), 0);
 }
 
+TEST_F(CreateTeamFormTest, TheTypesOfAnEarlierCharactersGameArrivingLateAreDropped) {
+  auto form = show<ATeamChatCreateTeamView>();
+  // Game 8's types come late; by then the user chose a character of game 9.
+  server_.answerWith("277", [](const test::FakeAppServer::Request& request) {
+    if (request.param("gameid") == "8")
+      return Answer::entity(types({"团本", "野外"})).delayed(std::chrono::milliseconds(100));
+    return Answer::entity(types({"乱斗", "匹配"}));
+  });
+  form->setCHaracterInfo(Json{{"id", "c8"}, {"gameid", "8"}});
+  form->setCHaracterInfo(Json{{"id", "c9"}, {"gameid", "9"}});
+  ASSERT_TRUE(server_.waitForRequests("277", 2));
+  ASSERT_TRUE(test::pumpMainUntil([&] { return !form->ateamModelTagsView()->tags().empty(); }));
+  // The late answer for game 8 comes (the service keeps it) and the form lets it go.
+  ASSERT_TRUE(test::pumpMainUntil([] { return GameCommon::getDefaultsInfo("TeamType2222_8").is_array(); }));
+  base::drainAllLoops();
+  EXPECT_EQ(titles(*form->ateamModelTagsView()), (std::vector<std::string>{"乱斗", "匹配"}));
+  EXPECT_EQ(GameCommon::fieldText(form->modelInfoDict(), "value"), "乱斗");
+  server_.answerWith("277", nullptr);
+}
+
 TEST_F(CreateTeamFormTest, TypesOfOnlyTheAllEntryOrAFailureLeaveTheModeEmpty) {
   const struct {
     const char* name;

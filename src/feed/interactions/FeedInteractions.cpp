@@ -15,7 +15,6 @@
 #include "feed/base/BaseDynamicCommon.h"
 #include "feed/cells/CircleHeadCell.h"
 #include "feed/cells/CommentCell.h"
-#include "feed/cells/FriendsCircleCell.h"
 #include "net/ImageService.h"
 #include "net/RequestForResultManager.h"
 #include "store/CacheDraftManager.h"
@@ -747,10 +746,9 @@ void FeedInteractions::hideOpenMenu() {
 }
 
 void FeedInteractions::handleUrlLinkMessage(CircleHeadCell& cell) {
-  auto* shared = dynamic_cast<FriendsCircleCell*>(&cell);
-  if (shared && shared->isShare && !shared->isRoleDetail) {
+  if (kind_.sharedArticleOpensArticle && cell.isShare && !cell.isRoleDetail) {
     auto article = std::make_shared<RSSChannelDetailsViewController>();
-    article->setDetailMsgId(shared->iShare_InfoId());
+    article->setDetailMsgId(cell.iShare_InfoId());
     openFeedScreen(article);
     return;
   }

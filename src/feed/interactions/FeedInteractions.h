@@ -67,6 +67,9 @@ class FeedInteractions : public CircleHeadDelegate,
     bool answerNeedsAuthor = false;
     std::string pageMark = "朋友圈";
     bool pigPage = false;
+    // A post sharing a public-account article opens the article (else its link card opens the
+    // post page, whatever the link).
+    bool sharedArticleOpensArticle = true;
   };
 
   explicit FeedInteractions(FeedKind kind);

@@ -91,6 +91,9 @@ void TagView::tagOnClick(TagCell& cell) {
 }
 
 bool TagView::gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& touch) {
-  const ui::View* touched = touch.view();
-  return !(touched && touched->isDescendantOfView(customPhotoCollectionView.get()));
+  // A touch on a tag goes to the tag; one anywhere else, between the tags too, closes the view.
+  for (const ui::View* view = touch.view(); view && view != this; view = view->superview()) {
+    if (dynamic_cast<const TagCell*>(view)) return false;
+  }
+  return true;
 }

@@ -112,6 +112,48 @@ TEST(PainterTest, RoundedMaskClipsCornersOnlyWhenMasking) {
                        {"background edge", {11, 50}, Color::greenColor()}});
 }
 
+TEST(PainterTest, OnlyTheMaskedCornersAreRounded) {
+  // The bottom corners of a card rounded; its background, its clip and its border follow.
+  auto root = solid(Rect::make(0, 0, 100, 100), Color::whiteColor());
+  auto card = solid(Rect::make(10, 10, 80, 80), Color::greenColor());
+  card->setCornerRadius(20);
+  card->setMaskedCorners(ui::RectCornerBottomLeft | ui::RectCornerBottomRight);
+  root->addSublayer(card);
+  const std::vector<Probe> background = {
+      {"top left stays square", {11, 11}, Color::greenColor()},
+      {"top right stays square", {89, 11}, Color::greenColor()},
+      {"bottom left is rounded", {11, 89}, Color::whiteColor()},
+      {"bottom right is rounded", {89, 89}, Color::whiteColor()},
+      {"middle", {50, 50}, Color::greenColor()},
+  };
+  expectProbes(*root, background);
+
+  card->setBackgroundColor(Color::clear());
+  card->setMasksToBounds(true);
+  card->addSublayer(solid(Rect::make(-10, -10, 100, 100), Color::blueColor()));
+  expectProbes(*root, {
+                          {"clipped square at the top left", {11, 11}, Color::blueColor()},
+                          {"clipped round at the bottom right", {89, 89}, Color::whiteColor()},
+                          {"outside the card", {5, 50}, Color::whiteColor()},
+                      });
+
+  // One corner alone, with a border along the rounded outline.
+  auto button = solid(Rect::make(10, 10, 80, 80), Color::clear());
+  button->setCornerRadius(20);
+  button->setMaskedCorners(ui::RectCornerBottomLeft);
+  button->setBorderWidth(4);
+  button->setBorderColor(Color::redColor());
+  auto plain = solid(Rect::make(0, 0, 100, 100), Color::whiteColor());
+  plain->addSublayer(button);
+  expectProbes(*plain, {
+                           {"border at the square bottom right", {89, 89}, Color::redColor()},
+                           {"no border in the round bottom left", {11, 89}, Color::whiteColor()},
+                           {"border at the square top left", {11, 11}, Color::redColor()},
+                       });
+  // A copy (what the painter paints while the layer animates) keeps the corners.
+  EXPECT_EQ(button->presentationLayer()->maskedCorners(), static_cast<uint32_t>(ui::RectCornerBottomLeft));
+}
+
 TEST(PainterTest, HiddenOpacityAndZOrder) {
   auto root = solid(Rect::make(0, 0, 100, 100), Color::whiteColor());
   auto hidden = solid(Rect::make(0, 0, 50, 50), Color::black());
