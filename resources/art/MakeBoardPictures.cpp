@@ -2,11 +2,12 @@
 // like hearts and the comment bubble of the photo cells, the header's entry icons (nearby, same
 // realm, gag wall), the board row's camera and crown buttons, the flip-card and board buttons of
 // the top bars, the posting screen's add-photo tile, and the gag wall's judging button, like and
-// comment bar, pointers and evidence button.
+// comment bar, pointers and evidence button, and the gag wall cell's corner mark.
 // Everything is drawn here from shapes and text.
 //
 //   zorvi_make_board_pictures <resources folder>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,7 @@
 #include "ui/Font.h"
 #include "ui/GraphicsContext.h"
 #include "ui/Image.h"
+#include "ui/Path.h"
 #include "ui/TextLayout.h"
 
 namespace {
@@ -110,6 +112,22 @@ void boardArtAddPhoto() {
   boardArtSave("tianjiazhaopian2", *context);
 }
 
+// The corner mark of a gag wall post: an orange triangle in the top right corner with "有才".
+void boardArtCornerMark() {
+  auto context = GraphicsContext::makeImageContext({41, 41}, 2);
+  ui::Path corner;
+  corner.moveTo({0, 0});
+  corner.lineTo({41, 0});
+  corner.lineTo({41, 41});
+  corner.close();
+  context->setFillColor(Color::rgb255(246, 140, 50));
+  context->fillPath(corner);
+  context->translate(27, 14);
+  context->rotate(M_PI / 4);
+  boardArtText(*context, "有才", Rect::make(-14, -7, 28, 14), 9, Color::whiteColor());
+  boardArtSave("youcai_icon", *context);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,5 +157,6 @@ int main(int argc, char** argv) {
   boardArtGlyph("nupen_icon", {24, 11}, "➔", Color::rgb255(230, 120, 60));
   boardArtGlyph("bumps_icon", {16.5, 7}, "▲", Color::rgb255(240, 241, 243));
   boardArtButton("tiezheng_normal3", {26, 20}, Color::rgb255(74, 144, 217), "证", 11);
+  boardArtCornerMark();
   return 0;
 }

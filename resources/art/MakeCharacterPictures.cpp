@@ -1,7 +1,8 @@
 // Draws the pictures of the game characters' screens into the resources folder: the switch
 // menu's background and manage icon, the chooser's background and arrow, the title strip's
 // game placeholder and realm mark, the bind form's row icons, the chooser's group marks and
-// the add screen's title icon. Everything is drawn here from shapes.
+// the add screen's title icon, and the characters list's certification badges under a head.
+// Everything is drawn here from shapes and text.
 //
 //   zorvi_make_character_pictures <resources folder>
 
@@ -12,9 +13,11 @@
 
 #include "SavePicture.h"
 #include "ui/Color.h"
+#include "ui/Font.h"
 #include "ui/GraphicsContext.h"
 #include "ui/Image.h"
 #include "ui/Path.h"
+#include "ui/TextLayout.h"
 
 namespace {
 
@@ -82,18 +85,32 @@ void chevron(const std::string& name, ui::Size size, Color colour, double width)
   save(name, *context);
 }
 
-// The strip's game placeholder: a white ring with a crossed sword and shield look.
+// The character head's placeholder, on the title strip and on the white rows of the lists: a
+// slate disc with a white ring and crossed blades.
 void gamePlaceholder() {
   auto context = GraphicsContext::makeImageContext({22, 22}, 2);
-  context->setFillColor(Color::rgb(1, 1, 1, 0.25));
+  context->setFillColor(Color::rgb255(132, 150, 176));
   context->fillEllipse(Rect::make(0, 0, 22, 22));
   context->setStrokeColor(Color::whiteColor());
   context->setLineWidth(1.5);
-  context->strokeEllipse(Rect::make(1, 1, 20, 20));
+  context->strokeEllipse(Rect::make(2, 2, 18, 18));
   context->setLineCap(ui::LineCap::Round);
   context->strokeLine({7, 15}, {15, 7});
   context->strokeLine({7, 7}, {15, 15});
   save("clazz_icon", *context);
+}
+
+// A certification badge as the lists show it under a character's head: a 38 by 9 pill of the
+// state's colour with its word in white.
+void certificationBadge(const std::string& name, Color fill, const std::string& word) {
+  auto context = GraphicsContext::makeImageContext({38, 9}, 2);
+  context->setFillColor(fill);
+  context->fillPath(ui::Path::roundedRect(Rect::make(0, 0, 38, 9), 4.5));
+  const ui::Font font = ui::Font::boldSystemFont(6.5);
+  const ui::Size measured = ui::TextLayout::measure(word, font);
+  context->drawText(word, Rect::make(0, (9 - measured.height) / 2, 38, measured.height), font, Color::whiteColor(),
+                    ui::LineBreakMode::Clip, ui::TextAlignment::Center);
+  save(name, *context);
 }
 
 // The small mark before the realm: a white diamond.
@@ -201,5 +218,8 @@ int main(int argc, char** argv) {
   pencilIcon();
   groupMarks();
   addTitleIcon();
+  certificationBadge("chara_auth_1", Color::rgb255(76, 175, 80), "已认证");
+  certificationBadge("chara_auth_2", Color::rgb255(245, 150, 40), "未认证");
+  certificationBadge("chara_auth_3", Color::rgb255(150, 150, 150), "已失效");
   return 0;
 }

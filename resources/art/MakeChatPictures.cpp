@@ -1,7 +1,9 @@
 // Draws the chat screen's remaining pictures into the resources folder: the three frames of the
 // voice bubble's speaker on each side (the last frame also shows while nothing plays), the round
-// head of a card without a picture, the arrow at the right end of a card, and the grey picture a
-// news card shows until its thumbnail has come.
+// head of a card without a picture, the arrow at the right end of a card, the grey picture a
+// news card shows until its thumbnail has come, the group roles' badges before a sender's name,
+// the top bar's group button and the arrow beside a group's unread title, the team applications'
+// bar icons and the add panel's mark of a new entry.
 //
 //   zorvi_make_chat_pictures <resources folder>
 
@@ -16,6 +18,7 @@
 #include "ui/GraphicsContext.h"
 #include "ui/Image.h"
 #include "ui/Path.h"
+#include "ui/TextLayout.h"
 
 namespace {
 
@@ -96,6 +99,82 @@ void placeholder() {
   save("placeholder", *context->makeImage());
 }
 
+// A word centred in the rectangle.
+void centredWord(GraphicsContext& context, const std::string& word, const Rect& rect, const ui::Font& font, Color color) {
+  const ui::Size measured = ui::TextLayout::measure(word, font);
+  context.drawText(word,
+                   Rect::make(rect.origin.x, rect.origin.y + (rect.size.height - measured.height) / 2,
+                              rect.size.width, measured.height),
+                   font, color, ui::LineBreakMode::Clip, ui::TextAlignment::Center);
+}
+
+// A group role's badge before the sender's name: a 23.5 by 10.5 pill of the role's colour with
+// its word in white.
+void roleBadge(const std::string& name, Color fill, const std::string& word) {
+  auto context = GraphicsContext::makeImageContext({23.5, 10.5}, 2, false);
+  context->setFillColor(fill);
+  context->fillPath(ui::Path::roundedRect(Rect::make(0, 0, 23.5, 10.5), 2.5));
+  centredWord(*context, word, Rect::make(0, 0, 23.5, 10.5), ui::Font::boldSystemFont(7.5), Color::whiteColor());
+  save(name, *context->makeImage());
+}
+
+// The top bar's button of a group chat: two white figures, the front one larger.
+void groupButton() {
+  auto context = GraphicsContext::makeImageContext({65, 44}, 2, false);
+  context->setFillColor(Color::rgb(1, 1, 1, 0.75));
+  context->fillEllipse(Rect::make(34, 12, 9, 9));
+  context->fillPath(ui::Path::roundedRect(Rect::make(31, 23, 16, 9), 4.5));
+  context->setFillColor(Color::whiteColor());
+  context->fillEllipse(Rect::make(24, 10, 11, 11));
+  context->fillPath(ui::Path::roundedRect(Rect::make(19, 23, 21, 11), 5));
+  save("groupInfoSet", *context->makeImage());
+}
+
+// The arrow beside a group's unread title: a white ring with a downward chevron; dimmer pressed.
+void unreadArrow(const std::string& name, double alpha) {
+  auto context = GraphicsContext::makeImageContext({13, 13}, 2, false);
+  const Color ink = Color::rgb(1, 1, 1, alpha);
+  context->setStrokeColor(ink);
+  context->setLineWidth(1.2);
+  context->strokeEllipse(Rect::make(0.6, 0.6, 11.8, 11.8));
+  context->setLineCap(ui::LineCap::Round);
+  context->setLineWidth(1.4);
+  context->strokeLine({4, 5.5}, {6.5, 8});
+  context->strokeLine({6.5, 8}, {9, 5.5});
+  save(name, *context->makeImage());
+}
+
+// The team applications' bar (white on yellow): a figure with a plus at the left, a chevron at
+// the right.
+void teamApplyIcons() {
+  auto left = GraphicsContext::makeImageContext({26, 26}, 2, false);
+  left->setFillColor(Color::whiteColor());
+  left->fillEllipse(Rect::make(6, 4, 9, 9));
+  left->fillPath(ui::Path::roundedRect(Rect::make(2, 15, 17, 9), 4.5));
+  left->setStrokeColor(Color::whiteColor());
+  left->setLineWidth(2);
+  left->strokeLine({21, 8}, {21, 16});
+  left->strokeLine({17, 12}, {25, 12});
+  save("team_apply_icon_chat", *left->makeImage());
+
+  auto right = GraphicsContext::makeImageContext({22, 22}, 2, false);
+  right->setStrokeColor(Color::whiteColor());
+  right->setLineWidth(2.2);
+  right->setLineCap(ui::LineCap::Round);
+  right->strokeLine({8, 5}, {14, 11});
+  right->strokeLine({14, 11}, {8, 17});
+  save("team_right_top", *right->makeImage());
+}
+
+// The mark of a new entry on the add panel: a red disc with "新".
+void newMark() {
+  auto context = GraphicsContext::makeImageContext({26.5, 26.5}, 2, false);
+  context->setFillColor(Color::rgb255(240, 60, 50));
+  context->fillEllipse(Rect::make(3, 3, 20.5, 20.5));
+  centredWord(*context, "新", Rect::make(3, 3, 20.5, 20.5), ui::Font::boldSystemFont(11), Color::whiteColor());
+  save("150110newIcon", *context->makeImage());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,5 +194,12 @@ int main(int argc, char** argv) {
   head();
   rightCard();
   placeholder();
+  roleBadge("ImQUNZhu", Color::rgb255(246, 166, 35), "群主");
+  roleBadge("ImGuanLI", Color::rgb255(74, 144, 226), "管理");
+  groupButton();
+  unreadArrow("group_chat_title_img_normal", 1);
+  unreadArrow("group_chat_title_img_click", 0.5);
+  teamApplyIcons();
+  newMark();
   return 0;
 }

@@ -1,7 +1,8 @@
 // Draws the pictures of the friend circle into the resources folder: the empty circle's eggs, the
 // liked-friends switch, the compose button, the entry row's icon, dot and badge, the post menu
 // and its like and comment buttons, the likes strip, the verified mark, the relation buttons and
-// the pictures-off marker and the topic card icons.
+// the pictures-off marker, the topic card icons, the like heart of the about-me notices and the
+// about-me button of the own posts' top bar.
 // Everything is drawn here from shapes and text.
 //
 //   zorvi_make_feed_pictures <resources folder>
@@ -237,6 +238,29 @@ void cardIcons() {
   }
 }
 
+// The like mark of an about-me notice: an 18-point red heart.
+void noticeHeart() {
+  auto context = GraphicsContext::makeImageContext({18, 18}, 2, false);
+  heart(*context, Rect::make(2, 3, 14, 13), kRed);
+  save("xinxinxin", *context->makeImage());
+}
+
+// The about-me button of the top bar: a white speech bubble holding "@"; faded while pressed.
+void aboutMeButton(const std::string& name, double alpha) {
+  auto context = GraphicsContext::makeImageContext({65, 44}, 2, false);
+  const Color ink = Color::rgb(1, 1, 1, alpha);
+  context->setStrokeColor(ink);
+  context->setLineWidth(1.6);
+  context->strokePath(ui::Path::roundedRect(Rect::make(20, 11, 26, 19), 5));
+  ui::Path tail;
+  tail.moveTo({27, 30});
+  tail.lineTo({25, 35});
+  tail.lineTo({32, 30});
+  context->strokePath(tail);
+  centredText(*context, "@", Rect::make(20, 11, 26, 19), 13, ink, true);
+  save(name, *context->makeImage());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -255,5 +279,8 @@ int main(int argc, char** argv) {
   likesStrip();
   marks();
   cardIcons();
+  noticeHeart();
+  aboutMeButton("about_me_normal", 1);
+  aboutMeButton("about_me_click", 0.5);
   return 0;
 }

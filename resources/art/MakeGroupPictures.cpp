@@ -103,13 +103,15 @@ void lineButton(const std::string& name, Color fill) {
   savePicture(name, *context);
 }
 
+// The character row of the join request: a white rounded field as wide as the row (the screen
+// less 10 points on each side), so that its corners stay round.
 void cardField() {
-  auto context = GraphicsContext::makeImageContext({40, 40}, 2);
+  auto context = GraphicsContext::makeImageContext({300, 40}, 2);
   context->setFillColor(Color::whiteColor());
-  context->fillPath(ui::Path::roundedRect(Rect::make(0.5, 0.5, 39, 39), 5));
+  context->fillPath(ui::Path::roundedRect(Rect::make(0.5, 0.5, 299, 39), 5));
   context->setStrokeColor(Color::white(200.0 / 255));
   context->setLineWidth(1);
-  context->strokePath(ui::Path::roundedRect(Rect::make(0.5, 0.5, 39, 39), 5));
+  context->strokePath(ui::Path::roundedRect(Rect::make(0.5, 0.5, 299, 39), 5));
   savePicture("group_cardtf", *context);
 }
 

@@ -1,8 +1,9 @@
 // Draws the pictures of the chat screen's input bar into the resources folder: the bar's
 // background, the text field's frame, the microphone, add and emoji buttons with their other
 // states (the add button while its panel is open, the keyboard key while the emoji keys are), and
-// the add panel's entries (album, camera, team, background), each plain and pressed. Everything
-// is drawn here from shapes.
+// the add panel's entries (album, camera, team, background), each plain and pressed, the voice
+// mode's keyboard key and hold-to-talk background, and the comment bars' pressed emoji toggle.
+// Everything is drawn here from shapes.
 //
 //   zorvi_make_input_bar_pictures <resources folder>
 
@@ -52,6 +53,37 @@ void fieldFrame() {
   context->setLineWidth(1);
   context->strokePath(box);
   save("chatbox-img", *context->makeImage());
+}
+
+// The hold-to-talk button's background: a light rounded box with a grey border, wide and high
+// enough for the caps it is stretched with (14 and 16 high, 103 and 105 wide).
+void recordBackground() {
+  auto context = GraphicsContext::makeImageContext({210, 31}, 2, false);
+  const auto box = ui::Path::roundedRect(Rect::make(0.5, 0.5, 209, 30), 6);
+  context->setFillColor(Color::rgb255(250, 250, 251));
+  context->fillPath(box);
+  context->setStrokeColor(Color::rgb255(190, 190, 196));
+  context->setLineWidth(1);
+  context->strokePath(box);
+  save("recordBack-img", *context->makeImage());
+}
+
+// The comment bars' emoji toggle while pressed: the 40-point face of its plain state, darker on
+// a grey disc.
+void pressedFace() {
+  auto context = GraphicsContext::makeImageContext({40, 40}, 2, false);
+  const Color ink = Color::rgb255(95, 95, 95);
+  context->setFillColor(Color::rgb255(222, 222, 226));
+  context->fillEllipse(Rect::make(8, 8, 24, 24));
+  context->setStrokeColor(ink);
+  context->setLineWidth(1.6);
+  context->strokeEllipse(Rect::make(8, 8, 24, 24));
+  context->setFillColor(ink);
+  context->fillEllipse(Rect::make(14, 16, 3.6, 3.6));
+  context->fillEllipse(Rect::make(22.4, 16, 3.6, 3.6));
+  context->setLineCap(ui::LineCap::Round);
+  context->strokePath(ui::Path::arc({20, 20}, 6.5, M_PI / 5, M_PI * 4 / 5, true));
+  save("faceDown-img", *context->makeImage());
 }
 
 // A 25-point round button outline with the sign drawn by `sign`.
@@ -182,6 +214,9 @@ int main(int argc, char** argv) {
   roundButton("add2-img", true, cross);
   roundButton("face-img", false, smiley);
   roundButton("keyboarddd-img", false, keys);
+  roundButton("keyboardup-img", false, keys);
+  recordBackground();
+  pressedFace();
   for (bool pressed : {false, true}) {
     entry(0, pressed, album);
     entry(1, pressed, camera);

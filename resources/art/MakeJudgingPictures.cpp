@@ -1,7 +1,8 @@
 // Draws the pictures of the teammate profile into the resources folder: the page's background,
 // panels, lines and arrow, the pig with its tag pins, the round buttons of the "查他人" form, the
 // guide's backgrounds for each screen size and its take-picture button, the two frames of the
-// detection animation, the placeholder's picture and the flying "1kg".
+// detection animation, the placeholder's picture and the flying "1kg"; and the match screen's
+// winning-odds arrow and the two pictures of its empty page.
 // Everything is drawn here from shapes and text.
 //
 //   zorvi_make_judging_pictures <resources folder>
@@ -266,6 +267,34 @@ void judgingArtKilo() {
   judgingArtSave("1kg", *context);
 }
 
+// The winning-odds mark before "获胜几率高达": a small green arrow pointing up.
+void judgingArtOddsArrow() {
+  auto context = GraphicsContext::makeImageContext({9.5, 11}, 2);
+  context->setFillColor(Color::rgb255(65, 198, 96));
+  ui::Path head;
+  head.moveTo({4.75, 0});
+  head.lineTo({9.5, 5.5});
+  head.lineTo({0, 5.5});
+  head.close();
+  context->fillPath(head);
+  context->fillRect(Rect::make(3, 5.5, 3.5, 5.5));
+  judgingArtSave("look_current_ odds", *context);
+}
+
+// The empty match page: its caption picture and a sleeping pig under a pale disc.
+void judgingArtEmptyMatch() {
+  auto caption = GraphicsContext::makeImageContext({187.5, 34}, 2);
+  judgingArtText(*caption, "暂时没有正在进行的对局", Rect::make(0, 0, 187.5, 34), 14, Color::rgb255(160, 160, 160));
+  judgingArtSave("look_current_emty001", *caption);
+
+  auto scene = GraphicsContext::makeImageContext({232, 210.5}, 2);
+  scene->setFillColor(Color::rgb255(238, 240, 243));
+  scene->fillEllipse(Rect::make(21, 10, 190, 190));
+  judgingArtPig(*scene, Rect::make(56, 50, 120, 120), true);
+  judgingArtText(*scene, "Z z z", Rect::make(150, 24, 60, 30), 16, Color::rgb255(170, 178, 189));
+  judgingArtSave("look_current_emty002", *scene);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -297,5 +326,7 @@ int main(int argc, char** argv) {
   judgingArtPigPicture("pig_002", {50, 50}, true);
   judgingArtPlaceholder();
   judgingArtKilo();
+  judgingArtOddsArrow();
+  judgingArtEmptyMatch();
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/Json.h"
 #include "base/PropertyList.h"
@@ -221,6 +222,54 @@ std::shared_ptr<ui::Image> face(int index) {
   return context->makeImage();
 }
 
+// The laughing face: eyes squeezed shut over a wide open mouth.
+std::shared_ptr<ui::Image> laughingFace() {
+  auto context = GraphicsContext::makeImageContext({32, 32}, 2, false);
+  const Color ink = Color::rgb255(60, 40, 30);
+  context->setFillColor(Color::rgb255(255, 200, 60));
+  context->fillEllipse(Rect::make(2, 2, 28, 28));
+  context->setStrokeColor(ink);
+  context->setLineWidth(1.8);
+  context->setLineCap(ui::LineCap::Round);
+  for (double x : {9.0, 18.5}) {
+    ui::Path eye;
+    eye.moveTo({x, 14});
+    eye.lineTo({x + 2.5, 11.5});
+    eye.lineTo({x + 5, 14});
+    context->strokePath(eye);
+  }
+  ui::Path mouth;
+  mouth.moveTo({8.5, 18});
+  mouth.lineTo({23.5, 18});
+  mouth.quadCurveTo({8.5, 18}, {16, 29});
+  mouth.close();
+  context->setFillColor(Color::rgb255(150, 40, 40));
+  context->fillPath(mouth);
+  context->strokePath(mouth);
+  return context->makeImage();
+}
+
+// The crying face: a frown under closed eyes with a tear running down each cheek.
+std::shared_ptr<ui::Image> cryingFace() {
+  auto context = GraphicsContext::makeImageContext({32, 32}, 2, false);
+  const Color ink = Color::rgb255(60, 40, 30);
+  context->setFillColor(Color::rgb255(255, 205, 90));
+  context->fillEllipse(Rect::make(2, 2, 28, 28));
+  context->setStrokeColor(ink);
+  context->setLineWidth(1.8);
+  context->setLineCap(ui::LineCap::Round);
+  context->strokeLine({9, 13}, {14, 13});
+  context->strokeLine({18, 13}, {23, 13});
+  ui::Path mouth;
+  mouth.moveTo({11, 24});
+  mouth.quadCurveTo({21, 24}, {16, 19});
+  context->strokePath(mouth);
+  context->setFillColor(Color::rgb255(70, 160, 235));
+  context->fillEllipse(Rect::make(9.5, 15, 3.5, 7));
+  context->fillEllipse(Rect::make(19, 15, 3.5, 7));
+  return context->makeImage();
+}
+
 // The emoticon bundle: two groups of drawn faces (one with extra faces under "additional") and
 // one group of emoji.
 void emoticonBundle() {
@@ -238,25 +287,40 @@ void emoticonBundle() {
   const char* names[] = {"微笑", "开心", "大笑", "偷笑", "害羞", "得意", "酷", "惊讶", "疑问", "无语",
                          "难过", "流泪", "生气", "抓狂", "困", "晕", "衰", "加油", "胜利", "再见",
                          "点赞", "鼓掌", "握手", "抱抱", "拜托", "嘘", "闭嘴", "哈欠", "思考", "坏笑"};
-  const auto writeGroup = [&](const std::string& id, const char* cn, const char* en, const char* tw, int first, int count,
-                              const fs::path& pictures) {
-    base::Json emoticons = base::Json::array();
+  struct Face {
+    int index;
+    std::string name;
+    std::shared_ptr<ui::Image> picture;
+  };
+  const auto numbered = [&](int first, int count) {
+    std::vector<Face> faces;
     for (int i = first; i < first + count; ++i) {
-      const std::string png = "face_" + std::to_string(i) + ".png";
-      const std::string name = names[i % 30] + std::string(i >= 30 ? "2" : "");
-      emoticons.push_back({{"chs", "[" + name + "]"}, {"cht", "[" + name + "]"}, {"png", png}, {"type", 0}});
-      const std::string bytes = face(i)->pngData();
-      std::ofstream out(pictures / ("face_" + std::to_string(i) + "@2x.png"), std::ios::binary | std::ios::trunc);
+      faces.push_back({i, names[i % 30] + std::string(i >= 30 ? "2" : ""), face(i)});
+    }
+    return faces;
+  };
+  const auto writeGroup = [&](const std::string& id, const char* cn, const char* en, const char* tw,
+                              const std::vector<Face>& faces, const fs::path& pictures) {
+    base::Json emoticons = base::Json::array();
+    for (const Face& one : faces) {
+      const std::string png = "face_" + std::to_string(one.index) + ".png";
+      emoticons.push_back({{"chs", "[" + one.name + "]"}, {"cht", "[" + one.name + "]"}, {"png", png}, {"type", 0}});
+      const std::string bytes = one.picture->pngData();
+      std::ofstream out(pictures / ("face_" + std::to_string(one.index) + "@2x.png"), std::ios::binary | std::ios::trunc);
       out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     return base::Json{{"id", id},           {"version", 1},    {"group_name_cn", cn}, {"group_name_en", en},
                       {"group_name_tw", tw}, {"display_only", 0}, {"group_type", 0},   {"emoticons", emoticons}};
   };
+  // The default group ends with the laughing and the crying face the players' posts use.
+  std::vector<Face> defaults = numbered(0, 30);
+  defaults.push_back({52, "哈哈", laughingFace()});
+  defaults.push_back({53, "哭", cryingFace()});
   base::plist::writeFile(bundle / "com.zorvi.faces" / "emojiInfoX.plist",
-                         writeGroup("com.zorvi.faces", "默认", "Default", "默認", 0, 30, bundle / "com.zorvi.faces"));
+                         writeGroup("com.zorvi.faces", "默认", "Default", "默認", defaults, bundle / "com.zorvi.faces"));
   base::plist::writeFile(bundle / "com.zorvi.moods" / "emojiInfoX.plist",
-                         writeGroup("com.zorvi.moods", "心情", "Moods", "心情", 30, 20, bundle / "com.zorvi.moods"));
-  const base::Json extra = writeGroup("com.zorvi.faces", "默认", "Default", "默認", 50, 2,
+                         writeGroup("com.zorvi.moods", "心情", "Moods", "心情", numbered(30, 20), bundle / "com.zorvi.moods"));
+  const base::Json extra = writeGroup("com.zorvi.faces", "默认", "Default", "默認", numbered(50, 2),
                                       bundle / "additional" / "com.zorvi.faces");
   std::ofstream info(bundle / "additional" / "com.zorvi.faces" / "info.json", std::ios::trunc);
   info << base::Json{{"emoticons", extra["emoticons"]}}.dump(2);

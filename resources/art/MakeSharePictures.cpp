@@ -2,7 +2,8 @@
 // app, the friend circle, WeChat friend and moments, QQ friend and Qzone, Weibo, copy the link)
 // and their greyed "B" forms, the pressed face of a target, the cancel button's two faces, the
 // top bar's share button, the record screenshot's watermark and save icon, the confirmation
-// panel's picture placeholder and its two buttons.
+// panel's picture placeholder and its two buttons, and the program's own picture (what a share
+// without a picture of its own sends, and the first frame of the teammate check's animation).
 //
 //   zorvi_make_share_pictures <resources folder>
 
@@ -129,6 +130,15 @@ void havePicture() {
   save("have_picture", *context);
 }
 
+// The program's picture: a blue rounded square with a white "Z".
+void programIcon() {
+  auto context = GraphicsContext::makeImageContext({60, 60}, 2);
+  context->setFillColor(Color::rgb255(33, 159, 255));
+  context->fillPath(ui::Path::roundedRect(Rect::make(0, 0, 60, 60), 13));
+  centredText(*context, "Z", Rect::make(0, 0, 60, 60), ui::Font::boldSystemFont(38), Color::whiteColor());
+  save("icon", *context);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,5 +166,6 @@ int main(int argc, char** argv) {
   watermark();
   saveIcon();
   havePicture();
+  programIcon();
   return 0;
 }

@@ -30,11 +30,12 @@ void save(const std::string& name, GraphicsContext& context) {
   std::printf("%s (%zu bytes)\n", name.c_str(), bytes.size());
 }
 
-// A rounded button face, drawn small; the screens stretch it.
-void buttonFace(const std::string& name, Color fill) {
-  auto context = GraphicsContext::makeImageContext({20, 40}, 2);
+// A rounded button face as wide as the buttons that show it (the long ones span the screen
+// less 10 points on each side), so that its corners stay round at that size.
+void buttonFace(const std::string& name, double width, Color fill) {
+  auto context = GraphicsContext::makeImageContext({width, 40}, 2);
   context->setFillColor(fill);
-  context->fillPath(ui::Path::roundedRect(Rect::make(0, 0, 20, 40), 4));
+  context->fillPath(ui::Path::roundedRect(Rect::make(0, 0, width, 40), 4));
   save(name, *context);
 }
 
@@ -132,11 +133,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   folder = argv[1];
-  buttonFace("blue_button_normal", Color::hex(0x00BCFB));
-  buttonFace("blue_button_click", Color::hex(0x0096C8));
-  buttonFace("gray_button_normal", Color::hex(0xF2F2F2));
-  buttonFace("gray_button", Color::hex(0xE0E0E0));
-  buttonFace("gray_button_click", Color::hex(0xD0D0D0));
+  buttonFace("blue_button_normal", 300, Color::hex(0x00BCFB));
+  buttonFace("blue_button_click", 300, Color::hex(0x0096C8));
+  buttonFace("gray_button_normal", 100, Color::hex(0xF2F2F2));
+  buttonFace("gray_button", 100, Color::hex(0xE0E0E0));
+  buttonFace("gray_button_click", 100, Color::hex(0xD0D0D0));
   rowBackground("text_bg", true, true);
   rowBackground("table_top", true, true);
   rowBackground("table_bottom", false, true);

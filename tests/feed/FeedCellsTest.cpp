@@ -22,6 +22,7 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Screen.h"
+#include "ui/TextAttachment.h"
 #include "widgets/ImgCollCell.h"
 
 namespace feed_cells_test {
@@ -223,6 +224,30 @@ TEST_F(FeedCellsTest, EachListsCellPlacesTheSameTextPostItsOwnWay) {
                                {"commentStr", "A: Ann said"}});
   ASSERT_EQ(row->commentContLabel->spans().size(), 1u);
   EXPECT_EQ(row->commentContLabel->spans()[0].range.location, 3u);
+}
+
+TEST_F(FeedCellsTest, PostTextsDrawEveryEmoticonAndCopyItsName) {
+  // "[微笑]" is an emoji key, "[哭]" a picture of the emoticon bundle only, "[坑]" neither.
+  const Json post{{"user", author()}, {"msg", "好 [微笑] [哭] [坑]"}, {"titleLabelHieght", 40}, {"MessageTime", ""}};
+  auto topic = std::make_shared<TopicHeadCell>();
+  topic->setTopicInfo(Json{{"title", "上分日记"}});
+  const std::vector<std::shared_ptr<CircleHeadCell>> cells{std::make_shared<FriendsCircleCell>(), topic,
+                                                           std::make_shared<UserPersonCircleCell>()};
+  for (const auto& cell : cells) {
+    SCOPED_TRACE(cell->reuseIdentifier());
+    cell->setMessageInfoDict(post);
+    const auto& shown = cell->titleLabel->attributedText();
+    ASSERT_TRUE(shown.has_value());
+    int pictures = 0;
+    for (const auto& run : shown->runs()) {
+      if (!ui::TextAttachment::fromAttributes(run.attributes)) continue;
+      ++pictures;
+      EXPECT_EQ(shown->substring(run.range).plainText(), "[哭]");
+    }
+    EXPECT_EQ(pictures, 1);
+    EXPECT_EQ(shown->plainText(), "好 😊 [哭] [坑]");
+    EXPECT_EQ(cell->titleLabel->text().find("[微笑]"), std::string::npos);
+  }
 }
 
 TEST_F(FeedCellsTest, ThePictureGridAsksForSquareThumbnailsAndReportsTapsWithTheCellFirst) {

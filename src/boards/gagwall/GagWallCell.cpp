@@ -3,6 +3,7 @@
 #include "app/DateTimeManager.h"
 #include "app/GameCommon.h"
 #include "base/UserDefaults.h"
+#include "feed/EmoticonText.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -14,7 +15,7 @@ void GagWallCell::setMessageInfoDict(const base::Json& post) {
   notImageView->setHidden(true);
   commentCount = static_cast<int64_t>(GameCommon::fieldNumber(post, "commentNum"));
   setTag(rowNumber + kTagBase);
-  titleLabel->setText(GameCommon::fieldText(post, "msg"));
+  EmoticonText::setText(*titleLabel, GameCommon::fieldText(post, "msg"));
   const double t = static_cast<float>(GameCommon::fieldNumber(post, "titleLabelHieght"));
   titleLabel->setFrame(ui::Rect::make(10, 50, W - 20, t));
   clickBtn->setFrame(ui::Rect::make(10, 50, W - 20, t));

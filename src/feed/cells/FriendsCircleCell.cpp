@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "app/GameCommon.h"
+#include "feed/EmoticonText.h"
 #include "feed/cells/UserZanView.h"
-#include "messages/UILabelPBEmojiLabel.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -43,7 +43,7 @@ void FriendsCircleCell::setMessageInfoDict(const base::Json& post) {
   if (GameCommon::isEmtity(GameCommon::fieldText(user, "userid"))) {
     // A post without a user: its text and time only.
     CircleHeadCell::setMessageInfoDict(post);
-    titleLabel->setText(UILabelPBEmojiLabel::getStr(friendsCellRaw(post, "msg")));
+    EmoticonText::setText(*titleLabel, friendsCellRaw(post, "msg"));
     titleLabel->setFrame(ui::Rect::make(60, 30, width - 70, h));
     const double n = std::trunc(friendsCellBottom(*nickNameLabel));
     isShare = false;
@@ -73,7 +73,7 @@ void FriendsCircleCell::setMessageInfoDict(const base::Json& post) {
     shareView->setHidden(true);
     titleLabel->setHidden(false);
     clickBtn->setHidden(false);
-    titleLabel->setText(friendsCellRaw(post, "msg"));
+    EmoticonText::setText(*titleLabel, friendsCellRaw(post, "msg"));
     titleLabel->setFrame(ui::Rect::make(60, t + 30, width - 70, h));
     clickBtn->setFrame(titleLabel->frame());
     const bool pictures = !GameCommon::isEmtity(GameCommon::fieldText(post, "img"));
@@ -86,7 +86,7 @@ void FriendsCircleCell::setMessageInfoDict(const base::Json& post) {
     customPhotoCollectionView->setHidden(true);
     std::string cardText = GameCommon::fieldText(post, "title");
     if (GameCommon::isEmtity(cardText)) cardText = GameCommon::fieldText(post, "msg");
-    titleLabel->setText(cardText);
+    EmoticonText::setText(*titleLabel, cardText);
     const bool noText = GameCommon::isEmtity(GameCommon::fieldText(post, "msg"));
     titleLabel->setHidden(noText);
     clickBtn->setHidden(noText);
@@ -94,7 +94,7 @@ void FriendsCircleCell::setMessageInfoDict(const base::Json& post) {
     if (isShare) {
       iShareTxtLab->setText("分享了一个链接");
       iShareTxtLab->setHidden(false);
-      titleLabel->setText(friendsCellRaw(post, "msg"));
+      EmoticonText::setText(*titleLabel, friendsCellRaw(post, "msg"));
       titleLabel->setFrame(ui::Rect::make(60, t + 30, width - 70, h));
       clickBtn->setFrame(titleLabel->frame());
       shareView->setFrame(ui::Rect::make(60, std::trunc(y0 + h + 5), width - 70, 50));

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/GameCommon.h"
-#include "messages/UILabelPBEmojiLabel.h"
+#include "feed/EmoticonText.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -31,7 +31,7 @@ void TopicHeadCell::setMessageInfoDict(const base::Json& post) {
   if (GameCommon::isEmtity(GameCommon::fieldText(post, "urlLink"))) {
     shareView->setHidden(true);
     titleLabel->setHidden(false);
-    titleLabel->setText(UILabelPBEmojiLabel::getStr(GameCommon::fieldText(post, "msg")));
+    EmoticonText::setText(*titleLabel, GameCommon::fieldText(post, "msg"));
     titleLabel->setFrame(ui::Rect::make(60, 55, width - 70, h));
     clickBtn->setFrame(titleLabel->frame());
     const bool pictures = !GameCommon::isEmtity(GameCommon::fieldText(post, "img"));
@@ -43,7 +43,7 @@ void TopicHeadCell::setMessageInfoDict(const base::Json& post) {
     shareImgView->setHidden(false);
     customPhotoCollectionView->setHidden(true);
     const std::string title = GameCommon::fieldText(post, "title");
-    titleLabel->setText(title);
+    EmoticonText::setText(*titleLabel, title);
     titleLabel->setHidden(true);
     titleLabel->setFrame(ui::Rect::make(60, 55, width - 70, h));
     shareView->setFrame(ui::Rect::make(60, h + 60, width - 70, 50));

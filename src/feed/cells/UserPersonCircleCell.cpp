@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "app/GameCommon.h"
+#include "feed/EmoticonText.h"
 #include "feed/cells/PersonCommentTable.h"
-#include "messages/UILabelPBEmojiLabel.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/ImageView.h"
@@ -50,7 +50,7 @@ void UserPersonCircleCell::setMessageInfoDict(const base::Json& post) {
     shareView->setHidden(true);
     titleLabel->setHidden(false);
     clickBtn->setHidden(false);
-    titleLabel->setText(UILabelPBEmojiLabel::getStr(GameCommon::fieldText(post, "msg")));
+    EmoticonText::setText(*titleLabel, GameCommon::fieldText(post, "msg"));
     titleLabel->setFrame(ui::Rect::make(60, t + 30, width - 70, h));
     clickBtn->setFrame(titleLabel->frame());
     const std::string img = personCellRaw(post, "img");
@@ -62,7 +62,7 @@ void UserPersonCircleCell::setMessageInfoDict(const base::Json& post) {
     shareImgView->setHidden(false);
     customPhotoCollectionView->setHidden(true);
     const std::string title = GameCommon::fieldText(post, "title");
-    titleLabel->setText(title);
+    EmoticonText::setText(*titleLabel, title);
     titleLabel->setHidden(true);
     clickBtn->setHidden(true);
     titleLabel->setFrame(ui::Rect::make(60, t + 30, width - 70, h));

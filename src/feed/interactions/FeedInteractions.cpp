@@ -811,7 +811,9 @@ void FeedInteractions::onLongClickContext(CircleHeadCell& cell) {
   auto& menu = ui::MenuController::shared();
   menu.setMenuItems({});
   copyIndex = cell.tag() - 100;
-  copyContext = cell.titleLabel ? cell.titleLabel->text() : "";
+  // The text as shown, each emoticon picture copied as its name.
+  const auto& shown = cell.titleLabel ? cell.titleLabel->attributedText() : std::nullopt;
+  copyContext = shown ? shown->plainText() : (cell.titleLabel ? cell.titleLabel->text() : "");
   const base::JsonRef row = rowOfCell(cell);
   copyDic = row ? *row : Json::object();
   sharethumbImage.clear();

@@ -3,9 +3,7 @@
 #include <cmath>
 
 #include "app/GameCommon.h"
-#include "base/Regex.h"
-#include "base/Text.h"
-#include "feed/WBStatusHelper.h"
+#include "feed/EmoticonText.h"
 #include "ui/Font.h"
 #include "ui/Screen.h"
 #include "ui/TextAttachment.h"
@@ -29,23 +27,5 @@ ui::AttributedString BaseLayout::_textWithStatus(const std::string& text) {
   ui::TextAttributes attributes;
   attributes.font = ui::Font::systemFont(15);
   attributes.foregroundColor = GameCommon::colorWithHexString("333333");
-  ui::AttributedString result(text, attributes);
-  size_t clipLength = 0;
-  for (const auto& match : WBStatusHelper::regexEmoticon().matchesInString(text)) {
-    if (match.length < 2) continue;
-    const ui::TextRange range{match.location - clipLength, match.length};
-    if (ui::TextAttachment::fromAttributes(result.attributesAt(range.location))) continue;
-    const std::string name = result.substring(range).string();
-    const auto& dic = WBStatusHelper::emoticonDic();
-    const auto found = dic.find(name);
-    if (found == dic.end()) continue;
-    auto image = WBStatusHelper::imageWithPath(found->second);
-    if (!image) continue;
-    ui::AttributedString before = result.substring({0, range.location});
-    before.append(_attachmentWithFontSize(15, std::move(image), false));
-    before.append(result.substring({range.end(), result.length() - range.end()}));
-    result = std::move(before);
-    clipLength += match.length - 1;
-  }
-  return result;
+  return EmoticonText::withEmoticonPictures(ui::AttributedString(text, attributes), 15);
 }

@@ -207,7 +207,7 @@ TEST(EmoticonInputTest, TheBundleGivesItsGroupsWithTheAdditionalEmoticonsFirst) 
   const auto& groups = WBStatusHelper::emoticonGroups();
   ASSERT_EQ(groups.size(), 3u);
   EXPECT_EQ(groups[0]->nameCN, "默认");
-  ASSERT_EQ(groups[0]->emoticons.size(), 32u);
+  ASSERT_EQ(groups[0]->emoticons.size(), 34u);
   EXPECT_EQ(groups[0]->emoticons[0]->png, "face_50.png");  // from "additional", in front
   EXPECT_EQ(groups[0]->emoticons[2]->chs, "[微笑]");
   for (const auto& emoticon : groups[0]->emoticons) {
