@@ -174,9 +174,11 @@ void BaseScrollerController::scrollerToIndex(XLScrollViewer&, int64_t index) {
 
 void BaseScrollerController::viewDidLoad() {
   BaseViewController::viewDidLoad();
-  base::NotificationCenter::defaultCenter().addObserver(
-      this, kColourNotification, nullptr,
-      [this](const base::Notification& notification) { uploadTopColor(notification); });
+  auto& center = base::NotificationCenter::defaultCenter();
+  center.addObserver(this, kColourNotification, nullptr,
+                     [this](const base::Notification& notification) { uploadTopColor(notification); });
+  center.addObserver(this, kUserInfoNotification, nullptr,
+                     [this](const base::Notification&) { charactersMayHaveArrived(); });
 }
 
 void BaseScrollerController::viewWillAppear(bool animated) {
@@ -190,6 +192,20 @@ void BaseScrollerController::viewDidAppear(bool animated) {
   auto& session = TempData::sharedInstance();
   if (!session.isHaveLogin() || !session.isBindingRoles) return;
   mustUpload();
+  selectStoredCharacter();
+}
+
+void BaseScrollerController::selectStoredCharacter() {
   const base::Json selected = GameCommon::getDefaultsInfo(GameCommon::selectedCharacterKey());
   selectCharacter(nullptr, selected.is_null() ? firstCharacterInfo() : selected);
+}
+
+void BaseScrollerController::charactersMayHaveArrived() {
+  if (currentCharacterInfo_ || !isViewLoaded() || view()->window() == nullptr) return;
+  auto& session = TempData::sharedInstance();
+  if (!session.isHaveLogin() || !session.isBindingRoles) return;
+  if (GameCommon::getDefaultsInfo(GameCommon::selectedCharacterKey()).is_null() &&
+      firstCharacterInfo().is_null())
+    return;
+  selectStoredCharacter();
 }

@@ -32,6 +32,8 @@ class BaseScrollerController : public BaseViewController,
   // The title that lets the strip's title take taps.
   static constexpr const char* kBackToTopTitle = "回到顶部";
   static constexpr const char* kColourNotification = "MuploadTopColor";
+  // Posted when a user's record (with the signed-in user's characters) has been stored.
+  static constexpr const char* kUserInfoNotification = "userInfoUpdatedSuccess";
 
   BaseScrollerController();
   ~BaseScrollerController() override;
@@ -64,6 +66,13 @@ class BaseScrollerController : public BaseViewController,
   bool isChangCharacter(const base::Json& characterDic) const;
   void changTheamColor(const std::string& gameId);
   void uploadTopColor(const base::Notification& notification);
+  // The stored selection, else the first of the user's characters, made the screen's character
+  // (as every appearance does).
+  void selectStoredCharacter();
+  // A screen on view that came up before the user's characters were known (a home signed in
+  // without the screens starts so, until the first-open answer stores them) takes the character
+  // once they are.
+  void charactersMayHaveArrived();
 
   // ---- Strip and pager answers ----
   void teftBtnOnClick(BaseTopTitleView& strip, int64_t index) override;

@@ -1,13 +1,18 @@
 // The program launched on the stand-ins as a demo user and driven as the desktop window drives
 // it: a chat with the other demo user, both ways, through the screens a person uses.
 
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "app/Custom_tabbar.h"
+#include "app/GameCommon.h"
+#include "channels/ChannelListViewController.h"
 #include "chat/screen/KKChatController.h"
 #include "messages/MainMessageListViewController.h"
+#include "serving/AccountBook.h"
+#include "serving/CloudStorage.h"
 #include "serving/StandInChatServer.h"
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
@@ -41,6 +46,27 @@ class LaunchedAppTest : public ::testing::Test {
 
   LaunchedApp app_;
 };
+
+// A home signed in without the screens starts as one signed in through them: the first tab
+// shows a character (of game 2 when there is one) and its content, and the choice is kept.
+TEST_F(LaunchedAppTest, ASignedInHomeStartsOnACharacterOfItsUser) {
+  ASSERT_TRUE(app_.launched());
+  const auto account = app_.servers().accounts().findByUserId(test::demoUserA().userId);
+  ASSERT_TRUE(account.has_value());
+  std::string expected;
+  for (const auto& character : account->characters) {
+    if (GameCommon::fieldText(character, "gameid") == "2") expected = GameCommon::fieldText(character, "id");
+  }
+  ASSERT_NE(expected, "") << "晨风 has no character of game 2";
+  auto* first = app_.frontmostAs<ChannelListViewController>();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->gameid(), "2");
+  ASSERT_NE(first->currentCharacterInfo(), nullptr);
+  EXPECT_EQ(GameCommon::fieldText(*first->currentCharacterInfo(), "id"), expected);
+  EXPECT_EQ(GameCommon::fieldText(GameCommon::getDefaultsInfo(GameCommon::selectedCharacterKey()), "id"), expected);
+  // The teams of a game-2 character fill the first tab.
+  EXPECT_TRUE(app_.waitUntil([] { return LaunchedApp::showsText("组队"); }));
+}
 
 TEST_F(LaunchedAppTest, ATextTypedInTheChatReachesTheOtherUser) {
   ASSERT_TRUE(app_.launched());
@@ -82,6 +108,63 @@ TEST_F(LaunchedAppTest, ATextFromTheOtherUserShowsInTheOpenChat) {
   EXPECT_TRUE(app_.waitUntil([&] { return LaunchedApp::showsText(text); }))
       << "the chat never showed the text";
   EXPECT_NE(app_.frontmostAs<KKChatController>(), nullptr);
+}
+
+TEST_F(LaunchedAppTest, AGroupTextFromTheOtherUserShowsInTheGroupChat) {
+  ASSERT_TRUE(app_.launched());
+  ASSERT_TRUE(app_.selectTab(3));
+  // The group's row, by the demo world's welcome in it (its sender's name may stand before it).
+  std::string welcome;
+  for (const std::string& text : LaunchedApp::visibleTexts()) {
+    if (text.find("欢迎来到周末开黑群") != std::string::npos) welcome = text;
+  }
+  ASSERT_TRUE(app_.tapText(welcome));
+  auto* chat = app_.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr);
+  const std::string text = "群里谁在线";
+  // The demo world's 周末开黑群 is the group "500".
+  ASSERT_NE(app_.other().sendText(OtherUser::group("500"), text), "");
+  EXPECT_TRUE(app_.waitUntil([&] { return LaunchedApp::showsText(text); }))
+      << "the group chat never showed the text";
+}
+
+// What the other user sends arrives in the open chat as the row of its kind, the picture and the
+// voice with their keys in the stand-in cloud storage.
+TEST_F(LaunchedAppTest, EveryKindTheOtherUserSendsArrivesAsItsRow) {
+  ASSERT_TRUE(app_.launched());
+  KKChatController* chat = openChatWithYeYu();
+  ASSERT_NE(chat, nullptr);
+  const OtherUser::Peer me = OtherUser::user(test::demoUserA().userId);
+  const base::Json card = {{"thumb", ""},      {"title", "一起开黑"}, {"shiptype", "1"},
+                           {"messageid", "77"}, {"msg", "周末五排"}, {"type", "3"}, {"isDyn", "0"}};
+  struct Case {
+    const char* name;
+    std::function<std::string(OtherUser&)> send;
+    const char* type;  // the payload's
+    bool uploaded;
+  };
+  const Case cases[] = {
+      {"picture", [&](OtherUser& other) { return other.sendPicture(me); }, "img", true},
+      {"voice", [&](OtherUser& other) { return other.sendVoice(me, 3); }, "audio", true},
+      {"card", [&](OtherUser& other) { return other.sendCard(me, "一起开黑", card); }, "3", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string id = c.send(app_.other());
+    ASSERT_NE(id, "");
+    base::Json payload;
+    ASSERT_TRUE(app_.waitUntil([&] {
+      for (const auto& row : chat->messages) {
+        if (GameCommon::fieldText(*row, "msgId") != id) continue;
+        payload = base::parseJson(GameCommon::fieldText(*row, "payload")).value_or(base::Json());
+        return true;
+      }
+      return false;
+    })) << "no row for the message";
+    EXPECT_EQ(GameCommon::fieldText(payload, "type"), c.type);
+    const std::string key = GameCommon::fieldText(payload, c.uploaded && std::string(c.type) == "img" ? "msg" : "messageid");
+    if (c.uploaded) EXPECT_TRUE(app_.servers().cloud().file(key).has_value()) << key;
+  }
 }
 
 }  // namespace
