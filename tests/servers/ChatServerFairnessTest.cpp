@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "base/Json.h"
-#include "servers/RawChatClient.h"
+#include "support/RawChatClient.h"
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
 #include "serving/ChatWire.h"

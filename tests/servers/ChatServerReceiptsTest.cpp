@@ -15,7 +15,7 @@
 #include "chat/transport/MessageAckService.h"
 #include "db/Predicate.h"
 #include "servers/ProgramOnStandIns.h"
-#include "servers/RawChatClient.h"
+#include "support/RawChatClient.h"
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
 #include "serving/ChatWire.h"

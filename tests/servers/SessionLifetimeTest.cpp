@@ -10,7 +10,7 @@
 
 #include "base/Clock.h"
 #include "db/Connection.h"
-#include "servers/RawChatClient.h"
+#include "support/RawChatClient.h"
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
 #include "serving/ServingStore.h"

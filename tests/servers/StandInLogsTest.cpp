@@ -15,7 +15,7 @@
 #include "base/Log.h"
 #include "net/NetManager.h"
 #include "servers/ChildProcess.h"
-#include "servers/RawChatClient.h"
+#include "support/RawChatClient.h"
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
 #include "serving/SmsCodeFile.h"
