@@ -1,5 +1,7 @@
 #include "ui/Keyboard.h"
 
+#include <utility>
+
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/Timer.h"
@@ -161,9 +163,16 @@ void Keyboard::finishAfterAnimation(std::string notification, base::Json info) {
 }
 
 bool Keyboard::endEditing(View& view, bool force) {
+  if (waiting_ && waiting_->inputOwnerView().isDescendantOfView(&view)) waiting_ = nullptr;
   if (!firstResponder_) return true;
   if (!firstResponder_->inputOwnerView().isDescendantOfView(&view)) return true;
   return firstResponder_->resignFirstResponder(force);
+}
+
+void Keyboard::focusInputWaitingIn(View& view) {
+  if (!waiting_ || !waiting_->inputOwnerView().isDescendantOfView(&view)) return;
+  TextInput* input = std::exchange(waiting_, nullptr);
+  if (input->inputOwnerView().window() != nullptr) input->becomeFirstResponder();
 }
 
 bool Keyboard::insertText(const std::string& text) {

@@ -72,7 +72,13 @@ class Keyboard {
 
   // Makes the first responder inside `view` (the view included) resign; forced, it does not ask.
   // True when nothing inside it is first responder afterwards.
+  // A wish for the keyboard inside it is dropped too.
   bool endEditing(View& view, bool force);
+  // An input that asked for the keyboard while in no window (a screen that focuses its field as
+  // it loads, before it is shown) takes it once the screen holding it has appeared in a window;
+  // the screen calls this when it has appeared. Another input taking the keyboard, a resign, the
+  // input's end or its screen leaving drop the wish.
+  void focusInputWaitingIn(View& view);
 
   // ---- Typing, sent to the first responder (false when there is none or it refused) ----
   bool insertText(const std::string& text);
@@ -107,6 +113,8 @@ class Keyboard {
   bool chineseInput_ = false;
   bool hardwareKeyboard_ = false;
   TextInput* firstResponder_ = nullptr;
+  // The input that asked while in no window (see focusInputWaitingIn).
+  TextInput* waiting_ = nullptr;
   Rect frame_{{0, 568}, {320, kDefaultHeight}};
   std::shared_ptr<View> currentInputView_;
   std::shared_ptr<base::Timer> didTimer_;

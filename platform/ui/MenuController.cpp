@@ -8,6 +8,7 @@
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
+#include "ui/TouchDispatcher.h"
 #include "ui/Label.h"
 #include "ui/Layer.h"
 #include "ui/TextLayout.h"
@@ -26,7 +27,9 @@ double itemWidth(const std::string& title, const Font& font) {
 }
 
 // The drawn menu: a clear cover of the target's whole window holding a dark rounded row of the
-// shown items. A tap on the cover outside the row, or a back key, hides the menu.
+// shown items. The cover takes only the back keys: a touch anywhere but on the row hides the menu
+// as it comes down (see watchTouchesElsewhere) and goes on to what lies beneath, so a list under
+// the menu scrolls at once.
 class MenuCover : public View, public BackDismissible {
  public:
   using View::View;
@@ -34,11 +37,9 @@ class MenuCover : public View, public BackDismissible {
     MenuController::shared().setMenuVisible(false, true);
     return true;
   }
-
- protected:
-  void touchesBegan(const TouchSet&, const Event&) override {}
-  void touchesEnded(const TouchSet&, const Event&) override {
-    MenuController::shared().setMenuVisible(false, true);
+  View* hitTest(Point point, const Event* event) override {
+    View* hit = View::hitTest(point, event);
+    return hit == this ? nullptr : hit;
   }
 };
 
@@ -51,11 +52,27 @@ void removeDrawnMenu() {
   if (auto view = std::move(drawnMenu())) view->removeFromSuperview();
 }
 
+// A touch coming down in the menu's window outside its row hides the menu before the touch
+// finds its view.
+void watchTouchesElsewhere() {
+  static const auto token = base::NotificationCenter::defaultCenter().addObserver(
+      TouchDispatcher::kTouchWillBeginNotification, [](const base::Notification& note) {
+        const auto cover = drawnMenu();
+        if (!cover || note.object != cover->superview() || cover->subviews().empty()) return;
+        const Point point = cover->convertPointFromView(
+            {note.userInfo.value("x", 0.0), note.userInfo.value("y", 0.0)}, nullptr);
+        if (cover->subviews().front()->frame().contains(point)) return;
+        MenuController::shared().setMenuVisible(false, true);
+      });
+  (void)token;
+}
+
 // Puts the shown items over the target's window (a target outside a window shows none).
 void showDrawnMenu(MenuController& menu) {
   removeDrawnMenu();
   auto* window = dynamic_cast<Window*>(menu.targetView()->rootView());
   if (!window) return;
+  watchTouchesElsewhere();
   const Font font = Font::systemFont(14);
   auto cover = std::make_shared<MenuCover>(window->bounds());
   cover->setBackgroundColor(Color::clear());

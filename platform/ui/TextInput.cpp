@@ -11,6 +11,7 @@ namespace ui {
 TextInput::~TextInput() {
   // The owner's view is gone by now; only the keyboard's own slot can be cleared.
   Keyboard& keyboard = Keyboard::shared();
+  if (keyboard.waiting_ == this) keyboard.waiting_ = nullptr;
   if (keyboard.firstResponder() == this) keyboard.responderDestroyed();
 }
 
@@ -23,8 +24,12 @@ bool TextInput::becomeFirstResponder() {
   Keyboard& keyboard = Keyboard::shared();
   if (keyboard.firstResponder() == this) return true;
   // Only what the user can see takes the keyboard: an input outside every window (on a screen
-  // that was left, or not shown yet) does not.
-  if (inputOwnerView().window() == nullptr) return false;
+  // that was left, or not shown yet) does not; it takes it when its screen has appeared.
+  if (inputOwnerView().window() == nullptr) {
+    keyboard.waiting_ = this;
+    return false;
+  }
+  keyboard.waiting_ = nullptr;
   if (!canBecomeFirstResponder() || !shouldBeginEditing()) return false;
   TextInput* previous = keyboard.firstResponder();
   if (previous) {
@@ -40,6 +45,7 @@ bool TextInput::becomeFirstResponder() {
 
 bool TextInput::resignFirstResponder(bool force) {
   Keyboard& keyboard = Keyboard::shared();
+  if (keyboard.waiting_ == this) keyboard.waiting_ = nullptr;
   if (keyboard.firstResponder() != this) return true;
   if (!force && !shouldEndEditing()) return false;
   unmarkText();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/Clock.h"
+#include "base/NotificationCenter.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/View.h"
 
@@ -54,6 +55,8 @@ void TouchDispatcher::touchCancel(int finger) {
 }
 
 std::shared_ptr<Touch> TouchDispatcher::beginTouch(Point location, double now) {
+  base::NotificationCenter::defaultCenter().post(kTouchWillBeginNotification, root_.get(),
+                                                 base::Json{{"x", location.x}, {"y", location.y}});
   View* hit = root_->hitTest(root_->convertPointFromView(location, nullptr), nullptr);
   if (hit == nullptr) return nullptr;
   for (const auto& [finger, active] : touches_) {

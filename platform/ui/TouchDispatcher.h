@@ -22,6 +22,11 @@ class TouchDispatcher {
     TouchPhase phase = TouchPhase::Began;
   };
 
+  // Posted as a finger comes down, before the touch finds its view: the object is the root, the
+  // user info {"x", "y"} the point in root coordinates. What hides on a touch elsewhere (the edit
+  // menu) goes here, so the touch reaches what lies beneath it.
+  static constexpr const char* kTouchWillBeginNotification = "TouchDispatcherTouchWillBegin";
+
   explicit TouchDispatcher(std::shared_ptr<View> root);
   // Recognisers forget the fingers still down.
   ~TouchDispatcher();

@@ -176,6 +176,7 @@ void ViewController::endAppearanceTransition() {
   if (appearance_ == Appearance::Appearing) {
     appearance_ = Appearance::Appeared;
     viewDidAppear(appearanceAnimated_);
+    if (view_ != nullptr) Keyboard::shared().focusInputWaitingIn(*view_);
   } else if (appearance_ == Appearance::Disappearing) {
     appearance_ = Appearance::Disappeared;
     viewDidDisappear(appearanceAnimated_);

@@ -166,10 +166,18 @@ TEST_F(MessageHandlerFactoryTest, EachTypeReachesItsHandlerAndSendsItsReceipt) {
       {"disbandTeam", DisbandTeamHandler::sharedDisbandTeamHandler, ReceiptKind::ToSender},
       {"teamInvite", TeamInviteHandler::sharedTeamInviteHandler, ReceiptKind::ToSender},
       {"teamInviteInGroup", TeamInviteInGroupHandler::sharedTeamInviteInGroupHandler, ReceiptKind::ToGroupAddress,
-       [](ChatMsg& msg) { msg.payload = R"({"groupId":"g1"})"; }},
+       [](ChatMsg& msg) {
+         // Delivered by the chat server as a message of the group it names.
+         msg.payload = R"({"groupId":"g1"})";
+         msg.groupId = "g1";
+       }},
       {"teamHelper", TeamHelperHandler::sharedTeamHelperHandler, ReceiptKind::ToSender},
       {"newTeamInviteInGroup", TeamInviteInGroupHandler::sharedTeamInviteInGroupHandler, ReceiptKind::ToGroupAddress,
-       [](ChatMsg& msg) { msg.payload = R"({"groupId":"g1"})"; }},
+       [](ChatMsg& msg) {
+         // Delivered by the chat server as a message of the group it names.
+         msg.payload = R"({"groupId":"g1"})";
+         msg.groupId = "g1";
+       }},
       {"teamTopTip", TeamTopTipHandler::sharedTeamTopTipHandler, ReceiptKind::ToSender},
       {"joinChatRoom", JoinChatRoomHandler::sharedJoinChatRoomHandler, ReceiptKind::ToSender},
       {"quitChatRoom", QuitChatRoomHandler::sharedQuitChatRoomHandler, ReceiptKind::ToSender},

@@ -77,7 +77,13 @@ TEST_F(TeamRedeliveredHandlersTest, AcknowledgedTwiceEverythingElseOnce) {
        true},
       {"personal invitation", withPayload("teamInvite", "inv1", {{"roomId", "5"}}),
        "newMessageReceived", lines("DSCommonMsgs", "inv1"), rowOf("20002"), true},
-      {"invitation in a group", withPayload("newTeamInviteInGroup", "ig1", {{"groupId", "g7"}}),
+      {"invitation in a group",
+       [&] {
+         // The chat server delivers it as a message of the group it names.
+         ChatMsg msg = withPayload("newTeamInviteInGroup", "ig1", {{"groupId", "g7"}});
+         msg.groupId = "g7";
+         return msg;
+       }(),
        "my_groupchatmsg", lines("DSGroupMsgs", "ig1"), teamRow("g7"), true},
       {"team recommendation", withPayload("teamHelper", "th1", {{"roomInfo", {{"roomId", "5"}}}}),
        "teamRecommend", [] { return store::findAll("DSPreferenceMsg").size(); },

@@ -90,6 +90,51 @@ TEST(FirstResponderTest, OnlyAnInputInAWindowTakesTheKeyboardAndOneLeavingItGive
   field->setDelegate(nullptr);
 }
 
+// A screen that focuses its field as it loads, before it is in a window.
+class FocusingScreen : public FieldScreen {
+ public:
+  void viewDidLoad() override {
+    FieldScreen::viewDidLoad();
+    field->becomeFirstResponder();
+  }
+};
+
+TEST(FirstResponderTest, AFieldFocusedAsItsScreenLoadsTakesTheKeyboardOnceTheScreenHasAppeared) {
+  Stage stage;
+  auto navigation = std::make_shared<ui::NavigationController>(std::make_shared<FieldScreen>());
+  stage.window->setRootViewController(navigation);
+  stage.driver.finishTransitions();
+
+  auto shown = std::make_shared<FocusingScreen>();
+  navigation->pushViewController(shown, true);
+  stage.driver.finishTransitions();
+  EXPECT_TRUE(shown->field->isFirstResponder());
+  EXPECT_EQ(stage.window->firstResponder(), shown->field.get());
+
+  // Loaded but never shown, then dropped: its wish goes with it, and nothing else is focused
+  // when the next screen appears.
+  shown->field->resignFirstResponder();
+  {
+    auto neverShown = std::make_shared<FocusingScreen>();
+    neverShown->view();
+    EXPECT_FALSE(neverShown->field->isFirstResponder());
+  }
+  navigation->pushViewController(std::make_shared<FieldScreen>(), true);
+  stage.driver.finishTransitions();
+  EXPECT_EQ(Keyboard::shared().firstResponder(), nullptr);
+
+  // Another field taking the keyboard meanwhile drops the wish of one not yet shown.
+  auto late = std::make_shared<FocusingScreen>();
+  late->view();
+  auto* top = dynamic_cast<FieldScreen*>(navigation->topViewController());
+  ASSERT_NE(top, nullptr);
+  ASSERT_TRUE(top->field->becomeFirstResponder());
+  navigation->pushViewController(late, true);
+  stage.driver.finishTransitions();
+  EXPECT_FALSE(late->field->isFirstResponder());
+  stage.window->setRootViewController(nullptr);
+}
+
 TEST(FirstResponderTest, AScreenThatLeavesTheScreenResignsItsInputs) {
   struct Case {
     std::string name;

@@ -166,13 +166,12 @@ TEST(MenuControllerTest, TheShownItemsAreDrawnOverTheWindowAndATapOnOnePerformsI
   window->setHidden(true);
 }
 
-TEST(MenuControllerTest, ATapElsewhereOnlyHidesTheMenu) {
+TEST(MenuControllerTest, ATouchElsewhereHidesTheMenuAndReachesWhatLiesBeneath) {
   MenuController& menu = MenuController::shared();
   auto window = std::make_shared<ui::Window>(Rect::make(0, 0, 320, 568));
   window->makeKeyAndVisible();
   auto list = std::make_shared<Responder>(Rect::make(0, 64, 320, 504));
   auto label = std::make_shared<ui::View>(Rect::make(10, 200, 200, 20));
-  // What lies under the menu's cover: a tap that only hides the menu does not reach it.
   auto button = std::make_shared<ui::Button>(Rect::make(0, 450, 320, 100));
   int pressed = 0;
   button->addTarget([&](ui::Control&) { ++pressed; }, ui::ControlEvents::TouchUpInside);
@@ -183,21 +182,24 @@ TEST(MenuControllerTest, ATapElsewhereOnlyHidesTheMenu) {
   auto token = base::NotificationCenter::defaultCenter().addObserver(
       MenuController::kDidHideNotification, [&](const base::Notification& n) { hides.push_back(n.name); });
   ui::UiTestDriver driver;
-  for (const ui::Point elsewhere : {ui::Point{160, 500}, ui::Point{300, 100}}) {
+  const struct {
+    ui::Point elsewhere;
+    int pressedAfter;
+  } cases[] = {{{160, 500}, 1}, {{300, 100}, 1}};
+  for (const auto& c : cases) {
     menu.setMenuItems({{"复制", nullptr, "copyAction"}});
     menu.setTargetRect(label->bounds(), label.get());
     menu.setMenuVisible(true);
     ASSERT_TRUE(menu.isMenuVisible());
-    driver.tap(elsewhere);
+    driver.tap(c.elsewhere);
     EXPECT_FALSE(menu.isMenuVisible());
     EXPECT_EQ(ui::UiTestDriver::findButton(*window, "复制"), nullptr);
+    // The touch went on to the view under it, as if no menu had been shown.
+    EXPECT_EQ(pressed, c.pressedAfter);
   }
   EXPECT_EQ(hides.size(), 2u);
+  // Hiding performs no item.
   EXPECT_TRUE(list->performed.empty());
-  EXPECT_EQ(pressed, 0);
-  // With the menu gone the same tap reaches the view again.
-  driver.tap(ui::Point{160, 500});
-  EXPECT_EQ(pressed, 1);
   base::NotificationCenter::defaultCenter().removeObserver(token);
   menu.setMenuItems({});
   window->setHidden(true);
