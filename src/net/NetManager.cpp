@@ -153,24 +153,27 @@ io::HttpOperationRef NetManager::requestOtherWithURLStr(const std::string& url,
 }
 
 void NetManager::getTokenStatusMessage() {
+  const std::string token = netManagerStoredToken();
   base::Json envelope = GameCommon::shareGameCommon().getNetCommomDic();
   envelope["method"] = RequestCode::kExpiredSessionMessage;
-  envelope["params"] = base::Json{{"token", netManagerStoredToken()}};
+  envelope["params"] = base::Json{{"token", token}};
   // The answer to "141" never starts the expired-session handling again: an expired answer to
   // it would otherwise ask again without end.
   post(
       AppServer::requestAddress(), envelope,
-      [](const io::HttpOperationRef&, const base::Json& entity) {
+      [token](const io::HttpOperationRef&, const base::Json& entity) {
         NetManager::singleton().showExpiredSessionAlert(
-            GameCommon::getNewStringWithId(entity).value_or(""));
+            GameCommon::getNewStringWithId(entity).value_or(""), token);
       },
       nullptr, false);
 }
 
-void NetManager::showExpiredSessionAlert(const std::string& message) {
+void NetManager::showExpiredSessionAlert(const std::string& message, const std::string& token) {
   if (alertPending_ || (alertView_ && alertView_->isVisible())) return;
-  // A late answer after the user has already been signed out shows nothing more.
-  if (!TempData::sharedInstance().isHaveLogin()) return;
+  // The session asked about may have ended here meanwhile: the first open ends it at once when
+  // the server calls it invalid, and the user must still hear why. An answer about an earlier
+  // session, once another one is signed in, shows nothing.
+  if (const std::string stored = netManagerStoredToken(); !stored.empty() && stored != token) return;
   alertView_ = std::make_shared<ui::AlertView>("提示", message, weak_from_this(), "确定");
   alertView_->setTag(kExpiredSessionAlertTag);
   alertPending_ = true;

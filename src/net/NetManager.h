@@ -58,7 +58,8 @@ class NetManager : public ui::AlertViewDelegate, public std::enable_shared_from_
  private:
   io::HttpOperationRef post(const std::string& url, const base::Json& parameters, Success success,
                             Failure failure, bool handlesExpiredSession);
-  void showExpiredSessionAlert(const std::string& message);
+  // The alert for the answer to "141" about the session of `token`.
+  void showExpiredSessionAlert(const std::string& message, const std::string& token);
 
   std::shared_ptr<ui::AlertView> alertView_;
   // From showing the expired-session alert until it went (it may wait behind another alert).

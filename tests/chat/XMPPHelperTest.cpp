@@ -350,14 +350,18 @@ struct EarlyEnd {
   ChatOwnerTest::SignIn signIn;
   bool nothingListening;
   std::string_view errorDomain;
+  // A refusal asks for the address once at once: the refused session may have ended on the
+  // servers, and the answer to that request says so.
+  bool asksOnceAtOnce = false;
 };
 
 class ChatOwnerEarlyEndTest : public ChatOwnerTest,
                               public ::testing::WithParamInterface<EarlyEnd> {};
 
-// Asking again at once would loop as fast as the server refuses; instead nothing is asked at
-// once and the tries come later and later, with the address asked for last.
-TEST_P(ChatOwnerEarlyEndTest, IsTriedAgainLaterAndLaterWithoutAskingForTheAddress) {
+// Asking again at once would loop as fast as the server refuses; instead nothing more is asked at
+// once (beyond a refusal's one question) and the tries come later and later, with the address
+// asked for last.
+TEST_P(ChatOwnerEarlyEndTest, IsTriedAgainLaterAndLaterAskingForTheAddressAtMostOnce) {
   const EarlyEnd& end = GetParam();
   if (end.nothingListening) {
     uint16_t closedPort = 0;
@@ -380,12 +384,15 @@ TEST_P(ChatOwnerEarlyEndTest, IsTriedAgainLaterAndLaterWithoutAskingForTheAddres
     EXPECT_EQ(ended.error->domain, end.errorDomain) << ended.error->localizedDescription;
   }
   EXPECT_EQ(postedCount("connectSuccess"), 0);
-  EXPECT_EQ(requestCount(), 1u);
-  // From each end to the next try: 2 s, then twice the wait before.
+  const size_t asked = end.asksOnceAtOnce ? 2u : 1u;
+  EXPECT_EQ(requestCount(), asked);
+  // From each end to the next try: 2 s, then twice the wait before (after a refusal, the try
+  // with the address asked again comes at once and takes the place of the first wait).
   std::vector<double> waits;
   for (size_t i = 0; i < 5; ++i)
     waits.push_back(std::round((connects[i + 1] - ends[i].at) * 1e6) / 1e6);
-  EXPECT_EQ(waits, (std::vector<double>{2, 4, 8, 16, 32}));
+  EXPECT_EQ(waits, end.asksOnceAtOnce ? (std::vector<double>{0, 4, 8, 16, 32})
+                                      : (std::vector<double>{2, 4, 8, 16, 32}));
 
   // A sign-in that goes through again brings back the plain timings: a loss asks at once, and
   // the module tries 2 s later.
@@ -393,11 +400,11 @@ TEST_P(ChatOwnerEarlyEndTest, IsTriedAgainLaterAndLaterWithoutAskingForTheAddres
   helper_->xmppStream()->setHostPort(server_.port());
   advance(70);
   ASSERT_TRUE(helper_->isConnected());
-  EXPECT_EQ(requestCount(), 1u);
+  EXPECT_EQ(requestCount(), asked);
   answers116_ = false;
   serverDrops();
   settle();
-  EXPECT_EQ(requestCount(), 2u);
+  EXPECT_EQ(requestCount(), asked + 1);
   const int before = server_.connectionCount();
   advance(2);
   EXPECT_EQ(server_.connectionCount(), before + 1);
@@ -407,7 +414,8 @@ TEST_P(ChatOwnerEarlyEndTest, IsTriedAgainLaterAndLaterWithoutAskingForTheAddres
 INSTANTIATE_TEST_SUITE_P(
     Ends, ChatOwnerEarlyEndTest,
     ::testing::Values(
-        EarlyEnd{"RefusedSignIn", ChatOwnerTest::SignIn::Refuse, false, ChatStreamErrorDomain},
+        EarlyEnd{"RefusedSignIn", ChatOwnerTest::SignIn::Refuse, false, ChatStreamErrorDomain,
+                 true},
         EarlyEnd{"ClosedBeforeTheAnswer", ChatOwnerTest::SignIn::Close, false,
                  ChatSocketErrorDomain},
         EarlyEnd{"NoAnswerInTime", ChatOwnerTest::SignIn::Ignore, false, ChatSocketErrorDomain},

@@ -155,6 +155,7 @@ void XMPPHelper::xmppStreamWillConnect(ChatStream&) { postOnMain("startConnect")
 
 void XMPPHelper::xmppStreamDidAuthenticate(ChatStream&) {
   signedInSinceConnect_ = true;
+  askedAfterRefusal_ = false;
   postOnMain("connectSuccess");
 }
 
@@ -178,11 +179,22 @@ void XMPPHelper::xmppStreamDidDisconnect(ChatStream&, const std::optional<ChatSt
     return;
   }
   if (!TempData::sharedInstance().isHaveLogin()) return;
-  // A connection that never signed in (refused sign-in, closed or silent server, unreachable
-  // host) would most likely end the same way again: asking at once would loop as fast as the
-  // server answers. The reconnect module, armed by this same disconnect, tries again later and
-  // later instead.
-  if (signedIn) doConnectXmpp();
+  if (signedIn) {
+    doConnectXmpp();
+    return;
+  }
+  // A refused sign-in asks for the address once: a session the servers no longer know meets the
+  // request gateway's expired-session handling there (the user is asked to sign in again), one
+  // they know signs in again. Any other connection that never signed in (closed or silent
+  // server, unreachable host), and a refusal after that one, would most likely end the same way
+  // again: asking at once would loop as fast as the server answers. The reconnect module, armed
+  // by this same disconnect, tries again later and later instead.
+  const bool refused = error && error->domain == ChatStreamErrorDomain &&
+                       error->code == ChatStreamSignInRefused;
+  if (refused && !askedAfterRefusal_) {
+    askedAfterRefusal_ = true;
+    doConnectXmpp();
+  }
 }
 
 std::optional<base::Json> XMPPHelper::messageDictionary(const MessageStanza& message) {

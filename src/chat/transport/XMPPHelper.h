@@ -101,6 +101,9 @@ class XMPPHelper : public ChatStreamDelegate,
   std::atomic<bool> isBackground_ = false;
   // Chat queue only: whether the current connection signed in.
   bool signedInSinceConnect_ = false;
+  // Chat queue only: whether the address was asked for again after a refused sign-in, since the
+  // last sign-in.
+  bool askedAfterRefusal_ = false;
   // Callbacks that may outlive the owner check it on the main thread.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -133,6 +133,7 @@ void LaunchedApp::start() {
     return;
   }
   if (!options_.sessionKnown) servers_->accounts().endSession(home->token);
+  if (options_.beforeLaunch) options_.beforeLaunch(*servers_);
 
   // What the desktop program sets up around the application.
   ui::Keyboard::shared().setUsesHardwareKeyboard(true);

@@ -84,6 +84,9 @@ class LaunchedApp {
     bool sessionKnown = true;
     // The launch options the application gets (a push payload, ...).
     base::Json launchOptions = base::Json::object();
+    // Runs once the stand-ins are up and the home is signed in, before the program starts: a
+    // test arms faults or changes what the stand-ins serve here.
+    std::function<void(serving::StandInServers&)> beforeLaunch;
   };
 
   // The guard of every wait on real work (answers, sockets): only a broken test reaches it.
