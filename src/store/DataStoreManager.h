@@ -162,7 +162,8 @@ class DataStoreManager {
                                        bool needSaveThumbMessage = true);
   // The same, committed before it returns (for a message whose server receipt may come back on
   // the chat queue before a store queued for later would run).
-  static void storeMyGroupThumbMessageNow(const base::Json& message);
+  static void storeMyGroupThumbMessageNow(const base::Json& message,
+                                          bool needSaveThumbMessage = true);
   static void storeTeamInviteInGroupMessage(const base::Json& message);
   static void storeMyGroupMessage(const base::Json& message, Completion completion,
                                   bool needSaveThumbMessage = true);

@@ -180,10 +180,12 @@ void DataStoreManager::storeMyGroupThumbMessage(const base::Json& message,
       });
 }
 
-void DataStoreManager::storeMyGroupThumbMessageNow(const base::Json& message) {
+void DataStoreManager::storeMyGroupThumbMessageNow(const base::Json& message,
+                                                   bool needSaveThumbMessage) {
   const OwnMessage own = OwnMessage::read(message, false);
-  store::saveNow(
-      [&own](db::Context& context) { storeOwnGroupMessage(context, own, true, false); });
+  store::saveNow([&own, needSaveThumbMessage](db::Context& context) {
+    storeOwnGroupMessage(context, own, needSaveThumbMessage, false);
+  });
 }
 
 void DataStoreManager::storeTeamInviteInGroupMessage(const base::Json& message) {

@@ -526,7 +526,10 @@ void KKChatController::addNewMessageToTable(const base::JsonRef& message,
     } else {
       addNewOneMessageToTable(message);
     }
-    DataStoreManager::storeMyGroupThumbMessage(*message, !(isTeam && gameId == "2"));
+    // Committed before the message can go out: the server's receipt is handled on the chat
+    // queue and may come back before a store queued for later would run, and would then find no
+    // row to mark delivered and give its server id.
+    DataStoreManager::storeMyGroupThumbMessageNow(*message, !(isTeam && gameId == "2"));
     if (!usable) {
       if (isTeam) {
         groupNotAvailable("inTeamSystemMsg", "该组队已经解散", chatWithUser);

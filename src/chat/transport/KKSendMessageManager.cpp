@@ -36,19 +36,22 @@ void KKSendMessageManager::sendGroupChatTextMsg(const std::string& text,
   MessageAckService::singleton().addMessage(record);
 
   // The server's receipt is handled on the chat queue and may come back before a store queued
-  // after the send runs: it would find no row to mark, and the row would stay "sending". When the
-  // text can go out, its row is committed first. (When it cannot, nothing is stored.)
+  // after the send runs: it would find no row to mark, and the row would stay "sending". So the
+  // text goes out only with its row committed first, and whether it can go out is asked once: a
+  // connection that signs in between a "no" and the send must not take a text whose row is not
+  // stored. (When it cannot go out, nothing is stored.)
   AppDelegate* delegate = AppDelegate::shared();
-  const bool storedFirst = delegate && delegate->xmppHelper && delegate->xmppHelper->isConnected();
-  if (storedFirst) {
-    (*record)["groupId"] = groupId;
-    DataStoreManager::storeMyGroupThumbMessageNow(*record);
+  const bool connected = delegate && delegate->xmppHelper && delegate->xmppHelper->isConnected();
+  if (!connected) {
+    base::log::info(kSendFailed);
+    return;
   }
+  (*record)["groupId"] = groupId;
+  DataStoreManager::storeMyGroupThumbMessageNow(*record);
 
   sendMessage(
       text, nowTime, uuid, from, to, "groupchat", "text", "chat", "", "group",
-      [this, record, storedFirst] {
-        if (!storedFirst) addNewMessageToTable(*record, "group");
+      [record] {
         base::NotificationCenter::defaultCenter().post("meSendGroupChatMessage", nullptr, *record);
       },
       [](const std::string& reason) { base::log::info(reason); });

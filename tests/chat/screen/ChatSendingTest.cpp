@@ -1,6 +1,13 @@
 // What the chat screen sends, how its bubbles follow the receipts, and what it shows of the
 // messages arriving while it is open. The chat connection runs on the fake chat server.
 
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,7 +15,10 @@
 #include "groups/GroupMemberInfoManager.h"
 #include "net/UserManager.h"
 #include "base/Folders.h"
+#include "chat/transport/KKSendMessageManager.h"
 #include "chat/transport/MessageAckService.h"
+#include "db/Connection.h"
+#include "db/Statement.h"
 #include "support/FakeUploadHost.h"
 #include "support/LoopbackHttpServer.h"
 #include "net/ChatUploadFileDelegate.h"
@@ -436,6 +446,120 @@ TEST_F(ChatSendingTest, TheServersReceiptRekeysAGroupRowWithItsSerialNumber) {
   test::clock().advance(61);
   settle();
   EXPECT_EQ(status(*screen, 0), "3");
+}
+
+TEST_F(ChatSendingTest, AGroupTextsRowIsStoredBeforeItGoesOutSoAQuickReceiptFindsIt) {
+  signIn();
+  struct Case {
+    const char* what;
+    bool team;
+    const char* game;
+  };
+  const Case cases[] = {{"a group", false, "1"}, {"a team of game 1", true, "1"},
+                        {"a team of game 2", true, "2"}};
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto screen = open("group", kGroup, c.team, c.game);
+    const size_t frames = server_.frames().size();
+    screen->textView->setText("快回");
+    screen->sendButton(nullptr);
+    const std::string id = rowIds(*screen).back();
+    // The server answers at once, and the chat queue handles its receipt while the main queue
+    // has not run anything since the send (this thread waits without running it).
+    ASSERT_TRUE(server_.waitForFrames(frames + 1));
+    const std::string serverId = "mygroup_88_" + std::to_string(500 + round);
+    ChatMsg ack = message("serverAck", "ack-" + id, "messageack");
+    ack.serverId = serverId;
+    ack.body = Json{{"src_id", id}}.dump();
+    serverSends(ack);
+    // Its answer to the receipt comes back once the handler has run.
+    ASSERT_TRUE(server_.waitForFrames(frames + 2));
+    settle();
+    const auto row = stored("DSGroupMsgs", serverId);
+    ASSERT_TRUE(row) << "the receipt found no row";
+    EXPECT_EQ(row->text("status"), "3");
+    EXPECT_FALSE(stored("DSGroupMsgs", id));
+    leave();
+    ++round;
+  }
+}
+
+TEST_F(ChatSendingTest, EverySendPathCommitsTheSendersRowBeforeTheFrameLeaves) {
+  signIn();
+  // When a chat message reaches the server, the server reads the sender's database as another
+  // process would (a connection of its own): was the sender's row committed by then?
+  struct Seen {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::map<std::string, bool> committed;  // by message id
+  };
+  auto seen = std::make_shared<Seen>();
+  const std::filesystem::path database = *store::databasePath(kUser);
+  server_.setFrameHandler([seen, database](const serving::FrameServer::Frame& frame) {
+    if (frame.type != 3) return;
+    const std::optional<ChatMsg> msg = decodeChatMsg(frame.body);
+    if (!msg || (msg->msgType != "normalchat" && msg->msgType != "groupchat")) return;
+    const std::string table = msg->msgType == "normalchat" ? "DSCommonMsgs" : "DSGroupMsgs";
+    bool found = false;
+    std::string error;
+    if (auto connection = db::Connection::open(database, &error)) {
+      std::lock_guard lock(connection->mutex());
+      db::Statement count = connection->prepare(
+          "SELECT count(*) FROM \"" + table + "\" WHERE messageuuid = ?1", &error);
+      found = count && count.bind({Json(msg->msgId)}) && count.step() == db::Statement::Step::Row &&
+              count.columnInteger(0) > 0;
+    }
+    std::lock_guard lock(seen->mutex);
+    seen->committed[msg->msgId] = found;
+    seen->changed.notify_all();
+  });
+
+  struct Case {
+    const char* what;
+    const char* type;  // the screen's kind; "" for the send manager
+    bool team;
+    const char* game;
+  };
+  const Case cases[] = {{"one to one", "normal", false, "1"},
+                        {"a group", "group", false, "1"},
+                        {"a team of game 1", "group", true, "1"},
+                        {"a team of game 2", "group", true, "2"},
+                        {"the send manager", "", false, "1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t frames = server_.frames().size();
+    const bool screen = *c.type != '\0';
+    std::shared_ptr<KKChatController> chat;
+    if (screen) {
+      chat = open(c.type, std::string(c.type) == "normal" ? kPeer : kGroup, c.team, c.game);
+      chat->textView->setText("到了吗");
+      chat->sendButton(nullptr);
+    } else {
+      KKSendMessageManager::singleton().sendGroupChatTextMsg("到了吗", kGroup);
+    }
+    // This thread waits for the frame without running the main queue: a store queued there for
+    // later has not run.
+    ASSERT_TRUE(server_.waitForFrames(frames + 1));
+    std::string id;
+    for (const auto& frame : server_.frames()) {
+      if (frame.type != 3) continue;
+      if (auto msg = decodeChatMsg(frame.body);
+          msg && (msg->msgType == "normalchat" || msg->msgType == "groupchat"))
+        id = msg->msgId;
+    }
+    ASSERT_FALSE(id.empty()) << "no chat message reached the server";
+    {
+      // The server's look runs just after the frame is recorded.
+      std::unique_lock lock(seen->mutex);
+      ASSERT_TRUE(seen->changed.wait_for(lock, std::chrono::seconds(10),
+                                         [&] { return seen->committed.count(id) != 0; }));
+      EXPECT_TRUE(seen->committed[id]) << "the frame left before the sender's row was stored";
+    }
+    settle();
+    if (screen) leave();
+  }
+  server_.setFrameHandler(nullptr);
 }
 
 TEST_F(ChatSendingTest, WhileDisconnectedATextShowsSendingAndFailsAfterAMinuteThenResends) {
