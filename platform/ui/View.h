@@ -230,6 +230,8 @@ class View : public std::enable_shared_from_this<View>, public LayerDelegate {
   virtual void didChangeBoundsSize(Size oldSize) {}
   // After tintColor() changed for this view (set here or inherited).
   virtual void tintColorDidChange() {}
+  // After setBackgroundColor() gave the view its colour.
+  virtual void backgroundColorDidChange() {}
 
  private:
   void insertSubviewAt(std::shared_ptr<View> view, size_t index);
