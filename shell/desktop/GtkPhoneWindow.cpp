@@ -15,7 +15,7 @@
 #include "ui/Application.h"
 #include "ui/KeyCommand.h"
 #include "ui/Keyboard.h"
-#include "ui/ScrollView.h"
+#include "ui/View.h"
 #include "ui/Screen.h"
 #include "ui/TextInput.h"
 #include "ui/Touch.h"
@@ -36,17 +36,16 @@ size_t utf16Prefix(const char* text, int characters) {
 }
 
 // The scroll view under a screen point that can move, innermost first.
-ui::ScrollView* scrollViewAt(ui::Point screenPoint) {
+// Hands a wheel turn at a screen point to the view under it, or to the nearest of its superviews
+// that takes it (a scroll view, a picker's wheel).
+void turnWheelAt(ui::Point screenPoint, double dx, double dy) {
   ui::Window* window = ui::Window::windowForTouchAt(screenPoint);
-  if (window == nullptr) return nullptr;
+  if (window == nullptr) return;
   const ui::Point local{screenPoint.x - window->frame().x() + window->bounds().x(),
                         screenPoint.y - window->frame().y() + window->bounds().y()};
   for (ui::View* view = window->hitTest(local, nullptr); view != nullptr; view = view->superview()) {
-    if (auto* scroll = dynamic_cast<ui::ScrollView*>(view); scroll && scroll->isScrollEnabled()) {
-      return scroll;
-    }
+    if (view->wheelTurned(dx, dy, view->convertPointFromView(local, window))) return;
   }
-  return nullptr;
 }
 
 }  // namespace
@@ -352,7 +351,7 @@ void GtkPhoneWindow::cancelPointer() {
 }
 
 void GtkPhoneWindow::wheel(ui::Point point, double dx, double dy) {
-  if (ui::ScrollView* scroll = scrollViewAt(point)) scroll->scrollByWheel(dx, dy);
+  turnWheelAt(point, dx, dy);
   afterTurn();
 }
 
