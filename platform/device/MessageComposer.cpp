@@ -29,16 +29,17 @@ void MessageComposer::setSender(Sender sender) {
   composerSender() = std::move(sender);
 }
 
+bool MessageComposer::appendToOutbox(const std::string& body, const std::vector<std::string>& recipients) {
+  const std::filesystem::path home = base::Folders::home();
+  if (!base::Folders::ensure(home)) return false;
+  std::ofstream outbox(home / kOutboxFile, std::ios::app);
+  outbox << base::Json{{"recipients", recipients}, {"body", body}}.dump() << '\n';
+  return static_cast<bool>(outbox.flush());
+}
+
 void MessageComposer::installOutboxSender() {
   setSender([](const std::string& body, const std::vector<std::string>& recipients, Answer answer) {
-    const std::filesystem::path home = base::Folders::home();
-    bool written = base::Folders::ensure(home);
-    if (written) {
-      std::ofstream outbox(home / kOutboxFile, std::ios::app);
-      outbox << base::Json{{"recipients", recipients}, {"body", body}}.dump() << '\n';
-      written = static_cast<bool>(outbox.flush());
-    }
-    answer(written ? MessageComposeResult::Sent : MessageComposeResult::Failed);
+    answer(appendToOutbox(body, recipients) ? MessageComposeResult::Sent : MessageComposeResult::Failed);
   });
 }
 

@@ -34,6 +34,9 @@ class MessageComposer : public std::enable_shared_from_this<MessageComposer> {
   // The desktop's sender: each message is added to the outbox file of the home folder as a line
   // {"recipients", "body"}; a message that cannot be written fails.
   static void installOutboxSender();
+  // Adds a message to the outbox file as installOutboxSender's sender does; false when it cannot
+  // be written.
+  static bool appendToOutbox(const std::string& body, const std::vector<std::string>& recipients);
   static bool canSendText();
 
   const std::string& body() const { return body_; }

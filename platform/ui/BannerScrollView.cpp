@@ -32,6 +32,8 @@ BannerScrollView::BannerScrollView(const Rect& frame) : View(frame) {
   pageControl_->setUserInteractionEnabled(false);
   pageControl_->setPageIndicatorTintColor(dotColor_);
   pageControl_->setCurrentPageIndicatorTintColor(currentDotColor_);
+  // A white ring keeps a dot of the banner's own colour in sight.
+  pageControl_->setIndicatorBorder(Color::whiteColor(), 1);
   addSubview(pageControl_);
 }
 

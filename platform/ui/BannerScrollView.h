@@ -1,8 +1,9 @@
 #pragma once
 // A strip of pictures that pages across by itself: the pictures come by address (the owner gives
 // the loader), it loops without end, advances one page each interval on the clock (dragging
-// pauses it), shows centred page dots in settable colours and, when asked, a caption band over
-// each picture, and reports the index of a tapped picture.
+// pauses it), shows centred page dots in settable colours, each in a white ring so that it shows
+// on a picture of its own colour, and, when asked, a caption band over each picture, and reports
+// the index of a tapped picture.
 
 #include <cstdint>
 #include <functional>

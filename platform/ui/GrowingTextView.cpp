@@ -13,6 +13,7 @@ GrowingTextView::GrowingTextView(const Rect& frame) : View(frame) {
   setOpaque(false);
   setBackgroundColor(Color::clear());
   textView_ = std::make_shared<TextView>(bounds());
+  textView_->setBackgroundColor(backgroundColor());
   textView_->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
   textView_->setScrollEnabled(false);
   textView_->setShowsHorizontalScrollIndicator(false);
@@ -33,6 +34,10 @@ GrowingTextView::GrowingTextView(const Rect& frame) : View(frame) {
 }
 
 GrowingTextView::~GrowingTextView() { textView_->setDelegate(nullptr); }
+
+void GrowingTextView::backgroundColorDidChange() {
+  if (textView_) textView_->setBackgroundColor(backgroundColor());
+}
 
 // ---- Forwarded properties ----
 

@@ -102,6 +102,8 @@ class GrowingTextView : public View, private TextViewDelegate {
   Size sizeThatFits(Size size) const override;
 
  protected:
+  // The text shows over the view's own background: the inner text view takes its colour.
+  void backgroundColorDidChange() override;
   void layoutSubviews() override;
   void didChangeBoundsSize(Size oldSize) override;
 

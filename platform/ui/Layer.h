@@ -173,6 +173,9 @@ class Layer : public std::enable_shared_from_this<Layer> {
   static void displayTree(Layer& root);
   // Draws the layer's own contents; the default asks the delegate.
   virtual void drawInContext(GraphicsContext& context);
+  // Where the layer's own drawing can reach, in its coordinates: its bounds; a layer that paints
+  // past them (a shape whose path leaves its bounds) widens it.
+  virtual Rect paintedBounds() const { return bounds(); }
 
   // ---- Key-value access (for animations; subclasses add their own keys) ----
   // Keys: "position", "position.x", "position.y", "bounds", "bounds.size", "bounds.origin",

@@ -42,6 +42,12 @@ void PageControl::setIndicatorDiameter(double diameter) {
   rebuildDots();
 }
 
+void PageControl::setIndicatorBorder(Color color, double width) {
+  indicatorBorderColor_ = color;
+  indicatorBorderWidth_ = width;
+  rebuildDots();
+}
+
 void PageControl::setIndicatorSpacing(double spacing) {
   indicatorSpacing_ = spacing;
   setNeedsLayout();
@@ -60,6 +66,8 @@ void PageControl::rebuildDots() {
       auto dot = std::make_shared<View>(Rect::make(0, 0, indicatorDiameter_, indicatorDiameter_));
       dot->setUserInteractionEnabled(false);
       dot->layer()->setCornerRadius(indicatorDiameter_ / 2);
+      dot->layer()->setBorderWidth(indicatorBorderWidth_);
+      dot->layer()->setBorderColor(indicatorBorderColor_);
       addSubview(dot);
       dots_.push_back(dot);
     }

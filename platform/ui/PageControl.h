@@ -37,6 +37,11 @@ class PageControl : public Control {
   // Points between two dots.
   double indicatorSpacing() const { return indicatorSpacing_; }
   void setIndicatorSpacing(double spacing);
+  // A ring around every dot (none while the width is 0), so that the dots show on pictures of
+  // their own colours.
+  Color indicatorBorderColor() const { return indicatorBorderColor_; }
+  double indicatorBorderWidth() const { return indicatorBorderWidth_; }
+  void setIndicatorBorder(Color color, double width);
 
   Size sizeForNumberOfPages(int64_t pages) const;
   Size sizeThatFits(Size size) const override { return sizeForNumberOfPages(numberOfPages_); }
@@ -61,6 +66,8 @@ class PageControl : public Control {
   Color currentPageIndicatorTintColor_ = Color::whiteColor();
   double indicatorDiameter_ = 7;
   double indicatorSpacing_ = 9;
+  Color indicatorBorderColor_ = Color::clear();
+  double indicatorBorderWidth_ = 0;
   std::vector<std::shared_ptr<View>> dots_;
 };
 

@@ -214,4 +214,25 @@ void PickerView::touchesEnded(const TouchSet& touches, const Event& event) {
   if (delegate_) delegate_->didSelectRow(*this, row, component);
 }
 
+bool PickerView::wheelTurned(double, double dy, Point location) {
+  const int64_t component = componentAtX(location.x);
+  if (component < 0) return false;
+  const Component& c = components_[static_cast<size_t>(component)];
+  if (c.rows == 0) return true;
+  // Travel gathers (over another wheel, or turned the other way, it starts again) until it makes
+  // half a row: then the wheel turns by the rows it makes, rounded, at least one.
+  if (component != wheelComponent_ || wheelTravel_ * dy < 0) wheelTravel_ = 0;
+  wheelComponent_ = component;
+  wheelTravel_ += dy;
+  const double height = rowHeightForComponent(component);
+  if (std::abs(wheelTravel_) < height / 2) return true;
+  const auto rows = std::max<int64_t>(1, std::lround(std::abs(wheelTravel_) / height - 0.25));
+  const int64_t row = std::clamp<int64_t>(c.selected + (wheelTravel_ > 0 ? rows : -rows), 0, c.rows - 1);
+  wheelTravel_ = 0;
+  if (row == c.selected) return true;
+  selectRow(row, component, false);
+  if (delegate_) delegate_->didSelectRow(*this, row, component);
+  return true;
+}
+
 }  // namespace ui

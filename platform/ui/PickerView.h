@@ -83,6 +83,9 @@ class PickerView : public View {
   void touchesBegan(const TouchSet& touches, const Event& event) override;
   void touchesEnded(const TouchSet& touches, const Event& event) override;
   void touchesCancelled(const TouchSet& touches, const Event& event) override;
+  // The wheel under the pointer turns a row for each step of the pointer's wheel (travel of half a
+  // row or more; shorter travel gathers), and the delegate hears of the row it settles on.
+  bool wheelTurned(double dx, double dy, Point location) override;
 
  protected:
   void layoutSubviews() override;
@@ -103,6 +106,9 @@ class PickerView : public View {
   bool showsSelectionIndicator_ = true;
   Font font_ = Font::systemFont(21);
   std::optional<Point> touchStart_;
+  // Wheel travel not yet turned into rows, and the component it belongs to.
+  double wheelTravel_ = 0;
+  int64_t wheelComponent_ = -1;
 };
 
 }  // namespace ui

@@ -104,6 +104,12 @@ bool ScrollView::scrollByWheel(double dx, double dy) {
   return true;
 }
 
+bool ScrollView::wheelTurned(double dx, double dy, Point) {
+  if (!scrollEnabled_) return false;
+  scrollByWheel(dx, dy);
+  return true;
+}
+
 bool ScrollView::scrollsHorizontally() const {
   return alwaysBounceHorizontal_ ||
          contentSize_.width + contentInset_.left + contentInset_.right > bounds().size.width;

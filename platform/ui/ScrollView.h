@@ -94,6 +94,8 @@ class ScrollView : public View {
   // range it can scroll, as an unanimated offset change. Answers whether it moved; nothing moves
   // while scrolling is off or in a direction it does not scroll.
   bool scrollByWheel(double dx, double dy);
+  // Takes every wheel turn while scrolling is on, moving as scrollByWheel does.
+  bool wheelTurned(double dx, double dy, Point location) override;
 
   bool isDragging() const { return dragging_; }
   bool isDecelerating() const { return animation_ && animation_->deceleration; }

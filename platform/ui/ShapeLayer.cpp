@@ -204,4 +204,15 @@ void ShapeLayer::drawInContext(GraphicsContext& context) {
   }
 }
 
+Rect ShapeLayer::paintedBounds() const {
+  const Rect shape = path_.bounds();
+  if (shape.isNull()) return bounds();
+  // A stroke reaches half its width past the path; a mitred corner up to the miter limit times that.
+  double reach = 0;
+  if (!strokeColor_.isClear() && lineWidth_ > 0) {
+    reach = lineWidth_ / 2 * (lineJoin_ == LineJoin::Miter ? std::max(1.0, miterLimit_) : 1);
+  }
+  return bounds().unionWith(shape.insetBy(-reach, -reach));
+}
+
 }  // namespace ui

@@ -58,6 +58,8 @@ class ShapeLayer : public Layer {
   std::shared_ptr<Layer> makeCopy() const override;
   // Paints what the delegate draws, then the shape.
   void drawInContext(GraphicsContext& context) override;
+  // The bounds and the path with the reach of its stroke: the path is painted where it lies.
+  Rect paintedBounds() const override;
 
  protected:
   // Copies the shape's properties and the layer's.

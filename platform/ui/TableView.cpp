@@ -86,6 +86,13 @@ class TableIndexView : public View {
     setNeedsLayout();
   }
 
+  // Wide enough for the widest title and two points on each side, at least the index's width.
+  double neededWidth() const {
+    double widest = 0;
+    for (const auto& label : labels_) widest = std::max(widest, std::ceil(label->sizeThatFits({0, kIndexEntryHeight}).width));
+    return std::max(TableView::kSectionIndexWidth, widest + 4);
+  }
+
   void applyColors() {
     setBackgroundColor(tracking_ ? table_.sectionIndexTrackingBackgroundColor() : table_.sectionIndexBackgroundColor());
     for (auto& label : labels_) label->setTextColor(table_.sectionIndexColor());
@@ -709,7 +716,8 @@ void TableView::layoutIndex() {
   if (!indexView_) return;
   const Rect visible = bounds();
   const EdgeInsets inset = contentInset();
-  indexView_->setFrame(Rect::make(visible.maxX() - kSectionIndexWidth, visible.y() + inset.top, kSectionIndexWidth,
+  const double width = indexView_->neededWidth();
+  indexView_->setFrame(Rect::make(visible.maxX() - width, visible.y() + inset.top, width,
                                   std::max(0.0, visible.height() - inset.top - inset.bottom)));
   bringSubviewToFront(indexView_.get());
 }

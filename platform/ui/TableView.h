@@ -87,7 +87,7 @@ class TableView : public ScrollView {
  public:
   static constexpr double kAutomaticDimension = -1;
   static constexpr double kUpdateAnimationDuration = 0.3;
-  // Width of the section index on the right edge.
+  // Width of the section index on the right edge; titles wider than one letter widen it.
   static constexpr double kSectionIndexWidth = 15;
 
   using CellFactory = std::function<std::shared_ptr<TableViewCell>()>;

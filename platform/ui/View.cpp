@@ -323,6 +323,7 @@ Color View::backgroundColor() const { return layer_->backgroundColor(); }
 
 void View::setBackgroundColor(Color color) {
   layer_->setBackgroundColor(color);
+  backgroundColorDidChange();
 }
 
 bool View::clipsToBounds() const { return layer_->masksToBounds(); }

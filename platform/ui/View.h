@@ -184,6 +184,10 @@ class View : public std::enable_shared_from_this<View>, public LayerDelegate {
   virtual void touchesMoved(const TouchSet& touches, const Event& event);
   virtual void touchesEnded(const TouchSet& touches, const Event& event);
   virtual void touchesCancelled(const TouchSet& touches, const Event& event);
+  // A pointer wheel turned over the view (the desktop shell), by points across and down, at a
+  // point of the view. Answers whether the view took it; one that does not passes it to its
+  // superview.
+  virtual bool wheelTurned(double dx, double dy, Point location) { return false; }
 
   // ---- Gesture recognisers (the view keeps them) ----
   void addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer);
@@ -230,6 +234,8 @@ class View : public std::enable_shared_from_this<View>, public LayerDelegate {
   virtual void didChangeBoundsSize(Size oldSize) {}
   // After tintColor() changed for this view (set here or inherited).
   virtual void tintColorDidChange() {}
+  // After setBackgroundColor() gave the view its colour.
+  virtual void backgroundColorDidChange() {}
 
  private:
   void insertSubviewAt(std::shared_ptr<View> view, size_t index);

@@ -171,11 +171,10 @@ bool Window::sendWheel(Point screenPoint, double dx, double dy) {
   if (window == nullptr) return false;
   const Point local{screenPoint.x - window->frame().x() + window->bounds().x(),
                     screenPoint.y - window->frame().y() + window->bounds().y()};
+  // The view under the point, or the nearest of its superviews that takes the turn (a scroll
+  // view, a picker's wheel).
   for (View* view = window->hitTest(local, nullptr); view != nullptr; view = view->superview()) {
-    if (auto* scroll = dynamic_cast<ScrollView*>(view); scroll && scroll->isScrollEnabled()) {
-      scroll->scrollByWheel(dx, dy);
-      return true;
-    }
+    if (view->wheelTurned(dx, dy, view->convertPointFromView(local, window))) return true;
   }
   return false;
 }

@@ -61,9 +61,8 @@ ui::Rect DamageTracker::walk(const ui::Layer& model, const ui::AffineTransform& 
     entry.subtree = ui::Rect::null();
     return entry.subtree;
   }
-  const ui::Rect bounds = layer.bounds();
-  const ui::Rect own = toScreen.apply(bounds);
-  ui::Rect drawn = own.insetBy(-kEdge, -kEdge);
+  const ui::Rect own = toScreen.apply(layer.bounds());
+  ui::Rect drawn = toScreen.apply(layer.paintedBounds()).insetBy(-kEdge, -kEdge);
   if (layer.shadowOpacity() > 0 && !layer.shadowColor().isClear()) {
     const double reach = std::fabs(layer.shadowRadius()) * 2 + kEdge;
     const ui::Size offset = toScreen.apply(layer.shadowOffset());

@@ -1,8 +1,8 @@
 #pragma once
 // The phone on the desktop: a GTK window of the main screen's size in points, shown at the
 // screen's scale, showing the compositor's pixels. Pointer presses, moves and releases become
-// touches of finger 0 (a broken grab cancels them); the wheel scrolls the scroll view under the
-// pointer; the input method and the editing keys type into the first responder; minimising,
+// touches of finger 0 (a broken grab cancels them); the wheel turns what is under the pointer (a
+// scroll view, a picker's wheel); the input method and the editing keys type into the first responder; minimising,
 // restoring and closing drive the application's life cycle. Main thread only.
 
 #include <functional>

@@ -112,13 +112,26 @@ std::optional<ui::Rect> clipped(const std::optional<ui::Rect>& clip, const ui::R
   return clip->intersection(rect);
 }
 
-// Screen rectangles of what is painted above the page.
+// Whether the layer paints only a colour fill through which what lies under it shows (a dimming
+// layer): a plain layer with a translucent background and nothing else of its own.
+bool isTint(const ui::Layer& model, const ui::Layer& state, double opacity) {
+  return typeid(model) == typeid(ui::Layer) && model.contents() == nullptr && model.backingImage() == nullptr &&
+         !state.backgroundColor().isClear() && state.backgroundColor().alpha * opacity < 1 &&
+         !(state.borderWidth() > 0 && !state.borderColor().isClear()) &&
+         !(state.shadowOpacity() > 0 && !state.shadowColor().isClear());
+}
+
+// Screen rectangles of what is painted above the page; a dimming layer over the whole page dims
+// it instead of cutting it away.
 struct OcclusionWalk {
   const ui::Layer* page = nullptr;
+  ui::Rect pageRect;
   bool passed = false;
   std::vector<ui::Rect> above;
+  std::vector<std::pair<ui::Rect, ui::Color>> tints;
 
-  void visit(const ui::Layer& layer, const ui::AffineTransform& parent, const std::optional<ui::Rect>& clip) {
+  void visit(const ui::Layer& layer, const ui::AffineTransform& parent, const std::optional<ui::Rect>& clip,
+             double opacity = 1) {
     if (&layer == page) {
       passed = true;
       return;
@@ -126,15 +139,23 @@ struct OcclusionWalk {
     std::shared_ptr<ui::Layer> keep;
     const ui::Layer& state = shown(layer, keep);
     if (isInvisible(state)) return;
+    const double alpha = opacity * state.opacity();
     const ui::AffineTransform toScreen = state.transformToSuperlayer().concat(parent);
     const ui::Rect rect = toScreen.apply(state.bounds());
     if (passed && paintsSomething(layer, state)) {
       const auto visible = clipped(clip, rect);
-      if (visible && !visible->isEmpty()) above.push_back(*visible);
+      if (visible && !visible->isEmpty()) {
+        if (isTint(layer, state, alpha) && visible->intersection(pageRect) == pageRect) {
+          const ui::Color fill = state.backgroundColor();
+          tints.emplace_back(*visible, fill.withAlpha(fill.alpha * alpha));
+        } else {
+          above.push_back(*visible);
+        }
+      }
     }
     const std::optional<ui::Rect> inner = state.masksToBounds() ? clipped(clip, rect) : clip;
     if (inner && inner->isEmpty()) return;
-    for (const auto& sublayer : layer.sublayersInPaintOrder()) visit(*sublayer, toScreen, inner);
+    for (const auto& sublayer : layer.sublayersInPaintOrder()) visit(*sublayer, toScreen, inner, alpha);
   }
 };
 
@@ -277,6 +298,7 @@ class GtkWebView::Engine {
     cairo_clip(cr);
     if (whole || width <= 0 || height <= 0) {
       GTK_WIDGET_GET_CLASS(widget)->draw(widget, cr);
+      paintTints(cr, placement);
       return TRUE;
     }
     const int scale = gtk_widget_get_scale_factor(widget);
@@ -288,7 +310,17 @@ class GtkWebView::Engine {
     cairo_set_source_surface(cr, picture, 0, 0);
     cairo_paint(cr);
     cairo_surface_destroy(picture);
+    paintTints(cr, placement);
     return TRUE;
+  }
+
+  // The dimming views over the page, painted over it (in the page's own units, as the placement).
+  static void paintTints(cairo_t* cr, const Placement& placement) {
+    for (const auto& tint : placement.tints) {
+      cairo_set_source_rgba(cr, tint.color.red, tint.color.green, tint.color.blue, tint.color.alpha);
+      cairo_rectangle(cr, tint.rect.origin.x, tint.rect.origin.y, tint.rect.size.width, tint.rect.size.height);
+      cairo_fill(cr);
+    }
   }
 
   static GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
@@ -566,6 +598,7 @@ void GtkWebView::place() {
     }
     OcclusionWalk walk;
     walk.page = layer().get();
+    walk.pageRect = clip ? clip->intersection(rect) : rect;
     for (ui::Window* w : ui::Window::windows()) {
       if (!w->isHidden()) walk.visit(*w->layer(), ui::AffineTransform{}, std::nullopt);
     }
@@ -574,6 +607,11 @@ void GtkWebView::place() {
       cairo_region_subtract_rectangle(region, &cut);
     }
     cairo_region_translate(region, -whole.x, -whole.y);
+    for (const auto& [over, fill] : walk.tints) {
+      const ui::Rect inPage = ui::Rect::make(over.origin.x * scale - whole.x, over.origin.y * scale - whole.y,
+                                             over.size.width * scale, over.size.height * scale);
+      next.tints.push_back({inPage.intersection(ui::Rect::make(0, 0, whole.width, whole.height)), fill});
+    }
     const int count = cairo_region_num_rectangles(region);
     for (int i = 0; i < count; ++i) {
       cairo_rectangle_int_t part;
@@ -592,6 +630,9 @@ void GtkWebView::place() {
     }
     if (next.rect.size != placement_.rect.size || !placement_.shown) {
       gtk_widget_set_size_request(page, static_cast<int>(next.rect.size.width), static_cast<int>(next.rect.size.height));
+    }
+    if (next.tints != placement_.tints && next.visibleParts == placement_.visibleParts && placement_.shown) {
+      gtk_widget_queue_draw(page);
     }
     if (next.visibleParts != placement_.visibleParts || !placement_.shown) {
       const bool whole = next.visibleParts.size() == 1 && next.visibleParts.front().origin == ui::Point{} &&

@@ -4,9 +4,9 @@
 // GtkWebViewHost); before every frame the window paints, each page is moved and sized to its
 // view's place on screen (as shown, animations included), hidden with its view, its window or
 // any ancestor, and cut away where views painted above it (alerts, toasts, menus) cover it, so
-// that those show, and take touches, through the hole. A view covering the whole page (an
-// alert's dimmed window) hides it until it goes. The view's own painted layer (its background)
-// is what shows where the page is cut or hidden.
+// that those show, and take touches, through the hole. A view that only dims the whole page (a
+// sheet's or an alert's translucent ground) is laid over the page as a tint instead. The view's
+// own painted layer (its background) is what shows where the page is cut or hidden.
 //
 // Navigations ask the delegate first, with the full address and the kind of navigation; a
 // refusal drops the navigation. A view made after GtkFrameConfinement::confineTo keeps the frames
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/Color.h"
 #include "ui/Geometry.h"
 #include "ui/WebView.h"
 
@@ -35,6 +36,14 @@ class GtkWebView : public ui::WebView {
     // The parts left visible, in the page's own coordinates (empty when hidden; the whole page
     // when nothing covers it).
     std::vector<ui::Rect> visibleParts;
+    // Colours laid over the page where dimming views cover all of it (a sheet's or an alert's
+    // dimmed ground), in the page's own coordinates.
+    struct Tint {
+      ui::Rect rect;
+      ui::Color color;
+      bool operator==(const Tint&) const = default;
+    };
+    std::vector<Tint> tints;
   };
 
   // Needs an installed host (GtkWebViewHost::install), which makes ui::WebView::create() give

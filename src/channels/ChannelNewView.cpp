@@ -18,7 +18,8 @@ ChannelNewView::ChannelNewView(const ui::Rect& frame) : ui::View(frame) {
   card->setCenter({frame.width() / 2, frame.height() / 2});
   addSubview(card);
 
-  auto picture = std::make_shared<ui::ImageView>(ui::Rect::make((W - 300) / 2, 0, 300, 139));
+  // Centred in the card (the card is 20 points narrower than the screen).
+  auto picture = std::make_shared<ui::ImageView>(ui::Rect::make((card->frame().width() - 300) / 2, 0, 300, 139));
   picture->setImage(ui::Image::named("channel-nick1.jpg"));
   card->addSubview(picture);
   auto label = std::make_shared<ui::Label>(ui::Rect::make(30, 162, W - 80, 0));

@@ -1,5 +1,7 @@
 #include "settings/MessageInformationViewController.h"
 
+#include <algorithm>
+
 #include "app/GameCommon.h"
 #include "base/Clock.h"
 #include "base/Date.h"
@@ -293,7 +295,16 @@ void MessageInformationViewController::showPickView() {
     return;
   }
   const ui::Size screen = ui::Screen::main().size();
-  timePicker->selectRow(0, 0, false);
+  // The wheel opens on the hour of the time it changes ("H:mm" or "HH:mm"; the first row when
+  // the time does not read).
+  const std::string& shown = timeType == 1 ? fromTime : toTime;
+  int64_t hour = 0;
+  const auto colon = shown.find(':');
+  if (colon != std::string::npos && colon > 0 && colon <= 2 &&
+      shown.find_first_not_of("0123456789") == colon) {
+    hour = std::clamp<int64_t>(std::stoll(shown.substr(0, colon)), 0, 23);
+  }
+  timePicker->selectRow(hour, 0, false);
   pickerView->setHidden(false);
   auto panel = pickerView;
   ui::View::animate(kPickerAnimation, [panel, screen] {

@@ -179,7 +179,8 @@ void SetViewController::didSelectRow(ui::TableView& tableView, const ui::IndexPa
     sheet->setTag(kBackgroundSheetTag);
     sheet->showInView(view().get());
   } else if (title == "五星好评") {
-    ui::Application::shared().openURL(AppConfig::storePageUrl());
+    // Where nothing opens the store's page (no store, no browser), the row says so.
+    if (!ui::Application::shared().openURL(AppConfig::storePageUrl())) showMessageWindowWithContent(kNoStoreText, 7);
   } else if (title == "黑名单") {
     if (navigation) navigation->pushViewController(std::make_shared<BlackListViewController>(), true);
   } else if (title == "用户协议") {

@@ -30,6 +30,8 @@ class SetViewController : public BaseViewController,
                           public PhotoPickerControllerDelegate {
  public:
   static constexpr const char* kTitle = "系统设置";
+  // What the five-star row says where nothing opens the store's page.
+  static constexpr const char* kNoStoreText = "没有应用商店";
   static constexpr int64_t kSections = 4;
   static constexpr int64_t kBlackListSection = 3;
   static constexpr int64_t kClearAlertTag = 110;

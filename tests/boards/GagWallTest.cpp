@@ -560,26 +560,36 @@ TEST_F(GagWallInputTest, ReturnAndTheEmojiSendButtonSendAndTheBarGrowsUpToSixLin
   EXPECT_EQ(server_.requests("408").size(), 2u);
 }
 
-TEST_F(GagWallInputTest, AKeyboardWithoutKeysOnTheScreenKeepsTheLastHeight) {
+TEST_F(GagWallInputTest, AKeyboardWithoutKeysOnTheScreenPutsTheBarOnTheBarBelowTheList) {
+  // The bar stands on the screen's bottom bar, 2 points into it, as it stands on either keyboard.
+  const auto onTheBottomBar = [&] {
+    const ui::Rect bar = wall_->inPutView()->convertRectToView(wall_->inPutView()->bounds(), nullptr);
+    const ui::Rect below = screen_->bottomView()->convertRectToView(screen_->bottomView()->bounds(), nullptr);
+    EXPECT_DOUBLE_EQ(bar.maxY(), below.minY() + 2);
+    EXPECT_DOUBLE_EQ(barLift(), ZVGagwallView::kBarsBelowHeight - 2);
+  };
+  ASSERT_TRUE(screen_->bottomView());
   ui::Keyboard::shared().setUsesHardwareKeyboard(true);
   wall_->pinglunWithCircle(cell(0));
   slide();
   EXPECT_TRUE(wall_->keyViewIsShow());
   EXPECT_EQ(wall_->keyboardHeight(), ZVGagwallView::kDefaultKeyboardHeight);
-  EXPECT_DOUBLE_EQ(barLift(), ZVGagwallView::kDefaultKeyboardHeight - 2);
+  onTheBottomBar();
   wall_->hideKeyView();
   slide();
-  // After a keyboard with keys has told its height, that height holds.
+  // A keyboard with keys tells its height, which is kept; a keyboard without keys still covers
+  // nothing.
   ui::Keyboard::shared().setUsesHardwareKeyboard(false);
   wall_->pinglunWithCircle(cell(0));
   slide();
+  EXPECT_DOUBLE_EQ(barLift(), ui::Keyboard::kDefaultHeight - 2);
   ui::Keyboard::shared().setUsesHardwareKeyboard(true);
   wall_->hideKeyView();
   slide();
   wall_->pinglunWithCircle(cell(1));
   slide();
   EXPECT_EQ(wall_->keyboardHeight(), static_cast<int64_t>(ui::Keyboard::kDefaultHeight));
-  EXPECT_DOUBLE_EQ(barLift(), ui::Keyboard::kDefaultHeight - 2);
+  onTheBottomBar();
   wall_->hideKeyView();
   slide();
   EXPECT_FALSE(wall_->keyViewIsShow());

@@ -402,6 +402,22 @@ TEST_F(ChannelCreationTest, NicknameRowsCountAndLimitWhatIsTyped) {
   EXPECT_EQ(top(), page.get()) << "a type outside 1 to 3 opens nothing";
 }
 
+TEST_F(ChannelCreationTest, TheNicknameNoticesPictureStandsCentredInsideItsCard) {
+  auto notice = std::make_shared<ChannelNewView>(ui::Rect::make(0, 0, 320, 568));
+  ASSERT_EQ(notice->subviews().size(), 1u);
+  const auto& card = notice->subviews().front();
+  std::shared_ptr<ui::ImageView> picture;
+  for (const auto& view : card->subviews()) {
+    if (auto image = std::dynamic_pointer_cast<ui::ImageView>(view)) picture = image;
+  }
+  ASSERT_TRUE(picture);
+  const ui::Rect inCard = picture->frame();
+  EXPECT_EQ(inCard.size, (ui::Size{300, 139}));
+  EXPECT_DOUBLE_EQ(inCard.midX(), card->bounds().midX());
+  EXPECT_GE(inCard.minX(), 0);
+  EXPECT_LE(inCard.maxX(), card->bounds().width());
+}
+
 TEST_F(ChannelCreationTest, TheNicknameNoticeShowsOncePerDevice) {
   base::UserDefaults::standard().removeObjectForKey(ChannelMakeNicknameViewController::kNoticeShownKey);
   const auto noticeOn = [](ChannelMakeNicknameViewController& page) -> std::shared_ptr<ChannelNewView> {

@@ -83,7 +83,22 @@ TEST_F(CharacterListControllerTest, EachCertificationStateShowsItsBadgeAndButton
     EXPECT_EQ(!cell->authBg->isHidden(), cases[i].badge) << i;
     if (cases[i].badge) {
       EXPECT_EQ(cell->authBg->image(), ui::Image::named(cases[i].badgeImage)) << i;
+      // The badge under the head is drawn at its own size: nothing squashes it.
+      ASSERT_NE(cell->authBg->image(), nullptr) << i;
+      EXPECT_EQ(cell->authBg->image()->size(), cell->authBg->frame().size) << i;
     }
+    // Without a picture of his own the character shows the placeholder head, which is seen on
+    // the row's white: more than a third of its pixels are not white.
+    const auto head = cell->heardImg->image();
+    ASSERT_NE(head, nullptr) << i;
+    int coloured = 0;
+    for (int y = 0; y < head->pixelHeight(); ++y) {
+      for (int x = 0; x < head->pixelWidth(); ++x) {
+        const ui::Color pixel = head->pixelColor(x, y);
+        coloured += pixel.alpha > 0.5 && (pixel.red < 0.8 || pixel.green < 0.8 || pixel.blue < 0.8);
+      }
+    }
+    EXPECT_GT(coloured * 3, head->pixelWidth() * head->pixelHeight()) << i;
     EXPECT_EQ(!cell->authBtn->isHidden(), cases[i].button) << i;
     EXPECT_EQ(cell->nameLabel->text(), "角色" + cases[i].record["id"].get<std::string>());
     EXPECT_EQ(cell->realmLabel->text(), "风暴之眼 3200");

@@ -14,6 +14,7 @@
 #include "ui/PageControl.h"
 #include "ui/ScrollView.h"
 #include "ui/TextView.h"
+#include "ui/UiTestDriver.h"
 
 namespace title_obj_detail_view_controller_test {
 
@@ -148,13 +149,14 @@ TEST_F(TitleObjDetailViewControllerTest, ASharedCardOpensTheComposerAndAPublishe
     screen_->shareButtonClick(*screen_->m_shareButton);
     ASSERT_NE(screen_->bgView, nullptr);
     EXPECT_NE(screen_->bgView->superview(), nullptr);
-    ui::ActionSheet sheet("分享到", {}, "取消", std::nullopt, {"我的动态", "新浪微博", "微信好友", "微信朋友圈"});
-    screen_->clickedButtonAtIndex(sheet, 0);
+    ASSERT_TRUE(driver_.pressActionSheetButton("我的动态"));
+    EXPECT_EQ(ui::UiTestDriver::visibleActionSheet(), nullptr);
     EXPECT_EQ(screen_->bgView->superview(), nullptr);
     EXPECT_TRUE(screen_->m_backButton->isHidden());
     EXPECT_TRUE(screen_->m_shareButton->isHidden());
     EXPECT_TRUE(screen_->pageControl->isHidden());
-    driver_.wait(TitleObjDetailViewController::kComposerDelay - 0.1);
+    // The sheet's slide down after the tap is part of the composer's delay.
+    driver_.wait(TitleObjDetailViewController::kComposerDelay - ui::ActionSheet::kSlideDuration - 0.1);
     EXPECT_EQ(stack()->topViewController(), screen_.get());
     driver_.wait(0.2);
     driver_.finishTransitions();
@@ -178,7 +180,8 @@ TEST_F(TitleObjDetailViewControllerTest, ASharedCardOpensTheComposerAndAPublishe
 
     // A share that is not published tells nothing on the next return.
     auto warn = screen_->m_warnView;
-    screen_->clickedButtonAtIndex(sheet, 0);
+    screen_->shareButtonClick(*screen_->m_shareButton);
+    ASSERT_TRUE(driver_.pressActionSheetButton("我的动态"));
     driver_.wait(TitleObjDetailViewController::kComposerDelay + 0.1);
     driver_.finishTransitions();
     stack()->popViewController(false);

@@ -3,6 +3,11 @@
 // the name styles and what a name and a row open, the reload after a failure; the rows' badges,
 // marks and reuse.
 
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <vector>
+
 #include "characters/BindingFixture.h"
 #include "characters/ViewController.h"
 #include "characters/ZVView.h"
@@ -13,6 +18,8 @@
 #include "profile/page/NewUserInfoController.h"
 #include "ui/Color.h"
 #include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/Screen.h"
 #include "widgets/FriendlyLoadingView.h"
 
 namespace zv_record_statistical_view_controller_test {
@@ -114,6 +121,33 @@ TEST_F(ZVRecordStatisticalViewControllerTest, TheHeaderTellsWholeMinutesAndTheTe
     EXPECT_TRUE(has(barTexts(2), "30")) << "the losers' deaths";
     stack()->popToViewController(below_.get(), false);
     driver_.finishTransitions();
+  }
+}
+
+TEST_F(ZVRecordStatisticalViewControllerTest, TheHeadersTextsAreWholeSideBySideAndInsideTheScreen) {
+  openMatch(match("1620", Json::array({player("甲")}), Json::array({player("乙")})));
+  for (int64_t section : {0, 2}) {
+    SCOPED_TRACE(section);
+    screen_->tableView()->layoutIfNeeded();
+    auto cell = screen_->tableView()->cellForRow({section, 0});
+    ASSERT_TRUE(cell);
+    // The labels of the row, by the row in which they stand.
+    std::map<double, std::vector<ui::Rect>> rows;
+    std::function<void(const ui::View&)> walk = [&](const ui::View& view) {
+      if (auto* label = dynamic_cast<const ui::Label*>(&view); label && !label->text().empty()) {
+        const ui::Rect frame = label->convertRectToView(label->bounds(), cell.get());
+        EXPECT_GE(frame.width() + 0.01, label->sizeThatFits({0, frame.height()}).width) << label->text();
+        EXPECT_LE(frame.maxX(), ui::Screen::main().size().width) << label->text();
+        rows[frame.minY()].push_back(frame);
+      }
+      for (const auto& child : view.subviews()) walk(*child);
+    };
+    walk(*cell);
+    EXPECT_EQ(rows.size(), section == 0 ? 2u : 1u);
+    for (auto& [y, frames] : rows) {
+      std::sort(frames.begin(), frames.end(), [](const ui::Rect& a, const ui::Rect& b) { return a.minX() < b.minX(); });
+      for (size_t i = 1; i < frames.size(); ++i) EXPECT_LE(frames[i - 1].maxX(), frames[i].minX()) << y;
+    }
   }
 }
 

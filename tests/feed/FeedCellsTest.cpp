@@ -328,8 +328,12 @@ TEST_F(FeedCellsTest, TheLikesStripShowsTheFirstLikerAndTheCount) {
   EXPECT_TRUE(strip.setUserZanInfo(likers, "3"));
   EXPECT_FALSE(strip.isHidden());
   EXPECT_EQ(strip.zanNameLabel->text(), "Ann");
-  EXPECT_EQ(strip.zanNameLabel->frame().size.width, 105);
-  EXPECT_EQ(strip.zanLabel->frame().origin.x, 120);
+  // A liker the height analysis has not measured (the own like, just added): the count follows
+  // the name as closely as after a measured one, with no gap of a guessed width.
+  const double nameWidth = strip.zanNameLabel->sizeThatFits({0, 30}).width;
+  EXPECT_GE(strip.zanNameLabel->frame().size.width, nameWidth);
+  EXPECT_LE(strip.zanLabel->frame().origin.x, 15 + nameWidth + 6);
+  EXPECT_GE(strip.zanLabel->frame().origin.x, 15 + nameWidth);
   EXPECT_EQ(strip.zanLabel->text(), "等3人都觉得赞");
   Json measured = likers;
   measured[0]["alias"] = "Annie";

@@ -18,6 +18,7 @@
 #include "ui/GrowingTextView.h"
 #include "widgets/ToastLabel.h"
 #include "ui/ImageView.h"
+#include "ui/Keyboard.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"
 #include "ui/Window.h"
@@ -234,6 +235,21 @@ TEST_F(JudgementFeedTest, ACommentSendsTheJudgementAndTheAnswerGivesTheEchoItsId
   feed.updateComment();
   driver_.wait(1);
   EXPECT_EQ(server_.requests("408").size(), 2u);
+}
+
+TEST_F(JudgementFeedTest, AKeyboardWithoutKeysOnTheScreenLeavesTheCommentBarOnTheBottomEdge) {
+  struct HardwareKeyboard {
+    HardwareKeyboard() { ui::Keyboard::shared().setUsesHardwareKeyboard(true); }
+    ~HardwareKeyboard() { ui::Keyboard::shared().setUsesHardwareKeyboard(false); }
+  } typing;
+  auto& feed = openWith(judgements(1, 1));
+  feed.openMenuCell(*cellOf(0));
+  driver_.wait(0.5);
+  ASSERT_TRUE(feed.keyViewIsShow);
+  const ui::Rect bar = feed.inPutView->convertRectToView(feed.inPutView->bounds(), nullptr);
+  const ui::Rect list = feed.convertRectToView(feed.bounds(), nullptr);
+  // Where the bar stands with no keyboard: on the list's bottom edge, its last 2 points past it.
+  EXPECT_DOUBLE_EQ(bar.maxY(), list.maxY() + 2);
 }
 
 TEST_F(JudgementFeedTest, OfflineLikesAndCommentsAreQueuedAsJudgementRecords) {

@@ -9,9 +9,11 @@
 #include "feed/CircleWithMeViewController.h"
 #include "profile/personal/PersonalSettingController.h"
 #include "profile/personal/UserInfoTopView.h"
+#include "render/Snapshot.h"
 #include "settings/LogOutCell.h"
 #include "settings/SystemSettingCell.h"
 #include "ui/Button.h"
+#include "ui/Image.h"
 #include "ui/Label.h"
 #include "widgets/ProgressBarView.h"
 
@@ -48,6 +50,32 @@ TEST_F(PersonalSettingsTest, TheHeaderShowsTheLevelAndTheExperienceAgainstTheThr
     EXPECT_EQ(header.leveText->text(), c.level);
     EXPECT_EQ(header.experienceText->text(), std::string("ZorviID:") + kMe);
   }
+}
+
+TEST_F(PersonalSettingsTest, TheCountInTheBarReadsOverTheFilledPartAndOverTheEmptyTrack) {
+  auto header = std::make_shared<UserInfoTopView>(ui::Rect::make(0, 0, 320, 152.5));
+  header->setBackgroundColor(ui::Color::rgb255(243, 243, 243));
+  header->setUserInfo(Json{{"userid", kMe}, {"needExperience", "2800"}, {"baseExperience", "0"}, {"experience", "1260"}});
+  EXPECT_EQ(header->progressText->text(), "1260/2800");
+  const auto shot = render::renderToImage(*header->layer());
+  const ui::Rect bar = header->progressBarView->frame();
+  const double fillEnd = bar.minX() + header->progressBarView->shapesForRect(header->progressBarView->bounds()).fill.maxX();
+  const ui::Rect text = header->progressText->convertRectToView(header->progressText->bounds(), header.get());
+  ASSERT_LT(text.minX(), fillEnd);
+  ASSERT_GT(text.maxX(), fillEnd);
+  // Light strokes of the count over the blue part, dark ones over the grey track.
+  int lightOnFill = 0;
+  int darkOnTrack = 0;
+  for (int y = static_cast<int>(bar.minY() * 2); y < static_cast<int>(bar.maxY() * 2); ++y) {
+    for (int x = static_cast<int>(text.minX() * 2); x < static_cast<int>(text.maxX() * 2); ++x) {
+      const ui::Color pixel = shot->pixelColor(x, y);
+      const double light = 0.3 * pixel.red + 0.59 * pixel.green + 0.11 * pixel.blue;
+      if (x < (fillEnd - 1) * 2 && light > 0.85) ++lightOnFill;
+      if (x > (fillEnd + 1) * 2 && light < 0.6) ++darkOnTrack;
+    }
+  }
+  EXPECT_GT(lightOnFill, 10);
+  EXPECT_GT(darkOnTrack, 10);
 }
 
 TEST_F(PersonalSettingsTest, AStoredRecordShowsItsPostAndTheFirstThreeGames) {

@@ -9,11 +9,13 @@
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
 #include "device/DeviceInfo.h"
+#include "render/Snapshot.h"
 #include "settings/FeedBackViewController.h"
 #include "support/FakeAppServer.h"
 #include "support/LoopbackHttpServer.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
+#include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/TextView.h"
@@ -65,6 +67,24 @@ class FeedBackViewControllerTest : public ::testing::Test {
 };
 
 }  // namespace
+
+TEST_F(FeedBackViewControllerTest, TheSubmitButtonsFaceKeepsRoundCornersAcrossItsWidth) {
+  auto screen = pushed();
+  const auto& button = *screen->okButton();
+  ASSERT_GT(button.bounds().width(), 250);
+  const auto shot = render::renderToImage(*button.layer());
+  const auto filled = [&](double x, double y) {
+    return shot->pixelColor(static_cast<int>(x * 2), static_cast<int>(y * 2)).alpha > 0.9;
+  };
+  // The face fills its width but for corners of a few points: a face stretched whole would
+  // round its ends across most of its height.
+  for (const double x : {6.0, button.bounds().width() - 7}) {
+    EXPECT_TRUE(filled(x, 1.5)) << x;
+    EXPECT_TRUE(filled(x, button.bounds().height() - 1.5)) << x;
+  }
+  EXPECT_TRUE(filled(1.5, button.bounds().height() / 2));
+  EXPECT_FALSE(filled(0.3, 0.3));
+}
 
 TEST_F(FeedBackViewControllerTest, BlankTextIsRefusedAndNothingIsSent) {
   auto screen = pushed();

@@ -134,6 +134,26 @@ TEST_F(MessageInformationViewControllerTest, SoundGoesToTheServerAndVibrationSta
   EXPECT_EQ(server_.requests("178").size(), 2u);
 }
 
+TEST_F(MessageInformationViewControllerTest, TheWheelOpensOnTheHourOfTheTimeItChanges) {
+  // 23:30 and 07:00 in China are 15:30 and 23:00 on this phone (UTC).
+  server_.answer("523", Answer::entity({{"isOpen", "1"}, {"beginTime", "23:30"}, {"endTime", "07:00"}}));
+  auto screen = open();
+  ASSERT_TRUE(test::pumpMainUntil([&] { return screen->allowClick; }));
+  struct Case {
+    int64_t row;
+    int64_t wheelRow;
+  };
+  for (const Case& c : {Case{1, 15}, Case{2, 23}, Case{1, 15}}) {
+    screen->didSelectRow(*screen->m_myTableView, ui::IndexPath{2, c.row});
+    EXPECT_FALSE(screen->pickerView->isHidden());
+    EXPECT_EQ(screen->timePicker->selectedRowInComponent(0), c.wheelRow) << c.row;
+    screen->hidePickView();
+    driver_.wait(0.5);
+  }
+  // Opening sends nothing: only a stop of the wheel does.
+  EXPECT_TRUE(server_.requests("522").empty());
+}
+
 TEST_F(MessageInformationViewControllerTest, TheWindowIsSentInChinaTimeOnEveryWheelStop) {
   server_.answer("523", Answer::entity({{"isOpen", "1"}, {"beginTime", "22:00"}, {"endTime", "08:00"}}));
   server_.answerWith("522", [](const serving::AppRequest& request) {

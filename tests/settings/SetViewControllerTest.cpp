@@ -29,6 +29,8 @@
 #include "ui/Switch.h"
 #include "ui/UiTestDriver.h"
 #include "ui/Window.h"
+#include "ui/Application.h"
+#include "app/AppConfig.h"
 #include "widgets/ToastLabel.h"
 
 namespace set_view_controller_test {
@@ -163,6 +165,31 @@ TEST_F(SetViewControllerTest, TheChatBackgroundIsWrittenAndRestored) {
   ASSERT_TRUE(driver_.pressActionSheetButton("恢复默认背景"));
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_EQ(restored, 2);
+}
+
+TEST_F(SetViewControllerTest, TheFiveStarRowOpensTheStoresPageOrSaysThereIsNoStore) {
+  // The five-star row is the first of section 2.
+  std::vector<std::string> opened;
+  bool opens = true;
+  ui::Application::shared().setOpenURLHandler([&](const std::string& url) {
+    opened.push_back(url);
+    return opens;
+  });
+  const auto notice = [&]() -> std::string {
+    const auto& shown = screen_->showWindowView();
+    if (!shown || !shown->superview()) return "";
+    for (const auto& view : shown->subviews())
+      if (auto* label = dynamic_cast<ui::Label*>(view.get())) return label->text();
+    return "";
+  };
+  select(2, 0);
+  EXPECT_EQ(opened, std::vector<std::string>{AppConfig::storePageUrl()});
+  EXPECT_EQ(notice(), "");
+  opens = false;
+  select(2, 0);
+  EXPECT_EQ(opened.size(), 2u);
+  EXPECT_EQ(notice(), SetViewController::kNoStoreText);
+  ui::Application::shared().setOpenURLHandler(nullptr);
 }
 
 TEST_F(SetViewControllerTest, RowsOpenTheirScreensAndTheHeadPictureFollowsTheScreen) {

@@ -2,7 +2,10 @@
 // old and new places, nothing when nothing changed, everything at first; views are laid out
 // before they are painted.
 
+#include <cmath>
 #include <cstdint>
+#include <numbers>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "ui/Screen.h"
 #include "ui/View.h"
 #include "ui/Window.h"
+#include "widgets/PieChart.h"
 
 namespace compositor_test {
 
@@ -127,6 +131,47 @@ TEST_F(CompositorTest, AnAnimatedLayerRepaintsItsPathFrameByFrameUntilItEnds) {
   EXPECT_TRUE(compositor->renderFrame().empty());
 }
 
+
+// Two shares of a pie, as the character page's win-rate pie gives them.
+struct TwoShares : PieChartDataSource {
+  uint64_t numberOfSlicesInPieChart(PieChart&) override { return 2; }
+  double valueForSliceAtIndex(PieChart&, uint64_t index) override { return index == 0 ? 5 : 4; }
+  std::optional<ui::Color> colorForSliceAtIndex(PieChart&, uint64_t index) override {
+    return index == 0 ? ui::Color::rgb(1, 0, 0) : ui::Color::rgb(0, 0, 1);
+  }
+};
+
+TEST_F(CompositorTest, APieIsRepaintedWhereItsSlicesLieAndEachCoversItsShare) {
+  // The slices are shapes without bounds of their own: their paths reach over the whole pie.
+  TwoShares shares;
+  auto pie = std::make_shared<PieChart>(Rect::make(100, 300, 118, 118));
+  pie->setDataSource(&shares);
+  window->addSubview(pie);
+  compositor->renderFrame();
+  pie->reloadData();
+  for (int frame = 0; frame < 45; ++frame) {
+    test::clock().advance(1.0 / 60);
+    base::RunLoop::main().runUntilIdle();
+    compositor->renderFrame();
+  }
+  ASSERT_EQ(pie->animationTimer(), nullptr);
+  // 5 against 4: the first slice runs clockwise from 12 o'clock over 200 degrees.
+  const ui::Point centre{100 + 59, 300 + 59};
+  const double radius = pie->pieRadius() * 0.7;
+  struct Sample {
+    double degrees;  // clockwise from 12 o'clock
+    uint32_t pixel;
+  };
+  for (const Sample& sample : {Sample{10, 0xffff0000u}, Sample{90, 0xffff0000u}, Sample{180, 0xffff0000u},
+                               Sample{190, 0xffff0000u}, Sample{210, 0xff0000ffu}, Sample{270, 0xff0000ffu},
+                               Sample{350, 0xff0000ffu}}) {
+    const double angle = (sample.degrees - 90) * std::numbers::pi / 180;
+    EXPECT_EQ(pixelAt(*compositor, centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)),
+              sample.pixel)
+        << sample.degrees << " degrees";
+  }
+  pie->removeFromSuperview();
+}
 
 TEST_F(CompositorTest, AViewBuiltThisTurnIsPaintedLaidOutAndLeavesNoTrace) {
   // A button built and shown in one turn of the run loop: its title waits for the button's

@@ -21,6 +21,8 @@
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Control.h"
+#include "ui/DatePicker.h"
+#include "ui/PickerView.h"
 #include "ui/NavigationController.h"
 #include "ui/Pasteboard.h"
 #include "ui/TableView.h"
@@ -194,6 +196,36 @@ TEST_F(DesktopWindowTest, TheWheelScrollsTheTableUnderThePointerWithinItsContent
   EXPECT_TRUE(pumpUntil([&] { return table->contentOffset().y > 0; }));
   EXPECT_DOUBLE_EQ(table->contentOffset().y, desktop::GtkPhoneWindow::kWheelStep);
   table->removeFromSuperview();
+}
+
+TEST_F(DesktopWindowTest, TheWheelTurnsTheDatePickersWheelUnderThePointer) {
+  openWindow(std::make_shared<AppDelegate>());
+  ui::ViewController* screen = desktopPresentedScreen();
+  ASSERT_NE(screen, nullptr);
+  auto picker = std::make_shared<ui::DatePicker>(ui::Rect::make(0, 200, 320, ui::DatePicker::kDefaultHeight));
+  picker->setDatePickerMode(ui::DatePickerMode::Time);
+  picker->setTimeZone("Asia/Shanghai");
+  const double nineThirty = 1766021400;  // 2025-12-18 09:30 in Shanghai
+  picker->setDate(nineThirty);
+  int changes = 0;
+  picker->addTarget(this, "changed", [&](ui::Control&) { ++changes; }, ui::ControlEvents::ValueChanged);
+  screen->view()->addSubview(picker);
+  ASSERT_TRUE(settle());
+  const ui::Rect hours = picker->pickerView()->rectForComponent(0);
+  const ui::Rect minutes = picker->pickerView()->rectForComponent(1);
+  const ui::Point hourWheel = picker->pickerView()->convertPointToView({hours.midX(), hours.midY()}, nullptr);
+  const ui::Point minuteWheel = picker->pickerView()->convertPointToView({minutes.midX(), minutes.midY()}, nullptr);
+
+  // Two steps down over the hours: two hours later, each step told.
+  ASSERT_TRUE(wheel(hourWheel, 2)) << "xdotool failed";
+  EXPECT_TRUE(pumpUntil([&] { return changes == 2; }));
+  EXPECT_DOUBLE_EQ(picker->date(), nineThirty + 2 * 3600);
+  // Three steps up over the minutes: three minutes earlier.
+  ASSERT_TRUE(wheel(minuteWheel, -3));
+  EXPECT_TRUE(pumpUntil([&] { return changes == 5; }));
+  EXPECT_DOUBLE_EQ(picker->date(), nineThirty + 2 * 3600 - 3 * 60);
+  picker->removeTarget(this, "changed", ui::ControlEvents::ValueChanged);
+  picker->removeFromSuperview();
 }
 
 TEST_F(DesktopWindowTest, TheInputMethodTypesChineseIntoTheFocusedFieldThroughItsVeto) {

@@ -16,6 +16,7 @@
 #include "shell/GtkWebViewTestWindow.h"
 #include "ui/AlertView.h"
 #include "ui/Color.h"
+#include "web/ShareMenuController.h"
 
 namespace gtk_web_view_placement_test {
 
@@ -165,17 +166,53 @@ TEST_F(GtkWebViewPlacementTest, ViewsPaintedAboveCutThePageAway) {
   desktop::GtkWebViewHost::placeAll();
   EXPECT_EQ(web_->placement().visibleParts, whole(page));
 
-  // An alert dims the whole screen: the page goes, and the touches reach the alert.
+  // An alert dims the whole screen: the page stays under the dimmed ground, cut away where the
+  // alert's box is, so that the box shows and takes the touches.
   auto alert = std::make_shared<ui::AlertView>("提示", "加载失败", std::weak_ptr<ui::AlertViewDelegate>(), "知道了", std::vector<std::string>{});
   alert->show();
+  test::clock().advance(1);
   desktop::GtkWebViewHost::placeAll();
-  EXPECT_FALSE(web_->placement().shown);
-  EXPECT_FALSE(gtk_widget_get_visible(web_->widget()));
+  EXPECT_TRUE(web_->placement().shown);
+  ASSERT_EQ(web_->placement().tints.size(), 1u);
+  EXPECT_EQ(web_->placement().tints[0].rect, Rect::make(0, 0, 600, 800));
+  EXPECT_GT(web_->placement().tints[0].color.alpha, 0.05);
+  EXPECT_LT(web_->placement().tints[0].color.alpha, 1);
+  EXPECT_NE(web_->placement().visibleParts, whole(page));
   alert->dismissWithClickedButtonIndex(0, false);
   test::clock().advance(1);
   desktop::GtkWebViewHost::placeAll();
   EXPECT_TRUE(web_->placement().shown);
   EXPECT_EQ(web_->placement().visibleParts, whole(page));
+  EXPECT_TRUE(web_->placement().tints.empty());
+}
+
+TEST_F(GtkWebViewPlacementTest, TheShareSheetDimsThePageAndCoversItWithItsPanelOnly) {
+  Loaded loaded;
+  web_->setDelegate(&loaded);
+  web_->loadHTMLString("<html><body style=\"margin: 0; background: #ff0000\"></body></html>", "");
+  ASSERT_TRUE(GtkWebViewTestWindow::pumpUntil([&] { return loaded.finished; }));
+  auto sheet = std::make_shared<ShareMenuController>(Rect::make(0, 0, 320, 568), window_->screen.get());
+  sheet->show();
+  test::clock().advance(1);
+  desktop::GtkWebViewHost::placeAll();
+  // Page pixels (20, 128) ... (620, 928): its head shows, dimmed by half; the panel's height is
+  // cut away from its foot.
+  const auto& placement = web_->placement();
+  ASSERT_TRUE(placement.shown);
+  ASSERT_EQ(placement.tints.size(), 1u);
+  EXPECT_EQ(placement.tints[0].rect, Rect::make(0, 0, 600, 800));
+  EXPECT_NEAR(placement.tints[0].color.alpha, 0.5, 0.01);
+  ASSERT_FALSE(placement.visibleParts.empty());
+  EXPECT_EQ(placement.visibleParts.front().origin, (ui::Point{0, 0}));
+  ASSERT_TRUE(GtkWebViewTestWindow::pumpUntil([&] {
+    const uint32_t pixel = pixelAt(window_->gtkWindow(), 300, 300);
+    return (pixel >> 16) > 0x60 && (pixel >> 16) < 0xA0 && (pixel & 0xFFFF) == 0;
+  })) << std::hex << pixelAt(window_->gtkWindow(), 300, 300);
+  sheet->hide();
+  test::clock().advance(1);
+  desktop::GtkWebViewHost::placeAll();
+  EXPECT_TRUE(web_->placement().tints.empty());
+  EXPECT_EQ(web_->placement().visibleParts, whole(Rect::make(20, 128, 600, 800)));
 }
 
 TEST_F(GtkWebViewPlacementTest, PageShowsAndTakesClicksOnlyWhereNothingCoversIt) {

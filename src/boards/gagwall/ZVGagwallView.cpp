@@ -792,9 +792,9 @@ void ZVGagwallView::showEmojiScrollView() {
   emoji->setHidden(false);
   bringSubviewToFront(emoji.get());
   bringSubviewToFront(inPutView_.get());
-  ui::View::animate(kBarDuration, [emoji, frame = ui::Rect::make(0, selfheight_ - kEmojiKeyboardHeight - 45, W,
-                                                                 kEmojiKeyboardHeight)] { emoji->setFrame(frame); });
-  autoMovekeyBoard(kEmojiKeyboardHeight + 45);
+  const ui::Rect above = ui::Rect::make(0, selfheight_ - kEmojiKeyboardHeight - kBarsBelowHeight, W, kEmojiKeyboardHeight);
+  ui::View::animate(kBarDuration, [emoji, above] { emoji->setFrame(above); });
+  autoMovekeyBoard(kEmojiKeyboardHeight + kBarsBelowHeight);
 }
 
 void ZVGagwallView::showKeyboardView() {
@@ -822,9 +822,14 @@ void ZVGagwallView::keyboardDidShow(double keyboardHeight) {
   commentInputType_ = 0;
   senderBnt_->setSelected(false);
   autoMovekeyBoard(keyboardHeight);
-  // A keyboard without keys on the screen (the desktop's own) keeps the last height: the bar
-  // then stands that high, clear of the bars below the list.
-  if (keyboardHeight > 0) height_ = static_cast<int64_t>(keyboardHeight);
+  if (keyboardHeight <= 0) {
+    // A keyboard without keys on the screen (the desktop's own) covers nothing: the bar stands
+    // on the screen's bar below the list, as it does over the emoji keyboard; `height_` keeps the
+    // last height a keyboard with keys told.
+    autoMovekeyBoard(kBarsBelowHeight);
+    return;
+  }
+  height_ = static_cast<int64_t>(keyboardHeight);
   const double screenHeight = ui::Screen::main().size().height;
   autoMovekeyBoard(static_cast<double>(height_) - (screenHeight - bounds().height() - startX()));
 }

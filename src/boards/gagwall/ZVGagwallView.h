@@ -44,6 +44,8 @@ class ZVGagwallView : public BaseDynamicView,
   static constexpr const char* kClassName = "ZVGagwallView";
   static constexpr double kInputBarHeight = 44;
   static constexpr double kEmojiKeyboardHeight = 253;
+  // The screen's bar below the list, over which the emoji keyboard and the input bar stand.
+  static constexpr double kBarsBelowHeight = 45;
   // Until a keyboard has told its height.
   static constexpr int64_t kDefaultKeyboardHeight = 250;
   static constexpr double kBarDuration = 0.3;

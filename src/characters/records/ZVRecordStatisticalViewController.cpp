@@ -1,6 +1,8 @@
 #include "characters/records/ZVRecordStatisticalViewController.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -55,19 +57,53 @@ std::shared_ptr<ui::Label> barLabel(const ui::Rect& frame, const std::string& te
   return label;
 }
 
-// The banner picture and four icon and number pairs to its right.
+// The width a label needs for its whole text, in whole points.
+double textWidth(const ui::Label& label) { return std::ceil(label.sizeThatFits({0, label.frame().height()}).width); }
+
+// The banner picture and four icon and number pairs to its right: each pair at its quarter of the
+// room (from x 125 to 5 points short of the right edge), its number as wide as its text; a pair
+// the one before reaches into moves right, and a row that would then run past the edge moves
+// back left, no further than the banner's end.
 void addTotals(ui::View& into, double y, const char* banner, const std::array<const char*, 4>& icons,
                const std::array<std::string, 4>& numbers, const ui::Color& color, double killSize) {
   auto bannerImage = std::make_shared<ui::ImageView>(ui::Rect::make(0, y, 120, 32));
   bannerImage->setImage(ui::Image::named(banner));
   into.addSubview(bannerImage);
-  const double step = (ui::Screen::main().size().width - 130) / 4;
+  const double width = ui::Screen::main().size().width;
+  const double step = (width - 130) / 4;
+  std::array<std::shared_ptr<ui::ImageView>, 4> marks;
+  std::array<std::shared_ptr<ui::Label>, 4> labels;
+  std::array<double, 4> starts{};
+  double end = 0;
   for (size_t i = 0; i < 4; ++i) {
-    const double x = 125 + step * static_cast<double>(i);
-    auto icon = std::make_shared<ui::ImageView>(ui::Rect::make(x, y + 11, 10, 10));
-    icon->setImage(ui::Image::named(icons[i]));
-    into.addSubview(icon);
-    into.addSubview(barLabel(ui::Rect::make(x + 13, y + 9, step - 15, 14), numbers[i], i == 0 ? killSize : 12, color));
+    marks[i] = std::make_shared<ui::ImageView>(ui::Rect::make(0, y + 11, 10, 10));
+    marks[i]->setImage(ui::Image::named(icons[i]));
+    labels[i] = barLabel(ui::Rect::make(0, y + 9, 0, 14), numbers[i], i == 0 ? killSize : 12, color);
+    starts[i] = std::max(125 + step * static_cast<double>(i), i == 0 ? 0 : end + 4);
+    end = starts[i] + 13 + textWidth(*labels[i]);
+  }
+  const double back = std::min(std::max(0.0, end - (width - 5)), starts[0] - 122);
+  for (size_t i = 0; i < 4; ++i) {
+    const double x = starts[i] - back;
+    marks[i]->setFrame(ui::Rect::make(x, y + 11, 10, 10));
+    labels[i]->setFrame(ui::Rect::make(x + 13, y + 9, textWidth(*labels[i]), 14));
+    into.addSubview(marks[i]);
+    into.addSubview(labels[i]);
+  }
+}
+
+// The strip's three texts at x 10, 130 and 220, each as wide as its text; a text the one before
+// reaches into starts 6 points after it.
+void addStripTexts(ui::View& strip, const std::array<std::string, 3>& texts) {
+  const double places[3] = {10, 130, 220};
+  double end = 0;
+  for (size_t i = 0; i < 3; ++i) {
+    auto label = barLabel(ui::Rect::make(0, 7, 0, 13), texts[i], 10, kGrey);
+    const double x = std::max(places[i], i == 0 ? 0 : end + 6);
+    const double needed = textWidth(*label);
+    label->setFrame(ui::Rect::make(x, 7, needed, 13));
+    end = x + needed;
+    strip.addSubview(label);
   }
 }
 
@@ -199,9 +235,8 @@ std::shared_ptr<ui::TableViewCell> ZVRecordStatisticalViewController::headerCell
   strip->layer()->setBorderWidth(1);
   strip->layer()->setBorderColor(ui::Color::rgb255(232, 232, 232));
   const int64_t minutes = base::integerValue(GameCommon::fieldText(commonInfo_, "duration")) / 60;
-  strip->addSubview(barLabel(ui::Rect::make(10, 7, 118, 13), "开始时间: " + statText(commonInfo_, "startTime"), 10, kGrey));
-  strip->addSubview(barLabel(ui::Rect::make(130, 7, 88, 13), fmt::format("总时长: {} 分钟", minutes), 10, kGrey));
-  strip->addSubview(barLabel(ui::Rect::make(220, 7, width - 225, 13), "模式: " + statText(commonInfo_, "battleType"), 10, kGrey));
+  addStripTexts(*strip, {"开始时间: " + statText(commonInfo_, "startTime"), fmt::format("总时长: {} 分钟", minutes),
+                         "模式: " + statText(commonInfo_, "battleType")});
   cell->contentView()->addSubview(strip);
   addTotals(*cell->contentView(), 27, "lol_battle_victory",
             {"lol_allteam_kill", "lol_allteam_dead", "lol_allteam_assists", "lol_allteam_money"},

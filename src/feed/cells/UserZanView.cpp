@@ -8,6 +8,7 @@
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/TextLayout.h"
 
 UserZanView::UserZanView(const ui::Rect& frame) : ui::View(frame) {
   const double w = frame.size.width;
@@ -50,7 +51,12 @@ bool UserZanView::setUserZanInfo(const base::Json& zanList, const std::string& z
   double width = 0;
   if (first.is_object() && first.contains("zanUserNickNameW") && !first["zanUserNickNameW"].is_null())
     width = GameCommon::fieldNumber(first, "zanUserNickNameW");
-  if (width <= 0) width = 100;
+  // A liker the height analysis has not measured yet (the own like, just added) is measured here
+  // as the analysis measures him, so that the count follows the name.
+  if (width <= 0) {
+    width = static_cast<float>(
+        ui::TextLayout::measure(name, ui::Font::systemFont(12), {ui::TextLayout::kUnlimited, 30}).width);
+  }
   const double w = bounds().size.width;
   zanNameLabel->setFrame(ui::Rect::make(15, 5, width + 5, 30));
   arrowView->setFrame(ui::Rect::make(w - 20, 15, 10, 10));

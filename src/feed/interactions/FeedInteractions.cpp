@@ -364,11 +364,15 @@ void FeedInteractions::feedKeyboardDidShow(const base::Notification& notificatio
   if (theEmojiView_) theEmojiView_->setHidden(true);
   commentInputType = 0;
   if (senderBnt) senderBnt->setSelected(false);
-  const Json& info = notification.userInfo;
-  double k = 0;
-  if (info.is_object() && info.contains("frameEnd")) k = GameCommon::fieldNumber(info["frameEnd"], "height");
+  const double k = keyboardHeightOf(notification);
   autoMovekeyBoard(k);
   if (k > 0) height = static_cast<int64_t>(k);
+}
+
+double FeedInteractions::keyboardHeightOf(const base::Notification& notification) {
+  const Json& info = notification.userInfo;
+  if (!info.is_object() || !info.contains("frameEnd")) return 0;
+  return GameCommon::fieldNumber(info["frameEnd"], "height");
 }
 
 void FeedInteractions::feedKeyboardWillHide(const base::Notification&) {

@@ -95,6 +95,9 @@ class FeedInteractions : public CircleHeadDelegate,
   void willChangeHeight(ui::GrowingTextView& view, double height) override;
   bool growingTextViewShouldReturn(ui::GrowingTextView& view) override;
   void feedKeyboardDidShow(const base::Notification& notification);
+  // The height of the keyboard's end frame a keyboard notification reports (0 for a keyboard
+  // without keys on the screen).
+  static double keyboardHeightOf(const base::Notification& notification);
   void feedKeyboardWillHide(const base::Notification& notification);
   void autoMovekeyBoard(double v);
   // Closes the bar, keeping what was typed as the draft of its target.

@@ -367,6 +367,9 @@ void MPigView::toNextController(const std::shared_ptr<ui::ViewController>& contr
 
 void MPigView::keyboardDidShow(const base::Notification& notification) {
   feedKeyboardDidShow(notification);
+  // A keyboard without keys on the screen (the desktop's own) covers nothing: the bar stays on
+  // the bottom edge, where the first move put it.
+  if (keyboardHeightOf(notification) <= 0) return;
   // The part of the screen above the view does not cover the list.
   const double above = ui::Screen::main().size().height - frame().height() - 64;
   autoMovekeyBoard(static_cast<double>(height) - above);

@@ -1,5 +1,7 @@
 #include "profile/personal/UserInfoTopView.h"
 
+#include <algorithm>
+
 #include "app/GameCommon.h"
 #include "media/MImageCache.h"
 #include "media/UIImageViewNetImage.h"
@@ -64,10 +66,18 @@ UserInfoTopView::UserInfoTopView(const ui::Rect& frame) : ui::View(frame) {
   progressBarView->setBarInnerPadding(0);
   progressBarView->setProgress(0);
   addSubview(progressBarView);
+  progressTrackText = userInfoTopLabel(ui::Rect::make(64.5, 0, 60, 15), ui::Font::systemFont(10),
+                                       ui::Color::rgb255(102, 102, 102), ui::TextAlignment::Center);
+  progressTrackText->setText("0/0");
+  progressBarView->addSubview(progressTrackText);
+  progressFillClip = std::make_shared<ui::View>(ui::Rect::make(0, 0, 0, 15));
+  progressFillClip->setClipsToBounds(true);
+  progressFillClip->setUserInteractionEnabled(false);
+  progressBarView->addSubview(progressFillClip);
   progressText = userInfoTopLabel(ui::Rect::make(64.5, 0, 60, 15), ui::Font::systemFont(10),
                                   ui::Color::whiteColor(), ui::TextAlignment::Center);
   progressText->setText("0/0");
-  progressBarView->addSubview(progressText);
+  progressFillClip->addSubview(progressText);
 
   const ui::Rect bar = progressBarView->frame();
   leveText = userInfoTopLabel(ui::Rect::make(bar.minX() + 186 + 5, bar.minY(), 50, 15), ui::Font::systemFont(10),
@@ -107,6 +117,9 @@ void UserInfoTopView::setUserInfo(const base::Json& info) {
   if (threshold < 1) threshold = 1;
   progressBarView->setProgress(static_cast<float>(userInfoTopNumber(experience)) / static_cast<float>(threshold));
   progressText->setText(experience + "/" + std::to_string(threshold));
+  progressTrackText->setText(progressText->text());
+  const ui::Rect fill = progressBarView->shapesForRect(progressBarView->bounds()).fill;
+  progressFillClip->setFrame(ui::Rect::make(0, 0, std::max(0.0, fill.maxX()), progressBarView->bounds().height()));
   leveText->setText("Lv." + level);
 }
 

@@ -39,7 +39,12 @@ class UserInfoTopView : public ui::View {
   std::shared_ptr<ui::Label> nicknameText;
   std::shared_ptr<ui::Label> experienceText;
   std::shared_ptr<ui::Label> leveText;
+  // The count in the bar: white over the filled part; the same count in dark grey lies under it
+  // over the empty track, so that every part of it can be read.
   std::shared_ptr<ui::Label> progressText;
+  std::shared_ptr<ui::Label> progressTrackText;
+  // Clips the white count to the filled part of the bar.
+  std::shared_ptr<ui::View> progressFillClip;
   std::shared_ptr<ProgressBarView> progressBarView;
   base::Json leveDict = base::Json::object();
   // Not retained.

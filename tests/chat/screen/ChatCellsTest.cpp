@@ -204,8 +204,19 @@ TEST_F(ChatCellsTest, RoleBadgeAndNameComeFromTheMemberRecord) {
     EXPECT_EQ(cell.senderNickName()->frame().origin.x, c.x);
     EXPECT_EQ(cell.groupShipTypeIcon()->isHidden(), c.badge == nullptr);
     if (c.badge) {
-      EXPECT_EQ(cell.groupShipTypeIcon()->image(), ui::Image::named(c.badge));
-      EXPECT_FALSE(cell.groupShipTypeIcon()->image()->isEmpty());
+      const auto& badge = cell.groupShipTypeIcon()->image();
+      EXPECT_EQ(badge, ui::Image::named(c.badge));
+      ASSERT_FALSE(badge->isEmpty());
+      // The badge is drawn at the icon's size and bears its word: white strokes on the pill.
+      EXPECT_EQ(badge->size(), cell.groupShipTypeIcon()->frame().size);
+      int white = 0;
+      for (int y = 0; y < badge->pixelHeight(); ++y) {
+        for (int x = 0; x < badge->pixelWidth(); ++x) {
+          const ui::Color pixel = badge->pixelColor(x, y);
+          white += pixel.alpha > 0.9 && pixel.red > 0.9 && pixel.green > 0.9 && pixel.blue > 0.9;
+        }
+      }
+      EXPECT_GT(white, 20);
     }
   }
 }

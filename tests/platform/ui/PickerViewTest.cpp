@@ -88,6 +88,39 @@ TEST(PickerViewTest, TapsAndDragsSelectRowsAndTellTheDelegate) {
   EXPECT_EQ(f.picker->titleForRow(9, 0), "第9行");
 }
 
+TEST(PickerViewTest, TheWheelTurnsTheWheelUnderThePointerAStepARow) {
+  Fixture f;
+  f.picker->selectRow(5, 0, false);
+  const ui::Point first{f.picker->rectForComponent(0).midX(), 108};
+  const ui::Point second{f.picker->rectForComponent(1).midX(), 108};
+  const double row = f.picker->rowHeightForComponent(0);
+  struct Turn {
+    ui::Point at;
+    double dy;
+    int64_t firstRow;
+    int64_t secondRow;
+  };
+  const Turn turns[] = {
+      {first, 40, 6, 0},          // a step of the mouse's wheel: one row
+      {first, 40, 7, 0},
+      {first, -40, 6, 0},         // the other way
+      {first, row * 0.2, 6, 0},   // short travel gathers...
+      {first, row * 0.2, 6, 0},
+      {first, row * 0.2, 7, 0},   // ...until it makes half a row
+      {first, row * 3, 10 - 1, 0},  // three rows, clamped at the end
+      {second, 40, 9, 1},         // the other wheel
+  };
+  for (const Turn& turn : turns) {
+    EXPECT_TRUE(f.picker->wheelTurned(0, turn.dy, turn.at));
+    EXPECT_EQ(f.picker->selectedRowInComponent(0), turn.firstRow) << turn.dy;
+    EXPECT_EQ(f.picker->selectedRowInComponent(1), turn.secondRow) << turn.dy;
+  }
+  EXPECT_EQ(f.source.selected,
+            (std::vector<std::pair<int64_t, int64_t>>{{6, 0}, {7, 0}, {6, 0}, {7, 0}, {9, 0}, {1, 1}}));
+  // Beside the wheels the picker does not take the wheel.
+  EXPECT_FALSE(f.picker->wheelTurned(0, 40, {-5, 108}));
+}
+
 TEST(PickerViewTest, RowViewsOfTheDelegateShowAroundTheSelection) {
   Fixture f;
   f.picker->selectRow(1, 1, false);

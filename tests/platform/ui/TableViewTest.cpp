@@ -461,6 +461,25 @@ TEST(TableViewTest, TheSectionIndexJumpsToTheTouchedSection) {
   EXPECT_TRUE(f.model.calls.empty());
 }
 
+TEST(TableViewTest, TheSectionIndexIsWideEnoughForTitlesOfTwoCharacters) {
+  Fixture f({numbered(5), numbered(5), numbered(5)});
+  f.model.indexTitles = {"电信", "网通", "A"};
+  f.table->reloadData();
+  View* index = f.table->sectionIndexView();
+  ASSERT_NE(index, nullptr);
+  EXPECT_DOUBLE_EQ(index->frame().maxX(), 320);
+  EXPECT_GT(index->frame().width(), TableView::kSectionIndexWidth);
+  for (const auto& view : index->subviews()) {
+    auto* label = dynamic_cast<ui::Label*>(view.get());
+    ASSERT_NE(label, nullptr);
+    EXPECT_LE(label->sizeThatFits({0, label->frame().height()}).width, label->frame().width()) << label->text();
+  }
+  // Titles of one letter keep the narrow index.
+  f.model.indexTitles = {"A", "B", "C"};
+  f.table->reloadData();
+  EXPECT_DOUBLE_EQ(f.table->sectionIndexView()->frame().width(), TableView::kSectionIndexWidth);
+}
+
 TEST(TableViewTest, ScrollToRowPutsTheRowWhereAsked) {
   struct Case {
     std::string name;
