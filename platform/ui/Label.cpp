@@ -1,5 +1,6 @@
 #include "ui/Label.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/GraphicsContext.h"
@@ -35,6 +36,22 @@ void Label::setAttributedText(AttributedString text) {
 void Label::setFont(Font font) {
   font_ = std::move(font);
   textDidChange();
+}
+
+void Label::setAdjustsFontSizeToFitWidth(bool adjusts) {
+  adjustsFontSizeToFitWidth_ = adjusts;
+  textDidChange();
+}
+
+void Label::setMinimumScaleFactor(double factor) {
+  minimumScaleFactor_ = std::clamp(factor, 0.0, 1.0);
+  textDidChange();
+}
+
+Font Label::fittedFont() const {
+  if (!adjustsFontSizeToFitWidth_ || numberOfLines_ != 1 || text_.empty()) return font_;
+  return TextLayout::fontShrunkToFit(font_, bounds().width(), font_.pointSize() * minimumScaleFactor_,
+                                     [this](const Font& font) { return makeLayout(Size{}, font).size().width; });
 }
 
 void Label::setTextColor(Color color) {
@@ -89,9 +106,9 @@ Color Label::currentTextColor() const {
   return textColor_;
 }
 
-TextLayout Label::makeLayout(Size limit) const {
+TextLayout Label::makeLayout(Size limit, const Font& font) const {
   TextLayout layout;
-  layout.setFont(font_);
+  layout.setFont(font);
   layout.setTextColor(currentTextColor());
   if (attributedText_) {
     layout.setAttributedText(*attributedText_);
@@ -108,7 +125,7 @@ TextLayout Label::makeLayout(Size limit) const {
 
 Size Label::sizeThatFits(Size size) const {
   if (text_.empty()) return {0, 0};
-  const Size measured = makeLayout(Size{size.width, 0}).size();
+  const Size measured = makeLayout(Size{size.width, 0}, font_).size();
   return Size{std::ceil(measured.width), std::ceil(measured.height)};
 }
 
@@ -116,7 +133,7 @@ void Label::drawRect(GraphicsContext& context, const Rect&) {
   if (text_.empty()) return;
   const Rect box = bounds();
   if (!paintedLayout_ || paintedSize_ != box.size) {
-    paintedLayout_ = makeLayout(box.size);
+    paintedLayout_ = makeLayout(box.size, fittedFont());
     paintedSize_ = box.size;
   }
   TextLayout& layout = *paintedLayout_;

@@ -44,6 +44,16 @@ class Label : public View {
   bool isEnabled() const { return enabled_; }
   void setEnabled(bool enabled);
 
+  // ---- Shrinking to fit ----
+  // A one-line text wider than the label is painted in a smaller font instead of being cut: down
+  // to minimumScaleFactor of the font's size (0: as small as it takes).
+  bool adjustsFontSizeToFitWidth() const { return adjustsFontSizeToFitWidth_; }
+  void setAdjustsFontSizeToFitWidth(bool adjusts);
+  double minimumScaleFactor() const { return minimumScaleFactor_; }
+  void setMinimumScaleFactor(double factor);
+  // The font the text is painted in within the label's width: the label's font unless it shrinks.
+  Font fittedFont() const;
+
   // No shadow while unset.
   std::optional<Color> shadowColor() const { return shadowColor_; }
   void setShadowColor(std::optional<Color> color);
@@ -60,7 +70,7 @@ class Label : public View {
   void drawRect(GraphicsContext& context, const Rect& rect) override;
 
  private:
-  TextLayout makeLayout(Size limit) const;
+  TextLayout makeLayout(Size limit, const Font& font) const;
   void textDidChange();
 
   std::string text_;
@@ -73,6 +83,8 @@ class Label : public View {
   bool highlighted_ = false;
   std::optional<Color> highlightedTextColor_;
   bool enabled_ = true;
+  bool adjustsFontSizeToFitWidth_ = false;
+  double minimumScaleFactor_ = 0;
   std::optional<Color> shadowColor_;
   Size shadowOffset_{0, -1};
   // The layout painted last and the bounds' size it was made for: an unchanged label repaints

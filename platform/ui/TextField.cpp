@@ -195,6 +195,25 @@ std::string TextField::displayedText() const {
   return bullets;
 }
 
+void TextField::setAdjustsFontSizeToFitWidth(bool adjusts) {
+  adjustsFontSizeToFitWidth_ = adjusts;
+  setNeedsDisplay();
+}
+
+void TextField::setMinimumFontSize(double size) {
+  minimumFontSize_ = std::max(0.0, size);
+  setNeedsDisplay();
+}
+
+Font TextField::fittedFont() const {
+  if (!adjustsFontSizeToFitWidth_ || isShowingPlaceholder()) return font_;
+  const std::string shown = displayedText();
+  return TextLayout::fontShrunkToFit(font_, textRect().width(), minimumFontSize_, [&shown](const Font& font) {
+    return TextLayout::measure(shown, font, {TextLayout::kUnlimited, TextLayout::kUnlimited}, LineBreakMode::Clip, 1)
+        .width;
+  });
+}
+
 TextLayout TextField::makeLayout() const {
   TextLayout layout;
   if (isShowingPlaceholder()) {
@@ -212,7 +231,7 @@ TextLayout TextField::makeLayout() const {
     }
     layout.setTextColor(textColor_);
   }
-  layout.setFont(font_);
+  layout.setFont(fittedFont());
   layout.setAlignment(textAlignment_);
   layout.setNumberOfLines(1);
   layout.setLineBreakMode(isEditing() ? LineBreakMode::Clip : LineBreakMode::TruncateTail);

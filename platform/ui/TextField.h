@@ -67,6 +67,14 @@ class TextField : public Control, public TextInput {
 
   const Font& font() const { return font_; }
   void setFont(Font font);
+  // A text wider than the field is shown in a smaller font, down to minimumFontSize (0: as
+  // small as it takes), instead of being cut; the placeholder keeps the font.
+  bool adjustsFontSizeToFitWidth() const { return adjustsFontSizeToFitWidth_; }
+  void setAdjustsFontSizeToFitWidth(bool adjusts);
+  double minimumFontSize() const { return minimumFontSize_; }
+  void setMinimumFontSize(double size);
+  // The font the text is shown in now: the field's font unless it shrinks.
+  Font fittedFont() const;
   Color textColor() const { return textColor_; }
   void setTextColor(Color color);
   TextAlignment textAlignment() const { return textAlignment_; }
@@ -139,6 +147,8 @@ class TextField : public Control, public TextInput {
   std::string placeholder_;
   std::optional<AttributedString> attributedPlaceholder_;
   Font font_ = Font::systemFont(17);
+  bool adjustsFontSizeToFitWidth_ = false;
+  double minimumFontSize_ = 0;
   Color textColor_ = Color::black();
   TextAlignment textAlignment_ = TextAlignment::Left;
   TextBorderStyle borderStyle_ = TextBorderStyle::None;

@@ -125,6 +125,21 @@ Size TextLayout::measure(const std::string& text, const Font& font, Size limit, 
   return layout.sizeThatFits(limit);
 }
 
+Font TextLayout::fontShrunkToFit(const Font& font, double width, double minimumSize,
+                                 const std::function<double(const Font&)>& lineWidth) {
+  const double natural = lineWidth(font);
+  if (width <= 0 || natural <= width) return font;
+  const double floor = std::min(font.pointSize(), std::max(1.0, minimumSize));
+  // The size the widths' proportion gives, in half points, then down until the line fits.
+  double size = std::clamp(std::floor(font.pointSize() * width / natural * 2) / 2, floor, font.pointSize());
+  Font fitted = font.withSize(size);
+  while (size > floor && lineWidth(fitted) > width) {
+    size = std::max(floor, size - 0.5);
+    fitted = font.withSize(size);
+  }
+  return fitted;
+}
+
 const std::string& TextLayout::text() const { return attributed_.string(); }
 
 void TextLayout::setText(std::string text) {

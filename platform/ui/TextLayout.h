@@ -3,6 +3,7 @@
 // so the size a layout measures is exactly the size it paints.
 
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -49,6 +50,12 @@ class TextLayout {
   // platform's text measuring does for a label of that many lines.
   static Size measure(const std::string& text, const Font& font, Size limit = {kUnlimited, kUnlimited},
                       LineBreakMode mode = LineBreakMode::WordWrap, int numberOfLines = 0);
+
+  // The font a one-line text is shown in when it shrinks to fit a width: `font` itself when the
+  // line fits, else the same face at the largest size (in half points) whose line fits, but never
+  // below `minimumSize` (at least one point). `lineWidth` measures the line in a candidate font.
+  static Font fontShrunkToFit(const Font& font, double width, double minimumSize,
+                              const std::function<double(const Font&)>& lineWidth);
 
   // ---- Content ----
   // Plain text: the layout's font and text colour apply throughout.

@@ -152,8 +152,9 @@ bool CloudStorage::isSafeKey(const std::string& key) {
                                                                        : slash - start);
     if (part.empty() || part == "." || part == "..") return false;
     for (const char c : part) {
+      // '@' too: the chat bubbles' skins are the objects "<skin>_l@2x.png" and "<skin>_r@2x.png".
       const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+                           (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-' || c == '@';
       if (!allowed) return false;
     }
     if (slash == std::string::npos) return true;

@@ -67,7 +67,8 @@ void FeedRequests::makeTables(ServingStore& store) {
       "CREATE TABLE IF NOT EXISTS feed_posts (id INTEGER PRIMARY KEY AUTOINCREMENT, userid TEXT NOT NULL, "
       "created INTEGER NOT NULL, body TEXT NOT NULL, likes TEXT NOT NULL, comments TEXT NOT NULL);"
       "CREATE TABLE IF NOT EXISTS feed_settings (userid TEXT PRIMARY KEY, cover TEXT, switch TEXT);"
-      "CREATE TABLE IF NOT EXISTS feed_about_me (userid TEXT PRIMARY KEY, count INTEGER NOT NULL, img TEXT NOT NULL);");
+      "CREATE TABLE IF NOT EXISTS feed_about_me (userid TEXT PRIMARY KEY, count INTEGER NOT NULL, img TEXT NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS feed_friends_seen (userid TEXT PRIMARY KEY, last_post INTEGER NOT NULL);");
 }
 
 void FeedRequests::addTo(RequestTable& table) {
@@ -123,6 +124,9 @@ void FeedRequests::addTo(RequestTable& table) {
     });
     return RequestTable::ok(entity);
   });
+
+  // The friends' posts since the last ask are counted once, with the newest one's author's head.
+  table.add("316", Access::Session, [this](const AppRequest&, const std::string& me) { return friendsNewPosts(me); });
 
   table.add("325", Access::Session, [this](const AppRequest& request, const std::string& me) {
     std::string whose = request.param("userid");
@@ -261,6 +265,31 @@ Json FeedRequests::postOf(const std::string& viewer, const Json& row) {
   post["commentNum"] = std::to_string(shown.size());
   post["commentList"] = shown;
   return post;
+}
+
+Json FeedRequests::friendsNewPosts(const std::string& me) {
+  const std::vector<std::string> friends = relations_.friendsOf(me);
+  int64_t count = 0;
+  std::string newestAuthor;
+  store_.write([&](ServingStore::Work& work) {
+    const std::string seen = work.text("SELECT last_post FROM feed_friends_seen WHERE userid = ?", {me});
+    const int64_t after = seen.empty() ? 0 : std::stoll(seen);
+    int64_t newest = after;
+    for (const auto& row : work.rows("SELECT id, userid FROM feed_posts WHERE id > ? ORDER BY id", {after})) {
+      const std::string author = row[1].is_string() ? row[1].get<std::string>() : "";
+      if (std::find(friends.begin(), friends.end(), author) == friends.end()) continue;
+      ++count;
+      newest = row[0].get<int64_t>();
+      newestAuthor = author;
+    }
+    work.run("INSERT INTO feed_friends_seen (userid, last_post) VALUES (?, ?) "
+             "ON CONFLICT(userid) DO UPDATE SET last_post = MAX(last_post, excluded.last_post)",
+             {me, newest});
+    return true;
+  });
+  std::string img;
+  if (const auto author = accounts_.findByUserId(newestAuthor)) img = feedText(author->user, "img");
+  return RequestTable::ok(Json{{"count", count}, {"img", img}});
 }
 
 Json FeedRequests::topicOf(ServingStore& store, const std::string& topicId) {

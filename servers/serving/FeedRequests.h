@@ -3,7 +3,8 @@
 // the cover picture, the liked-friends switch and the about-me counter, in tables of their own in
 // the stand-ins' store; who is whose friend is the user pages' follows (ProfileRequests). It
 // answers a page of the circle ("324"), the switch ("199"), the cover ("198"), the about-me
-// counter ("345"), a user's own posts ("325"), another user's circle ("331") and one post ("187").
+// counter ("345"), the count of the friends' posts since the last ask ("316"), a user's own posts
+// ("325"), another user's circle ("331") and one post ("187").
 
 #include <string>
 
@@ -40,6 +41,9 @@ class FeedRequests {
   base::Json postOf(const std::string& viewer, const base::Json& row);
 
  private:
+  // {"count", "img"}: the friends' posts since the user last asked, and the head picture of the
+  // newest one's author.
+  base::Json friendsNewPosts(const std::string& me);
   base::Json page(const std::string& userId, const std::string& cursor, int64_t size);
   // The posts as `viewer` sees them (his likes); the author's view when empty.
   base::Json ownPosts(const std::string& userId, const std::string& cursor, int64_t size,

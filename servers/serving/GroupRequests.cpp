@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 
 #include "base/Log.h"
 #include "base/Uuid.h"
@@ -14,6 +16,7 @@
 #include "serving/GroupBook.h"
 #include "serving/MessageKeeper.h"
 #include "serving/ProfileRequests.h"
+#include "serving/RelationRequests.h"
 #include "serving/ServingStore.h"
 #include "serving/StandInChatServer.h"
 
@@ -62,6 +65,19 @@ std::vector<std::string> groupIdList(const std::string& text) {
   return ids;
 }
 
+// How often a group may mention all its members in one day.
+constexpr int64_t kMentionsOfAllADay = 3;
+
+// The day of the stand-in's clock, "YYYY-MM-DD" in UTC.
+std::string groupToday() {
+  const std::time_t now = std::time(nullptr);
+  std::tm day{};
+  gmtime_r(&now, &day);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &day);
+  return text;
+}
+
 std::string groupNowSeconds() {
   return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
                             std::chrono::system_clock::now().time_since_epoch())
@@ -92,7 +108,11 @@ GroupRequests::GroupRequests(ServingStore& store, AccountBook& accounts, GroupBo
       "CREATE TABLE IF NOT EXISTS group_notices(notice_id INTEGER PRIMARY KEY AUTOINCREMENT, "
       "group_id TEXT NOT NULL, sender TEXT NOT NULL, content TEXT NOT NULL, created TEXT NOT NULL);"
       "CREATE TABLE IF NOT EXISTS group_notice_receivers(notice_id INTEGER NOT NULL, user_id TEXT "
-      "NOT NULL, msg_id TEXT NOT NULL, PRIMARY KEY(notice_id, user_id));");
+      "NOT NULL, msg_id TEXT NOT NULL, PRIMARY KEY(notice_id, user_id));"
+      "CREATE TABLE IF NOT EXISTS group_notice_reads(notice_id INTEGER NOT NULL, user_id TEXT NOT "
+      "NULL, PRIMARY KEY(notice_id, user_id));"
+      "CREATE TABLE IF NOT EXISTS group_mentions_of_all(group_id TEXT NOT NULL, day TEXT NOT NULL, "
+      "used INTEGER NOT NULL, PRIMARY KEY(group_id, day));");
 }
 
 void GroupRequests::addTo(RequestTable& table) {
@@ -201,6 +221,20 @@ void GroupRequests::addTo(RequestTable& table) {
   });
   table.add("716", Access::Session, [this](const AppRequest& request, const std::string& userId) {
     return sendNotice(request.params(), userId);
+  });
+  table.add("670", Access::Session, [this](const AppRequest& request, const std::string& userId) {
+    return memberList(request.param("groupId"), request.param("groupUserMills"), userId);
+  });
+  table.add("712", Access::Session, [this](const AppRequest& request, const std::string& userId) {
+    const std::string groupId = request.param("groupId");
+    if (!groups_.isMember(groupId, userId)) return RequestTable::refused("你不是该群成员");
+    return RequestTable::ok(std::to_string(mentionsOfAllLeft(groupId)));
+  });
+  table.add("713", Access::Session, [this](const AppRequest& request, const std::string& userId) {
+    return mentionAll(request.param("groupId"), userId);
+  });
+  table.add("719", Access::Session, [this](const AppRequest& request, const std::string& userId) {
+    return noticeRead(request.param("noticeId"), userId);
   });
   table.add("717", Access::Session, [this](const AppRequest&, const std::string& userId) {
     return RequestTable::ok(noticeList(userId));
@@ -761,11 +795,19 @@ void GroupRequests::noticeReaders(int64_t noticeId, base::Json& read, base::Json
                                      {noticeId}))
       receivers.emplace_back(row[0].get<std::string>(), row[1].get<std::string>());
   });
+  std::vector<std::string> readers;
+  store_.read([&](ServingStore::Work& work) {
+    for (const auto& row : work.rows("SELECT user_id FROM group_notice_reads WHERE notice_id = ?1", {noticeId}))
+      readers.push_back(row[0].get<std::string>());
+  });
   for (const auto& [receiver, msgId] : receivers) {
-    // Still kept for him: his client has not taken it yet.
-    bool waiting = false;
-    for (const WireTexts& kept : keeper_.kept(receiver))
-      if (kept.text(msg::kMsgId) == msgId) waiting = true;
+    // Still kept for him: his client has not taken it yet (and he has not said he read it).
+    bool waiting = std::find(readers.begin(), readers.end(), receiver) == readers.end();
+    if (waiting) {
+      waiting = false;
+      for (const WireTexts& kept : keeper_.kept(receiver))
+        if (kept.text(msg::kMsgId) == msgId) waiting = true;
+    }
     const auto account = accounts_.findByUserId(receiver);
     const base::Json user = account ? account->user : base::Json::object();
     base::Json card = {{"userid", receiver},
@@ -775,6 +817,68 @@ void GroupRequests::noticeReaders(int64_t noticeId, base::Json& read, base::Json
                        {"updateUserLocationDate", groupText(user, "createTime")}};
     (waiting ? unread : read).push_back(std::move(card));
   }
+}
+
+base::Json GroupRequests::noticeRead(const std::string& noticeId, const std::string& userId) {
+  const int64_t id = groupNumber(noticeId);
+  bool receiver = false;
+  store_.write([&](ServingStore::Work& work) {
+    receiver = work.value("SELECT 1 FROM group_notice_receivers WHERE notice_id = ?1 AND user_id = ?2",
+                          {id, userId})
+                   .has_value();
+    if (receiver)
+      work.run("INSERT OR IGNORE INTO group_notice_reads(notice_id, user_id) VALUES(?1, ?2)", {id, userId});
+    return receiver;
+  });
+  return receiver ? RequestTable::ok() : RequestTable::refused("该通知不存在");
+}
+
+base::Json GroupRequests::memberList(const std::string& groupId, const std::string& knownVersion,
+                                     const std::string& userId) {
+  if (!groups_.find(groupId) || isDissolved(groupId)) return RequestTable::fail(kGroupHidden, "该群不存在");
+  if (!groups_.isMember(groupId, userId)) return RequestTable::refused("你不是该群成员");
+  base::Json list = base::Json::array();
+  // The version follows what the picker shows of each member: a change of any makes a new one.
+  uint64_t hash = 1469598103934665603ULL;
+  auto mix = [&hash](const std::string& text) {
+    for (const unsigned char c : text + '\x1f') hash = (hash ^ c) * 1099511628211ULL;
+  };
+  for (const std::string& id : groups_.members(groupId)) {
+    base::Json entry = member(groupId, id);
+    const std::string shown = groupText(entry, "groupNickName").empty() ? groupText(entry, "nickname")
+                                                                         : groupText(entry, "groupNickName");
+    entry["nameSort"] = RelationRequests::nameIndexOf(shown);
+    for (const char* key : {"userid", "nameSort", "groupNickName", "nickname", "img", "gender"})
+      mix(groupText(entry, key));
+    list.push_back(std::move(entry));
+  }
+  const std::string version = std::to_string(hash % 1000000000000ULL);
+  // A client that holds this version gets no list again.
+  if (version == knownVersion) list = base::Json::array();
+  return RequestTable::ok({{"groupUserMills", version}, {"groupUserList", std::move(list)}});
+}
+
+int64_t GroupRequests::mentionsOfAllLeft(const std::string& groupId) {
+  std::string used;
+  store_.read([&](ServingStore::Work& work) {
+    used = work.text("SELECT used FROM group_mentions_of_all WHERE group_id = ?1 AND day = ?2",
+                     {groupId, groupToday()});
+  });
+  return std::max<int64_t>(0, kMentionsOfAllADay - (used.empty() ? 0 : std::stoll(used)));
+}
+
+base::Json GroupRequests::mentionAll(const std::string& groupId, const std::string& userId) {
+  const std::string role = roleOf(groupId, userId);
+  if (!groups_.isMember(groupId, userId) || (role != "0" && role != "1"))
+    return RequestTable::refused("只有群主和管理员可以@全体成员");
+  if (mentionsOfAllLeft(groupId) <= 0) return RequestTable::refused("今天@全体成员的次数已用完");
+  store_.write([&](ServingStore::Work& work) {
+    work.run("INSERT INTO group_mentions_of_all(group_id, day, used) VALUES(?1, ?2, 1) "
+             "ON CONFLICT(group_id, day) DO UPDATE SET used = used + 1",
+             {groupId, groupToday()});
+    return true;
+  });
+  return RequestTable::ok(std::to_string(mentionsOfAllLeft(groupId)));
 }
 
 base::Json GroupRequests::noticeList(const std::string& userId) {

@@ -8,11 +8,14 @@
 // him; each invited user joins and is told as a user whose application was accepted), and
 // the notices of the group assistant: sent to chosen members as one-to-one messages ("716"), and
 // listed with who has read them ("717", "718"; read once the receiver's client took the
-// message). Roles,
+// message or he said he read it, "719"); the members as the mention picker lists them, with a
+// version that spares an unchanged list ("670"), and mentioning all members, which the owner and
+// administrators may do three times a day ("712" the mentions left, "713" one used). Roles,
 // in-group nicknames, applications and settings live in the stand-ins' store beside the group
 // book; the notices an application, its answer or a dissolution brings go out through the chat
 // server as its own messages. Each user gets one group recommendation, at his first group list.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -80,6 +83,10 @@ class GroupRequests {
   base::Json noticeDetail(const std::string& noticeId, const std::string& userId);
   // A notice's receivers as member cards, split by whether they have read it.
   void noticeReaders(int64_t noticeId, base::Json& read, base::Json& unread);
+  base::Json noticeRead(const std::string& noticeId, const std::string& userId);
+  base::Json memberList(const std::string& groupId, const std::string& knownVersion, const std::string& userId);
+  int64_t mentionsOfAllLeft(const std::string& groupId);
+  base::Json mentionAll(const std::string& groupId, const std::string& userId);
   // What a notice of the group carries: its id, name and picture.
   base::Json groupPayload(const std::string& groupId);
 

@@ -122,6 +122,7 @@ void ProfileRequests::addTo(RequestTable& table) {
   table.add("109", Access::Session, bind(&ProfileRequests::follow));
   table.add("110", Access::Session, bind(&ProfileRequests::unfollow));
   table.add("153", Access::Session, bind(&ProfileRequests::greet));
+  table.add("154", Access::Session, [this](const AppRequest&, const std::string& asker) { return greeted(asker); });
   table.add("226", Access::Session, bind(&ProfileRequests::block));
   table.add("117", Access::Session, bind(&ProfileRequests::remark));
   table.add("778", Access::Session,
@@ -312,6 +313,16 @@ base::Json ProfileRequests::greet(const AppRequest& request, const std::string& 
     return true;
   });
   return RequestTable::ok();
+}
+
+base::Json ProfileRequests::greeted(const std::string& asker) {
+  base::Json ids = base::Json::array();
+  store_.read([&](ServingStore::Work& work) {
+    for (const auto& row :
+         work.rows("SELECT target FROM profile_greetings WHERE asker = ?1 ORDER BY rowid", {asker}))
+      if (row[0].is_string()) ids.push_back(row[0]);
+  });
+  return RequestTable::ok(ids);
 }
 
 base::Json ProfileRequests::block(const AppRequest& request, const std::string& asker) {

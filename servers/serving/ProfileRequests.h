@@ -1,6 +1,7 @@
 #pragma once
 // The user-page requests of the application stand-in: a user's whole page as the asker sees it
-// ("201"), following and unfollowing ("109", "110"), greetings ("153"), the black list ("226"),
+// ("201"), following and unfollowing ("109", "110"), greetings ("153") and the users the asker
+// greeted ("154"), the black list ("226"),
 // remark names ("117"), a user's channels ("778"), the moderator flag ("516") and bans ("600");
 // the own profile: changing its fields ("104"), the relation counters ("517"), the level with its
 // tasks ("333") and collecting a task's reward ("334") and signing out ("102"). Relations are
@@ -48,6 +49,8 @@ class ProfileRequests {
   base::Json follow(const AppRequest& request, const std::string& asker);
   base::Json unfollow(const AppRequest& request, const std::string& asker);
   base::Json greet(const AppRequest& request, const std::string& asker);
+  // The ids of the users the asker greeted, in the order he greeted them.
+  base::Json greeted(const std::string& asker);
   base::Json remark(const AppRequest& request, const std::string& asker);
   base::Json channels(const AppRequest& request);
   base::Json ban(const AppRequest& request, const std::string& asker);

@@ -67,7 +67,9 @@ PublicAccountRequests::PublicAccountRequests(ServingStore& store, AccountBook& a
       "CREATE TABLE IF NOT EXISTS public_subscriptions (userid TEXT, account_id TEXT, info_state TEXT,"
       " PRIMARY KEY (userid, account_id));"
       "CREATE TABLE IF NOT EXISTS public_deliveries (userid TEXT, article_id TEXT,"
-      " PRIMARY KEY (userid, article_id));");
+      " PRIMARY KEY (userid, article_id));"
+      "CREATE TABLE IF NOT EXISTS public_daily_news (userid TEXT, article_id TEXT, gameid TEXT,"
+      " acknowledged INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (userid, article_id));");
 }
 
 void PublicAccountRequests::addTo(RequestTable& table) {
@@ -76,7 +78,9 @@ void PublicAccountRequests::addTo(RequestTable& table) {
       {"356", &PublicAccountRequests::account},     {"359", &PublicAccountRequests::subscribe},
       {"361", &PublicAccountRequests::receive},     {"362", &PublicAccountRequests::unsubscribe},
       {"360", &PublicAccountRequests::history},     {"357", &PublicAccountRequests::article},
-      {"364", &PublicAccountRequests::pending},     {"365", &PublicAccountRequests::acknowledge}};
+      {"364", &PublicAccountRequests::pending},     {"365", &PublicAccountRequests::acknowledge},
+      {"315", &PublicAccountRequests::dailyNews},   {"314", &PublicAccountRequests::acknowledgeDailyNews},
+      {"370", &PublicAccountRequests::hotNews}};
   for (const auto& [code, member] : codes) {
     table.add(code, RequestTable::Access::Session, [this, member](const AppRequest& request, const std::string& me) {
       // A user's first request of these gives him his first subscription.
@@ -304,6 +308,78 @@ base::Json PublicAccountRequests::acknowledge(const AppRequest& request, const s
     return true;
   });
   return RequestTable::ok();
+}
+
+std::vector<std::string> PublicAccountRequests::gamesOf(const std::string& me) {
+  std::vector<std::string> games;
+  if (const auto account = accounts_.findByUserId(me)) {
+    for (const auto& character : account->characters) {
+      const std::string game = publicText(character.value("gameid", base::Json()));
+      if (!game.empty() && std::find(games.begin(), games.end(), game) == games.end()) games.push_back(game);
+    }
+  }
+  return games;
+}
+
+base::Json PublicAccountRequests::dailyNews(const AppRequest&, const std::string& me) {
+  // The articles of the accounts of the user's games that he has not acknowledged, newest last,
+  // one list per game.
+  std::vector<std::pair<std::string, base::Json>> byGame;
+  for (const std::string& game : gamesOf(me)) byGame.emplace_back(game, base::Json::array());
+  store_.write([&](ServingStore::Work& work) {
+    for (auto& [game, items] : byGame) {
+      for (const auto& row : work.rows(
+               "SELECT a.id, a.title, a.released FROM public_articles a JOIN public_accounts c ON c.id = a.account_id "
+               "WHERE c.gameid = ? AND a.id NOT IN (SELECT article_id FROM public_daily_news WHERE userid = ? AND "
+               "acknowledged = 1) ORDER BY a.released, a.id",
+               {game, me})) {
+        items.push_back({{"id", publicText(row[0])},
+                         {"editorNote", publicText(row[1])},
+                         {"time", publicText(row[2])},
+                         {"gameid", game}});
+        work.run("INSERT OR IGNORE INTO public_daily_news (userid, article_id, gameid) VALUES (?, ?, ?)",
+                 {me, row[0], game});
+      }
+    }
+    return true;
+  });
+  base::Json list = base::Json::array();
+  for (auto& [game, items] : byGame) list.push_back({{"gameid", game}, {"dailyNewsList", std::move(items)}});
+  return RequestTable::ok(list);
+}
+
+base::Json PublicAccountRequests::acknowledgeDailyNews(const AppRequest& request, const std::string& me) {
+  // What was handed to the user for these games is taken.
+  const auto games = publicSplitIds(request.param("gameids"));
+  store_.write([&](ServingStore::Work& work) {
+    for (const auto& game : games)
+      work.run("UPDATE public_daily_news SET acknowledged = 1 WHERE userid = ? AND gameid = ?", {me, game});
+    return true;
+  });
+  return RequestTable::ok();
+}
+
+base::Json PublicAccountRequests::hotNews(const AppRequest& request, const std::string&) {
+  // The game's articles released since the last ask ("startDate", the "previousReqTime" of the
+  // answer before; all of them the first time).
+  const std::string game = request.param("gameid");
+  int64_t since = 0;
+  try {
+    since = request.param("startDate").empty() ? 0 : std::stoll(request.param("startDate"));
+  } catch (...) {
+    since = 0;
+  }
+  const int64_t now = publicNow();
+  std::string count = "0";
+  store_.read([&](ServingStore::Work& work) {
+    count = work.text(
+        "SELECT COUNT(*) FROM public_articles a JOIN public_accounts c ON c.id = a.account_id "
+        "WHERE c.gameid = ? AND a.released > ? AND a.released <= ?",
+        {game, since, now});
+  });
+  return RequestTable::ok(base::Json{{"gameid", game},
+                                     {"previousReqTime", std::to_string(now)},
+                                     {"lastChlInfoCount", count.empty() ? "0" : count}});
 }
 
 // ---- Pages ----

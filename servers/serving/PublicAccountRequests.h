@@ -2,9 +2,11 @@
 // The games' public accounts in the stand-ins' store (tables "public_accounts",
 // "public_articles", "public_subscriptions" and "public_deliveries"): an account with the asker's
 // subscription ("356"), subscribing ("359"), the receive flag ("361"), unsubscribing ("362"), an
-// account's articles page by page ("360"), one article ("357"), each subscriber's articles not
-// yet acknowledged ("364", acknowledged by "365"), which bring a subscription to the channels row,
-// and a game's newest account as its news ("375").
+// account's articles page by page ("360"), one article ("357"), and each subscriber's articles not
+// yet acknowledged ("364", acknowledged by "365"), which bring a subscription to the channels row;
+// a game's newest account as its news ("375"); the daily news of the user's games, the articles of
+// their accounts ("315", acknowledged per game by "314"), and the count of a game's articles since
+// the last ask ("370").
 // The article pages are served under "/public-articles/<id>". Two demo accounts (games "1" and
 // "2") with their articles are made once per state folder; every user starts subscribed to the
 // first.
@@ -13,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Json.h"
 #include "serving/LoopbackHttpServer.h"
@@ -69,6 +72,11 @@ class PublicAccountRequests {
   base::Json article(const AppRequest& request, const std::string& me);
   base::Json pending(const AppRequest& request, const std::string& me);
   base::Json acknowledge(const AppRequest& request, const std::string& me);
+  base::Json dailyNews(const AppRequest& request, const std::string& me);
+  base::Json acknowledgeDailyNews(const AppRequest& request, const std::string& me);
+  base::Json hotNews(const AppRequest& request, const std::string& me);
+  // The games of the user's characters, in their order.
+  std::vector<std::string> gamesOf(const std::string& me);
 
   // The user's first subscription, once.
   void startSubscription(const std::string& me);

@@ -94,6 +94,14 @@ void RelationRequests::addTo(RequestTable& table) {
   });
   table.add("517", Access::Session,
             [this](const AppRequest&, const std::string& asker) { return counters(asker); });
+  table.add("337", Access::Session, [this](const AppRequest&, const std::string& asker) {
+    const Counts counts = countsOf(asker);
+    return RequestTable::ok(base::Json{{"fansnum", std::to_string(counts.newFans)},
+                                       {"totalFansNum", std::to_string(counts.followers)}});
+  });
+  table.add("720", Access::Session, [this](const AppRequest&, const std::string& asker) {
+    return RequestTable::ok(std::to_string(countsOf(asker).newVisitors));
+  });
   table.add("721", Access::Session, [this](const AppRequest& request, const std::string& asker) {
     return visits(request, asker);
   });
@@ -248,6 +256,16 @@ base::Json RelationRequests::relationPage(const AppRequest& request, const std::
 }
 
 base::Json RelationRequests::counters(const std::string& asker) {
+  const Counts counts = countsOf(asker);
+  return RequestTable::ok(base::Json{{"friendNum", std::to_string(profile_.friendsOf(asker).size())},
+                                     {"attentionNum", std::to_string(counts.following)},
+                                     {"totalFansNum", std::to_string(counts.followers)},
+                                     {"newFansNum", std::to_string(counts.newFans)},
+                                     {"totalVisitorNum", std::to_string(counts.visitors)},
+                                     {"newVisitorNum", std::to_string(counts.newVisitors)}});
+}
+
+RelationRequests::Counts RelationRequests::countsOf(const std::string& asker) {
   int64_t following = 0;
   int64_t followers = 0;
   int64_t newFans = 0;
@@ -268,12 +286,7 @@ base::Json RelationRequests::counters(const std::string& asker) {
                   {asker}),
         0);
   });
-  return RequestTable::ok(base::Json{{"friendNum", std::to_string(profile_.friendsOf(asker).size())},
-                                     {"attentionNum", std::to_string(following)},
-                                     {"totalFansNum", std::to_string(followers)},
-                                     {"newFansNum", std::to_string(newFans)},
-                                     {"totalVisitorNum", std::to_string(visitors)},
-                                     {"newVisitorNum", std::to_string(newVisitors)}});
+  return Counts{following, followers, newFans, visitors, newVisitors};
 }
 
 void RelationRequests::recordVisit(const std::string& owner, const std::string& visitor,

@@ -1,5 +1,6 @@
 #include "serving/TeamCreateRequests.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "serving/AccountBook.h"
@@ -52,6 +53,15 @@ void TeamCreateRequests::addTo(RequestTable& table) {
   table.add("277", Access::Session, [](const AppRequest& request, const std::string&) {
     return RequestTable::ok(teamTypes(request.param("gameid")));
   });
+  table.add("280", Access::Session, [](const AppRequest& request, const std::string&) {
+    return RequestTable::ok(teamFilters(request.param("gameid")));
+  });
+  table.add("281", Access::Session, [](const AppRequest& request, const std::string&) {
+    return RequestTable::ok(teamLocations(request.param("gameid")));
+  });
+  table.add("298", Access::Session, [](const AppRequest& request, const std::string&) {
+    return RequestTable::ok(base::Json{{"maxVols", teamSizes(request.param("gameid"), request.param("typeId"))}});
+  });
   table.add("265", Access::Session, [this](const AppRequest& request, const std::string& userId) {
     return createTeam(request, userId);
   });
@@ -68,6 +78,29 @@ base::Json TeamCreateRequests::teamTypes(const std::string& gameId) {
     return base::Json::array({teamCreateType("3", "5", "排位"), teamCreateType("4", "5", "娱乐"),
                               teamCreateType("6", "2", "双排")});
   return base::Json::array();
+}
+
+base::Json TeamCreateRequests::teamFilters(const std::string& gameId) {
+  if (teamTypes(gameId).empty()) return base::Json::array();
+  return base::Json::array({teamCreateType("1", "0", "不限"), teamCreateType("2", "0", "有语音"),
+                            teamCreateType("3", "0", "女生优先")});
+}
+
+base::Json TeamCreateRequests::teamLocations(const std::string& gameId) {
+  if (teamTypes(gameId).empty()) return base::Json::array();
+  return base::Json::array({teamCreateType("1", "0", "华东"), teamCreateType("2", "0", "华南"),
+                            teamCreateType("3", "0", "华北"), teamCreateType("4", "0", "西南")});
+}
+
+base::Json TeamCreateRequests::teamSizes(const std::string& gameId, const std::string& typeId) {
+  base::Json sizes = base::Json::array();
+  for (const auto& type : teamTypes(gameId)) {
+    if (teamCreateText(type["constId"]) != typeId) continue;
+    // From a pair up to the type's largest team.
+    const int64_t largest = std::min<int64_t>(std::stoll(teamCreateText(type["mask"])), kTeamCreateLargestTeam);
+    for (int64_t size = 2; size <= largest; ++size) sizes.push_back(std::to_string(size));
+  }
+  return sizes;
 }
 
 base::Json TeamCreateRequests::createTeam(const AppRequest& request, const std::string& userId) {

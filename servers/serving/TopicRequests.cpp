@@ -6,6 +6,7 @@
 #include "serving/AppRequest.h"
 #include "serving/FeedRequests.h"
 #include "serving/ServingStore.h"
+#include "serving/WebPages.h"
 
 namespace serving {
 
@@ -40,11 +41,41 @@ void TopicRequests::addTo(RequestTable& table) {
     if (FeedRequests::topicOf(store_, topicId).is_null()) return RequestTable::refused("话题不存在");
     return RequestTable::ok(latest(me, topicId, request.param("topicIndexId"), topicPageSize(request.param("maxResult"))));
   });
+  table.add("669", RequestTable::Access::Session, [this](const AppRequest& request, const std::string&) {
+    return RequestTable::ok(Json::array({Json{{"topicList", discoverTopics("http://" + request.header("Host"))}}}));
+  });
   table.add("322", RequestTable::Access::Session, [this](const AppRequest& request, const std::string& me) {
     const std::string topicId = request.param("dynamicTopicId");
     if (FeedRequests::topicOf(store_, topicId).is_null()) return RequestTable::refused("话题不存在");
     return RequestTable::ok(hot(me, topicId, request.param("topicIndexId"), topicPageSize(request.param("maxResult"))));
   });
+}
+
+Json TopicRequests::discoverTopics(const std::string& origin) {
+  std::vector<ServingStore::Row> rows;
+  store_.read([&](ServingStore::Work& work) { rows = work.rows("SELECT created, body FROM feed_posts ORDER BY id DESC"); });
+  Json topics = Json::array();
+  std::vector<std::string> listed;
+  for (const auto& row : rows) {
+    const auto body = row[1].is_string() ? base::parseJson(row[1].get<std::string>(), false) : std::nullopt;
+    if (!body || !body->is_object() || !body->contains("topic")) continue;
+    const Json& topic = (*body)["topic"];
+    const std::string id = topicText(topic, "id");
+    if (id.empty() || std::find(listed.begin(), listed.end(), id) != listed.end()) continue;
+    listed.push_back(id);
+    // Its details are the topic page, as "330" gives them.
+    topics.push_back(Json{{"id", id},
+                          {"title", topicText(topic, "title")},
+                          {"img", topicText(topic, "img")},
+                          {"gameid", topicText(topic, "gameid")},
+                          {"description", topicText(topic, "description")},
+                          {"createDate", row[0].is_number() ? std::to_string(row[0].get<int64_t>()) : ""},
+                          {"messageId", ""},
+                          {"urlLink", ""},
+                          {"href", origin + WebPages::kTopicPath},
+                          {"hide", "0"}});
+  }
+  return topics;
 }
 
 std::vector<Json> TopicRequests::postsOf(const std::string& viewer, const std::string& topicId) {

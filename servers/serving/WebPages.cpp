@@ -129,6 +129,10 @@ void WebPages::addTo(RequestTable& table, ServingStore& store) {
     topic["messageId"] = "";
     return RequestTable::ok(topic);
   });
+  // The demo world runs no launch advertisement: every game keeps the program's own picture.
+  table.add("263", RequestTable::Access::Session, [](const AppRequest&, const std::string&) {
+    return RequestTable::ok(base::Json{{"adImg", ""}});
+  });
   table.add("808", RequestTable::Access::Session, [](const AppRequest&, const std::string&) {
     const base::Json description = {{"title", "周末双倍经验"},
                                     {"url", kActivityPath},

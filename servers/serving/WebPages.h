@@ -2,7 +2,8 @@
 // The demo web pages of the application stand-in: an activity page whose links send the script
 // bridge's commands, a character's keyword page, a topic page, the public page of a friend-circle
 // post and the help page of the share composer; the current activity ("808") that opens the
-// activity page, and the topics of the friend-circle posts ("330") whose details are the topic page.
+// activity page, the launch picture of a game ("263", none in the demo world), and the topics of
+// the friend-circle posts ("330") whose details are the topic page.
 
 #include <string>
 

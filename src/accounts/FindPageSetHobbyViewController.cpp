@@ -120,9 +120,10 @@ void FindPageSetHobbyViewController::didDingYueAction(const std::string& ids) {
   const auto weak = weakHobby();
   RequestForResultManager::singleton().requestResult(
       params, RequestCode::kPublicAccounts372,
-      [weak](const io::HttpOperationRef&, const base::Json&) {
-        auto self = weak.lock();
-        if (!self) return;
+      // The request holds the screen until its answer: a success that comes after the user left
+      // still confirms the choice and tells the other lists.
+      [self = std::static_pointer_cast<FindPageSetHobbyViewController>(shared_from_this())](
+          const io::HttpOperationRef&, const base::Json&) {
         if (auto* navigation = self->navigationController()) navigation->popViewController(true);
         self->showMessageWindowWithContent(kDoneText, 0);
         base::NotificationCenter::defaultCenter().post("NewDingYue");

@@ -39,6 +39,7 @@ void RSSChannelCell::setupSubViewAndAddToSuperView() {
   timeLabel->setTextAlignment(ui::TextAlignment::Right);
   timeLabel->setFont(ui::Font::systemFont(13));
   timeLabel->setTextColor(ui::Color::gray());
+  timeLabel->setAdjustsFontSizeToFitWidth(true);
   contentView()->addSubview(timeLabel);
 
   lineLabel1 = std::make_shared<ui::View>(ui::Rect::make(0, 70, w, 0.5));

@@ -294,7 +294,11 @@ double ChannelCommentListViewController::rowHeight(const std::string& body) {
   }();
   measure->setText(UILabelPBEmojiLabel::getStr(body));
   const double W = ui::Screen::main().bounds().width();
-  const double y = measure->sizeThatFits(ui::Size{W - 80, ui::TextLayout::kUnlimited}).height + 29;
+  return rowHeightForTextHeight(measure->sizeThatFits(ui::Size{W - 80, ui::TextLayout::kUnlimited}).height);
+}
+
+double ChannelCommentListViewController::rowHeightForTextHeight(double textHeight) {
+  const double y = textHeight + 29;
   return y > 50 ? y + 10.5 : 60.5;
 }
 

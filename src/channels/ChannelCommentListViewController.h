@@ -79,6 +79,8 @@ class ChannelCommentListViewController : public BaseViewController,
 
   // The row height of a comment's body: 60.5 up to a 21-point text, else its height plus 39.5.
   static double rowHeight(const std::string& body);
+  // The same for a body text of the given height.
+  static double rowHeightForTextHeight(double textHeight);
 
   std::string contentId;
   std::string contentUserId;

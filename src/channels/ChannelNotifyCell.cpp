@@ -67,7 +67,8 @@ ChannelNotifyCell::ChannelNotifyCell(ui::TableViewCellStyle style, std::string r
 void ChannelNotifyCell::setMessInfo(const base::Json& notice) {
   const base::Json user = noticePart(notice, "destUser");
   const base::Json content = noticePart(notice, "contentBase");
-  UIButtonNetImage::setImageWithURL(*headImageView_,
+  // The background picture: it fills the 45-point head whatever the thumbnail's size.
+  UIButtonNetImage::setBackgroundImageWithURL(*headImageView_,
                                     ImageService::getImageStr(base::Json(GameCommon::fieldText(user, "img")), 80),
                                     ui::ControlState::Normal, ui::Image::named("people_woman.png"));
   nameLable_->setText(GameCommon::fieldText(user, "nickname"));

@@ -110,7 +110,9 @@ void PublishChannelContentController::keyBoradWillHiden() {
 }
 
 void PublishChannelContentController::didBeginEditing(ChannelOptionView&, ui::TextField& textField) {
-  const ui::Rect frame = textField.convertRectToView(textField.bounds(), view().get());
+  // The field's frame taken in its own coordinates: its place in the editor counts twice, which
+  // lifts the lower options well clear of the keyboard.
+  const ui::Rect frame = textField.convertRectToView(textField.frame(), view().get());
   const double y = frame.y() - startX + 40;
   if (y < 316.5) return;
   auto scroll = firstScroll_;

@@ -144,7 +144,9 @@ bool AgainstRecordController::runCommand(const std::string& address) {
     if (auto* navigation = navigationController()) navigation->pushViewController(look, true);
     return true;
   }
-  if (holds("onLableItemClick")) return MainCharacterInfoViewController::runCommand(address);
+  // Each command is carried out as named: a shared command of the base's set is never looked for
+  // in the address (an address may hold the share command beside one of these).
+  if (holds("onLableItemClick")) return runNamedCommand("onLableItemClick", address);
   if (holds("onRecordItemClick")) {
     const auto fields = CharacterPageAddress::listOf(CharacterPageAddress::argumentText(address, "onRecordItemClick"));
     isCharacterInfoPage = false;
@@ -166,7 +168,7 @@ bool AgainstRecordController::runCommand(const std::string& address) {
   }
   for (const char* command :
        {"onClickUserListener", "onPageFinish", "onCopyClick", "actionToChannelContent", "actionToPurchaseOfGoods"})
-    if (holds(command)) return MainCharacterInfoViewController::runCommand(address);
+    if (holds(command)) return runNamedCommand(command, address);
   return false;
 }
 

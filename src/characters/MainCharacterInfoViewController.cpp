@@ -130,9 +130,16 @@ bool MainCharacterInfoViewController::shouldStartLoadWithRequest(ui::WebView& we
 }
 
 bool MainCharacterInfoViewController::runCommand(const std::string& address) {
-  auto holds = [&address](std::string_view command) {
-    return address.find("objc://" + std::string(command)) != std::string::npos;
-  };
+  static constexpr const char* kCommands[] = {
+      "onLableItemClick", "onShareClick",           "lookCurrentClick", "onClickUserListener",    "onPageFinish",
+      "onCopyClick",      "actionToChannelContent", "onRecordItemClick", "actionToPurchaseOfGoods"};
+  for (const char* command : kCommands)
+    if (address.find("objc://" + std::string(command)) != std::string::npos) return runNamedCommand(command, address);
+  return false;
+}
+
+bool MainCharacterInfoViewController::runNamedCommand(std::string_view command, const std::string& address) {
+  auto holds = [command](std::string_view name) { return command == name; };
   if (holds("onLableItemClick")) {
     auto page = std::make_shared<H5PublicViewController>();
     page->setDataDic(CharacterPageAddress::argument(address, "onLableItemClick"));

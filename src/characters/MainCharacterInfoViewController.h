@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/BaseScrollerController.h"
 #include "base/Json.h"
@@ -94,6 +95,9 @@ class MainCharacterInfoViewController : public BaseScrollerController,
  protected:
   // Acts on a command of the page; false when the address holds none of this screen's.
   virtual bool runCommand(const std::string& address);
+  // Carries out the one command named (a command of this screen's set) with the address's
+  // argument; answers whether the name is one of the set.
+  bool runNamedCommand(std::string_view command, const std::string& address);
 
   std::shared_ptr<ui::Image> currentImage_;
   bool isShareType_ = false;

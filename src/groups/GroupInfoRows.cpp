@@ -131,16 +131,18 @@ void GroupInfoRows::fillLevel(ui::View& content, const base::Json& group) {
                                     ui::Color::rgb255(248, 200, 151)));
 }
 
-void GroupInfoRows::fillMemberHeads(ui::View& content, const base::Json& group, bool countAlways,
-                                    const std::function<void(ui::Control&)>& tapped) {
+std::shared_ptr<ui::Label> GroupInfoRows::fillMemberHeads(ui::View& content, const base::Json& group,
+                                                          bool countAlways,
+                                                          const std::function<void(ui::Control&)>& tapped) {
   const std::string current = GameCommon::fieldText(group, "currentMemberNum");
   const bool count = countAlways || !current.empty();
-  content.addSubview(groupInfoLabel(
-      ui::Rect::make(10, 30, 50, 20),
-      count ? current + "/" + GameCommon::fieldText(group, "maxMemberNum") : "",
-      ui::Font::systemFont(14), ui::Color::rgb255(164, 164, 163), ui::TextAlignment::Center));
+  auto countLabel = groupInfoLabel(ui::Rect::make(10, 30, 50, 20),
+                                   count ? current + "/" + GameCommon::fieldText(group, "maxMemberNum") : "",
+                                   ui::Font::systemFont(14), ui::Color::rgb255(164, 164, 163),
+                                   ui::TextAlignment::Center);
+  content.addSubview(countLabel);
   const auto members = group.is_object() ? group.find("memberList") : group.end();
-  if (!group.is_object() || members == group.end() || !members->is_array()) return;
+  if (!group.is_object() || members == group.end() || !members->is_array()) return countLabel;
   int64_t index = 0;
   for (const base::Json& member : *members) {
     auto head = std::make_shared<ui::Button>(
@@ -155,6 +157,7 @@ void GroupInfoRows::fillMemberHeads(ui::View& content, const base::Json& group, 
     content.addSubview(head);
     ++index;
   }
+  return countLabel;
 }
 
 std::string GroupInfoRows::creationText(const base::Json& group) {

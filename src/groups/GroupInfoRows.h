@@ -33,8 +33,8 @@ class GroupInfoRows {
   static void fillSmartInvite(ui::View& content);
   static void fillLevel(ui::View& content, const base::Json& group);
   // The count ("%@/%@") when `countAlways` or "currentMemberNum" is not empty, and one head
-  // button per "memberList" entry, each calling `tapped`.
-  static void fillMemberHeads(ui::View& content, const base::Json& group, bool countAlways,
+  // button per "memberList" entry, each calling `tapped`. Answers the count's label.
+  static std::shared_ptr<ui::Label> fillMemberHeads(ui::View& content, const base::Json& group, bool countAlways,
                               const std::function<void(ui::Control&)>& tapped);
   // The creation text "创建于 " and its width in system 12 within the screen's width.
   static std::string creationText(const base::Json& group);

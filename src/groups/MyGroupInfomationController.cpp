@@ -199,6 +199,7 @@ void MyGroupInfomationController::buildSharedLabels() {
   nickNameTitleLabel_ = title("群昵称", 10);
   membersTitleLabel_ = title("群成员", 10);
   playingTitleLabel_ = title("正在玩", 30);
+  playingTitleLabel_->setAdjustsFontSizeToFitWidth(true);
 
   settingLabel_ = std::make_shared<ui::Label>(ui::Rect::make(80, 10, 0, 20));
   settingLabel_->setTextColor(ui::Color::black());

@@ -214,9 +214,10 @@ void MyGroupInfomationController::fillMembersRow(ui::TableViewCell& cell) {
   GroupInfoRows::clear(content);
   content.addSubview(membersTitleLabel_);
   std::weak_ptr<MyGroupInfomationController> weak = weakPage();
-  GroupInfoRows::fillMemberHeads(content, groupDict_, false, [weak](ui::Control& sender) {
+  auto count = GroupInfoRows::fillMemberHeads(content, groupDict_, false, [weak](ui::Control& sender) {
     if (auto page = weak.lock()) page->enterMembersPage(&sender);
   });
+  count->setAdjustsFontSizeToFitWidth(true);
   GroupInfoRows::addSeparator(content, 59.5);
 }
 

@@ -67,6 +67,7 @@ void SetUpGroupViewController::viewDidLoad() {
   m_searchTf_->setTextColor(ui::Color::gray());
   m_searchTf_->setTextAlignment(ui::TextAlignment::Right);
   m_searchTf_->setPlaceholder("请选择角色");
+  m_searchTf_->setAdjustsFontSizeToFitWidth(true);
   m_searchTf_->setReturnKeyType(ui::ReturnKeyType::Done);
   m_searchTf_->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
   m_searchTf_->setUserInteractionEnabled(false);

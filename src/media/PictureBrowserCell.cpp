@@ -352,8 +352,12 @@ void PictureBrowserCell::handleDoubleTap(ui::GestureRecognizer& recognizer) {
 }
 
 void PictureBrowserCell::handleSingleTap(ui::GestureRecognizer&) {
+  // A page with a picture closes; so does one whose load failed with nothing to show, which
+  // would otherwise hold the black browser over the window.
   const auto image = imageView_->image();
-  if (!image || image->isEmpty() || !delegate_) return;
+  const bool failed = tipsLabel_->alpha() > 0;
+  if ((!image || image->isEmpty()) && !failed) return;
+  if (!delegate_) return;
   delegate_->didTapForPictureCell(*this, picture_ ? picture_->index : 0);
 }
 

@@ -54,6 +54,7 @@ MessageCell::MessageCell(ui::TableViewCellStyle style, std::string reuseIdentifi
   timeLabel->setTextColor(ui::Color::white(0.6));
   timeLabel->setBackgroundColor(ui::Color::clear());
   timeLabel->setFont(ui::Font::systemFont(13));
+  timeLabel->setAdjustsFontSizeToFitWidth(true);
   contentView()->addSubview(timeLabel);
 
   settingState = std::make_shared<ui::ImageView>(ui::Rect::make(width - 27, 37, 17, 17));

@@ -31,5 +31,6 @@ ZVRoleTrendCell::ZVRoleTrendCell(ui::TableViewCellStyle style, std::string reuse
   timeLabel->setTextAlignment(ui::TextAlignment::Right);
   timeLabel->setFont(ui::Font::systemFont(10));
   timeLabel->setTextColor(ui::Color::rgb255(153, 153, 153));
+  timeLabel->setAdjustsFontSizeToFitWidth(true);
   contentView()->addSubview(timeLabel);
 }

@@ -11,6 +11,7 @@ class Button;
 class Control;
 }  // namespace ui
 class LogOutCell;
+class ZVButton;
 
 class LogOutCellDelegate {
  public:
@@ -29,6 +30,8 @@ class LogOutCell : public ui::TableViewCell {
 
   // The button's action: asks the delegate, when there is one, to sign out.
   void logoutAction(ui::Control* sender);
+  // The wide red "退出登录" button of the sign-out rows, at its place in the row.
+  static std::shared_ptr<ZVButton> makeLogOutButton();
 
   std::shared_ptr<ui::Button> logOutBtn;
 

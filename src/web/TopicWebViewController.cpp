@@ -30,6 +30,7 @@ void TopicWebViewController::viewDidLoad() {
 
   hud = std::make_shared<ui::ProgressHUD>(*view());
   hud->setLabelText(kLoadingText);
+  view()->addSubview(hud);
   setTopViewWithTitle(kTitle, true);
   reloadWebView();
 }

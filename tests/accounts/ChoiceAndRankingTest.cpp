@@ -91,6 +91,24 @@ TEST_F(ChoiceAndRankingTest, AnUnchangedChoiceSendsNothingAndAChangedOneTheWhole
   EXPECT_EQ(sent("372").back()["chlId"], "");
 }
 
+TEST_F(ChoiceAndRankingTest, AChoiceThatSucceedsAfterTheUserLeftStillTellsTheOtherLists) {
+  auto screen = choose(Json::array({Json{{"id", "3"}, {"isSelected", "1"}}, Json{{"id", "12"}}}));
+  server_.answer("372", Answer::entity("").delayed(std::chrono::milliseconds(300)));
+  untick(*screen, 0);
+  screen->hobbyView()->didDingyueBtnAction(*screen->hobbyView()->dingyueButton());
+  ASSERT_TRUE(server_.waitForRequests("372", 1));
+  // The user leaves before the answer; nothing else holds the screen.
+  screen->backButtonClick(nullptr);
+  driver_.finishTransitions();
+  std::weak_ptr<FindPageSetHobbyViewController> gone = screen;
+  screen.reset();
+  ASSERT_TRUE(test::pumpMainUntil([&] { return dingYue() == 1; }));
+  driver_.finishTransitions();
+  EXPECT_TRUE(showsText("操作成功"));
+  EXPECT_EQ(navigation_->viewControllers().size(), 1u);
+  EXPECT_TRUE(gone.expired());
+}
+
 TEST_F(ChoiceAndRankingTest, WithoutAGameTheChoiceSendsNothingAndTheRankingButtonOpensTheRanking) {
   TempData::sharedInstance().setCharacterInfo(nullptr);
   auto screen = choose(Json::array());

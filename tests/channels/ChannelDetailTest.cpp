@@ -503,6 +503,13 @@ TEST_F(ChannelCommentListTest, OnlyTheItemsOrTheCommentsAuthorDeletesAndTheItemH
   EXPECT_DOUBLE_EQ(ChannelCommentListViewController::rowHeight("短"), 60.5);
   std::string longText;
   for (int i = 0; i < 10; ++i) longText += "很长的一段评论文字";
+  // A text of 20 points keeps the row at 60.5; one of 40 makes it 79.5; one line more than 21.
+  struct Row {
+    double text;
+    double row;
+  };
+  for (const Row& r : {Row{20, 60.5}, Row{21, 60.5}, Row{21.5, 61}, Row{40, 79.5}})
+    EXPECT_DOUBLE_EQ(ChannelCommentListViewController::rowHeightForTextHeight(r.text), r.row) << r.text;
   EXPECT_GT(ChannelCommentListViewController::rowHeight(longText), 70.5);
   Json reply = comment("r", "10002", "");
   reply["destUser"] = Json{{"nickname", "晨风"}, {"alias", ""}};

@@ -14,7 +14,12 @@
 #include "channels/ChannelNotifyPraiseView.h"
 #include "channels/ChannelNotifyVoteCell.h"
 #include "channels/ChannelNotifyVoteView.h"
+#include "app/TempData.h"
+#include "media/UIButtonNetImage.h"
 #include "profile/page/NewUserInfoController.h"
+#include "support/LoopbackHttpServer.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
 #include "ui/AttributedString.h"
 #include "ui/Label.h"
 #include "ui/ProgressHUD.h"
@@ -159,6 +164,36 @@ TEST_F(ChannelNoticesTest, RowsHaveTheirHeightsAndTexts) {
   EXPECT_EQ(comment->time_channelName_Label()->frame().y(), 65) << "a one-line comment";
   EXPECT_EQ(comment->channel_contentLable()->text(), "内容6") << "a text item shows its text";
   EXPECT_TRUE(comment->picureImageView()->isHidden());
+}
+
+TEST_F(ChannelNoticesTest, TheLikeAndVoteRowsStretchTheHeadPictureOverTheirHeadButton) {
+  // A picture host that serves one small head picture of 20 × 16 pixels.
+  test::LoopbackHttpServer pictures([](const test::HttpRequestRecord&) {
+    test::HttpAnswer answer;
+    answer.contentType = "image/png";
+    answer.body = ui::Image::solidColor(ui::Color::rgb255(200, 60, 60), {20, 16})->pngData();
+    return answer;
+  });
+  const std::string host = TempData::sharedInstance().qiniuUrl;
+  TempData::sharedInstance().qiniuUrl = pictures.baseUrl() + "/";
+  Json withHead = notice("1", "10002", 1);
+  withHead["destUser"]["img"] = "head-10002";
+  const std::vector<std::shared_ptr<ChannelNotifyCell>> rows = {
+      std::make_shared<ChannelNotifyPraiseCell>(ui::TableViewCellStyle::Default, "CELL"),
+      std::make_shared<ChannelNotifyVoteCell>(ui::TableViewCellStyle::Default, "CELL")};
+  for (const auto& row : rows) {
+    row->setMessInfo(withHead);
+    auto& head = *row->headImageView();
+    EXPECT_EQ(head.backgroundImageForState(ui::ControlState::Normal), ui::Image::named("people_woman.png"))
+        << "the placeholder stands in meanwhile";
+    ASSERT_TRUE(test::pumpMainUntil([&] { return !UIButtonNetImage::isLoadingBackground(head, ui::ControlState::Normal); }));
+    auto picture = head.backgroundImageForState(ui::ControlState::Normal);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size(), (ui::Size{20, 16}));
+    EXPECT_EQ(head.imageForState(ui::ControlState::Normal), nullptr);
+    EXPECT_EQ(head.frame(), ui::Rect::make(10, 10, 45, 45));
+  }
+  TempData::sharedInstance().qiniuUrl = host;
 }
 
 TEST_F(ChannelNoticesTest, ARowOpensItsItemAndAHeadOpensTheUser) {

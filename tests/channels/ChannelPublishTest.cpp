@@ -20,6 +20,7 @@
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
 #include "ui/Image.h"
+#include "ui/Keyboard.h"
 #include "ui/Label.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TextField.h"
@@ -158,6 +159,31 @@ TEST_F(ChannelPublishTest, EachKindHasItsTitleAndChecksBeforeAnythingIsSent) {
   settle();
   EXPECT_TRUE(server_.requests("761").empty());
   EXPECT_TRUE(host_.uploads().empty());
+}
+
+TEST_F(ChannelPublishTest, TheThirdAndFourthOptionsScrollAboveTheKeyboard) {
+  auto page = open(3);
+  // Four options: the editor's own button adds the third and the fourth.
+  for (int added = 0; added < 2; ++added) {
+    auto* add = dynamic_cast<ui::Button*>(page->optionView()->textFields().back().get());
+    ASSERT_NE(add, nullptr);
+    driver_.tap(*add);
+  }
+  ASSERT_EQ(page->optionView()->textFields().size(), 4u);
+  // On the 320 × 568 screen the first two stay, the third and fourth lift the page; the
+  // keyboard going away takes it back.
+  const double expected[] = {0, 0, 48.5, 128.5};
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    auto* field = dynamic_cast<ui::TextField*>(page->optionView()->textFields()[i].get());
+    ASSERT_NE(field, nullptr);
+    field->becomeFirstResponder();
+    driver_.wait(0.35);
+    EXPECT_DOUBLE_EQ(page->firstScroll()->contentOffset().y, expected[i]);
+    ui::Keyboard::shared().endEditing(*page->view(), true);
+    driver_.wait(0.35);
+    EXPECT_DOUBLE_EQ(page->firstScroll()->contentOffset().y, 0);
+  }
 }
 
 TEST_F(ChannelPublishTest, ATextIsPublishedAsTypedAndTheScreenCloses) {

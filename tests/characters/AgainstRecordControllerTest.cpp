@@ -10,6 +10,8 @@
 #include "characters/BindingFixture.h"
 #include "characters/CharacterHelperController.h"
 #include "net/AppServer.h"
+#include "profile/page/NewUserInfoController.h"
+#include "web/ShareMenuController.h"
 #include "ui/ScriptedWebView.h"
 #include "ui/URLCache.h"
 
@@ -146,6 +148,35 @@ TEST_F(AgainstRecordControllerTest, CloseLeavesForTheRootAndAppearingKeepsTheTab
   driver_.finishTransitions();
   EXPECT_EQ(own->viewControllers().size(), 1u);
   EXPECT_TRUE(record->cacheCharacterInfo.empty());
+}
+
+TEST_F(AgainstRecordControllerTest, TheShareCommandIsNotOneOfThisScreensAndNeverOpensTheMenu) {
+  auto shareMenuShown = [&] {
+    bool shown = false;
+    for (const auto& sub : app_->window->subviews()) shown |= dynamic_cast<ShareMenuController*>(sub.get()) != nullptr;
+    return shown;
+  };
+  struct Case {
+    const char* address;
+    bool allowed;
+    std::function<bool()> obeyed;
+  };
+  const Case cases[] = {
+      {"objc://onClickUserListener/10002?objc://onShareClick", false,
+       [&] { return dynamic_cast<NewUserInfoController*>(stack()->topViewController()) != nullptr; }},
+      {"objc://onPageFinish/objc://onShareClick", false, [&] { return stack()->topViewController() == below_.get(); }},
+      {"objc://onShareClick/", true, [&] { return stack()->topViewController() == page_.get(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.address);
+    openRecord(recordAddress());
+    EXPECT_EQ(web().clickLink(c.address), c.allowed);
+    driver_.finishTransitions();
+    EXPECT_FALSE(shareMenuShown());
+    EXPECT_TRUE(c.obeyed());
+    stack()->popToViewController(below_.get(), false);
+    driver_.finishTransitions();
+  }
 }
 
 TEST_F(AgainstRecordControllerTest, APeersCardPageLoadsWithoutTheSessionAndIsNotObeyed) {

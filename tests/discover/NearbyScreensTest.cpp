@@ -248,6 +248,29 @@ TEST_F(NearbyScreensTest, ThePickerIndexesOnlyFromTwentyRowsAndBackHandsNothing)
   EXPECT_EQ(depth(), 1u);
 }
 
+TEST_F(NearbyScreensTest, ThePickerAlertsOnlyForTheServersOwnRefusals) {
+  struct Case {
+    const char* name;
+    Answer answer;
+    std::string alert;
+  };
+  const Case cases[] = {
+      {"a refusal", Answer::entity("城市列表维护中", "5"), "提示|城市列表维护中"},
+      {"no answer from the server", Answer::httpError(502), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_.answerOnce("211", c.answer);
+    auto picker = std::make_shared<CityViewController>();
+    push(picker);
+    settle();
+    EXPECT_EQ(takeAlert(), c.alert);
+    EXPECT_GT(picker->numberOfRows(*picker->m_myTableView(), 0), 0) << "the resource's hot cities stay";
+    picker->backButtonClick(nullptr);
+    driver_.finishTransitions();
+  }
+}
+
 // ---- The check-in channel ----
 
 std::shared_ptr<NearPersonViewController> checkInChannel() {

@@ -157,7 +157,15 @@ TEST_F(SameRealmTest, ThePageAsksTwentyFromTheStartAndLoadsMoreFromTheRowCount) 
   settle();
   EXPECT_EQ(sent("383")[3]["firstResult"], "0");
   EXPECT_TRUE(list.m_tabelData().empty());
-  EXPECT_EQ(list.friendlyLoadingView()->superview(), nullptr) << "the overlay left with the first rows";
+  // The overlay left with the first rows; it comes back over the list with the prompt.
+  driver_.wait(1);
+  auto& overlay = *list.friendlyLoadingView();
+  EXPECT_EQ(overlay.superview(), &list);
+  EXPECT_EQ(overlay.alpha(), 1);
+  EXPECT_EQ(overlay.textLabel()->text(), "暂无数据!");
+  EXPECT_EQ(overlay.textLabel()->alpha(), 1);
+  EXPECT_FALSE(overlay.isTappable());
+  EXPECT_EQ(overlay.frame(), list.mTableView()->frame());
 }
 
 TEST_F(SameRealmTest, TheOwnCardShowsNoTimeAndOpensTheEditorWithIt) {

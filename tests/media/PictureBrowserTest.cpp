@@ -484,6 +484,20 @@ TEST_F(PictureBrowserTest, ASingleTapOnThePictureClosesTheBrowser) {
   EXPECT_FALSE(onWindow(*window_, *browser));
 }
 
+TEST_F(PictureBrowserTest, ASingleTapClosesAPageThatFailedWithoutAThumbnail) {
+  Closing chat;
+  auto browser = open({"missing.png"}, 0, &chat);
+  auto cell = browser->cellAtIndex(0);
+  ASSERT_NE(cell, nullptr);
+  ASSERT_TRUE(settled(*cell));
+  ASSERT_DOUBLE_EQ(cell->tipsLabel()->alpha(), 0.8);
+  ASSERT_TRUE(!cell->imageView()->image() || cell->imageView()->image()->isEmpty()) << "no thumbnail either";
+  driver_.tap(ui::Point{160, 284});
+  driver_.wait(1);
+  EXPECT_EQ(chat.closed, 1);
+  EXPECT_FALSE(onWindow(*window_, *browser));
+}
+
 }  // namespace
 
 }  // namespace picture_browser_test

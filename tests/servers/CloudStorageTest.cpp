@@ -329,6 +329,16 @@ TEST_F(CloudStorageTest, AnUploadTokenStoresOneFileAndAUsersFilesAreBounded) {
   EXPECT_TRUE(put(std::string(600, 'f'), "nobodys", uploadToken()).ok);
 }
 
+TEST_F(CloudStorageTest, ABubbleSkinsPicturesAreNamesEvenWithoutASkin) {
+  // The chat asks for "<skin>_l@2x.png" and "<skin>_r@2x.png", "_l@2x.png" when a message names no
+  // skin: a name like any other, found when kept and missing when not.
+  const std::string base = servers_->cloud().downloadUrl();
+  ASSERT_TRUE(put(*serving::cloudDrawnPicture(40, 0x3366cc), "gold_l@2x.png", uploadToken()).ok);
+  EXPECT_EQ(fetch(base + "gold_l@2x.png").first, 200);
+  EXPECT_EQ(fetch(base + "_l@2x.png").first, 404);
+  EXPECT_EQ(fetch(base + "_r%402x.png").first, 404);
+}
+
 }  // namespace
 
 }  // namespace cloud_storage_test

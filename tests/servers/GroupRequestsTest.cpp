@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -400,6 +401,56 @@ TEST_F(GroupRequestsTest, ANoticeReachesEachReceiverFromItsSenderAndIsListedWith
   EXPECT_EQ(detail.entity["notReadUser"].size(), 2u);
   EXPECT_EQ(detail.entity["hasReadUser"].size(), 0u);
   EXPECT_TRUE(as(kMember, "717").entity.empty()) << "only one's own notices";
+}
+
+TEST_F(GroupRequestsTest, AReceiverWhoReadANoticeIsListedAmongItsReaders) {
+  ASSERT_TRUE(as(kOwner, "716", {{"groupId", "500"}, {"content", "周六比赛"},
+                                 {"toUserId", std::string(kMember) + "," + kAdministrator}})
+                  .ok);
+  const std::string noticeId = as(kOwner, "717").entity[0]["noticeId"];
+  EXPECT_FALSE(as(newcomer(), "719", {{"noticeId", noticeId}}).ok) << "not one of its receivers";
+  ASSERT_TRUE(as(kMember, "719", {{"noticeId", noticeId}}).ok);
+  ASSERT_TRUE(as(kMember, "719", {{"noticeId", noticeId}}).ok) << "reading twice is no fault";
+  const Reply detail = as(kOwner, "718", {{"noticeId", noticeId}});
+  ASSERT_TRUE(detail.ok);
+  ASSERT_EQ(detail.entity["hasReadUser"].size(), 1u);
+  EXPECT_EQ(detail.entity["hasReadUser"][0]["userid"], kMember);
+  ASSERT_EQ(detail.entity["notReadUser"].size(), 1u);
+  EXPECT_EQ(detail.entity["notReadUser"][0]["userid"], kAdministrator);
+}
+
+TEST_F(GroupRequestsTest, TheMentionPickerGetsTheMembersOnceAVersionAndTheManagersThreeMentionsOfAll) {
+  const Reply first = as(kMember, "670", {{"groupId", "500"}});
+  ASSERT_TRUE(first.ok);
+  const std::string version = first.entity["groupUserMills"];
+  EXPECT_FALSE(version.empty());
+  std::set<std::string> ids;
+  for (const Json& member : first.entity["groupUserList"]) {
+    ids.insert(GameCommon::fieldText(member, "userid"));
+    for (const char* key : {"nameSort", "alias", "groupNickName", "nickname", "img", "gender"})
+      EXPECT_TRUE(member.contains(key)) << key;
+    EXPECT_FALSE(GameCommon::fieldText(member, "nameSort").empty()) << "filed under an index key";
+  }
+  for (const char* user : {kOwner, kMember, kAdministrator}) EXPECT_TRUE(ids.contains(user)) << user;
+  // The version the client holds spares the list; a changed nickname makes a new one.
+  const Reply same = as(kMember, "670", {{"groupId", "500"}, {"groupUserMills", version}});
+  EXPECT_EQ(same.entity["groupUserMills"], version);
+  EXPECT_TRUE(same.entity["groupUserList"].empty());
+  ASSERT_TRUE(as(kMember, "714", {{"groupId", "500"}, {"nickName", "夜雨不归"}}).ok);
+  const Reply changed = as(kMember, "670", {{"groupId", "500"}, {"groupUserMills", version}});
+  EXPECT_NE(changed.entity["groupUserMills"], version);
+  EXPECT_EQ(changed.entity["groupUserList"].size(), first.entity["groupUserList"].size());
+  EXPECT_FALSE(as(newcomer(), "670", {{"groupId", "500"}}).ok) << "only members see them";
+
+  // Mentioning all members: three a day for the group, by its owner or administrators.
+  EXPECT_EQ(as(kOwner, "712", {{"groupId", "500"}}).entity, "3");
+  EXPECT_FALSE(as(kMember, "713", {{"groupId", "500"}}).ok);
+  EXPECT_EQ(as(kOwner, "713", {{"groupId", "500"}}).entity, "2");
+  EXPECT_EQ(as(kAdministrator, "713", {{"groupId", "500"}}).entity, "1");
+  EXPECT_EQ(as(kMember, "712", {{"groupId", "500"}}).entity, "1") << "the count is the group's";
+  EXPECT_EQ(as(kOwner, "713", {{"groupId", "500"}}).entity, "0");
+  EXPECT_FALSE(as(kOwner, "713", {{"groupId", "500"}}).ok) << "none left today";
+  EXPECT_EQ(as(kOwner, "712", {{"groupId", "500"}}).entity, "0");
 }
 
 }  // namespace

@@ -257,7 +257,7 @@ TEST_F(StandInAppServerTest, SessionsOpenOnlyWhatTheirOwnUserMayOpen) {
 
 TEST_F(StandInAppServerTest, CodesItDoesNotServeFailWithoutEndingTheSession) {
   const std::string token = signIn(kDemoA, kDemoAPassword);
-  for (const std::string code : {"154", "1234", "999", "", "100001"}) {
+  for (const std::string code : {"237", "1234", "999", "", "100001"}) {
     SCOPED_TRACE(code);
     const Reply reply = call(code, {}, token);
     EXPECT_FALSE(reply.ok);

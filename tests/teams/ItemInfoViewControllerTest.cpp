@@ -77,6 +77,15 @@ TEST_F(ItemInfoPageTest, TheRoleDecidesTheRightButtonAndTheJoinBar) {
   }
 }
 
+TEST_F(ItemInfoPageTest, TheHeadIs144UpToA15PointDescriptionAndGrowsWithATallerOne) {
+  struct Case {
+    double description;
+    double head;
+  };
+  for (const Case& c : {Case{0, 144}, Case{15, 144}, Case{40, 169}, Case{51, 180}})
+    EXPECT_DOUBLE_EQ(ItemInfoViewController::headHeightForDescription(c.description), c.head) << c.description;
+}
+
 TEST_F(ItemInfoPageTest, TheHeadGrowsWithItsDescriptionAndAbsentListsKeepWhatIsShown) {
   Json answer = team("0");
   answer["requestList"] = Json::array({application("30003")});
@@ -94,6 +103,7 @@ TEST_F(ItemInfoPageTest, TheHeadGrowsWithItsDescriptionAndAbsentListsKeepWhatIsS
   const double d = page_->teamInfoHeadView()->getDisFloat();
   ASSERT_GT(d, 15);
   EXPECT_DOUBLE_EQ(page_->teamInfoHeadView()->frame().size.height, 144 + d - 15);
+  EXPECT_DOUBLE_EQ(page_->teamInfoHeadView()->frame().size.height, ItemInfoViewController::headHeightForDescription(d));
   EXPECT_DOUBLE_EQ(page_->teamInfoHeadView()->teamDescribeLabel()->frame().size.height, d);
   EXPECT_DOUBLE_EQ(page_->m_myTableView()->rectForSection(0).origin.y, 144 + d - 15) << "the table took it";
   ASSERT_EQ(page_->requestList().size(), 1u) << "no list in the answer keeps the shown one";

@@ -152,6 +152,24 @@ TEST_F(PlainWebPagesTest, TheTopicPageReloadsAfterAFailure) {
   EXPECT_EQ(web(topic->mWebView()).html(), "<p>t</p>");
 }
 
+TEST_F(PlainWebPagesTest, TheTopicPageShowsItsLoadingOverlayOverThePageWhileItLoads) {
+  auto topic = std::make_shared<TopicWebViewController>();
+  const std::string address = std::string(kServer) + "/topic?id=2";
+  topic->setUrlLink(address);
+  topic->loadViewIfNeeded();
+  web(topic->mWebView()).setPage(address, ui::ScriptedWebPage{.html = "<p>t</p>", .loadTime = 1});
+  navigation_->pushViewController(topic, false);
+  driver_.finishTransitions();
+  driver_.wait(0.1);
+  ASSERT_TRUE(topic->hud);
+  EXPECT_EQ(topic->hud->superview(), topic->view().get());
+  EXPECT_TRUE(topic->hud->isShowing());
+  EXPECT_FALSE(topic->hud->isHidden());
+  EXPECT_EQ(topic->hud->labelText(), "加载中...");
+  driver_.wait(2);
+  EXPECT_FALSE(topic->hud->isShowing());
+}
+
 TEST_F(PlainWebPagesTest, WindowSizeAndScrollOffsetFromThePage) {
   auto view = std::make_shared<ui::ScriptedWebView>();
   view->setScriptAnswer("window.innerWidth", "375");

@@ -6,6 +6,7 @@
 #include "app/GameCommon.h"
 #include "base/Folders.h"
 #include "base/PropertyList.h"
+#include "net/NetManager.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "ui/Color.h"
@@ -85,7 +86,8 @@ void CityViewController::getRemenForNet() {
 }
 
 void CityViewController::showErrorMsg(const base::Json& failure) {
-  if (!failure.is_object()) return;
+  // Only the server's own refusals are shown: a transport failure has no message to show.
+  if (!NetManager::isErrorDictionary(failure)) return;
   if (GameCommon::fieldText(failure, "failErrorCode") == kCityExpiredSessionCode) return;
   showAlertViewWithTitle("提示", GameCommon::fieldText(failure, "failMessage"), "确定");
 }

@@ -154,7 +154,15 @@ void MSameRealmView::hidefriendlyLoadingText(const base::Json& answer) {
   if ((answer.is_array() && !answer.empty()) || firstResult_ != 0) {
     friendlyLoadingView()->hideLoadingView();
   } else {
-    friendlyLoadingView()->showPromptViewWithTextBtnEnable("暂无数据!");
+    // A refresh that empties the list after the overlay left with the first rows brings it back
+    // over the table, so that the prompt is seen.
+    const auto& overlay = friendlyLoadingView();
+    if (overlay->superview() != this) {
+      overlay->setFrame(mTableView_->frame());
+      overlay->setAlpha(1);
+      addSubview(overlay);
+    }
+    overlay->showPromptViewWithTextBtnEnable("暂无数据!");
   }
 }
 

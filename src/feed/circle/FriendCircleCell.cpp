@@ -49,6 +49,7 @@ FriendCircleCell::FriendCircleCell(ui::TableViewCellStyle style, std::string reu
   lb->setTextAlignment(ui::TextAlignment::Center);
   lb->setTextColor(ui::Color::whiteColor());
   lb->setFont(ui::Font::systemFont(10));
+  lb->setAdjustsFontSizeToFitWidth(true);
   lb->setBackgroundColor(ui::Color::clear());
   m_notibgInfoImageView->addSubview(lb);
   bgView->bringSubviewToFront(m_notibgInfoImageView.get());

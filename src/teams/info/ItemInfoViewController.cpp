@@ -238,6 +238,11 @@ void ItemInfoViewController::GETInfoWithNet(bool quiet) {
       });
 }
 
+double ItemInfoViewController::headHeightForDescription(double descriptionHeight) {
+  if (descriptionHeight <= TeamInfoHeadView::kLineHeight) return kHeadHeight;
+  return kHeadHeight + descriptionHeight - TeamInfoHeadView::kLineHeight;
+}
+
 void ItemInfoViewController::takeAnswer(const base::Json& answer) {
   awaitingFetch_ = false;
   // An answer that is no dictionary says nothing of the user's role: no action is offered.
@@ -251,7 +256,7 @@ void ItemInfoViewController::takeAnswer(const base::Json& answer) {
   const double d = teamInfoHeadView_->getDisFloat();
   if (d > TeamInfoHeadView::kLineHeight) {
     ui::Rect frame = teamInfoHeadView_->frame();
-    frame.size.height = kHeadHeight + d - TeamInfoHeadView::kLineHeight;
+    frame.size.height = headHeightForDescription(d);
     teamInfoHeadView_->setFrame(frame);
   }
   m_myTableView_->setTableHeaderView(teamInfoHeadView_);

@@ -46,6 +46,9 @@ class ItemInfoViewController : public BaseViewController,
   static constexpr double kSectionHeaderHeight = 29;
   static constexpr double kHeadHeight = 144;
   static constexpr double kBarHeight = 50;
+  // The head's height for a description text of the given height: 144 up to one of 15 points,
+  // then taller by what the text needs beyond 15.
+  static double headHeightForDescription(double descriptionHeight);
   static constexpr const char* kNoNetworkText = "网络异常，请检查网络";
   static constexpr const char* kDissolvedText = "我的亲娘，您的队伍解散咯";
   static constexpr const char* kNotInTeamText = "很抱歉，您已经不在队伍里";

@@ -110,17 +110,17 @@ void AddTeamMsgPushController::viewDidLoad() {
 // ---- Filling the form ----
 
 void AddTeamMsgPushController::initUpdateInfo() {
-  const base::Json character = addPushNested(updatePreferInfoDic, "createTeamUser");
+  const base::Json character = addPushNested(*updatePreferInfoDic, "createTeamUser");
   selectRoleDict = base::Json{{"gameid", addPushText(character, "gameid")},
                               {"simpleRealm", addPushText(character, "realm")},
                               {"name", addPushText(character, "characterName")},
                               {"id", addPushText(character, "characterId")}};
-  const base::Json category = addPushNested(updatePreferInfoDic, "type");
+  const base::Json category = addPushNested(*updatePreferInfoDic, "type");
   selectTypeDict = category.is_object() ? category : base::Json(nullptr);
-  selectTagArray = getTags(addPushText(updatePreferInfoDic, "desc"));
-  const std::string gender = addPushText(updatePreferInfoDic, "forGirls");
+  selectTagArray = getTags(addPushText(*updatePreferInfoDic, "desc"));
+  const std::string gender = addPushText(*updatePreferInfoDic, "forGirls");
   selectGender = gender.empty() ? "2" : gender;
-  const std::string powerable = addPushText(updatePreferInfoDic, "powerable");
+  const std::string powerable = addPushText(*updatePreferInfoDic, "powerable");
   selectPowerable = powerable.empty() ? "0" : powerable;
   if (hasCategory())
     getTag(addPushText(selectRoleDict, "gameid"), addPushText(selectTypeDict, "constId"),
@@ -280,7 +280,7 @@ void AddTeamMsgPushController::openAndCloseBtn(ui::Control*) {
   const std::string state = open ? "1" : "0";
   if (switchelegate != nullptr) {
     // The preference list sends the change and shows its outcome on its rows.
-    switchelegate->changPushState(*this, updatePreferInfoDic, state);
+    switchelegate->changPushState(*this, *updatePreferInfoDic, state);
     showOpenState(open);
     return;
   }
@@ -289,12 +289,12 @@ void AddTeamMsgPushController::openAndCloseBtn(ui::Control*) {
   hud->show(true);
   auto weak = weakSelf();
   PreferencesMsgManager::singleton().preferenceBranchSwitch(
-      state, addPushText(updatePreferInfoDic, "gameid"), addPushText(updatePreferInfoDic, "preferenceId"),
+      state, addPushText(*updatePreferInfoDic, "gameid"), addPushText(*updatePreferInfoDic, "preferenceId"),
       [weak, open, state](const base::Json&) {
         auto self = weak.lock();
         if (!self) return;
         self->hud->hide(true);
-        if (self->updatePreferInfoDic.is_object()) self->updatePreferInfoDic["isOpen"] = state;
+        if (self->updatePreferInfoDic->is_object()) (*self->updatePreferInfoDic)["isOpen"] = state;
         self->showOpenState(open);
       },
       [weak](const base::Json& error) {
@@ -314,7 +314,7 @@ void AddTeamMsgPushController::addPushBtnAction(ui::Control*) {
   const std::string typeId = addPushText(selectTypeDict, "constId");
   if (type == "update") {
     updatePreferences(gameId, characterId, getTagString(), typeId, selectGender, selectPowerable,
-                      addPushText(updatePreferInfoDic, "preferenceId"));
+                      addPushText(*updatePreferInfoDic, "preferenceId"));
   } else if (type == "create") {
     addPreferences(gameId, characterId, getTagString(), typeId, selectGender, selectPowerable);
   }

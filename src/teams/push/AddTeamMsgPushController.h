@@ -88,7 +88,8 @@ class AddTeamMsgPushController : public BaseViewController,
   // ---- Set by the opener before the screen loads ----
   // "create" when adding, "update" when editing.
   std::string type;
-  base::Json updatePreferInfoDic;
+  // The edited preference; the list that opens the screen hands over its own row.
+  base::JsonRef updatePreferInfoDic = base::makeJsonRef();
   bool pushOpen = false;
   bool ifOpen = false;
   // Not owned: the preference list outlives the screen on its navigation stack.

@@ -224,7 +224,7 @@ void TeamAssistantController::optionsBtnClick(ui::Control*) {
 void TeamAssistantController::toAddTeamMsgPushPageAction(const base::Json& preference) {
   auto edit = std::make_shared<AddTeamMsgPushController>();
   edit->type = "update";
-  edit->updatePreferInfoDic = preference;
+  edit->updatePreferInfoDic = base::makeJsonRef(preference);
   const auto open = preference.is_object() ? preference.find("isOpen") : preference.end();
   edit->pushOpen = !(preference.is_object() && open != preference.end() && open->is_string() &&
                      open->get<std::string>() == "0");

@@ -65,7 +65,7 @@ void TeamMsgPushController::viewDidLoad() {
   center.addObserver(this, "updatePreference", nullptr,
                      [this](const base::Notification& note) { upadtePreferenceInfo(note); });
   characterKey.clear();
-  characterDic = base::Json::object();
+  characterDic.clear();
 
   const ui::Rect bounds = view()->bounds();
   m_TableView = std::make_shared<ui::TableView>(
@@ -128,9 +128,15 @@ std::string TeamMsgPushController::groupKey(const base::Json& preference) {
   return teamMsgPushText(character, "gameid") + teamMsgPushText(character, "characterId");
 }
 
+std::string TeamMsgPushController::preferenceGameId(const base::Json& preference) {
+  const std::string own = teamMsgPushText(preference, "gameid");
+  if (!GameCommon::isEmtity(own)) return own;
+  return teamMsgPushText(teamMsgPushNested(preference, "createTeamUser"), "gameid");
+}
+
 void TeamMsgPushController::initPreferData(const base::Json& preferences) {
   characterKey.clear();
-  characterDic = base::Json::object();
+  characterDic.clear();
   ssasasa(preferences);
   if (m_TableView) m_TableView->reloadData();
 }
@@ -140,19 +146,25 @@ void TeamMsgPushController::ssasasa(const base::Json& preferences) {
   for (const auto& preference : preferences) {
     const std::string key = groupKey(preference);
     if (characterDic.contains(key)) continue;
-    characterDic[key] = base::Json::array();
+    characterDic[key] = {};
     characterKey.push_back(key);
   }
-  for (const auto& preference : preferences) characterDic[groupKey(preference)].push_back(preference);
-  base::log::debug("--" + characterDic.dump() + "--");
+  for (const auto& preference : preferences)
+    characterDic[groupKey(preference)].push_back(base::makeJsonRef(preference));
+  base::Json shown = base::Json::object();
+  for (const auto& [key, list] : characterDic) {
+    shown[key] = base::Json::array();
+    for (const auto& row : list) shown[key].push_back(*row);
+  }
+  base::log::debug("--" + shown.dump() + "--");
 }
 
-base::Json* TeamMsgPushController::sectionList(int64_t section) {
+TeamMsgPushController::PreferenceList* TeamMsgPushController::sectionList(int64_t section) {
   if (section < 0 || section >= static_cast<int64_t>(characterKey.size())) return nullptr;
   const std::string key = GameCommon::getNewStringWithId(characterKey[static_cast<size_t>(section)]);
   const auto found = characterDic.find(key);
-  if (found == characterDic.end() || !found->is_array()) return nullptr;
-  return &*found;
+  if (found == characterDic.end()) return nullptr;
+  return &found->second;
 }
 
 // ---- Adding, updating, deleting ----
@@ -177,9 +189,9 @@ void TeamMsgPushController::addNewPreference(const base::Json& preference) {
   const std::string key = groupKey(preference);
   const std::string isOpen = teamMsgPushText(preference, "isOpen");
   if (std::find(characterKey.begin(), characterKey.end(), key) != characterKey.end()) {
-    characterDic[key].push_back(preference);
+    characterDic[key].push_back(base::makeJsonRef(preference));
   } else {
-    characterDic[key] = base::Json::array({preference});
+    characterDic[key] = {base::makeJsonRef(preference)};
     characterKey.push_back(key);
   }
   m_TableView->reloadData();
@@ -190,21 +202,22 @@ void TeamMsgPushController::updatePreference(const base::Json& preference) {
   const std::string key = groupKey(preference);
   const std::string preferenceId = teamMsgPushText(preference, "preferenceId");
   const auto found = characterDic.find(key);
-  if (found != characterDic.end() && found->is_array()) {
-    const base::Json snapshot = *found;
+  if (found != characterDic.end()) {
+    const PreferenceList snapshot = found->second;
     for (size_t i = 0; i < snapshot.size(); ++i)
-      if (teamMsgPushText(snapshot[i], "preferenceId") == preferenceId) (*found)[i] = preference;
+      if (teamMsgPushText(*snapshot[i], "preferenceId") == preferenceId)
+        found->second[i] = base::makeJsonRef(preference);
   }
   m_TableView->reloadData();
 }
 
 void TeamMsgPushController::deleteCellWithIndexPathRow(const ui::IndexPath& indexPath) {
-  base::Json* list = sectionList(indexPath.section);
+  PreferenceList* list = sectionList(indexPath.section);
   if (list == nullptr || list->empty()) return;
   if (indexPath.row < 0 || indexPath.row >= static_cast<int64_t>(list->size())) return;
   hud->setLabelText("操作中...");
   hud->show(true);
-  const base::Json record = (*list)[static_cast<size_t>(indexPath.row)];
+  const base::Json record = *(*list)[static_cast<size_t>(indexPath.row)];
   const std::string gameId = teamMsgPushText(teamMsgPushNested(record, "createTeamUser"), "gameid");
   const std::string preferenceId = teamMsgPushText(record, "preferenceId");
   auto weak = weakSelf();
@@ -231,9 +244,9 @@ void TeamMsgPushController::deletePreference(const std::string& gameId, const st
 }
 
 void TeamMsgPushController::deletePreferFromTableView(const ui::IndexPath& indexPath) {
-  base::Json* list = sectionList(indexPath.section);
+  PreferenceList* list = sectionList(indexPath.section);
   if (list == nullptr || indexPath.row < 0 || indexPath.row >= static_cast<int64_t>(list->size())) return;
-  list->erase(static_cast<size_t>(indexPath.row));
+  list->erase(list->begin() + indexPath.row);
   m_TableView->deleteRows({indexPath}, ui::TableViewRowAnimation::Right);
   if (!list->empty()) return;
   const std::string key = characterKey[static_cast<size_t>(indexPath.section)];
@@ -259,10 +272,10 @@ void TeamMsgPushController::preferenceBranchSwitch(const std::string& isOpen, co
 
 void TeamMsgPushController::switchDelegateAction(TeamMsgPushCell& cell) {
   const ui::IndexPath indexPath = cell.m_indexPath;
-  base::Json* list = sectionList(indexPath.section);
+  PreferenceList* list = sectionList(indexPath.section);
   if (list == nullptr || list->empty()) return;
   if (indexPath.row < 0 || indexPath.row >= static_cast<int64_t>(list->size())) return;
-  const base::Json& preference = (*list)[static_cast<size_t>(indexPath.row)];
+  const base::Json& preference = *(*list)[static_cast<size_t>(indexPath.row)];
   const std::string state = teamMsgPushText(preference, "isOpen");
   hud->setLabelText("");
   hud->show(true);
@@ -274,9 +287,9 @@ void TeamMsgPushController::switchDelegateAction(TeamMsgPushCell& cell) {
     auto self = weak.lock();
     if (!self) return;
     self->hud->hide(true);
-    base::Json* rows = self->sectionList(indexPath.section);
+    PreferenceList* rows = self->sectionList(indexPath.section);
     if (rows == nullptr || indexPath.row >= static_cast<int64_t>(rows->size())) return;
-    base::Json& row = (*rows)[static_cast<size_t>(indexPath.row)];
+    base::Json& row = *(*rows)[static_cast<size_t>(indexPath.row)];
     // The row still shows the preference that was switched.
     if (teamMsgPushText(row, "preferenceId") != preferenceId || !row.is_object()) return;
     row["isOpen"] = sent;
@@ -287,7 +300,7 @@ void TeamMsgPushController::switchDelegateAction(TeamMsgPushCell& cell) {
 void TeamMsgPushController::changPushState(AddTeamMsgPushController&, const base::Json& preferInfoDic,
                                            const std::string& open) {
   const std::string preferenceId = teamMsgPushText(preferInfoDic, "preferenceId");
-  const std::string gameId = teamMsgPushText(preferInfoDic, "gameid");
+  const std::string gameId = preferenceGameId(preferInfoDic);
   hud->setLabelText("");
   hud->show(true);
   auto weak = weakSelf();
@@ -303,11 +316,12 @@ void TeamMsgPushController::changState(const std::string& preferenceId, const st
                                        const std::string& openState) {
   for (const auto& key : characterKey) {
     auto found = characterDic.find(GameCommon::getNewStringWithId(key));
-    if (found == characterDic.end() || !found->is_array()) continue;
-    for (auto& preference : *found) {
+    if (found == characterDic.end()) continue;
+    for (auto& row : found->second) {
+      base::Json& preference = *row;
       if (!preference.is_object()) continue;
       if (teamMsgPushText(preference, "preferenceId") == preferenceId &&
-          teamMsgPushText(preference, "gameid") == gameId)
+          preferenceGameId(preference) == gameId)
         preference["isOpen"] = openState;
     }
   }
@@ -333,7 +347,7 @@ int64_t TeamMsgPushController::numberOfSections(ui::TableView&) {
 }
 
 int64_t TeamMsgPushController::numberOfRows(ui::TableView&, int64_t section) {
-  const base::Json* list = sectionList(section);
+  const PreferenceList* list = sectionList(section);
   return list == nullptr ? 0 : static_cast<int64_t>(list->size());
 }
 
@@ -349,13 +363,13 @@ std::shared_ptr<ui::TableViewCell> TeamMsgPushController::cellForRow(ui::TableVi
   if (!cell) cell = std::make_shared<TeamMsgPushCell>(ui::TableViewCellStyle::Default, "TeamMsgPushCell");
   cell->sswitchDelegate = this;
   cell->m_indexPath = indexPath;
-  const base::Json* list = sectionList(indexPath.section);
+  const PreferenceList* list = sectionList(indexPath.section);
   if (list == nullptr || list->empty() || indexPath.row >= static_cast<int64_t>(list->size())) {
     cell->titleLabel->setText("");
     cell->contentLabel->setText("");
     return cell;
   }
-  const base::Json& preference = (*list)[static_cast<size_t>(indexPath.row)];
+  const base::Json& preference = *(*list)[static_cast<size_t>(indexPath.row)];
   const base::Json type = teamMsgPushNested(preference, "type");
   cell->titleLabel->setText(type.is_object() ? teamMsgPushText(type, "value") : "");
   const std::string desc = teamMsgPushText(preference, "desc");
@@ -384,9 +398,9 @@ std::shared_ptr<ui::View> TeamMsgPushController::viewForHeader(ui::TableView&, i
   auto line = std::make_shared<ui::View>(ui::Rect::make(0, 30, w, 0.5));
   line->setBackgroundColor(ui::Color::rgb255(225, 225, 225, 0.8));
   header->addSubview(line);
-  const base::Json* list = sectionList(section);
+  const PreferenceList* list = sectionList(section);
   if (list != nullptr && !list->empty()) {
-    const base::Json character = teamMsgPushNested((*list)[0], "createTeamUser");
+    const base::Json character = teamMsgPushNested(*(*list)[0], "createTeamUser");
     UIImageViewNetImage::setImageWithURL(
         *icon, ImageService::getImageUrl4(GameCommon::putoutgameIconWithGameId(teamMsgPushText(character, "gameid"))));
     label->setText(teamMsgPushText(character, "realm") + "--" + teamMsgPushText(character, "characterName"));
@@ -396,13 +410,14 @@ std::shared_ptr<ui::View> TeamMsgPushController::viewForHeader(ui::TableView&, i
 
 void TeamMsgPushController::didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) {
   tableView.deselectRow(indexPath, true);
-  base::Json* list = sectionList(indexPath.section);
+  PreferenceList* list = sectionList(indexPath.section);
   if (list == nullptr || list->empty() || indexPath.row >= static_cast<int64_t>(list->size())) return;
-  const base::Json& preference = (*list)[static_cast<size_t>(indexPath.row)];
+  const base::JsonRef& row = (*list)[static_cast<size_t>(indexPath.row)];
+  const base::Json& preference = *row;
   auto edit = std::make_shared<AddTeamMsgPushController>();
   edit->type = "update";
   edit->switchelegate = this;
-  edit->updatePreferInfoDic = preference;
+  edit->updatePreferInfoDic = row;
   const std::string isOpen = teamMsgPushText(preference, "isOpen");
   edit->pushOpen = !(GameCommon::isEmtity(isOpen) || isOpen == "0");
   Custom_tabbar::showTabBar().hideTabBar(true);

@@ -5,6 +5,7 @@
 // announces the number of switched-on preferences to the team assistant.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,9 @@ class TeamMsgPushController : public BaseViewController,
   void upadtePreferenceInfo(const base::Notification& notification);
 
   // ---- The list ----
+  // One section's preferences. Each row is shared: the edit screen a row opens holds the very
+  // dictionary the list shows and changes.
+  using PreferenceList = std::vector<base::JsonRef>;
   // The section key of a preference: its character's game id and character id.
   static std::string groupKey(const base::Json& preference);
   void initPreferData(const base::Json& preferences);
@@ -69,7 +73,10 @@ class TeamMsgPushController : public BaseViewController,
   void preferenceBranchSwitch(const std::string& isOpen, const std::string& gameId,
                               const std::string& preferenceId, PreferencesMsgManager::Success reSuccess);
   // The section's preferences, or null.
-  base::Json* sectionList(int64_t section);
+  PreferenceList* sectionList(int64_t section);
+  // The game of a preference: its own "gameid", else its character's (what the edit screen
+  // reports after a save carries only the latter).
+  static std::string preferenceGameId(const base::Json& preference);
 
   // ---- Table ----
   int64_t numberOfSections(ui::TableView& tableView) override;
@@ -89,7 +96,7 @@ class TeamMsgPushController : public BaseViewController,
   // ---- State ----
   std::shared_ptr<ui::TableView> m_TableView;
   std::vector<std::string> characterKey;
-  base::Json characterDic = base::Json::object();
+  std::map<std::string, PreferenceList> characterDic;
   ui::IndexPath detailIndexPath;
   std::string isMainOn = "0";
   // Not owned: the opener is below the list on the navigation stack.

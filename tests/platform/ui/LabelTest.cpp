@@ -127,6 +127,63 @@ TEST(LabelTest, HighlightedAndDisabledColoursAndPaintingRuns) {
   label->layer()->drawInContext(*context);
 }
 
+TEST(LabelTest, AOneLineTextTooWideShrinksItsFontToTheWidthButNotBelowTheMinimum) {
+  const std::string text = "2015-06-18 23:59";
+  const Font font = Font::systemFont(13);
+  const double natural = TextLayout::measure(text, font).width;
+  struct Case {
+    std::string name;
+    double width;
+    int lines;
+    bool adjusts;
+    double minimumScale;
+    // The painted font's size, or 0 for "smaller than 13 and just fitting".
+    double size;
+  };
+  const std::vector<Case> cases = {
+      {"wide enough", natural + 4, 1, true, 0, 13},
+      {"not asked", natural / 2, 1, false, 0, 13},
+      {"too narrow", natural * 0.7, 1, true, 0, 0},
+      {"held at the minimum", natural * 0.3, 1, true, 0.5, 6.5},
+      {"two lines wrap instead", natural / 2, 2, true, 0, 13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto label = std::make_shared<Label>(ui::Rect::make(0, 0, c.width, 20));
+    label->setFont(font);
+    label->setNumberOfLines(c.lines);
+    label->setAdjustsFontSizeToFitWidth(c.adjusts);
+    label->setMinimumScaleFactor(c.minimumScale);
+    label->setText(text);
+    const Font painted = label->fittedFont();
+    if (c.size > 0) {
+      EXPECT_DOUBLE_EQ(painted.pointSize(), c.size);
+    } else {
+      EXPECT_LT(painted.pointSize(), 13);
+      EXPECT_LE(TextLayout::measure(text, painted).width, c.width);
+      // Half a point larger would not fit: the largest size that does.
+      EXPECT_GT(TextLayout::measure(text, painted.withSize(painted.pointSize() + 0.5)).width, c.width);
+    }
+    // What it measures for layout stays the text in the label's own font.
+    EXPECT_EQ(label->sizeThatFits({0, 0}).width, std::ceil(natural));
+  }
+
+  // It paints what a label set in the fitted font paints, not the tail-cut text.
+  auto shrunk = std::make_shared<Label>(ui::Rect::make(0, 0, natural * 0.7, 20));
+  shrunk->setFont(font);
+  shrunk->setAdjustsFontSizeToFitWidth(true);
+  shrunk->setText(text);
+  auto plain = std::make_shared<Label>(ui::Rect::make(0, 0, natural * 0.7, 20));
+  plain->setFont(shrunk->fittedFont());
+  plain->setText(text);
+  auto paint = [&](Label& label) {
+    auto context = ui::GraphicsContext::makeImageContext({natural, 20});
+    label.layer()->drawInContext(*context);
+    return context->makeImage()->pngData();
+  };
+  EXPECT_EQ(paint(*shrunk), paint(*plain));
+}
+
 // A label keeps its layout between paints: after any change, it paints exactly what a new label
 // with that change paints.
 TEST(LabelTest, RepaintsShowEachChangeAsANewLabelDoes) {

@@ -14,6 +14,7 @@
 #include "ui/Button.h"
 #include "ui/Keyboard.h"
 #include "ui/Pasteboard.h"
+#include "ui/TextLayout.h"
 #include "ui/TouchDriver.h"
 #include "ui/Window.h"
 
@@ -226,6 +227,28 @@ TEST(TextFieldTest, SecureEntryPaintsBulletsAndKeepsTheText) {
   f.field->selectAll();
   f.field->copy();
   EXPECT_EQ(ui::Pasteboard::general().string(), "before");
+}
+
+TEST(TextFieldTest, ATextTooWideShrinksItsFontDownToTheMinimumSizeAndThePlaceholderKeepsIt) {
+  const std::string text = "晨风追光 艾欧尼亚 黄金";
+  const ui::Font font = ui::Font::systemFont(15);
+  const double natural = ui::TextLayout::measure(text, font).width;
+  auto field = std::make_shared<TextField>(Rect::make(0, 0, natural * 0.75, 30));
+  field->setFont(font);
+  field->setPlaceholder("请选择角色，这个提示也比输入框宽得多");
+  field->setAdjustsFontSizeToFitWidth(true);
+  EXPECT_DOUBLE_EQ(field->fittedFont().pointSize(), 15) << "the placeholder keeps the font";
+  field->setText(text);
+  const ui::Font fitted = field->fittedFont();
+  EXPECT_LT(fitted.pointSize(), 15);
+  EXPECT_LE(ui::TextLayout::measure(text, fitted).width, field->textRect().width());
+  field->setMinimumFontSize(14);
+  EXPECT_DOUBLE_EQ(field->fittedFont().pointSize(), 14);
+  field->setText("黄金");
+  EXPECT_DOUBLE_EQ(field->fittedFont().pointSize(), 15) << "a text that fits keeps the font";
+  field->setAdjustsFontSizeToFitWidth(false);
+  field->setText(text);
+  EXPECT_DOUBLE_EQ(field->fittedFont().pointSize(), 15);
 }
 
 TEST(TextFieldTest, ReturnAsksTheDelegateAndDidEndOnExitCloses) {

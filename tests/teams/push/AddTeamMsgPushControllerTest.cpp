@@ -38,7 +38,7 @@ class AddTeamMsgPushTest : public TeamPushScreenTest {
   void open(const std::string& type, const Json& preference = nullptr, List* list = nullptr, bool pushOpen = true) {
     form_ = std::make_shared<AddTeamMsgPushController>();
     form_->type = type;
-    form_->updatePreferInfoDic = preference;
+    form_->updatePreferInfoDic = base::makeJsonRef(preference);
     form_->pushOpen = pushOpen;
     form_->switchelegate = list;
     push(form_);

@@ -268,7 +268,7 @@ TEST_F(TeamAssistantTest, TheSettingsSwipeOpensTheRecommendationsPreference) {
     auto* edit = dynamic_cast<AddTeamMsgPushController*>(top());
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->type, "update");
-    EXPECT_EQ(GameCommon::fieldText(edit->updatePreferInfoDic, "preferenceId"), c.preferenceId);
+    EXPECT_EQ(GameCommon::fieldText(*edit->updatePreferInfoDic, "preferenceId"), c.preferenceId);
     EXPECT_EQ(edit->pushOpen, c.pushOpen);
     EXPECT_EQ(edit->switchelegate, nullptr);
     EXPECT_TRUE(shows(*edit->view(), "更新推送"));

@@ -54,9 +54,9 @@ class TeamMsgPushTest : public TeamPushScreenTest {
     std::vector<std::vector<std::string>> out;
     for (int64_t s = 0; s < list_->numberOfSections(*list_->m_TableView); ++s) {
       std::vector<std::string> ids;
-      const Json* rows = list_->sectionList(s);
+      const auto* rows = list_->sectionList(s);
       if (rows != nullptr)
-        for (const auto& p : *rows) ids.push_back(GameCommon::fieldText(p, "preferenceId"));
+        for (const auto& p : *rows) ids.push_back(GameCommon::fieldText(*p, "preferenceId"));
       out.push_back(ids);
     }
     return out;
@@ -66,7 +66,7 @@ class TeamMsgPushTest : public TeamPushScreenTest {
         list_->cellForRow(*list_->m_TableView, ui::IndexPath{section, row}));
   }
   std::string isOpenAt(int64_t section, int64_t row) {
-    return GameCommon::fieldText((*list_->sectionList(section))[static_cast<size_t>(row)], "isOpen");
+    return GameCommon::fieldText(*(*list_->sectionList(section))[static_cast<size_t>(row)], "isOpen");
   }
 
   std::shared_ptr<TeamMsgPushController> list_;
@@ -179,14 +179,14 @@ TEST_F(TeamMsgPushTest, WhatTheEditScreenReportsReachesTheRows) {
   EXPECT_EQ(counts, std::vector<std::string>{"1"});
 
   // An edited preference keeps its place.
-  Json edited = (*list_->sectionList(0))[1];
+  Json edited = *(*list_->sectionList(0))[1];
   edited["desc"] = "开黑 ";
   base::NotificationCenter::defaultCenter().post("updatePreference", nullptr, edited);
   EXPECT_EQ(sections(), (std::vector<std::vector<std::string>>{{"1", "2", "7"}}));
   EXPECT_EQ(cell(0, 1)->contentLabel->text(), "推送:包含开黑");
 
   // The edit screen's switch changes every row of that preference and game, once sent.
-  Json twice = (*list_->sectionList(0))[0];
+  Json twice = *(*list_->sectionList(0))[0];
   base::NotificationCenter::defaultCenter().post("addPreference", nullptr, twice);
   server_.answerOnce("284", Answer::entity("ok"));
   auto edit = std::make_shared<AddTeamMsgPushController>();
@@ -214,6 +214,30 @@ TEST_F(TeamMsgPushTest, WhatTheEditScreenReportsReachesTheRows) {
   ASSERT_NE(adding, nullptr);
   EXPECT_EQ(adding->type, "create");
   EXPECT_EQ(adding->switchelegate, nullptr);
+}
+
+
+TEST_F(TeamMsgPushTest, TheEditScreenOfASavedPreferenceSwitchesItInItsGameOnTheListsOwnRow) {
+  open(Json::array({serverPreference("1", "2", "1", "cA")}), {"1"});
+  // What the edit screen posts after a save: the server's form, whose game sits in the character.
+  base::NotificationCenter::defaultCenter().post("addPreference", nullptr, serverPreference("7", "2", "0", "cA"));
+  ASSERT_EQ(sections(), (std::vector<std::vector<std::string>>{{"1", "7"}}));
+
+  list_->didSelectRow(*list_->m_TableView, ui::IndexPath{0, 1});
+  driver_.finishTransitions();
+  auto* page = dynamic_cast<AddTeamMsgPushController*>(top());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->updatePreferInfoDic, (*list_->sectionList(0))[1]) << "the row itself, not a copy";
+  EXPECT_FALSE(page->pushOpen);
+
+  server_.answerOnce("284", Answer::entity("ok"));
+  page->openAndCloseBtn(nullptr);
+  ASSERT_TRUE(server_.waitForRequests("284", 1));
+  settle();
+  EXPECT_EQ(server_.requests("284").back().params(), (Json{{"gameid", "2"}, {"preferenceId", "7"}, {"isOpen", "1"}}));
+  EXPECT_EQ(isOpenAt(0, 1), "1");
+  EXPECT_EQ(GameCommon::fieldText(*page->updatePreferInfoDic, "isOpen"), "1");
+  EXPECT_EQ(isOpenAt(0, 0), "1");
 }
 
 }  // namespace
