@@ -1,7 +1,8 @@
 // Draws the chat screen's remaining pictures into the resources folder: the three frames of the
 // voice bubble's speaker on each side (the last frame also shows while nothing plays), the round
-// head of a card without a picture, the arrow at the right end of a card, and the grey picture a
-// news card shows until its thumbnail has come.
+// head of a card without a picture, the arrow at the right end of a card, the grey picture a
+// news card shows until its thumbnail has come, and the group chat's top-right button (two white
+// figures, as the one-to-one chat's button shows one).
 //
 //   zorvi_make_chat_pictures <resources folder>
 
@@ -96,6 +97,19 @@ void placeholder() {
   save("placeholder", *context->makeImage());
 }
 
+// Two white figures side by side, the one behind smaller, on a clear ground of the top bar's
+// button size.
+void groupInfoSet() {
+  auto context = GraphicsContext::makeImageContext({65, 44}, 2, false);
+  context->setFillColor(Color::rgb(1, 1, 1, 0.75));
+  context->fillEllipse(Rect::make(35, 12, 9, 9));
+  context->fillPath(ui::Path::roundedRect(Rect::make(32, 23, 16, 10), 4.5));
+  context->setFillColor(Color::whiteColor());
+  context->fillEllipse(Rect::make(23, 10, 11, 11));
+  context->fillPath(ui::Path::roundedRect(Rect::make(18, 23, 21, 11), 5));
+  save("groupInfoSet", *context->makeImage());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,5 +129,6 @@ int main(int argc, char** argv) {
   head();
   rightCard();
   placeholder();
+  groupInfoSet();
   return 0;
 }

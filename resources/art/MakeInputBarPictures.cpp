@@ -1,6 +1,7 @@
 // Draws the pictures of the chat screen's input bar into the resources folder: the bar's
 // background, the text field's frame, the microphone, add and emoji buttons with their other
-// states (the add button while its panel is open, the keyboard key while the emoji keys are), and
+// states (the add button while its panel is open, the keyboard key while the emoji keys are or
+// the voice bar is), and
 // the add panel's entries (album, camera, team, background), each plain and pressed. Everything
 // is drawn here from shapes.
 //
@@ -182,6 +183,8 @@ int main(int argc, char** argv) {
   roundButton("add2-img", true, cross);
   roundButton("face-img", false, smiley);
   roundButton("keyboarddd-img", false, keys);
+  // The voice bar's key back to the text field.
+  roundButton("keyboardup-img", false, keys);
   for (bool pressed : {false, true}) {
     entry(0, pressed, album);
     entry(1, pressed, camera);
