@@ -184,7 +184,11 @@ std::optional<std::vector<std::shared_ptr<PhotoAlbum>>> FolderPhotoLibrary::read
     std::vector<std::shared_ptr<PhotoAsset>> photos;
     for (auto& file : picturesIn(folder)) photos.push_back(std::make_shared<PhotoAsset>(std::move(file)));
     if (photos.empty()) continue;
-    const std::string name = folder.filename().string();
+    // The folder the picker saves to is the saved-photos album, under the name people read.
+    std::error_code different;
+    const std::string name = std::filesystem::equivalent(folder, album, different)
+                                 ? std::string(kSavedPhotosAlbumName)
+                                 : folder.filename().string();
     albums.push_back(std::make_shared<PhotoAlbum>(name.empty() ? std::nullopt : std::optional<std::string>(name),
                                                   std::move(photos)));
   }

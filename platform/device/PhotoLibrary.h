@@ -92,6 +92,9 @@ class PhotoLibrary {
 // The albums of picture folders under a root.
 class FolderPhotoLibrary : public PhotoLibrary {
  public:
+  // The name of the album of pictures the picker saved (ImagePicker::albumFolder()).
+  static constexpr const char* kSavedPhotosAlbumName = "保存的照片";
+
   explicit FolderPhotoLibrary(std::filesystem::path root);
   const std::filesystem::path& root() const { return root_; }
 

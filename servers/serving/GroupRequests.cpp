@@ -1,12 +1,15 @@
 #include "serving/GroupRequests.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 
 #include "base/Log.h"
+#include "base/Text.h"
 #include "base/Uuid.h"
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
@@ -32,6 +35,8 @@ constexpr const char* kApplicationAccepted = "1";
 constexpr const char* kApplicationRejected = "2";
 // The experience at which each level ends (level 1 ends at 9).
 constexpr int64_t kGroupLevelEnds[] = {9, 21, 36, 54, 75, 99, 126, 156, 189, 225};
+// How often an owner or an administrator may mention all members of a group.
+constexpr int64_t kAllMembersMentions = 10;
 
 std::string groupText(const base::Json& value, const char* key) {
   if (!value.is_object() || !value.contains(key)) return {};
@@ -47,6 +52,14 @@ int64_t groupNumber(const std::string& text) {
   } catch (const std::exception&) {
     return 0;
   }
+}
+
+// The index letter a name is listed under: the first Latin letter of its spelling ("夜雨" is
+// "ye yu": "Y"), "#" when it starts with no letter.
+std::string groupIndexLetter(const std::string& name) {
+  const std::string latin = base::transliterateToLatin(name);
+  if (latin.empty() || !std::isalpha(static_cast<unsigned char>(latin[0]))) return "#";
+  return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(latin[0]))));
 }
 
 // The ids of a text such as "1,2," (blank parts dropped, each id once).
@@ -166,6 +179,22 @@ void GroupRequests::addTo(RequestTable& table) {
     const std::string memberId = request.param("memberUserId");
     if (!groups_.isMember(groupId, memberId)) return RequestTable::refused("该用户不是群成员");
     return RequestTable::ok(member(groupId, memberId));
+  });
+  // The members for the mention picker, with the list's version: the same version, the same
+  // members as the asker already has.
+  table.add("670", Access::Session, [this](const AppRequest& request, const std::string& userId) {
+    const std::string groupId = request.param("groupId");
+    if (!groups_.find(groupId) || isDissolved(groupId) || !groups_.isMember(groupId, userId))
+      return RequestTable::fail(kGroupHidden, "该群不存在");
+    base::Json list = base::Json::array();
+    for (const std::string& memberId : groups_.members(groupId)) list.push_back(member(groupId, memberId));
+    const std::string version = std::to_string(std::hash<std::string>{}(list.dump()));
+    return RequestTable::ok(base::Json({{"groupUserMills", version}, {"groupUserList", std::move(list)}}));
+  });
+  table.add("712", Access::Session, [this](const AppRequest& request, const std::string& userId) {
+    const std::string role = roleOf(request.param("groupId"), userId);
+    if (role != "0" && role != "1") return RequestTable::refused("只有群主和管理员可以@全体成员");
+    return RequestTable::ok(kAllMembersMentions);
   });
   table.add("332", Access::Session, [this](const AppRequest& request, const std::string&) {
     const std::string groupId = request.param("groupId");
@@ -387,9 +416,10 @@ base::Json GroupRequests::member(const std::string& groupId, const std::string& 
     nickname = work.text("SELECT nickname FROM group_roles WHERE group_id = ?1 AND user_id = ?2",
                          {groupId, userId});
   });
+  const std::string shown = nickname.empty() ? groupText(user, "nickname") : nickname;
   return {{"userid", userId},
           {"type", roleOf(groupId, userId)},
-          {"nameSort", ""},
+          {"nameSort", groupIndexLetter(shown)},
           {"alias", ""},
           {"nickname", groupText(user, "nickname")},
           {"gender", groupText(user, "gender")},

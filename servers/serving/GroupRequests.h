@@ -1,6 +1,7 @@
 #pragma once
 // The groups' requests of the application stand-in: the user's groups and their records ("230",
-// "231", "346"), message settings ("240", "254"), members ("715", "332"), levels ("250"),
+// "231", "346"), message settings ("240", "254"), members ("715", "332", and for the mention
+// picker "670" with its all-members allowance "712"), levels ("250"),
 // leaving and dissolving ("247", "246"), join applications ("232", "233", "251"), and running a
 // group: its member sections ("238"), its information ("239"), removals ("249", "711"), handing
 // over and administrators ("252", "253"), one's nickname in it ("714"), invitations ("258": by

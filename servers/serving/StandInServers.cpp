@@ -137,7 +137,7 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
       loadResource(options.resources, "demo-group-creation.json"));
   groupCreate_->addTo(app_->table());
   if (options.demoWorld) groupCreate_->seedOnce();
-  teams_ = std::make_unique<TeamRequests>(*store_, *accounts_, *groups_, *chat_);
+  teams_ = std::make_unique<TeamRequests>(*store_, *accounts_, *groups_, *chat_, options.teamOnlineTime);
   teams_->addTo(app_->table());
   teamCreate_ = std::make_unique<TeamCreateRequests>(*accounts_, *groups_, *teams_);
   teamCreate_->addTo(app_->table());

@@ -3,6 +3,7 @@
 // messages, the groups, cloud storage, the chat server and the application server that names
 // both. The zorvi-servers program runs one; the tests make their own on a temporary folder.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -55,6 +56,8 @@ class StandInServers {
     uint16_t cloudPort = 0;
     // Makes the demo world on the folder's first start (tests of other things leave it out).
     bool demoWorld = true;
+    // How long a team made or put back online stays online before its captain's tip.
+    std::chrono::steady_clock::duration teamOnlineTime = std::chrono::seconds(180);
     StandInAppServer::SmsSink sms;
   };
 

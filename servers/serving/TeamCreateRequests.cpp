@@ -134,6 +134,7 @@ base::Json TeamCreateRequests::createTeam(const AppRequest& request, const std::
       teams_.createTeam(gameId, userId, characterId, description, type, maxVol, teamCreateNowMs());
   base::Json team = roomId.empty() ? base::Json() : teams_.teamOf(gameId, roomId, userId);
   if (team.is_null()) return RequestTable::refused("创建队伍失败");
+  teams_.wentOnline(userId, gameId, roomId);
   return RequestTable::ok(std::move(team));
 }
 

@@ -11,6 +11,7 @@
 #include "serving/GroupBook.h"
 #include "serving/ServingStore.h"
 #include "serving/StandInChatServer.h"
+#include "serving/TeamOnlineTips.h"
 
 namespace serving {
 
@@ -51,8 +52,17 @@ base::Json teamRequestsType(const std::string& constId, const std::string& value
 }  // namespace
 
 TeamRequests::TeamRequests(ServingStore& store, AccountBook& accounts, GroupBook& groups,
-                           StandInChatServer& chat)
+                           StandInChatServer& chat, std::chrono::steady_clock::duration onlineTime)
     : store_(store), accounts_(accounts), groups_(groups), chat_(chat) {
+  tips_ = std::make_unique<TeamOnlineTips>(
+      onlineTime, [this](const std::string& captain, const std::string& gameId, const std::string& roomId) {
+        WireTexts tip;
+        tip.set(msg::kMsgId, base::uuidString());
+        tip.set(msg::kMsgType, "teamTopTip");
+        tip.set(msg::kBody, "队伍在线时间已结束");
+        tip.set(msg::kPayload, base::Json{{"roomId", roomId}, {"gameid", gameId}}.dump());
+        chat_.deliver(captain, std::move(tip));
+      });
   store_.makeTables(
       "CREATE TABLE IF NOT EXISTS teams ("
       " game_id TEXT NOT NULL, room_id TEXT NOT NULL, group_id TEXT NOT NULL,"
@@ -71,6 +81,13 @@ TeamRequests::TeamRequests(ServingStore& store, AccountBook& accounts, GroupBook
       " game_id TEXT NOT NULL, room_id TEXT NOT NULL, member_id TEXT NOT NULL,"
       " user_id TEXT NOT NULL, character_id TEXT NOT NULL, claimed INTEGER NOT NULL,"
       " PRIMARY KEY (game_id, room_id, member_id));");
+}
+
+TeamRequests::~TeamRequests() = default;
+
+void TeamRequests::wentOnline(const std::string& captain, const std::string& gameId,
+                              const std::string& roomId) {
+  tips_->online(captain, gameId, roomId);
 }
 
 void TeamRequests::addTo(RequestTable& table) {
@@ -582,6 +599,7 @@ base::Json TeamRequests::dissolveTeam(const AppRequest& request, const std::stri
     return true;
   });
   groups_.setMembers(groupId, {});
+  tips_->forget(gameId, roomId);
   std::vector<std::string> others;
   for (const auto& member : team["userMaps"])
     if (member.value("userid", "") != userId) others.push_back(member.value("userid", ""));
@@ -608,6 +626,8 @@ base::Json TeamRequests::goOnline(const AppRequest& request, const std::string& 
                {description, gameId, roomId});
     return true;
   });
+  // Without a new description the request puts the team back online.
+  if (description.empty()) tips_->online(userId, gameId, roomId);
   return RequestTable::ok("");
 }
 

@@ -8,7 +8,11 @@
 // chat is a group of the chat server with the team's members, kept in step by every request;
 // the members hear of joins, removals, departures and a dissolved team from the chat server.
 // Demo teams of games "1" and "2" are made once per state folder, and a reserved place in one.
+// A team made or put online again through the requests is online for a while; then its captain
+// gets the server's tip that the time is over.
 
+#include <chrono>
+#include <memory>
 #include <string>
 
 #include "base/Json.h"
@@ -20,11 +24,13 @@ class AccountBook;
 class GroupBook;
 class ServingStore;
 class StandInChatServer;
+class TeamOnlineTips;
 
 class TeamRequests {
  public:
   TeamRequests(ServingStore& store, AccountBook& accounts, GroupBook& groups,
-               StandInChatServer& chat);
+               StandInChatServer& chat, std::chrono::steady_clock::duration onlineTime);
+  ~TeamRequests();
 
   void addTo(RequestTable& table);
   // The demo teams, unless the store has them already.
@@ -46,6 +52,8 @@ class TeamRequests {
   // The team as the asker sees it, with his "myMemberId" when he is a member; null when there
   // is no such team.
   base::Json teamOf(const std::string& gameId, const std::string& roomId, const std::string& asker);
+  // The team the captain leads is online from now on: its time runs anew.
+  void wentOnline(const std::string& captain, const std::string& gameId, const std::string& roomId);
 
  private:
   base::Json teamList(const AppRequest& request, const std::string& userId);
@@ -81,6 +89,7 @@ class TeamRequests {
   AccountBook& accounts_;
   GroupBook& groups_;
   StandInChatServer& chat_;
+  std::unique_ptr<TeamOnlineTips> tips_;
 };
 
 }  // namespace serving

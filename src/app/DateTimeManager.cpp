@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 
 #include <fmt/format.h>
@@ -46,10 +47,9 @@ double DateTimeManager::sssTime(const base::Json& value) {
   const size_t digits = formatWhole(base::doubleValue(*text)).size();
   if (digits == 10) return static_cast<double>(base::integerValue(*text));
   if (digits >= 11 && digits <= 13) {
-    // Milliseconds: the last three digits are dropped.
-    const size_t length = base::utf16Length(*text);
-    const std::string seconds = base::utf16SubstringTo(*text, length >= 3 ? length - 3 : 0);
-    return static_cast<double>(base::integerValue(seconds));
+    // Milliseconds: the last three digits of the whole number are dropped (a stored date's text
+    // carries decimals after them).
+    return std::floor(base::doubleValue(*text) / 1000);
   }
   return base::now();
 }

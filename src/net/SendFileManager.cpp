@@ -20,11 +20,14 @@ std::string SendFileManager::messageIdOf(const std::string& filePath) const {
 
 void SendFileManager::addUploadImage(const std::string& messageId, const std::string& filePath,
                                      const std::shared_ptr<ChatUploadFileDelegate>& receiver) {
-  base::log::line("上传图片消息: " + messageId);
   if (receiver) uploaddelegate_ = receiver;
+  // The picture is on its way already (the screen started it and its row asks again): one
+  // upload, one key.
+  const bool underWay = cacheMessages_.count(filePath) != 0;
+  if (!underWay) base::log::line("上传图片消息: " + messageId);
   cacheMessages_[filePath] = messageId;
   if (receiver) receiver->uploading(receiver->uploadMessageIndex(messageId), messageId, kImageType);
-  UpLoadFileService().simpleUpload(filePath, weak_from_this());
+  if (!underWay) UpLoadFileService().simpleUpload(filePath, weak_from_this());
 }
 
 void SendFileManager::uploadProgressUpdated(const std::string& filePath, float percent) {

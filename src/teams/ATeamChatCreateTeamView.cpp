@@ -221,6 +221,9 @@ void ATeamChatCreateTeamView::referLayout() {
 bool ATeamChatCreateTeamView::gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer&,
                                                                   const ui::Touch& touch) {
   const ui::View* touched = touch.view();
+  // A tap in the declaration is the text view's own: it takes the focus there, and hiding the
+  // keyboard on the same tap would take it away again.
+  if (touched && msgTextView_ && touched->isDescendantOfView(msgTextView_.get())) return false;
   const ui::View* holder = touched ? touched->superview() : nullptr;
   const auto* cell = dynamic_cast<const ui::TableViewCell*>(holder);
   return !(cell && cell->contentView().get() == touched);

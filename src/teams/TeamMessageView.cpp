@@ -207,10 +207,11 @@ void TeamMessageView::shangxian(const std::string& roomId, const std::string& ga
         center.post("teamTopTipNotification");
         auto& tabs = Custom_tabbar::showTabBar();
         tabs.when_tabbar_is_selected(0);
-        if (auto* current = tabs.getCurrentController()) {
-          if (auto* navigation = current->navigationController())
-            navigation->popToRootViewController(true);
-        }
+        // Each tab's screen is its own navigation stack; a plain screen pops the stack it is in.
+        ui::ViewController* current = tabs.getCurrentController();
+        auto* navigation = dynamic_cast<ui::NavigationController*>(current);
+        if (navigation == nullptr && current != nullptr) navigation = current->navigationController();
+        if (navigation) navigation->popToRootViewController(true);
       },
       [bar](const io::HttpOperationRef&, const base::Json&) {
         auto view = bar();

@@ -57,6 +57,9 @@ TEST_F(DateTimeManagerTest, SssTimeReadsSecondsAndMillisecondsByDigitCount) {
       {"eleven digits drop three", "17814000001", 17814000},
       {"thirteen digits are milliseconds", "1781400000999", 1781400000},
       {"thirteen digits, blanks around", " 1781400000999 ", 1781400000},
+      // A stored date read back as text keeps its decimals after the milliseconds.
+      {"milliseconds with decimals", "1781400000999.000000", 1781400000},
+      {"milliseconds with a fraction", "1781400000999.5", 1781400000},
       {"fourteen digits", "17814000009999", now},
       {"number of seconds", 1781400000, 1781400000},
       {"number of milliseconds", int64_t{1781400000999}, 1781400000},

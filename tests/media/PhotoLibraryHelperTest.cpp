@@ -91,7 +91,7 @@ TEST_F(PhotoLibraryHelperTest, FoldersAreAlbumsInLibraryOrderOrReversedNewestFir
   auto groups = listGroups();
   std::vector<std::string> names;
   for (const auto& group : groups) names.push_back(group->name().value_or("?"));
-  EXPECT_EQ(names, (std::vector<std::string>{"a-home", "b-trip", "photo-library", "Album"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"a-home", "b-trip", "photo-library", "保存的照片"}));
   EXPECT_EQ(helper().getGroupCount(), 4);
   EXPECT_EQ(listPhotoNames(1), (std::vector<std::string>{"old.png", "middle.jpg.png", "new.png"}));
   EXPECT_EQ(helper().getPhotoCountOfCurrentGroup(), 3);
@@ -99,7 +99,7 @@ TEST_F(PhotoLibraryHelperTest, FoldersAreAlbumsInLibraryOrderOrReversedNewestFir
   helper().setBReverse(true);
   groups = listGroups();
   ASSERT_EQ(groups.size(), 4u);
-  EXPECT_EQ(groups.front()->name(), "Album");
+  EXPECT_EQ(groups.front()->name(), "保存的照片");
   EXPECT_EQ(listPhotoNames(2), (std::vector<std::string>{"new.png", "middle.jpg.png", "old.png"}));
   EXPECT_EQ(helper().getAssetAtIndex(0)->file().filename(), "new.png");
   EXPECT_EQ(helper().getAssetAtIndex(3), nullptr);

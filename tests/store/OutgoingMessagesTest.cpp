@@ -102,7 +102,7 @@ TEST_F(OutgoingMessagesTest, OwnGroupMessageRowHoldsTheOwnIdAndNothingUnread) {
                       {"senderNickname", "小明"}});
 
   DataStoreManager::storeMyGroupThumbMessage(ownGroupMessage("own-1", "g1"));
-  EXPECT_EQ(groupRecord("own-1"), nullptr);  // saved after the current work
+  EXPECT_NE(groupRecord("own-1"), nullptr);  // committed before it returns: sent right after
   base::drainAllLoops();
 
   const auto row = groupRow("g1");

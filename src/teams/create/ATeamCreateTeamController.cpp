@@ -9,6 +9,7 @@
 #include "base/Queue.h"
 #include "chat/screen/KKChatController.h"
 #include "chat/transport/KKSendMessageManager.h"
+#include "chat/transport/MessageAckService.h"
 #include "chat/transport/MessageService.h"
 #include "groups/GroupManager.h"
 #include "net/RequestCode.h"
@@ -236,9 +237,14 @@ void ATeamCreateTeamController::createSucceeded(const Json& entity, const std::s
   }
   showMessageWindowWithContent("创建成功", 0);
   if (groupList.is_array()) {
+    // The new team goes to each ticked group as its invitation card, which opens the team.
+    Json roomInfo = answer;
+    roomInfo["userid"] = creatorId;
+    roomInfo["gameId"] = gameid;
+    if (GameCommon::isEmtity(GameCommon::fieldText(roomInfo, "description"))) roomInfo["description"] = msgText;
     for (const auto& group : groupList) {
       const std::string target = GameCommon::fieldText(group, "groupId");
-      if (!target.empty()) KKSendMessageManager::singleton().sendGroupChatTextMsg(msgText, target);
+      if (!target.empty()) saveGroupMsg(target, roomInfo);
     }
   }
   auto weak = weakCreate();
@@ -317,17 +323,27 @@ void ATeamCreateTeamController::sendGroupMessage(const std::string& groupId,
                                                  const std::string& body,
                                                  const std::string& payloadStr) {
   const std::string msgId = GameCommon::shareGameCommon().uuid();
-  const Json message{{"sender", "you"},
-                     {"msgType", msgType},
-                     {"msg", body},
-                     {"msgId", msgId},
-                     {"messageuuid", msgId},
-                     {"status", "1"},
-                     {"payload", payloadStr},
-                     {"sayHiType", "1"},
-                     {"time", GameCommon::getCurrentTime()},
-                     {"groupId", groupId},
-                     {"receiver", groupId}};
-  DataStoreManager::storeTeamInviteInGroupMessage(message);
-  base::NotificationCenter::defaultCenter().post("newMessageReceived", nullptr, message);
+  const std::string nowTime = GameCommon::getCurrentTime();
+  const base::JsonRef message = base::makeJsonRef(Json{{"sender", "you"},
+                                                       {"msgType", msgType},
+                                                       {"msg", body},
+                                                       {"msgId", msgId},
+                                                       {"messageuuid", msgId},
+                                                       {"status", "2"},
+                                                       {"payload", payloadStr},
+                                                       {"sayHiType", "1"},
+                                                       {"time", nowTime},
+                                                       {"groupId", groupId},
+                                                       {"receiver", groupId}});
+  // The group's members get the card through the chat server; the sender's copy is on disk first.
+  DataStoreManager::storeTeamInviteInGroupMessage(*message);
+  MessageAckService::singleton().addMessage(message);
+  auto& sender = KKSendMessageManager::singleton();
+  const std::string domain = GameCommon::defaultsText("domain");
+  sender.sendMessage(
+      body, nowTime, msgId, GameCommon::defaultsText("MyUserId") + domain,
+      groupId + sender.getDomain(domain, "group"), msgType, "text", "chat", payloadStr, "group",
+      // A card that could not go out gets no receipt: the receipt watch marks it failed.
+      [] {}, [](const std::string&) {});
+  base::NotificationCenter::defaultCenter().post("newMessageReceived", nullptr, *message);
 }

@@ -273,6 +273,10 @@ TEST_F(ChatPicturesTest, TheCameraSendsOnePictureAndKeepsItInTheAlbum) {
   EXPECT_TRUE(std::filesystem::exists(GameCommon::fieldText(payload, "thumb")));
   EXPECT_TRUE(std::filesystem::exists(GameCommon::fieldText(payload, "title")));
   EXPECT_EQ(filesIn(ImagePicker::albumFolder()), 1u);
+  // The picture goes up once, whether the screen or its row asks.
+  ASSERT_TRUE(uploadHost_.waitForUploads(1));
+  settle();
+  EXPECT_EQ(uploadHost_.uploads().size(), 1u);
 }
 
 TEST_F(ChatPicturesTest, WithoutCameraOrAlbumTheDeviceSaysSoAndNothingOpens) {
