@@ -13,6 +13,8 @@
 // The figures (events, screens reached by class name, faults) are printed at the end.
 
 #include <cxxabi.h>
+#include <execinfo.h>
+#include <time.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -51,6 +53,7 @@
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
+#include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/CollectionViewCell.h"
 #include "ui/Control.h"
@@ -79,18 +82,30 @@ constexpr uint64_t kDefaultSeed = 20261216;
 constexpr int kDefaultEvents = 2500;
 // How many of the last events a fault report lists.
 constexpr size_t kEventsKept = 50;
-// A step (one input and everything it set off) that takes longer than this in real time has
-// left the main thread without an answer for too long; sanitizer builds run slower.
+// A step (one input and everything it set off) whose work keeps the main thread busy longer
+// than this has left it without an answer for too long; sanitizer builds run slower. The work is
+// the thread's processor time (a machine busy with other work does not count); a step that
+// blocks the thread without working is caught by its real time, bounded more loosely.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr double kAnswerSeconds = 3;
 #else
 constexpr double kAnswerSeconds = 1;
 #endif
+constexpr double kBlockedSeconds = 5 * kAnswerSeconds;
+
+// The processor time the calling thread used so far.
+double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 // A step still running after this long is a hang: the watchdog prints the log and aborts.
 constexpr int kHangSeconds = 120;
 // A screen showing nothing but its background for longer than this (virtual time, its requests
 // answered) is blank.
 constexpr double kBlankSeconds = 2;
+// What the settings ask before signing out.
+constexpr const char* kSignOutQuestion = "您确认要退出登录吗?";
 // 周末开黑群, which both demo users are in.
 constexpr const char* kDemoGroup = "500";
 
@@ -173,6 +188,9 @@ void writeCrashText() {
 
 void onFatalSignal(int signal) {
   writeCrashText();
+  // Where it happened, for a crash that does not come again under a debugger.
+  void* frames[64];
+  backtrace_symbols_fd(frames, backtrace(frames, 64), STDERR_FILENO);
   ::signal(signal, SIG_DFL);
   ::raise(signal);
 }
@@ -264,16 +282,21 @@ class Monkey {
     for (step_ = 1; step_ <= events_; ++step_) {
       watchdog.stepStarted();
       const auto start = std::chrono::steady_clock::now();
+      const double startWork = threadSeconds();
       const double waitedBefore = app_.secondsWaitedForAnswers();
       passingTime_ = 0;
+      passingWork_ = 0;
       const bool timed = oneEvent();
+      const double worked = threadSeconds() - startWork - passingWork_;
       // The step's time without the waits for the stand-ins' answers and without the time the
       // virtual clock was moved on purpose (every timer of those seconds runs then).
       const double took =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() -
           (app_.secondsWaitedForAnswers() - waitedBefore) - passingTime_;
       watchdog.stepEnded();
-      if (timed && took > kAnswerSeconds)
+      if (timed && worked > kAnswerSeconds)
+        fault("the main thread was busy for " + std::to_string(worked) + " s");
+      else if (timed && took > kBlockedSeconds)
         fault("the main thread answered only after " + std::to_string(took) + " s");
       check();
       // What the harness itself reported (a request never answered) gets the events as well.
@@ -303,13 +326,18 @@ class Monkey {
   // Lets virtual time pass; the real time that takes is not the main thread's answer.
   void passTime(double seconds) {
     const auto start = std::chrono::steady_clock::now();
+    const double startWork = threadSeconds();
     app_.wait(seconds);
     passingTime_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    passingWork_ += threadSeconds() - startWork;
   }
 
   // One random event; answers whether its time counts as the main thread's answer (the other
   // user's uploads wait on the stand-ins, not on the program).
   bool oneEvent() {
+    // Signing out ends the run's use of the program: the question is always answered no.
+    if (ui::AlertView* alert = LaunchedApp::alert(); alert != nullptr && alert->message() == kSignOutQuestion)
+      return log("Escape to keep signed in", [&] { app_.pressEscape(); });
     const int roll = pick(100);
     if (roll < 30) return tapControl(false);
     if (roll < 38) return tapAnywhere();
@@ -355,6 +383,15 @@ class Monkey {
     for (const ui::View* above = view.superview(); above != nullptr; above = above->superview())
       if (above->clipsToBounds()) part = part.intersection(above->convertRectToView(above->bounds(), nullptr));
     return part.intersection(ui::Screen::main().bounds());
+  }
+
+  // Whether a person sees the view where it is, covered or not: in a window, it and its
+  // superviews neither hidden nor transparent, some of it on the screen.
+  static bool isShown(const ui::View& view) {
+    if (view.window() == nullptr) return false;
+    for (const ui::View* each = &view; each != nullptr; each = each->superview())
+      if (each->isHidden() || each->alpha() <= 0.01) return false;
+    return !shownPart(view).isEmpty();
   }
 
   static ui::Point middleOf(const ui::View& view) {
@@ -435,7 +472,7 @@ class Monkey {
     const auto before = inputTexts();
     ui::ViewController* screen = app_.frontmost();
     const bool overlay = ui::KeyCommand::frontmostOverlay() != nullptr;
-    const bool focusedVisible = focused != nullptr && LaunchedApp::isVisible(focused->inputOwnerView());
+    const bool focusedVisible = focused != nullptr && isShown(focused->inputOwnerView());
     const bool focusedOnScreen = focused != nullptr && belongsToScreen(focused->inputOwnerView(), screen);
     log("type \"" + text.substr(0, 30) + (text.size() > 30 ? "…" : "") + "\" (" +
             std::to_string(text.size()) + " bytes) into " +
@@ -687,6 +724,7 @@ class Monkey {
   bool keepGoing_;
   int step_ = 0;
   double passingTime_ = 0;
+  double passingWork_ = 0;
   bool harnessFailed_ = false;
   std::map<std::string, int> screens_;
   std::vector<std::string> faults_;
