@@ -104,6 +104,11 @@ constexpr int kHangSeconds = 120;
 // A screen showing nothing but its background for longer than this (virtual time, its requests
 // answered) is blank.
 constexpr double kBlankSeconds = 2;
+// Where a title bar's back button sits: its left end, under the status bar.
+constexpr ui::Size kBackButtonArea{80, 64};
+// A message may go to a chat the monkey never used when it picked the chat in a list of friends
+// or groups (a share to a friend) this many events before.
+constexpr int kPickedChatEvents = 5;
 // What the settings ask before signing out.
 constexpr const char* kSignOutQuestion = "您确认要退出登录吗?";
 // 周末开黑群, which both demo users are in.
@@ -517,10 +522,24 @@ class Monkey {
     const bool root = isTabRoot(before);
     const std::string name = classOf(before);
     log(altLeft ? "Alt+Left" : "Escape", [&] { altLeft ? app_.pressAltLeft() : app_.pressEscape(); });
-    // A screen that is not the first of its tab goes back, or asks first (an alert, a sheet).
-    if (!overlay && !root && app_.frontmost() == before && ui::KeyCommand::frontmostOverlay() == nullptr)
-      fault("the back key did not leave " + name);
+    // A screen that is not the first of its tab goes back, or asks first (an alert, a sheet);
+    // one that keeps the back keys for itself (a screen paging sideways keeps the edge swipe,
+    // which they stand for) shows a back button.
+    if (!overlay && !root && app_.frontmost() == before && ui::KeyCommand::frontmostOverlay() == nullptr &&
+        !showsBackButton())
+      fault("the back key did not leave " + name + ", which shows no back button");
     return true;
+  }
+
+  // A visible button at the left end of the title bar.
+  static bool showsBackButton() {
+    bool found = false;
+    forEachView([&](ui::View& view) {
+      if (found || dynamic_cast<ui::Button*>(&view) == nullptr || !LaunchedApp::isVisible(view)) return;
+      const ui::Point middle = middleOf(view);
+      found = middle.x < kBackButtonArea.width && middle.y < kBackButtonArea.height;
+    });
+    return found;
   }
 
   bool switchTab() {
@@ -591,6 +610,7 @@ class Monkey {
 
   // The screen before the event: what a chat screen's field holds is what may be sent from it.
   void noteScreenBefore() {
+    if (classOf(app_.frontmost()).find("Select") != std::string::npos) lastPickStep_ = step_;
     if (auto* chat = dynamic_cast<RootChatController*>(app_.frontmost())) {
       composedIn_.insert(chat->chatWithUser);
       if (ui::TextInput* focused = LaunchedApp::firstResponder())
@@ -672,12 +692,12 @@ class Monkey {
     }
     for (const auto& message : relayed) {
       if (message.sender != app_.user().userId) continue;
-      if (!composedIn_.count(message.to)) {
+      if (!composedIn_.count(message.to) && step_ - lastPickStep_ > kPickedChatEvents) {
         fault("a " + message.msgType + " message went to " + message.to +
               ", whose chat the monkey never used: \"" + message.body.substr(0, 60) + "\"");
         continue;
       }
-      if (!message.payload.empty()) continue;
+      if (!message.payload.empty() || !composedIn_.count(message.to)) continue;
       std::string text = message.body;
       if (message.toGroup) {
         const auto wrapped = base::parseJson(message.body);
@@ -723,6 +743,7 @@ class Monkey {
   int events_;
   bool keepGoing_;
   int step_ = 0;
+  int lastPickStep_ = -1000000;
   double passingTime_ = 0;
   double passingWork_ = 0;
   bool harnessFailed_ = false;
