@@ -109,7 +109,12 @@ View::View(std::shared_ptr<Layer> layer, const Rect& frame) : layer_(std::move(l
 View::~View() {
   layer_->setDelegate(nullptr);
   for (auto& subview : subviews_) subview->superview_ = nullptr;
-  for (auto& recognizer : recognizers_) recognizer->setView(nullptr);
+  // A recogniser may outlive its view (a touch or another recogniser still holds it): it stops
+  // what it was recognising, so that no action of the view's runs after the view is gone.
+  for (auto& recognizer : recognizers_) {
+    recognizer->setView(nullptr);
+    recognizer->doReset();
+  }
 }
 
 // ---- Geometry ----
@@ -604,6 +609,7 @@ void View::removeGestureRecognizer(const GestureRecognizer* recognizer) {
   auto keep = *it;
   recognizers_.erase(it);
   keep->setView(nullptr);
+  keep->doReset();
 }
 
 }  // namespace ui

@@ -536,7 +536,8 @@ void StandInChatServer::relay(int connection, WireTexts message) {
     keeper_.rememberSent(sender, msgId, serverId);
     if (recipientConnection != 0)
       sendTo(recipientConnection, recipient, kMsgFrame, message.encode(), Outgoing::Delivery);
-    reportRelayed({sender, recipient, false, msgId, serverId});
+    reportRelayed({sender, recipient, false, msgId, serverId, message.text(msg::kMsgType),
+                   message.text(msg::kBody), message.text(msg::kPayload)});
   }
   // The receipt of a receipt is not kept: nothing waits for it.
   sendServerReceipt(connection, sender, msgId, serverId, !isReceipt);
@@ -608,7 +609,8 @@ void StandInChatServer::relayToGroup(int connection, const std::string& sender,
       sendTo(memberConnection, member, kMsgFrame, encoded, Outgoing::Delivery);
   }
   keeper_.rememberSent(sender, msgId, serverId);
-  reportRelayed({sender, groupId, true, msgId, serverId});
+  reportRelayed({sender, groupId, true, msgId, serverId, message.text(msg::kMsgType),
+                 message.text(msg::kBody), message.text(msg::kPayload)});
   sendServerReceipt(connection, sender, msgId, serverId);
 }
 

@@ -76,6 +76,11 @@ class StandInChatServer {
     // The sender's id of the message, and the one the server gave it.
     std::string msgId;
     std::string serverId;
+    // The message's kind ("normalchat", "groupchat", ...), text and payload as the sender wrote
+    // them.
+    std::string msgType;
+    std::string body;
+    std::string payload;
   };
   // Called on the server's work thread for every message accepted from now on (not for
   // receipts).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <string_view>
 #include <typeinfo>
 
@@ -92,7 +93,26 @@ ui::Color BaseViewController::loadingBackgroundColor() { return ui::Color::rgb25
 
 BaseViewController::BaseViewController() = default;
 
+namespace {
+
+// The share sheets the screens showed, by screen. A sheet lives in the window and reports to its
+// screen through a plain pointer: a screen that goes takes its sheet with it.
+std::multimap<const BaseViewController*, std::weak_ptr<ShareMenuController>>& sheetsOfScreens() {
+  static std::multimap<const BaseViewController*, std::weak_ptr<ShareMenuController>> sheets;
+  return sheets;
+}
+
+}  // namespace
+
 BaseViewController::~BaseViewController() {
+  auto [first, last] = sheetsOfScreens().equal_range(this);
+  for (auto it = first; it != last; ++it) {
+    if (const auto sheet = it->second.lock()) {
+      sheet->setDelegate(nullptr);
+      sheet->removeFromSuperview();
+    }
+  }
+  sheetsOfScreens().erase(first, last);
   if (toastTimer_) toastTimer_->invalidate();
   if (noticeTimer_) noticeTimer_->invalidate();
   // A notice lives in the window: a screen that goes before its second is up still takes it away.
@@ -698,6 +718,7 @@ void BaseViewController::showShareAlertView() {
   if (!window) return;
   auto sheet = std::make_shared<ShareMenuController>(window->bounds(), window);
   sheet->setDelegate(this);
+  sheetsOfScreens().emplace(this, sheet);
   sheet->show();
 }
 
@@ -707,6 +728,7 @@ void BaseViewController::showShareAlertView(const base::Json& menuArray) {
   if (!window) return;
   auto sheet = std::make_shared<ShareMenuController>(window->bounds(), menuArray, window);
   sheet->setDelegate(this);
+  sheetsOfScreens().emplace(this, sheet);
   sheet->show();
 }
 

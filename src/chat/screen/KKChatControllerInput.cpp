@@ -17,6 +17,7 @@
 #include "messages/voice/PlayerManager.h"
 #include "messages/voice/RecorderManager.h"
 #include "teams/MCreateTeamView.h"
+#include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
@@ -605,7 +606,12 @@ void KKChatController::recordingTimeout() {
 void KKChatController::recordingFailed(const std::string& fileName) {
   RecorderManager::sharedManager().cancelRecording();
   isFileExistDelete(fileName);
-  showMessageWindowWithContent("录音失败", 4);
+  if (showRecordView) showRecordView->setHidden(true);
+  // Nothing could be recorded (no sound server, no microphone): said while the finger is still
+  // down, so the notice stays until it is dismissed rather than fading under the finger.
+  auto alert = std::make_shared<ui::AlertView>("录音失败", "没有可用的录音设备，请检查声音服务和麦克风",
+                                               std::weak_ptr<ui::AlertViewDelegate>{}, "确定");
+  alert->show();
 }
 
 void KKChatController::applicationDidBecomeActive(const base::Notification&) {

@@ -239,6 +239,41 @@ TEST(GestureTest, SingleTapWaitsForTheDoubleTapToFail) {
   EXPECT_EQ(doubles, std::vector<std::string>{"ended@10,10"});
 }
 
+// A page whose single tap waits for a double tap on its content: when the page goes (or drops its
+// recogniser) between the first tap and the end of the double tap's wait, the single tap that
+// was waiting never acts, although something else still holds the recogniser.
+TEST(GestureTest, ARecognizerWaitingWhenItsViewGoesNeverActs) {
+  enum class Leave { PageDestroyed, RecognizerRemoved };
+  for (const Leave leave : {Leave::PageDestroyed, Leave::RecognizerRemoved}) {
+    SCOPED_TRACE(leave == Leave::PageDestroyed ? "the page destroyed" : "the recognizer removed");
+    Screen screen;
+    auto content = std::make_shared<View>(Rect::make(0, 0, 100, 100));
+    screen.target->addSubview(content);
+    int singles = 0;
+    auto twice = std::make_shared<ui::TapGestureRecognizer>();
+    twice->setNumberOfTapsRequired(2);
+    content->addGestureRecognizer(twice);
+    auto single = std::make_shared<ui::TapGestureRecognizer>([&](GestureRecognizer&) { ++singles; });
+    single->requireGestureRecognizerToFail(twice);
+    screen.target->addGestureRecognizer(single);
+
+    screen.driver.tap(Point{60, 60});
+    ASSERT_EQ(singles, 0);
+    if (leave == Leave::PageDestroyed) {
+      std::weak_ptr<View> page = screen.target;
+      screen.target->removeFromSuperview();
+      screen.target.reset();
+      content.reset();
+      ASSERT_TRUE(page.expired());
+    } else {
+      screen.target->removeGestureRecognizer(single.get());
+    }
+    screen.driver.wait(ui::TapGestureRecognizer::kMaximumTapInterval + 1);
+    EXPECT_EQ(singles, 0);
+    EXPECT_EQ(single->state(), GestureRecognizerState::Possible);
+  }
+}
+
 // Answers the delegate questions from flags.
 struct Delegate : ui::GestureRecognizerDelegate {
   bool receive = true;

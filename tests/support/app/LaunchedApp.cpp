@@ -112,14 +112,16 @@ LaunchedApp::LaunchedApp(Options options) : options_(std::move(options)) { start
 LaunchedApp::~LaunchedApp() { stop(); }
 
 void LaunchedApp::start() {
-  std::string pattern = (fs::temp_directory_path() / "zorvi-stand-ins-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    ADD_FAILURE() << "no state folder for the stand-ins";
-    return;
+  if (options_.stateFolder.empty()) {
+    std::string pattern = (fs::temp_directory_path() / "zorvi-stand-ins-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      ADD_FAILURE() << "no state folder for the stand-ins";
+      return;
+    }
+    stateFolder_ = pattern;
   }
-  stateFolder_ = pattern;
   serving::StandInServers::Options serversOptions;
-  serversOptions.stateFolder = stateFolder_;
+  serversOptions.stateFolder = options_.stateFolder.empty() ? stateFolder_ : options_.stateFolder;
   servers_ = std::make_unique<serving::StandInServers>(std::move(serversOptions));
 
   // The program's addresses of the stand-ins, as ./run gives them.
@@ -207,7 +209,9 @@ void LaunchedApp::settle() {
         ADD_FAILURE() << io::HttpClient::transfersInFlight() << " requests still unanswered";
         return;
       }
+      const auto before = SteadyClock::now();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      waitedForAnswers_ += std::chrono::duration<double>(SteadyClock::now() - before).count();
       continue;
     }
     const std::optional<double> end = ui::Layer::nextAnimationEndDate();
@@ -262,6 +266,10 @@ bool LaunchedApp::tapText(std::string_view text) {
   ADD_FAILURE() << "nothing visible shows \"" << text << "\"; the screen shows" << shown;
   return false;
 }
+
+void LaunchedApp::touchDown(ui::Point point) { touch(point, static_cast<int>(ui::TouchPhase::Began)); }
+
+void LaunchedApp::touchUp(ui::Point point) { touch(point, static_cast<int>(ui::TouchPhase::Ended)); }
 
 void LaunchedApp::longPress(ui::Point point, double seconds) {
   touch(point, static_cast<int>(ui::TouchPhase::Began));

@@ -87,6 +87,10 @@ class LaunchedApp {
     // Runs once the stand-ins are up and the home is signed in, before the program starts: a
     // test arms faults or changes what the stand-ins serve here.
     std::function<void(serving::StandInServers&)> beforeLaunch;
+    // The stand-ins' state folder: empty for a temporary one of its own, removed at the end; a
+    // folder given is used and kept, so that a later launch (as the other user) finds what this
+    // one left on the servers (kept messages, uploaded files).
+    std::filesystem::path stateFolder;
   };
 
   // The guard of every wait on real work (answers, sockets): only a broken test reaches it.
@@ -119,6 +123,9 @@ class LaunchedApp {
   // their own); false when the real-time guard passed first.
   bool waitUntil(const std::function<bool()>& condition,
                  std::chrono::milliseconds guard = kRealTimeGuard);
+  // The real time settle() spent so far waiting for answers in flight (the stand-ins' work,
+  // not the program's): what is left of a step's time is the main thread's own.
+  double secondsWaitedForAnswers() const { return waitedForAnswers_; }
 
   // ---- Touches (screen points; one finger, as the mouse) ----
   void tap(ui::Point point);
@@ -129,6 +136,10 @@ class LaunchedApp {
   // failure listing the texts on screen) when none does.
   bool tapText(std::string_view text);
   void longPress(ui::Point point, double seconds = 1.0);
+  // A finger that goes down and stays (a press held while something else happens), and its
+  // lift; neither settles nor moves the clock.
+  void touchDown(ui::Point point);
+  void touchUp(ui::Point point);
   // A finger moves from one point to the other in `steps` moves over `seconds` and lifts.
   void drag(ui::Point from, ui::Point to, int steps = 10, double seconds = 0.3);
   // A turn of the wheel over the point (points to scroll); false when nothing there scrolls.
@@ -188,6 +199,7 @@ class LaunchedApp {
   std::unique_ptr<serving::StandInServers> servers_;
   std::shared_ptr<AppDelegate> delegate_;
   std::unique_ptr<OtherUser> other_;
+  double waitedForAnswers_ = 0;
 };
 
 }  // namespace test
