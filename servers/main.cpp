@@ -20,10 +20,10 @@
 #include <string>
 
 #include "base/Folders.h"
-#include "base/UserDefaults.h"
 #include "serving/AccountBook.h"
 #include "serving/CloudStorage.h"
 #include "serving/ServingStore.h"
+#include "serving/SignInHome.h"
 #include "serving/StandInChatServer.h"
 #include "serving/StandInServers.h"
 
@@ -58,27 +58,13 @@ int signIn(const std::string& phone, const std::string& areaCode, uint16_t chatP
   const base::Json settings = serving::StandInServers::loadResource(resources, "settings.json");
   serving::ServingStore store(state);
   serving::AccountBook book(store, accounts.value("accounts", base::Json::array()));
-  const auto account = areaCode.empty() ? book.findByPhone(phone) : book.find(phone, areaCode);
-  if (!account) {
+  const auto home = serving::signInHome(book, phone, areaCode, chatPort,
+                                        settings.value("chatDomain", std::string("chat.zorvi")));
+  if (!home) {
     std::fprintf(stderr, "zorvi-servers: no account has the number %s\n", phone.c_str());
     return 1;
   }
-  const std::string token = book.issueToken(account->userId);
-
-  // What a successful sign-in stores, so that a program started on this home is signed in.
-  auto& defaults = base::UserDefaults::standard();
-  defaults.setBool("haveLoaded", true);
-  defaults.setObject("active_tq", account->user.value("active", base::Json("")));
-  defaults.setString("MyUserId", account->userId);
-  defaults.setString("MyPhoneNum", account->phone);
-  defaults.setString("MyToken", token);
-  defaults.setString("host", "127.0.0.1:" + std::to_string(chatPort));
-  defaults.setString("domain", "@" + settings.value("chatDomain", std::string("chat.zorvi")));
-  if (!defaults.synchronize()) {
-    std::fprintf(stderr, "zorvi-servers: cannot write %s\n", defaults.file().c_str());
-    return 1;
-  }
-  std::printf("userid %s\ntoken %s\nhome %s\n", account->userId.c_str(), token.c_str(),
+  std::printf("userid %s\ntoken %s\nhome %s\n", home->userId.c_str(), home->token.c_str(),
               base::Folders::home().c_str());
   return 0;
 }

@@ -26,6 +26,9 @@ using SteadyClock = std::chrono::steady_clock;
 
 enum class Kind { Json, Download };
 
+// Started transfers whose outcome is not queued yet (HttpClient::transfersInFlight).
+std::atomic<size_t> gTransfersInFlight{0};
+
 // What an operation copies from its client when it starts.
 struct Settings {
   base::Queue* queue = nullptr;
@@ -507,6 +510,8 @@ class Engine {
     core->settings_.queue->async([core, operation, outcome = std::move(outcome)]() mutable {
       core->deliver(operation, std::move(outcome));
     });
+    // Counted out only once its delivery is queued.
+    gTransfersInFlight.fetch_sub(1);
   }
 
   CURLM* multi_ = nullptr;
@@ -610,6 +615,7 @@ std::shared_ptr<HttpOperation::Core> makeCore(Kind kind, HttpRequest request,
 }
 
 HttpOperationRef launch(std::shared_ptr<HttpOperation::Core> core) {
+  gTransfersInFlight.fetch_add(1);
   auto operation = std::make_shared<HttpOperation>(core);
   auto transfer = std::make_shared<Transfer>();
   transfer->operation = operation;
@@ -621,6 +627,8 @@ HttpOperationRef launch(std::shared_ptr<HttpOperation::Core> core) {
 }  // namespace
 
 HttpClient::HttpClient() : callbackQueue_(&base::Queue::main()) {}
+
+size_t HttpClient::transfersInFlight() { return gTransfersInFlight.load(); }
 HttpClient::~HttpClient() = default;
 
 HttpOperationRef HttpClient::start(HttpRequest request, Success success, Failure failure) {

@@ -131,6 +131,11 @@ class HttpClient {
   HttpClient();
   ~HttpClient();
 
+  // Transfers of every client that were started and whose outcome is not yet queued for its
+  // callback queue (any thread). Once it reads 0, running the callback queues delivers every
+  // outcome there is: tests wait on it for the answers of servers on this machine.
+  static size_t transfersInFlight();
+
   // Where callbacks run: the main queue unless set. The queue must outlive the operations.
   base::Queue& callbackQueue() const { return *callbackQueue_; }
   void setCallbackQueue(base::Queue& queue) { callbackQueue_ = &queue; }

@@ -8,14 +8,17 @@ namespace ui {
 class NavigationController;
 class Window;
 
-// The keys the commands know; every other key is Other.
-enum class KeyCode { Other, Escape, Left, Right };
+// The keys the commands and the text editing know; every other key is Other.
+enum class KeyCode { Other, Escape, Left, Right, Backspace, Delete, Return };
 
 struct KeyPress {
   KeyCode code = KeyCode::Other;
   bool alt = false;
   bool control = false;
   bool shift = false;
+  // The key's lower-case Latin letter ('a' to 'z'), 0 for any other key; the editing shortcuts
+  // (Ctrl+C, X, V, A) read it.
+  char letter = 0;
 };
 
 class KeyCommand {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <mutex>
+#include <set>
 
 #include "base/Clock.h"
 #include "base/RunLoop.h"
@@ -23,6 +25,20 @@ namespace {
 std::atomic<unsigned long long> gTurn{1};
 std::atomic<bool> gTurnEndPosted{false};
 std::atomic<int> gRunningAnimations{0};
+// The stop timers of the running animations that end by themselves
+// (Layer::nextAnimationEndDate); a timer's fire date follows the clock's jumps.
+std::mutex gEndingMutex;
+std::set<const base::Timer*> gEnding;
+
+void noteEnding(const base::Timer* stopTimer) {
+  std::lock_guard lock(gEndingMutex);
+  gEnding.insert(stopTimer);
+}
+
+void forgetEnding(const base::Timer* stopTimer) {
+  std::lock_guard lock(gEndingMutex);
+  gEnding.erase(stopTimer);
+}
 LayerChangeObserver* gChangeObserver = nullptr;
 
 unsigned long long turnForNewLayer() {
@@ -59,7 +75,14 @@ struct Layer::AnimationRecord {
   ~AnimationRecord() {
     if (startTimer) startTimer->invalidate();
     if (stopTimer) stopTimer->invalidate();
-    if (!stopped) gRunningAnimations.fetch_sub(1);
+    if (!stopped) markStopped();
+  }
+
+  // Counts the animation out of the running ones (once).
+  void markStopped() {
+    stopped = true;
+    gRunningAnimations.fetch_sub(1);
+    if (stopTimer) forgetEnding(stopTimer.get());
   }
 
   std::string key;
@@ -606,6 +629,7 @@ void Layer::addAnimation(std::shared_ptr<Animation> animation, const std::string
     record->stopTimer = base::Timer::scheduled(std::max(0.0, begin + active - now), false,
                                                onLayer(&Layer::animationDidEndFor),
                                                &base::RunLoop::main());
+    noteEnding(record->stopTimer.get());
   }
 }
 
@@ -621,8 +645,7 @@ void Layer::animationDidEndFor(const std::shared_ptr<AnimationRecord>& record) {
   if (record->stopped) return;
   animationDidStartFor(record);
   if (record->stopped) return;  // the start callback removed it
-  record->stopped = true;
-  gRunningAnimations.fetch_sub(1);
+  record->markStopped();
   if (record->animation->isRemovedOnCompletion()) {
     auto it = std::find(animations_.begin(), animations_.end(), record);
     if (it != animations_.end()) {
@@ -641,8 +664,7 @@ void Layer::detachAnimation(const std::shared_ptr<AnimationRecord>& record) {
   if (record->startTimer) record->startTimer->invalidate();
   if (record->stopTimer) record->stopTimer->invalidate();
   if (record->stopped) return;
-  record->stopped = true;
-  gRunningAnimations.fetch_sub(1);
+  record->markStopped();
   for (auto& group : record->completionGroups) group->markUnfinished();
   // The delegate hears of it on the next turn; the transactions wait for that.
   if (record->animation->delegate()) {
@@ -708,6 +730,15 @@ LayerValue Layer::presentationValueForKey(std::string_view key) const {
 }
 
 int Layer::runningAnimationCount() { return gRunningAnimations.load(); }
+
+std::optional<double> Layer::nextAnimationEndDate() {
+  std::lock_guard lock(gEndingMutex);
+  std::optional<double> earliest;
+  for (const base::Timer* timer : gEnding) {
+    if (timer->isValid() && (!earliest || timer->fireDate() < *earliest)) earliest = timer->fireDate();
+  }
+  return earliest;
+}
 
 // ---- Coordinates ----
 

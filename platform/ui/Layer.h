@@ -205,6 +205,9 @@ class Layer : public std::enable_shared_from_this<Layer> {
   // Animations added to any layer that have not stopped yet (a screen needs repainting while
   // this is above 0).
   static int runningAnimationCount();
+  // The earliest date (process clock) at which a running animation ends by itself; nothing when
+  // every running animation repeats until it is removed (a spinner), or none runs.
+  static std::optional<double> nextAnimationEndDate();
 
   // ---- Coordinates ----
   Point convertPointToLayer(Point point, const Layer* layer) const;

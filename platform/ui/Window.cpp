@@ -4,6 +4,7 @@
 
 #include "base/NotificationCenter.h"
 #include "ui/Screen.h"
+#include "ui/ScrollView.h"
 #include "ui/WindowNotifications.h"
 #include "ui/TouchDispatcher.h"
 #include "ui/ViewController.h"
@@ -163,6 +164,20 @@ void Window::sendTouch(int finger, Point screenPoint, TouchPhase phase) {
   } else {
     window->touchDispatcher().send({{finger, screenPoint, phase}});
   }
+}
+
+bool Window::sendWheel(Point screenPoint, double dx, double dy) {
+  Window* window = windowForTouchAt(screenPoint);
+  if (window == nullptr) return false;
+  const Point local{screenPoint.x - window->frame().x() + window->bounds().x(),
+                    screenPoint.y - window->frame().y() + window->bounds().y()};
+  for (View* view = window->hitTest(local, nullptr); view != nullptr; view = view->superview()) {
+    if (auto* scroll = dynamic_cast<ScrollView*>(view); scroll && scroll->isScrollEnabled()) {
+      scroll->scrollByWheel(dx, dy);
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace ui

@@ -58,6 +58,9 @@ class Window : public View {
   // ---- Touches from the desktop shell (screen coordinates) ----
   // A finger coming down goes to the window that takes it; later phases of that finger follow it.
   static void sendTouch(int finger, Point screenPoint, TouchPhase phase);
+  // A turn of the mouse wheel over a point: the innermost scroll view there that can scroll
+  // moves by the amounts (points). False when no such view is under the point.
+  static bool sendWheel(Point screenPoint, double dx, double dy);
   // The dispatcher that feeds this window's tree.
   TouchDispatcher& touchDispatcher();
 

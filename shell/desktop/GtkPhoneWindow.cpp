@@ -13,9 +13,8 @@
 #include "desktop/GtkRunLoopDriver.h"
 #include "desktop/GtkWebViewHost.h"
 #include "ui/Application.h"
-#include "ui/KeyCommand.h"
+#include "ui/KeyInput.h"
 #include "ui/Keyboard.h"
-#include "ui/ScrollView.h"
 #include "ui/Screen.h"
 #include "ui/TextInput.h"
 #include "ui/Touch.h"
@@ -33,20 +32,6 @@ size_t utf16Prefix(const char* text, int characters) {
   if (text == nullptr || characters <= 0) return 0;
   const char* end = g_utf8_offset_to_pointer(text, characters);
   return base::utf16Length(std::string_view(text, static_cast<size_t>(end - text)));
-}
-
-// The scroll view under a screen point that can move, innermost first.
-ui::ScrollView* scrollViewAt(ui::Point screenPoint) {
-  ui::Window* window = ui::Window::windowForTouchAt(screenPoint);
-  if (window == nullptr) return nullptr;
-  const ui::Point local{screenPoint.x - window->frame().x() + window->bounds().x(),
-                        screenPoint.y - window->frame().y() + window->bounds().y()};
-  for (ui::View* view = window->hitTest(local, nullptr); view != nullptr; view = view->superview()) {
-    if (auto* scroll = dynamic_cast<ui::ScrollView*>(view); scroll && scroll->isScrollEnabled()) {
-      return scroll;
-    }
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -118,7 +103,7 @@ struct GtkPhoneWindow::Handlers {
     return TRUE;
   }
 
-  // The platform's form of a key: the keys its commands know, and the modifiers held.
+  // The platform's form of a key: the keys it knows, the letter and the modifiers held.
   static ui::KeyPress keyPressOf(const GdkEventKey* event) {
     ui::KeyPress press;
     switch (event->keyval) {
@@ -127,8 +112,16 @@ struct GtkPhoneWindow::Handlers {
       case GDK_KEY_KP_Left: press.code = ui::KeyCode::Left; break;
       case GDK_KEY_Right:
       case GDK_KEY_KP_Right: press.code = ui::KeyCode::Right; break;
+      case GDK_KEY_BackSpace: press.code = ui::KeyCode::Backspace; break;
+      case GDK_KEY_Delete:
+      case GDK_KEY_KP_Delete: press.code = ui::KeyCode::Delete; break;
+      case GDK_KEY_Return:
+      case GDK_KEY_KP_Enter:
+      case GDK_KEY_ISO_Enter: press.code = ui::KeyCode::Return; break;
       default: break;
     }
+    const guint lower = gdk_keyval_to_lower(event->keyval);
+    if (lower >= GDK_KEY_a && lower <= GDK_KEY_z) press.letter = static_cast<char>('a' + (lower - GDK_KEY_a));
     press.alt = (event->state & GDK_MOD1_MASK) != 0;
     press.control = (event->state & GDK_CONTROL_MASK) != 0;
     press.shift = (event->state & GDK_SHIFT_MASK) != 0;
@@ -143,51 +136,15 @@ struct GtkPhoneWindow::Handlers {
       return TRUE;
     }
     if (event->type != GDK_KEY_PRESS) return FALSE;
-    // Escape and Alt+Left go back, as the edge swipe does on the phone.
-    if (ui::Window* front = ui::Window::keyWindow();
-        front != nullptr && ui::KeyCommand::press(*front, keyPressOf(event))) {
-      self->afterTurn();
-      return TRUE;
-    }
-    ui::Keyboard& keyboard = ui::Keyboard::shared();
-    ui::TextInput* input = keyboard.firstResponder();
-    if (input == nullptr) return FALSE;
-    bool handled = true;
-    const bool control = (event->state & GDK_CONTROL_MASK) != 0;
-    switch (event->keyval) {
-      // The phone's keyboard has one delete key, which deletes backwards.
-      case GDK_KEY_BackSpace:
-      case GDK_KEY_Delete:
-      case GDK_KEY_KP_Delete:
-        keyboard.deleteBackward();
-        break;
-      case GDK_KEY_Return:
-      case GDK_KEY_KP_Enter:
-      case GDK_KEY_ISO_Enter:
-        keyboard.pressReturn();
-        break;
-      default:
-        handled = false;
-    }
-    if (!handled && control) {
-      handled = true;
-      switch (gdk_keyval_to_lower(event->keyval)) {
-        case GDK_KEY_c: input->copy(); break;
-        case GDK_KEY_x: input->cut(); break;
-        case GDK_KEY_v: input->paste(); break;
-        case GDK_KEY_a: input->selectAll(); break;
-        default: handled = false;
-      }
-    }
-    if (handled) self->afterTurn();
-    return handled ? TRUE : FALSE;
+    if (!ui::KeyInput::press(keyPressOf(event))) return FALSE;
+    self->afterTurn();
+    return TRUE;
   }
 
   static void commit(GtkIMContext*, const gchar* text, gpointer data) {
     auto* self = static_cast<GtkPhoneWindow*>(data);
     if (text == nullptr || *text == '\0') return;
-    // Through the keyboard to the first responder, whose change veto decides.
-    ui::Keyboard::shared().insertText(text);
+    ui::KeyInput::commitText(text);
     self->afterTurn();
   }
 
@@ -352,7 +309,7 @@ void GtkPhoneWindow::cancelPointer() {
 }
 
 void GtkPhoneWindow::wheel(ui::Point point, double dx, double dy) {
-  if (ui::ScrollView* scroll = scrollViewAt(point)) scroll->scrollByWheel(dx, dy);
+  ui::Window::sendWheel(point, dx, dy);
   afterTurn();
 }
 

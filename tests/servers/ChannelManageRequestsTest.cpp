@@ -3,7 +3,7 @@
 // editing by the owner once in seven days, and the notices of comments, likes and votes on one's
 // items, listed page by page and told to the author as chat messages.
 
-#include "servers/RawChatClient.h"
+#include "support/RawChatClient.h"
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
 #include "serving/ChannelContentRequests.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/Json.h"
-#include "servers/RawChatClient.h"
+#include "support/RawChatClient.h"
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
 #include "serving/ChatFaults.h"

@@ -14,7 +14,7 @@
 
 #include "base/Json.h"
 #include "chat/dispatch/MessageHandlerFactory.h"
-#include "servers/RawChatClient.h"
+#include "support/RawChatClient.h"
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
 #include "serving/ChatKinds.h"

@@ -13,7 +13,7 @@
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
 #include "groups/GroupManager.h"
-#include "servers/RawChatClient.h"
+#include "support/RawChatClient.h"
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
 #include "serving/ChatWire.h"

@@ -19,7 +19,7 @@
 
 #include "base/Json.h"
 #include "servers/ChildProcess.h"
-#include "servers/RawChatClient.h"
+#include "support/RawChatClient.h"
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
 #include "serving/ChatWire.h"

@@ -16,26 +16,14 @@
 #include "net/NetManager.h"
 #include "serving/StandInServers.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/app/AppServerCall.h"
 #include "support/TestEnvironment.h"
 
 namespace test {
 
 class StandInTest : public ::testing::Test {
  protected:
-  // What one request came back with.
-  struct Reply {
-    bool done = false;
-    bool ok = false;
-    base::Json entity;
-    // The failure value: {"failMessage", "failErrorCode"}, or the transport's.
-    base::Json error;
-
-    std::string errorCode() const {
-      return error.is_object() && error.contains("failErrorCode")
-                 ? GameCommon::getNewStringWithId(error["failErrorCode"]).value_or("")
-                 : std::string();
-    }
-  };
+  using Reply = AppReply;
 
   void SetUp() override {
     static int made = 0;
@@ -78,25 +66,7 @@ class StandInTest : public ::testing::Test {
   // "params" and, when given, the top-level "token") and waits for its end.
   Reply call(const std::string& code, const base::Json& params = base::Json::object(),
              const std::string& token = "", base::Json extra = base::Json::object()) {
-    base::Json envelope = GameCommon::shareGameCommon().getNetCommomDic();
-    envelope["method"] = code;
-    envelope["params"] = params;
-    if (!token.empty()) envelope["token"] = token;
-    for (const auto& [key, value] : extra.items()) envelope[key] = value;
-    auto reply = std::make_shared<Reply>();
-    NetManager::singleton().requestWithURLStr(
-        servers_->app().baseUrl() + serving::StandInAppServer::kRequestPath, envelope,
-        [reply](const io::HttpOperationRef&, const base::Json& entity) {
-          reply->done = true;
-          reply->ok = true;
-          reply->entity = entity;
-        },
-        [reply](const io::HttpOperationRef&, const base::Json& error) {
-          reply->done = true;
-          reply->error = error;
-        });
-    EXPECT_TRUE(pumpMainUntil([&] { return reply->done; })) << "no answer to " << code;
-    return *reply;
+    return callAppServer(servers_->app().baseUrl(), code, params, token, extra);
   }
 
   std::filesystem::path stateFolder_;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "servers/RawChatClient.h"
+#include "support/RawChatClient.h"
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
 #include "serving/ChatWire.h"

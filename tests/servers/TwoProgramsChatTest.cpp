@@ -19,7 +19,7 @@
 #include "chat/transport/ChatFrame.h"
 #include "chat/transport/ChatWireMessages.h"
 #include "servers/ChildProcess.h"
-#include "servers/RawChatClient.h"
+#include "support/RawChatClient.h"
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
 #include "serving/MessageKeeper.h"

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
 #include <thread>
@@ -315,6 +316,39 @@ TEST_F(HttpClientTest, NoServerFailsToConnect) {
   client.get(url, nullptr, [&](const io::HttpOperationRef&, const io::HttpError& e) { error = e; });
   ASSERT_TRUE(test::pumpMainUntil([&] { return error.has_value(); }));
   EXPECT_EQ(error->code, io::HttpErrorCode::CannotConnect);
+}
+
+// A transfer counts as in flight from its start until its outcome is queued, whatever the
+// outcome: once the count reads 0, running the main queue delivers everything.
+TEST(HttpTransfersInFlightTest, CountsEachTransferUntilItsOutcomeIsQueued) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  test::LoopbackHttpServer held([released](const test::HttpRequestRecord&) {
+    released.wait();
+    return test::HttpAnswer{200, "application/json", R"({"errorcode":0,"entity":"held"})"};
+  });
+  std::string closedUrl;
+  {
+    test::LoopbackHttpServer gone([](const test::HttpRequestRecord&) { return test::HttpAnswer{}; });
+    closedUrl = gone.baseUrl() + "/x";
+  }
+  const size_t before = io::HttpClient::transfersInFlight();
+  io::HttpClient client;
+  int delivered = 0;
+  auto count = [&delivered](const io::HttpOperationRef&, const auto&) { ++delivered; };
+  client.get(held.baseUrl() + "/held", count, count);
+  auto cancelled = client.get(held.baseUrl() + "/cancelled", count, count);
+  client.get(closedUrl, count, count);
+  EXPECT_EQ(io::HttpClient::transfersInFlight(), before + 3);
+
+  // The refused one and the cancelled one end while the server still holds the other two.
+  cancelled->cancel();
+  ASSERT_TRUE(test::pumpMainUntil([&] { return io::HttpClient::transfersInFlight() == before + 1; }));
+  release.set_value();
+  ASSERT_TRUE(test::pumpMainUntil([&] { return io::HttpClient::transfersInFlight() == before; }));
+  // Nothing is left on the way: one turn of the loops delivers the last outcome.
+  base::drainAllLoops();
+  EXPECT_EQ(delivered, 3);
 }
 
 // A server of plain bytes for downloads.

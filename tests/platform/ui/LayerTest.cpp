@@ -8,6 +8,7 @@
 
 #include "base/Clock.h"
 #include "support/TestEnvironment.h"
+#include "ui/Animation.h"
 #include "ui/BasicAnimation.h"
 #include "ui/Layer.h"
 #include "ui/ShapeLayer.h"
@@ -279,6 +280,45 @@ TEST(LayerTest, PresentationCopyCarriesASubclassesAnimatedKeys) {
   test::clock().advance(0.3);
   shown = std::dynamic_pointer_cast<SliceLayer>(slice->presentationLayer());
   EXPECT_DOUBLE_EQ(shown->endAngle(), halfTurn);
+}
+
+// What a test waits for before the screen is still: the end of the earliest animation that ends
+// by itself. A spinner that turns until removed never counts; the date moves with the clock.
+TEST(LayerTest, TheNextAnimationEndIsTheEarliestThatEndsByItself) {
+  ASSERT_FALSE(ui::Layer::nextAnimationEndDate().has_value());
+  const int running = ui::Layer::runningAnimationCount();
+  auto layer = ui::Layer::create();
+  auto spin = ui::BasicAnimation::create("transform.rotation.z");
+  spin->setDuration(1);
+  spin->setRepeatCount(ui::kRepeatForever);
+  layer->addAnimation(spin, "spin");
+  EXPECT_FALSE(ui::Layer::nextAnimationEndDate().has_value());
+
+  const double start = test::clock().now();
+  auto fade = ui::BasicAnimation::create("opacity");
+  fade->setDuration(0.5);
+  layer->addAnimation(fade, "fade");
+  auto slide = ui::BasicAnimation::create("position");
+  slide->setDuration(0.2);
+  slide->setBeginTime(start + 0.1);
+  layer->addAnimation(slide, "slide");
+  ASSERT_TRUE(ui::Layer::nextAnimationEndDate().has_value());
+  EXPECT_NEAR(*ui::Layer::nextAnimationEndDate(), start + 0.3, 1e-9);
+
+  // Removed, the slide no longer counts; the fade ends when it is over.
+  layer->removeAnimation("slide");
+  EXPECT_NEAR(*ui::Layer::nextAnimationEndDate(), start + 0.5, 1e-9);
+  // A jump of the clock keeps the wait that is left.
+  test::clock().restartAt(start + 100);
+  EXPECT_NEAR(*ui::Layer::nextAnimationEndDate(), start + 100.5, 1e-9);
+  test::clock().advance(0.5);
+  EXPECT_FALSE(ui::Layer::nextAnimationEndDate().has_value());
+  EXPECT_EQ(ui::Layer::runningAnimationCount(), running + 1);  // the spinner
+
+  // A layer that goes takes its animations' ends along.
+  layer->addAnimation(fade, "fade");
+  layer.reset();
+  EXPECT_FALSE(ui::Layer::nextAnimationEndDate().has_value());
 }
 
 TEST(LayerTest, DroppedLayerStopsItsAnimationsQuietly) {

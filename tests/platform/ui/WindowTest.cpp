@@ -7,6 +7,7 @@
 #include "support/TestEnvironment.h"
 #include "ui/Button.h"
 #include "ui/Screen.h"
+#include "ui/ScrollView.h"
 #include "ui/UiTestDriver.h"
 #include "ui/View.h"
 #include "ui/Window.h"
@@ -75,6 +76,39 @@ TEST(WindowTest, TouchesGoToTheTopmostWindowThatTakesThem) {
     EXPECT_EQ(appTaps, c.appTaps);
     EXPECT_EQ(overlayTaps, c.overlayTaps);
   }
+}
+
+// The wheel moves the innermost scroll view under the pointer that can scroll, also through a
+// view inside it; a window on top takes it first, and outside every scroll view nothing moves.
+TEST(WindowTest, TheWheelScrollsTheInnermostScrollViewUnderThePointer) {
+  auto window = std::make_shared<ui::Window>();
+  window->makeKeyAndVisible();
+  auto outer = std::make_shared<ui::ScrollView>(ui::Rect::make(0, 0, 320, 400));
+  outer->setContentSize({320, 2000});
+  auto inner = std::make_shared<ui::ScrollView>(ui::Rect::make(0, 0, 320, 100));
+  inner->setContentSize({320, 1000});
+  auto label = std::make_shared<ui::View>(ui::Rect::make(10, 10, 50, 20));
+  inner->addSubview(label);
+  outer->addSubview(inner);
+  window->addSubview(outer);
+
+  EXPECT_TRUE(ui::Window::sendWheel({20, 20}, 0, 40));
+  EXPECT_EQ(inner->contentOffset().y, 40);
+  EXPECT_EQ(outer->contentOffset().y, 0);
+  // The inner one stopped: the wheel reaches the one around it.
+  inner->setScrollEnabled(false);
+  EXPECT_TRUE(ui::Window::sendWheel({20, 20}, 0, 40));
+  EXPECT_EQ(outer->contentOffset().y, 40);
+  EXPECT_FALSE(ui::Window::sendWheel({20, 500}, 0, 40));
+
+  // A window over the list takes the wheel where it covers it.
+  auto cover = std::make_shared<ui::Window>(ui::Rect::make(0, 0, 320, 200));
+  cover->setWindowLevel(ui::kWindowLevelAlert);
+  cover->makeKeyAndVisible();
+  EXPECT_FALSE(ui::Window::sendWheel({20, 150}, 0, 40));
+  EXPECT_EQ(outer->contentOffset().y, 40);
+  cover->resignVisible();
+  window->resignVisible();
 }
 
 TEST(WindowTest, StackingOrderAndKeyWindow) {

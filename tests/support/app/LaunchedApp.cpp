@@ -1,0 +1,403 @@
+#include "support/app/LaunchedApp.h"
+
+#include <cstdlib>
+#include <system_error>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "app/AppDelegate.h"
+#include "app/Custom_tabbar.h"
+#include "base/Clock.h"
+#include "base/RunLoop.h"
+#include "chat/transport/ChatStream.h"
+#include "chat/transport/XMPPHelper.h"
+#include "device/LocationService.h"
+#include "io/HttpClient.h"
+#include "serving/AccountBook.h"
+#include "serving/CloudStorage.h"
+#include "serving/SignInHome.h"
+#include "serving/StandInChatServer.h"
+#include "serving/StandInServers.h"
+#include "support/TestEnvironment.h"
+#include "support/app/OtherUser.h"
+#include "ui/ActionSheet.h"
+#include "ui/AlertView.h"
+#include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/KeyInput.h"
+#include "ui/Keyboard.h"
+#include "ui/Label.h"
+#include "ui/Layer.h"
+#include "ui/NavigationController.h"
+#include "ui/RichTextLabel.h"
+#include "ui/RichTextLayout.h"
+#include "ui/Screen.h"
+#include "ui/TabBarController.h"
+#include "ui/TextField.h"
+#include "ui/TextInput.h"
+#include "ui/TextView.h"
+#include "ui/TouchDriver.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+namespace test {
+
+namespace {
+
+namespace fs = std::filesystem;
+using SteadyClock = std::chrono::steady_clock;
+
+// The mouse's one finger, as the desktop window sends it.
+constexpr int kFinger = 0;
+// settle() waits for the animations that end within this time (a turn without end never
+// counts), and moves the clock at most this far in all.
+constexpr double kAnimationHorizon = 10;
+constexpr double kSettleBudget = 60;
+
+// The text a view shows, "" when it shows none.
+std::string shownText(const ui::View& view) {
+  if (const auto* label = dynamic_cast<const ui::Label*>(&view)) {
+    if (!label->text().empty()) return label->text();
+    return label->attributedText() ? label->attributedText()->plainText() : std::string();
+  }
+  if (const auto* field = dynamic_cast<const ui::TextField*>(&view))
+    return field->text().empty() ? field->placeholder() : field->text();
+  if (const auto* text = dynamic_cast<const ui::TextView*>(&view)) return text->text();
+  if (const auto* rich = dynamic_cast<const ui::RichTextLabel*>(&view))
+    return rich->textLayout() ? rich->textLayout()->text().plainText() : std::string();
+  return "";
+}
+
+// What shows of the view, in screen points: its bounds inside every superview that clips and
+// inside the screen; empty when nothing does.
+ui::Rect shownPart(const ui::View& view) {
+  ui::Rect part = view.convertRectToView(view.bounds(), nullptr);
+  for (const ui::View* above = view.superview(); above != nullptr; above = above->superview()) {
+    if (above->clipsToBounds()) part = part.intersection(above->convertRectToView(above->bounds(), nullptr));
+  }
+  part = part.intersection(ui::Screen::main().bounds());
+  return part.isNull() ? ui::Rect() : part;
+}
+
+// Every view of the windows, back to front in painting order.
+void forEachView(const std::function<void(ui::View&)>& visit) {
+  std::function<void(ui::View&)> walk = [&](ui::View& view) {
+    visit(view);
+    // A copy: a visit may change the tree.
+    const auto subviews = view.subviews();
+    for (const auto& sub : subviews) walk(*sub);
+  };
+  for (ui::Window* window : ui::Window::windows()) walk(*window);
+}
+
+void moveClock(double seconds) { clock().advance(seconds); }
+
+}  // namespace
+
+const DemoUser& demoUserA() {
+  static const DemoUser user{"13800000001", "10001", "晨风"};
+  return user;
+}
+
+const DemoUser& demoUserB() {
+  static const DemoUser user{"13800000002", "10002", "夜雨"};
+  return user;
+}
+
+LaunchedApp::LaunchedApp() : LaunchedApp(Options()) {}
+
+LaunchedApp::LaunchedApp(Options options) : options_(std::move(options)) { start(); }
+
+LaunchedApp::~LaunchedApp() { stop(); }
+
+void LaunchedApp::start() {
+  std::string pattern = (fs::temp_directory_path() / "zorvi-stand-ins-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    ADD_FAILURE() << "no state folder for the stand-ins";
+    return;
+  }
+  stateFolder_ = pattern;
+  serving::StandInServers::Options serversOptions;
+  serversOptions.stateFolder = stateFolder_;
+  servers_ = std::make_unique<serving::StandInServers>(std::move(serversOptions));
+
+  // The program's addresses of the stand-ins, as ./run gives them.
+  setenv("ZORVI_APP_SERVER", servers_->app().baseUrl().c_str(), 1);
+  setenv("ZORVI_UPLOAD_HOST", servers_->cloud().uploadHost().c_str(), 1);
+  setenv("ZORVI_CLOUD_DOWNLOAD_URL", servers_->cloud().downloadUrl().c_str(), 1);
+  const auto home = serving::signInHome(servers_->accounts(), options_.user.phone, "",
+                                        servers_->chat().port(), servers_->chat().domain());
+  if (!home) {
+    ADD_FAILURE() << "no demo account has the number " << options_.user.phone;
+    return;
+  }
+  if (!options_.sessionKnown) servers_->accounts().endSession(home->token);
+
+  // What the desktop program sets up around the application.
+  ui::Keyboard::shared().setUsesHardwareKeyboard(true);
+  device::LocationDevice::shared().applyDesktopSetting();
+  delegate_ = std::make_shared<AppDelegate>();
+  ui::Application& application = ui::Application::shared();
+  application.setDelegate(delegate_);
+  application.launch(options_.launchOptions);
+  // Before any answer runs: the chat connection's port is the stream's own, not the answer's.
+  if (delegate_->xmppHelper && delegate_->xmppHelper->xmppStream())
+    delegate_->xmppHelper->xmppStream()->setHostPort(servers_->chat().port());
+  settle();
+  wait(AppDelegate::kConnectDelay);
+  if (options_.sessionKnown) {
+    const std::string userId = home->userId;
+    if (!waitUntil([&] {
+          return delegate_->xmppHelper->isConnected() && servers_->chat().isOnline(userId);
+        })) {
+      ADD_FAILURE() << "the chat connection of " << userId << " never signed in";
+      return;
+    }
+  }
+  settle();
+  launched_ = true;
+}
+
+void LaunchedApp::stop() {
+  other_.reset();
+  if (delegate_) {
+    if (delegate_->xmppHelper) delegate_->xmppHelper->disconnect();
+    base::drainAllLoops();
+    if (delegate_->window) delegate_->window->resignVisible();
+    ui::Application::shared().resetForTesting();
+    Custom_tabbar::resetForTesting();
+    delegate_.reset();
+  }
+  // Requests still on their way end before the servers go.
+  const auto deadline = SteadyClock::now() + kRealTimeGuard;
+  while (io::HttpClient::transfersInFlight() > 0 && SteadyClock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  base::drainAllLoops();
+  servers_.reset();
+  ui::Keyboard::shared().setUsesHardwareKeyboard(false);
+  if (!stateFolder_.empty()) {
+    std::error_code ignored;
+    fs::remove_all(stateFolder_, ignored);
+  }
+}
+
+ui::Window& LaunchedApp::window() { return *delegate_->window; }
+
+Custom_tabbar& LaunchedApp::tabBar() { return Custom_tabbar::showTabBar(); }
+
+OtherUser& LaunchedApp::other() {
+  if (!other_) {
+    const DemoUser& them = options_.user.userId == demoUserA().userId ? demoUserB() : demoUserA();
+    other_ = std::make_unique<OtherUser>(*servers_, them.userId, them.name);
+  }
+  return *other_;
+}
+
+// ---- Time ----
+
+void LaunchedApp::settle() {
+  const auto deadline = SteadyClock::now() + kRealTimeGuard;
+  const double start = base::now();
+  for (;;) {
+    base::drainAllLoops();
+    if (io::HttpClient::transfersInFlight() > 0) {
+      if (SteadyClock::now() >= deadline) {
+        ADD_FAILURE() << io::HttpClient::transfersInFlight() << " requests still unanswered";
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      continue;
+    }
+    const std::optional<double> end = ui::Layer::nextAnimationEndDate();
+    const double now = base::now();
+    if (!end || *end > now + kAnimationHorizon || now - start > kSettleBudget) return;
+    moveClock(std::max(0.0, *end - now));
+  }
+}
+
+void LaunchedApp::wait(double seconds) {
+  moveClock(seconds);
+  settle();
+}
+
+bool LaunchedApp::waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds guard) {
+  const auto deadline = SteadyClock::now() + guard;
+  for (;;) {
+    settle();
+    if (condition()) return true;
+    if (SteadyClock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+// ---- Touches ----
+
+void LaunchedApp::touch(ui::Point point, int phase) {
+  ui::Window::sendTouch(kFinger, point, static_cast<ui::TouchPhase>(phase));
+}
+
+void LaunchedApp::tap(ui::Point point) {
+  touch(point, static_cast<int>(ui::TouchPhase::Began));
+  moveClock(ui::TouchDriver::kTapDuration);
+  touch(point, static_cast<int>(ui::TouchPhase::Ended));
+  settle();
+}
+
+bool LaunchedApp::tap(const ui::View& view) {
+  if (!isVisible(view)) {
+    ADD_FAILURE() << "the view to tap is not visible";
+    return false;
+  }
+  const ui::Rect part = shownPart(view);
+  tap(ui::Point{part.midX(), part.midY()});
+  return true;
+}
+
+bool LaunchedApp::tapText(std::string_view text) {
+  if (ui::View* view = visibleViewWithText(text)) return tap(*view);
+  std::string shown;
+  for (const std::string& each : visibleTexts()) shown += " \"" + each + "\"";
+  ADD_FAILURE() << "nothing visible shows \"" << text << "\"; the screen shows" << shown;
+  return false;
+}
+
+void LaunchedApp::longPress(ui::Point point, double seconds) {
+  touch(point, static_cast<int>(ui::TouchPhase::Began));
+  moveClock(seconds);
+  touch(point, static_cast<int>(ui::TouchPhase::Ended));
+  settle();
+}
+
+void LaunchedApp::drag(ui::Point from, ui::Point to, int steps, double seconds) {
+  touch(from, static_cast<int>(ui::TouchPhase::Began));
+  for (int step = 1; step <= steps; ++step) {
+    moveClock(seconds / steps);
+    const double along = static_cast<double>(step) / steps;
+    touch({from.x + (to.x - from.x) * along, from.y + (to.y - from.y) * along},
+          static_cast<int>(ui::TouchPhase::Moved));
+  }
+  touch(to, static_cast<int>(ui::TouchPhase::Ended));
+  settle();
+}
+
+bool LaunchedApp::wheel(ui::Point point, double dx, double dy) {
+  const bool scrolled = ui::Window::sendWheel(point, dx, dy);
+  settle();
+  return scrolled;
+}
+
+// ---- Keys ----
+
+bool LaunchedApp::type(const std::string& text) {
+  const bool typed = ui::KeyInput::commitText(text);
+  settle();
+  return typed;
+}
+
+bool LaunchedApp::press(const ui::KeyPress& key) {
+  const bool taken = ui::KeyInput::press(key);
+  settle();
+  return taken;
+}
+
+bool LaunchedApp::pressReturn() { return press({ui::KeyCode::Return}); }
+
+bool LaunchedApp::pressBackspace() { return press({ui::KeyCode::Backspace}); }
+
+bool LaunchedApp::pressEscape() { return press({ui::KeyCode::Escape}); }
+
+bool LaunchedApp::pressAltLeft() { return press({ui::KeyCode::Left, true}); }
+
+bool LaunchedApp::pressControl(char letter) {
+  ui::KeyPress key;
+  key.control = true;
+  key.letter = letter;
+  return press(key);
+}
+
+// ---- The tab bar and the life cycle ----
+
+bool LaunchedApp::selectTab(int index) {
+  const auto& buttons = tabBar().tab_btn();
+  if (index < 0 || static_cast<size_t>(index) >= buttons.size()) {
+    ADD_FAILURE() << "the tab bar has no tab " << index;
+    return false;
+  }
+  return tap(*buttons[static_cast<size_t>(index)]);
+}
+
+void LaunchedApp::enterBackground() {
+  ui::Application::shared().enterBackground();
+  settle();
+}
+
+void LaunchedApp::enterForeground() {
+  ui::Application::shared().becomeActive();
+  settle();
+}
+
+// ---- What the screen shows ----
+
+ui::ViewController* LaunchedApp::frontmost() const {
+  if (!delegate_ || !delegate_->window) return nullptr;
+  ui::ViewController* current = delegate_->window->rootViewController().get();
+  // Each step goes one level deeper; the bound only guards against a cycle.
+  for (int depth = 0; current != nullptr && depth < 64; ++depth) {
+    ui::ViewController* next = nullptr;
+    if (ui::ViewController* presented = current->presentedViewController();
+        presented != nullptr && presented != current) {
+      next = presented;
+    } else if (auto* navigation = dynamic_cast<ui::NavigationController*>(current)) {
+      next = navigation->topViewController();
+    } else if (auto* tabs = dynamic_cast<ui::TabBarController*>(current)) {
+      next = tabs->selectedViewController();
+    }
+    if (next == nullptr) break;
+    current = next;
+  }
+  return current;
+}
+
+bool LaunchedApp::isVisible(const ui::View& view) {
+  ui::Window* window = view.window();
+  if (window == nullptr) return false;
+  for (const ui::View* each = &view; each != nullptr; each = each->superview()) {
+    if (each->isHidden() || each->alpha() <= 0.01) return false;
+  }
+  const ui::Rect part = shownPart(view);
+  if (part.isEmpty()) return false;
+  const ui::Point middle{part.midX(), part.midY()};
+  if (ui::Window::windowForTouchAt(middle) != window) return false;
+  const ui::Point local{middle.x - window->frame().x() + window->bounds().x(),
+                        middle.y - window->frame().y() + window->bounds().y()};
+  const ui::View* hit = window->hitTest(local, nullptr);
+  return hit != nullptr && (hit->isDescendantOfView(&view) || view.isDescendantOfView(hit));
+}
+
+std::vector<std::string> LaunchedApp::visibleTexts() {
+  std::vector<std::string> texts;
+  forEachView([&](ui::View& view) {
+    std::string text = shownText(view);
+    if (!text.empty() && isVisible(view)) texts.push_back(std::move(text));
+  });
+  return texts;
+}
+
+bool LaunchedApp::showsText(std::string_view text) { return visibleViewWithText(text) != nullptr; }
+
+ui::View* LaunchedApp::visibleViewWithText(std::string_view text) {
+  ui::View* found = nullptr;
+  forEachView([&](ui::View& view) {
+    if (shownText(view) == text && isVisible(view)) found = &view;
+  });
+  return found;
+}
+
+ui::TextInput* LaunchedApp::firstResponder() { return ui::Keyboard::shared().firstResponder(); }
+
+ui::AlertView* LaunchedApp::alert() { return ui::AlertView::visibleAlert(); }
+
+ui::ActionSheet* LaunchedApp::actionSheet() { return ui::ActionSheet::visibleActionSheet(); }
+
+}  // namespace test

@@ -1,0 +1,190 @@
+#pragma once
+// The whole program, launched as a person starts it and driven as the desktop window drives it,
+// for tests that follow a user through the screens.
+//
+// A LaunchedApp starts the stand-in servers in process (their demo world, in a state folder of its
+// own, on ports the system chooses), signs the test's home folder in as a demo user with the code
+// `zorvi-servers --sign-in` runs, points the program at the stand-ins (application server, chat
+// server, cloud upload and download) and launches it through its application delegate: the
+// window, the tab bar, the signed-in steps, all on the test's virtual clock. The constructor
+// returns once the first tab has settled and the chat connection has signed in.
+//
+// Input goes in where the desktop window puts it: touches of one finger through
+// ui::Window::sendTouch, the wheel through ui::Window::sendWheel, keys and committed text through
+// ui::KeyInput, the life cycle through ui::Application. Every input is followed by settle().
+//
+// settle() runs the main run loop and moves the virtual clock until nothing is pending: the
+// answers of requests in flight are in and delivered, and every animation that ends by itself
+// (transitions, fades, slides) has ended. Timers that are not animations (toasts that hide
+// later, heartbeats, count-downs) do not move the clock: wait() moves it on purpose. What the
+// stand-ins send unasked (a chat message) is waited for with waitUntil().
+//
+//   test::LaunchedApp app;                 // 晨风 (13800000001), signed in
+//   ASSERT_TRUE(app.launched());
+//   app.selectTab(3);                      // 消息
+//   ASSERT_TRUE(app.tapText("夜雨"));
+//   app.type("你好");
+//   app.pressReturn();
+//   auto got = app.other().receive();      // 夜雨's own chat connection
+//
+// One LaunchedApp at a time; it brings the program and the stand-ins down when it goes, and the
+// process reset after the case clears the rest, so cases also pass run as one process and in
+// parallel processes (no fixed ports, no shared folders).
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Json.h"
+#include "ui/Geometry.h"
+#include "ui/KeyCommand.h"
+
+class AppDelegate;
+class Custom_tabbar;
+
+namespace serving {
+class StandInServers;
+}
+
+namespace ui {
+class ActionSheet;
+class AlertView;
+class TextInput;
+class View;
+class ViewController;
+class Window;
+}  // namespace ui
+
+namespace test {
+
+class OtherUser;
+
+// A demo account of the stand-ins' world (area code 86).
+struct DemoUser {
+  std::string phone;
+  std::string userId;
+  std::string name;
+};
+// 13800000001, 10001, 晨风: owns the group 周末开黑群 and leads a team of game 1.
+const DemoUser& demoUserA();
+// 13800000002, 10002, 夜雨: in 周末开黑群 and in a team of game 2.
+const DemoUser& demoUserB();
+
+class LaunchedApp {
+ public:
+  struct Options {
+    // Who is signed in; the other demo user is other().
+    DemoUser user = demoUserA();
+    // false: the home holds a session the stand-ins no longer know (as after their state was
+    // removed and they started again); the launch then waits for no chat connection.
+    bool sessionKnown = true;
+    // The launch options the application gets (a push payload, ...).
+    base::Json launchOptions = base::Json::object();
+  };
+
+  // The guard of every wait on real work (answers, sockets): only a broken test reaches it.
+  static constexpr std::chrono::milliseconds kRealTimeGuard{20000};
+
+  LaunchedApp();
+  explicit LaunchedApp(Options options);
+  ~LaunchedApp();
+  LaunchedApp(const LaunchedApp&) = delete;
+  LaunchedApp& operator=(const LaunchedApp&) = delete;
+
+  // Whether everything came up (a failure was reported to the test otherwise).
+  bool launched() const { return launched_; }
+
+  // ---- The parts ----
+  const DemoUser& user() const { return options_.user; }
+  serving::StandInServers& servers() { return *servers_; }
+  AppDelegate& delegate() { return *delegate_; }
+  ui::Window& window();
+  Custom_tabbar& tabBar();
+  // The other demo user, signed in to the chat server on first use.
+  OtherUser& other();
+
+  // ---- Time ----
+  // Runs the loops and moves the clock until nothing is pending (see above).
+  void settle();
+  // Moves the virtual clock by `seconds` (its timers run on the way), then settles.
+  void wait(double seconds);
+  // Settles again and again until the condition holds (things arriving from the stand-ins on
+  // their own); false when the real-time guard passed first.
+  bool waitUntil(const std::function<bool()>& condition,
+                 std::chrono::milliseconds guard = kRealTimeGuard);
+
+  // ---- Touches (screen points; one finger, as the mouse) ----
+  void tap(ui::Point point);
+  // Taps the middle of what shows of the view; false (and a test failure) when it is not visible.
+  bool tap(const ui::View& view);
+  // Taps the visible view that shows exactly this text (a label, a button's title, a cell's
+  // text, a field's text or placeholder), the frontmost one when several do; false (and a test
+  // failure listing the texts on screen) when none does.
+  bool tapText(std::string_view text);
+  void longPress(ui::Point point, double seconds = 1.0);
+  // A finger moves from one point to the other in `steps` moves over `seconds` and lifts.
+  void drag(ui::Point from, ui::Point to, int steps = 10, double seconds = 0.3);
+  // A turn of the wheel over the point (points to scroll); false when nothing there scrolls.
+  bool wheel(ui::Point point, double dx, double dy);
+
+  // ---- Keys ----
+  // Text committed by the input method, into the focused field; false when none has the focus.
+  bool type(const std::string& text);
+  bool press(const ui::KeyPress& key);
+  bool pressReturn();
+  bool pressBackspace();
+  bool pressEscape();
+  bool pressAltLeft();
+  // Ctrl with a letter: 'c', 'x', 'v', 'a'.
+  bool pressControl(char letter);
+
+  // ---- The tab bar and the life cycle ----
+  // Taps the tab's button (0 to 4); false when the tab bar is not visible.
+  bool selectTab(int index);
+  // The window minimised and restored, as the desktop window reports it.
+  void enterBackground();
+  void enterForeground();
+
+  // ---- What the screen shows ----
+  // The screen the user sees: through what is presented, the selected tab and the top of each
+  // navigation stack.
+  ui::ViewController* frontmost() const;
+  template <typename Screen>
+  Screen* frontmostAs() const {
+    return dynamic_cast<Screen*>(frontmost());
+  }
+  // Whether a person sees the view: in a visible window, it and its superviews not hidden and
+  // not transparent, some of it on the screen (inside every superview that clips), and at the
+  // middle of that part a touch would reach it, a subview or a superview of it (so not under a
+  // presented screen, an alert, a sheet or another overlay that takes touches).
+  static bool isVisible(const ui::View& view);
+  // The texts of the visible views of every window, back to front, as visibleViewWithText
+  // reads them.
+  static std::vector<std::string> visibleTexts();
+  static bool showsText(std::string_view text);
+  // The frontmost visible view showing exactly this text, or nullptr.
+  static ui::View* visibleViewWithText(std::string_view text);
+  // The view whose text typing goes to, or nullptr.
+  static ui::TextInput* firstResponder();
+  // The alert and the action sheet showing, or nullptr.
+  static ui::AlertView* alert();
+  static ui::ActionSheet* actionSheet();
+
+ private:
+  void start();
+  void stop();
+  void touch(ui::Point point, int phase);
+
+  Options options_;
+  bool launched_ = false;
+  std::filesystem::path stateFolder_;
+  std::unique_ptr<serving::StandInServers> servers_;
+  std::shared_ptr<AppDelegate> delegate_;
+  std::unique_ptr<OtherUser> other_;
+};
+
+}  // namespace test
