@@ -10,7 +10,7 @@
 
 #include "base/Json.h"
 #include "servers/ProgramChatOnStandIns.h"
-#include "servers/RawChatClient.h"
+#include "support/RawChatClient.h"
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
 #include "serving/MessageKeeper.h"
