@@ -3,7 +3,6 @@
 #include "base/Log.h"
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
-#include "serving/CharacterRankingRequests.h"
 #include "serving/CharacterRequests.h"
 #include "serving/ChatRequests.h"
 #include "serving/CloudRequests.h"
@@ -32,8 +31,6 @@ StandInAppServer::StandInAppServer(AccountBook& accounts, CloudStorage& cloud, S
   characterRequests_ =
       std::make_unique<CharacterRequests>(accounts, accounts.store(), settings_.characters);
   characterRequests_->addTo(table_);
-  characterRankingRequests_ = std::make_unique<CharacterRankingRequests>(accounts, accounts.store());
-  characterRankingRequests_->addTo(table_);
   WebPages::addTo(table_, accounts.store());
   server_ = std::make_unique<LoopbackHttpServer>(
       [this](const HttpRequestRecord& record) { return respond(record); }, port, limits);
