@@ -82,7 +82,7 @@ void Control::sendActionsForControlEvents(ControlEvents events) {
 bool Control::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
   if (enabled_ && recognizer.view() != this && keepsTapsFromSuperviews()) {
     const auto* tap = dynamic_cast<const TapGestureRecognizer*>(&recognizer);
-    if (tap != nullptr && tap->numberOfTapsRequired() == 1 && tap->numberOfTouchesRequired() == 1) return false;
+    if (tap != nullptr && tap->isPlainTap()) return false;
   }
   return View::gestureRecognizerShouldBegin(recognizer);
 }

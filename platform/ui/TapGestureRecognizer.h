@@ -24,6 +24,8 @@ class TapGestureRecognizer : public GestureRecognizer {
   void setNumberOfTapsRequired(int taps) { numberOfTapsRequired_ = taps; }
   int numberOfTouchesRequired() const { return numberOfTouchesRequired_; }
   void setNumberOfTouchesRequired(int touches) { numberOfTouchesRequired_ = touches; }
+  // One tap of one finger: what a button or a text input answers itself.
+  bool isPlainTap() const { return numberOfTapsRequired_ == 1 && numberOfTouchesRequired_ == 1; }
 
  protected:
   void touchesBegan(const TouchSet& touches, const Event& event) override;

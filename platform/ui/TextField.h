@@ -127,6 +127,8 @@ class TextField : public Control, public TextInput {
   void stateDidChange() override;
 
   bool canBecomeFirstResponder() const override { return isEnabled(); }
+  // A tap on the field puts the caret in it, whatever a superview does with taps.
+  bool keepsTapsFromSuperviews() const override { return true; }
   bool shouldBeginEditing() override;
   void didBeginEditing() override;
   bool shouldEndEditing() override;

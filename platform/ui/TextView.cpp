@@ -6,6 +6,7 @@
 #include "base/NotificationCenter.h"
 #include "base/Text.h"
 #include "ui/GraphicsContext.h"
+#include "ui/TapGestureRecognizer.h"
 #include "ui/TextParser.h"
 #include "ui/Touch.h"
 
@@ -192,6 +193,14 @@ void TextView::touchesEnded(const TouchSet& touches, const Event& event) {
       textLayout().characterIndexAtPoint({point.x - origin.x, point.y - origin.y});
   if (editable_ && !becomeFirstResponder()) return;
   setSelectedRange({index.value_or(base::utf16Length(text())), 0});
+}
+
+bool TextView::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
+  if (editable_ && recognizer.view() != this) {
+    const auto* tap = dynamic_cast<const TapGestureRecognizer*>(&recognizer);
+    if (tap != nullptr && tap->isPlainTap()) return false;
+  }
+  return ScrollView::gestureRecognizerShouldBegin(recognizer);
 }
 
 void TextView::drawRect(GraphicsContext& context, const Rect& rect) {

@@ -109,6 +109,9 @@ class TextView : public ScrollView, public TextInput {
   Size sizeThatFits(Size size) const override;
   View& inputOwnerView() override { return *this; }
   void touchesEnded(const TouchSet& touches, const Event& event) override;
+  // An editable text view answers a plain tap on itself (the caret goes there): a superview's
+  // single-tap recogniser does not begin on it.
+  bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override;
 
  protected:
   // ---- Hooks for subclasses ----

@@ -295,8 +295,9 @@ int main(int argc, char** argv) {
   menuIcon("team_position_icon", false);
   menuIcon("team_memberlist_icon", true);
   cardBackground();
-  genderIcon("icon_09", Color::rgb255(60, 150, 240), 0);
-  genderIcon("icon_07", Color::rgb255(240, 100, 150), 1);
+  // The owner's gender on a ranking line: "icon_09" a woman, "icon_07" a man.
+  genderIcon("icon_09", Color::rgb255(240, 100, 150), 1);
+  genderIcon("icon_07", Color::rgb255(60, 150, 240), 0);
   genderIcon("icon_12", Color::rgb255(170, 170, 170), 2);
   bell();
   guild();

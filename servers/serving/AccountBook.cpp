@@ -5,6 +5,7 @@
 #include <openssl/sha.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -24,6 +25,22 @@ constexpr size_t kAccountSaltBytes = 16;
 constexpr size_t kAccountDigestBytes = 32;
 // User ids of new accounts start here (the demo accounts use lower ones).
 constexpr int64_t kFirstNewUserId = 20001;
+
+// The age in whole years on the day of `now` of a birthday kept as "yyyyMMdd" or "yyyy-MM-dd";
+// nullopt for anything else.
+std::optional<int> accountAgeOf(std::string birthdate, std::chrono::system_clock::time_point now) {
+  std::erase(birthdate, '-');
+  if (birthdate.size() != 8 || !std::all_of(birthdate.begin(), birthdate.end(), ::isdigit)) return std::nullopt;
+  const std::chrono::year_month_day born{std::chrono::year{std::stoi(birthdate.substr(0, 4))},
+                                         std::chrono::month{static_cast<unsigned>(std::stoi(birthdate.substr(4, 2)))},
+                                         std::chrono::day{static_cast<unsigned>(std::stoi(birthdate.substr(6, 2)))}};
+  if (!born.ok()) return std::nullopt;
+  const std::chrono::year_month_day today{std::chrono::floor<std::chrono::days>(now)};
+  int age = static_cast<int>(today.year()) - static_cast<int>(born.year());
+  if (std::chrono::month_day{today.month(), today.day()} < std::chrono::month_day{born.month(), born.day()}) --age;
+  if (age < 0) return std::nullopt;
+  return age;
+}
 
 std::string accountRandomBytes(size_t count) {
   std::string bytes(count, '\0');
@@ -244,6 +261,9 @@ std::vector<AccountBook::Account> AccountBook::select(const std::string& where,
       if (user && user->is_object()) account.user = *user;
       if (characters && characters->is_array()) account.characters = *characters;
       account.userId = accountTextOf(account.user, "userid");
+      // The age goes out with every user record, counted today from the kept birthday.
+      if (const auto age = accountAgeOf(accountTextOf(account.user, "birthdate"), std::chrono::system_clock::now()))
+        account.user["age"] = std::to_string(*age);
       out.push_back(std::move(account));
     }
   });

@@ -447,11 +447,21 @@ base::Json BoardRequests::commentGagPost(const AppRequest& request, const std::s
   const std::string content = request.param("content");
   if (content.empty()) return RequestTable::refused("评论不能为空");
   if (gagPost(postId, userId).is_null()) return RequestTable::refused("吐槽不存在");
-  const int64_t id = addGagComment(postId, userId, request.param("destCommentId"), content);
+  const std::string destCommentId = request.param("destCommentId");
+  const int64_t id = addGagComment(postId, userId, destCommentId, content);
   const base::Json author = gagUser(userId);
+  std::string answered;
+  if (!destCommentId.empty()) {
+    store_.read([&](ServingStore::Work& work) {
+      answered = work.text("SELECT user_id FROM gag_comments WHERE id = ?1", {boardNumber(destCommentId, -1)});
+    });
+  }
+  // The page that sent it names the writer and the answered user from "userid" and "destUserid".
   return RequestTable::ok(base::Json{{"id", std::to_string(id)},
                                      {"comment", content},
                                      {"createDate", std::to_string(boardNowMs())},
+                                     {"userid", userId},
+                                     {"destUserid", answered},
                                      {"commentUser", {{"userid", userId}, {"nickname", author["nickname"]}}}});
 }
 

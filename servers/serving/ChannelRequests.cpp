@@ -8,6 +8,7 @@
 #include "serving/CloudPictures.h"
 #include "serving/CloudStorage.h"
 #include "serving/ServingStore.h"
+#include "serving/WebPages.h"
 
 namespace serving {
 
@@ -415,7 +416,8 @@ void ChannelRequests::seedOnce(CloudStorage& cloud) {
   for (const auto& picture : kPictures) {
     if (const auto bytes = cloudDrawnPicture(320, picture.color)) cloud.put(picture.key, *bytes);
   }
-  const base::Json activity{{"title", "周末双倍经验"}, {"url", "https://example.invalid/zorvi/activity"}};
+  // Every address handed out is a page of this server.
+  const base::Json activity{{"title", "周末双倍经验"}, {"url", WebPages::kActivityPath}};
   const std::vector<NewChannel> channels = {
       {"cg1001", "1", "10001", 1, "艾泽拉斯茶馆", "天南地北，聊聊游戏里的事", "3c8dde", "demo/channel-icon-1.png",
        "茶客", "位", "", true, 12, nullptr, {"闲聊", "组队"}},
@@ -441,15 +443,15 @@ void ChannelRequests::seedOnce(CloudStorage& cloud) {
   for (const auto& channel : channels) addChannel(channel);
   follow("10001", "cg1008");
   follow("10002", "cg1001");
-  const base::Json article{{"params", {{"id", "demo-article-1"}}}};
-  const base::Json post{{"params", {{"id", "demo-post-1"}}}};
+  // The public accounts' demo articles of the same names.
+  const base::Json preview{{"params", {{"id", "pi1001"}}}};
+  const base::Json story{{"params", {{"id", "pi1003"}}}};
   const base::Json toChannel{{"params", {{"channelId", "cg1006"}, {"channelType", "8"}}}};
   addBanner("1", "", 0, "demo/channel-banner-1.png", "周末双倍经验", "0.3125", "", activity);
   addBanner("1", "", 3, "demo/channel-banner-2.png", "新手合辑", "0.3125", "", toChannel);
-  addBanner("1", "", 1, "demo/channel-banner-3.png", "版本前瞻", "0.3125", "", article);
-  addBanner("1", "", 2, "demo/channel-banner-4.png", "玩家故事", "0.3125", "", post);
-  addBanner("1", "cg1006", 0, "demo/channel-banner-3.png", "新人福利", "0.3125",
-            "https://example.invalid/zorvi/newcomer", nullptr);
+  addBanner("1", "", 1, "demo/channel-banner-3.png", "版本前瞻", "0.3125", "", preview);
+  addBanner("1", "", 1, "demo/channel-banner-4.png", "玩家故事", "0.3125", "", story);
+  addBanner("1", "cg1006", 0, "demo/channel-banner-3.png", "新人福利", "0.3125", WebPages::kNewcomerPath, nullptr);
   addBanner("1", "cg1006", 3, "demo/channel-banner-1.png", "新手问答", "0.3125", "",
             base::Json{{"params", {{"channelId", "cg1011"}, {"channelType", "1"}}}});
   base::log::info("stand-in store: the demo channels were made");

@@ -6,6 +6,7 @@
 
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
+#include "serving/CharacterStandings.h"
 #include "serving/ServingStore.h"
 
 namespace serving {
@@ -59,8 +60,9 @@ constexpr RankingCategory kRankingCategories[CharacterRankingRequests::kCategory
 
 }  // namespace
 
-CharacterRankingRequests::CharacterRankingRequests(AccountBook& accounts, ServingStore& store)
-    : accounts_(accounts), store_(store) {
+CharacterRankingRequests::CharacterRankingRequests(AccountBook& accounts, ServingStore& store,
+                                                   ProfileRequests& profile, base::Json catalogue)
+    : accounts_(accounts), store_(store), profile_(profile), catalogue_(std::move(catalogue)) {
   store_.makeTables(
       "CREATE TABLE IF NOT EXISTS character_ranking_updates (character_id TEXT PRIMARY KEY, "
       "turn INTEGER NOT NULL, ranking_time INTEGER NOT NULL)");
@@ -160,26 +162,28 @@ int64_t CharacterRankingRequests::rankingTimeOf(const std::string& characterId) 
   return time;
 }
 
-base::Json CharacterRankingRequests::rankingsOf(const std::string& characterId, int64_t rankingTime) {
-  // Figures move a little with every update.
+base::Json CharacterRankingRequests::rankingsOf(const std::string& characterId, const std::string& userId,
+                                                int64_t rankingTime) {
+  // Values and places are the ranking lists' own; which way each place went changes with every
+  // update.
+  const CharacterStandings standings(accounts_, profile_, catalogue_);
   RankingDice dice(characterId + "#" + std::to_string(rankingTime / 1000));
   base::Json rankings = base::Json::object();
-  const int tops[] = {12, 3000, 90000};
-  for (int list = 0; list < 3; ++list) {
+  for (const char* list : CharacterStandings::kLists) {
     base::Json entries = base::Json::object();
     for (const auto& category : kRankingCategories) {
-      const int rank = dice.roll(1, tops[list]);
-      entries[category.key] = {{"value", std::to_string(dice.roll(800, 4200))},
-                               {"rank", std::to_string(rank)},
+      const auto line = standings.lineOf(characterId, list, category.key, userId);
+      entries[category.key] = {{"value", std::to_string(line.value)},
+                               {"rank", line.place > 0 ? std::to_string(line.place) : std::string(" ")},
                                {"compare", dice.roll(-1, 1)}};
     }
-    rankings[std::to_string(list + 1)] = std::move(entries);
+    rankings[list] = std::move(entries);
   }
   rankings["rankingtime"] = std::to_string(rankingTime);
   return rankings;
 }
 
-base::Json CharacterRankingRequests::details(const AppRequest& request, const std::string&) {
+base::Json CharacterRankingRequests::details(const AppRequest& request, const std::string& userId) {
   const std::string characterId = request.param("characterid");
   const base::Json character = heldCharacter(characterId);
   const std::string name = rankingTextOf(character, "name");
@@ -204,11 +208,11 @@ base::Json CharacterRankingRequests::details(const AppRequest& request, const st
                                        {{"name", "全国排名"}, {"key", 3}}});
   return RequestTable::ok({{"headMap", std::move(head)},
                            {"bodyList", std::move(body)},
-                           {"ranking", rankingsOf(characterId, rankingTimeOf(characterId))},
+                           {"ranking", rankingsOf(characterId, userId, rankingTimeOf(characterId))},
                            {"tabList", std::move(tabs)}});
 }
 
-base::Json CharacterRankingRequests::askUpdate(const AppRequest& request, const std::string&) {
+base::Json CharacterRankingRequests::askUpdate(const AppRequest& request, const std::string& userId) {
   const std::string characterId = request.param("characterid");
   rankingTimeOf(characterId);
   int64_t turn = 0;
@@ -236,11 +240,11 @@ base::Json CharacterRankingRequests::askUpdate(const AppRequest& request, const 
       // Updated: the program fetches the rankings with "160", which dates them now.
       return RequestTable::ok({{"systemstate", "ok"}});
     default:
-      return RequestTable::ok(rankingsOf(characterId, time));
+      return RequestTable::ok(rankingsOf(characterId, userId, time));
   }
 }
 
-base::Json CharacterRankingRequests::freshRankings(const AppRequest& request, const std::string&) {
+base::Json CharacterRankingRequests::freshRankings(const AppRequest& request, const std::string& userId) {
   const std::string characterId = request.param("characterid");
   rankingTimeOf(characterId);
   const int64_t time = rankingNowMs();
@@ -248,7 +252,7 @@ base::Json CharacterRankingRequests::freshRankings(const AppRequest& request, co
     work.run("UPDATE character_ranking_updates SET ranking_time = ?2 WHERE character_id = ?1", {characterId, time});
     return true;
   });
-  return RequestTable::ok(rankingsOf(characterId, time));
+  return RequestTable::ok(rankingsOf(characterId, userId, time));
 }
 
 }  // namespace serving

@@ -14,6 +14,7 @@
 namespace serving {
 
 class AccountBook;
+class ProfileRequests;
 class ServingStore;
 
 class CharacterRankingRequests {
@@ -23,12 +24,10 @@ class CharacterRankingRequests {
   // The categories of the hero list, as "224" lists them.
   static constexpr int kCategoryCount = 4;
 
-  CharacterRankingRequests(AccountBook& accounts, ServingStore& store);
+  // `catalogue`: the characters' resource (the games' unbound characters rank too).
+  CharacterRankingRequests(AccountBook& accounts, ServingStore& store, ProfileRequests& profile,
+                           base::Json catalogue);
   void addTo(RequestTable& table);
-
-  // The rankings of a character at that time {"1", "2", "3", "rankingtime"}; steady for one
-  // character and time.
-  static base::Json rankingsOf(const std::string& characterId, int64_t rankingTime);
 
  private:
   base::Json leave(const AppRequest& request, const std::string& userId);
@@ -41,9 +40,14 @@ class CharacterRankingRequests {
   base::Json heldCharacter(const std::string& characterId);
   // The character's last update time (its first one when never updated).
   int64_t rankingTimeOf(const std::string& characterId);
+  // The rankings of a character as the user sees them at that time {"1", "2", "3",
+  // "rankingtime"}: each category's value and place as the ranking lists give them.
+  base::Json rankingsOf(const std::string& characterId, const std::string& userId, int64_t rankingTime);
 
   AccountBook& accounts_;
   ServingStore& store_;
+  ProfileRequests& profile_;
+  base::Json catalogue_;
 };
 
 }  // namespace serving

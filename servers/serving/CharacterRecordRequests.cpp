@@ -9,6 +9,8 @@
 #include "base/Log.h"
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
+#include "serving/CharacterRequests.h"
+#include "serving/CharacterStandings.h"
 #include "serving/ProfileRequests.h"
 #include "serving/ServingStore.h"
 
@@ -45,37 +47,7 @@ class RecordsDice {
   uint64_t state_ = 1469598103934665603ULL;
 };
 
-// A character of the games as the records see it: bound to an account or not.
-struct KnownCharacter {
-  std::string id;
-  std::string gameId;
-  std::string name;
-  std::string realm;
-  std::string img;
-  // Empty for a character nobody bound.
-  std::string ownerId;
-  std::string nickname;
-  std::string gender;
-};
-
-std::vector<KnownCharacter> knownCharacters(AccountBook& accounts, const base::Json& catalogue) {
-  std::vector<KnownCharacter> known;
-  for (const auto& account : accounts.all()) {
-    for (const auto& character : account.characters) {
-      known.push_back({recordsTextOf(character, "id"), recordsTextOf(character, "gameid"),
-                       recordsTextOf(character, "name"), recordsTextOf(character, "realm"),
-                       recordsTextOf(character, "img"), account.userId,
-                       recordsTextOf(account.user, "nickname"), recordsTextOf(account.user, "gender")});
-    }
-  }
-  for (const auto& character : catalogue.value("characters", base::Json::array())) {
-    const std::string id = recordsTextOf(character, "id");
-    if (std::any_of(known.begin(), known.end(), [&](const KnownCharacter& k) { return k.id == id; })) continue;
-    known.push_back({id, recordsTextOf(character, "gameid"), recordsTextOf(character, "name"),
-                     recordsTextOf(character, "realm"), recordsTextOf(character, "img"), "", "", ""});
-  }
-  return known;
-}
+using KnownCharacter = CharacterStandings::Character;
 
 // One player of a made match.
 base::Json matchPlayer(RecordsDice& dice, const std::string& name, bool computer) {
@@ -225,18 +197,26 @@ base::Json CharacterRecordRequests::titlesOf(const std::string& userId) {
 base::Json CharacterRecordRequests::match(const AppRequest& request, const std::string& userId) {
   static const char* const kNames[] = {"风暴之子", "影舞者", "孤狼", "蓝色天空", "北境之王", "小鱼人",
                                        "无名剑客", "一刀流", "暮光", "星落"};
-  static const char* const kModes[] = {"匹配赛", "排位赛", "大乱斗"};
   const std::string realm = request.param("realm");
   const std::string name = request.param("characterName");
   const std::string gid = request.param("gid");
-  const auto known = knownCharacters(accounts_, catalogue_);
+  const CharacterStandings standings(accounts_, profile_, catalogue_);
+  const auto& known = standings.characters();
   const auto asked = std::find_if(known.begin(), known.end(), [&](const KnownCharacter& k) {
     return k.gameId == "2" && k.name == name && k.realm == realm;
   });
   if (gid.empty() || asked == known.end()) return RequestTable::fail(kNoMatchCode, "没有找到该场比赛");
+  // The match is one of the battles the character's records list: the asked player's figures,
+  // the mode, the day and the outcome are the battle's, his tier the character's.
+  const base::Json records = CharacterRequests::recordsOf(store_, asked->id, asked->name, asked->realm);
+  const base::Json battles = records.is_object() ? records.value("battles", base::Json::array()) : base::Json();
+  const base::Json* battle = nullptr;
+  for (const auto& row : battles)
+    if (recordsTextOf(row, "gid") == gid) battle = &row;
+  if (battle == nullptr) return RequestTable::fail(kNoMatchCode, "没有找到该场比赛");
 
   RecordsDice dice(gid + "|" + name);
-  const bool askedWon = dice.roll(0, 1) == 1;
+  const bool askedWon = recordsTextOf(*battle, "win") == "1";
   auto userPlayer = [&](const KnownCharacter& character) {
     base::Json player = matchPlayer(dice, character.name, false);
     if (!character.ownerId.empty()) {
@@ -245,7 +225,15 @@ base::Json CharacterRecordRequests::match(const AppRequest& request, const std::
     }
     return player;
   };
-  base::Json asking = base::Json::array({userPlayer(*asked)});
+  base::Json askedPlayer = userPlayer(*asked);
+  for (const char* key : {"kill", "deaths", "assists", "superStar", "blame"})
+    askedPlayer[key] = recordsTextOf(*battle, key);
+  base::Json tags = base::Json::array();
+  for (const auto& tag : battle->value("battle_tag_list", base::Json::array()))
+    tags.push_back(tag.is_number_integer() ? std::to_string(tag.get<int64_t>()) : tag.dump());
+  askedPlayer["battle_tag_list"] = std::move(tags);
+  askedPlayer["tier"] = records.contains("base") ? recordsTextOf(records["base"], "tier") : std::string();
+  base::Json asking = base::Json::array({std::move(askedPlayer)});
   // Another user of the system plays on the same side.
   for (const auto& character : known) {
     if (character.gameId == "2" && !character.ownerId.empty() && character.ownerId != asked->ownerId) {
@@ -259,17 +247,20 @@ base::Json CharacterRecordRequests::match(const AppRequest& request, const std::
   while (other.size() < 5) other.push_back(matchPlayer(dice, kNames[next++ % std::size(kNames)], false));
   base::Json& winners = askedWon ? asking : other;
   base::Json& losers = askedWon ? other : asking;
-  winners[static_cast<size_t>(dice.roll(0, 4))]["superStar"] = "1";
-  winners[static_cast<size_t>(dice.roll(0, 4))]["blame"] = "1";
-  losers[static_cast<size_t>(dice.roll(0, 4))]["superStar"] = "1";
-  losers[static_cast<size_t>(dice.roll(0, 4))]["blame"] = "1";
+  // The asked player's marks are his battle's; the others' fall on the rest.
+  for (base::Json* team : {&asking, &other}) {
+    const int first = team == &asking ? 1 : 0;
+    (*team)[static_cast<size_t>(dice.roll(first, 4))]["superStar"] = "1";
+    (*team)[static_cast<size_t>(dice.roll(first, 4))]["blame"] = "1";
+  }
 
   const auto win = teamTotals(winners);
   const auto lose = teamTotals(losers);
   const base::Json common = {
-      {"startTime", fmt::format("2026-12-{:02d} {:02d}:{:02d}", dice.roll(1, 14), dice.roll(12, 23), dice.roll(0, 59))},
+      {"startTime", fmt::format("2026-{} {:02d}:{:02d}", recordsTextOf(*battle, "date"), dice.roll(12, 23),
+                                dice.roll(0, 59))},
       {"duration", std::to_string(dice.roll(900, 2700))},
-      {"battleType", kModes[dice.roll(0, 2)]},
+      {"battleType", recordsTextOf(*battle, "battleType")},
       {"winKill", std::to_string(win[0])}, {"winDeath", std::to_string(win[1])},
       {"winAssist", std::to_string(win[2])}, {"winMoney", std::to_string(win[3])},
       {"loseKill", std::to_string(lose[0])}, {"loseDetah", std::to_string(lose[1])},
@@ -278,43 +269,23 @@ base::Json CharacterRecordRequests::match(const AppRequest& request, const std::
 }
 
 base::Json CharacterRecordRequests::ranking(const AppRequest& request, const std::string& userId) {
-  const std::string gameId = request.param("gameid");
-  const std::string rankType = request.param("ranktype");
-  const std::string quantity = request.param("rankvaltype");
-  const auto known = knownCharacters(accounts_, catalogue_);
-  const auto ranked = std::find_if(known.begin(), known.end(), [&](const KnownCharacter& k) {
-    return k.id == request.param("characterid");
-  });
-  const std::string realm = ranked != known.end() ? ranked->realm : request.param("realm");
-  std::vector<std::string> circle = profile_.friendsOf(userId);
-  circle.push_back(userId);
-  if (ranked != known.end() && !ranked->ownerId.empty()) circle.push_back(ranked->ownerId);
-
-  std::vector<std::pair<int, const KnownCharacter*>> lines;
-  for (const auto& character : known) {
-    if (character.gameId != gameId) continue;
-    const bool inCircle = std::find(circle.begin(), circle.end(), character.ownerId) != circle.end();
-    if (rankType == "1" && (character.ownerId.empty() || !inCircle)) continue;
-    if (rankType == "2" && character.realm != realm) continue;
-    if (rankType != "1" && rankType != "2" && rankType != "3") continue;
-    lines.emplace_back(RecordsDice(character.id + "|" + quantity).roll(500, 3500), &character);
-  }
-  std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  const CharacterStandings standings(accounts_, profile_, catalogue_);
   base::Json list = base::Json::array();
-  int place = 0;
-  for (const auto& [value, character] : lines) {
-    ++place;
-    list.push_back({{"rank", std::to_string(place)},
-                    {"charactername", character->name},
-                    {"characterid", character->id},
-                    {"realm", character->realm},
-                    {"characterImg", character->img},
+  for (const auto& line : standings.lines(request.param("gameid"), request.param("characterid"),
+                                          request.param("ranktype"), request.param("rankvaltype"),
+                                          request.param("realm"), userId)) {
+    const KnownCharacter& character = *line.character;
+    list.push_back({{"rank", std::to_string(line.place)},
+                    {"charactername", character.name},
+                    {"characterid", character.id},
+                    {"realm", character.realm},
+                    {"characterImg", character.img},
                     // A character nobody bound has the one space for a nickname.
-                    {"nickname", character->ownerId.empty() ? " " : character->nickname},
-                    {"gender", character->gender.empty() ? "0" : character->gender},
-                    {"value", std::to_string(value)},
-                    {"userid", character->ownerId},
-                    {"gameid", character->gameId}});
+                    {"nickname", character.ownerId.empty() ? " " : character.nickname},
+                    {"gender", character.gender.empty() ? "0" : character.gender},
+                    {"value", std::to_string(line.value)},
+                    {"userid", character.ownerId},
+                    {"gameid", character.gameId}});
   }
   return RequestTable::ok(std::move(list));
 }

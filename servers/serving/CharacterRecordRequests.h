@@ -5,7 +5,8 @@
 // country in one ranked quantity ("130"), the signed-in account's titles ("352") and the choice
 // of the one it shows ("353"). The titles are kept in the characters' title table, one row per
 // holding with its hide flag; the demo accounts get theirs once per state folder. Matches and
-// rankings are made from the accounts' characters and the catalogue, the same for every ask.
+// rankings are made from the accounts' characters and the catalogue, the same for every ask; a
+// match is one of the battles the character's records list, and agrees with its row.
 
 #include <string>
 

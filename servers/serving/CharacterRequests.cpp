@@ -373,18 +373,22 @@ std::string CharacterRequests::characterIdOf(const std::string& gameId, const st
 base::Json CharacterRequests::recordsFor(const AppRequest& request) {
   const std::string characterId = characterIdOf("2", request.param("characterName"), request.param("realm"));
   if (characterId.empty()) return nullptr;
+  const base::Json character = catalogueCharacter(characterId);
+  return recordsOf(store_, characterId, charactersTextOf(character, "name"), charactersTextOf(character, "realm"));
+}
+
+base::Json CharacterRequests::recordsOf(ServingStore& store, const std::string& characterId, const std::string& name,
+                                        const std::string& realm) {
   base::Json records;
-  store_.read([&](ServingStore::Work& work) {
+  store.read([&](ServingStore::Work& work) {
     for (const auto& row : work.rows("SELECT record FROM character_records WHERE character_id = ?1",
                                      {characterId})) {
       if (auto parsed = base::parseJson(row[0].get<std::string>(), false)) records = *parsed;
     }
   });
   if (records.is_object()) return records;
-  const base::Json character = catalogueCharacter(characterId);
-  records = charactersMadeRecords(characterId, charactersTextOf(character, "name"),
-                                  charactersTextOf(character, "realm"));
-  store_.write([&](ServingStore::Work& work) {
+  records = charactersMadeRecords(characterId, name, realm);
+  store.write([&](ServingStore::Work& work) {
     work.run("INSERT OR IGNORE INTO character_records (character_id, record) VALUES (?1, ?2)",
              {characterId, base::toJsonText(records)});
     return true;

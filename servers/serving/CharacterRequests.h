@@ -46,6 +46,11 @@ class CharacterRequests {
   static bool servesPage(const std::string& path);
   HttpAnswer page(const HttpRequestRecord& record);
 
+  // The League of Legends records of a character (base data, battles, statistics): made once,
+  // then kept in the store, so that every screen and every match page reads the same ones.
+  static base::Json recordsOf(ServingStore& store, const std::string& characterId, const std::string& name,
+                              const std::string& realm);
+
   // The account's characters as the program receives them (every field of a character record).
   base::Json charactersOf(const std::string& userId);
 

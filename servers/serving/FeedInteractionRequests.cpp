@@ -188,7 +188,9 @@ Json FeedInteractionRequests::addComment(const AppRequest& request, const std::s
     interactionNotify(work, post->author, me, *postId, kCommentNotice, text, myImg);
     // The user answered hears of it too, unless the post's author already did.
     if (!to.empty() && to != post->author) interactionNotify(work, to, me, *postId, kCommentNotice, text, myImg);
-    answer = Json{{"id", id}, {"comment", text}, {"createDate", std::to_string(created)}, {"commentUser", userOf(me)}};
+    // The page that sent it names the writer and the answered user from "userid" and "destUserid".
+    answer = Json{{"id", id},         {"comment", text},      {"createDate", std::to_string(created)},
+                  {"userid", me},     {"destUserid", to},     {"commentUser", userOf(me)}};
     return true;
   });
   return found ? RequestTable::ok(answer) : RequestTable::refused("动态不存在");

@@ -4,7 +4,6 @@
 #include "base/LogBounds.h"
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
-#include "serving/CharacterRankingRequests.h"
 #include "serving/CharacterRequests.h"
 #include "serving/ChatRequests.h"
 #include "serving/CloudRequests.h"
@@ -33,8 +32,6 @@ StandInAppServer::StandInAppServer(AccountBook& accounts, CloudStorage& cloud, S
   characterRequests_ =
       std::make_unique<CharacterRequests>(accounts, accounts.store(), settings_.characters);
   characterRequests_->addTo(table_);
-  characterRankingRequests_ = std::make_unique<CharacterRankingRequests>(accounts, accounts.store());
-  characterRankingRequests_->addTo(table_);
   WebPages::addTo(table_, accounts.store());
   server_ = std::make_unique<LoopbackHttpServer>(
       [this](const HttpRequestRecord& record) { return respond(record); }, port, limits);

@@ -23,7 +23,6 @@ namespace serving {
 
 class AccountBook;
 class CharacterRequests;
-class CharacterRankingRequests;
 class ChatRequests;
 class CloudRequests;
 class CloudStorage;
@@ -73,7 +72,6 @@ class StandInAppServer {
   std::unique_ptr<ChatRequests> chatRequests_;
   std::unique_ptr<CloudRequests> cloudRequests_;
   std::unique_ptr<CharacterRequests> characterRequests_;
-  std::unique_ptr<CharacterRankingRequests> characterRankingRequests_;
   // Last: it goes first, so no request is answered by a half-destroyed server.
   std::unique_ptr<LoopbackHttpServer> server_;
 };

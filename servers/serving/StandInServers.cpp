@@ -10,6 +10,7 @@
 #include "serving/ChannelContentRequests.h"
 #include "serving/ChannelManageRequests.h"
 #include "serving/ChannelRequests.h"
+#include "serving/CharacterRankingRequests.h"
 #include "serving/CharacterRecordRequests.h"
 #include "serving/CloudStorage.h"
 #include "serving/DemoWorld.h"
@@ -116,6 +117,8 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
                                             std::move(options.sms), options.appPort);
   profile_->addTo(app_->table());
   characterRecords_->addTo(app_->table());
+  characterRankings_ = std::make_unique<CharacterRankingRequests>(*accounts_, *store_, *profile_, characters);
+  characterRankings_->addTo(app_->table());
   feed_->addTo(app_->table());
   feedInteractions_ = std::make_unique<FeedInteractionRequests>(*accounts_, *store_);
   feedInteractions_->addTo(app_->table());

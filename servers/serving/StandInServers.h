@@ -38,6 +38,7 @@ class PublicAccountRequests;
 class PublicAccountDirectoryRequests;
 class BoardRequests;
 class JudgingRequests;
+class CharacterRankingRequests;
 class CharacterRecordRequests;
 class DiscoverSearchRequests;
 class ChannelContentRequests;
@@ -125,6 +126,7 @@ class StandInServers {
   std::unique_ptr<BoardRequests> boards_;
   std::unique_ptr<JudgingRequests> judging_;
   std::unique_ptr<CharacterRecordRequests> characterRecords_;
+  std::unique_ptr<CharacterRankingRequests> characterRankings_;
   std::unique_ptr<DiscoverSearchRequests> discoverSearch_;
 };
 

@@ -62,7 +62,7 @@ HttpAnswer webPagesHtml(const std::string& html) { return HttpAnswer{200, "text/
 
 bool WebPages::servesPage(const std::string& path) {
   const std::string bare = path.substr(0, path.find('?'));
-  return bare == kActivityPath || bare == kKeywordPath || bare == kTopicPath || bare == kPostPath ||
+  return bare == kActivityPath || bare == kRulesPath || bare == kNewcomerPath || bare == kKeywordPath || bare == kTopicPath || bare == kPostPath ||
          bare == kHelpPath || bare == kDynamicPath;
 }
 
@@ -83,10 +83,19 @@ HttpAnswer WebPages::page(const HttpRequestRecord& record) {
         "带文字分享</a>"
         "<a href=\"objc://onCopyClick/%7B%22content%22%3A%22ZORVI-2026%22%7D\">复制兑换码 ZORVI-2026</a>"
         "<a href=\"objc://onLableItemClick/%7B%22title%22%3A%22%E6%B4%BB%E5%8A%A8%E8%A7%84%E5%88%99%22%2C%22url%22%3A%22"
-        "%2Ftopic%2Fdemo.html%22%7D\">活动规则</a>"
+        "%2Fact%2Frules.html%22%7D\">活动规则</a>"
         "<a href=\"objc://actionToPurchaseOfGoods/%7B%22goodsId%22%3A%221001%22%2C%22sellerId%22%3A%22zorvi%22%7D\">"
         "购买战绩解说</a>"
         "<a href=\"objc://onPageFinish\">关闭页面</a>"));
+  }
+  if (bare == kRulesPath) {
+    return webPagesHtml(webPagesDocument(
+        "活动规则", "<h2>活动规则</h2><p>活动时间：本周六 00:00 至周日 24:00。</p>"
+                    "<p>活动期间所有对局获得的经验翻倍，与其他经验加成叠加。</p>"));
+  }
+  if (bare == kNewcomerPath) {
+    return webPagesHtml(webPagesDocument(
+        "新人福利", "<h2>新人福利</h2><p>注册七天内每天登录，可领取新手礼包一份。</p>"));
   }
   if (bare == kKeywordPath) {
     const std::string title = field("realm") + " - " + field("characterName");

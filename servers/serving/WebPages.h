@@ -17,6 +17,9 @@ class ServingStore;
 class WebPages {
  public:
   static constexpr const char* kActivityPath = "/act/demo.html";
+  // The activity's rules, and the newcomers' welfare page of the newcomers' channel.
+  static constexpr const char* kRulesPath = "/act/rules.html";
+  static constexpr const char* kNewcomerPath = "/act/newcomer.html";
   static constexpr const char* kKeywordPath = "/mobile/searchkey/default.html";
   static constexpr const char* kTopicPath = "/topic/demo.html";
   static constexpr const char* kPostPath = "/zorvi/releasemsg.html";

@@ -164,10 +164,12 @@ void MainMessageListViewController::XMPPNotification() {
 }
 
 void MainMessageListViewController::showConnectProgress() {
+  connecting_ = true;
   std::weak_ptr<ui::ViewController> weak = shared_from_this();
   base::Queue::main().async([weak] {
     auto self = std::static_pointer_cast<MainMessageListViewController>(weak.lock());
-    if (!self) return;
+    // The connection may have ended before this turn of the run loop.
+    if (!self || !self->connecting_) return;
     if (self->progressView_ && self->progressView_->superview() == self->view().get()) return;
     const double width = ui::Screen::main().bounds().width();
     self->progressView_ =
@@ -180,6 +182,7 @@ void MainMessageListViewController::showConnectProgress() {
 }
 
 void MainMessageListViewController::hideConnectProgress() {
+  connecting_ = false;
   if (progressView_) progressView_->stopAnimating();
 }
 

@@ -53,6 +53,8 @@ class MainMessageListViewController : public BaseScrollerController, public Mess
   std::shared_ptr<MessageView> messageView_;
   base::Json characterInfo_ = base::Json::object();
   std::shared_ptr<ui::IndeterminateProgressView> progressView_;
+  // Between "startConnect" and the connection's outcome: the bar shown later only while it holds.
+  bool connecting_ = false;
   // Owners of the registrations, so each group can be dropped on its own.
   char listObservers_ = 0;
   char clearNoObserver_ = 0;

@@ -12,6 +12,7 @@
 #include "ui/ActionSheet.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Font.h"
+#include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/ProgressHUD.h"
 #include "ui/ScrollView.h"
@@ -210,6 +211,42 @@ TEST_F(RankingViewControllerTest, ABoundLineOpensItsOwnerOrTheReportAndMyPostsGe
   EXPECT_EQ(composer->defaultContent(), "分享晨风剑客的PVP战斗力排名");
   EXPECT_TRUE(std::filesystem::exists(base::Folders::documents() / "tempImage" / composer->titleImageName()));
   std::filesystem::remove_all(base::Folders::documents() / "tempImage");
+}
+
+// The marks of a woman and a man on a ranking line look like those of the other screens: the
+// mark of "gender" "1" is the pink of the women's marks, the other the blue of the men's.
+TEST(RankingGenderMarksTest, TheMarksShowTheGenderOfTheOtherScreens) {
+  // The average colour of the opaque pixels.
+  const auto tone = [](const char* name) {
+    const auto image = ui::Image::named(name);
+    ui::Color sum;
+    double count = 0;
+    if (!image) return sum;
+    for (int y = 0; y < image->pixelHeight(); ++y) {
+      for (int x = 0; x < image->pixelWidth(); ++x) {
+        const ui::Color c = image->pixelColor(x, y);
+        if (c.alpha < 0.5) continue;
+        sum.red += c.red;
+        sum.blue += c.blue;
+        ++count;
+      }
+    }
+    if (count > 0) {
+      sum.red /= count;
+      sum.blue /= count;
+    }
+    return sum;
+  };
+  struct Case {
+    const char* name;
+    bool woman;
+  };
+  const Case cases[] = {{"icon_09", true}, {"icon_07", false}, {"girlgirl", true}, {"boyboy", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ui::Color shown = tone(c.name);
+    EXPECT_EQ(shown.red > shown.blue, c.woman) << shown.red << " " << shown.blue;
+  }
 }
 
 }  // namespace

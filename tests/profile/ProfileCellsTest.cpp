@@ -1,6 +1,7 @@
 // The user page's cells on their own: the game icon strip of the header row, the level row's
 // reward dot, and the fresh field and group rows on a 320-point screen.
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "profile/levels/UserLevelCell.h"
 #include "profile/page/GroupTableViewCell.h"
 #include "profile/page/zanFansAndInfoCell.h"
+#include "profile/relations/VisitorsRecordCell.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -59,6 +61,23 @@ TEST_F(ProfileCellsTest, TheGameStripShowsAtMostThreeIcons) {
       // No game of the empty games list has an icon: the game's place shows "clazz_0".
       EXPECT_EQ(icon->image(), i < c.shown ? ui::Image::named("clazz_0") : nullptr) << i;
     }
+  }
+}
+
+// The id caption of the user page shows its whole text with the id after it, and a visitor's
+// gender mark sits clear of his name.
+TEST_F(ProfileCellsTest, CaptionsShowWholeAndMarksKeepClearOfNames) {
+  zanFansAndInfoCell header(ui::TableViewCellStyle::Default, "zanFansAndInfo");
+  const ui::Label& caption = *header.zorviID;
+  EXPECT_LE(std::ceil(caption.sizeThatFits({1000, 25}).width), caption.frame().width()) << caption.text();
+  EXPECT_GE(header.IDLabel->frame().x(), caption.frame().maxX() - 1);
+
+  VisitorsRecordCell visitor(ui::TableViewCellStyle::Default, "userCell");
+  visitor.setMessageInfoDict(Json{{"gender", "1"}, {"nickname", "夜雨"}, {"medals", R"(["m1"])"}});
+  for (const auto& mark : visitor.tagView->subviews()) {
+    const ui::Rect shown = mark->convertRectToView(mark->bounds(), &visitor);
+    EXPECT_FALSE(shown.intersects(visitor.nickNameLabel->frame())) << "a mark over the name";
+    EXPECT_FALSE(shown.intersects(visitor.fromeLabel->frame())) << "a mark over the origin";
   }
 }
 

@@ -96,6 +96,9 @@ TEST_F(BoardRequestsTest, TheGagWallsCommentsAndLikesAreSeenByEveryone) {
   const auto reply =
       call("408", {{"judgeId", postId}, {"destCommentId", comment.entity["id"]}, {"content", "哈哈"}}, me);
   ASSERT_TRUE(reply.ok);
+  // The comments page names the new row's writer and the answered user from the answer at once.
+  EXPECT_EQ(GameCommon::fieldText(comment.entity, "userid"), "10002");
+  EXPECT_EQ(GameCommon::fieldText(reply.entity, "destUserid"), "10002");
   ASSERT_TRUE(call("406", {{"judgeId", postId}, {"userId", "10001"}}, me).ok);
   const auto seen = call("412", {{"maxSize", "1"}, {"userid", "10003"}}, token("10003")).entity[0];
   EXPECT_EQ(seen["commentList"][0]["comment"], "哈哈");

@@ -2,6 +2,7 @@
 // rankings, through the program's own request sender: a character leaving the account, the
 // account's order, a character's details, and the update turns with fresh rankings.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,45 @@ TEST_F(CharacterRankingRequestsTest, TheCharacterPageSaysWhoseItIsAndNamesARecor
             std::string::npos);
   EXPECT_NE(record.find("objc://onClickUserListener/" + user + "\""), std::string::npos);
   EXPECT_EQ(page("GET", "/newzorvirolesdetail/xdefault_1.html?characterid=r1").second.find("id=\"mine\""), std::string::npos);
+}
+
+// A character's details and its own line in each ranking list show one value and one place,
+// also after an update of the hero list; lists that leave the character out say so.
+TEST_F(CharacterRankingRequestsTest, TheDetailsShowTheValueAndPlaceOfTheCharactersOwnLines) {
+  restart(true);
+  const std::string token = servers_->accounts().issueToken("10001");
+  for (const std::string characterId : {"c1001", "c1003"}) {
+    SCOPED_TRACE(characterId);
+    const Json character = {{"characterid", characterId}};
+    const Reply details = call("224", character, token);
+    ASSERT_TRUE(details.ok) << details.error;
+    (void)call("159", character, token);
+    (void)call("159", character, token);
+    const Reply updated = call("159", character, token);
+    ASSERT_TRUE(updated.entity.contains("1")) << updated.entity;
+    const std::string gameId = characterId == "c1001" ? "1" : "2";
+    const std::string realm = details.entity["headMap"]["value3"];
+    for (const auto& shown : {details.entity["ranking"], updated.entity}) {
+      for (const char* list : {"1", "2", "3"}) {
+        for (const auto& row : details.entity["bodyList"]) {
+          const std::string quantity = row["key"];
+          SCOPED_TRACE(std::string(list) + " " + quantity);
+          const Reply lines = call("130",
+                                   {{"gameid", gameId}, {"characterid", characterId}, {"ranktype", list},
+                                    {"rankvaltype", quantity}, {"realm", realm}},
+                                   token);
+          ASSERT_TRUE(lines.ok) << lines.error;
+          ASSERT_GT(lines.entity.size(), 1u) << "the list ranks the friends' characters too";
+          const auto own = std::find_if(lines.entity.begin(), lines.entity.end(), [&](const Json& line) {
+            return GameCommon::fieldText(line, "characterid") == characterId;
+          });
+          ASSERT_NE(own, lines.entity.end());
+          EXPECT_EQ(GameCommon::fieldText(shown[list][quantity], "rank"), GameCommon::fieldText(*own, "rank"));
+          EXPECT_EQ(GameCommon::fieldText(shown[list][quantity], "value"), GameCommon::fieldText(*own, "value"));
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

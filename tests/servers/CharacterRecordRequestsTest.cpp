@@ -111,6 +111,52 @@ TEST_F(CharacterRecordRequestsTest, AMatchHasBothTeamsWithTheDemoUsersAndAComput
   }
 }
 
+// Each battle row of a character's records opens a match that tells the same battle: the
+// player's kills, deaths and assists, the mode, the day and the side, and the character's tier.
+TEST_F(CharacterRecordRequestsTest, AMatchAgreesWithTheBattleRowThatOpensIt) {
+  const std::string token = tokenOf("10002");
+  const Json character = {{"realm", "华东一区"}, {"characterName", "夜雨星辰"}};
+  const Reply base = call("502", character, token);
+  ASSERT_TRUE(base.ok) << base.error;
+  const std::string tier = GameCommon::fieldText(base.entity["characterBase"], "tier");
+  ASSERT_FALSE(tier.empty());
+  Json page = character;
+  page["firstResult"] = 0;
+  page["maxSize"] = 8;
+  const Reply rows = call("503", page, token);
+  ASSERT_TRUE(rows.ok) << rows.error;
+  ASSERT_EQ(rows.entity["battles"].size(), 8u);
+  std::set<bool> outcomes;
+  for (const auto& row : rows.entity["battles"]) {
+    const std::string gid = GameCommon::fieldText(row, "gid");
+    SCOPED_TRACE(gid);
+    Json asked = character;
+    asked["gid"] = gid;
+    const Reply match = call("803", asked, token);
+    ASSERT_TRUE(match.ok) << match.error;
+    const bool won = GameCommon::fieldText(row, "win") == "1";
+    outcomes.insert(won);
+    const Json* player = nullptr;
+    for (const auto& candidate : match.entity[won ? "winList" : "loseList"])
+      if (GameCommon::fieldText(candidate, "characterName") == "夜雨星辰") player = &candidate;
+    ASSERT_NE(player, nullptr) << "the character plays on the side the row says";
+    for (const char* key : {"kill", "deaths", "assists"})
+      EXPECT_EQ(GameCommon::fieldText(*player, key), GameCommon::fieldText(row, key)) << key;
+    EXPECT_EQ(GameCommon::fieldText(*player, "tier"), tier);
+    EXPECT_EQ(GameCommon::fieldText(*player, "isMyself"), "1");
+    const Json& common = match.entity["battleCommonInfo"];
+    EXPECT_EQ(GameCommon::fieldText(common, "battleType"), GameCommon::fieldText(row, "battleType"));
+    EXPECT_EQ(GameCommon::fieldText(common, "startTime").substr(0, 10), "2026-" + GameCommon::fieldText(row, "date"));
+  }
+  EXPECT_EQ(outcomes.size(), 2u) << "the rows hold wins and losses";
+  {
+    Json asked = character;
+    asked["gid"] = "c1002-m999";
+    EXPECT_EQ(call("803", asked, token).errorCode(), serving::CharacterRecordRequests::kNoMatchCode)
+        << "no battle of the records";
+  }
+}
+
 TEST_F(CharacterRecordRequestsTest, RankingsListFriendsTheRealmAndTheCountryInPlaceOrder) {
   const std::string token = tokenOf("10001");
   auto names = [&](const std::string& rankType, Json* list = nullptr) {

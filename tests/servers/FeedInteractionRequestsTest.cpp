@@ -78,6 +78,10 @@ TEST_F(FeedInteractionRequestsTest, ACommentOnAnothersPostIsListedAndLeavesHimAN
   Reply reply = call("186", {{"messageId", bobPost_}, {"comment", "谢谢"}, {"destUserid", "10001"},
                              {"destCommentId", id}}, bob_);
   ASSERT_TRUE(reply.ok);
+  // The comments page names the new row's writer and the answered user from the answer at once.
+  EXPECT_EQ(GameCommon::fieldText(sent.entity, "userid"), "10001");
+  EXPECT_EQ(GameCommon::fieldText(reply.entity, "userid"), bobId_);
+  EXPECT_EQ(GameCommon::fieldText(reply.entity, "destUserid"), "10001");
   EXPECT_EQ(call("345", Json::object(), bob_).entity["count"], 0);
   EXPECT_EQ(call("328", {{"messageId", bobPost_}}, ann_).entity[0]["destUser"]["userid"], "10001");
   EXPECT_EQ(call("343", Json::object(), ann_).entity[0]["commentMsg"], "谢谢");

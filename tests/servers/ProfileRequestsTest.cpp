@@ -2,8 +2,11 @@
 // pair of users and answered as the asker stands, remarks, the black list, the channels of the
 // demo world, the moderator flag and bans that only the moderator may make.
 
+#include <chrono>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "StandInFixture.h"
 #include "serving/AccountBook.h"
@@ -123,6 +126,37 @@ TEST_F(ProfileRequestsTest, OwnFieldsChangeTheRecordAndTheAnswerNamesItById) {
   EXPECT_EQ(user["img"], "k1,k2,");
   EXPECT_EQ(user["birthdate"], "20010203");
   EXPECT_EQ(call("104", Json{{"userId", "10001"}, {"nickname", ""}}, a).errorCode(), "1");
+}
+
+// The age every user record carries is counted today from the kept birthday, whichever way the
+// day is written; a record without a birthday keeps what it had.
+TEST_F(ProfileRequestsTest, TheAgeIsCountedFromTheBirthday) {
+  using namespace std::chrono;
+  const year_month_day today{floor<days>(system_clock::now())};
+  const year_month_day tomorrow{sys_days{today} + days{1}};
+  const auto day = [](year_month_day date, int yearsBack, bool dashes) {
+    return fmt::format("{:04d}{}{:02d}{}{:02d}", int(date.year()) - yearsBack, dashes ? "-" : "",
+                       unsigned(date.month()), dashes ? "-" : "", unsigned(date.day()));
+  };
+  struct Case {
+    std::string birthdate;
+    std::string age;
+  };
+  const std::vector<Case> cases = {
+      {day(today, 34, false), "34"},
+      {day(today, 34, true), "34"},
+      {day(tomorrow, 34, false), tomorrow.year() == today.year() ? "33" : "34"},
+      {"19920301", std::to_string(int(today.year()) - 1992 - (unsigned(today.month()) < 3 ? 1 : 0))},
+  };
+  const std::string a = tokenOf("10001");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.birthdate);
+    const Reply changed = call("104", Json{{"userId", "10001"}, {"birthdate", c.birthdate}}, a);
+    ASSERT_TRUE(changed.ok);
+    EXPECT_EQ(GameCommon::fieldText(changed.entity, "age"), c.age);
+    const Json page = call("201", Json{{"userid", "10001"}}, tokenOf("10002")).entity;
+    EXPECT_EQ(GameCommon::fieldText(page["user"], "age"), c.age) << "the user page";
+  }
 }
 
 TEST_F(ProfileRequestsTest, CountersFollowTheRelations) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Clock.h"
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
 #include "serving/AccountRequests.h"

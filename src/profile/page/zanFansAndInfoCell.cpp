@@ -38,8 +38,11 @@ void zanFansAndInfoCell::buildSubView() {
   const ui::Color dark = ui::Color::rgb255(79, 78, 78);
   zorviID = infoCellLabel(ui::Rect::make(10, 36, 40, 25), light, ui::TextAlignment::Left);
   zorviID->setText("ZorviID:");
+  // The caption is as wide as its text, and the id follows it.
+  const double captionWidth = std::max(40.0, std::ceil(zorviID->sizeThatFits({width, 25}).width));
+  zorviID->setFrame(ui::Rect::make(10, 36, captionWidth, 25));
   addSubview(zorviID);
-  IDLabel = infoCellLabel(ui::Rect::make(49, 36, 120, 25), dark, ui::TextAlignment::Left);
+  IDLabel = infoCellLabel(ui::Rect::make(10 + captionWidth - 1, 36, 120, 25), dark, ui::TextAlignment::Left);
   addSubview(IDLabel);
   zan = infoCellLabel(ui::Rect::make(10, 36, 30, 25), light, ui::TextAlignment::Left);
   zan->setText("赞同");

@@ -35,15 +35,15 @@ void VisitorsRecordCell::buildRow() {
   headImageView->layer()->setMasksToBounds(true);
   addSubview(headImageView);
 
-  tagView = std::make_shared<ui::View>(ui::Rect::make(80, 33.5, width - 80, 15));
-  addSubview(tagView);
-  const double middle = tagView->frame().midY();
-
+  // The name, the gender and medals under it, then where the visit came from.
+  const double middle = 41;
   nickNameLabel = visitorRowLabel(ui::Rect::make(80, middle - 19.5, width - 140, 16), 13);
   nickNameLabel->setTextAlignment(ui::TextAlignment::Left);
   addSubview(nickNameLabel);
+  tagView = std::make_shared<ui::View>(ui::Rect::make(80, nickNameLabel->frame().maxY() + 1, width - 80, 15));
+  addSubview(tagView);
 
-  fromeLabel = visitorRowLabel(ui::Rect::make(80, middle + tagView->frame().height() + 6, width - 140, 12), 12);
+  fromeLabel = visitorRowLabel(ui::Rect::make(80, middle + 15 + 6, width - 140, 12), 12);
   fromeLabel->setTextColor(ui::Color::rgb255(153, 153, 153));
   fromeLabel->setText("来自于魔女榜");
   addSubview(fromeLabel);

@@ -12,7 +12,10 @@
 #include "ui/PanGestureRecognizer.h"
 #include "ui/PinchGestureRecognizer.h"
 #include "ui/SwipeGestureRecognizer.h"
+#include "ui/ScrollView.h"
 #include "ui/TapGestureRecognizer.h"
+#include "ui/TextField.h"
+#include "ui/TextView.h"
 #include "ui/TouchDriver.h"
 #include "ui/View.h"
 
@@ -216,6 +219,62 @@ TEST(GestureTest, AButtonKeepsItsTapFromATapRecogniserAboveIt) {
     log.clear();
     screen.driver.tap(Point{60, 120});
     EXPECT_EQ(log.size(), 1u);
+  }
+}
+
+// A form in a scroll view whose tap puts the keyboard away: a tap on a field or a text view
+// of the form puts the caret there instead, and a tap beside them still reaches the form's tap.
+TEST(GestureTest, ATextInputTakesTheTapFromTheTapThatHidesTheKeyboard) {
+  struct Case {
+    std::string name;
+    bool textView;
+    std::function<void(View&)> change;
+    bool focused;
+  };
+  const auto none = [](View&) {};
+  const std::vector<Case> cases = {
+      {"a text view", true, none, true},
+      {"a field", false, none, true},
+      {"a text view that cannot be edited", true, [](View& v) { static_cast<ui::TextView&>(v).setEditable(false); },
+       false},
+      {"a disabled field", false, [](View& v) { static_cast<ui::TextField&>(v).setEnabled(false); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen screen;
+    auto form = std::make_shared<ui::ScrollView>(Rect::make(0, 0, 320, 568));
+    form->setContentSize({320, 668});
+    screen.target->addSubview(form);
+    screen.target->setFrame(Rect::make(0, 0, 320, 568));
+    auto panel = std::make_shared<View>(Rect::make(0, 200, 320, 62));
+    form->addSubview(panel);
+    std::shared_ptr<ui::TextInput> input;
+    std::shared_ptr<View> inputView;
+    if (c.textView) {
+      auto view = std::make_shared<ui::TextView>(Rect::make(7, 0, 313, 62));
+      input = view;
+      inputView = view;
+    } else {
+      auto field = std::make_shared<ui::TextField>(Rect::make(7, 0, 313, 62));
+      input = field;
+      inputView = field;
+    }
+    panel->addSubview(inputView);
+    c.change(*inputView);
+    std::vector<std::string> hides;
+    auto tap = recording<ui::TapGestureRecognizer>(*form, hides);
+    tap->addTarget([&](GestureRecognizer&) { input->resignFirstResponder(); });
+
+    screen.driver.tap(Point{100, 230});
+    EXPECT_EQ(input->isFirstResponder(), c.focused);
+    EXPECT_EQ(hides.size(), c.focused ? 0u : 1u);
+
+    // A tap beside the input is the form's: the keyboard goes away.
+    screen.driver.wait(1);
+    hides.clear();
+    screen.driver.tap(Point{100, 400});
+    EXPECT_EQ(hides.size(), 1u);
+    EXPECT_FALSE(input->isFirstResponder());
   }
 }
 
