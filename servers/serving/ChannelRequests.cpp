@@ -445,12 +445,17 @@ void ChannelRequests::seedOnce(CloudStorage& cloud) {
   follow("10002", "cg1001");
   // The public accounts' demo articles of the same names.
   const base::Json preview{{"params", {{"id", "pi1001"}}}};
-  const base::Json story{{"params", {{"id", "pi1003"}}}};
+  // A post of the friend circle's demo posts (made before the channels).
+  std::string postId;
+  store_.read([&](ServingStore::Work& work) {
+    postId = work.text("SELECT CAST(id AS TEXT) FROM feed_posts ORDER BY id LIMIT 1");
+  });
+  const base::Json story{{"params", {{"id", postId.empty() ? std::string("pi1003") : postId}}}};
   const base::Json toChannel{{"params", {{"channelId", "cg1006"}, {"channelType", "8"}}}};
   addBanner("1", "", 0, "demo/channel-banner-1.png", "周末双倍经验", "0.3125", "", activity);
   addBanner("1", "", 3, "demo/channel-banner-2.png", "新手合辑", "0.3125", "", toChannel);
   addBanner("1", "", 1, "demo/channel-banner-3.png", "版本前瞻", "0.3125", "", preview);
-  addBanner("1", "", 1, "demo/channel-banner-4.png", "玩家故事", "0.3125", "", story);
+  addBanner("1", "", postId.empty() ? 1 : 2, "demo/channel-banner-4.png", "玩家故事", "0.3125", "", story);
   addBanner("1", "cg1006", 0, "demo/channel-banner-3.png", "新人福利", "0.3125", WebPages::kNewcomerPath, nullptr);
   addBanner("1", "cg1006", 3, "demo/channel-banner-1.png", "新手问答", "0.3125", "",
             base::Json{{"params", {{"channelId", "cg1011"}, {"channelType", "1"}}}});
