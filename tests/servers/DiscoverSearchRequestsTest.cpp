@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "servers/StandInFixture.h"
+#include "serving/AccountBook.h"
 
 namespace discover_search_requests_test {
 
