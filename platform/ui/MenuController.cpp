@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/NotificationCenter.h"
 #include "ui/BackDismissible.h"
@@ -52,10 +53,22 @@ void removeDrawnMenu() {
   if (auto view = std::move(drawnMenu())) view->removeFromSuperview();
 }
 
-// A touch coming down in the menu's window outside its row hides the menu before the touch
-// finds its view.
+void stopWatchingTouches();
+
+// While the menu shows, a touch coming down in its window outside its row hides the menu before
+// the touch finds its view.
+base::NotificationCenter::Token& touchWatch() {
+  static base::NotificationCenter::Token token = 0;
+  return token;
+}
+
+void stopWatchingTouches() {
+  if (auto token = std::exchange(touchWatch(), 0)) base::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
 void watchTouchesElsewhere() {
-  static const auto token = base::NotificationCenter::defaultCenter().addObserver(
+  stopWatchingTouches();
+  touchWatch() = base::NotificationCenter::defaultCenter().addObserver(
       TouchDispatcher::kTouchWillBeginNotification, [](const base::Notification& note) {
         const auto cover = drawnMenu();
         if (!cover || note.object != cover->superview() || cover->subviews().empty()) return;
@@ -64,7 +77,6 @@ void watchTouchesElsewhere() {
         if (cover->subviews().front()->frame().contains(point)) return;
         MenuController::shared().setMenuVisible(false, true);
       });
-  (void)token;
 }
 
 // Puts the shown items over the target's window (a target outside a window shows none).
@@ -123,6 +135,7 @@ void MenuController::setMenuVisible(bool visible, bool animated) {
     visible_ = false;
     targetView_ = nullptr;
     removeDrawnMenu();
+    stopWatchingTouches();
     post(kDidHideNotification);
   }
 }

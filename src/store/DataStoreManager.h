@@ -158,12 +158,13 @@ class DataStoreManager {
   static void storeMyMessage(const base::Json& message);
   static void storeMyMessage2(const base::Json& message);
   static void storeMyPayloadmsg(const base::Json& message);
+  // Both commit before they return: the message is sent right after, and its server receipt
+  // may come back on the chat queue at once.
   static void storeMyGroupThumbMessage(const base::Json& message,
                                        bool needSaveThumbMessage = true);
-  // The same, committed before it returns (for a message whose server receipt may come back on
-  // the chat queue before a store queued for later would run).
   static void storeMyGroupThumbMessageNow(const base::Json& message,
                                           bool needSaveThumbMessage = true);
+  // Committed before it returns, too.
   static void storeTeamInviteInGroupMessage(const base::Json& message);
   static void storeMyGroupMessage(const base::Json& message, Completion completion,
                                   bool needSaveThumbMessage = true);

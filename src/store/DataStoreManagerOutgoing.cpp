@@ -174,24 +174,23 @@ void DataStoreManager::storeMyPayloadmsg(const base::Json& message) {
 
 void DataStoreManager::storeMyGroupThumbMessage(const base::Json& message,
                                                 bool needSaveThumbMessage) {
-  store::saveLater(
-      [own = OwnMessage::read(message, false), needSaveThumbMessage](db::Context& context) {
-        storeOwnGroupMessage(context, own, needSaveThumbMessage, false);
-      });
-}
-
-void DataStoreManager::storeMyGroupThumbMessageNow(const base::Json& message,
-                                                   bool needSaveThumbMessage) {
+  // Committed before it returns, as the one-to-one store is: the message is sent right after,
+  // and a sender killed once the frame left keeps his copy.
   const OwnMessage own = OwnMessage::read(message, false);
   store::saveNow([&own, needSaveThumbMessage](db::Context& context) {
     storeOwnGroupMessage(context, own, needSaveThumbMessage, false);
   });
 }
 
+void DataStoreManager::storeMyGroupThumbMessageNow(const base::Json& message,
+                                                   bool needSaveThumbMessage) {
+  storeMyGroupThumbMessage(message, needSaveThumbMessage);
+}
+
 void DataStoreManager::storeTeamInviteInGroupMessage(const base::Json& message) {
-  store::saveLater([own = OwnMessage::read(message, false)](db::Context& context) {
-    storeOwnGroupMessage(context, own, true, true);
-  });
+  // Committed before it returns: the invitation is sent right after.
+  const OwnMessage own = OwnMessage::read(message, false);
+  store::saveNow([&own](db::Context& context) { storeOwnGroupMessage(context, own, true, true); });
 }
 
 void DataStoreManager::storeMyGroupMessage(const base::Json& message, Completion completion,

@@ -283,13 +283,20 @@ TEST_F(ChatVoiceTest, WithoutASoundDeviceARecordingFailsWithANoticeAndSendsNothi
   auto screen = open();
   screen->beginRecordWithView(*screen->custview);
   settle();
-  EXPECT_EQ(noticeText(*screen), "录音失败");
-  EXPECT_EQ(noticeImage(*screen), ui::Image::named("show_noattention"));
+  // Said in an alert that outlasts the press, until it is dismissed.
+  auto* alert = ui::AlertView::visibleAlert();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->title(), "录音失败");
+  EXPECT_EQ(alert->message(), "没有可用的录音设备，请检查声音服务和麦克风");
   EXPECT_FALSE(RecorderManager::sharedManager().isRecording());
   test::clock().advance(2);
   screen->RecordSuccessWithView(*screen->custview);
   settle();
+  EXPECT_EQ(ui::AlertView::visibleAlert(), alert);
   EXPECT_TRUE(screen->messages.empty());
+  alert->dismissWithClickedButtonIndex(0, false);
+  settle();
+  EXPECT_EQ(ui::AlertView::visibleAlert(), nullptr);
   EXPECT_FALSE(std::filesystem::exists(RecorderManager::sharedManager().filename()));
 }
 

@@ -18,6 +18,7 @@
 #include "ui/TextView.h"
 #include "ui/TouchDriver.h"
 #include "ui/View.h"
+#include "ui/Window.h"
 
 namespace gesture_test {
 
@@ -241,7 +242,13 @@ TEST(GestureTest, ATextInputTakesTheTapFromTheTapThatHidesTheKeyboard) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    // Only an input in a window takes the keyboard.
+    auto window = std::make_shared<ui::Window>(Rect::make(0, 0, 320, 568));
+    window->makeKeyAndVisible();
     Screen screen;
+    screen.root = window;
+    screen.root->addSubview(screen.target);
+    TouchDriver driver{window};
     auto form = std::make_shared<ui::ScrollView>(Rect::make(0, 0, 320, 568));
     form->setContentSize({320, 668});
     screen.target->addSubview(form);
@@ -265,16 +272,18 @@ TEST(GestureTest, ATextInputTakesTheTapFromTheTapThatHidesTheKeyboard) {
     auto tap = recording<ui::TapGestureRecognizer>(*form, hides);
     tap->addTarget([&](GestureRecognizer&) { input->resignFirstResponder(); });
 
-    screen.driver.tap(Point{100, 230});
+    driver.tap(Point{100, 230});
     EXPECT_EQ(input->isFirstResponder(), c.focused);
     EXPECT_EQ(hides.size(), c.focused ? 0u : 1u);
 
     // A tap beside the input is the form's: the keyboard goes away.
-    screen.driver.wait(1);
+    driver.wait(1);
     hides.clear();
-    screen.driver.tap(Point{100, 400});
+    driver.tap(Point{100, 400});
     EXPECT_EQ(hides.size(), 1u);
     EXPECT_FALSE(input->isFirstResponder());
+    input->resignFirstResponder();
+    window->setHidden(true);
   }
 }
 
