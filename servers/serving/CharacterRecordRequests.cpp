@@ -13,6 +13,7 @@
 #include "serving/CharacterStandings.h"
 #include "serving/ProfileRequests.h"
 #include "serving/ServingStore.h"
+#include "serving/RecordText.h"
 
 namespace serving {
 
@@ -21,16 +22,6 @@ namespace {
 using Access = RequestTable::Access;
 
 constexpr const char* kTitlesSeedMark = "character-titles-demo";
-
-// A value of a record as text: texts as they are, integers in decimal, anything else "".
-std::string recordsTextOf(const base::Json& record, const char* key) {
-  if (!record.is_object()) return {};
-  const auto found = record.find(key);
-  if (found == record.end()) return {};
-  if (found->is_string()) return found->get<std::string>();
-  if (found->is_number_integer()) return std::to_string(found->get<int64_t>());
-  return {};
-}
 
 // A small, steady number source: the same seed gives the same match or ranking every time.
 class RecordsDice {
@@ -81,7 +72,7 @@ std::array<int64_t, 4> teamTotals(const base::Json& team) {
   std::array<int64_t, 4> totals{};
   const char* keys[] = {"kill", "deaths", "assists", "gold_earned"};
   for (const auto& player : team)
-    for (size_t i = 0; i < 4; ++i) totals[i] += std::stoll("0" + recordsTextOf(player, keys[i]));
+    for (size_t i = 0; i < 4; ++i) totals[i] += std::stoll("0" + recordText(player, keys[i]));
   return totals;
 }
 
@@ -212,11 +203,11 @@ base::Json CharacterRecordRequests::match(const AppRequest& request, const std::
   const base::Json battles = records.is_object() ? records.value("battles", base::Json::array()) : base::Json();
   const base::Json* battle = nullptr;
   for (const auto& row : battles)
-    if (recordsTextOf(row, "gid") == gid) battle = &row;
+    if (recordText(row, "gid") == gid) battle = &row;
   if (battle == nullptr) return RequestTable::fail(kNoMatchCode, "没有找到该场比赛");
 
   RecordsDice dice(gid + "|" + name);
-  const bool askedWon = recordsTextOf(*battle, "win") == "1";
+  const bool askedWon = recordText(*battle, "win") == "1";
   auto userPlayer = [&](const KnownCharacter& character) {
     base::Json player = matchPlayer(dice, character.name, false);
     if (!character.ownerId.empty()) {
@@ -227,12 +218,12 @@ base::Json CharacterRecordRequests::match(const AppRequest& request, const std::
   };
   base::Json askedPlayer = userPlayer(*asked);
   for (const char* key : {"kill", "deaths", "assists", "superStar", "blame"})
-    askedPlayer[key] = recordsTextOf(*battle, key);
+    askedPlayer[key] = recordText(*battle, key);
   base::Json tags = base::Json::array();
   for (const auto& tag : battle->value("battle_tag_list", base::Json::array()))
     tags.push_back(tag.is_number_integer() ? std::to_string(tag.get<int64_t>()) : tag.dump());
   askedPlayer["battle_tag_list"] = std::move(tags);
-  askedPlayer["tier"] = records.contains("base") ? recordsTextOf(records["base"], "tier") : std::string();
+  askedPlayer["tier"] = records.contains("base") ? recordText(records["base"], "tier") : std::string();
   base::Json asking = base::Json::array({std::move(askedPlayer)});
   // Another user of the system plays on the same side.
   for (const auto& character : known) {
@@ -257,10 +248,10 @@ base::Json CharacterRecordRequests::match(const AppRequest& request, const std::
   const auto win = teamTotals(winners);
   const auto lose = teamTotals(losers);
   const base::Json common = {
-      {"startTime", fmt::format("2026-{} {:02d}:{:02d}", recordsTextOf(*battle, "date"), dice.roll(12, 23),
+      {"startTime", fmt::format("2026-{} {:02d}:{:02d}", recordText(*battle, "date"), dice.roll(12, 23),
                                 dice.roll(0, 59))},
       {"duration", std::to_string(dice.roll(900, 2700))},
-      {"battleType", recordsTextOf(*battle, "battleType")},
+      {"battleType", recordText(*battle, "battleType")},
       {"winKill", std::to_string(win[0])}, {"winDeath", std::to_string(win[1])},
       {"winAssist", std::to_string(win[2])}, {"winMoney", std::to_string(win[3])},
       {"loseKill", std::to_string(lose[0])}, {"loseDetah", std::to_string(lose[1])},

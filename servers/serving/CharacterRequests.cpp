@@ -13,23 +13,13 @@
 #include "serving/AppRequest.h"
 #include "serving/LoopbackHttpServer.h"
 #include "serving/ServingStore.h"
+#include "serving/RecordText.h"
 
 namespace serving {
 
 namespace {
 
 using Access = RequestTable::Access;
-
-// A value of a record as text: texts as they are, numbers in decimal, anything else "".
-std::string charactersTextOf(const base::Json& record, const char* key) {
-  if (!record.is_object()) return {};
-  const auto found = record.find(key);
-  if (found == record.end()) return {};
-  if (found->is_string()) return found->get<std::string>();
-  if (found->is_number_integer()) return std::to_string(found->get<int64_t>());
-  if (found->is_number()) return base::toJsonText(*found);
-  return {};
-}
 
 // The fields of a query text ("a=1&b=%E8%89%BE"), unescaped; a broken value is dropped.
 std::map<std::string, std::string> charactersQueryOf(std::string_view query) {
@@ -209,19 +199,19 @@ base::Json CharacterRequests::charactersOf(const std::string& userId) {
     if (!stored.is_object()) continue;
     ++sort;
     base::Json character = stored;
-    const std::string realm = charactersTextOf(stored, "realm");
-    const base::Json known = catalogueCharacter(charactersTextOf(stored, "id"));
+    const std::string realm = recordText(stored, "realm");
+    const base::Json known = catalogueCharacter(recordText(stored, "id"));
     auto fill = [&](const char* key, const std::string& fallback) {
       if (!character.contains(key) || character[key].is_null()) character[key] = fallback;
     };
     fill("simpleRealm", realm);
-    fill("img", charactersTextOf(known, "img"));
+    fill("img", recordText(known, "img"));
     fill("auth", "1");
     fill("failedmsg", "");
-    fill("value1", charactersTextOf(known, "value1"));
+    fill("value1", recordText(known, "value1"));
     fill("value2", "");
     fill("value3", "");
-    fill("gameUsershipId", userId + "-" + charactersTextOf(stored, "id"));
+    fill("gameUsershipId", userId + "-" + recordText(stored, "id"));
     fill("sort", std::to_string(sort));
     list.push_back(std::move(character));
   }
@@ -252,13 +242,13 @@ base::Json CharacterRequests::findCharacter(const AppRequest& request, const std
   const std::string realm = request.param("gamerealm");
   const std::string name = request.param("gamename");
   auto matches = [&](const base::Json& character) {
-    return charactersTextOf(character, "gameid") == gameId &&
-           charactersTextOf(character, "realm") == realm &&
-           charactersTextOf(character, "name") == name;
+    return recordText(character, "gameid") == gameId &&
+           recordText(character, "realm") == realm &&
+           recordText(character, "name") == name;
   };
   // A character another account holds is refused already here, so that the asker can certify it.
   auto found = [&](const base::Json& character) {
-    const std::string id = charactersTextOf(character, "id");
+    const std::string id = recordText(character, "id");
     const std::string holder = holderOf(id);
     if (!holder.empty() && holder != userId)
       return RequestTable::fail(kBoundElsewhereCode, "该角色已被其他玩家绑定，若该角色为您所有，可以认证将其认证到您名下");
@@ -276,34 +266,34 @@ base::Json CharacterRequests::catalogueCharacter(const std::string& characterId)
   if (characterId.empty()) return nullptr;
   base::Json found;
   for (const auto& character : catalogue_.value("characters", base::Json::array()))
-    if (charactersTextOf(character, "id") == characterId) found = character;
+    if (recordText(character, "id") == characterId) found = character;
   if (found.is_null()) {
     for (const auto& account : accounts_.all())
       for (const auto& character : account.characters)
-        if (found.is_null() && charactersTextOf(character, "id") == characterId) found = character;
+        if (found.is_null() && recordText(character, "id") == characterId) found = character;
   }
   if (found.is_null()) return nullptr;
   base::Json character = {{"id", characterId},
-                          {"gameid", charactersTextOf(found, "gameid")},
-                          {"name", charactersTextOf(found, "name")},
-                          {"realm", charactersTextOf(found, "realm")},
-                          {"simpleRealm", charactersTextOf(found, "realm")},
-                          {"img", charactersTextOf(found, "img")},
-                          {"value1", charactersTextOf(found, "value1")}};
+                          {"gameid", recordText(found, "gameid")},
+                          {"name", recordText(found, "name")},
+                          {"realm", recordText(found, "realm")},
+                          {"simpleRealm", recordText(found, "realm")},
+                          {"img", recordText(found, "img")},
+                          {"value1", recordText(found, "value1")}};
   return character;
 }
 
 std::string CharacterRequests::holderOf(const std::string& characterId) {
   for (const auto& account : accounts_.all())
     for (const auto& character : account.characters)
-      if (charactersTextOf(character, "id") == characterId) return account.userId;
+      if (recordText(character, "id") == characterId) return account.userId;
   return {};
 }
 
 base::Json CharacterRequests::bind(const std::string& gameId, const std::string& characterId,
                                    const std::string& userId) {
   const base::Json character = catalogueCharacter(characterId);
-  if (character.is_null() || (!gameId.empty() && charactersTextOf(character, "gameid") != gameId))
+  if (character.is_null() || (!gameId.empty() && recordText(character, "gameid") != gameId))
     return RequestTable::refused("没有找到该角色，请检查服务器和角色名");
   const std::string holder = holderOf(characterId);
   if (holder == userId) return RequestTable::ok();
@@ -323,14 +313,14 @@ bool CharacterRequests::moveTo(const std::string& characterId, const std::string
     const auto from = accounts_.findByUserId(holder);
     base::Json kept = base::Json::array();
     for (const auto& held : from->characters)
-      if (charactersTextOf(held, "id") != characterId) kept.push_back(held);
+      if (recordText(held, "id") != characterId) kept.push_back(held);
     if (!accounts_.setCharacters(holder, kept)) return false;
   }
   base::Json characters = account->characters.is_array() ? account->characters : base::Json::array();
   base::Json added = {{"id", characterId},
-                      {"gameid", charactersTextOf(character, "gameid")},
-                      {"name", charactersTextOf(character, "name")},
-                      {"realm", charactersTextOf(character, "realm")},
+                      {"gameid", recordText(character, "gameid")},
+                      {"name", recordText(character, "name")},
+                      {"realm", recordText(character, "realm")},
                       {"sort", std::to_string(characters.size() + 1)}};
   characters.push_back(std::move(added));
   return accounts_.setCharacters(userId, characters);
@@ -358,15 +348,15 @@ base::Json CharacterRequests::suggestGame(const AppRequest& request, const std::
 std::string CharacterRequests::characterIdOf(const std::string& gameId, const std::string& name,
                                              const std::string& realm) {
   auto matches = [&](const base::Json& character) {
-    return charactersTextOf(character, "gameid") == gameId &&
-           charactersTextOf(character, "name") == name &&
-           (realm.empty() || charactersTextOf(character, "realm") == realm);
+    return recordText(character, "gameid") == gameId &&
+           recordText(character, "name") == name &&
+           (realm.empty() || recordText(character, "realm") == realm);
   };
   for (const auto& character : catalogue_.value("characters", base::Json::array()))
-    if (matches(character)) return charactersTextOf(character, "id");
+    if (matches(character)) return recordText(character, "id");
   for (const auto& account : accounts_.all())
     for (const auto& character : account.characters)
-      if (matches(character)) return charactersTextOf(character, "id");
+      if (matches(character)) return recordText(character, "id");
   return {};
 }
 
@@ -374,7 +364,7 @@ base::Json CharacterRequests::recordsFor(const AppRequest& request) {
   const std::string characterId = characterIdOf("2", request.param("characterName"), request.param("realm"));
   if (characterId.empty()) return nullptr;
   const base::Json character = catalogueCharacter(characterId);
-  return recordsOf(store_, characterId, charactersTextOf(character, "name"), charactersTextOf(character, "realm"));
+  return recordsOf(store_, characterId, recordText(character, "name"), recordText(character, "realm"));
 }
 
 base::Json CharacterRequests::recordsOf(ServingStore& store, const std::string& characterId, const std::string& name,
@@ -454,8 +444,8 @@ HttpAnswer CharacterRequests::page(const HttpRequestRecord& record) {
   };
   const std::string characterId = field("characterid");
   const base::Json character = catalogueCharacter(characterId);
-  const std::string name = character.is_null() ? field("charactername") : charactersTextOf(character, "name");
-  const std::string realm = character.is_null() ? field("realm") : charactersTextOf(character, "realm");
+  const std::string name = character.is_null() ? field("charactername") : recordText(character, "name");
+  const std::string realm = character.is_null() ? field("realm") : recordText(character, "realm");
   std::string body =
       "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
       "content=\"width=device-width,initial-scale=1\"><title>认证游戏角色</title><style>"
@@ -632,7 +622,7 @@ HttpAnswer CharacterRequests::certifyAnswer(const HttpRequestRecord& record) {
   if (!user) return HttpAnswer{200, "text/plain;charset=UTF-8", "1"};
   // Only the code the character's owner sees in the game takes it, from whoever holds it.
   const std::string characterId = field("characterid");
-  const std::string expected = charactersTextOf(catalogue_.value("proofs", base::Json::object()), characterId.c_str());
+  const std::string expected = recordText(catalogue_.value("proofs", base::Json::object()), characterId.c_str());
   const std::string proof = field("proof");
   const bool proven = !expected.empty() && proof.size() == expected.size() &&
                       CRYPTO_memcmp(expected.data(), proof.data(), expected.size()) == 0;

@@ -4,19 +4,11 @@
 
 #include "serving/AccountBook.h"
 #include "serving/ProfileRequests.h"
+#include "serving/RecordText.h"
 
 namespace serving {
 
 namespace {
-
-std::string standingsTextOf(const base::Json& record, const char* key) {
-  if (!record.is_object()) return {};
-  const auto found = record.find(key);
-  if (found == record.end()) return {};
-  if (found->is_string()) return found->get<std::string>();
-  if (found->is_number_integer()) return std::to_string(found->get<int64_t>());
-  return {};
-}
 
 }  // namespace
 
@@ -24,19 +16,19 @@ CharacterStandings::CharacterStandings(AccountBook& accounts, ProfileRequests& p
     : profile_(profile) {
   for (const auto& account : accounts.all()) {
     for (const auto& character : account.characters) {
-      characters_.push_back({standingsTextOf(character, "id"), standingsTextOf(character, "gameid"),
-                             standingsTextOf(character, "name"), standingsTextOf(character, "realm"),
-                             standingsTextOf(character, "img"), account.userId,
-                             standingsTextOf(account.user, "nickname"), standingsTextOf(account.user, "gender")});
+      characters_.push_back({recordText(character, "id"), recordText(character, "gameid"),
+                             recordText(character, "name"), recordText(character, "realm"),
+                             recordText(character, "img"), account.userId,
+                             recordText(account.user, "nickname"), recordText(account.user, "gender")});
     }
   }
   const base::Json none = base::Json::array();
   const base::Json& unbound = catalogue.is_object() && catalogue.contains("characters") ? catalogue["characters"] : none;
   for (const auto& character : unbound) {
-    const std::string id = standingsTextOf(character, "id");
+    const std::string id = recordText(character, "id");
     if (find(id) != nullptr) continue;
-    characters_.push_back({id, standingsTextOf(character, "gameid"), standingsTextOf(character, "name"),
-                           standingsTextOf(character, "realm"), standingsTextOf(character, "img"), "", "", ""});
+    characters_.push_back({id, recordText(character, "gameid"), recordText(character, "name"),
+                           recordText(character, "realm"), recordText(character, "img"), "", "", ""});
   }
 }
 
