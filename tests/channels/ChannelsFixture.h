@@ -38,8 +38,6 @@ using Answer = test::FakeAppServer::Answer;
 
 inline constexpr const char* kMe = "10001";
 inline constexpr const char* kToken = "tok-7c1d0e5a93";
-// A request code the fake answers at once: its round trip shows that earlier requests arrived.
-inline constexpr const char* kMarker = "9999";
 
 class ChannelsTest : public ::testing::Test {
  protected:
@@ -50,7 +48,6 @@ class ChannelsTest : public ::testing::Test {
     defaults.setString("MyToken", kToken);
     // The one-time guide would lie over the list.
     defaults.setBool(ChannelGuideView::kGuideChannelKey, true);
-    server_.answer(kMarker, Answer::entity("ok"));
     ChannelScreenMakers::registerAll();
     sdk::Analytics::shared().clear();
   }
@@ -92,14 +89,9 @@ class ChannelsTest : public ::testing::Test {
   ui::ViewController* top() const { return navigation_->viewControllers().back().get(); }
   size_t depth() const { return navigation_->viewControllers().size(); }
 
-  // Waits until a request sent after everything sent so far has made its round trip, so that
-  // every answer already received has been handled on the main queue too.
+  // Waits until every request sent so far has been answered and handled on the main queue.
   void settle() {
-    bool answered = false;
-    RequestForResultManager::singleton().requestResult(
-        nullptr, nullptr, kMarker, [&](const io::HttpOperationRef&, const Json&) { answered = true; },
-        [&](const io::HttpOperationRef&, const Json&) { answered = true; });
-    ASSERT_TRUE(test::pumpMainUntil([&] { return answered; }));
+    ASSERT_TRUE(test::answerEveryRequest());
     base::drainAllLoops();
     if (window_) window_->layoutIfNeeded();
   }

@@ -36,8 +36,6 @@ using Answer = test::FakeAppServer::Answer;
 
 inline constexpr const char* kMe = "10001";
 inline constexpr const char* kToken = "tok-3b9e1d7c42";
-// A request code the fake answers at once: its round trip shows that earlier requests arrived.
-inline constexpr const char* kMarker = "9999";
 
 class DiscoverTest : public ::testing::Test {
  protected:
@@ -46,7 +44,6 @@ class DiscoverTest : public ::testing::Test {
     auto& defaults = base::UserDefaults::standard();
     defaults.setString("MyUserId", kMe);
     defaults.setString("MyToken", kToken);
-    server_.answer(kMarker, Answer::entity("ok"));
     screenSize_ = ui::Screen::main().size();
     ui::Screen::main().setSize({320, 568});
     TempData::sharedInstance().setLat(0, 0);
@@ -86,14 +83,9 @@ class DiscoverTest : public ::testing::Test {
   ui::ViewController* top() const { return navigation_->viewControllers().back().get(); }
   size_t depth() const { return navigation_->viewControllers().size(); }
 
-  // Waits until a request sent after everything sent so far has made its round trip, so that
-  // every answer already received has been handled on the main queue too.
+  // Waits until every request sent so far has been answered and handled on the main queue.
   void settle() {
-    bool answered = false;
-    RequestForResultManager::singleton().requestResult(
-        nullptr, nullptr, kMarker, [&](const io::HttpOperationRef&, const Json&) { answered = true; },
-        [&](const io::HttpOperationRef&, const Json&) { answered = true; });
-    ASSERT_TRUE(test::pumpMainUntil([&] { return answered; }));
+    ASSERT_TRUE(test::answerEveryRequest());
     base::drainAllLoops();
     if (window_) window_->layoutIfNeeded();
   }

@@ -34,7 +34,6 @@ using Answer = test::FakeAppServer::Answer;
 
 constexpr const char* kMe = "10001";
 constexpr const char* kToken = "tok-5f3a9c1e7b";
-constexpr const char* kMarker = "9999";
 
 Json memberAnswer(const std::string& userId, const std::string& groupNickName,
                   const std::string& type) {
@@ -71,7 +70,6 @@ class GroupMemberCacheTest : public ::testing::Test {
     defaults.setString("MyUserId", kMe);
     defaults.setString("MyToken", kToken);
     DataStoreManager::setDefaultDataBase(kMe, "LocalStore");
-    server_.answer(kMarker, Answer::entity("ok"));
     token_ = base::NotificationCenter::defaultCenter().addObserver(
         this, "uploadFinishGroupMemberInfo", nullptr,
         [this](const base::Notification& note) { posted_.push_back(note.userInfo); });
@@ -87,16 +85,11 @@ class GroupMemberCacheTest : public ::testing::Test {
 
   static GroupMemberInfoManager& cache() { return GroupMemberInfoManager::singleton(); }
 
-  // Waits until every running member request has ended, then until a later request has made its
-  // round trip, so that any request the cache sent has reached the server.
+  // Waits until every running member request has ended and every request sent so far has been
+  // answered and handled.
   void settle() {
     ASSERT_TRUE(test::pumpMainUntil([] { return cache().cacheUserids().empty(); }));
-    bool answered = false;
-    RequestForResultManager::singleton().requestResult(
-        nullptr, nullptr, kMarker,
-        [&](const io::HttpOperationRef&, const Json&) { answered = true; },
-        [&](const io::HttpOperationRef&, const Json&) { answered = true; });
-    ASSERT_TRUE(test::pumpMainUntil([&] { return answered; }));
+    ASSERT_TRUE(test::answerEveryRequest());
   }
 
   // Saves a member record through the store and waits for the save.

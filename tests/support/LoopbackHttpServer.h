@@ -18,4 +18,10 @@ using serving::LoopbackHttpServer;
 bool pumpMainUntil(const std::function<bool()>& condition,
                    std::chrono::milliseconds limit = std::chrono::milliseconds(10000));
 
+// Waits until every request of the process's HTTP clients has been answered and its answer
+// handled on the main queue, requests those answers send in turn included. Requests travel side
+// by side, so a later request's answer can come before an earlier one's: this waits on the
+// clients' own count, not on a request sent last. Returns false when the limit passed.
+bool answerEveryRequest(std::chrono::milliseconds limit = std::chrono::milliseconds(10000));
+
 }  // namespace test

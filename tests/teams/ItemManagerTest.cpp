@@ -8,6 +8,8 @@
 #include "app/GameCommon.h"
 #include "teams/Teamlimit.h"
 
+#include <set>
+
 namespace teams_fixture::item_manager_test {
 
 namespace {
@@ -166,12 +168,17 @@ TEST_F(ItemManagerTest, DissolvingAndLeavingAnnounceTheListRefreshBeforeTheCalle
   items().dissoTeam("r5", "2", nullptr, success, nullptr, "TeamView");
   items().dissoTeam("r5", "2", nullptr, success, nullptr, "MessageView", "1");
   items().exitTeam("r5", "2", "m7", nullptr, success, nullptr);
+  // The three requests travel side by side: wait for their answers, not for the order they
+  // reach the server in.
+  ASSERT_TRUE(test::pumpMainUntil([&] { return order.size() >= 6; }));
   settle();
   EXPECT_EQ(order, (std::vector<std::string>{"post", "success", "post", "success", "post", "success"}));
   const auto dissolves = server_.requests("270");
   ASSERT_EQ(dissolves.size(), 2u);
-  EXPECT_EQ(dissolves[0].envelope["params"], (Json{{"roomId", "r5"}, {"gameid", "2"}}));
-  EXPECT_EQ(dissolves[1].envelope["params"], (Json{{"roomId", "r5"}, {"gameid", "2"}, {"flag", "1"}}));
+  std::multiset<std::string> params;
+  for (const auto& request : dissolves) params.insert(request.envelope["params"].dump());
+  EXPECT_EQ(params, (std::multiset<std::string>{Json{{"roomId", "r5"}, {"gameid", "2"}}.dump(),
+                                                Json{{"roomId", "r5"}, {"gameid", "2"}, {"flag", "1"}}.dump()}));
   EXPECT_EQ(server_.requests("269")[0].envelope["params"],
             (Json{{"roomId", "r5"}, {"gameid", "2"}, {"memberId", "m7"}}));
 

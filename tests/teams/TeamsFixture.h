@@ -26,8 +26,6 @@ using Answer = test::FakeAppServer::Answer;
 
 inline constexpr const char* kMe = "10001";
 inline constexpr const char* kToken = "tok-5f3a9c1e7b";
-// A request code the fake answers at once: its round trip shows that earlier requests arrived.
-inline constexpr const char* kMarker = "9999";
 
 class TeamsTest : public ::testing::Test {
  protected:
@@ -37,7 +35,6 @@ class TeamsTest : public ::testing::Test {
     defaults.setString("MyUserId", kMe);
     defaults.setString("MyToken", kToken);
     DataStoreManager::setDefaultDataBase(kMe, "LocalStore");
-    server_.answer(kMarker, Answer::entity("ok"));
   }
 
   void TearDown() override {
@@ -62,17 +59,8 @@ class TeamsTest : public ::testing::Test {
     return names;
   }
 
-  // Waits until a request sent after everything sent so far has made its round trip, so that
-  // every answer already received has been handled on the main queue too.
-  void settle() {
-    bool answered = false;
-    RequestForResultManager::singleton().requestResult(
-        nullptr, nullptr, kMarker,
-        [&](const io::HttpOperationRef&, const Json&) { answered = true; },
-        [&](const io::HttpOperationRef&, const Json&) { answered = true; });
-    ASSERT_TRUE(test::pumpMainUntil([&] { return answered; }));
-    base::drainAllLoops();
-  }
+  // Waits until every request sent so far has been answered and handled on the main queue.
+  void settle() { ASSERT_TRUE(test::answerEveryRequest()); }
 
   // Moves the virtual clock on and runs what fell due.
   static void wait(double seconds) {
