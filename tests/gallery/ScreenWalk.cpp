@@ -151,6 +151,14 @@ Step cardShowing() {
   };
 }
 
+// The back button at the left of a screen's top bar.
+Step tapTopLeft() {
+  return [](LaunchedApp& app, std::string*) {
+    app.tap(ui::Point{20, 42});
+    return true;
+  };
+}
+
 Step named(std::string name, base::Json config = nullptr) {
   return [name, config](LaunchedApp& app, std::string* why) { return openNamed(app, name, config, why); };
 }
@@ -178,6 +186,10 @@ std::vector<Screen> makeScreens() {
       screen("34-activity-card", "the current activity's card", kYeyu, {cardShowing()}),
       screen("10-teams-of-game-2", "the first tab of a game-2 character: its game's teams", kYeyu,
              {tab(kChannelsTab)}),
+      screen("12-team-chat", "the chat room of 晨风's team", kChenfeng,
+             {tab(kDiscoveryTab), character("晨风剑客"), tap("组队"), tap("周末排位来人，上分为主")}),
+      screen("12-team", "晨风's team: its members and places", kChenfeng,
+             {tab(kDiscoveryTab), character("晨风剑客"), tap("组队"), tap("周末排位来人，上分为主"), tapTopRight()}),
       screen("11-groups", "the groups page", kChenfeng, {tab(kOwnTab), tap("群组")}),
       screen("13-group-notices", "the group notices", kChenfeng, {tab(kMessagesTab), named("JoinApplyViewController")}),
       screen("14-friend-circle", "the friend circle", kChenfeng, {tab(kOwnTab), tap("朋友圈")}),
@@ -208,6 +220,7 @@ std::vector<Screen> makeScreens() {
       screen("01-introduction", "the introduction after signing out", kYeyu,
              {tab(kOwnTab), tapTopRight(), scrollDown(), tap("退出登录"), tap("确定")}),
       screen("02-sign-in", "signing in", kYeyu, {tap("登录")}),
+      screen("03-register", "registering", kYeyu, {tapTopLeft(), tap("注册")}),
   };
 }
 
