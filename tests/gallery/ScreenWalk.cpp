@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,8 @@ Screen screen(std::string file, std::string shows, bool second, std::vector<Step
 constexpr bool kChenfeng = false;  // 晨风, a character of game 1
 constexpr bool kYeyu = true;       // 夜雨, a character of game 2
 
+// The files number the screens in the order of the tour; this list orders the walk, where a step
+// may leave a trace the next one meets (the board scrolled, the user signed out at the end).
 std::vector<Screen> makeScreens() {
   return {
       screen("04-messages", "the messages tab", kChenfeng, {tab(kMessagesTab)}),
