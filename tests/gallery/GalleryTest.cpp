@@ -1,0 +1,83 @@
+// The picture walk on the launched program: its pictures are whole screens at the screen's scale,
+// each showing its own screen, and every step of the walk still reaches its screen.
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "gallery/ScreenWalk.h"
+#include "support/TestEnvironment.h"
+#include "ui/Color.h"
+#include "ui/Image.h"
+#include "ui/Screen.h"
+
+namespace gallery_test {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a picture of the walk must be: the whole screen at its scale, and a drawn screen (more
+// than a few colours: a flat or nearly empty picture is a screen that was never painted).
+void expectScreenPicture(const screen_walk::Shot& shot) {
+  SCOPED_TRACE(shot.file);
+  ASSERT_EQ(shot.failure, "");
+  ASSERT_TRUE(fs::exists(shot.path));
+  const auto picture = ui::Image::fromFile(shot.path);
+  ASSERT_NE(picture, nullptr);
+  const ui::Screen& screen = ui::Screen::main();
+  EXPECT_EQ(picture->pixelWidth(), static_cast<int>(screen.bounds().width() * screen.scale()));
+  EXPECT_EQ(picture->pixelHeight(), static_cast<int>(screen.bounds().height() * screen.scale()));
+  std::set<std::tuple<int, int, int>> colours;
+  for (int y = 0; y < picture->pixelHeight(); y += 7) {
+    for (int x = 0; x < picture->pixelWidth(); x += 7) {
+      const ui::Color c = picture->pixelColor(x, y);
+      colours.emplace(static_cast<int>(c.red * 255), static_cast<int>(c.green * 255),
+                      static_cast<int>(c.blue * 255));
+    }
+  }
+  EXPECT_GT(colours.size(), 8u) << "a flat picture";
+}
+
+std::string bytesOf(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A few screens, each reached another way (a tab, taps, a name), into a temporary folder: each is
+// a picture of its own screen.
+TEST(GalleryTest, PicturesAFewScreensEachOfItsOwn) {
+  const fs::path folder = test::temporaryHome() / "gallery";
+  const std::vector<std::string> few = {"04-messages", "05-chat", "18-public-accounts", "25-character"};
+  const auto shots = screen_walk::walk(folder, few);
+  ASSERT_EQ(shots.size(), few.size());
+  std::set<std::string> pictures;
+  for (const auto& shot : shots) {
+    expectScreenPicture(shot);
+    pictures.insert(bytesOf(shot.path));
+  }
+  EXPECT_EQ(pictures.size(), shots.size()) << "two steps pictured the same screen";
+  fs::remove_all(folder);
+}
+
+// The whole walk, into the folder --out or ZORVI_GALLERY_OUT names (a temporary one otherwise):
+// every screen of the tour is still reached and pictured.
+TEST(GalleryTest, WalksEveryScreen) {
+  fs::path folder = screen_walk::requestedFolder();
+  const bool temporary = folder.empty();
+  if (temporary) folder = test::temporaryHome() / "gallery-all";
+  const auto shots = screen_walk::walk(folder);
+  EXPECT_EQ(shots.size(), screen_walk::screens().size());
+  for (const auto& shot : shots) expectScreenPicture(shot);
+  if (temporary) fs::remove_all(folder);
+}
+
+}  // namespace
+
+}  // namespace gallery_test

@@ -1,0 +1,292 @@
+#include "gallery/ScreenWalk.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "app/ActivityView.h"
+#include "app/Custom_tabbar.h"
+#include "base/Json.h"
+#include "desktop/Compositor.h"
+#include "messages/MessageScreens.h"
+#include "support/app/LaunchedApp.h"
+#include "ui/Button.h"
+#include "ui/NavigationController.h"
+#include "ui/Screen.h"
+#include "ui/TabBarController.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+namespace screen_walk {
+
+namespace {
+
+namespace fs = std::filesystem;
+using test::LaunchedApp;
+
+// The tabs, as the tab bar orders them.
+constexpr int kChannelsTab = 0;
+constexpr int kDiscoveryTab = 1;
+constexpr int kCharacterTab = 2;
+constexpr int kMessagesTab = 3;
+constexpr int kOwnTab = 4;
+
+// The pop-up card of the current activity, when it shows over the window.
+ActivityView* activityCard(LaunchedApp& app) {
+  std::function<ActivityView*(ui::View&)> find = [&](ui::View& view) -> ActivityView* {
+    if (auto* card = dynamic_cast<ActivityView*>(&view)) return card;
+    for (const auto& sub : view.subviews()) {
+      if (auto* card = find(*sub)) return card;
+    }
+    return nullptr;
+  };
+  return find(app.window());
+}
+
+// Back to the tab bar as a user leaves it: the activity card closed, whatever is presented gone,
+// every tab's stack back to its first screen, then the tab selected.
+bool toTab(LaunchedApp& app, int tab, std::string* why) {
+  if (ActivityView* card = activityCard(app); card != nullptr && card->closeButton() != nullptr) {
+    app.tap(*card->closeButton());
+  }
+  ui::ViewController* root = app.window().rootViewController().get();
+  if (root != nullptr && root->presentedViewController() != nullptr) {
+    root->dismissViewController(false);
+    app.settle();
+  }
+  if (auto* tabs = dynamic_cast<ui::TabBarController*>(root)) {
+    for (const auto& stack : tabs->viewControllers()) {
+      if (auto* navigation = dynamic_cast<ui::NavigationController*>(stack.get()))
+        navigation->popToRootViewController(false);
+    }
+  }
+  app.settle();
+  if (!app.selectTab(tab)) {
+    *why = "the tab bar is not showing";
+    return false;
+  }
+  return true;
+}
+
+// Taps the texts one after another, each on the screen the tap before opened.
+bool tapThrough(LaunchedApp& app, std::initializer_list<const char*> texts, std::string* why) {
+  for (const char* text : texts) {
+    if (!app.tapText(text)) {
+      *why = std::string("nothing shows \"") + text + "\"";
+      return false;
+    }
+  }
+  return true;
+}
+
+// Opens a screen by its name, as a row of the messages tab or a notice does: made by the screen
+// router and pushed on the selected tab's stack.
+bool openNamed(LaunchedApp& app, const std::string& name, const base::Json& config, std::string* why) {
+  auto screen = MessageScreens::make(name, config);
+  ui::ViewController* front = app.frontmost();
+  ui::NavigationController* navigation = front != nullptr ? front->navigationController() : nullptr;
+  if (screen == nullptr || navigation == nullptr) {
+    *why = "no screen named " + name + " or no stack to open it on";
+    return false;
+  }
+  // As the rows that open screens by name do.
+  Custom_tabbar::showTabBar().hideTabBar(true);
+  navigation->pushViewController(screen, true);
+  app.settle();
+  return true;
+}
+
+using Step = std::function<bool(LaunchedApp&, std::string*)>;
+
+Step tab(int index) {
+  return [index](LaunchedApp& app, std::string* why) { return toTab(app, index, why); };
+}
+
+Step tap(const char* text) {
+  return [text](LaunchedApp& app, std::string* why) { return tapThrough(app, {text}, why); };
+}
+
+// The right-hand button of a screen's top bar.
+Step tapTopRight() {
+  return [](LaunchedApp& app, std::string*) {
+    const ui::Size screen = ui::Screen::main().bounds().size;
+    app.tap(ui::Point{screen.width - 30, 42});
+    return true;
+  };
+}
+
+// The character menu of the top bar's left side, and the character picked in it (what the tabs
+// show follows the selected character's game).
+Step character(const char* name) {
+  return [name](LaunchedApp& app, std::string* why) {
+    app.tap(ui::Point{40, 42});
+    return tapThrough(app, {name}, why);
+  };
+}
+
+// Taps the text when it shows (a first-run guide's button), else does nothing.
+Step tapIfShown(const char* text) {
+  return [text](LaunchedApp& app, std::string*) {
+    if (LaunchedApp::showsText(text)) app.tapText(text);
+    return true;
+  };
+}
+
+// A turn of the wheel down over the middle of the screen.
+Step scrollDown() {
+  return [](LaunchedApp& app, std::string*) {
+    const ui::Size screen = ui::Screen::main().bounds().size;
+    app.wheel(ui::Point{screen.width / 2, screen.height / 2}, 0, screen.height);
+    return true;
+  };
+}
+
+// The activity card that shows at the first start of a user.
+Step cardShowing() {
+  return [](LaunchedApp& app, std::string* why) {
+    if (activityCard(app) != nullptr) return true;
+    *why = "no activity card";
+    return false;
+  };
+}
+
+// The back button at the left of a screen's top bar.
+Step tapTopLeft() {
+  return [](LaunchedApp& app, std::string*) {
+    app.tap(ui::Point{20, 42});
+    return true;
+  };
+}
+
+Step named(std::string name, base::Json config = nullptr) {
+  return [name, config](LaunchedApp& app, std::string* why) { return openNamed(app, name, config, why); };
+}
+
+Screen screen(std::string file, std::string shows, bool second, std::vector<Step> steps) {
+  return {std::move(file), std::move(shows), second, [steps](LaunchedApp& app, std::string* why) {
+            for (const Step& step : steps) {
+              if (!step(app, why)) return false;
+            }
+            return true;
+          }};
+}
+
+constexpr bool kChenfeng = false;  // 晨风, a character of game 1
+constexpr bool kYeyu = true;       // 夜雨, a character of game 2
+
+// The files number the screens in the order of the tour; this list orders the walk, where a step
+// may leave a trace the next one meets (the board scrolled, the user signed out at the end).
+std::vector<Screen> makeScreens() {
+  return {
+      screen("04-messages", "the messages tab", kChenfeng, {tab(kMessagesTab)}),
+      screen("05-chat", "a chat with 夜雨", kChenfeng, {tab(kMessagesTab), tap("夜雨")}),
+      screen("06-group-chat", "the chat of the group 周末开黑群", kChenfeng, {tab(kMessagesTab), tap("周末开黑群")}),
+      screen("07-add-friends", "adding friends", kChenfeng, {tab(kMessagesTab), tapTopRight()}),
+      screen("08-team-assistant", "the team assistant", kChenfeng, {tab(kMessagesTab), named("TeamAssistantController")}),
+      screen("09-teams", "the teams of game 1", kChenfeng, {tab(kDiscoveryTab), character("晨风剑客"), tap("组队")}),
+      screen("34-activity-card", "the current activity's card", kYeyu, {cardShowing()}),
+      screen("10-teams-of-game-2", "the first tab of a game-2 character: its game's teams", kYeyu,
+             {tab(kChannelsTab)}),
+      screen("12-team-chat", "the chat room of 晨风's team", kChenfeng,
+             {tab(kDiscoveryTab), character("晨风剑客"), tap("组队"), tap("周末排位来人，上分为主")}),
+      screen("12-team", "晨风's team: its members and places", kChenfeng,
+             {tab(kDiscoveryTab), character("晨风剑客"), tap("组队"), tap("周末排位来人，上分为主"), tapTopRight()}),
+      screen("11-groups", "the groups page", kChenfeng, {tab(kOwnTab), tap("群组")}),
+      screen("13-group-notices", "the group notices", kChenfeng, {tab(kMessagesTab), named("JoinApplyViewController")}),
+      screen("14-friend-circle", "the friend circle", kChenfeng, {tab(kOwnTab), tap("朋友圈")}),
+      screen("15-channels", "the channels tab", kChenfeng, {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定")}),
+      screen("16-channel", "a channel", kChenfeng, {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tap("艾泽拉斯茶馆")}),
+      screen("17-channel-notices", "the channel notices", kChenfeng,
+             {tab(kMessagesTab), named("ChannelNotificationController")}),
+      screen("18-public-accounts", "the subscribed public accounts", kChenfeng,
+             {tab(kMessagesTab), named("RSSChannelViewController")}),
+      screen("19-own", "the own tab", kChenfeng, {tab(kOwnTab)}),
+      screen("20-user-page", "夜雨's user page", kChenfeng,
+             {tab(kOwnTab), named("NewUserInfoController", base::Json{{"userId", "10002"}})}),
+      screen("21-personal-settings", "the personal settings", kChenfeng, {tab(kOwnTab), tapTopRight()}),
+      screen("22-edit-profile", "editing the profile", kChenfeng, {tab(kOwnTab), tapTopRight(), tap("编辑资料")}),
+      screen("23-daily-tasks", "the daily tasks", kChenfeng, {tab(kOwnTab), tap("每日任务")}),
+      screen("24-titles", "the titles", kChenfeng, {tab(kOwnTab), named("MyTitleObjViewController")}),
+      screen("25-character", "the character tab of a game-2 character", kChenfeng,
+             {tab(kCharacterTab), character("晨风追光")}),
+      screen("26-characters", "the user's characters", kChenfeng, {tab(kCharacterTab), named("CharacterListController")}),
+      screen("27-discovery", "the discovery tab", kChenfeng, {tab(kDiscoveryTab)}),
+      screen("28-nearby", "the nearby check-in", kChenfeng, {tab(kDiscoveryTab), tap("全民偶遇")}),
+      screen("29-same-realm", "the same-realm cards", kChenfeng, {tab(kDiscoveryTab), tap("同服")}),
+      screen("31-gag-wall", "the gag wall", kYeyu, {tab(kDiscoveryTab), tap("吐槽墙")}),
+      screen("30-board", "the board of players' photos", kYeyu, {tab(kDiscoveryTab), scrollDown()}),
+      screen("32-system-settings", "the system settings", kChenfeng, {tab(kOwnTab), tapTopRight(), tap("系统设置")}),
+      screen("33-feedback", "feedback", kChenfeng, {tab(kOwnTab), tapTopRight(), tap("意见反馈")}),
+      // Signing out ends the walk of a user: the introduction and the sign-in come after it.
+      screen("01-introduction", "the introduction after signing out", kYeyu,
+             {tab(kOwnTab), tapTopRight(), scrollDown(), tap("退出登录"), tap("确定")}),
+      screen("02-sign-in", "signing in", kYeyu, {tap("登录")}),
+      screen("03-register", "registering", kYeyu, {tapTopLeft(), tap("注册")}),
+  };
+}
+
+// A picture of every window as the program's screen shows it, at the screen's scale.
+std::string writePicture(const fs::path& path) {
+  const ui::Screen& screen = ui::Screen::main();
+  desktop::Compositor compositor(screen.bounds().size, screen.scale());
+  compositor.invalidateAll();
+  compositor.renderFrame();
+  if (!compositor.writePng(path)) return "cannot write " + path.string();
+  return {};
+}
+
+}  // namespace
+
+const std::vector<Screen>& screens() {
+  static const std::vector<Screen> all = makeScreens();
+  return all;
+}
+
+std::vector<Shot> walk(const fs::path& folder, const std::vector<std::string>& only) {
+  std::vector<Shot> shots;
+  for (const bool second : {false, true}) {
+    std::vector<const Screen*> mine;
+    for (const Screen& screen : screens()) {
+      if (screen.asSecondUser != second) continue;
+      if (!only.empty() && std::find(only.begin(), only.end(), screen.file) == only.end()) continue;
+      mine.push_back(&screen);
+    }
+    if (mine.empty()) continue;
+    LaunchedApp::Options options;
+    options.user = second ? test::demoUserB() : test::demoUserA();
+    LaunchedApp app(options);
+    for (const Screen* screen : mine) {
+      Shot shot{screen->file, folder / (screen->file + ".png"), {}};
+      std::string why;
+      if (!app.launched()) {
+        shot.failure = "the program did not launch";
+      } else if (!screen->open(app, &why)) {
+        shot.failure = why.empty() ? "the screen did not open" : why;
+      } else {
+        app.settle();
+        shot.failure = writePicture(shot.path);
+      }
+      shots.push_back(std::move(shot));
+    }
+  }
+  // In the order of the tour.
+  std::stable_sort(shots.begin(), shots.end(), [](const Shot& a, const Shot& b) { return a.file < b.file; });
+  return shots;
+}
+
+fs::path requestedFolder() {
+  for (const std::string& argument : ::testing::internal::GetArgvs()) {
+    static const std::string kOut = "--out=";
+    if (argument.rfind(kOut, 0) == 0) return argument.substr(kOut.size());
+  }
+  const auto& arguments = ::testing::internal::GetArgvs();
+  for (size_t i = 0; i + 1 < arguments.size(); ++i) {
+    if (arguments[i] == "--out") return arguments[i + 1];
+  }
+  const char* folder = std::getenv("ZORVI_GALLERY_OUT");
+  return folder != nullptr && *folder != '\0' ? fs::path(folder) : fs::path();
+}
+
+}  // namespace screen_walk
