@@ -265,6 +265,9 @@ std::vector<Shot> walk(const fs::path& folder, const std::vector<std::string>& o
       } else if (!screen->open(app, &why)) {
         shot.failure = why.empty() ? "the screen did not open" : why;
       } else {
+        // A moment on the screen, as a person looks at it: what refreshes a second after a
+        // change (the conversation list's rows) has come in.
+        app.wait(2.0);
         app.settle();
         shot.failure = writePicture(shot.path);
       }
