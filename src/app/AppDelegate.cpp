@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@
 #include "chat/transport/XMPPHelper.h"
 #include "discover/location/LocationManager.h"
 #include "feed/OfflineComment.h"
+#include "groups/GroupManager.h"
 #include "groups/JoinApplyViewController.h"
 #include "io/Reachability.h"
 #include "judging/matches/LookCurrentController.h"
@@ -63,6 +65,7 @@
 #include "ui/Screen.h"
 #include "ui/Window.h"
 #include "web/H5PublicViewController.h"
+#include "web/ShareDynamicMsgService.h"
 
 namespace {
 
@@ -129,6 +132,11 @@ bool AppDelegate::didFinishLaunching(ui::Application& app, const base::Json& lau
   // The binding screen belongs to the characters' screens; the first-open service opens it.
   InitAppService::setBindingScreenFactory(
       [] { return std::make_shared<BangdingRolesViewController>(); });
+  // The badge of the messages tab leaves out the groups whose messages are blocked.
+  DetailMsgCountManager::setGroupMsgSettingReader(&GroupManager::getGroupMsgSettingState);
+  // The welcome message is a system message of the sharing service.
+  PullMsgManager::setSystemMessageSender(
+      std::bind_front(&ShareDynamicMsgService::sendSystemMsg, &ShareDynamicMsgService::singleton()));
   // The messages tab's group-notices row opens the groups' notifications page.
   MessageScreens::registerScreen("JoinApplyViewController", [](const base::Json&) {
     return std::make_shared<JoinApplyViewController>();

@@ -10,6 +10,7 @@
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "store/DataStoreManager.h"
+#include "store/StoreListeners.h"
 
 namespace {
 
@@ -22,7 +23,11 @@ bool isSystemId(const std::string& userId) {
 
 }  // namespace
 
-GroupMemberInfoManager::GroupMemberInfoManager() { cacheUserids_.reserve(30); }
+GroupMemberInfoManager::GroupMemberInfoManager() {
+  cacheUserids_.reserve(30);
+  // Aliases and memberships are the signed-in user's, and so are the running requests.
+  StoreListeners::addUserChangeStep([this] { clearForUserChange(); });
+}
 
 GroupMemberInfoManager& GroupMemberInfoManager::singleton() {
   static GroupMemberInfoManager instance;

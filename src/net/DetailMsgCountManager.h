@@ -3,7 +3,9 @@
 // unread counts, redrawing at most once per half second during a burst.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "base/Json.h"
 
@@ -24,6 +26,12 @@ class DetailMsgCountManager {
   // Puts the instance, if one was made, back as it was made: no count, no pending action, and
   // listening. Each test case starts from it.
   static void resetForTesting();
+
+  // Reads a group's message setting (0 receive and alert, 1 block the group's messages, 2
+  // receive without alert). The groups keep it; the launch installs their reading. Without one
+  // every group reads 0.
+  using GroupMsgSettingReader = std::function<int64_t(const std::string& groupId)>;
+  static void setGroupMsgSettingReader(GroupMsgSettingReader reader);
 
   DetailMsgCountManager(const DetailMsgCountManager&) = delete;
   DetailMsgCountManager& operator=(const DetailMsgCountManager&) = delete;

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <mutex>
+
 #include "app/AppDelegate.h"
 #include "app/GameCommon.h"
 #include "app/TempData.h"
@@ -14,7 +16,6 @@
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "store/DataStoreManager.h"
-#include "web/ShareDynamicMsgService.h"
 
 namespace {
 
@@ -59,6 +60,25 @@ Json withoutNulls(const Json& value) {
 }
 
 }  // namespace
+
+namespace {
+
+std::mutex& systemMessageMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+PullMsgManager::SystemMessageSender& systemMessageSender() {
+  static PullMsgManager::SystemMessageSender sender;
+  return sender;
+}
+
+}  // namespace
+
+void PullMsgManager::setSystemMessageSender(SystemMessageSender sender) {
+  std::lock_guard lock(systemMessageMutex());
+  systemMessageSender() = std::move(sender);
+}
 
 PullMsgManager& PullMsgManager::singleton() {
   static PullMsgManager* instance = new PullMsgManager();
@@ -259,9 +279,15 @@ void PullMsgManager::setZORVIMessage() {
   auto& defaults = base::UserDefaults::standard();
   const std::string shownKey = fmt::format("needShowZORVIMessage_{}", userId);
   if (!defaults.stringForKey(shownKey).value_or("").empty()) return;
+  SystemMessageSender send;
+  {
+    std::lock_guard lock(systemMessageMutex());
+    send = systemMessageSender();
+  }
+  if (!send) return;
   const Json me = DataStoreManager::getUserInfoFromDbByUserid(userId);
   const int64_t level = base::integerValue(GameCommon::fieldText(me, "level"));
-  ShareDynamicMsgService::singleton().sendSystemMsg(
+  send(
       "我的页面->点击右上角头像->点击每日任务,领取经验,提升等级",
       fmt::format("欢迎来到Zorvi，当前等级{}级", level), "levelup.jpg", "10000", userId, "10000");
   defaults.setString(shownKey, "1");

@@ -3,6 +3,7 @@
 // banners, channels, topics), stores it and announces it; the daily and channel news are
 // acknowledged to the server, and a pending acknowledgement goes again at every trigger.
 
+#include <functional>
 #include <string>
 
 #include "base/Json.h"
@@ -33,8 +34,15 @@ class PullMsgManager {
   void requestNewFindPage();               // "669"
   void requestHotRRS();                    // "370"
   void getRecordCount();                   // "720"
-  // Writes the welcome message of the signed-in user, once per user.
+  // Writes the welcome message of the signed-in user, once per user, through the system-message
+  // sender; without one nothing is written (and it is still to write).
   void setZORVIMessage();
+  // Writes a system message (text, title, picture name, sender, receiver, "isDyn") as the sharing
+  // service does; the launch installs the sharing service's own.
+  using SystemMessageSender =
+      std::function<void(const std::string& msg, const std::string& msgTitle, const std::string& dynamicImage,
+                         const std::string& fromUserId, const std::string& toUserId, const std::string& isDyn)>;
+  static void setSystemMessageSender(SystemMessageSender sender);
   bool isAllowedNotification() const;
   // Whether the application's reachability monitor reports a reachable network.
   bool isEnableNetwork() const;

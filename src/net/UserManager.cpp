@@ -14,6 +14,7 @@
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "store/DataStoreManager.h"
+#include "store/StoreListeners.h"
 #include "store/StoreSupport.h"
 
 namespace {
@@ -51,6 +52,12 @@ base::Json shortUserFrom(const base::Json& user, const base::Json& earlier) {
 
 UserManager& UserManager::singleton() {
   static UserManager manager;
+  // Cached users carry the signed-in user's remark names.
+  static const bool listening = [] {
+    StoreListeners::addUserChangeStep([] { manager.clearCache(); });
+    return true;
+  }();
+  (void)listening;
   return manager;
 }
 

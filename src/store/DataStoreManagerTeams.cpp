@@ -11,8 +11,8 @@
 #include "base/Text.h"
 #include "db/Context.h"
 #include "store/DataStoreManager.h"
+#include "store/StoreListeners.h"
 #include "store/StoreSupport.h"
-#include "teams/TeamManager.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ void DataStoreManager::detailList(const base::Json& memberList, const std::strin
     if (!listed) departed.push_back(member);
   }
   for (const auto& member : departed)
-    TeamManager::singleton().deleteMenberUserInfo(member, store::trimmed(member, "groupId"));
+    StoreListeners::memberDeparted(member, store::trimmed(member, "groupId"));
 }
 
 base::Json DataStoreManager::queryDSTeamInfo(const std::string& gameId, const std::string& roomId) {

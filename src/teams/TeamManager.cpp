@@ -10,6 +10,7 @@
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "store/DataStoreManager.h"
+#include "store/StoreListeners.h"
 #include "teams/PreferencesMsgManager.h"
 
 namespace {
@@ -34,6 +35,15 @@ int64_t teamManagerInteger(const base::Json& team, const char* key) {
 
 TeamManager& TeamManager::singleton() {
   static TeamManager manager;
+  // The store hands over the members a fresh team list no longer holds.
+  static const bool listening = [] {
+    StoreListeners::setDepartedMemberHandler(
+        [](const base::Json& member, const std::string& groupId) {
+          TeamManager::singleton().deleteMenberUserInfo(member, groupId);
+        });
+    return true;
+  }();
+  (void)listening;
   return manager;
 }
 

@@ -8,9 +8,13 @@
 
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "base/NotificationCenter.h"
+#include "base/UserDefaults.h"
 #include "channels/ChannelListViewController.h"
 #include "chat/screen/KKChatController.h"
 #include "messages/MainMessageListViewController.h"
+#include "net/DetailMsgCountManager.h"
+#include "store/DataStoreManager.h"
 #include "serving/AccountBook.h"
 #include "serving/CloudStorage.h"
 #include "serving/StandInChatServer.h"
@@ -126,6 +130,43 @@ TEST_F(LaunchedAppTest, AGroupTextFromTheOtherUserShowsInTheGroupChat) {
   ASSERT_NE(app_.other().sendText(OtherUser::group("500"), text), "");
   EXPECT_TRUE(app_.waitUntil([&] { return LaunchedApp::showsText(text); }))
       << "the group chat never showed the text";
+}
+
+// A signed-in launch writes the user's welcome: a system message from "10000" with his level.
+TEST_F(LaunchedAppTest, TheSignedInLaunchWritesTheWelcomeMessage) {
+  ASSERT_TRUE(app_.launched());
+  const base::Json welcomes = DataStoreManager::qureyCommonMessagesWithUserID("10000", 0, 20);
+  ASSERT_EQ(welcomes.size(), 1u);
+  const base::Json card = base::Json::parse(GameCommon::fieldText(welcomes[0], "payload"));
+  EXPECT_TRUE(GameCommon::fieldText(card, "title").starts_with("欢迎来到Zorvi，当前等级")) << card.dump();
+  EXPECT_EQ(GameCommon::fieldText(card, "thumb"), "levelup.jpg");
+}
+
+// The badge of the messages tab counts what arrives, but not the messages of a group the user
+// has blocked: the launch hands the counter the groups' own settings.
+TEST_F(LaunchedAppTest, TheBadgeLeavesOutTheMessagesOfABlockedGroup) {
+  ASSERT_TRUE(app_.launched());
+  // 周末开黑群 (the group "500") blocked, as its message setting stores it.
+  base::UserDefaults::standard().setString("id500", "1");
+  auto& counter = DetailMsgCountManager::singleton();
+  int groupMessages = 0;
+  int normalMessages = 0;
+  auto& centre = base::NotificationCenter::defaultCenter();
+  auto groupWatch = centre.addObserver("my_groupchatmsg", [&](const base::Notification&) { ++groupMessages; });
+  auto normalWatch = centre.addObserver("my_normalchatmsg", [&](const base::Notification&) { ++normalMessages; });
+
+  const int64_t before = counter.tempMsgCount();
+  ASSERT_NE(app_.other().sendText(OtherUser::group("500"), "屏蔽了吗"), "");
+  ASSERT_TRUE(app_.waitUntil([&] { return groupMessages > 0; }));
+  app_.wait(1);
+  EXPECT_EQ(counter.tempMsgCount(), before) << "a blocked group's message was counted";
+
+  ASSERT_NE(app_.other().sendText(OtherUser::user(test::demoUserA().userId), "在吗"), "");
+  ASSERT_TRUE(app_.waitUntil([&] { return normalMessages > 0; }));
+  app_.wait(1);
+  EXPECT_EQ(counter.tempMsgCount(), before + 1) << "the counter did not count the friend's message";
+  centre.removeObserver(groupWatch);
+  centre.removeObserver(normalWatch);
 }
 
 // What the other user sends arrives in the open chat as the row of its kind, the picture and the

@@ -2,12 +2,14 @@
 // in which order, and the welcome message of each user.
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/TempData.h"
 #include "net/PullFixture.h"
+#include "web/ShareDynamicMsgService.h"
 
 namespace pulls_test {
 
@@ -75,6 +77,9 @@ TEST_F(PullsTest, CircleCountsAreStoredBeforeTheyAreAnnounced) {
 }
 
 TEST_F(PullsTest, WelcomeMessageIsWrittenOncePerUser) {
+  // The sharing service's system message, which the launch hands the pulls.
+  PullMsgManager::setSystemMessageSender(
+      std::bind_front(&ShareDynamicMsgService::sendSystemMsg, &ShareDynamicMsgService::singleton()));
   bool saved = false;
   DataStoreManager::newSaveAllUserWithUserManagerList({{"userid", kUser}, {"level", "7"}}, "1",
                                                       [&](bool, std::string) { saved = true; });

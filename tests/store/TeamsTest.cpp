@@ -175,6 +175,8 @@ TEST_F(TeamsTest, TheCountOfTheRecommendationFollowsTheTeam) {
 }
 
 TEST_F(TeamsTest, OnlyAStoredMemberMissingFromTheListGoesToTheTeamManager) {
+  // The team manager saves the teams it fetches; being made, it takes the departed members.
+  TeamManager::singleton();
   saveTeam(team("3", "5", Json::array({member("a", "m1"), member("b", "m2"), member("c", "m3")})));
   ASSERT_EQ(DataStoreManager::getMemberList("r1", "1").size(), 3u);
   EXPECT_EQ(all("DSTeamUser").size(), 3u);

@@ -1,11 +1,11 @@
-#include "net/CountriesController.h"
+#include "signin/CountriesController.h"
 
 #include <algorithm>
 
 #include "app/GameCommon.h"
 #include "base/Folders.h"
 #include "base/Text.h"
-#include "net/CountriesControllerDelegate.h"
+#include "signin/CountriesControllerDelegate.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/ImageView.h"

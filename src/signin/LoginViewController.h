@@ -8,7 +8,7 @@
 
 #include "app/BaseViewController.h"
 #include "base/Json.h"
-#include "net/CountriesControllerDelegate.h"
+#include "signin/CountriesControllerDelegate.h"
 #include "ui/ActionSheet.h"
 #include "ui/TextField.h"
 

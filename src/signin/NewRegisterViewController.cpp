@@ -1,4 +1,4 @@
-#include "net/NewRegisterViewController.h"
+#include "signin/NewRegisterViewController.h"
 
 #include <fmt/format.h>
 
@@ -16,18 +16,18 @@
 #include "chat/transport/XMPPHelper.h"
 #include "discover/location/LocationManager.h"
 #include "media/HandleImage.h"
-#include "net/CountriesController.h"
 #include "net/DetailDynamicMsgCountManager.h"
 #include "net/DetailMsgCountManager.h"
-#include "net/LoginViewController.h"
 #include "net/PullMsgManager.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
-#include "net/SignInAnswer.h"
 #include "net/UpLoadFileService.h"
 #include "net/UserManager.h"
 #include "settings/HelpViewController.h"
 #include "settings/ShowTextViewController.h"
+#include "signin/CountriesController.h"
+#include "signin/LoginViewController.h"
+#include "signin/SignInAnswer.h"
 #include "store/CacheIDataManagere.h"
 #include "store/DataStoreManager.h"
 #include "ui/AlertView.h"

@@ -1,4 +1,4 @@
-#include "net/SignInAnswer.h"
+#include "signin/SignInAnswer.h"
 
 #include "app/GameCommon.h"
 #include "base/UserDefaults.h"

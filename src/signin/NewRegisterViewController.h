@@ -15,7 +15,7 @@
 #include "base/NotificationCenter.h"
 #include "device/ImagePicker.h"
 #include "net/CloudUploadDelegate.h"
-#include "net/CountriesControllerDelegate.h"
+#include "signin/CountriesControllerDelegate.h"
 #include "ui/ActionSheet.h"
 #include "ui/TextField.h"
 

@@ -1,14 +1,14 @@
-#include "net/FindPasswordViewController.h"
+#include "signin/FindPasswordViewController.h"
 
 #include <fmt/format.h>
 
 #include "app/GameCommon.h"
 #include "base/Text.h"
 #include "base/Timer.h"
-#include "net/CountriesController.h"
-#include "net/LoginViewController.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
+#include "signin/CountriesController.h"
+#include "signin/LoginViewController.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Font.h"

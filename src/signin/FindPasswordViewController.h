@@ -9,7 +9,7 @@
 
 #include "app/BaseViewController.h"
 #include "base/Json.h"
-#include "net/CountriesControllerDelegate.h"
+#include "signin/CountriesControllerDelegate.h"
 #include "ui/TextField.h"
 
 namespace base {

@@ -1,0 +1,70 @@
+#include "layers/IncludeScan.h"
+
+#include "layers/LayerTable.h"
+
+#include <algorithm>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+std::vector<IncludeBreak> IncludeScan::breaks(const fs::path& srcDir, const LayerTable& table)
+{
+    static const std::regex includeLine(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    std::vector<IncludeBreak> found;
+    for (const auto& entry : fs::recursive_directory_iterator(srcDir)) {
+        if (!entry.is_regular_file())
+            continue;
+        const auto extension = entry.path().extension();
+        if (extension != ".h" && extension != ".cpp")
+            continue;
+        const std::string file = entry.path().lexically_relative(srcDir).generic_string();
+        const std::string room = table.roomOf(file);
+        if (room.empty()) {
+            found.push_back({file, "-"});
+            continue;
+        }
+        std::ifstream in(entry.path());
+        std::string text;
+        std::smatch match;
+        while (std::getline(in, text)) {
+            if (text.find("include") == std::string::npos || !std::regex_search(text, match, includeLine))
+                continue;
+            const std::string included = match[1].str();
+            if (included.find('/') == std::string::npos || !fs::is_regular_file(srcDir / included))
+                continue;
+            const std::string target = table.roomOf(included);
+            if (!table.mayInclude(room, target))
+                found.push_back({file, included});
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::vector<IncludeBreak> IncludeScan::parseList(const std::string& text)
+{
+    std::vector<IncludeBreak> list;
+    std::istringstream in(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        std::istringstream fields(raw.substr(0, raw.find('#')));
+        IncludeBreak item;
+        std::string extra;
+        if (!(fields >> item.file))
+            continue;
+        if (!(fields >> item.include) || fields >> extra)
+            throw std::runtime_error("layer breaks line " + std::to_string(number) + ": expected \"file include\"");
+        list.push_back(std::move(item));
+    }
+    return list;
+}
+
+std::string IncludeScan::line(const IncludeBreak& item)
+{
+    return item.file + " " + item.include;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Finds the includes of a source tree that go against its layer table, and compares them with the
+// list of those still waiting to be mended.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class LayerTable;
+
+// One include against the table: the including file and the included path, both relative to src/.
+// Written one a line as "file include" in the list of breaks still to mend.
+struct IncludeBreak {
+    std::string file;
+    std::string include;
+
+    bool operator<(const IncludeBreak& other) const
+    {
+        return file != other.file ? file < other.file : include < other.include;
+    }
+    bool operator==(const IncludeBreak& other) const = default;
+};
+
+class IncludeScan {
+public:
+    // Every `#include "..."` of a file under `srcDir` whose path names a file of `srcDir` (the
+    // platform's headers and the generated ones are not of the tree) and whose room the including
+    // room may not include, sorted. A file in no room of the table is a break of its own, listed
+    // with the include "-".
+    static std::vector<IncludeBreak> breaks(const std::filesystem::path& srcDir, const LayerTable& table);
+
+    // Reads a list of breaks ("file include" a line; blank lines and # comments skipped); throws
+    // std::runtime_error naming a line that holds one field or more than two.
+    static std::vector<IncludeBreak> parseList(const std::string& text);
+
+    // The list's own line for a break.
+    static std::string line(const IncludeBreak& item);
+};
