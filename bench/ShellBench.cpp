@@ -7,13 +7,22 @@
 //     until its first frame is painted (skipped without a display);
 //   - BM_RepaintTabBarScreen: a full repaint of that screen (goal: at most 4 ms);
 //   - BM_AnimatedLayerFrame: a frame of the same screen while one small layer slides; it
-//     repaints only its damage ("painted" is the frame's share of the screen's pixels).
+//     repaints only its damage ("painted" is the frame's share of the screen's pixels);
+//   - BM_SignedInStartToFirstFrame: the start-up to the first frame as a person meets it when he
+//     starts the program again: the stand-in servers running with their demo world, a home
+//     signed in as 晨风 that the program has run on once (his database filled, his first
+//     messages taken), the launch's requests answered by the stand-ins (goal: under one second).
+//     Every start begins from a copy of that home's files.
 // Times are wall time; each start-up runs in its own home folder and is torn down after.
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <thread>
 
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
@@ -23,8 +32,19 @@
 #include "base/Clock.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
+#include "chat/transport/ChatStream.h"
+#include "chat/transport/XMPPHelper.h"
 #include "desktop/Compositor.h"
+#include "desktop/DesktopHost.h"
 #include "desktop/GtkPhoneWindow.h"
+#include "io/HttpClient.h"
+#include "serving/AccountBook.h"
+#include "serving/CloudStorage.h"
+#include "serving/MessageKeeper.h"
+#include "serving/SignInHome.h"
+#include "serving/StandInAppServer.h"
+#include "serving/StandInChatServer.h"
+#include "serving/StandInServers.h"
 #include "store/DataStoreManager.h"
 #include "ui/Application.h"
 #include "ui/BasicAnimation.h"
@@ -89,7 +109,7 @@ BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_StartToFirstWindowFrame(benchmark::State& state) {
   prepareHome();
-  if (!gtk_init_check(nullptr, nullptr)) {
+  if (!desktop::openDisplay(nullptr, nullptr)) {
     state.SkipWithError("no display");
     return;
   }
@@ -155,6 +175,144 @@ void BM_AnimatedLayerFrame(benchmark::State& state) {
   base::Clock::install(std::make_shared<base::RealClock>());
 }
 BENCHMARK(BM_AnimatedLayerFrame)->Unit(benchmark::kMillisecond);
+
+namespace fs = std::filesystem;
+
+// Runs the main loop until the condition holds or `limit` seconds pass; returns the condition.
+bool pumpUntil(const std::function<bool()>& condition, double limit) {
+  const auto start = Clock::now();
+  while (!condition()) {
+    if (secondsSince(start) > limit) return condition();
+    if (!base::RunLoop::main().runOnce()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// The variables a signed-in start changes, put back as they were when it ends.
+class SavedEnvironment {
+ public:
+  explicit SavedEnvironment(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+      const char* value = std::getenv(name);
+      saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+    }
+  }
+  ~SavedEnvironment() {
+    for (const auto& [name, value] : saved_) {
+      if (value)
+        setenv(name, value->c_str(), 1);
+      else
+        unsetenv(name);
+    }
+  }
+
+ private:
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+// The stand-ins with their demo world on a state folder of their own, and a home of its own
+// signed in as 晨风 on which the program has run once; the home's files are kept as they were
+// then, and restore() puts them back before each start.
+class SignedInWorld {
+ public:
+  static constexpr const char* kPhone = "13800000001";
+
+  SignedInWorld()
+      : environment_({"ZORVI_HOME", "ZORVI_APP_SERVER", "ZORVI_UPLOAD_HOST", "ZORVI_CLOUD_DOWNLOAD_URL"}),
+        folder_(fs::temp_directory_path() / ("zorvi-signed-in-bench-" + std::to_string(getpid()))) {
+    prepareHome();
+    fs::remove_all(folder_);
+    fs::create_directories(home());
+    serving::StandInServers::Options options;
+    options.stateFolder = folder_ / "stand-ins";
+    servers_ = std::make_unique<serving::StandInServers>(std::move(options));
+    setenv("ZORVI_HOME", home().c_str(), 1);
+    setenv("ZORVI_APP_SERVER", servers_->app().baseUrl().c_str(), 1);
+    setenv("ZORVI_UPLOAD_HOST", servers_->cloud().uploadHost().c_str(), 1);
+    setenv("ZORVI_CLOUD_DOWNLOAD_URL", servers_->cloud().downloadUrl().c_str(), 1);
+    const auto signedIn = serving::signInHome(servers_->accounts(), kPhone, "",
+                                              servers_->chat().port(), servers_->chat().domain());
+    if (!signedIn) return;
+    userId_ = signedIn->userId;
+    // The first run: everything the launch asks is answered and stored, the chat connection
+    // signs in and takes the user's first messages.
+    auto delegate = launch();
+    pointAtStandIns(*delegate);
+    ready_ = pumpUntil(
+        [&] {
+          return io::HttpClient::transfersInFlight() == 0 && delegate->xmppHelper &&
+                 delegate->xmppHelper->isConnected() && servers_->keeper().keptCount(userId_) == 0;
+        },
+        60);
+    endLaunch(delegate);
+    fs::copy(home(), kept(), fs::copy_options::recursive);
+  }
+
+  ~SignedInWorld() {
+    servers_.reset();
+    fs::remove_all(folder_);
+    // The keys the sign-in wrote; prepareHome() writes its own again.
+    auto& defaults = base::UserDefaults::standard();
+    for (const char* key : {"haveLoaded", "active_tq", "MyPhoneNum", "host", "domain"})
+      defaults.removeObjectForKey(key);
+    prepareHome();
+  }
+
+  // Whether the first run went through (the home is signed in and its messages were taken).
+  bool ready() const { return ready_; }
+
+  // The home's files as they were after the first run.
+  void restore() {
+    fs::remove_all(home());
+    fs::copy(kept(), home(), fs::copy_options::recursive);
+  }
+
+  // The chat connection keeps its own port rather than the address's: the stand-ins' one. Before
+  // the main loop runs, so before the connection starts.
+  void pointAtStandIns(AppDelegate& delegate) {
+    if (delegate.xmppHelper && delegate.xmppHelper->xmppStream())
+      delegate.xmppHelper->xmppStream()->setHostPort(servers_->chat().port());
+  }
+
+  // Ends a start: what it asked is answered first (within reason), so that nothing of it reaches
+  // the next start.
+  void endLaunch(std::shared_ptr<AppDelegate>& delegate) {
+    pumpUntil([] { return io::HttpClient::transfersInFlight() == 0; }, 30);
+    if (delegate->xmppHelper) delegate->xmppHelper->disconnect();
+    base::drainAllLoops();
+    tearDownLaunch(delegate);
+    pumpUntil([&] { return !servers_->chat().isOnline(userId_); }, 10);
+  }
+
+ private:
+  fs::path home() const { return folder_ / "home"; }
+  fs::path kept() const { return folder_ / "kept-home"; }
+
+  SavedEnvironment environment_;
+  fs::path folder_;
+  std::unique_ptr<serving::StandInServers> servers_;
+  std::string userId_;
+  bool ready_ = false;
+};
+
+void BM_SignedInStartToFirstFrame(benchmark::State& state) {
+  SignedInWorld world;
+  if (!world.ready()) {
+    state.SkipWithError("the signed-in home's first run did not finish");
+    return;
+  }
+  for (auto _ : state) {
+    world.restore();
+    const auto start = Clock::now();
+    auto delegate = launch();
+    desktop::Compositor compositor(ui::Screen::main().size(), ui::Screen::main().scale());
+    benchmark::DoNotOptimize(compositor.renderFrame());
+    state.SetIterationTime(secondsSince(start));
+    world.pointAtStandIns(*delegate);
+    world.endLaunch(delegate);
+  }
+}
+BENCHMARK(BM_SignedInStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

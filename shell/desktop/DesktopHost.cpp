@@ -53,6 +53,15 @@ bool openWithDesktop(const std::string& url) {
   return opened;
 }
 
+bool openDisplay(int* argc, char*** argv) {
+  // The window shows pixels the program painted itself and needs no OpenGL. Left on, GDK opens
+  // the GL driver while it connects to the display (a software one loads a whole compiler where
+  // there is no graphics card), which holds the first frame back by up to a second. Web pages
+  // then composite in software. A GDK_GL the user set is kept.
+  g_setenv("GDK_GL", "disable", FALSE);
+  return gtk_init_check(argc, argv) != FALSE;
+}
+
 void installDesktopHost() { ui::setApplicationHost(runDesktop); }
 
 int runDesktop(int argc, char** argv, ui::Application& application) {
@@ -66,7 +75,7 @@ int runDesktop(int argc, char** argv, ui::Application& application) {
   int gtkArgc = 1;
   char* gtkArgv0 = argv[0];
   char** gtkArgv = &gtkArgv0;
-  if (!gtk_init_check(&gtkArgc, &gtkArgv)) {
+  if (!openDisplay(&gtkArgc, &gtkArgv)) {
     std::fprintf(stderr, "zorvi: cannot open the display (is DISPLAY set?)\n");
     return 1;
   }

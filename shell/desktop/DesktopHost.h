@@ -25,6 +25,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string* error);
 // answers whether one took it.
 bool openWithDesktop(const std::string& url);
 
+// Opens the display for GTK as the program uses it (without OpenGL); false when there is none.
+// GTK takes its own options out of the arguments, when given.
+bool openDisplay(int* argc, char*** argv);
+
 // Makes runDesktop the host ui::applicationMain runs.
 void installDesktopHost();
 // The host: answers the exit code (0; 1 when the display, the options or the screenshot fail).

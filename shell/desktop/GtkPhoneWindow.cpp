@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
 #include <gtk/gtk.h>
 
+#include "base/Log.h"
 #include "base/RunLoop.h"
 #include "base/Text.h"
 #include "desktop/Compositor.h"
 #include "desktop/GtkClipboardBridge.h"
 #include "desktop/GtkRunLoopDriver.h"
 #include "desktop/GtkWebViewHost.h"
+#include "desktop/ProcessAge.h"
 #include "ui/Application.h"
 #include "ui/KeyInput.h"
 #include "ui/Keyboard.h"
@@ -45,6 +48,12 @@ struct GtkPhoneWindow::Handlers {
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     cairo_restore(cr);
+    if (!self->frameShown_ && self->compositor_->framesPainted() > 0) {
+      self->frameShown_ = true;
+      base::log::info(fmt::format("first frame shown {:.0f} ms after the program started ({:.0f} ms of "
+                                  "processor time)",
+                                  secondsSinceProcessStart() * 1000, processorSecondsUsed() * 1000));
+    }
     return TRUE;
   }
 

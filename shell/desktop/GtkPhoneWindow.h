@@ -91,6 +91,8 @@ class GtkPhoneWindow {
   bool pointerDown_ = false;
   bool iconified_ = false;
   bool terminated_ = false;
+  // Whether a painted frame reached the window yet (the window is black until one does).
+  bool frameShown_ = false;
   ui::Point lastPointer_;
   // Cleared when the window goes; GTK callbacks check it.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -156,6 +156,8 @@ TEST_F(ChatServerReceiptsTest, TheProgramAnswersTheReceiptsItStoredSoTheyAreKept
            servers_->keeper().keptReceiptCount(kUserA) == 0;
   })) << "the server's receipts were not answered";
   program.disconnect();
+  // Nothing of A's program is still on its way: A is away, not about to sign in again.
+  ASSERT_TRUE(test::answerEveryRequest());
   // A's rows now go by the ids the server gave them.
   std::vector<std::string> rows;
   for (const auto& message : servers_->keeper().kept(kUserB))

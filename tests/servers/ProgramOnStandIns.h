@@ -25,6 +25,7 @@
 #include "serving/StandInChatServer.h"
 #include "store/DataStoreManager.h"
 #include "store/StoreSupport.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TestEnvironment.h"
 
 namespace test {
@@ -64,11 +65,19 @@ class ProgramOnStandIns {
       return helper_->isConnected() && servers_.chat().isOnline(userId_);
     });
   }
-  // Ends the chat connection; the user stays signed in with his store open.
+  // The program goes away from the chat server, as when it is closed: the connection ends and
+  // its owner goes with it (an owner that stayed would ask for the address and sign in again at
+  // once, as it does after any connection of a signed-in user ends). The user stays signed in
+  // with his store open; connect() brings a new owner.
   void disconnect() {
     if (helper_) helper_->disconnect();
     base::drainAllLoops();
-    pumpMainUntil([&] { return !servers_.chat().isOnline(userId_); });
+    AppDelegate::setShared(nullptr);
+    delegate_.xmppHelper.reset();
+    helper_.reset();
+    base::drainAllLoops();
+    EXPECT_TRUE(pumpMainUntil([&] { return !servers_.chat().isOnline(userId_); }))
+        << "the chat server still has user " << userId_;
   }
   void signOut() {
     if (userId_.empty()) return;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ChatScreenFixture.h"
+#include "support/LoopbackHttpServer.h"
 
 namespace chat_history_paging_test {
 
@@ -49,10 +50,10 @@ class ChatHistoryPagingTest : public ChatScreenTest {
     show(screen);
     return screen;
   }
+  // The pull-down's page read, what it asks the history server answered and the page read again.
   void pullDown(KKChatController& screen, int64_t size = 15, bool toTop = false) {
     screen.loadMoreGroupChatMessages(size, toTop);
-    settle();
-    base::drainAllLoops();
+    EXPECT_TRUE(test::answerEveryRequest()) << "the history server's answer was not taken";
     settle();
   }
   // A pull-down below 116 that asks the server for the 15 lines below the first row (answered
@@ -60,8 +61,7 @@ class ChatHistoryPagingTest : public ChatScreenTest {
   void expectAsked(KKChatController& screen, const std::vector<Json>& answer) {
     appServer_.answerOnce("query_group_msg", test::FakeAppServer::Answer::entity(answer));
     pullDown(screen);
-    ASSERT_TRUE(waitUntil([&] { return screen.messages.size() > 15; }));
-    settle();
+    ASSERT_GT(screen.messages.size(), 15u);
     const auto requests = appServer_.requests("query_group_msg");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].envelope["msg_id"], id(116));
@@ -108,7 +108,7 @@ TEST_F(ChatHistoryPagingTest, AFirstRowThatIsASystemLineAsksFromOneSerialHigher)
   ASSERT_EQ(rowIds(*screen).front(), id(116));
   appServer_.answerOnce("query_group_msg", test::FakeAppServer::Answer::entity(Json::array()));
   pullDown(*screen);
-  ASSERT_TRUE(waitUntil([&] { return screen->messages.size() > 15; }));
+  ASSERT_GT(screen->messages.size(), 15u);
   const auto requests = appServer_.requests("query_group_msg");
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].envelope["msg_id"], id(117));
