@@ -305,8 +305,12 @@ void CircleHeadViewController::detailData(const Json& list) {
   std::vector<std::string> shownIds;
   for (const auto& row : m_dataArray_) shownIds.push_back(circleRowText(row, "id"));
   const bool firstPage = aboutFriendIds_.empty();
-  auto self = strongSelf();
-  base::Queue::global().async([self, page = list, shownIds = std::move(shownIds), firstPage]() mutable {
+  // The work holds the screen weakly: a screen left meanwhile is not kept for it. While it
+  // measures, the work holds it, and that hold ends on the main queue with the page.
+  std::weak_ptr<CircleHeadViewController> weak = strongSelf();
+  base::Queue::global().async([weak, page = list, shownIds = std::move(shownIds), firstPage]() mutable {
+    auto self = weak.lock();
+    if (!self) return;
     std::vector<base::JsonRef> rows;
     for (auto& row : page) {
       if (!firstPage) {
@@ -324,7 +328,8 @@ void CircleHeadViewController::detailData(const Json& list) {
       for (const auto& row : rows) analysed.push_back(*row);
       self->saveinfoToUserDefaults(analysed);
     }
-    base::Queue::main().async([self, rows = std::move(rows)]() mutable { self->mergePage(std::move(rows)); });
+    base::Queue::main().async(
+        [self = std::move(self), rows = std::move(rows)]() mutable { self->mergePage(std::move(rows)); });
   });
 }
 

@@ -131,15 +131,18 @@ void PersonCircleViewController::detailResopnseData(const Json& entity, const st
     return;
   }
   // The model, the post layouts and the first page's cache entry are made on a background
-  // queue; the list, the header and the table change afterwards on the main queue.
-  auto self = strongSelf();
+  // queue; the list, the header and the table change afterwards on the main queue. The work
+  // holds the screen weakly, and its hold while it works ends on the main queue.
+  std::weak_ptr<PersonCircleViewController> weak = strongSelf();
   auto cache = cache_;
-  base::Queue::global().async([self, entity, forKey, cache] {
+  base::Queue::global().async([weak, entity, forKey, cache] {
+    auto self = weak.lock();
+    if (!self) return;
     auto item = FeedRecordMapper::modelWithJSON<WBTimelineItem>(entity);
     std::vector<std::shared_ptr<ZVCircleofFriendsLayout>> made;
     for (const auto& status : item->dynamicMsgList) made.push_back(ZVCircleofFriendsLayout::initWithStatus(status, 0));
     if (forKey.empty() && cache) cache->setObject(entity, cache->name());
-    base::Queue::main().async([self, item, made = std::move(made), forKey] {
+    base::Queue::main().async([self = std::move(self), item, made = std::move(made), forKey] {
       if (forKey.empty()) self->layouts().clear();
       self->layouts().insert(self->layouts().end(), made.begin(), made.end());
       self->personCircleTopView_->setItem(item);

@@ -247,11 +247,14 @@ void ZVGagwallView::detailData(const base::Json& entity, bool firstPage) {
     }
     return;
   }
-  auto self = std::static_pointer_cast<ZVGagwallView>(shared_from_this());
-  // Measured off the main queue; only the new page's records are touched there.
-  base::Queue::global().async([self, page = entity, firstPage]() mutable {
+  std::weak_ptr<ZVGagwallView> weak = std::static_pointer_cast<ZVGagwallView>(shared_from_this());
+  // Measured off the main queue; only the new page's records are touched there. The work holds
+  // the view weakly, and its hold while measuring ends on the main queue.
+  base::Queue::global().async([weak, page = entity, firstPage]() mutable {
+    auto self = weak.lock();
+    if (!self) return;
     for (auto& post : page) self->contentAnalyzer(post, false);
-    base::Queue::main().async([self, page = std::move(page), firstPage] {
+    base::Queue::main().async([self = std::move(self), page = std::move(page), firstPage] {
       if (firstPage) self->m_dataArray_ = Json::array();
       for (const auto& post : page) self->m_dataArray_.push_back(post);
       self->m_myTableView_->reloadData();

@@ -193,8 +193,12 @@ void MPigView::takePage(const Json& entity, bool firstPage) {
     }
     return;
   }
-  auto self = strongSelf();
-  base::Queue::global().async([self, page = entity, firstPage]() mutable {
+  // Held weakly, as the friend circle's pages are: a view gone meanwhile is not kept for the work,
+  // and the work's own hold ends on the main queue.
+  std::weak_ptr<MPigView> weak = strongSelf();
+  base::Queue::global().async([weak, page = entity, firstPage]() mutable {
+    auto self = weak.lock();
+    if (!self) return;
     std::vector<base::JsonRef> rows;
     Json analysed = Json::array();
     for (auto& row : page) {
@@ -203,7 +207,7 @@ void MPigView::takePage(const Json& entity, bool firstPage) {
       rows.push_back(base::makeJsonRef(std::move(row)));
     }
     if (firstPage) self->saveinfoToUserDefaults(analysed);
-    base::Queue::main().async([self, rows = std::move(rows), firstPage]() mutable {
+    base::Queue::main().async([self = std::move(self), rows = std::move(rows), firstPage]() mutable {
       if (firstPage) {
         self->m_dataArray_.clear();
         self->scrollerTableViewToTop();

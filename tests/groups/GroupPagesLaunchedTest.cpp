@@ -1,0 +1,136 @@
+// The group pages reached as a person reaches them, in the program launched on the stand-ins as
+// 晨风: an application to his group brings the notices row to the messages tab, which opens the
+// group notifications page; the message setting chosen on the group page is the one a reopened
+// page shows, whether the server took it or refused it.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "base/Json.h"
+#include "chat/screen/KKChatController.h"
+#include "groups/JoinApplyViewController.h"
+#include "messages/MessageView.h"
+#include "groups/MyGroupInfomationController.h"
+#include "serving/AppRequest.h"
+#include "serving/RequestTable.h"
+#include "serving/StandInServers.h"
+#include "support/app/LaunchedApp.h"
+#include "support/app/OtherUser.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+
+namespace group_pages_launched_test {
+
+namespace {
+
+using test::LaunchedApp;
+
+// 周末开黑群: 晨风 owns it, 夜雨 is a member; its welcome line is the group's row in the messages tab.
+constexpr const char* kWeekendGroup = "500";
+constexpr const char* kWeekendWelcome = "欢迎来到周末开黑群！";
+// 晨风 alone owns it; 夜雨 is not in it.
+constexpr const char* kOwnGroup = "510";
+
+// The row of the messages tab whose text holds the part, or "".
+std::string rowWith(const std::string& part) {
+  for (const auto& text : LaunchedApp::visibleTexts())
+    if (text.find(part) != std::string::npos) return text;
+  return "";
+}
+
+TEST(GroupPagesLaunchedTest, AnApplicationBringsTheNoticesRowWhichOpensTheNotificationsPage) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(3));
+  // 夜雨 applies to the group 晨风 owns alone: the server's notice reaches the owner.
+  const auto reply = app.other().call("232", {{"groupId", kOwnGroup}, {"msg", "带我一起玩"}});
+  ASSERT_TRUE(reply.ok) << reply.error.dump();
+  // The list takes changes in at most once a second: the clock moves on while it waits.
+  ASSERT_TRUE(app.waitUntil([&] {
+    app.wait(MessageView::kRefreshInterval);
+    return LaunchedApp::showsText("群通知");
+  })) << "no notices row in the messages tab";
+
+  ASSERT_TRUE(app.tapText("群通知"));
+  auto* page = app.frontmostAs<JoinApplyViewController>();
+  ASSERT_NE(page, nullptr) << "the row opened no notifications page (the screen registered at launch)";
+  EXPECT_TRUE(LaunchedApp::showsText("群组通知页"));
+  // The application itself, with its answers.
+  EXPECT_FALSE(rowWith("带我一起玩").empty());
+  EXPECT_TRUE(LaunchedApp::showsText("同意"));
+}
+
+// How the server answers the message setting.
+enum class Server { Takes, Refuses };
+
+struct SettingCase {
+  const char* name;
+  Server server;
+  // What the row shows once the answer is in, and on the page opened again.
+  const char* held;
+};
+
+class GroupSettingLaunchedTest : public ::testing::TestWithParam<SettingCase> {};
+
+TEST_P(GroupSettingLaunchedTest, AReopenedGroupPageShowsTheSettingThatHeld) {
+  const SettingCase& c = GetParam();
+  LaunchedApp::Options options;
+  if (c.server == Server::Refuses) {
+    options.beforeLaunch = [](serving::StandInServers& servers) {
+      servers.app().table().add("240", serving::RequestTable::Access::Session,
+                                [](const serving::AppRequest&, const std::string&) {
+                                  return serving::RequestTable::refused("设置失败");
+                                });
+    };
+  }
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(3));
+  const std::string row = rowWith(kWeekendWelcome);
+  ASSERT_FALSE(row.empty());
+  ASSERT_TRUE(app.tapText(row));
+  auto* chat = app.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr);
+
+  const auto openPage = [&]() -> MyGroupInfomationController* {
+    if (!app.tap(*chat->profileButton)) return nullptr;
+    auto* page = app.frontmostAs<MyGroupInfomationController>();
+    if (page == nullptr) return nullptr;
+    // The setting row lies below the first rows.
+    if (!LaunchedApp::isVisible(*page->settingLabel())) {
+      const ui::Rect list = page->view()->bounds();
+      app.wheel({list.midX(), list.midY()}, 0, 300);
+    }
+    return page;
+  };
+
+  auto* page = openPage();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(LaunchedApp::isVisible(*page->settingLabel()));
+  EXPECT_EQ(page->settingLabel()->text(), "接收消息并提醒");
+  ASSERT_TRUE(app.tap(*page->settingLabel()));
+  ASSERT_NE(LaunchedApp::alert(), nullptr) << "the row offers no settings";
+  ASSERT_TRUE(app.tapText("屏蔽群消息"));
+  // A refusal is told in an alert; it goes with its button.
+  if (LaunchedApp::alert() != nullptr) ASSERT_TRUE(app.tapText("确定"));
+  EXPECT_EQ(page->settingLabel()->text(), c.held);
+
+  // Back to the chat, and the page opened anew.
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_EQ(app.frontmostAs<KKChatController>(), chat);
+  page = openPage();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(LaunchedApp::isVisible(*page->settingLabel()));
+  EXPECT_EQ(page->settingLabel()->text(), c.held);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TakenOrRefused, GroupSettingLaunchedTest,
+    ::testing::Values(SettingCase{"Taken", Server::Takes, "屏蔽群消息"},
+                      SettingCase{"Refused", Server::Refuses, "接收消息并提醒"}),
+    [](const ::testing::TestParamInfo<SettingCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+}  // namespace group_pages_launched_test
