@@ -5,6 +5,12 @@
 #include <sstream>
 #include <string>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <algorithm>
+#include <cctype>
+
 #include <asio/io_context.hpp>
 #include <asio/post.hpp>
 #include <asio/steady_timer.hpp>
@@ -73,6 +79,32 @@ std::optional<DefaultRoute> ipv6Default(std::string_view text) {
   return best;
 }
 
+bool isLoopbackHost(std::string_view host) {
+  std::string name(host);
+  if (name.size() > 1 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
+  std::string lower = name;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (lower == "localhost") return true;
+  in_addr v4{};
+  if (inet_pton(AF_INET, name.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  in6_addr v6{};
+  if (inet_pton(AF_INET6, name.c_str(), &v6) == 1) return IN6_IS_ADDR_LOOPBACK(&v6);
+  return false;
+}
+
+std::mutex gTablesMutex;
+std::optional<std::pair<std::string, std::string>> gTablesForTesting;
+
+// The IPv4 and IPv6 tables as the system (or a test) has them now.
+std::pair<std::string, std::string> routeTables() {
+  {
+    std::lock_guard lock(gTablesMutex);
+    if (gTablesForTesting) return *gTablesForTesting;
+  }
+  return {base::readFile("/proc/net/route").value_or(""), base::readFile("/proc/net/ipv6_route").value_or("")};
+}
+
 }  // namespace
 
 // Reads the tables on the I/O thread at every tick until stopped.
@@ -96,7 +128,7 @@ class Reachability::Poller : public std::enable_shared_from_this<Poller> {
     if (stopped_) return;
     auto owner = owner_.lock();
     if (!owner) return;
-    owner->update(readSystemStatus());
+    owner->update(owner->readStatus());
     owner.reset();
     timer_.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(kPollInterval)));
@@ -112,8 +144,21 @@ class Reachability::Poller : public std::enable_shared_from_this<Poller> {
 
 std::shared_ptr<Reachability> Reachability::reachabilityForInternetConnection() {
   auto made = std::make_shared<Reachability>();
-  made->status_ = readSystemStatus();
+  made->status_ = made->readStatus();
   return made;
+}
+
+std::shared_ptr<Reachability> Reachability::reachabilityWithHostName(std::string host) {
+  auto made = std::make_shared<Reachability>();
+  made->host_ = std::move(host);
+  made->status_ = made->readStatus();
+  return made;
+}
+
+NetworkStatus Reachability::readStatus() const {
+  if (host_.empty()) return readSystemStatus();
+  const auto [ipv4, ipv6] = routeTables();
+  return statusForHost(host_, ipv4, ipv6);
 }
 
 Reachability::Reachability() = default;
@@ -180,9 +225,20 @@ NetworkStatus Reachability::statusFromRouteTables(std::string_view ipv4Routes,
                                              : NetworkStatus::ReachableViaWiFi;
 }
 
+NetworkStatus Reachability::statusForHost(std::string_view host, std::string_view ipv4Routes,
+                                          std::string_view ipv6Routes) {
+  if (isLoopbackHost(host)) return NetworkStatus::ReachableViaWiFi;
+  return statusFromRouteTables(ipv4Routes, ipv6Routes);
+}
+
 NetworkStatus Reachability::readSystemStatus() {
-  return statusFromRouteTables(base::readFile("/proc/net/route").value_or(""),
-                               base::readFile("/proc/net/ipv6_route").value_or(""));
+  const auto [ipv4, ipv6] = routeTables();
+  return statusFromRouteTables(ipv4, ipv6);
+}
+
+void Reachability::setRouteTablesForTesting(std::optional<std::pair<std::string, std::string>> tables) {
+  std::lock_guard lock(gTablesMutex);
+  gTablesForTesting = std::move(tables);
 }
 
 }  // namespace io

@@ -1,10 +1,13 @@
 #pragma once
-// The network reachability monitor: whether the system has a route to the internet, read from
-// the kernel's routing tables, with a notification on every change.
+// The network reachability monitor: whether the system has a route to the internet, or to one
+// host, read from the kernel's routing tables, with a notification on every change.
 
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace io {
 
@@ -25,6 +28,8 @@ class Reachability : public std::enable_shared_from_this<Reachability> {
 
   // A monitor of the internet connection; its status is read at once.
   static std::shared_ptr<Reachability> reachabilityForInternetConnection();
+  // A monitor of the way to one host (a name or an address); its status is read at once.
+  static std::shared_ptr<Reachability> reachabilityWithHostName(std::string host);
 
   Reachability();
   ~Reachability();
@@ -49,16 +54,27 @@ class Reachability : public std::enable_shared_from_this<Reachability> {
   // contents of /proc/net/route and /proc/net/ipv6_route.
   static NetworkStatus statusFromRouteTables(std::string_view ipv4Routes,
                                              std::string_view ipv6Routes);
+  // The status of the way to the host: a loopback host (localhost, 127.0.0.0/8, ::1) is reached
+  // over the loopback device whatever the other routes are; any other as the internet.
+  static NetworkStatus statusForHost(std::string_view host, std::string_view ipv4Routes,
+                                     std::string_view ipv6Routes);
   // The status from this system's tables now.
   static NetworkStatus readSystemStatus();
+  // For tests: the texts of the two tables read in place of the system's (a machine without a
+  // default route, ...); nullopt reads the system's again.
+  static void setRouteTablesForTesting(std::optional<std::pair<std::string, std::string>> tables);
 
  private:
   class Poller;
   // Called on the I/O thread with a fresh reading.
   void update(NetworkStatus status);
+  // A fresh reading of what this monitor watches.
+  NetworkStatus readStatus() const;
 
   mutable std::mutex mutex_;
   NetworkStatus status_ = NetworkStatus::NotReachable;
+  // The host watched; empty for the internet connection.
+  std::string host_;
   bool followsSystem_ = true;
   std::shared_ptr<Poller> poller_;
 };

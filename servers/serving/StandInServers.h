@@ -57,7 +57,8 @@ class StandInServers {
     uint16_t cloudPort = 0;
     // Makes the demo world on the folder's first start (tests of other things leave it out).
     bool demoWorld = true;
-    // How long a team made or put back online stays online before its captain's tip.
+    // How long a team made or put back online stays online before its captain's tip (time of the
+    // process clock).
     std::chrono::steady_clock::duration teamOnlineTime = std::chrono::seconds(180);
     StandInAppServer::SmsSink sms;
   };

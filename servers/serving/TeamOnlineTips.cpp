@@ -1,65 +1,61 @@
 #include "serving/TeamOnlineTips.h"
 
-#include <vector>
+#include <utility>
+
+#include "base/Queue.h"
+#include "base/Timer.h"
 
 namespace serving {
 
-TeamOnlineTips::TeamOnlineTips(std::chrono::steady_clock::duration onlineTime, Tip tip)
-    : onlineTime_(onlineTime), tip_(std::move(tip)), thread_([this] { run(); }) {}
+TeamOnlineTips::TeamOnlineTips(double onlineSeconds, Tip tip)
+    : onlineSeconds_(onlineSeconds),
+      tip_(std::move(tip)),
+      queue_(base::Queue::createSerial("stand-in team tips")) {}
 
 TeamOnlineTips::~TeamOnlineTips() {
+  std::map<Key, std::shared_ptr<base::Timer>> teams;
   {
     std::lock_guard lock(mutex_);
-    stopping_ = true;
+    teams.swap(teams_);
   }
-  changed_.notify_all();
-  thread_.join();
+  for (auto& [key, timer] : teams) timer->invalidate();
+  // The queue's thread ends after a tip it is running.
+  queue_.reset();
 }
 
 void TeamOnlineTips::online(const std::string& captain, const std::string& gameId,
                             const std::string& roomId) {
+  const Key key{gameId, roomId};
+  auto timer = base::Timer::create(onlineSeconds_, false, [this, key, captain](base::Timer& fired) {
+    {
+      std::lock_guard lock(mutex_);
+      const auto found = teams_.find(key);
+      // A time replaced by a later going-online, or a forgotten team, tells nothing.
+      if (found == teams_.end() || found->second.get() != &fired) return;
+      teams_.erase(found);
+    }
+    tip_(captain, key.first, key.second);
+  });
+  std::shared_ptr<base::Timer> earlier;
   {
     std::lock_guard lock(mutex_);
-    teams_[{gameId, roomId}] = Team{captain, gameId, roomId, std::chrono::steady_clock::now() + onlineTime_};
+    auto& held = teams_[key];
+    earlier = std::exchange(held, timer);
   }
-  changed_.notify_all();
+  if (earlier) earlier->invalidate();
+  timer->schedule(queue_->runLoop());
 }
 
 void TeamOnlineTips::forget(const std::string& gameId, const std::string& roomId) {
+  std::shared_ptr<base::Timer> timer;
   {
     std::lock_guard lock(mutex_);
-    teams_.erase({gameId, roomId});
+    const auto found = teams_.find({gameId, roomId});
+    if (found == teams_.end()) return;
+    timer = std::move(found->second);
+    teams_.erase(found);
   }
-  changed_.notify_all();
-}
-
-void TeamOnlineTips::run() {
-  std::unique_lock lock(mutex_);
-  while (!stopping_) {
-    const auto now = std::chrono::steady_clock::now();
-    std::vector<Team> over;
-    auto next = std::chrono::steady_clock::time_point::max();
-    for (auto it = teams_.begin(); it != teams_.end();) {
-      if (it->second.end <= now) {
-        over.push_back(std::move(it->second));
-        it = teams_.erase(it);
-      } else {
-        next = std::min(next, it->second.end);
-        ++it;
-      }
-    }
-    if (!over.empty()) {
-      lock.unlock();
-      for (const Team& team : over) tip_(team.captain, team.gameId, team.roomId);
-      lock.lock();
-      continue;
-    }
-    if (next == std::chrono::steady_clock::time_point::max()) {
-      changed_.wait(lock);
-    } else {
-      changed_.wait_until(lock, next);
-    }
-  }
+  timer->invalidate();
 }
 
 }  // namespace serving

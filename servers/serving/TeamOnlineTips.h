@@ -2,25 +2,31 @@
 // The end of a team's online time: a team is online for a while after it was made or put back
 // online, and when that time is over its captain gets the server's tip (the chat message
 // "teamTopTip", whose payload names the room and the game). Going online again starts the time
-// anew; a dissolved team gets no tip. One thread of its own waits for the next end.
+// anew; a dissolved team gets no tip. Each team's time is a timer on the process clock, run on a
+// queue of the tips' own, so that the tip falls due together with the program's count-down.
 
-#include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
+#include <utility>
+
+namespace base {
+class Queue;
+class Timer;
+}  // namespace base
 
 namespace serving {
 
 class TeamOnlineTips {
  public:
-  // Called on the tips' thread for each team whose time is over.
+  // Called on the tips' queue for each team whose time is over.
   using Tip = std::function<void(const std::string& captain, const std::string& gameId,
                                  const std::string& roomId)>;
 
-  TeamOnlineTips(std::chrono::steady_clock::duration onlineTime, Tip tip);
+  // onlineSeconds: how long a team stays online, in seconds of the process clock.
+  TeamOnlineTips(double onlineSeconds, Tip tip);
   ~TeamOnlineTips();
   TeamOnlineTips(const TeamOnlineTips&) = delete;
   TeamOnlineTips& operator=(const TeamOnlineTips&) = delete;
@@ -31,23 +37,14 @@ class TeamOnlineTips {
   void forget(const std::string& gameId, const std::string& roomId);
 
  private:
-  struct Team {
-    std::string captain;
-    std::string gameId;
-    std::string roomId;
-    std::chrono::steady_clock::time_point end;
-  };
+  using Key = std::pair<std::string, std::string>;
 
-  void run();
-
-  const std::chrono::steady_clock::duration onlineTime_;
+  const double onlineSeconds_;
   const Tip tip_;
+  std::shared_ptr<base::Queue> queue_;
   std::mutex mutex_;
-  std::condition_variable changed_;
-  // By game and room.
-  std::map<std::pair<std::string, std::string>, Team> teams_;
-  bool stopping_ = false;
-  std::thread thread_;
+  // By game and room: the timer of the team's online time.
+  std::map<Key, std::shared_ptr<base::Timer>> teams_;
 };
 
 }  // namespace serving

@@ -55,7 +55,7 @@ TeamRequests::TeamRequests(ServingStore& store, AccountBook& accounts, GroupBook
                            StandInChatServer& chat, std::chrono::steady_clock::duration onlineTime)
     : store_(store), accounts_(accounts), groups_(groups), chat_(chat) {
   tips_ = std::make_unique<TeamOnlineTips>(
-      onlineTime, [this](const std::string& captain, const std::string& gameId, const std::string& roomId) {
+      std::chrono::duration<double>(onlineTime).count(), [this](const std::string& captain, const std::string& gameId, const std::string& roomId) {
         WireTexts tip;
         tip.set(msg::kMsgId, base::uuidString());
         tip.set(msg::kMsgType, "teamTopTip");

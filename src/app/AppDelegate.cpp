@@ -45,6 +45,7 @@
 #include "judging/matches/LookCurrentController.h"
 #include "messages/MainMessageListViewController.h"
 #include "messages/MessageScreens.h"
+#include "net/AppServer.h"
 #include "net/DetailDynamicMsgCountManager.h"
 #include "net/DetailMsgCountManager.h"
 #include "net/ImageService.h"
@@ -192,8 +193,9 @@ bool AppDelegate::didFinishLaunching(ui::Application& app, const base::Json& lau
   ChannelScreenMakers::registerAll();
   // 1. The window over the whole screen.
   window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
-  // 2. The network monitor.
-  reach = io::Reachability::reachabilityForInternetConnection();
+  // 2. The network monitor, of the way to the application server: on this machine (the stand-in
+  // servers) it is reached without any route to the internet.
+  reach = io::Reachability::reachabilityWithHostName(AppServer::host());
   reach->startNotifier();
   // 3. The chat connection owner and its stream; nothing connects yet.
   xmppHelper = std::make_shared<XMPPHelper>();

@@ -115,6 +115,13 @@ bool isOwnPage(std::string_view page) {
   return origin && origin == base::WebOrigin::of(address());
 }
 
+std::string host() {
+  const std::string server = address();
+  const size_t separator = server.find("://");
+  if (separator == std::string::npos) return "";
+  return hostOf(std::string_view(server).substr(separator + 3)).value_or("");
+}
+
 std::string requestAddress() { return address() + "/gravon/request"; }
 
 void resetForTesting() {

@@ -13,6 +13,8 @@ namespace AppServer {
 std::string address();
 // address() + "/gravon/request".
 std::string requestAddress();
+// The host of address() (a name or an address, without brackets or port).
+std::string host();
 
 // Whether `address` may stand for the application server: https to any host, http only to a
 // loopback host.

@@ -1,4 +1,6 @@
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -83,6 +85,43 @@ TEST(ReachabilityTest, ATestStatusIsPostedWithTheMonitorAsObject) {
   EXPECT_TRUE(monitor->isReachable());
   monitor->stopNotifier();
   EXPECT_FALSE(monitor->isNotifying());
+}
+
+// The way to a host on this machine needs no route to the internet; the way to any other host is
+// the internet's. A monitor of a host reads the tables the same way.
+TEST(ReachabilityTest, ALoopbackHostIsReachedWithoutADefaultRoute) {
+  const std::string withDefault =
+      kIpv4Title + std::string("eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n");
+  const std::string withoutDefault =
+      kIpv4Title + std::string("lo\t0000007F\t00000000\t0001\t0\t0\t0\t000000FF\t0\t0\t0\n");
+  struct Case {
+    std::string host;
+    std::string ipv4;
+    NetworkStatus expected;
+  };
+  const std::vector<Case> cases = {
+      {"127.0.0.1", withoutDefault, NetworkStatus::ReachableViaWiFi},
+      {"127.3.4.5", withoutDefault, NetworkStatus::ReachableViaWiFi},
+      {"localhost", withoutDefault, NetworkStatus::ReachableViaWiFi},
+      {"LocalHost", withoutDefault, NetworkStatus::ReachableViaWiFi},
+      {"::1", withoutDefault, NetworkStatus::ReachableViaWiFi},
+      {"[::1]", withoutDefault, NetworkStatus::ReachableViaWiFi},
+      {"api.example.com", withoutDefault, NetworkStatus::NotReachable},
+      {"api.example.com", withDefault, NetworkStatus::ReachableViaWiFi},
+      {"128.0.0.1", withoutDefault, NetworkStatus::NotReachable},
+      {"localhost.example.com", withoutDefault, NetworkStatus::NotReachable},
+      {"", withoutDefault, NetworkStatus::NotReachable},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.host + (c.ipv4 == withDefault ? " with" : " without") + " a default route");
+    EXPECT_EQ(Reachability::statusForHost(c.host, c.ipv4, ""), c.expected);
+  }
+
+  Reachability::setRouteTablesForTesting(std::pair{withoutDefault, std::string()});
+  EXPECT_TRUE(Reachability::reachabilityWithHostName("127.0.0.1")->isReachable());
+  EXPECT_FALSE(Reachability::reachabilityWithHostName("api.example.com")->isReachable());
+  EXPECT_FALSE(Reachability::reachabilityForInternetConnection()->isReachable());
+  Reachability::setRouteTablesForTesting(std::nullopt);
 }
 
 }  // namespace

@@ -1,0 +1,145 @@
+// Teams in the program launched on the stand-ins: a team's page loads on a machine without a
+// route to the internet, and the captain's team bar: when the team's online time is over the
+// stand-ins' tip raises its alert, and going online again takes the first tab back to its root.
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "app/Custom_tabbar.h"
+#include "channels/ChannelListViewController.h"
+#include "io/Reachability.h"
+#include "support/app/LaunchedApp.h"
+#include "teams/create/ATeamTagsView.h"
+#include "teams/TeamMessageView.h"
+#include "teams/TeamView.h"
+#include "teams/create/ATeamChatCreateTeamViewTwo.h"
+#include "teams/create/ATeamCreateTeamController.h"
+#include "teams/create/ATeamSimpleTagView.h"
+#include "teams/info/ItemInfoViewController.h"
+#include "ui/AlertView.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "widgets/MTextView.h"
+
+namespace teams_launched_test {
+
+namespace {
+
+using test::LaunchedApp;
+
+// A demo team of game 2 (老K's) that 晨风 is not in.
+constexpr const char* kDemoTeam = "凌晨开黑，五排缺两个";
+
+class TeamsLaunchedTest : public ::testing::Test {
+ protected:
+  // The first tab shows the team list of game 2; pulled down, it loads its first page again.
+  static void refreshTeamList(LaunchedApp& app) {
+    ASSERT_TRUE(app.selectTab(0));
+    auto* channels = app.frontmostAs<ChannelListViewController>();
+    ASSERT_NE(channels, nullptr);
+    ASSERT_FALSE(channels->teamView()->isHidden()) << "the first tab shows no team list";
+    app.drag({187, 200}, {187, 460});
+  }
+
+  // Makes a team of game 2 through the first tab's 创建队伍.
+  static void createTeam(LaunchedApp& app, const std::string& declaration) {
+    ASSERT_TRUE(app.selectTab(0));
+    auto* channels = app.frontmostAs<ChannelListViewController>();
+    ASSERT_NE(channels, nullptr);
+    ASSERT_TRUE(app.tap(*channels->createButton()));
+    auto* page = app.frontmostAs<ATeamCreateTeamController>();
+    ASSERT_NE(page, nullptr) << "创建队伍 did not open";
+    auto& form = *page->createView();
+    ASSERT_TRUE(app.waitUntil([&] { return !form.ateamModelTagsView()->tags().empty(); }))
+        << "the form shows no team types";
+    ASSERT_TRUE(app.tap(*form.ateamModelTagsView()->tags().front()));
+    ASSERT_TRUE(app.tap(*form.msgTextView()->textView()));
+    ASSERT_TRUE(app.type(declaration));
+    ASSERT_TRUE(app.tap(*form.teamBtn()));
+    // The new team of game 2 takes the user back to the first tab's root half a second later.
+    app.wait(ATeamCreateTeamController::kAfterCreateSeconds);
+    ASSERT_NE(app.frontmostAs<ChannelListViewController>(), nullptr) << "the form stayed";
+  }
+
+  // Opens the team's page from the team list.
+  static ItemInfoViewController* openFromList(LaunchedApp& app, const std::string& declaration) {
+    if (!LaunchedApp::showsText(declaration)) refreshTeamList(app);
+    if (!app.waitUntil([&] { return LaunchedApp::showsText(declaration); })) {
+      ADD_FAILURE() << "the team list does not show " << declaration;
+      return nullptr;
+    }
+    if (!app.tapText(declaration)) return nullptr;
+    return app.frontmostAs<ItemInfoViewController>();
+  }
+};
+
+// On a machine without a route to the internet (offline, or a network namespace of its own) the
+// program still reaches the stand-ins on this machine: a team's page loads like every other
+// screen instead of staying blank behind a network-failure toast.
+TEST_F(TeamsLaunchedTest, WithoutARouteToTheInternetATeamsPageLoadsFromServersOnThisMachine) {
+  struct NoDefaultRoute {
+    NoDefaultRoute() {
+      io::Reachability::setRouteTablesForTesting(std::pair{
+          std::string("Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"),
+          std::string()});
+    }
+    ~NoDefaultRoute() { io::Reachability::setRouteTablesForTesting(std::nullopt); }
+  } offline;
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* page = openFromList(app, kDemoTeam);
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(LaunchedApp::showsText("网络异常，请检查网络"));
+  EXPECT_TRUE(LaunchedApp::showsText("加入队伍")) << "the page offers no way to join";
+  EXPECT_FALSE(page->memberList().empty()) << "the page lists no members";
+}
+
+// The captain's team is online for three minutes: then his count-down ends and the stand-ins'
+// tip raises the offline alert; going online from the bar on the page of another team, pushed on
+// the first tab, takes that tab back to its root, and the next tip lets him go online from the
+// alert itself.
+TEST_F(TeamsLaunchedTest, TheOfflineTipComesWhenTheTimeIsOverAndGoingOnlinePopsTheFirstTab) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  createTeam(app, "三分钟后下线");
+  if (HasFatalFailure()) return;
+  // The page of another team carries the bar of his own.
+  auto* page = openFromList(app, kDemoTeam);
+  ASSERT_NE(page, nullptr);
+  auto& bar = *page->teamMessageView();
+  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::isVisible(bar); })) << "the page shows no team bar";
+
+  const auto offlineAlert = [&] {
+    return app.waitUntil([] {
+      return LaunchedApp::alert() != nullptr && LaunchedApp::alert()->title() == "队伍已下线";
+    });
+  };
+  app.wait(180);
+  ASSERT_TRUE(offlineAlert()) << "no offline tip came when the online time was over";
+  EXPECT_EQ(LaunchedApp::alert()->message(), "队伍在线倒计时已经结束请点击上线，否则组队信息的在线标志将取消");
+  ASSERT_TRUE(app.tapText("取消"));
+  EXPECT_EQ(bar.timeLabel()->text(), "在线剩余时间0秒");
+
+  ASSERT_TRUE(app.tap(*bar.shangxianButton()));
+  EXPECT_EQ(app.tabBar().selectedIndex(), 0);
+  auto* stack = dynamic_cast<ui::NavigationController*>(app.tabBar().getCurrentController());
+  ASSERT_NE(stack, nullptr);
+  EXPECT_EQ(stack->viewControllers().size(), 1u) << "going online left the first tab's pages pushed";
+  ASSERT_NE(app.frontmostAs<ChannelListViewController>(), nullptr);
+
+  // Online again for three minutes; the next tip's alert puts the team online itself.
+  app.wait(180);
+  ASSERT_TRUE(offlineAlert()) << "no tip after going online again";
+  ASSERT_TRUE(app.tapText("上线"));
+  EXPECT_EQ(LaunchedApp::alert(), nullptr);
+  EXPECT_EQ(app.tabBar().selectedIndex(), 0);
+  EXPECT_NE(app.frontmostAs<ChannelListViewController>(), nullptr);
+}
+
+}  // namespace
+
+}  // namespace teams_launched_test
