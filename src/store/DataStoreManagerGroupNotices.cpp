@@ -42,7 +42,9 @@ constexpr const char* kNoticeKeys[] = {
 
 base::Json noticesWhere(const db::Predicate& predicate) {
   base::Json notices = base::Json::array();
-  for (const auto& notice : store::findAll(kGroupNotice, predicate, {{"receiveTime", false}}))
+  // Newest first by the time each notice shows; notices of one time in the order they came.
+  for (const auto& notice :
+       store::findAll(kGroupNotice, predicate, {{"senTime", false}, {"receiveTime", false}}))
     notices.push_back(DataStoreManager::queryDSGroupApplyMsg(notice));
   return notices;
 }
@@ -91,7 +93,7 @@ void DataStoreManager::saveDSGroupApplyMsg(const base::Json& message, NoticeSave
       row->set("status", "1");
       row->set("sayHiType", "1");
       row->set("groupId", values["groupId"]);
-      row->set("receiveTime", store::receiveTimeNow());
+      row->set("receiveTime", store::noticeSortTime(senTime));
     }
     auto notice = store::findOrCreate(context, kGroupNotice, store::same("msgId", msgId));
     notice->set("state", "0");
