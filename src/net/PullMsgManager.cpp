@@ -260,6 +260,9 @@ void PullMsgManager::setZORVIMessage() {
   const std::string shownKey = fmt::format("needShowZORVIMessage_{}", userId);
   if (!defaults.stringForKey(shownKey).value_or("").empty()) return;
   const Json me = DataStoreManager::getUserInfoFromDbByUserid(userId);
+  // The card names the user's level: it waits until the user's own record is stored (the
+  // record's save calls this again), rather than greet every new user as level 0.
+  if (GameCommon::isEmtity(GameCommon::fieldText(me, "userid"))) return;
   const int64_t level = base::integerValue(GameCommon::fieldText(me, "level"));
   ShareDynamicMsgService::singleton().sendSystemMsg(
       "我的页面->点击右上角头像->点击每日任务,领取经验,提升等级",

@@ -33,7 +33,8 @@ class PullMsgManager {
   void requestNewFindPage();               // "669"
   void requestHotRRS();                    // "370"
   void getRecordCount();                   // "720"
-  // Writes the welcome message of the signed-in user, once per user.
+  // Writes the welcome message of the signed-in user, once per user, once the user's own record
+  // is stored (UserManager calls it again when it stores that record).
   void setZORVIMessage();
   bool isAllowedNotification() const;
   // Whether the application's reachability monitor reports a reachable network.
