@@ -42,9 +42,7 @@ constexpr const char* kNoticeKeys[] = {
 
 base::Json noticesWhere(const db::Predicate& predicate) {
   base::Json notices = base::Json::array();
-  // Newest first by the time each notice shows; notices of one time in the order they came.
-  for (const auto& notice :
-       store::findAll(kGroupNotice, predicate, {{"senTime", false}, {"receiveTime", false}}))
+  for (const auto& notice : store::findAll(kGroupNotice, predicate, {{"receiveTime", false}}))
     notices.push_back(DataStoreManager::queryDSGroupApplyMsg(notice));
   return notices;
 }
