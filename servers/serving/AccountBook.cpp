@@ -284,6 +284,16 @@ std::optional<AccountBook::Account> AccountBook::findByPhone(const std::string& 
   return std::move(found.front());
 }
 
+AccountBook::Account AccountBook::systemAccount() {
+  Account account;
+  account.areaCode = "86";
+  account.userId = kSystemUserId;
+  account.user = {{"userid", kSystemUserId}, {"nickname", "Zorvi小助手"},
+                  {"img", "demo/head-10000.png"}, {"gender", "0"},
+                  {"signature", "每日任务、等级和新功能，都在这里告诉你"}};
+  return account;
+}
+
 std::optional<AccountBook::Account> AccountBook::findByUserId(const std::string& userId) {
   if (userId.empty()) return std::nullopt;
   auto found = select("WHERE user_id = ?1", {userId});

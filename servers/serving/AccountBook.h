@@ -33,6 +33,13 @@ class AccountBook {
     base::Json characters = base::Json::array();
   };
 
+  // The system account: the sender under which the program writes its own welcome card. Nobody
+  // signs in as it and it is not among the accounts (no list shows it), but its user page names
+  // it, and the chat server takes what is sent to it (the card's read receipt, a reply) and keeps
+  // nothing for it.
+  static constexpr const char* kSystemUserId = "10000";
+  static Account systemAccount();
+
   // `demoAccounts`: the resource's list of {"phone", "areaCode", "password" (a digest made by
   // passwordDigest; empty for users nobody signs in as), "user", "characters"}. An account of
   // the store keeps what it holds; a demo account it lacks is added.

@@ -1,8 +1,8 @@
 #include "serving/DemoWorld.h"
 
-#include <chrono>
 #include <cstdlib>
 
+#include "base/Clock.h"
 #include "base/Log.h"
 #include "base/Uuid.h"
 #include "serving/AccountBook.h"
@@ -67,9 +67,7 @@ bool DemoWorld::makeOnce(const Parts& parts, const base::Json& world) {
   }
 
   // First messages, kept for their recipients as if just relayed.
-  const std::string now = std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                             std::chrono::system_clock::now().time_since_epoch())
-                                             .count());
+  const std::string now = std::to_string(base::nowMs());
   for (const auto& entry : demoWorldList(world, "messages")) {
     const std::string from = demoWorldText(entry, "from");
     const std::string groupId = demoWorldText(entry, "group");

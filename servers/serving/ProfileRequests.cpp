@@ -190,7 +190,8 @@ void ProfileRequests::addFollow(ServingStore::Work& work, const std::string& fol
 
 base::Json ProfileRequests::userPage(const AppRequest& request, const std::string& asker) {
   const std::string userId = request.param("userid");
-  const auto account = accounts_.findByUserId(userId);
+  auto account = accounts_.findByUserId(userId);
+  if (!account && userId == AccountBook::kSystemUserId) account = AccountBook::systemAccount();
   if (!account) return RequestTable::refused("用户不存在");
 
   std::string alias;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "base/Clock.h"
 #include "base/Log.h"
 #include "base/LogBounds.h"
 #include "base/Uuid.h"
@@ -36,11 +37,8 @@ std::string receiptSource(const WireTexts& receipt) {
   return "";
 }
 
-std::string chatServerNowMillis() {
-  return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count());
-}
+// Message times come from the process clock, the one every program of the process reads.
+std::string chatServerNowMillis() { return std::to_string(base::nowMs()); }
 
 }  // namespace
 
@@ -495,6 +493,12 @@ void StandInChatServer::relay(int connection, WireTexts message) {
       return;
     case ChatRoute::Way::ToUser:
       break;
+  }
+  if (recipient == AccountBook::kSystemUserId) {
+    // The system account reads nothing: what is sent to it is answered and kept for nobody.
+    sendServerReceipt(connection, sender, message.text(msg::kMsgId), keeper_.nextServerId(),
+                      kind != kDeliveryReceiptType);
+    return;
   }
   if (!accounts_.hasUser(recipient)) {
     base::log::info("chat server: a message to unknown user \"" +

@@ -286,6 +286,9 @@ void PullMsgManager::setZORVIMessage() {
   }
   if (!send) return;
   const Json me = DataStoreManager::getUserInfoFromDbByUserid(userId);
+  // The card names the user's level: it waits until the user's own record is stored (the
+  // record's save calls this again), rather than greet every new user as level 0.
+  if (GameCommon::isEmtity(GameCommon::fieldText(me, "userid"))) return;
   const int64_t level = base::integerValue(GameCommon::fieldText(me, "level"));
   send(
       "我的页面->点击右上角头像->点击每日任务,领取经验,提升等级",

@@ -34,7 +34,8 @@ class PullMsgManager {
   void requestNewFindPage();               // "669"
   void requestHotRRS();                    // "370"
   void getRecordCount();                   // "720"
-  // Writes the welcome message of the signed-in user, once per user, through the system-message
+  // Writes the welcome message of the signed-in user, once per user, once the user's own record
+  // is stored (UserManager calls it again when it stores that record), through the system-message
   // sender; without one nothing is written (and it is still to write).
   void setZORVIMessage();
   // Writes a system message (text, title, picture name, sender, receiver, "isDyn") as the sharing

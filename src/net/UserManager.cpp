@@ -11,6 +11,7 @@
 #include "base/UserDefaults.h"
 #include "characters/CharacterAndTitleService.h"
 #include "net/FansAndZanCountManager.h"
+#include "net/PullMsgManager.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "store/DataStoreManager.h"
@@ -225,6 +226,9 @@ void UserManager::saveUserInfo(const base::Json& info, Completion completion,
         if (!askedId.empty()) cache_[askedId] = stored;
       }
     }
+    // The welcome card waits for the user's own record, whose level it names.
+    if (saved && !userId.empty() && userId == GameCommon::myUserId())
+      PullMsgManager::singleton().setZORVIMessage();
     if (completion) completion(saved, std::move(error));
   };
   saveUserInfoToDb(user, GameCommon::fieldText(entity, "shiptype"), std::move(refresh));

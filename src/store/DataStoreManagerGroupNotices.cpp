@@ -91,7 +91,7 @@ void DataStoreManager::saveDSGroupApplyMsg(const base::Json& message, NoticeSave
       row->set("status", "1");
       row->set("sayHiType", "1");
       row->set("groupId", values["groupId"]);
-      row->set("receiveTime", store::receiveTimeNow());
+      row->set("receiveTime", store::noticeSortTime(senTime));
     }
     auto notice = store::findOrCreate(context, kGroupNotice, store::same("msgId", msgId));
     notice->set("state", "0");

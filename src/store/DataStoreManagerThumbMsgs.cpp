@@ -95,7 +95,7 @@ void DataStoreManager::uploadStoreMsg(const base::Json& application) {
     row->set("status", "1");
     row->set("sayHiType", "1");
     row->set("groupId", groupId);
-    row->set("receiveTime", store::receiveTimeNow());
+    row->set("receiveTime", store::noticeSortTime(sendTime));
   });
 }
 

@@ -258,6 +258,11 @@ std::string messageTimeText(const db::Row& row, std::string_view dateField) {
 
 std::string receiveTimeNow() { return GameCommon::getCurrentTime(); }
 
+std::string noticeSortTime(double noticeTime) {
+  if (!(noticeTime >= 1 && noticeTime < 1e15)) return receiveTimeNow();
+  return std::to_string(static_cast<int64_t>(noticeTime));
+}
+
 base::Json nested(const base::Json& from, const char* key) {
   if (!from.is_object()) return nullptr;
   const auto found = from.find(key);

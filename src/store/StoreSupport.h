@@ -156,5 +156,9 @@ std::string messageTimeText(const db::Record& record, std::string_view dateField
 std::string messageTimeText(const db::Row& row, std::string_view dateField);
 // The local clock in whole milliseconds as decimal text (receiveTime fields).
 std::string receiveTimeNow();
+// Where the group-notices row sorts among the conversation rows ("receiveTime"): at the time of
+// the notice it shows (a message time, milliseconds), so that the row sorts by the time it shows;
+// a notice without a time sorts as one arriving now.
+std::string noticeSortTime(double noticeTime);
 
 }  // namespace store

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GroupPagesFixture.h"
+#include "app/GameCommon.h"
 #include "db/Predicate.h"
 #include "render/Snapshot.h"
 #include "groups/CreateGroupMsgCell.h"
@@ -28,18 +29,21 @@ namespace {
 
 int joinApplySerial = 0;
 
-// Stores a notice as the group handlers do.
-void storeNotice(const std::string& msgType, const Json& payload, const std::string& text = "通知") {
+// Stores a notice as the group handlers do; its time (milliseconds) a second after the one
+// before unless given.
+void storeNotice(const std::string& msgType, const Json& payload, const std::string& text = "通知",
+                 std::string time = "") {
   const std::string msgId = "n" + std::to_string(++joinApplySerial);
   // Each notice arrives a second after the one before: the page lists the newest first.
   test::clock().advance(1);
+  if (time.empty()) time = std::to_string(1781488700000 + joinApplySerial * 1000);
   bool saved = false;
   DataStoreManager::saveDSGroupApplyMsg(
       {{"msgId", msgId},
        {"msgType", msgType},
        {"sender", "sys00000100"},
        {"msg", text},
-       {"time", std::to_string(1781488700000 + joinApplySerial * 1000)},
+       {"time", time},
        {"msgTitle", "群通知"},
        {"payload", payload.dump()}},
       [&saved](const Json&, bool) { saved = true; });
@@ -265,6 +269,43 @@ TEST_F(JoinApplyPageTest, DeletingTheNewestRewritesTheNoticesRowAndTheLastRemove
   ASSERT_TRUE(test::pumpMainUntil([] { return noticesRow().empty(); }));
   EXPECT_TRUE(DataStoreManager::queryDSGroupApplyMsg().empty());
   EXPECT_EQ(table.numberOfRows(0), 0);
+}
+
+// The conversation rows of the messages tab, top first, by kind.
+std::vector<std::string> listedKinds() {
+  std::vector<std::string> kinds;
+  for (const auto& row : DataStoreManager::qAllThumbMessagesWithType("1"))
+    kinds.push_back(GameCommon::fieldText(row, "msgType"));
+  return kinds;
+}
+
+TEST_F(JoinApplyPageTest, TheNoticesRowSortsByTheTimeOfTheNoticeItShows) {
+  const auto nowText = [] { return std::to_string(base::nowMs()); };
+  storeNotice("groupRecommend", {{"groupId", "500"}}, "早一条", nowText());
+  const std::string earlier = store::messageTimeText(*noticesRow()[0], "sendTime");
+  test::clock().advance(10);
+  bool stored = false;
+  DataStoreManager::storeNewNormalChatMsgs({{"sender", "10002"},
+                                            {"msg", "你好"},
+                                            {"time", nowText()},
+                                            {"msgId", "chat-1"},
+                                            {"msgType", "normalchat"},
+                                            {"sayHiType", "1"}},
+                                           [&stored](const Json&, bool) { stored = true; });
+  ASSERT_TRUE(stored);
+  test::clock().advance(10);
+  storeNotice("disbandGroup", {{"groupId", "510"}}, "晚一条", nowText());
+  EXPECT_EQ(listedKinds(), (std::vector<std::string>{"groupApplicationState", "normalchat"}));
+
+  // Swiping the newest notice away shows the earlier one on the row, which then sorts below the
+  // chat that came after it, as the time it shows says.
+  auto page = open();
+  page->commitEditingStyle(*page->m_ApplyTableView(), ui::TableViewCellEditingStyle::Delete,
+                           ui::IndexPath{0, 0});
+  ASSERT_TRUE(test::pumpMainUntil(
+      [] { return !noticesRow().empty() && noticesRow()[0]->text("msgContent") == "早一条"; }));
+  EXPECT_EQ(store::messageTimeText(*noticesRow()[0], "sendTime"), earlier);
+  EXPECT_EQ(listedKinds(), (std::vector<std::string>{"normalchat", "groupApplicationState"}));
 }
 
 }  // namespace

@@ -521,15 +521,16 @@ void KKChatController::addNewMessageToTable(const base::JsonRef& message,
     (*message)["groupId"] = chatWithUser;
     const bool usable = isGroupAvaitable();
     if (!usable) (*message)["status"] = "1";
+    // Committed before the message can go out: the server's receipt is handled on the chat
+    // queue and may come back before a store queued for later would run, and would then find no
+    // row to mark delivered and give its server id. A picture's row is committed before its
+    // upload starts, so a program stopped mid-upload finds it (and shows it failed).
+    DataStoreManager::storeMyGroupThumbMessageNow(*message, !(isTeam && gameId == "2"));
     if (picture) {
       addNewOneMessageToTableImage(message);
     } else {
       addNewOneMessageToTable(message);
     }
-    // Committed before the message can go out: the server's receipt is handled on the chat
-    // queue and may come back before a store queued for later would run, and would then find no
-    // row to mark delivered and give its server id.
-    DataStoreManager::storeMyGroupThumbMessageNow(*message, !(isTeam && gameId == "2"));
     if (!usable) {
       if (isTeam) {
         groupNotAvailable("inTeamSystemMsg", "该组队已经解散", chatWithUser);
@@ -539,12 +540,13 @@ void KKChatController::addNewMessageToTable(const base::JsonRef& message,
     }
     return;
   }
+  // Committed first, as above: the upload a picture's row starts finds its row stored.
+  DataStoreManager::storeMyMessage(*message);
   if (picture) {
     addNewOneMessageToTableImage(message);
   } else {
     addNewOneMessageToTable(message);
   }
-  DataStoreManager::storeMyMessage(*message);
 }
 
 void KKChatController::groupNotAvailable(const std::string& payloadType,

@@ -37,6 +37,14 @@ KKNewsCell::KKNewsCell(ui::TableViewCellStyle style, std::string reuseIdentifier
 
 KKNewsCell::~KKNewsCell() = default;
 
+double KKNewsCell::titleWidth(double screenWidth, bool myself) {
+  return screenWidth - (myself ? 120 : 130);
+}
+
+double KKNewsCell::textWidth(double screenWidth, bool myself) {
+  return screenWidth - (myself ? 190 : 200);
+}
+
 void KKNewsCell::setInfoDict(const base::JsonRef& message) {
   KKChatCell::setInfoDict(message);
   const base::Json row = message ? *message : base::Json::object();
@@ -48,10 +56,11 @@ void KKNewsCell::setInfoDict(const base::JsonRef& message) {
   const std::string text = GameCommon::fieldText(payload, "msg");
   const std::string thumb = GameCommon::fieldText(payload, "thumb");
   const double width = ui::Screen::main().bounds().width();
+  const double titleW = titleWidth(width, isMyself());
   const double th =
-      NSStringStringFrame::boundingRectWithSize(title, {width - 120, 50}, ui::Font::boldSystemFont(14)).height;
-  const ui::Size content =
-      NSStringStringFrame::boundingRectWithSize(text, {width - 190, 65}, ui::Font::boldSystemFont(13));
+      NSStringStringFrame::boundingRectWithSize(title, {titleW, 50}, ui::Font::boldSystemFont(14)).height;
+  const ui::Size content = NSStringStringFrame::boundingRectWithSize(
+      text, {textWidth(width, isMyself()), 65}, ui::Font::boldSystemFont(13));
   titleLabel_->setText(title);
   contentLabel_->setText(text);
   if (thumb.empty()) {
@@ -65,7 +74,7 @@ void KKNewsCell::setInfoDict(const base::JsonRef& message) {
   const double inset = isMyself() ? 10 : 20;
   const double y = isMyself() ? 30 : (isChatType() == "group" ? 50 : 30);
   bgImageView()->setFrame(ui::Rect::make(50, y, w, h));
-  titleLabel_->setFrame(ui::Rect::make(inset, 10, width - 120, th));
+  titleLabel_->setFrame(ui::Rect::make(inset, 10, titleW, th));
   thumbImgV_->setFrame(ui::Rect::make(inset, 10 + th + 5, 60, 60));
   contentLabel_->setFrame(ui::Rect::make(inset + 70, 10 + th + 3.5, content.width, content.height));
   if (isMyself()) refreshStatusPoint(status, 33, y + h / 2);

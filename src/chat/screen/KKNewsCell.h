@@ -14,6 +14,12 @@ class KKNewsCell : public KKChatCell {
   const std::shared_ptr<ui::Label>& contentLabel() const { return contentLabel_; }
   void setInfoDict(const base::JsonRef& message) override;
 
+  // The widths the card's title and text are laid out in on a screen of that width. The card
+  // keeps 10 points free at its right edge on both sides: another user's card starts its content
+  // 20 points in (past the bubble's tail), the user's own 10.
+  static double titleWidth(double screenWidth, bool myself);
+  static double textWidth(double screenWidth, bool myself);
+
  private:
   std::shared_ptr<ui::Label> titleLabel_;
   std::shared_ptr<ui::ImageView> thumbImgV_;

@@ -7,6 +7,7 @@
 #include "app/GameCommon.h"
 #include "app/NSStringStringFrame.h"
 #include "base/NumberText.h"
+#include "chat/screen/KKNewsCell.h"
 #include "chat/screen/MessagetTypeFactory.h"
 #include "messages/UILabelPBEmojiLabel.h"
 #include "ui/Font.h"
@@ -89,10 +90,15 @@ ui::Size MessageSizeFactory::cacuMsgSize(const base::Json& message) {
       const ui::Size size = sizeForEmojiText(UILabelPBEmojiLabel::getStr(std::string_view(msg)));
       return {size.width, size.height + 3};
     }
-    case MessagetTypeFactory::kShareCard:
+    case MessagetTypeFactory::kShareCard: {
+      // Measured as the card lays its title out: in the width of the sender's side.
+      const std::string sender = GameCommon::fieldText(message, "sender");
+      const bool mine = sender == "you" || sender == GameCommon::myUserId();
       return {screenWidth - 100,
-              textHeight(field("title"), ui::Font::boldSystemFont(14), {screenWidth - 120, 50}) +
+              textHeight(field("title"), ui::Font::boldSystemFont(14),
+                         {KKNewsCell::titleWidth(screenWidth, mine), 50}) +
                   85};
+    }
     case MessagetTypeFactory::kPicture:
       return {100, 100};
     case MessagetTypeFactory::kSystemLine: {
