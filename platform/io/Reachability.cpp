@@ -1,5 +1,6 @@
 #include "io/Reachability.h"
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <sstream>
@@ -180,7 +181,17 @@ NetworkStatus Reachability::statusFromRouteTables(std::string_view ipv4Routes,
                                              : NetworkStatus::ReachableViaWiFi;
 }
 
+namespace {
+// The status tests have the system read as; -1 for none.
+std::atomic<int> systemStatusForTesting{-1};
+}  // namespace
+
+void Reachability::setSystemStatusForTesting(std::optional<NetworkStatus> status) {
+  systemStatusForTesting = status ? static_cast<int>(*status) : -1;
+}
+
 NetworkStatus Reachability::readSystemStatus() {
+  if (const int forced = systemStatusForTesting; forced >= 0) return static_cast<NetworkStatus>(forced);
   return statusFromRouteTables(base::readFile("/proc/net/route").value_or(""),
                                base::readFile("/proc/net/ipv6_route").value_or(""));
 }

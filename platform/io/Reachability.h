@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string_view>
 
 namespace io {
@@ -51,6 +52,9 @@ class Reachability : public std::enable_shared_from_this<Reachability> {
                                              std::string_view ipv6Routes);
   // The status from this system's tables now.
   static NetworkStatus readSystemStatus();
+  // For tests: what every reading of the system gives from now on, in place of the tables
+  // (monitors made later start with it, running notifiers read it); nullopt reads the tables.
+  static void setSystemStatusForTesting(std::optional<NetworkStatus> status);
 
  private:
   class Poller;

@@ -85,6 +85,19 @@ TEST(ReachabilityTest, ATestStatusIsPostedWithTheMonitorAsObject) {
   EXPECT_FALSE(monitor->isNotifying());
 }
 
+// What a test has the system read as decides the status of a monitor made then, whatever the
+// machine's tables hold, and the tables decide again once it is cleared.
+TEST(ReachabilityTest, AStatusSetForTheSystemIsWhatNewMonitorsRead) {
+  const NetworkStatus tables = Reachability::readSystemStatus();
+  for (const NetworkStatus forced : {NetworkStatus::NotReachable, NetworkStatus::ReachableViaWWAN}) {
+    Reachability::setSystemStatusForTesting(forced);
+    EXPECT_EQ(Reachability::readSystemStatus(), forced);
+    EXPECT_EQ(Reachability::reachabilityForInternetConnection()->currentReachabilityStatus(), forced);
+  }
+  Reachability::setSystemStatusForTesting(std::nullopt);
+  EXPECT_EQ(Reachability::readSystemStatus(), tables);
+}
+
 }  // namespace
 
 }  // namespace reachability_test
