@@ -1,5 +1,6 @@
 #include "io/Reachability.h"
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <sstream>
@@ -157,6 +158,7 @@ std::shared_ptr<Reachability> Reachability::reachabilityWithHostName(std::string
 
 NetworkStatus Reachability::readStatus() const {
   if (host_.empty()) return readSystemStatus();
+  if (const auto forced = forcedStatusForTesting()) return *forced;
   const auto [ipv4, ipv6] = routeTables();
   return statusForHost(host_, ipv4, ipv6);
 }
@@ -231,7 +233,23 @@ NetworkStatus Reachability::statusForHost(std::string_view host, std::string_vie
   return statusFromRouteTables(ipv4Routes, ipv6Routes);
 }
 
+namespace {
+// The status tests have the system read as; -1 for none.
+std::atomic<int> systemStatusForTesting{-1};
+}  // namespace
+
+void Reachability::setSystemStatusForTesting(std::optional<NetworkStatus> status) {
+  systemStatusForTesting = status ? static_cast<int>(*status) : -1;
+}
+
+std::optional<NetworkStatus> Reachability::forcedStatusForTesting() {
+  const int forced = systemStatusForTesting;
+  if (forced < 0) return std::nullopt;
+  return static_cast<NetworkStatus>(forced);
+}
+
 NetworkStatus Reachability::readSystemStatus() {
+  if (const auto forced = forcedStatusForTesting()) return *forced;
   const auto [ipv4, ipv6] = routeTables();
   return statusFromRouteTables(ipv4, ipv6);
 }

@@ -63,8 +63,14 @@ class Reachability : public std::enable_shared_from_this<Reachability> {
   // For tests: the texts of the two tables read in place of the system's (a machine without a
   // default route, ...); nullopt reads the system's again.
   static void setRouteTablesForTesting(std::optional<std::pair<std::string, std::string>> tables);
+  // For tests: what every reading of the system gives from now on, a host's way included, in
+  // place of the tables (monitors made later start with it, running notifiers read it); nullopt
+  // reads the tables.
+  static void setSystemStatusForTesting(std::optional<NetworkStatus> status);
 
  private:
+  // The status a test forced on every reading, if any.
+  static std::optional<NetworkStatus> forcedStatusForTesting();
   class Poller;
   // Called on the I/O thread with a fresh reading.
   void update(NetworkStatus status);

@@ -1,6 +1,7 @@
 #include "serving/ChannelRequests.h"
 
 #include <algorithm>
+#include <set>
 
 #include "base/Log.h"
 #include "serving/AccountBook.h"
@@ -146,8 +147,12 @@ base::Json ChannelRequests::channelOf(const std::string& channelId, const std::s
         {channelId});
     if (rows.empty()) return;
     const auto& row = rows[0];
-    const std::string members =
-        work.text("SELECT COUNT(*) FROM channel_follows WHERE channel_id = ?", {channelId});
+    std::set<std::string> taking;
+    for (const auto& follower : work.rows("SELECT user_id FROM channel_follows WHERE channel_id = ?", {channelId}))
+      taking.insert(channelRequestsText(follower[0]));
+    for (const auto& source : memberSources_)
+      for (auto& user : source(work, channelId)) taking.insert(std::move(user));
+    const std::string members = std::to_string(taking.size());
     const bool following = !work.text("SELECT channel_id FROM channel_follows WHERE user_id = ? AND channel_id = ?",
                                       {asker, channelId})
                                 .empty();

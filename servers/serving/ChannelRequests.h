@@ -9,11 +9,13 @@
 // folder.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "base/Json.h"
 #include "serving/RequestTable.h"
+#include "serving/ServingStore.h"
 
 namespace serving {
 
@@ -61,8 +63,14 @@ class ChannelRequests {
                  const std::string& img, const std::string& msg, const std::string& ratio,
                  const std::string& url, const base::Json& shareParams);
   void follow(const std::string& userId, const std::string& channelId);
-  // The channel as the lists carry it to the asker; null when there is none.
+  // The channel as the lists carry it to the asker; null when there is none. Its members
+  // ("subscriberTotal") are its followers and whoever a member source names.
   base::Json channelOf(const std::string& channelId, const std::string& asker);
+
+  // Who else takes part in a channel (those who voted in it, the players a channel of places
+  // lists), read in the store's work; each user counts once among the members.
+  using MemberSource = std::function<std::vector<std::string>(ServingStore::Work&, const std::string& channelId)>;
+  void addMemberSource(MemberSource source) { memberSources_.push_back(std::move(source)); }
 
  private:
   base::Json channelList(const AppRequest& request, const std::string& userId);
@@ -84,6 +92,7 @@ class ChannelRequests {
 
   ServingStore& store_;
   AccountBook& accounts_;
+  std::vector<MemberSource> memberSources_;
 };
 
 }  // namespace serving

@@ -262,6 +262,15 @@ base::Json DiscoverRequests::nearby(const AppRequest& request, const std::string
   return RequestTable::ok(rows);
 }
 
+std::vector<std::string> DiscoverRequests::playersOf(ServingStore::Work& work, const std::string& channelId) const {
+  std::vector<std::string> players;
+  const base::Json channel = data_.value("channel", base::Json::object());
+  if (channelId.empty() || channelId != discoverField(channel, "id")) return players;
+  for (const auto& row : work.rows("SELECT userid FROM discover_checkins ORDER BY userid"))
+    players.push_back(discoverText(row[0]));
+  return players;
+}
+
 base::Json DiscoverRequests::checkIns(const AppRequest& request, const std::string& userId) {
   const int64_t page = std::max<int64_t>(0, discoverInteger(request.params(), "pageIndex").value_or(0));
   std::vector<std::string> users;

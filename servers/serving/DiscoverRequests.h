@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Json.h"
 #include "serving/RequestTable.h"
+#include "serving/ServingStore.h"
 
 namespace serving {
 
@@ -21,7 +23,6 @@ class AccountBook;
 class ChannelRequests;
 class CloudStorage;
 class GroupBook;
-class ServingStore;
 
 class DiscoverRequests {
  public:
@@ -40,6 +41,9 @@ class DiscoverRequests {
   // The demo positions, check-ins, cards, game pictures and the check-in channel, unless the
   // store has them already.
   void seedOnce(ChannelRequests& channels, CloudStorage& cloud);
+
+  // The players the check-in channel lists (everyone who checked in); none for another channel.
+  std::vector<std::string> playersOf(ServingStore::Work& work, const std::string& channelId) const;
 
   // Metres between two positions on the earth (haversine).
   static double distanceMetres(double lat1, double lon1, double lat2, double lon2);

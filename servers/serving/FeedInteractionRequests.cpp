@@ -131,7 +131,7 @@ Json FeedInteractionRequests::userOf(const std::string& userId) {
   return user;
 }
 
-void FeedInteractionRequests::seedReplyNoticesOnce(const Json& seed, const char* mark) {
+void FeedInteractionRequests::seedNoticesOnce(const Json& seed, const char* mark) {
   if (!store_.takeMark(mark)) return;
   const Json posts = seed.is_object() && seed.contains("posts") && seed["posts"].is_array() ? seed["posts"] : Json::array();
   std::map<std::string, std::string> images;
@@ -144,6 +144,8 @@ void FeedInteractionRequests::seedReplyNoticesOnce(const Json& seed, const char*
     const std::string author = interactionText(seeded, "userid");
     const std::string msg = interactionText(seeded, "msg");
     (void)imageOf(author);
+    if (seeded.contains("likes") && seeded["likes"].is_array())
+      for (const auto& liker : seeded["likes"]) (void)imageOf(liker.is_string() ? liker.get<std::string>() : "");
     if (seeded.contains("comments") && seeded["comments"].is_array())
       for (const auto& comment : seeded["comments"]) (void)imageOf(interactionText(comment, "from"));
     store_.write([&](ServingStore::Work& work) {
@@ -151,11 +153,18 @@ void FeedInteractionRequests::seedReplyNoticesOnce(const Json& seed, const char*
         if (!row[0].is_number()) continue;
         auto post = interactionLoad(work, row[0].get<int64_t>());
         if (!post || interactionText(post->body, "msg") != msg) continue;
+        // As "185" and "186" leave them: the author hears of each like and comment of another,
+        // and an answered user of the answer.
+        for (const auto& liker : post->likes) {
+          const std::string from = liker.is_string() ? liker.get<std::string>() : "";
+          interactionNotify(work, post->author, from, post->id, kLikeNotice, "", imageOf(from));
+        }
         for (const auto& comment : post->comments) {
           const std::string to = interactionText(comment, "to");
           const std::string from = interactionText(comment, "from");
-          if (to.empty() || to == post->author) continue;
-          interactionNotify(work, to, from, post->id, kCommentNotice, interactionText(comment, "text"), imageOf(from));
+          const std::string text = interactionText(comment, "text");
+          interactionNotify(work, post->author, from, post->id, kCommentNotice, text, imageOf(from));
+          if (!to.empty() && to != post->author) interactionNotify(work, to, from, post->id, kCommentNotice, text, imageOf(from));
         }
         return true;
       }

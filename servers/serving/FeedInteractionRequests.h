@@ -30,9 +30,10 @@ class FeedInteractionRequests {
   // Makes the notices' table (also before any request).
   static void makeTables(ServingStore& store);
 
-  // The replies in the demo posts of a seed (found by author and text) leave the users they
-  // answer a notice, as a reply made through "186" does; once per state folder under the mark.
-  void seedReplyNoticesOnce(const base::Json& seed, const char* mark);
+  // The likes and comments in the demo posts of a seed (found by author and text) leave their
+  // notices and raise the about-me counters, as a like through "185" and a comment through "186"
+  // do; once per state folder under the mark. The counters so count just the notices listed.
+  void seedNoticesOnce(const base::Json& seed, const char* mark);
 
  private:
   base::Json addComment(const AppRequest& request, const std::string& me);

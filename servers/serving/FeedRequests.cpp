@@ -321,9 +321,6 @@ bool FeedRequests::seedOnce(ServingStore& store, CloudStorage& cloud, const Json
   whole &= store.write([&](ServingStore::Work& work) {
     for (const auto& entry : feedList(seed, "follows"))
       ProfileRequests::addFollow(work, feedText(entry, "follower"), feedText(entry, "followee"));
-    for (const auto& entry : feedList(seed, "aboutMe"))
-      work.run("INSERT OR REPLACE INTO feed_about_me (userid, count, img) VALUES (?, ?, ?)",
-               {feedText(entry, "userid"), std::atoll(feedText(entry, "count").c_str()), feedText(entry, "img")});
     // Oldest first, so that the newest post has the largest id.
     for (const auto& post : feedList(seed, "posts")) {
       const int64_t created = now - std::atoll(feedText(post, "minutesAgo").c_str()) * 60000;

@@ -25,8 +25,8 @@ class FeedRequests {
 
   // The demo posts of a resource ({"pictures": [{"key", "color"}], "follows": [{"follower",
   // "followee"}], "posts": [{"userid", "msg", "img", "urlLink", "title", "type",
-  // "topic", "minutesAgo", "likes": [userid], "comments": [{"from", "to", "text"}]}],
-  // "aboutMe": [{"userid", "count", "img"}]}), drawn and stored once per state folder.
+  // "topic", "minutesAgo", "likes": [userid], "comments": [{"from", "to", "text"}]}]}), drawn
+  // and stored once per state folder; their notices are FeedInteractionRequests::seedNoticesOnce.
   // `mark` names the seed in the store, so a later seed file is added once to older folders too.
   static bool seedOnce(ServingStore& store, CloudStorage& cloud, const base::Json& seed,
                        const char* mark = "feed posts");

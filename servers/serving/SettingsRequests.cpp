@@ -43,8 +43,12 @@ const std::map<std::string, std::pair<std::string, std::string>>& faqPages() {
       {"help.html",
        {"帮助", "<h2>帮助列表</h2><ul><li><a href=\"content.html?1\">角色详情</a></li>"
                 "<li><a href=\"content.html?2\">个人主页</a></li><li><a href=\"content.html?3\">公会成员</a></li>"
-                "<li><a href=\"content.html?4\">注册与查找角色</a></li><li><a href=\"content.html?10\">Zorvi管理规定</a></li>"
-                "</ul>"}},
+                "<li><a href=\"content.html?4\">注册与查找角色</a></li>"
+                // The rules offer a purchase, which the help screen does not answer: they open
+                // in a page of their own.
+                "<li><a href=\"objc://onLableItemClick/"
+                "%7B%22title%22%3A%22Zorvi%E7%AE%A1%E7%90%86%E8%A7%84%E5%AE%9A%22%2C%22url%22%3A%22%2Ffaq%2Fcontent.html%3F10%22%7D"
+                "\">Zorvi管理规定</a></li></ul>"}},
       {"content.html?1", {"角色详情", "<h2>角色详情</h2><p>绑定角色后可以查看战绩、段位和常用英雄。</p>"}},
       {"content.html?2", {"个人主页", "<h2>个人主页</h2><p>在个人主页可以编辑资料、查看动态和管理好友。</p>"}},
       {"content.html?3", {"公会成员", "<h2>公会成员</h2><p>同一公会的玩家会列在这里，轻触可查看资料。</p>"}},
@@ -167,6 +171,8 @@ base::Json SettingsRequests::keepReport(const std::string& me, const AppRequest&
 std::optional<HttpAnswer> SettingsRequests::page(const HttpRequestRecord& record) {
   if (record.method != "GET" || record.path.rfind(kFaqFolder, 0) != 0) return std::nullopt;
   std::string name = record.path.substr(std::string(kFaqFolder).size());
+  // A page opened in a web page of the program carries the asker's identity after its own query.
+  if (const size_t more = name.find('&'); more != std::string::npos && name.find('?') < more) name.resize(more);
   // The binding help is one page for every game.
   if (name.rfind("contentBygameid.html", 0) == 0) name = "content.html?4";
   const auto found = faqPages().find(name);

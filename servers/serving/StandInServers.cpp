@@ -122,8 +122,11 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   feed_->addTo(app_->table());
   feedInteractions_ = std::make_unique<FeedInteractionRequests>(*accounts_, *store_);
   feedInteractions_->addTo(app_->table());
-  if (options.demoWorld)
-    feedInteractions_->seedReplyNoticesOnce(loadResource(options.resources, "feed-posts-talked.json"), "talked reply notices");
+  if (options.demoWorld) {
+    feedInteractions_->seedNoticesOnce(loadResource(options.resources, "feed-posts.json"), "feed notices");
+    feedInteractions_->seedNoticesOnce(loadResource(options.resources, "feed-posts-talked.json"), "talked reply notices");
+    feedInteractions_->seedNoticesOnce(loadResource(options.resources, "feed-posts-topics.json"), "topic feed notices");
+  }
   share_ = std::make_unique<ShareRequests>(*accounts_, *store_);
   share_->addTo(app_->table());
   topics_ = std::make_unique<TopicRequests>(*store_, *feed_);
@@ -177,6 +180,18 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   channelContent_->setPageBase(app_->baseUrl());
   app_->addPages([this](const HttpRequestRecord& record) { return channelContent_->page(record); });
   if (options.demoWorld) channelContent_->seedOnce(*cloud_);
+  // A channel's voters are among its members, and so are the players a channel of places lists.
+  channels_->addMemberSource([](ServingStore::Work& work, const std::string& channelId) {
+    std::vector<std::string> voters;
+    for (const auto& row : work.rows("SELECT DISTINCT v.user_id FROM channel_votes v JOIN channel_contents c"
+                                     " ON c.id = v.content_id WHERE c.channel_id = ?",
+                                     {channelId}))
+      if (row[0].is_string()) voters.push_back(row[0].get<std::string>());
+    return voters;
+  });
+  channels_->addMemberSource([discover = discover_.get()](ServingStore::Work& work, const std::string& channelId) {
+    return discover->playersOf(work, channelId);
+  });
   channelManage_ = std::make_unique<ChannelManageRequests>(*store_, *accounts_, *channels_, *channelContent_, *chat_);
   channelManage_->addTo(app_->table());
   // The merchant's values are the settings the program signs with.

@@ -236,6 +236,8 @@ void ChannelMsgViewController::rssBtnClick(RSSButton& button) {
         if (auto view = tapped.lock()) view->setHidden(true);
         base::NotificationCenter::defaultCenter().post("RssChannel_ToChannelMsgViewController", nullptr,
                                                        base::Json{{"chlId", chlId}, {"isShow", "NO"}});
+        // As every subscription: the account's articles and its row come with the news pull.
+        base::NotificationCenter::defaultCenter().post("NewDingYue");
       },
       [weak](const io::HttpOperationRef&, const base::Json& error) {
         if (auto self = weak.lock()) self->showErrorMsg(error);

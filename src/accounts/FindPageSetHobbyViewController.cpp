@@ -21,6 +21,7 @@
 #include "ui/Screen.h"
 
 FindPageSetHobbyViewController::~FindPageSetHobbyViewController() {
+  base::NotificationCenter::defaultCenter().removeObserver(this);
   if (fff_) fff_->delegate = nullptr;
 }
 
@@ -57,7 +58,30 @@ void FindPageSetHobbyViewController::viewDidLoad() {
 
   // Added last, so that it stays usable over the overlay.
   OwnBackButton::addTo(*this);
+  // A subscription changed on an account's page opened from a tile: its tick follows, and so does
+  // the choice the list started from, which is what the server now holds.
+  base::NotificationCenter::defaultCenter().addObserver(
+      this, "RssChannel_ToChannelMsgViewController", nullptr, [weak](const base::Notification& note) {
+        if (auto self = weak.lock()) self->subscriptionChanged(note.userInfo);
+      });
   getAllChannelInfo();
+}
+
+void FindPageSetHobbyViewController::subscriptionChanged(const base::Json& userInfo) {
+  const std::string chlId = GameCommon::fieldText(userInfo, "chlId");
+  if (GameCommon::isEmtity(chlId)) return;
+  const bool subscribed = GameCommon::fieldText(userInfo, "isShow") != "YES";
+  bool known = false;
+  for (const auto& record : records_) {
+    if (!record || !record->is_object() || GameCommon::fieldText(*record, "id") != chlId) continue;
+    (*record)["isSelected"] = subscribed ? "1" : "0";
+    known = true;
+  }
+  if (!known) return;
+  const auto noted = std::find(DYchannelArray_.begin(), DYchannelArray_.end(), chlId);
+  if (subscribed && noted == DYchannelArray_.end()) DYchannelArray_.push_back(chlId);
+  if (!subscribed && noted != DYchannelArray_.end()) DYchannelArray_.erase(noted);
+  fff_->setDataForCollectionView(records_);
 }
 
 void FindPageSetHobbyViewController::getAllChannelInfo() {

@@ -25,9 +25,12 @@ class FindPageSetHobbyViewController : public BaseViewController, public FindPag
   void didDingYueAction(const std::string& ids) override;
   void didItem(const std::string& channelId) override;
   void paihangBtnAction();
+  // "RssChannel_ToChannelMsgViewController": a subscription changed elsewhere ({chlId, isShow}).
+  void subscriptionChanged(const base::Json& userInfo);
 
   const std::shared_ptr<FindPageSetHobbyView>& hobbyView() const { return fff_; }
-  // The ids the user subscribed to when the list arrived, in its order.
+  // The ids the user subscribed to when the list arrived, in its order, and those he subscribed to
+  // or left on an account's page since.
   const std::vector<std::string>& DYchannelArray() const { return DYchannelArray_; }
   // Those ids sorted and joined as the grid sends a choice.
   std::string noted() const;

@@ -549,7 +549,7 @@ void BaseViewController::backButtonClick(ui::Control*) { viewDidFinish(); }
 
 void BaseViewController::backTolastPage(ui::GestureRecognizer*) { viewDidFinish(); }
 
-void BaseViewController::navigateBack() { backTolastPage(nullptr); }
+void BaseViewController::navigateBack() { backButtonClick(nullptr); }
 
 void BaseViewController::clearRequests() { RequestTaskService::singleton().clearRequest(className()); }
 

@@ -155,7 +155,9 @@ class BaseViewController : public ui::ViewController,
   virtual void tapTopViewClick(ui::GestureRecognizer& sender) {}
   virtual void backButtonClick(ui::Control* sender);
   virtual void backTolastPage(ui::GestureRecognizer* sender);
-  // The desktop's back keys go back as the left-edge swipe does (backTolastPage).
+  // The desktop's back keys do what the top bar's back arrow does (backButtonClick): a screen
+  // that keeps the edge swipe for itself (one paging sideways) still goes back, and one that asks
+  // before leaving or steps back through its page first does so for the keys too.
   void navigateBack() override;
   // Pops this screen and cancels the server requests of its class.
   virtual void viewDidFinish();

@@ -159,6 +159,12 @@ void BaseChannelContentController::attentionChannel() {
         screen->referBottomView();
         if (!entity.is_object()) return;
         const base::Json channel = entity.contains("channel") ? entity["channel"] : base::Json();
+        // The answer counts the user among the members: the title says so at once.
+        const std::string members = GameCommon::fieldText(channel, "subscriberTotal");
+        if (!GameCommon::isEmtity(members)) {
+          screen->subscriberTotal = base::integerValue(members);
+          screen->initTitleMsg();
+        }
         base::NotificationCenter::defaultCenter().post("attentionChannelSuccessful", &channel);
       },
       [weak](const io::HttpOperationRef&, const base::Json& error) {

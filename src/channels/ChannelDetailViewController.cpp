@@ -219,6 +219,12 @@ void ChannelDetailViewController::attentionChannel() {
         screen->referBottomView();
         if (!entity.is_object()) return;
         const base::Json channel = entity.contains("channel") ? entity["channel"] : base::Json();
+        // The answer counts the user among the members: the title says so at once.
+        const std::string members = GameCommon::fieldText(channel, "subscriberTotal");
+        if (!GameCommon::isEmtity(members)) {
+          screen->subscriberTotal = base::integerValue(members);
+          screen->initTitleMsg();
+        }
         base::NotificationCenter::defaultCenter().post("attentionChannelSuccessful", &channel);
       },
       [weak](const io::HttpOperationRef&, const base::Json& error) {
@@ -958,6 +964,8 @@ void ChannelDetailViewController::optionAction(OptionStateView& option) {
           base::NotificationCenter::defaultCenter().post("optopnAction", &vote);
         }
         screen->m_tableView_->reloadData();
+        // A voter counts among the channel's members: the title's count is asked again.
+        screen->channelInfoViewLoadData();
       },
       [weak](const io::HttpOperationRef&, const base::Json& error) {
         auto screen = weak.lock();

@@ -159,6 +159,8 @@ void CircleHeadViewController::viewDidLoad() {
 
 void CircleHeadViewController::viewWillAppear(bool animated) {
   BaseDynamicController::viewWillAppear(animated);
+  // The rows' "x分钟前" are worked out as they are drawn: drawn again, they tell the time now.
+  if (m_myTableView_) m_myTableView_->reloadData();
   buildcommentView();
   auto& center = base::NotificationCenter::defaultCenter();
   std::weak_ptr<CircleHeadViewController> weak = strongSelf();

@@ -89,6 +89,12 @@ PullMsgManager::PullMsgManager() {
   base::NotificationCenter::defaultCenter().addObserver(
       this, io::Reachability::kReachabilityChangedNotification, nullptr,
       [this](const base::Notification& notification) { appBecomeActiveWithNet(notification); });
+  // A subscription made anywhere: the server now holds the account's articles for the user, and
+  // the channel news pull brings them, with the account's row behind the channels entry.
+  base::NotificationCenter::defaultCenter().addObserver(
+      this, kNewSubscriptionNotification, nullptr, [this](const base::Notification&) {
+        if (!signedInUser().empty()) requestRRSInfo();
+      });
 }
 
 std::string PullMsgManager::signedInUser() {

@@ -15,6 +15,9 @@ class PullMsgManager {
   // "<key>_<user id>", sent only while that user is signed in.
   static constexpr const char* kDayListNewsGameIds = "dayListNewsGameIds";
   static constexpr const char* kChannelListNewsInfoIds = "channelListNewsInfoIds";
+  // Posted (no object, no user info) once the server took a new subscription to a public
+  // account; the channel news pull follows.
+  static constexpr const char* kNewSubscriptionNotification = "NewDingYue";
 
   static PullMsgManager& singleton();
 
@@ -72,7 +75,8 @@ class PullMsgManager {
   bool requestChanelInfo();
 
   // A reachability monitor changed (it is the notification's object): when it reports a reachable
-  // network, sends the signed-in user's pending acknowledgements again.
+  // network, sends the signed-in user's pending acknowledgements again, or, with no channel news
+  // acknowledgement pending, pulls the channel news.
   void appBecomeActiveWithNet(const base::Notification& notification);
 
  private:

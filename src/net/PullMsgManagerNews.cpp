@@ -59,7 +59,9 @@ void PullMsgManager::appBecomeActiveWithNet(const base::Notification& notificati
   const auto* monitor = static_cast<const io::Reachability*>(notification.object);
   if (monitor == nullptr || !monitor->isReachable() || signedInUser().empty()) return;
   requestDayListNewsAck();
-  requestChanelInfo();
+  // The channel news pull itself sends a pending acknowledgement instead of pulling; without one
+  // it pulls, so that a program started without network gets its accounts once it has one.
+  requestRRSInfo();
 }
 
 // ---- Daily news ----

@@ -7,6 +7,7 @@
 
 #include "app/GameCommon.h"
 #include "base/NotificationCenter.h"
+#include "base/RunLoop.h"
 #include "base/UserDefaults.h"
 #include "boards/gagwall/ZVGagWallController.h"
 #include "judging/JudgingFixture.h"
@@ -195,6 +196,25 @@ TEST_F(ComposerTest, ASentJudgementIsAnnouncedAndReturnsToTheLowestGagWall) {
   driver_.finishTransitions();
   EXPECT_EQ(top(), root_.get());
   base::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+// The wall the user came from shows the judgement just sent: it asks for its first page again.
+TEST_F(ComposerTest, TheGagWallBelowAsksForItsJudgementsAgainOnceOneIsSent) {
+  base::UserDefaults::standard().setString(ZVGagWallController::kSerialNumKey, "1");
+  server_.answer("404", Answer::entity(Json::object()));
+  server_.answer("412", Answer::entity(Json::array()));
+  push(std::make_shared<ZVGagWallController>());
+  ASSERT_TRUE(server_.waitForRequests("412", 1));
+  base::drainAllLoops();
+  const size_t asked = server_.requests("412").size();
+  auto& composer = open();
+  send(composer, "团战永远慢半拍");
+  ASSERT_TRUE(server_.waitForRequests("404", 1));
+  EXPECT_TRUE(server_.waitForRequests("412", asked + 1)) << "the wall did not ask again";
+  const auto again = server_.requests("412").back().params();
+  EXPECT_FALSE(again.contains("judgeId")) << "not the first page";
+  driver_.wait(0.6);
+  driver_.finishTransitions();
 }
 
 TEST_F(ComposerTest, AFailedSendToastsAndKeepsTheTextForAnotherTry) {

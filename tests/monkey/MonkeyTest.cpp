@@ -523,8 +523,8 @@ class Monkey {
     const std::string name = classOf(before);
     log(altLeft ? "Alt+Left" : "Escape", [&] { altLeft ? app_.pressAltLeft() : app_.pressEscape(); });
     // A screen that is not the first of its tab goes back, or asks first (an alert, a sheet);
-    // one that keeps the back keys for itself (a screen paging sideways keeps the edge swipe,
-    // which they stand for) shows a back button.
+    // one that stays does what its back button does (a web page steps back through its own
+    // history), so it shows one.
     if (!overlay && !root && app_.frontmost() == before && ui::KeyCommand::frontmostOverlay() == nullptr &&
         !showsBackButton())
       fault("the back key did not leave " + name + ", which shows no back button");

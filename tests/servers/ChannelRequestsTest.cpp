@@ -7,6 +7,7 @@
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
 #include "serving/ChannelRequests.h"
+#include "serving/ServingStore.h"
 
 namespace channel_requests_test {
 
@@ -166,6 +167,37 @@ TEST_F(ChannelRequestsTest, ANewStateFolderGetsTheDemoChannelsOnce) {
   EXPECT_EQ(kinds, (std::vector<std::string>{"0", "3", "1", "2"}));
   restart(true);
   EXPECT_EQ(call("809", Json{{"gameid", "1"}, {"pos", 1}}, token("10002")).entity.size(), 4u) << "made once";
+}
+
+// The "N位投票人" of a vote channel counts who voted in it, and "N位玩家" of the check-in channel the
+// players it lists; a follower who also voted counts once.
+TEST_F(ChannelRequestsTest, AChannelsMembersAreItsFollowersVotersAndListedPlayers) {
+  restart(true);
+  const auto members = [&](const std::string& channel, const std::string& user) {
+    return std::stoll(call("789", Json{{"channelId", channel}}, token(user)).entity.value("subscriberTotal", "-1"));
+  };
+  const int64_t voters = members("cg1003", "10001");
+  std::string option;
+  servers_->store().read([&](serving::ServingStore::Work& work) {
+    option = work.text("SELECT o.id FROM channel_vote_options o JOIN channel_contents c ON c.id = o.content_id"
+                       " WHERE c.channel_id = 'cg1003' ORDER BY o.position LIMIT 1");
+  });
+  ASSERT_FALSE(option.empty());
+  std::string content;
+  servers_->store().read([&](serving::ServingStore::Work& work) {
+    content = work.text("SELECT content_id FROM channel_vote_options WHERE id = ?", {option});
+  });
+  ASSERT_TRUE(call("783", Json{{"contentBaseId", content}, {"voteOptionId", option}}, token("10001")).ok);
+  EXPECT_EQ(members("cg1003", "10002"), voters + 1);
+  ASSERT_TRUE(call("779", Json{{"channelId", "cg1003"}}, token("10001")).ok);
+  EXPECT_EQ(members("cg1003", "10002"), voters + 1) << "the voter who follows counted twice";
+
+  int64_t listed = 0;
+  servers_->store().read([&](serving::ServingStore::Work& work) {
+    listed = std::stoll(work.text("SELECT COUNT(*) FROM discover_checkins"));
+  });
+  ASSERT_GT(listed, 0);
+  EXPECT_EQ(members("-1", "10001"), listed);
 }
 
 }  // namespace

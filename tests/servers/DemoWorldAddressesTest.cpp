@@ -113,6 +113,10 @@ TEST_F(DemoWorldAddressesTest, EveryAddressOfTheDemoWorldIsServed) {
   opens(activity.entity, "808");
   pages.emplace_back("/faq/help.html", "");
   ASSERT_GE(checked, 6u) << "the demo world hands out banners and channels";
+  // The pages the help screen shows: its index and what its plain links lead to. The help screen
+  // lets a purchase through to its web view, which cannot load it ("加载失败").
+  std::set<std::string> inHelpScreen{"/faq/help.html"};
+  std::vector<std::pair<std::string, std::string>> identified;
 
   // Open every page, and every page it links to, once.
   const std::regex href("href=\"([^\"]*)\"");
@@ -125,18 +129,33 @@ TEST_F(DemoWorldAddressesTest, EveryAddressOfTheDemoWorldIsServed) {
     const Page page = fetch(address);
     ASSERT_EQ(page.status, 200);
     if (!title.empty()) EXPECT_NE(page.html.find("<title>" + title + "</title>"), std::string::npos) << "another page";
+    const bool helpScreen = inHelpScreen.count(address) > 0;
+    if (helpScreen)
+      EXPECT_EQ(page.html.find("objc://actionToPurchaseOfGoods"), std::string::npos)
+          << "a purchase on a page of the help screen";
     for (auto it = std::sregex_iterator(page.html.begin(), page.html.end(), href); it != std::sregex_iterator(); ++it) {
       const std::string link = (*it)[1];
       const std::string label = "objc://onLableItemClick/";
       if (link.rfind(label, 0) == 0) {
         const Json argument = base::parseJson(base::percentUnescape(link.substr(label.size())).value_or(""), false)
                                   .value_or(Json());
-        pages.emplace_back(resolved(GameCommon::fieldText(argument, "url"), address),
-                           GameCommon::fieldText(argument, "title"));
+        const std::string opened = resolved(GameCommon::fieldText(argument, "url"), address);
+        pages.emplace_back(opened, GameCommon::fieldText(argument, "title"));
+        // The web page screen adds the user's identity to the stand-ins' own pages.
+        if (opened.rfind("/", 0) == 0)
+          identified.emplace_back(opened + (opened.find('?') == std::string::npos ? "?" : "&") + "cuserid=10001&from=ios",
+                                  GameCommon::fieldText(argument, "title"));
       } else if (link.rfind("objc://", 0) != 0) {
         pages.emplace_back(resolved(link, address), "");
+        if (helpScreen) inHelpScreen.insert(resolved(link, address));
       }
     }
+  }
+  for (const auto& [address, title] : identified) {
+    SCOPED_TRACE(address);
+    const Page page = fetch(address);
+    EXPECT_EQ(page.status, 200);
+    if (!title.empty()) EXPECT_NE(page.html.find("<title>" + title + "</title>"), std::string::npos) << "another page";
   }
 }
 

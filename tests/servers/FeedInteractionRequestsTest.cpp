@@ -29,7 +29,12 @@ class FeedInteractionRequestsTest : public test::StandInTest {
     }
     ASSERT_FALSE(bobPost_.empty());
     bob_ = tokenOf(bobId_);
-    call("345", Json::object(), bob_);  // the seeded notices are handed over first
+    // The demo world's notices are handed over and cleared first.
+    for (const std::string& token : {ann_, bob_}) {
+      call("345", Json::object(), token);
+      for (const auto& notice : call("343", {{"maxSize", "100"}}, token).entity)
+        call("344", {{"aboutMeId", GameCommon::fieldText(notice, "aboutMeId")}}, token);
+    }
   }
   std::string tokenOf(const std::string& userId) { return servers_->accounts().issueToken(userId); }
   Json postOf(const std::string& token, const std::string& id) {

@@ -80,11 +80,25 @@ TEST_F(FeedRequestsTest, SwitchCoverAndAboutMeAreKeptPerUser) {
   EXPECT_EQ(page.entity["coverImg"], "demo/feed-cover-10002.png");
   EXPECT_FALSE(call("324", {{"maxSize", "1"}}, tokenOf("10002")).entity.contains("coverImg"));
 
-  // Two seeded, and 夜雨's seeded reply to 10001.
+  // The demo world's likes and comments on 晨风's posts, and 夜雨's reply to him, the last.
   Reply aboutMe = call("345", Json::object(), token);
-  EXPECT_EQ(aboutMe.entity["count"], 3);
+  EXPECT_EQ(aboutMe.entity["count"], 5);
   EXPECT_EQ(aboutMe.entity["img"], "demo/head-10002.png");
   EXPECT_EQ(call("345", Json::object(), token).entity["count"], 0);
+}
+
+// The circle's "N条新消息" of a new state folder announces just the notices its "与我相关" lists.
+TEST_F(FeedRequestsTest, TheDemoCountersCountTheNoticesListed) {
+  for (const char* user : {"10001", "10002", "10003", "10004"}) {
+    SCOPED_TRACE(user);
+    const std::string token = tokenOf(user);
+    const Json notices = call("343", {{"maxSize", "100"}}, token).entity;
+    ASSERT_TRUE(notices.is_array());
+    const Reply counter = call("345", Json::object(), token);
+    ASSERT_TRUE(counter.ok);
+    EXPECT_EQ(counter.entity["count"], static_cast<int64_t>(notices.size()));
+  }
+  EXPECT_GT(call("343", {{"maxSize", "100"}}, tokenOf("10002")).entity.size(), 0u) << "夜雨 has no demo notices";
 }
 
 TEST_F(FeedRequestsTest, TheDemoRepliesLeaveTheAnsweredUsersANoticeOfThePostOnce) {

@@ -14,6 +14,7 @@
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
 #include "device/DeviceInfo.h"
+#include "io/Reachability.h"
 #include "support/TestEnvironment.h"
 
 extern char** environ;
@@ -126,6 +127,7 @@ void resetProcessState() {
   emptyHome();
   restoreEnvironment();
   restoreDevice();
+  io::Reachability::setSystemStatusForTesting(std::nullopt);
   clock().restartAt(kDefaultStartTime);
 }
 

@@ -4,6 +4,7 @@
 #include "app/GameCommon.h"
 #include "app/TempData.h"
 #include "base/Log.h"
+#include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
 #include "judging/profile/OthersPigInfoViewController.h"
 #include "judging/matches/RecordController.h"
@@ -15,6 +16,7 @@
 #include "ui/Screen.h"
 
 ZVGagWallController::~ZVGagWallController() {
+  base::NotificationCenter::defaultCenter().removeObserver(this);
   if (mGagwallView_) {
     mGagwallView_->setDelegatezzz(nullptr);
     mGagwallView_->setDelegate(nullptr);
@@ -35,6 +37,11 @@ void ZVGagWallController::viewDidLoad() {
   judging->setTag(kJudgingButtonTag);
   view()->addSubview(judging);
   channelInfoViewLoadData(true);
+  // A judgement just sent from here is on the wall when the user comes back to it.
+  std::weak_ptr<ZVGagWallController> weak = std::static_pointer_cast<ZVGagWallController>(shared_from_this());
+  base::NotificationCenter::defaultCenter().addObserver(this, "tucaoSuccess", nullptr, [weak](const base::Notification&) {
+    if (auto self = weak.lock(); self && self->mGagwallView_) self->mGagwallView_->reloadGagWall();
+  });
   const base::JsonRef character = TempData::sharedInstance().getCharacterInfo();
   mGagwallView_->changCharacter(character ? *character : base::Json());
   if (!base::UserDefaults::standard().hasKey(kSerialNumKey)) getPigCount();

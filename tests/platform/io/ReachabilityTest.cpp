@@ -124,6 +124,21 @@ TEST(ReachabilityTest, ALoopbackHostIsReachedWithoutADefaultRoute) {
   Reachability::setRouteTablesForTesting(std::nullopt);
 }
 
+// What a test has the system read as decides the status of a monitor made then, whatever the
+// machine's tables hold (the way to a host on this machine too), and the tables decide again once
+// it is cleared.
+TEST(ReachabilityTest, AStatusSetForTheSystemIsWhatNewMonitorsRead) {
+  const NetworkStatus tables = Reachability::readSystemStatus();
+  for (const NetworkStatus forced : {NetworkStatus::NotReachable, NetworkStatus::ReachableViaWWAN}) {
+    Reachability::setSystemStatusForTesting(forced);
+    EXPECT_EQ(Reachability::readSystemStatus(), forced);
+    EXPECT_EQ(Reachability::reachabilityForInternetConnection()->currentReachabilityStatus(), forced);
+    EXPECT_EQ(Reachability::reachabilityWithHostName("127.0.0.1")->currentReachabilityStatus(), forced);
+  }
+  Reachability::setSystemStatusForTesting(std::nullopt);
+  EXPECT_EQ(Reachability::readSystemStatus(), tables);
+}
+
 }  // namespace
 
 }  // namespace reachability_test

@@ -14,6 +14,7 @@
 #include "chat/transport/XMPPHelper.h"
 #include "device/LocationService.h"
 #include "io/HttpClient.h"
+#include "io/Reachability.h"
 #include "serving/AccountBook.h"
 #include "serving/CloudStorage.h"
 #include "serving/SignInHome.h"
@@ -140,6 +141,7 @@ void LaunchedApp::start() {
   // What the desktop program sets up around the application.
   ui::Keyboard::shared().setUsesHardwareKeyboard(true);
   device::LocationDevice::shared().applyDesktopSetting();
+  if (!options_.networkAtLaunch) io::Reachability::setSystemStatusForTesting(io::NetworkStatus::NotReachable);
   delegate_ = std::make_shared<AppDelegate>();
   ui::Application& application = ui::Application::shared();
   application.setDelegate(delegate_);
@@ -149,7 +151,7 @@ void LaunchedApp::start() {
     delegate_->xmppHelper->xmppStream()->setHostPort(servers_->chat().port());
   settle();
   wait(AppDelegate::kConnectDelay);
-  if (options_.sessionKnown) {
+  if (options_.sessionKnown && options_.networkAtLaunch) {
     const std::string userId = home->userId;
     if (!waitUntil([&] {
           return delegate_->xmppHelper->isConnected() && servers_->chat().isOnline(userId);
@@ -178,6 +180,7 @@ void LaunchedApp::stop() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   base::drainAllLoops();
   servers_.reset();
+  io::Reachability::setSystemStatusForTesting(std::nullopt);
   ui::Keyboard::shared().setUsesHardwareKeyboard(false);
   if (!stateFolder_.empty()) {
     std::error_code ignored;
@@ -186,6 +189,12 @@ void LaunchedApp::stop() {
 }
 
 ui::Window& LaunchedApp::window() { return *delegate_->window; }
+
+void LaunchedApp::networkReturns() {
+  io::Reachability::setSystemStatusForTesting(std::nullopt);
+  if (delegate_ && delegate_->reach) delegate_->reach->setStatusForTesting(io::NetworkStatus::ReachableViaWiFi);
+  settle();
+}
 
 Custom_tabbar& LaunchedApp::tabBar() { return Custom_tabbar::showTabBar(); }
 

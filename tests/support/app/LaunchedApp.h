@@ -82,6 +82,9 @@ class LaunchedApp {
     // false: the home holds a session the stand-ins no longer know (as after their state was
     // removed and they started again); the launch then waits for no chat connection.
     bool sessionKnown = true;
+    // false: the system has no network when the program starts (its reachability monitor reads
+    // none) and the launch waits for no chat connection; networkReturns() brings it.
+    bool networkAtLaunch = true;
     // The launch options the application gets (a push payload, ...).
     base::Json launchOptions = base::Json::object();
     // Runs once the stand-ins are up and the home is signed in, before the program starts: a
@@ -159,6 +162,8 @@ class LaunchedApp {
   // ---- The tab bar and the life cycle ----
   // Taps the tab's button (0 to 4); false when the tab bar is not visible.
   bool selectTab(int index);
+  // The network comes (back): the program's reachability monitor reports it, then settles.
+  void networkReturns();
   // The window minimised and restored, as the desktop window reports it.
   void enterBackground();
   void enterForeground();

@@ -1,0 +1,118 @@
+// What the launched program counts and dates on the stand-ins: a channel's member count after the
+// user follows it, and the friend circle's "x分钟前" when the circle shows again later.
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/Custom_tabbar.h"
+#include "app/DateTimeManager.h"
+#include "app/GameCommon.h"
+#include "base/Clock.h"
+#include "base/NumberText.h"
+#include "channels/ChannelContentBottomView.h"
+#include "channels/ChannelContentControllFactory.h"
+#include "channels/ChannelDetailViewController.h"
+#include "feed/CircleHeadViewController.h"
+#include "feed/cells/CircleHeadCell.h"
+#include "messages/MessageScreens.h"
+#include "serving/ServingStore.h"
+#include "serving/StandInServers.h"
+#include "support/app/LaunchedApp.h"
+#include "widgets/ImageTextButton.h"
+#include "ui/AttributedString.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+
+namespace counts_and_times_launched_test {
+
+namespace {
+
+using base::Json;
+using test::LaunchedApp;
+
+template <typename Kind>
+void collect(ui::View& view, std::vector<Kind*>& found) {
+  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
+  for (const auto& sub : view.subviews()) collect(*sub, found);
+}
+
+std::string titleOf(const ChannelDetailViewController& screen) {
+  const auto& label = screen.baseTitleLabel;
+  if (!label) return "";
+  return label->attributedText() ? label->attributedText()->string() : label->text();
+}
+
+// 晨风 follows 艾泽拉斯茶馆, which 夜雨 follows already: the title counts him at once.
+TEST(CountsAndTimesLaunchedTest, AFollowCountsTheUserAmongTheChannelsMembers) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(3));
+  auto& navigation = dynamic_cast<ui::NavigationController&>(*app.tabBar().selectedViewController());
+  const auto screen = std::dynamic_pointer_cast<ChannelDetailViewController>(
+      ChannelContentControllFactory::bubbleChannelContrntController(
+          Json{{"id", "cg1001"}, {"type", "1"}, {"name", "艾泽拉斯茶馆"}, {"subscriberTotal", "1"},
+               {"memberNickName", "茶客"}, {"comparison", "位"}, {"isGuanZhu", "0"}}));
+  ASSERT_NE(screen, nullptr);
+  navigation.pushViewController(screen, true);
+  app.settle();
+  EXPECT_EQ(titleOf(*screen), "艾泽拉斯茶馆\n1位茶客");
+  ASSERT_NE(screen->bottomView(), nullptr);
+  // What the bar's follow button does.
+  screen->attentionChannel();
+  app.settle();
+  EXPECT_EQ(screen->isGuanZhu, "1");
+  EXPECT_EQ(titleOf(*screen), "艾泽拉斯茶馆\n2位茶客");
+}
+
+// The circle's rows tell how long ago a post was when the circle shows again, not when it loaded.
+TEST(CountsAndTimesLaunchedTest, TheCirclesTimesAreThoseOfWhenItShowsAgain) {
+  const std::string text = "今天终于上钻石了，感谢队友们的配合！";
+  LaunchedApp::Options options;
+  // The post was written five minutes before the start, on the program's clock.
+  options.beforeLaunch = [&](serving::StandInServers& servers) {
+    servers.store().write([&](serving::ServingStore::Work& work) {
+      work.run("UPDATE feed_posts SET created = ? WHERE body LIKE ?",
+               {static_cast<int64_t>((base::now() - 5 * 60) * 1000), "%" + text + "%"});
+      return true;
+    });
+  };
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("朋友圈"));
+  ASSERT_NE(app.frontmostAs<CircleHeadViewController>(), nullptr);
+  const auto shownTime = [&]() -> std::string {
+    std::vector<CircleHeadCell*> cells;
+    collect(app.window(), cells);
+    for (CircleHeadCell* cell : cells)
+      if (cell->titleLabel && (cell->titleLabel->text().find(text) != std::string::npos ||
+                               (cell->titleLabel->attributedText() &&
+                                cell->titleLabel->attributedText()->string().find(text) != std::string::npos)))
+        return cell->timeLabel->text();
+    return "";
+  };
+  // Below the circle's cover.
+  for (int turn = 0; turn < 4 && shownTime().empty(); ++turn) app.wheel(ui::Point{160, 400}, 0, 150);
+  const std::string before = shownTime();
+  ASSERT_NE(before.find("分钟前"), std::string::npos) << "the post shows " << before << "; on screen: "
+                                                     << ::testing::PrintToString(LaunchedApp::visibleTexts());
+
+  // Twenty minutes on a screen opened over the circle, then back.
+  auto* circle = app.frontmostAs<CircleHeadViewController>();
+  circle->navigationController()->pushViewController(MessageScreens::make("AttentionMessageViewController"), true);
+  app.settle();
+  ASSERT_NE(app.frontmost(), circle);
+  app.wait(20 * 60);
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_EQ(app.frontmost(), circle);
+  const std::string after = shownTime();
+  EXPECT_NE(after, before) << "the time of the loading stays";
+  const int64_t passed = base::integerValue(after) - base::integerValue(before);
+  EXPECT_TRUE(passed == 20 || passed == 21) << before << " then " << after;
+}
+
+}  // namespace
+
+}  // namespace counts_and_times_launched_test
