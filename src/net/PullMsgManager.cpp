@@ -15,6 +15,7 @@
 #include "io/Reachability.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
+#include "net/UserManager.h"
 #include "store/DataStoreManager.h"
 
 namespace {
@@ -293,8 +294,12 @@ void PullMsgManager::setZORVIMessage() {
   if (!send) return;
   const Json me = DataStoreManager::getUserInfoFromDbByUserid(userId);
   // The card names the user's level: it waits until the user's own record is stored (the
-  // record's save calls this again), rather than greet every new user as level 0.
-  if (GameCommon::isEmtity(GameCommon::fieldText(me, "userid"))) return;
+  // record's save through the user manager calls this again), rather than greet every new user
+  // as level 0; the record is asked for here when no one has it yet.
+  if (GameCommon::isEmtity(GameCommon::fieldText(me, "userid"))) {
+    UserManager::singleton().requestUserFromNet(Json(userId));
+    return;
+  }
   const int64_t level = base::integerValue(GameCommon::fieldText(me, "level"));
   send(
       "我的页面->点击右上角头像->点击每日任务,领取经验,提升等级",

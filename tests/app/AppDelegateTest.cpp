@@ -142,6 +142,8 @@ TEST_F(AppDelegateTest, StartsOnTheRememberedTabOrTheIntroduction) {
       {"signed in, tab 7", true, 7, 0, false},
       {"signed in, no tab", true, std::nullopt, 0, false},
   };
+  // The user's own record, which the welcome message waits for (it names his level).
+  server_.answer("201", Answer::entity(Json{{"user", {{"userid", kUser}, {"nickname", "晨风"}}}, {"level", "5"}}));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     signOut();
@@ -167,6 +169,10 @@ TEST_F(AppDelegateTest, StartsOnTheRememberedTabOrTheIntroduction) {
     // The welcome message written at start-up is counted on the messages tab's badge: the
     // counter finds the bar built.
     ASSERT_EQ(tabBar.tab_dot().size(), 5u);
+    if (c.signedIn) {
+      // Once the user's own record is in: the card names his level.
+      EXPECT_TRUE(test::pumpMainUntil([&] { return !tabBar.tab_dot()[3]->isHidden(); }));
+    }
     EXPECT_EQ(tabBar.tab_dot()[3]->isHidden(), !c.signedIn);
 
     // The chat connection (its address first) only when signed in.

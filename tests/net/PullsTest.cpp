@@ -102,11 +102,19 @@ TEST_F(PullsTest, WelcomeMessageIsWrittenOncePerUser) {
   EXPECT_EQ(welcomes().size(), 1u);
   EXPECT_EQ(posted_.size(), 1u);
 
-  signInAs(kOtherUser);  // another user gets his own, at level 0 (no record)
+  signInAs(kOtherUser);  // another user gets his own, once his record (and level) is stored
   pulls().setZORVIMessage();
+  settle();
+  EXPECT_EQ(posted_.size(), 1u) << "no welcome before the user's own record";
+  EXPECT_TRUE(welcomes().empty());
+  saved = false;
+  DataStoreManager::newSaveAllUserWithUserManagerList({{"userid", kOtherUser}, {"level", "3"}}, "1",
+                                                      [&](bool, std::string) { saved = true; });
+  ASSERT_TRUE(test::pumpMainUntil([&] { return saved; }));
+  pulls().setZORVIMessage();  // as the save of the own record through the user manager does
   ASSERT_TRUE(test::pumpMainUntil([&] { return posted_.size() == 2; }));
   EXPECT_EQ(welcomes().size(), 1u);
-  EXPECT_EQ(Json::parse(infos_.at(1).value("payload", "{}"))["title"], "欢迎来到Zorvi，当前等级0级");
+  EXPECT_EQ(Json::parse(infos_.at(1).value("payload", "{}"))["title"], "欢迎来到Zorvi，当前等级3级");
 
   signInAs(kUser);
   pulls().setZORVIMessage();
