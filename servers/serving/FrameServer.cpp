@@ -365,7 +365,16 @@ class FrameServer::Impl {
           return;
         }
         if (pending_.size() < kHeaderSize + static_cast<size_t>(size)) return;
-        if (!signedIn_) signInFrameSeen_ = true;
+        if (!signedIn_ && !signInFrameSeen_) {
+          signInFrameSeen_ = true;
+          // The client signed in within its time; how long the server takes to answer (a large
+          // backlog on a busy machine) is no fault of the client's.
+          if (limits_.idleTimeout.count() > 0) {
+            arm(limits_.idleTimeout);
+          } else {
+            deadline_.cancel();
+          }
+        }
         std::string body = pending_.substr(kHeaderSize, static_cast<size_t>(size));
         pending_.erase(0, kHeaderSize + static_cast<size_t>(size));
         if (server_.record({type, body, index_}) && type == kHeartType)

@@ -43,8 +43,8 @@ class FrameServer {
     // Connections open at once; one more is closed as soon as it is accepted.
     size_t maxConnections = 0;
     // Before markSignedIn(): only frames of this type (0: any) of at most this many body bytes;
-    // anything else closes the connection. The connection closes too when it is not signed in
-    // within the deadline.
+    // anything else closes the connection. The connection closes too when its sign-in frame has
+    // not arrived within the deadline (the time the server then takes to answer is not counted).
     int32_t signInFrameType = 0;
     size_t signInFrameMaxSize = 0;
     std::chrono::milliseconds signInDeadline{0};

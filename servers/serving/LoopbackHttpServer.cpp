@@ -186,6 +186,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void reply(const HttpAnswer& reply) {
+    if (reply.gate && !reply.gate->isOpen()) {
+      // Looked at again shortly on this thread; the server's destruction cuts the wait.
+      timer_.expires_after(std::chrono::milliseconds(2));
+      timer_.async_wait([self = shared_from_this(), reply](const std::error_code& error) {
+        if (!error) self->reply(reply);
+      });
+      return;
+    }
     if (reply.delay.count() > 0) {
       timer_.expires_after(reply.delay);
       timer_.async_wait([self = shared_from_this(), reply](const std::error_code& error) {

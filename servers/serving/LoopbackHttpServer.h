@@ -5,6 +5,7 @@
 // that faces untrusted clients also caps its connections, gives each request a deadline and
 // runs its handler on threads of its own, so that slow work never stops the reading.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -44,6 +45,17 @@ struct HttpHead {
   static HttpHead read(std::string_view head, size_t maxBodySize);
 };
 
+// Keeps the answers that name it until it is opened: a test holds a request unanswered while it
+// looks at what the program shows meanwhile, with no real time in play.
+class AnswerGate {
+ public:
+  void open() { open_ = true; }
+  bool isOpen() const { return open_; }
+
+ private:
+  std::atomic<bool> open_{false};
+};
+
 struct HttpAnswer {
   int status = 200;
   // No Content-Type header when empty.
@@ -51,6 +63,8 @@ struct HttpAnswer {
   std::string body;
   // Real time to wait before answering (short; the server's destruction cuts it).
   std::chrono::milliseconds delay{0};
+  // When set, the answer waits until the gate opens (the delay counts from then).
+  std::shared_ptr<const AnswerGate> gate{};
 };
 
 class LoopbackHttpServer {

@@ -44,6 +44,13 @@ ScriptedAppServer::Answer ScriptedAppServer::Answer::delayed(std::chrono::millis
   return made;
 }
 
+ScriptedAppServer::Answer ScriptedAppServer::Answer::heldBy(
+    std::shared_ptr<const AnswerGate> gate) const {
+  Answer made = *this;
+  made.gate = std::move(gate);
+  return made;
+}
+
 ScriptedAppServer::ScriptedAppServer()
     : server_(std::make_unique<LoopbackHttpServer>(
           [this](const HttpRequestRecord& record) { return respond(record); })) {}
@@ -107,7 +114,7 @@ HttpAnswer ScriptedAppServer::respond(const HttpRequestRecord& record) {
     Responder respond = responder->second;
     lock.unlock();
     const Answer answer = respond(request);
-    return HttpAnswer{answer.status, answer.contentType, answer.body, answer.delay};
+    return HttpAnswer{answer.status, answer.contentType, answer.body, answer.delay, answer.gate};
   } else if (auto standing = standing_.find(code); standing != standing_.end()) {
     chosen = standing->second;
   } else if (fallback_) {
@@ -115,7 +122,7 @@ HttpAnswer ScriptedAppServer::respond(const HttpRequestRecord& record) {
   } else {
     chosen = Answer::httpError(404, "no answer scripted for code \"" + code + "\"");
   }
-  return HttpAnswer{chosen->status, chosen->contentType, chosen->body, chosen->delay};
+  return HttpAnswer{chosen->status, chosen->contentType, chosen->body, chosen->delay, chosen->gate};
 }
 
 }  // namespace serving

@@ -26,12 +26,14 @@ class ScriptedAppServer {
 
   using Request = AppRequest;
 
-  // What the server sends back. Made with the helpers below; `delayed` turns any into a slow one.
+  // What the server sends back. Made with the helpers below; `delayed` turns any into a slow one,
+  // `heldBy` into one that waits for its gate.
   struct Answer {
     int status = 200;
     std::string contentType = "application/json;charset=UTF-8";
     std::string body;
     std::chrono::milliseconds delay{0};
+    std::shared_ptr<const AnswerGate> gate{};
 
     // {"errorcode": errorcode, "entity": entity}; the entity is left out when it is null.
     static Answer entity(base::Json entity, base::Json errorcode = "0");
@@ -43,6 +45,8 @@ class ScriptedAppServer {
     static Answer empty();
     static Answer httpError(int status, std::string body = "error");
     Answer delayed(std::chrono::milliseconds by) const;
+    // The same answer, kept back until the gate opens.
+    Answer heldBy(std::shared_ptr<const AnswerGate> gate) const;
   };
 
   ScriptedAppServer();

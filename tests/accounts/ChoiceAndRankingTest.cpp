@@ -127,11 +127,13 @@ TEST_F(ChoiceAndRankingTest, WithoutAGameTheChoiceSendsNothingAndTheRankingButto
 }
 
 TEST_F(ChoiceAndRankingTest, TheRankingAsksTwentyMoreThanShownAndMedalsTheFirstThree) {
-  server_.answer("358", Answer::entity(ranked(7)).delayed(std::chrono::milliseconds(300)));
+  auto firstPage = std::make_shared<test::AnswerGate>();
+  server_.answer("358", Answer::entity(ranked(7)).heldBy(firstPage));
   auto screen = std::make_shared<ChannelSortedController>();
   screen->setGameId("1");
   push(screen);
   EXPECT_TRUE(test::pumpMainUntil([&] { return screen->hud->isShowing(); })) << "the first load shows the overlay";
+  firstPage->open();
   ASSERT_TRUE(test::pumpMainUntil([&] { return screen->m_tabView()->numberOfRows(0) == 7; }));
   driver_.wait(1);
   server_.answer("358", Answer::entity(ranked(7)));

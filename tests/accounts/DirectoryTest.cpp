@@ -204,11 +204,13 @@ TEST_F(DirectoryTest, SubscribingFromARowHidesThatAccountsButtons) {
 TEST_F(DirectoryTest, TheCacheFileShowsBeforeTheAnswerAndNeverLeavesTheDocuments) {
   ASSERT_TRUE(base::Folders::ensure(base::Folders::documents()));
   ASSERT_TRUE(base::plist::writeFile(cacheFile(), Json{{"category", "hot"}, {"chlsRank", ranking(2)}}));
-  server_.answer("355", Answer::entity(Json{{"category", "hot"}, {"chlsRank", ranking(4)}}).delayed(std::chrono::milliseconds(300)));
+  auto answer = std::make_shared<test::AnswerGate>();
+  server_.answer("355", Answer::entity(Json{{"category", "hot"}, {"chlsRank", ranking(4)}}).heldBy(answer));
   auto screen = std::make_shared<ChannelMsgViewController>();
   screen->setGameId("1");
   push(screen);
   EXPECT_EQ(screen->iSortedArr().size(), 2u);
+  answer->open();
   ASSERT_TRUE(test::pumpMainUntil([&] { return screen->iSortedArr().size() == 4; }));
   const auto stored = base::plist::readFile(cacheFile());
   ASSERT_TRUE(stored.has_value());

@@ -212,12 +212,14 @@ TEST_F(CharacterDetailsTest, FreshRankingsAtOnceOrAfterTheUpdateTitleTheButton) 
   EXPECT_EQ(notice(), nullptr);
 
   server_.answerOnce("159", Answer::entity(Json{{"systemstate", "ok"}}));
-  server_.answerOnce("160", Answer::entity(Json{{"2", {{"pvp", {{"rank", "1"}}}}}, {"rankingtime", ""}}).delayed(std::chrono::milliseconds(300)));
+  auto rankings = std::make_shared<test::AnswerGate>();
+  server_.answerOnce("160", Answer::entity(Json{{"2", {{"pvp", {{"rank", "1"}}}}}, {"rankingtime", ""}}).heldBy(rankings));
   server_.answer("202", Answer::entity(Json::array()));
   driver_.tap(*panel().reloadingBtn);
   ASSERT_TRUE(server_.waitForRequests("160", 1));
   EXPECT_EQ(screen_->hud->labelText(), "正拼命从英雄榜获取中...");
   EXPECT_FALSE(panel().reloadingBtn->isEnabled());
+  rankings->open();
   ASSERT_TRUE(server_.waitForRequests("202", 1));
   ASSERT_TRUE(settle([&] { return panel().reloadingBtn->isEnabled(); }));
   EXPECT_EQ(cell(*screen_->m_reamlTableView, 0)->rankingLabel->text(), "第1名");

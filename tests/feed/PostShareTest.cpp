@@ -210,7 +210,8 @@ TEST_F(PostShareTest, TheFeedForwardsALongPressedPostToAFriend) {
 
 TEST_F(PostShareTest, ThePostPageSendsNothingBeforeItsPostAndThenItsOwnCard) {
   signIn();
-  appServer_.answer("187", Answer::entity(annsPost()).delayed(std::chrono::milliseconds(400)));
+  auto detail = std::make_shared<test::AnswerGate>();
+  appServer_.answer("187", Answer::entity(annsPost()).heldBy(detail));
   auto page = std::make_shared<OnceDynamicViewController>();
   page->setMessageid("9");
   page->setNickNameStr("Ann");
@@ -229,6 +230,7 @@ TEST_F(PostShareTest, ThePostPageSendsNothingBeforeItsPostAndThenItsOwnCard) {
   EXPECT_TRUE(cards().empty());
 
   // With the detail: the panel is named "分享…", the card and its message "分享了…".
+  detail->open();
   ASSERT_TRUE(test::pumpMainUntil([&] { return GameCommon::fieldText(page->dataDic(), "id") == "9"; }));
   page->setShareView();
   EXPECT_EQ(page->shareView()->textLabel()->text().rfind("分享Ann的动态", 0), 0u);

@@ -518,13 +518,15 @@ TEST_F(PersonCircleTest, ACachedFirstPageShowsBeforeTheAnswer) {
   EXPECT_EQ(PersonCircleViewController::cacheNameOf("20002"), "personcirclecacte_20002");
   for (const char* unsafe : {"../x", "a/b", ".."}) EXPECT_EQ(PersonCircleViewController::cacheNameOf(unsafe), "");
   base::KeyValueCache("personcirclecacte_20002").setObject(page({post("9")}), "personcirclecacte_20002");
-  server_.answer("331", Answer::entity(page({post("1"), post("2")})).delayed(std::chrono::milliseconds(300)));
+  auto answer = std::make_shared<test::AnswerGate>();
+  server_.answer("331", Answer::entity(page({post("1"), post("2")})).heldBy(answer));
   auto& screen = open();
   ASSERT_TRUE(until([&] { return screen.layouts().size() == 1; }));
   EXPECT_EQ(statusAt(0).uid, "9");
   // An empty cover is the plain dark background.
   EXPECT_EQ(screen.personCircleTopView()->topImageView->image(), nullptr);
   EXPECT_EQ(screen.personCircleTopView()->topImageView->backgroundColor(), ui::Color::rgb255(38, 41, 48));
+  answer->open();
   ASSERT_TRUE(until([&] { return screen.layouts().size() == 2; }));
   // The answer is the cache's first page from now on.
   EXPECT_EQ(base::KeyValueCache("personcirclecacte_20002").objectForKey("personcirclecacte_20002")->at("dynamicMsgList").size(), 2u);

@@ -21,11 +21,13 @@ class UserPageLoadingTest : public UserPageTest {};
 
 TEST_F(UserPageLoadingTest, TheArchivedCopyShowsAtOnceAndTheAnswerForThisUserReplacesIt) {
   archive(kOther, info(kOther, "旧名字"));
-  server_.answer("201", Answer::entity(info(" 20002\n", "新名字")).delayed(std::chrono::milliseconds(300)));
+  auto answer = std::make_shared<test::AnswerGate>();
+  server_.answer("201", Answer::entity(info(" 20002\n", "新名字")).heldBy(answer));
   auto page = open(kOther, "OpenerController", false);
   ASSERT_TRUE(page->hostInfo());
   EXPECT_EQ(page->hostInfo()->nickName, "旧名字");
   EXPECT_EQ(page->baseTitleLabel->text(), "旧名字");
+  answer->open();
 
   waitFor("201");
   ASSERT_TRUE(test::pumpMainUntil([&] { return page->hostInfo()->nickName == "新名字"; }));

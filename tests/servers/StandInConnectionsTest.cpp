@@ -366,4 +366,35 @@ TEST_F(StandInConnectionsTest, MoreConnectionsThanDescriptorsComeAndGoAndBothSer
   }
 }
 
+// A server slower to answer a sign-in than its deadline (a large backlog on a busy machine) still
+// answers the client that signed in in time: the deadline counts until the sign-in frame arrives.
+TEST(FrameServerSignInTest, ASignInThatArrivedInTimeIsAnsweredHoweverLongTheServerTakes) {
+  serving::FrameServer server;
+  serving::FrameServer::Limits limits;
+  limits.signInFrameType = serving::kLoginFrame;
+  limits.signInFrameMaxSize = 4 * 1024;
+  limits.signInDeadline = 100ms;
+  server.setLimits(limits);
+
+  RawChatClient client(server.port());
+  client.setReadLimit(30s);
+  client.send(loginFrame("10001", "token"));
+  ASSERT_TRUE(server.waitForFrames(1));
+  // A later connection that never signs in is closed by its own deadline, so the first one's
+  // has passed too by then.
+  Socket silent(server.port());
+  ASSERT_TRUE(silent.connected());
+  ASSERT_TRUE(silent.readToEnd(30s)) << "the silent connection outlived its deadline";
+  EXPECT_EQ(server.closedByLimits(), 1);
+
+  // Only now does the server answer.
+  const int connection = server.frames()[0].connection;
+  server.markSignedIn(connection);
+  server.sendFrameTo(connection, 2, "answer");
+  const auto answer = client.next();
+  ASSERT_TRUE(answer) << "the connection was closed while the server prepared its answer";
+  EXPECT_EQ(answer->type, 2);
+  EXPECT_EQ(answer->body, "answer");
+}
+
 }  // namespace stand_in_connections_test

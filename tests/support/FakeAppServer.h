@@ -14,7 +14,7 @@ namespace test {
 class FakeAppServer : public serving::ScriptedAppServer {
  public:
   // Generous for slow machines; a wait ends as soon as its condition holds.
-  static constexpr std::chrono::milliseconds kWaitLimit{10000};
+  static constexpr std::chrono::milliseconds kWaitLimit{60000};
 
   // Until `count` requests (of the code, when given) have arrived.
   bool waitForRequests(size_t count, std::chrono::milliseconds limit = kWaitLimit) const;

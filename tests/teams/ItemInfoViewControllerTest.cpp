@@ -132,7 +132,8 @@ TEST_F(ItemInfoPageTest, WithoutNetworkNothingIsSent) {
 }
 
 TEST_F(ItemInfoPageTest, AFirstLoadWhileTheTeamIsFetchedTakesThatFetchsAnswer) {
-  server_.answerOnce("266", Answer::entity(team("1")).delayed(std::chrono::milliseconds(300)));
+  auto fetch = std::make_shared<test::AnswerGate>();
+  server_.answerOnce("266", Answer::entity(team("1")).heldBy(fetch));
   bool fetched = false;
   TeamManager::singleton().GETInfoWithNet(
       "2", "r1", [&](const Json&) { fetched = true; }, nullptr);
@@ -142,6 +143,7 @@ TEST_F(ItemInfoPageTest, AFirstLoadWhileTheTeamIsFetchedTakesThatFetchsAnswer) {
   navigation_->pushViewController(page_, false);
   driver_.finishTransitions();
   EXPECT_FALSE(page_->hud->isShowing()) << "no overlay that nothing would hide";
+  fetch->open();
   ASSERT_TRUE(test::pumpMainUntil([&] { return page_->m_mainDict().contains("roomId"); }));
   EXPECT_TRUE(fetched);
   EXPECT_EQ(server_.requests("266").size(), 1u);
