@@ -15,7 +15,7 @@
 #include "app/InitAppService.h"
 #include "app/IntroduceViewController.h"
 #include "app/OpenImageManager.h"
-#include "app/ReconnectMessage.h"
+#include "net/ReconnectMessage.h"
 #include "app/TempData.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
