@@ -4,18 +4,14 @@
 #include <memory>
 #include <string>
 
-#include "accounts/RSSChannelDetailsViewController.h"
 #include "app/ActivityView.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
-#include "channels/ChannelContentControllFactory.h"
-#include "feed/OnceDynamicViewController.h"
+#include "app/ScreenRegistry.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "ui/AlertView.h"
 #include "ui/NavigationController.h"
-#include "web/H5PublicViewController.h"
-#include "web/OtherWebViewController.h"
 
 namespace {
 
@@ -28,6 +24,7 @@ constexpr int64_t kOldVersionAlertTag = 21;
 int64_t integerOf(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
 
 void pushOnSelectedTab(const std::shared_ptr<ui::ViewController>& screen) {
+  if (!screen) return;
   auto& tabBar = Custom_tabbar::showTabBar();
   auto* navigation = dynamic_cast<ui::NavigationController*>(tabBar.getCurrentController());
   if (!navigation) return;
@@ -76,16 +73,11 @@ void ActivityManager::actionBannerInfo(const base::Json& info) {
   const base::Json shareParams = info.contains("shareParams") ? info["shareParams"] : base::Json();
   if (type == 0) {
     if (shareParams.is_object()) {
-      auto screen = std::make_shared<H5PublicViewController>();
-      screen->setDataDic(shareParams);
-      screen->setMmType(100);
-      pushOnSelectedTab(screen);
+      pushOnSelectedTab(ScreenRegistry::make("H5PublicViewController", base::Json{{"dataDic", shareParams}, {"mmType", 100}}));
     } else {
-      auto screen = std::make_shared<OtherWebViewController>();
-      screen->setUrlLink(GameCommon::fieldText(info, "url"));
-      screen->setTitletext("活动");
-      screen->setIsShowTitle("1");
-      pushOnSelectedTab(screen);
+      pushOnSelectedTab(ScreenRegistry::make(
+          "OtherWebViewController",
+          base::Json{{"urlLink", GameCommon::fieldText(info, "url")}, {"titletext", "活动"}, {"isShowTitle", "1"}}));
     }
     return;
   }
@@ -94,19 +86,17 @@ void ActivityManager::actionBannerInfo(const base::Json& info) {
       shareParams.is_object() && shareParams.contains("params") ? shareParams["params"] : base::Json();
   if (!params.is_object()) return;
   if (type == 1) {
-    auto screen = std::make_shared<RSSChannelDetailsViewController>();
-    screen->setDetailMsgId(GameCommon::fieldText(params, "id"));
-    pushOnSelectedTab(screen);
+    pushOnSelectedTab(ScreenRegistry::make("RSSChannelDetailsViewController",
+                                           base::Json{{"detailMsgId", GameCommon::fieldText(params, "id")}}));
   } else if (type == 2) {
-    auto screen = std::make_shared<OnceDynamicViewController>();
-    screen->setMessageid(GameCommon::fieldText(params, "id"));
-    pushOnSelectedTab(screen);
+    pushOnSelectedTab(
+        ScreenRegistry::make("OnceDynamicViewController", base::Json{{"messageid", GameCommon::fieldText(params, "id")}}));
   } else {
     const base::Json channel = {
         {"id", GameCommon::fieldText(params, "channelId")},
         {"type", std::to_string(integerOf(GameCommon::fieldText(params, "channelType")))},
         {"shareParams", {{"params", base::Json::object()}}}};
-    auto screen = ChannelContentControllFactory::bubbleChannelContrntController(channel);
+    auto screen = ScreenRegistry::make("ChannelContentController", channel);
     if (!screen) {
       auto alert = std::make_shared<ui::AlertView>("您的版本太旧啦", "这是一个新的频道种类, 只有更新版本才能为您展示哦.",
                                                    std::weak_ptr<ui::AlertViewDelegate>{}, "知道啦");

@@ -4,6 +4,8 @@
 // entry of every later event: becoming active, the background, termination, the push token and
 // push notifications, addresses opened by the outside services and their share, payment and
 // authorisation results.
+// Every room reaches the shared services through this declaration; its definitions live in
+// wiring/, the one room that may include every feature.
 
 #include <cstdint>
 #include <functional>

@@ -12,6 +12,7 @@
 #include "app/GameCommon.h"
 #include "app/H5ShareNotice.h"
 #include "app/OpenImageManager.h"
+#include "app/ScreenRegistry.h"
 #include "app/TempData.h"
 #include "base/PercentEscape.h"
 #include "base/Demangle.h"
@@ -19,12 +20,8 @@
 #include "base/Queue.h"
 #include "base/Timer.h"
 #include "base/UserDefaults.h"
-#include "channels/ChannelContentControllFactory.h"
-#include "characters/CharacterListController.h"
 #include "io/Reachability.h"
 #include "net/RequestTaskService.h"
-#include "profile/page/NewUserInfoController.h"
-#include "profile/UserLeveController.h"
 #include "sdk/Analytics.h"
 #include "store/CacheIDataManagere.h"
 #include "store/DataStoreManager.h"
@@ -657,9 +654,10 @@ void BaseViewController::selectCharacter(SelectCharacterMenu&, const base::Json&
 
 void BaseViewController::characterManager(SelectCharacterMenu&) {
   hideCustomTabBar();
-  auto controller = std::make_shared<CharacterListController>();
-  controller->setIsFromMeet(false);
-  if (auto* navigation = navigationController()) navigation->pushViewController(controller, true);
+  auto controller = ScreenRegistry::make("CharacterListController", base::Json{{"isFromMeet", false}});
+  if (auto* navigation = navigationController(); navigation && controller) {
+    navigation->pushViewController(controller, true);
+  }
 }
 
 void BaseViewController::showSelectCharacterViewForFullScreen() {
@@ -680,10 +678,11 @@ void BaseViewController::selectCharacter(CharacterView&, const base::Json& chara
 void BaseViewController::actionToUerInfo(const std::string& userId) { actionToUerInfo(userId, ""); }
 
 void BaseViewController::actionToUerInfo(const std::string& userId, const std::string& className) {
-  auto controller = std::make_shared<NewUserInfoController>();
-  controller->setUserId(userId);
-  controller->setClassName(className);
-  if (auto* navigation = navigationController()) navigation->pushViewController(controller, true);
+  auto controller =
+      ScreenRegistry::make("NewUserInfoController", base::Json{{"userId", userId}, {"className", className}});
+  if (auto* navigation = navigationController(); navigation && controller) {
+    navigation->pushViewController(controller, true);
+  }
 }
 
 void BaseViewController::actionToChannelInfo(const base::Json& channel) {
@@ -700,7 +699,7 @@ void BaseViewController::actionToChannelInfo(const base::Json& channel) {
   const base::Json opening = {{"id", channelId},
                               {"type", std::to_string(type)},
                               {"shareParams", {{"params", base::Json::object()}}}};
-  auto screen = ChannelContentControllFactory::bubbleChannelContrntController(opening);
+  auto screen = ScreenRegistry::make("ChannelContentController", opening);
   if (!screen) {
     showAlertViewWithTitle("您的版本太旧啦", "这是一个新的频道种类, 只有更新版本才能为您展示哦.",
                            "知道啦");
@@ -774,8 +773,10 @@ void BaseViewController::showrewardView() {
 void BaseViewController::userPickReward(ExperienceVIew& view) {
   view.hide();
   hideCustomTabBar();
-  auto controller = std::make_shared<UserLeveController>();
-  if (auto* navigation = navigationController()) navigation->pushViewController(controller, true);
+  auto controller = ScreenRegistry::make("UserLeveController");
+  if (auto* navigation = navigationController(); navigation && controller) {
+    navigation->pushViewController(controller, true);
+  }
 }
 
 void BaseViewController::hideCustomTabBar() {

@@ -1,6 +1,8 @@
 #pragma once
 // The root screen of the window: a tab bar controller over the five navigation stacks whose own
 // bar is replaced by a drawn bar of five image buttons, each with a number or dot badge.
+// Screens of every room hide and badge it through this declaration; its definitions live in
+// wiring/.
 
 #include <cstdint>
 #include <memory>

@@ -2,11 +2,10 @@
 
 #include <optional>
 
+#include "app/ScreenRegistry.h"
 #include "app/TempData.h"
 #include "base/Log.h"
 #include "base/UserDefaults.h"
-#include "signin/LoginViewController.h"
-#include "signin/NewRegisterViewController.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
@@ -141,12 +140,12 @@ ui::StatusBarStyle IntroduceViewController::preferredStatusBarStyle() const {
 
 void IntroduceViewController::loginButtonClick(ui::Control*) {
   if (auto* navigation = navigationController()) {
-    navigation->pushViewController(std::make_shared<LoginViewController>(), true);
+    if (auto screen = ScreenRegistry::make("LoginViewController")) navigation->pushViewController(screen, true);
   }
 }
 
 void IntroduceViewController::registerButtonClick(ui::Control*) {
   if (auto* navigation = navigationController()) {
-    navigation->pushViewController(std::make_shared<NewRegisterViewController>(), true);
+    if (auto screen = ScreenRegistry::make("NewRegisterViewController")) navigation->pushViewController(screen, true);
   }
 }

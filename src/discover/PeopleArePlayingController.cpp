@@ -1,7 +1,7 @@
 #include "discover/PeopleArePlayingController.h"
 
 #include "app/GameCommon.h"
-#include "app/GameIntroduceController.h"
+#include "web/GameIntroduceController.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "net/RequestCode.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/GameCommon.h"
-#include "app/GameIntroduceController.h"
+#include "web/GameIntroduceController.h"
 #include "app/NSStringStringFrame.h"
 #include "base/Folders.h"
 #include "base/NotificationCenter.h"

@@ -6,7 +6,7 @@
 
 #include "base/Log.h"
 #include "base/Queue.h"
-#include "widgets/BroadcastViewCell.h"
+#include "media/BroadcastViewCell.h"
 
 BroadcastView::BroadcastView() { setUp(); }
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "ui/ScrollView.h"
-#include "widgets/BroadcastViewCell.h"
+#include "media/BroadcastViewCell.h"
 
 class BrowserPicture;
 class PictureBrowserCellDelegate;

@@ -1,27 +1,14 @@
 #include "messages/MessageScreens.h"
 
-#include <map>
-#include <mutex>
 #include <string_view>
 
-#include "app/GameCommon.h"
 #include "app/LeastScreenController.h"
-#include "discover/AddFriendsViewController.h"
-#include "discover/friends/NewFriendRecommendViewController.h"
+#include "app/ScreenRegistry.h"
 #include "messages/AttentionMessageViewController.h"
 #include "messages/NoticeAssistantController.h"
 #include "messages/OtherMsgsViewController.h"
-#include "profile/page/NewUserInfoController.h"
 
 namespace {
-std::mutex& messageScreensMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-std::map<std::string, MessageScreens::Maker>& messageScreensRegistry() {
-  static std::map<std::string, MessageScreens::Maker> makers;
-  return makers;
-}
 
 // The top-bar titles of the screens opened by name whose own part of the app is not built yet.
 struct MessageScreenTitle {
@@ -45,42 +32,17 @@ std::string messageScreenTitle(std::string_view name) {
 }  // namespace
 
 void MessageScreens::registerScreen(const std::string& name, Maker maker) {
-  std::lock_guard lock(messageScreensMutex());
-  messageScreensRegistry()[name] = std::move(maker);
+  ScreenRegistry::registerScreen(name, std::move(maker));
 }
 
-void MessageScreens::unregisterScreen(const std::string& name) {
-  std::lock_guard lock(messageScreensMutex());
-  messageScreensRegistry().erase(name);
-}
+void MessageScreens::unregisterScreen(const std::string& name) { ScreenRegistry::unregisterScreen(name); }
 
 std::shared_ptr<ui::ViewController> MessageScreens::make(const std::string& name, const base::Json& config) {
-  Maker maker;
-  {
-    std::lock_guard lock(messageScreensMutex());
-    if (auto found = messageScreensRegistry().find(name); found != messageScreensRegistry().end()) maker = found->second;
-  }
-  if (maker) {
-    if (auto screen = maker(config)) return screen;
-  }
+  if (auto screen = ScreenRegistry::make(name, config)) return screen;
   // The inboxes of this folder.
   if (name == "AttentionMessageViewController") return std::make_shared<AttentionMessageViewController>();
   if (name == "NoticeAssistantController") return std::make_shared<NoticeAssistantController>();
   if (name == "OtherMsgsViewController") return std::make_shared<OtherMsgsViewController>();
-  // The discover screens of the add button and the recommendations row, named as they were asked for.
-  std::shared_ptr<ui::ViewController> discover;
-  if (name == "AddFriendsViewController") discover = std::make_shared<AddFriendsViewController>();
-  if (name == "NewFriendRecommendViewController") discover = std::make_shared<NewFriendRecommendViewController>();
-  if (discover) {
-    discover->setTitle(name);
-    return discover;
-  }
-  if (name == "NewUserInfoController") {
-    auto page = std::make_shared<NewUserInfoController>();
-    page->setUserId(GameCommon::fieldText(config, "userId"));
-    page->setClassName(GameCommon::fieldText(config, "className"));
-    return page;
-  }
   // A screen not built yet still has its top bar and the way back.
   auto screen = std::make_shared<LeastScreenController>(messageScreenTitle(name));
   screen->setTitle(name);

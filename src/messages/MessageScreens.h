@@ -1,7 +1,8 @@
 #pragma once
-// The screens a conversation row opens, made by name. The inbox and chat screens live in other
-// folders (some in later subsystems), so they register a maker here; a name without one opens a
-// least screen (its top bar, its title where known, the back button) whose title() is the name.
+// The screens a conversation row opens, made by name. The screens of other folders are the app's
+// registered screens (ScreenRegistry); this folder's own inboxes are made here, and a name with
+// neither opens a least screen (its top bar, its title where known, the back button) whose
+// title() is the name.
 
 #include <functional>
 #include <memory>

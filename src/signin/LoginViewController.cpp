@@ -5,7 +5,7 @@
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
 #include "app/InitAppService.h"
-#include "app/ReconnectMessage.h"
+#include "net/ReconnectMessage.h"
 #include "app/TempData.h"
 #include "base/Log.h"
 #include "base/Text.h"

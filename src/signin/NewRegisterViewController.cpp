@@ -6,7 +6,7 @@
 #include "app/AppDelegate.h"
 #include "app/GameCommon.h"
 #include "app/InitAppService.h"
-#include "app/ReconnectMessage.h"
+#include "net/ReconnectMessage.h"
 #include "base/Folders.h"
 #include "base/Log.h"
 #include "base/Text.h"

@@ -1,14 +1,13 @@
 #include "web/ChannelSendCircleController.h"
 
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/Queue.h"
 #include "base/Text.h"
-#include "accounts/ChannelViewController.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
-#include "settings/HelpViewController.h"
 #include "store/DataStoreManager.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
@@ -237,14 +236,12 @@ void ChannelSendCircleController::clickedButtonAtIndex(ui::AlertView& alert, int
 }
 
 void ChannelSendCircleController::HelpAction(ui::Control*) {
-  auto help = std::make_shared<HelpViewController>();
-  help->setMyUrl("release.html");
-  if (auto* navigation = navigationController()) navigation->pushViewController(help, true);
+  auto help = ScreenRegistry::make("HelpViewController", base::Json{{"myUrl", "release.html"}});
+  if (auto* navigation = navigationController(); navigation && help) navigation->pushViewController(help, true);
 }
 
 void ChannelSendCircleController::clickSpanView(ui::Control*) {
   if (GameCommon::isEmtity(iChannelId)) return;
-  auto channel = std::make_shared<ChannelViewController>();
-  channel->setChannelId(iChannelId);
-  if (auto* navigation = navigationController()) navigation->pushViewController(channel, true);
+  auto channel = ScreenRegistry::make("ChannelViewController", base::Json{{"channelId", iChannelId}});
+  if (auto* navigation = navigationController(); navigation && channel) navigation->pushViewController(channel, true);
 }

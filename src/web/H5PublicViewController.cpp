@@ -6,15 +6,14 @@
 
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "app/TempData.h"
 #include "base/Folders.h"
 #include "base/NotificationCenter.h"
 #include "base/PercentEscape.h"
 #include "base/UserDefaults.h"
-#include "judging/matches/LookCurrentController.h"
 #include "net/AppServer.h"
 #include "net/UpLoadFileService.h"
-#include "profile/page/NewUserInfoController.h"
 #include "render/Painter.h"
 #include "sdk/Analytics.h"
 #include "sdk/QQ.h"
@@ -270,10 +269,10 @@ bool H5PublicViewController::shouldStartLoadWithRequest(ui::WebView& webView, co
         if (command == kH5ShareClick) {
           showShareView();
         } else if (command == kH5UserListener) {
-          auto user = std::make_shared<NewUserInfoController>();
-          user->setUserId(Bridge::argumentText(address, command));
-          user->setClassName("H5PublicViewController");
-          if (auto* navigation = navigationController()) navigation->pushViewController(user, true);
+          auto user = ScreenRegistry::make("NewUserInfoController",
+                                           base::Json{{"userId", Bridge::argumentText(address, command)},
+                                                      {"className", "H5PublicViewController"}});
+          if (auto* navigation = navigationController(); navigation && user) navigation->pushViewController(user, true);
         } else if (command == kH5LookCurrent) {
           std::vector<std::string> parts;
           const std::string text = Bridge::argumentText(address, command);
@@ -285,12 +284,10 @@ bool H5PublicViewController::shouldStartLoadWithRequest(ui::WebView& webView, co
           }
           if (parts.size() >= 3) {
             Custom_tabbar::showTabBar().hideTabBar(true);
-            auto look = std::make_shared<LookCurrentController>();
-            look->pigId = "";
-            look->characterName = parts[2];
-            look->gameid = parts[0];
-            look->realm = parts[1];
-            if (auto* navigation = navigationController()) navigation->pushViewController(look, true);
+            auto look = ScreenRegistry::make(
+                "LookCurrentController",
+                base::Json{{"pigId", ""}, {"characterName", parts[2]}, {"gameid", parts[0]}, {"realm", parts[1]}});
+            if (auto* navigation = navigationController(); navigation && look) navigation->pushViewController(look, true);
           }
         } else if (command == kH5ShareMsgAction) {
           onShareMsgAction(address);

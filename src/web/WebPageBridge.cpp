@@ -4,9 +4,9 @@
 
 #include "app/BaseViewController.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/PercentEscape.h"
 #include "net/AppServer.h"
-#include "pay/PayViewController.h"
 #include "ui/NavigationController.h"
 #include "ui/Pasteboard.h"
 #include "ui/Screen.h"
@@ -65,10 +65,9 @@ bool WebPageBridge::perform(BaseViewController& host, std::string_view command, 
   if (command == kPurchaseOfGoods) {
     const base::Json goods = argument(address, command);
     if (!goods.is_object()) return true;
-    auto pay = std::make_shared<PayViewController>();
-    pay->setGoodsId(GameCommon::fieldText(goods, "goodsId"));
-    pay->setSellerId(GameCommon::fieldText(goods, "sellerId"));
-    if (navigation) navigation->pushViewController(pay, true);
+    auto pay = ScreenRegistry::make("PayViewController", base::Json{{"goodsId", GameCommon::fieldText(goods, "goodsId")},
+                                                                   {"sellerId", GameCommon::fieldText(goods, "sellerId")}});
+    if (navigation && pay) navigation->pushViewController(pay, true);
     return true;
   }
   return false;

@@ -13,7 +13,7 @@
 #include "app/IntroduceViewController.h"
 #include "widgets/MsgNotifityView.h"
 #include "app/OpenImageManager.h"
-#include "app/ReconnectMessage.h"
+#include "net/ReconnectMessage.h"
 #include "app/TempData.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameCommon.h"
-#include "app/GameIntroduceController.h"
+#include "web/GameIntroduceController.h"
 #include "base/UserDefaults.h"
 #include "characters/binding/AddCharacterViewController.h"
 #include "net/AppServer.h"

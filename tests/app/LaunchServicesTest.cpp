@@ -8,7 +8,7 @@
 
 #include "AppServerFixture.h"
 #include "app/GameCommon.h"
-#include "app/ReconnectMessage.h"
+#include "net/ReconnectMessage.h"
 #include "app/TempData.h"
 #include "base/NotificationCenter.h"
 #include "device/LocationService.h"

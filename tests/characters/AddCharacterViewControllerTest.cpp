@@ -1,7 +1,7 @@
 // The add-a-character screen on the fake application server: presets of a character the server
 // no longer finds, the look-up and adding, its refusals, and the length limit of its fields.
 
-#include "app/GameIntroduceController.h"
+#include "web/GameIntroduceController.h"
 #include "base/NotificationCenter.h"
 #include "characters/BindingFixture.h"
 #include "characters/binding/AddCharacterViewController.h"

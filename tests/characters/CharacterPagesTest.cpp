@@ -31,7 +31,7 @@
 #include "web/SelectUserController.h"
 #include "app/Custom_tabbar.h"
 #include "base/NotificationCenter.h"
-#include "media/ZVScreenshotViewController.h"
+#include "characters/records/ZVScreenshotViewController.h"
 #include "net/AppServer.h"
 #include "ui/ImageView.h"
 #include "ui/LoadMoreFooterView.h"

@@ -14,7 +14,7 @@
 #include "characters/records/ZVDetailInsiteCell.h"
 #include "characters/records/ZVDetailViewCell.h"
 #include "characters/records/ZVRecordStatisticalViewController.h"
-#include "media/ZVScreenshotViewController.h"
+#include "characters/records/ZVScreenshotViewController.h"
 #include "profile/page/NewUserInfoController.h"
 #include "ui/Color.h"
 #include "ui/ImageView.h"

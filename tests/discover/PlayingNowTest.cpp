@@ -2,7 +2,7 @@
 // where a game, a strip item and a name lead.
 
 #include "DiscoverFixture.h"
-#include "app/GameIntroduceController.h"
+#include "web/GameIntroduceController.h"
 #include "discover/PeopleArePlayingController.h"
 #include "discover/playing/LabelsView.h"
 #include "discover/playing/PeopleArePlayingCell.h"

@@ -14,7 +14,7 @@
 #include "base/Log.h"
 #include "base/RunLoop.h"
 #include "media/BroadcastView.h"
-#include "widgets/BroadcastViewCell.h"
+#include "media/BroadcastViewCell.h"
 
 namespace broadcast_view_test {
 

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "widgets/FriendlyLoadingView.h"
-#include "app/GameIntroduceController.h"
+#include "web/GameIntroduceController.h"
 #include "base/UserDefaults.h"
 #include "desktop/GtkFrameConfinement.h"
 #include "shell/GtkWebViewTestWindow.h"

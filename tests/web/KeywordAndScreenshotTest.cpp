@@ -13,7 +13,7 @@
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
 #include "feed/SendNewsViewController.h"
-#include "media/ZVScreenshotViewController.h"
+#include "characters/records/ZVScreenshotViewController.h"
 #include "sdk/QQ.h"
 #include "sdk/Weibo.h"
 #include "ui/Button.h"

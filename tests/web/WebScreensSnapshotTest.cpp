@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "base/UserDefaults.h"
-#include "media/ZVScreenshotViewController.h"
+#include "characters/records/ZVScreenshotViewController.h"
 #include "render/Snapshot.h"
 #include "support/TestEnvironment.h"
 #include "ui/Image.h"

@@ -7,7 +7,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Layer.h"
-#include "widgets/BroadcastViewCell.h"
+#include "media/BroadcastViewCell.h"
 #include "widgets/CardTitleView.h"
 #include "widgets/ImgCollCell.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/BaseViewController.h"
-#include "app/GameIntroduceController.h"
+#include "web/GameIntroduceController.h"
 #include "app/GameItemView.h"
 #include "base/Json.h"
 #include "characters/binding/RealmsSelectViewController.h"

@@ -16,7 +16,7 @@
 #include "characters/records/ZVRecordStatisticalViewController.h"
 #include "judging/matches/LookCurrentController.h"
 #include "media/UIImageViewNetImage.h"
-#include "media/ZVScreenshotViewController.h"
+#include "characters/records/ZVScreenshotViewController.h"
 #include "net/ImageService.h"
 #include "net/RequestForResultManager.h"
 #include "render/Painter.h"

@@ -14,7 +14,7 @@
 #include "characters/ZVView.h"
 #include "characters/records/ZVDetailInsiteCell.h"
 #include "characters/records/ZVDetailViewCell.h"
-#include "media/ZVScreenshotViewController.h"
+#include "characters/records/ZVScreenshotViewController.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "profile/page/NewUserInfoController.h"

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "accounts/RSSChannelViewController.h"
 #include "app/ActivityManager.h"
 #include "app/AppConfig.h"
 #include "app/Custom_tabbar.h"
@@ -16,7 +15,7 @@
 #include "app/InitAppService.h"
 #include "app/IntroduceViewController.h"
 #include "app/OpenImageManager.h"
-#include "app/ReconnectMessage.h"
+#include "net/ReconnectMessage.h"
 #include "app/TempData.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
@@ -25,12 +24,8 @@
 #include "base/UserDefaults.h"
 #include "boards/MMogirlViewController.h"
 #include "channels/ChannelListViewController.h"
-#include "channels/ChannelNotificationController.h"
 #include "channels/ChannelScreenMakers.h"
 #include "characters/CharacterHelperController.h"
-#include "characters/CharacterListController.h"
-#include "characters/H5CharacterDetailsViewController.h"
-#include "characters/MyTitleObjViewController.h"
 #include "characters/ViewController.h"
 #include "characters/binding/BangdingRolesViewController.h"
 #include "chat/dispatch/MiniGameMessageAck.h"
@@ -40,11 +35,9 @@
 #include "discover/location/LocationManager.h"
 #include "feed/OfflineComment.h"
 #include "groups/GroupManager.h"
-#include "groups/JoinApplyViewController.h"
 #include "io/Reachability.h"
 #include "judging/matches/LookCurrentController.h"
 #include "messages/MainMessageListViewController.h"
-#include "messages/MessageScreens.h"
 #include "net/AppServer.h"
 #include "net/DetailDynamicMsgCountManager.h"
 #include "net/DetailMsgCountManager.h"
@@ -59,7 +52,6 @@
 #include "settings/MessageSetting.h"
 #include "store/CacheIDataManagere.h"
 #include "store/DataStoreManager.h"
-#include "teams/push/TeamAssistantController.h"
 #include "ui/Color.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
@@ -67,6 +59,7 @@
 #include "ui/Window.h"
 #include "web/H5PublicViewController.h"
 #include "web/ShareDynamicMsgService.h"
+#include "wiring/ScreenRegistrations.h"
 
 namespace {
 
@@ -138,53 +131,8 @@ bool AppDelegate::didFinishLaunching(ui::Application& app, const base::Json& lau
   // The welcome message is a system message of the sharing service.
   PullMsgManager::setSystemMessageSender(
       std::bind_front(&ShareDynamicMsgService::sendSystemMsg, &ShareDynamicMsgService::singleton()));
-  // The messages tab's group-notices row opens the groups' notifications page.
-  MessageScreens::registerScreen("JoinApplyViewController", [](const base::Json&) {
-    return std::make_shared<JoinApplyViewController>();
-  });
-  // The character notices open the list of characters and a character's page.
-  MessageScreens::registerScreen("CharacterListController", [](const base::Json& config) {
-    auto list = std::make_shared<CharacterListController>();
-    list->setIsFromMeet(base::boolValue(GameCommon::fieldText(config, "isFromMeet")));
-    return list;
-  });
-  MessageScreens::registerScreen("ViewController", [](const base::Json& config) {
-    auto page = std::make_shared<ViewController>();
-    page->setCharacterName(GameCommon::fieldText(config, "characterName"));
-    page->setRealm(GameCommon::fieldText(config, "realm"));
-    page->setGameID(GameCommon::fieldText(config, "gameID"));
-    page->setCharacterId(GameCommon::fieldText(config, "characterId"));
-    page->setIsSwitch(base::boolValue(GameCommon::fieldText(config, "isSwitch")));
-    page->setIsbtn(base::boolValue(GameCommon::fieldText(config, "isbtn")));
-    return page;
-  });
-  MessageScreens::registerScreen("H5CharacterDetailsViewController", [](const base::Json& config) {
-    auto page = std::make_shared<H5CharacterDetailsViewController>();
-    page->setCharacterId(GameCommon::fieldText(config, "characterId"));
-    page->setGameId(GameCommon::fieldText(config, "gameId"));
-    page->setCharacterName(GameCommon::fieldText(config, "characterName"));
-    page->setRealm(GameCommon::fieldText(config, "realm"));
-    page->setMyViewType(base::integerValue(GameCommon::fieldText(config, "myViewType")));
-    return page;
-  });
-  // A title notice opens the managing of the shown title.
-  MessageScreens::registerScreen("MyTitleObjViewController", [](const base::Json&) {
-    return std::make_shared<MyTitleObjViewController>();
-  });
-  // Its team-assistant row opens the team assistant.
-  MessageScreens::registerScreen("TeamAssistantController", [](const base::Json&) {
-    return std::make_shared<TeamAssistantController>();
-  });
-  // The channels row opens the subscribed public accounts.
-  MessageScreens::registerScreen("RSSChannelViewController", [](const base::Json&) {
-    return std::make_shared<RSSChannelViewController>();
-  });
-  // The channel notices row opens the notices about one's channel content.
-  MessageScreens::registerScreen("ChannelNotificationController", [](const base::Json& config) {
-    auto page = std::make_shared<ChannelNotificationController>();
-    page->setNotificationType(GameCommon::fieldText(config, "notificationType"));
-    return page;
-  });
+  // The screens opened by name, before the first one shows.
+  ScreenRegistrations::registerAll();
   // The web pages' help button explains the battle-record tags.
   H5PublicViewController::helpScreenMaker() = [] {
     return std::make_shared<CharacterHelperController>();

@@ -1,4 +1,4 @@
-#include "app/ReconnectMessage.h"
+#include "net/ReconnectMessage.h"
 
 #include "app/GameCommon.h"
 #include "base/Log.h"

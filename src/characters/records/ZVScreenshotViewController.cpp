@@ -1,4 +1,4 @@
-#include "media/ZVScreenshotViewController.h"
+#include "characters/records/ZVScreenshotViewController.h"
 
 #include <filesystem>
 

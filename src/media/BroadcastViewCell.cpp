@@ -1,4 +1,4 @@
-#include "widgets/BroadcastViewCell.h"
+#include "media/BroadcastViewCell.h"
 
 BroadcastViewCell::BroadcastViewCell() = default;
 

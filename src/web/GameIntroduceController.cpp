@@ -1,16 +1,15 @@
-#include "app/GameIntroduceController.h"
+#include "web/GameIntroduceController.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/Json.h"
 #include "base/PercentEscape.h"
 #include "base/UserDefaults.h"
-#include "characters/binding/AddCharacterViewController.h"
 #include "net/AppServer.h"
-#include "pay/PayViewController.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Image.h"
@@ -109,10 +108,8 @@ void GameIntroduceController::doneOnClick(ui::Control*) {
 
 void GameIntroduceController::onBin() {
   if (isTopic_) {
-    auto screen = std::make_shared<AddCharacterViewController>();
-    screen->setGameId(gameId_);
-    screen->setIsTopic(true);
-    if (auto* navigation = navigationController()) navigation->pushViewController(screen, true);
+    auto screen = ScreenRegistry::make("AddCharacterViewController", base::Json{{"gameId", gameId_}, {"isTopic", true}});
+    if (auto* navigation = navigationController(); navigation && screen) navigation->pushViewController(screen, true);
     return;
   }
   if (auto delegate = delegate_.lock()) delegate->binBtnOnClick(*this);

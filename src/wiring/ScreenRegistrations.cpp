@@ -1,0 +1,203 @@
+#include "wiring/ScreenRegistrations.h"
+
+#include <memory>
+#include <string>
+
+#include "accounts/ChannelViewController.h"
+#include "accounts/RSSChannelDetailsViewController.h"
+#include "accounts/RSSChannelViewController.h"
+#include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
+#include "base/NumberText.h"
+#include "channels/ChannelContentControllFactory.h"
+#include "channels/ChannelNotificationController.h"
+#include "characters/CharacterListController.h"
+#include "characters/H5CharacterDetailsViewController.h"
+#include "characters/MyTitleObjViewController.h"
+#include "characters/ViewController.h"
+#include "characters/binding/AddCharacterViewController.h"
+#include "discover/AddFriendsViewController.h"
+#include "discover/friends/NewFriendRecommendViewController.h"
+#include "feed/OnceDynamicViewController.h"
+#include "groups/JoinApplyViewController.h"
+#include "judging/matches/LookCurrentController.h"
+#include "pay/PayViewController.h"
+#include "profile/UserLeveController.h"
+#include "profile/page/NewUserInfoController.h"
+#include "settings/HelpViewController.h"
+#include "signin/LoginViewController.h"
+#include "signin/NewRegisterViewController.h"
+#include "teams/push/TeamAssistantController.h"
+#include "web/H5PublicViewController.h"
+#include "web/OtherWebViewController.h"
+
+namespace {
+
+// A field read as the rows hand their settings (GameCommon's reading: trimmed, numbers as text).
+std::string text(const base::Json& config, const char* key) { return GameCommon::fieldText(config, key); }
+
+// A text the opener hands as it is (an address, a name typed by a user), untrimmed; other values
+// read as text.
+std::string given(const base::Json& config, const char* key) {
+  if (config.is_object()) {
+    if (auto it = config.find(key); it != config.end() && it->is_string()) return it->get<std::string>();
+  }
+  return text(config, key);
+}
+
+void registerMessageRowScreens() {
+  // The messages tab's group-notices row opens the groups' notifications page.
+  ScreenRegistry::registerScreen("JoinApplyViewController", [](const base::Json&) {
+    return std::make_shared<JoinApplyViewController>();
+  });
+  // The character notices open the list of characters and a character's page.
+  ScreenRegistry::registerScreen("CharacterListController", [](const base::Json& config) {
+    auto list = std::make_shared<CharacterListController>();
+    list->setIsFromMeet(base::boolValue(text(config, "isFromMeet")));
+    return list;
+  });
+  ScreenRegistry::registerScreen("ViewController", [](const base::Json& config) {
+    auto page = std::make_shared<ViewController>();
+    page->setCharacterName(text(config, "characterName"));
+    page->setRealm(text(config, "realm"));
+    page->setGameID(text(config, "gameID"));
+    page->setCharacterId(text(config, "characterId"));
+    page->setIsSwitch(base::boolValue(text(config, "isSwitch")));
+    page->setIsbtn(base::boolValue(text(config, "isbtn")));
+    return page;
+  });
+  ScreenRegistry::registerScreen("H5CharacterDetailsViewController", [](const base::Json& config) {
+    auto page = std::make_shared<H5CharacterDetailsViewController>();
+    page->setCharacterId(text(config, "characterId"));
+    page->setGameId(text(config, "gameId"));
+    page->setCharacterName(text(config, "characterName"));
+    page->setRealm(text(config, "realm"));
+    page->setMyViewType(base::integerValue(text(config, "myViewType")));
+    return page;
+  });
+  // A title notice opens the managing of the shown title.
+  ScreenRegistry::registerScreen("MyTitleObjViewController", [](const base::Json&) {
+    return std::make_shared<MyTitleObjViewController>();
+  });
+  // Its team-assistant row opens the team assistant.
+  ScreenRegistry::registerScreen("TeamAssistantController", [](const base::Json&) {
+    return std::make_shared<TeamAssistantController>();
+  });
+  // The channels row opens the subscribed public accounts.
+  ScreenRegistry::registerScreen("RSSChannelViewController", [](const base::Json&) {
+    return std::make_shared<RSSChannelViewController>();
+  });
+  // The channel notices row opens the notices about one's channel content.
+  ScreenRegistry::registerScreen("ChannelNotificationController", [](const base::Json& config) {
+    auto page = std::make_shared<ChannelNotificationController>();
+    page->setNotificationType(text(config, "notificationType"));
+    return page;
+  });
+}
+
+}  // namespace
+
+void ScreenRegistrations::registerSharedScreens() {
+  // The add button and the recommendations row open the discover screens, titled with the names
+  // they were asked for.
+  ScreenRegistry::registerScreen("AddFriendsViewController", [](const base::Json&) {
+    auto screen = std::make_shared<AddFriendsViewController>();
+    screen->setTitle("AddFriendsViewController");
+    return screen;
+  });
+  ScreenRegistry::registerScreen("NewFriendRecommendViewController", [](const base::Json&) {
+    auto screen = std::make_shared<NewFriendRecommendViewController>();
+    screen->setTitle("NewFriendRecommendViewController");
+    return screen;
+  });
+  // A user's page: {"userId", "className"}.
+  ScreenRegistry::registerScreen("NewUserInfoController", [](const base::Json& config) {
+    auto page = std::make_shared<NewUserInfoController>();
+    page->setUserId(given(config, "userId"));
+    page->setClassName(given(config, "className"));
+    return page;
+  });
+  // The user's level and rewards.
+  ScreenRegistry::registerScreen("UserLeveController", [](const base::Json&) {
+    return std::make_shared<UserLeveController>();
+  });
+  // A channel's content screen of its type: {"id", "type", "shareParams"}; none for a type this
+  // version does not know.
+  ScreenRegistry::registerScreen("ChannelContentController", [](const base::Json& config) {
+    return ChannelContentControllFactory::bubbleChannelContrntController(config);
+  });
+  // A public account's article: {"detailMsgId"}.
+  ScreenRegistry::registerScreen("RSSChannelDetailsViewController", [](const base::Json& config) {
+    auto screen = std::make_shared<RSSChannelDetailsViewController>();
+    screen->setDetailMsgId(given(config, "detailMsgId"));
+    return screen;
+  });
+  // One post of the friend circle: {"messageid"}.
+  ScreenRegistry::registerScreen("OnceDynamicViewController", [](const base::Json& config) {
+    auto screen = std::make_shared<OnceDynamicViewController>();
+    screen->setMessageid(given(config, "messageid"));
+    return screen;
+  });
+  // The shared web page: {"dataDic", "mmType"}.
+  ScreenRegistry::registerScreen("H5PublicViewController", [](const base::Json& config) {
+    auto screen = std::make_shared<H5PublicViewController>();
+    if (config.is_object() && config.contains("dataDic")) screen->setDataDic(config["dataDic"]);
+    screen->setMmType(base::integerValue(text(config, "mmType")));
+    return screen;
+  });
+  // Any other web page: {"urlLink", "titletext", "isShowTitle"}.
+  ScreenRegistry::registerScreen("OtherWebViewController", [](const base::Json& config) {
+    auto screen = std::make_shared<OtherWebViewController>();
+    screen->setUrlLink(given(config, "urlLink"));
+    screen->setTitletext(given(config, "titletext"));
+    screen->setIsShowTitle(given(config, "isShowTitle"));
+    return screen;
+  });
+  // Adding a character of a game: {"gameId", "isTopic"}.
+  ScreenRegistry::registerScreen("AddCharacterViewController", [](const base::Json& config) {
+    auto screen = std::make_shared<AddCharacterViewController>();
+    screen->setGameId(given(config, "gameId"));
+    screen->setIsTopic(base::boolValue(text(config, "isTopic")));
+    return screen;
+  });
+  // The help page of a web address: {"myUrl"}.
+  ScreenRegistry::registerScreen("HelpViewController", [](const base::Json& config) {
+    auto screen = std::make_shared<HelpViewController>();
+    screen->setMyUrl(given(config, "myUrl"));
+    return screen;
+  });
+  // A channel's page: {"channelId"}.
+  ScreenRegistry::registerScreen("ChannelViewController", [](const base::Json& config) {
+    auto screen = std::make_shared<ChannelViewController>();
+    screen->setChannelId(given(config, "channelId"));
+    return screen;
+  });
+  // A character's current match: {"pigId", "characterName", "gameid", "realm"}.
+  ScreenRegistry::registerScreen("LookCurrentController", [](const base::Json& config) {
+    auto screen = std::make_shared<LookCurrentController>();
+    screen->pigId = given(config, "pigId");
+    screen->characterName = given(config, "characterName");
+    screen->gameid = given(config, "gameid");
+    screen->realm = given(config, "realm");
+    return screen;
+  });
+  // Buying goods: {"goodsId", "sellerId"}.
+  ScreenRegistry::registerScreen("PayViewController", [](const base::Json& config) {
+    auto screen = std::make_shared<PayViewController>();
+    screen->setGoodsId(given(config, "goodsId"));
+    screen->setSellerId(given(config, "sellerId"));
+    return screen;
+  });
+  // The introduction's sign-in and registration.
+  ScreenRegistry::registerScreen("LoginViewController", [](const base::Json&) {
+    return std::make_shared<LoginViewController>();
+  });
+  ScreenRegistry::registerScreen("NewRegisterViewController", [](const base::Json&) {
+    return std::make_shared<NewRegisterViewController>();
+  });
+}
+
+void ScreenRegistrations::registerAll() {
+  registerMessageRowScreens();
+  registerSharedScreens();
+}
