@@ -108,6 +108,7 @@ void CircleHeadViewController::viewDidLoad() {
                                                    ui::TableViewStyle::Plain);
   m_myTableView_->setDelegate(this);
   m_myTableView_->setDataSource(this);
+  m_myTableView_->setDelaysContentTouches(false);
   m_myTableView_->setBackgroundColor(ui::Color::rgb(0.9529411764705882, 0.9529411764705882, 0.9529411764705882));
   GameCommon::setExtraCellLineHidden(*m_myTableView_);
   view()->addSubview(m_myTableView_);
