@@ -36,6 +36,8 @@ class Queue {
   // Runs the task after `seconds` on the process clock.
   void after(double seconds, Task task);
 
+  // How many tasks it runs at once: 1 for the main and serial queues, its workers for the global one.
+  size_t concurrency() const { return workers_.empty() ? 1 : workers_.size(); }
   // The loop that runs this queue's work (for the global queue, its first worker).
   RunLoop& runLoop();
 

@@ -76,6 +76,8 @@ class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer>
   // The centroid of the touches (or where the gesture last was), in `view` (nullptr: root).
   virtual Point locationInView(const View* view) const;
   size_t numberOfTouches() const { return touches_.size(); }
+  // The touches it follows now.
+  const TouchSet& touches() const { return touches_; }
   Point locationOfTouch(size_t index, const View* view) const;
 
  protected:

@@ -5,6 +5,8 @@
 
 #include "base/Clock.h"
 #include "base/Timer.h"
+#include "ui/Control.h"
+#include "ui/DelayedTouchesBeganGestureRecognizer.h"
 #include "ui/PanGestureRecognizer.h"
 #include "ui/PinchGestureRecognizer.h"
 
@@ -25,21 +27,57 @@ double easeOut(double t) { return 1 - std::pow(1 - t, 3); }
 
 }  // namespace
 
+class ScrollView::ContentTouchDelay : public GestureRecognizerDelegate {
+ public:
+  explicit ContentTouchDelay(ScrollView& owner) : owner_(owner) {}
+  bool gestureRecognizerShouldReceiveTouch(GestureRecognizer&, const Touch& touch) override {
+    return owner_.holdsTouchBack(touch);
+  }
+  // It never recognises, and nothing that recognises makes it fail: the touches it holds then go
+  // where that recogniser leaves them.
+  bool gestureRecognizerShouldRecognizeSimultaneously(GestureRecognizer&, GestureRecognizer&) override {
+    return true;
+  }
+
+ private:
+  ScrollView& owner_;
+};
+
 ScrollView::ScrollView() : ScrollView(Rect{}) {}
 
 ScrollView::ScrollView(const Rect& frame)
     : View(frame),
       pan_(std::make_shared<PanGestureRecognizer>()),
-      pinch_(std::make_shared<PinchGestureRecognizer>()) {
+      pinch_(std::make_shared<PinchGestureRecognizer>()),
+      contentTouchDelay_(std::make_unique<ContentTouchDelay>(*this)),
+      delayedTouches_(std::make_shared<DelayedTouchesBeganGestureRecognizer>(kContentTouchDelay)) {
   setClipsToBounds(true);
   pan_->addTarget(this, "handlePan", [this](GestureRecognizer&) { handlePan(); });
   pinch_->addTarget(this, "handlePinch", [this](GestureRecognizer&) { handlePinch(); });
+  delayedTouches_->setDelegate(contentTouchDelay_.get());
+  addGestureRecognizer(delayedTouches_);
   addGestureRecognizer(pan_);
   addGestureRecognizer(pinch_);
 }
 
 ScrollView::~ScrollView() {
   if (timer_) timer_->invalidate();
+  delayedTouches_->setDelegate(nullptr);
+}
+
+void ScrollView::setDelaysContentTouches(bool delays) {
+  delaysContentTouches_ = delays;
+  delayedTouches_->setEnabled(delays);
+}
+
+bool ScrollView::touchesShouldCancelInContentView(View* view) { return dynamic_cast<Control*>(view) == nullptr; }
+
+bool ScrollView::panMayTakeContentTouches() {
+  for (const auto& touch : pan_->touches()) {
+    if (!touch->isDeliveredToView() || touch->view() == this) continue;
+    if (!canCancelContentTouches_ || !touchesShouldCancelInContentView(touch->view())) return false;
+  }
+  return true;
 }
 
 void ScrollView::addScrollObserver(ScrollViewDelegate* observer) {
@@ -211,6 +249,7 @@ void ScrollView::touchesBegan(const TouchSet&, const Event&) {
 bool ScrollView::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
   if (&recognizer == pan_.get()) {
     if (!scrollEnabled_) return false;
+    if (!panMayTakeContentTouches()) return false;
     // A drag along an axis the content cannot move on is left to the views around.
     const Point t = pan_->translationInView(this);
     if (std::fabs(t.y) > std::fabs(t.x) && !scrollsVertically()) return false;

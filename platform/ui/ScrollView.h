@@ -15,6 +15,7 @@ class Timer;
 
 namespace ui {
 
+class DelayedTouchesBeganGestureRecognizer;
 class PanGestureRecognizer;
 class PinchGestureRecognizer;
 class ScrollView;
@@ -97,6 +98,23 @@ class ScrollView : public View {
   // Takes every wheel turn while scrolling is on, moving as scrollByWheel does.
   bool wheelTurned(double dx, double dy, Point location) override;
 
+  // ---- Touches on the views inside ----
+  // How long a touch on a view inside waits before that view sees it begin (unless the finger
+  // lifts first): a drag that starts meanwhile scrolls and the view never sees the touch.
+  static constexpr double kContentTouchDelay = 0.15;
+  bool delaysContentTouches() const { return delaysContentTouches_; }
+  void setDelaysContentTouches(bool delays);
+  // Whether a drag may still start once a view inside got the touch (it then gets
+  // touchesCancelled); when not, the view keeps the touch and nothing scrolls.
+  bool canCancelContentTouches() const { return canCancelContentTouches_; }
+  void setCanCancelContentTouches(bool can) { canCancelContentTouches_ = can; }
+  // Asked for each view inside that got the touch a drag would take: controls keep theirs, every
+  // other view gives it up.
+  virtual bool touchesShouldCancelInContentView(View* view);
+  const std::shared_ptr<DelayedTouchesBeganGestureRecognizer>& delayedTouchesRecognizer() const {
+    return delayedTouches_;
+  }
+
   bool isDragging() const { return dragging_; }
   bool isDecelerating() const { return animation_ && animation_->deceleration; }
   bool isZooming() const { return zooming_; }
@@ -121,8 +139,14 @@ class ScrollView : public View {
  protected:
   // After the content offset changed (before the delegate hears of it).
   virtual void contentOffsetDidChange() {}
+  // Whether the touch waits kContentTouchDelay before its view sees it (while content touches
+  // are delayed): a touch on a view inside does, one on the scroll view itself does not.
+  virtual bool holdsTouchBack(const Touch& touch) const { return touch.view() != this; }
 
  private:
+  // Lets the delay hold only touches on the views inside, beside every other recogniser.
+  class ContentTouchDelay;
+
   struct Animation {
     Point from;
     Point to;
@@ -146,6 +170,8 @@ class ScrollView : public View {
   void startAnimation(Point to, double duration, bool deceleration, std::function<void()> done);
   void stepAnimation();
   void stopAnimation();
+  // Whether the pan may take the touches the views inside already got.
+  bool panMayTakeContentTouches();
 
   ScrollViewDelegate* delegate_ = nullptr;
   std::vector<ScrollViewDelegate*> observers_;
@@ -159,6 +185,8 @@ class ScrollView : public View {
   bool showsHorizontalScrollIndicator_ = true;
   bool showsVerticalScrollIndicator_ = true;
   bool scrollsToTop_ = true;
+  bool delaysContentTouches_ = true;
+  bool canCancelContentTouches_ = true;
   bool dragging_ = false;
   bool zooming_ = false;
   double minimumZoomScale_ = 1;
@@ -168,6 +196,8 @@ class ScrollView : public View {
   Point dragStartOffset_;
   std::shared_ptr<PanGestureRecognizer> pan_;
   std::shared_ptr<PinchGestureRecognizer> pinch_;
+  std::unique_ptr<ContentTouchDelay> contentTouchDelay_;
+  std::shared_ptr<DelayedTouchesBeganGestureRecognizer> delayedTouches_;
   std::unique_ptr<Animation> animation_;
   std::shared_ptr<base::Timer> timer_;
 };

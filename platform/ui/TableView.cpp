@@ -1061,6 +1061,21 @@ void TableView::userDeselect(const IndexPath& indexPath) {
 
 // ---- Touches on rows ----
 
+bool TableView::holdsTouchBack(const Touch& touch) const {
+  View* view = touch.view();
+  if (view == nullptr) return false;
+  if (View* index = sectionIndexView(); index != nullptr && view->isDescendantOfView(index)) return false;
+  if (editing_) {
+    const Point point = touch.locationInView(this);
+    for (const auto& cell : visibleCells()) {
+      if (cell->showsReorderControl() && view->isDescendantOfView(cell.get()) &&
+          point.x >= bounds().width() - kReorderArea)
+        return false;
+    }
+  }
+  return ScrollView::holdsTouchBack(touch);
+}
+
 void TableView::touchesBegan(const TouchSet& touches, const Event& event) {
   ScrollView::touchesBegan(touches, event);
   if (touches.empty()) return;

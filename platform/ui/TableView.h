@@ -208,6 +208,8 @@ class TableView : public ScrollView {
   bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override;
 
  protected:
+  // The section index and the reorder controls take a touch at once.
+  bool holdsTouchBack(const Touch& touch) const override;
   void layoutSubviews() override;
   void contentOffsetDidChange() override;
   void didChangeBoundsSize(Size oldSize) override;

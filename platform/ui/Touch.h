@@ -39,6 +39,11 @@ class Touch : public std::enable_shared_from_this<Touch> {
     return recognizers_;
   }
 
+  // Its view has seen it begin and not yet end (it was neither held back nor taken over).
+  bool isDeliveredToView() const {
+    return delivery_ == ViewDelivery::Direct && beganDelivered_ && !endDelivered_;
+  }
+
   // Moves the touch on (the dispatcher and test drivers call it).
   void update(Point location, TouchPhase phase, double timestamp);
   void setPhase(TouchPhase phase) { phase_ = phase; }

@@ -164,7 +164,11 @@ void TouchDispatcher::deliverToViews(TouchPhase phase, const TouchSet& touches, 
       }
     }
     if (touch->delivery_ != Touch::ViewDelivery::Direct || !touch->view_) continue;
-    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) touch->endDelivered_ = true;
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+      // A touch held back until this very end was handed over whole already.
+      if (touch->endDelivered_) continue;
+      touch->endDelivered_ = true;
+    }
     auto it = std::find_if(groups.begin(), groups.end(),
                            [&](const auto& g) { return g.first == touch->view_; });
     if (it == groups.end()) {

@@ -108,6 +108,7 @@ void CircleHeadViewController::viewDidLoad() {
                                                    ui::TableViewStyle::Plain);
   m_myTableView_->setDelegate(this);
   m_myTableView_->setDataSource(this);
+  m_myTableView_->setDelaysContentTouches(false);
   m_myTableView_->setBackgroundColor(ui::Color::rgb(0.9529411764705882, 0.9529411764705882, 0.9529411764705882));
   GameCommon::setExtraCellLineHidden(*m_myTableView_);
   view()->addSubview(m_myTableView_);
@@ -230,14 +231,21 @@ void CircleHeadViewController::scale_2() {
 void CircleHeadViewController::getInfoFromNet(bool loadingMore) {
   Json params{{"maxSize", kPageSize}, {"aboutFriendSwitch", methodStr_.empty() ? "1" : methodStr_}};
   if (!aboutFriendIds_.empty()) params["aboutFriendId"] = aboutFriendIds_;
-  auto self = strongSelf();
+  // The request holds the screen weakly: a screen left before the answer is not kept for it.
+  std::weak_ptr<CircleHeadViewController> weak = strongSelf();
   RequestForResultManager::singleton().requestResult(
       params,
-      [self, loadingMore] {
-        if (!loadingMore) self->m_loginActivity_->startAnimating();
+      [weak, loadingMore] {
+        auto self = weak.lock();
+        if (self && !loadingMore) self->m_loginActivity_->startAnimating();
       },
-      "324", [self](const io::HttpOperationRef&, const Json& entity) { self->handlePage(entity); },
-      [self](const io::HttpOperationRef&, const Json& failure) {
+      "324",
+      [weak](const io::HttpOperationRef&, const Json& entity) {
+        if (auto self = weak.lock()) self->handlePage(entity);
+      },
+      [weak](const io::HttpOperationRef&, const Json& failure) {
+        auto self = weak.lock();
+        if (!self) return;
         if (self->hud) self->hud->hide(true);
         self->stopLoding();
         self->showErrorMsg(failure);
@@ -308,7 +316,8 @@ void CircleHeadViewController::detailData(const Json& list) {
   for (const auto& row : m_dataArray_) shownIds.push_back(circleRowText(row, "id"));
   const bool firstPage = aboutFriendIds_.empty();
   // The work holds the screen weakly: a screen left meanwhile is not kept for it. While it
-  // measures, the work holds it, and that hold ends on the main queue with the page.
+  // measures, the work holds it; that hold ends on the main queue, and the page goes only to a
+  // screen someone else still holds.
   std::weak_ptr<CircleHeadViewController> weak = strongSelf();
   base::Queue::global().async([weak, page = list, shownIds = std::move(shownIds), firstPage]() mutable {
     auto self = weak.lock();
@@ -330,8 +339,10 @@ void CircleHeadViewController::detailData(const Json& list) {
       for (const auto& row : rows) analysed.push_back(*row);
       self->saveinfoToUserDefaults(analysed);
     }
-    base::Queue::main().async(
-        [self = std::move(self), rows = std::move(rows)]() mutable { self->mergePage(std::move(rows)); });
+    base::Queue::main().async([weak, self = std::move(self), rows = std::move(rows)]() mutable {
+      self.reset();
+      if (auto screen = weak.lock()) screen->mergePage(std::move(rows));
+    });
   });
 }
 

@@ -112,6 +112,8 @@ void TopicInfoListController::viewDidLoad() {
       ui::Rect::make(0, startX, screen.width, view()->frame().height() - startX), ui::TableViewStyle::Plain);
   m_myTableView_->setDelegate(this);
   m_myTableView_->setDataSource(this);
+  // A touch reaches the buttons of the posts at once.
+  m_myTableView_->setDelaysContentTouches(false);
   m_myTableView_->setBackgroundColor(ui::Color::rgb255(247, 247, 247));
   m_myTableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleHeight);
   GameCommon::setExtraCellLineHidden(*m_myTableView_);

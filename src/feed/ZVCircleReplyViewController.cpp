@@ -4,6 +4,7 @@
 
 #include "app/GameCommon.h"
 #include "base/NotificationCenter.h"
+#include "feed/base/FeedTableView.h"
 #include "feed/base/BaseCircleofFriendsViewController.h"
 #include "feed/cells/WBReplyStatusView.h"
 #include "feed/records/ReplyStatus.h"
@@ -27,7 +28,7 @@ using Json = base::Json;
 }  // namespace
 
 ZVCircleReplyViewController::ZVCircleReplyViewController() {
-  tableView_ = std::make_shared<ui::TableView>(ui::Rect{}, ui::TableViewStyle::Plain);
+  tableView_ = std::make_shared<FeedTableView>(ui::Rect{}, ui::TableViewStyle::Plain);
   tableView_->setDataSource(this);
   tableView_->setDelegate(this);
   ui::KeyboardObserver::defaultManager().addObserver(this);

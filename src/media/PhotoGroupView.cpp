@@ -144,6 +144,8 @@ PhotoGroupView::PhotoGroupView(std::vector<PhotoGroupItem> groupItems)
   scrollView_->setShowsHorizontalScrollIndicator(false);
   scrollView_->setShowsVerticalScrollIndicator(false);
   scrollView_->setAutoresizingMask(fill);
+  scrollView_->setDelaysContentTouches(false);
+  scrollView_->setCanCancelContentTouches(true);
 
   pager_ = std::make_shared<ui::PageControl>();
   pager_->setHidden(groupItems_.size() <= 1);

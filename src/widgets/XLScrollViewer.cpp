@@ -96,6 +96,7 @@ void XLScrollViewer::addScroll2() {
   scroll2_->setBounces(false);
   scroll2_->setScrollEnabled(xl_allowScroll_);
   scroll2_->setScrollsToTop(false);
+  scroll2_->setDelaysContentTouches(false);
   const ui::Size page = scroll2_->bounds().size;
   for (size_t i = 0; i < n; ++i) {
     // Pages missing from the list are blank.

@@ -1,16 +1,24 @@
 // The friend-circle screen: the first load with and without the first-page file, paging, the
-// liked-friends switch, row heights, and the cover picture from the server and from the album.
+// liked-friends switch, row heights, the cover picture from the server and from the album, and a
+// screen left while its page is on the way or being measured.
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/GameCommon.h"
+#include "base/Clock.h"
 #include "base/Folders.h"
+#include "base/FrameClock.h"
 #include "base/PropertyList.h"
+#include "base/Queue.h"
 #include "device/ImagePicker.h"
 #include "feed/AboutMeView.h"
 #include "feed/CircleHeadViewController.h"
@@ -52,6 +60,60 @@ Json page(const std::vector<Json>& rows, Json extra = Json::object()) {
   for (auto& [key, value] : extra.items()) entity[key] = value;
   return entity;
 }
+
+// A gate that background work waits at until the test opens it.
+struct Gate {
+  std::mutex mutex;
+  std::condition_variable changed;
+  size_t arrived = 0;
+  bool open = false;
+
+  void pass() {
+    std::unique_lock lock(mutex);
+    ++arrived;
+    changed.notify_all();
+    changed.wait(lock, [this] { return open; });
+  }
+  bool waitForArrivals(size_t count) {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, std::chrono::seconds(10), [&] { return arrived >= count; });
+  }
+  void release() {
+    std::lock_guard lock(mutex);
+    open = true;
+    changed.notify_all();
+  }
+};
+
+// The friend circle whose measuring can be held at the gate, and which notes the thread it was
+// destroyed on.
+class GatedCircle : public CircleHeadViewController {
+ public:
+  GatedCircle(std::shared_ptr<Gate> gate, std::shared_ptr<std::thread::id> destroyedOn)
+      : gate_(std::move(gate)), destroyedOn_(std::move(destroyedOn)) {}
+  ~GatedCircle() override {
+    *destroyedOn_ = std::this_thread::get_id();
+    rowsAtEnd_ = m_dataArray().size();
+  }
+  Json& contentAnalyzer(Json& row, bool reAnalyzer) override {
+    ++analysed_;
+    if (gate_) gate_->pass();
+    return CircleHeadViewController::contentAnalyzer(row, reAnalyzer);
+  }
+  static int analysed() { return analysed_; }
+  // The rows the screen held when it went.
+  static size_t rowsAtEnd() { return rowsAtEnd_; }
+  static void resetCount() {
+    analysed_ = 0;
+    rowsAtEnd_ = 0;
+  }
+
+ private:
+  static inline std::atomic<int> analysed_ = 0;
+  static inline size_t rowsAtEnd_ = 0;
+  std::shared_ptr<Gate> gate_;
+  std::shared_ptr<std::thread::id> destroyedOn_;
+};
 
 }  // namespace
 
@@ -120,6 +182,91 @@ TEST_F(CircleHeadTest, AFirstVisitShowsThePlaceholderUntilAPageWithRowsScrollsIt
   EXPECT_EQ(cached[0]["id"], "1");
   EXPECT_TRUE(cached[0].contains("cellHieght"));
   EXPECT_EQ(cached[0]["Analyzed"], true);
+}
+
+TEST_F(CircleHeadTest, AScreenLeftWhileItsPageIsMeasuredGoesOnTheMainThreadAndIsNotKeptForTheWork) {
+  struct Case {
+    const char* name;
+    // The page's work waits behind every worker of the process-wide queue (not begun when the
+    // screen is left), or at the gate inside the measuring (begun).
+    bool workBegun;
+  };
+  for (const Case c : {Case{"not begun", false}, Case{"begun", true}}) {
+    SCOPED_TRACE(c.name);
+    GatedCircle::resetCount();
+    std::filesystem::remove(cacheFile());
+    base::UserDefaults::standard().setString(FriendCircleTopView::kSwitchKey, "");
+    auto gate = std::make_shared<Gate>();
+    auto workers = std::make_shared<Gate>();
+    server_.answerOnce("324", Answer::entity(page({post("1", "a1"), post("2", "a2")})));
+    auto destroyedOn = std::make_shared<std::thread::id>();
+    auto screen = std::make_shared<GatedCircle>(c.workBegun ? gate : nullptr, destroyedOn);
+    screen->setUserId(kMe);
+    push(screen);
+    if (!c.workBegun) {
+      // Twice as many holds as workers: each worker runs one and keeps the next queued.
+      const size_t concurrency = base::Queue::global().concurrency();
+      for (size_t i = 0; i < 2 * concurrency; ++i) base::Queue::global().async([workers] { workers->pass(); });
+      ASSERT_TRUE(workers->waitForArrivals(concurrency));
+    }
+    // The first load falls due; from here on only the main loop is pumped (draining every loop
+    // would wait for the held workers).
+    test::clock().setNow(base::now() + 0.02);
+    // The page arrived and its work was handed to the process-wide queue.
+    ASSERT_TRUE(until([] { return base::UserDefaults::standard().stringForKey(FriendCircleTopView::kSwitchKey).value_or("") == "1"; }));
+    if (c.workBegun) ASSERT_TRUE(gate->waitForArrivals(1));
+    // The header's scroll back to the top (0.4 s) ends before the screen is left (on the main
+    // loop alone: the held work must not be waited for).
+    base::tickFrame(test::clock(), 0.41);
+    ASSERT_TRUE(until([&] { return !screen->ishavehuancun(); }));
+
+    navigation_->popViewController(false);
+    ASSERT_TRUE(until([&] { return navigation_->topViewController() == root_.get(); }));
+    RequestTaskService::singleton().clearRequest("CircleHeadViewController");
+    std::weak_ptr<CircleHeadViewController> gone = screen;
+    screen.reset();
+    if (!c.workBegun) EXPECT_TRUE(gone.expired()) << "nothing but the waiting work holds the screen";
+
+    gate->release();
+    workers->release();
+    base::drainAllLoops();
+    ASSERT_TRUE(until([&] { return gone.expired(); }));
+    EXPECT_EQ(*destroyedOn, std::this_thread::get_id()) << "destroyed on the main thread";
+    EXPECT_EQ(GatedCircle::analysed() > 0, c.workBegun);
+    EXPECT_EQ(std::filesystem::exists(cacheFile()), c.workBegun) << "a measured first page is kept for the next visit";
+    EXPECT_EQ(GatedCircle::rowsAtEnd(), 0u) << "the page is not applied to a screen that was left";
+  }
+}
+
+TEST_F(CircleHeadTest, AScreenLeftBeforeItsPageArrivesIsNotKeptForTheRequest) {
+  base::UserDefaults::standard().setString(FriendCircleTopView::kSwitchKey, "");
+  // The server holds the page until the screen is gone.
+  auto held = std::make_shared<Gate>();
+  server_.answerWith("324", [held](const serving::ScriptedAppServer::Request&) {
+    held->pass();
+    return Answer::entity(page({post("1", "a1")}));
+  });
+  auto destroyedOn = std::make_shared<std::thread::id>();
+  auto screen = std::make_shared<GatedCircle>(nullptr, destroyedOn);
+  screen->setUserId(kMe);
+  push(screen);
+  test::clock().advance(0.02);
+  ASSERT_TRUE(held->waitForArrivals(1));
+
+  // Left without its requests being cancelled (a pop from elsewhere in the stack).
+  navigation_->popViewController(false);
+  ASSERT_TRUE(until([&] { return navigation_->topViewController() == root_.get(); }));
+  std::weak_ptr<CircleHeadViewController> gone = screen;
+  screen.reset();
+  EXPECT_TRUE(gone.expired()) << "the unanswered request keeps the screen";
+
+  held->release();
+  ASSERT_TRUE(test::answerEveryRequest());
+  base::drainAllLoops();
+  EXPECT_TRUE(gone.expired());
+  EXPECT_EQ(*destroyedOn, std::this_thread::get_id());
+  EXPECT_EQ(base::UserDefaults::standard().stringForKey(FriendCircleTopView::kSwitchKey).value_or(""), "")
+      << "the late page is applied to nothing";
 }
 
 TEST_F(CircleHeadTest, CachedRowsShowAtOnceWhoseverCircleIsAskedFor) {

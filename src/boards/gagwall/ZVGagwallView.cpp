@@ -120,6 +120,7 @@ void ZVGagwallView::build() {
   m_myTableView_->setShowsVerticalScrollIndicator(false);
   m_myTableView_->setShowsHorizontalScrollIndicator(false);
   m_myTableView_->setBackgroundColor(ui::Color::rgb255(243, 243, 243));
+  m_myTableView_->setDelaysContentTouches(false);
   addSubview(m_myTableView_);
   addheadView(m_myTableView_);
   buildcommentView();

@@ -250,6 +250,7 @@ void KKChatController::layoutTable() {
   const ui::Rect bounds = view()->bounds();
   tView->setFrame(ui::Rect::make(0, startX + offsetTopHight, bounds.width(),
                                  bounds.height() - startX - offsetTopHight - 44));
+  tView->setDelaysContentTouches(false);
 }
 
 void KKChatController::goBack() {

@@ -7,6 +7,7 @@
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
 #include "base/Timer.h"
+#include "feed/base/FeedTableView.h"
 #include "feed/FriendsForZanMeController.h"
 #include "feed/MyCircleViewController.h"
 #include "feed/OnceDynamicViewController.h"
@@ -81,7 +82,7 @@ void BaseCircleofFriendsViewController::viewDidLoad() {
                                                         });
   const ui::Size screen = ui::Screen::main().size();
   view()->setBackgroundColor(ui::Color::rgb255(243, 243, 243));
-  tableView_ = std::make_shared<ui::TableView>(ui::Rect::make(0, 0, screen.width, screen.height), ui::TableViewStyle::Plain);
+  tableView_ = std::make_shared<FeedTableView>(ui::Rect::make(0, 0, screen.width, screen.height), ui::TableViewStyle::Plain);
   tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
   tableView_->setBackgroundColor(ui::Color::rgb255(247, 247, 247));
   tableView_->setDataSource(this);

@@ -1,7 +1,7 @@
 #pragma once
-// The base of the friend-circle feed's table rows. A touch on a row's content reaches it at once:
-// our scroll views never hold a touch back before handing it to the views inside them, so the row
-// has nothing to switch off for that.
+// The base of the friend-circle feed's table rows. Our rows have no scroll view of their own that
+// could hold a touch back from their content; the table's own hold is switched off by the feed's
+// table (FeedTableView).
 
 #include <string>
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/UserDefaults.h"
+#include "feed/base/FeedTableView.h"
 #include "feed/cells/FeedControl.h"
 #include "feed/cells/WBRetweetView.h"
 #include "feed/cells/WBStatusCellDelegate.h"
@@ -159,7 +160,7 @@ void WBStatusView::build() {
       ui::ControlEvents::TouchUpInside);
   addSubview(zanButtonView);
 
-  commentsView = std::make_shared<ui::TableView>(ui::Rect::make(kNameLeft, 0, W - 80, 0), ui::TableViewStyle::Plain);
+  commentsView = std::make_shared<FeedTableView>(ui::Rect::make(kNameLeft, 0, W - 80, 0), ui::TableViewStyle::Plain);
   commentsView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
   commentsView->setBackgroundColor(ui::Color::rgb255(240, 241, 243));
   commentsView->setScrollEnabled(false);

@@ -111,6 +111,7 @@ void MPigView::build() {
                                                    ui::TableViewStyle::Plain);
   m_myTableView_->setDelegate(this);
   m_myTableView_->setDataSource(this);
+  m_myTableView_->setDelaysContentTouches(false);
   m_myTableView_->setShowsHorizontalScrollIndicator(false);
   m_myTableView_->setShowsVerticalScrollIndicator(false);
   m_myTableView_->setBackgroundColor(ui::Color::rgb(0.9529411764705882, 0.9529411764705882, 0.9529411764705882));

@@ -89,6 +89,8 @@ void WBEmoticonInputView::initCollectionView() {
   collectionView->setShowsHorizontalScrollIndicator(false);
   collectionView->setClipsToBounds(false);
   collectionView->setMultipleTouchEnabled(false);
+  // The keys see a touch as it lands: the magnifier and the delete key's hold count from then.
+  collectionView->setDelaysContentTouches(false);
   collectionView->setBackgroundColor(ui::Color::clear());
   addSubview(collectionView);
   pageControl = std::make_shared<ui::View>(ui::Rect::make(0, 150, width, 20));

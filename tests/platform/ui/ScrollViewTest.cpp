@@ -9,7 +9,9 @@
 
 #include "base/Clock.h"
 #include "support/TestEnvironment.h"
+#include "ui/Button.h"
 #include "ui/Control.h"
+#include "ui/DelayedTouchesBeganGestureRecognizer.h"
 #include "ui/PanGestureRecognizer.h"
 #include "ui/TouchDriver.h"
 
@@ -69,6 +71,123 @@ struct Fixture {
     scroll->setDelegate(&recorder);
   }
 };
+
+// A view inside that notes what it is told of its touches.
+struct TouchLog : View {
+  using View::View;
+  std::vector<std::string> calls;
+  void touchesBegan(const ui::TouchSet&, const ui::Event&) override { calls.push_back("began"); }
+  void touchesEnded(const ui::TouchSet&, const ui::Event&) override { calls.push_back("ended"); }
+  void touchesCancelled(const ui::TouchSet&, const ui::Event&) override { calls.push_back("cancelled"); }
+};
+
+// Controls keep a touch they got from a drag unless the scroll view says otherwise.
+struct TakingScrollView : ScrollView {
+  using ScrollView::ScrollView;
+  bool touchesShouldCancelInContentView(View*) override { return true; }
+};
+
+TEST(ScrollViewTest, ContentTouchesWaitAMomentAndADragTakesThemUnlessAControlAlreadyHasOne) {
+  struct Case {
+    const char* name;
+    bool delays;
+    bool controlsGiveUp;
+    bool onControl;
+    // How long the finger rests before it moves 200 points up.
+    double rest;
+    // What the view inside saw, and whether the content moved.
+    bool highlightedAtDown;
+    std::vector<std::string> plainCalls;
+    bool scrolled;
+  };
+  const std::vector<Case> cases = {
+      {"a quick drag from a button", true, false, true, 0.05, false, {}, true},
+      {"a drag from a held button", true, false, true, 0.2, false, {}, false},
+      {"a drag from a held plain view", true, false, false, 0.2, false, {"began", "cancelled"}, true},
+      {"a quick drag from a plain view", true, false, false, 0.05, false, {}, true},
+      {"no delay: a held button keeps the touch", false, false, true, 0.2, true, {}, false},
+      {"no delay, buttons give up: the drag takes it", false, true, true, 0.2, true, {}, true},
+      {"no delay, a plain view", false, false, false, 0, false, {"began", "cancelled"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto root = std::make_shared<View>(Rect::make(0, 0, 320, 568));
+    std::shared_ptr<ScrollView> scroll = c.controlsGiveUp ? std::make_shared<TakingScrollView>(Rect::make(0, 0, 320, 568))
+                                                          : std::make_shared<ScrollView>(Rect::make(0, 0, 320, 568));
+    scroll->setContentSize({320, 2000});
+    scroll->setDelaysContentTouches(c.delays);
+    root->addSubview(scroll);
+    auto button = std::make_shared<ui::Button>(Rect::make(10, 300, 200, 60));
+    int pressed = 0;
+    button->addTarget([&](ui::Control&) { ++pressed; }, ui::ControlEvents::TouchUpInside);
+    scroll->addSubview(button);
+    auto plain = std::make_shared<TouchLog>(Rect::make(10, 400, 200, 60));
+    scroll->addSubview(plain);
+    ui::TouchDriver driver{root};
+
+    const Point start = c.onControl ? Point{100, 330} : Point{100, 430};
+    driver.down(start);
+    EXPECT_EQ(button->isHighlighted(), c.highlightedAtDown);
+    driver.wait(c.rest);
+    for (int step = 1; step <= 10; ++step) {
+      driver.move({start.x, start.y - 20 * step});
+      driver.wait(0.01);
+    }
+    driver.up({start.x, start.y - 200});
+    driver.wait(1);
+    EXPECT_EQ(scroll->contentOffset().y > 0, c.scrolled);
+    EXPECT_EQ(pressed, 0) << "a drag is no press";
+    EXPECT_FALSE(button->isHighlighted());
+    if (!c.onControl) {
+      EXPECT_EQ(plain->calls, c.plainCalls);
+    }
+  }
+}
+
+TEST(ScrollViewTest, AQuickTapReachesTheViewInsideWholeAndAHeldFingerAfterTheDelay) {
+  Fixture f;
+  auto button = std::make_shared<ui::Button>(Rect::make(10, 300, 200, 60));
+  int pressed = 0;
+  button->addTarget([&](ui::Control&) { ++pressed; }, ui::ControlEvents::TouchUpInside);
+  f.scroll->addSubview(button);
+  auto plain = std::make_shared<TouchLog>(Rect::make(10, 400, 200, 60));
+  f.scroll->addSubview(plain);
+
+  f.driver.tap({100, 330});
+  EXPECT_EQ(pressed, 1);
+  f.driver.tap({100, 430});
+  EXPECT_EQ(plain->calls, (std::vector<std::string>{"began", "ended"})) << "each told once";
+
+  f.driver.down({100, 330});
+  f.driver.wait(ScrollView::kContentTouchDelay / 2);
+  EXPECT_FALSE(button->isHighlighted());
+  f.driver.wait(ScrollView::kContentTouchDelay);
+  EXPECT_TRUE(button->isHighlighted());
+  f.driver.up({100, 330});
+  EXPECT_EQ(pressed, 2);
+
+}
+
+// A scroll view that notes the touches it gets itself.
+struct LoggingScrollView : ScrollView {
+  using ScrollView::ScrollView;
+  int began = 0;
+  void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override {
+    ++began;
+    ScrollView::touchesBegan(touches, event);
+  }
+};
+
+TEST(ScrollViewTest, AFingerOnTheScrollViewItselfIsNotHeld) {
+  auto root = std::make_shared<View>(Rect::make(0, 0, 320, 568));
+  auto scroll = std::make_shared<LoggingScrollView>(Rect::make(0, 0, 320, 568));
+  scroll->setContentSize({320, 2000});
+  root->addSubview(scroll);
+  ui::TouchDriver driver{root};
+  driver.down({160, 50});
+  EXPECT_EQ(scroll->began, 1);
+  driver.up({160, 50});
+}
 
 TEST(ScrollViewTest, DragFollowsTheFingerThenDeceleratesWithDelegateCallsInOrder) {
   Fixture f;
