@@ -175,6 +175,7 @@ TEST_F(PictureStoppedMidUploadTest, TheRowIsStoredBeforeTheUploadAndAfterARestar
     };
     LaunchedApp app(options);
     ASSERT_TRUE(app.launched());
+    ASSERT_TRUE(app.otherWrites("你好，我是夜雨"));
     KKChatController* chat = openChat(app);
     ASSERT_NE(chat, nullptr);
     ASSERT_TRUE(app.tap(*chat->kkChatAddButton));

@@ -9,6 +9,7 @@
 #include "app/AppDelegate.h"
 #include "app/Custom_tabbar.h"
 #include "base/Clock.h"
+#include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
 #include "chat/transport/ChatStream.h"
 #include "chat/transport/XMPPHelper.h"
@@ -204,6 +205,18 @@ OtherUser& LaunchedApp::other() {
     other_ = std::make_unique<OtherUser>(*servers_, them.userId, them.name);
   }
   return *other_;
+}
+
+bool LaunchedApp::otherWrites(const std::string& text) {
+  int stored = 0;
+  auto& centre = base::NotificationCenter::defaultCenter();
+  auto watch = centre.addObserver("my_normalchatmsg", [&](const base::Notification&) { ++stored; });
+  const bool sent = other().sendText(OtherUser::user(options_.user.userId), text) != "";
+  const bool arrived = sent && waitUntil([&] { return stored > 0; });
+  centre.removeObserver(watch);
+  // The conversation list refreshes at most once a second.
+  if (arrived) wait(1.5);
+  return arrived;
 }
 
 // ---- Time ----

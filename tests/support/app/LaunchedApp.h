@@ -116,6 +116,11 @@ class LaunchedApp {
   Custom_tabbar& tabBar();
   // The other demo user, signed in to the chat server on first use.
   OtherUser& other();
+  // The other demo user writes the signed-in one a one-to-one text through his own chat
+  // connection; returns once the program has stored it and its conversation list has had time to
+  // show it (the demo world leaves no conversation between the two demo users). False when it
+  // never arrived.
+  bool otherWrites(const std::string& text);
 
   // ---- Time ----
   // Runs the loops and moves the clock until nothing is pending (see above).
