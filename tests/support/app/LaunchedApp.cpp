@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ActivityView.h"
 #include "app/AppDelegate.h"
 #include "app/Custom_tabbar.h"
 #include "base/Clock.h"
@@ -205,6 +206,24 @@ OtherUser& LaunchedApp::other() {
     other_ = std::make_unique<OtherUser>(*servers_, them.userId, them.name);
   }
   return *other_;
+}
+
+namespace {
+
+ActivityView* activityPopUpIn(const ui::View& view) {
+  for (const auto& child : view.subviews()) {
+    if (auto* popUp = dynamic_cast<ActivityView*>(child.get())) return popUp;
+    if (auto* inner = activityPopUpIn(*child)) return inner;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool LaunchedApp::closeActivityPopUp() {
+  auto* popUp = activityPopUpIn(window());
+  if (popUp == nullptr || !isVisible(*popUp->closeButton())) return false;
+  return tap(*popUp->closeButton());
 }
 
 bool LaunchedApp::otherWrites(const std::string& text) {

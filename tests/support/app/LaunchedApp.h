@@ -164,6 +164,10 @@ class LaunchedApp {
   // Ctrl with a letter: 'c', 'x', 'v', 'a'.
   bool pressControl(char letter);
 
+  // Closes the activity pop-up a launch with a character picked shows over the tabs, when it
+  // shows; whether one was closed.
+  bool closeActivityPopUp();
+
   // ---- The tab bar and the life cycle ----
   // Taps the tab's button (0 to 4); false when the tab bar is not visible.
   bool selectTab(int index);
