@@ -1,5 +1,6 @@
 // What the launched program counts and dates on the stand-ins: a channel's member count after the
-// user follows it, and the friend circle's "x分钟前" when the circle shows again later.
+// user follows it, and the "x分钟前" of the friend circle and of the gag wall when they show
+// again later.
 
 #include <memory>
 #include <string>
@@ -11,6 +12,8 @@
 #include "app/GameCommon.h"
 #include "base/Clock.h"
 #include "base/NumberText.h"
+#include "boards/gagwall/GagWallCell.h"
+#include "boards/gagwall/ZVGagWallController.h"
 #include "channels/ChannelContentBottomView.h"
 #include "channels/ChannelContentControllFactory.h"
 #include "channels/ChannelDetailViewController.h"
@@ -111,6 +114,52 @@ TEST(CountsAndTimesLaunchedTest, TheCirclesTimesAreThoseOfWhenItShowsAgain) {
   EXPECT_NE(after, before) << "the time of the loading stays";
   const int64_t passed = base::integerValue(after) - base::integerValue(before);
   EXPECT_TRUE(passed == 20 || passed == 21) << before << " then " << after;
+}
+
+// The gag wall's posts tell how long ago they were written when the wall shows again.
+TEST(CountsAndTimesLaunchedTest, TheGagWallsTimesAreThoseOfWhenItShowsAgain) {
+  LaunchedApp::Options options;
+  // The wall is on the discovery tab of a character of game 2.
+  options.user = test::demoUserB();
+  // Every post was written five minutes before the start, on the program's clock.
+  options.beforeLaunch = [](serving::StandInServers& servers) {
+    servers.store().write([](serving::ServingStore::Work& work) {
+      work.run("UPDATE gag_posts SET created = ?", {static_cast<int64_t>((base::now() - 5 * 60) * 1000)});
+      return true;
+    });
+  };
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(1));
+  ASSERT_TRUE(app.tapText("吐槽墙"));
+  auto* wall = app.frontmostAs<ZVGagWallController>();
+  ASSERT_NE(wall, nullptr);
+  const auto shownTimes = [&] {
+    std::vector<GagWallCell*> cells;
+    collect(app.window(), cells);
+    std::vector<std::string> times;
+    for (GagWallCell* cell : cells)
+      if (LaunchedApp::isVisible(*cell) && cell->timeLabel) times.push_back(cell->timeLabel->text());
+    return times;
+  };
+  const auto before = shownTimes();
+  ASSERT_FALSE(before.empty()) << "the wall shows no post; on screen: "
+                               << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  for (const std::string& time : before) ASSERT_NE(time.find("分钟前"), std::string::npos) << time;
+
+  // Twenty minutes on a screen opened over the wall, then back.
+  wall->navigationController()->pushViewController(MessageScreens::make("AttentionMessageViewController"), true);
+  app.settle();
+  ASSERT_NE(app.frontmost(), wall);
+  app.wait(20 * 60);
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_EQ(app.frontmost(), wall);
+  const auto after = shownTimes();
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t row = 0; row < after.size(); ++row) {
+    const int64_t passed = base::integerValue(after[row]) - base::integerValue(before[row]);
+    EXPECT_TRUE(passed == 20 || passed == 21) << before[row] << " then " << after[row];
+  }
 }
 
 }  // namespace

@@ -33,8 +33,12 @@ using test::OtherUser;
 // 晨风 launched; the messages tab shows his conversations, among them the one with 夜雨.
 class LaunchedAppTest : public ::testing::Test {
  protected:
-  // Opens the chat with 夜雨 from the messages tab.
+  // Opens the chat with 夜雨 from the messages tab, once he has written.
   KKChatController* openChatWithYeYu() {
+    if (!app_.otherWrites("你好，我是夜雨")) {
+      ADD_FAILURE() << "夜雨's first line never arrived";
+      return nullptr;
+    }
     if (!app_.selectTab(3) || app_.frontmostAs<MainMessageListViewController>() == nullptr) {
       ADD_FAILURE() << "the messages tab did not open";
       return nullptr;
@@ -82,7 +86,6 @@ TEST_F(LaunchedAppTest, ATextTypedInTheChatReachesTheOtherUser) {
   EXPECT_TRUE(LaunchedApp::showsText("你好"));
   ASSERT_TRUE(app_.pressReturn());
 
-  // The demo world's first message of 晨风's is kept for 夜雨 as well: the one typed is the last.
   const auto got = app_.other().receive([](const ChatMsg& message) {
     return message.msgType == "normalchat" && message.body == "你好";
   });

@@ -152,7 +152,8 @@ void typeAndReturn(LaunchedApp& app, const std::string& text) {
 
 const SendPath kPaths[] = {
     {"one-to-one", test::demoUserA, "DSCommonMsgs", "10002",
-     [](LaunchedApp& app) { return openChatRow(app, test::demoUserB().name); }, typeAndReturn},
+     [](LaunchedApp& app) { return app.otherWrites("你好，我是夜雨") && openChatRow(app, test::demoUserB().name); },
+     typeAndReturn},
     // The group's row shows its last message.
     {"group", test::demoUserA, "DSGroupMsgs", "10002", [](LaunchedApp& app) { return openChatRow(app, "欢迎来到周末开黑群！"); },
      typeAndReturn},

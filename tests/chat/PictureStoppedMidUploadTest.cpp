@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ActivityView.h"
 #include "app/GameCommon.h"
 #include "base/Folders.h"
 #include "chat/screen/KKChatCell.h"
@@ -107,19 +106,9 @@ class PictureStoppedMidUploadTest : public ::testing::Test {
     for (const fs::path& folder : {photos_, state_, snapshot_.parent_path()}) fs::remove_all(folder, ignored);
   }
 
-  // The activity pop-up a launch with a character picked shows, when it shows.
-  static ActivityView* activityPopUp(const ui::View& view) {
-    for (const auto& child : view.subviews()) {
-      if (auto* popUp = dynamic_cast<ActivityView*>(child.get())) return popUp;
-      if (auto* inner = activityPopUp(*child)) return inner;
-    }
-    return nullptr;
-  }
-
   // The chat with 夜雨, from the messages tab (past the activity pop-up of a launch).
   static KKChatController* openChat(LaunchedApp& app) {
-    if (auto* popUp = activityPopUp(app.window()); popUp && LaunchedApp::isVisible(*popUp->closeButton()))
-      app.tap(*popUp->closeButton());
+    app.closeActivityPopUp();
     if (!app.selectTab(3)) {
       ADD_FAILURE() << ::testing::PrintToString(LaunchedApp::visibleTexts());
       return nullptr;
@@ -175,6 +164,7 @@ TEST_F(PictureStoppedMidUploadTest, TheRowIsStoredBeforeTheUploadAndAfterARestar
     };
     LaunchedApp app(options);
     ASSERT_TRUE(app.launched());
+    ASSERT_TRUE(app.otherWrites("你好，我是夜雨"));
     KKChatController* chat = openChat(app);
     ASSERT_NE(chat, nullptr);
     ASSERT_TRUE(app.tap(*chat->kkChatAddButton));

@@ -70,6 +70,7 @@ TEST_F(WelcomeConversationLaunchedTest, TheRowAndTitleNameItsSenderAndTheCardThe
   // connection, so that the chat server has handled the receipt when the text arrives.
   ASSERT_TRUE(app_.waitUntil([] { return welcomeStatus() == "4"; }));
   ASSERT_TRUE(app_.pressEscape());
+  ASSERT_TRUE(app_.otherWrites("你好，我是夜雨"));
   ASSERT_TRUE(app_.tapText(test::demoUserB().name));
   auto* partner = app_.frontmostAs<KKChatController>();
   ASSERT_NE(partner, nullptr);

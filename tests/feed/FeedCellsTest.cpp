@@ -203,7 +203,7 @@ TEST_F(FeedCellsTest, EachListsCellPlacesTheSameTextPostItsOwnWay) {
   topic->setTopicInfo(Json{{"title", "上分日记"}});
   const std::vector<Case> cases{
       {std::make_shared<FriendsCircleCell>(), ui::Rect::make(60, 30, width_ - 70, 40), 83, ui::Rect::make(190, 84, 50, 30)},
-      {topic, ui::Rect::make(60, 55, width_ - 70, 40), 108, ui::Rect::make(width_ - 89.5, 109, 50, 30)},
+      {topic, ui::Rect::make(60, 55, width_ - 70, 40), 98, ui::Rect::make(width_ - 89.5, 99, 50, 30)},
       {std::make_shared<UserPersonCircleCell>(), ui::Rect::make(60, 30, width_ - 70, 40), 83,
        ui::Rect::make(width_ - 100, 84, 40, 30)},
   };

@@ -181,7 +181,7 @@ constexpr bool kYeyu = true;       // 夜雨, a character of game 2
 std::vector<Screen> makeScreens() {
   return {
       screen("04-messages", "the messages tab", kChenfeng, {tab(kMessagesTab)}),
-      screen("05-chat", "a chat with 夜雨", kChenfeng, {tab(kMessagesTab), tap("夜雨")}),
+      screen("05-chat", "a chat with 北辰", kChenfeng, {tab(kMessagesTab), tap("北辰")}),
       screen("06-group-chat", "the chat of the group 周末开黑群", kChenfeng, {tab(kMessagesTab), tap("周末开黑群")}),
       screen("07-add-friends", "adding friends", kChenfeng, {tab(kMessagesTab), tapTopRight()}),
       screen("08-team-assistant", "the team assistant", kChenfeng, {tab(kMessagesTab), named("TeamAssistantController")}),

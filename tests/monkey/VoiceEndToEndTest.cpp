@@ -40,10 +40,17 @@ using test::LaunchedApp;
 
 constexpr double kTone = 440;
 
-// Opens the chat with the other demo user from the messages tab.
+// Opens the chat with the other demo user from the messages tab; the demo world leaves none
+// between the two, so without one the other writes first.
 KKChatController* openChatWith(LaunchedApp& app, const test::DemoUser& other) {
   if (!app.selectTab(3) || app.frontmostAs<MainMessageListViewController>() == nullptr) {
     ADD_FAILURE() << "the messages tab did not open";
+    return nullptr;
+  }
+  // The list refreshes at most once a second.
+  app.wait(1.5);
+  if (!LaunchedApp::showsText(other.name) && !app.otherWrites("你好")) {
+    ADD_FAILURE() << other.name << " never wrote";
     return nullptr;
   }
   if (!app.waitUntil([&] { return LaunchedApp::showsText(other.name); })) {

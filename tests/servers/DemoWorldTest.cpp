@@ -1,6 +1,6 @@
 // The first start of a state folder makes the demo world: both demo users with a character in
 // each game and A's standing, further users with pictures, a group both are in, and a first
-// message from each to the other kept for its recipient; a later start leaves it as it is.
+// message to each from their friend 北辰 kept for its recipient; a later start leaves it as it is.
 
 #include <algorithm>
 #include <string>
@@ -61,9 +61,9 @@ TEST_F(DemoWorldTest, TheFirstStartMakesTheWorldOnceAndTheDemoUsersCanStartTalki
     EXPECT_NE(std::find(members.begin(), members.end(), "10002"), members.end());
     EXPECT_EQ(servers_->groups().find("500").value_or(Json())["groupName"], "周末开黑群");
 
-    // A first message from each to the other, and the group's first one, kept once.
+    // A first message from 北辰 to each, and the group's first one, kept once.
     for (const auto& [user, from] : std::vector<std::pair<std::string, std::string>>{
-             {"10001", "10002@chat.zorvi"}, {"10002", "10001@chat.zorvi"}}) {
+             {"10001", "10003@chat.zorvi"}, {"10002", "10003@chat.zorvi"}}) {
       SCOPED_TRACE(user);
       const auto kept = servers_->keeper().kept(user);
       ASSERT_EQ(kept.size(), 2u);
@@ -80,13 +80,13 @@ TEST_F(DemoWorldTest, TheFirstStartMakesTheWorldOnceAndTheDemoUsersCanStartTalki
     }
     restart(true);
   }
-  // B signs in and gets A's first message; B's answer reaches A through the group too.
+  // B signs in and gets 北辰's first message; B's answer reaches A through the group too.
   test::RawChatClient b(servers_->chat().port());
   const auto answer = b.signIn("10002", servers_->accounts().issueToken("10002"));
   ASSERT_TRUE(answer);
   ASSERT_EQ(answer->status, 0);
   ASSERT_EQ(answer->msg.size(), 2u);
-  EXPECT_EQ(answer->msg[0].from, "10001@chat.zorvi");
+  EXPECT_EQ(answer->msg[0].from, "10003@chat.zorvi");
   ChatMsg reply;
   reply.msgId = "b-first";
   reply.from = "10002@chat.zorvi";
@@ -106,6 +106,30 @@ TEST_F(DemoWorldTest, TheFirstStartMakesTheWorldOnceAndTheDemoUsersCanStartTalki
   const auto receipt = b.nextMsg();
   ASSERT_TRUE(receipt);
   EXPECT_EQ(receipt->serverId.value_or(""), "group_500_2");
+}
+
+// A one-to-one message is kept for its recipient only: its sender never gets a copy of it. So the
+// demo world writes none in the name of an account a person signs in with, or he would find the
+// other side of a conversation without his own first line.
+TEST_F(DemoWorldTest, NoSeededOneToOneMessageIsSentByAnAccountOneSignsInWith) {
+  std::vector<std::string> signInUsers;
+  for (const std::string phone : {"13800000001", "13800000002"}) {
+    const auto account = servers_->accounts().findByPhone(phone);
+    ASSERT_TRUE(account.has_value()) << phone;
+    signInUsers.push_back(account->userId + "@chat.zorvi");
+  }
+  int seeded = 0;
+  for (const auto& account : servers_->accounts().all()) {
+    for (const auto& message : servers_->keeper().kept(account.userId)) {
+      if (message.text(serving::msg::kMsgType) != "normalchat") continue;
+      ++seeded;
+      const std::string from = message.text(serving::msg::kFrom);
+      EXPECT_EQ(std::find(signInUsers.begin(), signInUsers.end(), from), signInUsers.end())
+          << account.userId << " keeps a first message from " << from;
+    }
+  }
+  // The demo users still each find a conversation in their messages tab.
+  EXPECT_GE(seeded, 2);
 }
 
 }  // namespace

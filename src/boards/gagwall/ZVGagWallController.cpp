@@ -23,6 +23,11 @@ ZVGagWallController::~ZVGagWallController() {
   }
 }
 
+void ZVGagWallController::viewWillAppear(bool animated) {
+  BaseChannelContentController::viewWillAppear(animated);
+  if (mGagwallView_) mGagwallView_->refreshTimes();
+}
+
 void ZVGagWallController::viewDidLoad() {
   BaseChannelContentController::viewDidLoad();
   const ui::Size screen = ui::Screen::main().size();

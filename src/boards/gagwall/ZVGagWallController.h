@@ -19,6 +19,8 @@ class ZVGagWallController : public BaseChannelContentController,
   ~ZVGagWallController() override;
 
   void viewDidLoad() override;
+  // The posts' "x分钟前" were worked out when they loaded: shown again, the wall tells them anew.
+  void viewWillAppear(bool animated) override;
   void getPigCount();
   void setPigCount(const base::Json& result);
   void rightButtonClick();

@@ -265,9 +265,20 @@ void ZVGagwallView::detailData(const base::Json& entity, bool firstPage) {
 
 // ---- Measuring ----
 
+void ZVGagwallView::refreshTimes() {
+  for (auto& post : m_dataArray_) {
+    if (post.is_object()) post["MessageTime"] = postTime(post);
+  }
+  m_myTableView_->reloadData();
+}
+
+std::string ZVGagwallView::postTime(const base::Json& post) {
+  return DateTimeManager::singleton().compareDynamicTime(GameCommon::fieldText(post, "createDate"));
+}
+
 base::Json& ZVGagwallView::contentAnalyzer(base::Json& row, bool reAnalyzer) {
   if (!row.is_object()) return row;
-  row["MessageTime"] = DateTimeManager::singleton().compareDynamicTime(GameCommon::fieldText(row, "createDate"));
+  row["MessageTime"] = postTime(row);
   if (row.contains("Analyzed") && row["Analyzed"].is_boolean() && row["Analyzed"].get<bool>() && !reAnalyzer) return row;
   const std::string text = UILabelPBEmojiLabel::getStr(GameCommon::fieldText(row, "msg"));
   const double h = gagPostTextMeasurer().measure(text, {gagScreenWidth() - 20, 10000}).height;

@@ -66,6 +66,9 @@ class ZVGagwallView : public BaseDynamicView,
   // A page asked as the first page replaces the list; a later page is appended.
   void detailData(const base::Json& entity, bool firstPage);
 
+  // Works each post's "x分钟前" out again for the time now and draws the rows again.
+  void refreshTimes();
+
   // ---- Measuring ----
   base::Json& contentAnalyzer(base::Json& row, bool reAnalyzer) override;
   double analyImagesHeight(base::Json& row, bool reAnalyzer) override;
@@ -182,6 +185,8 @@ class ZVGagwallView : public BaseDynamicView,
   const std::string& placeholderText() const { return placeholderText_; }
 
  private:
+  // "x分钟前" of the post's "createDate", told now.
+  static std::string postTime(const base::Json& post);
   explicit ZVGagwallView(const ui::Rect& frame);
   void build();
   void buildcommentView();

@@ -35,7 +35,11 @@ void TopicHeadCell::setMessageInfoDict(const base::Json& post) {
     titleLabel->setFrame(ui::Rect::make(60, 55, width - 70, h));
     clickBtn->setFrame(titleLabel->frame());
     const bool pictures = !GameCommon::isEmtity(GameCommon::fieldText(post, "img"));
-    timeTop = layoutPictures(post, std::trunc(y0 + h + 10), pictures);
+    const double picturesTop = std::trunc(y0 + h + 10);
+    timeTop = layoutPictures(post, picturesTop, pictures);
+    // The row's height keeps no room for pictures a post does not have: its time row takes their
+    // place, so that a text post leaves the space of a picture post under its menu.
+    if (!pictures) timeTop = picturesTop;
     if (customPhotoCollectionView->isHidden()) deleteWidth = 50;
   } else {
     shareView->setHidden(false);

@@ -40,6 +40,7 @@ class ChatBarPicturesLaunchedTest : public ::testing::Test {
 
 TEST_F(ChatBarPicturesLaunchedTest, TheTopRightButtonOfEveryKindOfChatShowsItsPicture) {
   ASSERT_TRUE(app_.launched());
+  ASSERT_TRUE(app_.otherWrites("你好，我是夜雨"));
   for (const std::string row : {test::demoUserB().name, std::string("欢迎来到周末开黑群！")}) {
     auto* chat = openFromMessages(row);
     ASSERT_NE(chat, nullptr) << row;
@@ -50,6 +51,7 @@ TEST_F(ChatBarPicturesLaunchedTest, TheTopRightButtonOfEveryKindOfChatShowsItsPi
 
 TEST_F(ChatBarPicturesLaunchedTest, TheVoiceBarShowsItsKeyBackToTheTextField) {
   ASSERT_TRUE(app_.launched());
+  ASSERT_TRUE(app_.otherWrites("你好，我是夜雨"));
   auto* chat = openFromMessages(test::demoUserB().name);
   ASSERT_NE(chat, nullptr);
   ASSERT_TRUE(app_.tap(*chat->audioBtn));

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ActivityView.h"
 #include "app/AppDelegate.h"
 #include "app/Custom_tabbar.h"
 #include "base/Clock.h"
+#include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
 #include "chat/transport/ChatStream.h"
 #include "chat/transport/XMPPHelper.h"
@@ -204,6 +206,36 @@ OtherUser& LaunchedApp::other() {
     other_ = std::make_unique<OtherUser>(*servers_, them.userId, them.name);
   }
   return *other_;
+}
+
+namespace {
+
+ActivityView* activityPopUpIn(const ui::View& view) {
+  for (const auto& child : view.subviews()) {
+    if (auto* popUp = dynamic_cast<ActivityView*>(child.get())) return popUp;
+    if (auto* inner = activityPopUpIn(*child)) return inner;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool LaunchedApp::closeActivityPopUp() {
+  auto* popUp = activityPopUpIn(window());
+  if (popUp == nullptr || !isVisible(*popUp->closeButton())) return false;
+  return tap(*popUp->closeButton());
+}
+
+bool LaunchedApp::otherWrites(const std::string& text) {
+  int stored = 0;
+  auto& centre = base::NotificationCenter::defaultCenter();
+  auto watch = centre.addObserver("my_normalchatmsg", [&](const base::Notification&) { ++stored; });
+  const bool sent = other().sendText(OtherUser::user(options_.user.userId), text) != "";
+  const bool arrived = sent && waitUntil([&] { return stored > 0; });
+  centre.removeObserver(watch);
+  // The conversation list refreshes at most once a second.
+  if (arrived) wait(1.5);
+  return arrived;
 }
 
 // ---- Time ----

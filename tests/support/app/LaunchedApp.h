@@ -116,6 +116,11 @@ class LaunchedApp {
   Custom_tabbar& tabBar();
   // The other demo user, signed in to the chat server on first use.
   OtherUser& other();
+  // The other demo user writes the signed-in one a one-to-one text through his own chat
+  // connection; returns once the program has stored it and its conversation list has had time to
+  // show it (the demo world leaves no conversation between the two demo users). False when it
+  // never arrived.
+  bool otherWrites(const std::string& text);
 
   // ---- Time ----
   // Runs the loops and moves the clock until nothing is pending (see above).
@@ -158,6 +163,10 @@ class LaunchedApp {
   bool pressAltLeft();
   // Ctrl with a letter: 'c', 'x', 'v', 'a'.
   bool pressControl(char letter);
+
+  // Closes the activity pop-up a launch with a character picked shows over the tabs, when it
+  // shows; whether one was closed.
+  bool closeActivityPopUp();
 
   // ---- The tab bar and the life cycle ----
   // Taps the tab's button (0 to 4); false when the tab bar is not visible.
