@@ -50,12 +50,7 @@ void registerMessageRowScreens() {
   ScreenRegistry::registerScreen("JoinApplyViewController", [](const base::Json&) {
     return std::make_shared<JoinApplyViewController>();
   });
-  // The character notices open the list of characters and a character's page.
-  ScreenRegistry::registerScreen("CharacterListController", [](const base::Json& config) {
-    auto list = std::make_shared<CharacterListController>();
-    list->setIsFromMeet(base::boolValue(text(config, "isFromMeet")));
-    return list;
-  });
+  // The character notices open a character's page (and the list of characters, a shared screen).
   ScreenRegistry::registerScreen("ViewController", [](const base::Json& config) {
     auto page = std::make_shared<ViewController>();
     page->setCharacterName(text(config, "characterName"));
@@ -98,6 +93,12 @@ void registerMessageRowScreens() {
 }  // namespace
 
 void ScreenRegistrations::registerSharedScreens() {
+  // The character menu's manage row and the character notices open the list of characters.
+  ScreenRegistry::registerScreen("CharacterListController", [](const base::Json& config) {
+    auto list = std::make_shared<CharacterListController>();
+    list->setIsFromMeet(base::boolValue(text(config, "isFromMeet")));
+    return list;
+  });
   // The add button and the recommendations row open the discover screens, titled with the names
   // they were asked for.
   ScreenRegistry::registerScreen("AddFriendsViewController", [](const base::Json&) {
