@@ -227,9 +227,11 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   if (options.demoWorld) judging_->seedOnce();
 }
 
-// The servers go before the books they read.
+// The servers go before the books they read, and nothing that sends through the chat server
+// (a team's online-time tip falls due on a queue of its own) outlives it.
 StandInServers::~StandInServers() {
   app_.reset();
+  if (teams_) teams_->stopTips();
   groupRequests_.reset();
   groupBrowse_.reset();
   groupCreate_.reset();

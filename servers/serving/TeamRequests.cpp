@@ -85,9 +85,11 @@ TeamRequests::TeamRequests(ServingStore& store, AccountBook& accounts, GroupBook
 
 TeamRequests::~TeamRequests() = default;
 
+void TeamRequests::stopTips() { tips_.reset(); }
+
 void TeamRequests::wentOnline(const std::string& captain, const std::string& gameId,
                               const std::string& roomId) {
-  tips_->online(captain, gameId, roomId);
+  if (tips_) tips_->online(captain, gameId, roomId);
 }
 
 void TeamRequests::addTo(RequestTable& table) {
@@ -599,7 +601,7 @@ base::Json TeamRequests::dissolveTeam(const AppRequest& request, const std::stri
     return true;
   });
   groups_.setMembers(groupId, {});
-  tips_->forget(gameId, roomId);
+  if (tips_) tips_->forget(gameId, roomId);
   std::vector<std::string> others;
   for (const auto& member : team["userMaps"])
     if (member.value("userid", "") != userId) others.push_back(member.value("userid", ""));
@@ -627,7 +629,7 @@ base::Json TeamRequests::goOnline(const AppRequest& request, const std::string& 
     return true;
   });
   // Without a new description the request puts the team back online.
-  if (description.empty()) tips_->online(userId, gameId, roomId);
+  if (description.empty()) wentOnline(userId, gameId, roomId);
   return RequestTable::ok("");
 }
 

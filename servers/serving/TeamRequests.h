@@ -33,6 +33,9 @@ class TeamRequests {
   ~TeamRequests();
 
   void addTo(RequestTable& table);
+  // Ends the tips of teams' online time: none is told after this returns, and a team made or put
+  // online later gets none. The servers call it before the chat server the tips go through goes.
+  void stopTips();
   // The demo teams, unless the store has them already.
   void seedOnce();
 
