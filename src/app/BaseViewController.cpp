@@ -14,9 +14,9 @@
 #include "app/OpenImageManager.h"
 #include "app/ScreenRegistry.h"
 #include "app/TempData.h"
-#include "base/PercentEscape.h"
 #include "base/Demangle.h"
 #include "base/Log.h"
+#include "base/PercentEscape.h"
 #include "base/Queue.h"
 #include "base/Timer.h"
 #include "base/UserDefaults.h"
@@ -48,7 +48,10 @@
 #include "ui/Touch.h"
 #include "ui/WebView.h"
 #include "ui/Window.h"
+#include "widgets/CharacterView.h"
+#include "widgets/ExperienceVIew.h"
 #include "widgets/FriendlyLoadingView.h"
+#include "widgets/SelectCharacterMenu.h"
 #include "widgets/ToastLabel.h"
 
 namespace {

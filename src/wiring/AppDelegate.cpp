@@ -11,14 +11,13 @@
 #include "app/AppConfig.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
-#include "base/NumberText.h"
 #include "app/InitAppService.h"
 #include "app/IntroduceViewController.h"
 #include "app/OpenImageManager.h"
-#include "net/ReconnectMessage.h"
 #include "app/TempData.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
+#include "base/NumberText.h"
 #include "base/Queue.h"
 #include "base/Timer.h"
 #include "base/UserDefaults.h"
@@ -34,7 +33,6 @@
 #include "chat/transport/XMPPHelper.h"
 #include "discover/location/LocationManager.h"
 #include "feed/OfflineComment.h"
-#include "groups/GroupManager.h"
 #include "io/Reachability.h"
 #include "judging/matches/LookCurrentController.h"
 #include "messages/MainMessageListViewController.h"
@@ -43,8 +41,9 @@
 #include "net/DetailMsgCountManager.h"
 #include "net/ImageService.h"
 #include "net/PullMsgManager.h"
-#include "profile/MainPersonalViewController.h"
+#include "net/ReconnectMessage.h"
 #include "pay/PayManager.h"
+#include "profile/MainPersonalViewController.h"
 #include "sdk/Alipay.h"
 #include "sdk/Analytics.h"
 #include "sdk/ReturnAddress.h"
@@ -126,8 +125,6 @@ bool AppDelegate::didFinishLaunching(ui::Application& app, const base::Json& lau
   // The binding screen belongs to the characters' screens; the first-open service opens it.
   InitAppService::setBindingScreenFactory(
       [] { return std::make_shared<BangdingRolesViewController>(); });
-  // The badge of the messages tab leaves out the groups whose messages are blocked.
-  DetailMsgCountManager::setGroupMsgSettingReader(&GroupManager::getGroupMsgSettingState);
   // The welcome message is a system message of the sharing service.
   PullMsgManager::setSystemMessageSender(
       std::bind_front(&ShareDynamicMsgService::sendSystemMsg, &ShareDynamicMsgService::singleton()));
