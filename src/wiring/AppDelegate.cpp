@@ -37,6 +37,7 @@
 #include "judging/matches/LookCurrentController.h"
 #include "messages/MainMessageListViewController.h"
 #include "net/AppServer.h"
+#include "net/CacheIDataManagere.h"
 #include "net/DetailDynamicMsgCountManager.h"
 #include "net/DetailMsgCountManager.h"
 #include "net/ImageService.h"
@@ -49,7 +50,6 @@
 #include "sdk/ReturnAddress.h"
 #include "settings/FeedBackViewController.h"
 #include "settings/MessageSetting.h"
-#include "store/CacheIDataManagere.h"
 #include "store/DataStoreManager.h"
 #include "ui/Color.h"
 #include "ui/ImageView.h"
@@ -59,6 +59,7 @@
 #include "web/H5PublicViewController.h"
 #include "web/ShareDynamicMsgService.h"
 #include "wiring/ScreenRegistrations.h"
+#include "wiring/ServiceConnections.h"
 
 namespace {
 
@@ -128,7 +129,9 @@ bool AppDelegate::didFinishLaunching(ui::Application& app, const base::Json& lau
   // The welcome message is a system message of the sharing service.
   PullMsgManager::setSystemMessageSender(
       std::bind_front(&ShareDynamicMsgService::sendSystemMsg, &ShareDynamicMsgService::singleton()));
-  // The screens opened by name, before the first one shows.
+  // The services that work through a room above theirs, and the screens opened by name, before
+  // the first one shows.
+  ServiceConnections::connectAll();
   ScreenRegistrations::registerAll();
   // The web pages' help button explains the battle-record tags.
   H5PublicViewController::helpScreenMaker() = [] {
