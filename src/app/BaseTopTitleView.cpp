@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "characters/CharacterTopView.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -10,6 +9,7 @@
 #include "ui/PageControl.h"
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
+#include "widgets/CharacterTopView.h"
 
 namespace {
 

@@ -10,14 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "app/CharacterDelegate.h"
+#include "app/ExperienceViewDelegate.h"
+#include "app/SelectCharacterMenuDelegate.h"
 #include "base/Json.h"
-#include "characters/CharacterView.h"
-#include "characters/SelectCharacterMenu.h"
-#include "profile/ExperienceVIew.h"
 #include "ui/AlertView.h"
 #include "ui/Color.h"
 #include "ui/Geometry.h"
 #include "ui/GestureRecognizer.h"
+// Screens take their table protocols from here.
+#include "ui/TableView.h"
 #include "ui/ViewController.h"
 #include "web/ShareMenuController.h"
 

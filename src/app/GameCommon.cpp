@@ -10,20 +10,20 @@
 #include "app/AppDelegate.h"
 #include "app/DateTimeManager.h"
 #include "app/GameListManager.h"
-#include "base/PercentEscape.h"
+#include "app/GroupMsgSettingStore.h"
+#include "app/MsgTypeManager.h"
+#include "app/UIImageColor.h"
 #include "base/Clock.h"
 #include "base/Date.h"
 #include "base/Folders.h"
 #include "base/NumberText.h"
+#include "base/PercentEscape.h"
 #include "base/PropertyList.h"
 #include "base/Text.h"
 #include "base/UserDefaults.h"
 #include "base/Uuid.h"
-#include "chat/dispatch/MsgTypeManager.h"
 #include "chat/transport/XMPPHelper.h"
 #include "device/DeviceInfo.h"
-#include "app/UIImageColor.h"
-#include "groups/GroupManager.h"
 #include "media/MImageCache.h"
 #include "store/CacheDraftManager.h"
 #include "store/DataStoreManager.h"
@@ -110,7 +110,7 @@ int64_t noreadMsgCount(const base::Json& conversations, bool teamNoticesForEmpty
     const std::string msgType = GameCommon::fieldText(row, "msgType");
     if (msgType == "groupchat") {
       const std::string groupId = GameCommon::fieldText(row, "groupId");
-      const int64_t setting = GroupManager::getGroupMsgSettingState(groupId);
+      const int64_t setting = GroupMsgSettingStore::read(groupId);
       if (setting != 0 && setting != 2) continue;
       int64_t unread = base::integerValue(GameCommon::fieldText(row, "unRead"));
       if (teamNoticesForEmptyGroups && unread == 0) {

@@ -12,11 +12,11 @@
 #include "base/NumberText.h"
 #include "base/PropertyList.h"
 #include "base/UserDefaults.h"
+#include "net/CacheIDataManagere.h"
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "net/UserManager.h"
-#include "store/CacheIDataManagere.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
 

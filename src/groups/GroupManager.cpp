@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "app/GameCommon.h"
+#include "app/GroupMsgSettingStore.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/NumberText.h"
-#include "base/UserDefaults.h"
 #include "net/NetManager.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
@@ -26,14 +26,7 @@ GroupManager& GroupManager::singleton() {
 }
 
 int64_t GroupManager::getGroupMsgSettingState(const std::string& groupId) {
-  auto& defaults = base::UserDefaults::standard();
-  const std::string key = "id" + groupId;
-  const base::Json state = defaults.objectForKey(key).value_or(base::Json());
-  if (GameCommon::isEmtity(state)) {
-    defaults.setString(key, "0");
-    return 0;
-  }
-  return base::integerValue(GameCommon::getNewStringWithId(state).value_or(""));
+  return GroupMsgSettingStore::read(groupId);
 }
 
 void GroupManager::changGroupState(const std::string& groupId, const std::string& GroupState,
@@ -65,7 +58,7 @@ void GroupManager::setGroupMsgSettingState(const std::string& groupId, int64_t M
   SettingGroupMsgState(
       groupId, state,
       [groupId, state](const base::Json&) {
-        base::UserDefaults::standard().setString("id" + groupId, state);
+        GroupMsgSettingStore::store(groupId, state);
       },
       nullptr);
 }
@@ -79,7 +72,7 @@ void GroupManager::SettingGroupMsgState(const std::string& groupId, const std::s
       params, RequestCode::kGroupInfo240,
       [groupId, MsgState, reSuccess](const io::HttpOperationRef&, const base::Json& entity) {
         if (reSuccess) reSuccess(entity);
-        base::UserDefaults::standard().setString("id" + groupId, MsgState);
+        GroupMsgSettingStore::store(groupId, MsgState);
       },
       [reError](const io::HttpOperationRef&, const base::Json& error) {
         if (reError) reError(error);
@@ -180,11 +173,10 @@ void GroupManager::getGroupSettingState() {
       nullptr, RequestCode::kGroupInfo254,
       [](const io::HttpOperationRef&, const base::Json& entity) {
         if (!entity.is_array()) return;
-        auto& defaults = base::UserDefaults::standard();
         for (const base::Json& setting : entity) {
           const std::string groupId = GameCommon::fieldText(setting, "groupId");
           if (groupId.empty()) continue;
-          defaults.setString("id" + groupId, GameCommon::fieldText(setting, "messageState"));
+          GroupMsgSettingStore::store(groupId, GameCommon::fieldText(setting, "messageState"));
         }
       },
       [](const io::HttpOperationRef&, const base::Json&) {});

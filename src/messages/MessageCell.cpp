@@ -1,9 +1,9 @@
 #include "messages/MessageCell.h"
 
 #include "app/GameCommon.h"
+#include "app/MsgTypeManager.h"
 #include "base/NumberText.h"
 #include "base/UserDefaults.h"
-#include "chat/dispatch/MsgTypeManager.h"
 #include "groups/GroupManager.h"
 #include "media/MImageCache.h"
 #include "store/DataStoreManager.h"

@@ -4,9 +4,9 @@
 
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "app/MsgTypeManager.h"
 #include "base/NumberText.h"
 #include "base/UserDefaults.h"
-#include "chat/dispatch/MsgTypeManager.h"
 #include "chat/screen/KKChatController.h"
 #include "messages/MessageCell.h"
 #include "messages/MessageScreens.h"

@@ -1,13 +1,13 @@
 // Filling a conversation row by its kind: picture, name, last-message text, drafts and mention
 // marks, the cell's state and badge, and the time text made once per row off the main thread.
 
+#include "accounts/ChannelManager.h"
 #include "app/DateTimeManager.h"
 #include "app/GameCommon.h"
+#include "app/MsgTypeManager.h"
 #include "base/Queue.h"
 #include "base/Text.h"
 #include "base/UserDefaults.h"
-#include "accounts/ChannelManager.h"
-#include "chat/dispatch/MsgTypeManager.h"
 #include "groups/GroupManager.h"
 #include "media/MImageCache.h"
 #include "media/UIImageViewNetImage.h"

@@ -1,11 +1,11 @@
 #include "net/DetailMsgCountManager.h"
 
 #include <array>
-#include <mutex>
 #include <string_view>
 
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "app/GroupMsgSettingStore.h"
 #include "base/Clock.h"
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
@@ -74,34 +74,6 @@ void DetailMsgCountManager::resetForTesting() {
 
 DetailMsgCountManager::DetailMsgCountManager() { addNotification(); }
 
-namespace {
-
-std::mutex& groupMsgSettingMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-DetailMsgCountManager::GroupMsgSettingReader& groupMsgSettingReader() {
-  static DetailMsgCountManager::GroupMsgSettingReader reader;
-  return reader;
-}
-
-int64_t groupMsgSetting(const std::string& groupId) {
-  DetailMsgCountManager::GroupMsgSettingReader reader;
-  {
-    std::lock_guard lock(groupMsgSettingMutex());
-    reader = groupMsgSettingReader();
-  }
-  return reader ? reader(groupId) : 0;
-}
-
-}  // namespace
-
-void DetailMsgCountManager::setGroupMsgSettingReader(GroupMsgSettingReader reader) {
-  std::lock_guard lock(groupMsgSettingMutex());
-  groupMsgSettingReader() = std::move(reader);
-}
-
 void DetailMsgCountManager::addNotification() {
   auto& center = base::NotificationCenter::defaultCenter();
   for (const auto& observed : kDetailMsgCountObserved) {
@@ -133,7 +105,7 @@ void DetailMsgCountManager::onNormalChatMessage(const base::Notification& notifi
 void DetailMsgCountManager::receiveNewMessageDetail(const base::Json& message) {
   const std::string msgType = GameCommon::fieldText(message, "msgType");
   if (msgType == "groupchat") {
-    const int64_t setting = groupMsgSetting(GameCommon::fieldText(message, "groupId"));
+    const int64_t setting = GroupMsgSettingStore::read(GameCommon::fieldText(message, "groupId"));
     if (setting == 0 || setting == 2) ++tempMsgCount_;
   } else if (msgType != "dailynews") {
     ++tempMsgCount_;

@@ -27,12 +27,6 @@ class DetailMsgCountManager {
   // listening. Each test case starts from it.
   static void resetForTesting();
 
-  // Reads a group's message setting (0 receive and alert, 1 block the group's messages, 2
-  // receive without alert). The groups keep it; the launch installs their reading. Without one
-  // every group reads 0.
-  using GroupMsgSettingReader = std::function<int64_t(const std::string& groupId)>;
-  static void setGroupMsgSettingReader(GroupMsgSettingReader reader);
-
   DetailMsgCountManager(const DetailMsgCountManager&) = delete;
   DetailMsgCountManager& operator=(const DetailMsgCountManager&) = delete;
 

@@ -9,7 +9,6 @@
 #include "base/NotificationCenter.h"
 #include "base/Queue.h"
 #include "base/UserDefaults.h"
-#include "characters/CharacterAndTitleService.h"
 #include "net/FansAndZanCountManager.h"
 #include "net/PullMsgManager.h"
 #include "net/RequestCode.h"
@@ -49,7 +48,27 @@ base::Json shortUserFrom(const base::Json& user, const base::Json& earlier) {
           {"title", title}};
 }
 
+std::mutex& saverMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+UserManager::CharacterAndTitleSaver& connectedSaver() {
+  static UserManager::CharacterAndTitleSaver saver;
+  return saver;
+}
+
+UserManager::CharacterAndTitleSaver characterAndTitleSaver() {
+  std::lock_guard lock(saverMutex());
+  return connectedSaver();
+}
+
 }  // namespace
+
+void UserManager::setCharacterAndTitleSaver(CharacterAndTitleSaver saver) {
+  std::lock_guard lock(saverMutex());
+  connectedSaver() = std::move(saver);
+}
 
 UserManager& UserManager::singleton() {
   static UserManager manager;
@@ -245,8 +264,7 @@ void UserManager::saveUserInfo(const base::Json& info, Completion completion,
     FansAndZanCountManager::singleton().saveFansCount(count("fansnum"));
     FansAndZanCountManager::singleton().saveZanCount(count("zannum"));
   }
-  CharacterAndTitleService::saveTitleArray(titles, userId);
-  CharacterAndTitleService::saveCharacterArray(characters, userId);
+  if (const CharacterAndTitleSaver save = characterAndTitleSaver()) save(titles, characters, userId);
   updateMsgInfo(user);
 
   if (!userId.empty()) {

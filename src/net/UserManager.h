@@ -65,6 +65,12 @@ class UserManager {
   void updateExperience(const base::Json& levelInfo, const std::string& userId,
                         Completion completion);
 
+  // Stores the titles and the characters of a user-info dictionary for the user: the characters'
+  // service does, and the launch connects it; until then they are not stored.
+  using CharacterAndTitleSaver =
+      std::function<void(const base::Json& titles, const base::Json& characters, const std::string& userId)>;
+  static void setCharacterAndTitleSaver(CharacterAndTitleSaver saver);
+
   // ---- The signed-in user's games ----
   // The stored comma-separated game ids; nullopt when the user has no stored value.
   std::optional<std::string> getUserGameIds();

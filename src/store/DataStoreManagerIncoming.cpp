@@ -11,9 +11,9 @@
 #include "base/RunLoop.h"
 #include "db/Context.h"
 #include "db/Store.h"
-#include "net/UserManager.h"
 #include "store/DataStoreManager.h"
 #include "store/StoreSupport.h"
+#include "store/UserDirectory.h"
 
 namespace {
 
@@ -296,7 +296,7 @@ bool DataStoreManager::saveGroupChatMsgs(const base::Json& message, db::Context&
   // The user cache answers from memory or the stored user; an unknown sender has no nickname yet.
   base::Json nickname = nullptr;
   if (sender.is_string()) {
-    const base::Json user = UserManager::singleton().getUser(sender.get<std::string>());
+    const base::Json user = UserDirectory::user(sender.get<std::string>());
     if (user.is_object() && user.contains("nickname") && !user["nickname"].is_null()) {
       nickname = user["nickname"];
     }

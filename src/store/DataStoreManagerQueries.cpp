@@ -11,10 +11,10 @@
 #include "base/UserDefaults.h"
 #include "db/Context.h"
 #include "db/Row.h"
-#include "net/UserManager.h"
 #include "store/ChatRoomDataStoreManager.h"
 #include "store/DataStoreManager.h"
 #include "store/StoreSupport.h"
+#include "store/UserDirectory.h"
 
 namespace {
 
@@ -380,7 +380,7 @@ void DataStoreManager::refreshGroupThumbMsgsAfterDeleteCommonMsg(const base::Jso
   std::string sender = store::trimmed(message, "sender");
   if (sender == "you")
     sender = base::UserDefaults::standard().stringForKey("MyUserId").value_or("");
-  const base::Json user = UserManager::singleton().getUser(sender);
+  const base::Json user = UserDirectory::user(sender);
   const base::Json nickname =
       user.is_object() && user.contains("nickname") ? user["nickname"] : base::Json(nullptr);
   const std::string msg = store::text(message, "msg");

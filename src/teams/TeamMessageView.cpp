@@ -2,6 +2,7 @@
 
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "app/Teamlimit.h"
 #include "base/NotificationCenter.h"
 #include "base/NumberText.h"
 #include "base/Queue.h"
@@ -11,7 +12,6 @@
 #include "net/RequestForResultManager.h"
 #include "net/UserManager.h"
 #include "store/DataStoreManager.h"
-#include "teams/Teamlimit.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Font.h"

@@ -6,13 +6,13 @@
 #include "base/Text.h"
 #include "net/UserListManager.h"
 #include "net/UserManager.h"
-#include "profile/relations/NewPersonalTableViewCell.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 #include "ui/TableViewCell.h"
 #include "widgets/FriendlyLoadingView.h"
 #include "widgets/MySearchBar.h"
+#include "widgets/NewPersonalTableViewCell.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "app/BaseViewController.h"
 #include "base/Json.h"
-#include "discover/search/SearchResultView.h"
 #include "ui/TableView.h"
+#include "widgets/SearchResultView.h"
 
 namespace ui {
 class Button;

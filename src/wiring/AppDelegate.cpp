@@ -11,14 +11,13 @@
 #include "app/AppConfig.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
-#include "base/NumberText.h"
 #include "app/InitAppService.h"
 #include "app/IntroduceViewController.h"
 #include "app/OpenImageManager.h"
-#include "net/ReconnectMessage.h"
 #include "app/TempData.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
+#include "base/NumberText.h"
 #include "base/Queue.h"
 #include "base/Timer.h"
 #include "base/UserDefaults.h"
@@ -34,23 +33,23 @@
 #include "chat/transport/XMPPHelper.h"
 #include "discover/location/LocationManager.h"
 #include "feed/OfflineComment.h"
-#include "groups/GroupManager.h"
 #include "io/Reachability.h"
 #include "judging/matches/LookCurrentController.h"
 #include "messages/MainMessageListViewController.h"
 #include "net/AppServer.h"
+#include "net/CacheIDataManagere.h"
 #include "net/DetailDynamicMsgCountManager.h"
 #include "net/DetailMsgCountManager.h"
 #include "net/ImageService.h"
 #include "net/PullMsgManager.h"
-#include "profile/MainPersonalViewController.h"
+#include "net/ReconnectMessage.h"
 #include "pay/PayManager.h"
+#include "profile/MainPersonalViewController.h"
 #include "sdk/Alipay.h"
 #include "sdk/Analytics.h"
 #include "sdk/ReturnAddress.h"
 #include "settings/FeedBackViewController.h"
 #include "settings/MessageSetting.h"
-#include "store/CacheIDataManagere.h"
 #include "store/DataStoreManager.h"
 #include "ui/Color.h"
 #include "ui/ImageView.h"
@@ -60,6 +59,7 @@
 #include "web/H5PublicViewController.h"
 #include "web/ShareDynamicMsgService.h"
 #include "wiring/ScreenRegistrations.h"
+#include "wiring/ServiceConnections.h"
 
 namespace {
 
@@ -126,12 +126,12 @@ bool AppDelegate::didFinishLaunching(ui::Application& app, const base::Json& lau
   // The binding screen belongs to the characters' screens; the first-open service opens it.
   InitAppService::setBindingScreenFactory(
       [] { return std::make_shared<BangdingRolesViewController>(); });
-  // The badge of the messages tab leaves out the groups whose messages are blocked.
-  DetailMsgCountManager::setGroupMsgSettingReader(&GroupManager::getGroupMsgSettingState);
   // The welcome message is a system message of the sharing service.
   PullMsgManager::setSystemMessageSender(
       std::bind_front(&ShareDynamicMsgService::sendSystemMsg, &ShareDynamicMsgService::singleton()));
-  // The screens opened by name, before the first one shows.
+  // The services that work through a room above theirs, and the screens opened by name, before
+  // the first one shows.
+  ServiceConnections::connectAll();
   ScreenRegistrations::registerAll();
   // The web pages' help button explains the battle-record tags.
   H5PublicViewController::helpScreenMaker() = [] {

@@ -31,6 +31,7 @@
 #include "io/Reachability.h"
 #include "judging/matches/LookCurrentController.h"
 #include "net/RequestTaskService.h"
+#include "net/UserManager.h"
 #include "device/DeviceInfo.h"
 #include "sdk/Analytics.h"
 #include "sdk/QQ.h"
@@ -40,6 +41,7 @@
 #include "settings/FeedBackViewController.h"
 #include "store/DataStoreManager.h"
 #include "store/StoreSupport.h"
+#include "store/UserDirectory.h"
 #include "support/TestEnvironment.h"
 #include "ui/AlertView.h"
 #include "ui/ImageView.h"
@@ -383,6 +385,28 @@ TEST_F(AppDelegateTest, AValidSessionOnFirstOpenUpdatesTheUserRecord) {
   ASSERT_TRUE(test::pumpMainUntil([&] { return !posted_.empty(); }));
   EXPECT_EQ(posted_.front(), "userInfoUpdatedSuccess");
   EXPECT_TRUE(base::UserDefaults::standard().hasKey("MyToken"));
+}
+
+TEST_F(AppDelegateTest, StartUpConnectsTheStoreAndTheUsersToTheServicesAboveThem) {
+  // The test program connected them at its start; taken away, only the launch connects them.
+  UserDirectory::setLookup(nullptr);
+  UserManager::setCharacterAndTitleSaver(nullptr);
+  signIn();
+  watch("userInfoUpdatedSuccess");
+  server_.answer("389", Answer::entity(Json{{"tokenValid", "true"},
+                                           {"characters", Json::array({Json{{"id", "c1"}, {"gameid", "2"}, {"name", "剑士"}}})},
+                                           {"user", Json{{"userid", kUser}, {"nickname", "阿狸"}}}}));
+  launch();
+  ASSERT_TRUE(test::pumpMainUntil([&] { return !posted_.empty(); }));
+  base::drainAllLoops();
+  // The users' service stored the answer's characters through the characters' service.
+  const Json characters = DataStoreManager::queryCharacters(kUser);
+  ASSERT_EQ(characters.size(), 1u);
+  EXPECT_EQ(characters[0]["name"], "剑士");
+  // The store names a sender through the users' service.
+  const Json user = UserDirectory::user(kUser);
+  ASSERT_TRUE(user.is_object());
+  EXPECT_EQ(user, UserManager::singleton().getUser(kUser));
 }
 
 TEST_F(AppDelegateTest, ASignedInUserWithoutCharactersIsShownTheBindingScreen) {

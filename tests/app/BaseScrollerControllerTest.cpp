@@ -12,18 +12,18 @@
 #include "base/Clock.h"
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
-#include "characters/SelectCharacterMenu.h"
 #include "support/TestEnvironment.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
-#include "ui/ImageView.h"
 #include "ui/Image.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/PageControl.h"
 #include "ui/TableViewCell.h"
 #include "ui/TouchDriver.h"
 #include "ui/UiTestDriver.h"
 #include "ui/Window.h"
+#include "widgets/SelectCharacterMenu.h"
 
 namespace base_scroller_controller_test {
 

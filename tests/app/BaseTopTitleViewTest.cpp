@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "app/BaseTopTitleView.h"
-#include "characters/CharacterTopView.h"
 #include "base/Clock.h"
 #include "support/TestEnvironment.h"
 #include "ui/Button.h"
@@ -15,6 +14,7 @@
 #include "ui/Screen.h"
 #include "ui/TouchDriver.h"
 #include "ui/Window.h"
+#include "widgets/CharacterTopView.h"
 
 namespace base_top_title_view_test {
 

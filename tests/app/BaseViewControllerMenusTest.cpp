@@ -14,11 +14,8 @@
 #include "base/PropertyList.h"
 #include "base/UserDefaults.h"
 #include "channels/ChannelContentControllFactory.h"
-#include "characters/SelectCharacterMenu.h"
-#include "characters/SelectCharacterTableCell.h"
-#include "profile/ExperienceVIew.h"
-#include "profile/page/NewUserInfoController.h"
 #include "profile/UserLeveController.h"
+#include "profile/page/NewUserInfoController.h"
 #include "support/TestEnvironment.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -29,6 +26,9 @@
 #include "ui/UiTestDriver.h"
 #include "ui/Window.h"
 #include "web/ShareMenuController.h"
+#include "widgets/ExperienceVIew.h"
+#include "widgets/SelectCharacterMenu.h"
+#include "widgets/SelectCharacterTableCell.h"
 
 namespace base_view_controller_menus_test {
 

@@ -1,4 +1,4 @@
-#include "chat/dispatch/MsgTypeManager.h"
+#include "app/MsgTypeManager.h"
 
 #include <gtest/gtest.h>
 

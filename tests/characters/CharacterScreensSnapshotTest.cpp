@@ -3,12 +3,12 @@
 // and the chooser pop-up.
 
 #include "characters/BindingFixture.h"
-#include "characters/CharacterView.h"
-#include "characters/SelectCharacterMenu.h"
 #include "characters/binding/AddCharacterViewController.h"
 #include "characters/binding/BangdingRolesViewController.h"
 #include "render/Snapshot.h"
 #include "ui/Layer.h"
+#include "widgets/CharacterView.h"
+#include "widgets/SelectCharacterMenu.h"
 
 namespace character_screens_snapshot_test {
 

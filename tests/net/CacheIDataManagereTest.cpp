@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "db/Context.h"
+#include "net/CacheIDataManagere.h"
 #include "net/GatewayFixture.h"
-#include "store/CacheIDataManagere.h"
 #include "store/DataStoreManager.h"
 #include "store/StoreSupport.h"
 

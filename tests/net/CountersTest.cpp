@@ -12,7 +12,6 @@
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
 #include "db/Context.h"
-#include "groups/GroupManager.h"
 #include "net/DetailDynamicMsgCountManager.h"
 #include "net/DetailMsgCountManager.h"
 #include "net/FansAndZanCountManager.h"
@@ -108,8 +107,6 @@ TEST_F(CountersTest, ChatBurstShowsFirstAtOnceAndTheRestHalfASecondAfterTheLast)
 }
 
 TEST_F(CountersTest, EachMessageKindAddsByItsRule) {
-  // The groups' reading of their message settings, which the launch hands the counter.
-  DetailMsgCountManager::setGroupMsgSettingReader(&GroupManager::getGroupMsgSettingState);
   auto& defaults = base::UserDefaults::standard();
   defaults.setString("idblocked", "1");
   defaults.setString("idquiet", "2");

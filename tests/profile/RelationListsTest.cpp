@@ -17,14 +17,12 @@
 #include "base/Folders.h"
 #include "base/PropertyList.h"
 #include "base/Text.h"
-#include "discover/search/SearchResultView.h"
 #include "media/UIImageViewNetImage.h"
 #include "profile/relations/BlackListCell.h"
 #include "profile/relations/BlackListViewController.h"
 #include "profile/relations/FansAndAttentionController.h"
 #include "profile/relations/FansCell.h"
 #include "profile/relations/FriendListViewController.h"
-#include "profile/relations/NewPersonalTableViewCell.h"
 #include "profile/relations/VisitorsEmtyView.h"
 #include "profile/relations/VisitorsRecordCell.h"
 #include "profile/relations/VisitorsRecordController.h"
@@ -37,6 +35,8 @@
 #include "ui/TouchDriver.h"
 #include "widgets/FriendlyLoadingView.h"
 #include "widgets/MySearchBar.h"
+#include "widgets/NewPersonalTableViewCell.h"
+#include "widgets/SearchResultView.h"
 
 namespace relation_lists_test {
 

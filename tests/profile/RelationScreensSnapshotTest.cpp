@@ -11,6 +11,7 @@
 #include "OwnProfileFixture.h"
 #include "app/TempData.h"
 #include "base/Clock.h"
+#include "net/CacheIDataManagere.h"
 #include "net/UserManager.h"
 #include "profile/relations/BlackListViewController.h"
 #include "profile/relations/FansAndAttentionController.h"
@@ -21,7 +22,6 @@
 #include "serving/CloudStorage.h"
 #include "serving/StandInAppServer.h"
 #include "serving/StandInServers.h"
-#include "store/CacheIDataManagere.h"
 #include "store/DataStoreManager.h"
 #include "widgets/MySearchBar.h"
 

@@ -4,9 +4,9 @@
 
 #include "TeamScreenFixture.h"
 #include "app/Custom_tabbar.h"
+#include "app/Teamlimit.h"
 #include "chat/dispatch/ChatRoomTimer.h"
 #include "store/DataStoreManager.h"
-#include "teams/Teamlimit.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Color.h"

@@ -6,7 +6,7 @@
 
 #include "TeamsFixture.h"
 #include "app/GameCommon.h"
-#include "teams/Teamlimit.h"
+#include "app/Teamlimit.h"
 
 #include <set>
 

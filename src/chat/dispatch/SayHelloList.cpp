@@ -3,7 +3,7 @@
 #include "app/GameCommon.h"
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
-#include "store/CacheIDataManagere.h"
+#include "net/CacheIDataManagere.h"
 #include "store/DataStoreManager.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "chat/dispatch/teamKickTypeHandler.h"
 
 #include "app/GameCommon.h"
+#include "app/Teamlimit.h"
 #include "base/UserDefaults.h"
 #include "chat/dispatch/TeamLine.h"
 #include "groups/GroupManager.h"
 #include "teams/TeamManager.h"
-#include "teams/Teamlimit.h"
 
 std::shared_ptr<teamKickTypeHandler> teamKickTypeHandler::sharedteamKickTypeHandler() {
   static const std::shared_ptr<teamKickTypeHandler> instance(new teamKickTypeHandler());

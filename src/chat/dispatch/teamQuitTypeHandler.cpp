@@ -1,11 +1,11 @@
 #include "chat/dispatch/teamQuitTypeHandler.h"
 
 #include "app/GameCommon.h"
+#include "app/Teamlimit.h"
 #include "base/UserDefaults.h"
 #include "chat/dispatch/TeamLine.h"
 #include "groups/GroupManager.h"
 #include "teams/TeamManager.h"
-#include "teams/Teamlimit.h"
 
 std::shared_ptr<teamQuitTypeHandler> teamQuitTypeHandler::sharedteamQuitTypeHandler() {
   static const std::shared_ptr<teamQuitTypeHandler> instance(new teamQuitTypeHandler());

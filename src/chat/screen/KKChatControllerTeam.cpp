@@ -4,6 +4,7 @@
 
 #include "app/GameCommon.h"
 #include "app/GameListManager.h"
+#include "app/Teamlimit.h"
 #include "app/TempData.h"
 #include "base/NotificationCenter.h"
 #include "base/NumberText.h"
@@ -15,7 +16,6 @@
 #include "teams/ATeamChatCreateTeamView.h"
 #include "teams/MCreateTeamView.h"
 #include "teams/TeamManager.h"
-#include "teams/Teamlimit.h"
 #include "ui/ProgressHUD.h"
 #include "ui/Screen.h"
 

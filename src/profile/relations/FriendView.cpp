@@ -11,7 +11,6 @@
 #include "net/RequestForResultManager.h"
 #include "net/UserManager.h"
 #include "profile/page/NewUserInfoController.h"
-#include "profile/relations/NewPersonalTableViewCell.h"
 #include "store/DataStoreManager.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
@@ -19,6 +18,7 @@
 #include "ui/Label.h"
 #include "ui/Screen.h"
 #include "widgets/MySearchBar.h"
+#include "widgets/NewPersonalTableViewCell.h"
 
 namespace {
 

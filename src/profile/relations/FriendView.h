@@ -12,9 +12,9 @@
 
 #include "app/BaseView.h"
 #include "base/Json.h"
-#include "discover/search/SearchResultView.h"
 #include "ui/SearchBar.h"
 #include "ui/TableView.h"
+#include "widgets/SearchResultView.h"
 
 namespace ui {
 class Label;

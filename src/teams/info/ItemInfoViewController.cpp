@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/GameCommon.h"
+#include "app/Teamlimit.h"
 #include "app/TempData.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
@@ -19,7 +20,6 @@
 #include "teams/ItemManager.h"
 #include "teams/TeamInfoHeadView.h"
 #include "teams/TeamManager.h"
-#include "teams/Teamlimit.h"
 #include "teams/info/BottomView.h"
 #include "teams/info/TeamInfoUserForAppleCell.h"
 #include "ui/AlertView.h"

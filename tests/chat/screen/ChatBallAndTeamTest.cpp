@@ -12,7 +12,6 @@
 #include "base/Folders.h"
 #include "base/NotificationCenter.h"
 #include "base/PropertyList.h"
-#include "characters/CharacterView.h"
 #include "groups/BgallView.h"
 #include "groups/InviteJoinIntoGroupController.h"
 #include "groups/MemberEditViewController.h"
@@ -20,9 +19,6 @@
 #include "store/DataStoreManager.h"
 #include "teams/ATeamChatCreateTeamView.h"
 #include "teams/MCreateTeamView.h"
-#include "ui/TextView.h"
-#include "widgets/CCProgressView.h"
-#include "widgets/MTextView.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/GrowingTextView.h"
@@ -33,6 +29,10 @@
 #include "ui/ProgressHUD.h"
 #include "ui/Screen.h"
 #include "ui/TextField.h"
+#include "ui/TextView.h"
+#include "widgets/CCProgressView.h"
+#include "widgets/CharacterView.h"
+#include "widgets/MTextView.h"
 #include "widgets/ToastLabel.h"
 
 namespace chat_ball_and_team_test {

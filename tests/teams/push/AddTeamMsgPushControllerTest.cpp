@@ -6,7 +6,6 @@
 
 #include "TeamPushScreenFixture.h"
 #include "base/NotificationCenter.h"
-#include "characters/CharacterView.h"
 #include "teams/push/PowerableCell.h"
 #include "teams/push/SelectCharacterCell.h"
 #include "teams/push/SelectOtherCell.h"
@@ -15,6 +14,7 @@
 #include "ui/Button.h"
 #include "ui/ProgressHUD.h"
 #include "ui/Switch.h"
+#include "widgets/CharacterView.h"
 
 namespace teams_fixture::add_team_msg_push_controller_test {
 

@@ -1,9 +1,8 @@
-#include "characters/CharacterView.h"
+#include "widgets/CharacterView.h"
 
 #include "app/GameCommon.h"
 #include "app/GameListManager.h"
 #include "base/UserDefaults.h"
-#include "characters/CharacterCell.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "store/DataStoreManager.h"
@@ -14,6 +13,7 @@
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/Touch.h"
+#include "widgets/CharacterCell.h"
 
 #include <cstdlib>
 

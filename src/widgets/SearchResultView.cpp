@@ -1,4 +1,4 @@
-#include "discover/search/SearchResultView.h"
+#include "widgets/SearchResultView.h"
 
 #include <algorithm>
 
@@ -7,7 +7,6 @@
 #include "base/NumberText.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
-#include "profile/relations/NewPersonalTableViewCell.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
@@ -15,6 +14,7 @@
 #include "ui/Label.h"
 #include "ui/Screen.h"
 #include "widgets/MySearchBar.h"
+#include "widgets/NewPersonalTableViewCell.h"
 
 SearchResultView::SearchResultView(const ui::Rect& frame) : ui::View(frame) {
   const double width = ui::Screen::main().bounds().width();

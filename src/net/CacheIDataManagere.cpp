@@ -1,4 +1,4 @@
-#include "store/CacheIDataManagere.h"
+#include "net/CacheIDataManagere.h"
 
 #include "base/UserDefaults.h"
 #include "db/Context.h"

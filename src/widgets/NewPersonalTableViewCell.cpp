@@ -1,4 +1,4 @@
-#include "profile/relations/NewPersonalTableViewCell.h"
+#include "widgets/NewPersonalTableViewCell.h"
 
 #include "app/GameCommon.h"
 #include "base/NumberText.h"

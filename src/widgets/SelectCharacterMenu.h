@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/SelectCharacterMenuDelegate.h"
 #include "base/Json.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/TableView.h"
@@ -13,15 +14,6 @@
 namespace ui {
 class ImageView;
 }
-
-class SelectCharacterMenu;
-
-class SelectCharacterMenuDelegate {
- public:
-  virtual ~SelectCharacterMenuDelegate() = default;
-  virtual void selectCharacter(SelectCharacterMenu& menu, const base::Json& characterDic) {}
-  virtual void characterManager(SelectCharacterMenu& menu) {}
-};
 
 class SelectCharacterMenu : public ui::View,
                             public ui::TableViewDataSource,

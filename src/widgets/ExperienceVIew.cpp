@@ -1,4 +1,4 @@
-#include "profile/ExperienceVIew.h"
+#include "widgets/ExperienceVIew.h"
 
 #include "app/NSStringStringFrame.h"
 #include "ui/Button.h"

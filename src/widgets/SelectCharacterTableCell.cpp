@@ -1,4 +1,4 @@
-#include "characters/SelectCharacterTableCell.h"
+#include "widgets/SelectCharacterTableCell.h"
 
 #include "ui/Color.h"
 #include "ui/Font.h"

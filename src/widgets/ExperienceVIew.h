@@ -4,21 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "app/ExperienceViewDelegate.h"
 #include "widgets/BaseDialogView.h"
 
 namespace ui {
 class Button;
 class Label;
 }  // namespace ui
-
-class ExperienceVIew;
-
-class ExperienceViewDelegate {
- public:
-  virtual ~ExperienceViewDelegate() = default;
-  // The user takes the reward.
-  virtual void userPickReward(ExperienceVIew& view) {}
-};
 
 class ExperienceVIew : public BaseDialogView {
  public:

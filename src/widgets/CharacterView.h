@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/CharacterDelegate.h"
 #include "base/Json.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/TableView.h"
@@ -14,14 +15,6 @@ namespace ui {
 class ImageView;
 class Label;
 }  // namespace ui
-
-class CharacterView;
-
-class CharacterDelegate {
- public:
-  virtual ~CharacterDelegate() = default;
-  virtual void selectCharacter(CharacterView& view, const base::Json& characterInfo) {}
-};
 
 class CharacterView : public ui::View,
                       public ui::TableViewDataSource,

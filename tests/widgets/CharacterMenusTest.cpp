@@ -14,12 +14,7 @@
 #include "base/Folders.h"
 #include "base/PropertyList.h"
 #include "base/UserDefaults.h"
-#include "characters/CharacterCell.h"
 #include "characters/CharacterListController.h"
-#include "characters/CharacterTopView.h"
-#include "characters/CharacterView.h"
-#include "characters/SelectCharacterMenu.h"
-#include "characters/SelectCharacterTableCell.h"
 #include "store/LocalStoreFixture.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
@@ -27,6 +22,11 @@
 #include "ui/NavigationController.h"
 #include "ui/UiTestDriver.h"
 #include "ui/Window.h"
+#include "widgets/CharacterCell.h"
+#include "widgets/CharacterTopView.h"
+#include "widgets/CharacterView.h"
+#include "widgets/SelectCharacterMenu.h"
+#include "widgets/SelectCharacterTableCell.h"
 
 namespace character_menus_test {
 

@@ -1,7 +1,6 @@
-#include "characters/SelectCharacterMenu.h"
+#include "widgets/SelectCharacterMenu.h"
 
 #include "app/GameCommon.h"
-#include "characters/SelectCharacterTableCell.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "ui/Font.h"
@@ -10,6 +9,7 @@
 #include "ui/Label.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/Touch.h"
+#include "widgets/SelectCharacterTableCell.h"
 
 double SelectCharacterMenu::backgroundHeight(size_t characters) {
   return characters < 4 ? 50 * static_cast<double>(characters) + 50 : 250;

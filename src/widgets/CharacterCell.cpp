@@ -1,4 +1,4 @@
-#include "characters/CharacterCell.h"
+#include "widgets/CharacterCell.h"
 
 #include "ui/Color.h"
 #include "ui/Font.h"

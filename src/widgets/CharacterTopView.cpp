@@ -1,4 +1,4 @@
-#include "characters/CharacterTopView.h"
+#include "widgets/CharacterTopView.h"
 
 #include "app/GameCommon.h"
 #include "media/UIImageViewNetImage.h"

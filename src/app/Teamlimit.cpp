@@ -1,4 +1,4 @@
-#include "teams/Teamlimit.h"
+#include "app/Teamlimit.h"
 
 #include <charconv>
 #include <string>
