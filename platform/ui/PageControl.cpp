@@ -106,10 +106,12 @@ void PageControl::colorDots() {
 void PageControl::layoutSubviews() {
   const Size row = sizeForNumberOfPages(int64_t(dots_.size()));
   const Rect b = bounds();
-  // On whole points, so that a ring one point wide falls on whole pixels instead of being
-  // smeared across two at a scale of 1.
-  double x = std::round(b.x() + (b.width() - row.width) / 2);
-  const double y = std::round(b.y() + (b.height() - indicatorDiameter_) / 2);
+  // Dots with rings sit on whole points, so that a ring one point wide falls on whole pixels
+  // instead of being smeared across two at a scale of 1.
+  const bool ringed = indicatorBorderWidth_ > 0 || indicatorOutlineWidth_ > 0;
+  const auto place = [ringed](double value) { return ringed ? std::round(value) : value; };
+  double x = place(b.x() + (b.width() - row.width) / 2);
+  const double y = place(b.y() + (b.height() - indicatorDiameter_) / 2);
   const double w = indicatorOutlineWidth_;
   for (size_t i = 0; i < dots_.size(); ++i) {
     dots_[i]->setFrame(Rect::make(x, y, indicatorDiameter_, indicatorDiameter_));
