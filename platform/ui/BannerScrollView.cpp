@@ -32,8 +32,10 @@ BannerScrollView::BannerScrollView(const Rect& frame) : View(frame) {
   pageControl_->setUserInteractionEnabled(false);
   pageControl_->setPageIndicatorTintColor(dotColor_);
   pageControl_->setCurrentPageIndicatorTintColor(currentDotColor_);
-  // A white ring keeps a dot of the banner's own colour in sight.
+  // A white ring keeps a dot of the banner's own colour in sight, and a dark one around it keeps
+  // the white ring in sight on a light picture.
   pageControl_->setIndicatorBorder(Color::whiteColor(), 1);
+  pageControl_->setIndicatorOutline(Color::white(0, 0.45), 1);
   addSubview(pageControl_);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/PageControl.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -48,6 +49,12 @@ void PageControl::setIndicatorBorder(Color color, double width) {
   rebuildDots();
 }
 
+void PageControl::setIndicatorOutline(Color color, double width) {
+  indicatorOutlineColor_ = color;
+  indicatorOutlineWidth_ = width;
+  rebuildDots();
+}
+
 void PageControl::setIndicatorSpacing(double spacing) {
   indicatorSpacing_ = spacing;
   setNeedsLayout();
@@ -61,8 +68,21 @@ Size PageControl::sizeForNumberOfPages(int64_t pages) const {
 void PageControl::rebuildDots() {
   for (auto& dot : dots_) dot->removeFromSuperview();
   dots_.clear();
+  for (auto& outline : outlines_) outline->removeFromSuperview();
+  outlines_.clear();
   if (!(hidesForSinglePage_ && numberOfPages_ <= 1)) {
     for (int64_t i = 0; i < numberOfPages_; ++i) {
+      if (indicatorOutlineWidth_ > 0) {
+        const double side = indicatorDiameter_ + 2 * indicatorOutlineWidth_;
+        auto outline = std::make_shared<View>(Rect::make(0, 0, side, side));
+        outline->setUserInteractionEnabled(false);
+        outline->setBackgroundColor(Color::clear());
+        outline->layer()->setCornerRadius(side / 2);
+        outline->layer()->setBorderWidth(indicatorOutlineWidth_);
+        outline->layer()->setBorderColor(indicatorOutlineColor_);
+        addSubview(outline);
+        outlines_.push_back(outline);
+      }
       auto dot = std::make_shared<View>(Rect::make(0, 0, indicatorDiameter_, indicatorDiameter_));
       dot->setUserInteractionEnabled(false);
       dot->layer()->setCornerRadius(indicatorDiameter_ / 2);
@@ -86,10 +106,17 @@ void PageControl::colorDots() {
 void PageControl::layoutSubviews() {
   const Size row = sizeForNumberOfPages(int64_t(dots_.size()));
   const Rect b = bounds();
-  double x = b.x() + (b.width() - row.width) / 2;
-  const double y = b.y() + (b.height() - indicatorDiameter_) / 2;
-  for (auto& dot : dots_) {
-    dot->setFrame(Rect::make(x, y, indicatorDiameter_, indicatorDiameter_));
+  // Dots with rings sit on whole points, so that a ring one point wide falls on whole pixels
+  // instead of being smeared across two at a scale of 1.
+  const bool ringed = indicatorBorderWidth_ > 0 || indicatorOutlineWidth_ > 0;
+  const auto place = [ringed](double value) { return ringed ? std::round(value) : value; };
+  double x = place(b.x() + (b.width() - row.width) / 2);
+  const double y = place(b.y() + (b.height() - indicatorDiameter_) / 2);
+  const double w = indicatorOutlineWidth_;
+  for (size_t i = 0; i < dots_.size(); ++i) {
+    dots_[i]->setFrame(Rect::make(x, y, indicatorDiameter_, indicatorDiameter_));
+    if (i < outlines_.size())
+      outlines_[i]->setFrame(Rect::make(x - w, y - w, indicatorDiameter_ + 2 * w, indicatorDiameter_ + 2 * w));
     x += indicatorDiameter_ + indicatorSpacing_;
   }
 }

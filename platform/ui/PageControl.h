@@ -42,6 +42,11 @@ class PageControl : public Control {
   Color indicatorBorderColor() const { return indicatorBorderColor_; }
   double indicatorBorderWidth() const { return indicatorBorderWidth_; }
   void setIndicatorBorder(Color color, double width);
+  // A second ring just outside that one (none while the width is 0): a dark outline around a
+  // light ring keeps the dots in sight on light and dark pictures alike.
+  Color indicatorOutlineColor() const { return indicatorOutlineColor_; }
+  double indicatorOutlineWidth() const { return indicatorOutlineWidth_; }
+  void setIndicatorOutline(Color color, double width);
 
   Size sizeForNumberOfPages(int64_t pages) const;
   Size sizeThatFits(Size size) const override { return sizeForNumberOfPages(numberOfPages_); }
@@ -68,7 +73,11 @@ class PageControl : public Control {
   double indicatorSpacing_ = 9;
   Color indicatorBorderColor_ = Color::clear();
   double indicatorBorderWidth_ = 0;
+  Color indicatorOutlineColor_ = Color::clear();
+  double indicatorOutlineWidth_ = 0;
   std::vector<std::shared_ptr<View>> dots_;
+  // Behind each dot while there is an outline, in page order.
+  std::vector<std::shared_ptr<View>> outlines_;
 };
 
 }  // namespace ui

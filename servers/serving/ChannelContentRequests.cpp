@@ -10,6 +10,7 @@
 #include "serving/CloudStorage.h"
 #include "serving/ProfileRequests.h"
 #include "serving/ServingStore.h"
+#include "serving/WebPages.h"
 
 namespace serving {
 
@@ -39,6 +40,25 @@ int64_t channelContentNumber(const base::Json& value) {
 int64_t channelContentNow() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
+}
+
+// The body with each path of this server's own pages that stands as a word of its own
+// ("详见 /act/talents.html") written as the page's whole address, so that it reads as a link.
+std::string channelContentLinked(const std::string& body, const std::string& pageBase) {
+  std::string linked;
+  size_t start = 0;
+  while (start < body.size()) {
+    const size_t slash = body.find('/', start);
+    if (slash == std::string::npos) break;
+    size_t end = slash;
+    while (end < body.size() && body[end] != ' ' && body[end] != '\n') ++end;
+    const bool ownWord = slash == 0 || body[slash - 1] == ' ' || body[slash - 1] == '\n';
+    linked += body.substr(start, slash - start);
+    if (ownWord && !pageBase.empty() && WebPages::servesPage(body.substr(slash, end - slash))) linked += pageBase;
+    linked += body.substr(slash, end - slash);
+    start = end;
+  }
+  return linked + (start < body.size() ? body.substr(start) : std::string());
 }
 
 }  // namespace
@@ -187,6 +207,7 @@ base::Json ChannelContentRequests::itemOf(const std::string& contentId, const st
   if (!item.is_object()) return item;
   if (const std::string link = channelContentText(item["linkUrl"]); link.rfind(kPagePath, 0) == 0)
     item["linkUrl"] = pageBase_ + link;
+  item["body"] = channelContentLinked(channelContentText(item["body"]), pageBase_);
   const base::Json owner = commentUser(channelContentText(item["ownerId"]));
   item["ownerName"] = owner["nickname"];
   item["userIcon"] = owner["img"];
@@ -445,6 +466,13 @@ std::optional<HttpAnswer> ChannelContentRequests::page(const HttpRequestRecord& 
 // ---- The demo items ----
 
 void ChannelContentRequests::seedOnce(CloudStorage& cloud) {
+  // The demo post of earlier starts linked to a page no server here has.
+  store_.write([](ServingStore::Work& work) {
+    work.run("UPDATE channel_contents SET body = replace(body, 'https://example.invalid/zorvi/patch', ?1) "
+             "WHERE id = 'ct1002'",
+             {std::string(WebPages::kTalentsPath)});
+    return true;
+  });
   if (!store_.takeMark(kChannelContentDemoMark)) return;
   struct Picture {
     const char* key;
@@ -462,7 +490,7 @@ void ChannelContentRequests::seedOnce(CloudStorage& cloud) {
   // Text channel.
   addItem({"ct1001", "cg1001", "10002", "周末有人一起刷副本吗？晚上八点集合。", "", 0, 0, {}, "", "", "", false, 0,
            now - 2 * day});
-  addItem({"ct1002", "cg1001", "10001", "新版本的天赋改动大家怎么看？详见 https://example.invalid/zorvi/patch", "", 0,
+  addItem({"ct1002", "cg1001", "10001", std::string("新版本的天赋改动大家怎么看？详见 ") + WebPages::kTalentsPath, "", 0,
            0, {}, "", "", "", false, 0, now - day});
   // Picture channel.
   addItem({"ct2001", "cg1002", "10002", "雪山上的日落", "demo/channel-item-1.png", 640, 640, {}, "", "", "", false, 0,

@@ -123,7 +123,8 @@ base::Json demoTitleRecord(const DemoTitle& demo) {
           {"gameid", demo.gameId},
           {"hasDate", "0"},
           {"hide", demo.hide},
-          {"titleId", std::string("t") + demo.id},
+          // The definition's id, under the lower-case key the program reads.
+          {"titleid", std::string("t") + demo.id},
           {"realm", demo.realm},
           {"userid", demo.userId},
           {"userimg", ""},
@@ -158,6 +159,12 @@ void CharacterRecordRequests::addTo(RequestTable& table) {
 }
 
 void CharacterRecordRequests::seedTitlesOnce() {
+  // Holdings kept by earlier starts named the definition's id "titleId": renamed in place.
+  store_.write([&](ServingStore::Work& work) {
+    work.run("UPDATE character_titles SET record = json_set(json_remove(record, '$.titleId'), '$.titleid', "
+             "json_extract(record, '$.titleId')) WHERE json_extract(record, '$.titleId') IS NOT NULL");
+    return true;
+  });
   store_.write([&](ServingStore::Work& work) {
     if (work.hasMark(kTitlesSeedMark)) return false;
     work.setMark(kTitlesSeedMark);
@@ -198,7 +205,7 @@ base::Json CharacterRecordRequests::match(const AppRequest& request, const std::
   });
   if (gid.empty() || asked == known.end()) return RequestTable::fail(kNoMatchCode, "没有找到该场比赛");
   // The match is one of the battles the character's records list: the asked player's figures,
-  // the mode, the day and the outcome are the battle's, his tier the character's.
+  // the mode, the day and the outcome are the battle's.
   const base::Json records = CharacterRequests::recordsOf(store_, asked->id, asked->name, asked->realm);
   const base::Json battles = records.is_object() ? records.value("battles", base::Json::array()) : base::Json();
   const base::Json* battle = nullptr;
@@ -208,8 +215,11 @@ base::Json CharacterRecordRequests::match(const AppRequest& request, const std::
 
   RecordsDice dice(gid + "|" + name);
   const bool askedWon = recordText(*battle, "win") == "1";
+  // A character of the demo world plays at the tier of his own records.
   auto userPlayer = [&](const KnownCharacter& character) {
     base::Json player = matchPlayer(dice, character.name, false);
+    const base::Json own = CharacterRequests::recordsOf(store_, character.id, character.name, character.realm);
+    if (own.is_object() && own.contains("base")) player["tier"] = recordText(own["base"], "tier");
     if (!character.ownerId.empty()) {
       player["userMap"] = {{"userid", character.ownerId}, {"nickname", character.nickname}, {"img", ""}};
       player["isMyself"] = character.ownerId == userId ? "1" : "0";
@@ -223,7 +233,6 @@ base::Json CharacterRecordRequests::match(const AppRequest& request, const std::
   for (const auto& tag : battle->value("battle_tag_list", base::Json::array()))
     tags.push_back(tag.is_number_integer() ? std::to_string(tag.get<int64_t>()) : tag.dump());
   askedPlayer["battle_tag_list"] = std::move(tags);
-  askedPlayer["tier"] = records.contains("base") ? recordText(records["base"], "tier") : std::string();
   base::Json asking = base::Json::array({std::move(askedPlayer)});
   // Another user of the system plays on the same side.
   for (const auto& character : known) {

@@ -182,6 +182,20 @@ std::vector<std::string> ProfileRequests::friendsOf(const std::string& userId) {
   return ids;
 }
 
+int64_t ProfileRequests::followersOf(const std::string& userId) {
+  int64_t followers = 0;
+  store_.read([&](ServingStore::Work& work) {
+    followers = std::stoll(
+        "0" + work.text("SELECT COUNT(*) FROM profile_follows WHERE followee = ?1", {userId}));
+  });
+  return followers;
+}
+
+int64_t ProfileRequests::fansOf(const std::string& userId) {
+  const auto account = accounts_.findByUserId(userId);
+  return (account ? profileCountOf(account->user, "fansnum") : 0) + followersOf(userId);
+}
+
 void ProfileRequests::addFollow(ServingStore::Work& work, const std::string& follower,
                                 const std::string& followee) {
   work.run("INSERT OR IGNORE INTO profile_follows(follower, followee) VALUES(?1, ?2)",
@@ -195,12 +209,9 @@ base::Json ProfileRequests::userPage(const AppRequest& request, const std::strin
   if (!account) return RequestTable::refused("用户不存在");
 
   std::string alias;
-  int64_t followers = 0;
   store_.read([&](ServingStore::Work& work) {
     alias = work.text("SELECT alias FROM profile_remarks WHERE asker = ?1 AND target = ?2",
                       {asker, userId});
-    followers = std::stoll(
-        work.text("SELECT COUNT(*) FROM profile_follows WHERE followee = ?1", {userId}));
   });
   // The title the user shows, kept with the characters' titles.
   base::Json shownTitles = base::Json::array();
@@ -262,7 +273,7 @@ base::Json ProfileRequests::userPage(const AppRequest& request, const std::strin
     }
   });
 
-  const int64_t fans = profileCountOf(account->user, "fansnum") + followers;
+  const int64_t fans = fansOf(userId);
   return RequestTable::ok(base::Json{
       {"user", user},
       {"characters", AccountRequests::answeredCharacters(account->characters)},
@@ -412,16 +423,13 @@ base::Json ProfileRequests::updateOwnProfile(const AppRequest& request, const st
 
 base::Json ProfileRequests::relationCounters(const std::string& asker) {
   int64_t following = 0;
-  int64_t followers = 0;
   store_.read([&](ServingStore::Work& work) {
     following = std::stoll(
         work.text("SELECT COUNT(*) FROM profile_follows WHERE follower = ?1", {asker}));
-    followers = std::stoll(
-        work.text("SELECT COUNT(*) FROM profile_follows WHERE followee = ?1", {asker}));
   });
   return RequestTable::ok(base::Json{{"friendNum", std::to_string(friendsOf(asker).size())},
                                      {"attentionNum", std::to_string(following)},
-                                     {"totalFansNum", std::to_string(followers)},
+                                     {"totalFansNum", std::to_string(fansOf(asker))},
                                      {"newFansNum", "0"},
                                      {"totalVisitorNum", "0"},
                                      {"newVisitorNum", "0"}});

@@ -37,6 +37,9 @@ class ProfileRequests {
   bool hasBlocked(const std::string& blocker, const std::string& target);
   // The users who follow `userId` and whom he follows.
   std::vector<std::string> friendsOf(const std::string& userId);
+  // How many fans the user has, as every request tells it: the fans his record brings (the demo
+  // world gives some users fans from outside it) and the users who follow him here.
+  int64_t fansOf(const std::string& userId);
   // Records that `follower` follows `followee` (the friend circle's seed uses it too).
   static void addFollow(ServingStore::Work& work, const std::string& follower,
                         const std::string& followee);
@@ -56,6 +59,8 @@ class ProfileRequests {
   base::Json ban(const AppRequest& request, const std::string& asker);
   base::Json updateOwnProfile(const AppRequest& request, const std::string& asker);
   base::Json relationCounters(const std::string& asker);
+  // The users who follow `userId` here.
+  int64_t followersOf(const std::string& userId);
   base::Json levelAndTasks(const std::string& asker);
   base::Json collectTaskReward(const AppRequest& request, const std::string& asker);
   // The user's level values, with the defaults of a new user.

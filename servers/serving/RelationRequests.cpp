@@ -97,7 +97,7 @@ void RelationRequests::addTo(RequestTable& table) {
   table.add("337", Access::Session, [this](const AppRequest&, const std::string& asker) {
     const Counts counts = countsOf(asker);
     return RequestTable::ok(base::Json{{"fansnum", std::to_string(counts.newFans)},
-                                       {"totalFansNum", std::to_string(counts.followers)}});
+                                       {"totalFansNum", std::to_string(profile_.fansOf(asker))}});
   });
   table.add("720", Access::Session, [this](const AppRequest&, const std::string& asker) {
     return RequestTable::ok(std::to_string(countsOf(asker).newVisitors));
@@ -259,7 +259,7 @@ base::Json RelationRequests::counters(const std::string& asker) {
   const Counts counts = countsOf(asker);
   return RequestTable::ok(base::Json{{"friendNum", std::to_string(profile_.friendsOf(asker).size())},
                                      {"attentionNum", std::to_string(counts.following)},
-                                     {"totalFansNum", std::to_string(counts.followers)},
+                                     {"totalFansNum", std::to_string(profile_.fansOf(asker))},
                                      {"newFansNum", std::to_string(counts.newFans)},
                                      {"totalVisitorNum", std::to_string(counts.visitors)},
                                      {"newVisitorNum", std::to_string(counts.newVisitors)}});

@@ -20,6 +20,8 @@ class WebPages {
   // The activity's rules, and the newcomers' welfare page of the newcomers' channel.
   static constexpr const char* kRulesPath = "/act/rules.html";
   static constexpr const char* kNewcomerPath = "/act/newcomer.html";
+  // The new version's talent changes, which a post of the text channel links to.
+  static constexpr const char* kTalentsPath = "/act/talents.html";
   static constexpr const char* kKeywordPath = "/mobile/searchkey/default.html";
   static constexpr const char* kTopicPath = "/topic/demo.html";
   static constexpr const char* kPostPath = "/zorvi/releasemsg.html";

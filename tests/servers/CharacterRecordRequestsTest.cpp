@@ -112,7 +112,8 @@ TEST_F(CharacterRecordRequestsTest, AMatchHasBothTeamsWithTheDemoUsersAndAComput
 }
 
 // Each battle row of a character's records opens a match that tells the same battle: the
-// player's kills, deaths and assists, the mode, the day and the side, and the character's tier.
+// player's kills, deaths and assists, the mode, the day and the side, and the character's tier;
+// another demo user's character in it plays at the tier his own page gives.
 TEST_F(CharacterRecordRequestsTest, AMatchAgreesWithTheBattleRowThatOpensIt) {
   const std::string token = tokenOf("10002");
   const Json character = {{"realm", "华东一区"}, {"characterName", "夜雨星辰"}};
@@ -126,6 +127,15 @@ TEST_F(CharacterRecordRequestsTest, AMatchAgreesWithTheBattleRowThatOpensIt) {
   const Reply rows = call("503", page, token);
   ASSERT_TRUE(rows.ok) << rows.error;
   ASSERT_EQ(rows.entity["battles"].size(), 8u);
+  // The other demo users' characters of the game, at the tiers of their own pages.
+  std::map<std::string, std::string> ownTiers;
+  for (const auto& [name, realm] : std::map<std::string, std::string>{
+           {"晨风追光", "华东一区"}, {"青柠不酸", "华东一区"}, {"老K的号", "华南二区"}}) {
+    const Reply own = call("502", {{"realm", realm}, {"characterName", name}}, token);
+    ASSERT_TRUE(own.ok) << name << ": " << own.error;
+    ownTiers[name] = GameCommon::fieldText(own.entity["characterBase"], "tier");
+  }
+  size_t othersSeen = 0;
   std::set<bool> outcomes;
   for (const auto& row : rows.entity["battles"]) {
     const std::string gid = GameCommon::fieldText(row, "gid");
@@ -144,11 +154,21 @@ TEST_F(CharacterRecordRequestsTest, AMatchAgreesWithTheBattleRowThatOpensIt) {
       EXPECT_EQ(GameCommon::fieldText(*player, key), GameCommon::fieldText(row, key)) << key;
     EXPECT_EQ(GameCommon::fieldText(*player, "tier"), tier);
     EXPECT_EQ(GameCommon::fieldText(*player, "isMyself"), "1");
+    for (const char* side : {"winList", "loseList"}) {
+      for (const auto& other : match.entity[side]) {
+        const std::string name = GameCommon::fieldText(other, "characterName");
+        if (!other.contains("userMap") || name == "夜雨星辰") continue;
+        ASSERT_TRUE(ownTiers.contains(name)) << name;
+        EXPECT_EQ(GameCommon::fieldText(other, "tier"), ownTiers[name]) << name << " as on his own page";
+        ++othersSeen;
+      }
+    }
     const Json& common = match.entity["battleCommonInfo"];
     EXPECT_EQ(GameCommon::fieldText(common, "battleType"), GameCommon::fieldText(row, "battleType"));
     EXPECT_EQ(GameCommon::fieldText(common, "startTime").substr(0, 10), "2026-" + GameCommon::fieldText(row, "date"));
   }
   EXPECT_EQ(outcomes.size(), 2u) << "the rows hold wins and losses";
+  EXPECT_EQ(othersSeen, 8u) << "another demo user's character plays in every match";
   {
     Json asked = character;
     asked["gid"] = "c1002-m999";

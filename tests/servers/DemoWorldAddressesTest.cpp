@@ -1,6 +1,7 @@
 // Every address the stand-ins' demo world hands out, as the demo data holds it, is served by the
 // stand-ins: the banners and channels of the channels tab (pages, public-account articles, posts,
-// channels), the activity of "808", the help pages, and every page those pages link to.
+// channels), the links in the channels' items, the activity of "808", the help pages, and every
+// page those pages link to.
 
 #include <deque>
 #include <regex>
@@ -112,6 +113,23 @@ TEST_F(DemoWorldAddressesTest, EveryAddressOfTheDemoWorldIsServed) {
   ASSERT_TRUE(activity.ok) << activity.error;
   opens(activity.entity, "808");
   pages.emplace_back("/faq/help.html", "");
+  // The addresses written in the channels' items, which their text shows as links.
+  std::vector<std::string> items;
+  servers_->store().read([&](serving::ServingStore::Work& work) {
+    for (const auto& row : work.rows("SELECT id FROM channel_contents ORDER BY id")) items.push_back(row[0].get<std::string>());
+  });
+  const std::regex written("https?://[^\\s]+");
+  size_t linksInItems = 0;
+  for (const std::string& id : items) {
+    const Reply item = call("764", {{"contentId", id}}, token);
+    ASSERT_TRUE(item.ok) << id << ": " << item.error;
+    const std::string body = GameCommon::fieldText(item.entity, "body");
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), written); it != std::sregex_iterator(); ++it) {
+      pages.emplace_back((*it)[0], "");
+      ++linksInItems;
+    }
+  }
+  EXPECT_GE(linksInItems, 1u) << "the text channel's post links to the new version's talents";
   ASSERT_GE(checked, 6u) << "the demo world hands out banners and channels";
   // The pages the help screen shows: its index and what its plain links lead to. The help screen
   // lets a purchase through to its web view, which cannot load it ("加载失败").

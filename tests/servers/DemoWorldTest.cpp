@@ -3,6 +3,7 @@
 // message to each from their friend 北辰 kept for its recipient; a later start leaves it as it is.
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,44 @@ TEST_F(DemoWorldTest, NoSeededOneToOneMessageIsSentByAnAccountOneSignsInWith) {
   }
   // The demo users still each find a conversation in their messages tab.
   EXPECT_GE(seeded, 2);
+}
+
+// The demo users and their friends keep birthdays, and their pages tell the age counted from it
+// today (a page without an age shows a bare gender sign).
+TEST_F(DemoWorldTest, TheDemoUsersKeepBirthdaysAndTheirPagesTellTheAgeOfThem) {
+  using namespace std::chrono;
+  const year_month_day today{floor<days>(system_clock::now())};
+  const std::string token = servers_->accounts().issueToken("10001");
+  for (const std::string userId : {"10001", "10002", "10003", "10004", "10005", "10006"}) {
+    SCOPED_TRACE(userId);
+    const Reply page = call("201", {{"userid", userId}}, token);
+    ASSERT_TRUE(page.ok) << page.error;
+    const Json& user = page.entity["user"];
+    const std::string birthdate = GameCommon::fieldText(user, "birthdate");
+    ASSERT_EQ(birthdate.size(), 8u) << "kept as yyyyMMdd";
+    const month_day born{month{unsigned(std::stoi(birthdate.substr(4, 2)))},
+                         day{unsigned(std::stoi(birthdate.substr(6, 2)))}};
+    const int age = int(today.year()) - std::stoi(birthdate.substr(0, 4)) -
+                    (month_day{today.month(), today.day()} < born ? 1 : 0);
+    EXPECT_EQ(GameCommon::fieldText(user, "age"), std::to_string(age));
+  }
+}
+
+// A user's fans are one figure wherever they are told: on his page ("201", asked by himself or by
+// another), in his relation counters ("517") and in the fans count his own tab pulls ("337").
+TEST_F(DemoWorldTest, AUsersFansAreOneFigureOnHisPageAndInHisCounters) {
+  // A follower of the demo world's own on top of the fans a record brings.
+  ASSERT_TRUE(call("109", {{"frienduserid", "10002"}, {"type", "1"}}, servers_->accounts().issueToken("10005")).ok);
+  for (const auto& [user, other] : std::vector<std::pair<std::string, std::string>>{{"10001", "10002"}, {"10002", "10001"}}) {
+    SCOPED_TRACE(user);
+    const std::string own = servers_->accounts().issueToken(user);
+    const std::string page = GameCommon::fieldText(call("201", {{"userid", user}}, own).entity, "fansnum");
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(GameCommon::fieldText(call("201", {{"userid", user}}, servers_->accounts().issueToken(other)).entity, "fansnum"),
+              page);
+    EXPECT_EQ(GameCommon::fieldText(call("517", Json::object(), own).entity, "totalFansNum"), page);
+    EXPECT_EQ(GameCommon::fieldText(call("337", Json::object(), own).entity, "totalFansNum"), page);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The banner's page dots show on a picture of the dots' own colour: a ring of white keeps the
 // current dot apart from a banner as blue as it.
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +43,47 @@ TEST(BannerDotsPaintTest, TheCurrentDotShowsOnABannerOfItsOwnColour) {
   }
   EXPECT_NEAR(pixel(dot.midX(), dot.midY()).red, blue.red, 0.02);
   EXPECT_NEAR(pixel(dot.minX() - 3, dot.midY()).red, blue.red, 0.02);
+}
+
+// Around the white ring a dark one: every dot stands apart from the banner whether the picture
+// is of the dots' colour, as light as the ring or dark, at the scale of a phone-sized window too.
+TEST(BannerDotsPaintTest, EveryDotStandsApartFromLightAndDarkPictures) {
+  const ui::Color blue = ui::Color::rgb255(33, 159, 255);
+  struct Case {
+    const char* what;
+    ui::Color picture;
+    double scale;
+  };
+  const Case cases[] = {{"blue", blue, 2}, {"blue at 1x", blue, 1}, {"white", ui::Color::whiteColor(), 2},
+                        {"light grey", ui::Color::lightGray(), 1}, {"dark", ui::Color::rgb255(20, 20, 40), 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto banner = std::make_shared<ui::BannerScrollView>(Rect::make(0, 0, 320, 160));
+    banner->setCurrentPageDotColor(blue);
+    banner->setImageLoader([&c](ui::ImageView& view, const std::string&) {
+      view.setImage(ui::Image::solidColor(c.picture, {320, 160}, 2));
+    });
+    banner->setImageURLStringsGroup({"http://127.0.0.1/a", "http://127.0.0.1/b", "http://127.0.0.1/c"});
+    banner->layoutIfNeeded();
+    const auto shot = render::renderToImage(*banner->layer(), c.scale);
+    const auto pixel = [&](double x, double y) {
+      return shot->pixelColor(static_cast<int>(x * c.scale), static_cast<int>(y * c.scale));
+    };
+    const auto brightness = [](ui::Color color) { return (color.red + color.green + color.blue) / 3; };
+    for (const auto& indicator : banner->pageControl()->indicators()) {
+      const Rect dot = indicator->convertRectToView(indicator->bounds(), banner.get());
+      const double picture = brightness(pixel(dot.minX() - 3, dot.midY()));
+      // The edge of the dot (its rings) against the picture beside it, on the left and the right.
+      for (const auto& [ring, outside] : {std::pair{dot.minX() + 0.5, dot.minX() - 0.5},
+                                          std::pair{dot.maxX() - 0.5, dot.maxX() + 0.5}}) {
+        const double light = brightness(pixel(ring, dot.midY()));
+        const double dark = brightness(pixel(outside, dot.midY()));
+        EXPECT_GT(light - dark, 0.3) << "the white ring against its outline at " << ring;
+        EXPECT_GT(std::max(std::abs(light - picture), std::abs(dark - picture)), 0.3)
+            << "the dot's edge against the picture at " << ring;
+      }
+    }
+  }
 }
 
 }  // namespace
