@@ -2,7 +2,8 @@
 // message rows, the channel openers and the web pages' help button make), shown over the first
 // screen of a tab, is left with Escape, after whatever lies over it was closed first; a
 // character's ranking, which pages sideways and keeps the edge swipe, is left with Escape and
-// with Alt+Left as with its back arrow.
+// with Alt+Left as with its back arrow; the friend circle is left with the first Escape after its
+// cover's sheet has closed.
 
 #include <algorithm>
 #include <functional>
