@@ -179,6 +179,22 @@ void BoardRequests::addTo(RequestTable& table) {
   table.add("400", Access::Session, handler(&BoardRequests::judgingNumber));
 }
 
+std::vector<std::string> BoardRequests::membersOf(ServingStore::Work& work, const std::string& channelId) const {
+  std::vector<std::string> members;
+  const auto channel = work.rows("SELECT type, game_id FROM channels WHERE id = ?", {channelId});
+  if (channel.empty() || !channel[0][0].is_number()) return members;
+  const int64_t type = channel[0][0].get<int64_t>();
+  std::vector<ServingStore::Row> rows;
+  if (type == 6) {
+    rows = work.rows("SELECT DISTINCT poster FROM gag_posts ORDER BY poster");
+  } else if (type == 5) {
+    rows = work.rows("SELECT DISTINCT user_id FROM board_photos WHERE game_id = ? ORDER BY user_id", {channel[0][1]});
+  }
+  for (const auto& row : rows)
+    if (row[0].is_string()) members.push_back(row[0].get<std::string>());
+  return members;
+}
+
 std::string BoardRequests::addPhoto(const std::string& gameId, const std::string& userId, const std::string& msg,
                                     const std::string& img, int64_t width, int64_t height) {
   std::string id;
@@ -193,6 +209,13 @@ std::string BoardRequests::addPhoto(const std::string& gameId, const std::string
 
 void BoardRequests::seedOnce(ChannelRequests& channels, const std::filesystem::path& photoFolder) {
   if (!store_.takeMark(kBoardDemoMark)) {
+    // Folders made before named the two channels' members with a second noun where the title
+    // puts its measure word ("0吐槽吐槽君").
+    store_.write([](ServingStore::Work& work) {
+      work.run("UPDATE channels SET comparison = '位' WHERE (id = '-3' AND comparison = '吐槽')"
+               " OR (id = 'cg1050' AND comparison = '照片')");
+      return true;
+    });
     seedGagWallOnce();
     return;
   }
@@ -204,7 +227,8 @@ void BoardRequests::seedOnce(ChannelRequests& channels, const std::filesystem::p
   gagWall.intro = "吐槽你遇到的坑队友";
   gagWall.color = "e0604a";
   gagWall.memberNickName = "吐槽君";
-  gagWall.comparison = "吐槽";
+  // The title reads the count, this measure word and the members' name: "3位吐槽君".
+  gagWall.comparison = "位";
   channels.addChannel(gagWall);
   ChannelRequests::NewChannel board;
   board.id = "cg1050";
@@ -214,7 +238,7 @@ void BoardRequests::seedOnce(ChannelRequests& channels, const std::filesystem::p
   board.intro = "女玩家的照片墙";
   board.color = "d94a7b";
   board.memberNickName = "魔女";
-  board.comparison = "照片";
+  board.comparison = "位";
   channels.addChannel(board);
 
   struct Photo {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Json.h"
 #include "serving/LoopbackHttpServer.h"
@@ -48,6 +49,10 @@ class BoardRequests {
   // Adds a comment of the user to the post (a reply when destCommentId is not empty); its id.
   int64_t addGagComment(int64_t postId, const std::string& userId, const std::string& destCommentId,
                         const std::string& content);
+
+  // The members of the gag wall (everyone who posted on it) and of a board channel (everyone
+  // who posted a photo of its game); none for another channel.
+  std::vector<std::string> membersOf(ServingStore::Work& work, const std::string& channelId) const;
 
   // Adds a photo of the poster for the game; its id.
   std::string addPhoto(const std::string& gameId, const std::string& userId, const std::string& msg,

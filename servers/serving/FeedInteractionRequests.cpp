@@ -73,12 +73,14 @@ std::optional<InteractionPost> interactionLoad(ServingStore::Work& work, int64_t
   return std::nullopt;
 }
 
-// Leaves the post's author a notice and raises his about-me counter; one's own post gives none.
+// Leaves the post's author a notice of what happened at `created` (now when 0) and raises his
+// about-me counter; one's own post gives none.
 void interactionNotify(ServingStore::Work& work, const std::string& owner, const std::string& from, int64_t postId,
-                       const std::string& type, const std::string& comment, const std::string& fromImg) {
+                       const std::string& type, const std::string& comment, const std::string& fromImg,
+                       int64_t created = 0) {
   if (owner.empty() || owner == from) return;
   work.run("INSERT INTO feed_notices (owner, fromUser, postId, type, comment, created) VALUES (?, ?, ?, ?, ?, ?)",
-           {owner, from, postId, type, comment, interactionNowMs()});
+           {owner, from, postId, type, comment, created > 0 ? created : interactionNowMs()});
   work.run("INSERT INTO feed_about_me (userid, count, img) VALUES (?, 1, ?) "
            "ON CONFLICT(userid) DO UPDATE SET count = count + 1, img = excluded.img",
            {owner, fromImg});
@@ -154,17 +156,22 @@ void FeedInteractionRequests::seedNoticesOnce(const Json& seed, const char* mark
         auto post = interactionLoad(work, row[0].get<int64_t>());
         if (!post || interactionText(post->body, "msg") != msg) continue;
         // As "185" and "186" leave them: the author hears of each like and comment of another,
-        // and an answered user of the answer.
+        // and an answered user of the answer. A notice is as old as what it tells of: a comment
+        // keeps its own time; a like, which keeps none, the time of the post's first minute.
+        const std::string posted = work.text("SELECT created FROM feed_posts WHERE id = ?", {post->id});
+        const int64_t likedAt = posted.empty() ? 0 : std::atoll(posted.c_str()) + 60000;
         for (const auto& liker : post->likes) {
           const std::string from = liker.is_string() ? liker.get<std::string>() : "";
-          interactionNotify(work, post->author, from, post->id, kLikeNotice, "", imageOf(from));
+          interactionNotify(work, post->author, from, post->id, kLikeNotice, "", imageOf(from), likedAt);
         }
         for (const auto& comment : post->comments) {
           const std::string to = interactionText(comment, "to");
           const std::string from = interactionText(comment, "from");
           const std::string text = interactionText(comment, "text");
-          interactionNotify(work, post->author, from, post->id, kCommentNotice, text, imageOf(from));
-          if (!to.empty() && to != post->author) interactionNotify(work, to, from, post->id, kCommentNotice, text, imageOf(from));
+          const int64_t at = std::atoll(interactionText(comment, "created").c_str());
+          interactionNotify(work, post->author, from, post->id, kCommentNotice, text, imageOf(from), at);
+          if (!to.empty() && to != post->author)
+            interactionNotify(work, to, from, post->id, kCommentNotice, text, imageOf(from), at);
         }
         return true;
       }

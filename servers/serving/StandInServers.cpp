@@ -221,6 +221,10 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   boards_->setPictureBase(cloud_->downloadUrl());
   app_->addPages([this](const HttpRequestRecord& record) { return boards_->page(record); });
   if (options.demoWorld) boards_->seedOnce(*channels_, options.resources.parent_path() / "demo-photos");
+  // The gag wall counts its posters among its members, a board channel its photos' posters.
+  channels_->addMemberSource([boards = boards_.get()](ServingStore::Work& work, const std::string& channelId) {
+    return boards->membersOf(work, channelId);
+  });
   judging_ = std::make_unique<JudgingRequests>(*store_, *accounts_, *boards_, *cloud_);
   judging_->addTo(app_->table());
   judging_->setPictureBase(cloud_->downloadUrl());

@@ -205,6 +205,9 @@ void CircleHeadViewController::viewWillDisappear(bool animated) {
 // ---- Loading and paging ----
 
 void CircleHeadViewController::scale_2() {
+  // Comments and likes that came while the program ran reach the about-me bar (and the counters
+  // of the other screens) when the circle loads, as they do when it is pulled.
+  PullMsgManager::singleton().requestAboutMeCount();
   const auto file = cacheFile();
   if (!file) {
     getInfoFromNet(false);

@@ -2,7 +2,8 @@
 // message rows, the channel openers and the web pages' help button make), shown over the first
 // screen of a tab, is left with Escape, after whatever lies over it was closed first; a
 // character's ranking, which pages sideways and keeps the edge swipe, is left with Escape and
-// with Alt+Left as with its back arrow.
+// with Alt+Left as with its back arrow; the friend circle is left with the first Escape after its
+// cover's sheet has closed.
 
 #include <algorithm>
 #include <functional>
@@ -17,10 +18,14 @@
 #include "channels/ChannelContentControllFactory.h"
 #include "characters/CharacterDetailsViewController.h"
 #include "characters/records/RankingViewController.h"
+#include "feed/CircleHeadViewController.h"
+#include "feed/circle/FriendCircleTopView.h"
 #include "messages/MessageScreens.h"
 #include "serving/ServingStore.h"
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
+#include "ui/ActionSheet.h"
+#include "ui/ImageView.h"
 #include "ui/KeyCommand.h"
 #include "ui/NavigationController.h"
 #include "web/H5PublicViewController.h"
@@ -151,6 +156,35 @@ TEST(BackKeysLeaveEveryScreenTest, TheBackKeysLeaveACharactersRankingAsItsBackAr
     ASSERT_NE(ranking, nullptr) << "the ranking did not open";
     EXPECT_TRUE(leaveWith(app, *navigation, ranking, altLeft));
     EXPECT_EQ(app.frontmost(), details.get());
+    navigation->popToRootViewController(false);
+    app.settle();
+  }
+}
+
+// A tap on the friend circle's cover offers to change it: the sheet closes with its cancel button
+// or with the first back key, and the next back key leaves the circle.
+TEST(BackKeysLeaveEveryScreenTest, TheBackKeysLeaveTheCircleAfterItsCoverSheet) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  for (const bool cancelled : {true, false}) {
+    SCOPED_TRACE(cancelled ? "sheet cancelled" : "sheet closed with Escape");
+    ASSERT_TRUE(app.selectTab(4));
+    ASSERT_TRUE(app.tapText("朋友圈"));
+    auto* circle = app.frontmostAs<CircleHeadViewController>();
+    ASSERT_NE(circle, nullptr);
+    auto* navigation = circle->navigationController();
+    ASSERT_NE(navigation, nullptr);
+    ASSERT_TRUE(app.tap(*circle->friendCircleTopView()->topImageView));
+    ASSERT_NE(LaunchedApp::actionSheet(), nullptr) << "no sheet over the cover";
+    if (cancelled) {
+      ASSERT_TRUE(app.tapText("取消"));
+    } else {
+      EXPECT_TRUE(app.pressEscape());
+    }
+    EXPECT_EQ(LaunchedApp::actionSheet(), nullptr);
+    EXPECT_EQ(app.frontmost(), circle);
+    EXPECT_TRUE(app.pressEscape());
+    EXPECT_FALSE(inStack(*navigation, circle)) << "the first Escape after the sheet did not leave the circle";
     navigation->popToRootViewController(false);
     app.settle();
   }

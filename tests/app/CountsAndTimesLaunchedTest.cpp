@@ -1,6 +1,7 @@
 // What the launched program counts and dates on the stand-ins: a channel's member count after the
-// user follows it, and the "x分钟前" of the friend circle and of the gag wall when they show
-// again later.
+// user follows it or checks in, the gag wall's title, the other user's comments reaching the
+// circle's about-me bar while the program runs, and the "x分钟前" of the friend circle and of
+// the gag wall when they show again later.
 
 #include <memory>
 #include <string>
@@ -17,6 +18,12 @@
 #include "channels/ChannelContentBottomView.h"
 #include "channels/ChannelContentControllFactory.h"
 #include "channels/ChannelDetailViewController.h"
+#include "discover/nearby/NearPersonViewController.h"
+#include "discover/nearby/NearTypeView.h"
+#include "feed/AboutMeView.h"
+#include "feed/circle/FriendCircleTopView.h"
+#include "support/app/OtherUser.h"
+#include "store/DataStoreManager.h"
 #include "feed/CircleHeadViewController.h"
 #include "feed/cells/CircleHeadCell.h"
 #include "messages/MessageScreens.h"
@@ -25,6 +32,7 @@
 #include "support/app/LaunchedApp.h"
 #include "widgets/ImageTextButton.h"
 #include "ui/AttributedString.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 
@@ -41,7 +49,7 @@ void collect(ui::View& view, std::vector<Kind*>& found) {
   for (const auto& sub : view.subviews()) collect(*sub, found);
 }
 
-std::string titleOf(const ChannelDetailViewController& screen) {
+std::string titleOf(const BaseViewController& screen) {
   const auto& label = screen.baseTitleLabel;
   if (!label) return "";
   return label->attributedText() ? label->attributedText()->string() : label->text();
@@ -67,6 +75,83 @@ TEST(CountsAndTimesLaunchedTest, AFollowCountsTheUserAmongTheChannelsMembers) {
   app.settle();
   EXPECT_EQ(screen->isGuanZhu, "1");
   EXPECT_EQ(titleOf(*screen), "艾泽拉斯茶馆\n2位茶客");
+}
+
+// 夜雨 checks in on 全民偶遇: the title counts her among the players the list now shows.
+TEST(CountsAndTimesLaunchedTest, ACheckInCountsTheUserAmongThePlayersAtOnce) {
+  LaunchedApp::Options options;
+  // Women may check in.
+  options.user = test::demoUserB();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(1));
+  ASSERT_TRUE(app.tapText("全民偶遇"));
+  auto* nearby = app.frontmostAs<NearPersonViewController>();
+  ASSERT_NE(nearby, nullptr);
+  const size_t listed = nearby->dataDic().size();
+  ASSERT_GT(listed, 0U);
+  EXPECT_EQ(titleOf(*nearby), "全民偶遇\n" + std::to_string(listed) + "位玩家");
+
+  ASSERT_TRUE(app.tapText("打卡"));
+  ASSERT_NE(nearby->typeview(), nullptr);
+  ASSERT_TRUE(app.tap(*nearby->typeview()->moodButton(1)));
+  ASSERT_EQ(nearby->dataDic().size(), listed + 1);
+  EXPECT_EQ(titleOf(*nearby), "全民偶遇\n" + std::to_string(listed + 1) + "位玩家");
+}
+
+// The gag wall's title is its name over the count of those who posted on it, its measure word
+// and what it calls them.
+TEST(CountsAndTimesLaunchedTest, TheGagWallsTitleCountsItsPosters) {
+  LaunchedApp::Options options;
+  // The wall is on the discovery tab of a character of game 2.
+  options.user = test::demoUserB();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  std::string posters;
+  app.servers().store().read(
+      [&](serving::ServingStore::Work& work) { posters = work.text("SELECT COUNT(DISTINCT poster) FROM gag_posts"); });
+  ASSERT_GT(base::integerValue(posters), 0);
+  ASSERT_TRUE(app.selectTab(1));
+  ASSERT_TRUE(app.tapText("吐槽墙"));
+  auto* wall = app.frontmostAs<ZVGagWallController>();
+  ASSERT_NE(wall, nullptr);
+  EXPECT_EQ(titleOf(*wall), "吐槽墙\n" + posters + "位吐槽君");
+}
+
+// 夜雨 comments on 晨风's post and answers his comment on hers, through the stand-ins' own
+// requests, while his program runs: his circle's about-me bar counts both when he opens it.
+TEST(CountsAndTimesLaunchedTest, TheOthersCommentAndReplyReachTheCircleWhileTheProgramRuns) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  const auto counted = [] {
+    const auto counters = DataStoreManager::querymessageWithUserid(GameCommon::myUserId());
+    return counters ? int64_t{counters->mineCount} : 0;
+  };
+  const int64_t before = counted();
+  const auto postOf = [&](const std::string& author, const std::string& text) {
+    std::string id;
+    app.servers().store().read([&](serving::ServingStore::Work& work) {
+      id = work.text("SELECT id FROM feed_posts WHERE userid = ? AND body LIKE ?", {author, "%" + text + "%"});
+    });
+    return id;
+  };
+  const std::string his = postOf(test::demoUserA().userId, "今天终于上钻石了");
+  const std::string hers = postOf(test::demoUserB().userId, "周末开黑的截图");
+  ASSERT_FALSE(his.empty());
+  ASSERT_FALSE(hers.empty());
+  ASSERT_TRUE(app.other().call("186", Json{{"messageId", his}, {"comment", "恭喜上钻"}}).ok);
+  ASSERT_TRUE(app.other()
+                  .call("186", Json{{"messageId", hers}, {"comment", "好呀，周末见"}, {"destUserid", test::demoUserA().userId}})
+                  .ok);
+
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("朋友圈"));
+  auto* circle = app.frontmostAs<CircleHeadViewController>();
+  ASSERT_NE(circle, nullptr);
+  EXPECT_EQ(counted(), before + 2);
+  const auto& bar = *circle->friendCircleTopView()->aboutMeView;
+  EXPECT_FALSE(bar.abobtMeImageView->isHidden());
+  EXPECT_EQ(bar.aboutMeLabel->text(), std::to_string(before + 2) + "条新消息");
 }
 
 // The circle's rows tell how long ago a post was when the circle shows again, not when it loaded.

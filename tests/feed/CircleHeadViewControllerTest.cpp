@@ -25,6 +25,9 @@
 #include "feed/FeedFixture.h"
 #include "feed/circle/FriendCircleCell.h"
 #include "feed/circle/FriendCircleTopView.h"
+#include "feed/cells/FriendsCircleCell.h"
+#include "feed/cells/PictureCollectionView.h"
+#include "ui/Label.h"
 #include "profile/MainPersonalViewController.h"
 #include "support/FakeUploadHost.h"
 #include "ui/Button.h"
@@ -349,6 +352,40 @@ TEST_F(CircleHeadTest, ARowIsItsMeasuredHeightPlusEightAndATopicAddsTwenty) {
   EXPECT_EQ(first, GameCommon::fieldNumber(*screen->m_dataArray()[0], "cellHieght") + 8);
   EXPECT_EQ(second, first + 20);
   EXPECT_EQ(screen->cellhightarray()["2"], second);
+}
+
+// A post without pictures is laid out as one with them, less the pictures: its time row begins
+// where the pictures would, and its row leaves as much room under the menu button.
+TEST_F(CircleHeadTest, ATextPostLeavesTheRoomOfAPicturePostUnderItsText) {
+  Json picture = post("2", "a2");
+  picture["img"] = "demo/feed-401.png";
+  server_.answer("324", Answer::entity(page({post("1", "a1"), picture})));
+  auto screen = open();
+  ASSERT_TRUE(until([&] { return screen->m_dataArray().size() == 2; }));
+  auto& table = *screen->m_myTableView();
+  table.layoutIfNeeded();
+  struct Laid {
+    double underText;  // from the text's bottom to what follows it
+    double underMenu;  // from the menu button's bottom to the row's end
+  };
+  const auto laid = [&](int64_t row) -> Laid {
+    table.scrollToRow(ui::IndexPath::forRow(row, 0), ui::TableViewScrollPosition::Top, false);
+    table.layoutIfNeeded();
+    auto cell = std::dynamic_pointer_cast<FriendsCircleCell>(table.cellForRow(ui::IndexPath::forRow(row, 0)));
+    if (!cell) {
+      ADD_FAILURE() << "row " << row << " shows no cell";
+      return {};
+    }
+    const bool pictures = !cell->customPhotoCollectionView->isHidden();
+    const double next = pictures ? cell->customPhotoCollectionView->frame().minY() : cell->timeLabel->frame().minY();
+    return {next - cell->titleLabel->frame().maxY(),
+            screen->heightForRow(table, ui::IndexPath::forRow(row, 0)) - cell->openBtn->frame().maxY()};
+  };
+  const Laid text = laid(0);
+  const Laid withPicture = laid(1);
+  EXPECT_EQ(text.underText, withPicture.underText);
+  // Measured heights are rounded to the pixel.
+  EXPECT_NEAR(text.underMenu, withPicture.underMenu, 1);
 }
 
 TEST_F(CircleHeadTest, TheServersCoverIsTakenOnceAndOnlyWhenThereIsOne) {

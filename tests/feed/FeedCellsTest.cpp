@@ -165,11 +165,12 @@ TEST_F(FeedCellsTest, TheContentFollowsTheMeasuredHeightsOfThePost) {
   cell.setMessageInfoDict(own);
   EXPECT_EQ(cell.tag(), 103);
   EXPECT_EQ(cell.titleLabel->frame(), ui::Rect::make(60, 30, width_ - 70, 40));
-  EXPECT_EQ(cell.timeLabel->frame(), ui::Rect::make(60, 83, 120, 30));
+  // Without pictures the time row starts where they would.
+  EXPECT_EQ(cell.timeLabel->frame(), ui::Rect::make(60, 73, 120, 30));
   EXPECT_EQ(cell.timeLabel->text(), "刚刚");
-  EXPECT_EQ(cell.openBtn->frame().origin, (ui::Point{width_ - 39.5, 78}));
+  EXPECT_EQ(cell.openBtn->frame().origin, (ui::Point{width_ - 39.5, 68}));
   EXPECT_FALSE(cell.delBtn->isHidden());
-  EXPECT_EQ(cell.delBtn->frame(), ui::Rect::make(190, 84, 50, 30));
+  EXPECT_EQ(cell.delBtn->frame(), ui::Rect::make(190, 74, 50, 30));
   EXPECT_TRUE(cell.commentMoreBtn->isHidden());
 
   Json withPictures = own;
@@ -202,7 +203,7 @@ TEST_F(FeedCellsTest, EachListsCellPlacesTheSameTextPostItsOwnWay) {
   auto topic = std::make_shared<TopicHeadCell>();
   topic->setTopicInfo(Json{{"title", "上分日记"}});
   const std::vector<Case> cases{
-      {std::make_shared<FriendsCircleCell>(), ui::Rect::make(60, 30, width_ - 70, 40), 83, ui::Rect::make(190, 84, 50, 30)},
+      {std::make_shared<FriendsCircleCell>(), ui::Rect::make(60, 30, width_ - 70, 40), 73, ui::Rect::make(190, 74, 50, 30)},
       {topic, ui::Rect::make(60, 55, width_ - 70, 40), 98, ui::Rect::make(width_ - 89.5, 99, 50, 30)},
       {std::make_shared<UserPersonCircleCell>(), ui::Rect::make(60, 30, width_ - 70, 40), 83,
        ui::Rect::make(width_ - 100, 84, 40, 30)},

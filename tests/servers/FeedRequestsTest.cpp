@@ -1,6 +1,8 @@
 // The stand-in's friend circle: pages of the demo posts through the program's request sender,
 // the switch, the cover, the about-me counter, follows, greetings, own posts and another user's.
 
+#include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,38 @@ TEST_F(FeedRequestsTest, TheDemoCountersCountTheNoticesListed) {
     EXPECT_EQ(counter.entity["count"], static_cast<int64_t>(notices.size()));
   }
   EXPECT_GT(call("343", {{"maxSize", "100"}}, tokenOf("10002")).entity.size(), 0u) << "夜雨 has no demo notices";
+}
+
+// A demo notice tells the time of what it tells of: a comment's notice the comment's own time
+// (the comments page and "与我相关" say the same "x分钟前"), a like's one from before the start.
+TEST_F(FeedRequestsTest, TheDemoNoticesAreAsOldAsWhatTheyTellOf) {
+  const int64_t started = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
+  size_t comments = 0;
+  size_t likes = 0;
+  for (const char* user : {"10001", "10002", "10003", "10004"}) {
+    SCOPED_TRACE(user);
+    const std::string token = tokenOf(user);
+    for (const auto& notice : call("343", {{"maxSize", "100"}}, token).entity) {
+      const int64_t noticed = std::atoll(GameCommon::fieldText(notice, "createDate").c_str());
+      if (notice["type"] == "4") {
+        ++likes;
+        EXPECT_LT(noticed, started - 60000) << notice.dump();
+        continue;
+      }
+      ++comments;
+      const Json page = call("328", {{"messageId", notice["dynamicMsg"]["id"]}, {"maxSize", "100"}}, token).entity;
+      std::vector<std::string> times;
+      for (const auto& comment : page)
+        if (comment["comment"] == notice["commentMsg"] && comment["commentUser"]["userid"] == notice["user"]["userid"])
+          times.push_back(GameCommon::fieldText(comment, "createDate"));
+      ASSERT_EQ(times.size(), 1u) << notice.dump();
+      EXPECT_EQ(GameCommon::fieldText(notice, "createDate"), times[0]) << notice.dump();
+    }
+  }
+  EXPECT_GT(comments, 0u);
+  EXPECT_GT(likes, 0u);
 }
 
 TEST_F(FeedRequestsTest, TheDemoRepliesLeaveTheAnsweredUsersANoticeOfThePostOnce) {

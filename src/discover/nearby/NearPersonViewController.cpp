@@ -208,6 +208,8 @@ void NearPersonViewController::okButtonClickSuccess(ui::Button& button) {
           screen->page_ = 0;
           screen->Datarequest(0);
           screen->animation();
+          // A user who checks in counts among the channel's players: the title's count is asked again.
+          screen->channelInfoViewLoadData(true);
         }
       },
       [weak](const io::HttpOperationRef&, const base::Json& error) {

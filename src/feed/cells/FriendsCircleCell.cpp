@@ -77,7 +77,11 @@ void FriendsCircleCell::setMessageInfoDict(const base::Json& post) {
     titleLabel->setFrame(ui::Rect::make(60, t + 30, width - 70, h));
     clickBtn->setFrame(titleLabel->frame());
     const bool pictures = !GameCommon::isEmtity(GameCommon::fieldText(post, "img"));
-    timeTop = layoutPictures(post, std::trunc(y0 + h + 5), pictures);
+    const double picturesTop = std::trunc(y0 + h + 5);
+    timeTop = layoutPictures(post, picturesTop, pictures);
+    // The row's height keeps no room for pictures a post does not have: its time row takes their
+    // place, so that a text post leaves the space of a picture post under its menu.
+    if (!pictures) timeTop = picturesTop;
     if (!customPhotoCollectionView->isHidden()) deleteX = 150;
   } else {
     shareView->setHidden(false);
