@@ -173,7 +173,7 @@ TEST_F(ChatPicturesTest, NineAlbumPicturesSendNineMessagesInPickerOrderEachWithI
   ASSERT_TRUE(picker);
   EXPECT_EQ(picker->nMaxCount(), 9);
   EXPECT_EQ(picker->nColumnCount(), 3);
-  EXPECT_EQ(picker->nResultType(), 0);
+  EXPECT_EQ(picker->nResultType(), 1);  // the library's photos: each row names its photo before it is decoded
   // Chosen in the album's order, which is not the grid's (newest first).
   choose(*screen, {0, 1, 2, 3, 4, 5, 6, 7, 8});
   pick();
