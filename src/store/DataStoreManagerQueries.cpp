@@ -75,8 +75,26 @@ db::Predicate ofGroup(const std::string& groupId, bool ignoreCase) {
 // The one-to-one conversation rows of a partner. Group rows also carry a user id as sender (the
 // last message's author) and so does the channel about-me row, so a partner's rows are told
 // apart by their family as well.
+
+// A newest-first page, whose ties come in the order they were made, with each run of ties turned
+// round: read backwards it is oldest first with ties still in the order made (the pictures of one
+// choice are stored in one instant and keep the order they were picked in).
+std::vector<db::RecordPtr> tiesTurned(std::vector<db::RecordPtr> records, const db::FetchRequest& request) {
+  const auto same = [&request](const db::Record& a, const db::Record& b) {
+    return std::all_of(request.sort.begin(), request.sort.end(),
+                       [&](const db::SortDescriptor& key) { return a.value(key.attribute) == b.value(key.attribute); });
+  };
+  for (size_t begin = 0; begin < records.size();) {
+    size_t end = begin + 1;
+    while (end < records.size() && same(*records[begin], *records[end])) ++end;
+    std::reverse(records.begin() + static_cast<std::ptrdiff_t>(begin), records.begin() + static_cast<std::ptrdiff_t>(end));
+    begin = end;
+  }
+  return records;
+}
+
 base::Json groupPage(const db::FetchRequest& request) {
-  return DataStoreManager::groupMsgsArray(store::findAll(request));
+  return DataStoreManager::groupMsgsArray(tiesTurned(store::findAll(request), request));
 }
 
 void applyStatus(const db::RecordPtr& record, const std::string& status) {
@@ -172,7 +190,7 @@ base::Json DataStoreManager::qureyCommonMessagesWithUserID(const std::string& us
   request.sort = {{"receiveTime", false}};
   request.offset = std::max<int64_t>(fetchOffset, 0);
   request.limit = std::max<int64_t>(pageSize, 0);
-  const auto records = store::findAll(request);
+  const auto records = tiesTurned(store::findAll(request), request);
   base::Json messages = base::Json::array();
   for (auto it = records.rbegin(); it != records.rend(); ++it) messages.push_back(normalMsg(**it));
   return messages;

@@ -28,6 +28,7 @@
 #include "serving/StandInAppServer.h"
 #include "serving/StandInServers.h"
 #include "store/StoreSupport.h"
+#include "support/DatabaseCopy.h"
 #include "support/TestEnvironment.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
@@ -65,24 +66,6 @@ std::optional<std::string> pictureStatusIn(const fs::path& file) {
   }
   sqlite3_close(db);
   return status;
-}
-
-// A consistent copy of a database another connection is writing.
-bool backUp(const fs::path& from, const fs::path& to) {
-  sqlite3* source = nullptr;
-  sqlite3* target = nullptr;
-  bool done = false;
-  if (sqlite3_open_v2(from.c_str(), &source, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-      sqlite3_open(to.c_str(), &target) == SQLITE_OK) {
-    sqlite3_busy_timeout(source, 2000);
-    if (sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main")) {
-      done = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
-      sqlite3_backup_finish(backup);
-    }
-  }
-  sqlite3_close(source);
-  sqlite3_close(target);
-  return done;
 }
 
 class PictureStoppedMidUploadTest : public ::testing::Test {
@@ -154,7 +137,7 @@ TEST_F(PictureStoppedMidUploadTest, TheRowIsStoredBeforeTheUploadAndAfterARestar
             if (tokensAsked++ == 0) {
               std::lock_guard lock(mutex);
               statusAtUpload = pictureStatusIn(database);
-              copied = backUp(database, snapshot_);
+              copied = test::backUpDatabase(database, snapshot_);
               return serving::RequestTable::refused("上传凭证生成失败");
             }
             return serving::RequestTable::ok(
@@ -188,9 +171,7 @@ TEST_F(PictureStoppedMidUploadTest, TheRowIsStoredBeforeTheUploadAndAfterARestar
   // What a kill at that moment leaves: the database as it was, nothing after (the first run's
   // connection closed before its file is replaced).
   store::close();
-  std::error_code ignored;
-  for (const char* suffix : {"-wal", "-shm"}) fs::remove(database.string() + suffix, ignored);
-  fs::copy_file(snapshot_, database, fs::copy_options::overwrite_existing);
+  test::restoreDatabase(snapshot_, database);
 
   LaunchedApp::Options again;
   again.stateFolder = state_;

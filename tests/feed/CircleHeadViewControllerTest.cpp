@@ -147,10 +147,10 @@ class CircleHeadTest : public FeedTest {
 };
 
 TEST_F(CircleHeadTest, AFirstVisitShowsThePlaceholderUntilAPageWithRowsScrollsItAway) {
-  // The answer comes late enough that the placeholder is seen before it (a quick loopback answer
-  // could otherwise land while the first load runs).
-  server_.answer("324",
-                 Answer::entity(page({post("1", "a1"), post("2", "a2")})).delayed(std::chrono::milliseconds(200)));
+  // The answer is held until the placeholder was seen (a quick loopback answer could otherwise
+  // land while the first load runs).
+  auto answer = std::make_shared<serving::AnswerGate>();
+  server_.answer("324", Answer::entity(page({post("1", "a1"), post("2", "a2")})).heldBy(answer));
   auto screen = open();
   const ui::Size size = ui::Screen::main().size();
   auto header = screen->friendCircleTopView();
@@ -163,6 +163,7 @@ TEST_F(CircleHeadTest, AFirstVisitShowsThePlaceholderUntilAPageWithRowsScrollsIt
 
   ASSERT_TRUE(server_.waitForRequests("324", 1));
   EXPECT_EQ(sent("324").front(), (Json{{"maxSize", "20"}, {"aboutFriendSwitch", "1"}}));
+  answer->open();
   ASSERT_TRUE(until([&] { return screen->m_dataArray().size() == 2; }));
   // The header scrolls back to the top over 0.4 s; then the placeholder goes.
   ASSERT_NE(screen->bottomView(), nullptr);
@@ -187,9 +188,7 @@ TEST_F(CircleHeadTest, AFirstVisitShowsThePlaceholderUntilAPageWithRowsScrollsIt
   EXPECT_EQ(cached[0]["Analyzed"], true);
 }
 
-// Off until it holds under load: with several test programs at once it hangs, and the page's
-// work can run before the workers are held (the first load falls due while the screen is pushed).
-TEST_F(CircleHeadTest, DISABLED_AScreenLeftWhileItsPageIsMeasuredGoesOnTheMainThreadAndIsNotKeptForTheWork) {
+TEST_F(CircleHeadTest, AScreenLeftWhileItsPageIsMeasuredGoesOnTheMainThreadAndIsNotKeptForTheWork) {
   struct Case {
     const char* name;
     // The page's work waits behind every worker of the process-wide queue (not begun when the
@@ -203,20 +202,24 @@ TEST_F(CircleHeadTest, DISABLED_AScreenLeftWhileItsPageIsMeasuredGoesOnTheMainTh
     base::UserDefaults::standard().setString(FriendCircleTopView::kSwitchKey, "");
     auto gate = std::make_shared<Gate>();
     auto workers = std::make_shared<Gate>();
-    server_.answerOnce("324", Answer::entity(page({post("1", "a1"), post("2", "a2")})));
+    // The page is held by the server until the workers are held: the first load falls due while
+    // the screen is pushed, and nothing of the page may be measured before.
+    auto answer = std::make_shared<serving::AnswerGate>();
+    server_.answerOnce("324", Answer::entity(page({post("1", "a1"), post("2", "a2")})).heldBy(answer));
     auto destroyedOn = std::make_shared<std::thread::id>();
     auto screen = std::make_shared<GatedCircle>(c.workBegun ? gate : nullptr, destroyedOn);
     screen->setUserId(kMe);
     push(screen);
+    ASSERT_TRUE(server_.waitForRequests("324", 1));
     if (!c.workBegun) {
       // Twice as many holds as workers: each worker runs one and keeps the next queued.
       const size_t concurrency = base::Queue::global().concurrency();
       for (size_t i = 0; i < 2 * concurrency; ++i) base::Queue::global().async([workers] { workers->pass(); });
       ASSERT_TRUE(workers->waitForArrivals(concurrency));
     }
-    // The first load falls due; from here on only the main loop is pumped (draining every loop
-    // would wait for the held workers).
-    test::clock().setNow(base::now() + 0.02);
+    // The page comes; from here on only the main loop is pumped (draining every loop would wait
+    // for the held workers).
+    answer->open();
     // The page arrived and its work was handed to the process-wide queue.
     ASSERT_TRUE(until([] { return base::UserDefaults::standard().stringForKey(FriendCircleTopView::kSwitchKey).value_or("") == "1"; }));
     if (c.workBegun) ASSERT_TRUE(gate->waitForArrivals(1));
@@ -276,12 +279,14 @@ TEST_F(CircleHeadTest, AScreenLeftBeforeItsPageArrivesIsNotKeptForTheRequest) {
 
 TEST_F(CircleHeadTest, CachedRowsShowAtOnceWhoseverCircleIsAskedFor) {
   ASSERT_TRUE(base::plist::writeFile(cacheFile(), Json::array({post("7", "a7"), post("8", "a8")})));
-  server_.answer("324", Answer::entity(page({post("9", "a9")})).delayed(std::chrono::milliseconds(200)));
+  auto answer = std::make_shared<serving::AnswerGate>();
+  server_.answer("324", Answer::entity(page({post("9", "a9")})).heldBy(answer));
   auto screen = open("99999");
   EXPECT_EQ(ids(*screen), (std::vector<std::string>{"7", "8"}));
   EXPECT_EQ(screen->bottomView(), nullptr);
   EXPECT_EQ(screen->m_myTableView()->contentOffset().y, 0);
   // The server's first page replaces them.
+  answer->open();
   ASSERT_TRUE(until([&] { return ids(*screen) == std::vector<std::string>{"9"}; }));
   EXPECT_FALSE(sent("324").front().contains("userid"));
 }

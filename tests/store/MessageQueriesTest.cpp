@@ -1,6 +1,7 @@
 // History pages, the conversation list, group message ids, the delivery-status rule, the server
 // id swap and the conversation rows refreshed after a deleted message.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,43 @@ TEST_F(MessageQueriesTest, OneToOnePagesAreNewestPagesOldestFirst) {
                                 {"audioType", "0"}, {"payload", ""}, {"messageuuid", "m20"},
                                 {"status", "1"}}));
   EXPECT_EQ(page0[1].at("audioType"), "1");  // m7, incoming
+}
+
+TEST_F(MessageQueriesTest, MessagesStoredInOneInstantComeInTheOrderTheyWereMade) {
+  // Pictures picked together are stored within one millisecond; a page shows them as picked.
+  struct Case {
+    const char* entity;
+    std::function<Json(const std::string& id)> message;
+    std::function<Json(int64_t offset, int64_t size)> page;
+  };
+  const std::vector<Case> cases = {
+      {"DSCommonMsgs",
+       [](const std::string& id) {
+         return Json{{"messageuuid", id}, {"msgContent", id}, {"sender", "you"}, {"receiver", "p1"},
+                     {"msgType", "normalchat"}, {"senTime", double(kBaseMs)},
+                     {"receiveTime", std::to_string(kBaseMs)}, {"status", "10"}};
+       },
+       [](int64_t offset, int64_t size) { return DataStoreManager::qureyCommonMessagesWithUserID("p1", offset, size); }},
+      {"DSGroupMsgs",
+       [](const std::string& id) { return groupMessage(id, "G1", 7, kBaseMs); },
+       [](int64_t offset, int64_t size) {
+         return DataStoreManager::qureyGroupMessagesSortBySerialnumberAndTime("G1", offset, size);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entity);
+    for (const char* id : {"early", "a", "b", "c"}) {
+      Json message = c.message(id);
+      if (std::string(id) == "early") {
+        message["receiveTime"] = std::to_string(kBaseMs - 1);
+        message["senTime"] = double(kBaseMs - 1);
+        if (message.contains("serialnumber")) message["serialnumber"] = 6;
+      }
+      put(c.entity, message);
+    }
+    EXPECT_EQ(texts(c.page(0, 10), "messageuuid"), (std::vector<std::string>{"early", "a", "b", "c"}));
+    EXPECT_EQ(texts(c.page(0, 3), "messageuuid"), (std::vector<std::string>{"a", "b", "c"}));
+  }
 }
 
 class GroupPagesTest : public MessageQueriesTest {

@@ -111,6 +111,7 @@ void KKChatController::viewDidLoad() {
   observe("joinGroupMessage", &KKChatController::changeGroupShiptype);
   observe("sendSystemMessage", &KKChatController::sendSystemMessage);
   observe("teamInfoUpdatedSuccess", &KKChatController::teamInfoUploadNotification);
+  observe(PickedPictures::kReadyNotification, &KKChatController::pickedPictureReady);
 
   tqSDArray = Json::array();
   tDict.clear();
@@ -314,6 +315,7 @@ void KKChatController::initMsessage() {
 void KKChatController::initMsg(std::optional<Rows> page) {
   messages = page.value_or(Rows());
   normalMsgToFinalMsg();
+  preparePendingPictures();
   changMsgToRead();
   if (tView) tView->reloadData();
   scrollTableViewToLast(false);

@@ -20,6 +20,7 @@
 
 #include "base/Json.h"
 #include "chat/screen/KKChatCellDelegate.h"
+#include "chat/screen/PickedPictures.h"
 #include "chat/screen/RootChatController.h"
 #include "chat/screen/CustomInputDelegate.h"
 #include "groups/BgallView.h"
@@ -396,6 +397,9 @@ class KKChatController : public RootChatController,
                      const std::string& uuid, const std::string& body, double imageW,
                      double imageH);
   void sendImageMsg(const std::string& fileKey, const std::string& uuid);
+  // This chat's picture payload (one-to-one, group or team) for its two files.
+  std::string imagePayload(const std::string& thumbImage, const std::string& bigImagePath,
+                           double imageW, double imageH) const;
   void sendAudioMsgD(const std::string& filePath, float time, const std::string& uuid,
                      const std::string& body);
   void sendAudioMsg(const std::string& fileKey, const std::string& uuid);
@@ -548,7 +552,17 @@ class KKChatController : public RootChatController,
   static std::optional<std::string> writeImageToFile(const std::string& data);
   void didSelectPhotosFromPhotoPickerController(
       PhotoPickerController& picker, const std::vector<std::shared_ptr<ui::Image>>& result) override;
+  // Several photos picked: a row for each, stored at once in the order picked, then their files.
+  void didSelectAssetsFromPhotoPickerController(
+      PhotoPickerController& picker, const std::vector<std::shared_ptr<device::PhotoAsset>>& result) override;
   void didCancelPhotoPickerController() override;
+  // The stored, shown row of one picked photo, waiting for its files.
+  PickedPictures::Picture addPickedPicture(const std::shared_ptr<device::PhotoAsset>& photo);
+  // Prepares the shown rows of picked photos whose files were never written (the program
+  // stopped while they were).
+  void preparePendingPictures();
+  // A picked picture's files are written (its row then uploads) or its photo could not be read.
+  void pickedPictureReady(const base::Notification& note);
   void selectBgImage(const std::shared_ptr<ui::Image>& image);
   std::optional<std::string> writeImageToFile(const std::shared_ptr<ui::Image>& image,
                                               const std::string& imageName);

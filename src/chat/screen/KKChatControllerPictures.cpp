@@ -1,7 +1,8 @@
 // Pictures sent from the album and the camera, and the chat background chosen from the album.
 // Each picture message has two JPEG files of its own in Documents/tempImage: a 200-point square
-// thumbnail and the picture prepared for upload. Message files are written off the main thread;
-// the messages are made on the main queue in the order the picker handed the pictures over.
+// thumbnail and the picture prepared for upload. Message files are written off the main thread.
+// Pictures picked from the album come as the library's photos: their rows are stored at once, in
+// the order picked, naming each photo, before their files are written (PickedPictures).
 
 #include <filesystem>
 #include <system_error>
@@ -10,48 +11,29 @@
 #include "app/GameCommon.h"
 #include "base/Folders.h"
 #include "base/Json.h"
-#include "base/Log.h"
 #include "base/Queue.h"
 #include "chat/screen/KKChatController.h"
+#include "chat/screen/PickedPictures.h"
+#include "chat/transport/MessageService.h"
+#include "device/PhotoLibrary.h"
 #include "media/HandleImage.h"
 #include "media/PhotoLibraryHelper.h"
 #include "media/PhotoPickerController.h"
+#include "net/SendFileManager.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
+#include "ui/TableView.h"
 
 namespace {
 
-constexpr double kThumbSide = 200;
-constexpr double kThumbQuality = 0.5;
 constexpr int64_t kAlbumMost = 9;
 constexpr int64_t kColumns = 3;
+// The picker's result type for the library's photos rather than decoded pictures.
+constexpr int64_t kPhotosResult = 1;
 constexpr const char* kPictureBody = "[图片]";
 constexpr const char* kBackgroundName = "chatBgImage.jpg";
-
-// The two files of one picture message; empty paths when they could not be written.
-struct PictureFiles {
-  std::string thumb;
-  std::string upload;
-  double width = 0;
-  double height = 0;
-};
-
-PictureFiles writePictureFiles(const std::shared_ptr<ui::Image>& picture) {
-  PictureFiles files;
-  if (!picture || picture->isEmpty()) return files;
-  const auto thumb = HandleImage::image(picture, {kThumbSide, kThumbSide});
-  if (auto path = KKChatController::writeImageToFile(thumb ? thumb->jpegData(kThumbQuality) : "")) {
-    files.thumb = *path;
-  }
-  if (auto path = KKChatController::writeImageToFile(HandleImage::handleImage(picture))) {
-    files.upload = *path;
-  }
-  files.width = picture->size().width;
-  files.height = picture->size().height;
-  return files;
-}
 
 void showNoDeviceAlert(const std::string& message, const std::string& button) {
   auto alert = std::make_shared<ui::AlertView>("温馨提示", message,
@@ -76,7 +58,9 @@ void KKChatController::presentAlbumPicker(int64_t most) {
   oTherPage = true;
   photoPicker_ = std::make_shared<PhotoPickerController>();
   photoPicker_->setDelegate(std::dynamic_pointer_cast<PhotoPickerControllerDelegate>(shared_from_this()));
-  photoPicker_->setNResultType(0);
+  // Several pictures come as the library's photos, so that each one's row can name its photo
+  // before anything is decoded; the background takes one decoded picture.
+  photoPicker_->setNResultType(most > 1 ? kPhotosResult : 0);
   photoPicker_->setNMaxCount(most);
   photoPicker_->setNColumnCount(kColumns);
   presentViewController(photoPicker_, true);
@@ -84,37 +68,69 @@ void KKChatController::presentAlbumPicker(int64_t most) {
 
 void KKChatController::didSelectPhotosFromPhotoPickerController(
     PhotoPickerController& picker, const std::vector<std::shared_ptr<ui::Image>>& result) {
-  if (picker.nMaxCount() == 1) {
-    selectBgImage(result.empty() ? nullptr : result.front());
+  if (picker.nMaxCount() == 1) selectBgImage(result.empty() ? nullptr : result.front());
+}
+
+void KKChatController::didSelectAssetsFromPhotoPickerController(
+    PhotoPickerController& picker, const std::vector<std::shared_ptr<device::PhotoAsset>>& result) {
+  if (picker.nResultType() != kPhotosResult) return;
+  std::vector<PickedPictures::Picture> picked;
+  for (const auto& photo : result) {
+    if (photo) picked.push_back(addPickedPicture(photo));
+  }
+  // The picker, with its overlay, stays until the files are written.
+  std::weak_ptr<KKChatController> weak = weakChat();
+  PickedPictures::prepare(std::move(picked), [weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    if (self->photoPicker_) {
+      self->photoPicker_->dismissViewController(true);
+      self->photoPicker_.reset();
+    }
+    PhotoLibraryHelper::sharedPhotoLibraryHelper().clearData();
+  });
+}
+
+PickedPictures::Picture KKChatController::addPickedPicture(const std::shared_ptr<device::PhotoAsset>& photo) {
+  const std::string id = GameCommon::shareGameCommon().uuid();
+  base::JsonRef message = base::makeJsonRef(MessageService::createMsgDictionarys(
+      kPictureBody, GameCommon::getCurrentTime(), id, "10", "you", chatWithUser, getMsgType()));
+  (*message)["payload"] = PickedPictures::pendingPayload(imagePayload("", "", 0, 0), *photo);
+  if (type == "group" && isTeam) (*message)["teamPosition"] = "";
+  // Stored before it returns: from here on the picture is the row's.
+  addNewMessageToTable(message, "image");
+  return {id, type == "group", GameCommon::fieldText(*message, "payload"), photo};
+}
+
+void KKChatController::preparePendingPictures() {
+  std::vector<PickedPictures::Picture> pending;
+  for (const auto& row : messages) {
+    if (!row || GameCommon::fieldText(*row, "status") != "10" || !PickedPictures::isPending(*row)) continue;
+    pending.push_back({GameCommon::fieldText(*row, "messageuuid"), type == "group",
+                       GameCommon::fieldText(*row, "payload"), nullptr});
+  }
+  if (!pending.empty()) PickedPictures::prepare(std::move(pending));
+}
+
+void KKChatController::pickedPictureReady(const base::Notification& note) {
+  const std::string id = GameCommon::fieldText(note.userInfo, "messageuuid");
+  if (id.empty()) return;
+  base::JsonRef message = getMsgWithId(id);
+  if (!message || message->empty()) return;
+  if (GameCommon::fieldText(note.userInfo, "failed") == "1") {
+    // Stored failed already; the row shows it.
+    changMsgStatus(getMsgRowWithId(id), "8");
     return;
   }
-  if (picker.nResultType() != 0) return;
-  std::weak_ptr<KKChatController> weak = weakChat();
-  base::Queue::global().async([weak, result] {
-    std::vector<PictureFiles> list;
-    for (const auto& picture : result) {
-      base::log::line("image--->>" + (picture ? std::to_string(static_cast<int64_t>(picture->size().width)) + "x" +
-                                                    std::to_string(static_cast<int64_t>(picture->size().height))
-                                              : std::string("(null)")));
-      list.push_back(writePictureFiles(picture));
-    }
-    base::Queue::main().async([weak, list = std::move(list)] {
-      auto self = weak.lock();
-      if (!self) return;
-      if (self->photoPicker_) {
-        self->photoPicker_->dismissViewController(true);
-        self->photoPicker_.reset();
-      }
-      for (const auto& files : list) {
-        // A picture whose files were not both written has nothing to show or upload.
-        if (files.thumb.empty() || files.upload.empty()) continue;
-        self->sendImageMsgD(files.thumb, files.upload, GameCommon::shareGameCommon().uuid(),
-                            kPictureBody, static_cast<float>(files.width),
-                            static_cast<float>(files.height));
-      }
-      PhotoLibraryHelper::sharedPhotoLibraryHelper().clearData();
-    });
-  });
+  (*message)["payload"] = GameCommon::fieldText(note.userInfo, "payload");
+  keepImage(*message, getImage(*message));
+  if (isGroupAvaitable() && GameCommon::fieldText(*message, "status") == "10") {
+    const auto payload = base::parseJson(GameCommon::fieldText(*message, "payload"));
+    SendFileManager::singleton().addUploadImage(
+        id, payload ? GameCommon::fieldText(*payload, "title") : std::string(),
+        std::dynamic_pointer_cast<ChatUploadFileDelegate>(shared_from_this()));
+  }
+  if (tView) tView->reloadData();
 }
 
 void KKChatController::didCancelPhotoPickerController() {
@@ -162,7 +178,7 @@ void KKChatController::imagePickerDidCancel(device::ImagePicker&) { cameraPicker
 
 // On the camera's own queue: the files, then the message on the main queue.
 void KKChatController::chooseImage(const std::shared_ptr<ui::Image>& image) {
-  const PictureFiles files = writePictureFiles(image);
+  const PickedPictures::Files files = PickedPictures::writeFiles(image);
   const std::string uuid = GameCommon::shareGameCommon().uuid();
   std::weak_ptr<KKChatController> weak = weakChat();
   base::Queue::main().async([weak, files, uuid] {

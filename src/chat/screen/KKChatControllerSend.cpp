@@ -294,6 +294,18 @@ std::string sendGroupAudioPayload(const std::string& messageId, const std::strin
 
 }  // namespace
 
+std::string KKChatController::imagePayload(const std::string& thumbImage,
+                                           const std::string& bigImagePath, double imageW,
+                                           double imageH) const {
+  if (type == "group" && isTeam) {
+    return createPayLoadStr("", thumbImage, bigImagePath, "", gameId, roomId, "teamchat", imageW, imageH);
+  }
+  if (type == "group") {
+    return sendGroupImagePayload("", thumbImage, bigImagePath, imageW, imageH, groupUsershipType);
+  }
+  return createPayLoadStr("", thumbImage, bigImagePath, imageW, imageH);
+}
+
 void KKChatController::sendNormalChatImageMsgD(const std::string& thumbImage,
                                                const std::string& bigImagePath,
                                                const std::string& userId, double imageW,
@@ -564,7 +576,8 @@ void KKChatController::addNewOneMessageToTableImage(const base::JsonRef& message
   if (!message) return;
   addNewOneMessageToTable(message);
   const Json payload = sendParsedPayload(*message);
-  if (!isGroupAvaitable()) return;
+  // A picked photo's row uploads once its files are written.
+  if (!isGroupAvaitable() || sendField(payload, "title").empty()) return;
   SendFileManager::singleton().addUploadImage(
       sendField(*message, "messageuuid"), sendField(payload, "title"),
       std::dynamic_pointer_cast<ChatUploadFileDelegate>(shared_from_this()));

@@ -191,6 +191,13 @@ void KKChatController::reSendimageMsg(const base::JsonRef& message, int64_t) {
     auto parsed = base::parseJson(GameCommon::fieldText(*message, "payload"));
     return parsed && parsed->is_object() ? *parsed : Json::object();
   }();
+  if (GameCommon::fieldText(*message, "status") == "8" && PickedPictures::isPending(*message)) {
+    // Its files were never written: written again from the photo, it then uploads.
+    refreMessageStatus2(message, "10");
+    PickedPictures::prepare({{GameCommon::fieldText(*message, "messageuuid"), type == "group",
+                              GameCommon::fieldText(*message, "payload"), nullptr}});
+    return;
+  }
   if (GameCommon::fieldText(*message, "status") == "8") {
     SendFileManager::singleton().addUploadImage(
         GameCommon::fieldText(*message, "messageuuid"), GameCommon::fieldText(payload, "title"),

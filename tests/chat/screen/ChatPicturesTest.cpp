@@ -173,7 +173,7 @@ TEST_F(ChatPicturesTest, NineAlbumPicturesSendNineMessagesInPickerOrderEachWithI
   ASSERT_TRUE(picker);
   EXPECT_EQ(picker->nMaxCount(), 9);
   EXPECT_EQ(picker->nColumnCount(), 3);
-  EXPECT_EQ(picker->nResultType(), 0);
+  EXPECT_EQ(picker->nResultType(), 1);  // the library's photos: each row names its photo before it is decoded
   // Chosen in the album's order, which is not the grid's (newest first).
   choose(*screen, {0, 1, 2, 3, 4, 5, 6, 7, 8});
   pick();
@@ -196,6 +196,38 @@ TEST_F(ChatPicturesTest, NineAlbumPicturesSendNineMessagesInPickerOrderEachWithI
   EXPECT_EQ(filesIn(base::Folders::documents() / "tempImage"), 18u);
   EXPECT_EQ(PhotoLibraryHelper::sharedPhotoLibraryHelper().getGroupCount(), 0);
   EXPECT_EQ(PhotoLibraryHelper::sharedPhotoLibraryHelper().getPhotoCountOfCurrentGroup(), 0);
+}
+
+TEST_F(ChatPicturesTest, APickedPhotoThatCannotBeReadShowsFailedAndItsResendWritesItFromThePhoto) {
+  signIn();
+  const Paths chosen = {pictureFile("r0.jpg", 300, 100), pictureFile("r1.jpg", 200, 120)};
+  useAlbum(chosen);
+  auto screen = open();
+  screen->photoFromPhotoLibraryMore();
+  driver_.finishTransitions();
+  settle();
+  // The second photo leaves its folder after the grid listed it.
+  const auto away = chosen[1].string() + ".away";
+  std::filesystem::rename(chosen[1], away);
+  choose(*screen, {0, 1});
+  pick();
+  ASSERT_EQ(screen->messages.size(), 2u) << "a photo that could not be read was dropped";
+  EXPECT_EQ(payloadOf(*screen, 0)["width"], 300);
+  EXPECT_EQ(GameCommon::fieldText(*screen->messages[1], "status"), "8");
+  const auto stored = store::findFirst(store::kCommonMsgs,
+                                       store::same("messageuuid", GameCommon::fieldText(*screen->messages[1], "messageuuid")));
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->text("status"), "8");
+
+  // Back in its folder, the resend writes its files from it.
+  std::filesystem::rename(away, chosen[1]);
+  screen->resendMsgAction(screen->messages[1], 1);
+  settle();
+  const Json payload = payloadOf(*screen, 1);
+  EXPECT_EQ(payload["width"], 200);
+  EXPECT_EQ(payload["height"], 120);
+  EXPECT_TRUE(std::filesystem::exists(GameCommon::fieldText(payload, "title")));
+  EXPECT_TRUE(std::filesystem::exists(GameCommon::fieldText(payload, "thumb")));
 }
 
 TEST_F(ChatPicturesTest, ThumbnailsKeepTheMiddleSquareAndSmallPicturesStayAsTheyAre) {
