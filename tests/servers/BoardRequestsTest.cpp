@@ -8,6 +8,7 @@
 #include "serving/AccountBook.h"
 #include "serving/BoardRequests.h"
 #include "serving/CloudStorage.h"
+#include "serving/ServingStore.h"
 #include "serving/StandInAppServer.h"
 
 namespace board_requests_test {
@@ -117,6 +118,32 @@ TEST_F(BoardRequestsTest, TheGagWallsCommentsAndLikesAreSeenByEveryone) {
   EXPECT_TRUE(call("413", {{"judgeId", postId}}, token(seen["user"]["userid"])).ok);
   EXPECT_EQ(call("412", {{"maxSize", "20"}}, me).entity.size(), 3u);
   EXPECT_FALSE(call("400", {}, me).entity.value("num", "").empty());
+}
+
+// The wall's and the board's titles read "<count>位<members' name>": the count is of those who
+// posted there, and a folder made before with another noun in the measure word's place is mended.
+TEST_F(BoardRequestsTest, TheWallAndTheBoardCountTheirPostersWithTheirMeasureWord) {
+  servers_->store().write([](serving::ServingStore::Work& work) {
+    work.run("UPDATE channels SET comparison = '吐槽' WHERE id = '-3'");
+    work.run("UPDATE channels SET comparison = '照片' WHERE id = 'cg1050'");
+    return true;
+  });
+  restart();
+  servers_->boards().seedOnce(servers_->channels(), base::Folders::resources() / "demo-photos");
+  std::string wall, board;
+  servers_->store().read([&](serving::ServingStore::Work& work) {
+    wall = work.text("SELECT COUNT(DISTINCT poster) FROM gag_posts");
+    board = work.text("SELECT COUNT(DISTINCT user_id) FROM board_photos WHERE game_id = '2'");
+  });
+  ASSERT_NE(wall, "0");
+  ASSERT_NE(board, "0");
+  for (const auto& [channel, posters] : {std::pair{"-3", wall}, std::pair{"cg1050", board}}) {
+    SCOPED_TRACE(channel);
+    const Reply info = call("789", {{"channelId", channel}}, token("10001"));
+    ASSERT_TRUE(info.ok);
+    EXPECT_EQ(info.entity["comparison"], "位");
+    EXPECT_EQ(info.entity["subscriberTotal"], posters);
+  }
 }
 
 TEST_F(BoardRequestsTest, TheDaysBoardPageLinksThePhotosPostsAndTheFlipCard) {
