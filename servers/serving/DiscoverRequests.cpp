@@ -15,6 +15,7 @@
 #include "serving/CloudStorage.h"
 #include "serving/GroupBook.h"
 #include "serving/ServingStore.h"
+#include "serving/WebPages.h"
 
 namespace serving {
 
@@ -41,6 +42,13 @@ std::string discoverField(const base::Json& object, const char* key) {
   if (!object.is_object()) return {};
   const auto found = object.find(key);
   return found == object.end() ? std::string() : discoverText(*found);
+}
+
+// A game's link as the program gets it: a page this server serves written as its whole address,
+// at the host the program asked; any other link as it stands.
+std::string discoverGameLink(const base::Json& info, const AppRequest& request) {
+  const std::string link = discoverField(info, "urlLink");
+  return WebPages::servesPage(link) ? "http://" + request.header("Host") + link : link;
 }
 
 // A number given as text or number; nothing for anything else.
@@ -475,7 +483,7 @@ base::Json DiscoverRequests::groupGames(const AppRequest& request, const std::st
                                    {"gameImg", discoverField(info, "img")},
                                    {"cooperation", discoverField(info, "cooperation")},
                                    {"gameid", gameId},
-                                   {"urlLink", discoverField(info, "urlLink")}});
+                                   {"urlLink", discoverGameLink(info, request)}});
       }
       first = false;
     }
@@ -490,7 +498,7 @@ base::Json DiscoverRequests::groupGames(const AppRequest& request, const std::st
                                {"gameUser", game.players},
                                {"cooperation", discoverField(info, "cooperation")},
                                {"gameid", game.gameId},
-                               {"urlLink", discoverField(info, "urlLink")}});
+                               {"urlLink", discoverGameLink(info, request)}});
   }
   return RequestTable::ok(base::Json{{"games", games}, {"users", users}});
 }

@@ -62,7 +62,8 @@ HttpAnswer webPagesHtml(const std::string& html) { return HttpAnswer{200, "text/
 
 bool WebPages::servesPage(const std::string& path) {
   const std::string bare = path.substr(0, path.find('?'));
-  return bare == kActivityPath || bare == kRulesPath || bare == kNewcomerPath || bare == kTalentsPath || bare == kKeywordPath || bare == kTopicPath || bare == kPostPath ||
+  return bare == kActivityPath || bare == kRulesPath || bare == kNewcomerPath || bare == kTalentsPath ||
+         bare == kCanyonGamePath || bare == kKeywordPath || bare == kTopicPath || bare == kPostPath ||
          bare == kHelpPath || bare == kDynamicPath;
 }
 
@@ -101,6 +102,11 @@ HttpAnswer WebPages::page(const HttpRequestRecord& record) {
     return webPagesHtml(webPagesDocument(
         "天赋改动", "<h2>新版本天赋改动</h2><p>战士的“不屈”改为受到致命伤害时保留 1 点生命，冷却 180 秒。</p>"
                     "<p>法师的“奥术专精”法力消耗降低 10%，牧师的“神圣祷言”治疗量提高 8%。</p>"));
+  }
+  if (bare == kCanyonGamePath) {
+    return webPagesHtml(webPagesDocument(
+        "峡谷争锋", "<h2>峡谷争锋</h2><p>五对五的峡谷对决：推掉对方的水晶即获胜，一局约二十分钟。</p>"
+                    "<p>双排、五排都可以，和群里的朋友一起开黑吧。</p>"));
   }
   if (bare == kKeywordPath) {
     const std::string title = field("realm") + " - " + field("characterName");

@@ -1,9 +1,9 @@
 #pragma once
 // The demo web pages of the application stand-in: an activity page whose links send the script
 // bridge's commands, a character's keyword page, a topic page, the public page of a friend-circle
-// post and the help page of the share composer; the current activity ("808") that opens the
-// activity page, the launch picture of a game ("263", none in the demo world), and the topics of
-// the friend-circle posts ("330") whose details are the topic page.
+// post, the help page of the share composer and a game's page; the current activity ("808") that
+// opens the activity page, the launch picture of a game ("263", none in the demo world), and the
+// topics of the friend-circle posts ("330") whose details are the topic page.
 
 #include <string>
 
@@ -22,6 +22,8 @@ class WebPages {
   static constexpr const char* kNewcomerPath = "/act/newcomer.html";
   // The new version's talent changes, which a post of the text channel links to.
   static constexpr const char* kTalentsPath = "/act/talents.html";
+  // The page of the canyon game, which the games a group plays link to.
+  static constexpr const char* kCanyonGamePath = "/game/xiagu.html";
   static constexpr const char* kKeywordPath = "/mobile/searchkey/default.html";
   static constexpr const char* kTopicPath = "/topic/demo.html";
   static constexpr const char* kPostPath = "/zorvi/releasemsg.html";

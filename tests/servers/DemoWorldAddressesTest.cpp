@@ -1,7 +1,7 @@
 // Every address the stand-ins' demo world hands out, as the demo data holds it, is served by the
 // stand-ins: the banners and channels of the channels tab (pages, public-account articles, posts,
-// channels), the links in the channels' items, the activity of "808", the help pages, and every
-// page those pages link to.
+// channels), the links in the channels' items, the links of the games the groups play ("710"), the
+// activity of "808", the help pages, and every page those pages link to.
 
 #include <deque>
 #include <regex>
@@ -13,6 +13,7 @@
 #include "io/HttpClient.h"
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
+#include "serving/GroupBook.h"
 #include "serving/ServingStore.h"
 
 namespace demo_world_addresses_test {
@@ -130,6 +131,22 @@ TEST_F(DemoWorldAddressesTest, EveryAddressOfTheDemoWorldIsServed) {
     }
   }
   EXPECT_GE(linksInItems, 1u) << "the text channel's post links to the new version's talents";
+  // The links of the games each group plays, which the game and its players open.
+  size_t gameLinks = 0;
+  for (const std::string& group : servers_->groups().allGroups()) {
+    const Reply played = call("710", {{"groupId", group}}, token);
+    ASSERT_TRUE(played.ok) << group << ": " << played.error;
+    for (const char* list : {"games", "users"}) {
+      ASSERT_TRUE(played.entity[list].is_array()) << group << ": " << list;
+      for (const Json& game : played.entity[list]) {
+        const std::string link = GameCommon::fieldText(game, "urlLink");
+        if (link.empty()) continue;
+        pages.emplace_back(link, "");
+        ++gameLinks;
+      }
+    }
+  }
+  EXPECT_GE(gameLinks, 1u) << "the canyon game of the weekend group links to its page";
   ASSERT_GE(checked, 6u) << "the demo world hands out banners and channels";
   // The pages the help screen shows: its index and what its plain links lead to. The help screen
   // lets a purchase through to its web view, which cannot load it ("加载失败").

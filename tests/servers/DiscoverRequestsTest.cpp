@@ -7,6 +7,7 @@
 
 #include "servers/StandInFixture.h"
 #include "serving/DiscoverRequests.h"
+#include "serving/WebPages.h"
 
 namespace discover_requests_test {
 
@@ -154,7 +155,11 @@ TEST_F(DiscoverRequestsTest, AGroupsGamesListTheirPlayersAndThePlayersTheirFirst
   EXPECT_EQ(games[0]["name"], "远古征途");
   EXPECT_EQ(games[0]["cooperation"], "0");
   EXPECT_EQ(games[0]["userTotal"], std::to_string(games[0]["gameUser"].size()));
-  EXPECT_EQ(games[1]["urlLink"], "https://example.com/xiagu");
+  // The canyon game's page is one of the stand-ins', at the address the program asked.
+  const std::string canyonPage = servers_->app().baseUrl() + serving::WebPages::kCanyonGamePath;
+  EXPECT_EQ(games[1]["urlLink"], canyonPage);
+  for (const Json& user : answer.entity["users"])
+    EXPECT_EQ(user["urlLink"], user["gameid"] == "2" ? canyonPage : "") << user["nickname"];
   EXPECT_EQ(answer.entity["users"].size(), 5u);
   EXPECT_FALSE(call("710", Json{{"groupId", "nope"}}, me).ok);
 }
