@@ -25,9 +25,6 @@
 #include "feed/FeedFixture.h"
 #include "feed/circle/FriendCircleCell.h"
 #include "feed/circle/FriendCircleTopView.h"
-#include "feed/cells/FriendsCircleCell.h"
-#include "feed/cells/PictureCollectionView.h"
-#include "ui/Label.h"
 #include "profile/MainPersonalViewController.h"
 #include "support/FakeUploadHost.h"
 #include "ui/Button.h"
@@ -369,25 +366,8 @@ TEST_F(CircleHeadTest, ATextPostLeavesTheRoomOfAPicturePostUnderItsText) {
   ASSERT_TRUE(until([&] { return screen->m_dataArray().size() == 2; }));
   auto& table = *screen->m_myTableView();
   table.layoutIfNeeded();
-  struct Laid {
-    double underText;  // from the text's bottom to what follows it
-    double underMenu;  // from the menu button's bottom to the row's end
-  };
-  const auto laid = [&](int64_t row) -> Laid {
-    table.scrollToRow(ui::IndexPath::forRow(row, 0), ui::TableViewScrollPosition::Top, false);
-    table.layoutIfNeeded();
-    auto cell = std::dynamic_pointer_cast<FriendsCircleCell>(table.cellForRow(ui::IndexPath::forRow(row, 0)));
-    if (!cell) {
-      ADD_FAILURE() << "row " << row << " shows no cell";
-      return {};
-    }
-    const bool pictures = !cell->customPhotoCollectionView->isHidden();
-    const double next = pictures ? cell->customPhotoCollectionView->frame().minY() : cell->timeLabel->frame().minY();
-    return {next - cell->titleLabel->frame().maxY(),
-            screen->heightForRow(table, ui::IndexPath::forRow(row, 0)) - cell->openBtn->frame().maxY()};
-  };
-  const Laid text = laid(0);
-  const Laid withPicture = laid(1);
+  const PostRoom text = roomOfPost(table, 0);
+  const PostRoom withPicture = roomOfPost(table, 1);
   EXPECT_EQ(text.underText, withPicture.underText);
   // Measured heights are rounded to the pixel.
   EXPECT_NEAR(text.underMenu, withPicture.underMenu, 1);

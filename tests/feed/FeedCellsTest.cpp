@@ -205,8 +205,8 @@ TEST_F(FeedCellsTest, EachListsCellPlacesTheSameTextPostItsOwnWay) {
   const std::vector<Case> cases{
       {std::make_shared<FriendsCircleCell>(), ui::Rect::make(60, 30, width_ - 70, 40), 73, ui::Rect::make(190, 74, 50, 30)},
       {topic, ui::Rect::make(60, 55, width_ - 70, 40), 98, ui::Rect::make(width_ - 89.5, 99, 50, 30)},
-      {std::make_shared<UserPersonCircleCell>(), ui::Rect::make(60, 30, width_ - 70, 40), 83,
-       ui::Rect::make(width_ - 100, 84, 40, 30)},
+      {std::make_shared<UserPersonCircleCell>(), ui::Rect::make(60, 30, width_ - 70, 40), 73,
+       ui::Rect::make(width_ - 100, 74, 40, 30)},
   };
   const Json own{{"user", author(kMe)}, {"msg", "text [哈哈]"}, {"titleLabelHieght", 40}, {"MessageTime", ""}};
   for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 // A signed-in user with his store, the fake application server and a window with a navigation
 // stack, for the feed bases and the friend-circle screen.
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -25,6 +26,10 @@
 #include "ui/UiTestDriver.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
+
+namespace ui {
+class TableView;
+}
 
 class FeedTest : public ::testing::Test {
  public:
@@ -77,6 +82,15 @@ class FeedTest : public ::testing::Test {
 
   // Lets the answers that arrived reach the main queue and everything they queued run.
   static bool until(const std::function<bool()>& condition) { return test::pumpMainUntil(condition); }
+
+  // Where a post row's parts sit once the table shows it (scrolled to the top): the room between
+  // its text and what follows it (the pictures or the time row), and from its menu button's
+  // bottom to the row's end as the table's delegate measures the row.
+  struct PostRoom {
+    double underText = 0;
+    double underMenu = 0;
+  };
+  static PostRoom roomOfPost(ui::TableView& table, int64_t row);
 
   // Every label text under the view, depth first.
   static void labelTexts(const ui::View& view, std::vector<std::string>& texts) {

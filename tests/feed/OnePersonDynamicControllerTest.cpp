@@ -163,6 +163,22 @@ TEST_F(OnePersonTest, CommentNamesAreNicknamesAndGreyedShareEntriesNeverReact) {
   }
 }
 
+// A post without pictures is laid out as one with them, less the pictures: its time row begins
+// where the pictures would, and its row leaves as much room under the menu button.
+TEST_F(OnePersonTest, ATextPostLeavesTheRoomOfAPicturePostUnderItsText) {
+  Json list = posts(1, 2);
+  list[1]["img"] = "demo/feed-401.png";
+  auto& page = open("1", answerOf(list));
+  ASSERT_EQ(page.m_dataArray().size(), 2u);
+  auto& table = *page.m_myTableView();
+  table.layoutIfNeeded();
+  const PostRoom text = roomOfPost(table, 0);
+  const PostRoom picture = roomOfPost(table, 1);
+  EXPECT_EQ(text.underText, picture.underText);
+  // Measured heights are rounded to the pixel.
+  EXPECT_NEAR(text.underMenu, picture.underMenu, 1);
+}
+
 TEST_F(OnePersonTest, ALinkCardOpensTheSharedArticleOrThePostAndBackKeepsThePlace) {
   // A shared public-account article, a shared character (not an article) and a plain link.
   Json list = posts(1, 8);

@@ -14,9 +14,6 @@
 #include "feed/CreateTopicController.h"
 #include "feed/FeedFixture.h"
 #include "feed/TopicInfoListController.h"
-#include "feed/cells/PictureCollectionView.h"
-#include "feed/cells/TopicHeadCell.h"
-#include "ui/Label.h"
 #include "feed/topic/TopicHeadView.h"
 #include "feed/topic/TopicTopView.h"
 #include "store/CacheDraftManager.h"
@@ -194,25 +191,8 @@ TEST_F(TopicPageTest, ATextPostLeavesTheRoomOfAPicturePostUnderItsText) {
   ASSERT_TRUE(until([&] { return page.m_dataArray().size() == 2; }));
   auto& table = *page.m_myTableView();
   table.layoutIfNeeded();
-  struct Laid {
-    double underText;  // from the text's bottom to what follows it
-    double underMenu;  // from the menu button's bottom to the row's end
-  };
-  const auto laid = [&](int64_t row) -> Laid {
-    table.scrollToRow(ui::IndexPath::forRow(row, 0), ui::TableViewScrollPosition::Top, false);
-    table.layoutIfNeeded();
-    auto cell = std::dynamic_pointer_cast<TopicHeadCell>(table.cellForRow(ui::IndexPath::forRow(row, 0)));
-    if (!cell) {
-      ADD_FAILURE() << "row " << row << " shows no cell";
-      return {};
-    }
-    const bool pictures = !cell->customPhotoCollectionView->isHidden();
-    const double next = pictures ? cell->customPhotoCollectionView->frame().minY() : cell->timeLabel->frame().minY();
-    return {next - cell->titleLabel->frame().maxY(),
-            page.heightForRow(table, ui::IndexPath::forRow(row, 0)) - cell->openBtn->frame().maxY()};
-  };
-  const Laid text = laid(0);
-  const Laid picture = laid(1);
+  const PostRoom text = roomOfPost(table, 0);
+  const PostRoom picture = roomOfPost(table, 1);
   EXPECT_EQ(text.underText, picture.underText);
   // Measured heights are rounded to the pixel.
   EXPECT_NEAR(text.underMenu, picture.underMenu, 1);

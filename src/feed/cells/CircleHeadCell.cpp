@@ -369,8 +369,10 @@ std::string CircleHeadCell::timeTextOf(const base::Json& post) {
 
 double CircleHeadCell::layoutPictures(const base::Json& post, double y1, bool hasPictures) {
   if (!hasPictures) {
+    // The row's height keeps no room for pictures a post does not have: the time row takes their
+    // place, so that a text post leaves the space of a picture post under its menu.
     customPhotoCollectionView->setHidden(true);
-    return y1 + 10;
+    return y1;
   }
   if (base::UserDefaults::standard().boolForKey("notImage")) {
     notImageView->setHidden(false);

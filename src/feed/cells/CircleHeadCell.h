@@ -119,7 +119,7 @@ class CircleHeadCell : public ui::TableViewCell,
   // The time text: "MessageTime" as it stands when the post has it, else from "createDate".
   static std::string timeTextOf(const base::Json& post);
   // Pictures of a text post below y1: the grid, the pictures-off marker or nothing (by `hasPictures`);
-  // the time row's top.
+  // the time row's top (y1 itself without pictures).
   double layoutPictures(const base::Json& post, double y1, bool hasPictures);
   // The link card's text (trimmed, without line breaks) and thumbnail; the text is `textWidth`
   // wide when there is no thumbnail.

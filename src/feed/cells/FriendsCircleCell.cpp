@@ -79,9 +79,6 @@ void FriendsCircleCell::setMessageInfoDict(const base::Json& post) {
     const bool pictures = !GameCommon::isEmtity(GameCommon::fieldText(post, "img"));
     const double picturesTop = std::trunc(y0 + h + 5);
     timeTop = layoutPictures(post, picturesTop, pictures);
-    // The row's height keeps no room for pictures a post does not have: its time row takes their
-    // place, so that a text post leaves the space of a picture post under its menu.
-    if (!pictures) timeTop = picturesTop;
     if (!customPhotoCollectionView->isHidden()) deleteX = 150;
   } else {
     shareView->setHidden(false);
