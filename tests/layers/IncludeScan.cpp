@@ -13,6 +13,14 @@ namespace fs = std::filesystem;
 std::vector<IncludeBreak> IncludeScan::breaks(const fs::path& srcDir, const LayerTable& table)
 {
     static const std::regex includeLine(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    std::string missing;
+    for (const auto& header : table.publicHeaders()) {
+        if (!fs::is_regular_file(srcDir / header))
+            missing += " " + header;
+    }
+    if (!missing.empty())
+        throw std::runtime_error("the layer table names public headers that do not exist:" + missing);
+
     std::vector<IncludeBreak> found;
     for (const auto& entry : fs::recursive_directory_iterator(srcDir)) {
         if (!entry.is_regular_file())
@@ -35,8 +43,7 @@ std::vector<IncludeBreak> IncludeScan::breaks(const fs::path& srcDir, const Laye
             const std::string included = match[1].str();
             if (included.find('/') == std::string::npos || !fs::is_regular_file(srcDir / included))
                 continue;
-            const std::string target = table.roomOf(included);
-            if (!table.mayInclude(room, target))
+            if (!table.mayIncludeFile(room, included))
                 found.push_back({file, included});
         }
     }

@@ -25,8 +25,9 @@ class IncludeScan {
 public:
     // Every `#include "..."` of a file under `srcDir` whose path names a file of `srcDir` (the
     // platform's headers and the generated ones are not of the tree) and whose room the including
-    // room may not include, sorted. A file in no room of the table is a break of its own, listed
-    // with the include "-".
+    // room may not include (another feature's file that is not its public header is one), sorted.
+    // A file in no room of the table is a break of its own, listed with the include "-". Throws
+    // std::runtime_error naming them when public headers of the table are not files of `srcDir`.
     static std::vector<IncludeBreak> breaks(const std::filesystem::path& srcDir, const LayerTable& table);
 
     // Reads a list of breaks ("file include" a line; blank lines and # comments skipped); throws

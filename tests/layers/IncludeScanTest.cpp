@@ -72,6 +72,43 @@ TEST_F(IncludeScanFixture, AFileOfAFolderTheTableDoesNotListIsABreakOfItsOwn)
     EXPECT_EQ(IncludeScan::breaks(root_, table), expected);
 }
 
+TEST_F(IncludeScanFixture, AFeatureIncludesAnotherOnlyThroughThePublicHeadersOfAFeatureBelowIt)
+{
+    const auto table = LayerTable::parse(
+        "app:\n"
+        "groups: app\n    public: GroupManager.h\n"
+        "teams: app uses groups\n    public: TeamManager.h\n"
+        "top: groups teams\n");
+    write("app/GameCommon.h", "#pragma once\n");
+    write("groups/GroupManager.h", "#pragma once\n#include \"app/GameCommon.h\"\n");
+    write("groups/GroupListViewController.h", "#pragma once\n#include \"groups/GroupManager.h\"\n");
+    write("groups/GroupManager.cpp", "#include \"groups/GroupManager.h\"\n#include \"teams/TeamManager.h\"\n");
+    write("teams/TeamManager.h", "#pragma once\n");
+    write("teams/TeamManager.cpp",
+        "#include \"teams/TeamManager.h\"\n"
+        "#include \"groups/GroupManager.h\"\n"
+        "#include \"groups/GroupListViewController.h\"\n");
+    write("top/Launch.cpp", "#include \"groups/GroupListViewController.h\"\n#include \"teams/TeamManager.h\"\n");
+
+    const std::vector<IncludeBreak> expected{
+        {"groups/GroupManager.cpp", "teams/TeamManager.h"},                // up the order
+        {"teams/TeamManager.cpp", "groups/GroupListViewController.h"},     // below, but not public
+    };
+    EXPECT_EQ(IncludeScan::breaks(root_, table), expected);
+}
+
+TEST_F(IncludeScanFixture, APublicHeaderTheTreeDoesNotHoldStopsTheScan)
+{
+    const auto table = LayerTable::parse("app:\ngroups: app\n    public: GroupManager.h GroupNames.h\n");
+    write("groups/GroupManager.h", "#pragma once\n");
+    try {
+        IncludeScan::breaks(root_, table);
+        ADD_FAILURE() << "scanned a tree without groups/GroupNames.h";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "the layer table names public headers that do not exist: groups/GroupNames.h");
+    }
+}
+
 TEST(IncludeScan, TheListReadsBackWhatItsLinesWriteAndRefusesAMalformedLine)
 {
     const IncludeBreak item{"net/LoginViewController.cpp", "characters/BindCharacterController.h"};

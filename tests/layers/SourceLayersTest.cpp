@@ -49,7 +49,8 @@ TEST(SourceLayers, EveryIncludeOfSrcKeepsToTheTableOrIsAListedBreak)
 
     EXPECT_TRUE(added.empty()) << added.size()
                                << " include(s) go against src/layers.txt (a room includes only the rooms below it; "
-                                  "reach another feature's screen through the screen registry):\n"
+                                  "reach another feature's screen through the screen registry, and its services "
+                                  "through the public headers of a feature below yours in the table):\n"
                                << lines(added);
     EXPECT_TRUE(gone.empty()) << gone.size() << " line(s) of src/layer-breaks.txt no longer exist; delete them:\n"
                               << lines(gone);
