@@ -105,6 +105,29 @@ TEST_F(ScreenRegistryTest, AMakerMayItselfOpenAScreenByName) {
   EXPECT_EQ(given.size(), 1u);
 }
 
+TEST_F(ScreenRegistryTest, AScreenHandsBackThroughTheRepliesItsOpenerGave) {
+  // The maker keeps the replies for the screen, which calls one when the user has chosen.
+  ScreenRegistry::Replies kept;
+  ScreenRegistry::registerScreen(kFirst, [&kept](const base::Json&, const ScreenRegistry::Replies& replies) {
+    kept = replies;
+    return std::make_shared<LeastScreenController>();
+  });
+  std::vector<base::Json> chosen;
+  auto screen = ScreenRegistry::make(kFirst, nullptr,
+                                     {{"didChoose", [&chosen](const base::Json& value) { chosen.push_back(value); }}});
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(ScreenRegistry::reply(kept, "didChoose", base::Json{{"userId", "10002"}}));
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(chosen[0], (base::Json{{"userId", "10002"}}));
+  // A reply the opener did not ask for goes nowhere.
+  EXPECT_FALSE(ScreenRegistry::reply(kept, "didCancel"));
+  // A maker of the configuration alone is handed no replies and still makes its screen.
+  std::vector<base::Json> given;
+  ScreenRegistry::registerScreen(kSecond, recording(given));
+  EXPECT_NE(ScreenRegistry::make(kSecond, nullptr, {{"didChoose", [](const base::Json&) {}}}), nullptr);
+  EXPECT_EQ(given.size(), 1u);
+}
+
 TEST_F(ScreenRegistryTest, TheConversationRowsOpenTheRegisteredScreensFirst) {
   std::vector<base::Json> given;
   ScreenRegistry::registerScreen(kFirst, recording(given));
