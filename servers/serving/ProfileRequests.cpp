@@ -416,7 +416,9 @@ base::Json ProfileRequests::updateOwnProfile(const AppRequest& request, const st
   base::Json user = account->user;
   user.erase("userid");
   user["id"] = asker;
-  for (const auto& [key, value] : levelOf(asker).items()) user[key] = value;
+  // Held by name: a loop over a temporary's items would read it after it is gone.
+  const base::Json level = levelOf(asker);
+  for (const auto& [key, value] : level.items()) user[key] = value;
   if (!user.contains("createTime")) user["createTime"] = "1735689600000";
   return RequestTable::ok(user);
 }

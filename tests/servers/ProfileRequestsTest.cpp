@@ -119,6 +119,12 @@ TEST_F(ProfileRequestsTest, OwnFieldsChangeTheRecordAndTheAnswerNamesItById) {
   EXPECT_FALSE(changed.entity.contains("userid"));
   EXPECT_EQ(changed.entity["nickname"], "新昵称");
   EXPECT_EQ(changed.entity["signature"], " 你好 ") << "kept as typed";
+  // The answer carries the user's level beside his fields.
+  for (const char* key : {"level", "experience", "baseExperience", "needExperience"}) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(changed.entity.contains(key));
+    EXPECT_FALSE(changed.entity[key].get<std::string>().empty());
+  }
   ASSERT_TRUE(call("104", Json{{"userid", "10001"}, {"img", "k1,k2,"}}, a).ok);
   ASSERT_TRUE(call("104", Json{{"userId", "10001"}, {"birthdate", "20010203"}}, a).ok);
   const Json user = call("201", Json{{"userid", "10001"}}, tokenOf("10002")).entity["user"];
