@@ -25,16 +25,16 @@ std::runtime_error fault(int line, const std::string& what)
 }
 
 // Why a header cannot be public, or empty when it can: it must be a header inside its room, and a
-// screen, a view or a cell is opened by name or kept to its own feature.
+// screen is opened by name, never included by another feature. A view or a cell that another feature
+// shows may be public when it needs its own feature's services; one that needs none belongs in
+// widgets/.
 std::string unfitPublicHeader(const std::string& header)
 {
     if (header.front() == '/' || header.find("..") != std::string::npos || !endsWith(header, ".h"))
         return "a public header is a .h file named by its path inside the room";
     const std::string stem = header.substr(0, header.size() - 2);
-    for (const char* kind : {"Controller", "View", "Cell"}) {
-        if (endsWith(stem, kind))
-            return "a screen, a view or a cell is no public header";
-    }
+    if (endsWith(stem, "Controller"))
+        return "a screen is no public header";
     return {};
 }
 

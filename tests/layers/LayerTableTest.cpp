@@ -162,9 +162,8 @@ TEST(LayerTable, AFeatureOrderWithACycleOrAPublicScreenIsRefused)
         {base + "groups: web uses\n    public:\n", "line 4: groups names no feature after \"uses\""},
         // What a public header may be.
         {base + "groups: web\n    public: GroupManager.h GroupListViewController.h\n",
-            "line 5: GroupListViewController.h: a screen, a view or a cell is no public header"},
-        {base + "groups: web\n    public: widgets/GroupView.h\n", "a screen, a view or a cell"},
-        {base + "groups: web\n    public: MemberCell.h\n", "a screen, a view or a cell"},
+            "line 5: GroupListViewController.h: a screen is no public header"},
+        {base + "groups: web\n    public: screens/GroupInfoController.h\n", "a screen is no public header"},
         {base + "groups: web\n    public: ../net/AppServer.h\n", "line 5: ../net/AppServer.h: a public header is a .h file"},
         {base + "groups: web\n    public: /GroupManager.h\n", "a public header is a .h file"},
         {base + "groups: web\n    public: GroupManager.cpp\n", "a public header is a .h file"},
