@@ -90,6 +90,7 @@ const fs::path& templateState() {
     serving::StandInServers::Options options;
     options.stateFolder = state;
     options.demoWorld = false;
+    options.maxKeptPerUser = kKept;
     serving::StandInServers servers(std::move(options));
     std::vector<std::string> senders;
     for (int s = 0; s < kSenders; ++s) {

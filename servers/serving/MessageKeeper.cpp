@@ -24,7 +24,8 @@ int64_t keeperNowMillis() {
 
 }  // namespace
 
-MessageKeeper::MessageKeeper(ServingStore& store) : store_(store) {
+MessageKeeper::MessageKeeper(ServingStore& store, int64_t maxKeptPerUser)
+    : maxKeptPerUser_(maxKeptPerUser), store_(store) {
   store_.makeTables(
       "CREATE TABLE IF NOT EXISTS kept_messages(entry INTEGER PRIMARY KEY AUTOINCREMENT, "
       "user_id TEXT NOT NULL, kind INTEGER NOT NULL, msg_id TEXT NOT NULL, message TEXT NOT NULL, "
@@ -124,7 +125,7 @@ int64_t MessageKeeper::keep(const std::string& userId, const WireTexts& message,
     const bool full =
         kind == Kind::Receipt
             ? count + 1 > kMaxKeptReceiptsPerUser
-            : count + 1 > kMaxKeptPerUser ||
+            : count + 1 > maxKeptPerUser_ ||
                   bytes + static_cast<int64_t>(text.size()) > kMaxKeptBytesPerUser;
     if (full) {
       // Said once for each time a user's entries reach their bound, not for every one refused.

@@ -31,7 +31,8 @@ class MessageKeeper {
   // The largest message the server relays (its encoded body); a larger one is refused unkept.
   static constexpr size_t kMaxMessageBytes = 256 * 1024;
   // What is kept for one user at most: messages and their bytes (all of it goes out in the one
-  // sign-in answer, well below the 16 MiB a frame may hold). One more is refused.
+  // sign-in answer, well below the 16 MiB a frame may hold). One more is refused. The count bound
+  // is the keeper's default; a benchmark of long backlogs raises it.
   static constexpr int64_t kMaxKeptPerUser = 2000;
   static constexpr int64_t kMaxKeptBytesPerUser = 8 * 1024 * 1024;
   // A receipt names a message and a status: the largest one kept (its encoded body), and how
@@ -42,7 +43,7 @@ class MessageKeeper {
 
   enum class Kind { Message, Receipt };
 
-  explicit MessageKeeper(ServingStore& store);
+  explicit MessageKeeper(ServingStore& store, int64_t maxKeptPerUser = kMaxKeptPerUser);
 
   // The store it keeps in: the chat server writes a burst of frames in one of its transactions.
   ServingStore& store() { return store_; }
@@ -92,6 +93,7 @@ class MessageKeeper {
   int64_t nextGroupSerial(const std::string& groupId);
 
  private:
+  const int64_t maxKeptPerUser_;
   std::vector<WireTexts> select(const std::string& userId, int kind);
   // The kept_totals count of the user's entries of that kind.
   int64_t totalOf(const std::string& userId, int kind);

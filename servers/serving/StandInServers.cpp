@@ -87,7 +87,8 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
       days != settings.end() && days->is_number() && days->get<double>() > 0)
     accounts_->setSessionIdleLife(std::chrono::seconds(
         static_cast<int64_t>(days->get<double>() * 86400)));
-  keeper_ = std::make_unique<MessageKeeper>(*store_);
+  keeper_ = std::make_unique<MessageKeeper>(
+      *store_, options.maxKeptPerUser > 0 ? options.maxKeptPerUser : MessageKeeper::kMaxKeptPerUser);
   groups_ = std::make_unique<GroupBook>(*store_);
   cloud_ = std::make_unique<CloudStorage>(*store_, options.cloudPort);
   AccountRequests::seedGameIconsOnce(*store_, *cloud_, games, options.resources / "game-icons");

@@ -61,6 +61,8 @@ class StandInServers {
     // process clock).
     std::chrono::steady_clock::duration teamOnlineTime = std::chrono::seconds(180);
     StandInAppServer::SmsSink sms;
+    // How many messages the chat server keeps for one user at most; 0 keeps the keeper's bound.
+    int64_t maxKeptPerUser = 0;
   };
 
   // $ZORVI_SERVERS_HOME, else $XDG_DATA_HOME/zorvi-servers, else ~/.local/share/zorvi-servers.
