@@ -48,6 +48,7 @@
 #include "base/Clock.h"
 #include "base/Json.h"
 #include "render/Snapshot.h"
+#include "chat/screen/KKChatController.h"
 #include "chat/screen/RootChatController.h"
 #include "serving/StandInChatServer.h"
 #include "serving/StandInServers.h"
@@ -57,6 +58,7 @@
 #include "ui/Button.h"
 #include "ui/CollectionViewCell.h"
 #include "ui/Control.h"
+#include "ui/GrowingTextView.h"
 #include "ui/ImageView.h"
 #include "ui/KeyCommand.h"
 #include "ui/Label.h"
@@ -608,13 +610,16 @@ class Monkey {
 
   // ---- Checks ----
 
-  // The screen before the event: what a chat screen's field holds is what may be sent from it.
+  // The screen before the event: what a chat screen's field holds is what may be sent from it,
+  // whether it was typed there or put there by the emoji keyboard (which takes the focus away).
   void noteScreenBefore() {
     if (classOf(app_.frontmost()).find("Select") != std::string::npos) lastPickStep_ = step_;
     if (auto* chat = dynamic_cast<RootChatController*>(app_.frontmost())) {
       composedIn_.insert(chat->chatWithUser);
       if (ui::TextInput* focused = LaunchedApp::firstResponder())
         composedTexts_[chat->chatWithUser].insert(trimmed(focused->text()));
+      if (auto* oneChat = dynamic_cast<KKChatController*>(chat); oneChat && oneChat->textView)
+        composedTexts_[chat->chatWithUser].insert(trimmed(oneChat->textView->text()));
     }
   }
 
