@@ -2,8 +2,8 @@
 
 #include "app/DateTimeManager.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/NotificationCenter.h"
-#include "chat/screen/KKChatController.h"
 #include "media/MImageCache.h"
 #include "media/UIImageViewNetImage.h"
 #include "messages/AttentionMsgCell.h"
@@ -109,10 +109,11 @@ std::shared_ptr<ui::TableViewCell> AttentionMessageViewController::cellForRow(ui
 void AttentionMessageViewController::didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) {
   tableView.deselectRow(indexPath, false);
   if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= dataArray_.size()) return;
-  auto chat = std::make_shared<KKChatController>();
-  chat->chatWithUser = GameCommon::fieldText(*dataArray_[static_cast<size_t>(indexPath.row)], "senderId");
-  chat->type = "normal";
-  if (auto* navigation = navigationController()) navigation->pushViewController(chat, true);
+  auto chat = ScreenRegistry::make(
+      "KKChatController",
+      base::Json{{"chatWithUser", GameCommon::fieldText(*dataArray_[static_cast<size_t>(indexPath.row)], "senderId")},
+                 {"type", "normal"}});
+  if (auto* navigation = navigationController(); navigation && chat) navigation->pushViewController(chat, true);
 }
 
 void AttentionMessageViewController::commitEditingStyle(ui::TableView&, ui::TableViewCellEditingStyle style,

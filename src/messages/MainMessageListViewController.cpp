@@ -1,10 +1,10 @@
 #include "messages/MainMessageListViewController.h"
 
 #include "app/Custom_tabbar.h"
+#include "app/ReusedChatScreen.h"
 #include "app/TempData.h"
 #include "base/NotificationCenter.h"
 #include "base/Queue.h"
-#include "chat/screen/KKChatController.h"
 #include "media/MImageCache.h"
 #include "messages/MessageScreens.h"
 #include "net/DetailMsgCountManager.h"
@@ -206,6 +206,6 @@ void MainMessageListViewController::messageViewOnClick(MessageView&, std::shared
                                                        bool present) {
   auto* navigation = navigationController();
   if (navigation == nullptr) return;
-  if (present && dynamic_cast<KKChatController*>(navigation->topViewController()) != nullptr) return;
+  if (present && dynamic_cast<ReusedChatScreen*>(navigation->topViewController()) != nullptr) return;
   navigation->pushViewController(std::move(controller), true);
 }

@@ -9,7 +9,6 @@
 #include "base/RunLoop.h"
 #include "base/Timer.h"
 #include "base/UserDefaults.h"
-#include "chat/screen/KKChatController.h"
 #include "groups/GroupMemberInfoManager.h"
 #include "messages/MessageCell.h"
 #include "messages/MessageScreens.h"

@@ -23,7 +23,6 @@ namespace ui {
 class ViewController;
 }
 
-class KKChatController;
 class MessageCell;
 class MessageView;
 class TopBarMessageView;
@@ -102,8 +101,10 @@ class MessageView : public BaseView,
   void hideErrorMessage();
 
   // ---- Selection and deletion ----
-  std::shared_ptr<KKChatController> getKKChatController(const std::string& key);
-  const std::map<std::string, std::shared_ptr<KKChatController>>& kkChatControllerDic() const {
+  // The chat screen kept for one kind of conversation ("normalController", "groupController",
+  // "teamController"), made by name on first use; null when the program has none.
+  std::shared_ptr<ui::ViewController> getKKChatController(const std::string& key);
+  const std::map<std::string, std::shared_ptr<ui::ViewController>>& kkChatControllerDic() const {
     return kkChatControllerDic_;
   }
   void iniNextPageAction(std::shared_ptr<ui::ViewController> controller, bool present);
@@ -142,7 +143,7 @@ class MessageView : public BaseView,
   std::shared_ptr<base::Timer> cellTimer_;
   std::shared_ptr<ui::TableView> m_messageTable_;
   std::shared_ptr<TopBarMessageView> topV_;
-  std::map<std::string, std::shared_ptr<KKChatController>> kkChatControllerDic_;
+  std::map<std::string, std::shared_ptr<ui::ViewController>> kkChatControllerDic_;
   base::JsonRef editMessageDict_;
   ui::IndexPath editIndexPath_;
   std::shared_ptr<ui::AlertView> teamLeaveAlert_;

@@ -5,9 +5,10 @@
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
 #include "app/MsgTypeManager.h"
+#include "app/ReusedChatScreen.h"
+#include "app/ScreenRegistry.h"
 #include "base/NumberText.h"
 #include "base/UserDefaults.h"
-#include "chat/screen/KKChatController.h"
 #include "messages/MessageCell.h"
 #include "messages/MessageScreens.h"
 #include "messages/MessageView.h"
@@ -15,6 +16,7 @@
 #include "teams/ItemManager.h"
 #include "teams/TeamManager.h"
 #include "ui/ProgressHUD.h"
+#include "ui/ViewController.h"
 
 namespace {
 
@@ -42,11 +44,24 @@ constexpr Inbox kInboxes[] = {
     {"groupnotice", "NoticeAssistantController", 0},
 };
 
+// Points a kept chat screen at a conversation; false when there is no chat screen to point.
+bool pointChat(const std::shared_ptr<ui::ViewController>& chat, const base::Json& conversation) {
+  auto* screen = dynamic_cast<ReusedChatScreen*>(chat.get());
+  if (screen == nullptr) return false;
+  screen->setConversation(conversation);
+  return true;
+}
+
+// Makes a kept chat screen load its conversation's rows afresh at its next showing.
+void forgetLoadedRows(const std::shared_ptr<ui::ViewController>& chat) {
+  if (auto* screen = dynamic_cast<ReusedChatScreen*>(chat.get())) screen->forgetLoadedConversation();
+}
+
 }  // namespace
 
-std::shared_ptr<KKChatController> MessageView::getKKChatController(const std::string& key) {
+std::shared_ptr<ui::ViewController> MessageView::getKKChatController(const std::string& key) {
   auto& cached = kkChatControllerDic_[key];
-  if (!cached) cached = std::make_shared<KKChatController>();
+  if (!cached) cached = ScreenRegistry::make("KKChatController");
   return cached;
 }
 
@@ -77,21 +92,22 @@ void MessageView::didSelectRow(ui::TableView& tableView, const ui::IndexPath& in
   }
   if (kind == "groupchat") {
     const std::string groupId = GameCommon::fieldText(row, "groupId");
-    std::shared_ptr<KKChatController> chat;
+    std::shared_ptr<ui::ViewController> chat;
+    base::Json conversation = base::Json::object();
     if (MessageCell::isTeamRow(row)) {
       const base::Json payload = actionPayload(GameCommon::fieldText(row, "payload"));
       chat = getKKChatController("teamController");
-      chat->isTeam = true;
-      chat->roomId = GameCommon::fieldText(payload, "roomId");
-      chat->gameId = GameCommon::fieldText(payload, "gameid");
+      conversation = {{"isTeam", true},
+                      {"roomId", GameCommon::fieldText(payload, "roomId")},
+                      {"gameId", GameCommon::fieldText(payload, "gameid")}};
     } else {
       base::UserDefaults::standard().removeObjectForKey("haveAiterme_" + groupId);
       chat = getKKChatController("groupController");
     }
-    chat->unreadMsgCount = unread;
-    chat->chatWithUser = groupId;
-    chat->type = "group";
-    open(chat, true);
+    conversation["unreadMsgCount"] = unread;
+    conversation["chatWithUser"] = groupId;
+    conversation["type"] = "group";
+    if (pointChat(chat, conversation)) open(chat, true);
     return;
   }
   if (kind == "teamHelper") {
@@ -107,8 +123,7 @@ void MessageView::didSelectRow(ui::TableView& tableView, const ui::IndexPath& in
     return;
   }
   auto chat = getKKChatController("normalController");
-  chat->chatWithUser = GameCommon::fieldText(row, "senderId");
-  chat->type = "normal";
+  if (!pointChat(chat, base::Json{{"chatWithUser", GameCommon::fieldText(row, "senderId")}, {"type", "normal"}})) return;
   open(chat, true);
   if (unread >= 1) {
     (*rowRef)["unRead"] = "0";
@@ -147,7 +162,7 @@ void MessageView::commitEditingStyle(ui::TableView& tableView, ui::TableViewCell
     teamLeaveAlert_->show();
   } else if (kind == "groupchat") {
     TeamManager::singleton().clearTeamMessage(GameCommon::fieldText(row, "groupId"));
-    getKKChatController("groupController")->lastObjectId.reset();
+    forgetLoadedRows(getKKChatController("groupController"));
     deleteMsgObTable(indexPath);
   } else if (kind == "groupApplicationState") {
     DataStoreManager::clearJoinGroupApplicationMsg(
@@ -155,7 +170,7 @@ void MessageView::commitEditingStyle(ui::TableView& tableView, ui::TableViewCell
   } else if (kind == "groupnotice" || kind == "ravezivodAboutMe" || kind == "teamHelper") {
     DataStoreManager::clearThumbMsgByMsgType(kind, [removeRow](bool) { removeRow(); });
   } else {
-    getKKChatController("normalController")->lastObjectId.reset();
+    forgetLoadedRows(getKKChatController("normalController"));
     if (sender == kSayHiSender) {
       DataStoreManager::deleteThumbMsgWithSender(sender, [](bool, std::string) {
         DataStoreManager::deleteSayHiMsgWithSenderAndSayType("commonUser", "2", [](bool, std::string) {});
@@ -205,7 +220,7 @@ void MessageView::leaveTeam() {
 
 void MessageView::removeTeamRow(const std::string& groupId) {
   TeamManager::singleton().clearTeamMessage(groupId);
-  getKKChatController("teamController")->lastObjectId.reset();
+  forgetLoadedRows(getKKChatController("teamController"));
   deleteMsgObTable(editIndexPath_);
 }
 

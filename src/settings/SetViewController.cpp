@@ -4,6 +4,7 @@
 
 #include "app/AppConfig.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/Folders.h"
 #include "base/NotificationCenter.h"
 #include "base/Queue.h"
@@ -14,7 +15,6 @@
 #include "media/MImageCache.h"
 #include "media/PhotoLibraryHelper.h"
 #include "media/PhotoPickerController.h"
-#include "profile/relations/BlackListViewController.h"
 #include "settings/ImageSettingCell.h"
 #include "settings/MessageInformationViewController.h"
 #include "settings/ShowTextViewController.h"
@@ -182,7 +182,8 @@ void SetViewController::didSelectRow(ui::TableView& tableView, const ui::IndexPa
     // Where nothing opens the store's page (no store, no browser), the row says so.
     if (!ui::Application::shared().openURL(AppConfig::storePageUrl())) showMessageWindowWithContent(kNoStoreText, 7);
   } else if (title == "黑名单") {
-    if (navigation) navigation->pushViewController(std::make_shared<BlackListViewController>(), true);
+    auto blocked = ScreenRegistry::make("BlackListViewController");
+    if (navigation && blocked) navigation->pushViewController(blocked, true);
   } else if (title == "用户协议") {
     auto text = std::make_shared<ShowTextViewController>();
     text->setMyViewTitle("用户协议");

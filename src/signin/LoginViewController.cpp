@@ -5,11 +5,11 @@
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
 #include "app/InitAppService.h"
+#include "app/ScreenRegistry.h"
 #include "app/TempData.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "base/UserDefaults.h"
-#include "characters/binding/BangdingRolesViewController.h"
 #include "chat/transport/XMPPHelper.h"
 #include "discover/location/LocationManager.h"
 #include "groups/GroupManager.h"
@@ -21,7 +21,6 @@
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "net/UserManager.h"
-#include "settings/HelpViewController.h"
 #include "signin/CountriesController.h"
 #include "signin/FindPasswordViewController.h"
 #include "signin/SignInAnswer.h"
@@ -284,14 +283,14 @@ void LoginViewController::loginSuccess() {
     if (navigation) navigation->dismissViewController(false);
     return;
   }
-  if (navigation) navigation->pushViewController(std::make_shared<BangdingRolesViewController>(), false);
+  auto binding = ScreenRegistry::make("BangdingRolesViewController");
+  if (navigation && binding) navigation->pushViewController(binding, false);
 }
 
 void LoginViewController::hitRegisterButton(ui::Control*) {
   hideKeyBoard();
-  auto help = std::make_shared<HelpViewController>();
-  help->setMyUrl(kHelpPage);
-  if (auto* navigation = navigationController()) navigation->pushViewController(help, true);
+  auto help = ScreenRegistry::make("HelpViewController", base::Json{{"myUrl", kHelpPage}});
+  if (auto* navigation = navigationController(); navigation && help) navigation->pushViewController(help, true);
 }
 
 void LoginViewController::hitFindSectetButton(ui::Control*) {

@@ -6,12 +6,12 @@
 #include "app/AppDelegate.h"
 #include "app/GameCommon.h"
 #include "app/InitAppService.h"
+#include "app/ScreenRegistry.h"
 #include "base/Folders.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "base/Timer.h"
 #include "base/UserDefaults.h"
-#include "characters/binding/BangdingRolesViewController.h"
 #include "chat/transport/XMPPHelper.h"
 #include "discover/location/LocationManager.h"
 #include "media/HandleImage.h"
@@ -24,8 +24,6 @@
 #include "net/RequestForResultManager.h"
 #include "net/UpLoadFileService.h"
 #include "net/UserManager.h"
-#include "settings/HelpViewController.h"
-#include "settings/ShowTextViewController.h"
 #include "signin/CountriesController.h"
 #include "signin/LoginViewController.h"
 #include "signin/SignInAnswer.h"
@@ -473,21 +471,16 @@ void NewRegisterViewController::judgeHaveRegiste(ui::Control*) {
 void NewRegisterViewController::agreeButtonClick(ui::Control*) { m_agreeButton_->setSelected(!m_agreeButton_->isSelected()); }
 
 void NewRegisterViewController::protocolClick(ui::Control* sender) {
-  auto text = std::make_shared<ShowTextViewController>();
-  if (sender && sender->tag() == 1) {
-    text->setMyViewTitle("隐私政策");
-    text->setFileName("privacy");
-  } else {
-    text->setMyViewTitle("用户协议");
-    text->setFileName("protocol");
-  }
-  if (auto* navigation = navigationController()) navigation->pushViewController(text, true);
+  const bool privacy = sender && sender->tag() == 1;
+  auto text = ScreenRegistry::make("ShowTextViewController",
+                                   base::Json{{"myViewTitle", privacy ? "隐私政策" : "用户协议"},
+                                              {"fileName", privacy ? "privacy" : "protocol"}});
+  if (auto* navigation = navigationController(); navigation && text) navigation->pushViewController(text, true);
 }
 
 void NewRegisterViewController::hitRegisterButton(ui::Control*) {
-  auto help = std::make_shared<HelpViewController>();
-  help->setMyUrl(kHelpPage);
-  if (auto* navigation = navigationController()) navigation->pushViewController(help, true);
+  auto help = ScreenRegistry::make("HelpViewController", base::Json{{"myUrl", kHelpPage}});
+  if (auto* navigation = navigationController(); navigation && help) navigation->pushViewController(help, true);
 }
 
 void NewRegisterViewController::requestRegist(const std::string& number) {
@@ -901,7 +894,8 @@ void NewRegisterViewController::registered(const base::Json& entity) {
   pulls.appBecomeActive();
   pulls.setZORVIMessage();
   ActivityManager::sharedActivityManager().getActivity();
-  if (auto* navigation = navigationController()) {
-    navigation->pushViewController(std::make_shared<BangdingRolesViewController>(), false);
+  auto binding = ScreenRegistry::make("BangdingRolesViewController");
+  if (auto* navigation = navigationController(); navigation && binding) {
+    navigation->pushViewController(binding, false);
   }
 }

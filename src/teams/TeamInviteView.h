@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "teams/ATeamCarView.h"
+#include "widgets/ATeamCarView.h"
 
 namespace ui {
 class Button;

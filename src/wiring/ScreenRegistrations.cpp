@@ -30,6 +30,7 @@
 #include "teams/push/TeamAssistantController.h"
 #include "web/H5PublicViewController.h"
 #include "web/OtherWebViewController.h"
+#include "wiring/ChatScreens.h"
 
 namespace {
 
@@ -49,26 +50,6 @@ void registerMessageRowScreens() {
   // The messages tab's group-notices row opens the groups' notifications page.
   ScreenRegistry::registerScreen("JoinApplyViewController", [](const base::Json&) {
     return std::make_shared<JoinApplyViewController>();
-  });
-  // The character notices open a character's page (and the list of characters, a shared screen).
-  ScreenRegistry::registerScreen("ViewController", [](const base::Json& config) {
-    auto page = std::make_shared<ViewController>();
-    page->setCharacterName(text(config, "characterName"));
-    page->setRealm(text(config, "realm"));
-    page->setGameID(text(config, "gameID"));
-    page->setCharacterId(text(config, "characterId"));
-    page->setIsSwitch(base::boolValue(text(config, "isSwitch")));
-    page->setIsbtn(base::boolValue(text(config, "isbtn")));
-    return page;
-  });
-  ScreenRegistry::registerScreen("H5CharacterDetailsViewController", [](const base::Json& config) {
-    auto page = std::make_shared<H5CharacterDetailsViewController>();
-    page->setCharacterId(text(config, "characterId"));
-    page->setGameId(text(config, "gameId"));
-    page->setCharacterName(text(config, "characterName"));
-    page->setRealm(text(config, "realm"));
-    page->setMyViewType(base::integerValue(text(config, "myViewType")));
-    return page;
   });
   // A title notice opens the managing of the shown title.
   ScreenRegistry::registerScreen("MyTitleObjViewController", [](const base::Json&) {
@@ -110,6 +91,26 @@ void ScreenRegistrations::registerSharedScreens() {
     auto screen = std::make_shared<NewFriendRecommendViewController>();
     screen->setTitle("NewFriendRecommendViewController");
     return screen;
+  });
+  // The character notices and the chat's character cards open a character's page.
+  ScreenRegistry::registerScreen("ViewController", [](const base::Json& config) {
+    auto page = std::make_shared<ViewController>();
+    page->setCharacterName(text(config, "characterName"));
+    page->setRealm(text(config, "realm"));
+    page->setGameID(text(config, "gameID"));
+    page->setCharacterId(text(config, "characterId"));
+    page->setIsSwitch(base::boolValue(text(config, "isSwitch")));
+    page->setIsbtn(base::boolValue(text(config, "isbtn")));
+    return page;
+  });
+  ScreenRegistry::registerScreen("H5CharacterDetailsViewController", [](const base::Json& config) {
+    auto page = std::make_shared<H5CharacterDetailsViewController>();
+    page->setCharacterId(text(config, "characterId"));
+    page->setGameId(text(config, "gameId"));
+    page->setCharacterName(text(config, "characterName"));
+    page->setRealm(text(config, "realm"));
+    page->setMyViewType(base::integerValue(text(config, "myViewType")));
+    return page;
   });
   // A user's page: {"userId", "className"}.
   ScreenRegistry::registerScreen("NewUserInfoController", [](const base::Json& config) {
@@ -196,6 +197,7 @@ void ScreenRegistrations::registerSharedScreens() {
   ScreenRegistry::registerScreen("NewRegisterViewController", [](const base::Json&) {
     return std::make_shared<NewRegisterViewController>();
   });
+  ChatScreens::registerAll();
 }
 
 void ScreenRegistrations::registerAll() {

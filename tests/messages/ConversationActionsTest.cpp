@@ -120,7 +120,8 @@ TEST_F(ConversationListTest, SwipingDeletesTheConversationAndTheGreetingsRowTake
   list_->refreMsgAndTable();
   ASSERT_EQ(rows(), (std::vector<std::string>{"20001", MessageView::kSayHiSender}));
   auto& table = *list_->m_messageTable();
-  auto normal = list_->getKKChatController("normalController");
+  auto normal = std::dynamic_pointer_cast<KKChatController>(list_->getKKChatController("normalController"));
+  ASSERT_NE(normal, nullptr);
   normal->lastObjectId = "20001";
 
   list_->commitEditingStyle(table, ui::TableViewCellEditingStyle::Delete, ui::IndexPath{0, 1});

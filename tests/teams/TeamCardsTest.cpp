@@ -11,8 +11,7 @@
 #include "app/NSStringStringFrame.h"
 #include "base/Json.h"
 #include "base/RunLoop.h"
-#include "teams/ATeamCarView.h"
-#include "teams/GroupTeamInviteView.h"
+#include "widgets/ATeamCarView.h"
 #include "teams/TeamInviteView.h"
 #include "teams/TeamTagCell.h"
 #include "ui/Button.h"
@@ -22,6 +21,7 @@
 #include "ui/Label.h"
 #include "ui/UiTestDriver.h"
 #include "ui/Window.h"
+#include "widgets/GroupTeamInviteView.h"
 
 namespace team_cards_test {
 

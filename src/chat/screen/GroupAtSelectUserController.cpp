@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/NumberText.h"
@@ -18,7 +19,6 @@
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
-#include "profile/page/NewUserInfoController.h"
 #include "store/DataStoreManager.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
@@ -393,8 +393,7 @@ void GroupAtSelectUserController::headImageOnClick(GroupSelectUserCell& cell) {
   }
   const std::string userId = GameCommon::fieldText(member, "userid");
   if (userId.empty() || userId == kAllMembersId) return;
-  auto page = std::make_shared<NewUserInfoController>();
-  page->setUserId(userId);
-  page->setClassName("GroupAtSelectUserController");
-  if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+  auto page = ScreenRegistry::make("NewUserInfoController",
+                                   Json{{"userId", userId}, {"className", "GroupAtSelectUserController"}});
+  if (auto* navigation = navigationController(); navigation && page) navigation->pushViewController(page, true);
 }

@@ -5,12 +5,12 @@
 #include "app/GameCommon.h"
 #include "app/NSStringStringFrame.h"
 #include "base/NumberText.h"
-#include "teams/ATeamCarView.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
+#include "widgets/ATeamCarView.h"
 
 KKATeamCell::KKATeamCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
     : KKChatCell(style, std::move(reuseIdentifier)) {

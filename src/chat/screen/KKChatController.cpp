@@ -10,16 +10,6 @@
 #include <fmt/format.h>
 
 #include "app/Custom_tabbar.h"
-#include "boards/MMogirlViewController.h"
-#include "channels/ChannelListViewController.h"
-#include "characters/MainCharacterInfoViewController.h"
-#include "characters/ViewController.h"
-#include "groups/GroupListViewController.h"
-#include "groups/InviteJoinIntoGroupController.h"
-#include "messages/AttentionMessageViewController.h"
-#include "messages/MainMessageListViewController.h"
-#include "profile/MainPersonalViewController.h"
-#include "teams/MainTeamViewController.h"
 #include "app/GameCommon.h"
 #include "base/Folders.h"
 #include "base/Log.h"
@@ -63,9 +53,28 @@ const char* const kAppearanceNames[] = {"newMessageReceived", "my_normalchatmsg"
                                         "meSendNormalChatMessage", "meSendGroupChatMessage",
                                         "joinTeamMessage"};
 
+KKChatController::KeptBelow& keptBelow() {
+  static KKChatController::KeptBelow kept;
+  return kept;
+}
+
 }  // namespace
 
+void KKChatController::setKeptBelow(KeptBelow kept) { keptBelow() = std::move(kept); }
+
 KKChatController::KKChatController() = default;
+
+void KKChatController::setConversation(const Json& settings) {
+  if (!settings.is_object()) return;
+  const auto given = [&settings](const char* key) { return settings.contains(key); };
+  if (given("chatWithUser")) chatWithUser = GameCommon::fieldText(settings, "chatWithUser");
+  if (given("type")) type = GameCommon::fieldText(settings, "type");
+  if (given("isTeam")) isTeam = base::boolValue(GameCommon::fieldText(settings, "isTeam"));
+  if (given("roomId")) roomId = GameCommon::fieldText(settings, "roomId");
+  if (given("gameId")) gameId = GameCommon::fieldText(settings, "gameId");
+  if (given("unreadMsgCount")) unreadMsgCount = base::integerValue(GameCommon::fieldText(settings, "unreadMsgCount"));
+  if (given("isCreateTeam")) isCreateTeam = base::boolValue(GameCommon::fieldText(settings, "isCreateTeam"));
+}
 
 KKChatController::~KKChatController() {
   base::NotificationCenter::defaultCenter().removeObserver(this);
@@ -259,22 +268,12 @@ void KKChatController::goBack() {
   if (!navigation) return;
   const std::vector<std::shared_ptr<ui::ViewController>> snapshot = navigation->viewControllers();
   if (snapshot.size() <= 1) return;
-  // The pages the back button may return to: the tab screens and the group pages that open a
-  // chat; every other page between them and the chat (a user page, a card ...) is dropped.
-  auto kept = [](ui::ViewController* page) {
-    return dynamic_cast<AttentionMessageViewController*>(page) ||
-           dynamic_cast<InviteJoinIntoGroupController*>(page) ||
-           dynamic_cast<MainCharacterInfoViewController*>(page) ||
-           dynamic_cast<MainTeamViewController*>(page) ||
-           dynamic_cast<MainMessageListViewController*>(page) ||
-           dynamic_cast<GroupListViewController*>(page) ||
-           dynamic_cast<ChannelListViewController*>(page) ||
-           dynamic_cast<MainPersonalViewController*>(page) ||
-           dynamic_cast<MMogirlViewController*>(page) || dynamic_cast<::ViewController*>(page);
-  };
+  // Every other page between the kept ones and the chat (a user page, a card ...) is dropped.
+  const KeptBelow& kept = keptBelow();
+  if (!kept) return;
   std::vector<std::shared_ptr<ui::ViewController>> stack;
   for (size_t i = 0; i < snapshot.size(); ++i) {
-    if (i + 1 == snapshot.size() || kept(snapshot[i].get())) stack.push_back(snapshot[i]);
+    if (i + 1 == snapshot.size() || kept(*snapshot[i])) stack.push_back(snapshot[i]);
   }
   if (stack.size() != snapshot.size()) navigation->setViewControllers(std::move(stack), false);
 }

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "app/ReusedChatScreen.h"
 #include "base/Json.h"
 #include "chat/screen/KKChatCellDelegate.h"
 #include "chat/screen/PickedPictures.h"
 #include "chat/screen/RootChatController.h"
 #include "chat/screen/CustomInputDelegate.h"
-#include "groups/BgallView.h"
 #include "chat/screen/GroupAtSelectUserControllerDelegate.h"
 #include "device/ImagePicker.h"
 #include "media/PhotoPickerControllerDelegate.h"
@@ -39,6 +39,7 @@
 #include "ui/MenuController.h"
 #include "ui/TableView.h"
 #include "media/PictureBrowser.h"
+#include "widgets/BgallView.h"
 
 namespace base {
 struct Notification;
@@ -84,10 +85,14 @@ class KKChatController : public RootChatController,
                          public AudioDownLoaderDelegate,
                          public device::ImagePickerDelegate,
                          public PhotoPickerControllerDelegate,
-                         public GroupAtSelectUserControllerDelegate {
+                         public GroupAtSelectUserControllerDelegate,
+                         public ReusedChatScreen {
  public:
   KKChatController();
   ~KKChatController() override;
+
+  void setConversation(const base::Json& settings) override;
+  void forgetLoadedConversation() override { lastObjectId.reset(); }
 
   // The unread count of a group conversation from which a title shows "(未读消息n条)".
   static constexpr int64_t kUnreadTitleMin = 21;
@@ -204,7 +209,12 @@ class KKChatController : public RootChatController,
   void clearUserNotReadMsg();
   void viewDidFinish() override;
   void ceshi() override;
+  // Drops the pages between the chat and the last page below it that it returns to.
   void goBack();
+  // Whether the back button returns to a page below the chat: the tab screens and the group pages
+  // that open a chat. The wiring, which knows those screens, sets it; without it every page stays.
+  using KeptBelow = std::function<bool(ui::ViewController& page)>;
+  static void setKeptBelow(KeptBelow kept);
   void applicationWillResignActive(const base::Notification& note);
   void applicationDidBecomeActive(const base::Notification& note);
   void keyboardWillShow(const base::Notification& note);

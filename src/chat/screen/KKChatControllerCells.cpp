@@ -4,34 +4,25 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "accounts/RSSChannelDetailsViewController.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "app/Teamlimit.h"
 #include "app/TempData.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
-#include "boards/MMoGirlViewH5Controller.h"
-#include "boards/gagwall/ZVGagWallController.h"
-#include "characters/AgainstRecordController.h"
-#include "characters/H5CharacterDetailsViewController.h"
-#include "characters/ViewController.h"
 #include "chat/screen/KKChatCell.h"
 #include "chat/screen/KKChatController.h"
 #include "chat/screen/KKImgCell.h"
 #include "chat/screen/MessagetTypeFactory.h"
-#include "feed/CircleHeadViewController.h"
-#include "feed/OnceDynamicViewController.h"
 #include "groups/GroupManager.h"
 #include "groups/GroupMemberInfoManager.h"
 #include "messages/voice/PlayerManager.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
-#include "profile/UserLeveController.h"
 #include "store/DataStoreManager.h"
 #include "teams/TeamManager.h"
-#include "teams/info/ItemInfoViewController.h"
 #include "ui/ActionSheet.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -71,6 +62,7 @@ void hideTabBar() { Custom_tabbar::showTabBar().hideTabBar(true); }
 // ---- Pages opened over the chat ----
 
 void KKChatController::pushOtherPage(std::shared_ptr<ui::ViewController> page) {
+  if (!page) return;
   oTherPage = true;
   if (auto* navigation = navigationController()) navigation->pushViewController(std::move(page), true);
 }
@@ -108,13 +100,11 @@ void KKChatController::onCellBgClick(ui::Button& bubble) {
     case 1:
       openShareCard(payload);
       break;
-    case 5: {
-      auto page = std::make_shared<ItemInfoViewController>();
-      page->setItemId(GameCommon::fieldText(payload, "roomId"));
-      page->setGameid(GameCommon::fieldText(payload, "gameid"));
-      pushOtherPage(page);
+    case 5:
+      pushOtherPage(ScreenRegistry::make("ItemInfoViewController",
+                                         Json{{"itemId", GameCommon::fieldText(payload, "roomId")},
+                                              {"gameid", GameCommon::fieldText(payload, "gameid")}}));
       break;
-    }
     case 8:
     case 11:
       openCharacterCard(kind, payload);
@@ -134,30 +124,26 @@ void KKChatController::onCellBgClick(ui::Button& bubble) {
 void KKChatController::openShareCard(const Json& payload) {
   const std::string isDyn = GameCommon::fieldText(payload, "isDyn");
   if (isDyn.empty() || isDyn == "0") {
-    auto page = std::make_shared<OnceDynamicViewController>();
-    page->setMessageid(GameCommon::fieldText(payload, "messageid"));
-    pushOtherPage(page);
+    pushOtherPage(ScreenRegistry::make("OnceDynamicViewController",
+                                       Json{{"messageid", GameCommon::fieldText(payload, "messageid")}}));
   } else if (isDyn == "1") {
-    auto page = std::make_shared<RSSChannelDetailsViewController>();
-    page->setDetailMsgId(GameCommon::fieldText(payload, "messageid"));
-    pushOtherPage(page);
+    pushOtherPage(ScreenRegistry::make("RSSChannelDetailsViewController",
+                                       Json{{"detailMsgId", GameCommon::fieldText(payload, "messageid")}}));
   } else if (isDyn == "2") {
     if (GameCommon::fieldText(payload, "gameid") == "2") {
-      auto page = std::make_shared<::ViewController>();
-      page->setCharacterName(GameCommon::fieldText(payload, "characterName"));
-      page->setIsSwitch(false);
-      page->setIsbtn(true);
-      page->setRealm(GameCommon::fieldText(payload, "gamerealm"));
-      page->setCharacterId(GameCommon::fieldText(payload, "characterId"));
-      page->setGameID(GameCommon::fieldText(payload, "gameid"));
-      pushOtherPage(page);
+      pushOtherPage(ScreenRegistry::make("ViewController",
+                                         Json{{"characterName", GameCommon::fieldText(payload, "characterName")},
+                                              {"isSwitch", false},
+                                              {"isbtn", true},
+                                              {"realm", GameCommon::fieldText(payload, "gamerealm")},
+                                              {"characterId", GameCommon::fieldText(payload, "characterId")},
+                                              {"gameID", GameCommon::fieldText(payload, "gameid")}}));
     } else {
-      auto page = std::make_shared<H5CharacterDetailsViewController>();
-      page->setCharacterId(GameCommon::fieldText(payload, "characterId"));
-      page->setGameId(GameCommon::fieldText(payload, "gameid"));
-      page->setCharacterName(GameCommon::fieldText(payload, "characterName"));
-      page->setRealm(GameCommon::fieldText(payload, "gamerealm"));
-      pushOtherPage(page);
+      pushOtherPage(ScreenRegistry::make("H5CharacterDetailsViewController",
+                                         Json{{"characterId", GameCommon::fieldText(payload, "characterId")},
+                                              {"gameId", GameCommon::fieldText(payload, "gameid")},
+                                              {"characterName", GameCommon::fieldText(payload, "characterName")},
+                                              {"realm", GameCommon::fieldText(payload, "gamerealm")}}));
     }
   } else if (isDyn == "3") {
     if (!isWebAddress(GameCommon::fieldText(payload, "url"))) return;
@@ -175,23 +161,21 @@ void KKChatController::openShareCard(const Json& payload) {
     pushOtherPage(page);
   } else if (isDyn == "5" || isDyn == "10000") {
     hideTabBar();
-    pushOtherPage(std::make_shared<UserLeveController>());
+    pushOtherPage(ScreenRegistry::make("UserLeveController"));
   } else if (isDyn == "6") {
     hideTabBar();
-    pushOtherPage(std::make_shared<MMoGirlViewH5Controller>());
+    pushOtherPage(ScreenRegistry::make("MMoGirlViewH5Controller"));
   } else if (isDyn == "7") {
     hideTabBar();
     const std::string me = GameCommon::myUserId();
-    auto page = std::make_shared<CircleHeadViewController>();
-    page->setUserId(me);
-    pushOtherPage(page);
+    pushOtherPage(ScreenRegistry::make("CircleHeadViewController", Json{{"userId", me}}));
     DataStoreManager::clearFriendCircleCountWithUserid(me);
   } else if (isDyn == "8") {
     if (auto* navigation = navigationController()) navigation->popViewController(true);
     Custom_tabbar::showTabBar().when_tabbar_is_selected(1);
     base::NotificationCenter::defaultCenter().post("jumpToMoGirlPage");
   } else if (isDyn == "9") {
-    pushOtherPage(std::make_shared<ZVGagWallController>());
+    pushOtherPage(ScreenRegistry::make("ZVGagWallController"));
   } else if (isDyn == "10") {
     if (!payload.contains("params")) return;
     auto page = std::make_shared<H5PublicViewController>();
@@ -219,36 +203,33 @@ void KKChatController::openCharacterCard(int64_t kind, const Json& payload) {
                                    : payload;
   const std::string pageGame = kind == 8 ? game : GameCommon::fieldText(payload, "gameId");
   if (game == "2") {
-    auto page = std::make_shared<::ViewController>();
-    page->setCharacterName(GameCommon::fieldText(character, "characterName"));
-    page->setIsbtn(true);
-    page->setRealm(GameCommon::fieldText(character, "realm"));
-    page->setCharacterId(GameCommon::fieldText(character, "characterId"));
-    page->setGameID(pageGame);
-    page->setIsSwitch(kind == 8 && GameCommon::fieldText(payload, "userid") != GameCommon::myUserId());
-    pushOtherPage(page);
+    pushOtherPage(ScreenRegistry::make(
+        "ViewController",
+        Json{{"characterName", GameCommon::fieldText(character, "characterName")},
+             {"isbtn", true},
+             {"realm", GameCommon::fieldText(character, "realm")},
+             {"characterId", GameCommon::fieldText(character, "characterId")},
+             {"gameID", pageGame},
+             {"isSwitch", kind == 8 && GameCommon::fieldText(payload, "userid") != GameCommon::myUserId()}}));
     return;
   }
-  auto page = std::make_shared<H5CharacterDetailsViewController>();
-  page->setGameId(pageGame);
-  page->setCharacterName(GameCommon::fieldText(character, "characterName"));
-  page->setCharacterId(GameCommon::fieldText(character, "characterId"));
-  page->setRealm(GameCommon::fieldText(character, "realm"));
-  pushOtherPage(page);
-  page->setMyViewType(1);
+  pushOtherPage(ScreenRegistry::make("H5CharacterDetailsViewController",
+                                     Json{{"gameId", pageGame},
+                                          {"characterName", GameCommon::fieldText(character, "characterName")},
+                                          {"characterId", GameCommon::fieldText(character, "characterId")},
+                                          {"realm", GameCommon::fieldText(character, "realm")},
+                                          {"myViewType", 1}}));
 }
 
 void KKChatController::toRecordPage(const std::string& url, const std::string& characterId,
                                     const std::string& characterName,
                                     const std::string& realmName, const std::string& game) {
   hideTabBar();
-  auto page = std::make_shared<AgainstRecordController>();
-  page->setMyURL(url);
-  page->setCharacterId(characterId);
-  page->setCharacterName(characterName);
-  page->setGameId(game);
-  page->setRealmName(realmName);
-  pushOtherPage(page);
+  pushOtherPage(ScreenRegistry::make("AgainstRecordController", Json{{"myURL", url},
+                                                                    {"characterId", characterId},
+                                                                    {"characterName", characterName},
+                                                                    {"gameId", game},
+                                                                    {"realmName", realmName}}));
 }
 
 void KKChatController::joinTeamAction(KKChatCell&, const Json& msgDict) {

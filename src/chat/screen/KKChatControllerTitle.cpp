@@ -6,21 +6,16 @@
 #include <fmt/format.h>
 
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
+#include "base/Demangle.h"
 #include "base/NumberText.h"
 #include "base/UserDefaults.h"
 #include "chat/screen/KKChatController.h"
 #include "base/Log.h"
-#include "groups/BgallView.h"
 #include "groups/GroupManager.h"
-#include "groups/InviteJoinIntoGroupController.h"
-#include "groups/MemberEditViewController.h"
-#include "groups/NewInvitationViewController.h"
-#include "groups/MyGroupInfomationController.h"
 #include "net/DetailMsgCountManager.h"
 #include "net/UserManager.h"
-#include "profile/page/NewUserInfoController.h"
 #include "store/DataStoreManager.h"
-#include "teams/info/ItemInfoViewController.h"
 #include "teams/TeamManager.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -33,6 +28,7 @@
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"
+#include "widgets/BgallView.h"
 
 namespace {
 
@@ -420,10 +416,8 @@ void KKChatController::readTeamApplyMsg() {
 
 void KKChatController::teamInfoAction(ui::Control*) {
   oTherPage = true;
-  auto page = std::make_shared<ItemInfoViewController>();
-  page->setItemId(roomId);
-  page->setGameid(gameId);
-  if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+  auto page = ScreenRegistry::make("ItemInfoViewController", Json{{"itemId", roomId}, {"gameid", gameId}});
+  if (auto* navigation = navigationController(); navigation && page) navigation->pushViewController(page, true);
 }
 
 // ---- The profile button ----
@@ -445,11 +439,10 @@ void KKChatController::groupgroup() {
   auto* navigation = navigationController();
   if (!navigation) return;
   const auto& stack = navigation->viewControllers();
-  if (!stack.empty() && dynamic_cast<MyGroupInfomationController*>(stack.back().get())) return;
-  auto page = std::make_shared<MyGroupInfomationController>();
-  page->setGroupId(chatWithUser);
-  page->setIsChatPage(true);
-  navigation->pushViewController(page, true);
+  if (!stack.empty() && base::className(typeid(*stack.back())) == "MyGroupInfomationController") return;
+  auto page =
+      ScreenRegistry::make("MyGroupInfomationController", Json{{"groupId", chatWithUser}, {"isChatPage", true}});
+  if (page) navigation->pushViewController(page, true);
 }
 
 std::string KKChatController::getClassStr() const {
@@ -459,10 +452,9 @@ std::string KKChatController::getClassStr() const {
 
 void KKChatController::toContactProfile(const std::string& userId) {
   oTherPage = true;
-  auto page = std::make_shared<NewUserInfoController>();
-  page->setUserId(userId);
-  page->setClassName(className() + "_" + getClassStr());
-  if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+  auto page = ScreenRegistry::make("NewUserInfoController",
+                                   Json{{"userId", userId}, {"className", className() + "_" + getClassStr()}});
+  if (auto* navigation = navigationController(); navigation && page) navigation->pushViewController(page, true);
 }
 
 // ---- The back button's badge ----
@@ -497,10 +489,10 @@ void KKChatController::pushToSecond(ui::Control& sender) {
   if (groupUsershipType == "0" || groupUsershipType == "1") {
     if (sender.tag() == BgallView::kTagFewLogins) {
       oTherPage = true;
-      auto page = std::make_shared<MemberEditViewController>();
-      page->setGroupId(chatWithUser);
-      page->setShiptype(base::integerValue(groupUsershipType));
-      if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+      auto page = ScreenRegistry::make(
+          "MemberEditViewController",
+          Json{{"groupId", chatWithUser}, {"shiptype", base::integerValue(groupUsershipType)}});
+      if (auto* navigation = navigationController(); navigation && page) navigation->pushViewController(page, true);
       return;
     }
     if (sender.tag() == BgallView::kTagFewMembers) {
@@ -508,17 +500,15 @@ void KKChatController::pushToSecond(ui::Control& sender) {
       oTherPage = true;
       std::shared_ptr<ui::ViewController> page;
       if (groupType == "4") {
-        auto invite = std::make_shared<NewInvitationViewController>();
-        invite->setGroupId(GameCommon::getNewStringWithId(chatWithUser));
-        invite->setRealmStr(realmStr);
-        page = invite;
+        page = ScreenRegistry::make(
+            "NewInvitationViewController",
+            Json{{"groupId", GameCommon::getNewStringWithId(chatWithUser)}, {"realmStr", realmStr}});
       } else {
-        auto invite = std::make_shared<InviteJoinIntoGroupController>();
-        invite->setGroupId(chatWithUser);
-        invite->setShiptypeCount(base::integerValue(groupType));
-        page = invite;
+        page = ScreenRegistry::make(
+            "InviteJoinIntoGroupController",
+            Json{{"groupId", chatWithUser}, {"shiptypeCount", base::integerValue(groupType)}});
       }
-      if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+      if (auto* navigation = navigationController(); navigation && page) navigation->pushViewController(page, true);
       return;
     }
   }

@@ -2,10 +2,10 @@
 
 #include "app/GameCommon.h"
 #include "base/NumberText.h"
-#include "teams/GroupTeamInviteView.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/Screen.h"
+#include "widgets/GroupTeamInviteView.h"
 
 KKNewTeamInviteCell::KKNewTeamInviteCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
     : KKChatCell(style, std::move(reuseIdentifier)) {

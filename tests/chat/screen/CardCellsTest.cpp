@@ -14,12 +14,12 @@
 #include "chat/screen/KKNewTeamInviteCell.h"
 #include "chat/screen/KKNewsCell.h"
 #include "chat/screen/KKTeamInviteCell.h"
-#include "teams/GroupTeamInviteView.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
+#include "widgets/GroupTeamInviteView.h"
 
 namespace card_cells_test {
 

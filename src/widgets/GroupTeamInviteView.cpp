@@ -1,4 +1,4 @@
-#include "teams/GroupTeamInviteView.h"
+#include "widgets/GroupTeamInviteView.h"
 
 #include <algorithm>
 

@@ -10,10 +10,10 @@
 
 #include "base/Clock.h"
 #include "base/RunLoop.h"
-#include "groups/BgallView.h"
 #include "support/TestEnvironment.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
+#include "widgets/BgallView.h"
 #include "widgets/CCProgressView.h"
 
 namespace activity_ball_test {

@@ -1,4 +1,4 @@
-#include "teams/ATeamCarView.h"
+#include "widgets/ATeamCarView.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "groups/BgallView.h"
+#include "widgets/BgallView.h"
 
 #include <fmt/format.h>
 

@@ -1,0 +1,147 @@
+#include "wiring/ChatScreens.h"
+
+#include <memory>
+#include <string>
+
+#include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
+#include "base/NumberText.h"
+#include "boards/MMoGirlViewH5Controller.h"
+#include "boards/MMogirlViewController.h"
+#include "boards/gagwall/ZVGagWallController.h"
+#include "channels/ChannelListViewController.h"
+#include "characters/AgainstRecordController.h"
+#include "characters/MainCharacterInfoViewController.h"
+#include "characters/ViewController.h"
+#include "characters/binding/BangdingRolesViewController.h"
+#include "chat/screen/KKChatController.h"
+#include "feed/CircleHeadViewController.h"
+#include "groups/GroupListViewController.h"
+#include "groups/InviteJoinIntoGroupController.h"
+#include "groups/MemberEditViewController.h"
+#include "groups/MyGroupInfomationController.h"
+#include "groups/NewInvitationViewController.h"
+#include "messages/AttentionMessageViewController.h"
+#include "messages/MainMessageListViewController.h"
+#include "profile/MainPersonalViewController.h"
+#include "profile/relations/BlackListViewController.h"
+#include "settings/ShowTextViewController.h"
+#include "teams/MainTeamViewController.h"
+#include "teams/info/ItemInfoViewController.h"
+
+namespace {
+
+void registerTheChatScreen() {
+  // The chat screen: {"chatWithUser", "type", "isTeam", "roomId", "gameId", "unreadMsgCount",
+  // "isCreateTeam"}.
+  ScreenRegistry::registerScreen("KKChatController", [](const base::Json& config) {
+    auto chat = std::make_shared<KKChatController>();
+    chat->setConversation(config);
+    return chat;
+  });
+  // A chat opened from a page returns to the tab screens and the group pages that open chats, over
+  // whatever it opened itself in between.
+  KKChatController::setKeptBelow([](ui::ViewController& page) {
+    ui::ViewController* kept = &page;
+    return dynamic_cast<AttentionMessageViewController*>(kept) ||
+           dynamic_cast<InviteJoinIntoGroupController*>(kept) ||
+           dynamic_cast<MainCharacterInfoViewController*>(kept) ||
+           dynamic_cast<MainTeamViewController*>(kept) ||
+           dynamic_cast<MainMessageListViewController*>(kept) ||
+           dynamic_cast<GroupListViewController*>(kept) ||
+           dynamic_cast<ChannelListViewController*>(kept) ||
+           dynamic_cast<MainPersonalViewController*>(kept) ||
+           dynamic_cast<MMogirlViewController*>(kept) || dynamic_cast<::ViewController*>(kept);
+  });
+}
+
+void registerChatGroupScreens() {
+  // A group's information page: {"groupId", "isChatPage"}.
+  ScreenRegistry::registerScreen("MyGroupInfomationController", [](const base::Json& config) {
+    auto screen = std::make_shared<MyGroupInfomationController>();
+    screen->setGroupId(GameCommon::fieldText(config, "groupId"));
+    screen->setIsChatPage(base::boolValue(GameCommon::fieldText(config, "isChatPage")));
+    return screen;
+  });
+  // The managing of a group's members: {"groupId", "shiptype"}.
+  ScreenRegistry::registerScreen("MemberEditViewController", [](const base::Json& config) {
+    auto screen = std::make_shared<MemberEditViewController>();
+    screen->setGroupId(GameCommon::fieldText(config, "groupId"));
+    screen->setShiptype(base::integerValue(GameCommon::fieldText(config, "shiptype")));
+    return screen;
+  });
+  // Inviting friends into a realm group: {"groupId", "realmStr"}.
+  ScreenRegistry::registerScreen("NewInvitationViewController", [](const base::Json& config) {
+    auto screen = std::make_shared<NewInvitationViewController>();
+    screen->setGroupId(GameCommon::fieldText(config, "groupId"));
+    screen->setRealmStr(GameCommon::fieldText(config, "realmStr"));
+    return screen;
+  });
+  // Inviting friends into any other group: {"groupId", "shiptypeCount"}.
+  ScreenRegistry::registerScreen("InviteJoinIntoGroupController", [](const base::Json& config) {
+    auto screen = std::make_shared<InviteJoinIntoGroupController>();
+    screen->setGroupId(GameCommon::fieldText(config, "groupId"));
+    screen->setShiptypeCount(base::integerValue(GameCommon::fieldText(config, "shiptypeCount")));
+    return screen;
+  });
+}
+
+void registerChatCardScreens() {
+  // A team's page: {"itemId", "gameid"}.
+  ScreenRegistry::registerScreen("ItemInfoViewController", [](const base::Json& config) {
+    auto screen = std::make_shared<ItemInfoViewController>();
+    screen->setItemId(GameCommon::fieldText(config, "itemId"));
+    screen->setGameid(GameCommon::fieldText(config, "gameid"));
+    return screen;
+  });
+  // A character's battle records: {"myURL", "characterId", "characterName", "gameId", "realmName"}.
+  ScreenRegistry::registerScreen("AgainstRecordController", [](const base::Json& config) {
+    auto screen = std::make_shared<AgainstRecordController>();
+    screen->setMyURL(GameCommon::fieldText(config, "myURL"));
+    screen->setCharacterId(GameCommon::fieldText(config, "characterId"));
+    screen->setCharacterName(GameCommon::fieldText(config, "characterName"));
+    screen->setGameId(GameCommon::fieldText(config, "gameId"));
+    screen->setRealmName(GameCommon::fieldText(config, "realmName"));
+    return screen;
+  });
+  // One user's friend circle: {"userId"}.
+  ScreenRegistry::registerScreen("CircleHeadViewController", [](const base::Json& config) {
+    auto screen = std::make_shared<CircleHeadViewController>();
+    screen->setUserId(GameCommon::fieldText(config, "userId"));
+    return screen;
+  });
+  // The board's web page and the gag wall.
+  ScreenRegistry::registerScreen("MMoGirlViewH5Controller", [](const base::Json&) {
+    return std::make_shared<MMoGirlViewH5Controller>();
+  });
+  ScreenRegistry::registerScreen("ZVGagWallController", [](const base::Json&) {
+    return std::make_shared<ZVGagWallController>();
+  });
+}
+
+void registerChatSettingAndSignInScreens() {
+  // The users one has blocked.
+  ScreenRegistry::registerScreen("BlackListViewController", [](const base::Json&) {
+    return std::make_shared<BlackListViewController>();
+  });
+  // A text of the installation shown under a title: {"myViewTitle", "fileName"}.
+  ScreenRegistry::registerScreen("ShowTextViewController", [](const base::Json& config) {
+    auto screen = std::make_shared<ShowTextViewController>();
+    screen->setMyViewTitle(GameCommon::fieldText(config, "myViewTitle"));
+    screen->setFileName(GameCommon::fieldText(config, "fileName"));
+    return screen;
+  });
+  // The binding of a first character after signing in or registering.
+  ScreenRegistry::registerScreen("BangdingRolesViewController", [](const base::Json&) {
+    return std::make_shared<BangdingRolesViewController>();
+  });
+}
+
+}  // namespace
+
+void ChatScreens::registerAll() {
+  registerTheChatScreen();
+  registerChatGroupScreens();
+  registerChatCardScreens();
+  registerChatSettingAndSignInScreens();
+}
