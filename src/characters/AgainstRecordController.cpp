@@ -2,13 +2,13 @@
 
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/PercentEscape.h"
 #include "base/UserDefaults.h"
 #include "characters/CharacterHelperController.h"
 #include "characters/pages/CharacterPageAddress.h"
 #include "characters/pages/CharacterPageShare.h"
 #include "chat/transport/MessageService.h"
-#include "judging/matches/LookCurrentController.h"
 #include "net/AppServer.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -136,12 +136,11 @@ bool AgainstRecordController::runCommand(const std::string& address) {
     const auto fields = CharacterPageAddress::listOf(CharacterPageAddress::argumentText(address, "lookCurrentClick"));
     if (fields.size() < 3) return true;
     Custom_tabbar::showTabBar().hideTabBar(true);
-    auto look = std::make_shared<LookCurrentController>();
-    look->pigId = "";
-    look->gameid = unescapedField(fields[0]);
-    look->realm = unescapedField(fields[1]);
-    look->characterName = unescapedField(fields[2]);
-    if (auto* navigation = navigationController()) navigation->pushViewController(look, true);
+    auto look = ScreenRegistry::make("LookCurrentController", base::Json{{"pigId", ""},
+                                                                         {"gameid", unescapedField(fields[0])},
+                                                                         {"realm", unescapedField(fields[1])},
+                                                                         {"characterName", unescapedField(fields[2])}});
+    if (auto* navigation = navigationController(); navigation && look) navigation->pushViewController(look, true);
     return true;
   }
   // Each command is carried out as named: a shared command of the base's set is never looked for

@@ -4,21 +4,21 @@
 #include <fstream>
 
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/Folders.h"
 #include "base/Text.h"
 #include "base/Timer.h"
 #include "base/UserDefaults.h"
 #include "characters/CharaDaCell.h"
 #include "characters/CharacterAndTitleService.h"
+#include "characters/SharedPictureComposer.h"
 #include "characters/records/RankingViewController.h"
-#include "feed/SendNewsViewController.h"
 #include "media/HandleImage.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "render/Painter.h"
-#include "settings/HelpViewController.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Button.h"
 #include "ui/Font.h"
@@ -551,17 +551,11 @@ void CharacterDetailsViewController::pushSendNews() {
   auto shot = image();
   const std::string name = GameCommon::shareGameCommon().uuid() + ".jpg";
   if (writeImageToFile(shot, name).empty()) return;
-  auto composer = std::make_shared<SendNewsViewController>();
-  composer->setTitleImage(shot);
-  composer->setTitleImageName(name);
-  composer->setDelegate(this);
-  composer->setIsComeFromMe(false);
-  composer->setDefaultContent("分享了" + m_characterName + "的数据");
-  if (auto* stack = navigationController()) stack->pushViewController(composer, false);
+  auto composer = SharedPictureComposer::make(shot, name, "分享了" + m_characterName + "的数据");
+  if (auto* stack = navigationController(); stack && composer) stack->pushViewController(composer, false);
 }
 
 void CharacterDetailsViewController::enterTohelpPage() {
-  auto help = std::make_shared<HelpViewController>();
-  help->setMyUrl("content.html?1");
-  if (auto* stack = navigationController()) stack->pushViewController(help, true);
+  auto help = ScreenRegistry::make("HelpViewController", base::Json{{"myUrl", "content.html?1"}});
+  if (auto* stack = navigationController(); stack && help) stack->pushViewController(help, true);
 }

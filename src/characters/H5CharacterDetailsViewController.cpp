@@ -2,6 +2,7 @@
 
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/NotificationCenter.h"
 #include "base/PercentEscape.h"
 #include "base/UserDefaults.h"
@@ -10,13 +11,10 @@
 #include "characters/pages/CharacterPageAddress.h"
 #include "characters/pages/CharacterPageShare.h"
 #include "chat/transport/MessageService.h"
-#include "judging/matches/LookCurrentController.h"
 #include "net/AppServer.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "net/UpLoadFileService.h"
-#include "pay/PayViewController.h"
-#include "profile/page/NewUserInfoController.h"
 #include "render/Painter.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
@@ -210,6 +208,7 @@ bool H5CharacterDetailsViewController::shouldStartLoadWithRequest(ui::WebView& p
 }
 
 void H5CharacterDetailsViewController::pushScreen(const std::shared_ptr<ui::ViewController>& screen) {
+  if (!screen) return;
   if (auto* stack = navigationController()) stack->pushViewController(screen, true);
 }
 
@@ -227,12 +226,9 @@ bool H5CharacterDetailsViewController::runCommand(const std::string& address) {
     if (fields.size() <= 2) return true;
     auto field = [&fields](size_t i) { return base::percentUnescape(fields[i]).value_or(fields[i]); };
     Custom_tabbar::showTabBar().hideTabBar(true);
-    auto look = std::make_shared<LookCurrentController>();
-    look->pigId = "";
-    look->gameid = field(0);
-    look->realm = field(1);
-    look->characterName = field(2);
-    pushScreen(look);
+    pushScreen(ScreenRegistry::make(
+        "LookCurrentController",
+        base::Json{{"pigId", ""}, {"gameid", field(0)}, {"realm", field(1)}, {"characterName", field(2)}}));
     return true;
   }
   if (holds(kDetailsRecordItem)) {
@@ -258,10 +254,10 @@ bool H5CharacterDetailsViewController::runCommand(const std::string& address) {
     return true;
   }
   if (holds(kDetailsUserListener)) {
-    auto user = std::make_shared<NewUserInfoController>();
-    user->setUserId(CharacterPageAddress::argumentText(address, commandOf(kDetailsUserListener)));
-    user->setClassName("H5CharacterDetailsViewController");
-    pushScreen(user);
+    pushScreen(ScreenRegistry::make(
+        "NewUserInfoController",
+        base::Json{{"userId", CharacterPageAddress::argumentText(address, commandOf(kDetailsUserListener))},
+                   {"className", "H5CharacterDetailsViewController"}}));
     return true;
   }
   if (holds(kDetailsPageFinish)) {
@@ -281,10 +277,9 @@ bool H5CharacterDetailsViewController::runCommand(const std::string& address) {
   }
   if (holds(kDetailsPurchase)) {
     const base::Json argument = CharacterPageAddress::argument(address, commandOf(kDetailsPurchase));
-    auto pay = std::make_shared<PayViewController>();
-    pay->setGoodsId(GameCommon::fieldText(argument, "goodsId"));
-    pay->setSellerId(GameCommon::fieldText(argument, "sellerId"));
-    pushScreen(pay);
+    pushScreen(ScreenRegistry::make("PayViewController",
+                                    base::Json{{"goodsId", GameCommon::fieldText(argument, "goodsId")},
+                                               {"sellerId", GameCommon::fieldText(argument, "sellerId")}}));
     return true;
   }
   return false;

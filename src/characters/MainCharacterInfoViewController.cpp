@@ -3,17 +3,15 @@
 #include "app/CharacterGuideView2.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "app/TempData.h"
 #include "base/Log.h"
 #include "base/UserDefaults.h"
 #include "characters/AgainstRecordController.h"
 #include "characters/pages/CharacterPageAddress.h"
 #include "characters/pages/CharacterPageShare.h"
-#include "judging/matches/LookCurrentController.h"
 #include "net/AppServer.h"
 #include "net/UpLoadFileService.h"
-#include "pay/PayViewController.h"
-#include "profile/page/NewUserInfoController.h"
 #include "render/Painter.h"
 #include "sdk/Analytics.h"
 #include "ui/Application.h"
@@ -101,6 +99,7 @@ void MainCharacterInfoViewController::toRecordPage(const std::string& address) {
 }
 
 void MainCharacterInfoViewController::push(const std::shared_ptr<ui::ViewController>& controller) {
+  if (!controller) return;
   if (auto* navigation = navigationController()) navigation->pushViewController(controller, true);
 }
 
@@ -155,19 +154,18 @@ bool MainCharacterInfoViewController::runNamedCommand(std::string_view command, 
     sdk::Analytics::shared().event("request_meTabLookCurrent");
     const base::JsonRef current = TempData::sharedInstance().getCharacterInfo();
     const base::Json character = current ? *current : base::Json();
-    auto look = std::make_shared<LookCurrentController>();
-    look->pigId = "";
-    look->characterName = GameCommon::fieldText(character, "name");
-    look->gameid = GameCommon::fieldText(character, "gameid");
-    look->realm = GameCommon::fieldText(character, "simpleRealm");
-    push(look);
+    push(ScreenRegistry::make("LookCurrentController",
+                              base::Json{{"pigId", ""},
+                                         {"characterName", GameCommon::fieldText(character, "name")},
+                                         {"gameid", GameCommon::fieldText(character, "gameid")},
+                                         {"realm", GameCommon::fieldText(character, "simpleRealm")}}));
     return true;
   }
   if (holds("onClickUserListener")) {
-    auto user = std::make_shared<NewUserInfoController>();
-    user->setUserId(GameCommon::getNewStringWithId(CharacterPageAddress::argumentText(address, "onClickUserListener")));
-    user->setClassName(className());
-    push(user);
+    push(ScreenRegistry::make(
+        "NewUserInfoController",
+        base::Json{{"userId", GameCommon::getNewStringWithId(CharacterPageAddress::argumentText(address, "onClickUserListener"))},
+                   {"className", className()}}));
     return true;
   }
   if (holds("onPageFinish")) {
@@ -198,10 +196,8 @@ bool MainCharacterInfoViewController::runNamedCommand(std::string_view command, 
   }
   if (holds("actionToPurchaseOfGoods")) {
     const base::Json argument = CharacterPageAddress::argument(address, "actionToPurchaseOfGoods");
-    auto pay = std::make_shared<PayViewController>();
-    pay->setGoodsId(GameCommon::fieldText(argument, "goodsId"));
-    pay->setSellerId(GameCommon::fieldText(argument, "sellerId"));
-    push(pay);
+    push(ScreenRegistry::make("PayViewController", base::Json{{"goodsId", GameCommon::fieldText(argument, "goodsId")},
+                                                              {"sellerId", GameCommon::fieldText(argument, "sellerId")}}));
     return true;
   }
   return false;

@@ -8,8 +8,8 @@
 #include "app/GameCommon.h"
 #include "base/Timer.h"
 #include "characters/CharacterDetailsViewController.h"
+#include "characters/SharedPictureComposer.h"
 #include "characters/TitleObjUpView.h"
-#include "feed/SendNewsViewController.h"
 #include "render/Painter.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
@@ -208,13 +208,10 @@ void TitleObjDetailViewController::pushSendNews() {
   if (titleObjArray.is_array() && showIndex >= 0 && static_cast<size_t>(showIndex) < titleObjArray.size())
     entry = titleObjArray[showIndex];
   const base::Json title = entry.is_object() ? entry.value("titleObj", base::Json()) : base::Json();
-  auto composer = std::make_shared<SendNewsViewController>();
-  composer->setTitleImage(picture);
-  composer->setTitleImageName(name);
-  composer->setDelegate(this);
-  composer->setIsComeFromMe(false);
-  composer->setDefaultContent(
+  auto composer = SharedPictureComposer::make(
+      picture, name,
       fmt::format("分享{}的头衔：{}", GameCommon::fieldText(entry, "charactername"), GameCommon::fieldText(title, "title")));
+  if (!composer) return;
   // The composer announces a published post; the notice waits for the return here.
   auto& center = base::NotificationCenter::defaultCenter();
   if (publishedToken_) center.removeObserver(publishedToken_);

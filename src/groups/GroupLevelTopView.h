@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "profile/UserLeveTopView.h"
+#include "widgets/UserLeveTopView.h"
 
 class GroupLevelTopView : public UserLeveTopView {
  public:

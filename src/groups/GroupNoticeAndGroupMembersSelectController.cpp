@@ -6,6 +6,7 @@
 
 #include "app/DateTimeManager.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "groups/GroupMemberSections.h"
 #include "base/Text.h"
 #include "groups/GroupNoticeController.h"
@@ -14,7 +15,6 @@
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
-#include "profile/page/NewUserInfoController.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/ImageView.h"
@@ -284,9 +284,9 @@ void GroupNoticeAndGroupMembersSelectController::didUserHead(RemoveGroupMemberCe
   const auto row = static_cast<size_t>(cell.tag());
   auto* navigation = navigationController();
   if (row >= list.size() || !navigation) return;
-  auto user = std::make_shared<NewUserInfoController>();
-  user->setUserId(GameCommon::fieldText(*list[row], "userid"));
-  navigation->pushViewController(user, true);
+  auto user = ScreenRegistry::make("NewUserInfoController",
+                                   base::Json{{"userId", GameCommon::fieldText(*list[row], "userid")}});
+  if (user) navigation->pushViewController(user, true);
 }
 
 bool GroupNoticeAndGroupMembersSelectController::searchBarShouldBeginEditing(ui::SearchBar&) {

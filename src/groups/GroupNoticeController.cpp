@@ -3,11 +3,11 @@
 #include <fmt/format.h>
 
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/NotificationCenter.h"
 #include "base/Queue.h"
 #include "base/Text.h"
 #include "media/MImageCache.h"
-#include "messages/NoticeAssistantController.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "store/DataStoreManager.h"
@@ -176,8 +176,10 @@ void GroupNoticeController::sendNotice(const std::string& text) {
             base::NotificationCenter::defaultCenter().post("sendGroupNotice");
             auto page = weak.lock();
             if (!page) return;
-            if (auto* navigation = page->navigationController())
-              navigation->pushViewController(std::make_shared<NoticeAssistantController>(), true);
+            if (auto* navigation = page->navigationController()) {
+              if (auto assistant = ScreenRegistry::make("NoticeAssistantController"))
+                navigation->pushViewController(assistant, true);
+            }
           });
         });
       },

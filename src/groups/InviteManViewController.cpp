@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/Queue.h"
 #include "base/Timer.h"
 #include "discover/location/LocationManager.h"
@@ -13,7 +14,6 @@
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "net/RequestTaskService.h"
-#include "profile/page/NewUserInfoController.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
@@ -404,10 +404,8 @@ void InviteManViewController::userHeadOnCLick(ZVImageCircleView&, const std::str
   pauseTimer();
   circle_->pauseTimer2();
   cccs_->pauseTimer();
-  auto page = std::make_shared<NewUserInfoController>();
-  page->setUserId(userId);
-  page->setClassName(className());
-  if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+  auto page = ScreenRegistry::make("NewUserInfoController", base::Json{{"userId", userId}, {"className", className()}});
+  if (auto* navigation = navigationController(); navigation && page) navigation->pushViewController(page, true);
 }
 
 void InviteManViewController::pauseTimer() {

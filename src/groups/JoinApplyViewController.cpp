@@ -1,7 +1,7 @@
 #include "groups/JoinApplyViewController.h"
 
 #include "app/GameCommon.h"
-#include "chat/screen/KKChatController.h"
+#include "app/ScreenRegistry.h"
 #include "groups/MyGroupInfomationController2.h"
 #include "groups/SimpleMsgCell.h"
 #include "media/MImageCache.h"
@@ -10,8 +10,6 @@
 #include "net/NetManager.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
-#include "profile/page/NewUserInfoController.h"
-#include "settings/HelpViewController.h"
 #include "store/DataStoreManager.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -325,10 +323,8 @@ void JoinApplyViewController::openGroupPage(const std::string& groupId) {
 void JoinApplyViewController::openGroupChat(const std::string& groupId) {
   auto* navigation = navigationController();
   if (!navigation) return;
-  auto chat = std::make_shared<KKChatController>();
-  chat->chatWithUser = groupId;
-  chat->type = "group";
-  navigation->pushViewController(chat, true);
+  if (auto chat = ScreenRegistry::make("KKChatController", base::Json{{"chatWithUser", groupId}, {"type", "group"}}))
+    navigation->pushViewController(chat, true);
 }
 
 void JoinApplyViewController::groupImageClick(BaseGroupMsgCell& cell) {
@@ -338,10 +334,10 @@ void JoinApplyViewController::groupImageClick(BaseGroupMsgCell& cell) {
 void JoinApplyViewController::userInfoClick(JoinApplyCell& cell) {
   auto* navigation = navigationController();
   if (!navigation) return;
-  auto user = std::make_shared<NewUserInfoController>();
-  user->setUserId(joinApplyText(noticeAt(cell.tag()), "userid"));
-  user->setClassName("JoinApplyViewController");
-  navigation->pushViewController(user, true);
+  auto user = ScreenRegistry::make("NewUserInfoController",
+                                   base::Json{{"userId", joinApplyText(noticeAt(cell.tag()), "userid")},
+                                              {"className", "JoinApplyViewController"}});
+  if (user) navigation->pushViewController(user, true);
 }
 
 void JoinApplyViewController::inviteClick(CreateGroupMsgCell& cell) {
@@ -351,9 +347,8 @@ void JoinApplyViewController::inviteClick(CreateGroupMsgCell& cell) {
 void JoinApplyViewController::skillClick(CreateGroupMsgCell&) {
   auto* navigation = navigationController();
   if (!navigation) return;
-  auto help = std::make_shared<HelpViewController>();
-  help->setMyUrl("groupskill.html");
-  navigation->pushViewController(help, true);
+  if (auto help = ScreenRegistry::make("HelpViewController", base::Json{{"myUrl", "groupskill.html"}}))
+    navigation->pushViewController(help, true);
 }
 
 void JoinApplyViewController::detailClick(CreateGroupMsgCell& cell) {

@@ -4,6 +4,7 @@
 
 #include "app/DateTimeManager.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "groups/GroupMemberSections.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
@@ -15,7 +16,6 @@
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
-#include "profile/page/NewUserInfoController.h"
 #include "ui/AlertView.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
@@ -469,10 +469,9 @@ void MemberEditViewController::goUserInfoPage(const ui::IndexPath& indexPath) {
 void MemberEditViewController::toUserInfoAction(const std::string& userId) {
   auto* navigation = navigationController();
   if (userId.empty() || !navigation) return;
-  auto user = std::make_shared<NewUserInfoController>();
-  user->setUserId(userId);
-  user->setClassName("MemberEditViewController");
-  navigation->pushViewController(user, true);
+  auto user = ScreenRegistry::make("NewUserInfoController",
+                                   base::Json{{"userId", userId}, {"className", "MemberEditViewController"}});
+  if (user) navigation->pushViewController(user, true);
 }
 
 void MemberEditViewController::showErrorMsg(const base::Json& failure) {

@@ -4,6 +4,7 @@
 
 #include "app/DateTimeManager.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/NotificationCenter.h"
 #include "base/Queue.h"
 #include "base/Text.h"
@@ -14,7 +15,6 @@
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
-#include "profile/page/NewUserInfoController.h"
 #include "store/DataStoreManager.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
@@ -260,10 +260,10 @@ void MembersListViewController::didSelectRow(ui::TableView& tableView,
   const base::Json* member = memberAt(tableView, indexPath);
   auto* navigation = navigationController();
   if (!member || !navigation) return;
-  auto user = std::make_shared<NewUserInfoController>();
-  user->setUserId(GameCommon::fieldText(*member, "userid"));
-  user->setClassName("MembersListViewController");
-  navigation->pushViewController(user, true);
+  auto user = ScreenRegistry::make("NewUserInfoController",
+                                   base::Json{{"userId", GameCommon::fieldText(*member, "userid")},
+                                              {"className", "MembersListViewController"}});
+  if (user) navigation->pushViewController(user, true);
 }
 
 void MembersListViewController::searchBarTextDidBeginEditing(ui::SearchBar&) {

@@ -5,8 +5,8 @@
 #include "app/DateTimeManager.h"
 #include "app/GameCommon.h"
 #include "app/NSStringStringFrame.h"
+#include "app/ScreenRegistry.h"
 #include "base/NumberText.h"
-#include "chat/screen/KKChatController.h"
 #include "groups/GroupInfoRows.h"
 #include "groups/GroupManager.h"
 #include "groups/MembersListViewController.h"
@@ -18,7 +18,6 @@
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
-#include "settings/ReportViewController.h"
 #include "store/DataStoreManager.h"
 #include "teams/TeamManager.h"
 #include "widgets/ImgCollCell.h"
@@ -357,10 +356,8 @@ void MyGroupInfomationController::didClickGroup(ui::Control*) {
   auto* navigation = navigationController();
   if (!navigation) return;
   if (shiptypeCount_ == 0 || shiptypeCount_ == 1 || shiptypeCount_ == 2) {
-    auto chat = std::make_shared<KKChatController>();
-    chat->chatWithUser = groupId_;
-    chat->type = "group";
-    navigation->pushViewController(chat, true);
+    if (auto chat = ScreenRegistry::make("KKChatController", base::Json{{"chatWithUser", groupId_}, {"type", "group"}}))
+      navigation->pushViewController(chat, true);
     return;
   }
   auto form = std::make_shared<SetUpGroupViewController>();
@@ -398,10 +395,9 @@ void MyGroupInfomationController::didLeaveBtnAction(ui::Control*) {
     } else if (title == "举报群") {
       auto* navigation = page->navigationController();
       if (!navigation) return;
-      auto report = std::make_shared<ReportViewController>();
-      report->setGroupId(page->groupId_);
-      report->setRepoType("2");
-      navigation->pushViewController(report, true);
+      auto report =
+          ScreenRegistry::make("ReportViewController", base::Json{{"groupId", page->groupId_}, {"repoType", "2"}});
+      if (report) navigation->pushViewController(report, true);
     }
   });
   auto sheet = owner ? std::make_shared<ui::ActionSheet>("", delegate, "取消", "解散该群")

@@ -4,11 +4,9 @@
 
 #include "app/GameCommon.h"
 #include "app/NSStringStringFrame.h"
+#include "app/ScreenRegistry.h"
 #include "base/NotificationCenter.h"
 #include "base/NumberText.h"
-#include "chat/screen/KKChatController.h"
-#include "discover/GuildMembersViewController.h"
-#include "discover/PeopleArePlayingController.h"
 #include "groups/GroupInfoRows.h"
 #include "groups/GroupManager.h"
 #include "groups/GroupMembersArePlayingCell.h"
@@ -22,7 +20,6 @@
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
-#include "profile/page/UserRegistTimeCell.h"
 #include "store/DataStoreManager.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -35,6 +32,7 @@
 #include "ui/Screen.h"
 #include "ui/TextLayout.h"
 #include "widgets/ImgCollCell.h"
+#include "widgets/UserRegistTimeCell.h"
 
 namespace {
 
@@ -243,10 +241,8 @@ void MyGroupInfomationController2::didClickGroup(ui::Control*) {
   auto* navigation = navigationController();
   if (!navigation) return;
   if (shiptypeCount_ == 0 || shiptypeCount_ == 1 || shiptypeCount_ == 2) {
-    auto chat = std::make_shared<KKChatController>();
-    chat->chatWithUser = groupId_;
-    chat->type = "group";
-    navigation->pushViewController(chat, true);
+    if (auto chat = ScreenRegistry::make("KKChatController", base::Json{{"chatWithUser", groupId_}, {"type", "group"}}))
+      navigation->pushViewController(chat, true);
     return;
   }
   auto form = std::make_shared<SetUpGroupViewController>();
@@ -473,9 +469,8 @@ void MyGroupInfomationController2::didSelectRow(ui::TableView& tableView,
   if (!navigation) return;
   if (indexPath.section == 1) {
     if (indexPath.row != 0) return;
-    auto playing = std::make_shared<PeopleArePlayingController>();
-    playing->setGroupId(groupId_);
-    navigation->pushViewController(playing, true);
+    if (auto playing = ScreenRegistry::make("PeopleArePlayingController", base::Json{{"groupId", groupId_}}))
+      navigation->pushViewController(playing, true);
     return;
   }
   if (groupDict_.empty() || groupId_.empty()) return;
@@ -517,11 +512,10 @@ void MyGroupInfomationController2::didSelectRow(ui::TableView& tableView,
       return;
     }
     case kOutsideGroupInviteRow: {
-      auto guild = std::make_shared<GuildMembersViewController>();
-      guild->setGuildStr(text("guild"));
-      guild->setRealmStr(text("gameRealm"));
-      guild->setGameidStr(text("gameid"));
-      navigation->pushViewController(guild, true);
+      auto guild = ScreenRegistry::make(
+          "GuildMembersViewController",
+          base::Json{{"guildStr", text("guild")}, {"realmStr", text("gameRealm")}, {"gameidStr", text("gameid")}});
+      if (guild) navigation->pushViewController(guild, true);
       return;
     }
     case kOutsideGroupStatusRow: seeLv(nullptr); return;

@@ -4,9 +4,8 @@
 #include "app/DateTimeManager.h"
 #include "app/GameCommon.h"
 #include "app/NSStringStringFrame.h"
+#include "app/ScreenRegistry.h"
 #include "base/NumberText.h"
-#include "discover/GuildMembersViewController.h"
-#include "discover/PeopleArePlayingController.h"
 #include "groups/ChangeMyNickNameAtGroupController.h"
 #include "groups/GroupInfoRows.h"
 #include "groups/GroupMembersArePlayingCell.h"
@@ -17,7 +16,6 @@
 #include "media/UIButtonNetImage.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
-#include "profile/page/UserRegistTimeCell.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
@@ -26,6 +24,7 @@
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/TextLayout.h"
+#include "widgets/UserRegistTimeCell.h"
 
 namespace {
 
@@ -251,11 +250,11 @@ void MyGroupInfomationController::didSelectRow(ui::TableView& tableView,
       case kGroupPageTypeRow: openSearchByType(); return;
       case kGroupPageInviteRow: {
         if (!navigation) return;
-        auto guild = std::make_shared<GuildMembersViewController>();
-        guild->setGuildStr(GameCommon::fieldText(groupDict_, "guild"));
-        guild->setRealmStr(GameCommon::fieldText(groupDict_, "gameRealm"));
-        guild->setGameidStr(GameCommon::fieldText(groupDict_, "gameid"));
-        navigation->pushViewController(guild, true);
+        auto guild = ScreenRegistry::make("GuildMembersViewController",
+                                          base::Json{{"guildStr", GameCommon::fieldText(groupDict_, "guild")},
+                                                     {"realmStr", GameCommon::fieldText(groupDict_, "gameRealm")},
+                                                     {"gameidStr", GameCommon::fieldText(groupDict_, "gameid")}});
+        if (guild) navigation->pushViewController(guild, true);
         return;
       }
       case kGroupPageLevelRow: openLevelPage(); return;
@@ -266,9 +265,8 @@ void MyGroupInfomationController::didSelectRow(ui::TableView& tableView,
   }
   if (indexPath.section == 1) {
     if (!navigation) return;
-    auto playing = std::make_shared<PeopleArePlayingController>();
-    playing->setGroupId(groupId_);
-    navigation->pushViewController(playing, true);
+    if (auto playing = ScreenRegistry::make("PeopleArePlayingController", base::Json{{"groupId", groupId_}}))
+      navigation->pushViewController(playing, true);
     return;
   }
   if (indexPath.section == 2) openMessageSetting();

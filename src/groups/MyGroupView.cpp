@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/NumberText.h"
-#include "chat/screen/KKChatController.h"
 #include "groups/GroupManager.h"
 #include "groups/NewGroupCell.h"
 #include "net/RequestForResultManager.h"
@@ -113,8 +113,9 @@ double MyGroupView::heightForRow(ui::TableView&, const ui::IndexPath&) { return 
 void MyGroupView::didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) {
   tableView.deselectRow(indexPath, true);
   const auto row = static_cast<size_t>(indexPath.row);
-  auto chat = std::make_shared<KKChatController>();
-  chat->chatWithUser = row < myGroupArray_.size() ? GameCommon::fieldText(myGroupArray_[row], "groupId") : "";
-  chat->type = "group";
-  if (delegate_) delegate_->tagOnClick(*this, chat, false);
+  auto chat = ScreenRegistry::make(
+      "KKChatController",
+      base::Json{{"chatWithUser", row < myGroupArray_.size() ? GameCommon::fieldText(myGroupArray_[row], "groupId") : ""},
+                 {"type", "group"}});
+  if (delegate_ && chat) delegate_->tagOnClick(*this, chat, false);
 }

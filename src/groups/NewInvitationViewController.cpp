@@ -5,13 +5,13 @@
 #include <fmt/format.h>
 
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/NumberText.h"
 #include "media/MImageCache.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
-#include "profile/page/NewUserInfoController.h"
 #include "store/DataStoreManager.h"
 #include "ui/Button.h"
 #include "ui/CollectionViewFlowLayout.h"
@@ -389,8 +389,9 @@ void NewInvitationViewController::enterMembersInfoPageWithCell(AddGroupMemberCel
   cell.disLabel->setHidden(true);
   auto* navigation = navigationController();
   if (!contact || !navigation) return;
-  auto user = std::make_shared<NewUserInfoController>();
-  user->setClassName("NewInvitationViewController");
-  user->setUserId(GameCommon::getNewStringWithId(GameCommon::fieldText(*contact, "userid")));
-  navigation->pushViewController(user, true);
+  auto user = ScreenRegistry::make(
+      "NewUserInfoController",
+      base::Json{{"userId", GameCommon::getNewStringWithId(GameCommon::fieldText(*contact, "userid"))},
+                 {"className", "NewInvitationViewController"}});
+  if (user) navigation->pushViewController(user, true);
 }

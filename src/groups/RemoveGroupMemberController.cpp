@@ -4,6 +4,7 @@
 
 #include "app/DateTimeManager.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "groups/GroupMemberSections.h"
 #include "base/Text.h"
 #include "media/MImageCache.h"
@@ -11,7 +12,6 @@
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
-#include "profile/page/NewUserInfoController.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
@@ -290,10 +290,10 @@ void RemoveGroupMemberController::didUserHead(RemoveGroupMemberCell& cell) {
   }
   auto* navigation = navigationController();
   if (!member || !navigation) return;
-  auto user = std::make_shared<NewUserInfoController>();
-  user->setUserId(GameCommon::fieldText(*member, "userid"));
-  user->setClassName("RemoveGroupMemberController");
-  navigation->pushViewController(user, true);
+  auto user = ScreenRegistry::make("NewUserInfoController",
+                                   base::Json{{"userId", GameCommon::fieldText(*member, "userid")},
+                                              {"className", "RemoveGroupMemberController"}});
+  if (user) navigation->pushViewController(user, true);
 }
 
 bool RemoveGroupMemberController::searchBarShouldBeginEditing(ui::SearchBar&) { return true; }

@@ -3,7 +3,6 @@
 #include "app/GameCommon.h"
 #include "app/TempData.h"
 #include "base/NumberText.h"
-#include "discover/NewFindPageCell.h"
 #include "groups/BuildGroupViewController.h"
 #include "groups/InviteManViewController.h"
 #include "net/FansAndZanCountManager.h"
@@ -14,6 +13,7 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
+#include "widgets/NewFindPageCell.h"
 
 namespace {
 

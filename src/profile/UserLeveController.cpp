@@ -6,7 +6,6 @@
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "net/UserManager.h"
-#include "profile/UserLeveTopView.h"
 #include "profile/levels/AddExperienceView.h"
 #include "profile/levels/UpgradeView.h"
 #include "store/DataStoreManager.h"
@@ -17,6 +16,7 @@
 #include "ui/ProgressHUD.h"
 #include "ui/Screen.h"
 #include "widgets/ProgressBarView.h"
+#include "widgets/UserLeveTopView.h"
 #include "widgets/ZVButton.h"
 
 namespace {

@@ -31,6 +31,7 @@
 #include "web/H5PublicViewController.h"
 #include "web/OtherWebViewController.h"
 #include "wiring/ChatScreens.h"
+#include "wiring/GroupsAndCharactersScreens.h"
 
 namespace {
 
@@ -198,6 +199,7 @@ void ScreenRegistrations::registerSharedScreens() {
     return std::make_shared<NewRegisterViewController>();
   });
   ChatScreens::registerAll();
+  GroupsAndCharactersScreens::registerAll();
 }
 
 void ScreenRegistrations::registerAll() {

@@ -6,7 +6,6 @@
 #include "accounts/ChannelSortedController.h"
 #include "accounts/FindPageSetHobbyViewController.h"
 #include "discover/AddFriendsViewController.h"
-#include "discover/NewFindPageCell.h"
 #include "discover/friends/NewFriendRecommendViewController.h"
 #include "discover/friends/NewRecommendCell.h"
 #include "discover/playing/FindPageSetHobbyView.h"
@@ -21,6 +20,7 @@
 #include "ui/Label.h"
 #include "ui/TextField.h"
 #include "widgets/ImgCollCell.h"
+#include "widgets/NewFindPageCell.h"
 
 namespace discover_fixture::add_friends_test {
 

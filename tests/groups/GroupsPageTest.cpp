@@ -12,7 +12,7 @@
 #include "app/AppDelegate.h"
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
-#include "discover/NewFindPageCell.h"
+#include "chat/screen/KKChatController.h"
 #include "groups/BuildGroupViewController.h"
 #include "groups/GroupListViewController.h"
 #include "groups/InviteManViewController.h"
@@ -22,8 +22,8 @@
 #include "groups/SelectGroupsPageController.h"
 #include "io/Reachability.h"
 #include "net/FansAndZanCountManager.h"
-#include "chat/screen/KKChatController.h"
 #include "ui/TableView.h"
+#include "widgets/NewFindPageCell.h"
 #include "widgets/XLScrollViewer.h"
 
 namespace group_pages::groups_page_test {

@@ -7,13 +7,13 @@
 #include "OwnProfileFixture.h"
 #include "base/UserDefaults.h"
 #include "profile/UserLeveController.h"
-#include "profile/UserLeveTopView.h"
 #include "profile/levels/AddExperienceView.h"
 #include "profile/levels/UpgradeView.h"
 #include "profile/levels/UserLeveMsgCell.h"
 #include "store/DataStoreManager.h"
 #include "ui/Label.h"
 #include "widgets/ProgressBarView.h"
+#include "widgets/UserLeveTopView.h"
 #include "widgets/ZVButton.h"
 
 namespace levels_test {

@@ -2,11 +2,11 @@
 
 #include "app/GameCommon.h"
 #include "app/NSelectGameView.h"
+#include "app/ScreenRegistry.h"
 #include "base/NotificationCenter.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "net/UserManager.h"
-#include "settings/HelpViewController.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Font.h"
@@ -207,9 +207,8 @@ std::string AddCharacterViewController::boundElsewhereMessage(const base::Json& 
 void AddCharacterViewController::enterHelp() {
   const std::string gameId = GameCommon::fieldText(selectGameInfo, "id");
   if (gameId.empty() || gameId == "3") return;
-  auto help = std::make_shared<HelpViewController>();
-  help->setMyUrl("contentBygameid.html?" + gameId);
-  if (auto* navigation = navigationController()) navigation->pushViewController(help, true);
+  auto help = ScreenRegistry::make("HelpViewController", base::Json{{"myUrl", "contentBygameid.html?" + gameId}});
+  if (auto* navigation = navigationController(); navigation && help) navigation->pushViewController(help, true);
 }
 
 bool AddCharacterViewController::shouldChangeCharactersInRange(ui::TextField&, ui::TextRange range,

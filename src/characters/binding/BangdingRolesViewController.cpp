@@ -4,6 +4,7 @@
 #include "app/GameCommon.h"
 #include "app/IntroduceViewController.h"
 #include "app/NSelectGameView.h"
+#include "app/ScreenRegistry.h"
 #include "app/TempData.h"
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
@@ -11,7 +12,6 @@
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "net/UserManager.h"
-#include "settings/HelpViewController.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Font.h"
@@ -248,9 +248,8 @@ void BangdingRolesViewController::showTransportFailure() {
 void BangdingRolesViewController::hitRegisterButton() {
   const std::string gameId = GameCommon::fieldText(selectGameInfo, "id");
   if (gameId.empty() || gameId == "3") return;
-  auto help = std::make_shared<HelpViewController>();
-  help->setMyUrl("contentBygameid.html?" + gameId);
-  if (auto* navigation = navigationController()) navigation->pushViewController(help, true);
+  auto help = ScreenRegistry::make("HelpViewController", base::Json{{"myUrl", "contentBygameid.html?" + gameId}});
+  if (auto* navigation = navigationController(); navigation && help) navigation->pushViewController(help, true);
 }
 
 void BangdingRolesViewController::backToRegister() {

@@ -3,6 +3,7 @@
 #include "app/CharacterGuideView2.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "app/TempData.h"
 #include "base/Log.h"
 #include "base/PercentEscape.h"
@@ -10,11 +11,8 @@
 #include "characters/AgainstRecordController.h"
 #include "characters/pages/CharacterPageAddress.h"
 #include "characters/pages/CharacterPageShare.h"
-#include "judging/matches/LookCurrentController.h"
 #include "net/AppServer.h"
 #include "net/UpLoadFileService.h"
-#include "pay/PayViewController.h"
-#include "profile/page/NewUserInfoController.h"
 #include "render/Painter.h"
 #include "sdk/Analytics.h"
 #include "ui/Application.h"
@@ -164,7 +162,7 @@ void ZVCharacterView::toRecordPage(const std::string& address) {
 }
 
 void ZVCharacterView::pushController(const std::shared_ptr<ui::ViewController>& controller) {
-  if (delegate) delegate->pushViewController(controller);
+  if (delegate && controller) delegate->pushViewController(controller);
 }
 
 // ---- The page ----
@@ -213,20 +211,18 @@ bool ZVCharacterView::runCommand(const std::string& address) {
     sdk::Analytics::shared().event("request_meTabLookCurrent");
     const base::JsonRef current = TempData::sharedInstance().getCharacterInfo();
     const base::Json character = current ? *current : base::Json();
-    auto look = std::make_shared<LookCurrentController>();
-    look->pigId = "";
-    look->characterName = GameCommon::fieldText(character, "name");
-    look->gameid = GameCommon::fieldText(character, "gameid");
-    look->realm = GameCommon::fieldText(character, "simpleRealm");
-    pushController(look);
+    pushController(ScreenRegistry::make("LookCurrentController",
+                                        base::Json{{"pigId", ""},
+                                                   {"characterName", GameCommon::fieldText(character, "name")},
+                                                   {"gameid", GameCommon::fieldText(character, "gameid")},
+                                                   {"realm", GameCommon::fieldText(character, "simpleRealm")}}));
     return true;
   }
   if (holds(kCharacterViewUserListener)) {
-    auto user = std::make_shared<NewUserInfoController>();
-    user->setUserId(GameCommon::getNewStringWithId(
-        CharacterPageAddress::argumentText(address, commandOf(kCharacterViewUserListener))));
-    user->setClassName("ZVCharacterView");
-    pushController(user);
+    pushController(ScreenRegistry::make(
+        "NewUserInfoController", base::Json{{"userId", GameCommon::getNewStringWithId(CharacterPageAddress::argumentText(
+                                                            address, commandOf(kCharacterViewUserListener)))},
+                                            {"className", "ZVCharacterView"}}));
     return true;
   }
   if (holds(kCharacterViewPageFinish)) return true;
@@ -256,10 +252,9 @@ bool ZVCharacterView::runCommand(const std::string& address) {
   }
   if (holds(kCharacterViewPurchase)) {
     const base::Json argument = CharacterPageAddress::argument(address, commandOf(kCharacterViewPurchase));
-    auto pay = std::make_shared<PayViewController>();
-    pay->setGoodsId(GameCommon::fieldText(argument, "goodsId"));
-    pay->setSellerId(GameCommon::fieldText(argument, "sellerId"));
-    pushController(pay);
+    pushController(ScreenRegistry::make("PayViewController",
+                                        base::Json{{"goodsId", GameCommon::fieldText(argument, "goodsId")},
+                                                   {"sellerId", GameCommon::fieldText(argument, "sellerId")}}));
     return true;
   }
   if (holds(kCharacterViewPullSuccess)) {

@@ -4,6 +4,7 @@
 
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
 #include "characters/CharacterAndTitleService.h"
@@ -14,7 +15,6 @@
 #include "characters/pages/HeadTableViewCell.h"
 #include "characters/records/RecordCell.h"
 #include "characters/records/ZVRecordStatisticalViewController.h"
-#include "judging/matches/LookCurrentController.h"
 #include "media/UIImageViewNetImage.h"
 #include "characters/records/ZVScreenshotViewController.h"
 #include "net/ImageService.h"
@@ -400,12 +400,9 @@ void ZVLOLCharacterView::addCharacter(const std::string& gameid, const std::stri
 
 void ZVLOLCharacterView::nav(int64_t tag) {
   if (tag == MiddleTableViewCell::kCurrentMatchTag) {
-    auto look = std::make_shared<LookCurrentController>();
-    look->pigId = "";
-    look->characterName = gamename;
-    look->gameid = gameid;
-    look->realm = gamerealm;
-    pushController(look);
+    pushController(ScreenRegistry::make(
+        "LookCurrentController",
+        base::Json{{"pigId", ""}, {"characterName", gamename}, {"gameid", gameid}, {"realm", gamerealm}}));
   } else {
     auto search = std::make_shared<WebSelectViewController>();
     search->setName(gamename);
@@ -416,7 +413,7 @@ void ZVLOLCharacterView::nav(int64_t tag) {
 }
 
 void ZVLOLCharacterView::pushController(const std::shared_ptr<ui::ViewController>& controller) {
-  if (delegate) delegate->didClickTableViewCellEnterNextPageWithController(controller);
+  if (delegate && controller) delegate->didClickTableViewCellEnterNextPageWithController(controller);
 }
 
 void ZVLOLCharacterView::LcvelClick() {

@@ -3,19 +3,19 @@
 #include <fmt/format.h>
 
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/NumberText.h"
 #include "base/Timer.h"
 #include "characters/CharacterAndTitleService.h"
 #include "characters/CharacterDetailsViewController.h"
+#include "characters/SharedPictureComposer.h"
 #include "characters/binding/AuthViewController.h"
 #include "characters/binding/BinRoleViewController.h"
 #include "characters/records/RankingCell.h"
-#include "feed/SendNewsViewController.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
-#include "profile/page/NewUserInfoController.h"
 #include "render/Painter.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Button.h"
@@ -387,10 +387,9 @@ void RankingViewController::clickedButtonAtIndex(ui::AlertView& alertView, int64
     return;
   }
   if (buttonIndex == 1) {
-    auto user = std::make_shared<NewUserInfoController>();
-    user->setUserId(GameCommon::fieldText(entry, "userid"));
-    user->setClassName(className());
-    push(user);
+    auto user = ScreenRegistry::make(
+        "NewUserInfoController", base::Json{{"userId", GameCommon::fieldText(entry, "userid")}, {"className", className()}});
+    if (user) push(user);
   } else if (buttonIndex == 2) {
     auto report = std::make_shared<BinRoleViewController>();
     report->dataDic = entry;
@@ -499,11 +498,8 @@ void RankingViewController::pushSendNews() {
   auto shot = image();
   const std::string name = GameCommon::shareGameCommon().uuid() + ".jpg";
   if (CharacterDetailsViewController::writeImageToFile(shot, name).empty()) return;
-  auto composer = std::make_shared<SendNewsViewController>();
-  composer->setTitleImage(shot);
-  composer->setTitleImageName(name);
-  composer->setDelegate(this);
-  composer->setIsComeFromMe(false);
-  composer->setDefaultContent(fmt::format("分享{}的{}排名", characterName_, titleOfRanking_));
-  if (auto* navigation = navigationController()) navigation->pushViewController(composer, false);
+  auto composer =
+      SharedPictureComposer::make(shot, name, fmt::format("分享{}的{}排名", characterName_, titleOfRanking_));
+  if (auto* navigation = navigationController(); navigation && composer)
+    navigation->pushViewController(composer, false);
 }

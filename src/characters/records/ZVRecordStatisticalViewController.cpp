@@ -8,6 +8,7 @@
 
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/NumberText.h"
 #include "characters/CharacterHelperController.h"
 #include "characters/ViewController.h"
@@ -17,7 +18,6 @@
 #include "characters/records/ZVScreenshotViewController.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
-#include "profile/page/NewUserInfoController.h"
 #include "render/Painter.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
@@ -381,10 +381,9 @@ void ZVRecordStatisticalViewController::onClick1(int64_t row) { toggle(false, ro
 void ZVRecordStatisticalViewController::tap() { tap1(GameCommon::defaultsText("MyUserId")); }
 
 void ZVRecordStatisticalViewController::tap1(const std::string& userId) {
-  auto page = std::make_shared<NewUserInfoController>();
-  page->setUserId(userId);
-  page->setClassName("ZVRecordStatisticalViewController");
-  if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+  auto page = ScreenRegistry::make("NewUserInfoController",
+                                   base::Json{{"userId", userId}, {"className", "ZVRecordStatisticalViewController"}});
+  if (auto* navigation = navigationController(); navigation && page) navigation->pushViewController(page, true);
 }
 
 void ZVRecordStatisticalViewController::didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) {

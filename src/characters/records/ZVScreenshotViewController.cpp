@@ -7,8 +7,8 @@
 #include "base/Folders.h"
 #include "base/PercentEscape.h"
 #include "base/Queue.h"
+#include "characters/SharedPictureComposer.h"
 #include "device/ImagePicker.h"
-#include "feed/SendNewsViewController.h"
 #include "media/HandleImage.h"
 #include "net/ImageService.h"
 #include "net/UpLoadFileService.h"
@@ -184,12 +184,9 @@ std::string ZVScreenshotViewController::writeImageToFile(const std::shared_ptr<u
 void ZVScreenshotViewController::pushSendNews() {
   const std::string name = GameCommon::shareGameCommon().uuid() + ".jpg";
   if (writeImageToFile(composed_, name).empty()) return;
-  auto composer = std::make_shared<SendNewsViewController>();
-  composer->setTitleImage(composed_);
-  composer->setTitleImageName(name);
-  composer->setDelegate(this);
-  composer->setIsComeFromMe(false);
-  if (auto* navigation = navigationController()) navigation->pushViewController(composer, false);
+  auto composer = SharedPictureComposer::make(composed_, name);
+  if (auto* navigation = navigationController(); navigation && composer)
+    navigation->pushViewController(composer, false);
 }
 
 void ZVScreenshotViewController::uploadPicture(const std::string& path) {

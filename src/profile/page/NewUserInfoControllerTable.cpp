@@ -26,7 +26,6 @@
 #include "profile/page/GroupTableViewCell.h"
 #include "profile/page/MyStateTableCell.h"
 #include "profile/page/NewUserInfoController.h"
-#include "profile/page/UserRegistTimeCell.h"
 #include "profile/page/VAuthCell.h"
 #include "profile/page/zanFansAndInfoCell.h"
 #include "ui/Button.h"
@@ -37,6 +36,7 @@
 #include "ui/Label.h"
 #include "ui/Screen.h"
 #include "widgets/ProgressBarView.h"
+#include "widgets/UserRegistTimeCell.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "profile/UserLeveTopView.h"
+#include "widgets/UserLeveTopView.h"
 
 #include "app/GameCommon.h"
 #include "media/MImageCache.h"

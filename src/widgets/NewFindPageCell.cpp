@@ -1,4 +1,4 @@
-#include "discover/NewFindPageCell.h"
+#include "widgets/NewFindPageCell.h"
 
 #include "ui/Color.h"
 #include "ui/Font.h"

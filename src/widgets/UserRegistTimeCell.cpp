@@ -1,4 +1,4 @@
-#include "profile/page/UserRegistTimeCell.h"
+#include "widgets/UserRegistTimeCell.h"
 
 #include "ui/Color.h"
 #include "ui/Font.h"
