@@ -30,6 +30,7 @@
 #include "teams/push/TeamAssistantController.h"
 #include "web/H5PublicViewController.h"
 #include "web/OtherWebViewController.h"
+#include "wiring/FeedBoardsJudgingScreens.h"
 
 namespace {
 
@@ -111,10 +112,12 @@ void ScreenRegistrations::registerSharedScreens() {
     screen->setTitle("NewFriendRecommendViewController");
     return screen;
   });
-  // A user's page: {"userId", "className"}.
+  // A user's page: {"userId", "tempUserInfo", "className"}; the record the opener has of the user
+  // shows while the page knows none of its own.
   ScreenRegistry::registerScreen("NewUserInfoController", [](const base::Json& config) {
     auto page = std::make_shared<NewUserInfoController>();
     page->setUserId(given(config, "userId"));
+    if (config.is_object() && config.contains("tempUserInfo")) page->setTempUserInfo(config["tempUserInfo"]);
     page->setClassName(given(config, "className"));
     return page;
   });
@@ -133,10 +136,11 @@ void ScreenRegistrations::registerSharedScreens() {
     screen->setDetailMsgId(given(config, "detailMsgId"));
     return screen;
   });
-  // One post of the friend circle: {"messageid"}.
+  // One post of the friend circle: {"messageid", "isMoGirl"} (a post of the MoGirl board).
   ScreenRegistry::registerScreen("OnceDynamicViewController", [](const base::Json& config) {
     auto screen = std::make_shared<OnceDynamicViewController>();
     screen->setMessageid(given(config, "messageid"));
+    screen->isMoGirl = base::boolValue(text(config, "isMoGirl"));
     return screen;
   });
   // The shared web page: {"dataDic", "mmType"}.
@@ -196,6 +200,7 @@ void ScreenRegistrations::registerSharedScreens() {
   ScreenRegistry::registerScreen("NewRegisterViewController", [](const base::Json&) {
     return std::make_shared<NewRegisterViewController>();
   });
+  FeedBoardsJudgingScreens::registerAll();
 }
 
 void ScreenRegistrations::registerAll() {
