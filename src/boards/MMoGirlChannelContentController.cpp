@@ -4,10 +4,10 @@
 
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "app/TempData.h"
 #include "boards/MMoGirlViewH5Controller.h"
 #include "boards/SendMoGirlPhotoViewController.h"
-#include "feed/OnceDynamicViewController.h"
 #include "store/DataStoreManager.h"
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
@@ -82,7 +82,7 @@ void MMoGirlChannelContentController::didEnterNextPageWithController(std::shared
 }
 
 void MMoGirlChannelContentController::lookBigImage(const std::string& messageId) {
-  auto post = std::make_shared<OnceDynamicViewController>();
-  post->setMessageid(messageId);
+  auto post = ScreenRegistry::make("OnceDynamicViewController", base::Json{{"messageid", messageId}});
+  if (!post) return;
   if (auto* navigation = navigationController()) navigation->pushViewController(post, true);
 }

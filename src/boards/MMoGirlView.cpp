@@ -5,24 +5,20 @@
 
 #include "app/GameCommon.h"
 #include "app/GameListManager.h"
+#include "app/ScreenRegistry.h"
 #include "app/TempData.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/Queue.h"
 #include "boards/MMoGirlViewH5Controller.h"
 #include "boards/gagwall/ZVGagWallController.h"
-#include "discover/nearby/NearPersonViewController.h"
-#include "discover/samerealm/ZVSameRealmController.h"
-#include "feed/CircleHeadViewController.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "net/UserManager.h"
-#include "profile/page/NewUserInfoController.h"
 #include "sdk/Analytics.h"
 #include "store/DataStoreManager.h"
-#include "teams/SearchTeamViewController.h"
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
 #include "ui/Color.h"
@@ -346,10 +342,11 @@ void MMoGirlView::didUserHeadImgAndNameLB(WaterFCell& cell) {
   const base::Json* item = itemOfCell(cell);
   if (!item) return;
   sdk::Analytics::shared().event("request_MoGirlDidOnePersonInfo");
-  auto page = std::make_shared<NewUserInfoController>();
-  page->setUserId(GameCommon::fieldText(item->contains("user") ? (*item)["user"] : base::Json(), "userid"));
-  page->setClassName(style_.className);
-  if (delegate_) delegate_->didEnterNextPageWithController(page);
+  auto page = ScreenRegistry::make(
+      "NewUserInfoController",
+      base::Json{{"userId", GameCommon::fieldText(item->contains("user") ? (*item)["user"] : base::Json(), "userid")},
+                 {"className", style_.className}});
+  if (page && delegate_) delegate_->didEnterNextPageWithController(page);
 }
 
 void MMoGirlView::didZanBtnWithCell(WaterFCell& cell) {
@@ -431,14 +428,11 @@ void MMoGirlView::cellIsClicked(const base::Json& entry) {
   const std::string tag = GameCommon::fieldText(entry, "tagName");
   std::shared_ptr<ui::ViewController> screen;
   if (tag == "team") {
-    screen = std::make_shared<SearchTeamViewController>();
+    screen = ScreenRegistry::make("SearchTeamViewController");
   } else if (tag == "nearBy") {
-    auto nearby = std::make_shared<NearPersonViewController>();
-    nearby->type = 4;
-    nearby->channelId = "-1";
-    screen = nearby;
+    screen = ScreenRegistry::make("NearPersonViewController", base::Json{{"type", 4}, {"channelId", "-1"}});
   } else if (tag == "sameRealm") {
-    screen = std::make_shared<ZVSameRealmController>();
+    screen = ScreenRegistry::make("ZVSameRealmController");
   } else if (tag == "gagWall") {
     auto wall = std::make_shared<ZVGagWallController>();
     wall->channelId = "-3";
@@ -448,9 +442,7 @@ void MMoGirlView::cellIsClicked(const base::Json& entry) {
     // The friends' new posts are seen once the circle opens.
     const std::string me = GameCommon::myUserId();
     DataStoreManager::clearFriendCircleCountWithUserid(me);
-    auto circle = std::make_shared<CircleHeadViewController>();
-    circle->setUserId(me);
-    screen = circle;
+    screen = ScreenRegistry::make("CircleHeadViewController", base::Json{{"userId", me}});
   }
   if (screen && delegate_) delegate_->didEnterNextPageWithController(screen);
 }

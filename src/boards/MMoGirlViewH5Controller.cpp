@@ -2,10 +2,10 @@
 
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "app/TempData.h"
 #include "base/PercentEscape.h"
 #include "base/UserDefaults.h"
-#include "feed/OnceDynamicViewController.h"
 #include "net/AppServer.h"
 #include "net/RequestTaskService.h"
 #include "store/DataStoreManager.h"
@@ -120,10 +120,10 @@ bool MMoGirlViewH5Controller::shouldStartLoadWithRequest(ui::WebView& webView, c
     command = true;
     const std::string postId = Bridge::argumentText(address, kPhotoCommand);
     if (obeyed && !GameCommon::isEmtity(postId)) {
-      auto post = std::make_shared<OnceDynamicViewController>();
-      post->setMessageid(postId);
-      Custom_tabbar::showTabBar().hideTabBar(true);
-      if (auto* navigation = navigationController()) navigation->pushViewController(post, true);
+      if (auto post = ScreenRegistry::make("OnceDynamicViewController", base::Json{{"messageid", postId}})) {
+        Custom_tabbar::showTabBar().hideTabBar(true);
+        if (auto* navigation = navigationController()) navigation->pushViewController(post, true);
+      }
     }
   }
   if (Bridge::holds(address, kFlipCardCommand)) {

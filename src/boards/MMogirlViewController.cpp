@@ -2,8 +2,8 @@
 
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "boards/SendMoGirlPhotoViewController.h"
-#include "feed/OnceDynamicViewController.h"
 #include "sdk/Analytics.h"
 #include "store/DataStoreManager.h"
 #include "ui/CollectionView.h"
@@ -53,9 +53,8 @@ void MMogirlViewController::didEnterNextPageWithController(std::shared_ptr<ui::V
 void MMogirlViewController::lookBigImage(const std::string& messageId) {
   if (GameCommon::isEmtity(messageId)) return;
   sdk::Analytics::shared().event("request_MoGirlDetail");
-  auto post = std::make_shared<OnceDynamicViewController>();
-  post->setMessageid(messageId);
-  post->isMoGirl = true;
+  auto post = ScreenRegistry::make("OnceDynamicViewController", base::Json{{"messageid", messageId}, {"isMoGirl", true}});
+  if (!post) return;
   Custom_tabbar::showTabBar().hideTabBar(true);
   if (auto* navigation = navigationController()) navigation->pushViewController(post, true);
 }

@@ -4,13 +4,13 @@
 
 #include "app/DateTimeManager.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "feed/OnceDynamicViewController.h"
 #include "media/MImageCache.h"
 #include "media/UIImageViewNetImage.h"
 #include "messages/UILabelPBEmojiLabel.h"
 #include "net/ImageService.h"
 #include "net/RequestForResultManager.h"
-#include "profile/page/NewUserInfoController.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/ImageView.h"
@@ -144,9 +144,8 @@ void CircleWithMeViewController::headOnClick(CircleMeCell& cell) {
 
 void CircleWithMeViewController::toUserInfoAction(const std::string& userId) {
   if (GameCommon::isEmtity(userId)) return;
-  auto page = std::make_shared<NewUserInfoController>();
-  page->setUserId(userId);
-  page->setClassName("CircleWithMeViewController");
+  auto page = ScreenRegistry::make("NewUserInfoController", base::Json{{"userId", userId}, {"className", "CircleWithMeViewController"}});
+  if (!page) return;
   if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
 }
 

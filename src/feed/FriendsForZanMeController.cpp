@@ -2,12 +2,11 @@
 
 #include "app/DateTimeManager.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/UserDefaults.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "net/RequestForResultManager.h"
-#include "profile/page/NewUserInfoController.h"
-#include "profile/relations/activeBaseCell.h"
 #include "ui/Color.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
@@ -16,6 +15,7 @@
 #include "ui/ProgressHUD.h"
 #include "ui/Screen.h"
 #include "widgets/FriendlyLoadingView.h"
+#include "widgets/activeBaseCell.h"
 
 namespace {
 
@@ -180,8 +180,7 @@ void FriendsForZanMeController::didSelectRow(ui::TableView& tableView, const ui:
 }
 
 void FriendsForZanMeController::ToUserInfoPage(const std::string& userId) {
-  auto page = std::make_shared<NewUserInfoController>();
-  page->setUserId(userId);
-  page->setClassName("FriendsForZanMeController");
+  auto page = ScreenRegistry::make("NewUserInfoController", base::Json{{"userId", userId}, {"className", "FriendsForZanMeController"}});
+  if (!page) return;
   if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
 }

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <optional>
 
-#include "accounts/RSSChannelDetailsViewController.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/Date.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
@@ -18,7 +18,6 @@
 #include "net/ImageService.h"
 #include "net/RequestForResultManager.h"
 #include "net/UserManager.h"
-#include "profile/page/NewUserInfoController.h"
 #include "store/DataStoreManager.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
@@ -301,8 +300,9 @@ void MyCircleViewController::openPost(const Json& post, bool withPoster) {
     const size_t at = link.find("infoId=");
     const bool once = at != std::string::npos && link.find("infoId=", at + 1) == std::string::npos;
     if (once) {
-      auto article = std::make_shared<RSSChannelDetailsViewController>();
-      article->setDetailMsgId(link.substr(at + 7));
+      auto article = ScreenRegistry::make("RSSChannelDetailsViewController",
+                                          base::Json{{"detailMsgId", link.substr(at + 7)}});
+      if (!article) return;
       if (auto* navigation = navigationController()) navigation->pushViewController(article, true);
       return;
     }
@@ -398,8 +398,8 @@ void MyCircleViewController::publishInfo() {
 }
 
 void MyCircleViewController::enterPersonPage() {
-  auto page = std::make_shared<NewUserInfoController>();
-  page->setUserId(userId_);
-  page->setClassName("MyCircleViewController");
+  auto page = ScreenRegistry::make("NewUserInfoController",
+                                   base::Json{{"userId", userId_}, {"className", "MyCircleViewController"}});
+  if (!page) return;
   if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
 }

@@ -5,23 +5,19 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "accounts/ChannelViewController.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/Date.h"
 #include "base/NotificationCenter.h"
 #include "base/NumberText.h"
 #include "base/PercentEscape.h"
 #include "base/UserDefaults.h"
-#include "characters/AgainstRecordController.h"
-#include "characters/H5CharacterDetailsViewController.h"
-#include "characters/ViewController.h"
 #include "feed/CircleHeadViewController.h"
 #include "feed/FriendsForZanMeController.h"
 #include "feed/ReplyViewController.h"
 #include "feed/interactions/FeedShareCard.h"
 #include "feed/interactions/PostShareSteps.h"
-#include "judging/matches/LookCurrentController.h"
 #include "media/PictureBrowser.h"
 #include "media/UIImageViewNetImage.h"
 #include "media/VideoPlayerController.h"
@@ -31,7 +27,6 @@
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "sdk/Analytics.h"
-#include "settings/ReportViewController.h"
 #include "store/DataStoreManager.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
@@ -544,9 +539,8 @@ void OnceDynamicViewController::pushMenuItem(const ui::PopupMenuItem& item) {
     alert->show();
     return;
   }
-  auto report = std::make_shared<ReportViewController>();
-  report->setDynamiId(messageid_);
-  report->setRepoType("3");
+  auto report = ScreenRegistry::make("ReportViewController", base::Json{{"dynamiId", messageid_}, {"repoType", "3"}});
+  if (!report) return;
   if (auto* navigation = navigationController()) navigation->pushViewController(report, true);
 }
 
@@ -758,13 +752,13 @@ void OnceDynamicViewController::showMenuView() {
 }
 
 void OnceDynamicViewController::toRecordPage(const std::string& address) {
+  auto record = ScreenRegistry::make("AgainstRecordController", base::Json{{"myURL", address},
+                                                                         {"characterId", characterId},
+                                                                         {"characterName", characterName},
+                                                                         {"gameId", gameId},
+                                                                         {"realmName", realmName}});
+  if (!record) return;
   Custom_tabbar::showTabBar().hideTabBar(true);
-  auto record = std::make_shared<AgainstRecordController>();
-  record->setMyURL(address);
-  record->setCharacterId(characterId);
-  record->setCharacterName(characterName);
-  record->setGameId(gameId);
-  record->setRealmName(realmName);
   if (auto* navigation = navigationController()) navigation->pushViewController(record, true);
 }
 
@@ -799,7 +793,7 @@ bool OnceDynamicViewController::shouldStartLoadWithRequest(ui::WebView& webView,
 bool OnceDynamicViewController::handleBridge(ui::WebView& webView, const std::string& address) {
   auto* navigation = navigationController();
   auto push = [navigation](std::shared_ptr<ui::ViewController> screen) {
-    if (navigation) navigation->pushViewController(std::move(screen), true);
+    if (navigation && screen) navigation->pushViewController(std::move(screen), true);
   };
   // Commands count only from the application server's own pages; the picture taps also from the
   // plain post's document, which has no address of its own.
@@ -814,18 +808,16 @@ bool OnceDynamicViewController::handleBridge(ui::WebView& webView, const std::st
     if (!own) return true;
     const std::string rest = WebPageBridge::argumentText(address, command);
     if (command == kSubscribeClick) {
-      auto channel = std::make_shared<ChannelViewController>();
-      channel->setChannelId(rest);
-      push(channel);
+      push(ScreenRegistry::make("ChannelViewController", base::Json{{"channelId", rest}}));
     } else if (command == kLookCurrentClick) {
       const auto parts = splitAt(rest, ',');
       if (parts.size() < 3) return true;
+      auto current = ScreenRegistry::make("LookCurrentController", base::Json{{"pigId", ""},
+                                                                              {"gameid", unescaped(parts[0])},
+                                                                              {"realm", unescaped(parts[1])},
+                                                                              {"characterName", unescaped(parts[2])}});
+      if (!current) return true;
       Custom_tabbar::showTabBar().hideTabBar(true);
-      auto current = std::make_shared<LookCurrentController>();
-      current->pigId = "";
-      current->gameid = unescaped(parts[0]);
-      current->realm = unescaped(parts[1]);
-      current->characterName = unescaped(parts[2]);
       push(current);
     } else if (command == kHiddenMenuAction) {
       const Json argument = WebPageBridge::argument(address, command);
@@ -845,22 +837,18 @@ bool OnceDynamicViewController::handleBridge(ui::WebView& webView, const std::st
       const auto parts = splitAt(unescaped(rest), ',');
       if (parts.size() < 4) return true;
       if (parts[3] == "2") {
-        auto character = std::make_shared<::ViewController>();
-        character->setCharacterName(parts[1]);
-        character->setIsSwitch(true);
-        character->setIsbtn(true);
-        character->setRealm(parts[2]);
-        character->setGameID(parts[3]);
-        character->setCharacterId(parts[0]);
-        push(character);
+        push(ScreenRegistry::make("ViewController", base::Json{{"characterName", parts[1]},
+                                                               {"isSwitch", true},
+                                                               {"isbtn", true},
+                                                               {"realm", parts[2]},
+                                                               {"gameID", parts[3]},
+                                                               {"characterId", parts[0]}}));
       } else {
-        auto character = std::make_shared<H5CharacterDetailsViewController>();
-        character->setCharacterId(parts[0]);
-        character->setGameId(parts[3]);
-        character->setMyViewType(0);
-        character->setRealm(parts[2]);
-        character->setCharacterName(parts[1]);
-        push(character);
+        push(ScreenRegistry::make("H5CharacterDetailsViewController", base::Json{{"characterId", parts[0]},
+                                                                                 {"gameId", parts[3]},
+                                                                                 {"myViewType", 0},
+                                                                                 {"realm", parts[2]},
+                                                                                 {"characterName", parts[1]}}));
       }
     } else if (command == kClickUserListener) {
       if (!GameCommon::isEmtity(m_userid_)) actionToUerInfo(rest, "OnceDynamicViewController");

@@ -4,6 +4,7 @@
 
 #include "app/DateTimeManager.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
 #include "feed/OnceDynamicViewController.h"
@@ -11,7 +12,6 @@
 #include "messages/UILabelPBEmojiLabel.h"
 #include "net/ImageService.h"
 #include "net/RequestForResultManager.h"
-#include "profile/page/NewUserInfoController.h"
 #include "sdk/Analytics.h"
 #include "store/DataStoreManager.h"
 #include "ui/AlertView.h"
@@ -549,10 +549,10 @@ void ReplyViewController::CellHeardButtonClick(int32_t rowIndex) {
   hideEmoji();
   if (rowIndex < 0 || rowIndex >= static_cast<int32_t>(m_dataReply_.size())) return;
   const std::string userId = GameCommon::fieldText(replyField(m_dataReply_[static_cast<size_t>(rowIndex)], "commentUser"), "userid");
-  auto page = std::make_shared<NewUserInfoController>();
-  page->setClassName("ReplyViewController");
   if (GameCommon::isEmtity(userId)) return;
-  page->setUserId(userId);
+  auto page = ScreenRegistry::make("NewUserInfoController",
+                                   base::Json{{"userId", userId}, {"className", "ReplyViewController"}});
+  if (!page) return;
   if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
 }
 

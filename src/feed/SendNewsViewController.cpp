@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/Folders.h"
 #include "base/Queue.h"
 #include "base/Text.h"
@@ -13,7 +14,6 @@
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "net/UpLoadFileService.h"
-#include "settings/HelpViewController.h"
 #include "store/DataStoreManager.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
@@ -492,7 +492,7 @@ void SendNewsViewController::clickedButtonAtIndex(ui::AlertView& alert, int64_t 
 }
 
 void SendNewsViewController::HelpAction() {
-  auto help = std::make_shared<HelpViewController>();
-  help->setMyUrl("channelmgr.html");
+  auto help = ScreenRegistry::make("HelpViewController", base::Json{{"myUrl", "channelmgr.html"}});
+  if (!help) return;
   if (auto* navigation = navigationController()) navigation->pushViewController(help, true);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/NotificationCenter.h"
 #include "feed/base/FeedTableView.h"
 #include "feed/base/BaseCircleofFriendsViewController.h"
@@ -12,7 +13,6 @@
 #include "feed/records/ZVCircleReplyLayout.h"
 #include "net/PullMsgManager.h"
 #include "net/RequestForResultManager.h"
-#include "profile/page/NewUserInfoController.h"
 #include "ui/AlertView.h"
 #include "ui/Color.h"
 #include "ui/LongPressGestureRecognizer.h"
@@ -362,9 +362,8 @@ void ZVCircleReplyViewController::menuControllerWillHideMenu() { ui::MenuControl
 
 void ZVCircleReplyViewController::actionToUserInfoPage(const std::string& userId) {
   if (GameCommon::isEmtity(userId)) return;
-  auto page = std::make_shared<NewUserInfoController>();
-  page->setUserId(userId);
-  page->setClassName("ZVCircleReplyViewController");
+  auto page = ScreenRegistry::make("NewUserInfoController", base::Json{{"userId", userId}, {"className", "ZVCircleReplyViewController"}});
+  if (!page) return;
   if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
 }
 

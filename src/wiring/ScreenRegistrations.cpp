@@ -32,6 +32,7 @@
 #include "web/OtherWebViewController.h"
 #include "wiring/ChatScreens.h"
 #include "wiring/GroupsAndCharactersScreens.h"
+#include "wiring/FeedBoardsJudgingScreens.h"
 
 namespace {
 
@@ -114,9 +115,12 @@ void ScreenRegistrations::registerSharedScreens() {
     return page;
   });
   // A user's page: {"userId", "className"}.
+  // A user's page: {"userId", "tempUserInfo", "className"}; the record the opener has of the user
+  // shows while the page knows none of its own.
   ScreenRegistry::registerScreen("NewUserInfoController", [](const base::Json& config) {
     auto page = std::make_shared<NewUserInfoController>();
     page->setUserId(given(config, "userId"));
+    if (config.is_object() && config.contains("tempUserInfo")) page->setTempUserInfo(config["tempUserInfo"]);
     page->setClassName(given(config, "className"));
     return page;
   });
@@ -135,10 +139,11 @@ void ScreenRegistrations::registerSharedScreens() {
     screen->setDetailMsgId(given(config, "detailMsgId"));
     return screen;
   });
-  // One post of the friend circle: {"messageid"}.
+  // One post of the friend circle: {"messageid", "isMoGirl"} (a post of the MoGirl board).
   ScreenRegistry::registerScreen("OnceDynamicViewController", [](const base::Json& config) {
     auto screen = std::make_shared<OnceDynamicViewController>();
     screen->setMessageid(given(config, "messageid"));
+    screen->isMoGirl = base::boolValue(text(config, "isMoGirl"));
     return screen;
   });
   // The shared web page: {"dataDic", "mmType"}.
@@ -200,6 +205,7 @@ void ScreenRegistrations::registerSharedScreens() {
   });
   ChatScreens::registerAll();
   GroupsAndCharactersScreens::registerAll();
+  FeedBoardsJudgingScreens::registerAll();
 }
 
 void ScreenRegistrations::registerAll() {

@@ -10,8 +10,6 @@
 #include "characters/H5CharacterDetailsViewController.h"
 #include "characters/ViewController.h"
 #include "channels/ChannelContentBottomView.h"
-#include "feed/cells/CommentCell.h"
-#include "feed/cells/UserZanView.h"
 #include "judging/matches/RecordController.h"
 #include "media/MImageCache.h"
 #include "store/CacheDraftManager.h"
@@ -26,6 +24,8 @@
 #include "ui/Pasteboard.h"
 #include "ui/Screen.h"
 #include "ui/TextLayout.h"
+#include "widgets/CommentCell.h"
+#include "widgets/UserZanView.h"
 
 namespace boards_fixture::gag_wall_test {
 

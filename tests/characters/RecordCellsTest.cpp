@@ -9,10 +9,6 @@
 
 #include "base/Json.h"
 #include "characters/records/MiddleTableViewCell.h"
-#include "characters/records/RecordCell2.h"
-#include "characters/records/RecordFootCell.h"
-#include "characters/records/RecordHeadCell.h"
-#include "characters/records/RecordInfoCell2.h"
 #include "support/TestEnvironment.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -23,6 +19,10 @@
 #include "ui/TextLayout.h"
 #include "ui/Font.h"
 #include "ui/TouchDriver.h"
+#include "widgets/RecordCell2.h"
+#include "widgets/RecordFootCell.h"
+#include "widgets/RecordHeadCell.h"
+#include "widgets/RecordInfoCell2.h"
 
 namespace record_cells_test {
 

@@ -8,14 +8,11 @@
 #include "app/GameCommon.h"
 #include "feed/AboutMeView.h"
 #include "feed/FeedFixture.h"
-#include "feed/cells/CommentCell.h"
 #include "feed/cells/CommentTableView.h"
 #include "feed/cells/FriendsCircleCell.h"
 #include "feed/cells/PesonCommentCell.h"
 #include "feed/cells/TopicHeadCell.h"
 #include "feed/cells/UserPersonCircleCell.h"
-#include "feed/cells/PictureCollectionView.h"
-#include "feed/cells/UserZanView.h"
 #include "feed/circle/FriendCircleCell.h"
 #include "feed/circle/FriendCircleTopView.h"
 #include "net/ImageService.h"
@@ -23,7 +20,10 @@
 #include "ui/ImageView.h"
 #include "ui/Screen.h"
 #include "ui/TextAttachment.h"
+#include "widgets/CommentCell.h"
 #include "widgets/ImgCollCell.h"
+#include "widgets/PictureCollectionView.h"
+#include "widgets/UserZanView.h"
 
 namespace feed_cells_test {
 

@@ -1,9 +1,9 @@
 #include "feed/FeedFixture.h"
 
 #include "feed/cells/CircleHeadCell.h"
-#include "feed/cells/PictureCollectionView.h"
 #include "ui/Button.h"
 #include "ui/TableView.h"
+#include "widgets/PictureCollectionView.h"
 
 FeedTest::PostRoom FeedTest::roomOfPost(ui::TableView& table, int64_t row) {
   const auto path = ui::IndexPath::forRow(row, 0);

@@ -18,7 +18,6 @@
 #include "feed/OnceDynamicViewController.h"
 #include "feed/ReplyViewController.h"
 #include "feed/cells/CircleHeadCell.h"
-#include "feed/cells/CommentCell.h"
 #include "feed/cells/FriendsCircleCell.h"
 #include "accounts/RSSChannelDetailsViewController.h"
 #include "io/Reachability.h"
@@ -37,6 +36,7 @@
 #include "web/SelectUserController.h"
 #include "web/ShareDynamicView.h"
 #include "web/ShareMenuController.h"
+#include "widgets/CommentCell.h"
 
 namespace feed_interactions_test {
 

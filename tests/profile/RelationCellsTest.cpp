@@ -13,11 +13,11 @@
 #include "base/PropertyList.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
-#include "profile/relations/activeBaseCell.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
+#include "widgets/activeBaseCell.h"
 
 namespace relation_cells_test {
 

@@ -1,8 +1,6 @@
 #include "boards/gagwall/GagWallBaseCell.h"
 
 #include "app/GameCommon.h"
-#include "feed/cells/CommentCell.h"
-#include "feed/cells/UserZanView.h"
 #include "media/MImageCache.h"
 #include "ui/Button.h"
 #include "ui/CollectionViewFlowLayout.h"
@@ -14,6 +12,8 @@
 #include "ui/LongPressGestureRecognizer.h"
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
+#include "widgets/CommentCell.h"
+#include "widgets/UserZanView.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "boards/gagwall/GagWallCellHeadView.h"
 #include "boards/gagwall/ZanMenuView.h"
 #include "feed/cells/CommentTableView.h"
-#include "feed/cells/PictureCollectionView.h"
 #include "ui/TableViewCell.h"
+#include "widgets/PictureCollectionView.h"
 
 namespace ui {
 class Button;

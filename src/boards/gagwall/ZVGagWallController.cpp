@@ -2,12 +2,11 @@
 
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "app/TempData.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
-#include "judging/profile/OthersPigInfoViewController.h"
-#include "judging/matches/RecordController.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "ui/Button.h"
@@ -70,18 +69,19 @@ void ZVGagWallController::setPigCount(const base::Json& result) {
 void ZVGagWallController::rightButtonClick() {
   const base::JsonRef character = TempData::sharedInstance().getCharacterInfo();
   const base::Json info = character ? *character : base::Json();
-  auto page = std::make_shared<OthersPigInfoViewController>();
-  page->setPtmId("");
-  page->setCharacterName(GameCommon::fieldText(info, "name"));
-  page->setRealm(GameCommon::fieldText(info, "simpleRealm"));
-  page->setIsMe(true);
+  auto page = ScreenRegistry::make("OthersPigInfoViewController",
+                                   base::Json{{"ptmId", ""},
+                                              {"characterName", GameCommon::fieldText(info, "name")},
+                                              {"realm", GameCommon::fieldText(info, "simpleRealm")},
+                                              {"isMe", true}});
+  if (!page) return;
   if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
 }
 
 void ZVGagWallController::channelDetailCreateContent(ChannelContentBottomView&) {
+  auto page = ScreenRegistry::make("RecordController", base::Json{{"pigId", ""}});
+  if (!page) return;
   Custom_tabbar::showTabBar().hideTabBar(true);
-  auto page = std::make_shared<RecordController>();
-  page->setPigId("");
   if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
 }
 

@@ -4,16 +4,12 @@
 
 #include "app/DateTimeManager.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/PercentEscape.h"
 #include "base/Queue.h"
 #include "base/Text.h"
 #include "base/UserDefaults.h"
 #include "boards/gagwall/GagWallCell.h"
-#include "characters/AgainstRecordController.h"
-#include "characters/H5CharacterDetailsViewController.h"
-#include "characters/ViewController.h"
-#include "feed/ReplyViewController.h"
-#include "feed/cells/CommentCell.h"
 #include "messages/UILabelPBEmojiLabel.h"
 #include "net/AppServer.h"
 #include "net/RequestCode.h"
@@ -38,6 +34,7 @@
 #include "ui/TextMeasurer.h"
 #include "ui/Touch.h"
 #include "ui/Window.h"
+#include "widgets/CommentCell.h"
 #include "widgets/FriendlyLoadingView.h"
 
 namespace {
@@ -762,14 +759,15 @@ void ZVGagwallView::dropCommentWithUuid(const std::string& postId, const std::st
 void ZVGagwallView::enterCommentPageWithCell(GagWallBaseCell& cell) {
   const Json* post = postOfCell(cell);
   if (!post) return;
-  auto page = std::make_shared<ReplyViewController>();
-  page->setIsPushByMyself(GameCommon::myUserId() == GameCommon::fieldText(gagDict(*post, "user"), "userid"));
-  page->setMessageid(GameCommon::fieldText(*post, "id"));
-  page->setIsHaveArticle(true);
-  page->setIsPigPage(true);
-  page->setPageMark("朋友圈");
-  page->setIndexRow(cell.tag() - GagWallBaseCell::kTagBase);
-  toNextController(page);
+  auto page = ScreenRegistry::make(
+      "ReplyViewController",
+      base::Json{{"isPushByMyself", GameCommon::myUserId() == GameCommon::fieldText(gagDict(*post, "user"), "userid")},
+                 {"messageid", GameCommon::fieldText(*post, "id")},
+                 {"isHaveArticle", true},
+                 {"isPigPage", true},
+                 {"pageMark", "朋友圈"},
+                 {"indexRow", cell.tag() - GagWallBaseCell::kTagBase}});
+  if (page) toNextController(page);
 }
 
 void ZVGagwallView::toNextController(std::shared_ptr<ui::ViewController> controller) {
@@ -957,24 +955,22 @@ void ZVGagwallView::toUserAction(GagWallBaseCell& cell) {
 
 void ZVGagwallView::toCharacterDetailPage(const std::string& gameId, const std::string& characterId,
                                           const std::string& realm, const std::string& characterName) {
+  std::shared_ptr<ui::ViewController> page;
   if (gameId == "2") {
-    auto page = std::make_shared<ViewController>();
-    page->setCharacterName(characterName);
-    page->setIsSwitch(true);
-    page->setIsbtn(true);
-    page->setRealm(realm);
-    page->setGameID(gameId);
-    page->setCharacterId(characterId);
-    setIntent(page);
-    return;
+    page = ScreenRegistry::make("ViewController", base::Json{{"characterName", characterName},
+                                                             {"isSwitch", true},
+                                                             {"isbtn", true},
+                                                             {"realm", realm},
+                                                             {"gameID", gameId},
+                                                             {"characterId", characterId}});
+  } else {
+    page = ScreenRegistry::make("H5CharacterDetailsViewController", base::Json{{"realm", realm},
+                                                                               {"characterId", characterId},
+                                                                               {"gameId", gameId},
+                                                                               {"myViewType", 1},
+                                                                               {"characterName", characterName}});
   }
-  auto page = std::make_shared<H5CharacterDetailsViewController>();
-  page->setRealm(realm);
-  page->setCharacterId(characterId);
-  page->setGameId(gameId);
-  page->setMyViewType(1);
-  page->setCharacterName(characterName);
-  setIntent(page);
+  if (page) setIntent(page);
 }
 
 std::optional<std::string> ZVGagwallView::evidenceAddress(const base::Json& post) {
@@ -995,13 +991,13 @@ void ZVGagwallView::tiezhengAction(GagWallBaseCell& cell) {
   const auto address = evidenceAddress(*post);
   if (!address) return;
   const Json& target = gagDict(*post, "toUser");
-  auto page = std::make_shared<AgainstRecordController>();
-  page->setMyURL(*address);
-  page->setCharacterId(GameCommon::fieldText(target, "characterId"));
-  page->setCharacterName(GameCommon::fieldText(target, "nickname"));
-  page->setGameId(GameCommon::fieldText(*post, "gameid"));
-  page->setRealmName(GameCommon::fieldText(target, "realm"));
-  setIntent(page);
+  auto page = ScreenRegistry::make("AgainstRecordController",
+                                   base::Json{{"myURL", *address},
+                                              {"characterId", GameCommon::fieldText(target, "characterId")},
+                                              {"characterName", GameCommon::fieldText(target, "nickname")},
+                                              {"gameId", GameCommon::fieldText(*post, "gameid")},
+                                              {"realmName", GameCommon::fieldText(target, "realm")}});
+  if (page) setIntent(page);
 }
 
 void ZVGagwallView::bigImgWithCircle(GagWallBaseCell& cell, int64_t index) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "accounts/RSSChannelDetailsViewController.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
 #include "base/Timer.h"
@@ -27,7 +27,6 @@
 #include "net/ImageService.h"
 #include "net/RequestForResultManager.h"
 #include "net/UserManager.h"
-#include "profile/page/NewUserInfoController.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
@@ -222,9 +221,9 @@ void BaseCircleofFriendsViewController::cellDidClickLineCar(ZVCircleofFriendsTab
   if (!layout) return;
   const WBStatus& status = *layout->status;
   if (layout->retweetCardType == 3) {
-    auto article = std::make_shared<RSSChannelDetailsViewController>();
-    article->setDetailMsgId(articleIdOfLink(status.urlLink));
-    pushScreen(article);
+    auto article = ScreenRegistry::make("RSSChannelDetailsViewController",
+                                        base::Json{{"detailMsgId", articleIdOfLink(status.urlLink)}});
+    if (article) pushScreen(article);
   } else if (layout->retweetCardType == 1 || layout->retweetCardType == 2) {
     auto post = std::make_shared<OnceDynamicViewController>();
     post->setMessageid(status.uid);
@@ -655,10 +654,8 @@ const Json& BaseCircleofFriendsViewController::shareUserDic() const { return sha
 
 void BaseCircleofFriendsViewController::actionToUserInfoPage(const std::string& userId) {
   if (userId.empty()) return;
-  auto page = std::make_shared<NewUserInfoController>();
-  page->setUserId(userId);
-  page->setClassName(className());
-  pushScreen(page);
+  auto page = ScreenRegistry::make("NewUserInfoController", base::Json{{"userId", userId}, {"className", className()}});
+  if (page) pushScreen(page);
 }
 
 void BaseCircleofFriendsViewController::userHeadImageOnCLick() {

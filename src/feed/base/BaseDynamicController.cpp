@@ -1,7 +1,7 @@
 #include "feed/base/BaseDynamicController.h"
 
 #include "app/GameCommon.h"
-#include "profile/page/NewUserInfoController.h"
+#include "app/ScreenRegistry.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
@@ -41,17 +41,16 @@ void BaseDynamicController::lookBigImage(const std::string& pictures, int64_t in
 
 void BaseDynamicController::toUserInfoPage(const base::Json& user) {
   if (!user.is_object()) return;
-  auto page = std::make_shared<NewUserInfoController>();
-  page->setUserId(GameCommon::fieldText(user, "userid"));
-  page->setTempUserInfo(user);
-  page->setClassName(className());
+  auto page = ScreenRegistry::make(
+      "NewUserInfoController",
+      base::Json{{"userId", GameCommon::fieldText(user, "userid")}, {"tempUserInfo", user}, {"className", className()}});
+  if (!page) return;
   if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
 }
 
 void BaseDynamicController::toUserInfoPageByUserId(const std::string& userId) {
   if (GameCommon::isEmtity(userId)) return;
-  auto page = std::make_shared<NewUserInfoController>();
-  page->setUserId(userId);
-  page->setClassName(className());
+  auto page = ScreenRegistry::make("NewUserInfoController", base::Json{{"userId", userId}, {"className", className()}});
+  if (!page) return;
   if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
 }

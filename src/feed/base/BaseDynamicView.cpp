@@ -3,8 +3,8 @@
 #include <typeinfo>
 
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/Demangle.h"
-#include "profile/page/NewUserInfoController.h"
 #include "ui/ProgressHUD.h"
 #include "media/PictureBrowser.h"
 
@@ -38,19 +38,15 @@ void BaseDynamicView::toUserInfoPage(const base::Json& user) {
   if (!user.is_object()) return;
   const std::string userId = GameCommon::fieldText(user, "userid");
   if (GameCommon::isEmtity(userId)) return;
-  auto page = std::make_shared<NewUserInfoController>();
-  page->setUserId(userId);
-  page->setTempUserInfo(user);
-  page->setClassName(className());
-  setIntent(page);
+  auto page = ScreenRegistry::make("NewUserInfoController",
+                                   base::Json{{"userId", userId}, {"tempUserInfo", user}, {"className", className()}});
+  if (page) setIntent(page);
 }
 
 void BaseDynamicView::toUserInfoPageByUserId(const std::string& userId) {
   if (GameCommon::isEmtity(userId)) return;
-  auto page = std::make_shared<NewUserInfoController>();
-  page->setUserId(userId);
-  page->setClassName(className());
-  setIntent(page);
+  auto page = ScreenRegistry::make("NewUserInfoController", base::Json{{"userId", userId}, {"className", className()}});
+  if (page) setIntent(page);
 }
 
 void BaseDynamicView::setIntent(std::shared_ptr<ui::ViewController> controller) {

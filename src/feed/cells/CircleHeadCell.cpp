@@ -6,7 +6,6 @@
 #include "app/DateTimeManager.h"
 #include "base/UserDefaults.h"
 #include "app/GameCommon.h"
-#include "feed/cells/UserZanView.h"
 #include "media/MImageCache.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
@@ -19,6 +18,7 @@
 #include "ui/LongPressGestureRecognizer.h"
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
+#include "widgets/UserZanView.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include "base/Json.h"
 #include "feed/cells/CommentTableView.h"
-#include "feed/cells/PictureCollectionView.h"
 #include "feed/circle/CircleHeadDelegate.h"
 #include "ui/TableViewCell.h"
+#include "widgets/PictureCollectionView.h"
 
 namespace ui {
 class Button;

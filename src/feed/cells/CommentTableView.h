@@ -8,8 +8,8 @@
 #include <string>
 
 #include "base/Json.h"
-#include "feed/cells/CommentCell.h"
 #include "ui/TableView.h"
+#include "widgets/CommentCell.h"
 
 class CommentTableView;
 

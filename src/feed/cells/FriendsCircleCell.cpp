@@ -4,11 +4,11 @@
 
 #include "app/GameCommon.h"
 #include "feed/EmoticonText.h"
-#include "feed/cells/UserZanView.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
+#include "widgets/UserZanView.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "accounts/RSSChannelDetailsViewController.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/NotificationCenter.h"
 #include "base/Queue.h"
 #include "base/UserDefaults.h"
@@ -14,7 +14,6 @@
 #include "feed/TopicInfoListController.h"
 #include "feed/base/BaseDynamicCommon.h"
 #include "feed/cells/CircleHeadCell.h"
-#include "feed/cells/CommentCell.h"
 #include "net/ImageService.h"
 #include "net/RequestForResultManager.h"
 #include "store/CacheDraftManager.h"
@@ -35,6 +34,7 @@
 #include "ui/TextView.h"
 #include "ui/Touch.h"
 #include "ui/ScrollView.h"
+#include "widgets/CommentCell.h"
 
 namespace {
 
@@ -751,9 +751,9 @@ void FeedInteractions::hideOpenMenu() {
 
 void FeedInteractions::handleUrlLinkMessage(CircleHeadCell& cell) {
   if (kind_.sharedArticleOpensArticle && cell.isShare && !cell.isRoleDetail) {
-    auto article = std::make_shared<RSSChannelDetailsViewController>();
-    article->setDetailMsgId(cell.iShare_InfoId());
-    openFeedScreen(article);
+    if (auto article = ScreenRegistry::make("RSSChannelDetailsViewController",
+                                            base::Json{{"detailMsgId", cell.iShare_InfoId()}}))
+      openFeedScreen(article);
     return;
   }
   const base::JsonRef row = rowOfCell(cell);

@@ -6,7 +6,6 @@
 #include "base/Queue.h"
 #include "base/Text.h"
 #include "base/UserDefaults.h"
-#include "boards/gagwall/ZVGagWallController.h"
 #include "net/RequestForResultManager.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
@@ -144,8 +143,10 @@ void CreatePigTeamCommentController::gagPig(const std::string& imageString, cons
 void CreatePigTeamCommentController::tucaoSuccess() {
   auto* navigation = navigationController();
   if (!navigation) return;
+  // The gag wall is the boards' screen: known here by its class name, as screens know each other.
   for (const auto& screen : navigation->viewControllers()) {
-    if (dynamic_cast<ZVGagWallController*>(screen.get())) {
+    auto* page = dynamic_cast<BaseViewController*>(screen.get());
+    if (page && page->className() == "ZVGagWallController") {
       navigation->popToViewController(screen.get(), true);
       return;
     }

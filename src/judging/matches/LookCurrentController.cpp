@@ -3,8 +3,7 @@
 #include <cstdlib>
 
 #include "app/GameCommon.h"
-#include "characters/H5CharacterDetailsViewController.h"
-#include "characters/ViewController.h"
+#include "app/ScreenRegistry.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "net/RequestForResultManager.h"
@@ -249,23 +248,20 @@ void LookCurrentController::intoH5CharacterInfo(const std::string& gameId, const
                                                 const std::string& name) {
   std::shared_ptr<ui::ViewController> page;
   if (gameId == "2") {
-    auto lol = std::make_shared<::ViewController>();
-    lol->setCharacterName(name);
-    lol->setIsSwitch(name != characterName);
-    lol->setIsbtn(true);
-    lol->setRealm(realm);
-    lol->setGameID(gameId);
-    lol->setCharacterId(characterId);
-    page = lol;
+    page = ScreenRegistry::make("ViewController", base::Json{{"characterName", name},
+                                                             {"isSwitch", name != characterName},
+                                                             {"isbtn", true},
+                                                             {"realm", realm},
+                                                             {"gameID", gameId},
+                                                             {"characterId", characterId}});
   } else {
-    auto other = std::make_shared<H5CharacterDetailsViewController>();
-    other->setCharacterId(characterId);
-    other->setGameId(gameId);
-    other->setMyViewType(0);
-    other->setRealm(realm);
-    other->setCharacterName(name);
-    page = other;
+    page = ScreenRegistry::make("H5CharacterDetailsViewController", base::Json{{"characterId", characterId},
+                                                                               {"gameId", gameId},
+                                                                               {"myViewType", 0},
+                                                                               {"realm", realm},
+                                                                               {"characterName", name}});
   }
+  if (!page) return;
   if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
 }
 

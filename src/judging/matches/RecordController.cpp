@@ -4,10 +4,8 @@
 
 #include "app/DateTimeManager.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "app/TempData.h"
-#include "characters/H5CharacterDetailsViewController.h"
-#include "characters/ViewController.h"
-#include "discover/search/SearchWithCharacterController.h"
 #include "judging/compose/CreatePigTeamCommentController.h"
 #include "judging/profile/OthersPigInfoViewController.h"
 #include "net/RequestForResultManager.h"
@@ -187,8 +185,9 @@ std::shared_ptr<ui::TableViewCell> RecordController::cellForRow(ui::TableView& t
 }
 
 void RecordController::headBtnOnClick(RecordHeadCell&) {
-  if (auto* navigation = navigationController())
-    navigation->pushViewController(std::make_shared<SearchWithCharacterController>(), true);
+  auto search = ScreenRegistry::make("SearchWithCharacterController");
+  if (!search) return;
+  if (auto* navigation = navigationController()) navigation->pushViewController(search, true);
 }
 
 void RecordController::footBtnOnClick(RecordFootCell& cell) {
@@ -243,22 +242,19 @@ void RecordController::intoH5CharacterInfo(const std::string& gameId, const std:
   const std::string realm = GameCommon::fieldText(recordSelectedCharacter(), "simpleRealm");
   std::shared_ptr<ui::ViewController> page;
   if (gameId == "2") {
-    auto lol = std::make_shared<::ViewController>();
-    lol->setCharacterName(charactername);
-    lol->setIsSwitch(false);
-    lol->setIsbtn(true);
-    lol->setRealm(realm);
-    lol->setGameID(gameId);
-    lol->setCharacterId(characterId);
-    page = lol;
+    page = ScreenRegistry::make("ViewController", base::Json{{"characterName", charactername},
+                                                             {"isSwitch", false},
+                                                             {"isbtn", true},
+                                                             {"realm", realm},
+                                                             {"gameID", gameId},
+                                                             {"characterId", characterId}});
   } else {
-    auto other = std::make_shared<H5CharacterDetailsViewController>();
-    other->setCharacterId(characterId);
-    other->setGameId(gameId);
-    other->setCharacterName(charactername);
-    other->setRealm(realm);
-    other->setMyViewType(0);
-    page = other;
+    page = ScreenRegistry::make("H5CharacterDetailsViewController", base::Json{{"characterId", characterId},
+                                                                               {"gameId", gameId},
+                                                                               {"characterName", charactername},
+                                                                               {"realm", realm},
+                                                                               {"myViewType", 0}});
   }
+  if (!page) return;
   if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
 }

@@ -11,10 +11,10 @@
 
 #include "app/BaseViewController.h"
 #include "base/Json.h"
-#include "characters/records/RecordCell2.h"
-#include "characters/records/RecordFootCell.h"
-#include "characters/records/RecordHeadCell.h"
 #include "ui/TableView.h"
+#include "widgets/RecordCell2.h"
+#include "widgets/RecordFootCell.h"
+#include "widgets/RecordHeadCell.h"
 
 class RecordController : public BaseViewController,
                          public ui::TableViewDataSource,

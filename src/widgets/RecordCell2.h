@@ -6,9 +6,9 @@
 #include <string>
 
 #include "base/Json.h"
-#include "characters/records/RecordInfoCell.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
+#include "widgets/RecordInfoCell.h"
 
 namespace ui {
 class ImageView;

@@ -1,4 +1,4 @@
-#include "characters/records/RecordInfoCell2.h"
+#include "widgets/RecordInfoCell2.h"
 
 #include "ui/Button.h"
 #include "ui/Color.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "characters/records/RecordInfoCell.h"
+#include "widgets/RecordInfoCell.h"
 
 class RecordInfoCell2 : public RecordInfoCell {
  public:

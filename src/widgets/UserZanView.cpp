@@ -1,4 +1,4 @@
-#include "feed/cells/UserZanView.h"
+#include "widgets/UserZanView.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "characters/records/RecordInfoCell.h"
+#include "widgets/RecordInfoCell.h"
 
 #include "ui/Button.h"
 #include "ui/Color.h"

@@ -1,10 +1,10 @@
-#include "feed/cells/PictureCollectionView.h"
+#include "widgets/PictureCollectionView.h"
 
 #include "app/GameCommon.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
-#include "ui/Color.h"
 #include "ui/CollectionViewFlowLayout.h"
+#include "ui/Color.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Screen.h"

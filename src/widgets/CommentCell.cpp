@@ -1,4 +1,4 @@
-#include "feed/cells/CommentCell.h"
+#include "widgets/CommentCell.h"
 
 #include "app/GameCommon.h"
 #include "base/Text.h"

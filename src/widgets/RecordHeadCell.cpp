@@ -1,4 +1,4 @@
-#include "characters/records/RecordHeadCell.h"
+#include "widgets/RecordHeadCell.h"
 
 #include "app/GameCommon.h"
 #include "ui/Button.h"

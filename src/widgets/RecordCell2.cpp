@@ -1,9 +1,8 @@
-#include "characters/records/RecordCell2.h"
+#include "widgets/RecordCell2.h"
 
 #include <algorithm>
 
 #include "app/GameCommon.h"
-#include "characters/records/RecordInfoCell2.h"
 #include "media/UIImageViewNetImage.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
@@ -13,6 +12,7 @@
 #include "ui/Label.h"
 #include "ui/Screen.h"
 #include "ui/TextLayout.h"
+#include "widgets/RecordInfoCell2.h"
 
 namespace {
 

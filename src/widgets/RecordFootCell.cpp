@@ -1,4 +1,4 @@
-#include "characters/records/RecordFootCell.h"
+#include "widgets/RecordFootCell.h"
 
 #include "app/GameCommon.h"
 #include "ui/Button.h"

@@ -1,4 +1,4 @@
-#include "profile/relations/activeBaseCell.h"
+#include "widgets/activeBaseCell.h"
 
 #include "app/GameCommon.h"
 #include "media/UIImageViewNetImage.h"
