@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "app/GameCommon.h"
+#include "app/TypingLimit.h"
 #include "base/Folders.h"
 #include "base/Text.h"
 #include "groups/BuildGoupSecondStepController.h"
@@ -130,10 +131,7 @@ bool BuildGroupViewController::textFieldShouldReturn(ui::TextField& textField) {
 }
 
 void BuildGroupViewController::ontextFeild(ui::Control*) {
-  // A Chinese composition still open is not cut; it is once committed.
-  if (ui::Keyboard::shared().primaryLanguage() == "zh-Hans" && groupNameTF_->hasMarkedText()) return;
-  const std::string& text = groupNameTF_->text();
-  if (base::utf16Length(text) > kNameUnits) groupNameTF_->setText(base::utf16SubstringTo(text, kNameUnits));
+  TypingLimit::cutWhileTyping(*groupNameTF_, kNameUnits);
 }
 
 void BuildGroupViewController::didPhotoClick(ui::Control*) {
