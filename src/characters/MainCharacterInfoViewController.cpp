@@ -12,7 +12,6 @@
 #include "judging/matches/LookCurrentController.h"
 #include "net/AppServer.h"
 #include "net/UpLoadFileService.h"
-#include "pay/PayViewController.h"
 #include "profile/page/NewUserInfoController.h"
 #include "render/Painter.h"
 #include "sdk/Analytics.h"
@@ -22,13 +21,12 @@
 #include "ui/Image.h"
 #include "ui/Layer.h"
 #include "ui/NavigationController.h"
-#include "ui/Pasteboard.h"
 #include "ui/ProgressHUD.h"
 #include "ui/ProgressView.h"
 #include "ui/Screen.h"
 #include "web/ChannelSendCircleController.h"
-#include "web/H5PublicViewController.h"
 #include "web/ShareDynamicMsgService.h"
+#include "web/WebPageBridge.h"
 
 MainCharacterInfoViewController::~MainCharacterInfoViewController() {
   if (m_myWebView) m_myWebView->setDelegate(nullptr);
@@ -123,7 +121,7 @@ bool MainCharacterInfoViewController::shouldStartLoadWithRequest(ui::WebView& we
                                                                  ui::WebViewNavigationType) {
   const std::string& address = request.url;
   // Only the server's own pages are obeyed; any other page's command loads nothing.
-  const bool obeyed = AppServer::isOwnPage(webView.request().url);
+  const bool obeyed = WebPageBridge::obeys(webView);
   if (obeyed && runCommand(address)) return false;
   return obeyed || address.find("objc://") == std::string::npos ||
          address.find("objc://onPullSuccess") != std::string::npos;
@@ -140,12 +138,10 @@ bool MainCharacterInfoViewController::runCommand(const std::string& address) {
 
 bool MainCharacterInfoViewController::runNamedCommand(std::string_view command, const std::string& address) {
   auto holds = [command](std::string_view name) { return command == name; };
-  if (holds("onLableItemClick")) {
-    auto page = std::make_shared<H5PublicViewController>();
-    page->setDataDic(CharacterPageAddress::argument(address, "onLableItemClick"));
-    push(page);
-    return true;
-  }
+  // The commands every page host answers alike.
+  for (std::string_view shared : {WebPageBridge::kLableItemClick, WebPageBridge::kPageFinish, WebPageBridge::kCopyClick,
+                                  WebPageBridge::kChannelContent, WebPageBridge::kPurchaseOfGoods})
+    if (holds(shared)) return WebPageBridge::perform(*this, command, address);
   if (holds("onShareClick")) {
     ShowShareControl();
     return true;
@@ -165,28 +161,13 @@ bool MainCharacterInfoViewController::runNamedCommand(std::string_view command, 
   }
   if (holds("onClickUserListener")) {
     auto user = std::make_shared<NewUserInfoController>();
-    user->setUserId(GameCommon::getNewStringWithId(CharacterPageAddress::argumentText(address, "onClickUserListener")));
+    user->setUserId(GameCommon::getNewStringWithId(WebPageBridge::argumentText(address, "onClickUserListener")));
     user->setClassName(className());
     push(user);
     return true;
   }
-  if (holds("onPageFinish")) {
-    if (auto* navigation = navigationController()) navigation->popViewController(true);
-    return true;
-  }
-  if (holds("onCopyClick")) {
-    const base::Json argument = CharacterPageAddress::argument(address, "onCopyClick");
-    if (!argument.is_object()) return true;
-    ui::Pasteboard::general().setString(GameCommon::fieldText(argument, "content"));
-    showMessageWindowWithContent("已复制", 0);
-    return true;
-  }
-  if (holds("actionToChannelContent")) {
-    actionToChannelInfo(CharacterPageAddress::argument(address, "actionToChannelContent"));
-    return true;
-  }
   if (holds("onRecordItemClick")) {
-    const auto fields = CharacterPageAddress::listOf(CharacterPageAddress::argumentText(address, "onRecordItemClick"));
+    const auto fields = CharacterPageAddress::listOf(WebPageBridge::argumentText(address, "onRecordItemClick"));
     if (fields.size() < 5) return true;
     characterId_ = fields[1];
     characterName_ = fields[2];
@@ -194,14 +175,6 @@ bool MainCharacterInfoViewController::runNamedCommand(std::string_view command, 
     gameId_ = fields[4];
     imgName.clear();
     toRecordPage(AppServer::address() + fields[0]);
-    return true;
-  }
-  if (holds("actionToPurchaseOfGoods")) {
-    const base::Json argument = CharacterPageAddress::argument(address, "actionToPurchaseOfGoods");
-    auto pay = std::make_shared<PayViewController>();
-    pay->setGoodsId(GameCommon::fieldText(argument, "goodsId"));
-    pay->setSellerId(GameCommon::fieldText(argument, "sellerId"));
-    push(pay);
     return true;
   }
   return false;
