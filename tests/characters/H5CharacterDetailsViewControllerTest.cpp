@@ -201,7 +201,7 @@ TEST_F(H5CharacterDetailsTest, TheCommandsEveryPageHostAnswersAreObeyedFromTheSe
         EXPECT_EQ(stack()->topViewController(), screen_.get());
         EXPECT_EQ(ui::Pasteboard::general().string().value_or(""), "");
       }
-      stack()->popToRootViewController(false);
+      stack()->popToViewController(below_.get(), false);
       driver_.finishTransitions();
     }
   }
