@@ -5,10 +5,10 @@
 #include <fmt/format.h>
 
 #include "app/GameCommon.h"
+#include "app/TypingLimit.h"
 #include "base/Folders.h"
 #include "base/Text.h"
 #include "channels/ChannelIntroduceViewController.h"
-#include "channels/ChannelTextCut.h"
 #include "media/HandleImage.h"
 #include "net/UpLoadFileService.h"
 #include "ui/Button.h"
@@ -151,10 +151,7 @@ bool ChannelCreateNameViewController::textFieldShouldReturn(ui::TextField& textF
 }
 
 void ChannelCreateNameViewController::textFieldDidChange() {
-  // A Chinese composition still open is not cut; it is once committed.
-  const bool composing = ui::Keyboard::shared().primaryLanguage() == "zh-Hans" && nameField_->hasMarkedText();
-  if (!composing && base::utf16Length(nameField_->text()) > kMaxNameUnits)
-    nameField_->setText(channelCutToUnits(nameField_->text(), kMaxNameUnits));
+  TypingLimit::cutWhileTyping(*nameField_, kMaxNameUnits);
   refreshZiLabelText();
 }
 

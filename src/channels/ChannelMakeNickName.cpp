@@ -4,12 +4,11 @@
 
 #include <fmt/format.h>
 
+#include "app/TypingLimit.h"
 #include "base/Text.h"
-#include "channels/ChannelTextCut.h"
 #include "channels/MyTextFiled.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
-#include "ui/Keyboard.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
@@ -49,9 +48,7 @@ void ChannelMakeNickName::setMaxTextCount(int64_t count) {
 }
 
 void ChannelMakeNickName::textFieldDidChange() {
-  const bool composing = ui::Keyboard::shared().primaryLanguage() == "zh-Hans" && textFiled_->hasMarkedText();
-  if (!composing && static_cast<int64_t>(base::utf16Length(textFiled_->text())) > maxTextCount_)
-    textFiled_->setText(channelCutToUnits(textFiled_->text(), static_cast<size_t>(std::max<int64_t>(0, maxTextCount_))));
+  TypingLimit::cutWhileTyping(*textFiled_, static_cast<size_t>(std::max<int64_t>(0, maxTextCount_)));
   refreshZiLabelText();
 }
 

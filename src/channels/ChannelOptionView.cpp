@@ -1,10 +1,11 @@
 #include "channels/ChannelOptionView.h"
 
-#include "base/Text.h"
+#include <algorithm>
+
+#include "app/TypingLimit.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
-#include "ui/Keyboard.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 
@@ -70,11 +71,7 @@ void ChannelOptionView::newOptionAction() {
 }
 
 void ChannelOptionView::textFieldDidChange(ui::TextField& textField) {
-  // A composition of the Chinese keyboard is left alone until it is committed.
-  if (ui::Keyboard::shared().primaryLanguage() == "zh-Hans" && textField.hasMarkedText()) return;
-  const std::string text = textField.text();
-  if (static_cast<int64_t>(base::utf16Length(text)) > maxTextCount_)
-    textField.setText(base::utf16SubstringTo(text, static_cast<size_t>(maxTextCount_)));
+  TypingLimit::cutWhileTyping(textField, static_cast<size_t>(std::max<int64_t>(0, maxTextCount_)));
 }
 
 void ChannelOptionView::textFieldDidBeginEditing(ui::TextField& textField) {

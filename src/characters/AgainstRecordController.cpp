@@ -16,6 +16,7 @@
 #include "ui/Screen.h"
 #include "ui/URLCache.h"
 #include "web/ShareDynamicMsgService.h"
+#include "web/WebPageBridge.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ bool AgainstRecordController::shouldStartLoadWithRequest(ui::WebView& webView, c
   for (const char* command : kCommands) {
     if (address.find("objc://" + std::string(command)) == std::string::npos) continue;
     // Only the server's own pages are obeyed; another page's command does nothing.
-    if (AppServer::isOwnPage(webView.request().url)) runCommand(address);
+    if (WebPageBridge::obeys(webView)) runCommand(address);
     return false;
   }
   if (navigationType == ui::WebViewNavigationType::Other) {
@@ -133,7 +134,7 @@ bool AgainstRecordController::runCommand(const std::string& address) {
     return address.find("objc://" + std::string(command)) != std::string::npos;
   };
   if (holds("lookCurrentClick")) {
-    const auto fields = CharacterPageAddress::listOf(CharacterPageAddress::argumentText(address, "lookCurrentClick"));
+    const auto fields = CharacterPageAddress::listOf(WebPageBridge::argumentText(address, "lookCurrentClick"));
     if (fields.size() < 3) return true;
     Custom_tabbar::showTabBar().hideTabBar(true);
     auto look = ScreenRegistry::make("LookCurrentController", base::Json{{"pigId", ""},
@@ -147,7 +148,7 @@ bool AgainstRecordController::runCommand(const std::string& address) {
   // in the address (an address may hold the share command beside one of these).
   if (holds("onLableItemClick")) return runNamedCommand("onLableItemClick", address);
   if (holds("onRecordItemClick")) {
-    const auto fields = CharacterPageAddress::listOf(CharacterPageAddress::argumentText(address, "onRecordItemClick"));
+    const auto fields = CharacterPageAddress::listOf(WebPageBridge::argumentText(address, "onRecordItemClick"));
     isCharacterInfoPage = false;
     msgStr = "战绩";
     if (fields.size() < 5) return true;
@@ -157,7 +158,7 @@ bool AgainstRecordController::runCommand(const std::string& address) {
   }
   if (holds("onRoleItemClick")) {
     // Each field is unescaped once, after the split, so an escaped comma stays in its field.
-    const auto fields = CharacterPageAddress::listOf(CharacterPageAddress::argumentText(address, "onRoleItemClick"));
+    const auto fields = CharacterPageAddress::listOf(WebPageBridge::argumentText(address, "onRoleItemClick"));
     isCharacterInfoPage = true;
     msgStr = "角色";
     if (fields.size() < 4) return true;

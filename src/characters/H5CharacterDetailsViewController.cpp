@@ -22,37 +22,25 @@
 #include "ui/Image.h"
 #include "ui/Layer.h"
 #include "ui/NavigationController.h"
-#include "ui/Pasteboard.h"
 #include "ui/PopupMenu.h"
 #include "ui/ProgressHUD.h"
 #include "ui/ProgressView.h"
 #include "ui/Screen.h"
 #include "web/ChannelSendCircleController.h"
-#include "web/H5PublicViewController.h"
 #include "web/ShareDynamicMsgService.h"
+#include "web/WebPageBridge.h"
 
 namespace {
 
-constexpr const char* kDetailsLableItem = "objc://onLableItemClick";
-constexpr const char* kDetailsLookCurrent = "objc://lookCurrentClick";
-constexpr const char* kDetailsRecordItem = "objc://onRecordItemClick";
-constexpr const char* kDetailsRoleItem = "objc://onRoleItemClick";
-constexpr const char* kDetailsUserListener = "objc://onClickUserListener";
-constexpr const char* kDetailsPageFinish = "objc://onPageFinish";
-constexpr const char* kDetailsCopyClick = "objc://onCopyClick";
-constexpr const char* kDetailsChannelContent = "objc://actionToChannelContent";
-constexpr const char* kDetailsPurchase = "objc://actionToPurchaseOfGoods";
+// The commands of the character pages; the bridge performs those that every page host answers.
+constexpr std::string_view kDetailsLookCurrent = "lookCurrentClick";
+constexpr std::string_view kDetailsRecordItem = "onRecordItemClick";
+constexpr std::string_view kDetailsRoleItem = "onRoleItemClick";
+constexpr std::string_view kDetailsUserListener = "onClickUserListener";
 
-std::vector<std::string> detailsFields(const std::string& text) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  while (true) {
-    const size_t comma = text.find(',', start);
-    fields.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  return fields;
+// The fields of a command's comma-separated argument.
+std::vector<std::string> detailsFields(const std::string& address, std::string_view command) {
+  return CharacterPageAddress::listOf(WebPageBridge::argumentText(address, command));
 }
 
 std::string detailsStored(const char* key) {
@@ -194,9 +182,9 @@ void H5CharacterDetailsViewController::initCharacterInfoForRequest(const ui::Web
 bool H5CharacterDetailsViewController::shouldStartLoadWithRequest(ui::WebView& page, const ui::WebRequest& request,
                                                                   ui::WebViewNavigationType navigationType) {
   const std::string& address = request.url;
-  if (address.find("objc://") != std::string::npos) {
+  if (address.find(WebPageBridge::kScheme) != std::string::npos) {
     // Commands are obeyed from the server's own pages only; no command address loads.
-    if (AppServer::isOwnPage(page.request().url)) runCommand(address);
+    if (WebPageBridge::obeys(page)) runCommand(address);
     return false;
   }
   if (navigationType == ui::WebViewNavigationType::BackForward) {
@@ -213,16 +201,11 @@ void H5CharacterDetailsViewController::pushScreen(const std::shared_ptr<ui::View
 }
 
 bool H5CharacterDetailsViewController::runCommand(const std::string& address) {
-  auto holds = [&address](const char* command) { return address.find(command) != std::string::npos; };
-  auto commandOf = [](const char* command) { return std::string_view(command).substr(7); };
-  if (holds(kDetailsLableItem)) {
-    auto page = std::make_shared<H5PublicViewController>();
-    page->setDataDic(CharacterPageAddress::argument(address, commandOf(kDetailsLableItem)));
-    pushScreen(page);
-    return true;
-  }
+  using Bridge = WebPageBridge;
+  auto holds = [&address](std::string_view command) { return Bridge::holds(address, command); };
+  if (holds(Bridge::kLableItemClick)) return Bridge::perform(*this, Bridge::kLableItemClick, address);
   if (holds(kDetailsLookCurrent)) {
-    const auto fields = detailsFields(CharacterPageAddress::argumentText(address, commandOf(kDetailsLookCurrent)));
+    const auto fields = detailsFields(address, kDetailsLookCurrent);
     if (fields.size() <= 2) return true;
     auto field = [&fields](size_t i) { return base::percentUnescape(fields[i]).value_or(fields[i]); };
     Custom_tabbar::showTabBar().hideTabBar(true);
@@ -232,7 +215,7 @@ bool H5CharacterDetailsViewController::runCommand(const std::string& address) {
     return true;
   }
   if (holds(kDetailsRecordItem)) {
-    const auto fields = detailsFields(CharacterPageAddress::argumentText(address, commandOf(kDetailsRecordItem)));
+    const auto fields = detailsFields(address, kDetailsRecordItem);
     if (fields.size() < 5) return true;
     isCharacterInfoPage = false;
     msgStr = kRecordWord;
@@ -244,7 +227,7 @@ bool H5CharacterDetailsViewController::runCommand(const std::string& address) {
     return true;
   }
   if (holds(kDetailsRoleItem)) {
-    const auto fields = detailsFields(CharacterPageAddress::argumentText(address, commandOf(kDetailsRoleItem)));
+    const auto fields = detailsFields(address, kDetailsRoleItem);
     if (fields.size() < 4) return true;
     isCharacterInfoPage = true;
     msgStr = kCharacterWord;
@@ -256,32 +239,13 @@ bool H5CharacterDetailsViewController::runCommand(const std::string& address) {
   if (holds(kDetailsUserListener)) {
     pushScreen(ScreenRegistry::make(
         "NewUserInfoController",
-        base::Json{{"userId", CharacterPageAddress::argumentText(address, commandOf(kDetailsUserListener))},
+        base::Json{{"userId", Bridge::argumentText(address, kDetailsUserListener)},
                    {"className", "H5CharacterDetailsViewController"}}));
     return true;
   }
-  if (holds(kDetailsPageFinish)) {
-    if (auto* stack = navigationController()) stack->popViewController(true);
-    return true;
-  }
-  if (holds(kDetailsCopyClick)) {
-    const base::Json argument = CharacterPageAddress::argument(address, commandOf(kDetailsCopyClick));
-    if (!argument.is_object()) return true;
-    ui::Pasteboard::general().setString(GameCommon::fieldText(argument, "content"));
-    showMessageWindowWithContent(kCopiedText, 0);
-    return true;
-  }
-  if (holds(kDetailsChannelContent)) {
-    actionToChannelInfo(CharacterPageAddress::argument(address, commandOf(kDetailsChannelContent)));
-    return true;
-  }
-  if (holds(kDetailsPurchase)) {
-    const base::Json argument = CharacterPageAddress::argument(address, commandOf(kDetailsPurchase));
-    pushScreen(ScreenRegistry::make("PayViewController",
-                                    base::Json{{"goodsId", GameCommon::fieldText(argument, "goodsId")},
-                                               {"sellerId", GameCommon::fieldText(argument, "sellerId")}}));
-    return true;
-  }
+  for (std::string_view command :
+       {Bridge::kPageFinish, Bridge::kCopyClick, Bridge::kChannelContent, Bridge::kPurchaseOfGoods})
+    if (holds(command)) return Bridge::perform(*this, command, address);
   return false;
 }
 

@@ -20,13 +20,12 @@
 #include "ui/Image.h"
 #include "ui/Layer.h"
 #include "ui/NavigationController.h"
-#include "ui/Pasteboard.h"
 #include "ui/ProgressHUD.h"
 #include "ui/ProgressView.h"
 #include "ui/Screen.h"
 #include "web/ChannelSendCircleController.h"
-#include "web/H5PublicViewController.h"
 #include "web/ShareDynamicMsgService.h"
+#include "web/WebPageBridge.h"
 
 MainCharacterInfoViewController::~MainCharacterInfoViewController() {
   if (m_myWebView) m_myWebView->setDelegate(nullptr);
@@ -122,7 +121,7 @@ bool MainCharacterInfoViewController::shouldStartLoadWithRequest(ui::WebView& we
                                                                  ui::WebViewNavigationType) {
   const std::string& address = request.url;
   // Only the server's own pages are obeyed; any other page's command loads nothing.
-  const bool obeyed = AppServer::isOwnPage(webView.request().url);
+  const bool obeyed = WebPageBridge::obeys(webView);
   if (obeyed && runCommand(address)) return false;
   return obeyed || address.find("objc://") == std::string::npos ||
          address.find("objc://onPullSuccess") != std::string::npos;
@@ -139,12 +138,10 @@ bool MainCharacterInfoViewController::runCommand(const std::string& address) {
 
 bool MainCharacterInfoViewController::runNamedCommand(std::string_view command, const std::string& address) {
   auto holds = [command](std::string_view name) { return command == name; };
-  if (holds("onLableItemClick")) {
-    auto page = std::make_shared<H5PublicViewController>();
-    page->setDataDic(CharacterPageAddress::argument(address, "onLableItemClick"));
-    push(page);
-    return true;
-  }
+  // The commands every page host answers alike.
+  for (std::string_view shared : {WebPageBridge::kLableItemClick, WebPageBridge::kPageFinish, WebPageBridge::kCopyClick,
+                                  WebPageBridge::kChannelContent, WebPageBridge::kPurchaseOfGoods})
+    if (holds(shared)) return WebPageBridge::perform(*this, command, address);
   if (holds("onShareClick")) {
     ShowShareControl();
     return true;
@@ -164,27 +161,12 @@ bool MainCharacterInfoViewController::runNamedCommand(std::string_view command, 
   if (holds("onClickUserListener")) {
     push(ScreenRegistry::make(
         "NewUserInfoController",
-        base::Json{{"userId", GameCommon::getNewStringWithId(CharacterPageAddress::argumentText(address, "onClickUserListener"))},
+        base::Json{{"userId", GameCommon::getNewStringWithId(WebPageBridge::argumentText(address, "onClickUserListener"))},
                    {"className", className()}}));
     return true;
   }
-  if (holds("onPageFinish")) {
-    if (auto* navigation = navigationController()) navigation->popViewController(true);
-    return true;
-  }
-  if (holds("onCopyClick")) {
-    const base::Json argument = CharacterPageAddress::argument(address, "onCopyClick");
-    if (!argument.is_object()) return true;
-    ui::Pasteboard::general().setString(GameCommon::fieldText(argument, "content"));
-    showMessageWindowWithContent("已复制", 0);
-    return true;
-  }
-  if (holds("actionToChannelContent")) {
-    actionToChannelInfo(CharacterPageAddress::argument(address, "actionToChannelContent"));
-    return true;
-  }
   if (holds("onRecordItemClick")) {
-    const auto fields = CharacterPageAddress::listOf(CharacterPageAddress::argumentText(address, "onRecordItemClick"));
+    const auto fields = CharacterPageAddress::listOf(WebPageBridge::argumentText(address, "onRecordItemClick"));
     if (fields.size() < 5) return true;
     characterId_ = fields[1];
     characterName_ = fields[2];
@@ -192,12 +174,6 @@ bool MainCharacterInfoViewController::runNamedCommand(std::string_view command, 
     gameId_ = fields[4];
     imgName.clear();
     toRecordPage(AppServer::address() + fields[0]);
-    return true;
-  }
-  if (holds("actionToPurchaseOfGoods")) {
-    const base::Json argument = CharacterPageAddress::argument(address, "actionToPurchaseOfGoods");
-    push(ScreenRegistry::make("PayViewController", base::Json{{"goodsId", GameCommon::fieldText(argument, "goodsId")},
-                                                              {"sellerId", GameCommon::fieldText(argument, "sellerId")}}));
     return true;
   }
   return false;

@@ -27,7 +27,6 @@
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
-#include "ui/Keyboard.h"
 #include "ui/Label.h"
 #include "ui/MenuController.h"
 #include "ui/NavigationController.h"
@@ -171,18 +170,6 @@ void CircleHeadViewController::viewWillAppear(bool animated) {
   center.addObserver(this, "newDynamicSend", nullptr, [weak](const base::Notification&) {
     if (auto self = weak.lock()) self->refreshFirstInfo();
   });
-  using Handler = void (CircleHeadViewController::*)(const base::Notification&);
-  const std::pair<const char*, Handler> keyboard[] = {
-      {ui::Keyboard::kWillShowNotification, &CircleHeadViewController::keyboardWillShow},
-      {ui::Keyboard::kWillHideNotification, &CircleHeadViewController::keyboardWillHide},
-      {ui::Keyboard::kDidShowNotification, &CircleHeadViewController::keyboardDidShow},
-      {ui::Keyboard::kDidHideNotification, &CircleHeadViewController::keyboardDidlHide},
-  };
-  for (const auto& [name, handler] : keyboard) {
-    center.addObserver(this, name, nullptr, [weak, handler](const base::Notification& notification) {
-      if (auto self = weak.lock()) ((*self).*handler)(notification);
-    });
-  }
 }
 
 void CircleHeadViewController::viewDidAppear(bool animated) {
@@ -191,13 +178,8 @@ void CircleHeadViewController::viewDidAppear(bool animated) {
 }
 
 void CircleHeadViewController::viewWillDisappear(bool animated) {
-  hideKeyView();
-  if (view()) ui::Keyboard::shared().endEditing(*view(), true);
   auto& center = base::NotificationCenter::defaultCenter();
-  for (const char* name : {"refreshCircleCount", "newDynamicSend", ui::Keyboard::kWillShowNotification,
-                           ui::Keyboard::kWillHideNotification, ui::Keyboard::kDidShowNotification,
-                           ui::Keyboard::kDidHideNotification})
-    center.removeObserver(this, name);
+  for (const char* name : {"refreshCircleCount", "newDynamicSend"}) center.removeObserver(this, name);
   Custom_tabbar::showTabBar().removeNotificatonOfIndex(2);
   BaseDynamicController::viewWillDisappear(animated);
 }
@@ -604,18 +586,6 @@ void CircleHeadViewController::resetTableOffer(double delta) {
 }
 
 // ---- Keyboard and comment bar ----
-
-void CircleHeadViewController::keyboardWillShow(const base::Notification&) {}
-
-void CircleHeadViewController::keyboardDidShow(const base::Notification& notification) {
-  feedKeyboardDidShow(notification);
-}
-
-void CircleHeadViewController::keyboardWillHide(const base::Notification& notification) {
-  feedKeyboardWillHide(notification);
-}
-
-void CircleHeadViewController::keyboardDidlHide(const base::Notification&) {}
 
 void CircleHeadViewController::viewTapped(ui::GestureRecognizer&) { hideKeyView(); }
 

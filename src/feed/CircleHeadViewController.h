@@ -112,11 +112,6 @@ class CircleHeadViewController : public BaseDynamicController,
   void resetTableOffer(double delta);
 
   // ---- Keyboard and comment bar ----
-  // The keyboard notifications, observed while the screen shows.
-  void keyboardWillShow(const base::Notification& notification);
-  void keyboardDidShow(const base::Notification& notification);
-  void keyboardWillHide(const base::Notification& notification);
-  void keyboardDidlHide(const base::Notification& notification);
   // The screen's tap recogniser: a tap anywhere closes the comment bar.
   void viewTapped(ui::GestureRecognizer& recognizer);
   bool gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& recognizer, const ui::Touch& touch) override;
@@ -153,6 +148,7 @@ class CircleHeadViewController : public BaseDynamicController,
   const base::Json& cellhightarray() const { return cellhightarray_; }
 
  protected:
+  FeedInteractions* keyboardFeed() override { return this; }
   // ---- What the comment bar, comments, likes and menus work on ----
   std::vector<base::JsonRef>& feedRows() override { return m_dataArray_; }
   ui::TableView& feedTable() override { return *m_myTableView_; }

@@ -23,7 +23,6 @@
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
-#include "ui/Keyboard.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
@@ -170,33 +169,10 @@ void OnePersonDynamicController::viewDidLoad() {
   getInfoFromNet();
 }
 
-void OnePersonDynamicController::viewWillAppear(bool animated) {
-  BaseDynamicController::viewWillAppear(animated);
-  auto& center = base::NotificationCenter::defaultCenter();
-  std::weak_ptr<OnePersonDynamicController> weak = strongSelf();
-  for (const char* name : {ui::Keyboard::kDidShowNotification, ui::Keyboard::kWillHideNotification})
-    center.removeObserver(this, name);
-  center.addObserver(this, ui::Keyboard::kDidShowNotification, nullptr, [weak](const base::Notification& n) {
-    if (auto self = weak.lock()) self->keyboardDidShow(n);
-  });
-  center.addObserver(this, ui::Keyboard::kWillHideNotification, nullptr, [weak](const base::Notification& n) {
-    if (auto self = weak.lock()) self->keyboardWillHide(n);
-  });
-}
-
 void OnePersonDynamicController::viewDidAppear(bool animated) {
   BaseDynamicController::viewDidAppear(animated);
   buildcommentView();
   shareSteps_->screenAppeared();
-}
-
-void OnePersonDynamicController::viewWillDisappear(bool animated) {
-  hideKeyView();
-  if (view()) ui::Keyboard::shared().endEditing(*view(), true);
-  auto& center = base::NotificationCenter::defaultCenter();
-  for (const char* name : {ui::Keyboard::kDidShowNotification, ui::Keyboard::kWillHideNotification})
-    center.removeObserver(this, name);
-  BaseDynamicController::viewWillDisappear(animated);
 }
 
 // ---- The list ----
@@ -366,14 +342,6 @@ void OnePersonDynamicController::saveTableLastPosition() {
 }
 
 // ---- Keyboard ----
-
-void OnePersonDynamicController::keyboardDidShow(const base::Notification& notification) {
-  feedKeyboardDidShow(notification);
-}
-
-void OnePersonDynamicController::keyboardWillHide(const base::Notification& notification) {
-  feedKeyboardWillHide(notification);
-}
 
 void OnePersonDynamicController::viewTapped(ui::GestureRecognizer&) { hideKeyView(); }
 

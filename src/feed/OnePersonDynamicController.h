@@ -48,9 +48,7 @@ class OnePersonDynamicController : public BaseDynamicController,
 
   // ---- Life cycle ----
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
   void viewDidAppear(bool animated) override;
-  void viewWillDisappear(bool animated) override;
 
   // ---- The list ----
   void getInfoFromNet();
@@ -81,8 +79,6 @@ class OnePersonDynamicController : public BaseDynamicController,
   void saveTableLastPosition();
 
   // ---- Keyboard ----
-  void keyboardDidShow(const base::Notification& notification);
-  void keyboardWillHide(const base::Notification& notification);
   void viewTapped(ui::GestureRecognizer& recognizer);
   bool gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& recognizer, const ui::Touch& touch) override;
   void clickedButtonAtIndex(ui::AlertView& alert, int64_t buttonIndex) override;
@@ -110,6 +106,7 @@ class OnePersonDynamicController : public BaseDynamicController,
   const std::shared_ptr<ShareDynamicView>& shareView() const;
 
  protected:
+  FeedInteractions* keyboardFeed() override { return this; }
   std::vector<base::JsonRef>& feedRows() override { return m_dataArray_; }
   ui::TableView& feedTable() override { return *m_myTableView_; }
   ui::View& feedHost() override { return *view(); }

@@ -26,7 +26,6 @@
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
-#include "ui/Keyboard.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
 #include "ui/Screen.h"
@@ -162,20 +161,12 @@ void TopicInfoListController::viewWillAppear(bool animated) {
   BaseDynamicController::viewWillAppear(animated);
   auto& center = base::NotificationCenter::defaultCenter();
   std::weak_ptr<TopicInfoListController> weak = strongSelf();
-  for (const char* name : {"friendState", "newDynamicSend", ui::Keyboard::kDidShowNotification,
-                           ui::Keyboard::kWillHideNotification})
-    center.removeObserver(this, name);
+  for (const char* name : {"friendState", "newDynamicSend"}) center.removeObserver(this, name);
   center.addObserver(this, "friendState", nullptr, [weak](const base::Notification& notification) {
     if (auto self = weak.lock()) self->notiReloadData(notification);
   });
   center.addObserver(this, "newDynamicSend", nullptr, [weak](const base::Notification&) {
     if (auto self = weak.lock()) self->refreshFirstInfo();
-  });
-  center.addObserver(this, ui::Keyboard::kDidShowNotification, nullptr, [weak](const base::Notification& n) {
-    if (auto self = weak.lock()) self->keyboardDidShow(n);
-  });
-  center.addObserver(this, ui::Keyboard::kWillHideNotification, nullptr, [weak](const base::Notification& n) {
-    if (auto self = weak.lock()) self->keyboardWillHide(n);
   });
 }
 
@@ -189,11 +180,7 @@ void TopicInfoListController::viewDidAppear(bool animated) {
 }
 
 void TopicInfoListController::viewWillDisappear(bool animated) {
-  hideKeyView();
-  if (view()) ui::Keyboard::shared().endEditing(*view(), true);
-  auto& center = base::NotificationCenter::defaultCenter();
-  for (const char* name : {"newDynamicSend", ui::Keyboard::kDidShowNotification, ui::Keyboard::kWillHideNotification})
-    center.removeObserver(this, name);
+  base::NotificationCenter::defaultCenter().removeObserver(this, "newDynamicSend");
   BaseDynamicController::viewWillDisappear(animated);
 }
 
@@ -602,14 +589,6 @@ void TopicInfoListController::changUserShipType(const std::string& userId, const
 }
 
 // ---- Keyboard ----
-
-void TopicInfoListController::keyboardDidShow(const base::Notification& notification) {
-  feedKeyboardDidShow(notification);
-}
-
-void TopicInfoListController::keyboardWillHide(const base::Notification& notification) {
-  feedKeyboardWillHide(notification);
-}
 
 void TopicInfoListController::viewTapped(ui::GestureRecognizer&) { hideKeyView(); }
 

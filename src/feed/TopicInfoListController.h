@@ -122,8 +122,6 @@ class TopicInfoListController : public BaseDynamicController,
   void changUserShipType(const std::string& userId, const std::string& shipType);
 
   // ---- Keyboard ----
-  void keyboardDidShow(const base::Notification& notification);
-  void keyboardWillHide(const base::Notification& notification);
   void viewTapped(ui::GestureRecognizer& recognizer);
   bool gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& recognizer, const ui::Touch& touch) override;
   bool gestureRecognizerShouldRecognizeSimultaneously(ui::GestureRecognizer& recognizer,
@@ -155,6 +153,7 @@ class TopicInfoListController : public BaseDynamicController,
   const std::shared_ptr<ShareDynamicView>& shareView() const;
 
  protected:
+  FeedInteractions* keyboardFeed() override { return this; }
   std::vector<base::JsonRef>& feedRows() override { return *m_dataArray_; }
   ui::TableView& feedTable() override { return *m_myTableView_; }
   ui::View& feedHost() override { return *view(); }

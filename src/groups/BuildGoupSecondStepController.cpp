@@ -9,9 +9,9 @@
 #include "base/Folders.h"
 #include "base/NotificationCenter.h"
 #include "base/Queue.h"
-#include "groups/BuildGroupViewController.h"
 #include "groups/GroupListViewController.h"
 #include "groups/GroupManager.h"
+#include "groups/GroupWizardStep.h"
 #include "media/HandleImage.h"
 #include "media/MImageCache.h"
 #include "media/PhotoLibraryHelper.h"
@@ -86,26 +86,14 @@ void BuildGoupSecondStepController::viewDidLoad() {
       ui::ControlEvents::TouchUpInside);
   scroll_->addSubview(PhotoB_);
 
-  finishButton_ = std::make_shared<ui::Button>(ui::Rect::make(10, 360, screen.width - 20, 44));
-  finishButton_->setBackgroundImage(MImageCache::sharedImageCache().imageFromKey("group_list_btn1"),
-                                    ui::ControlState::Normal);
-  finishButton_->setTitle("完成创建", ui::ControlState::Normal);
-  finishButton_->addTarget(
-      [weak](ui::Control& sender) {
-        if (auto page = weak.lock()) page->saveMyNews(&sender);
-      },
-      ui::ControlEvents::TouchUpInside);
+  finishButton_ = GroupWizardStep::wideButton(360, "完成创建", [weak](ui::Control& sender) {
+    if (auto page = weak.lock()) page->saveMyNews(&sender);
+  });
   scroll_->addSubview(finishButton_);
 
-  auto back = std::make_shared<ui::Button>(ui::Rect::make(0, 20, 40, 44));
-  back->setImage(MImageCache::sharedImageCache().imageFromKey("backButton"), ui::ControlState::Normal);
-  back->setImage(MImageCache::sharedImageCache().imageFromKey("backButton_click"), ui::ControlState::Highlighted);
-  back->addTarget(
-      [weak](ui::Control& sender) {
-        if (auto page = weak.lock()) page->backButtonClick(&sender);
-      },
-      ui::ControlEvents::TouchUpInside);
-  view()->addSubview(back);
+  view()->addSubview(GroupWizardStep::backButton(true, [weak](ui::Control& sender) {
+    if (auto page = weak.lock()) page->backButtonClick(&sender);
+  }));
 
   auto tapper = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
     if (auto page = weak.lock()) page->tapt();
@@ -460,11 +448,7 @@ void BuildGoupSecondStepController::getGroupListFromNet() {
 }
 
 void BuildGoupSecondStepController::backButtonClick(ui::Control*) {
-  auto alert = std::make_shared<ui::AlertView>("提示", "是否放弃当前操作？",
-                                               std::shared_ptr<ui::AlertViewDelegate>(weakSelf().lock()), "取消",
-                                               std::vector<std::string>{"确定"});
-  alert->setTag(kLeaveAlertTag);
-  alert->show();
+  GroupWizardStep::confirmLeaving(*this, "是否放弃当前操作？", kLeaveAlertTag);
 }
 
 void BuildGoupSecondStepController::clickedButtonAtIndex(ui::AlertView& alert, int64_t buttonIndex) {
@@ -472,5 +456,5 @@ void BuildGoupSecondStepController::clickedButtonAtIndex(ui::AlertView& alert, i
     BaseViewController::clickedButtonAtIndex(alert, buttonIndex);
     return;
   }
-  if (buttonIndex != alert.cancelButtonIndex()) BuildGroupViewController::leaveWizard(*this);
+  if (buttonIndex != alert.cancelButtonIndex()) GroupWizardStep::leave(*this);
 }

@@ -5,13 +5,14 @@
 #include <fmt/format.h>
 
 #include "app/GameCommon.h"
+#include "app/TypingLimit.h"
 #include "base/Folders.h"
 #include "base/Text.h"
 #include "groups/BuildGoupSecondStepController.h"
+#include "groups/GroupWizardStep.h"
 #include "groups/NewCardViewController.h"
 #include "media/HandleImage.h"
 #include "media/MImageCache.h"
-#include "net/RequestTaskService.h"
 #include "net/UpLoadImageService.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -40,15 +41,6 @@ BuildGroupViewController::~BuildGroupViewController() {
 
 std::weak_ptr<BuildGroupViewController> BuildGroupViewController::weakSelf() {
   return std::static_pointer_cast<BuildGroupViewController>(shared_from_this());
-}
-
-void BuildGroupViewController::leaveWizard(BaseViewController& step) {
-  const std::string owner = step.className();
-  if (auto* navigation = step.navigationController()) {
-    const auto& stack = navigation->viewControllers();
-    if (stack.size() > 1) navigation->popToViewController(stack[1].get(), true);
-  }
-  RequestTaskService::singleton().clearRequest(owner);
 }
 
 void BuildGroupViewController::viewDidLoad() {
@@ -90,26 +82,14 @@ void BuildGroupViewController::viewDidLoad() {
       ui::ControlEvents::EditingChanged);
   strip->addSubview(groupNameTF_);
 
-  nextButton_ = std::make_shared<ui::Button>(ui::Rect::make(10, 320, screen.width - 20, 44));
-  nextButton_->setBackgroundImage(MImageCache::sharedImageCache().imageFromKey("group_list_btn1"),
-                                  ui::ControlState::Normal);
-  nextButton_->setTitle("下一步", ui::ControlState::Normal);
-  nextButton_->addTarget(
-      [weak](ui::Control& sender) {
-        if (auto page = weak.lock()) page->didFinishRegister(&sender);
-      },
-      ui::ControlEvents::TouchUpInside);
+  nextButton_ = GroupWizardStep::wideButton(320, "下一步", [weak](ui::Control& sender) {
+    if (auto page = weak.lock()) page->didFinishRegister(&sender);
+  });
   firstScroll_->addSubview(nextButton_);
 
-  auto back = std::make_shared<ui::Button>(ui::Rect::make(0, 20, 40, 44));
-  back->setImage(MImageCache::sharedImageCache().imageFromKey("backButton"), ui::ControlState::Normal);
-  back->setImage(MImageCache::sharedImageCache().imageFromKey("backButton_click"), ui::ControlState::Highlighted);
-  back->addTarget(
-      [weak](ui::Control& sender) {
-        if (auto page = weak.lock()) page->backButtonClick(&sender);
-      },
-      ui::ControlEvents::TouchUpInside);
-  view()->addSubview(back);
+  view()->addSubview(GroupWizardStep::backButton(true, [weak](ui::Control& sender) {
+    if (auto page = weak.lock()) page->backButtonClick(&sender);
+  }));
 
   hud = std::make_shared<ui::ProgressHUD>(*view());
   hud->setLabelText("上传中...");
@@ -151,10 +131,7 @@ bool BuildGroupViewController::textFieldShouldReturn(ui::TextField& textField) {
 }
 
 void BuildGroupViewController::ontextFeild(ui::Control*) {
-  // A Chinese composition still open is not cut; it is once committed.
-  if (ui::Keyboard::shared().primaryLanguage() == "zh-Hans" && groupNameTF_->hasMarkedText()) return;
-  const std::string& text = groupNameTF_->text();
-  if (base::utf16Length(text) > kNameUnits) groupNameTF_->setText(base::utf16SubstringTo(text, kNameUnits));
+  TypingLimit::cutWhileTyping(*groupNameTF_, kNameUnits);
 }
 
 void BuildGroupViewController::didPhotoClick(ui::Control*) {
@@ -276,11 +253,7 @@ void BuildGroupViewController::uploadFailed(const std::string&, const base::Json
 }
 
 void BuildGroupViewController::backButtonClick(ui::Control*) {
-  auto alert = std::make_shared<ui::AlertView>("提示", "是否放弃创建？",
-                                               std::shared_ptr<ui::AlertViewDelegate>(weakSelf().lock()), "取消",
-                                               std::vector<std::string>{"确定"});
-  alert->setTag(kLeaveAlertTag);
-  alert->show();
+  GroupWizardStep::confirmLeaving(*this, "是否放弃创建？", kLeaveAlertTag);
 }
 
 void BuildGroupViewController::clickedButtonAtIndex(ui::AlertView& alert, int64_t buttonIndex) {
@@ -288,5 +261,5 @@ void BuildGroupViewController::clickedButtonAtIndex(ui::AlertView& alert, int64_
     BaseViewController::clickedButtonAtIndex(alert, buttonIndex);
     return;
   }
-  if (buttonIndex != alert.cancelButtonIndex()) leaveWizard(*this);
+  if (buttonIndex != alert.cancelButtonIndex()) GroupWizardStep::leave(*this);
 }

@@ -65,10 +65,6 @@ class BuildGroupViewController : public BaseViewController,
   void backButtonClick(ui::Control* sender) override;
   void tap();
 
-  // Pops the navigation stack to its second screen (the one under the wizard's first step) and
-  // drops the requests the screen made.
-  static void leaveWizard(BaseViewController& step);
-
   bool textFieldShouldReturn(ui::TextField& textField) override;
   void clickedButtonAtIndex(ui::ActionSheet& sheet, int64_t buttonIndex) override;
   void clickedButtonAtIndex(ui::AlertView& alert, int64_t buttonIndex) override;

@@ -1,26 +1,16 @@
 #include "groups/MyGroupInfomationController.h"
 
-#include <algorithm>
-
-#include "app/DateTimeManager.h"
 #include "app/GameCommon.h"
 #include "app/NSStringStringFrame.h"
 #include "app/ScreenRegistry.h"
 #include "base/NumberText.h"
-#include "groups/GroupInfoRows.h"
 #include "groups/GroupManager.h"
-#include "groups/MembersListViewController.h"
 #include "groups/MyGroupManageZController.h"
-#include "groups/SetUpGroupViewController.h"
 #include "media/MImageCache.h"
-#include "media/PhotoGroupView.h"
-#include "media/UIImageViewNetImage.h"
-#include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "store/DataStoreManager.h"
 #include "teams/TeamManager.h"
-#include "widgets/ImgCollCell.h"
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -37,9 +27,8 @@ namespace {
 
 constexpr const char* kGroupPageRefresh = "refelsh_groupInfo_tq";
 constexpr double kGroupPageBarHeight = 40;
-
-// The page's own key of the user's last answer for the group.
-std::string groupPageCacheKey(const std::string& groupId) { return groupId + "_groupss2"; }
+// The room between the introduction's text and its photos.
+constexpr double kGroupPagePhotoGap = 15;
 
 int64_t groupPageNumber(const base::Json& group, const char* key) {
   return base::integerValue(GameCommon::fieldText(group, key));
@@ -61,17 +50,10 @@ class GroupPageSheetDelegate : public ui::ActionSheetDelegate {
 
 }  // namespace
 
-MyGroupInfomationController::MyGroupInfomationController() = default;
+MyGroupInfomationController::MyGroupInfomationController() : GroupInfoPage(kGroupPagePhotoGap) {}
 
 MyGroupInfomationController::~MyGroupInfomationController() {
   if (refreshToken_ != 0) base::NotificationCenter::defaultCenter().removeObserver(refreshToken_);
-  if (tableView_) {
-    tableView_->setDataSource(nullptr);
-    tableView_->setDelegate(nullptr);
-    for (const auto& cell : tableView_->visibleCells())
-      if (auto* intro = dynamic_cast<GroupInfomationJsCell*>(cell.get()))
-        intro->myCellDelegate = nullptr;
-  }
 }
 
 std::weak_ptr<MyGroupInfomationController> MyGroupInfomationController::weakPage() {
@@ -97,35 +79,12 @@ void MyGroupInfomationController::viewDidLoad() {
         if (auto page = weak.lock()) page->refreshNet(note);
       });
   DetectNetwork();
-
-  playingList_ = base::Json::array();
-  const base::Json cached = GameCommon::getDefaultsInfo(groupPageCacheKey(groupId_));
-  groupDict_ = cached.is_object() ? cached : base::Json::object();
-
-  const ui::Size screen = ui::Screen::main().bounds().size;
-  tableView_ = std::make_shared<ui::TableView>(ui::Rect::make(0, 0, screen.width, screen.height));
-  tableView_->setBackgroundColor(ui::Color::clear());
-  tableView_->setShowsVerticalScrollIndicator(false);
-  tableView_->setShowsHorizontalScrollIndicator(false);
-  tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-  tableView_->setDataSource(this);
-  tableView_->setDelegate(this);
-  setExtraCellLineHidden(*tableView_);
-  view()->addSubview(tableView_);
   buildSharedLabels();
-  buildHeader();
+  buildPage();
+  buildManageButton();
 
-  setTopViewWithTitle(GameCommon::fieldText(groupDict_, "groupName"), false);
-  // The page's own back and more buttons, over the header.
-  auto back = std::make_shared<ui::Button>(ui::Rect::make(0, 20, 40, 44));
-  back->setBackgroundImage(MImageCache::sharedImageCache().imageFromKey("backButton"),
-                           ui::ControlState::Normal);
-  back->setBackgroundImage(MImageCache::sharedImageCache().imageFromKey("backButton_click"),
-                           ui::ControlState::Highlighted);
-  back->addTarget([weak](ui::Control& sender) {
-    if (auto page = weak.lock()) page->backButtonClick(&sender);
-  }, ui::ControlEvents::TouchUpInside);
-  view()->addSubview(back);
+  // The page's own more button, over the header.
+  const ui::Size screen = ui::Screen::main().bounds().size;
   moreButton_ = std::make_shared<ui::Button>(ui::Rect::make(screen.width - 65, 20, 65, 44));
   moreButton_->setImage(MImageCache::sharedImageCache().imageFromKey("dian"),
                         ui::ControlState::Normal);
@@ -138,40 +97,13 @@ void MyGroupInfomationController::viewDidLoad() {
   hud = std::make_shared<ui::ProgressHUD>(*view());
   view()->addSubview(hud);
 
-  if (!groupDict_.empty()) {
-    shiptypeCount_ = groupPageNumber(groupDict_, "groupUsershipType");
-    setTitleText(GameCommon::fieldText(groupDict_, "groupName"));
-    setBackgroundImage(GameCommon::fieldText(groupDict_, "groupType"));
-    setGroupImage(GameCommon::fieldText(groupDict_, "backgroundImg"), groupId_);
-  }
+  if (showCachedGroup()) setGroupImage(GameCommon::fieldText(groupDict_, "backgroundImg"), groupId_);
   setViewState(GroupManager::getGroupMsgSettingState(groupId_));
 }
 
-void MyGroupInfomationController::viewWillAppear(bool animated) {
-  BaseViewController::viewWillAppear(animated);
-  loadGroup();
-}
-
-void MyGroupInfomationController::buildHeader() {
+void MyGroupInfomationController::buildManageButton() {
   const double width = ui::Screen::main().bounds().width();
-  headerView_ = std::make_shared<ui::ImageView>(ui::Rect::make(0, 0, width, 320));
-  headerView_->setBackgroundColor(ui::Color::rgb255(38, 41, 48));
-  headerView_->setUserInteractionEnabled(true);
-
-  headImageView_ = std::make_shared<ui::ImageView>(ui::Rect::make(width / 2 - 45, 155, 90, 90));
-  headImageView_->layer()->setCornerRadius(45);
-  headImageView_->setClipsToBounds(true);
   headImageView_->setUserInteractionEnabled(true);
-  headerView_->addSubview(headImageView_);
-
-  groupNumberLabel_ = std::make_shared<ui::Label>(ui::Rect::make(width / 2 - 90, 255, 180, 25));
-  groupNumberLabel_->setTextColor(ui::Color::whiteColor());
-  groupNumberLabel_->setFont(ui::Font::systemFont(15));
-  groupNumberLabel_->setTextAlignment(ui::TextAlignment::Center);
-  groupNumberLabel_->setBackgroundColor(ui::Color::clear());
-  groupNumberLabel_->setHidden(true);
-  headerView_->addSubview(groupNumberLabel_);
-
   std::weak_ptr<MyGroupInfomationController> weak = weakPage();
   manageButton_ = std::make_shared<ui::Button>(ui::Rect::make(width - 80, 286, 69, 24));
   manageButton_->setImage(MImageCache::sharedImageCache().imageFromKey("groupManageIMG2"),
@@ -181,7 +113,6 @@ void MyGroupInfomationController::buildHeader() {
     if (auto page = weak.lock()) page->didEditBtnAction(&sender);
   }, ui::ControlEvents::TouchUpInside);
   headerView_->addSubview(manageButton_);
-  tableView_->setTableHeaderView(headerView_);
 }
 
 void MyGroupInfomationController::buildSharedLabels() {
@@ -211,27 +142,6 @@ void MyGroupInfomationController::buildSharedLabels() {
   nickNameLabel_->setText(" ");
 }
 
-void MyGroupInfomationController::setBackgroundImage(const std::string& groupType) {
-  static const std::pair<const char*, const char*> kPictures[] = {
-      {"0", "P_samecity.jpg"}, {"1", "P_sameFans.jpg"}, {"2", "P_sameJie.jpg"},
-      {"3", "P_samerealm.jpg"}, {"4", "P_sameHobby.jpg"}};
-  for (const auto& [type, picture] : kPictures) {
-    if (groupType != type) continue;
-    headerImageName_ = picture;
-    headerView_->setImage(MImageCache::sharedImageCache().imageFromKey(picture));
-    return;
-  }
-}
-
-void MyGroupInfomationController::setGroupImage(const std::string& imageKey,
-                                                const std::string& groupId) {
-  groupNumberLabel_->setHidden(false);
-  groupNumberLabel_->setText("群ID:" + groupId);
-  UIImageViewNetImage::setImageWithURL(*headImageView_,
-                                       ImageService::getImageStr(base::Json(imageKey), 180),
-                                       MImageCache::sharedImageCache().imageFromKey("people_man.png"));
-}
-
 void MyGroupInfomationController::setSettingMsg(const std::string& text) {
   const double width =
       NSStringStringFrame::boundingRectWithSize(text, {300, 20}, ui::Font::boldSystemFont(14)).width;
@@ -249,51 +159,9 @@ void MyGroupInfomationController::refreshNet(const base::Notification&) { loadGr
 
 void MyGroupInfomationController::refreshGroupInfo() { loadGroup(); }
 
-void MyGroupInfomationController::loadGroup() {
-  std::weak_ptr<MyGroupInfomationController> weak = weakPage();
-  RequestForResultManager::singleton().requestResult(
-      base::Json{{"groupId", groupId_}}, nullptr, RequestCode::kGroupInfo346,
-      [weak](const io::HttpOperationRef&, const base::Json& entity) {
-        auto page = weak.lock();
-        if (!page || !entity.is_object()) return;
-        page->showGroup(entity);
-      },
-      [weak](const io::HttpOperationRef&, const base::Json& error) {
-        if (auto page = weak.lock()) page->showErrorMsg(error);
-      },
-      "");
-}
-
-void MyGroupInfomationController::showGroup(const base::Json& group) {
-  groupDict_ = group;
-  base::Json record = group;
-  if (GameCommon::fieldText(record, "groupId").empty()) record["groupId"] = groupId_;
-  DataStoreManager::saveDSGroupList(record);
-  GroupManager::singleton().clearGroupCache(groupId_);
-
-  setTitleText(GameCommon::fieldText(groupDict_, "groupName"));
-  setBackgroundImage(GameCommon::fieldText(groupDict_, "groupType"));
-  const auto playing = groupDict_.find("playingGame");
-  playingList_ = playing != groupDict_.end() && playing->is_array() ? *playing
-                                                                    : base::Json::array();
-  tableView_->reloadData();
-  setGroupImage(GameCommon::fieldText(groupDict_, "backgroundImg"), groupId_);
-  if (!groupDict_.empty()) GameCommon::saveDefaultsInfo(groupDict_, groupPageCacheKey(groupId_));
-
+void MyGroupInfomationController::showOwnParts() {
   const std::string nickName = GameCommon::fieldText(groupDict_, "myNickName");
   nickNameLabel_->setText(nickName.empty() ? "未填写" : nickName);
-  shiptypeCount_ = groupPageNumber(groupDict_, "groupUsershipType");
-  applyState();
-}
-
-void MyGroupInfomationController::applyState() {
-  const int64_t state = groupPageNumber(groupDict_, "state");
-  // An application waiting for review: it can only be withdrawn.
-  if (state == 0 || state == 3) {
-    buildbelowbutotnWithArray(kBarWithdraw);
-    return;
-  }
-  initBottomView(shiptypeCount_);
 }
 
 void MyGroupInfomationController::initBottomView(int64_t shipType) {
@@ -352,19 +220,6 @@ void MyGroupInfomationController::backButtonClick(ui::Control* sender) {
   BaseViewController::backButtonClick(sender);
 }
 
-void MyGroupInfomationController::didClickGroup(ui::Control*) {
-  auto* navigation = navigationController();
-  if (!navigation) return;
-  if (shiptypeCount_ == 0 || shiptypeCount_ == 1 || shiptypeCount_ == 2) {
-    if (auto chat = ScreenRegistry::make("KKChatController", base::Json{{"chatWithUser", groupId_}, {"type", "group"}}))
-      navigation->pushViewController(chat, true);
-    return;
-  }
-  auto form = std::make_shared<SetUpGroupViewController>();
-  form->setGroupid(groupId_);
-  navigation->pushViewController(form, true);
-}
-
 void MyGroupInfomationController::didEditBtnAction(ui::Control*) {
   auto* navigation = navigationController();
   if (!navigation) return;
@@ -420,16 +275,12 @@ void MyGroupInfomationController::clickedButtonAtIndex(ui::AlertView& alert,
     case kLeaveAlertTag:
       if (confirmed) leaveGroup();
       return;
-    case kWithdrawAlertTag:
-      withdrawAlert_.reset();
-      if (confirmed) withdrawApplication();
-      return;
     case kMessageSettingAlertTag:
       if (buttonIndex != alert.cancelButtonIndex())
         chooseMessageSetting(buttonIndex, alert.buttonTitleAtIndex(buttonIndex));
       return;
     default:
-      BaseViewController::clickedButtonAtIndex(alert, buttonIndex);
+      GroupInfoPage::clickedButtonAtIndex(alert, buttonIndex);
   }
 }
 
@@ -492,30 +343,6 @@ void MyGroupInfomationController::leaveGroup() {
       className());
 }
 
-void MyGroupInfomationController::chexiaoGroup(ui::Control*) {
-  withdrawAlert_ = std::make_shared<ui::AlertView>(
-      "提示", "您确认撤销申请吗",
-      std::static_pointer_cast<ui::AlertViewDelegate>(
-          std::static_pointer_cast<MyGroupInfomationController>(shared_from_this())),
-      "取消", std::vector<std::string>{"确定"});
-  withdrawAlert_->setTag(kWithdrawAlertTag);
-  withdrawAlert_->show();
-}
-
-void MyGroupInfomationController::withdrawApplication() {
-  GroupInfoRows::withdrawApplication(weakPage(), groupId_, className());
-}
-
-void MyGroupInfomationController::enterMembersPage(ui::Control*) { openMembersList(); }
-
-void MyGroupInfomationController::openMembersList() {
-  auto* navigation = navigationController();
-  if (!navigation) return;
-  auto members = std::make_shared<MembersListViewController>();
-  members->setGroupId(groupId_);
-  navigation->pushViewController(members, true);
-}
-
 void MyGroupInfomationController::openMessageSetting() {
   auto alert = std::make_shared<ui::AlertView>(
       "提示", "",
@@ -546,21 +373,4 @@ void MyGroupInfomationController::chooseMessageSetting(int64_t, const std::strin
 
 void MyGroupInfomationController::changeNickName(const std::string& nickName) {
   nickNameLabel_->setText(nickName);
-}
-
-void MyGroupInfomationController::bigImgWithCircle(GroupInfomationJsCell& cell, int32_t index) {
-  std::vector<std::pair<ui::IndexPath, std::shared_ptr<ui::ImageView>>> shown;
-  for (const auto& visible : cell.photoView->visibleCells()) {
-    auto* photo = dynamic_cast<ImgCollCell*>(visible.get());
-    if (!photo) continue;
-    if (auto path = cell.photoView->indexPathForCell(*photo))
-      shown.emplace_back(*path, photo->imageView());
-  }
-  std::sort(shown.begin(), shown.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<std::shared_ptr<ui::ImageView>> views;
-  for (auto& entry : shown) views.push_back(entry.second);
-  PhotoGroupView::showImages(
-      ImageService::getImageIds(base::Json(GameCommon::fieldText(groupDict_, "infoImg"))), views,
-      index);
 }

@@ -7,8 +7,8 @@
 #include "app/GameCommon.h"
 #include "base/Queue.h"
 #include "groups/BuildGoupSecondStepController.h"
-#include "groups/BuildGroupViewController.h"
 #include "groups/CardCell.h"
+#include "groups/GroupWizardStep.h"
 #include "media/MImageCache.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
@@ -64,26 +64,15 @@ void NewCardViewController::viewDidLoad() {
   collectionView_->setDelegate(this);
   view()->addSubview(collectionView_);
 
-  nextButton_ = std::make_shared<ui::Button>(ui::Rect::make(10, 400, screen.width - 20, 44));
-  nextButton_->setBackgroundImage(MImageCache::sharedImageCache().imageFromKey("group_list_btn1"),
-                                  ui::ControlState::Normal);
+  nextButton_ = GroupWizardStep::wideButton(400, "下一步", [weak](ui::Control& sender) {
+    if (auto page = weak.lock()) page->successClick(&sender);
+  });
   nextButton_->setBackgroundColor(ui::Color::clear());
-  nextButton_->setTitle("下一步", ui::ControlState::Normal);
-  nextButton_->addTarget(
-      [weak](ui::Control& sender) {
-        if (auto page = weak.lock()) page->successClick(&sender);
-      },
-      ui::ControlEvents::TouchUpInside);
   view()->addSubview(nextButton_);
 
-  auto back = std::make_shared<ui::Button>(ui::Rect::make(0, 20, 40, 44));
-  back->setImage(MImageCache::sharedImageCache().imageFromKey("backButton"), ui::ControlState::Normal);
-  back->addTarget(
-      [weak](ui::Control& sender) {
-        if (auto page = weak.lock()) page->backButtonClick(&sender);
-      },
-      ui::ControlEvents::TouchUpInside);
-  view()->addSubview(back);
+  view()->addSubview(GroupWizardStep::backButton(false, [weak](ui::Control& sender) {
+    if (auto page = weak.lock()) page->backButtonClick(&sender);
+  }));
 
   hud = std::make_shared<ui::ProgressHUD>(*view());
   hud->setLabelText("正在加载数据...");
@@ -225,11 +214,7 @@ void NewCardViewController::successClick(ui::Control*) {
 }
 
 void NewCardViewController::backButtonClick(ui::Control*) {
-  auto alert = std::make_shared<ui::AlertView>("提示", "是否放弃创建？",
-                                               std::shared_ptr<ui::AlertViewDelegate>(weakSelf().lock()), "取消",
-                                               std::vector<std::string>{"确定"});
-  alert->setTag(kLeaveAlertTag);
-  alert->show();
+  GroupWizardStep::confirmLeaving(*this, "是否放弃创建？", kLeaveAlertTag);
 }
 
 void NewCardViewController::clickedButtonAtIndex(ui::AlertView& alert, int64_t buttonIndex) {
@@ -237,5 +222,5 @@ void NewCardViewController::clickedButtonAtIndex(ui::AlertView& alert, int64_t b
     BaseViewController::clickedButtonAtIndex(alert, buttonIndex);
     return;
   }
-  if (buttonIndex != alert.cancelButtonIndex()) BuildGroupViewController::leaveWizard(*this);
+  if (buttonIndex != alert.cancelButtonIndex()) GroupWizardStep::leave(*this);
 }

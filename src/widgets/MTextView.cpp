@@ -2,13 +2,12 @@
 
 #include <fmt/format.h>
 
+#include "app/GameCommon.h"
 #include "base/Text.h"
 #include "ui/Label.h"
 
 int64_t MTextView::unicodeLengthOfString(std::string_view text) {
-  int64_t sum = 0;
-  for (char16_t unit : base::toUtf16(text)) sum += unit < 128 ? 1 : 2;
-  return (sum + 1) / 2;
+  return GameCommon::shareGameCommon().unicodeLengthOfString(text);
 }
 
 MTextView::MTextView(const ui::Rect& frame) : ui::View(frame) {

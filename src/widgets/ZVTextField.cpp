@@ -5,24 +5,10 @@
 #include <fmt/format.h>
 
 #include "app/GameCommon.h"
+#include "app/TypingLimit.h"
 #include "base/Text.h"
 #include "ui/Keyboard.h"
 #include "ui/Label.h"
-
-namespace {
-
-// The first `count` UTF-16 units, one fewer when the cut would split a surrogate pair.
-std::string cutToUnits(const std::string& text, int64_t count) {
-  if (count <= 0) return {};
-  const std::u16string units = base::toUtf16(text);
-  auto length = static_cast<size_t>(count);
-  if (units.size() <= length) return text;
-  const char16_t last = units[length - 1];
-  if (last >= 0xD800 && last <= 0xDBFF) --length;
-  return base::toUtf8(std::u16string_view(units).substr(0, length));
-}
-
-}  // namespace
 
 ZVTextField::ZVTextField(const ui::Rect& frame) : ui::TextField(frame) {
   setDelegate(this);
@@ -56,10 +42,7 @@ void ZVTextField::refreshZiLabelText() {
 }
 
 void ZVTextField::textFieldDidChange() {
-  const bool composing = ui::Keyboard::shared().primaryLanguage() == "zh-Hans" && hasMarkedText();
-  if (!composing && static_cast<int64_t>(base::utf16Length(text())) > maxTextCount_) {
-    setText(cutToUnits(text(), maxTextCount_));
-  }
+  TypingLimit::cutWhileTyping(*this, static_cast<size_t>(std::max<int64_t>(0, maxTextCount_)));
   refreshZiLabelText();
 }
 

@@ -1,9 +1,11 @@
 // The character details web screen on the fake application server and a scripted web view: the
-// addresses it loads and shares, the top-right button's menu and what each item does, moving to a
-// record page and back through the page history, the close button, and sharing the page.
+// addresses it loads and shares, the top-right button's menu and what each item does, the page
+// commands every page host answers, moving to a record page and back through the page history,
+// the close button, and sharing the page.
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "app/LeastScreenController.h"
 #include "base/Folders.h"
@@ -12,6 +14,7 @@
 #include "characters/H5CharacterDetailsViewController.h"
 #include "net/AppServer.h"
 #include "net/UpLoadFileService.h"
+#include "pay/PayViewController.h"
 #include "sdk/Analytics.h"
 #include "support/FakeUploadHost.h"
 #include "ui/ImageView.h"
@@ -21,6 +24,7 @@
 #include "ui/ProgressHUD.h"
 #include "ui/ScriptedWebView.h"
 #include "web/ChannelSendCircleController.h"
+#include "web/H5PublicViewController.h"
 #include "web/SelectUserController.h"
 #include "web/ShareMenuController.h"
 
@@ -154,6 +158,53 @@ TEST_F(H5CharacterDetailsTest, BindingLooksTheCharacterUpAddsItAndReloadsTheList
   for (const auto& view : screen_->showWindowView()->subviews())
     if (auto* label = dynamic_cast<ui::Label*>(view.get())) shown = shown || label->text() == "添加成功";
   EXPECT_TRUE(shown);
+}
+
+TEST_F(H5CharacterDetailsTest, TheCommandsEveryPageHostAnswersAreObeyedFromTheServersPagesOnly) {
+  struct Case {
+    const char* what;
+    const char* command;
+    std::function<bool(ui::ViewController* top)> done;
+  };
+  const Case cases[] = {
+      {"a label opens its public page", "objc://onLableItemClick/%7B%22title%22%3A%22T%22%7D",
+       [](ui::ViewController* top) {
+         auto* page = dynamic_cast<H5PublicViewController*>(top);
+         return page && GameCommon::fieldText(page->dataDic(), "title") == "T";
+       }},
+      {"a purchase opens the payment", "objc://actionToPurchaseOfGoods/%7B%22goodsId%22%3A%22g1%22%2C%22sellerId%22%3A%22s2%22%7D",
+       [](ui::ViewController* top) {
+         auto* pay = dynamic_cast<PayViewController*>(top);
+         return pay && pay->goodsId() == "g1" && pay->sellerId() == "s2";
+       }},
+      {"the page's end closes the screen", "objc://onPageFinish",
+       [this](ui::ViewController* top) { return top == below_.get(); }},
+      {"a copy fills the pasteboard", "objc://onCopyClick/%7B%22content%22%3A%22%E6%99%A8%22%7D",
+       [this](ui::ViewController* top) {
+         return top == screen_.get() && ui::Pasteboard::general().string().value_or("") == "晨";
+       }},
+  };
+  for (const bool own : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (own ? " (own page)" : " (other page)"));
+      ui::Pasteboard::general().setString("");
+      openDetails("4", "晨风", "艾欧尼亚");
+      if (!own) {
+        web().loadRequest("https://other.example/page.html");
+        web().finishLoading();
+      }
+      EXPECT_FALSE(web().clickLink(c.command)) << "a command never loads";
+      driver_.finishTransitions();
+      if (own) {
+        EXPECT_TRUE(c.done(stack()->topViewController()));
+      } else {
+        EXPECT_EQ(stack()->topViewController(), screen_.get());
+        EXPECT_EQ(ui::Pasteboard::general().string().value_or(""), "");
+      }
+      stack()->popToViewController(below_.get(), false);
+      driver_.finishTransitions();
+    }
+  }
 }
 
 TEST_F(H5CharacterDetailsTest, ARecordPageAndBackRestoreWhatEachPageShowed) {

@@ -1,16 +1,22 @@
 // The feed bases: following and greeting through the server, the own latest post, the echoes,
-// pictures and user pages, and the height analysis of a row on both bases.
+// pictures and user pages, the keyboard followed by the feed screens while they show, and the
+// height analysis of a row on both bases.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/GameCommon.h"
+#include "feed/CircleHeadViewController.h"
 #include "feed/FeedFixture.h"
+#include "feed/OnePersonDynamicController.h"
+#include "feed/TopicInfoListController.h"
 #include "feed/base/BaseDynamicController.h"
 #include "feed/base/BaseDynamicView.h"
 #include "profile/page/NewUserInfoController.h"
 #include "ui/Font.h"
+#include "ui/Keyboard.h"
+#include "ui/TextField.h"
 #include "ui/Screen.h"
 #include "ui/TextLayout.h"
 #include "media/BrowserPicture.h"
@@ -54,6 +60,75 @@ Json comment(Json author, const std::string& text) {
 }  // namespace
 
 class BaseDynamicTest : public FeedTest {};
+
+TEST_F(BaseDynamicTest, EveryFeedScreenMovesItsCommentBarWithTheKeyboardOnlyWhileItShows) {
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<BaseDynamicController>()> make;
+  } cases[] = {
+      {"CircleHeadViewController",
+       [] {
+         auto screen = std::make_shared<CircleHeadViewController>();
+         screen->setUserId(kMe);
+         return screen;
+       }},
+      {"TopicInfoListController",
+       [] {
+         auto screen = std::make_shared<TopicInfoListController>();
+         screen->setDynamicTopyId("t1");
+         return screen;
+       }},
+      {"OnePersonDynamicController",
+       [] {
+         auto screen = std::make_shared<OnePersonDynamicController>();
+         screen->userId = "30003";
+         return screen;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto screen = push(c.make());
+    auto& feed = dynamic_cast<FeedInteractions&>(*screen);
+    test::clock().advance(0.02);
+    base::drainAllLoops();
+
+    auto input = std::make_shared<ui::TextField>(ui::Rect::make(10, 300, 200, 30));
+    screen->view()->addSubview(input);
+    ASSERT_TRUE(input->becomeFirstResponder());
+    driver_.wait(1);
+    EXPECT_TRUE(feed.keyViewIsShow);
+    EXPECT_EQ(feed.height, static_cast<int64_t>(ui::Keyboard::shared().frame().size.height));
+
+    // Covered, the screen gives the keyboard up and no longer follows it.
+    auto next = push(std::make_shared<ui::ViewController>());
+    EXPECT_EQ(ui::Keyboard::shared().firstResponder(), nullptr);
+    EXPECT_FALSE(feed.keyViewIsShow);
+    auto other = std::make_shared<ui::TextField>(ui::Rect::make(10, 300, 200, 30));
+    next->view()->addSubview(other);
+    feed.height = 1;
+    ASSERT_TRUE(other->becomeFirstResponder());
+    driver_.wait(1);
+    EXPECT_FALSE(feed.keyViewIsShow);
+    EXPECT_EQ(feed.height, 1);
+    other->resignFirstResponder();
+    driver_.wait(1);
+
+    // Shown again, it follows the keyboard again.
+    navigation_->popViewController(false);
+    driver_.finishTransitions();
+    ASSERT_TRUE(input->becomeFirstResponder());
+    driver_.wait(1);
+    EXPECT_TRUE(feed.keyViewIsShow);
+    input->resignFirstResponder();
+    driver_.wait(1);
+
+    navigation_->popToRootViewController(false);
+    driver_.finishTransitions();
+    RequestTaskService::singleton().clearRequest(c.name);
+    screen.reset();
+    base::drainAllLoops();
+  }
+}
 
 TEST_F(BaseDynamicTest, AFollowAsksForTheRelationThatFollowsFromTheCurrentOne) {
   struct Case {

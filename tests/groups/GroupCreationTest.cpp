@@ -3,6 +3,7 @@
 // checks, photo uploads and the create request "342" with what each group type carries.
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -226,16 +227,38 @@ TEST_F(GroupCreationTest, AnUploadWithoutAKeyOrAFailedOneStaysOnTheName) {
   }
 }
 
-TEST_F(GroupCreationTest, LeavingTheWizardGoesBackUnderItsStart) {
-  auto page = nameStep("4");
-  page->backButtonClick(nullptr);
-  EXPECT_EQ(alertMessage(), "是否放弃创建？");
-  EXPECT_TRUE(driver_.pressAlertButton("取消"));
-  EXPECT_EQ(top(), page.get());
-  page->backButtonClick(nullptr);
-  EXPECT_TRUE(driver_.pressAlertButton("确定"));
-  driver_.finishTransitions();
-  EXPECT_EQ(top(), second_.get());
+TEST_F(GroupCreationTest, LeavingTheWizardFromAnyStepAsksThenGoesBackUnderItsStart) {
+  struct Case {
+    const char* step;
+    std::function<std::shared_ptr<ui::ViewController>()> open;
+    const char* question;
+  } cases[] = {
+      {"name", [&] { return nameStep("4"); }, "是否放弃创建？"},
+      {"tag",
+       [&] {
+         auto page = std::make_shared<NewCardViewController>();
+         page->setGroupType("4");
+         page->setInfoDict(Json{{"characterId", "c7"}, {"gameid", "1"}});
+         show(page);
+         settle("NewCardViewController");
+         return page;
+       },
+       "是否放弃创建？"},
+      {"introduction", [&] { return lastStep("1"); }, "是否放弃当前操作？"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    auto page = c.open();
+    // The step's own back button, at the top left.
+    driver_.tap(ui::Point{20, 42});
+    EXPECT_EQ(alertMessage(), c.question);
+    EXPECT_TRUE(driver_.pressAlertButton("取消"));
+    EXPECT_EQ(top(), page.get());
+    driver_.tap(ui::Point{20, 42});
+    EXPECT_TRUE(driver_.pressAlertButton("确定"));
+    driver_.finishTransitions();
+    EXPECT_EQ(top(), second_.get());
+  }
 }
 
 // ---- Interest tag ----

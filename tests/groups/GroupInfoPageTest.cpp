@@ -1,8 +1,9 @@
 // The group page seen from the chat or the group lists: what the user's role and the group's
 // state leave him (head buttons, bottom bar, list height), leaving and dissolving, the message
-// setting, and the rows the answer fills.
+// setting, and the rows the answer fills; and what it shares with the page seen from outside.
 
 #include <algorithm>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -14,7 +15,10 @@
 #include "groups/GroupInfomationJsCell.h"
 #include "groups/GroupManager.h"
 #include "groups/MyGroupInfomationController.h"
+#include "groups/MyGroupInfomationController2.h"
+#include "groups/SearchGroupViewController.h"
 #include "groups/SetUpGroupViewController.h"
+#include "net/RequestTaskService.h"
 #include "store/StoreSupport.h"
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
@@ -300,6 +304,56 @@ TEST_F(GroupInfoPageTest, TheIntroductionRowGrowsWithItsTextAndPhotoLines) {
   stack_.reset();
   page = open(answer);
   EXPECT_NEAR(page->tableView()->rectForRow(ui::IndexPath{0, 4}).height(), h + 20, 0.01);
+}
+
+TEST_F(GroupInfoPageTest, OnBothPagesTheTypeRowOpensTheSearchOfTheGroupsKind) {
+  struct Page {
+    const char* name;
+    std::function<std::shared_ptr<GroupInfoPage>()> make;
+  } pages[] = {
+      {"from the chat", [] { return std::make_shared<MyGroupInfomationController>(); }},
+      {"from outside", [] { return std::make_shared<MyGroupInfomationController2>(); }},
+  };
+  struct Kind {
+    const char* type;
+    int64_t comeType;
+    std::string jie, realm, owner, tag, title;
+  } kinds[] = {
+      {"0", 6, "", "", "", "", ""},
+      {"1", 7, "", "", "u9", "", ""},
+      {"2", 5, "钻石", "", "", "", ""},
+      {"3", 3, "", "艾欧尼亚", "", "", "艾欧尼亚"},
+      {"4", 1, "", "", "", "t5", ""},
+  };
+  for (const auto& page : pages) {
+    for (const auto& kind : kinds) {
+      SCOPED_TRACE(std::string(page.name) + " type " + kind.type);
+      Json group = groupAnswer("2");
+      group.update(Json{{"groupType", kind.type}, {"gameid", "2"}, {"powerStage", "钻石"},
+                        {"gameRealm", "艾欧尼亚"}, {"groupOwner", "u9"},
+                        {"tags", Json::array({Json{{"tagId", "t5"}}})}});
+      server_.answer("346", Answer::entity(group));
+      auto screen = page.make();
+      screen->setGroupId(kGroup);
+      show(screen);
+      ASSERT_TRUE(test::pumpMainUntil([&] { return screen->bottomBar() != nullptr; }));
+      screen->tableView()->layoutIfNeeded();
+      screen->didSelectRow(*screen->tableView(), ui::IndexPath{0, 0});
+      driver_.finishTransitions();
+      auto* search = dynamic_cast<SearchGroupViewController*>(top());
+      ASSERT_NE(search, nullptr);
+      EXPECT_EQ(search->comeType(), kind.comeType);
+      EXPECT_EQ(search->groupType(), kind.type);
+      EXPECT_EQ(search->gameid(), "2");
+      EXPECT_EQ(search->groupJie(), kind.jie);
+      EXPECT_EQ(search->realmStr(), kind.realm);
+      EXPECT_EQ(search->groupOwner(), kind.owner);
+      EXPECT_EQ(search->tagsId(), kind.tag);
+      if (!kind.title.empty()) EXPECT_EQ(search->titleName(), kind.title);
+      RequestTaskService::singleton().clearRequest("SearchGroupViewController");
+      base::drainAllLoops();
+    }
+  }
 }
 
 }  // namespace

@@ -24,13 +24,6 @@ std::string loadAddress(const std::string& base) {
   return base::percentEscapeAddress(base + "&token=" + token + "&isMine=0");
 }
 
-std::string argumentText(std::string address, std::string_view command) {
-  const std::string prefix = "objc://" + std::string(command) + "/";
-  for (size_t at = address.find(prefix); at != std::string::npos; at = address.find(prefix))
-    address.erase(at, prefix.size());
-  return address;
-}
-
 std::vector<std::string> listOf(const std::string& text) {
   std::vector<std::string> fields;
   size_t start = 0;
@@ -41,13 +34,6 @@ std::vector<std::string> listOf(const std::string& text) {
     start = comma + 1;
   }
   return fields;
-}
-
-base::Json argument(const std::string& address, std::string_view command) {
-  const auto text = base::percentUnescape(argumentText(address, command));
-  if (!text) return nullptr;
-  auto parsed = base::parseJson(*text);
-  return parsed ? *parsed : base::Json();
 }
 
 }  // namespace CharacterPageAddress

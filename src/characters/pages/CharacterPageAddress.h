@@ -1,14 +1,10 @@
 #pragma once
-// The addresses of a character's web page on the application server and the reading of the
-// page's "objc://" commands, shared by the web character view and the character information
-// screen.
+// The addresses of a character's web page on the application server and the fields of the
+// page's "objc://" commands, shared by the web character view and the character screens (the
+// commands themselves are read through WebPageBridge).
 
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
-
-#include "base/Json.h"
 
 namespace CharacterPageAddress {
 
@@ -24,11 +20,7 @@ std::string shareAddress(const std::string& base);
 // escaped as a whole with the escapes already made kept.
 std::string loadAddress(const std::string& base);
 
-// The text after "objc://<command>/": the address with every "objc://<command>/" taken out.
-std::string argumentText(std::string address, std::string_view command);
 // The comma-separated elements of a command's text, as they stand (an empty text is one element).
 std::vector<std::string> listOf(const std::string& text);
-// That text unescaped and read as JSON; null when it cannot be.
-base::Json argument(const std::string& address, std::string_view command);
 
 }  // namespace CharacterPageAddress

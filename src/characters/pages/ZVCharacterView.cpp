@@ -28,31 +28,16 @@
 #include "web/H5PublicViewController.h"
 #include "web/ChannelSendCircleController.h"
 #include "web/ShareDynamicMsgService.h"
+#include "web/WebPageBridge.h"
 
 namespace {
 
-constexpr const char* kCharacterViewLableItemClick = "objc://onLableItemClick";
-constexpr const char* kCharacterViewShareClick = "objc://onShareClick";
-constexpr const char* kCharacterViewLookCurrent = "objc://lookCurrentClick";
-constexpr const char* kCharacterViewUserListener = "objc://onClickUserListener";
-constexpr const char* kCharacterViewPageFinish = "objc://onPageFinish";
-constexpr const char* kCharacterViewCopyClick = "objc://onCopyClick";
-constexpr const char* kCharacterViewChannelContent = "objc://actionToChannelContent";
-constexpr const char* kCharacterViewRecordItem = "objc://onRecordItemClick";
-constexpr const char* kCharacterViewPurchase = "objc://actionToPurchaseOfGoods";
-constexpr const char* kCharacterViewPullSuccess = "objc://onPullSuccess";
-
-std::vector<std::string> characterViewFields(const std::string& text) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  while (true) {
-    const size_t comma = text.find(',', start);
-    fields.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  return fields;
-}
+// The page's commands beside those of the bridge (WebPageBridge::k...).
+constexpr std::string_view kCharacterViewShareClick = "onShareClick";
+constexpr std::string_view kCharacterViewLookCurrent = "lookCurrentClick";
+constexpr std::string_view kCharacterViewUserListener = "onClickUserListener";
+constexpr std::string_view kCharacterViewRecordItem = "onRecordItemClick";
+constexpr std::string_view kCharacterViewPullSuccess = "onPullSuccess";
 
 }  // namespace
 
@@ -185,20 +170,21 @@ void ZVCharacterView::webViewProgressUpdateProgress(ui::WebViewProgress&, double
 bool ZVCharacterView::shouldStartLoadWithRequest(ui::WebView& webView, const ui::WebRequest& request,
                                                  ui::WebViewNavigationType) {
   const std::string& address = request.url;
-  if (address.find("objc://") == std::string::npos) return true;
-  const bool pullSuccess = address.find(kCharacterViewPullSuccess) != std::string::npos;
+  if (address.find(WebPageBridge::kScheme) == std::string::npos) return true;
+  const bool pullSuccess = WebPageBridge::holds(address, kCharacterViewPullSuccess);
   // Commands are obeyed from the server's own pages only.
-  if (AppServer::isOwnPage(webView.request().url) && runCommand(address))
-    return pullSuccess;
-  return pullSuccess || address.find("objc://") == std::string::npos;
+  if (WebPageBridge::obeys(webView) && runCommand(address)) return pullSuccess;
+  return pullSuccess;
 }
 
 bool ZVCharacterView::runCommand(const std::string& address) {
-  auto holds = [&address](const char* command) { return address.find(command) != std::string::npos; };
-  auto commandOf = [](const char* command) { return std::string_view(command).substr(7); };
-  if (holds(kCharacterViewLableItemClick)) {
+  using Bridge = WebPageBridge;
+  auto holds = [&address](std::string_view command) { return Bridge::holds(address, command); };
+  // A view has no navigation of its own: the bridge's commands are carried out here, the screens
+  // they open pushed through the delegate.
+  if (holds(Bridge::kLableItemClick)) {
     auto page = std::make_shared<H5PublicViewController>();
-    page->setDataDic(CharacterPageAddress::argument(address, commandOf(kCharacterViewLableItemClick)));
+    page->setDataDic(Bridge::argument(address, Bridge::kLableItemClick));
     pushController(page);
     return true;
   }
@@ -220,26 +206,22 @@ bool ZVCharacterView::runCommand(const std::string& address) {
   }
   if (holds(kCharacterViewUserListener)) {
     pushController(ScreenRegistry::make(
-        "NewUserInfoController", base::Json{{"userId", GameCommon::getNewStringWithId(CharacterPageAddress::argumentText(
-                                                            address, commandOf(kCharacterViewUserListener)))},
-                                            {"className", "ZVCharacterView"}}));
+        "NewUserInfoController",
+        base::Json{{"userId", GameCommon::getNewStringWithId(Bridge::argumentText(address, kCharacterViewUserListener))},
+                   {"className", "ZVCharacterView"}}));
     return true;
   }
-  if (holds(kCharacterViewPageFinish)) return true;
-  if (holds(kCharacterViewCopyClick)) {
-    const base::Json argument = CharacterPageAddress::argument(address, commandOf(kCharacterViewCopyClick));
+  if (holds(Bridge::kPageFinish)) return true;
+  if (holds(Bridge::kCopyClick)) {
+    const base::Json argument = Bridge::argument(address, Bridge::kCopyClick);
     if (!argument.is_object()) return true;
     ui::Pasteboard::general().setString(GameCommon::fieldText(argument, "content"));
     showMessageWindowWithContent(kCopiedText, 0);
     return true;
   }
-  if (holds(kCharacterViewChannelContent)) {
-    CharacterPageAddress::argument(address, commandOf(kCharacterViewChannelContent));
-    return true;
-  }
+  if (holds(Bridge::kChannelContent)) return true;
   if (holds(kCharacterViewRecordItem)) {
-    const auto fields =
-        characterViewFields(CharacterPageAddress::argumentText(address, commandOf(kCharacterViewRecordItem)));
+    const auto fields = CharacterPageAddress::listOf(Bridge::argumentText(address, kCharacterViewRecordItem));
     if (fields.size() < 5) return true;
     characterId = fields[1];
     characterName = fields[2];
@@ -250,15 +232,15 @@ bool ZVCharacterView::runCommand(const std::string& address) {
     toRecordPage(AppServer::address() + fields[0]);
     return true;
   }
-  if (holds(kCharacterViewPurchase)) {
-    const base::Json argument = CharacterPageAddress::argument(address, commandOf(kCharacterViewPurchase));
+  if (holds(Bridge::kPurchaseOfGoods)) {
+    const base::Json argument = Bridge::argument(address, Bridge::kPurchaseOfGoods);
     pushController(ScreenRegistry::make("PayViewController",
                                         base::Json{{"goodsId", GameCommon::fieldText(argument, "goodsId")},
                                                    {"sellerId", GameCommon::fieldText(argument, "sellerId")}}));
     return true;
   }
   if (holds(kCharacterViewPullSuccess)) {
-    const std::string text = CharacterPageAddress::argumentText(address, commandOf(kCharacterViewPullSuccess));
+    const std::string text = Bridge::argumentText(address, kCharacterViewPullSuccess);
     base::log::line("onPullSuccess " + base::log::escaped(text));
     int64_t code = -1;
     try {

@@ -2,7 +2,9 @@
 
 #include "app/GameCommon.h"
 #include "app/ScreenRegistry.h"
+#include "feed/interactions/FeedInteractions.h"
 #include "ui/ImageView.h"
+#include "ui/Keyboard.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
 #include "media/PictureBrowser.h"
@@ -14,10 +16,44 @@ BaseDynamicController::BaseDynamicController()
                                     .commentLineExtra = 1,
                                     .followNeedsUserId = false}) {}
 
+BaseDynamicController::~BaseDynamicController() { stopFollowingKeyboard(); }
+
 void BaseDynamicController::viewDidLoad() {
   tqSDArray = base::Json::array();
   commentOffLineDict = base::Json::object();
   BaseViewController::viewDidLoad();
+}
+
+void BaseDynamicController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  stopFollowingKeyboard();
+  if (!keyboardFeed()) return;
+  std::weak_ptr<void> life = shared_from_this();
+  FeedInteractions* feed = keyboardFeed();
+  auto& center = base::NotificationCenter::defaultCenter();
+  keyboardTokens_.push_back(center.addObserver(
+      ui::Keyboard::kDidShowNotification, [life, feed](const base::Notification& notification) {
+        if (auto alive = life.lock()) feed->feedKeyboardDidShow(notification);
+      }));
+  keyboardTokens_.push_back(center.addObserver(
+      ui::Keyboard::kWillHideNotification, [life, feed](const base::Notification& notification) {
+        if (auto alive = life.lock()) feed->feedKeyboardWillHide(notification);
+      }));
+}
+
+void BaseDynamicController::viewWillDisappear(bool animated) {
+  if (FeedInteractions* feed = keyboardFeed()) {
+    feed->hideKeyView();
+    if (view()) ui::Keyboard::shared().endEditing(*view(), true);
+  }
+  stopFollowingKeyboard();
+  BaseViewController::viewWillDisappear(animated);
+}
+
+void BaseDynamicController::stopFollowingKeyboard() {
+  auto& center = base::NotificationCenter::defaultCenter();
+  for (auto token : keyboardTokens_) center.removeObserver(token);
+  keyboardTokens_.clear();
 }
 
 void BaseDynamicController::showFeedOverlay() {
