@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
+#include "serving/ArticlePage.h"
 #include "serving/CloudPictures.h"
 #include "serving/CloudStorage.h"
 #include "serving/ProfileRequests.h"
@@ -432,35 +433,19 @@ base::Json ChannelContentRequests::deleteComment(const AppRequest& request, cons
 // ---- Pages ----
 
 std::optional<HttpAnswer> ChannelContentRequests::page(const HttpRequestRecord& record) {
-  if (record.method != "GET" || record.path.rfind(kPagePath, 0) != 0) return std::nullopt;
   // The content pages open the address with the session's token and the client's mark added.
-  std::string id = record.path.substr(std::string(kPagePath).size());
-  id = id.substr(0, id.find('?'));
+  const auto id = ArticlePage::idOf(record, kPagePath);
+  if (!id) return std::nullopt;
   std::vector<ServingStore::Row> rows;
   store_.read([&](ServingStore::Work& work) {
-    rows = work.rows("SELECT title, summary, body, is_video FROM channel_contents WHERE id = ?", {id});
+    rows = work.rows("SELECT title, summary, body, is_video FROM channel_contents WHERE id = ?", {*id});
   });
-  if (rows.empty()) return HttpAnswer{404, "text/plain;charset=UTF-8", "not found"};
-  const auto escaped = [](const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-      switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-      }
-    }
-    return out;
-  };
+  if (rows.empty()) return ArticlePage::notFound();
   const std::string title = channelContentText(rows[0][0]);
-  const std::string heading = escaped(title.empty() ? channelContentText(rows[0][2]) : title);
-  std::string html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + heading +
-                     "</title></head><body><h1>" + heading + "</h1><p>" + escaped(channelContentText(rows[0][1])) + "</p>";
-  if (channelContentNumber(rows[0][3]) == 1) html += "<p>（视频）</p>";
-  html += "</body></html>";
-  return HttpAnswer{200, "text/html;charset=UTF-8", std::move(html)};
+  const std::string heading = ArticlePage::escaped(title.empty() ? channelContentText(rows[0][2]) : title);
+  std::string body = "<h1>" + heading + "</h1><p>" + ArticlePage::escaped(channelContentText(rows[0][1])) + "</p>";
+  if (channelContentNumber(rows[0][3]) == 1) body += "<p>（视频）</p>";
+  return ArticlePage::document("<title>" + heading + "</title>", body);
 }
 
 // ---- The demo items ----

@@ -7,6 +7,7 @@
 
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
+#include "serving/ArticlePage.h"
 #include "serving/CloudPictures.h"
 #include "serving/CloudStorage.h"
 #include "serving/ServingStore.h"
@@ -28,20 +29,6 @@ std::string publicText(const base::Json& value) {
 int64_t publicNow() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
-}
-
-std::string publicEscaped(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
 }
 
 std::vector<std::string> publicSplitIds(const std::string& text) {
@@ -385,31 +372,28 @@ base::Json PublicAccountRequests::hotNews(const AppRequest& request, const std::
 // ---- Pages ----
 
 std::optional<HttpAnswer> PublicAccountRequests::page(const HttpRequestRecord& record) {
-  if (record.method != "GET" || record.path.rfind(kPagePath, 0) != 0) return std::nullopt;
-  std::string id = record.path.substr(std::string(kPagePath).size());
-  id = id.substr(0, id.find('?'));
+  const auto id = ArticlePage::idOf(record, kPagePath);
+  if (!id) return std::nullopt;
   std::vector<ServingStore::Row> rows;
   store_.read([&](ServingStore::Work& work) {
-    rows = work.rows("SELECT title, introduction, img, body, account_id FROM public_articles WHERE id = ?", {id});
+    rows = work.rows("SELECT title, introduction, img, body, account_id FROM public_articles WHERE id = ?", {*id});
   });
-  if (rows.empty()) return HttpAnswer{404, "text/plain;charset=UTF-8", "not found"};
-  const std::string title = publicEscaped(publicText(rows[0][0]));
+  if (rows.empty()) return ArticlePage::notFound();
+  const std::string title = ArticlePage::escaped(publicText(rows[0][0]));
   const std::string picture = pictureBase_ + publicText(rows[0][2]);
-  std::string html =
-      "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>" +
-      title +
+  const std::string head =
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>" + title +
       "</title><style>body{font-family:sans-serif;margin:14px;color:#333}img{width:100%;border-radius:6px}"
       "a{display:inline-block;margin:10px 8px 0 0;padding:8px 12px;background:#eef4fb;border-radius:6px;"
-      "color:#2a78c8;text-decoration:none}</style></head><body><h2>" +
-      title + "</h2><p style=\"color:#999\">" + publicEscaped(publicText(rows[0][1])) + "</p>";
+      "color:#2a78c8;text-decoration:none}</style>";
+  std::string body = "<h2>" + title + "</h2><p style=\"color:#999\">" +
+                     ArticlePage::escaped(publicText(rows[0][1])) + "</p>";
   if (!publicText(rows[0][2]).empty())
-    html += "<img src=\"" + publicEscaped(picture) + "\" onclick=\"location.href='pmqprotocol:" +
-            publicEscaped(picture) + "'\">";
-  html += "<p>" + publicEscaped(publicText(rows[0][3])) + "</p>";
-  html += "<a href=\"objc://onProfielClick\">公众号详情</a><a href=\"objc://onDyortClick/state=0\">订阅公众号</a>";
-  html += "</body></html>";
-  return HttpAnswer{200, "text/html;charset=UTF-8", std::move(html)};
+    body += "<img src=\"" + ArticlePage::escaped(picture) + "\" onclick=\"location.href='pmqprotocol:" +
+            ArticlePage::escaped(picture) + "'\">";
+  body += "<p>" + ArticlePage::escaped(publicText(rows[0][3])) + "</p>";
+  body += "<a href=\"objc://onProfielClick\">公众号详情</a><a href=\"objc://onDyortClick/state=0\">订阅公众号</a>";
+  return ArticlePage::document(head, body);
 }
 
 // ---- The demo accounts ----
