@@ -14,6 +14,7 @@
 #include "base/Folders.h"
 #include "base/Log.h"
 #include "base/LogBounds.h"
+#include "serving/FieldReader.h"
 #include "serving/ServingStore.h"
 
 namespace serving {
@@ -87,14 +88,6 @@ bool accountSameBytes(const std::string& a, const std::string& b) {
   return difference == 0;
 }
 
-std::string accountTextOf(const base::Json& entry, const char* key) {
-  if (!entry.is_object() || !entry.contains(key)) return {};
-  const base::Json& value = entry[key];
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number()) return value.dump();
-  return {};
-}
-
 }  // namespace
 
 AccountBook::AccountBook(ServingStore& store, const base::Json& demoAccounts) : store_(store) {
@@ -165,11 +158,11 @@ void AccountBook::carryOverJsonFiles() {
         const std::optional<Account> account = accountOf(entry);
         if (!account) continue;
         // An entry of the file replaces a demo account's (a changed password).
-        work.run("INSERT OR REPLACE INTO accounts(user_id, phone, area_code, password, user, "
-                 "characters) VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
-                 {account->userId, account->phone, account->areaCode,
-                  accountTextOf(entry, "password"), base::toJsonText(account->user),
-                  base::toJsonText(account->characters)});
+        work.run(
+            "INSERT OR REPLACE INTO accounts(user_id, phone, area_code, password, user, "
+            "characters) VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
+            {account->userId, account->phone, account->areaCode, FieldReader::field(entry, "password"),
+             base::toJsonText(account->user), base::toJsonText(account->characters)});
         ++count;
       }
     }
@@ -208,11 +201,11 @@ void AccountBook::addAccounts(const base::Json& entries) {
     for (const auto& entry : entries) {
       const std::optional<Account> account = accountOf(entry);
       if (!account) continue;
-      work.run("INSERT OR IGNORE INTO accounts(user_id, phone, area_code, password, user, "
-               "characters) VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
-               {account->userId, account->phone, account->areaCode,
-                accountTextOf(entry, "password"), base::toJsonText(account->user),
-                base::toJsonText(account->characters)});
+      work.run(
+          "INSERT OR IGNORE INTO accounts(user_id, phone, area_code, password, user, "
+          "characters) VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
+          {account->userId, account->phone, account->areaCode, FieldReader::field(entry, "password"),
+           base::toJsonText(account->user), base::toJsonText(account->characters)});
     }
     return true;
   });
@@ -234,12 +227,12 @@ std::string AccountBook::normalAreaCode(const std::string& areaCode) {
 std::optional<AccountBook::Account> AccountBook::accountOf(const base::Json& entry) {
   if (!entry.is_object()) return std::nullopt;
   Account account;
-  account.phone = normalPhone(accountTextOf(entry, "phone"));
-  account.areaCode = normalAreaCode(accountTextOf(entry, "areaCode"));
+  account.phone = normalPhone(FieldReader::field(entry, "phone"));
+  account.areaCode = normalAreaCode(FieldReader::field(entry, "areaCode"));
   if (entry.contains("user") && entry["user"].is_object()) account.user = entry["user"];
   if (entry.contains("characters") && entry["characters"].is_array())
     account.characters = entry["characters"];
-  account.userId = accountTextOf(account.user, "userid");
+  account.userId = FieldReader::field(account.user, "userid");
   if (account.userId.empty() || account.phone.empty()) return std::nullopt;
   return account;
 }
@@ -260,9 +253,10 @@ std::vector<AccountBook::Account> AccountBook::select(const std::string& where,
           row[3].is_string() ? base::parseJson(row[3].get<std::string>(), false) : std::nullopt;
       if (user && user->is_object()) account.user = *user;
       if (characters && characters->is_array()) account.characters = *characters;
-      account.userId = accountTextOf(account.user, "userid");
+      account.userId = FieldReader::field(account.user, "userid");
       // The age goes out with every user record, counted today from the kept birthday.
-      if (const auto age = accountAgeOf(accountTextOf(account.user, "birthdate"), std::chrono::system_clock::now()))
+      if (const auto age =
+              accountAgeOf(FieldReader::field(account.user, "birthdate"), std::chrono::system_clock::now()))
         account.user["age"] = std::to_string(*age);
       out.push_back(std::move(account));
     }

@@ -9,6 +9,7 @@
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
 #include "serving/CloudStorage.h"
+#include "serving/FieldReader.h"
 #include "serving/ServingStore.h"
 
 namespace serving {
@@ -48,12 +49,6 @@ std::string accountsNewSmsCode() {
                          (uint32_t{bytes[2]} << 8) | bytes[3];
   std::string code = std::to_string(value % 1000000);
   return std::string(6 - code.size(), '0') + code;
-}
-
-std::string accountsTextOf(const base::Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number() || value.is_boolean()) return value.dump();
-  return {};
 }
 
 }  // namespace
@@ -100,7 +95,7 @@ void AccountRequests::addTo(RequestTable& table) {
 
 bool AccountRequests::registrationNeedsSms() const {
   const auto found = settings_.firstOpen.find("registerNeedMsg");
-  return found != settings_.firstOpen.end() && accountsTextOf(*found) == "1";
+  return found != settings_.firstOpen.end() && FieldReader::paramText(*found) == "1";
 }
 
 base::Json AccountRequests::userInfo(const std::string& userId) {
@@ -109,7 +104,7 @@ base::Json AccountRequests::userInfo(const std::string& userId) {
   std::string gameIds;
   for (const auto& character : account->characters) {
     const std::string gameId = character.is_object() && character.contains("gameid")
-                                   ? accountsTextOf(character["gameid"])
+                                   ? FieldReader::paramText(character["gameid"])
                                    : std::string();
     if (gameId.empty() || ("," + gameIds + ",").find("," + gameId + ",") != std::string::npos)
       continue;
@@ -346,7 +341,7 @@ void AccountRequests::hideContactDetails(base::Json& user, const std::string& ph
   if (!user.is_object()) return;
   user.erase("phoneNumber");
   user.erase("phone");
-  const std::string name = accountsTextOf(user.value("username", base::Json()));
+  const std::string name = FieldReader::paramText(user.value("username", base::Json()));
   std::string digits;
   for (const char c : name)
     if (c >= '0' && c <= '9') digits.push_back(c);

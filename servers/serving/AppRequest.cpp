@@ -1,18 +1,9 @@
 #include "serving/AppRequest.h"
 
+#include "serving/FieldReader.h"
 #include "serving/LoopbackHttpServer.h"
 
 namespace serving {
-
-namespace {
-
-std::string textOf(const base::Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number() || value.is_boolean()) return value.dump();
-  return {};
-}
-
-}  // namespace
 
 AppRequest AppRequest::fromRecord(const HttpRequestRecord& record) {
   AppRequest request;
@@ -47,12 +38,11 @@ base::Json AppRequest::params() const {
 
 std::string AppRequest::param(const std::string& key) const {
   const base::Json all = params();
-  return all.contains(key) ? textOf(all[key]) : std::string();
+  return all.contains(key) ? FieldReader::paramText(all[key]) : std::string();
 }
 
 std::string AppRequest::token() const {
-  return envelope.is_object() && envelope.contains("token") ? textOf(envelope["token"])
-                                                            : std::string();
+  return envelope.is_object() && envelope.contains("token") ? FieldReader::paramText(envelope["token"]) : std::string();
 }
 
 std::string AppRequest::decodeBodyText(std::string_view escaped) {

@@ -12,6 +12,7 @@
 #include "serving/ChannelRequests.h"
 #include "serving/CloudPictures.h"
 #include "serving/CloudStorage.h"
+#include "serving/FieldReader.h"
 #include "serving/ServingStore.h"
 
 namespace serving {
@@ -27,27 +28,6 @@ int64_t boardNowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
-}
-
-int64_t boardNumber(const std::string& text, int64_t fallback) {
-  try {
-    size_t used = 0;
-    const long long value = std::stoll(text, &used);
-    return used == 0 ? fallback : value;
-  } catch (...) {
-    return fallback;
-  }
-}
-
-std::string boardText(const base::Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
-  if (value.is_number()) return value.dump();
-  return {};
-}
-
-std::string boardField(const base::Json& object, const char* key) {
-  return object.is_object() && object.contains(key) ? boardText(object[key]) : std::string();
 }
 
 // The query value of the key in a path ("" when missing), percent-decoded.
@@ -111,10 +91,10 @@ std::optional<HttpAnswer> BoardRequests::page(const HttpRequestRecord& record) {
       body += "<a class=\"card\" href=\"objc://onMagicGirlPaiziClick\">翻牌看看今天谁最美</a>";
     if (boardQuery(record.path, "click") == "clicked") body += "<div class=\"card\">今天你被翻到了！</div>";
     for (const auto& row : rows) {
-      const std::string id = boardText(row[0]);
+      const std::string id = FieldReader::text(row[0]);
       body += "<a class=\"p\" href=\"objc://onMagicGirlClick/mgirl" + boardHtml(id) + "\"><img src=\"" +
-              boardHtml(pictureBase_ + boardText(row[2])) + "?imageView2/1/w/300/h/300\"><div>" +
-              boardHtml(boardText(row[1])) + " ♥" + boardText(row[3]) + "</div></a>";
+              boardHtml(pictureBase_ + FieldReader::text(row[2])) + "?imageView2/1/w/300/h/300\"><div>" +
+              boardHtml(FieldReader::text(row[1])) + " ♥" + FieldReader::text(row[3]) + "</div></a>";
     }
     if (rows.empty()) body += "<p style=\"text-align:center\">今天还没有魔女哦</p>";
     body += "<a class=\"card\" href=\"objc://onBackClick\">返回</a>";
@@ -153,7 +133,7 @@ BoardRequests::BoardRequests(ServingStore& store, AccountBook& accounts, CloudSt
   // the columns added, their posts keeping no profile and no pictures.
   store_.write([](ServingStore::Work& work) {
     std::set<std::string> columns;
-    for (const auto& row : work.rows("PRAGMA table_info(gag_posts)")) columns.insert(boardText(row[1]));
+    for (const auto& row : work.rows("PRAGMA table_info(gag_posts)")) columns.insert(FieldReader::text(row[1]));
     if (!columns.count("ptm_id")) work.run("ALTER TABLE gag_posts ADD COLUMN ptm_id INTEGER NOT NULL DEFAULT 0");
     if (!columns.count("img")) work.run("ALTER TABLE gag_posts ADD COLUMN img TEXT NOT NULL DEFAULT ''");
     return true;
@@ -315,13 +295,13 @@ int64_t BoardRequests::addGagComment(int64_t postId, const std::string& userId, 
 base::Json BoardRequests::gagUser(const std::string& userId) {
   base::Json user{{"userid", userId}, {"nickname", ""}, {"userImg", ""}, {"gender", ""}};
   if (const auto account = accounts_.findByUserId(userId)) {
-    user["nickname"] = boardField(account->user, "nickname");
-    user["userImg"] = boardField(account->user, "img");
-    user["gender"] = boardField(account->user, "gender");
+    user["nickname"] = FieldReader::field(account->user, "nickname");
+    user["userImg"] = FieldReader::field(account->user, "img");
+    user["gender"] = FieldReader::field(account->user, "gender");
     const base::Json characters = account->characters;
     if (characters.is_array() && !characters.empty()) {
-      user["characterId"] = boardField(characters.front(), "id");
-      user["realm"] = boardField(characters.front(), "realm");
+      user["characterId"] = FieldReader::field(characters.front(), "id");
+      user["realm"] = FieldReader::field(characters.front(), "realm");
     }
   }
   return user;
@@ -341,39 +321,44 @@ base::Json BoardRequests::gagPost(int64_t postId, const std::string& asker) {
   });
   if (posts.empty()) return nullptr;
   const auto& row = posts.front();
-  const std::string poster = boardText(row[1]);
-  const bool anonymous = boardNumber(boardText(row[2]), 0) == 1;
+  const std::string poster = FieldReader::text(row[1]);
+  const bool anonymous = FieldReader::number(FieldReader::text(row[2]), 0) == 1;
   // An anonymous complainer is not named.
   base::Json from = anonymous ? base::Json{{"userid", ""}, {"nickname", "匿名玩家"}, {"userImg", ""}, {"gender", ""}}
                               : gagUser(poster);
-  base::Json target = base::Json::parse(boardText(row[3]), nullptr, false);
+  base::Json target = base::Json::parse(FieldReader::text(row[3]), nullptr, false);
   if (!target.is_object()) target = base::Json::object();
   base::Json to;
-  if (!boardField(target, "userid").empty()) {
-    to = gagUser(boardField(target, "userid"));
+  if (!FieldReader::field(target, "userid").empty()) {
+    to = gagUser(FieldReader::field(target, "userid"));
     to["userId"] = to["userid"];
   } else {
-    to = base::Json{{"userid", ""}, {"userId", ""}, {"nickname", boardField(target, "nickname")}, {"userImg", ""},
-                    {"gender", ""}, {"characterId", boardField(target, "characterId")}, {"realm", boardField(target, "realm")}};
+    to = base::Json{{"userid", ""},
+                    {"userId", ""},
+                    {"nickname", FieldReader::field(target, "nickname")},
+                    {"userImg", ""},
+                    {"gender", ""},
+                    {"characterId", FieldReader::field(target, "characterId")},
+                    {"realm", FieldReader::field(target, "realm")}};
   }
   const base::Json commentList = gagComments(comments);
   base::Json zanList = base::Json::array();
   bool liked = false;
   for (const auto& liker : likers) {
-    const base::Json user = gagUser(boardText(liker[0]));
+    const base::Json user = gagUser(FieldReader::text(liker[0]));
     if (user["userid"] == asker) liked = true;
     zanList.push_back({{"userid", user["userid"]}, {"nickname", user["nickname"]}, {"img", user["userImg"]}});
   }
-  return base::Json{{"id", boardText(row[0])},
-                    {"msg", boardText(row[4])},
-                    {"img", boardText(row[8])},
-                    {"createDate", boardText(row[7])},
+  return base::Json{{"id", FieldReader::text(row[0])},
+                    {"msg", FieldReader::text(row[4])},
+                    {"img", FieldReader::text(row[8])},
+                    {"createDate", FieldReader::text(row[7])},
                     {"anonymous", anonymous ? "1" : "0"},
                     {"fromUser", from},
                     {"toUser", to},
                     {"user", {{"userid", anonymous ? std::string() : poster}}},
-                    {"gameid", boardText(row[5])},
-                    {"gid", boardText(row[6])},
+                    {"gameid", FieldReader::text(row[5])},
+                    {"gid", FieldReader::text(row[6])},
                     {"talent", "0"},
                     {"isZan", liked ? "1" : "0"},
                     {"zanNum", std::to_string(zanList.size())},
@@ -387,18 +372,20 @@ base::Json BoardRequests::gagComments(const std::vector<ServingStore::Row>& comm
   std::map<std::string, std::string> authors;
   store_.read([&](ServingStore::Work& work) {
     for (const auto& comment : comments) {
-      const std::string dest = boardText(comment[2]);
-      if (!dest.empty()) authors[dest] = work.text("SELECT user_id FROM gag_comments WHERE id = ?", {boardNumber(dest, -1)});
+      const std::string dest = FieldReader::text(comment[2]);
+      if (!dest.empty())
+        authors[dest] = work.text("SELECT user_id FROM gag_comments WHERE id = ?", {FieldReader::number(dest, -1)});
     }
   });
   for (const auto& comment : comments) {
-    const base::Json author = gagUser(boardText(comment[1]));
-    base::Json entry{{"id", boardText(comment[0])},
-                     {"comment", boardText(comment[3])},
-                     {"createDate", boardText(comment[4])},
-                     {"commentUser",
-                      {{"userid", author["userid"]}, {"nickname", author["nickname"]}, {"img", author["userImg"]}, {"alias", ""}}}};
-    const std::string dest = boardText(comment[2]);
+    const base::Json author = gagUser(FieldReader::text(comment[1]));
+    base::Json entry{
+        {"id", FieldReader::text(comment[0])},
+        {"comment", FieldReader::text(comment[3])},
+        {"createDate", FieldReader::text(comment[4])},
+        {"commentUser",
+         {{"userid", author["userid"]}, {"nickname", author["nickname"]}, {"img", author["userImg"]}, {"alias", ""}}}};
+    const std::string dest = FieldReader::text(comment[2]);
     if (!dest.empty() && !authors[dest].empty()) {
       const base::Json destUser = gagUser(authors[dest]);
       entry["destUser"] = {{"id", dest}, {"userid", destUser["userid"]}, {"nickname", destUser["nickname"]}, {"alias", ""}};
@@ -409,29 +396,28 @@ base::Json BoardRequests::gagComments(const std::vector<ServingStore::Row>& comm
 }
 
 base::Json BoardRequests::gagCommentPage(const AppRequest& request, const std::string&) {
-  const int64_t postId = boardNumber(request.param("judgeId"), -1);
-  const int64_t size = std::clamp<int64_t>(boardNumber(request.param("maxSize"), 20), 0, kBoardPageLimit);
+  const int64_t postId = FieldReader::number(request.param("judgeId"), -1);
+  const int64_t size = std::clamp<int64_t>(FieldReader::number(request.param("maxSize"), 20), 0, kBoardPageLimit);
   const std::string before = request.param("commentId");
   std::vector<ServingStore::Row> rows;
   store_.read([&](ServingStore::Work& work) {
     rows = work.rows(
         "SELECT id, user_id, dest_comment, content, created FROM gag_comments WHERE post_id = ? AND id < ? "
         "ORDER BY id DESC LIMIT ?",
-        {postId, before.empty() ? std::numeric_limits<int64_t>::max() : boardNumber(before, 0), size});
+        {postId, before.empty() ? std::numeric_limits<int64_t>::max() : FieldReader::number(before, 0), size});
   });
   return RequestTable::ok(gagComments(rows));
 }
 
 base::Json BoardRequests::gagPosts(const AppRequest& request, const std::string& userId) {
-  const int64_t size = std::clamp<int64_t>(boardNumber(request.param("maxSize"), 20), 0, kBoardPageLimit);
+  const int64_t size = std::clamp<int64_t>(FieldReader::number(request.param("maxSize"), 20), 0, kBoardPageLimit);
   const std::string before = request.param("judgeId");
   std::vector<int64_t> ids;
   store_.read([&](ServingStore::Work& work) {
-    const auto rows = before.empty()
-                          ? work.rows("SELECT id FROM gag_posts ORDER BY id DESC LIMIT ?", {size})
-                          : work.rows("SELECT id FROM gag_posts WHERE id < ? ORDER BY id DESC LIMIT ?",
-                                      {boardNumber(before, 0), size});
-    for (const auto& row : rows) ids.push_back(boardNumber(boardText(row[0]), 0));
+    const auto rows = before.empty() ? work.rows("SELECT id FROM gag_posts ORDER BY id DESC LIMIT ?", {size})
+                                     : work.rows("SELECT id FROM gag_posts WHERE id < ? ORDER BY id DESC LIMIT ?",
+                                                 {FieldReader::number(before, 0), size});
+    for (const auto& row : rows) ids.push_back(FieldReader::number(FieldReader::text(row[0]), 0));
   });
   base::Json list = base::Json::array();
   for (int64_t id : ids) {
@@ -442,7 +428,7 @@ base::Json BoardRequests::gagPosts(const AppRequest& request, const std::string&
 }
 
 base::Json BoardRequests::deleteGagPost(const AppRequest& request, const std::string& userId) {
-  const int64_t postId = boardNumber(request.param("judgeId"), -1);
+  const int64_t postId = FieldReader::number(request.param("judgeId"), -1);
   bool removed = false;
   store_.write([&](ServingStore::Work& work) {
     removed = work.run("DELETE FROM gag_posts WHERE id = ? AND poster = ?", {postId, userId}) > 0;
@@ -456,7 +442,7 @@ base::Json BoardRequests::deleteGagPost(const AppRequest& request, const std::st
 }
 
 base::Json BoardRequests::likeGagPost(const AppRequest& request, const std::string& userId) {
-  const int64_t postId = boardNumber(request.param("judgeId"), -1);
+  const int64_t postId = FieldReader::number(request.param("judgeId"), -1);
   if (gagPost(postId, userId).is_null()) return RequestTable::refused("吐槽不存在");
   store_.write([&](ServingStore::Work& work) {
     if (work.run("DELETE FROM gag_likes WHERE post_id = ? AND user_id = ?", {postId, userId}) == 0)
@@ -467,7 +453,7 @@ base::Json BoardRequests::likeGagPost(const AppRequest& request, const std::stri
 }
 
 base::Json BoardRequests::commentGagPost(const AppRequest& request, const std::string& userId) {
-  const int64_t postId = boardNumber(request.param("judgeId"), -1);
+  const int64_t postId = FieldReader::number(request.param("judgeId"), -1);
   const std::string content = request.param("content");
   if (content.empty()) return RequestTable::refused("评论不能为空");
   if (gagPost(postId, userId).is_null()) return RequestTable::refused("吐槽不存在");
@@ -477,7 +463,7 @@ base::Json BoardRequests::commentGagPost(const AppRequest& request, const std::s
   std::string answered;
   if (!destCommentId.empty()) {
     store_.read([&](ServingStore::Work& work) {
-      answered = work.text("SELECT user_id FROM gag_comments WHERE id = ?1", {boardNumber(destCommentId, -1)});
+      answered = work.text("SELECT user_id FROM gag_comments WHERE id = ?1", {FieldReader::number(destCommentId, -1)});
     });
   }
   // The page that sent it names the writer and the answered user from "userid" and "destUserid".
@@ -490,40 +476,41 @@ base::Json BoardRequests::commentGagPost(const AppRequest& request, const std::s
 }
 
 base::Json BoardRequests::judgingNumber(const AppRequest&, const std::string& userId) {
-  return RequestTable::ok(base::Json{{"num", std::to_string(100000 + boardNumber(userId, 0) % 100000)}});
+  return RequestTable::ok(base::Json{{"num", std::to_string(100000 + FieldReader::number(userId, 0) % 100000)}});
 }
 
 base::Json BoardRequests::photoItem(const std::string& photoId, const std::string& asker) {
   base::Json item;
   store_.read([&](ServingStore::Work& work) {
-    const auto rows = work.rows(
-        "SELECT id, game_id, user_id, msg, img, width, height FROM board_photos WHERE id = ?", {boardNumber(photoId, -1)});
+    const auto rows = work.rows("SELECT id, game_id, user_id, msg, img, width, height FROM board_photos WHERE id = ?",
+                                {FieldReader::number(photoId, -1)});
     if (rows.empty()) return;
     const auto& row = rows.front();
-    const std::string id = boardText(row[0]);
-    const int64_t likes = boardNumber(work.text("SELECT COUNT(*) FROM board_photo_likes WHERE photo_id = ?", {id}), 0);
+    const std::string id = FieldReader::text(row[0]);
+    const int64_t likes =
+        FieldReader::number(work.text("SELECT COUNT(*) FROM board_photo_likes WHERE photo_id = ?", {id}), 0);
     const bool liked = !work.text("SELECT user_id FROM board_photo_likes WHERE photo_id = ? AND user_id = ?", {id, asker}).empty();
     item = base::Json{{"magicGirlId", id},
                       {"messageId", "mgirl" + id},
-                      {"msg", boardText(row[3])},
-                      {"img", boardText(row[4])},
-                      {"width", boardText(row[5])},
-                      {"height", boardText(row[6])},
+                      {"msg", FieldReader::text(row[3])},
+                      {"img", FieldReader::text(row[4])},
+                      {"width", FieldReader::text(row[5])},
+                      {"height", FieldReader::text(row[6])},
                       {"isZan", liked ? "1" : "0"},
                       {"zanNum", std::to_string(likes)},
                       {"commentNum", "0"},
                       {"gameids", ""},
-                      {"user", base::Json{{"userid", boardText(row[2])}}}};
+                      {"user", base::Json{{"userid", FieldReader::text(row[2])}}}};
   });
   if (item.is_null()) return item;
   const std::string poster = item["user"]["userid"].get<std::string>();
   if (const auto account = accounts_.findByUserId(poster)) {
-    item["user"]["nickname"] = boardField(account->user, "nickname");
-    item["user"]["img"] = boardField(account->user, "img");
+    item["user"]["nickname"] = FieldReader::field(account->user, "nickname");
+    item["user"]["img"] = FieldReader::field(account->user, "img");
     std::string games;
     std::set<std::string> seen;
     for (const auto& character : account->characters) {
-      const std::string game = boardField(character, "gameid");
+      const std::string game = FieldReader::field(character, "gameid");
       if (game.empty() || !seen.insert(game).second) continue;
       games += (games.empty() ? "" : ",") + game;
     }
@@ -534,13 +521,13 @@ base::Json BoardRequests::photoItem(const std::string& photoId, const std::strin
 
 base::Json BoardRequests::photoList(const AppRequest& request, const std::string& userId) {
   const std::string gameId = request.param("gameid");
-  const int64_t first = std::max<int64_t>(0, boardNumber(request.param("firstResult"), 0));
-  const int64_t size = std::clamp<int64_t>(boardNumber(request.param("maxSize"), 20), 0, kBoardPageLimit);
+  const int64_t first = std::max<int64_t>(0, FieldReader::number(request.param("firstResult"), 0));
+  const int64_t size = std::clamp<int64_t>(FieldReader::number(request.param("maxSize"), 20), 0, kBoardPageLimit);
   std::vector<std::string> ids;
   store_.read([&](ServingStore::Work& work) {
     for (const auto& row : work.rows("SELECT id FROM board_photos WHERE game_id = ? ORDER BY id DESC LIMIT ? OFFSET ?",
                                      {gameId, size, first}))
-      ids.push_back(boardText(row[0]));
+      ids.push_back(FieldReader::text(row[0]));
   });
   base::Json list = base::Json::array();
   for (const auto& id : ids) {
@@ -565,8 +552,8 @@ base::Json BoardRequests::postPhoto(const AppRequest& request, const std::string
   const auto account = accounts_.findByUserId(userId);
   if (!account) return RequestTable::refused("用户不存在");
   // The client checks these too; the server decides.
-  if (boardField(account->user, "gender") != "1") return RequestTable::refused("只有女生才能发魔女榜哦~");
-  if (boardNumber(boardField(account->user, "level"), 0) < kBoardMinimumLevel)
+  if (FieldReader::field(account->user, "gender") != "1") return RequestTable::refused("只有女生才能发魔女榜哦~");
+  if (FieldReader::numberField(account->user, "level", 0) < kBoardMinimumLevel)
     return RequestTable::refused("3级以上才可以发送魔女榜哦~");
   const std::string gameId = request.param("gameid");
   const std::string img = request.param("img");

@@ -6,8 +6,10 @@
 #include "base/Log.h"
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
+#include "serving/ArticlePage.h"
 #include "serving/CloudPictures.h"
 #include "serving/CloudStorage.h"
+#include "serving/FieldReader.h"
 #include "serving/ProfileRequests.h"
 #include "serving/ServingStore.h"
 #include "serving/WebPages.h"
@@ -17,25 +19,6 @@ namespace serving {
 namespace {
 
 constexpr const char* kChannelContentDemoMark = "demo channel content";
-
-std::string channelContentText(const base::Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
-  if (value.is_number()) return value.dump();
-  return {};
-}
-
-int64_t channelContentNumber(const base::Json& value) {
-  if (value.is_number_integer()) return value.get<int64_t>();
-  if (value.is_string()) {
-    try {
-      return std::stoll(value.get<std::string>());
-    } catch (...) {
-      return 0;
-    }
-  }
-  return 0;
-}
 
 int64_t channelContentNow() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -134,7 +117,8 @@ void ChannelContentRequests::addComment(const std::string& contentId, const std:
 base::Json ChannelContentRequests::commentUser(const std::string& userId) {
   base::Json user{{"userid", userId}, {"nickname", ""}, {"alias", ""}, {"img", ""}, {"gender", "0"}};
   if (const auto account = accounts_.findByUserId(userId)) {
-    for (const char* key : {"nickname", "img", "gender"}) user[key] = channelContentText(account->user.value(key, base::Json()));
+    for (const char* key : {"nickname", "img", "gender"})
+      user[key] = FieldReader::text(account->user.value(key, base::Json()));
   }
   return user;
 }
@@ -149,13 +133,13 @@ base::Json ChannelContentRequests::optionsOf(const std::string& contentId, const
     const std::string mine =
         work.text("SELECT option_id FROM channel_votes WHERE content_id = ? AND user_id = ?", {contentId, asker});
     int64_t total = 0;
-    for (const auto& row : rows) total += channelContentNumber(row[3]);
+    for (const auto& row : rows) total += FieldReader::number(row[3]);
     for (const auto& row : rows) {
-      const int64_t count = channelContentNumber(row[3]);
-      const std::string id = channelContentText(row[0]);
+      const int64_t count = FieldReader::number(row[3]);
+      const std::string id = FieldReader::text(row[0]);
       options.push_back(base::Json{{"voteOptionId", id},
-                                   {"voteOption", channelContentText(row[1])},
-                                   {"voteOptionColor", channelContentText(row[2])},
+                                   {"voteOption", FieldReader::text(row[1])},
+                                   {"voteOptionColor", FieldReader::text(row[2])},
                                    {"voteCount", std::to_string(count)},
                                    {"optionPercent", std::to_string(total ? count * 100 / total : 0) + "%"},
                                    {"isMyVote", id == mine ? "1" : "0"}});
@@ -179,24 +163,24 @@ base::Json ChannelContentRequests::itemOf(const std::string& contentId, const st
         !work.text("SELECT user_id FROM channel_praises WHERE content_id = ? AND user_id = ?", {contentId, asker})
              .empty();
     const std::string comments = work.text("SELECT COUNT(*) FROM channel_comments WHERE content_id = ?", {contentId});
-    votes = channelContentNumber(work.text("SELECT COUNT(*) FROM channel_votes WHERE content_id = ?", {contentId}));
-    const int64_t praiseCount = channelContentNumber(base::Json(praises));
-    item = base::Json{{"contentId", channelContentText(row[0])},
-                      {"channelId", channelContentText(row[1])},
-                      {"ownerId", channelContentText(row[2])},
-                      {"ownUserId", channelContentText(row[2])},
-                      {"body", channelContentText(row[3])},
-                      {"img", channelContentText(row[4])},
-                      {"imgUrl", channelContentText(row[4])},
-                      {"width", channelContentText(row[5])},
-                      {"height", channelContentText(row[6])},
-                      {"linkUrl", channelContentText(row[7])},
-                      {"title", channelContentText(row[8])},
-                      {"summary", channelContentText(row[9])},
-                      {"isVideo", channelContentText(row[10])},
-                      {"videoLength", channelContentText(row[11])},
-                      {"createDate", channelContentText(row[12])},
-                      {"infoId", channelContentText(row[0])},
+    votes = FieldReader::number(work.text("SELECT COUNT(*) FROM channel_votes WHERE content_id = ?", {contentId}));
+    const int64_t praiseCount = FieldReader::number(base::Json(praises));
+    item = base::Json{{"contentId", FieldReader::text(row[0])},
+                      {"channelId", FieldReader::text(row[1])},
+                      {"ownerId", FieldReader::text(row[2])},
+                      {"ownUserId", FieldReader::text(row[2])},
+                      {"body", FieldReader::text(row[3])},
+                      {"img", FieldReader::text(row[4])},
+                      {"imgUrl", FieldReader::text(row[4])},
+                      {"width", FieldReader::text(row[5])},
+                      {"height", FieldReader::text(row[6])},
+                      {"linkUrl", FieldReader::text(row[7])},
+                      {"title", FieldReader::text(row[8])},
+                      {"summary", FieldReader::text(row[9])},
+                      {"isVideo", FieldReader::text(row[10])},
+                      {"videoLength", FieldReader::text(row[11])},
+                      {"createDate", FieldReader::text(row[12])},
+                      {"infoId", FieldReader::text(row[0])},
                       {"commentCount", comments},
                       {"zanCount", praises},
                       {"isZan", praised ? "1" : "0"},
@@ -205,10 +189,10 @@ base::Json ChannelContentRequests::itemOf(const std::string& contentId, const st
                       {"deliveredCount", praises}};
   });
   if (!item.is_object()) return item;
-  if (const std::string link = channelContentText(item["linkUrl"]); link.rfind(kPagePath, 0) == 0)
+  if (const std::string link = FieldReader::text(item["linkUrl"]); link.rfind(kPagePath, 0) == 0)
     item["linkUrl"] = pageBase_ + link;
-  item["body"] = channelContentLinked(channelContentText(item["body"]), pageBase_);
-  const base::Json owner = commentUser(channelContentText(item["ownerId"]));
+  item["body"] = channelContentLinked(FieldReader::text(item["body"]), pageBase_);
+  const base::Json owner = commentUser(FieldReader::text(item["ownerId"]));
   item["ownerName"] = owner["nickname"];
   item["userIcon"] = owner["img"];
   item["gender"] = owner["gender"];
@@ -227,7 +211,7 @@ base::Json ChannelContentRequests::contentList(const AppRequest& request, const 
   store_.read([&](ServingStore::Work& work) {
     for (const auto& row : work.rows("SELECT id FROM channel_contents WHERE channel_id = ? ORDER BY position DESC",
                                      {request.param("channelId")}))
-      ids.push_back(channelContentText(row[0]));
+      ids.push_back(FieldReader::text(row[0]));
   });
   auto start = ids.begin();
   if (const std::string after = request.param("lastResultId"); !after.empty()) {
@@ -280,7 +264,7 @@ base::Json ChannelContentRequests::praise(const AppRequest& request, const std::
   const std::string contentId = request.param("contentId");
   const base::Json item = itemOf(contentId, userId);
   if (!item.is_object()) return RequestTable::refused("内容不存在");
-  if (channelContentText(item["ownerId"]) == userId) return RequestTable::refused("自己的不能点赞哦");
+  if (FieldReader::text(item["ownerId"]) == userId) return RequestTable::refused("自己的不能点赞哦");
   bool added = false;
   store_.write([&](ServingStore::Work& work) {
     added = work.text("SELECT user_id FROM channel_praises WHERE content_id = ? AND user_id = ?", {contentId, userId})
@@ -299,10 +283,10 @@ base::Json ChannelContentRequests::deleteContent(const AppRequest& request, cons
   if (!item.is_object()) return RequestTable::refused("内容不存在");
   std::string channelOwner;
   store_.read([&](ServingStore::Work& work) {
-    channelOwner = work.text("SELECT owner FROM channels WHERE id = ?", {channelContentText(item["channelId"])});
+    channelOwner = work.text("SELECT owner FROM channels WHERE id = ?", {FieldReader::text(item["channelId"])});
   });
   // The session decides who asks; the "userId" the program sends is not trusted.
-  const bool allowed = channelContentText(item["ownerId"]) == userId || channelOwner == userId ||
+  const bool allowed = FieldReader::text(item["ownerId"]) == userId || channelOwner == userId ||
                        userId == std::string(ProfileRequests::kModeratorId);
   if (!allowed) return RequestTable::refused("没有删除的权限");
   store_.write([&](ServingStore::Work& work) {
@@ -326,7 +310,7 @@ base::Json ChannelContentRequests::members(const AppRequest& request, const std:
     owner = work.text("SELECT owner FROM channels WHERE id = ?", {channelId});
     for (const auto& row : work.rows(
              "SELECT user_id, followed FROM channel_follows WHERE channel_id = ? ORDER BY followed DESC", {channelId}))
-      follows.emplace_back(channelContentText(row[0]), channelContentNumber(row[1]));
+      follows.emplace_back(FieldReader::text(row[0]), FieldReader::number(row[1]));
   });
   const auto member = [&](const std::string& userId, int64_t mark) {
     const base::Json user = commentUser(userId);
@@ -373,18 +357,18 @@ base::Json ChannelContentRequests::commentList(const AppRequest& request, const 
   });
   auto start = rows.begin();
   if (const std::string after = request.param("lastResultId"); !after.empty()) {
-    start = std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return channelContentText(row[0]) == after; });
+    start = std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return FieldReader::text(row[0]) == after; });
     if (start != rows.end()) ++start;
   }
   base::Json list = base::Json::array();
   for (auto it = start; it != rows.end() && static_cast<int64_t>(list.size()) < kPageSize; ++it) {
     const auto& row = *it;
-    base::Json comment{{"id", channelContentText(row[0])},
+    base::Json comment{{"id", FieldReader::text(row[0])},
                        {"contentId", contentId},
-                       {"body", channelContentText(row[3])},
-                       {"commentUser", commentUser(channelContentText(row[1]))},
-                       {"updateDate", channelContentText(row[4])}};
-    if (const std::string to = channelContentText(row[2]); !to.empty()) comment["destUser"] = commentUser(to);
+                       {"body", FieldReader::text(row[3])},
+                       {"commentUser", commentUser(FieldReader::text(row[1]))},
+                       {"updateDate", FieldReader::text(row[4])}};
+    if (const std::string to = FieldReader::text(row[2]); !to.empty()) comment["destUser"] = commentUser(to);
     list.push_back(std::move(comment));
   }
   return RequestTable::ok(base::Json{{"msgList", std::move(list)}});
@@ -417,8 +401,8 @@ base::Json ChannelContentRequests::deleteComment(const AppRequest& request, cons
         " WHERE m.id = ?",
         {commentId});
     if (rows.empty()) return;
-    author = channelContentText(rows[0][0]);
-    contentOwner = channelContentText(rows[0][1]);
+    author = FieldReader::text(rows[0][0]);
+    contentOwner = FieldReader::text(rows[0][1]);
   });
   if (author.empty()) return RequestTable::refused("评论不存在");
   if (author != userId && contentOwner != userId) return RequestTable::refused("没有删除的权限");
@@ -432,35 +416,19 @@ base::Json ChannelContentRequests::deleteComment(const AppRequest& request, cons
 // ---- Pages ----
 
 std::optional<HttpAnswer> ChannelContentRequests::page(const HttpRequestRecord& record) {
-  if (record.method != "GET" || record.path.rfind(kPagePath, 0) != 0) return std::nullopt;
   // The content pages open the address with the session's token and the client's mark added.
-  std::string id = record.path.substr(std::string(kPagePath).size());
-  id = id.substr(0, id.find('?'));
+  const auto id = ArticlePage::idOf(record, kPagePath);
+  if (!id) return std::nullopt;
   std::vector<ServingStore::Row> rows;
   store_.read([&](ServingStore::Work& work) {
-    rows = work.rows("SELECT title, summary, body, is_video FROM channel_contents WHERE id = ?", {id});
+    rows = work.rows("SELECT title, summary, body, is_video FROM channel_contents WHERE id = ?", {*id});
   });
-  if (rows.empty()) return HttpAnswer{404, "text/plain;charset=UTF-8", "not found"};
-  const auto escaped = [](const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-      switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-      }
-    }
-    return out;
-  };
-  const std::string title = channelContentText(rows[0][0]);
-  const std::string heading = escaped(title.empty() ? channelContentText(rows[0][2]) : title);
-  std::string html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + heading +
-                     "</title></head><body><h1>" + heading + "</h1><p>" + escaped(channelContentText(rows[0][1])) + "</p>";
-  if (channelContentNumber(rows[0][3]) == 1) html += "<p>（视频）</p>";
-  html += "</body></html>";
-  return HttpAnswer{200, "text/html;charset=UTF-8", std::move(html)};
+  if (rows.empty()) return ArticlePage::notFound();
+  const std::string title = FieldReader::text(rows[0][0]);
+  const std::string heading = ArticlePage::escaped(title.empty() ? FieldReader::text(rows[0][2]) : title);
+  std::string body = "<h1>" + heading + "</h1><p>" + ArticlePage::escaped(FieldReader::text(rows[0][1])) + "</p>";
+  if (FieldReader::number(rows[0][3]) == 1) body += "<p>（视频）</p>";
+  return ArticlePage::document("<title>" + heading + "</title>", body);
 }
 
 // ---- The demo items ----

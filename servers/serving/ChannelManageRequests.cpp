@@ -9,6 +9,7 @@
 #include "serving/ChannelContentRequests.h"
 #include "serving/ChannelRequests.h"
 #include "serving/ChatWire.h"
+#include "serving/FieldReader.h"
 #include "serving/ServingStore.h"
 #include "serving/StandInChatServer.h"
 
@@ -18,25 +19,6 @@ namespace {
 
 // The words "776" finds in an introduction, in this order.
 constexpr const char* kTagWords[] = {"攻略", "副本", "竞技", "装备", "组队", "新手", "美图", "公会", "剧情", "PVP"};
-
-std::string channelManageText(const base::Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
-  if (value.is_number()) return value.dump();
-  return {};
-}
-
-int64_t channelManageNumber(const base::Json& value) {
-  if (value.is_number()) return value.get<int64_t>();
-  if (value.is_string()) {
-    try {
-      return std::stoll(value.get<std::string>());
-    } catch (...) {
-      return 0;
-    }
-  }
-  return 0;
-}
 
 int64_t channelManageNow() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -96,7 +78,7 @@ base::Json ChannelManageRequests::conditions(const AppRequest&, const std::strin
   const auto account = accounts_.findByUserId(userId);
   int64_t owned = 0;
   store_.read([&](ServingStore::Work& work) {
-    owned = channelManageNumber(base::Json(work.text("SELECT COUNT(*) FROM channel_makers WHERE maker = ?", {userId})));
+    owned = FieldReader::number(base::Json(work.text("SELECT COUNT(*) FROM channel_makers WHERE maker = ?", {userId})));
   });
   base::Json list = base::Json::array();
   list.push_back({{"conditions", "已绑定手机号码"}, {"isAllow", account && !account->phone.empty() ? "1" : "0"}});
@@ -120,13 +102,13 @@ base::Json ChannelManageRequests::tags(const AppRequest& request, const std::str
 
 base::Json ChannelManageRequests::create(const AppRequest& request, const std::string& userId) {
   const base::Json params = request.params();
-  const int64_t type = channelManageNumber(params.value("type", base::Json()));
+  const int64_t type = FieldReader::number(params.value("type", base::Json()));
   const std::string name = request.param("name");
   if (name.empty()) return RequestTable::refused("频道名不能为空");
   if (type < 1 || type > 3) return RequestTable::refused("频道类型不正确");
   int64_t owned = 0;
   store_.read([&](ServingStore::Work& work) {
-    owned = channelManageNumber(base::Json(work.text("SELECT COUNT(*) FROM channel_makers WHERE maker = ?", {userId})));
+    owned = FieldReader::number(base::Json(work.text("SELECT COUNT(*) FROM channel_makers WHERE maker = ?", {userId})));
   });
   if (owned >= kMostOwned) return RequestTable::refused("您创建的频道已达上限");
   std::string id;
@@ -160,17 +142,17 @@ base::Json ChannelManageRequests::publish(const AppRequest& request, const std::
   const std::string channelId = request.param("channelId");
   const base::Json channel = channels_.channelOf(channelId, userId);
   if (!channel.is_object()) return RequestTable::refused("频道不存在");
-  const int64_t type = channelManageNumber(channel["type"]);
+  const int64_t type = FieldReader::number(channel["type"]);
   ChannelContentRequests::NewItem item;
   item.channelId = channelId;
   item.owner = userId;
   item.body = request.param("body");
   item.img = request.param("imgUrl");
-  item.width = channelManageNumber(params.value("width", base::Json()));
-  item.height = channelManageNumber(params.value("height", base::Json()));
+  item.width = FieldReader::number(params.value("width", base::Json()));
+  item.height = FieldReader::number(params.value("height", base::Json()));
   if (const auto options = params.find("options"); options != params.end() && options->is_array())
     for (const auto& option : *options)
-      if (!channelManageText(option).empty()) item.options.push_back(channelManageText(option));
+      if (!FieldReader::text(option).empty()) item.options.push_back(FieldReader::text(option));
   if (type == 2 && item.img.empty()) return RequestTable::refused("您必须添加一张图片");
   if (type == 3 && (item.options.size() < 2 || item.options.size() > 4)) return RequestTable::refused("投票需要二到四个选项");
   if (type != 3) item.options.clear();
@@ -189,7 +171,8 @@ base::Json ChannelManageRequests::edit(const AppRequest& request, const std::str
   int64_t edited = 0;
   store_.read([&](ServingStore::Work& work) {
     owner = work.text("SELECT owner FROM channels WHERE id = ?", {channelId});
-    edited = channelManageNumber(base::Json(work.text("SELECT edited FROM channel_edits WHERE channel_id = ?", {channelId})));
+    edited = FieldReader::number(
+        base::Json(work.text("SELECT edited FROM channel_edits WHERE channel_id = ?", {channelId})));
   });
   if (owner.empty()) return RequestTable::refused("频道不存在");
   if (owner != userId) return RequestTable::refused("只有频道主才能修改频道信息");
@@ -214,7 +197,7 @@ void ChannelManageRequests::notify(const std::string& kind, const std::string& c
                                    const std::string& body) {
   const base::Json item = contents_.itemOf(contentId, actor);
   if (!item.is_object()) return;
-  const std::string owner = channelManageText(item.value("ownerId", base::Json()));
+  const std::string owner = FieldReader::text(item.value("ownerId", base::Json()));
   if (owner.empty() || owner == actor) return;
   store_.write([&](ServingStore::Work& work) {
     work.run("INSERT INTO channel_notices (owner, kind, actor, content_id, body, add_count, create_date)"
@@ -224,7 +207,8 @@ void ChannelManageRequests::notify(const std::string& kind, const std::string& c
     return true;
   });
   std::string nickname = actor;
-  if (const auto account = accounts_.findByUserId(actor)) nickname = channelManageText(account->user.value("nickname", base::Json()));
+  if (const auto account = accounts_.findByUserId(actor))
+    nickname = FieldReader::text(account->user.value("nickname", base::Json()));
   WireTexts message;
   message.set(msg::kMsgId, base::uuidString());
   // From the server itself, which then hears the program's receipt.
@@ -244,33 +228,34 @@ base::Json ChannelManageRequests::notices(const std::string& kind, const AppRequ
                        " WHERE owner = ? AND kind = ? ORDER BY position DESC LIMIT ?",
                        {userId, kind, kPageSize});
     else
-      rows = work.rows("SELECT position, actor, content_id, body, add_count, create_date FROM channel_notices"
-                       " WHERE owner = ? AND kind = ? AND position < ? ORDER BY position DESC LIMIT ?",
-                       {userId, kind, channelManageNumber(base::Json(after)), kPageSize});
+      rows = work.rows(
+          "SELECT position, actor, content_id, body, add_count, create_date FROM channel_notices"
+          " WHERE owner = ? AND kind = ? AND position < ? ORDER BY position DESC LIMIT ?",
+          {userId, kind, FieldReader::number(base::Json(after)), kPageSize});
   });
   base::Json list = base::Json::array();
   for (const auto& row : rows) {
-    const std::string actor = channelManageText(row[1]);
-    const std::string contentId = channelManageText(row[2]);
+    const std::string actor = FieldReader::text(row[1]);
+    const std::string contentId = FieldReader::text(row[2]);
     base::Json destUser{{"userid", actor}, {"nickname", ""}, {"img", ""}};
     if (const auto account = accounts_.findByUserId(actor)) {
-      destUser["nickname"] = channelManageText(account->user.value("nickname", base::Json()));
-      destUser["img"] = channelManageText(account->user.value("img", base::Json()));
+      destUser["nickname"] = FieldReader::text(account->user.value("nickname", base::Json()));
+      destUser["img"] = FieldReader::text(account->user.value("img", base::Json()));
     }
     const base::Json item = contents_.itemOf(contentId, userId);
-    const std::string channelId = item.is_object() ? channelManageText(item.value("channelId", base::Json())) : "";
+    const std::string channelId = item.is_object() ? FieldReader::text(item.value("channelId", base::Json())) : "";
     base::Json channel = channels_.channelOf(channelId, userId);
     if (!channel.is_object()) channel = base::Json::object();
-    list.push_back({{"aboutMeid", channelManageText(row[0])},
+    list.push_back({{"aboutMeid", FieldReader::text(row[0])},
                     {"destUser", destUser},
                     {"channel", channel},
                     {"contentBase",
                      {{"contentId", contentId},
-                      {"body", item.is_object() ? channelManageText(item.value("body", base::Json())) : ""},
-                      {"img", item.is_object() ? channelManageText(item.value("img", base::Json())) : ""}}},
-                    {"createDate", channelManageText(row[5])},
-                    {"body", channelManageText(row[3])},
-                    {"addCount", channelManageText(row[4])}});
+                      {"body", item.is_object() ? FieldReader::text(item.value("body", base::Json())) : ""},
+                      {"img", item.is_object() ? FieldReader::text(item.value("img", base::Json())) : ""}}},
+                    {"createDate", FieldReader::text(row[5])},
+                    {"body", FieldReader::text(row[3])},
+                    {"addCount", FieldReader::text(row[4])}});
   }
   return RequestTable::ok(base::Json{{"msgList", list}});
 }

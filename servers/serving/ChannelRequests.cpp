@@ -8,6 +8,7 @@
 #include "serving/AppRequest.h"
 #include "serving/CloudPictures.h"
 #include "serving/CloudStorage.h"
+#include "serving/FieldReader.h"
 #include "serving/ServingStore.h"
 #include "serving/WebPages.h"
 
@@ -17,17 +18,10 @@ namespace {
 
 constexpr const char* kChannelsDemoMark = "demo channels";
 
-std::string channelRequestsText(const base::Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
-  if (value.is_number()) return value.dump();
-  return {};
-}
-
 // Ids from the first column of the rows.
 std::vector<std::string> channelRequestsIds(const std::vector<ServingStore::Row>& rows) {
   std::vector<std::string> ids;
-  for (const auto& row : rows) ids.push_back(channelRequestsText(row[0]));
+  for (const auto& row : rows) ids.push_back(FieldReader::text(row[0]));
   return ids;
 }
 
@@ -149,30 +143,30 @@ base::Json ChannelRequests::channelOf(const std::string& channelId, const std::s
     const auto& row = rows[0];
     std::set<std::string> taking;
     for (const auto& follower : work.rows("SELECT user_id FROM channel_follows WHERE channel_id = ?", {channelId}))
-      taking.insert(channelRequestsText(follower[0]));
+      taking.insert(FieldReader::text(follower[0]));
     for (const auto& source : memberSources_)
       for (auto& user : source(work, channelId)) taking.insert(std::move(user));
     const std::string members = std::to_string(taking.size());
     const bool following = !work.text("SELECT channel_id FROM channel_follows WHERE user_id = ? AND channel_id = ?",
                                       {asker, channelId})
                                 .empty();
-    channel = base::Json{{"id", channelRequestsText(row[0])},
-                         {"ownerId", channelRequestsText(row[1])},
-                         {"type", channelRequestsText(row[2])},
-                         {"name", channelRequestsText(row[3])},
-                         {"intro", channelRequestsText(row[4])},
-                         {"persistIntro", channelRequestsText(row[5])},
-                         {"color", channelRequestsText(row[6])},
-                         {"channelIcon", channelRequestsText(row[7])},
-                         {"memberNickName", channelRequestsText(row[8])},
-                         {"comparison", channelRequestsText(row[9])},
-                         {"contentTotal", channelRequestsText(row[10])},
+    channel = base::Json{{"id", FieldReader::text(row[0])},
+                         {"ownerId", FieldReader::text(row[1])},
+                         {"type", FieldReader::text(row[2])},
+                         {"name", FieldReader::text(row[3])},
+                         {"intro", FieldReader::text(row[4])},
+                         {"persistIntro", FieldReader::text(row[5])},
+                         {"color", FieldReader::text(row[6])},
+                         {"channelIcon", FieldReader::text(row[7])},
+                         {"memberNickName", FieldReader::text(row[8])},
+                         {"comparison", FieldReader::text(row[9])},
+                         {"contentTotal", FieldReader::text(row[10])},
                          {"subscriberTotal", members},
                          {"isGuanZhu", following ? "1" : "0"}};
     const std::string master = work.text("SELECT name FROM channel_master_names WHERE channel_id = ?", {channelId});
     // What the channel calls its owner; the demo world's channels say "频主".
     channel["masterNickName"] = master.empty() ? "频主" : master;
-    const std::string share = channelRequestsText(row[11]);
+    const std::string share = FieldReader::text(row[11]);
     if (!share.empty()) channel["shareParams"] = base::parseJson(share, false).value_or(base::Json::object());
   });
   return channel;
@@ -260,7 +254,7 @@ base::Json ChannelRequests::banners(const AppRequest& request, const std::string
     const base::Json names = params.value("paramNames", base::Json::array());
     const base::Json values = params.value("paramValues", base::Json::array());
     for (size_t i = 0; names.is_array() && values.is_array() && i < names.size() && i < values.size(); ++i) {
-      if (channelRequestsText(names[i]) == "channelId") channelId = channelRequestsText(values[i]);
+      if (FieldReader::text(names[i]) == "channelId") channelId = FieldReader::text(values[i]);
     }
     if (channelId.empty()) return RequestTable::ok(base::Json::array());
   }
@@ -271,10 +265,12 @@ base::Json ChannelRequests::banners(const AppRequest& request, const std::string
         " channel_id = ? ORDER BY position",
         {request.param("gameid"), channelId});
     for (const auto& row : rows) {
-      base::Json banner{{"type", channelRequestsText(row[0])}, {"img", channelRequestsText(row[1])},
-                        {"msg", channelRequestsText(row[2])},  {"ratio", channelRequestsText(row[3])},
-                        {"url", channelRequestsText(row[4])}};
-      const std::string share = channelRequestsText(row[5]);
+      base::Json banner{{"type", FieldReader::text(row[0])},
+                        {"img", FieldReader::text(row[1])},
+                        {"msg", FieldReader::text(row[2])},
+                        {"ratio", FieldReader::text(row[3])},
+                        {"url", FieldReader::text(row[4])}};
+      const std::string share = FieldReader::text(row[5]);
       if (!share.empty()) banner["shareParams"] = base::parseJson(share, false).value_or(base::Json::object());
       list.push_back(std::move(banner));
     }
@@ -288,14 +284,14 @@ base::Json ChannelRequests::channelInfo(const AppRequest& request, const std::st
   channel["masterId"] = channel["ownerId"];
   // The owner's own name (what the channel calls him comes with the channel).
   channel["masterName"] = "";
-  if (const auto owner = accounts_.findByUserId(channelRequestsText(channel["ownerId"])))
-    channel["masterName"] = channelRequestsText(owner->user.value("nickname", base::Json()));
+  if (const auto owner = accounts_.findByUserId(FieldReader::text(channel["ownerId"])))
+    channel["masterName"] = FieldReader::text(owner->user.value("nickname", base::Json()));
   base::Json tags = base::Json::array();
   std::vector<std::string> memberIds;
   store_.read([&](ServingStore::Work& work) {
     for (const auto& row :
          work.rows("SELECT tag FROM channel_tags WHERE channel_id = ? ORDER BY position", {request.param("channelId")}))
-      tags.push_back(channelRequestsText(row[0]));
+      tags.push_back(FieldReader::text(row[0]));
     // The latest followers first.
     memberIds = channelRequestsIds(work.rows(
         "SELECT user_id FROM channel_follows WHERE channel_id = ? ORDER BY followed DESC LIMIT ?",
@@ -305,8 +301,8 @@ base::Json ChannelRequests::channelInfo(const AppRequest& request, const std::st
   for (const auto& memberId : memberIds) {
     base::Json member{{"memberId", memberId}, {"memberName", ""}, {"memberImg", ""}};
     if (const auto account = accounts_.findByUserId(memberId)) {
-      member["memberName"] = channelRequestsText(account->user.value("nickname", base::Json()));
-      member["memberImg"] = channelRequestsText(account->user.value("img", base::Json()));
+      member["memberName"] = FieldReader::text(account->user.value("nickname", base::Json()));
+      member["memberImg"] = FieldReader::text(account->user.value("img", base::Json()));
     }
     members.push_back(std::move(member));
   }
@@ -348,7 +344,7 @@ base::Json ChannelRequests::leaveChannel(const AppRequest& request, const std::s
   const std::string channelId = request.param("channelId");
   const base::Json channel = channelOf(channelId, userId);
   if (!channel.is_object()) return RequestTable::refused("频道不存在");
-  const bool owner = channelRequestsText(channel["ownerId"]) == userId;
+  const bool owner = FieldReader::text(channel["ownerId"]) == userId;
   store_.write([&](ServingStore::Work& work) {
     if (owner) {
       // Only its owner deletes a channel, with its follows and banners.
@@ -385,7 +381,7 @@ base::Json ChannelRequests::userChannels(const AppRequest& request, const std::s
     const auto rows = work.rows("SELECT id, position FROM channels WHERE owner = ? ORDER BY position",
                                 {request.param("userid")});
     for (const auto& row : rows) {
-      ids.push_back(channelRequestsText(row[0]));
+      ids.push_back(FieldReader::text(row[0]));
       positions.push_back(row[1].is_number() ? row[1].get<int64_t>() : 0);
     }
   });

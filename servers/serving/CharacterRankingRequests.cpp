@@ -7,8 +7,8 @@
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
 #include "serving/CharacterStandings.h"
+#include "serving/FieldReader.h"
 #include "serving/ServingStore.h"
-#include "serving/RecordText.h"
 
 namespace serving {
 
@@ -80,7 +80,7 @@ base::Json CharacterRankingRequests::leave(const AppRequest& request, const std:
   base::Json kept = base::Json::array();
   bool removed = false;
   for (const auto& character : account->characters) {
-    if (recordText(character, "id") == characterId && !characterId.empty()) {
+    if (FieldReader::integerField(character, "id") == characterId && !characterId.empty()) {
       removed = true;
       continue;
     }
@@ -110,8 +110,8 @@ base::Json CharacterRankingRequests::order(const AppRequest& request, const std:
   for (const auto& id : ids) {
     for (size_t i = 0; i < account->characters.size(); ++i) {
       if (taken[i]) continue;
-      const std::string ship = userId + "-" + recordText(account->characters[i], "id");
-      const std::string given = recordText(account->characters[i], "gameUsershipId");
+      const std::string ship = userId + "-" + FieldReader::integerField(account->characters[i], "id");
+      const std::string given = FieldReader::integerField(account->characters[i], "gameUsershipId");
       if (id == (given.empty() ? ship : given)) {
         taken[i] = true;
         ordered.push_back(account->characters[i]);
@@ -132,7 +132,7 @@ base::Json CharacterRankingRequests::heldCharacter(const std::string& characterI
   if (characterId.empty()) return nullptr;
   for (const auto& account : accounts_.all())
     for (const auto& character : account.characters)
-      if (recordText(character, "id") == characterId) return character;
+      if (FieldReader::integerField(character, "id") == characterId) return character;
   return nullptr;
 }
 
@@ -178,18 +178,20 @@ base::Json CharacterRankingRequests::rankingsOf(const std::string& characterId, 
 base::Json CharacterRankingRequests::details(const AppRequest& request, const std::string& userId) {
   const std::string characterId = request.param("characterid");
   const base::Json character = heldCharacter(characterId);
-  const std::string name = recordText(character, "name");
-  const std::string realm = recordText(character, "simpleRealm").empty() ? recordText(character, "realm")
-                                                                             : recordText(character, "simpleRealm");
+  const std::string name = FieldReader::integerField(character, "name");
+  const std::string realm = FieldReader::integerField(character, "simpleRealm").empty()
+                                ? FieldReader::integerField(character, "realm")
+                                : FieldReader::integerField(character, "simpleRealm");
   RankingDice dice(characterId);
   static const char* const kGuilds[] = {"晨风之誓", "星辰公会", "", "银色北伐军"};
   base::Json head = {{"name", name},
                      {"value1", kGuilds[dice.roll(0, 3)]},
                      {"value2", fmt::format("{}级", dice.roll(60, 70))},
                      {"value3", realm},
-                     {"thumbnail", recordText(character, "img")},
+                     {"thumbnail", FieldReader::integerField(character, "img")},
                      // Certified unless the record says otherwise, as the list of characters shows it.
-                     {"auth", recordText(character, "auth").empty() || recordText(character, "auth") == "1"}};
+                     {"auth", FieldReader::integerField(character, "auth").empty() ||
+                                  FieldReader::integerField(character, "auth") == "1"}};
   base::Json body = base::Json::array();
   for (const auto& category : kRankingCategories)
     body.push_back({{"key", category.key}, {"img", ""}, {"value1", category.title}, {"value2", category.description}});

@@ -11,9 +11,9 @@
 #include "serving/AppRequest.h"
 #include "serving/CharacterRequests.h"
 #include "serving/CharacterStandings.h"
+#include "serving/FieldReader.h"
 #include "serving/ProfileRequests.h"
 #include "serving/ServingStore.h"
-#include "serving/RecordText.h"
 
 namespace serving {
 
@@ -72,7 +72,7 @@ std::array<int64_t, 4> teamTotals(const base::Json& team) {
   std::array<int64_t, 4> totals{};
   const char* keys[] = {"kill", "deaths", "assists", "gold_earned"};
   for (const auto& player : team)
-    for (size_t i = 0; i < 4; ++i) totals[i] += std::stoll("0" + recordText(player, keys[i]));
+    for (size_t i = 0; i < 4; ++i) totals[i] += std::stoll("0" + FieldReader::integerField(player, keys[i]));
   return totals;
 }
 
@@ -210,16 +210,16 @@ base::Json CharacterRecordRequests::match(const AppRequest& request, const std::
   const base::Json battles = records.is_object() ? records.value("battles", base::Json::array()) : base::Json();
   const base::Json* battle = nullptr;
   for (const auto& row : battles)
-    if (recordText(row, "gid") == gid) battle = &row;
+    if (FieldReader::integerField(row, "gid") == gid) battle = &row;
   if (battle == nullptr) return RequestTable::fail(kNoMatchCode, "没有找到该场比赛");
 
   RecordsDice dice(gid + "|" + name);
-  const bool askedWon = recordText(*battle, "win") == "1";
+  const bool askedWon = FieldReader::integerField(*battle, "win") == "1";
   // A character of the demo world plays at the tier of his own records.
   auto userPlayer = [&](const KnownCharacter& character) {
     base::Json player = matchPlayer(dice, character.name, false);
     const base::Json own = CharacterRequests::recordsOf(store_, character.id, character.name, character.realm);
-    if (own.is_object() && own.contains("base")) player["tier"] = recordText(own["base"], "tier");
+    if (own.is_object() && own.contains("base")) player["tier"] = FieldReader::integerField(own["base"], "tier");
     if (!character.ownerId.empty()) {
       player["userMap"] = {{"userid", character.ownerId}, {"nickname", character.nickname}, {"img", ""}};
       player["isMyself"] = character.ownerId == userId ? "1" : "0";
@@ -228,7 +228,7 @@ base::Json CharacterRecordRequests::match(const AppRequest& request, const std::
   };
   base::Json askedPlayer = userPlayer(*asked);
   for (const char* key : {"kill", "deaths", "assists", "superStar", "blame"})
-    askedPlayer[key] = recordText(*battle, key);
+    askedPlayer[key] = FieldReader::integerField(*battle, key);
   base::Json tags = base::Json::array();
   for (const auto& tag : battle->value("battle_tag_list", base::Json::array()))
     tags.push_back(tag.is_number_integer() ? std::to_string(tag.get<int64_t>()) : tag.dump());
@@ -257,14 +257,18 @@ base::Json CharacterRecordRequests::match(const AppRequest& request, const std::
   const auto win = teamTotals(winners);
   const auto lose = teamTotals(losers);
   const base::Json common = {
-      {"startTime", fmt::format("2026-{} {:02d}:{:02d}", recordText(*battle, "date"), dice.roll(12, 23),
+      {"startTime", fmt::format("2026-{} {:02d}:{:02d}", FieldReader::integerField(*battle, "date"), dice.roll(12, 23),
                                 dice.roll(0, 59))},
       {"duration", std::to_string(dice.roll(900, 2700))},
-      {"battleType", recordText(*battle, "battleType")},
-      {"winKill", std::to_string(win[0])}, {"winDeath", std::to_string(win[1])},
-      {"winAssist", std::to_string(win[2])}, {"winMoney", std::to_string(win[3])},
-      {"loseKill", std::to_string(lose[0])}, {"loseDetah", std::to_string(lose[1])},
-      {"loseAssist", std::to_string(lose[2])}, {"loseMoney", std::to_string(lose[3])}};
+      {"battleType", FieldReader::integerField(*battle, "battleType")},
+      {"winKill", std::to_string(win[0])},
+      {"winDeath", std::to_string(win[1])},
+      {"winAssist", std::to_string(win[2])},
+      {"winMoney", std::to_string(win[3])},
+      {"loseKill", std::to_string(lose[0])},
+      {"loseDetah", std::to_string(lose[1])},
+      {"loseAssist", std::to_string(lose[2])},
+      {"loseMoney", std::to_string(lose[3])}};
   return RequestTable::ok({{"battleCommonInfo", common}, {"winList", winners}, {"loseList", losers}});
 }
 

@@ -11,9 +11,9 @@
 #include "base/PercentEscape.h"
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
+#include "serving/FieldReader.h"
 #include "serving/LoopbackHttpServer.h"
 #include "serving/ServingStore.h"
-#include "serving/RecordText.h"
 
 namespace serving {
 
@@ -199,19 +199,19 @@ base::Json CharacterRequests::charactersOf(const std::string& userId) {
     if (!stored.is_object()) continue;
     ++sort;
     base::Json character = stored;
-    const std::string realm = recordText(stored, "realm");
-    const base::Json known = catalogueCharacter(recordText(stored, "id"));
+    const std::string realm = FieldReader::integerField(stored, "realm");
+    const base::Json known = catalogueCharacter(FieldReader::integerField(stored, "id"));
     auto fill = [&](const char* key, const std::string& fallback) {
       if (!character.contains(key) || character[key].is_null()) character[key] = fallback;
     };
     fill("simpleRealm", realm);
-    fill("img", recordText(known, "img"));
+    fill("img", FieldReader::integerField(known, "img"));
     fill("auth", "1");
     fill("failedmsg", "");
-    fill("value1", recordText(known, "value1"));
+    fill("value1", FieldReader::integerField(known, "value1"));
     fill("value2", "");
     fill("value3", "");
-    fill("gameUsershipId", userId + "-" + recordText(stored, "id"));
+    fill("gameUsershipId", userId + "-" + FieldReader::integerField(stored, "id"));
     fill("sort", std::to_string(sort));
     list.push_back(std::move(character));
   }
@@ -242,13 +242,13 @@ base::Json CharacterRequests::findCharacter(const AppRequest& request, const std
   const std::string realm = request.param("gamerealm");
   const std::string name = request.param("gamename");
   auto matches = [&](const base::Json& character) {
-    return recordText(character, "gameid") == gameId &&
-           recordText(character, "realm") == realm &&
-           recordText(character, "name") == name;
+    return FieldReader::integerField(character, "gameid") == gameId &&
+           FieldReader::integerField(character, "realm") == realm &&
+           FieldReader::integerField(character, "name") == name;
   };
   // A character another account holds is refused already here, so that the asker can certify it.
   auto found = [&](const base::Json& character) {
-    const std::string id = recordText(character, "id");
+    const std::string id = FieldReader::integerField(character, "id");
     const std::string holder = holderOf(id);
     if (!holder.empty() && holder != userId)
       return RequestTable::fail(kBoundElsewhereCode, "该角色已被其他玩家绑定，若该角色为您所有，可以认证将其认证到您名下");
@@ -266,34 +266,34 @@ base::Json CharacterRequests::catalogueCharacter(const std::string& characterId)
   if (characterId.empty()) return nullptr;
   base::Json found;
   for (const auto& character : catalogue_.value("characters", base::Json::array()))
-    if (recordText(character, "id") == characterId) found = character;
+    if (FieldReader::integerField(character, "id") == characterId) found = character;
   if (found.is_null()) {
     for (const auto& account : accounts_.all())
       for (const auto& character : account.characters)
-        if (found.is_null() && recordText(character, "id") == characterId) found = character;
+        if (found.is_null() && FieldReader::integerField(character, "id") == characterId) found = character;
   }
   if (found.is_null()) return nullptr;
   base::Json character = {{"id", characterId},
-                          {"gameid", recordText(found, "gameid")},
-                          {"name", recordText(found, "name")},
-                          {"realm", recordText(found, "realm")},
-                          {"simpleRealm", recordText(found, "realm")},
-                          {"img", recordText(found, "img")},
-                          {"value1", recordText(found, "value1")}};
+                          {"gameid", FieldReader::integerField(found, "gameid")},
+                          {"name", FieldReader::integerField(found, "name")},
+                          {"realm", FieldReader::integerField(found, "realm")},
+                          {"simpleRealm", FieldReader::integerField(found, "realm")},
+                          {"img", FieldReader::integerField(found, "img")},
+                          {"value1", FieldReader::integerField(found, "value1")}};
   return character;
 }
 
 std::string CharacterRequests::holderOf(const std::string& characterId) {
   for (const auto& account : accounts_.all())
     for (const auto& character : account.characters)
-      if (recordText(character, "id") == characterId) return account.userId;
+      if (FieldReader::integerField(character, "id") == characterId) return account.userId;
   return {};
 }
 
 base::Json CharacterRequests::bind(const std::string& gameId, const std::string& characterId,
                                    const std::string& userId) {
   const base::Json character = catalogueCharacter(characterId);
-  if (character.is_null() || (!gameId.empty() && recordText(character, "gameid") != gameId))
+  if (character.is_null() || (!gameId.empty() && FieldReader::integerField(character, "gameid") != gameId))
     return RequestTable::refused("没有找到该角色，请检查服务器和角色名");
   const std::string holder = holderOf(characterId);
   if (holder == userId) return RequestTable::ok();
@@ -313,14 +313,14 @@ bool CharacterRequests::moveTo(const std::string& characterId, const std::string
     const auto from = accounts_.findByUserId(holder);
     base::Json kept = base::Json::array();
     for (const auto& held : from->characters)
-      if (recordText(held, "id") != characterId) kept.push_back(held);
+      if (FieldReader::integerField(held, "id") != characterId) kept.push_back(held);
     if (!accounts_.setCharacters(holder, kept)) return false;
   }
   base::Json characters = account->characters.is_array() ? account->characters : base::Json::array();
   base::Json added = {{"id", characterId},
-                      {"gameid", recordText(character, "gameid")},
-                      {"name", recordText(character, "name")},
-                      {"realm", recordText(character, "realm")},
+                      {"gameid", FieldReader::integerField(character, "gameid")},
+                      {"name", FieldReader::integerField(character, "name")},
+                      {"realm", FieldReader::integerField(character, "realm")},
                       {"sort", std::to_string(characters.size() + 1)}};
   characters.push_back(std::move(added));
   return accounts_.setCharacters(userId, characters);
@@ -348,15 +348,15 @@ base::Json CharacterRequests::suggestGame(const AppRequest& request, const std::
 std::string CharacterRequests::characterIdOf(const std::string& gameId, const std::string& name,
                                              const std::string& realm) {
   auto matches = [&](const base::Json& character) {
-    return recordText(character, "gameid") == gameId &&
-           recordText(character, "name") == name &&
-           (realm.empty() || recordText(character, "realm") == realm);
+    return FieldReader::integerField(character, "gameid") == gameId &&
+           FieldReader::integerField(character, "name") == name &&
+           (realm.empty() || FieldReader::integerField(character, "realm") == realm);
   };
   for (const auto& character : catalogue_.value("characters", base::Json::array()))
-    if (matches(character)) return recordText(character, "id");
+    if (matches(character)) return FieldReader::integerField(character, "id");
   for (const auto& account : accounts_.all())
     for (const auto& character : account.characters)
-      if (matches(character)) return recordText(character, "id");
+      if (matches(character)) return FieldReader::integerField(character, "id");
   return {};
 }
 
@@ -364,7 +364,8 @@ base::Json CharacterRequests::recordsFor(const AppRequest& request) {
   const std::string characterId = characterIdOf("2", request.param("characterName"), request.param("realm"));
   if (characterId.empty()) return nullptr;
   const base::Json character = catalogueCharacter(characterId);
-  return recordsOf(store_, characterId, recordText(character, "name"), recordText(character, "realm"));
+  return recordsOf(store_, characterId, FieldReader::integerField(character, "name"),
+                   FieldReader::integerField(character, "realm"));
 }
 
 base::Json CharacterRequests::recordsOf(ServingStore& store, const std::string& characterId, const std::string& name,
@@ -396,21 +397,8 @@ base::Json CharacterRequests::battles(const AppRequest& request, const std::stri
   const base::Json records = recordsFor(request);
   if (!records.is_object()) return RequestTable::fail(kNoRecordsCode, "没有找到该角色的战绩");
   const base::Json params = request.params();
-  auto number = [&params](const char* key, int64_t fallback) -> int64_t {
-    const auto found = params.find(key);
-    if (found == params.end()) return fallback;
-    if (found->is_number_integer()) return found->get<int64_t>();
-    if (found->is_string()) {
-      try {
-        return std::stoll(found->get<std::string>());
-      } catch (...) {
-        return fallback;
-      }
-    }
-    return fallback;
-  };
-  const int64_t first = std::max<int64_t>(0, number("firstResult", 0));
-  const int64_t size = std::clamp<int64_t>(number("maxSize", 10), 0, 50);
+  const int64_t first = std::max<int64_t>(0, FieldReader::numberField(params, "firstResult", 0));
+  const int64_t size = std::clamp<int64_t>(FieldReader::numberField(params, "maxSize", 10), 0, 50);
   const base::Json& all = records["battles"];
   base::Json page = base::Json::array();
   for (int64_t i = first; i < first + size && i < static_cast<int64_t>(all.size()); ++i)
@@ -444,8 +432,8 @@ HttpAnswer CharacterRequests::page(const HttpRequestRecord& record) {
   };
   const std::string characterId = field("characterid");
   const base::Json character = catalogueCharacter(characterId);
-  const std::string name = character.is_null() ? field("charactername") : recordText(character, "name");
-  const std::string realm = character.is_null() ? field("realm") : recordText(character, "realm");
+  const std::string name = character.is_null() ? field("charactername") : FieldReader::integerField(character, "name");
+  const std::string realm = character.is_null() ? field("realm") : FieldReader::integerField(character, "realm");
   std::string body =
       "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
       "content=\"width=device-width,initial-scale=1\"><title>认证游戏角色</title><style>"
@@ -622,7 +610,8 @@ HttpAnswer CharacterRequests::certifyAnswer(const HttpRequestRecord& record) {
   if (!user) return HttpAnswer{200, "text/plain;charset=UTF-8", "1"};
   // Only the code the character's owner sees in the game takes it, from whoever holds it.
   const std::string characterId = field("characterid");
-  const std::string expected = recordText(catalogue_.value("proofs", base::Json::object()), characterId.c_str());
+  const std::string expected =
+      FieldReader::integerField(catalogue_.value("proofs", base::Json::object()), characterId.c_str());
   const std::string proof = field("proof");
   const bool proven = !expected.empty() && proof.size() == expected.size() &&
                       CRYPTO_memcmp(expected.data(), proof.data(), expected.size()) == 0;

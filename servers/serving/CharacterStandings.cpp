@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "serving/AccountBook.h"
+#include "serving/FieldReader.h"
 #include "serving/ProfileRequests.h"
-#include "serving/RecordText.h"
 
 namespace serving {
 
@@ -16,19 +16,21 @@ CharacterStandings::CharacterStandings(AccountBook& accounts, ProfileRequests& p
     : profile_(profile) {
   for (const auto& account : accounts.all()) {
     for (const auto& character : account.characters) {
-      characters_.push_back({recordText(character, "id"), recordText(character, "gameid"),
-                             recordText(character, "name"), recordText(character, "realm"),
-                             recordText(character, "img"), account.userId,
-                             recordText(account.user, "nickname"), recordText(account.user, "gender")});
+      characters_.push_back({FieldReader::integerField(character, "id"), FieldReader::integerField(character, "gameid"),
+                             FieldReader::integerField(character, "name"),
+                             FieldReader::integerField(character, "realm"), FieldReader::integerField(character, "img"),
+                             account.userId, FieldReader::integerField(account.user, "nickname"),
+                             FieldReader::integerField(account.user, "gender")});
     }
   }
   const base::Json none = base::Json::array();
   const base::Json& unbound = catalogue.is_object() && catalogue.contains("characters") ? catalogue["characters"] : none;
   for (const auto& character : unbound) {
-    const std::string id = recordText(character, "id");
+    const std::string id = FieldReader::integerField(character, "id");
     if (find(id) != nullptr) continue;
-    characters_.push_back({id, recordText(character, "gameid"), recordText(character, "name"),
-                           recordText(character, "realm"), recordText(character, "img"), "", "", ""});
+    characters_.push_back({id, FieldReader::integerField(character, "gameid"),
+                           FieldReader::integerField(character, "name"), FieldReader::integerField(character, "realm"),
+                           FieldReader::integerField(character, "img"), "", "", ""});
   }
 }
 

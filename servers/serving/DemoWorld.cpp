@@ -9,6 +9,7 @@
 #include "serving/ChatWire.h"
 #include "serving/CloudPictures.h"
 #include "serving/CloudStorage.h"
+#include "serving/FieldReader.h"
 #include "serving/GroupBook.h"
 #include "serving/MessageKeeper.h"
 #include "serving/ServingStore.h"
@@ -20,14 +21,6 @@ namespace {
 
 constexpr const char* kDemoWorldMark = "demo world";
 constexpr int kDemoPictureSide = 200;
-
-std::string demoWorldText(const base::Json& entry, const char* key) {
-  if (!entry.is_object() || !entry.contains(key)) return {};
-  const base::Json& value = entry[key];
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number()) return value.dump();
-  return {};
-}
 
 const base::Json& demoWorldList(const base::Json& world, const char* key) {
   static const base::Json empty = base::Json::array();
@@ -43,22 +36,22 @@ bool DemoWorld::makeOnce(const Parts& parts, const base::Json& world) {
   bool whole = true;
   for (const auto& picture : demoWorldList(world, "pictures")) {
     const unsigned color =
-        static_cast<unsigned>(std::strtoul(demoWorldText(picture, "color").c_str(), nullptr, 16));
+        static_cast<unsigned>(std::strtoul(FieldReader::field(picture, "color").c_str(), nullptr, 16));
     const auto bytes = cloudDrawnPicture(kDemoPictureSide, color);
-    whole &= bytes && parts.cloud.put(demoWorldText(picture, "key"), *bytes);
+    whole &= bytes && parts.cloud.put(FieldReader::field(picture, "key"), *bytes);
   }
   // Further users: added like the demo accounts, so an account already there stays as it is.
   parts.accounts.addAccounts(demoWorldList(world, "users"));
   for (const auto& demo : demoWorldList(world, "demoUsers")) {
-    const std::string userId = demoWorldText(demo, "userid");
+    const std::string userId = FieldReader::field(demo, "userid");
     if (demo.contains("user") && demo["user"].is_object())
       whole &= parts.accounts.mergeUser(userId, demo["user"]);
     if (demo.contains("characters") && demo["characters"].is_array())
       whole &= parts.accounts.setCharacters(userId, demo["characters"]);
   }
   for (const auto& group : demoWorldList(world, "groups")) {
-    const std::string groupId = demoWorldText(group, "groupId");
-    whole &= parts.groups.save(groupId, demoWorldText(group, "name"), demoWorldText(group, "owner"),
+    const std::string groupId = FieldReader::field(group, "groupId");
+    whole &= parts.groups.save(groupId, FieldReader::field(group, "name"), FieldReader::field(group, "owner"),
                                group.value("record", base::Json::object()));
     std::vector<std::string> members;
     for (const auto& member : demoWorldList(group, "members"))
@@ -69,14 +62,14 @@ bool DemoWorld::makeOnce(const Parts& parts, const base::Json& world) {
   // First messages, kept for their recipients as if just relayed.
   const std::string now = std::to_string(base::nowMs());
   for (const auto& entry : demoWorldList(world, "messages")) {
-    const std::string from = demoWorldText(entry, "from");
-    const std::string groupId = demoWorldText(entry, "group");
+    const std::string from = FieldReader::field(entry, "from");
+    const std::string groupId = FieldReader::field(entry, "group");
     WireTexts message;
     message.set(msg::kFrom, from + "@" + parts.chatDomain);
     message.set(msg::kMsgTime, now);
-    message.set(msg::kBody, demoWorldText(entry, "body"));
+    message.set(msg::kBody, FieldReader::field(entry, "body"));
     if (groupId.empty()) {
-      const std::string to = demoWorldText(entry, "to");
+      const std::string to = FieldReader::field(entry, "to");
       message.set(msg::kMsgId, base::uuidString());
       message.set(msg::kServerId, parts.keeper.nextServerId());
       message.set(msg::kToUser, to + "@" + parts.chatDomain);
@@ -86,10 +79,9 @@ bool DemoWorld::makeOnce(const Parts& parts, const base::Json& world) {
     }
     // A group text's body names its sender as the program writes it.
     const auto sender = parts.accounts.findByUserId(from);
-    message.set(msg::kBody,
-                base::toJsonText(base::Json{
-                    {"userNickName", sender ? demoWorldText(sender->user, "nickname") : ""},
-                    {"content", demoWorldText(entry, "body")}}));
+    message.set(msg::kBody, base::toJsonText(
+                                base::Json{{"userNickName", sender ? FieldReader::field(sender->user, "nickname") : ""},
+                                           {"content", FieldReader::field(entry, "body")}}));
     const int64_t serial = parts.keeper.nextGroupSerial(groupId);
     const std::string serverId = StandInChatServer::groupServerId(groupId, serial);
     message.set(msg::kMsgId, serverId);

@@ -13,6 +13,7 @@
 #include "serving/ChannelRequests.h"
 #include "serving/CloudPictures.h"
 #include "serving/CloudStorage.h"
+#include "serving/FieldReader.h"
 #include "serving/GroupBook.h"
 #include "serving/ServingStore.h"
 #include "serving/WebPages.h"
@@ -31,23 +32,10 @@ int64_t discoverNowMs() {
       .count();
 }
 
-std::string discoverText(const base::Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
-  if (value.is_number()) return value.dump();
-  return {};
-}
-
-std::string discoverField(const base::Json& object, const char* key) {
-  if (!object.is_object()) return {};
-  const auto found = object.find(key);
-  return found == object.end() ? std::string() : discoverText(*found);
-}
-
 // A game's link as the program gets it: a page this server serves written as its whole address,
 // at the host the program asked; any other link as it stands.
 std::string discoverGameLink(const base::Json& info, const AppRequest& request) {
-  const std::string link = discoverField(info, "urlLink");
+  const std::string link = FieldReader::field(info, "urlLink");
   return WebPages::servesPage(link) ? "http://" + request.header("Host") + link : link;
 }
 
@@ -99,7 +87,7 @@ std::string discoverGameIds(const base::Json& characters) {
   std::vector<std::string> ids;
   if (characters.is_array()) {
     for (const auto& character : characters) {
-      const std::string id = discoverField(character, "gameid");
+      const std::string id = FieldReader::field(character, "gameid");
       if (!id.empty() && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
     }
   }
@@ -111,7 +99,7 @@ std::string discoverGameIds(const base::Json& characters) {
 base::Json discoverCharacter(const base::Json& characters, const std::string& characterId) {
   if (characters.is_array()) {
     for (const auto& character : characters) {
-      if (discoverField(character, "id") == characterId) return character;
+      if (FieldReader::field(character, "id") == characterId) return character;
     }
   }
   return nullptr;
@@ -195,7 +183,7 @@ base::Json DiscoverRequests::nearbyRow(const std::string& userId, const std::opt
   base::Json userMap = base::Json::object();
   if (account) {
     for (const char* key : {"userid", "nickname", "img", "gender", "alias", "age"}) {
-      if (account->user.contains(key)) userMap[key] = discoverField(account->user, key);
+      if (account->user.contains(key)) userMap[key] = FieldReader::field(account->user, key);
     }
     userMap["userid"] = userId;
     userMap["gameids"] = discoverGameIds(account->characters);
@@ -208,15 +196,15 @@ base::Json DiscoverRequests::nearbyRow(const std::string& userId, const std::opt
   store_.read([&](ServingStore::Work& work) {
     const auto check = work.rows("SELECT check_type, check_time FROM discover_checkins WHERE userid = ?", {userId});
     if (!check.empty()) {
-      row["checkType"] = discoverText(check[0][0]);
-      row["checkTime"] = discoverText(check[0][1]);
+      row["checkType"] = FieldReader::text(check[0][0]);
+      row["checkTime"] = FieldReader::text(check[0][1]);
     }
     // The text of the user's last post, where the feed keeps posts.
     if (!work.text("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'feed_posts'").empty()) {
       const std::string body =
           work.text("SELECT body FROM feed_posts WHERE userid = ? ORDER BY created DESC, id DESC LIMIT 1", {userId});
       const std::optional<base::Json> post = body.empty() ? std::nullopt : base::parseJson(body, false);
-      if (post) row["lastDynamicMsg"] = discoverField(*post, "msg");
+      if (post) row["lastDynamicMsg"] = FieldReader::field(*post, "msg");
     }
   });
   return row;
@@ -224,7 +212,7 @@ base::Json DiscoverRequests::nearbyRow(const std::string& userId, const std::opt
 
 std::string DiscoverRequests::cityOfCode(const std::string& code) const {
   for (const auto& city : data_.value("cities", base::Json::array())) {
-    if (discoverField(city, "cityCode") == code) return discoverField(city, "cityName");
+    if (FieldReader::field(city, "cityCode") == code) return FieldReader::field(city, "cityName");
   }
   return {};
 }
@@ -249,11 +237,11 @@ base::Json DiscoverRequests::nearby(const AppRequest& request, const std::string
   std::vector<Found> found;
   for (const auto& account : accounts_.all()) {
     if (account.userId == userId) continue;
-    const std::string theirGender = discoverField(account.user, "gender");
+    const std::string theirGender = FieldReader::field(account.user, "gender");
     if ((gender == "0" || gender == "1") && theirGender != gender) continue;
     const std::optional<Position> at = positionOf(account.userId);
     if (!cityCode.empty()) {
-      if (city.empty() || discoverField(account.user, "city") != city) continue;
+      if (city.empty() || FieldReader::field(account.user, "city") != city) continue;
     } else if (!at) {
       continue;
     }
@@ -273,9 +261,9 @@ base::Json DiscoverRequests::nearby(const AppRequest& request, const std::string
 std::vector<std::string> DiscoverRequests::playersOf(ServingStore::Work& work, const std::string& channelId) const {
   std::vector<std::string> players;
   const base::Json channel = data_.value("channel", base::Json::object());
-  if (channelId.empty() || channelId != discoverField(channel, "id")) return players;
+  if (channelId.empty() || channelId != FieldReader::field(channel, "id")) return players;
   for (const auto& row : work.rows("SELECT userid FROM discover_checkins ORDER BY userid"))
-    players.push_back(discoverText(row[0]));
+    players.push_back(FieldReader::text(row[0]));
   return players;
 }
 
@@ -286,7 +274,7 @@ base::Json DiscoverRequests::checkIns(const AppRequest& request, const std::stri
     for (const auto& row : work.rows("SELECT userid FROM discover_checkins ORDER BY check_time DESC, userid "
                                      "LIMIT ? OFFSET ?",
                                      {kNearbyPageSize, page * kNearbyPageSize})) {
-      users.push_back(discoverText(row[0]));
+      users.push_back(FieldReader::text(row[0]));
     }
   });
   const std::optional<Position> from = positionOf(userId);
@@ -311,8 +299,9 @@ base::Json DiscoverRequests::hotCities() const {
   base::Json list = base::Json::array();
   for (const auto& name : data_.value("hotCities", base::Json::array())) {
     for (const auto& city : data_.value("cities", base::Json::array())) {
-      if (discoverField(city, "cityName") == discoverText(name)) {
-        list.push_back(base::Json{{"cityName", discoverText(name)}, {"cityCode", discoverField(city, "cityCode")}});
+      if (FieldReader::field(city, "cityName") == FieldReader::text(name)) {
+        list.push_back(
+            base::Json{{"cityName", FieldReader::text(name)}, {"cityCode", FieldReader::field(city, "cityCode")}});
       }
     }
   }
@@ -329,7 +318,7 @@ base::Json DiscoverRequests::tagRecords(const std::string& gameId, const std::st
   base::Json records = base::Json::array();
   for (const auto& id : discoverSplit(tagIds)) {
     for (const auto& tag : known) {
-      if (discoverField(tag, "tagId") == id) records.push_back(tag);
+      if (FieldReader::field(tag, "tagId") == id) records.push_back(tag);
     }
   }
   return records;
@@ -337,33 +326,33 @@ base::Json DiscoverRequests::tagRecords(const std::string& gameId, const std::st
 
 std::string DiscoverRequests::gameName(const std::string& gameId) const {
   const base::Json games = data_.value("games", base::Json::object());
-  return games.is_object() && games.contains(gameId) ? discoverField(games[gameId], "name") : std::string();
+  return games.is_object() && games.contains(gameId) ? FieldReader::field(games[gameId], "name") : std::string();
 }
 
 base::Json DiscoverRequests::cardEntry(const std::vector<base::Json>& row) {
   // same_realm_id, userid, gameid, character_id, realm, msg, tag_ids, extra_info, extra_color, active_time
-  const std::string userId = discoverText(row[1]);
-  const std::string gameId = discoverText(row[2]);
-  const std::string characterId = discoverText(row[3]);
+  const std::string userId = FieldReader::text(row[1]);
+  const std::string gameId = FieldReader::text(row[2]);
+  const std::string characterId = FieldReader::text(row[3]);
   const auto account = accounts_.findByUserId(userId);
   base::Json user{{"userid", userId}, {"img", ""}, {"gender", ""}, {"nickname", ""}};
   base::Json character = nullptr;
   if (account) {
-    for (const char* key : {"img", "gender", "nickname"}) user[key] = discoverField(account->user, key);
+    for (const char* key : {"img", "gender", "nickname"}) user[key] = FieldReader::field(account->user, key);
     character = discoverCharacter(account->characters, characterId);
   }
-  const std::string realm = discoverText(row[4]);
-  return base::Json{{"sameRealmId", discoverText(row[0])},
+  const std::string realm = FieldReader::text(row[4]);
+  return base::Json{{"sameRealmId", FieldReader::text(row[0])},
                     {"gameid", gameId},
                     {"characterId", characterId},
                     {"user", user},
-                    {"tagList", tagRecords(gameId, discoverText(row[6]))},
-                    {"msg", discoverText(row[5])},
-                    {"characterName", discoverField(character, "name")},
+                    {"tagList", tagRecords(gameId, FieldReader::text(row[6]))},
+                    {"msg", FieldReader::text(row[5])},
+                    {"characterName", FieldReader::field(character, "name")},
                     {"characterDetail", gameName(gameId) + " " + realm},
-                    {"activeTime", discoverText(row[9])},
-                    {"extraInfo", discoverText(row[7])},
-                    {"extraInfoColor", discoverText(row[8])}};
+                    {"activeTime", FieldReader::text(row[9])},
+                    {"extraInfo", FieldReader::text(row[7])},
+                    {"extraInfoColor", FieldReader::text(row[8])}};
 }
 
 base::Json DiscoverRequests::cards(const AppRequest& request, const std::string&) {
@@ -385,7 +374,7 @@ base::Json DiscoverRequests::cards(const AppRequest& request, const std::string&
   int64_t index = 0;
   for (const auto& row : rows) {
     if (!tagId.empty()) {
-      const auto ids = discoverSplit(discoverText(row[6]));
+      const auto ids = discoverSplit(FieldReader::text(row[6]));
       if (std::find(ids.begin(), ids.end(), tagId) == ids.end()) continue;
     }
     if (index++ < first) continue;
@@ -403,7 +392,8 @@ base::Json DiscoverRequests::writeCard(const AppRequest& request, const std::str
   const std::string tagIds = request.param("tagIds");
   const auto account = accounts_.findByUserId(userId);
   const base::Json character = account ? discoverCharacter(account->characters, characterId) : base::Json();
-  if (character.is_null() || discoverField(character, "gameid") != gameId) return RequestTable::refused("角色不存在");
+  if (character.is_null() || FieldReader::field(character, "gameid") != gameId)
+    return RequestTable::refused("角色不存在");
   if (discoverUtf16Length(msg) > kLongestCardMessage) return RequestTable::refused("请将字数控制在15个以内");
   const auto ids = discoverSplit(tagIds);
   if (ids.size() > kMostCardTags) return RequestTable::refused("最多只能选择3个标签");
@@ -465,23 +455,24 @@ base::Json DiscoverRequests::groupGames(const AppRequest& request, const std::st
     if (!account || !account->characters.is_array()) continue;
     bool first = true;
     for (const auto& character : account->characters) {
-      const std::string gameId = discoverField(character, "gameid");
+      const std::string gameId = FieldReader::field(character, "gameid");
       if (gameId.empty()) continue;
       auto game = std::find_if(played.begin(), played.end(), [&](const Played& p) { return p.gameId == gameId; });
       if (game == played.end()) game = played.insert(played.end(), Played{gameId});
       bool listed = false;
-      for (const auto& player : game->players) listed = listed || discoverField(player, "userid") == member;
+      for (const auto& player : game->players) listed = listed || FieldReader::field(player, "userid") == member;
       if (!listed) {
-        game->players.push_back(base::Json{{"nickname", discoverField(account->user, "nickname")}, {"userid", member}});
+        game->players.push_back(
+            base::Json{{"nickname", FieldReader::field(account->user, "nickname")}, {"userid", member}});
       }
       // A member plays the game of the first character now.
       if (first && static_cast<int64_t>(users.size()) < kDiscoverMostPlaying) {
         const base::Json info = gameInfo.is_object() && gameInfo.contains(gameId) ? gameInfo[gameId] : base::Json::object();
-        users.push_back(base::Json{{"userImg", discoverField(account->user, "img")},
-                                   {"nickname", discoverField(account->user, "nickname")},
-                                   {"gameName", discoverField(info, "name")},
-                                   {"gameImg", discoverField(info, "img")},
-                                   {"cooperation", discoverField(info, "cooperation")},
+        users.push_back(base::Json{{"userImg", FieldReader::field(account->user, "img")},
+                                   {"nickname", FieldReader::field(account->user, "nickname")},
+                                   {"gameName", FieldReader::field(info, "name")},
+                                   {"gameImg", FieldReader::field(info, "img")},
+                                   {"cooperation", FieldReader::field(info, "cooperation")},
                                    {"gameid", gameId},
                                    {"urlLink", discoverGameLink(info, request)}});
       }
@@ -491,12 +482,12 @@ base::Json DiscoverRequests::groupGames(const AppRequest& request, const std::st
   base::Json games = base::Json::array();
   for (const auto& game : played) {
     const base::Json info = gameInfo.is_object() && gameInfo.contains(game.gameId) ? gameInfo[game.gameId] : base::Json::object();
-    games.push_back(base::Json{{"img", discoverField(info, "img")},
-                               {"name", discoverField(info, "name")},
-                               {"introduction", discoverField(info, "introduction")},
+    games.push_back(base::Json{{"img", FieldReader::field(info, "img")},
+                               {"name", FieldReader::field(info, "name")},
+                               {"introduction", FieldReader::field(info, "introduction")},
                                {"userTotal", std::to_string(game.players.size())},
                                {"gameUser", game.players},
-                               {"cooperation", discoverField(info, "cooperation")},
+                               {"cooperation", FieldReader::field(info, "cooperation")},
                                {"gameid", game.gameId},
                                {"urlLink", discoverGameLink(info, request)}});
   }
@@ -512,29 +503,31 @@ void DiscoverRequests::seedOnce(ChannelRequests& channels, CloudStorage& cloud) 
     const int64_t now = discoverNowMs();
     for (const auto& position : data_.value("positions", base::Json::array())) {
       work.run("INSERT OR REPLACE INTO discover_positions (userid, latitude, longitude, updated) VALUES (?, ?, ?, ?)",
-               {discoverField(position, "userid"), position.value("latitude", 0.0), position.value("longitude", 0.0), now});
+               {FieldReader::field(position, "userid"), position.value("latitude", 0.0),
+                position.value("longitude", 0.0), now});
     }
     for (const auto& check : data_.value("checkIns", base::Json::array())) {
       work.run("INSERT OR REPLACE INTO discover_checkins (userid, check_type, check_time) VALUES (?, ?, ?)",
-               {discoverField(check, "userid"), check.value("checkType", 0),
+               {FieldReader::field(check, "userid"), check.value("checkType", 0),
                 now - check.value("minutesAgo", int64_t{0}) * 60000});
     }
     return true;
   });
   if (!taken) return;
   for (const auto& card : data_.value("cards", base::Json::array())) {
-    const std::string userId = discoverField(card, "userid");
+    const std::string userId = FieldReader::field(card, "userid");
     const auto account = accounts_.findByUserId(userId);
     const base::Json character =
-        account ? discoverCharacter(account->characters, discoverField(card, "characterId")) : base::Json();
+        account ? discoverCharacter(account->characters, FieldReader::field(card, "characterId")) : base::Json();
     if (character.is_null()) continue;
     store_.write([&](ServingStore::Work& work) {
-      work.run("INSERT OR IGNORE INTO discover_cards (userid, gameid, character_id, realm, msg, tag_ids, extra_info, "
-               "extra_color, active_time) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-               {userId, discoverField(card, "gameid"), discoverField(card, "characterId"),
-                discoverField(character, "realm"), discoverField(card, "msg"), discoverField(card, "tagIds"),
-                discoverField(card, "extraInfo"), discoverField(card, "extraInfoColor"),
-                discoverNowMs() - card.value("minutesAgo", int64_t{0}) * 60000});
+      work.run(
+          "INSERT OR IGNORE INTO discover_cards (userid, gameid, character_id, realm, msg, tag_ids, extra_info, "
+          "extra_color, active_time) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+          {userId, FieldReader::field(card, "gameid"), FieldReader::field(card, "characterId"),
+           FieldReader::field(character, "realm"), FieldReader::field(card, "msg"), FieldReader::field(card, "tagIds"),
+           FieldReader::field(card, "extraInfo"), FieldReader::field(card, "extraInfoColor"),
+           discoverNowMs() - card.value("minutesAgo", int64_t{0}) * 60000});
       return true;
     });
   }
@@ -542,20 +535,20 @@ void DiscoverRequests::seedOnce(ChannelRequests& channels, CloudStorage& cloud) 
   constexpr unsigned kDiscoverGameColors[] = {0x3b7dd8, 0xd84a3b};
   size_t colorIndex = 0;
   for (const auto& [id, game] : games.items()) {
-    const std::string key = discoverField(game, "img");
+    const std::string key = FieldReader::field(game, "img");
     if (key.empty()) continue;
     if (const auto bytes = cloudDrawnPicture(96, kDiscoverGameColors[colorIndex++ % 2])) cloud.put(key, *bytes);
   }
   const base::Json channel = data_.value("channel", base::Json::object());
   ChannelRequests::NewChannel nearbyChannel;
-  nearbyChannel.id = discoverField(channel, "id");
+  nearbyChannel.id = FieldReader::field(channel, "id");
   nearbyChannel.gameId = "";
   nearbyChannel.owner = "";
   nearbyChannel.type = channel.value("type", int64_t{4});
-  nearbyChannel.name = discoverField(channel, "name");
-  nearbyChannel.intro = discoverField(channel, "intro");
-  nearbyChannel.memberNickName = discoverField(channel, "memberNickName");
-  nearbyChannel.comparison = discoverField(channel, "comparison");
+  nearbyChannel.name = FieldReader::field(channel, "name");
+  nearbyChannel.intro = FieldReader::field(channel, "intro");
+  nearbyChannel.memberNickName = FieldReader::field(channel, "memberNickName");
+  nearbyChannel.comparison = FieldReader::field(channel, "comparison");
   if (!nearbyChannel.id.empty()) channels.addChannel(nearbyChannel);
 }
 

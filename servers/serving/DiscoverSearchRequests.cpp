@@ -15,6 +15,7 @@
 #include "serving/ChannelRequests.h"
 #include "serving/ChatWire.h"
 #include "serving/DiscoverRequests.h"
+#include "serving/FieldReader.h"
 #include "serving/ProfileRequests.h"
 #include "serving/ServingStore.h"
 #include "serving/StandInChatServer.h"
@@ -24,19 +25,6 @@ namespace serving {
 namespace {
 
 constexpr const char* kRecommendMark = "discover-recommended-";
-
-std::string searchText(const base::Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
-  if (value.is_number()) return value.dump();
-  return {};
-}
-
-std::string searchField(const base::Json& object, const char* key) {
-  if (!object.is_object()) return {};
-  const auto found = object.find(key);
-  return found == object.end() ? std::string() : searchText(*found);
-}
 
 std::string searchTrimmed(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r\n");
@@ -48,7 +36,7 @@ std::string searchGameIds(const base::Json& characters) {
   std::vector<std::string> ids;
   if (characters.is_array()) {
     for (const auto& character : characters) {
-      const std::string id = searchField(character, "gameid");
+      const std::string id = FieldReader::field(character, "gameid");
       if (!id.empty() && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
     }
   }
@@ -88,7 +76,7 @@ base::Json DiscoverSearchRequests::userEntry(const std::string& asker, const std
   const auto account = accounts_.findByUserId(userId);
   if (account) {
     for (const char* key : {"nickname", "gender", "age", "img", "titleName", "rarenum"})
-      entry[key] = searchField(account->user, key);
+      entry[key] = FieldReader::field(account->user, key);
     entry["gameids"] = searchGameIds(account->characters);
   }
   entry["alias"] = "";
@@ -100,7 +88,7 @@ base::Json DiscoverSearchRequests::userEntry(const std::string& asker, const std
     const auto theirs =
         work.rows("SELECT latitude, longitude, updated FROM discover_positions WHERE userid = ?", {userId});
     if (theirs.empty()) return;
-    entry["updateUserLocationDate"] = searchText(theirs[0][2]);
+    entry["updateUserLocationDate"] = FieldReader::text(theirs[0][2]);
     if (mine.empty()) return;
     entry["distance"] = std::to_string(static_cast<int64_t>(std::llround(DiscoverRequests::distanceMetres(
         mine[0][0].get<double>(), mine[0][1].get<double>(), theirs[0][0].get<double>(), theirs[0][1].get<double>()))));
@@ -123,7 +111,7 @@ base::Json DiscoverSearchRequests::searchUsers(const AppRequest& request, const 
   std::vector<std::string> found;
   if (!text.empty()) {
     for (const auto& account : accounts_.all()) {
-      const std::string nickname = searchField(account.user, "nickname");
+      const std::string nickname = FieldReader::field(account.user, "nickname");
       if (account.userId == text || account.phone == text || nickname.find(text) != std::string::npos)
         found.push_back(account.userId);
     }
@@ -140,27 +128,27 @@ base::Json DiscoverSearchRequests::allCharacters() {
   base::Json list = base::Json::array();
   std::set<std::string> listed;
   auto add = [&](const base::Json& character, const base::Json& user) {
-    const std::string id = searchField(character, "id");
+    const std::string id = FieldReader::field(character, "id");
     if (id.empty() || !listed.insert(id).second) return;
     list.push_back({{"id", id},
-                    {"gameid", searchField(character, "gameid")},
-                    {"name", searchField(character, "name")},
-                    {"realm", searchField(character, "realm")},
-                    {"img", searchField(character, "img")},
+                    {"gameid", FieldReader::field(character, "gameid")},
+                    {"name", FieldReader::field(character, "name")},
+                    {"realm", FieldReader::field(character, "realm")},
+                    {"img", FieldReader::field(character, "img")},
                     {"user", user}});
   };
   std::map<std::string, base::Json> holders;
   const auto accounts = accounts_.all();
   for (const auto& account : accounts) {
     const base::Json user{{"userid", account.userId},
-                          {"nickname", searchField(account.user, "nickname")},
-                          {"gender", searchField(account.user, "gender")},
-                          {"img", searchField(account.user, "img")}};
+                          {"nickname", FieldReader::field(account.user, "nickname")},
+                          {"gender", FieldReader::field(account.user, "gender")},
+                          {"img", FieldReader::field(account.user, "img")}};
     if (account.characters.is_array())
-      for (const auto& character : account.characters) holders[searchField(character, "id")] = user;
+      for (const auto& character : account.characters) holders[FieldReader::field(character, "id")] = user;
   }
   auto holderOf = [&](const base::Json& character) {
-    const auto found = holders.find(searchField(character, "id"));
+    const auto found = holders.find(FieldReader::field(character, "id"));
     return found == holders.end() ? base::Json() : found->second;
   };
   for (const auto& character : characters_.value("characters", base::Json::array())) add(character, holderOf(character));
@@ -178,17 +166,19 @@ base::Json DiscoverSearchRequests::searchCharacters(const AppRequest& request, c
   base::Json found = base::Json::array();
   size_t total = 0;
   for (const auto& character : allCharacters()) {
-    if (searchField(character, "gameid") != gameId) continue;
-    if (!realm.empty() && searchField(character, "realm") != realm) continue;
-    if (searchField(character, "name").find(name) == std::string::npos) continue;
+    if (FieldReader::field(character, "gameid") != gameId) continue;
+    if (!realm.empty() && FieldReader::field(character, "realm") != realm) continue;
+    if (FieldReader::field(character, "name").find(name) == std::string::npos) continue;
     ++total;
     if (found.size() < kMostCharacters) found.push_back(character);
   }
   base::Json guilds = base::Json::array();
   for (const auto& guild : characters_.value("guilds", base::Json::array())) {
-    if (searchField(guild, "gameid") != gameId || (!realm.empty() && searchField(guild, "realm") != realm)) continue;
-    if (searchField(guild, "name").find(name) == std::string::npos) continue;
-    guilds.push_back({{"name", searchField(guild, "name")}, {"realm", searchField(guild, "realm")}});
+    if (FieldReader::field(guild, "gameid") != gameId ||
+        (!realm.empty() && FieldReader::field(guild, "realm") != realm))
+      continue;
+    if (FieldReader::field(guild, "name").find(name) == std::string::npos) continue;
+    guilds.push_back({{"name", FieldReader::field(guild, "name")}, {"realm", FieldReader::field(guild, "realm")}});
   }
   return RequestTable::ok(
       base::Json{{"characters", found}, {"characterTotalNum", std::to_string(total)}, {"guilds", guilds}});
@@ -199,28 +189,20 @@ base::Json DiscoverSearchRequests::guildMembers(const AppRequest& request, const
   const std::string gameId = request.param("gameid");
   const std::string realm = request.param("gamerealm");
   const std::string guildName = request.param("organizationName");
-  auto number = [&params](const char* key, int64_t fallback) -> int64_t {
-    try {
-      const std::string text = searchField(params, key);
-      return text.empty() ? fallback : std::stoll(text);
-    } catch (const std::exception&) {
-      return fallback;
-    }
-  };
-  const int64_t page = std::max<int64_t>(0, number("pageIndex", 0));
-  const int64_t size = std::clamp<int64_t>(number("maxSize", 20), 1, 100);
+  const int64_t page = std::max<int64_t>(0, FieldReader::numberField(params, "pageIndex", 0));
+  const int64_t size = std::clamp<int64_t>(FieldReader::numberField(params, "maxSize", 20), 1, 100);
   std::vector<std::string> memberIds;
   for (const auto& guild : characters_.value("guilds", base::Json::array())) {
-    if (searchField(guild, "gameid") != gameId || searchField(guild, "realm") != realm ||
-        searchField(guild, "name") != guildName)
+    if (FieldReader::field(guild, "gameid") != gameId || FieldReader::field(guild, "realm") != realm ||
+        FieldReader::field(guild, "name") != guildName)
       continue;
-    for (const auto& id : guild.value("members", base::Json::array())) memberIds.push_back(searchText(id));
+    for (const auto& id : guild.value("members", base::Json::array())) memberIds.push_back(FieldReader::text(id));
   }
   const base::Json everyone = allCharacters();
   base::Json members = base::Json::array();
   for (const auto& id : memberIds) {
     for (const auto& character : everyone)
-      if (searchField(character, "id") == id) members.push_back(character);
+      if (FieldReader::field(character, "id") == id) members.push_back(character);
   }
   base::Json shown = base::Json::array();
   for (int64_t i = page * size; i < static_cast<int64_t>(members.size()) && i < (page + 1) * size; ++i)
@@ -235,14 +217,14 @@ base::Json DiscoverSearchRequests::matchContacts(const AppRequest& request, cons
   base::Json joined = base::Json::array();
   std::set<std::string> listed;
   for (const auto& contact : contacts) {
-    const std::string number = searchField(contact, "mobileid");
+    const std::string number = FieldReader::field(contact, "mobileid");
     if (number.empty()) continue;
     const auto account = accounts_.findByPhone(number);
     if (!account || account->userId == asker || !listed.insert(account->userId).second) continue;
     const std::string relation = profile_.relation(asker, account->userId);
     joined.push_back({{"userid", account->userId},
-                      {"nickname", searchField(account->user, "nickname")},
-                      {"img", searchField(account->user, "img")},
+                      {"nickname", FieldReader::field(account->user, "nickname")},
+                      {"img", FieldReader::field(account->user, "img")},
                       {"username", number},
                       {"friendShipType", relation.empty() ? std::string("unkown") : relation}});
   }
@@ -255,7 +237,7 @@ base::Json DiscoverSearchRequests::followRecommended(const AppRequest& request, 
   if (!items.is_array() || items.empty()) return RequestTable::refused("参数错误");
   std::vector<std::string> targets;
   for (const auto& item : items) {
-    const std::string target = searchField(item, "userid");
+    const std::string target = FieldReader::field(item, "userid");
     if (target.empty() || target == asker || !accounts_.findByUserId(target)) continue;
     targets.push_back(target);
   }
@@ -279,10 +261,10 @@ void DiscoverSearchRequests::recommendOnce(const std::string& userId) {
                      {userId, account.userId})
                .empty())
         continue;
-      const std::string img = searchField(account.user, "img");
+      const std::string img = FieldReader::field(account.user, "img");
       persons.push_back({{"userid", account.userId},
                          {"username", account.userId},
-                         {"nickname", searchField(account.user, "nickname")},
+                         {"nickname", FieldReader::field(account.user, "nickname")},
                          {"img", img},
                          {"type", "1"},
                          {"recommendReason", "demo"},

@@ -7,6 +7,7 @@
 
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
+#include "serving/FieldReader.h"
 #include "serving/ServingStore.h"
 
 namespace serving {
@@ -17,14 +18,6 @@ using Json = base::Json;
 
 constexpr int64_t kInteractionDefaultPage = 20;
 constexpr int64_t kInteractionLargestPage = 100;
-
-std::string interactionText(const Json& container, const char* key) {
-  if (!container.is_object()) return "";
-  auto it = container.find(key);
-  if (it == container.end() || it->is_null()) return "";
-  if (it->is_string()) return it->get<std::string>();
-  return it->dump();
-}
 
 Json interactionParse(const Json& column) {
   if (!column.is_string()) return Json::array();
@@ -126,9 +119,9 @@ void FeedInteractionRequests::addTo(RequestTable& table) {
 Json FeedInteractionRequests::userOf(const std::string& userId) {
   Json user{{"userid", userId}, {"nickname", ""}, {"img", ""}, {"alias", ""}, {"gender", ""}, {"superstar", "0"}};
   if (auto account = accounts_.findByUserId(userId)) {
-    user["nickname"] = interactionText(account->user, "nickname");
-    user["img"] = interactionText(account->user, "img");
-    user["gender"] = interactionText(account->user, "gender");
+    user["nickname"] = FieldReader::anyField(account->user, "nickname");
+    user["img"] = FieldReader::anyField(account->user, "img");
+    user["gender"] = FieldReader::anyField(account->user, "gender");
   }
   return user;
 }
@@ -139,22 +132,22 @@ void FeedInteractionRequests::seedNoticesOnce(const Json& seed, const char* mark
   std::map<std::string, std::string> images;
   const auto imageOf = [&](const std::string& userId) {
     auto found = images.find(userId);
-    if (found == images.end()) found = images.emplace(userId, interactionText(userOf(userId), "img")).first;
+    if (found == images.end()) found = images.emplace(userId, FieldReader::anyField(userOf(userId), "img")).first;
     return found->second;
   };
   for (const auto& seeded : posts) {
-    const std::string author = interactionText(seeded, "userid");
-    const std::string msg = interactionText(seeded, "msg");
+    const std::string author = FieldReader::anyField(seeded, "userid");
+    const std::string msg = FieldReader::anyField(seeded, "msg");
     (void)imageOf(author);
     if (seeded.contains("likes") && seeded["likes"].is_array())
       for (const auto& liker : seeded["likes"]) (void)imageOf(liker.is_string() ? liker.get<std::string>() : "");
     if (seeded.contains("comments") && seeded["comments"].is_array())
-      for (const auto& comment : seeded["comments"]) (void)imageOf(interactionText(comment, "from"));
+      for (const auto& comment : seeded["comments"]) (void)imageOf(FieldReader::anyField(comment, "from"));
     store_.write([&](ServingStore::Work& work) {
       for (const auto& row : work.rows("SELECT id FROM feed_posts WHERE userid = ? ORDER BY id", {author})) {
         if (!row[0].is_number()) continue;
         auto post = interactionLoad(work, row[0].get<int64_t>());
-        if (!post || interactionText(post->body, "msg") != msg) continue;
+        if (!post || FieldReader::anyField(post->body, "msg") != msg) continue;
         // As "185" and "186" leave them: the author hears of each like and comment of another,
         // and an answered user of the answer. A notice is as old as what it tells of: a comment
         // keeps its own time; a like, which keeps none, the time of the post's first minute.
@@ -165,10 +158,10 @@ void FeedInteractionRequests::seedNoticesOnce(const Json& seed, const char* mark
           interactionNotify(work, post->author, from, post->id, kLikeNotice, "", imageOf(from), likedAt);
         }
         for (const auto& comment : post->comments) {
-          const std::string to = interactionText(comment, "to");
-          const std::string from = interactionText(comment, "from");
-          const std::string text = interactionText(comment, "text");
-          const int64_t at = std::atoll(interactionText(comment, "created").c_str());
+          const std::string to = FieldReader::anyField(comment, "to");
+          const std::string from = FieldReader::anyField(comment, "from");
+          const std::string text = FieldReader::anyField(comment, "text");
+          const int64_t at = std::atoll(FieldReader::anyField(comment, "created").c_str());
           interactionNotify(work, post->author, from, post->id, kCommentNotice, text, imageOf(from), at);
           if (!to.empty() && to != post->author)
             interactionNotify(work, to, from, post->id, kCommentNotice, text, imageOf(from), at);
@@ -186,7 +179,7 @@ Json FeedInteractionRequests::addComment(const AppRequest& request, const std::s
   if (!postId) return RequestTable::refused("动态不存在");
   if (text.empty()) return RequestTable::refused("评论不能为空");
   const std::string to = request.param("destUserid");
-  const std::string myImg = interactionText(userOf(me), "img");
+  const std::string myImg = FieldReader::anyField(userOf(me), "img");
   Json answer;
   bool found = false;
   store_.write([&](ServingStore::Work& work) {
@@ -221,9 +214,9 @@ Json FeedInteractionRequests::deleteComment(const AppRequest& request, const std
       Json comments = interactionParse(row[2]);
       const std::string author = row[1].is_string() ? row[1].get<std::string>() : "";
       for (auto it = comments.begin(); it != comments.end(); ++it) {
-        if (interactionText(*it, "id") != commentId) continue;
+        if (FieldReader::anyField(*it, "id") != commentId) continue;
         // A comment goes by its writer or by the post's author.
-        if (interactionText(*it, "from") != me && author != me) {
+        if (FieldReader::anyField(*it, "from") != me && author != me) {
           outcome = Outcome::NotYours;
           return false;
         }
@@ -242,7 +235,7 @@ Json FeedInteractionRequests::deleteComment(const AppRequest& request, const std
 Json FeedInteractionRequests::toggleLike(const AppRequest& request, const std::string& me) {
   const auto postId = interactionPostId(request.param("messageId"));
   if (!postId) return RequestTable::refused("动态不存在");
-  const std::string myImg = interactionText(userOf(me), "img");
+  const std::string myImg = FieldReader::anyField(userOf(me), "img");
   std::optional<bool> liked;
   store_.write([&](ServingStore::Work& work) {
     auto post = interactionLoad(work, *postId);
@@ -288,12 +281,12 @@ Json FeedInteractionRequests::commentsPage(const AppRequest& request) {
   Json page = Json::array();
   for (auto it = post->comments.rbegin(); it != post->comments.rend() && static_cast<int64_t>(page.size()) < size;
        ++it) {
-    if (std::atoll(interactionText(*it, "id").c_str()) >= before) continue;
-    Json entry{{"id", interactionText(*it, "id")},
-               {"comment", interactionText(*it, "text")},
-               {"commentUser", userOf(interactionText(*it, "from"))},
-               {"createDate", interactionText(*it, "created")}};
-    if (const std::string to = interactionText(*it, "to"); !to.empty()) entry["destUser"] = userOf(to);
+    if (std::atoll(FieldReader::anyField(*it, "id").c_str()) >= before) continue;
+    Json entry{{"id", FieldReader::anyField(*it, "id")},
+               {"comment", FieldReader::anyField(*it, "text")},
+               {"commentUser", userOf(FieldReader::anyField(*it, "from"))},
+               {"createDate", FieldReader::anyField(*it, "created")}};
+    if (const std::string to = FieldReader::anyField(*it, "to"); !to.empty()) entry["destUser"] = userOf(to);
     page.push_back(entry);
   }
   return RequestTable::ok(page);
@@ -343,8 +336,9 @@ Json FeedInteractionRequests::aboutMePage(const AppRequest& request, const std::
     const std::string postId = row[2].is_number() ? std::to_string(row[2].get<int64_t>()) : "";
     page.push_back(Json{{"aboutMeId", row[0].is_number() ? std::to_string(row[0].get<int64_t>()) : ""},
                         {"user", userOf(row[1].is_string() ? row[1].get<std::string>() : "")},
-                        {"dynamicMsg",
-                         Json{{"id", postId}, {"msg", interactionText(body, "msg")}, {"img", interactionText(body, "img")}}},
+                        {"dynamicMsg", Json{{"id", postId},
+                                            {"msg", FieldReader::anyField(body, "msg")},
+                                            {"img", FieldReader::anyField(body, "img")}}},
                         {"type", row[3].is_string() ? row[3] : Json("")},
                         {"commentMsg", row[4].is_string() ? row[4] : Json("")},
                         {"createDate", row[5].is_number() ? std::to_string(row[5].get<int64_t>()) : ""}});

@@ -9,6 +9,7 @@
 #include "serving/AppRequest.h"
 #include "serving/CloudPictures.h"
 #include "serving/CloudStorage.h"
+#include "serving/FieldReader.h"
 #include "serving/ProfileRequests.h"
 #include "serving/ServingStore.h"
 
@@ -22,14 +23,6 @@ constexpr int kFeedPictureSide = 480;
 // The first page a client asks for when it names no size.
 constexpr int64_t kFeedDefaultPage = 20;
 constexpr int64_t kFeedLargestPage = 100;
-
-std::string feedText(const Json& container, const char* key) {
-  if (!container.is_object()) return "";
-  auto it = container.find(key);
-  if (it == container.end() || it->is_null()) return "";
-  if (it->is_string()) return it->get<std::string>();
-  return it->dump();
-}
 
 Json feedList(const Json& container, const char* key) {
   if (!container.is_object()) return Json::array();
@@ -81,12 +74,13 @@ void FeedRequests::addTo(RequestTable& table) {
         settings = Json{{"coverImg", row[0].is_string() ? row[0] : Json("")},
                         {"aboutFriendSwitch", row[1].is_string() ? row[1] : Json("")}};
     });
-    std::string held = feedText(settings, "aboutFriendSwitch");
+    std::string held = FieldReader::anyField(settings, "aboutFriendSwitch");
     if (held.empty()) held = wanted == "2" ? "2" : "1";
     Json entity{{"dynamicMsgList", page(me, request.param("aboutFriendId"), feedPageSize(request.param("maxSize")))},
                 {"aboutFriendSwitch", held}};
     // A user who never had a cover gets none: the key is left out.
-    if (const std::string cover = feedText(settings, "coverImg"); !cover.empty()) entity["coverImg"] = cover;
+    if (const std::string cover = FieldReader::anyField(settings, "coverImg"); !cover.empty())
+      entity["coverImg"] = cover;
     return RequestTable::ok(entity);
   });
 
@@ -149,9 +143,9 @@ void FeedRequests::addTo(RequestTable& table) {
     });
     if (id.empty() || rows.empty()) return RequestTable::refused("该动态已被删除");
     Json post = postOf(me, Json(rows.front()));
-    post["shiptype"] = feedText(post["user"], "shiptype");
+    post["shiptype"] = FieldReader::anyField(post["user"], "shiptype");
     // A link to one of this server's own pages is kept as its path: it gets the address asked.
-    const std::string link = feedText(post, "urlLink");
+    const std::string link = FieldReader::anyField(post, "urlLink");
     if (link.size() > 1 && link[0] == '/' && link[1] != '/') post["urlLink"] = "http://" + request.header("Host") + link;
     return RequestTable::ok(post);
   });
@@ -209,9 +203,9 @@ Json FeedRequests::ownPosts(const std::string& userId, const std::string& cursor
 Json FeedRequests::userOf(const std::string& userId) {
   Json user{{"userid", userId}, {"nickname", ""}, {"img", ""}, {"alias", ""}, {"superstar", "0"}};
   if (auto account = accounts_.findByUserId(userId)) {
-    user["nickname"] = feedText(account->user, "nickname");
-    user["img"] = feedText(account->user, "img");
-    user["gender"] = feedText(account->user, "gender");
+    user["nickname"] = FieldReader::anyField(account->user, "nickname");
+    user["img"] = FieldReader::anyField(account->user, "img");
+    user["gender"] = FieldReader::anyField(account->user, "gender");
   }
   return user;
 }
@@ -229,11 +223,11 @@ Json FeedRequests::postOf(const std::string& viewer, const Json& row) {
             {"aboutOthersId", id},
             {"userid", author},
             {"user", userOf(author)},
-            {"msg", feedText(body, "msg")},
-            {"title", feedText(body, "title")},
-            {"urlLink", feedText(body, "urlLink")},
-            {"img", feedText(body, "img")},
-            {"type", feedText(body, "type")},
+            {"msg", FieldReader::anyField(body, "msg")},
+            {"title", FieldReader::anyField(body, "title")},
+            {"urlLink", FieldReader::anyField(body, "urlLink")},
+            {"img", FieldReader::anyField(body, "img")},
+            {"type", FieldReader::anyField(body, "type")},
             {"createDate", row[2].is_number() ? std::to_string(row[2].get<int64_t>()) : "0"}};
   if (author != viewer) {
     const std::string shiptype = relations_.relation(viewer, author);
@@ -255,11 +249,11 @@ Json FeedRequests::postOf(const std::string& viewer, const Json& row) {
 
   Json shown = Json::array();
   for (const auto& comment : comments) {
-    Json entry{{"id", feedText(comment, "id")},
-               {"comment", feedText(comment, "text")},
-               {"commentUser", userOf(feedText(comment, "from"))},
-               {"createDate", feedText(comment, "created")}};
-    if (const std::string to = feedText(comment, "to"); !to.empty()) entry["destUser"] = userOf(to);
+    Json entry{{"id", FieldReader::anyField(comment, "id")},
+               {"comment", FieldReader::anyField(comment, "text")},
+               {"commentUser", userOf(FieldReader::anyField(comment, "from"))},
+               {"createDate", FieldReader::anyField(comment, "created")}};
+    if (const std::string to = FieldReader::anyField(comment, "to"); !to.empty()) entry["destUser"] = userOf(to);
     shown.push_back(entry);
   }
   post["commentNum"] = std::to_string(shown.size());
@@ -288,7 +282,7 @@ Json FeedRequests::friendsNewPosts(const std::string& me) {
     return true;
   });
   std::string img;
-  if (const auto author = accounts_.findByUserId(newestAuthor)) img = feedText(author->user, "img");
+  if (const auto author = accounts_.findByUserId(newestAuthor)) img = FieldReader::anyField(author->user, "img");
   return RequestTable::ok(Json{{"count", count}, {"img", img}});
 }
 
@@ -298,7 +292,8 @@ Json FeedRequests::topicOf(ServingStore& store, const std::string& topicId) {
   store.read([&](ServingStore::Work& work) {
     for (const auto& row : work.rows("SELECT body FROM feed_posts ORDER BY id")) {
       const Json body = feedParse(row[0], Json::object());
-      if (body.contains("topic") && body["topic"].is_object() && feedText(body["topic"], "id") == topicId) {
+      if (body.contains("topic") && body["topic"].is_object() &&
+          FieldReader::anyField(body["topic"], "id") == topicId) {
         topic = body["topic"];
         return;
       }
@@ -313,35 +308,38 @@ bool FeedRequests::seedOnce(ServingStore& store, CloudStorage& cloud, const Json
 
   bool whole = true;
   for (const auto& picture : feedList(seed, "pictures")) {
-    const unsigned color = static_cast<unsigned>(std::strtoul(feedText(picture, "color").c_str(), nullptr, 16));
+    const unsigned color =
+        static_cast<unsigned>(std::strtoul(FieldReader::anyField(picture, "color").c_str(), nullptr, 16));
     const auto bytes = cloudDrawnPicture(kFeedPictureSide, color);
-    whole &= bytes && cloud.put(feedText(picture, "key"), *bytes);
+    whole &= bytes && cloud.put(FieldReader::anyField(picture, "key"), *bytes);
   }
   const int64_t now = feedNowMs();
   whole &= store.write([&](ServingStore::Work& work) {
     for (const auto& entry : feedList(seed, "follows"))
-      ProfileRequests::addFollow(work, feedText(entry, "follower"), feedText(entry, "followee"));
+      ProfileRequests::addFollow(work, FieldReader::anyField(entry, "follower"),
+                                 FieldReader::anyField(entry, "followee"));
     // Oldest first, so that the newest post has the largest id.
     for (const auto& post : feedList(seed, "posts")) {
-      const int64_t created = now - std::atoll(feedText(post, "minutesAgo").c_str()) * 60000;
-      Json body{{"msg", feedText(post, "msg")},
-                {"img", feedText(post, "img")},
-                {"urlLink", feedText(post, "urlLink")},
-                {"title", feedText(post, "title")},
-                {"type", feedText(post, "type")}};
+      const int64_t created = now - std::atoll(FieldReader::anyField(post, "minutesAgo").c_str()) * 60000;
+      Json body{{"msg", FieldReader::anyField(post, "msg")},
+                {"img", FieldReader::anyField(post, "img")},
+                {"urlLink", FieldReader::anyField(post, "urlLink")},
+                {"title", FieldReader::anyField(post, "title")},
+                {"type", FieldReader::anyField(post, "type")}};
       if (post.contains("topic") && post["topic"].is_object()) body["topic"] = post["topic"];
       Json comments = Json::array();
       int64_t commentId = work.nextCount("feed comment", 1);
       for (const auto& comment : feedList(post, "comments")) {
         comments.push_back(Json{{"id", std::to_string(commentId)},
-                                {"from", feedText(comment, "from")},
-                                {"to", feedText(comment, "to")},
-                                {"text", feedText(comment, "text")},
+                                {"from", FieldReader::anyField(comment, "from")},
+                                {"to", FieldReader::anyField(comment, "to")},
+                                {"text", FieldReader::anyField(comment, "text")},
                                 {"created", std::to_string(created + 60000)}});
         commentId = work.nextCount("feed comment", 1);
       }
       work.run("INSERT INTO feed_posts (userid, created, body, likes, comments) VALUES (?, ?, ?, ?, ?)",
-               {feedText(post, "userid"), created, body.dump(), feedList(post, "likes").dump(), comments.dump()});
+               {FieldReader::anyField(post, "userid"), created, body.dump(), feedList(post, "likes").dump(),
+                comments.dump()});
     }
     return true;
   });

@@ -4,6 +4,7 @@
 
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
+#include "serving/FieldReader.h"
 #include "serving/GroupBook.h"
 #include "serving/ServingStore.h"
 
@@ -11,38 +12,22 @@ namespace serving {
 
 namespace {
 
-std::string browseText(const base::Json& value, const char* key) {
-  if (!value.is_object() || !value.contains(key)) return {};
-  const base::Json& field = value[key];
-  if (field.is_string()) return field.get<std::string>();
-  if (field.is_number()) return field.dump();
-  return {};
-}
-
-int64_t browseNumber(const std::string& text, int64_t fallback) {
-  try {
-    return text.empty() ? fallback : std::stoll(text);
-  } catch (const std::exception&) {
-    return fallback;
-  }
-}
-
 // Groups by their numeric id, oldest first.
 bool browseById(const base::Json& a, const base::Json& b) {
-  return browseNumber(browseText(a, "groupId"), 0) < browseNumber(browseText(b, "groupId"), 0);
+  return FieldReader::numberField(a, "groupId", 0) < FieldReader::numberField(b, "groupId", 0);
 }
 
 // The busiest groups first; equal ones by id.
 bool browseByActivity(const base::Json& a, const base::Json& b) {
-  const int64_t left = browseNumber(browseText(a, "activePoint"), 0);
-  const int64_t right = browseNumber(browseText(b, "activePoint"), 0);
+  const int64_t left = FieldReader::numberField(a, "activePoint", 0);
+  const int64_t right = FieldReader::numberField(b, "activePoint", 0);
   return left != right ? left > right : browseById(a, b);
 }
 
 bool browseHasTag(const base::Json& group, const std::string& tagId) {
   if (!group.contains("tags") || !group["tags"].is_array()) return false;
   for (const auto& tag : group["tags"])
-    if (browseText(tag, "tagId") == tagId) return true;
+    if (FieldReader::field(tag, "tagId") == tagId) return true;
   return false;
 }
 
@@ -55,9 +40,9 @@ void GroupBrowseRequests::addTo(RequestTable& table) {
   using Access = RequestTable::Access;
   table.add("257", Access::Session, [this](const AppRequest& request, const std::string&) {
     const std::string gameid = request.param("gameid");
-    return RequestTable::ok(page(
-        select([&](const base::Json& g) { return browseText(g, "gameid") == gameid; }, browseByActivity),
-        request.params()));
+    return RequestTable::ok(
+        page(select([&](const base::Json& g) { return FieldReader::field(g, "gameid") == gameid; }, browseByActivity),
+             request.params()));
   });
   table.add("348", Access::Session, [this](const AppRequest& request, const std::string&) {
     const std::string gameid = request.param("gameid");
@@ -65,12 +50,12 @@ void GroupBrowseRequests::addTo(RequestTable& table) {
     const std::string tagId = request.param("tagId");
     return RequestTable::ok(page(select(
                                      [&](const base::Json& g) {
-                                       if (browseText(g, "gameid") != gameid) return false;
-                                       if (browseText(g, "groupType") != type) return false;
+                                       if (FieldReader::field(g, "gameid") != gameid) return false;
+                                       if (FieldReader::field(g, "groupType") != type) return false;
                                        if (tagId.empty()) return true;
-                                       if (type == "3") return browseText(g, "gameRealm") == tagId;
-                                       if (type == "2") return browseText(g, "powerStage") == tagId;
-                                       if (type == "1") return browseText(g, "groupOwner") == tagId;
+                                       if (type == "3") return FieldReader::field(g, "gameRealm") == tagId;
+                                       if (type == "2") return FieldReader::field(g, "powerStage") == tagId;
+                                       if (type == "1") return FieldReader::field(g, "groupOwner") == tagId;
                                        if (type == "4") return browseHasTag(g, tagId);
                                        return true;
                                      },
@@ -81,8 +66,8 @@ void GroupBrowseRequests::addTo(RequestTable& table) {
     const std::string gameid = request.param("gameid");
     return RequestTable::ok(page(select(
                                      [&](const base::Json& g) {
-                                       return browseText(g, "gameid") == gameid &&
-                                              browseText(g, "groupType") == "2";
+                                       return FieldReader::field(g, "gameid") == gameid &&
+                                              FieldReader::field(g, "groupType") == "2";
                                      },
                                      browseByActivity),
                                  request.params()));
@@ -92,8 +77,8 @@ void GroupBrowseRequests::addTo(RequestTable& table) {
     return RequestTable::ok(page(select(
                                      [&](const base::Json& g) {
                                        if (wanted.empty()) return false;
-                                       return browseText(g, "groupId") == wanted ||
-                                              browseText(g, "groupName").find(wanted) != std::string::npos;
+                                       return FieldReader::field(g, "groupId") == wanted ||
+                                              FieldReader::field(g, "groupName").find(wanted) != std::string::npos;
                                      },
                                      browseById),
                                  request.params()));
@@ -116,10 +101,10 @@ void GroupBrowseRequests::addTo(RequestTable& table) {
 
 base::Json GroupBrowseRequests::listRow(const std::string& groupId) {
   const auto found = groups_.find(groupId);
-  if (!found || browseText(*found, "dissolved") == "1") return nullptr;
+  if (!found || FieldReader::field(*found, "dissolved") == "1") return nullptr;
   base::Json row = *found;
-  const auto owner = accounts_.findByUserId(browseText(row, "owner"));
-  if (!row.contains("groupOwner")) row["groupOwner"] = owner ? browseText(owner->user, "nickname") : "";
+  const auto owner = accounts_.findByUserId(FieldReader::field(row, "owner"));
+  if (!row.contains("groupOwner")) row["groupOwner"] = owner ? FieldReader::field(owner->user, "nickname") : "";
   row.erase("owner");
   row["currentMemberNum"] = std::to_string(groups_.members(groupId).size());
   for (const char* key : {"backgroundImg", "activePoint", "info", "gameid", "groupType", "maxMemberNum"})
@@ -135,13 +120,13 @@ base::Json GroupBrowseRequests::activity(const std::string& groupId) {
     for (const std::string& member : members)
       if (work.value("SELECT 1 FROM sessions WHERE user_id = ?1", {member}).has_value()) ++signedIn;
   });
-  const int64_t points = browseNumber(browseText(row, "activePoint"), 0);
+  const int64_t points = FieldReader::numberField(row, "activePoint", 0);
   return {{"groupId", groupId},
           {"groupActivePeopleNum", std::to_string(signedIn)},
           {"groupActivePoints", std::to_string(points)},
           {"groupCurrentMemberNum", std::to_string(members.size())},
-          {"groupMaxMemberNum", browseText(row, "maxMemberNum")},
-          {"activeL", std::to_string(browseNumber(browseText(row, "level"), 1))}};
+          {"groupMaxMemberNum", FieldReader::field(row, "maxMemberNum")},
+          {"activeL", std::to_string(FieldReader::numberField(row, "level", 1))}};
 }
 
 base::Json GroupBrowseRequests::select(const std::function<bool(const base::Json&)>& keep,
@@ -158,14 +143,8 @@ base::Json GroupBrowseRequests::select(const std::function<bool(const base::Json
 }
 
 base::Json GroupBrowseRequests::page(const base::Json& rows, const base::Json& params) {
-  auto number = [&params](const char* key, int64_t fallback) {
-    if (!params.is_object() || !params.contains(key)) return fallback;
-    const base::Json& value = params[key];
-    if (value.is_number_integer()) return value.get<int64_t>();
-    return value.is_string() ? browseNumber(value.get<std::string>(), fallback) : fallback;
-  };
-  const int64_t first = std::max<int64_t>(0, number("firstResult", 0));
-  const int64_t size = std::clamp<int64_t>(number("maxSize", 20), 0, kLargestPage);
+  const int64_t first = std::max<int64_t>(0, FieldReader::numberField(params, "firstResult", 0));
+  const int64_t size = std::clamp<int64_t>(FieldReader::numberField(params, "maxSize", 20), 0, kLargestPage);
   base::Json out = base::Json::array();
   for (int64_t i = first; i < first + size && i < static_cast<int64_t>(rows.size()); ++i)
     out.push_back(rows[static_cast<size_t>(i)]);

@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
+#include "serving/FieldReader.h"
 #include "serving/GroupBook.h"
 #include "serving/GroupRequests.h"
 #include "serving/ServingStore.h"
@@ -18,22 +19,6 @@ constexpr const char* kCreatorMark = "group creator";
 // The most players one "351" or "342" adds.
 constexpr int64_t kMostInvited = 300;
 constexpr const char* kNewGroupMembers = "200";
-
-std::string createText(const base::Json& value, const char* key) {
-  if (!value.is_object() || !value.contains(key)) return {};
-  const base::Json& field = value[key];
-  if (field.is_string()) return field.get<std::string>();
-  if (field.is_number()) return field.dump();
-  return {};
-}
-
-int64_t createNumber(const std::string& text) {
-  try {
-    return text.empty() ? 0 : std::stoll(text);
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
 
 std::string createNowMs() {
   return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -58,7 +43,7 @@ GroupCreateRequests::GroupCreateRequests(ServingStore& store, AccountBook& accou
 
 void GroupCreateRequests::seedOnce() {
   const base::Json creator = seed_.value("creator", base::Json::object());
-  const std::string userId = createText(creator, "userid");
+  const std::string userId = FieldReader::field(creator, "userid");
   if (userId.empty() || !accounts_.findByUserId(userId)) return;
   bool first = false;
   store_.write([&](ServingStore::Work& work) {
@@ -84,7 +69,7 @@ void GroupCreateRequests::addTo(RequestTable& table) {
     const std::string groupId = request.param("groupId");
     const auto group = groups_.find(groupId);
     if (!group) return RequestTable::fail(GroupRequests::kGroupHidden, "该群不存在");
-    return RequestTable::ok(candidates(createText(*group, "groupType"), groupId, userId));
+    return RequestTable::ok(candidates(FieldReader::field(*group, "groupType"), groupId, userId));
   });
   table.add("351", Access::Session, [this](const AppRequest& request, const std::string& userId) {
     return invite(request, userId);
@@ -101,8 +86,9 @@ std::vector<std::string> GroupCreateRequests::quietUsers(const std::string& user
                                      {userId}))
       if (!row.empty() && row[0].is_string()) ids.push_back(row[0].get<std::string>());
   });
-  std::sort(ids.begin(), ids.end(),
-            [](const std::string& a, const std::string& b) { return createNumber(a) < createNumber(b); });
+  std::sort(ids.begin(), ids.end(), [](const std::string& a, const std::string& b) {
+    return FieldReader::number(a, 0) < FieldReader::number(b, 0);
+  });
   return ids;
 }
 
@@ -113,11 +99,11 @@ base::Json GroupCreateRequests::candidates(const std::string& kind, const std::s
     if (!groupId.empty() && groups_.isMember(groupId, id)) continue;
     const auto account = accounts_.findByUserId(id);
     if (!account) continue;
-    const std::string city = createText(account->user, "city");
-    const std::string value = kind == "0" && !city.empty() ? city : createText(account->user, "nickname");
+    const std::string city = FieldReader::field(account->user, "city");
+    const std::string value = kind == "0" && !city.empty() ? city : FieldReader::field(account->user, "nickname");
     list.push_back({{"userid", id},
-                    {"gender", createText(account->user, "gender")},
-                    {"img", createText(account->user, "img")},
+                    {"gender", FieldReader::field(account->user, "gender")},
+                    {"img", FieldReader::field(account->user, "img")},
                     {"value", value},
                     {"show", ""}});
   }
@@ -141,11 +127,11 @@ void GroupCreateRequests::addCandidates(const std::string& groupId, int64_t amou
 base::Json GroupCreateRequests::invite(const AppRequest& request, const std::string& userId) {
   const std::string groupId = request.param("groupId");
   const auto group = groups_.find(groupId);
-  if (!group || createText(*group, "dissolved") == "1")
+  if (!group || FieldReader::field(*group, "dissolved") == "1")
     return RequestTable::fail(GroupRequests::kGroupHidden, "该群不存在");
   const std::string role = roles_.roleOf(groupId, userId);
   if (role != "0" && role != "1") return RequestTable::refused("只有群主和管理员可以邀请");
-  addCandidates(groupId, createNumber(request.param("amount")), userId);
+  addCandidates(groupId, FieldReader::number(request.param("amount"), 0), userId);
   return RequestTable::ok("");
 }
 
@@ -155,10 +141,10 @@ base::Json GroupCreateRequests::tagsOf(const std::string& tagIds) {
   for (const auto& [category, list] : tags.items()) {
     if (!list.is_array()) continue;
     for (const auto& tag : list) {
-      const std::string id = createText(tag, "tagId");
+      const std::string id = FieldReader::field(tag, "tagId");
       const std::string wanted = "," + tagIds + ",";
       if (!id.empty() && wanted.find("," + id + ",") != std::string::npos)
-        out.push_back({{"tagId", id}, {"tagName", createText(tag, "tagName")}});
+        out.push_back({{"tagId", id}, {"tagName", FieldReader::field(tag, "tagName")}});
     }
   }
   return out;
@@ -170,9 +156,9 @@ base::Json GroupCreateRequests::create(const AppRequest& request, const std::str
   const std::string type = request.param("groupType");
   const std::string name = request.param("groupName");
   const std::string gameId = request.param("gameid");
-  if (createNumber(createText(account->user, "level")) < kLevelNeeded)
+  if (FieldReader::numberField(account->user, "level", 0) < kLevelNeeded)
     return RequestTable::refused("您的等级不满5级，不能创建群组");
-  if (type == "1" && createNumber(createText(account->user, "fansnum")) < kFansNeeded)
+  if (type == "1" && FieldReader::numberField(account->user, "fansnum", 0) < kFansNeeded)
     return RequestTable::refused("粉丝数大于2000人才能创建粉丝群");
   if (name.empty() || type.size() != 1 || type[0] < '0' || type[0] > '4')
     return RequestTable::refused("群名称或群类型不能为空");
@@ -199,19 +185,19 @@ base::Json GroupCreateRequests::create(const AppRequest& request, const std::str
   if (type == "0") {
     record["latitude"] = request.param("latitude");
     record["longitude"] = request.param("longitude");
-    record["location"] = createText(account->user, "city");
+    record["location"] = FieldReader::field(account->user, "city");
   }
   if (type == "4") record["tags"] = tagsOf(request.param("tagIds"));
   if (type == "3" || type == "2") {
     for (const auto& character : account->characters)
-      if (createText(character, "id") == request.param("characterId")) {
-        record["gameRealm"] = createText(character, "realm");
-        record["powerStage"] = createText(character, "powerStage");
+      if (FieldReader::field(character, "id") == request.param("characterId")) {
+        record["gameRealm"] = FieldReader::field(character, "realm");
+        record["powerStage"] = FieldReader::field(character, "powerStage");
       }
   }
   if (!groups_.save(groupId, name, userId, record) || !groups_.setMembers(groupId, {userId}))
     return RequestTable::fail("500", "创建失败");
-  if (type != "4") addCandidates(groupId, createNumber(request.param("amount")), userId);
+  if (type != "4") addCandidates(groupId, FieldReader::number(request.param("amount"), 0), userId);
   base::log::info("stand-in: user " + userId + " created group " + groupId);
   return RequestTable::ok({{"groupId", groupId}, {"groupName", name}, {"groupType", type}});
 }

@@ -16,6 +16,7 @@
 #include "serving/ChatWire.h"
 #include "serving/CloudPictures.h"
 #include "serving/CloudStorage.h"
+#include "serving/FieldReader.h"
 #include "serving/GroupBook.h"
 #include "serving/MessageKeeper.h"
 #include "serving/ProfileRequests.h"
@@ -37,22 +38,6 @@ constexpr const char* kApplicationRejected = "2";
 constexpr int64_t kGroupLevelEnds[] = {9, 21, 36, 54, 75, 99, 126, 156, 189, 225};
 // How often an owner or an administrator may mention all members of a group.
 constexpr int64_t kAllMembersMentions = 10;
-
-std::string groupText(const base::Json& value, const char* key) {
-  if (!value.is_object() || !value.contains(key)) return {};
-  const base::Json& field = value[key];
-  if (field.is_string()) return field.get<std::string>();
-  if (field.is_number()) return field.dump();
-  return {};
-}
-
-int64_t groupNumber(const std::string& text) {
-  try {
-    return text.empty() ? 0 : std::stoll(text);
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
 
 // The index letter a name is listed under: the first Latin letter of its spelling ("夜雨" is
 // "ye yu": "Y"), "#" when it starts with no letter.
@@ -280,27 +265,27 @@ bool GroupRequests::seedOnce(const base::Json& seed, CloudStorage& cloud) {
   if (!store_.takeMark(kGroupSeedMark)) return true;
   bool whole = true;
   for (const base::Json& picture : seed.value("pictures", base::Json::array())) {
-    const unsigned color = static_cast<unsigned>(
-        std::strtoul(groupText(picture, "color").c_str(), nullptr, 16));
+    const unsigned color =
+        static_cast<unsigned>(std::strtoul(FieldReader::field(picture, "color").c_str(), nullptr, 16));
     const auto bytes = cloudDrawnPicture(kGroupPictureSide, color);
-    whole &= bytes && cloud.put(groupText(picture, "key"), *bytes);
+    whole &= bytes && cloud.put(FieldReader::field(picture, "key"), *bytes);
   }
   const base::Json list = seed.is_object() ? seed.value("groups", base::Json::array())
                                            : base::Json::array();
   for (const base::Json& group : list) {
-    const std::string groupId = groupText(group, "groupId");
+    const std::string groupId = FieldReader::field(group, "groupId");
     if (groupId.empty()) continue;
     base::Json record = group.value("record", base::Json::object());
-    std::string name = groupText(group, "name");
-    std::string owner = groupText(group, "owner");
+    std::string name = FieldReader::field(group, "name");
+    std::string owner = FieldReader::field(group, "owner");
     if (auto known = groups_.find(groupId)) {
       // The demo world's group keeps its members and gains the seed's fields.
       base::Json merged = *known;
       for (const std::string key : {"groupId", "groupName", "owner"}) merged.erase(key);
       merged.update(record);
       record = merged;
-      if (name.empty()) name = groupText(*known, "groupName");
-      if (owner.empty()) owner = groupText(*known, "owner");
+      if (name.empty()) name = FieldReader::field(*known, "groupName");
+      if (owner.empty()) owner = FieldReader::field(*known, "owner");
     }
     whole &= groups_.save(groupId, name, owner, record);
     if (group.contains("members") && group["members"].is_array()) {
@@ -326,7 +311,7 @@ bool GroupRequests::seedOnce(const base::Json& seed, CloudStorage& cloud) {
 std::string GroupRequests::roleOf(const std::string& groupId, const std::string& userId) {
   const auto group = groups_.find(groupId);
   if (!group || !groups_.isMember(groupId, userId)) return "3";
-  if (groupText(*group, "owner") == userId) return "0";
+  if (FieldReader::field(*group, "owner") == userId) return "0";
   std::string role;
   store_.read([&](ServingStore::Work& work) {
     role = work.text("SELECT role FROM group_roles WHERE group_id = ?1 AND user_id = ?2",
@@ -346,16 +331,16 @@ std::vector<std::string> GroupRequests::managers(const std::string& groupId) {
 
 bool GroupRequests::isDissolved(const std::string& groupId) {
   const auto group = groups_.find(groupId);
-  return group && groupText(*group, "dissolved") == "1";
+  return group && FieldReader::field(*group, "dissolved") == "1";
 }
 
 base::Json GroupRequests::groupRecord(const std::string& groupId, const std::string& userId) {
   base::Json group = groups_.find(groupId).value_or(base::Json::object());
-  const std::string owner = groupText(group, "owner");
+  const std::string owner = FieldReader::field(group, "owner");
   group.erase("owner");
   group.erase("dissolved");
   const auto ownerAccount = accounts_.findByUserId(owner);
-  group["groupOwner"] = ownerAccount ? groupText(ownerAccount->user, "nickname") : "";
+  group["groupOwner"] = ownerAccount ? FieldReader::field(ownerAccount->user, "nickname") : "";
   group["groupUsershipType"] = roleOf(groupId, userId);
   group["currentMemberNum"] = std::to_string(groups_.members(groupId).size());
   for (const char* key : {"backgroundImg", "maxMemberNum", "gameid", "gameRealm", "level",
@@ -381,11 +366,11 @@ base::Json GroupRequests::groupPage(const std::string& groupId, const std::strin
   for (const std::string& memberId : members) {
     const auto account = accounts_.findByUserId(memberId);
     if (!account) continue;
-    heads.push_back({{"userid", memberId}, {"img", groupText(account->user, "img")}});
+    heads.push_back({{"userid", memberId}, {"img", FieldReader::field(account->user, "img")}});
     // What the member plays: his first character's name under his picture.
     if (account->characters.is_array() && !account->characters.empty())
-      playing.push_back({{"img", groupText(account->user, "img")},
-                         {"name", groupText(account->characters[0], "name")}});
+      playing.push_back({{"img", FieldReader::field(account->user, "img")},
+                         {"name", FieldReader::field(account->characters[0], "name")}});
   }
   group["memberList"] = std::move(heads);
   group["playingGame"] = std::move(playing);
@@ -416,23 +401,23 @@ base::Json GroupRequests::member(const std::string& groupId, const std::string& 
     nickname = work.text("SELECT nickname FROM group_roles WHERE group_id = ?1 AND user_id = ?2",
                          {groupId, userId});
   });
-  const std::string shown = nickname.empty() ? groupText(user, "nickname") : nickname;
+  const std::string shown = nickname.empty() ? FieldReader::field(user, "nickname") : nickname;
   return {{"userid", userId},
           {"type", roleOf(groupId, userId)},
           {"nameSort", groupIndexLetter(shown)},
           {"alias", ""},
-          {"nickname", groupText(user, "nickname")},
-          {"gender", groupText(user, "gender")},
-          {"img", groupText(user, "img")},
+          {"nickname", FieldReader::field(user, "nickname")},
+          {"gender", FieldReader::field(user, "gender")},
+          {"img", FieldReader::field(user, "img")},
           {"state", "0"},
           {"superstar", "0"},
-          {"characterId", groupText(character, "id")},
-          {"characterName", groupText(character, "name")},
-          {"gameid", groupText(character, "gameid")},
+          {"characterId", FieldReader::field(character, "id")},
+          {"characterName", FieldReader::field(character, "name")},
+          {"gameid", FieldReader::field(character, "gameid")},
           {"groupNickName", nickname},
-          {"msg", groupText(user, "signature")},
-          {"simpleRealm", groupText(character, "realm")},
-          {"updateUserLocationDate", groupText(user, "createTime")}};
+          {"msg", FieldReader::field(user, "signature")},
+          {"simpleRealm", FieldReader::field(character, "realm")},
+          {"updateUserLocationDate", FieldReader::field(user, "createTime")}};
 }
 
 base::Json GroupRequests::memberSections(const std::string& groupId) {
@@ -441,7 +426,7 @@ base::Json GroupRequests::memberSections(const std::string& groupId) {
   base::Json others = base::Json::array();
   for (const std::string& memberId : groups_.members(groupId)) {
     base::Json entry = member(groupId, memberId);
-    const std::string role = groupText(entry, "type");
+    const std::string role = FieldReader::field(entry, "type");
     (role == "0" ? owners : role == "1" ? admins : others).push_back(std::move(entry));
   }
   base::Json sections = base::Json::array();
@@ -453,14 +438,14 @@ base::Json GroupRequests::memberSections(const std::string& groupId) {
 
 base::Json GroupRequests::levelFigures(const std::string& groupId) {
   const base::Json group = groups_.find(groupId).value_or(base::Json::object());
-  const int64_t level = std::clamp<int64_t>(groupNumber(groupText(group, "level")), 1,
+  const int64_t level = std::clamp<int64_t>(FieldReader::numberField(group, "level", 0), 1,
                                             static_cast<int64_t>(std::size(kGroupLevelEnds)));
-  return {{"groupId", groupId},
-          {"backgroundImg", groupText(group, "backgroundImg")},
-          {"level", std::to_string(level)},
-          {"experience", groupText(group, "experience").empty() ? "0"
-                                                                : groupText(group, "experience")},
-          {"levelUpExperience", std::to_string(kGroupLevelEnds[level - 1])}};
+  return {
+      {"groupId", groupId},
+      {"backgroundImg", FieldReader::field(group, "backgroundImg")},
+      {"level", std::to_string(level)},
+      {"experience", FieldReader::field(group, "experience").empty() ? "0" : FieldReader::field(group, "experience")},
+      {"levelUpExperience", std::to_string(kGroupLevelEnds[level - 1])}};
 }
 
 base::Json GroupRequests::leave(const std::string& groupId, const std::string& userId) {
@@ -481,12 +466,12 @@ base::Json GroupRequests::dissolve(const std::string& groupId, const std::string
   if (!group || isDissolved(groupId)) return RequestTable::fail(kGroupHidden, "该群不存在");
   if (roleOf(groupId, userId) != "0") return RequestTable::refused("只有群主可以解散该群");
   const std::vector<std::string> members = groups_.members(groupId);
-  const std::string name = groupText(*group, "groupName");
-  const std::string picture = groupText(*group, "backgroundImg");
+  const std::string name = FieldReader::field(*group, "groupName");
+  const std::string picture = FieldReader::field(*group, "backgroundImg");
   base::Json record = *group;
   for (const std::string key : {"groupId", "groupName", "owner"}) record.erase(key);
   record["dissolved"] = "1";
-  groups_.save(groupId, name, groupText(*group, "owner"), record);
+  groups_.save(groupId, name, FieldReader::field(*group, "owner"), record);
   groups_.setMembers(groupId, {});
   for (const std::string& memberId : members) {
     if (memberId == userId) continue;
@@ -497,29 +482,30 @@ base::Json GroupRequests::dissolve(const std::string& groupId, const std::string
 }
 
 base::Json GroupRequests::apply(const base::Json& params, const std::string& userId) {
-  const std::string groupId = groupText(params, "groupId");
+  const std::string groupId = FieldReader::field(params, "groupId");
   auto group = groups_.find(groupId);
   if (!group || isDissolved(groupId)) return RequestTable::fail(kGroupHidden, "该群不存在");
   if (groups_.isMember(groupId, userId)) return RequestTable::refused("您已经是该群成员");
   int64_t applicationId = 0;
   store_.write([&](ServingStore::Work& work) {
-    work.run("INSERT INTO group_applications(group_id, user_id, character_id, gameid, msg, state, "
-             "created) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)",
-             {groupId, userId, groupText(params, "characterId"), groupText(params, "gameid"),
-              groupText(params, "msg"), kApplicationWaiting, groupNowSeconds()});
+    work.run(
+        "INSERT INTO group_applications(group_id, user_id, character_id, gameid, msg, state, "
+        "created) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+        {groupId, userId, FieldReader::field(params, "characterId"), FieldReader::field(params, "gameid"),
+         FieldReader::field(params, "msg"), kApplicationWaiting, groupNowSeconds()});
     applicationId = work.lastInsertId();
     return true;
   });
   const auto applicant = accounts_.findByUserId(userId);
-  const std::string nickname = applicant ? groupText(applicant->user, "nickname") : "";
+  const std::string nickname = applicant ? FieldReader::field(applicant->user, "nickname") : "";
   const base::Json payload = {{"applicationId", std::to_string(applicationId)},
                               {"groupId", groupId},
-                              {"groupName", groupText(*group, "groupName")},
-                              {"backgroundImg", groupText(*group, "backgroundImg")},
+                              {"groupName", FieldReader::field(*group, "groupName")},
+                              {"backgroundImg", FieldReader::field(*group, "backgroundImg")},
                               {"userid", userId},
                               {"nickname", nickname},
-                              {"userImg", applicant ? groupText(applicant->user, "img") : ""},
-                              {"msg", groupText(params, "msg")}};
+                              {"userImg", applicant ? FieldReader::field(applicant->user, "img") : ""},
+                              {"msg", FieldReader::field(params, "msg")}};
   for (const std::string& manager : managers(groupId))
     notify(manager, "joinGroupApplication", nickname + "申请加入群组", payload);
   return RequestTable::ok();
@@ -534,7 +520,7 @@ base::Json GroupRequests::answerApplication(const std::string& applicationId,
   store_.read([&](ServingStore::Work& work) {
     for (const auto& row : work.rows("SELECT group_id, user_id, state FROM group_applications "
                                      "WHERE application_id = ?1",
-                                     {groupNumber(applicationId)})) {
+                                     {FieldReader::number(applicationId, 0)})) {
       groupId = row[0].get<std::string>();
       applicant = row[1].get<std::string>();
       current = row[2].get<std::string>();
@@ -550,15 +536,15 @@ base::Json GroupRequests::answerApplication(const std::string& applicationId,
   if (current != kApplicationWaiting) return RequestTable::refused("该申请已撤销");
   store_.write([&](ServingStore::Work& work) {
     work.run("UPDATE group_applications SET state = ?1 WHERE application_id = ?2",
-             {state, groupNumber(applicationId)});
+             {state, FieldReader::number(applicationId, 0)});
     return true;
   });
   const auto group = groups_.find(groupId).value_or(base::Json::object());
-  const std::string name = groupText(group, "groupName");
+  const std::string name = FieldReader::field(group, "groupName");
   const base::Json payload = {{"applicationId", applicationId},
                               {"groupId", groupId},
                               {"groupName", name},
-                              {"backgroundImg", groupText(group, "backgroundImg")}};
+                              {"backgroundImg", FieldReader::field(group, "backgroundImg")}};
   if (state == kApplicationAccepted) {
     std::vector<std::string> members = groups_.members(groupId);
     if (std::find(members.begin(), members.end(), applicant) == members.end()) {
@@ -610,11 +596,9 @@ void GroupRequests::recommendOnce(const std::string& userId) {
     if (groups_.isMember(groupId, userId) || isDissolved(groupId)) continue;
     const auto group = groups_.find(groupId);
     if (!group || groups_.members(groupId).empty()) continue;
-    const std::string name = groupText(*group, "groupName");
+    const std::string name = FieldReader::field(*group, "groupName");
     notify(userId, "groupRecommend", "为您推荐群组[" + name + "]，快去看看吧",
-           {{"groupId", groupId},
-            {"groupName", name},
-            {"backgroundImg", groupText(*group, "backgroundImg")}});
+           {{"groupId", groupId}, {"groupName", name}, {"backgroundImg", FieldReader::field(*group, "backgroundImg")}});
     return;
   }
 }
@@ -622,8 +606,8 @@ void GroupRequests::recommendOnce(const std::string& userId) {
 base::Json GroupRequests::groupPayload(const std::string& groupId) {
   const base::Json group = groups_.find(groupId).value_or(base::Json::object());
   return {{"groupId", groupId},
-          {"groupName", groupText(group, "groupName")},
-          {"backgroundImg", groupText(group, "backgroundImg")}};
+          {"groupName", FieldReader::field(group, "groupName")},
+          {"backgroundImg", FieldReader::field(group, "backgroundImg")}};
 }
 
 void GroupRequests::setRole(const std::string& groupId, const std::string& userId,
@@ -637,19 +621,19 @@ void GroupRequests::setRole(const std::string& groupId, const std::string& userI
 }
 
 base::Json GroupRequests::saveInformation(const base::Json& params, const std::string& userId) {
-  const std::string groupId = groupText(params, "groupId");
+  const std::string groupId = FieldReader::field(params, "groupId");
   auto group = groups_.find(groupId);
   if (!group || isDissolved(groupId)) return RequestTable::fail(kGroupHidden, "该群不存在");
   const std::string role = roleOf(groupId, userId);
   if (role != "0" && role != "1") return RequestTable::refused("您没有权限修改群资料");
-  std::string name = groupText(*group, "groupName");
-  const std::string owner = groupText(*group, "owner");
+  std::string name = FieldReader::field(*group, "groupName");
+  const std::string owner = FieldReader::field(*group, "owner");
   base::Json record = *group;
   for (const std::string key : {"groupId", "groupName", "owner"}) record.erase(key);
   // Only the fields sent change; the others keep their values.
-  if (params.contains("groupName")) name = groupText(params, "groupName");
+  if (params.contains("groupName")) name = FieldReader::field(params, "groupName");
   for (const char* key : {"info", "infoImg", "backgroundImg"})
-    if (params.contains(key)) record[key] = groupText(params, key);
+    if (params.contains(key)) record[key] = FieldReader::field(params, key);
   if (!groups_.save(groupId, name, owner, record)) return RequestTable::refused("保存失败");
   return RequestTable::ok();
 }
@@ -680,8 +664,7 @@ base::Json GroupRequests::removeMembers(const std::string& groupId,
   });
   const base::Json payload = groupPayload(groupId);
   for (const std::string& id : ids)
-    notify(id, "kickOffGroup",
-           "您已被移出群组[" + groupText(payload, "groupName") + "]", payload);
+    notify(id, "kickOffGroup", "您已被移出群组[" + FieldReader::field(payload, "groupName") + "]", payload);
   return RequestTable::ok();
 }
 
@@ -692,7 +675,7 @@ base::Json GroupRequests::handOver(const std::string& groupId, const std::string
   if (roleOf(groupId, userId) != "0") return RequestTable::refused("只有群主可以转让该群");
   if (roleOf(groupId, memberId) != "1") return RequestTable::refused("群主权限只能转移给群管理");
   base::Json record = *group;
-  const std::string name = groupText(*group, "groupName");
+  const std::string name = FieldReader::field(*group, "groupName");
   for (const std::string key : {"groupId", "groupName", "owner"}) record.erase(key);
   if (!groups_.save(groupId, name, memberId, record)) return RequestTable::refused("转让失败");
   // The former owner takes the new owner's place among the administrators.
@@ -719,7 +702,7 @@ base::Json GroupRequests::changeAdministrator(const std::string& groupId,
   setRole(groupId, memberId, role);
   base::Json payload = groupPayload(groupId);
   payload["groupUsershipType"] = role;
-  const std::string name = groupText(payload, "groupName");
+  const std::string name = FieldReader::field(payload, "groupName");
   notify(memberId, "groupUsershipTypeChange",
          role == "1" ? "您已成为群组[" + name + "]的管理员"
                      : "您已被取消群组[" + name + "]的管理员资格",
@@ -763,20 +746,19 @@ base::Json GroupRequests::invite(const std::string& groupId, const std::string& 
   groups_.setMembers(groupId, members);
   const base::Json payload = groupPayload(groupId);
   for (const std::string& id : joined)
-    notify(id, "joinGroupApplicationAccept",
-           "您已加入群组[" + groupText(payload, "groupName") + "]", payload);
+    notify(id, "joinGroupApplicationAccept", "您已加入群组[" + FieldReader::field(payload, "groupName") + "]", payload);
   return RequestTable::ok();
 }
 
 base::Json GroupRequests::sendNotice(const base::Json& params, const std::string& userId) {
-  const std::string groupId = groupText(params, "groupId");
-  const std::string content = groupText(params, "content");
+  const std::string groupId = FieldReader::field(params, "groupId");
+  const std::string content = FieldReader::field(params, "content");
   if (!groups_.find(groupId) || isDissolved(groupId))
     return RequestTable::fail(kGroupHidden, "该群不存在");
   const std::string role = roleOf(groupId, userId);
   if (role != "0" && role != "1") return RequestTable::refused("您没有权限发布群通知");
   if (content.empty()) return RequestTable::refused("请输入有效的文字！");
-  const std::vector<std::string> receivers = groupIdList(groupText(params, "toUserId"));
+  const std::vector<std::string> receivers = groupIdList(FieldReader::field(params, "toUserId"));
   if (receivers.empty()) return RequestTable::refused("请先选择");
   for (const std::string& id : receivers)
     if (!groups_.isMember(groupId, id)) return RequestTable::refused("该用户不是群成员");
@@ -841,16 +823,16 @@ void GroupRequests::noticeReaders(int64_t noticeId, base::Json& read, base::Json
     const auto account = accounts_.findByUserId(receiver);
     const base::Json user = account ? account->user : base::Json::object();
     base::Json card = {{"userid", receiver},
-                       {"nickName", groupText(user, "nickname")},
-                       {"img", groupText(user, "img")},
-                       {"gender", groupText(user, "gender")},
-                       {"updateUserLocationDate", groupText(user, "createTime")}};
+                       {"nickName", FieldReader::field(user, "nickname")},
+                       {"img", FieldReader::field(user, "img")},
+                       {"gender", FieldReader::field(user, "gender")},
+                       {"updateUserLocationDate", FieldReader::field(user, "createTime")}};
     (waiting ? unread : read).push_back(std::move(card));
   }
 }
 
 base::Json GroupRequests::noticeRead(const std::string& noticeId, const std::string& userId) {
-  const int64_t id = groupNumber(noticeId);
+  const int64_t id = FieldReader::number(noticeId, 0);
   bool receiver = false;
   store_.write([&](ServingStore::Work& work) {
     receiver = work.value("SELECT 1 FROM group_notice_receivers WHERE notice_id = ?1 AND user_id = ?2",
@@ -875,11 +857,12 @@ base::Json GroupRequests::memberList(const std::string& groupId, const std::stri
   };
   for (const std::string& id : groups_.members(groupId)) {
     base::Json entry = member(groupId, id);
-    const std::string shown = groupText(entry, "groupNickName").empty() ? groupText(entry, "nickname")
-                                                                         : groupText(entry, "groupNickName");
+    const std::string shown = FieldReader::field(entry, "groupNickName").empty()
+                                  ? FieldReader::field(entry, "nickname")
+                                  : FieldReader::field(entry, "groupNickName");
     entry["nameSort"] = RelationRequests::nameIndexOf(shown);
     for (const char* key : {"userid", "nameSort", "groupNickName", "nickname", "img", "gender"})
-      mix(groupText(entry, key));
+      mix(FieldReader::field(entry, key));
     list.push_back(std::move(entry));
   }
   const std::string version = std::to_string(hash % 1000000000000ULL);
@@ -928,7 +911,7 @@ base::Json GroupRequests::noticeList(const std::string& userId) {
     const auto group = groups_.find(groupId).value_or(base::Json::object());
     list.push_back({{"noticeId", std::to_string(noticeId)},
                     {"groupId", groupId},
-                    {"groupName", groupText(group, "groupName")},
+                    {"groupName", FieldReader::field(group, "groupName")},
                     {"content", row[2]},
                     {"createTime", row[3]},
                     {"totalCount", std::to_string(read.size() + unread.size())},
@@ -943,7 +926,7 @@ base::Json GroupRequests::noticeDetail(const std::string& noticeId, const std::s
   store_.read([&](ServingStore::Work& work) {
     for (const auto& row : work.rows("SELECT group_id, content, created FROM group_notices WHERE "
                                      "notice_id = ?1 AND sender = ?2",
-                                     {groupNumber(noticeId), userId})) {
+                                     {FieldReader::number(noticeId, 0), userId})) {
       groupId = row[0].get<std::string>();
       content = row[1].get<std::string>();
       created = row[2].get<std::string>();
@@ -951,11 +934,11 @@ base::Json GroupRequests::noticeDetail(const std::string& noticeId, const std::s
   });
   if (groupId.empty()) return RequestTable::refused("通知不存在");
   base::Json read, unread;
-  noticeReaders(groupNumber(noticeId), read, unread);
+  noticeReaders(FieldReader::number(noticeId, 0), read, unread);
   const auto group = groups_.find(groupId).value_or(base::Json::object());
   return RequestTable::ok({{"noticeId", noticeId},
                            {"groupId", groupId},
-                           {"groupName", groupText(group, "groupName")},
+                           {"groupName", FieldReader::field(group, "groupName")},
                            {"content", content},
                            {"createTime", created},
                            {"hasReadUser", std::move(read)},

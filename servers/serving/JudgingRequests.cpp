@@ -9,6 +9,7 @@
 #include "serving/BoardRequests.h"
 #include "serving/CloudPictures.h"
 #include "serving/CloudStorage.h"
+#include "serving/FieldReader.h"
 #include "serving/RequestTable.h"
 #include "serving/ServingStore.h"
 
@@ -32,29 +33,6 @@ int64_t judgingNowMs() {
       .count();
 }
 
-std::string judgingText(const base::Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
-  if (value.is_number()) return value.dump();
-  return {};
-}
-
-std::string judgingField(const base::Json& object, const char* key) {
-  return object.is_object() && object.contains(key) ? judgingText(object[key]) : std::string();
-}
-
-// The decimal number of the whole text; the fallback for anything else.
-int64_t judgingNumber(const std::string& text, int64_t fallback) {
-  if (text.empty()) return fallback;
-  try {
-    size_t used = 0;
-    const long long value = std::stoll(text, &used);
-    return used == text.size() ? value : fallback;
-  } catch (...) {
-    return fallback;
-  }
-}
-
 std::string judgingTrimmed(const std::string& text) {
   const char* blanks = " \t\r\n";
   const size_t first = text.find_first_not_of(blanks);
@@ -65,11 +43,11 @@ std::string judgingTrimmed(const std::string& text) {
 // What a judgement is about, as the gag wall keeps a post's target: the profile, its owner
 // (when a user owns the character) and the character.
 base::Json judgingTarget(const base::Json& profile, const std::string& fromCharacterName) {
-  return base::Json{{"ptmId", judgingField(profile, "id")},
-                    {"userid", judgingField(profile, "userid")},
-                    {"nickname", judgingField(profile, "charactername")},
-                    {"characterId", judgingField(profile, "characterId")},
-                    {"realm", judgingField(profile, "realm")},
+  return base::Json{{"ptmId", FieldReader::field(profile, "id")},
+                    {"userid", FieldReader::field(profile, "userid")},
+                    {"nickname", FieldReader::field(profile, "charactername")},
+                    {"characterId", FieldReader::field(profile, "characterId")},
+                    {"realm", FieldReader::field(profile, "realm")},
                     {"fromCharacterName", fromCharacterName}};
 }
 
@@ -114,15 +92,15 @@ void JudgingRequests::addTo(RequestTable& table) {
 base::Json JudgingRequests::ownerOf(const std::string& characterId, const std::string& name, const std::string& realm) {
   for (const auto& account : accounts_.all()) {
     for (const auto& character : account.characters) {
-      const bool byId = !characterId.empty() && judgingField(character, "id") == characterId;
-      const bool byName = characterId.empty() && !name.empty() && judgingField(character, "name") == name &&
-                          judgingField(character, "realm") == realm;
+      const bool byId = !characterId.empty() && FieldReader::field(character, "id") == characterId;
+      const bool byName = characterId.empty() && !name.empty() && FieldReader::field(character, "name") == name &&
+                          FieldReader::field(character, "realm") == realm;
       if (!byId && !byName) continue;
-      return base::Json{{"owner", judgingField(account.user, "userid")},
-                        {"id", judgingField(character, "id")},
-                        {"name", judgingField(character, "name")},
-                        {"realm", judgingField(character, "realm")},
-                        {"gameid", judgingField(character, "gameid")}};
+      return base::Json{{"owner", FieldReader::field(account.user, "userid")},
+                        {"id", FieldReader::field(character, "id")},
+                        {"name", FieldReader::field(character, "name")},
+                        {"realm", FieldReader::field(character, "realm")},
+                        {"gameid", FieldReader::field(character, "gameid")}};
     }
   }
   return nullptr;
@@ -131,7 +109,8 @@ base::Json JudgingRequests::ownerOf(const std::string& characterId, const std::s
 int64_t JudgingRequests::findProfile(const std::string& name, const std::string& realm) {
   int64_t id = 0;
   store_.read([&](ServingStore::Work& work) {
-    id = judgingNumber(work.text("SELECT id FROM pig_profiles WHERE charactername = ? AND realm = ?", {name, realm}), 0);
+    id = FieldReader::wholeNumber(
+        work.text("SELECT id FROM pig_profiles WHERE charactername = ? AND realm = ?", {name, realm}), 0);
   });
   return id;
 }
@@ -143,7 +122,8 @@ int64_t JudgingRequests::profileFor(const std::string& name, const std::string& 
     work.run("INSERT OR IGNORE INTO pig_profiles (character_id, gameid, charactername, realm, userid, img, base_weight,"
              " tags, level) VALUES (?, ?, ?, ?, ?, '', 0, '[]', '1')",
              {characterId, gameId.empty() ? std::string(kLeagueGameId) : gameId, name, realm, owner});
-    id = judgingNumber(work.text("SELECT id FROM pig_profiles WHERE charactername = ? AND realm = ?", {name, realm}), 0);
+    id = FieldReader::wholeNumber(
+        work.text("SELECT id FROM pig_profiles WHERE charactername = ? AND realm = ?", {name, realm}), 0);
     return true;
   });
   return id;
@@ -152,7 +132,8 @@ int64_t JudgingRequests::profileFor(const std::string& name, const std::string& 
 int64_t JudgingRequests::weightOf(int64_t id) {
   int64_t weight = 0;
   store_.read([&](ServingStore::Work& work) {
-    weight = judgingNumber(work.text(std::string("SELECT ") + kWeightSql + " FROM pig_profiles p WHERE p.id = ?", {id}), 0);
+    weight = FieldReader::wholeNumber(
+        work.text(std::string("SELECT ") + kWeightSql + " FROM pig_profiles p WHERE p.id = ?", {id}), 0);
   });
   return weight;
 }
@@ -165,25 +146,26 @@ base::Json JudgingRequests::profile(int64_t id) {
     rows = work.rows(
         "SELECT id, character_id, gameid, charactername, realm, userid, img, tags, level FROM pig_profiles WHERE id = ?",
         {id});
-    heaviest = judgingNumber(work.text(std::string("SELECT MAX(") + kWeightSql + ") FROM pig_profiles p"), 0);
+    heaviest =
+        FieldReader::wholeNumber(work.text(std::string("SELECT MAX(") + kWeightSql + ") FROM pig_profiles p"), 0);
     latest = work.text("SELECT msg FROM gag_posts WHERE ptm_id = ? ORDER BY id DESC LIMIT 1", {id});
   });
   if (rows.empty()) return nullptr;
   const auto& row = rows.front();
-  base::Json tags = base::Json::parse(judgingText(row[7]), nullptr, false);
+  base::Json tags = base::Json::parse(FieldReader::text(row[7]), nullptr, false);
   if (!tags.is_array()) tags = base::Json::array();
-  return base::Json{{"id", judgingText(row[0])},
-                    {"characterId", judgingText(row[1])},
-                    {"gameid", judgingText(row[2])},
-                    {"charactername", judgingText(row[3])},
-                    {"realm", judgingText(row[4])},
-                    {"userid", judgingText(row[5])},
-                    {"img", judgingText(row[6])},
+  return base::Json{{"id", FieldReader::text(row[0])},
+                    {"characterId", FieldReader::text(row[1])},
+                    {"gameid", FieldReader::text(row[2])},
+                    {"charactername", FieldReader::text(row[3])},
+                    {"realm", FieldReader::text(row[4])},
+                    {"userid", FieldReader::text(row[5])},
+                    {"img", FieldReader::text(row[6])},
                     {"weight", std::to_string(weightOf(id))},
                     {"maxWeight", std::to_string(std::max(kLeastMaxWeight, heaviest))},
                     {"tags", tags},
                     {"judgeContent", latest},
-                    {"level", judgingText(row[8])},
+                    {"level", FieldReader::text(row[8])},
                     {"voice", ""}};
 }
 
@@ -192,13 +174,13 @@ base::Json JudgingRequests::profileByCharacter(const AppRequest& request, const 
   if (characterId.empty()) return RequestTable::refused("参数错误");
   int64_t id = 0;
   store_.read([&](ServingStore::Work& work) {
-    id = judgingNumber(work.text("SELECT id FROM pig_profiles WHERE character_id = ?", {characterId}), 0);
+    id = FieldReader::wholeNumber(work.text("SELECT id FROM pig_profiles WHERE character_id = ?", {characterId}), 0);
   });
   if (id == 0) {
     const base::Json owner = ownerOf(characterId, "", "");
     if (owner.is_null()) return RequestTable::refused("角色不存在");
-    id = profileFor(judgingField(owner, "name"), judgingField(owner, "realm"), characterId,
-                    judgingField(owner, "gameid"), judgingField(owner, "owner"));
+    id = profileFor(FieldReader::field(owner, "name"), FieldReader::field(owner, "realm"), characterId,
+                    FieldReader::field(owner, "gameid"), FieldReader::field(owner, "owner"));
   }
   return RequestTable::ok(profile(id));
 }
@@ -206,7 +188,7 @@ base::Json JudgingRequests::profileByCharacter(const AppRequest& request, const 
 base::Json JudgingRequests::profileByName(const AppRequest& request, const std::string&) {
   const std::string ptmId = request.param("ptmId");
   if (!ptmId.empty()) {
-    const base::Json found = profile(judgingNumber(ptmId, -1));
+    const base::Json found = profile(FieldReader::wholeNumber(ptmId, -1));
     return found.is_null() ? RequestTable::refused("猪队友不存在") : RequestTable::ok(found);
   }
   const std::string name = request.param("charactername");
@@ -215,22 +197,23 @@ base::Json JudgingRequests::profileByName(const AppRequest& request, const std::
   int64_t id = findProfile(name, realm);
   if (id == 0) {
     const base::Json owner = ownerOf("", name, realm);
-    id = profileFor(name, realm, judgingField(owner, "id"), judgingField(owner, "gameid"), judgingField(owner, "owner"));
+    id = profileFor(name, realm, FieldReader::field(owner, "id"), FieldReader::field(owner, "gameid"),
+                    FieldReader::field(owner, "owner"));
   }
   return RequestTable::ok(profile(id));
 }
 
 base::Json JudgingRequests::judgements(const AppRequest& request, const std::string& userId) {
-  const int64_t ptmId = judgingNumber(request.param("ptmId"), -1);
-  const int64_t size = std::clamp<int64_t>(judgingNumber(request.param("maxSize"), 20), 0, kJudgingPageLimit);
+  const int64_t ptmId = FieldReader::wholeNumber(request.param("ptmId"), -1);
+  const int64_t size =
+      std::clamp<int64_t>(FieldReader::wholeNumber(request.param("maxSize"), 20), 0, kJudgingPageLimit);
   const std::string before = request.param("judgeId");
   std::vector<int64_t> ids;
   store_.read([&](ServingStore::Work& work) {
-    const auto rows = work.rows("SELECT id FROM gag_posts WHERE ptm_id = ? AND id < ? ORDER BY id DESC LIMIT ?",
-                                {ptmId,
-                                 before.empty() ? std::numeric_limits<int64_t>::max() : judgingNumber(before, 0),
-                                 size});
-    for (const auto& row : rows) ids.push_back(judgingNumber(judgingText(row[0]), 0));
+    const auto rows = work.rows(
+        "SELECT id FROM gag_posts WHERE ptm_id = ? AND id < ? ORDER BY id DESC LIMIT ?",
+        {ptmId, before.empty() ? std::numeric_limits<int64_t>::max() : FieldReader::wholeNumber(before, 0), size});
+    for (const auto& row : rows) ids.push_back(FieldReader::wholeNumber(FieldReader::text(row[0]), 0));
   });
   base::Json page = base::Json::array();
   for (int64_t id : ids) {
@@ -238,10 +221,10 @@ base::Json JudgingRequests::judgements(const AppRequest& request, const std::str
     if (row.is_null()) continue;
     // The feed names the author as a post's author is named; an anonymous one stays unnamed.
     const base::Json& from = row["fromUser"];
-    row["user"] = base::Json{{"userid", judgingField(from, "userid")},
-                             {"nickname", judgingField(from, "nickname")},
-                             {"img", judgingField(from, "userImg")},
-                             {"gender", judgingField(from, "gender")},
+    row["user"] = base::Json{{"userid", FieldReader::field(from, "userid")},
+                             {"nickname", FieldReader::field(from, "nickname")},
+                             {"img", FieldReader::field(from, "userImg")},
+                             {"gender", FieldReader::field(from, "gender")},
                              {"alias", ""}};
     page.push_back(std::move(row));
   }
@@ -254,7 +237,7 @@ base::Json JudgingRequests::judge(const AppRequest& request, const std::string& 
   int64_t ptmId = 0;
   base::Json found;
   if (const std::string given = request.param("ptmId"); !given.empty()) {
-    ptmId = judgingNumber(given, -1);
+    ptmId = FieldReader::wholeNumber(given, -1);
     found = profile(ptmId);
     if (found.is_null()) return RequestTable::refused("猪队友不存在");
   } else {
@@ -264,34 +247,37 @@ base::Json JudgingRequests::judge(const AppRequest& request, const std::string& 
     const base::Json owner = ownerOf("", name, realm);
     ptmId = findProfile(name, realm);
     if (ptmId == 0)
-      ptmId = profileFor(name, realm, judgingField(owner, "id"), request.param("gameid"), judgingField(owner, "owner"));
+      ptmId = profileFor(name, realm, FieldReader::field(owner, "id"), request.param("gameid"),
+                         FieldReader::field(owner, "owner"));
     found = profile(ptmId);
   }
   // The judgement is the session user's, whatever "userId" the request names.
-  const int64_t id = boards_.addGagPost(userId, request.param("anonymous") == "1",
-                                        judgingTarget(found, request.param("fromCharacterName")), content,
-                                        judgingField(found, "gameid"), request.param("gid"), ptmId, request.param("img"));
+  const int64_t id = boards_.addGagPost(
+      userId, request.param("anonymous") == "1", judgingTarget(found, request.param("fromCharacterName")), content,
+      FieldReader::field(found, "gameid"), request.param("gid"), ptmId, request.param("img"));
   return RequestTable::ok(boards_.gagPost(id, userId));
 }
 
 base::Json JudgingRequests::likers(const AppRequest& request, const std::string&) {
-  const int64_t postId = judgingNumber(request.param("judgeId"), -1);
-  const int64_t size = std::clamp<int64_t>(judgingNumber(request.param("maxSize"), 20), 0, kJudgingPageLimit);
+  const int64_t postId = FieldReader::wholeNumber(request.param("judgeId"), -1);
+  const int64_t size =
+      std::clamp<int64_t>(FieldReader::wholeNumber(request.param("maxSize"), 20), 0, kJudgingPageLimit);
   const std::string before = request.param("praiseId");
   std::vector<ServingStore::Row> rows;
   store_.read([&](ServingStore::Work& work) {
     rows = work.rows(
-        "SELECT rowid, user_id FROM gag_likes WHERE post_id = ? AND liked = 1 AND rowid < ? ORDER BY rowid DESC LIMIT ?",
-        {postId, before.empty() ? std::numeric_limits<int64_t>::max() : judgingNumber(before, 0), size});
+        "SELECT rowid, user_id FROM gag_likes WHERE post_id = ? AND liked = 1 AND rowid < ? ORDER BY rowid DESC LIMIT "
+        "?",
+        {postId, before.empty() ? std::numeric_limits<int64_t>::max() : FieldReader::wholeNumber(before, 0), size});
   });
   base::Json page = base::Json::array();
   for (const auto& row : rows) {
-    const base::Json user = boards_.gagUser(judgingText(row[1]));
-    page.push_back(base::Json{{"id", judgingText(row[0])},
-                              {"userid", judgingField(user, "userid")},
-                              {"nickname", judgingField(user, "nickname")},
-                              {"img", judgingField(user, "userImg")},
-                              {"gender", judgingField(user, "gender")},
+    const base::Json user = boards_.gagUser(FieldReader::text(row[1]));
+    page.push_back(base::Json{{"id", FieldReader::text(row[0])},
+                              {"userid", FieldReader::field(user, "userid")},
+                              {"nickname", FieldReader::field(user, "nickname")},
+                              {"img", FieldReader::field(user, "userImg")},
+                              {"gender", FieldReader::field(user, "gender")},
                               {"alias", ""}});
   }
   return RequestTable::ok(std::move(page));
@@ -330,19 +316,19 @@ base::Json JudgingRequests::side(int64_t matchId, int sideNumber, const std::str
   });
   base::Json players = base::Json::array();
   for (const auto& row : rows) {
-    const std::string name = judgingText(row[0]);
-    const std::string realm = judgingText(row[1]);
-    const std::string characterId = judgingText(row[2]);
-    const std::string hero = judgingText(row[3]);
-    const bool bot = judgingNumber(judgingText(row[7]), 0) != 0;
+    const std::string name = FieldReader::text(row[0]);
+    const std::string realm = FieldReader::text(row[1]);
+    const std::string characterId = FieldReader::text(row[2]);
+    const std::string hero = FieldReader::text(row[3]);
+    const bool bot = FieldReader::wholeNumber(FieldReader::text(row[7]), 0) != 0;
     base::Json player{{"charactername", name},
                       {"realm", realm},
                       {"characterId", characterId},
                       {"gameid", kLeagueGameId},
                       {"heroImg", hero.empty() ? std::string() : pictureBase_ + hero},
-                      {"standings", judgingText(row[4])},
-                      {"superStar", judgingText(row[5])},
-                      {"blame", judgingText(row[6])},
+                      {"standings", FieldReader::text(row[4])},
+                      {"superStar", FieldReader::text(row[5])},
+                      {"blame", FieldReader::text(row[6])},
                       // Flags read 0 as yes.
                       {"isBot", bot ? "0" : "1"},
                       {"isMe", name == askerName && realm == askerRealm ? "0" : "1"},
@@ -352,10 +338,10 @@ base::Json JudgingRequests::side(int64_t matchId, int sideNumber, const std::str
                       {"estimateImg", ""}};
     if (!bot) {
       const base::Json owner = ownerOf(characterId, "", "");
-      const int64_t ptmId = profileFor(name, realm, characterId, kLeagueGameId, judgingField(owner, "owner"));
+      const int64_t ptmId = profileFor(name, realm, characterId, kLeagueGameId, FieldReader::field(owner, "owner"));
       int64_t count = 0;
       store_.read([&](ServingStore::Work& work) {
-        count = judgingNumber(work.text("SELECT COUNT(*) FROM gag_posts WHERE ptm_id = ?", {ptmId}), 0);
+        count = FieldReader::wholeNumber(work.text("SELECT COUNT(*) FROM gag_posts WHERE ptm_id = ?", {ptmId}), 0);
       });
       player["ptmId"] = std::to_string(ptmId);
       player["weight"] = std::to_string(weightOf(ptmId));
@@ -369,7 +355,7 @@ base::Json JudgingRequests::side(int64_t matchId, int sideNumber, const std::str
 base::Json JudgingRequests::recentMatch(const AppRequest& request, const std::string&) {
   const std::string name = request.param("charactername");
   const std::string realm = request.param("realm");
-  const int64_t index = std::max<int64_t>(0, judgingNumber(request.param("index"), 0));
+  const int64_t index = std::max<int64_t>(0, FieldReader::wholeNumber(request.param("index"), 0));
   std::vector<ServingStore::Row> rows;
   store_.read([&](ServingStore::Work& work) {
     rows = work.rows(
@@ -381,11 +367,11 @@ base::Json JudgingRequests::recentMatch(const AppRequest& request, const std::st
   // No match at that place: an empty entity.
   if (name.empty() || rows.empty()) return RequestTable::ok(base::Json::object());
   const auto& row = rows.front();
-  const int64_t matchId = judgingNumber(judgingText(row[0]), 0);
-  const int mySide = static_cast<int>(judgingNumber(judgingText(row[4]), 0));
-  const bool won = judgingNumber(judgingText(row[3]), -1) == mySide;
-  return RequestTable::ok(base::Json{{"gid", judgingText(row[1])},
-                                     {"matchTime", judgingText(row[2])},
+  const int64_t matchId = FieldReader::wholeNumber(FieldReader::text(row[0]), 0);
+  const int mySide = static_cast<int>(FieldReader::wholeNumber(FieldReader::text(row[4]), 0));
+  const bool won = FieldReader::wholeNumber(FieldReader::text(row[3]), -1) == mySide;
+  return RequestTable::ok(base::Json{{"gid", FieldReader::text(row[1])},
+                                     {"matchTime", FieldReader::text(row[2])},
                                      {"isWin", won ? "0" : "1"},
                                      {"myTeam", side(matchId, mySide, name, realm)}});
 }
@@ -394,10 +380,10 @@ base::Json JudgingRequests::currentMatch(const AppRequest& request, const std::s
   std::string name = request.param("characterName");
   std::string realm = request.param("realm");
   if (const std::string ptmId = request.param("ptmId"); !ptmId.empty()) {
-    const base::Json found = profile(judgingNumber(ptmId, -1));
+    const base::Json found = profile(FieldReader::wholeNumber(ptmId, -1));
     if (found.is_null()) return RequestTable::refused("猪队友不存在");
-    name = judgingField(found, "charactername");
-    realm = judgingField(found, "realm");
+    name = FieldReader::field(found, "charactername");
+    realm = FieldReader::field(found, "realm");
   }
   std::vector<ServingStore::Row> rows;
   store_.read([&](ServingStore::Work& work) {
@@ -409,16 +395,16 @@ base::Json JudgingRequests::currentMatch(const AppRequest& request, const std::s
   // Not playing: an empty entity.
   if (name.empty() || rows.empty()) return RequestTable::ok(base::Json::object());
   const auto& row = rows.front();
-  const int64_t matchId = judgingNumber(judgingText(row[0]), 0);
-  const int mySide = static_cast<int>(judgingNumber(judgingText(row[2]), 0));
-  const int64_t rate = judgingNumber(judgingText(row[1]), 50);
+  const int64_t matchId = FieldReader::wholeNumber(FieldReader::text(row[0]), 0);
+  const int mySide = static_cast<int>(FieldReader::wholeNumber(FieldReader::text(row[2]), 0));
+  const int64_t rate = FieldReader::wholeNumber(FieldReader::text(row[1]), 50);
   return RequestTable::ok(base::Json{{"myTeam", side(matchId, mySide, name, realm)},
                                      {"enemyTeam", side(matchId, 1 - mySide, name, realm)},
                                      {"winRate", std::to_string(mySide == 0 ? rate : 100 - rate) + "%"}});
 }
 
 base::Json JudgingRequests::share(const AppRequest& request, const std::string&) {
-  const int64_t ptmId = judgingNumber(request.param("ptmId"), -1);
+  const int64_t ptmId = FieldReader::wholeNumber(request.param("ptmId"), -1);
   bool counted = false;
   store_.write([&](ServingStore::Work& work) {
     counted = work.run("UPDATE pig_profiles SET shares = shares + 1 WHERE id = ?", {ptmId}) > 0;
@@ -428,12 +414,12 @@ base::Json JudgingRequests::share(const AppRequest& request, const std::string&)
 }
 
 base::Json JudgingRequests::place(const AppRequest& request, const std::string&) {
-  const int64_t ptmId = judgingNumber(request.param("ptmId"), -1);
+  const int64_t ptmId = FieldReader::wholeNumber(request.param("ptmId"), -1);
   if (profile(ptmId).is_null()) return RequestTable::refused("猪队友不存在");
   const int64_t weight = weightOf(ptmId);
   int64_t heavier = 0;
   store_.read([&](ServingStore::Work& work) {
-    heavier = judgingNumber(
+    heavier = FieldReader::wholeNumber(
         work.text(std::string("SELECT COUNT(*) FROM pig_profiles p WHERE ") + kWeightSql + " > ?", {weight}), 0);
   });
   return RequestTable::ok(base::Json{{"rank", std::to_string(heavier + 1)}});

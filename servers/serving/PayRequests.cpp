@@ -14,6 +14,7 @@
 #include "base/Log.h"
 #include "base/PercentEscape.h"
 #include "serving/AppRequest.h"
+#include "serving/FieldReader.h"
 #include "serving/LoopbackHttpServer.h"
 #include "serving/PaySignatures.h"
 #include "serving/ServingStore.h"
@@ -28,14 +29,6 @@ int64_t payRequestsNowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
-
-std::string payRequestsText(const base::Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
-  return {};
-}
-
-int64_t payRequestsNumber(const base::Json& value) { return value.is_number_integer() ? value.get<int64_t>() : 0; }
 
 std::string randomDigits(size_t count) {
   static thread_local std::mt19937_64 generator{std::random_device{}()};
@@ -167,12 +160,12 @@ base::Json PayRequests::openOrder(const std::string& me, const AppRequest& reque
   const auto& row = rows[0];
   return RequestTable::ok({{"orderCode", orderCode},
                            {"itemId", goodsId},
-                           {"name", payRequestsText(row[0])},
-                           {"description", payRequestsText(row[1])},
-                           {"img", payRequestsText(row[2])},
-                           {"price", payRequestsNumber(row[3])},
-                           {"discountPrice", payRequestsNumber(row[4])},
-                           {"discount", payRequestsNumber(row[5])}});
+                           {"name", FieldReader::integerText(row[0])},
+                           {"description", FieldReader::integerText(row[1])},
+                           {"img", FieldReader::integerText(row[2])},
+                           {"price", FieldReader::number(row[3])},
+                           {"discountPrice", FieldReader::number(row[4])},
+                           {"discount", FieldReader::number(row[5])}});
 }
 
 base::Json PayRequests::placeOrder(const std::string& me, const AppRequest& request) {
@@ -264,12 +257,12 @@ bool PayRequests::alipayNotice(const std::string& body) {
              "SELECT o.order_code, g.name, g.description, o.amount FROM pay_orders o "
              "JOIN pay_goods g ON g.id = o.goods_id WHERE o.state = 'placed' AND o.pay_type = 'alipay' "
              "ORDER BY o.created, o.order_code")) {
-      if (payWithoutQuotes(payRequestsText(row[1])) != field(fields, "subject") ||
-          payWithoutQuotes(payRequestsText(row[2])) != field(fields, "body") ||
-          payYuanText(payRequestsNumber(row[3])) != field(fields, "total_fee"))
+      if (payWithoutQuotes(FieldReader::integerText(row[1])) != field(fields, "subject") ||
+          payWithoutQuotes(FieldReader::integerText(row[2])) != field(fields, "body") ||
+          payYuanText(FieldReader::number(row[3])) != field(fields, "total_fee"))
         continue;
       paid = work.run("UPDATE pay_orders SET state = 'paid', trade_no = ? WHERE order_code = ? AND state = 'placed'",
-                      {tradeNo, payRequestsText(row[0])}) == 1;
+                      {tradeNo, FieldReader::integerText(row[0])}) == 1;
       return paid;
     }
     return false;

@@ -6,6 +6,7 @@
 #include "serving/AccountBook.h"
 #include "serving/AccountRequests.h"
 #include "serving/AppRequest.h"
+#include "serving/FieldReader.h"
 #include "serving/GroupBook.h"
 #include "serving/ServingStore.h"
 
@@ -32,13 +33,6 @@ constexpr ProfileSeedChannel kProfileSeedChannels[] = {
     {"10002", "ch2002", "华东一区组队", "", -1, 2},
 };
 
-std::string profileTextOf(const base::Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
-  if (value.is_number()) return value.dump();
-  return {};
-}
-
 // The demo tasks every user starts with: finished ones can be collected at once.
 struct ProfileSeedTask {
   const char* id;
@@ -57,16 +51,6 @@ constexpr ProfileSeedTask kProfileSeedTasks[] = {
 };
 // The experience one level needs more than the level before.
 constexpr int64_t kProfileLevelStep = 100;
-
-int64_t profileCountOf(const base::Json& user, const char* key) {
-  if (!user.is_object() || !user.contains(key)) return 0;
-  const std::string text = profileTextOf(user[key]);
-  try {
-    return text.empty() ? 0 : std::stoll(text);
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
 
 }  // namespace
 
@@ -193,7 +177,7 @@ int64_t ProfileRequests::followersOf(const std::string& userId) {
 
 int64_t ProfileRequests::fansOf(const std::string& userId) {
   const auto account = accounts_.findByUserId(userId);
-  return (account ? profileCountOf(account->user, "fansnum") : 0) + followersOf(userId);
+  return (account ? FieldReader::numberField(account->user, "fansnum", 0) : 0) + followersOf(userId);
 }
 
 void ProfileRequests::addFollow(ServingStore::Work& work, const std::string& follower,
@@ -228,8 +212,7 @@ base::Json ProfileRequests::userPage(const AppRequest& request, const std::strin
   std::string gameIds;
   for (const auto& character : account->characters) {
     const std::string gameId =
-        character.is_object() && character.contains("gameid") ? profileTextOf(character["gameid"])
-                                                              : std::string();
+        character.is_object() && character.contains("gameid") ? FieldReader::text(character["gameid"]) : std::string();
     if (gameId.empty() || ("," + gameIds + ",").find("," + gameId + ",") != std::string::npos)
       continue;
     gameIds += (gameIds.empty() ? "" : ",") + gameId;
@@ -252,7 +235,7 @@ base::Json ProfileRequests::userPage(const AppRequest& request, const std::strin
   for (const std::string& groupId : groups_.groupsOf(userId)) {
     const auto group = groups_.find(groupId);
     if (!group) continue;
-    const std::string owner = profileTextOf(group->value("owner", base::Json("")));
+    const std::string owner = FieldReader::text(group->value("owner", base::Json("")));
     groupList.push_back({{"groupId", groupId},
                          {"groupName", group->value("groupName", base::Json(""))},
                          {"backgroundImg", group->value("backgroundImg", base::Json(""))},
@@ -283,7 +266,7 @@ base::Json ProfileRequests::userPage(const AppRequest& request, const std::strin
       {"gameids", gameIds},
       {"groupNum", std::to_string(groupList.size())},
       {"groupList", groupList},
-      {"zannum", std::to_string(profileCountOf(account->user, "zannum"))},
+      {"zannum", std::to_string(FieldReader::numberField(account->user, "zannum", 0))},
       {"fansnum", std::to_string(fans)},
       {"shiptype", relation(asker, userId)},
       {"level", user["level"]},
@@ -444,7 +427,7 @@ base::Json ProfileRequests::levelOf(const std::string& userId) {
   for (const auto& [key, fallback] :
        {std::pair{"level", "1"}, std::pair{"experience", "0"}, std::pair{"baseExperience", "0"},
         std::pair{"needExperience", "100"}}) {
-    const std::string text = user.contains(key) ? profileTextOf(user[key]) : std::string();
+    const std::string text = user.contains(key) ? FieldReader::text(user[key]) : std::string();
     level[key] = text.empty() ? fallback : text;
   }
   return level;
@@ -497,16 +480,16 @@ base::Json ProfileRequests::collectTaskReward(const AppRequest& request,
     task = base::parseJson(stored, false).value_or(nullptr);
   });
   if (!task.is_object()) return RequestTable::refused("任务不存在");
-  const std::string state = profileTextOf(task.value("taskState", base::Json("")));
+  const std::string state = FieldReader::text(task.value("taskState", base::Json("")));
   if (state == "2") return RequestTable::refused("奖励已经领取过了");
   if (state != "1") return RequestTable::refused("任务还没有完成");
 
-  const int64_t earned = profileCountOf(task, "experience");
+  const int64_t earned = FieldReader::numberField(task, "experience", 0);
   base::Json level = levelOf(asker);
-  int64_t current = profileCountOf(level, "level");
-  int64_t experience = profileCountOf(level, "experience") + earned;
-  int64_t base = profileCountOf(level, "baseExperience");
-  int64_t need = profileCountOf(level, "needExperience");
+  int64_t current = FieldReader::numberField(level, "level", 0);
+  int64_t experience = FieldReader::numberField(level, "experience", 0) + earned;
+  int64_t base = FieldReader::numberField(level, "baseExperience", 0);
+  int64_t need = FieldReader::numberField(level, "needExperience", 0);
   // Every threshold passed is one level more; the next level needs a step more than this one.
   while (need > 0 && experience >= base + need) {
     base += need;

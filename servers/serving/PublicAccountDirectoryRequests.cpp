@@ -9,6 +9,7 @@
 #include "serving/AppRequest.h"
 #include "serving/CloudPictures.h"
 #include "serving/CloudStorage.h"
+#include "serving/FieldReader.h"
 #include "serving/ServingStore.h"
 
 namespace serving {
@@ -18,12 +19,6 @@ namespace {
 constexpr const char* kDirectoryDemoMark = "demo public account directory";
 constexpr int64_t kWeekMs = 7LL * 24 * 3600 * 1000;
 constexpr int64_t kLargestPage = 100;
-
-std::string directoryText(const base::Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
-  return {};
-}
 
 int64_t directoryNow() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -87,10 +82,10 @@ base::Json PublicAccountDirectoryRequests::ranked(const std::string& gameId, int
         " WHERE a.gameid = ? GROUP BY a.id ORDER BY gained DESC, a.id LIMIT ? OFFSET ?",
         {directoryNow() - kWeekMs, gameId, size, first});
     for (const auto& row : rows)
-      list.push_back({{"id", directoryText(row[0])},
-                      {"img", directoryText(row[1])},
-                      {"name", directoryText(row[2])},
-                      {"introduction", directoryText(row[3])}});
+      list.push_back({{"id", FieldReader::integerText(row[0])},
+                      {"img", FieldReader::integerText(row[1])},
+                      {"name", FieldReader::integerText(row[2])},
+                      {"introduction", FieldReader::integerText(row[3])}});
   });
   return list;
 }
@@ -115,14 +110,14 @@ base::Json PublicAccountDirectoryRequests::articles(const std::string& gameId, c
     }
     for (const auto& row : rows) {
       const bool subscribed = row[8].is_number() && row[8].get<int64_t>() != 0;
-      list.push_back({{"id", directoryText(row[0])},
-                      {"chlId", directoryText(row[1])},
-                      {"img", directoryText(row[2])},
-                      {"chlImg", directoryText(row[3])},
-                      {"title", directoryText(row[4])},
-                      {"chlName", directoryText(row[5])},
-                      {"chlIntro", directoryText(row[6])},
-                      {"ownUserId", directoryText(row[7])},
+      list.push_back({{"id", FieldReader::integerText(row[0])},
+                      {"chlId", FieldReader::integerText(row[1])},
+                      {"img", FieldReader::integerText(row[2])},
+                      {"chlImg", FieldReader::integerText(row[3])},
+                      {"title", FieldReader::integerText(row[4])},
+                      {"chlName", FieldReader::integerText(row[5])},
+                      {"chlIntro", FieldReader::integerText(row[6])},
+                      {"ownUserId", FieldReader::integerText(row[7])},
                       {"isSubscri", subscribed ? "0" : "1"}});
     }
   });
@@ -138,10 +133,10 @@ base::Json PublicAccountDirectoryRequests::directory(const AppRequest& request, 
   store_.read([&](ServingStore::Work& work) {
     for (const auto& row :
          work.rows("SELECT id, img, theme, name FROM public_accounts WHERE gameid = ? ORDER BY id LIMIT 3", {gameId}))
-      entity["recChls"].push_back({{"id", directoryText(row[0])},
-                                   {"img", directoryText(row[1])},
-                                   {"theme", directoryText(row[2])},
-                                   {"name", directoryText(row[3])}});
+      entity["recChls"].push_back({{"id", FieldReader::integerText(row[0])},
+                                   {"img", FieldReader::integerText(row[1])},
+                                   {"theme", FieldReader::integerText(row[2])},
+                                   {"name", FieldReader::integerText(row[3])}});
   });
   return RequestTable::ok(entity);
 }
@@ -164,9 +159,9 @@ base::Json PublicAccountDirectoryRequests::gameAccounts(const AppRequest& reques
              " EXISTS (SELECT 1 FROM public_subscriptions s WHERE s.userid = ? AND s.account_id = a.id)"
              " FROM public_accounts a WHERE a.gameid = ? ORDER BY a.id",
              {me, request.param("gameid")}))
-      list.push_back({{"id", directoryText(row[0])},
-                      {"name", directoryText(row[1])},
-                      {"img", directoryText(row[2])},
+      list.push_back({{"id", FieldReader::integerText(row[0])},
+                      {"name", FieldReader::integerText(row[1])},
+                      {"img", FieldReader::integerText(row[2])},
                       {"iconImg2", ""},
                       {"isSelected", row[3].is_number() && row[3].get<int64_t>() != 0 ? "1" : "0"}});
   });
@@ -179,7 +174,7 @@ base::Json PublicAccountDirectoryRequests::choose(const AppRequest& request, con
   std::set<std::string> ofGame;
   store_.read([&](ServingStore::Work& work) {
     for (const auto& row : work.rows("SELECT id FROM public_accounts WHERE gameid = ?", {gameId}))
-      ofGame.insert(directoryText(row[0]));
+      ofGame.insert(FieldReader::integerText(row[0]));
   });
   for (const auto& id : chosen)
     if (!ofGame.count(id)) return RequestTable::refused("公众号不存在");

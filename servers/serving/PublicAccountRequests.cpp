@@ -7,8 +7,10 @@
 
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
+#include "serving/ArticlePage.h"
 #include "serving/CloudPictures.h"
 #include "serving/CloudStorage.h"
+#include "serving/FieldReader.h"
 #include "serving/ServingStore.h"
 
 namespace serving {
@@ -18,30 +20,9 @@ namespace {
 constexpr const char* kPublicAccountDemoMark = "demo public accounts";
 constexpr int64_t kHistoryPageLimit = 50;
 
-std::string publicText(const base::Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
-  if (value.is_number()) return value.dump();
-  return {};
-}
-
 int64_t publicNow() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
-}
-
-std::string publicEscaped(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
 }
 
 std::vector<std::string> publicSplitIds(const std::string& text) {
@@ -122,12 +103,17 @@ base::Json PublicAccountRequests::accountOf(const std::string& id, const std::st
     const auto& row = rows[0];
     const auto state =
         work.rows("SELECT info_state FROM public_subscriptions WHERE userid = ? AND account_id = ?", {asker, id});
-    entity = {{"id", publicText(row[0])},          {"gameid", publicText(row[1])},
-              {"name", publicText(row[2])},        {"img", publicText(row[3])},
-              {"introduction", publicText(row[4])}, {"theme", publicText(row[5])},
-              {"author", publicText(row[6])},      {"ownUserId", publicText(row[7])},
-              {"createTime", publicText(row[8])},  {"isSubscri", state.empty() ? "1" : "0"},
-              {"infoState", state.empty() ? "1" : publicText(state[0][0])},
+    entity = {{"id", FieldReader::text(row[0])},
+              {"gameid", FieldReader::text(row[1])},
+              {"name", FieldReader::text(row[2])},
+              {"img", FieldReader::text(row[3])},
+              {"introduction", FieldReader::text(row[4])},
+              {"theme", FieldReader::text(row[5])},
+              {"author", FieldReader::text(row[6])},
+              {"ownUserId", FieldReader::text(row[7])},
+              {"createTime", FieldReader::text(row[8])},
+              {"isSubscri", state.empty() ? "1" : "0"},
+              {"infoState", state.empty() ? "1" : FieldReader::text(state[0][0])},
               {"superstar", "0"}};
   });
   return entity;
@@ -141,26 +127,26 @@ base::Json PublicAccountRequests::articleOf(const std::string& id) {
     const auto& row = rows[0];
     const auto owner = work.rows(
         "SELECT name, img, introduction, gameid, owner, author FROM public_accounts WHERE id = ?", {row[1]});
-    entity = {{"id", publicText(row[0])},
-              {"chlId", publicText(row[1])},
-              {"title", publicText(row[2])},
-              {"introduction", publicText(row[3])},
-              {"img", publicText(row[4])},
-              {"releaseTime", publicText(row[5])},
-              {"url_link", pageBase_ + kPagePath + publicText(row[0]) + "?v=1"}};
+    entity = {{"id", FieldReader::text(row[0])},
+              {"chlId", FieldReader::text(row[1])},
+              {"title", FieldReader::text(row[2])},
+              {"introduction", FieldReader::text(row[3])},
+              {"img", FieldReader::text(row[4])},
+              {"releaseTime", FieldReader::text(row[5])},
+              {"url_link", pageBase_ + kPagePath + FieldReader::text(row[0]) + "?v=1"}};
     if (!owner.empty()) {
-      entity["chlName"] = publicText(owner[0][0]);
-      entity["chlImg"] = publicText(owner[0][1]);
-      entity["chlIntro"] = publicText(owner[0][2]);
-      entity["gameid"] = publicText(owner[0][3]);
-      entity["ownUserId"] = publicText(owner[0][4]);
-      entity["author"] = publicText(owner[0][5]);
+      entity["chlName"] = FieldReader::text(owner[0][0]);
+      entity["chlImg"] = FieldReader::text(owner[0][1]);
+      entity["chlIntro"] = FieldReader::text(owner[0][2]);
+      entity["gameid"] = FieldReader::text(owner[0][3]);
+      entity["ownUserId"] = FieldReader::text(owner[0][4]);
+      entity["author"] = FieldReader::text(owner[0][5]);
     }
   });
   if (entity.is_object()) {
     std::string nickname;
-    if (auto user = accounts_.findByUserId(publicText(entity.value("ownUserId", base::Json()))))
-      nickname = publicText(user->user.value("nickname", base::Json()));
+    if (auto user = accounts_.findByUserId(FieldReader::text(entity.value("ownUserId", base::Json()))))
+      nickname = FieldReader::text(user->user.value("nickname", base::Json()));
     entity["ownUserNickName"] = nickname;
   }
   return entity;
@@ -234,7 +220,7 @@ base::Json PublicAccountRequests::history(const AppRequest& request, const std::
           " ORDER BY released DESC, id DESC LIMIT ?",
           {id, last[0][0], last[0][0], last[0][1], size});
     }
-    for (const auto& row : rows) ids.push_back(publicText(row[0]));
+    for (const auto& row : rows) ids.push_back(FieldReader::text(row[0]));
   });
   base::Json list = base::Json::array();
   for (const auto& articleId : ids) list.push_back(articleOf(articleId));
@@ -250,17 +236,20 @@ base::Json PublicAccountRequests::channelItemOf(const std::string& id) {
         work.rows("SELECT id, title, summary, img, link_url, owner FROM channel_contents WHERE id = ?", {id});
     if (rows.empty()) return;
     const auto& row = rows[0];
-    const std::string link = publicText(row[4]);
-    entity = {{"id", publicText(row[0])},     {"title", publicText(row[1])},
-              {"introduction", publicText(row[2])}, {"img", publicText(row[3])},
+    const std::string link = FieldReader::text(row[4]);
+    entity = {{"id", FieldReader::text(row[0])},
+              {"title", FieldReader::text(row[1])},
+              {"introduction", FieldReader::text(row[2])},
+              {"img", FieldReader::text(row[3])},
               {"url_link", link.rfind('/', 0) == 0 ? pageBase_ + link : link},
-              {"chlId", ""},                  {"chlImg", ""},
-              {"ownUserId", publicText(row[5])}};
+              {"chlId", ""},
+              {"chlImg", ""},
+              {"ownUserId", FieldReader::text(row[5])}};
   });
   if (entity.is_object()) {
     std::string nickname;
-    if (auto user = accounts_.findByUserId(publicText(entity["ownUserId"])))
-      nickname = publicText(user->user.value("nickname", base::Json()));
+    if (auto user = accounts_.findByUserId(FieldReader::text(entity["ownUserId"])))
+      nickname = FieldReader::text(user->user.value("nickname", base::Json()));
     entity["ownUserNickName"] = nickname;
   }
   return entity;
@@ -284,8 +273,8 @@ base::Json PublicAccountRequests::pending(const AppRequest&, const std::string& 
                "SELECT id FROM public_articles WHERE account_id = ? AND id NOT IN "
                "(SELECT article_id FROM public_deliveries WHERE userid = ?) ORDER BY released, id",
                {account[0], me}))
-        ids.push_back(publicText(row[0]));
-      if (!ids.empty()) waiting.emplace_back(publicText(account[0]), std::move(ids));
+        ids.push_back(FieldReader::text(row[0]));
+      if (!ids.empty()) waiting.emplace_back(FieldReader::text(account[0]), std::move(ids));
     }
   });
   base::Json list = base::Json::array();
@@ -314,7 +303,7 @@ std::vector<std::string> PublicAccountRequests::gamesOf(const std::string& me) {
   std::vector<std::string> games;
   if (const auto account = accounts_.findByUserId(me)) {
     for (const auto& character : account->characters) {
-      const std::string game = publicText(character.value("gameid", base::Json()));
+      const std::string game = FieldReader::text(character.value("gameid", base::Json()));
       if (!game.empty() && std::find(games.begin(), games.end(), game) == games.end()) games.push_back(game);
     }
   }
@@ -333,9 +322,9 @@ base::Json PublicAccountRequests::dailyNews(const AppRequest&, const std::string
                "WHERE c.gameid = ? AND a.id NOT IN (SELECT article_id FROM public_daily_news WHERE userid = ? AND "
                "acknowledged = 1) ORDER BY a.released, a.id",
                {game, me})) {
-        items.push_back({{"id", publicText(row[0])},
-                         {"editorNote", publicText(row[1])},
-                         {"time", publicText(row[2])},
+        items.push_back({{"id", FieldReader::text(row[0])},
+                         {"editorNote", FieldReader::text(row[1])},
+                         {"time", FieldReader::text(row[2])},
                          {"gameid", game}});
         work.run("INSERT OR IGNORE INTO public_daily_news (userid, article_id, gameid) VALUES (?, ?, ?)",
                  {me, row[0], game});
@@ -385,31 +374,28 @@ base::Json PublicAccountRequests::hotNews(const AppRequest& request, const std::
 // ---- Pages ----
 
 std::optional<HttpAnswer> PublicAccountRequests::page(const HttpRequestRecord& record) {
-  if (record.method != "GET" || record.path.rfind(kPagePath, 0) != 0) return std::nullopt;
-  std::string id = record.path.substr(std::string(kPagePath).size());
-  id = id.substr(0, id.find('?'));
+  const auto id = ArticlePage::idOf(record, kPagePath);
+  if (!id) return std::nullopt;
   std::vector<ServingStore::Row> rows;
   store_.read([&](ServingStore::Work& work) {
-    rows = work.rows("SELECT title, introduction, img, body, account_id FROM public_articles WHERE id = ?", {id});
+    rows = work.rows("SELECT title, introduction, img, body, account_id FROM public_articles WHERE id = ?", {*id});
   });
-  if (rows.empty()) return HttpAnswer{404, "text/plain;charset=UTF-8", "not found"};
-  const std::string title = publicEscaped(publicText(rows[0][0]));
-  const std::string picture = pictureBase_ + publicText(rows[0][2]);
-  std::string html =
-      "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>" +
-      title +
+  if (rows.empty()) return ArticlePage::notFound();
+  const std::string title = ArticlePage::escaped(FieldReader::text(rows[0][0]));
+  const std::string picture = pictureBase_ + FieldReader::text(rows[0][2]);
+  const std::string head =
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>" + title +
       "</title><style>body{font-family:sans-serif;margin:14px;color:#333}img{width:100%;border-radius:6px}"
       "a{display:inline-block;margin:10px 8px 0 0;padding:8px 12px;background:#eef4fb;border-radius:6px;"
-      "color:#2a78c8;text-decoration:none}</style></head><body><h2>" +
-      title + "</h2><p style=\"color:#999\">" + publicEscaped(publicText(rows[0][1])) + "</p>";
-  if (!publicText(rows[0][2]).empty())
-    html += "<img src=\"" + publicEscaped(picture) + "\" onclick=\"location.href='pmqprotocol:" +
-            publicEscaped(picture) + "'\">";
-  html += "<p>" + publicEscaped(publicText(rows[0][3])) + "</p>";
-  html += "<a href=\"objc://onProfielClick\">公众号详情</a><a href=\"objc://onDyortClick/state=0\">订阅公众号</a>";
-  html += "</body></html>";
-  return HttpAnswer{200, "text/html;charset=UTF-8", std::move(html)};
+      "color:#2a78c8;text-decoration:none}</style>";
+  std::string body =
+      "<h2>" + title + "</h2><p style=\"color:#999\">" + ArticlePage::escaped(FieldReader::text(rows[0][1])) + "</p>";
+  if (!FieldReader::text(rows[0][2]).empty())
+    body += "<img src=\"" + ArticlePage::escaped(picture) +
+            "\" onclick=\"location.href='pmqprotocol:" + ArticlePage::escaped(picture) + "'\">";
+  body += "<p>" + ArticlePage::escaped(FieldReader::text(rows[0][3])) + "</p>";
+  body += "<a href=\"objc://onProfielClick\">公众号详情</a><a href=\"objc://onDyortClick/state=0\">订阅公众号</a>";
+  return ArticlePage::document(head, body);
 }
 
 // ---- The demo accounts ----

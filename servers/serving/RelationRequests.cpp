@@ -13,6 +13,7 @@
 #include "serving/AppRequest.h"
 #include "serving/CloudPictures.h"
 #include "serving/CloudStorage.h"
+#include "serving/FieldReader.h"
 #include "serving/ProfileRequests.h"
 #include "serving/ServingStore.h"
 
@@ -23,14 +24,6 @@ namespace {
 constexpr const char* kRelationSeedMark = "demo relations";
 constexpr int kRelationPictureSide = 200;
 
-std::string relationText(const base::Json& entry, const char* key) {
-  if (!entry.is_object() || !entry.contains(key)) return {};
-  const base::Json& value = entry[key];
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number()) return value.dump();
-  return {};
-}
-
 const base::Json& relationList(const base::Json& seed, const char* key) {
   static const base::Json empty = base::Json::array();
   return seed.is_object() && seed.contains(key) && seed[key].is_array() ? seed[key] : empty;
@@ -40,7 +33,7 @@ const base::Json& relationList(const base::Json& seed, const char* key) {
 std::string relationGameIds(const base::Json& characters) {
   std::string ids;
   for (const auto& character : characters) {
-    const std::string gameId = relationText(character, "gameid");
+    const std::string gameId = FieldReader::field(character, "gameid");
     if (gameId.empty() || ("," + ids + ",").find("," + gameId + ",") != std::string::npos) continue;
     ids += (ids.empty() ? "" : ",") + gameId;
   }
@@ -51,13 +44,6 @@ int64_t relationNowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
-}
-
-int64_t relationNumber(const std::string& text, int64_t fallback) {
-  if (text.empty()) return fallback;
-  char* end = nullptr;
-  const long long value = std::strtoll(text.c_str(), &end, 10);
-  return end && *end == '\0' ? value : fallback;
 }
 
 // What a visit's trace (the class name of the screen the visitor came from) shows.
@@ -115,14 +101,14 @@ void RelationRequests::addTo(RequestTable& table) {
     base::Json answer = profile_.userPage(request, asker);
     const std::string owner = request.param("userid");
     const std::string trace = request.param("trace");
-    if (!trace.empty() && owner != asker && relationText(answer, "errorcode") == "0")
+    if (!trace.empty() && owner != asker && FieldReader::field(answer, "errorcode") == "0")
       recordVisit(owner, asker, trace);
     return answer;
   });
   // Black-listing as before, stamped with its time for the black list.
   table.add("226", Access::Session, [this](const AppRequest& request, const std::string& asker) {
     base::Json answer = profile_.block(request, asker);
-    if (relationText(answer, "errorcode") == "0") {
+    if (FieldReader::field(answer, "errorcode") == "0") {
       store_.write([&](ServingStore::Work& work) {
         work.run("INSERT OR REPLACE INTO relation_blocked_at(asker, target, created) VALUES(?1, ?2, ?3)",
                  {asker, request.param("userid"), relationNowMs()});
@@ -139,36 +125,37 @@ bool RelationRequests::seedOnce(const base::Json& seed, CloudStorage& cloud) {
   bool whole = true;
   for (const auto& picture : relationList(seed, "pictures")) {
     const unsigned color =
-        static_cast<unsigned>(std::strtoul(relationText(picture, "color").c_str(), nullptr, 16));
+        static_cast<unsigned>(std::strtoul(FieldReader::field(picture, "color").c_str(), nullptr, 16));
     const auto bytes = cloudDrawnPicture(kRelationPictureSide, color);
-    whole &= bytes && cloud.put(relationText(picture, "key"), *bytes);
+    whole &= bytes && cloud.put(FieldReader::field(picture, "key"), *bytes);
   }
   accounts_.addAccounts(relationList(seed, "users"));
   whole &= store_.write([&](ServingStore::Work& work) {
     for (const auto& entry : relationList(seed, "follows"))
-      ProfileRequests::addFollow(work, relationText(entry, "follower"), relationText(entry, "followee"));
+      ProfileRequests::addFollow(work, FieldReader::field(entry, "follower"), FieldReader::field(entry, "followee"));
     const int64_t now = relationNowMs();
     for (const auto& entry : relationList(seed, "visits")) {
       work.run("INSERT INTO relation_visits(owner, visitor, from_page, created) VALUES(?1, ?2, ?3, ?4)",
-               {relationText(entry, "owner"), relationText(entry, "visitor"),
-                relationFromPage(relationText(entry, "trace")),
-                now - relationNumber(relationText(entry, "minutesAgo"), 0) * 60000});
+               {FieldReader::field(entry, "owner"), FieldReader::field(entry, "visitor"),
+                relationFromPage(FieldReader::field(entry, "trace")),
+                now - FieldReader::wholeNumber(FieldReader::field(entry, "minutesAgo"), 0) * 60000});
     }
     for (const auto& entry : relationList(seed, "blocks")) {
       // Black-listing ends both relations, as the user page's "226" does.
-      work.run("DELETE FROM profile_follows WHERE (follower = ?1 AND followee = ?2) OR "
-               "(follower = ?2 AND followee = ?1)",
-               {relationText(entry, "asker"), relationText(entry, "target")});
+      work.run(
+          "DELETE FROM profile_follows WHERE (follower = ?1 AND followee = ?2) OR "
+          "(follower = ?2 AND followee = ?1)",
+          {FieldReader::field(entry, "asker"), FieldReader::field(entry, "target")});
       work.run("INSERT OR IGNORE INTO profile_blocks(asker, target) VALUES(?1, ?2)",
-               {relationText(entry, "asker"), relationText(entry, "target")});
+               {FieldReader::field(entry, "asker"), FieldReader::field(entry, "target")});
       work.run("INSERT OR REPLACE INTO relation_blocked_at(asker, target, created) VALUES(?1, ?2, ?3)",
-               {relationText(entry, "asker"), relationText(entry, "target"),
-                now - relationNumber(relationText(entry, "minutesAgo"), 0) * 60000});
+               {FieldReader::field(entry, "asker"), FieldReader::field(entry, "target"),
+                now - FieldReader::wholeNumber(FieldReader::field(entry, "minutesAgo"), 0) * 60000});
     }
     for (const auto& entry : relationList(seed, "remarks")) {
       work.run("INSERT OR REPLACE INTO profile_remarks(asker, target, alias) VALUES(?1, ?2, ?3)",
-               {relationText(entry, "asker"), relationText(entry, "target"),
-                relationText(entry, "alias")});
+               {FieldReader::field(entry, "asker"), FieldReader::field(entry, "target"),
+                FieldReader::field(entry, "alias")});
     }
     return true;
   });
@@ -194,11 +181,11 @@ base::Json RelationRequests::listRecord(const std::string& asker, const std::str
                       {asker, userId});
   });
   return base::Json{{"userid", userId},
-                    {"nickname", relationText(user, "nickname")},
+                    {"nickname", FieldReader::field(user, "nickname")},
                     {"alias", alias},
-                    {"gender", relationText(user, "gender")},
-                    {"img", relationText(user, "img")},
-                    {"titleName", relationText(user, "titleName")},
+                    {"gender", FieldReader::field(user, "gender")},
+                    {"img", FieldReader::field(user, "img")},
+                    {"titleName", FieldReader::field(user, "titleName")},
                     {"gameids", account ? relationGameIds(account->characters) : std::string()},
                     {"shiptype", profile_.relation(asker, userId)}};
 }
@@ -207,7 +194,7 @@ base::Json RelationRequests::contacts(const std::string& asker) {
   base::Json groups = base::Json::object();
   for (const std::string& friendId : profile_.friendsOf(asker)) {
     base::Json record = listRecord(asker, friendId);
-    const std::string key = nameIndexOf(relationText(record, "nickname"));
+    const std::string key = nameIndexOf(FieldReader::field(record, "nickname"));
     if (!groups.contains(key)) groups[key] = base::Json::array();
     groups[key].push_back(std::move(record));
   }
@@ -217,8 +204,8 @@ base::Json RelationRequests::contacts(const std::string& asker) {
 base::Json RelationRequests::relationPage(const AppRequest& request, const std::string& asker) {
   const std::string shiptype = request.param("shiptype");
   if (shiptype != "2" && shiptype != "3") return RequestTable::refused("关系类型无效");
-  const int64_t size = std::clamp<int64_t>(relationNumber(request.param("maxSize"), 20), 1, 100);
-  const int64_t pageIndex = std::max<int64_t>(0, relationNumber(request.param("pageIndex"), 0));
+  const int64_t size = std::clamp<int64_t>(FieldReader::wholeNumber(request.param("maxSize"), 20), 1, 100);
+  const int64_t pageIndex = std::max<int64_t>(0, FieldReader::wholeNumber(request.param("pageIndex"), 0));
   const bool fans = shiptype == "3";
   // Newest relation first.
   const std::string sql =
@@ -246,10 +233,10 @@ base::Json RelationRequests::relationPage(const AppRequest& request, const std::
     base::Json record = listRecord(asker, ids[i]);
     const auto account = accounts_.findByUserId(ids[i]);
     const base::Json user = account ? account->user : base::Json::object();
-    record["msg"] = relationText(user, "signature");
+    record["msg"] = FieldReader::field(user, "signature");
     record["title"] = "";
-    record["distance"] = relationText(user, "distance");
-    record["updateUserLocationDate"] = relationText(user, "updateUserLocationDate");
+    record["distance"] = FieldReader::field(user, "distance");
+    record["updateUserLocationDate"] = FieldReader::field(user, "updateUserLocationDate");
     users.push_back(std::move(record));
   }
   return RequestTable::ok(base::Json{{"totalResults", std::to_string(ids.size())}, {"users", std::move(users)}});
@@ -272,19 +259,20 @@ RelationRequests::Counts RelationRequests::countsOf(const std::string& asker) {
   int64_t visitors = 0;
   int64_t newVisitors = 0;
   store_.read([&](ServingStore::Work& work) {
-    following = relationNumber(work.text("SELECT COUNT(*) FROM profile_follows WHERE follower = ?1", {asker}), 0);
-    followers = relationNumber(work.text("SELECT COUNT(*) FROM profile_follows WHERE followee = ?1", {asker}), 0);
-    newFans = relationNumber(
-        work.text("SELECT COUNT(*) FROM profile_follows WHERE followee = ?1 AND rowid > "
-                  "COALESCE((SELECT fans FROM relation_seen WHERE user_id = ?1), 0)",
-                  {asker}),
-        0);
-    visitors = relationNumber(work.text("SELECT COUNT(*) FROM relation_visits WHERE owner = ?1", {asker}), 0);
-    newVisitors = relationNumber(
-        work.text("SELECT COUNT(*) FROM relation_visits WHERE owner = ?1 AND entry > "
-                  "COALESCE((SELECT visits FROM relation_seen WHERE user_id = ?1), 0)",
-                  {asker}),
-        0);
+    following =
+        FieldReader::wholeNumber(work.text("SELECT COUNT(*) FROM profile_follows WHERE follower = ?1", {asker}), 0);
+    followers =
+        FieldReader::wholeNumber(work.text("SELECT COUNT(*) FROM profile_follows WHERE followee = ?1", {asker}), 0);
+    newFans = FieldReader::wholeNumber(work.text("SELECT COUNT(*) FROM profile_follows WHERE followee = ?1 AND rowid > "
+                                                 "COALESCE((SELECT fans FROM relation_seen WHERE user_id = ?1), 0)",
+                                                 {asker}),
+                                       0);
+    visitors = FieldReader::wholeNumber(work.text("SELECT COUNT(*) FROM relation_visits WHERE owner = ?1", {asker}), 0);
+    newVisitors =
+        FieldReader::wholeNumber(work.text("SELECT COUNT(*) FROM relation_visits WHERE owner = ?1 AND entry > "
+                                           "COALESCE((SELECT visits FROM relation_seen WHERE user_id = ?1), 0)",
+                                           {asker}),
+                                 0);
   });
   return Counts{following, followers, newFans, visitors, newVisitors};
 }
@@ -299,15 +287,16 @@ void RelationRequests::recordVisit(const std::string& owner, const std::string& 
 }
 
 base::Json RelationRequests::visits(const AppRequest& request, const std::string& asker) {
-  const int64_t first = std::max<int64_t>(0, relationNumber(request.param("firstResult"), 0));
-  const int64_t size = std::clamp<int64_t>(relationNumber(request.param("maxSize"), 20), 1, 100);
+  const int64_t first = std::max<int64_t>(0, FieldReader::wholeNumber(request.param("firstResult"), 0));
+  const int64_t size = std::clamp<int64_t>(FieldReader::wholeNumber(request.param("maxSize"), 20), 1, 100);
   std::vector<std::vector<base::Json>> rows;
   int64_t newest = 0;
   store_.read([&](ServingStore::Work& work) {
     rows = work.rows("SELECT visitor, from_page, created FROM relation_visits WHERE owner = ?1 "
                      "ORDER BY created DESC, entry DESC LIMIT ?2 OFFSET ?3",
                      {asker, size, first});
-    newest = relationNumber(work.text("SELECT COALESCE(MAX(entry), 0) FROM relation_visits WHERE owner = ?1", {asker}), 0);
+    newest = FieldReader::wholeNumber(
+        work.text("SELECT COALESCE(MAX(entry), 0) FROM relation_visits WHERE owner = ?1", {asker}), 0);
   });
   if (first == 0) {
     store_.write([&](ServingStore::Work& work) {
@@ -330,7 +319,7 @@ base::Json RelationRequests::visits(const AppRequest& request, const std::string
                               {"gender", record["gender"]},
                               {"fromPage", row[1].is_string() ? row[1] : base::Json("")},
                               {"createDate", row[2].is_number() ? std::to_string(row[2].get<int64_t>()) : ""},
-                              {"medals", account ? relationText(account->user, "medals") : ""}});
+                              {"medals", account ? FieldReader::field(account->user, "medals") : ""}});
   }
   return RequestTable::ok(list);
 }
@@ -348,12 +337,12 @@ base::Json RelationRequests::blackList(const std::string& asker) {
     const std::string target = row[0].get<std::string>();
     const auto account = accounts_.findByUserId(target);
     const base::Json user = account ? account->user : base::Json::object();
-    list.push_back(base::Json{{"blackUserid", target},
-                              {"nickname", relationText(user, "nickname")},
-                              {"img", relationText(user, "img")},
-                              {"createDate", row.size() > 1 && row[1].is_number()
-                                                 ? std::to_string(row[1].get<int64_t>())
-                                                 : std::to_string(relationNowMs())}});
+    list.push_back(
+        base::Json{{"blackUserid", target},
+                   {"nickname", FieldReader::field(user, "nickname")},
+                   {"img", FieldReader::field(user, "img")},
+                   {"createDate", row.size() > 1 && row[1].is_number() ? std::to_string(row[1].get<int64_t>())
+                                                                       : std::to_string(relationNowMs())}});
   }
   return RequestTable::ok(list);
 }

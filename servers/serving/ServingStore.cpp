@@ -10,6 +10,7 @@
 #include "base/Folders.h"
 #include "base/Log.h"
 #include "db/Connection.h"
+#include "serving/FieldReader.h"
 
 namespace serving {
 
@@ -73,10 +74,7 @@ std::optional<base::Json> ServingStore::Work::value(const std::string& sql,
 std::string ServingStore::Work::text(const std::string& sql,
                                      const std::vector<base::Json>& values) {
   const std::optional<base::Json> found = value(sql, values);
-  if (!found) return {};
-  if (found->is_string()) return found->get<std::string>();
-  if (found->is_number()) return found->dump();
-  return {};
+  return found ? FieldReader::text(*found) : std::string();
 }
 
 int64_t ServingStore::Work::lastInsertId() const { return connection_.lastInsertId(); }

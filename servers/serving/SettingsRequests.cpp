@@ -5,6 +5,7 @@
 
 #include "serving/AppRequest.h"
 #include "serving/CloudStorage.h"
+#include "serving/FieldReader.h"
 #include "serving/ServingStore.h"
 
 namespace serving {
@@ -14,12 +15,6 @@ namespace {
 int64_t settingsRequestsNowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
-}
-
-std::string settingsRequestsText(const base::Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
-  return {};
 }
 
 // "H:mm" or "HH:mm" of a time of day; the stored form has two digits for the hour.
@@ -103,9 +98,9 @@ base::Json SettingsRequests::quietWindow(const std::string& me) {
   store_.read([&](ServingStore::Work& work) {
     const auto rows = work.rows("SELECT is_open, begin_time, end_time FROM settings_quiet WHERE userid = ?", {me});
     if (rows.empty()) return;
-    window = {{"isOpen", settingsRequestsText(rows[0][0])},
-              {"beginTime", settingsRequestsText(rows[0][1])},
-              {"endTime", settingsRequestsText(rows[0][2])}};
+    window = {{"isOpen", FieldReader::integerText(rows[0][0])},
+              {"beginTime", FieldReader::integerText(rows[0][1])},
+              {"endTime", FieldReader::integerText(rows[0][2])}};
   });
   return RequestTable::ok(window);
 }

@@ -6,16 +6,12 @@
 #include "serving/AppRequest.h"
 #include "serving/CloudStorage.h"
 #include "serving/FeedRequests.h"
+#include "serving/FieldReader.h"
 #include "serving/ServingStore.h"
 
 namespace serving {
 
 namespace {
-
-std::string shareRequestsText(const base::Json& container, const char* key) {
-  if (!container.is_object() || !container.contains(key) || !container[key].is_string()) return {};
-  return container[key].get<std::string>();
-}
 
 int64_t shareRequestsNowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -65,9 +61,9 @@ base::Json ShareRequests::publish(const std::string& me, const AppRequest& reque
   if (!saved) return RequestTable::refused("发表失败");
   base::Json user = {{"userid", me}, {"nickname", ""}, {"img", ""}, {"alias", ""}, {"superstar", "0"}};
   if (auto account = accounts_.findByUserId(me)) {
-    user["nickname"] = shareRequestsText(account->user, "nickname");
-    user["img"] = shareRequestsText(account->user, "img");
-    user["gender"] = shareRequestsText(account->user, "gender");
+    user["nickname"] = FieldReader::field(account->user, "nickname");
+    user["img"] = FieldReader::field(account->user, "img");
+    user["gender"] = FieldReader::field(account->user, "gender");
   }
   const std::string postId = std::to_string(id);
   base::Json post = {{"id", postId},

@@ -5,6 +5,7 @@
 
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
+#include "serving/FieldReader.h"
 #include "serving/GroupBook.h"
 #include "serving/TeamRequests.h"
 
@@ -20,12 +21,6 @@ int64_t teamCreateNowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
-}
-
-std::string teamCreateText(const base::Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number()) return value.dump();
-  return {};
 }
 
 size_t teamCreateUtf16Length(const std::string& text) {
@@ -95,9 +90,9 @@ base::Json TeamCreateRequests::teamLocations(const std::string& gameId) {
 base::Json TeamCreateRequests::teamSizes(const std::string& gameId, const std::string& typeId) {
   base::Json sizes = base::Json::array();
   for (const auto& type : teamTypes(gameId)) {
-    if (teamCreateText(type["constId"]) != typeId) continue;
+    if (FieldReader::text(type["constId"]) != typeId) continue;
     // From a pair up to the type's largest team.
-    const int64_t largest = std::min<int64_t>(std::stoll(teamCreateText(type["mask"])), kTeamCreateLargestTeam);
+    const int64_t largest = std::min<int64_t>(std::stoll(FieldReader::text(type["mask"])), kTeamCreateLargestTeam);
     for (int64_t size = 2; size <= largest; ++size) sizes.push_back(std::to_string(size));
   }
   return sizes;
@@ -111,8 +106,8 @@ base::Json TeamCreateRequests::createTeam(const AppRequest& request, const std::
   bool owned = false;
   if (account) {
     for (const auto& character : account->characters) {
-      owned = owned || (teamCreateText(character.value("id", base::Json())) == characterId &&
-                        teamCreateText(character.value("gameid", base::Json())) == gameId);
+      owned = owned || (FieldReader::text(character.value("id", base::Json())) == characterId &&
+                        FieldReader::text(character.value("gameid", base::Json())) == gameId);
     }
   }
   if (!owned) return RequestTable::refused("角色不存在");

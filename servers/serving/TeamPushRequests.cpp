@@ -7,6 +7,7 @@
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
 #include "serving/ChatWire.h"
+#include "serving/FieldReader.h"
 #include "serving/ServingStore.h"
 #include "serving/StandInChatServer.h"
 #include "serving/TeamCreateRequests.h"
@@ -20,12 +21,6 @@ constexpr const char* kTeamPushDemoMark = "demo team push preferences";
 constexpr const char* kTeamPushWelcomeMark = "team push welcome ";
 constexpr const char* kTeamPushDefaultFrom = "8";
 constexpr const char* kTeamPushDefaultTo = "22";
-
-std::string teamPushText(const base::Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number()) return value.dump();
-  return {};
-}
 
 // A whole hour in [lowest, highest], or -1.
 int teamPushHour(const std::string& text, int lowest, int highest) {
@@ -44,7 +39,7 @@ bool teamPushGameHasTeams(const std::string& gameId) {
 
 base::Json teamPushTypeOf(const std::string& gameId, const std::string& typeId) {
   for (const auto& type : TeamCreateRequests::teamTypes(gameId)) {
-    if (teamPushText(type.value("constId", base::Json())) != typeId) continue;
+    if (FieldReader::text(type.value("constId", base::Json())) != typeId) continue;
     base::Json out = type;
     out["order"] = typeId;
     return out;
@@ -97,8 +92,8 @@ base::Json TeamPushRequests::characterOf(const std::string& userId, const std::s
   const auto account = accounts_.findByUserId(userId);
   if (!account) return nullptr;
   for (const auto& character : account->characters) {
-    if (teamPushText(character.value("id", base::Json())) == characterId &&
-        teamPushText(character.value("gameid", base::Json())) == gameId)
+    if (FieldReader::text(character.value("id", base::Json())) == characterId &&
+        FieldReader::text(character.value("gameid", base::Json())) == gameId)
       return character;
   }
   return nullptr;
@@ -116,35 +111,34 @@ base::Json TeamPushRequests::preferenceOf(const std::string& userId, const std::
   });
   if (rows.empty()) return nullptr;
   const auto& row = rows.front();
-  const std::string characterId = teamPushText(row[0]);
-  const std::string typeId = teamPushText(row[1]);
+  const std::string characterId = FieldReader::text(row[0]);
+  const std::string typeId = FieldReader::text(row[1]);
   const base::Json character = characterOf(userId, gameId, characterId);
   const auto field = [&](const char* key) {
-    return character.is_object() ? teamPushText(character.value(key, base::Json())) : std::string();
+    return character.is_object() ? FieldReader::text(character.value(key, base::Json())) : std::string();
   };
   const std::string tier = field("memberInfo");
-  return base::Json{
-      {"preferenceId", preferenceId},
-      {"desc", teamPushText(row[2])},
-      {"keyword", teamPushText(row[2])},
-      {"isOpen", teamPushText(row[5])},
-      {"from", teamPushText(row[6])},
-      {"to", teamPushText(row[7])},
-      {"forGirls", teamPushText(row[3])},
-      {"powerable", teamPushText(row[4])},
-      {"typeId", typeId},
-      {"type", teamPushTypeOf(gameId, typeId)},
-      {"matchCount", "0"},
-      {"teamUserId", characterId},
-      {"userid", userId},
-      {"createTeamUser",
-       {{"gameid", gameId},
-        {"characterId", characterId},
-        {"characterName", field("name")},
-        {"characterImg", field("img")},
-        {"realm", field("realm")},
-        {"memberInfo", tier.empty() ? "黄金" : tier},
-        {"failedmsg", character.is_object() ? "" : "角色已解绑"}}}};
+  return base::Json{{"preferenceId", preferenceId},
+                    {"desc", FieldReader::text(row[2])},
+                    {"keyword", FieldReader::text(row[2])},
+                    {"isOpen", FieldReader::text(row[5])},
+                    {"from", FieldReader::text(row[6])},
+                    {"to", FieldReader::text(row[7])},
+                    {"forGirls", FieldReader::text(row[3])},
+                    {"powerable", FieldReader::text(row[4])},
+                    {"typeId", typeId},
+                    {"type", teamPushTypeOf(gameId, typeId)},
+                    {"matchCount", "0"},
+                    {"teamUserId", characterId},
+                    {"userid", userId},
+                    {"createTeamUser",
+                     {{"gameid", gameId},
+                      {"characterId", characterId},
+                      {"characterName", field("name")},
+                      {"characterImg", field("img")},
+                      {"realm", field("realm")},
+                      {"memberInfo", tier.empty() ? "黄金" : tier},
+                      {"failedmsg", character.is_object() ? "" : "角色已解绑"}}}};
 }
 
 base::Json TeamPushRequests::preferencesOf(const std::string& userId) {
@@ -157,7 +151,7 @@ base::Json TeamPushRequests::preferencesOf(const std::string& userId) {
   });
   base::Json list = base::Json::array();
   for (const auto& row : rows) {
-    base::Json preference = preferenceOf(userId, teamPushText(row[0]), teamPushText(row[1]));
+    base::Json preference = preferenceOf(userId, FieldReader::text(row[0]), FieldReader::text(row[1]));
     if (!preference.is_null()) list.push_back(std::move(preference));
   }
   return list;
@@ -175,8 +169,8 @@ std::string TeamPushRequests::insertPreference(const std::string& userId,
     // The user's window holds for every preference of his; a first one gets the default.
     const auto window = work.rows(
         "SELECT from_hour, to_hour FROM team_push_preferences WHERE user_id = ? LIMIT 1", {userId});
-    const std::string from = window.empty() ? kTeamPushDefaultFrom : teamPushText(window[0][0]);
-    const std::string to = window.empty() ? kTeamPushDefaultTo : teamPushText(window[0][1]);
+    const std::string from = window.empty() ? kTeamPushDefaultFrom : FieldReader::text(window[0][0]);
+    const std::string to = window.empty() ? kTeamPushDefaultTo : FieldReader::text(window[0][1]);
     preferenceId = std::to_string(work.nextCount("team push preference", 1));
     const int64_t made = work.nextCount("team push order", 1);
     work.run("INSERT INTO team_push_preferences VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -227,7 +221,7 @@ base::Json TeamPushRequests::updatePreference(const AppRequest& request,
   const std::string preferenceId = request.param("preferenceId");
   const base::Json stored = preferenceOf(userId, gameId, preferenceId);
   if (stored.is_null()) return RequestTable::refused("该推送已删除");
-  if (teamPushText(stored["createTeamUser"]["characterId"]) != request.param("characterId"))
+  if (FieldReader::text(stored["createTeamUser"]["characterId"]) != request.param("characterId"))
     return RequestTable::refused("不能更换角色");
   if (base::Json refused = checkFields(request, userId); !refused.is_null()) return refused;
   store_.write([&](ServingStore::Work& work) {
@@ -308,10 +302,10 @@ void TeamPushRequests::seedOnce() {
   int made = 0;
   for (const auto& account : accounts_.all()) {
     for (const auto& character : account.characters) {
-      const std::string gameId = teamPushText(character.value("gameid", base::Json()));
+      const std::string gameId = FieldReader::text(character.value("gameid", base::Json()));
       if (!teamPushGameHasTeams(gameId)) continue;
-      insertPreference(account.userId, gameId, teamPushText(character.value("id", base::Json())),
-                       "3", "上分 语音 ", "2", "0");
+      insertPreference(account.userId, gameId, FieldReader::text(character.value("id", base::Json())), "3",
+                       "上分 语音 ", "2", "0");
       ++made;
       break;
     }
@@ -331,8 +325,8 @@ void TeamPushRequests::welcomeOnce(const std::string& userId) {
         "ORDER BY made LIMIT 1",
         {userId});
     if (preference.empty()) return false;
-    gameId = teamPushText(preference[0][0]);
-    preferenceId = teamPushText(preference[0][1]);
+    gameId = FieldReader::text(preference[0][0]);
+    preferenceId = FieldReader::text(preference[0][1]);
     roomId = work.text(
         "SELECT room_id FROM teams WHERE game_id = ? AND leader != ? AND room_id NOT IN "
         "(SELECT room_id FROM team_members WHERE game_id = ? AND user_id = ?) "
@@ -348,13 +342,13 @@ void TeamPushRequests::welcomeOnce(const std::string& userId) {
   const base::Json creator = room.value("createTeamUser", base::Json::object());
   room["preferenceId"] = preferenceId;
   room["gameid"] = gameId;
-  room["typeId"] = teamPushText(room["type"].value("constId", base::Json()));
-  room["teamInfo"] = teamPushText(room.value("description", base::Json()));
+  room["typeId"] = FieldReader::text(room["type"].value("constId", base::Json()));
+  room["teamInfo"] = FieldReader::text(room.value("description", base::Json()));
   room["crossServer"] = "0";
   room["dismissDate"] = "";
   for (const char* key : {"characterName", "characterId", "realm"})
-    room[key] = teamPushText(creator.value(key, base::Json()));
-  room["characterImg"] = teamPushText(creator.value("img", base::Json()));
+    room[key] = FieldReader::text(creator.value(key, base::Json()));
+  room["characterImg"] = FieldReader::text(creator.value("img", base::Json()));
   WireTexts message;
   message.set(msg::kMsgId, base::uuidString());
   message.set(msg::kMsgType, "teamHelper");

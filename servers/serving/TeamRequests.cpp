@@ -8,6 +8,7 @@
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
 #include "serving/ChatWire.h"
+#include "serving/FieldReader.h"
 #include "serving/GroupBook.h"
 #include "serving/ServingStore.h"
 #include "serving/StandInChatServer.h"
@@ -27,22 +28,6 @@ int64_t teamRequestsNowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
-}
-
-std::string teamRequestsText(const base::Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number()) return value.dump();
-  return {};
-}
-
-int64_t teamRequestsNumber(const std::string& text, int64_t fallback) {
-  try {
-    size_t used = 0;
-    const long long value = std::stoll(text, &used);
-    return used == 0 ? fallback : value;
-  } catch (...) {
-    return fallback;
-  }
 }
 
 base::Json teamRequestsType(const std::string& constId, const std::string& value) {
@@ -211,15 +196,16 @@ base::Json TeamRequests::characterCard(const std::string& userId, const std::str
                   {"teamUserId", characterId}};
   const auto account = accounts_.findByUserId(userId);
   if (!account) return card;
-  for (const char* key : {"nickname", "img", "gender"}) card[key] = teamRequestsText(account->user.value(key, base::Json()));
+  for (const char* key : {"nickname", "img", "gender"})
+    card[key] = FieldReader::text(account->user.value(key, base::Json()));
   for (const auto& character : account->characters) {
-    if (teamRequestsText(character.value("id", base::Json())) != characterId) continue;
-    card["gameid"] = teamRequestsText(character.value("gameid", base::Json()));
-    card["name"] = teamRequestsText(character.value("name", base::Json()));
+    if (FieldReader::text(character.value("id", base::Json())) != characterId) continue;
+    card["gameid"] = FieldReader::text(character.value("gameid", base::Json()));
+    card["name"] = FieldReader::text(character.value("name", base::Json()));
     card["characterName"] = card["name"];
-    card["realm"] = teamRequestsText(character.value("realm", base::Json()));
+    card["realm"] = FieldReader::text(character.value("realm", base::Json()));
     card["cachedRealm"] = card["realm"];
-    const std::string tier = teamRequestsText(character.value("memberInfo", base::Json()));
+    const std::string tier = FieldReader::text(character.value("memberInfo", base::Json()));
     card["memberInfo"] = tier.empty() ? "黄金" : tier;
   }
   return card;
@@ -241,32 +227,34 @@ base::Json TeamRequests::teamRow(const std::string& gameId, const std::string& r
   });
   if (team.empty()) return nullptr;
   const auto& t = team.front();
-  const std::string groupId = teamRequestsText(t[0]);
-  const std::string leader = teamRequestsText(t[1]);
+  const std::string groupId = FieldReader::text(t[0]);
+  const std::string leader = FieldReader::text(t[1]);
   std::string role;
   base::Json userMaps = base::Json::array();
   for (const auto& m : members) {
-    const std::string userId = teamRequestsText(m[0]);
-    if (userId == asker) role = teamRequestsText(m[3]);
-    base::Json card = characterCard(userId, teamRequestsText(m[1]));
+    const std::string userId = FieldReader::text(m[0]);
+    if (userId == asker) role = FieldReader::text(m[3]);
+    base::Json card = characterCard(userId, FieldReader::text(m[1]));
     userMaps.push_back(base::Json{{"userid", userId},
                                   {"img", card.value("img", "")},
                                   {"gender", card.value("gender", "")},
                                   {"nickname", card.value("nickname", "")}});
   }
-  base::Json creator = characterCard(leader, teamRequestsText(t[2]));
+  base::Json creator = characterCard(leader, FieldReader::text(t[2]));
   return base::Json{{"roomId", roomId},
                     {"gameid", gameId},
                     {"groupId", groupId},
-                    {"id", teamRequestsText(t[2])},
+                    {"id", FieldReader::text(t[2])},
                     {"teamUsershipType", role},
-                    {"myRank", role == "0" ? "9" : role == "1" ? "2" : "0"},
-                    {"description", teamRequestsText(t[3])},
-                    {"roomName", teamRequestsText(t[3])},
+                    {"myRank", role == "0"   ? "9"
+                               : role == "1" ? "2"
+                                             : "0"},
+                    {"description", FieldReader::text(t[3])},
+                    {"roomName", FieldReader::text(t[3])},
                     {"memberCount", std::to_string(members.size())},
-                    {"maxVol", teamRequestsText(t[5])},
-                    {"createDate", teamRequestsText(t[6])},
-                    {"type", base::parseJson(teamRequestsText(t[4])).value_or(base::Json::object())},
+                    {"maxVol", FieldReader::text(t[5])},
+                    {"createDate", FieldReader::text(t[6])},
+                    {"type", base::parseJson(FieldReader::text(t[4])).value_or(base::Json::object())},
                     {"userMaps", userMaps},
                     {"createTeamUser", creator}};
 }
@@ -283,14 +271,14 @@ base::Json TeamRequests::memberOf(const std::string& gameId, const std::string& 
     groupId = work.text("SELECT group_id FROM teams WHERE game_id = ? AND room_id = ?", {gameId, roomId});
   });
   if (rows.empty()) return nullptr;
-  const base::Json card = characterCard(userId, teamRequestsText(rows[0][0]));
+  const base::Json card = characterCard(userId, FieldReader::text(rows[0][0]));
   return base::Json{{"userid", userId},
                     {"groupId", groupId},
                     {"gameid", gameId},
                     {"roomId", roomId},
-                    {"memberId", teamRequestsText(rows[0][1])},
-                    {"memberTeamUserId", teamRequestsText(rows[0][0])},
-                    {"teamUsershipType", teamRequestsText(rows[0][2])},
+                    {"memberId", FieldReader::text(rows[0][1])},
+                    {"memberTeamUserId", FieldReader::text(rows[0][0])},
+                    {"teamUsershipType", FieldReader::text(rows[0][2])},
                     {"nickname", card.value("nickname", "")},
                     {"img", card.value("img", "")},
                     {"gender", card.value("gender", "")},
@@ -305,7 +293,7 @@ void TeamRequests::syncGroup(const std::string& gameId, const std::string& roomI
     for (const auto& row : work.rows("SELECT user_id FROM team_members WHERE game_id = ? AND room_id = ? "
                                      "ORDER BY joined, rowid",
                                      {gameId, roomId}))
-      members.push_back(teamRequestsText(row[0]));
+      members.push_back(FieldReader::text(row[0]));
   });
   if (!groupId.empty()) groups_.setMembers(groupId, members);
 }
@@ -326,15 +314,14 @@ void TeamRequests::tell(const std::vector<std::string>& users, const std::string
 
 base::Json TeamRequests::teamList(const AppRequest& request, const std::string& userId) {
   const std::string gameId = request.param("gameid");
-  const int64_t first = std::max<int64_t>(0, teamRequestsNumber(request.param("firstResult"), 0));
-  const int64_t size =
-      std::clamp<int64_t>(teamRequestsNumber(request.param("maxSize"), 20), 0, kTeamPageLimit);
+  const int64_t first = std::max<int64_t>(0, FieldReader::number(request.param("firstResult"), 0));
+  const int64_t size = std::clamp<int64_t>(FieldReader::number(request.param("maxSize"), 20), 0, kTeamPageLimit);
   std::vector<std::string> rooms;
   store_.read([&](ServingStore::Work& work) {
     for (const auto& row : work.rows("SELECT room_id FROM teams WHERE game_id = ? "
                                      "ORDER BY create_date DESC, room_id DESC LIMIT ? OFFSET ?",
                                      {gameId, size, first}))
-      rooms.push_back(teamRequestsText(row[0]));
+      rooms.push_back(FieldReader::text(row[0]));
   });
   base::Json list = base::Json::array();
   for (const auto& room : rooms) {
@@ -380,7 +367,7 @@ base::Json TeamRequests::applications(const std::string& gameId, const std::stri
   });
   base::Json list = base::Json::array();
   for (const auto& row : rows) {
-    const base::Json card = characterCard(teamRequestsText(row[0]), teamRequestsText(row[1]));
+    const base::Json card = characterCard(FieldReader::text(row[0]), FieldReader::text(row[1]));
     list.push_back(base::Json{{"userid", card["userid"]},
                               {"gameid", gameId},
                               {"roomId", roomId},
@@ -404,11 +391,11 @@ base::Json TeamRequests::claims(const std::string& gameId, const std::string& ro
   });
   base::Json list = base::Json::array();
   for (const auto& row : rows) {
-    const base::Json card = characterCard(teamRequestsText(row[1]), teamRequestsText(row[2]));
+    const base::Json card = characterCard(FieldReader::text(row[1]), FieldReader::text(row[2]));
     list.push_back(base::Json{{"userid", card["userid"]},
                               {"gameid", gameId},
                               {"roomId", roomId},
-                              {"memberId", teamRequestsText(row[0])},
+                              {"memberId", FieldReader::text(row[0])},
                               {"characterId", card["characterId"]},
                               {"teamUsershipType", "1"},
                               {"nickname", card.value("nickname", "")},
@@ -426,7 +413,7 @@ void TeamRequests::tellMembers(const std::string& gameId, const std::string& roo
   store_.read([&](ServingStore::Work& work) {
     for (const auto& row : work.rows("SELECT user_id FROM team_members WHERE game_id = ? AND room_id = ?",
                                      {gameId, roomId}))
-      members.push_back(teamRequestsText(row[0]));
+      members.push_back(FieldReader::text(row[0]));
   });
   std::erase(members, except);
   base::Json payload = member;
@@ -442,8 +429,8 @@ base::Json TeamRequests::joinTeam(const AppRequest& request, const std::string& 
   if (team.is_null()) return RequestTable::fail(kTeamGoneCode, "队伍已解散");
   if (team["teamUsershipType"] == "0" || team["teamUsershipType"] == "1")
     return RequestTable::refused("您已经在该队伍中");
-  if (teamRequestsNumber(team["memberCount"].get<std::string>(), 0) >=
-      teamRequestsNumber(team["maxVol"].get<std::string>(), 0))
+  if (FieldReader::number(team["memberCount"].get<std::string>(), 0) >=
+      FieldReader::number(team["maxVol"].get<std::string>(), 0))
     return RequestTable::fail("1000124", "队伍人数已满");
   if (!addMember(gameId, roomId, userId, characterId)) return RequestTable::fail(kTeamGoneCode, "队伍已解散");
   store_.write([&](ServingStore::Work& work) {
@@ -452,8 +439,7 @@ base::Json TeamRequests::joinTeam(const AppRequest& request, const std::string& 
     return true;
   });
   const base::Json member = memberOf(gameId, roomId, userId);
-  tellMembers(gameId, roomId, member, "teamAddType",
-              teamRequestsText(member["nickname"]) + "加入了队伍", userId);
+  tellMembers(gameId, roomId, member, "teamAddType", FieldReader::text(member["nickname"]) + "加入了队伍", userId);
   base::Json joined = teamRow(gameId, roomId, userId);
   joined["memberId"] = member["memberId"];
   joined["myMemberId"] = member["memberId"];
@@ -494,8 +480,7 @@ base::Json TeamRequests::removeMember(const AppRequest& request, const std::stri
   base::Json payload = member;
   payload["type"] = "teamKickType";
   tell({removed}, "teamMemberChange", payload, "您已被移出队伍");
-  tellMembers(gameId, roomId, member, "teamKickType",
-              teamRequestsText(member["nickname"]) + "被移出了队伍", userId);
+  tellMembers(gameId, roomId, member, "teamKickType", FieldReader::text(member["nickname"]) + "被移出了队伍", userId);
   return RequestTable::ok("");
 }
 
@@ -533,8 +518,8 @@ base::Json TeamRequests::agreeApplication(const AppRequest& request, const std::
                             {gameId, roomId, applicant});
   });
   if (characterId.empty()) return RequestTable::refused("该申请已处理");
-  if (teamRequestsNumber(team["memberCount"].get<std::string>(), 0) >=
-      teamRequestsNumber(team["maxVol"].get<std::string>(), 0))
+  if (FieldReader::number(team["memberCount"].get<std::string>(), 0) >=
+      FieldReader::number(team["maxVol"].get<std::string>(), 0))
     return RequestTable::fail("1000124", "队伍人数已满");
   addMember(gameId, roomId, applicant, characterId);
   store_.write([&](ServingStore::Work& work) {
@@ -543,8 +528,7 @@ base::Json TeamRequests::agreeApplication(const AppRequest& request, const std::
     return true;
   });
   const base::Json member = memberOf(gameId, roomId, applicant);
-  tellMembers(gameId, roomId, member, "teamAddType",
-              teamRequestsText(member["nickname"]) + "加入了队伍", userId);
+  tellMembers(gameId, roomId, member, "teamAddType", FieldReader::text(member["nickname"]) + "加入了队伍", userId);
   return RequestTable::ok("");
 }
 
@@ -569,7 +553,7 @@ base::Json TeamRequests::quitTeam(const AppRequest& request, const std::string& 
   const base::Json me = memberOf(gameId, roomId, userId);
   const base::Json team = teamRow(gameId, roomId, userId);
   if (team.is_null()) return RequestTable::fail(kTeamGoneCode, "队伍已解散");
-  if (me.is_null() || teamRequestsText(me["memberId"]) != request.param("memberId"))
+  if (me.is_null() || FieldReader::text(me["memberId"]) != request.param("memberId"))
     return RequestTable::refused("您已经不在该队伍中");
   if (me["teamUsershipType"] == "0") return RequestTable::refused("队长不能退出队伍，请解散队伍");
   store_.write([&](ServingStore::Work& work) {
@@ -583,7 +567,7 @@ base::Json TeamRequests::quitTeam(const AppRequest& request, const std::string& 
     if (member.value("userid", "") != userId) others.push_back(member.value("userid", ""));
   base::Json payload = me;
   payload["type"] = "teamQuitType";
-  tell(others, "teamMemberChange", payload, teamRequestsText(me["nickname"]) + "退出了队伍");
+  tell(others, "teamMemberChange", payload, FieldReader::text(me["nickname"]) + "退出了队伍");
   return RequestTable::ok("");
 }
 

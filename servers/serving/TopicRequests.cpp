@@ -5,6 +5,7 @@
 
 #include "serving/AppRequest.h"
 #include "serving/FeedRequests.h"
+#include "serving/FieldReader.h"
 #include "serving/ServingStore.h"
 #include "serving/WebPages.h"
 
@@ -16,13 +17,6 @@ using Json = base::Json;
 
 constexpr int64_t kTopicDefaultPage = 20;
 constexpr int64_t kTopicLargestPage = 100;
-
-std::string topicText(const Json& container, const char* key) {
-  if (!container.is_object()) return "";
-  auto it = container.find(key);
-  if (it == container.end() || it->is_null()) return "";
-  return it->is_string() ? it->get<std::string>() : it->dump();
-}
 
 int64_t topicPageSize(const std::string& text) {
   const int64_t size = std::atoll(text.c_str());
@@ -60,15 +54,15 @@ Json TopicRequests::discoverTopics(const std::string& origin) {
     const auto body = row[1].is_string() ? base::parseJson(row[1].get<std::string>(), false) : std::nullopt;
     if (!body || !body->is_object() || !body->contains("topic")) continue;
     const Json& topic = (*body)["topic"];
-    const std::string id = topicText(topic, "id");
+    const std::string id = FieldReader::anyField(topic, "id");
     if (id.empty() || std::find(listed.begin(), listed.end(), id) != listed.end()) continue;
     listed.push_back(id);
     // Its details are the topic page, as "330" gives them.
     topics.push_back(Json{{"id", id},
-                          {"title", topicText(topic, "title")},
-                          {"img", topicText(topic, "img")},
-                          {"gameid", topicText(topic, "gameid")},
-                          {"description", topicText(topic, "description")},
+                          {"title", FieldReader::anyField(topic, "title")},
+                          {"img", FieldReader::anyField(topic, "img")},
+                          {"gameid", FieldReader::anyField(topic, "gameid")},
+                          {"description", FieldReader::anyField(topic, "description")},
                           {"createDate", row[0].is_number() ? std::to_string(row[0].get<int64_t>()) : ""},
                           {"messageId", ""},
                           {"urlLink", ""},
@@ -87,7 +81,7 @@ std::vector<Json> TopicRequests::postsOf(const std::string& viewer, const std::s
   for (const auto& row : rows) {
     const auto body = row[3].is_string() ? base::parseJson(row[3].get<std::string>(), false) : std::nullopt;
     if (!body || !body->is_object() || !body->contains("topic")) continue;
-    if (topicText((*body)["topic"], "id") != topicId) continue;
+    if (FieldReader::anyField((*body)["topic"], "id") != topicId) continue;
     posts.push_back(feed_.postOf(viewer, Json(row)));
   }
   return posts;
@@ -98,9 +92,9 @@ Json TopicRequests::latest(const std::string& viewer, const std::string& topicId
   const int64_t before = cursor.empty() ? INT64_MAX : std::atoll(cursor.c_str());
   Json page = Json::array();
   for (Json& post : postsOf(viewer, topicId)) {
-    if (std::atoll(topicText(post, "id").c_str()) >= before) continue;
+    if (std::atoll(FieldReader::anyField(post, "id").c_str()) >= before) continue;
     if (static_cast<int64_t>(page.size()) >= size) break;
-    post["indexId"] = topicText(post, "id");
+    post["indexId"] = FieldReader::anyField(post, "id");
     page.push_back(std::move(post));
   }
   return page;
@@ -110,7 +104,8 @@ Json TopicRequests::hot(const std::string& viewer, const std::string& topicId, c
                         int64_t size) {
   std::vector<Json> posts = postsOf(viewer, topicId);
   auto weight = [](const Json& post) {
-    return std::atoll(topicText(post, "zanNum").c_str()) + std::atoll(topicText(post, "commentNum").c_str());
+    return std::atoll(FieldReader::anyField(post, "zanNum").c_str()) +
+           std::atoll(FieldReader::anyField(post, "commentNum").c_str());
   };
   std::stable_sort(posts.begin(), posts.end(), [&](const Json& a, const Json& b) { return weight(a) > weight(b); });
   // The mark of a hot post is its place in this order.

@@ -11,6 +11,7 @@
 #include "accounts/OwnBackButton.h"
 #include "accounts/RSSChannelDetailsViewController.h"
 #include "app/GameCommon.h"
+#include "app/PageCursor.h"
 #include "base/Folders.h"
 #include "base/NotificationCenter.h"
 #include "base/PropertyList.h"
@@ -157,11 +158,11 @@ void ChannelMsgViewController::addHistoryDataSource() {
     latestToldOffline = true;
     return;
   }
-  base::Json params{{"gameid", gameId()}, {"userid", GameCommon::myUserId()}, {"maxSize", "10"}};
-  if (!iLastMsgArr_.empty()) {
-    const std::string last = GameCommon::fieldText(iLastMsgArr_.back(), "id");
-    if (!GameCommon::isEmtity(last)) params["infoId"] = last;
-  }
+  // The latest articles page after the last one shown.
+  PageCursor pages("id");
+  pages.moveAfterLastOf(iLastMsgArr_);
+  const base::Json params =
+      pages.addedTo(base::Json{{"gameid", gameId()}, {"userid", GameCommon::myUserId()}, {"maxSize", "10"}}, "infoId");
   const auto weak = weakDirectory();
   RequestForResultManager::singleton().requestResult(
       params, [] {}, RequestCode::kPublicAccounts363,

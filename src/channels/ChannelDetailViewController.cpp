@@ -92,7 +92,7 @@ std::weak_ptr<ChannelDetailViewController> ChannelDetailViewController::weakDeta
 void ChannelDetailViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   m_dataArray_.clear();
-  m_LastcontentId_.clear();
+  pages_.restart();
   startUI();
 }
 
@@ -292,7 +292,7 @@ void ChannelDetailViewController::baseViewReloadData() {
 }
 
 void ChannelDetailViewController::headerRefreshing() {
-  m_LastcontentId_.clear();
+  pages_.restart();
   channelDetailLoadData();
   requestBanner();
 }
@@ -303,13 +303,12 @@ void ChannelDetailViewController::footerRefreshing() {
     endFooterFreshing(*m_tableView_);
     return;
   }
-  m_LastcontentId_ = GameCommon::fieldText(*m_dataArray_.back(), "contentId");
+  pages_.moveAfter(*m_dataArray_.back());
   channelDetailLoadData();
 }
 
 void ChannelDetailViewController::channelDetailLoadData() {
-  base::Json params{{"channelId", channelId}};
-  if (!m_LastcontentId_.empty()) params["lastResultId"] = m_LastcontentId_;
+  const base::Json params = pages_.addedTo(base::Json{{"channelId", channelId}});
   if (!m_dataArray_.empty())
     hidefriendlyLoadingText();
   else
@@ -326,7 +325,7 @@ void ChannelDetailViewController::channelDetailLoadData() {
         if (entity.is_object()) {
           const base::Json list =
               entity.contains("contentList") && entity["contentList"].is_array() ? entity["contentList"] : base::Json();
-          const bool first = screen->m_LastcontentId_.empty();
+          const bool first = screen->pages_.onFirstPage();
           if (first && list.is_array()) GameCommon::saveDefaultsInfo(list, screen->cacheKey());
           screen->setItems(list, !first);
           screen->m_tableView_->reloadData();

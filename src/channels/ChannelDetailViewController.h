@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/BaseViewController.h"
+#include "app/PageCursor.h"
 #include "base/Json.h"
 #include "channels/BannerCell.h"
 #include "channels/ChannelContentBottomView.h"
@@ -139,7 +140,7 @@ class ChannelDetailViewController : public BaseViewController,
   std::string contentId;
 
   const std::vector<base::JsonRef>& m_dataArray() const { return m_dataArray_; }
-  const std::string& m_LastcontentId() const { return m_LastcontentId_; }
+  const std::string& m_LastcontentId() const { return pages_.lastId(); }
   const base::JsonRef& m_currentDataDic() const { return m_currentDataDic_; }
   const base::Json& banners() const { return banners_; }
   const base::Json& channelInfoDict() const { return channelInfoDict_; }
@@ -162,7 +163,7 @@ class ChannelDetailViewController : public BaseViewController,
   void setItems(const base::Json& list, bool append);
 
   std::vector<base::JsonRef> m_dataArray_;
-  std::string m_LastcontentId_;
+  PageCursor pages_{"contentId"};
   base::JsonRef m_currentDataDic_;
   base::Json banners_;
   base::Json channelInfoDict_;

@@ -69,8 +69,7 @@ void ImageTextViewController::viewDidLoad() {
 }
 
 void ImageTextViewController::requestData() {
-  base::Json params{{"channelId", channelId}};
-  if (m_LastcontentId_ && !GameCommon::isEmtity(*m_LastcontentId_)) params["lastResultId"] = *m_LastcontentId_;
+  const base::Json params = pages_.addedTo(base::Json{{"channelId", channelId}});
   auto weak = weakGrid();
   RequestForResultManager::singleton().requestResult(
       params, RequestCode::kChannels760,
@@ -82,11 +81,8 @@ void ImageTextViewController::requestData() {
         const base::Json list = entity.is_object() && entity.contains("contentList") && entity["contentList"].is_array()
                                     ? entity["contentList"]
                                     : base::Json::array();
-        if (screen->m_LastcontentId_ && screen->m_LastcontentId_->empty())
-          screen->dataArray_ = base::Json::array();
-        else if (list.empty())
-          screen->showMessageWithContent("没有更多的数据");
-        for (const auto& entry : list) screen->dataArray_.push_back(entry);
+        if (list.empty()) screen->showMessageWithContent("没有更多的数据");
+        screen->pages_.take(screen->dataArray_, list);
         screen->myCollectionView_->reloadData();
         screen->placeFooter();
       },
@@ -111,12 +107,11 @@ void ImageTextViewController::placeFooter() {
 }
 
 void ImageTextViewController::footerRefreshing() {
-  if (dataArray_.empty()) {
+  if (!pages_.moveAfterLastOf(dataArray_)) {
     // Nothing to page after: the footer ends at once instead of spinning until another answer.
     endFooterFreshing(*myCollectionView_);
     return;
   }
-  m_LastcontentId_ = GameCommon::fieldText(dataArray_.back(), "contentId");
   requestData();
 }
 

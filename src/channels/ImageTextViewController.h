@@ -5,9 +5,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 
+#include "app/PageCursor.h"
 #include "base/Json.h"
 #include "channels/BaseChannelContentController.h"
 #include "ui/CollectionView.h"
@@ -44,7 +44,7 @@ class ImageTextViewController : public BaseChannelContentController,
   void didSelectItem(ui::CollectionView& collectionView, const ui::IndexPath& indexPath) override;
 
   const base::Json& dataArray() const { return dataArray_; }
-  const std::optional<std::string>& m_LastcontentId() const { return m_LastcontentId_; }
+  const std::string& m_LastcontentId() const { return pages_.lastId(); }
   const std::shared_ptr<ui::CollectionView>& myCollectionView() const { return myCollectionView_; }
 
  private:
@@ -53,6 +53,6 @@ class ImageTextViewController : public BaseChannelContentController,
 
   base::Json dataArray_ = base::Json::array();
   // Absent until the first pull-up.
-  std::optional<std::string> m_LastcontentId_;
+  PageCursor pages_{"contentId"};
   std::shared_ptr<ui::CollectionView> myCollectionView_;
 };

@@ -69,7 +69,7 @@ void ZVForteStrategyController::viewDidLoad() {
   isAllowPublish = false;
   createTopBarView();
   tableView_->setShowsVerticalScrollIndicator(false);
-  m_LastcontentId_.clear();
+  pages_.restart();
   m_dataArray_ = base::Json::array();
   anayze();
   channelInfoViewLoadData(true);
@@ -77,8 +77,7 @@ void ZVForteStrategyController::viewDidLoad() {
 }
 
 void ZVForteStrategyController::anayze() {
-  base::Json params{{"channelId", channelId}};
-  if (!m_LastcontentId_.empty()) params["lastResultId"] = m_LastcontentId_;
+  const base::Json params = pages_.addedTo(base::Json{{"channelId", channelId}});
   if (!m_dataArray_.empty())
     hidefriendlyLoadingText();
   else
@@ -95,8 +94,7 @@ void ZVForteStrategyController::anayze() {
         if (!entity.is_object()) return;
         const base::Json page =
             entity.contains("contentList") && entity["contentList"].is_array() ? entity["contentList"] : base::Json::array();
-        if (screen->m_LastcontentId_.empty()) screen->m_dataArray_ = base::Json::array();
-        for (const auto& article : page) screen->m_dataArray_.push_back(article);
+        screen->pages_.take(screen->m_dataArray_, page);
         screen->tableView_->reloadData();
       },
       [weak](const io::HttpOperationRef&, const base::Json& error) {
@@ -111,17 +109,16 @@ void ZVForteStrategyController::anayze() {
 }
 
 void ZVForteStrategyController::headerRefreshing() {
-  m_LastcontentId_.clear();
+  pages_.restart();
   anayze();
 }
 
 void ZVForteStrategyController::footerRefreshing() {
-  if (m_dataArray_.empty()) {
+  if (!pages_.moveAfterLastOf(m_dataArray_)) {
     // Nothing to page after: the footer ends at once instead of spinning until another answer.
     endFooterFreshing(*tableView_);
     return;
   }
-  m_LastcontentId_ = GameCommon::fieldText(m_dataArray_.back(), "contentId");
   anayze();
 }
 

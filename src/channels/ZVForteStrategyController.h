@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/PageCursor.h"
 #include "base/Json.h"
 #include "channels/BaseChannelContentController.h"
 #include "ui/TableView.h"
@@ -41,7 +42,7 @@ class ZVForteStrategyController : public BaseChannelContentController,
   void didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
   const base::Json& m_dataArray() const { return m_dataArray_; }
-  const std::string& m_LastcontentId() const { return m_LastcontentId_; }
+  const std::string& m_LastcontentId() const { return pages_.lastId(); }
   int64_t handlerIndex() const { return handlerIndex_; }
   const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
 
@@ -49,7 +50,7 @@ class ZVForteStrategyController : public BaseChannelContentController,
   std::weak_ptr<ZVForteStrategyController> weakStrategy();
 
   base::Json m_dataArray_ = base::Json::array();
-  std::string m_LastcontentId_;
+  PageCursor pages_{"contentId"};
   int64_t handlerIndex_ = 0;
   std::shared_ptr<ui::TableView> tableView_;
   std::shared_ptr<ZVForteStategyCell> sizingCell_;

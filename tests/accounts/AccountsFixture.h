@@ -21,6 +21,7 @@
 #include "support/FakeAppServer.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestEnvironment.h"
+#include "support/ui/SignedInScreenTest.h"
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
 #include "ui/Label.h"
@@ -41,16 +42,14 @@ inline constexpr const char* kToken = "tok-5a1c";
 inline constexpr const char* kMarker = "9999";
 inline constexpr const char* kChannelsRow = "sys00000200";
 
-class AccountsTest : public ::testing::Test {
+class AccountsTest : public test::SignedInScreenTest {
  protected:
+  AccountsTest() : SignedInScreenTest(kMe, kToken) {}
+
   void SetUp() override {
-    setenv("ZORVI_APP_SERVER", server_.baseUrl().c_str(), 1);
-    auto& defaults = base::UserDefaults::standard();
-    defaults.setString("MyUserId", kMe);
-    defaults.setString("MyToken", kToken);
+    SignedInScreenTest::SetUp();
     server_.answer(kMarker, Answer::entity("ok"));
-    screenSize_ = ui::Screen::main().size();
-    ui::Screen::main().setSize({320, 568});
+    useScreenSize({320, 568});
     DataStoreManager::setDefaultDataBase(kMe, "LocalStore");
     base::NotificationCenter::defaultCenter().addObserver(this, "updatechannel", nullptr,
                                                           [this](const base::Notification& note) {
@@ -64,29 +63,13 @@ class AccountsTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    driver_.wait(2);
-    while (ui::UiTestDriver::visibleAlert()) ui::UiTestDriver::visibleAlert()->dismissWithClickedButtonIndex(0, false);
-    navigation_.reset();
-    window_.reset();
+    closeScreens();
     base::NotificationCenter::defaultCenter().removeObserver(this);
     base::drainAllLoops();
     DataStoreManager::tearDownDataBase();
-    auto& defaults = base::UserDefaults::standard();
-    defaults.removeObjectForKey("MyUserId");
-    defaults.removeObjectForKey("MyToken");
-    ui::Screen::main().setSize(screenSize_);
-    unsetenv("ZORVI_APP_SERVER");
+    SignedInScreenTest::TearDown();
   }
 
-  void show(std::shared_ptr<ui::ViewController> root = std::make_shared<ui::ViewController>()) {
-    window_ = std::make_shared<ui::Window>();
-    navigation_ = std::make_shared<ui::NavigationController>(std::move(root));
-    navigation_->setNavigationBarHidden(true);
-    window_->setRootViewController(navigation_);
-    window_->makeKeyAndVisible();
-    window_->layoutIfNeeded();
-    driver_.finishTransitions();
-  }
   template <class Screen>
   std::shared_ptr<Screen> push(std::shared_ptr<Screen> screen) {
     if (!window_) show();
@@ -95,7 +78,6 @@ class AccountsTest : public ::testing::Test {
     window_->layoutIfNeeded();
     return screen;
   }
-  ui::ViewController* top() const { return navigation_->viewControllers().back().get(); }
   template <class Screen>
   Screen* topAs() const { return dynamic_cast<Screen*>(top()); }
 
@@ -108,11 +90,6 @@ class AccountsTest : public ::testing::Test {
     ASSERT_TRUE(test::pumpMainUntil([&] { return answered; }));
     base::drainAllLoops();
     if (window_) window_->layoutIfNeeded();
-  }
-  std::vector<Json> sent(const std::string& code) const {
-    std::vector<Json> params;
-    for (const auto& request : server_.requests(code)) params.push_back(request.params());
-    return params;
   }
 
   // A subscribed account with its latest article as the news pull stores it, and its articles.
@@ -160,12 +137,7 @@ class AccountsTest : public ::testing::Test {
     std::string name;
     Json userInfo;
   };
-  test::FakeAppServer server_;
-  std::shared_ptr<ui::Window> window_;
-  std::shared_ptr<ui::NavigationController> navigation_;
-  ui::UiTestDriver driver_;
   std::vector<Posted> posted_;
-  ui::Size screenSize_;
 };
 
 }  // namespace accounts_fixture

@@ -26,6 +26,7 @@
 #include "support/FakeAppServer.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestEnvironment.h"
+#include "support/ui/SignedInScreenTest.h"
 #include "ui/AlertView.h"
 #include "ui/NavigationController.h"
 #include "ui/UiTestDriver.h"
@@ -39,34 +40,25 @@ using Answer = test::FakeAppServer::Answer;
 inline constexpr const char* kMe = "10001";
 inline constexpr const char* kToken = "tok-7c1d0e5a93";
 
-class ChannelsTest : public ::testing::Test {
+class ChannelsTest : public test::SignedInScreenTest {
  protected:
+  ChannelsTest() : SignedInScreenTest(kMe, kToken) {}
+
   void SetUp() override {
-    setenv("ZORVI_APP_SERVER", server_.baseUrl().c_str(), 1);
-    auto& defaults = base::UserDefaults::standard();
-    defaults.setString("MyUserId", kMe);
-    defaults.setString("MyToken", kToken);
+    SignedInScreenTest::SetUp();
     // The one-time guide would lie over the list.
-    defaults.setBool(ChannelGuideView::kGuideChannelKey, true);
+    base::UserDefaults::standard().setBool(ChannelGuideView::kGuideChannelKey, true);
     ChannelScreenMakers::registerAll();
     sdk::Analytics::shared().clear();
   }
 
   void TearDown() override {
-    // Toasts under way keep their views alive until they are up.
-    driver_.wait(2);
-    while (ui::UiTestDriver::visibleAlert())
-      ui::UiTestDriver::visibleAlert()->dismissWithClickedButtonIndex(0, false);
-    navigation_.reset();
-    window_.reset();
-    base::NotificationCenter::defaultCenter().removeObserver(this);
+    closeScreens();
     TempData::sharedInstance().setCharacterInfo(nullptr);
     GameCommon::removeDefaultsInfo(GameCommon::selectedCharacterKey());
-    auto& defaults = base::UserDefaults::standard();
-    defaults.removeObjectForKey(ChannelGuideView::kGuideChannelKey);
+    base::UserDefaults::standard().removeObjectForKey(ChannelGuideView::kGuideChannelKey);
     sdk::Analytics::shared().clear();
-    base::drainAllLoops();
-    unsetenv("ZORVI_APP_SERVER");
+    SignedInScreenTest::TearDown();
   }
 
   static Json character(const std::string& gameId) {
@@ -75,63 +67,6 @@ class ChannelsTest : public ::testing::Test {
   static void select(const std::string& gameId) {
     TempData::sharedInstance().setCharacterInfo(base::makeJsonRef(character(gameId)));
   }
-
-  // The root screen shown on a stack in a window.
-  void show(std::shared_ptr<ui::ViewController> root) {
-    window_ = std::make_shared<ui::Window>();
-    navigation_ = std::make_shared<ui::NavigationController>(std::move(root));
-    navigation_->setNavigationBarHidden(true);
-    window_->setRootViewController(navigation_);
-    window_->makeKeyAndVisible();
-    window_->layoutIfNeeded();
-    driver_.finishTransitions();
-  }
-  ui::ViewController* top() const { return navigation_->viewControllers().back().get(); }
-  size_t depth() const { return navigation_->viewControllers().size(); }
-
-  // Waits until every request sent so far has been answered and handled on the main queue.
-  void settle() {
-    ASSERT_TRUE(test::answerEveryRequest());
-    base::drainAllLoops();
-    if (window_) window_->layoutIfNeeded();
-  }
-
-  // The "params" of each request of the code, in order.
-  std::vector<Json> sent(const std::string& code) const {
-    std::vector<Json> params;
-    for (const auto& request : server_.requests(code)) params.push_back(request.params());
-    return params;
-  }
-
-  // Saves a picture of the window: under $ZORVI_SNAPSHOTS when set, else in the test's home.
-  void snapshot(const std::string& name) {
-    window_->layoutIfNeeded();
-    const char* folder = std::getenv("ZORVI_SNAPSHOTS");
-    const std::filesystem::path path =
-        (folder ? std::filesystem::path(folder) : test::temporaryHome() / "snapshots") / (name + ".png");
-    std::filesystem::create_directories(path.parent_path());
-    ASSERT_TRUE(render::writePng(*window_->layer(), path));
-  }
-
-  // The message of the alert on screen ("" for none), left up.
-  static std::string alertMessage() {
-    auto* alert = ui::UiTestDriver::visibleAlert();
-    return alert ? alert->message() : "";
-  }
-
-  // The text of the alert on screen ("" for none), dismissed.
-  std::string takeAlert() {
-    auto* alert = ui::UiTestDriver::visibleAlert();
-    if (!alert) return "";
-    const std::string text = alert->title() + "|" + alert->message();
-    alert->dismissWithClickedButtonIndex(0, false);
-    return text;
-  }
-
-  test::FakeAppServer server_;
-  std::shared_ptr<ui::Window> window_;
-  std::shared_ptr<ui::NavigationController> navigation_;
-  ui::UiTestDriver driver_;
 };
 
 }  // namespace channels_fixture

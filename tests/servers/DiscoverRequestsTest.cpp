@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "servers/StandInFixture.h"
+#include "serving/AccountBook.h"
 #include "serving/DiscoverRequests.h"
 #include "serving/WebPages.h"
 
