@@ -10,12 +10,10 @@
 #include "boards/MMogirlViewController.h"
 #include "boards/gagwall/ZVGagWallController.h"
 #include "channels/ChannelListViewController.h"
-#include "characters/AgainstRecordController.h"
 #include "characters/MainCharacterInfoViewController.h"
 #include "characters/ViewController.h"
 #include "characters/binding/BangdingRolesViewController.h"
 #include "chat/screen/KKChatController.h"
-#include "feed/CircleHeadViewController.h"
 #include "groups/GroupListViewController.h"
 #include "groups/InviteJoinIntoGroupController.h"
 #include "groups/MemberEditViewController.h"
@@ -92,22 +90,6 @@ void registerChatCardScreens() {
     auto screen = std::make_shared<ItemInfoViewController>();
     screen->setItemId(GameCommon::fieldText(config, "itemId"));
     screen->setGameid(GameCommon::fieldText(config, "gameid"));
-    return screen;
-  });
-  // A character's battle records: {"myURL", "characterId", "characterName", "gameId", "realmName"}.
-  ScreenRegistry::registerScreen("AgainstRecordController", [](const base::Json& config) {
-    auto screen = std::make_shared<AgainstRecordController>();
-    screen->setMyURL(GameCommon::fieldText(config, "myURL"));
-    screen->setCharacterId(GameCommon::fieldText(config, "characterId"));
-    screen->setCharacterName(GameCommon::fieldText(config, "characterName"));
-    screen->setGameId(GameCommon::fieldText(config, "gameId"));
-    screen->setRealmName(GameCommon::fieldText(config, "realmName"));
-    return screen;
-  });
-  // One user's friend circle: {"userId"}.
-  ScreenRegistry::registerScreen("CircleHeadViewController", [](const base::Json& config) {
-    auto screen = std::make_shared<CircleHeadViewController>();
-    screen->setUserId(GameCommon::fieldText(config, "userId"));
     return screen;
   });
   // The board's web page and the gag wall.

@@ -6,13 +6,11 @@
 #include "app/GameCommon.h"
 #include "app/ScreenRegistry.h"
 #include "base/NumberText.h"
-#include "chat/screen/KKChatController.h"
 #include "discover/GuildMembersViewController.h"
 #include "discover/PeopleArePlayingController.h"
 #include "feed/SendNewsViewController.h"
 #include "media/MImageCache.h"
 #include "messages/NoticeAssistantController.h"
-#include "settings/ReportViewController.h"
 
 // The wiring's files are compiled together: the helpers of this one keep to a namespace of its own.
 namespace groups_and_characters_screens {
@@ -35,30 +33,6 @@ std::string handedText(const base::Json& config, const char* key) {
 void GroupsAndCharactersScreens::registerAll() {
   using groups_and_characters_screens::configText;
   using groups_and_characters_screens::handedText;
-  // A conversation: {"unreadMsgCount", "chatWithUser", "type" ("normal" or "group"), "roomId",
-  // "gameId", "isTeam"}; a team's room names its room and game.
-  ScreenRegistry::registerScreen("KKChatController", [](const base::Json& config) {
-    auto chat = std::make_shared<KKChatController>();
-    chat->unreadMsgCount = base::integerValue(configText(config, "unreadMsgCount"));
-    chat->chatWithUser = handedText(config, "chatWithUser");
-    chat->type = handedText(config, "type");
-    chat->roomId = handedText(config, "roomId");
-    chat->gameId = handedText(config, "gameId");
-    chat->isTeam = base::boolValue(configText(config, "isTeam"));
-    return chat;
-  });
-  // The report form: {"repoType"} and the id of what is reported, one of {"userId", "groupId",
-  // "dynamiId", "chilId", "channelContentId"}.
-  ScreenRegistry::registerScreen("ReportViewController", [](const base::Json& config) {
-    auto report = std::make_shared<ReportViewController>();
-    report->setUserId(handedText(config, "userId"));
-    report->setGroupId(handedText(config, "groupId"));
-    report->setDynamiId(handedText(config, "dynamiId"));
-    report->setChilId(handedText(config, "chilId"));
-    report->setChannelContentId(handedText(config, "channelContentId"));
-    report->setRepoType(handedText(config, "repoType"));
-    return report;
-  });
   // The notices the user sent to groups.
   ScreenRegistry::registerScreen("NoticeAssistantController", [](const base::Json&) {
     return std::make_shared<NoticeAssistantController>();
