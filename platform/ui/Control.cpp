@@ -6,6 +6,18 @@
 
 namespace ui {
 
+namespace {
+
+// The view at the top of the view's hierarchy: the window it shows in, or the root of a detached
+// tree.
+const View* topOf(const View& view) {
+  const View* top = &view;
+  while (top->superview()) top = top->superview();
+  return top;
+}
+
+}  // namespace
+
 void Control::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
@@ -139,6 +151,15 @@ void Control::touchesEnded(const TouchSet& touches, const Event& event) {
   if (it == touches.end()) return;
   auto self = shared_from_this();
   const Touch& touch = **it;
+  if (topOf(*this) != touch.window()) {
+    // The control left the window it was touched in while the finger held it (its screen went
+    // away): whoever handles its actions may be gone with the screen, so the touch ends without one.
+    tracking_ = false;
+    trackedTouch_ = nullptr;
+    touchInside_ = false;
+    setHighlighted(false);
+    return;
+  }
   touchInside_ = isInsideForTracking(touch);
   tracking_ = false;
   trackedTouch_ = nullptr;

@@ -8,7 +8,10 @@
 
 #include "base/Clock.h"
 #include "support/TestEnvironment.h"
+#include "ui/Touch.h"
 #include "ui/TouchDriver.h"
+#include "ui/UiTestDriver.h"
+#include "ui/Window.h"
 
 namespace control_test {
 
@@ -61,6 +64,35 @@ TEST(ControlTest, TrackingSendsEventsAndHighlightsWhileInside) {
   f.driver.up({150, 400});
   EXPECT_EQ(f.log, (std::vector<std::string>{"down+", "in+", "out", "exit", "in+", "enter+", "out", "exit",
                                              "up outside"}));
+}
+
+// A screen that goes away while a finger holds one of its buttons (it popped itself under the
+// finger) takes the button's action with it: the finger lifting sends nothing, since whoever the
+// action calls may be gone with the screen. A button that stays sends its action as ever.
+TEST(ControlTest, AControlWhoseScreenWentAwayUnderTheFingerSendsNoAction) {
+  for (const bool screenGoes : {false, true}) {
+    SCOPED_TRACE(screenGoes ? "the screen goes" : "the screen stays");
+    auto window = std::make_shared<ui::Window>(Rect::make(0, 0, 320, 568));
+    window->makeKeyAndVisible();
+    auto screen = std::make_shared<View>(Rect::make(0, 0, 320, 568));
+    window->addSubview(screen);
+    auto button = std::make_shared<Control>(Rect::make(100, 100, 100, 40));
+    screen->addSubview(button);
+    std::vector<std::string> sent;
+    button->addTarget([&sent](Control&) { sent.push_back("up inside"); }, ControlEvents::TouchUpInside);
+    button->addTarget([&sent](Control&) { sent.push_back("up outside"); }, ControlEvents::TouchUpOutside);
+    ui::UiTestDriver driver;
+    ui::Window::sendTouch(1, {150, 120}, ui::TouchPhase::Began);
+    driver.wait(1);
+    if (screenGoes) {
+      screen->removeFromSuperview();
+      screen.reset();
+      button.reset();
+    }
+    ui::Window::sendTouch(1, {150, 120}, ui::TouchPhase::Ended);
+    driver.wait(0);
+    EXPECT_EQ(sent, screenGoes ? std::vector<std::string>{} : std::vector<std::string>{"up inside"});
+  }
 }
 
 TEST(ControlTest, QuickSecondTapRepeatsTouchDown) {
