@@ -11,6 +11,8 @@
 #include "app/GameCommon.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
+#include "characters/H5CharacterDetailsViewController.h"
+#include "characters/ViewController.h"
 #include "db/Context.h"
 #include "media/MImageCache.h"
 #include "messages/OtherMsgsViewController.h"
@@ -156,11 +158,15 @@ TEST_F(CharacterDynamicsTest, APveScoreOpensTheNativePageForGameTwoAndTheWebPage
   for (size_t i = 0; i < 2; ++i) rowOf[idAt(i)] = static_cast<int64_t>(i);
   screen_->didSelectRow(*screen_->m_myTableView(), ui::IndexPath{0, rowOf["a"]});
   driver_.finishTransitions();
-  EXPECT_EQ(navigation_->viewControllers().back()->title(), "ViewController");
+  auto* native = dynamic_cast<::ViewController*>(navigation_->viewControllers().back().get());
+  ASSERT_NE(native, nullptr);
+  EXPECT_EQ(native->characterId(), "c1");
   navigation_->popViewController(false);
   screen_->didSelectRow(*screen_->m_myTableView(), ui::IndexPath{0, rowOf["b"]});
   driver_.finishTransitions();
-  EXPECT_EQ(navigation_->viewControllers().back()->title(), "H5CharacterDetailsViewController");
+  auto* web = dynamic_cast<H5CharacterDetailsViewController*>(navigation_->viewControllers().back().get());
+  ASSERT_NE(web, nullptr);
+  EXPECT_EQ(web->characterId(), "c2");
 }
 
 }  // namespace
