@@ -76,6 +76,26 @@ void registerMessageRowScreens() {
 }  // namespace
 
 void ScreenRegistrations::registerSharedScreens() {
+  // A character's page: the notices, the judging and the feed open it.
+  ScreenRegistry::registerScreen("ViewController", [](const base::Json& config) {
+    auto page = std::make_shared<ViewController>();
+    page->setCharacterName(text(config, "characterName"));
+    page->setRealm(text(config, "realm"));
+    page->setGameID(text(config, "gameID"));
+    page->setCharacterId(text(config, "characterId"));
+    page->setIsSwitch(base::boolValue(text(config, "isSwitch")));
+    page->setIsbtn(base::boolValue(text(config, "isbtn")));
+    return page;
+  });
+  ScreenRegistry::registerScreen("H5CharacterDetailsViewController", [](const base::Json& config) {
+    auto page = std::make_shared<H5CharacterDetailsViewController>();
+    page->setCharacterId(text(config, "characterId"));
+    page->setGameId(text(config, "gameId"));
+    page->setCharacterName(text(config, "characterName"));
+    page->setRealm(text(config, "realm"));
+    page->setMyViewType(base::integerValue(text(config, "myViewType")));
+    return page;
+  });
   // The character menu's manage row and the character notices open the list of characters.
   ScreenRegistry::registerScreen("CharacterListController", [](const base::Json& config) {
     auto list = std::make_shared<CharacterListController>();
