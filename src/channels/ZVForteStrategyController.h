@@ -8,8 +8,8 @@
 #include <string>
 
 #include "base/Json.h"
-#include "channels/BaseChannelContentController.h"
 #include "ui/TableView.h"
+#include "web/BaseChannelContentController.h"
 
 class ZVForteStategyCell;
 

@@ -30,6 +30,7 @@
 #include "teams/push/TeamAssistantController.h"
 #include "web/H5PublicViewController.h"
 #include "web/OtherWebViewController.h"
+#include "wiring/ChannelsAccountsTeamsScreens.h"
 
 namespace {
 
@@ -196,6 +197,7 @@ void ScreenRegistrations::registerSharedScreens() {
   ScreenRegistry::registerScreen("NewRegisterViewController", [](const base::Json&) {
     return std::make_shared<NewRegisterViewController>();
   });
+  ChannelsAccountsTeamsScreens::registerAll();
 }
 
 void ScreenRegistrations::registerAll() {

@@ -9,7 +9,6 @@
 #include "characters/AgainstRecordController.h"
 #include "characters/H5CharacterDetailsViewController.h"
 #include "characters/ViewController.h"
-#include "channels/ChannelContentBottomView.h"
 #include "feed/cells/CommentCell.h"
 #include "feed/cells/UserZanView.h"
 #include "judging/matches/RecordController.h"
@@ -26,6 +25,7 @@
 #include "ui/Pasteboard.h"
 #include "ui/Screen.h"
 #include "ui/TextLayout.h"
+#include "widgets/ChannelContentBottomView.h"
 
 namespace boards_fixture::gag_wall_test {
 

@@ -9,7 +9,6 @@
 #include "discover/NewFindPageCell.h"
 #include "discover/friends/NewFriendRecommendViewController.h"
 #include "discover/friends/NewRecommendCell.h"
-#include "discover/playing/FindPageSetHobbyView.h"
 #include "discover/search/PersonTableCell.h"
 #include "discover/search/SearchResultViewController.h"
 #include "profile/page/NewUserInfoController.h"
@@ -20,6 +19,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
+#include "widgets/FindPageSetHobbyView.h"
 #include "widgets/ImgCollCell.h"
 
 namespace discover_fixture::add_friends_test {

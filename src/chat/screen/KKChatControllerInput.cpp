@@ -13,7 +13,6 @@
 #include "chat/screen/KKChatMenuButton.h"
 #include "chat/screen/ShowRecordView.h"
 #include "groups/BgallView.h"
-#include "messages/EmojiView.h"
 #include "messages/voice/PlayerManager.h"
 #include "messages/voice/RecorderManager.h"
 #include "teams/MCreateTeamView.h"
@@ -30,6 +29,7 @@
 #include "ui/MenuController.h"
 #include "ui/TableView.h"
 #include "ui/TextView.h"
+#include "widgets/EmojiView.h"
 
 #include <filesystem>
 
