@@ -33,6 +33,7 @@
 #include "wiring/ChatScreens.h"
 #include "wiring/GroupsAndCharactersScreens.h"
 #include "wiring/FeedBoardsJudgingScreens.h"
+#include "wiring/ChannelsAccountsTeamsScreens.h"
 
 namespace {
 
@@ -226,6 +227,7 @@ void ScreenRegistrations::registerSharedScreens() {
   ChatScreens::registerAll();
   GroupsAndCharactersScreens::registerAll();
   FeedBoardsJudgingScreens::registerAll();
+  ChannelsAccountsTeamsScreens::registerAll();
 }
 
 void ScreenRegistrations::registerAll() {
