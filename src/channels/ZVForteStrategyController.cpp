@@ -13,6 +13,7 @@
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "ui/Color.h"
+#include "ui/ImageView.h"
 #include "ui/LongPressGestureRecognizer.h"
 #include "ui/MenuController.h"
 #include "ui/NavigationController.h"

@@ -16,7 +16,7 @@
 #include "feed/cells/UserPersonCircleCell.h"
 #include "feed/cells/PictureCollectionView.h"
 #include "feed/cells/UserZanView.h"
-#include "feed/circle/FriendCircleCell.h"
+#include "widgets/FriendCircleCell.h"
 #include "feed/circle/FriendCircleTopView.h"
 #include "net/ImageService.h"
 #include "ui/Button.h"
