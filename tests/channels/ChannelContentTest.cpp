@@ -6,7 +6,7 @@
 #include "channels/ChannelContentControllFactory.h"
 #include "channels/ChannelInfoController.h"
 #include "channels/ChannelListCell.h"
-#include "channels/ZVChannelTableViewCell.h"
+#include "widgets/ZVChannelTableViewCell.h"
 #include "channels/ZVForteStrategyController.h"
 #include "ui/AttributedString.h"
 #include "ui/Button.h"
