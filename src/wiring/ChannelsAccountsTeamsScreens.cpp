@@ -10,8 +10,6 @@
 #include "base/NumberText.h"
 #include "channels/ChannelCommentListViewController.h"
 #include "channels/ChannelInfoController.h"
-#include "chat/screen/KKChatController.h"
-#include "settings/ReportViewController.h"
 #include "teams/create/ATeamCreateTeamController.h"
 #include "web/BaseRssChannelViewController.h"
 
@@ -66,31 +64,6 @@ void ChannelsAccountsTeamsScreens::registerAll() {
     screen->setIsZan(given(config, "isZan"));
     screen->setOwnerId(given(config, "ownerId"));
     screen->setInfoId(given(config, "infoId"));
-    return screen;
-  });
-  // The report form: {"repoType", "userId", "groupId", "dynamiId", "chilId", "channelContentId"};
-  // the kind says which of the ids is reported.
-  ScreenRegistry::registerScreen("ReportViewController", [](const base::Json& config) {
-    auto screen = std::make_shared<ReportViewController>();
-    screen->setRepoType(given(config, "repoType"));
-    screen->setUserId(given(config, "userId"));
-    screen->setGroupId(given(config, "groupId"));
-    screen->setDynamiId(given(config, "dynamiId"));
-    screen->setChilId(given(config, "chilId"));
-    screen->setChannelContentId(given(config, "channelContentId"));
-    return screen;
-  });
-  // A conversation: {"type" ("normal" or "group"), "chatWithUser", "isTeam", "roomId", "gameId",
-  // "unreadMsgCount", "isCreateTeam"}.
-  ScreenRegistry::registerScreen("KKChatController", [](const base::Json& config) {
-    auto screen = std::make_shared<KKChatController>();
-    screen->type = given(config, "type");
-    screen->chatWithUser = given(config, "chatWithUser");
-    screen->isTeam = base::boolValue(text(config, "isTeam"));
-    screen->roomId = given(config, "roomId");
-    screen->gameId = given(config, "gameId");
-    screen->unreadMsgCount = base::integerValue(text(config, "unreadMsgCount"));
-    screen->isCreateTeam = base::boolValue(text(config, "isCreateTeam"));
     return screen;
   });
   // Creating a team.

@@ -12,8 +12,6 @@
 #include "characters/TitleObjDetailViewController.h"
 #include "characters/binding/AuthViewController.h"
 #include "characters/binding/BinRoleViewController.h"
-#include "chat/screen/KKChatController.h"
-#include "feed/CircleHeadViewController.h"
 #include "feed/CircleWithMeViewController.h"
 #include "feed/MyCircleViewController.h"
 #include "feed/PersonCircleViewController.h"
@@ -21,9 +19,7 @@
 #include "groups/LookForGroupViewController.h"
 #include "groups/MyGroupInfomationController2.h"
 #include "groups/MyGroupListController.h"
-#include "judging/profile/OthersPigInfoViewController.h"
 #include "settings/FeedBackViewController.h"
-#include "settings/ReportViewController.h"
 #include "settings/RuleViewController.h"
 #include "settings/SetViewController.h"
 
@@ -66,12 +62,6 @@ void registerPersonalScreens() {
   registerPlain<FindPageSetHobbyViewController>("FindPageSetHobbyViewController");
   registerPlain<FeedBackViewController>("FeedBackViewController");
   registerPlain<SetViewController>("SetViewController");
-  // A user's friend circle with its header: {"userId"}.
-  ScreenRegistry::registerScreen("CircleHeadViewController", [](const base::Json& config) {
-    auto screen = std::make_shared<CircleHeadViewController>();
-    screen->setUserId(given(config, "userId"));
-    return screen;
-  });
   // One's own posts: {"userId", "nickNmaeStr", "imageStr"}.
   ScreenRegistry::registerScreen("MyCircleViewController", [](const base::Json& config) {
     auto screen = std::make_shared<MyCircleViewController>();
@@ -93,34 +83,10 @@ void registerPersonalScreens() {
     screen->setUserId(given(config, "userId"));
     return screen;
   });
-  // Reporting a user, a group, a post, a comment or a channel's content:
-  // {"repoType", "userId", "groupId", "dynamiId", "chilId", "channelContentId"}.
-  ScreenRegistry::registerScreen("ReportViewController", [](const base::Json& config) {
-    auto screen = std::make_shared<ReportViewController>();
-    screen->setRepoType(given(config, "repoType"));
-    screen->setUserId(given(config, "userId"));
-    screen->setGroupId(given(config, "groupId"));
-    screen->setDynamiId(given(config, "dynamiId"));
-    screen->setChilId(given(config, "chilId"));
-    screen->setChannelContentId(given(config, "channelContentId"));
-    return screen;
-  });
   // A rules page of the help pages: {"myUrl"}.
   ScreenRegistry::registerScreen("RuleViewController", [](const base::Json& config) {
     auto screen = std::make_shared<RuleViewController>();
     screen->myUrl = given(config, "myUrl");
-    return screen;
-  });
-  // A conversation: {"type" ("normal" or "group"), "chatWithUser", "isTeam", "roomId", "gameId",
-  // "unreadMsgCount"}.
-  ScreenRegistry::registerScreen("KKChatController", [](const base::Json& config) {
-    auto screen = std::make_shared<KKChatController>();
-    screen->type = given(config, "type");
-    screen->chatWithUser = given(config, "chatWithUser");
-    screen->isTeam = flag(config, "isTeam");
-    screen->roomId = given(config, "roomId");
-    screen->gameId = given(config, "gameId");
-    screen->unreadMsgCount = number(config, "unreadMsgCount");
     return screen;
   });
   // The cards of titles, opened at one: {"titleObjArray", "showIndex", "isFriendTitle"}.
@@ -181,15 +147,6 @@ void registerDiscoverScreens() {
     }
     screen->type = given(config, "type");
     screen->gameId = given(config, "gameId");
-    return screen;
-  });
-  // A character's judgements: {"ptmId", "characterName", "realm", "isMe"}.
-  ScreenRegistry::registerScreen("OthersPigInfoViewController", [](const base::Json& config) {
-    auto screen = std::make_shared<OthersPigInfoViewController>();
-    screen->setPtmId(given(config, "ptmId"));
-    screen->setCharacterName(given(config, "characterName"));
-    screen->setRealm(given(config, "realm"));
-    screen->setIsMe(flag(config, "isMe"));
     return screen;
   });
 }
