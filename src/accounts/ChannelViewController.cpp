@@ -7,6 +7,7 @@
 #include "app/DateTimeManager.h"
 #include "app/GameCommon.h"
 #include "app/NSStringStringFrame.h"
+#include "app/ScreenRegistry.h"
 #include "base/NotificationCenter.h"
 #include "base/Timer.h"
 #include "base/UserDefaults.h"
@@ -14,8 +15,6 @@
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
-#include "profile/page/NewUserInfoController.h"
-#include "settings/ReportViewController.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Font.h"
@@ -343,9 +342,9 @@ void ChannelViewController::changeChannelInfoState() { setAcceptChannelInfoState
 
 void ChannelViewController::autherTap() {
   if (ownUserId_.empty()) return;
-  auto page = std::make_shared<NewUserInfoController>();
-  page->setUserId(ownUserId_);
-  page->setClassName("ChannelViewController");
+  auto page = ScreenRegistry::make("NewUserInfoController",
+                                   base::Json{{"userId", ownUserId_}, {"className", "ChannelViewController"}});
+  if (!page) return;
   if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
 }
 
@@ -368,10 +367,10 @@ void ChannelViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, int64_t
       DetectNetwork();
       return;
     }
-    auto report = std::make_shared<ReportViewController>();
     // The report form keeps the reported item of a channel here; kind "4" is a public account.
-    report->setChannelContentId(chilId_);
-    report->setRepoType("4");
+    auto report =
+        ScreenRegistry::make("ReportViewController", base::Json{{"channelContentId", chilId_}, {"repoType", "4"}});
+    if (!report) return;
     if (auto* navigation = navigationController()) navigation->pushViewController(report, true);
   } else if (title == "取消订阅") {
     alert_ = std::make_shared<ui::AlertView>("提示", "是否取消订阅", weakSelf(), "取消", std::vector<std::string>{"确定"});

@@ -10,7 +10,7 @@
 
 #include "app/BaseViewController.h"
 #include "base/Json.h"
-#include "discover/playing/FindPageSetHobbyView.h"
+#include "widgets/FindPageSetHobbyView.h"
 
 class FindPageSetHobbyViewController : public BaseViewController, public FindPageSetHobbyViewDelegate {
  public:

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "accounts/BaseRssChannelViewController.h"
+#include "web/BaseRssChannelViewController.h"
 
 namespace ui {
 class Font;

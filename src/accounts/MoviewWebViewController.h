@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "accounts/BaseRssChannelViewController.h"
 #include "accounts/RssPageBridge.h"
 #include "ui/WebView.h"
 #include "ui/WebViewProgress.h"
+#include "web/BaseRssChannelViewController.h"
 
 namespace ui {
 class GestureRecognizer;

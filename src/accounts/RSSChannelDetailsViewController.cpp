@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "accounts/ArticleShare.h"
 #include "accounts/ChannelViewController.h"
 #include "accounts/OwnBackButton.h"
 #include "app/AppDelegate.h"
@@ -23,7 +22,6 @@
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
-#include "settings/ReportViewController.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -37,6 +35,7 @@
 #include "ui/WebViewProgressView.h"
 #include "ui/Window.h"
 #include "ui/WindowNotifications.h"
+#include "web/ArticleShare.h"
 #include "web/ChannelSendCircleController.h"
 #include "web/ShareDynamicMsgService.h"
 #include "web/ShareToOther.h"

@@ -9,8 +9,8 @@
 
 #include "accounts/RSSListCellDetegate.h"
 #include "base/Json.h"
-#include "channels/BaseChannelContentController.h"
 #include "ui/TableView.h"
+#include "web/BaseChannelContentController.h"
 
 class RSSChannelHistoryListController : public BaseChannelContentController,
                                         public ui::TableViewDataSource,

@@ -8,13 +8,13 @@
 
 #include "accounts/ChannelViewController.h"
 #include "app/BaseViewController.h"
+#include "app/ScreenRegistry.h"
 #include "base/Folders.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/Text.h"
 #include "media/PictureBrowser.h"
 #include "media/VideoPlayerController.h"
-#include "settings/ReportViewController.h"
 #include "ui/Application.h"
 #include "ui/Geometry.h"
 #include "ui/NavigationController.h"
@@ -113,11 +113,11 @@ bool RssPageBridge::run(Host& host, Page page, const ui::WebView& webView, const
   }
   if (address.find(kReportWord) != std::string::npos) {
     if (obeyed) {
-      auto report = std::make_shared<ReportViewController>();
       // The report form keeps a channel's reported item here; kind "4" is a public account's.
-      report->setChannelContentId(WebPageBridge::argumentText(address, kReportWord));
-      report->setRepoType("4");
-      if (navigation) navigation->pushViewController(report, true);
+      auto report = ScreenRegistry::make(
+          "ReportViewController",
+          base::Json{{"channelContentId", WebPageBridge::argumentText(address, kReportWord)}, {"repoType", "4"}});
+      if (navigation && report) navigation->pushViewController(report, true);
     }
     return true;
   }

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "boards/ZVMoGirlView.h"
-#include "channels/BaseChannelContentController.h"
+#include "web/BaseChannelContentController.h"
 
 class MMoGirlChannelContentController : public BaseChannelContentController, public NewMoGirlViewDelegate {
  public:

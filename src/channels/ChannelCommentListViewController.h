@@ -12,9 +12,9 @@
 #include "app/BaseViewController.h"
 #include "base/Json.h"
 #include "channels/ChannelCommentListCell.h"
-#include "messages/EmojiView.h"
 #include "ui/GrowingTextView.h"
 #include "ui/TableView.h"
+#include "widgets/EmojiView.h"
 
 namespace ui {
 class Button;

@@ -4,29 +4,25 @@
 
 #include <fmt/format.h>
 
-#include "accounts/RSSChannelDetailsViewController.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "app/TempData.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/NumberText.h"
 #include "base/Timer.h"
 #include "base/UserDefaults.h"
-#include "channels/BaseChannelContentController.h"
 #include "channels/ChannelCommentListViewController.h"
 #include "channels/ChannelContentControllFactory.h"
 #include "channels/ChannelInfoController.h"
 #include "channels/OptionStateView.h"
 #include "channels/PublishChannelContentController.h"
-#include "feed/OnceDynamicViewController.h"
 #include "media/PhotoGroupView.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
-#include "profile/page/NewUserInfoController.h"
 #include "sdk/Analytics.h"
-#include "settings/ReportViewController.h"
 #include "ui/AttributedString.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
@@ -39,6 +35,7 @@
 #include "ui/ProgressHUD.h"
 #include "ui/Screen.h"
 #include "ui/TextLayout.h"
+#include "web/BaseChannelContentController.h"
 #include "web/H5PublicViewController.h"
 #include "web/OtherWebViewController.h"
 
@@ -526,13 +523,11 @@ void ChannelDetailViewController::actionBannerInfo(const base::Json& bannerInfo)
     if (!shareParams.is_object() || !shareParams.contains("params") || !shareParams["params"].is_object()) return;
     const base::Json& params = shareParams["params"];
     if (bannerType == 1) {
-      auto page = std::make_shared<RSSChannelDetailsViewController>();
-      page->setDetailMsgId(GameCommon::fieldText(params, "id"));
-      screen = page;
+      screen = ScreenRegistry::make("RSSChannelDetailsViewController",
+                                    base::Json{{"detailMsgId", GameCommon::fieldText(params, "id")}});
     } else if (bannerType == 2) {
-      auto page = std::make_shared<OnceDynamicViewController>();
-      page->setMessageid(GameCommon::fieldText(params, "id"));
-      screen = page;
+      screen = ScreenRegistry::make("OnceDynamicViewController",
+                                    base::Json{{"messageid", GameCommon::fieldText(params, "id")}});
     } else {
       const base::Json channel{
           {"id", GameCommon::fieldText(params, "channelId")},
@@ -545,6 +540,7 @@ void ChannelDetailViewController::actionBannerInfo(const base::Json& bannerInfo)
       }
     }
   }
+  if (!screen) return;
   if (auto* navigation = navigationController()) navigation->pushViewController(screen, true);
 }
 
@@ -818,9 +814,10 @@ void ChannelDetailViewController::spreadContent(ChannelDetailTableViewCell& cell
 void ChannelDetailViewController::lookUserInfo(ChannelDetailTableViewCell& cell) {
   m_currentDataDic_ = itemOfCell(cell);
   if (!m_currentDataDic_) return;
-  auto user = std::make_shared<NewUserInfoController>();
-  user->setUserId(GameCommon::fieldText(*m_currentDataDic_, "ownerId"));
-  user->setClassName("ChannelContentList");
+  auto user = ScreenRegistry::make("NewUserInfoController",
+                                   base::Json{{"userId", GameCommon::fieldText(*m_currentDataDic_, "ownerId")},
+                                              {"className", "ChannelContentList"}});
+  if (!user) return;
   if (auto* navigation = navigationController()) navigation->pushViewController(user, true);
 }
 
@@ -884,9 +881,10 @@ void ChannelDetailViewController::channelInfoDeleteContent() {
 
 void ChannelDetailViewController::channelDetailReport() {
   if (!m_currentDataDic_) return;
-  auto report = std::make_shared<ReportViewController>();
-  report->setRepoType("5");
-  report->setChannelContentId(GameCommon::fieldText(*m_currentDataDic_, "contentId"));
+  auto report = ScreenRegistry::make(
+      "ReportViewController",
+      base::Json{{"repoType", "5"}, {"channelContentId", GameCommon::fieldText(*m_currentDataDic_, "contentId")}});
+  if (!report) return;
   if (auto* navigation = navigationController()) navigation->pushViewController(report, true);
 }
 

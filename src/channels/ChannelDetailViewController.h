@@ -15,10 +15,10 @@
 #include "app/PageCursor.h"
 #include "base/Json.h"
 #include "channels/BannerCell.h"
-#include "channels/ChannelContentBottomView.h"
 #include "channels/ChannelDetailTableViewCell.h"
 #include "ui/ActionSheet.h"
 #include "ui/TableView.h"
+#include "widgets/ChannelContentBottomView.h"
 
 namespace ui {
 class Button;

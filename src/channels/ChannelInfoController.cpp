@@ -2,6 +2,7 @@
 
 #include "app/GameCommon.h"
 #include "app/NSStringStringFrame.h"
+#include "app/ScreenRegistry.h"
 #include "base/NotificationCenter.h"
 #include "base/NumberText.h"
 #include "base/Text.h"
@@ -14,7 +15,6 @@
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
-#include "profile/page/NewUserInfoController.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
@@ -336,8 +336,8 @@ void ChannelInfoController::didSelectRow(ui::TableView& tableView, const ui::Ind
     userId = GameCommon::fieldText(m_dic_, "masterId");
   else
     return;
-  auto user = std::make_shared<NewUserInfoController>();
-  user->setUserId(userId);
-  user->setClassName("ChannelMemberViewController");
+  auto user = ScreenRegistry::make("NewUserInfoController",
+                                   base::Json{{"userId", userId}, {"className", "ChannelMemberViewController"}});
+  if (!user) return;
   if (auto* navigation = navigationController()) navigation->pushViewController(user, true);
 }

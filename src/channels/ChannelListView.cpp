@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "accounts/RSSChannelDetailsViewController.h"
 #include "app/ChannelGuideView.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "app/TempData.h"
 #include "base/NotificationCenter.h"
 #include "base/NumberText.h"
@@ -15,7 +15,6 @@
 #include "channels/ChannelIconImageFactory.h"
 #include "channels/ChannelListCell.h"
 #include "channels/ChannelSearchView.h"
-#include "feed/OnceDynamicViewController.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
@@ -452,13 +451,11 @@ void ChannelListView::actionBannerInfo(const base::Json& bannerInfo) {
     if (!shareParams.is_object() || !shareParams.contains("params") || !shareParams["params"].is_object()) return;
     const base::Json& params = shareParams["params"];
     if (type == 1) {
-      auto page = std::make_shared<RSSChannelDetailsViewController>();
-      page->setDetailMsgId(GameCommon::fieldText(params, "id"));
-      screen = page;
+      screen = ScreenRegistry::make("RSSChannelDetailsViewController",
+                                    base::Json{{"detailMsgId", GameCommon::fieldText(params, "id")}});
     } else if (type == 2) {
-      auto page = std::make_shared<OnceDynamicViewController>();
-      page->setMessageid(GameCommon::fieldText(params, "id"));
-      screen = page;
+      screen = ScreenRegistry::make("OnceDynamicViewController",
+                                    base::Json{{"messageid", GameCommon::fieldText(params, "id")}});
     } else {
       const base::Json channel{
           {"id", GameCommon::fieldText(params, "channelId")},
@@ -471,6 +468,7 @@ void ChannelListView::actionBannerInfo(const base::Json& bannerInfo) {
       }
     }
   }
+  if (!screen) return;
   Custom_tabbar::showTabBar().hideTabBar(true);
   jumpController(std::move(screen));
 }

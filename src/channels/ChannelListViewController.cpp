@@ -3,9 +3,9 @@
 #include "app/BaseTopTitleView.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "app/Teamlimit.h"
 #include "channels/ChannelAbstractViewController.h"
-#include "teams/create/ATeamCreateTeamController.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -82,7 +82,7 @@ void ChannelListViewController::rightButtonAction() {
     showAlertViewWithTitle("提示", "您已创建了1个队伍，加入新的队伍之前请先解散当前队伍", "确定");
     return;
   }
-  pushPage(std::make_shared<ATeamCreateTeamController>());
+  if (auto screen = ScreenRegistry::make("ATeamCreateTeamController")) pushPage(std::move(screen));
 }
 
 void ChannelListViewController::pushPage(std::shared_ptr<ui::ViewController> controller) {

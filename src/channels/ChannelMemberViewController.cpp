@@ -2,13 +2,13 @@
 
 #include "app/DateTimeManager.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/UserDefaults.h"
 #include "channels/ChannelMembersTableViewCell.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
-#include "profile/page/NewUserInfoController.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
@@ -197,9 +197,10 @@ std::shared_ptr<ui::TableViewCell> ChannelMemberViewController::cellForRow(ui::T
 void ChannelMemberViewController::didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) {
   tableView.deselectRow(indexPath, false);
   const std::string userId = GameCommon::fieldText(memberAt(indexPath), "userId");
-  auto user = std::make_shared<NewUserInfoController>();
-  user->setUserId(userId);
+  base::Json config{{"userId", userId}};
   if (userId != base::UserDefaults::standard().stringForKey("MyUserId").value_or(""))
-    user->setClassName("ChannelMemberViewController");
+    config["className"] = "ChannelMemberViewController";
+  auto user = ScreenRegistry::make("NewUserInfoController", config);
+  if (!user) return;
   if (auto* navigation = navigationController()) navigation->pushViewController(user, true);
 }

@@ -4,12 +4,10 @@
 
 #include <fmt/format.h>
 
-#include "accounts/BaseRssChannelViewController.h"
-#include "accounts/ChannelRssContentControllerFactory.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "channels/ChannelDetailViewController.h"
 #include "net/RequestForResultManager.h"
-#include "profile/page/NewUserInfoController.h"
 #include "ui/Color.h"
 #include "ui/ProgressHUD.h"
 #include "ui/Screen.h"
@@ -183,7 +181,7 @@ void ChannelNotifyBaseView::channelDetailLoadSingleContent(const std::string& co
       [self](const io::HttpOperationRef&, const base::Json& entity) {
         if (self->hud()) self->hud()->hide(true);
         if (!entity.is_object()) return;
-        auto page = ChannelRssContentControllerFactory::bubbleChannelContrntController(entity);
+        auto page = ScreenRegistry::make("ChannelRssContentController", entity);
         if (page && self->delegate_) self->delegate_->tagOnClick(*self, page, true);
       },
       [self](const io::HttpOperationRef&, const base::Json& error) {
@@ -196,9 +194,9 @@ void ChannelNotifyBaseView::userHeadImageOnClick(ChannelNotifyCell& cell) {
   const int64_t row = cell.tag();
   const base::Json user = noticeRecord(noticeAt(row), "destUser");
   const std::string userId = GameCommon::fieldText(user, "userid");
-  auto page = std::make_shared<NewUserInfoController>();
-  page->setUserId(userId);
-  if (userId != GameCommon::myUserId()) page->setClassName(userPageClassName_);
-  if (delegate_) delegate_->tagOnClick(*this, page, true);
+  base::Json config{{"userId", userId}};
+  if (userId != GameCommon::myUserId()) config["className"] = userPageClassName_;
+  auto page = ScreenRegistry::make("NewUserInfoController", config);
+  if (page && delegate_) delegate_->tagOnClick(*this, page, true);
   didOpenUser(row);
 }

@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "accounts/MoviewWebViewController.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/Log.h"
 #include "base/NumberText.h"
 #include "channels/CollectionViewCell.h"
@@ -187,13 +187,14 @@ void ImageTextViewController::didSelectItem(ui::CollectionView&, const ui::Index
   if (row >= dataArray_.size()) return;
   base::log::info(fmt::format("点击了{}", indexPath.row));
   const base::Json& item = dataArray_[row];
-  auto page = std::make_shared<MoviewWebViewController>();
-  page->setURL_LINK(GameCommon::fieldText(item, "linkUrl"));
-  page->setContentId(GameCommon::fieldText(item, "contentId"));
-  page->setCommentCount(GameCommon::fieldText(item, "commentCount"));
-  page->setZanCount(GameCommon::fieldText(item, "zanCount"));
-  page->setIsZan(GameCommon::fieldText(item, "isZan"));
-  page->setOwnerId(GameCommon::fieldText(item, "ownUserId"));
-  page->setInfoId(GameCommon::fieldText(item, "infoId"));
+  auto page = ScreenRegistry::make("MoviewWebViewController",
+                                   base::Json{{"uRL_LINK", GameCommon::fieldText(item, "linkUrl")},
+                                              {"contentId", GameCommon::fieldText(item, "contentId")},
+                                              {"commentCount", GameCommon::fieldText(item, "commentCount")},
+                                              {"zanCount", GameCommon::fieldText(item, "zanCount")},
+                                              {"isZan", GameCommon::fieldText(item, "isZan")},
+                                              {"ownerId", GameCommon::fieldText(item, "ownUserId")},
+                                              {"infoId", GameCommon::fieldText(item, "infoId")}});
+  if (!page) return;
   if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
 }

@@ -9,9 +9,9 @@
 
 #include "app/PageCursor.h"
 #include "base/Json.h"
-#include "channels/BaseChannelContentController.h"
 #include "ui/CollectionView.h"
 #include "ui/CollectionViewFlowLayout.h"
+#include "web/BaseChannelContentController.h"
 
 class ImageTextViewController : public BaseChannelContentController,
                                 public ui::CollectionViewDataSource,

@@ -2,22 +2,22 @@
 
 #include <algorithm>
 
-#include "accounts/BaseRssChannelViewController.h"
-#include "accounts/ChannelRssContentControllerFactory.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/NotificationCenter.h"
 #include "base/NumberText.h"
 #include "base/UserDefaults.h"
-#include "characters/records/ZVForteStategyCell.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "ui/Color.h"
+#include "ui/ImageView.h"
 #include "ui/LongPressGestureRecognizer.h"
 #include "ui/MenuController.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
 #include "ui/Screen.h"
+#include "widgets/ZVForteStategyCell.h"
 
 namespace {
 
@@ -173,7 +173,7 @@ void ZVForteStrategyController::didSelectRow(ui::TableView& tableView, const ui:
   tableView.deselectRow(indexPath, false);
   const auto row = static_cast<size_t>(indexPath.row);
   if (row >= m_dataArray_.size()) return;
-  auto page = ChannelRssContentControllerFactory::bubbleChannelContrntController(m_dataArray_[row]);
+  auto page = ScreenRegistry::make("ChannelRssContentController", m_dataArray_[row]);
   if (!page) return;
   if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
 }

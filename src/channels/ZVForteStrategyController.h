@@ -9,8 +9,8 @@
 
 #include "app/PageCursor.h"
 #include "base/Json.h"
-#include "channels/BaseChannelContentController.h"
 #include "ui/TableView.h"
+#include "web/BaseChannelContentController.h"
 
 class ZVForteStategyCell;
 

@@ -1,15 +1,14 @@
 #include "channels/ZVSonChannelViewController.h"
 
-#include "accounts/RSSChannelDetailsViewController.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "app/TempData.h"
 #include "base/NotificationCenter.h"
 #include "base/NumberText.h"
 #include "channels/ChannelContentControllFactory.h"
 #include "channels/ChannelListCell.h"
 #include "channels/ChannelListView.h"
-#include "feed/OnceDynamicViewController.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "ui/Color.h"
@@ -217,13 +216,11 @@ void ZVSonChannelViewController::actionBannerInfo(const base::Json& bannerInfo) 
     }
   } else if (bannerType >= 1 && bannerType <= 3 && params.is_object()) {
     if (bannerType == 1) {
-      auto page = std::make_shared<RSSChannelDetailsViewController>();
-      page->setDetailMsgId(GameCommon::fieldText(params, "id"));
-      screen = page;
+      screen = ScreenRegistry::make("RSSChannelDetailsViewController",
+                                    base::Json{{"detailMsgId", GameCommon::fieldText(params, "id")}});
     } else if (bannerType == 2) {
-      auto page = std::make_shared<OnceDynamicViewController>();
-      page->setMessageid(GameCommon::fieldText(params, "id"));
-      screen = page;
+      screen = ScreenRegistry::make("OnceDynamicViewController",
+                                    base::Json{{"messageid", GameCommon::fieldText(params, "id")}});
     } else {
       // A channel opens by its type, as everywhere else.
       const base::Json channel{

@@ -8,8 +8,8 @@
 
 #include "base/Json.h"
 #include "channels/BannerCell.h"
-#include "channels/BaseChannelContentController.h"
 #include "ui/TableView.h"
+#include "web/BaseChannelContentController.h"
 
 namespace ui {
 class Label;

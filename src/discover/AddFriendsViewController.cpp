@@ -1,12 +1,11 @@
 #include "discover/AddFriendsViewController.h"
 
-#include "accounts/ChannelSortedController.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "app/TempData.h"
 #include "discover/friends/MessageAddressViewController.h"
 #include "discover/search/SearchJSViewController.h"
 #include "discover/search/SearchResultViewController.h"
-#include "groups/LookForGroupViewController.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
@@ -159,10 +158,9 @@ void AddFriendsViewController::didSelectRow(ui::TableView& tableView, const ui::
   const std::string gameId = TempData::sharedInstance().getGameid();
   if (indexPath.section == 1) {
     if (GameCommon::isEmtity(gameId)) return;
-    navigation->pushViewController(std::make_shared<LookForGroupViewController>(), true);
+    if (auto groups = ScreenRegistry::make("LookForGroupViewController")) navigation->pushViewController(groups, true);
     return;
   }
-  auto ranking = std::make_shared<ChannelSortedController>();
-  ranking->setGameId(gameId);
-  navigation->pushViewController(ranking, true);
+  auto ranking = ScreenRegistry::make("ChannelSortedController", base::Json{{"gameId", gameId}});
+  if (ranking) navigation->pushViewController(ranking, true);
 }

@@ -1,17 +1,14 @@
 #include "discover/GuildMembersViewController.h"
 
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/UserDefaults.h"
 #include "characters/CharacterAndTitleService.h"
-#include "characters/binding/AuthViewController.h"
-#include "characters/binding/BinRoleViewController.h"
 #include "discover/search/RoleCell.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
-#include "profile/page/NewUserInfoController.h"
-#include "settings/HelpViewController.h"
 #include "ui/AlertView.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
@@ -138,9 +135,8 @@ void GuildMembersViewController::headerRefreshing() {
 void GuildMembersViewController::footerRefreshing() { getguildMembersFromNet(); }
 
 void GuildMembersViewController::didClickHelp() {
-  auto help = std::make_shared<HelpViewController>();
-  help->setMyUrl("content.html?3");
-  if (auto* navigation = navigationController()) navigation->pushViewController(help, true);
+  auto help = ScreenRegistry::make("HelpViewController", base::Json{{"myUrl", "content.html?3"}});
+  if (auto* navigation = navigationController(); navigation && help) navigation->pushViewController(help, true);
 }
 
 std::string GuildMembersViewController::headPlaceholderImage(const std::string& gender) {
@@ -219,11 +215,9 @@ void GuildMembersViewController::clickedButtonAtIndex(ui::AlertView& alert, int6
   const base::Json record = *found;
   auto* navigation = navigationController();
   auto openBinding = [&](const char* type) {
-    auto page = std::make_shared<BinRoleViewController>();
-    page->dataDic = getBinDic(record);
-    page->type = type;
-    page->gameId = gameidStr_;
-    if (navigation) navigation->pushViewController(page, true);
+    auto page = ScreenRegistry::make("BinRoleViewController",
+                                     base::Json{{"dataDic", getBinDic(record)}, {"type", type}, {"gameId", gameidStr_}});
+    if (navigation && page) navigation->pushViewController(page, true);
   };
   if (tag == kUnboundAlertTag) {
     if (buttonIndex == 1) bangdingroleWithdic(record);
@@ -232,20 +226,19 @@ void GuildMembersViewController::clickedButtonAtIndex(ui::AlertView& alert, int6
   }
   if (tag == kBoundAlertTag) {
     if (buttonIndex == 1) {
-      auto page = std::make_shared<NewUserInfoController>();
-      page->setUserId(GameCommon::fieldText(guildMemberUser(record), "userid"));
-      page->setClassName(className());
-      if (navigation) navigation->pushViewController(page, true);
+      auto page = ScreenRegistry::make(
+          "NewUserInfoController",
+          base::Json{{"userId", GameCommon::fieldText(guildMemberUser(record), "userid")}, {"className", className()}});
+      if (navigation && page) navigation->pushViewController(page, true);
     }
     if (buttonIndex == 2) openBinding("2");
     return;
   }
   if (buttonIndex == 1) {
-    auto page = std::make_shared<AuthViewController>();
-    page->gameId = gameidStr_;
-    page->isComeFromFirstOpen = false;
-    page->paramsString = certificationParams(record);
-    if (navigation) navigation->pushViewController(page, true);
+    auto page = ScreenRegistry::make("AuthViewController", base::Json{{"gameId", gameidStr_},
+                                                                      {"isComeFromFirstOpen", false},
+                                                                      {"paramsString", certificationParams(record)}});
+    if (navigation && page) navigation->pushViewController(page, true);
   }
 }
 

@@ -1,12 +1,12 @@
 #include "discover/PeopleArePlayingController.h"
 
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "web/GameIntroduceController.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
-#include "profile/page/NewUserInfoController.h"
 #include "ui/Application.h"
 #include "ui/Color.h"
 #include "ui/Image.h"
@@ -160,10 +160,9 @@ void PeopleArePlayingController::didDownBtnAction(PeopleArePlayingCell& cell) {
 }
 
 void PeopleArePlayingController::clickTagWithUserid(const std::string& userId) {
-  auto page = std::make_shared<NewUserInfoController>();
-  page->setUserId(userId);
-  page->setClassName("PeopleArePlayingController");
-  if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+  auto page =
+      ScreenRegistry::make("NewUserInfoController", base::Json{{"userId", userId}, {"className", "PeopleArePlayingController"}});
+  if (auto* navigation = navigationController(); navigation && page) navigation->pushViewController(page, true);
 }
 
 void PeopleArePlayingController::didCellWithDictionary(const base::Json& record) { openGame(record); }

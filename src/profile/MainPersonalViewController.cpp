@@ -1,16 +1,13 @@
 #include "profile/MainPersonalViewController.h"
 
-#include "accounts/FindPageSetHobbyViewController.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
 #include "app/NSStringStringFrame.h"
+#include "app/ScreenRegistry.h"
 #include "app/TempData.h"
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
-#include "discover/AddFriendsViewController.h"
-#include "feed/CircleHeadViewController.h"
-#include "feed/circle/FriendCircleCell.h"
-#include "groups/GroupListViewController.h"
+#include "widgets/FriendCircleCell.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "profile/UserLeveController.h"
@@ -273,6 +270,7 @@ std::shared_ptr<ui::TableViewCell> MainPersonalViewController::cellForRow(ui::Ta
 }
 
 void MainPersonalViewController::push(std::shared_ptr<ui::ViewController> screen) {
+  if (!screen) return;
   Custom_tabbar::showTabBar().hideTabBar(true);
   if (auto* navigation = navigationController()) navigation->pushViewController(std::move(screen), true);
 }
@@ -288,21 +286,19 @@ void MainPersonalViewController::didSelectRow(ui::TableView& tableView, const ui
     page->setUserId(me);
     push(page);
   } else if (section == 1 && row == 0) {
-    push(std::make_shared<AddFriendsViewController>());
+    push(ScreenRegistry::make("AddFriendsViewController"));
   } else if (section == 1 && row == 1) {
-    push(std::make_shared<GroupListViewController>());
+    push(ScreenRegistry::make("GroupListViewController"));
   } else if (section == kFriendCircleSection && row == 0) {
     DataStoreManager::clearFriendCircleCountWithUserid(me);
-    auto circle = std::make_shared<CircleHeadViewController>();
-    circle->setUserId(me);
-    push(circle);
+    push(ScreenRegistry::make("CircleHeadViewController", base::Json{{"userId", me}}));
   } else if (section == 2 && row == 1) {
     const std::string gameId = TempData::sharedInstance().getGameid();
     if (!GameCommon::isEmtity(gameId)) {
       rssDicts_.erase(gameId);
       tableView.reloadData();
     }
-    push(std::make_shared<FindPageSetHobbyViewController>());
+    push(ScreenRegistry::make("FindPageSetHobbyViewController"));
   } else if (section == 3) {
     push(std::make_shared<UserLeveController>());
   }

@@ -9,9 +9,9 @@
 
 #include "app/BaseViewController.h"
 #include "base/Json.h"
-#include "profile/editor/TagCell.h"
 #include "ui/CollectionView.h"
 #include "ui/TextView.h"
+#include "widgets/TagCell.h"
 
 namespace ui {
 class CollectionViewFlowLayout;

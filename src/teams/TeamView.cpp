@@ -1,6 +1,7 @@
 #include "teams/TeamView.h"
 
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "app/Teamlimit.h"
 #include "base/Clock.h"
 #include "base/Date.h"
@@ -8,12 +9,10 @@
 #include "base/NumberText.h"
 #include "base/Queue.h"
 #include "base/UserDefaults.h"
-#include "chat/screen/KKChatController.h"
 #include "media/UIButtonNetImage.h"
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
-#include "profile/page/NewUserInfoController.h"
 #include "teams/BaseItemCell.h"
 #include "teams/ItemManager.h"
 #include "teams/TeamManager.h"
@@ -318,24 +317,25 @@ void TeamView::didSelectRow(ui::TableView& tableView, const ui::IndexPath& index
     initNextIntent(page);
     return;
   }
-  auto chat = std::make_shared<KKChatController>();
-  chat->unreadMsgCount = 0;
-  chat->chatWithUser = teamViewField(team, "groupId");
-  chat->type = "group";
-  chat->roomId = teamViewField(team, "roomId");
-  chat->gameId = teamViewField(teamViewNested(team, "createTeamUser"), "gameid");
-  chat->isTeam = true;
-  initNextIntent(chat);
+  const std::string gameId = teamViewField(teamViewNested(team, "createTeamUser"), "gameid");
+  auto chat = ScreenRegistry::make("KKChatController", base::Json{{"unreadMsgCount", 0},
+                                                                  {"chatWithUser", teamViewField(team, "groupId")},
+                                                                  {"type", "group"},
+                                                                  {"roomId", teamViewField(team, "roomId")},
+                                                                  {"gameId", gameId},
+                                                                  {"isTeam", true}});
+  if (chat) initNextIntent(chat);
 }
 
 void TeamView::enterPersonInfoPage(OldTeamTableViewCell& cell) {
   const int64_t index = cell.tag() - 100;
   if (index < 0 || index >= static_cast<int64_t>(m_dataArray_.size())) return;
-  auto page = std::make_shared<NewUserInfoController>();
-  page->setClassName("TeamView");
-  page->setUserId(
-      teamViewField(teamViewNested(m_dataArray_[static_cast<size_t>(index)], "createTeamUser"), "userid"));
-  initNextIntent(page);
+  auto page = ScreenRegistry::make(
+      "NewUserInfoController",
+      base::Json{{"className", "TeamView"},
+                 {"userId", teamViewField(teamViewNested(m_dataArray_[static_cast<size_t>(index)], "createTeamUser"),
+                                          "userid")}});
+  if (page) initNextIntent(page);
 }
 
 void TeamView::initNextIntent(std::shared_ptr<ui::ViewController> controller) {
@@ -469,14 +469,13 @@ void TeamView::onClickViewAction(TeamMessageView& bar) {
     return;
   }
   const base::Json& team = bar.teamInfo();
-  auto chat = std::make_shared<KKChatController>();
-  chat->unreadMsgCount = 0;
-  chat->chatWithUser = teamViewField(team, "groupId");
-  chat->type = "group";
-  chat->roomId = teamViewField(team, "roomId");
-  chat->gameId = teamViewField(team, "gameId");
-  chat->isTeam = true;
-  initNextIntent(chat);
+  auto chat = ScreenRegistry::make("KKChatController", base::Json{{"unreadMsgCount", 0},
+                                                                  {"chatWithUser", teamViewField(team, "groupId")},
+                                                                  {"type", "group"},
+                                                                  {"roomId", teamViewField(team, "roomId")},
+                                                                  {"gameId", teamViewField(team, "gameId")},
+                                                                  {"isTeam", true}});
+  if (chat) initNextIntent(chat);
 }
 
 void TeamView::onClickOutAction(TeamMessageView& bar) {

@@ -23,7 +23,6 @@
 #include "base/UserDefaults.h"
 #include "boards/MMogirlViewController.h"
 #include "channels/ChannelListViewController.h"
-#include "channels/ChannelScreenMakers.h"
 #include "characters/CharacterHelperController.h"
 #include "characters/ViewController.h"
 #include "characters/binding/BangdingRolesViewController.h"
@@ -58,6 +57,7 @@
 #include "ui/Window.h"
 #include "web/H5PublicViewController.h"
 #include "web/ShareDynamicMsgService.h"
+#include "wiring/ChannelScreenMakers.h"
 #include "wiring/ScreenRegistrations.h"
 #include "wiring/ServiceConnections.h"
 

@@ -15,7 +15,7 @@
 #include "judging/matches/RecordController.h"
 #include "judging/profile/OthersPigInfoViewController.h"
 #include "settings/ReportViewController.h"
-#include "teams/SearchTeamViewController.h"
+#include "channels/SearchTeamViewController.h"
 
 // The wiring's files are compiled as one unit, so these helpers keep to a namespace of this file.
 namespace feed_boards_judging_screens {

@@ -33,6 +33,8 @@
 #include "wiring/ChatScreens.h"
 #include "wiring/GroupsAndCharactersScreens.h"
 #include "wiring/FeedBoardsJudgingScreens.h"
+#include "wiring/ChannelsAccountsTeamsScreens.h"
+#include "wiring/ProfileAndDiscoverScreens.h"
 
 namespace {
 
@@ -52,10 +54,6 @@ void registerMessageRowScreens() {
   // The messages tab's group-notices row opens the groups' notifications page.
   ScreenRegistry::registerScreen("JoinApplyViewController", [](const base::Json&) {
     return std::make_shared<JoinApplyViewController>();
-  });
-  // A title notice opens the managing of the shown title.
-  ScreenRegistry::registerScreen("MyTitleObjViewController", [](const base::Json&) {
-    return std::make_shared<MyTitleObjViewController>();
   });
   // Its team-assistant row opens the team assistant.
   ScreenRegistry::registerScreen("TeamAssistantController", [](const base::Json&) {
@@ -82,6 +80,35 @@ void ScreenRegistrations::registerSharedScreens() {
     list->setIsFromMeet(base::boolValue(text(config, "isFromMeet")));
     return list;
   });
+  // A character's page, native or on the web: the character notices, a user's page and the search
+  // of characters open it. {"characterName", "realm", "gameID", "characterId", "isSwitch",
+  // "isbtn", "isAdd"}.
+  ScreenRegistry::registerScreen("ViewController", [](const base::Json& config) {
+    auto page = std::make_shared<ViewController>();
+    page->setCharacterName(text(config, "characterName"));
+    page->setRealm(text(config, "realm"));
+    page->setGameID(text(config, "gameID"));
+    page->setCharacterId(text(config, "characterId"));
+    page->setIsSwitch(base::boolValue(text(config, "isSwitch")));
+    page->setIsbtn(base::boolValue(text(config, "isbtn")));
+    page->setIsAdd(base::boolValue(text(config, "isAdd")));
+    return page;
+  });
+  // {"characterId", "gameId", "characterName", "realm", "myViewType", "canBandCharacter"}.
+  ScreenRegistry::registerScreen("H5CharacterDetailsViewController", [](const base::Json& config) {
+    auto page = std::make_shared<H5CharacterDetailsViewController>();
+    page->setCharacterId(text(config, "characterId"));
+    page->setGameId(text(config, "gameId"));
+    page->setCharacterName(text(config, "characterName"));
+    page->setRealm(text(config, "realm"));
+    page->setMyViewType(base::integerValue(text(config, "myViewType")));
+    page->setCanBandCharacter(base::boolValue(text(config, "canBandCharacter")));
+    return page;
+  });
+  // A title notice and the personal settings open the managing of the shown title.
+  ScreenRegistry::registerScreen("MyTitleObjViewController", [](const base::Json&) {
+    return std::make_shared<MyTitleObjViewController>();
+  });
   // The add button and the recommendations row open the discover screens, titled with the names
   // they were asked for.
   ScreenRegistry::registerScreen("AddFriendsViewController", [](const base::Json&) {
@@ -94,34 +121,13 @@ void ScreenRegistrations::registerSharedScreens() {
     screen->setTitle("NewFriendRecommendViewController");
     return screen;
   });
-  // The character notices and the chat's character cards open a character's page.
-  ScreenRegistry::registerScreen("ViewController", [](const base::Json& config) {
-    auto page = std::make_shared<ViewController>();
-    page->setCharacterName(text(config, "characterName"));
-    page->setRealm(text(config, "realm"));
-    page->setGameID(text(config, "gameID"));
-    page->setCharacterId(text(config, "characterId"));
-    page->setIsSwitch(base::boolValue(text(config, "isSwitch")));
-    page->setIsbtn(base::boolValue(text(config, "isbtn")));
-    return page;
-  });
-  ScreenRegistry::registerScreen("H5CharacterDetailsViewController", [](const base::Json& config) {
-    auto page = std::make_shared<H5CharacterDetailsViewController>();
-    page->setCharacterId(text(config, "characterId"));
-    page->setGameId(text(config, "gameId"));
-    page->setCharacterName(text(config, "characterName"));
-    page->setRealm(text(config, "realm"));
-    page->setMyViewType(base::integerValue(text(config, "myViewType")));
-    return page;
-  });
-  // A user's page: {"userId", "className"}.
-  // A user's page: {"userId", "tempUserInfo", "className"}; the record the opener has of the user
-  // shows while the page knows none of its own.
+  // A user's page: {"userId", "className", "tempUserInfo"} (the user as a list showed him, shown
+  // until his page loads).
   ScreenRegistry::registerScreen("NewUserInfoController", [](const base::Json& config) {
     auto page = std::make_shared<NewUserInfoController>();
     page->setUserId(given(config, "userId"));
-    if (config.is_object() && config.contains("tempUserInfo")) page->setTempUserInfo(config["tempUserInfo"]);
     page->setClassName(given(config, "className"));
+    if (config.is_object() && config.contains("tempUserInfo")) page->setTempUserInfo(config["tempUserInfo"]);
     return page;
   });
   // The user's level and rewards.
@@ -206,6 +212,8 @@ void ScreenRegistrations::registerSharedScreens() {
   ChatScreens::registerAll();
   GroupsAndCharactersScreens::registerAll();
   FeedBoardsJudgingScreens::registerAll();
+  ChannelsAccountsTeamsScreens::registerAll();
+  ProfileAndDiscoverScreens::registerAll();
 }
 
 void ScreenRegistrations::registerAll() {

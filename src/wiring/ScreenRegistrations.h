@@ -6,7 +6,7 @@ class ScreenRegistrations {
  public:
   // Registers every named screen; registering again replaces the makers with the same ones.
   static void registerAll();
-  // Only the screens the base screens, the web hosts and the messages tab's add button open, with
-  // no launch-time state behind them (part of registerAll).
+  // Only the screens the base screens, the web hosts, the messages tab's add button and the
+  // features open of one another, with no launch-time state behind them (part of registerAll).
   static void registerSharedScreens();
 };

@@ -3,7 +3,6 @@
 // the sharing of the article.
 
 #include "AccountsFixture.h"
-#include "accounts/ArticleShare.h"
 #include "accounts/ChannelViewController.h"
 #include "accounts/RSSChannelDetailsViewController.h"
 #include "media/PictureBrowser.h"
@@ -14,6 +13,7 @@
 #include "ui/Pasteboard.h"
 #include "ui/ScriptedWebView.h"
 #include "ui/TapGestureRecognizer.h"
+#include "web/ArticleShare.h"
 #include "web/SelectUserController.h"
 #include "web/ShareDynamicView.h"
 #include "web/ShareMenuController.h"

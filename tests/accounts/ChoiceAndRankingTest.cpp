@@ -6,13 +6,13 @@
 #include "accounts/ChannelViewController.h"
 #include "accounts/FindPageSetHobbyViewController.h"
 #include "app/TempData.h"
-#include "discover/playing/FindPageHobbyCollectionCell.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TableView.h"
 #include "ui/TouchDriver.h"
+#include "widgets/FindPageHobbyCollectionCell.h"
 
 namespace accounts_fixture::choice_and_ranking_test {
 

@@ -5,7 +5,6 @@
 #include <future>
 
 #include "AccountsFixture.h"
-#include "accounts/BaseRssChannelViewController.h"
 #include "accounts/ChannelRssContentControllerFactory.h"
 #include "accounts/ChannelViewController.h"
 #include "accounts/KRVideoViewController.h"
@@ -20,6 +19,7 @@
 #include "ui/ScriptedWebView.h"
 #include "ui/ScrollView.h"
 #include "ui/TouchDriver.h"
+#include "web/BaseRssChannelViewController.h"
 #include "web/ShareMenuController.h"
 #include "widgets/ImageTextButton.h"
 

@@ -9,7 +9,6 @@
 #include "characters/AgainstRecordController.h"
 #include "characters/H5CharacterDetailsViewController.h"
 #include "characters/ViewController.h"
-#include "channels/ChannelContentBottomView.h"
 #include "judging/matches/RecordController.h"
 #include "media/MImageCache.h"
 #include "store/CacheDraftManager.h"
@@ -24,6 +23,7 @@
 #include "ui/Pasteboard.h"
 #include "ui/Screen.h"
 #include "ui/TextLayout.h"
+#include "widgets/ChannelContentBottomView.h"
 #include "widgets/CommentCell.h"
 #include "widgets/UserZanView.h"
 

@@ -3,11 +3,10 @@
 // buttons under a finger.
 
 #include "ChannelsFixture.h"
-#include "channels/BaseChannelContentController.h"
 #include "channels/ChannelContentControllFactory.h"
 #include "channels/ChannelInfoController.h"
 #include "channels/ChannelListCell.h"
-#include "channels/ZVChannelTableViewCell.h"
+#include "widgets/ZVChannelTableViewCell.h"
 #include "channels/ZVForteStrategyController.h"
 #include "ui/AttributedString.h"
 #include "ui/Button.h"
@@ -15,6 +14,7 @@
 #include "ui/Label.h"
 #include "ui/Screen.h"
 #include "ui/TouchDriver.h"
+#include "web/BaseChannelContentController.h"
 #include "widgets/ImageTextButton.h"
 
 namespace channels_fixture::channel_content_test {

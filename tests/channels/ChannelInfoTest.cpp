@@ -13,7 +13,6 @@
 #include "channels/ImageTextViewController.h"
 #include "channels/OptionStateView.h"
 #include "channels/ZVForteStrategyController.h"
-#include "characters/records/ZVForteStategyCell.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/MenuController.h"
@@ -22,6 +21,7 @@
 #include "ui/TouchDriver.h"
 #include "widgets/ToastLabel.h"
 #include "widgets/ZVButton.h"
+#include "widgets/ZVForteStategyCell.h"
 
 namespace channels_fixture::channel_info_test {
 

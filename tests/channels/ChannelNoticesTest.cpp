@@ -3,7 +3,6 @@
 // rows' heights and texts, and what a tap on a row or a head opens.
 
 #include "ChannelsFixture.h"
-#include "accounts/BaseRssChannelViewController.h"
 #include "app/DateTimeManager.h"
 #include "base/Clock.h"
 #include "channels/ChannelDetailViewController.h"
@@ -24,6 +23,7 @@
 #include "ui/Label.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TableView.h"
+#include "web/BaseRssChannelViewController.h"
 #include "widgets/XLScrollViewer.h"
 
 namespace channels_fixture::channel_notices_test {

@@ -19,7 +19,6 @@
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
-#include "channels/ChannelScreenMakers.h"
 #include "net/RequestForResultManager.h"
 #include "render/Snapshot.h"
 #include "sdk/Analytics.h"
@@ -31,6 +30,7 @@
 #include "ui/NavigationController.h"
 #include "ui/UiTestDriver.h"
 #include "ui/Window.h"
+#include "wiring/ChannelScreenMakers.h"
 
 namespace channels_fixture {
 

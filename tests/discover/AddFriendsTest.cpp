@@ -8,7 +8,6 @@
 #include "discover/AddFriendsViewController.h"
 #include "discover/friends/NewFriendRecommendViewController.h"
 #include "discover/friends/NewRecommendCell.h"
-#include "discover/playing/FindPageSetHobbyView.h"
 #include "discover/search/PersonTableCell.h"
 #include "discover/search/SearchResultViewController.h"
 #include "profile/page/NewUserInfoController.h"
@@ -19,6 +18,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
+#include "widgets/FindPageSetHobbyView.h"
 #include "widgets/ImgCollCell.h"
 #include "widgets/NewFindPageCell.h"
 

@@ -4,7 +4,6 @@
 #include "DiscoverFixture.h"
 #include "app/DateTimeManager.h"
 #include "boards/MMogirlViewController.h"
-#include "channels/ChannelScreenMakers.h"
 #include "discover/location/LocationManager.h"
 #include "discover/nearby/CityViewController.h"
 #include "discover/nearby/NearPersonCell.h"
@@ -20,6 +19,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "widgets/FriendlyLoadingView.h"
+#include "wiring/ChannelScreenMakers.h"
 
 namespace discover_fixture::nearby_screens_test {
 

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "base/NumberText.h"
-#include "characters/touxianTableViewCell.h"
+#include "widgets/touxianTableViewCell.h"
 #include "profile/MainPersonalViewController.h"
 #include "profile/editor/SimpleMyProfileController.h"
 #include "profile/page/NewUserInfoController.h"

@@ -3,7 +3,6 @@
 
 #include "TeamsFixture.h"
 #include "app/GameCommon.h"
-#include "profile/editor/TagCell.h"
 #include "teams/EditInfoViewController.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -15,6 +14,7 @@
 #include "ui/TextView.h"
 #include "ui/UiTestDriver.h"
 #include "ui/Window.h"
+#include "widgets/TagCell.h"
 
 namespace teams_fixture::edit_info_view_controller_test {
 

@@ -5,7 +5,6 @@
 
 #include "TeamsFixture.h"
 #include "app/GameCommon.h"
-#include "profile/editor/TagCell.h"
 #include "teams/ItemInfoCell.h"
 #include "teams/TeamInfoHeadView.h"
 #include "teams/info/BottomView.h"
@@ -17,6 +16,7 @@
 #include "ui/Label.h"
 #include "ui/TextLayout.h"
 #include "ui/Font.h"
+#include "widgets/TagCell.h"
 
 namespace teams_fixture::team_info_rows_test {
 

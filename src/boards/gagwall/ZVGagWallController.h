@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "boards/gagwall/ZVGagwallView.h"
-#include "channels/BaseChannelContentController.h"
+#include "web/BaseChannelContentController.h"
 
 class ZVGagWallController : public BaseChannelContentController,
                             public MGagwallViewDelegate,

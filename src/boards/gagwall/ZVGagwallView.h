@@ -11,12 +11,12 @@
 
 #include "boards/gagwall/GagWallBaseCell.h"
 #include "feed/base/BaseDynamicView.h"
-#include "messages/EmojiView.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/GrowingTextView.h"
 #include "ui/KeyboardObserver.h"
 #include "ui/MenuController.h"
 #include "ui/TableView.h"
+#include "widgets/EmojiView.h"
 
 namespace ui {
 class Button;

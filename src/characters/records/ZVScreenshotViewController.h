@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "accounts/BaseRssChannelViewController.h"
 #include "base/Json.h"
 #include "net/CloudUploadDelegate.h"
+#include "web/BaseRssChannelViewController.h"
 #include "web/SelectUserController.h"
 #include "web/ShareDynamicView.h"
 

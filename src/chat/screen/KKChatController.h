@@ -27,7 +27,6 @@
 #include "chat/screen/GroupAtSelectUserControllerDelegate.h"
 #include "device/ImagePicker.h"
 #include "media/PhotoPickerControllerDelegate.h"
-#include "messages/EmojiView.h"
 #include "messages/voice/AudioDownLoaderDelegate.h"
 #include "messages/voice/PlayingDelegate.h"
 #include "messages/voice/RecordingDelegate.h"
@@ -40,6 +39,7 @@
 #include "ui/TableView.h"
 #include "media/PictureBrowser.h"
 #include "widgets/BgallView.h"
+#include "widgets/EmojiView.h"
 
 namespace base {
 struct Notification;

@@ -12,7 +12,6 @@
 #include "chat/screen/KKChatController.h"
 #include "chat/screen/KKChatMenuButton.h"
 #include "chat/screen/ShowRecordView.h"
-#include "messages/EmojiView.h"
 #include "messages/voice/PlayerManager.h"
 #include "messages/voice/RecorderManager.h"
 #include "teams/MCreateTeamView.h"
@@ -30,6 +29,7 @@
 #include "ui/TableView.h"
 #include "ui/TextView.h"
 #include "widgets/BgallView.h"
+#include "widgets/EmojiView.h"
 
 #include <filesystem>
 

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "app/TeachMeViewController.h"
 #include "base/NotificationCenter.h"
 #include "base/NumberText.h"
@@ -18,7 +19,6 @@
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
-#include "profile/page/NewUserInfoController.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
@@ -337,10 +337,9 @@ void MessageAddressViewController::messageComposeDidFinish(device::MessageCompos
 
 void MessageAddressViewController::toUserInfoAction(const std::string& userId) {
   if (GameCommon::isEmtity(userId)) return;
-  auto page = std::make_shared<NewUserInfoController>();
-  page->setUserId(userId);
-  page->setClassName("MessageAddressViewController");
-  if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+  auto page = ScreenRegistry::make("NewUserInfoController",
+                                   base::Json{{"userId", userId}, {"className", "MessageAddressViewController"}});
+  if (auto* navigation = navigationController(); navigation && page) navigation->pushViewController(page, true);
 }
 
 void MessageAddressViewController::showErrorMsg(const base::Json& failure) {

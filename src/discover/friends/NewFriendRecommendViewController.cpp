@@ -5,12 +5,12 @@
 #include <fmt/format.h>
 
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/UserDefaults.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
-#include "profile/page/NewUserInfoController.h"
 #include "store/DataStoreManager.h"
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
@@ -294,10 +294,10 @@ std::shared_ptr<ui::TableViewCell> NewFriendRecommendViewController::cellForRow(
 void NewFriendRecommendViewController::didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) {
   tableView.deselectRow(indexPath, true);
   if (indexPath.row < 0 || indexPath.row >= static_cast<int64_t>(m_dataArray_.size())) return;
-  auto page = std::make_shared<NewUserInfoController>();
-  page->setClassName("NewFriendRecommendViewController");
-  page->setUserId(GameCommon::fieldText(*m_dataArray_[indexPath.row], "userid"));
-  if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+  auto page = ScreenRegistry::make("NewUserInfoController",
+                                   base::Json{{"className", "NewFriendRecommendViewController"},
+                                              {"userId", GameCommon::fieldText(*m_dataArray_[indexPath.row], "userid")}});
+  if (auto* navigation = navigationController(); navigation && page) navigation->pushViewController(page, true);
 }
 
 int64_t NewFriendRecommendViewController::numberOfItems(ui::CollectionView&, int64_t) {

@@ -3,6 +3,7 @@
 #include "app/Custom_tabbar.h"
 #include "app/DateTimeManager.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/NumberText.h"
 #include "discover/nearby/NearPersonCell.h"
 #include "discover/nearby/YYNewNeabyController.h"
@@ -11,7 +12,6 @@
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
-#include "profile/page/NewUserInfoController.h"
 #include "store/DataStoreManager.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
@@ -269,9 +269,8 @@ void NearPersonViewController::didSelectRow(ui::TableView& tableView, const ui::
   const base::Json& row = dataDic_[indexPath.row];
   const base::Json userMap = row.is_object() && row.contains("userMap") ? row["userMap"] : base::Json();
   Custom_tabbar::showTabBar().hideTabBar(true);
-  auto page = std::make_shared<NewUserInfoController>();
-  page->setUserId(GameCommon::fieldText(userMap, "userid"));
-  page->setTempUserInfo(userMap);
-  page->setClassName("NearPersonViewController");
-  if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+  auto page = ScreenRegistry::make(
+      "NewUserInfoController",
+      base::Json{{"userId", GameCommon::fieldText(userMap, "userid")}, {"tempUserInfo", userMap}, {"className", "NearPersonViewController"}});
+  if (auto* navigation = navigationController(); navigation && page) navigation->pushViewController(page, true);
 }

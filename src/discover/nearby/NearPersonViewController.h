@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/Json.h"
-#include "channels/BaseChannelContentController.h"
 #include "discover/nearby/NearTypeView.h"
 #include "ui/TableView.h"
+#include "web/BaseChannelContentController.h"
 
 class NearPersonViewController : public BaseChannelContentController,
                                  public ui::TableViewDataSource,

@@ -5,6 +5,7 @@
 #include "app/Custom_tabbar.h"
 #include "app/DateTimeManager.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "app/TempData.h"
 #include "discover/location/LocationManager.h"
 #include "discover/nearby/YYNearbyCell.h"
@@ -12,7 +13,6 @@
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
-#include "profile/page/NewUserInfoController.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Image.h"
@@ -268,9 +268,8 @@ void YYNewNeabyController::didSelectRow(ui::TableView& tableView, const ui::Inde
   if (indexPath.row < 0 || indexPath.row >= static_cast<int64_t>(m_DataArray_.size())) return;
   const base::Json userMap = nearbyUserMap(m_DataArray_[indexPath.row]);
   Custom_tabbar::showTabBar().hideTabBar(true);
-  auto page = std::make_shared<NewUserInfoController>();
-  page->setUserId(GameCommon::fieldText(userMap, "userid"));
-  page->setTempUserInfo(userMap);
-  page->setClassName("YYNewNeabyController");
-  if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+  auto page = ScreenRegistry::make(
+      "NewUserInfoController",
+      base::Json{{"userId", GameCommon::fieldText(userMap, "userid")}, {"tempUserInfo", userMap}, {"className", "YYNewNeabyController"}});
+  if (auto* navigation = navigationController(); navigation && page) navigation->pushViewController(page, true);
 }

@@ -1,12 +1,12 @@
 #include "discover/samerealm/MSameRealmView.h"
 
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/NotificationCenter.h"
 #include "discover/samerealm/SameRealmByTagController.h"
 #include "discover/samerealm/TagColorManager.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
-#include "profile/page/NewUserInfoController.h"
 #include "sdk/Analytics.h"
 #include "ui/Color.h"
 #include "ui/Label.h"
@@ -221,10 +221,9 @@ void MSameRealmView::didSelectRow(ui::TableView& tableView, const ui::IndexPath&
   sdk::Analytics::shared().event("request_sameRealmOnePersonInfo");
   const base::Json& entry = m_tabelData_[indexPath.row];
   const base::Json user = entry.is_object() && entry.contains("user") ? entry["user"] : base::Json();
-  auto page = std::make_shared<NewUserInfoController>();
-  page->setUserId(GameCommon::fieldText(user, "userid"));
-  page->setClassName("MSameRealmView");
-  if (delegate != nullptr) delegate->didEnterNextPageWithController(*this, page);
+  auto page = ScreenRegistry::make(
+      "NewUserInfoController", base::Json{{"userId", GameCommon::fieldText(user, "userid")}, {"className", "MSameRealmView"}});
+  if (delegate != nullptr && page) delegate->didEnterNextPageWithController(*this, page);
 }
 
 void MSameRealmView::tagOnClick(SameRealmCell&, SameRealmTagVIew&, const std::string& tagId) {

@@ -1,10 +1,10 @@
 #include "discover/samerealm/SameRealmByTagController.h"
 
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "discover/samerealm/TagColorManager.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
-#include "profile/page/NewUserInfoController.h"
 #include "ui/Color.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
@@ -171,8 +171,8 @@ void SameRealmByTagController::didSelectRow(ui::TableView& tableView, const ui::
   if (m_tabelData_.empty() || indexPath.row < 0 || indexPath.row >= static_cast<int64_t>(m_tabelData_.size())) return;
   const base::Json& entry = m_tabelData_[indexPath.row];
   const base::Json user = entry.is_object() && entry.contains("user") ? entry["user"] : base::Json();
-  auto page = std::make_shared<NewUserInfoController>();
-  page->setClassName("SameRealmByTagController");
-  page->setUserId(GameCommon::fieldText(user, "userid"));
-  if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+  auto page = ScreenRegistry::make(
+      "NewUserInfoController",
+      base::Json{{"className", "SameRealmByTagController"}, {"userId", GameCommon::fieldText(user, "userid")}});
+  if (auto* navigation = navigationController(); navigation && page) navigation->pushViewController(page, true);
 }

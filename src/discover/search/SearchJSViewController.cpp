@@ -4,10 +4,10 @@
 
 #include "app/GameCommon.h"
 #include "app/NSelectGameView.h"
+#include "app/ScreenRegistry.h"
 #include "discover/search/SearchWithGameViewController.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
-#include "settings/HelpViewController.h"
 #include "ui/Button.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
@@ -136,9 +136,9 @@ void SearchJSViewController::searchRole() {
 
 void SearchJSViewController::enterHelp() {
   const std::string gameId = m_dataArray.empty() ? std::string() : GameCommon::fieldText(m_dataArray[0], "gameid");
-  auto help = std::make_shared<HelpViewController>();
-  help->setMyUrl(std::atoll(gameId.c_str()) == 1 ? "content.html?5" : "content.html?8");
-  if (auto* navigation = navigationController()) navigation->pushViewController(help, true);
+  auto help = ScreenRegistry::make(
+      "HelpViewController", base::Json{{"myUrl", std::atoll(gameId.c_str()) == 1 ? "content.html?5" : "content.html?8"}});
+  if (auto* navigation = navigationController(); navigation && help) navigation->pushViewController(help, true);
 }
 
 void SearchJSViewController::showErrorMsg(const base::Json& failure) { BaseViewController::showErrorMsg(failure); }

@@ -1,10 +1,10 @@
 #include "discover/search/SearchResultViewController.h"
 
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "discover/search/PersonTableCell.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
-#include "profile/page/NewUserInfoController.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/Label.h"
@@ -124,8 +124,8 @@ std::shared_ptr<ui::TableViewCell> SearchResultViewController::cellForRow(ui::Ta
 void SearchResultViewController::didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) {
   tableView.deselectRow(indexPath, true);
   if (m_tabelData_.empty() || indexPath.row < 0 || indexPath.row >= static_cast<int64_t>(m_tabelData_.size())) return;
-  auto page = std::make_shared<NewUserInfoController>();
-  page->setClassName("SearchResultViewController");
-  page->setUserId(GameCommon::fieldText(m_tabelData_[indexPath.row], "userid"));
-  if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+  auto page = ScreenRegistry::make(
+      "NewUserInfoController", base::Json{{"className", "SearchResultViewController"},
+                                          {"userId", GameCommon::fieldText(m_tabelData_[indexPath.row], "userid")}});
+  if (auto* navigation = navigationController(); navigation && page) navigation->pushViewController(page, true);
 }

@@ -2,8 +2,8 @@
 
 #include "app/GameCommon.h"
 #include "app/GameListManager.h"
+#include "app/ScreenRegistry.h"
 #include "app/TempData.h"
-#include "judging/profile/OthersPigInfoViewController.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/NavigationController.h"
@@ -79,12 +79,9 @@ void SearchWithCharacterController::okButtonClick() {
     showMessageWithContent(kNoNameText);
     return;
   }
-  auto page = std::make_shared<OthersPigInfoViewController>();
-  page->setPtmId("");
-  page->setCharacterName(name);
-  page->setRealm(realm);
-  page->setIsMe(false);
-  if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+  auto page = ScreenRegistry::make("OthersPigInfoViewController",
+                                   base::Json{{"ptmId", ""}, {"characterName", name}, {"realm", realm}, {"isMe", false}});
+  if (auto* navigation = navigationController(); navigation && page) navigation->pushViewController(page, true);
 }
 
 void SearchWithCharacterController::showErrorMsg(const base::Json& failure) {

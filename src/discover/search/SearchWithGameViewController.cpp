@@ -3,13 +3,10 @@
 #include <cstdlib>
 
 #include "app/GameCommon.h"
-#include "characters/H5CharacterDetailsViewController.h"
-#include "characters/ViewController.h"
+#include "app/ScreenRegistry.h"
 #include "discover/search/RoleCell.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
-#include "profile/page/NewUserInfoController.h"
-#include "settings/HelpViewController.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
@@ -142,36 +139,34 @@ void SearchWithGameViewController::didSelectRow(ui::TableView& tableView, const 
   if (!navigation) return;
   auto text = [&record](const char* key) { return GameCommon::getNewStringWithId(GameCommon::fieldText(record, key)); };
   if (gameid_ == "2") {
-    auto page = std::make_shared<::ViewController>();
-    page->setCharacterName(text("name"));
-    page->setIsSwitch(true);
-    page->setIsAdd(true);
-    page->setIsbtn(true);
-    page->setGameID(gameid_);
-    page->setCharacterId(text("id"));
-    page->setRealm(text("realm"));
-    navigation->pushViewController(page, true);
+    auto page = ScreenRegistry::make("ViewController", base::Json{{"characterName", text("name")},
+                                                                  {"isSwitch", true},
+                                                                  {"isAdd", true},
+                                                                  {"isbtn", true},
+                                                                  {"gameID", gameid_},
+                                                                  {"characterId", text("id")},
+                                                                  {"realm", text("realm")}});
+    if (page) navigation->pushViewController(page, true);
     return;
   }
-  auto page = std::make_shared<H5CharacterDetailsViewController>();
-  page->setCharacterId(text("id"));
-  page->setGameId(gameid_);
-  page->setCharacterName(text("name"));
-  page->setRealm(text("realm"));
-  page->setCanBandCharacter(true);
-  navigation->pushViewController(page, true);
+  auto page = ScreenRegistry::make("H5CharacterDetailsViewController", base::Json{{"characterId", text("id")},
+                                                                                  {"gameId", gameid_},
+                                                                                  {"characterName", text("name")},
+                                                                                  {"realm", text("realm")},
+                                                                                  {"canBandCharacter", true}});
+  if (page) navigation->pushViewController(page, true);
 }
 
 void SearchWithGameViewController::toUserInfoAction(const std::string& userId) {
   if (GameCommon::isEmtity(userId)) return;
-  auto page = std::make_shared<NewUserInfoController>();
-  page->setClassName(className());
-  page->setUserId(GameCommon::getNewStringWithId(userId));
-  if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+  auto page = ScreenRegistry::make(
+      "NewUserInfoController",
+      base::Json{{"className", className()}, {"userId", GameCommon::getNewStringWithId(userId)}});
+  if (auto* navigation = navigationController(); navigation && page) navigation->pushViewController(page, true);
 }
 
 void SearchWithGameViewController::enterToHelpPage() {
-  auto help = std::make_shared<HelpViewController>();
-  help->setMyUrl(std::atoll(gameid_.c_str()) == 1 ? "content.html?5" : "content.html?8");
-  if (auto* navigation = navigationController()) navigation->pushViewController(help, true);
+  auto help = ScreenRegistry::make(
+      "HelpViewController", base::Json{{"myUrl", std::atoll(gameid_.c_str()) == 1 ? "content.html?5" : "content.html?8"}});
+  if (auto* navigation = navigationController(); navigation && help) navigation->pushViewController(help, true);
 }

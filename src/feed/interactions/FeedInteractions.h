@@ -13,8 +13,8 @@
 
 #include "base/Json.h"
 #include "feed/circle/CircleHeadDelegate.h"
-#include "messages/EmojiView.h"
 #include "ui/GrowingTextView.h"
+#include "widgets/EmojiView.h"
 
 namespace base {
 struct Notification;

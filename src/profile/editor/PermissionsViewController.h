@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "channels/BaseChannelContentController.h"
 #include "ui/TextView.h"
+#include "web/BaseChannelContentController.h"
 
 namespace ui {
 class Button;

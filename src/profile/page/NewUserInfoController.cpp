@@ -2,9 +2,9 @@
 
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/NotificationCenter.h"
 #include "base/NumberText.h"
-#include "channels/ChannelContentControllFactory.h"
 #include "net/FansAndZanCountManager.h"
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
@@ -258,7 +258,7 @@ void NewUserInfoController::getChannelList() {
 }
 
 void NewUserInfoController::actionChannelItem(const base::Json& channel) {
-  auto screen = ChannelContentControllFactory::bubbleChannelContrntController(channel);
+  auto screen = ScreenRegistry::make("ChannelContentController", channel);
   if (!screen) {
     showAlertViewWithTitle("您的版本太旧啦", "这是一个新的频道种类, 只有更新版本才能为您展示哦.", "知道啦");
     return;
@@ -268,6 +268,7 @@ void NewUserInfoController::actionChannelItem(const base::Json& channel) {
 
 void NewUserInfoController::pushScreen(const std::shared_ptr<ui::ViewController>& screen,
                                        bool hideTabBar) {
+  if (!screen) return;
   if (hideTabBar) Custom_tabbar::showTabBar().hideTabBar(true);
   if (auto* navigation = navigationController()) navigation->pushViewController(screen, true);
 }

@@ -4,10 +4,10 @@
 
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/NotificationCenter.h"
 #include "base/NumberText.h"
 #include "base/UserDefaults.h"
-#include "chat/screen/KKChatController.h"
 #include "media/PhotoGroupView.h"
 #include "net/FansAndZanCountManager.h"
 #include "net/ImageService.h"
@@ -18,8 +18,6 @@
 #include "profile/editor/SimpleMyProfileController.h"
 #include "profile/page/NewUserInfoController.h"
 #include "profile/page/SetRemarkNameViewController.h"
-#include "settings/ReportViewController.h"
-#include "settings/RuleViewController.h"
 #include "store/DataStoreManager.h"
 #include "ui/AlertView.h"
 #include "ui/ImageView.h"
@@ -90,10 +88,8 @@ void NewUserInfoController::clickedButtonAtIndex(ui::ActionSheet& sheet, int64_t
   } else if (title == "拉黑") {
     blackListStep();
   } else if (title == "举报") {
-    auto report = std::make_shared<ReportViewController>();
-    report->setUserId(loadedUserId());
-    report->setRepoType("1");
-    pushScreen(report, false);
+    pushScreen(ScreenRegistry::make("ReportViewController", base::Json{{"userId", loadedUserId()}, {"repoType", "1"}}),
+               false);
   } else if (title == "删除好友") {
     deleteFriend();
   } else if (title == "取消关注") {
@@ -324,10 +320,7 @@ void NewUserInfoController::editButtonClick() {
 
 void NewUserInfoController::startChat(UserInfoBottomView&) {
   if (userId_.empty()) return;
-  auto chat = std::make_shared<KKChatController>();
-  chat->chatWithUser = userId_;
-  chat->type = "normal";
-  pushScreen(chat, true);
+  pushScreen(ScreenRegistry::make("KKChatController", base::Json{{"chatWithUser", userId_}, {"type", "normal"}}), true);
 }
 
 void NewUserInfoController::addFriendClick(UserInfoBottomView&) { addFriend("2"); }
@@ -337,9 +330,7 @@ void NewUserInfoController::attentionClick(UserInfoBottomView&) { addFriend("1")
 void NewUserInfoController::didBackBtnAction() { popPage(); }
 
 void NewUserInfoController::didWhyBtnAction() {
-  auto rules = std::make_shared<RuleViewController>();
-  rules->myUrl = "content.html?10";
-  pushScreen(rules, false);
+  pushScreen(ScreenRegistry::make("RuleViewController", base::Json{{"myUrl", "content.html?10"}}), false);
 }
 
 void NewUserInfoController::editMYUserInfo() {

@@ -4,20 +4,13 @@
 #include "app/DateTimeManager.h"
 #include "app/GameCommon.h"
 #include "app/NSStringStringFrame.h"
+#include "app/ScreenRegistry.h"
 #include "base/NumberText.h"
 #include "channels/ChannelIconImageFactory.h"
-#include "channels/MyChannelListController.h"
-#include "channels/ZVChannelTableViewCell.h"
+#include "widgets/ZVChannelTableViewCell.h"
 #include "characters/CharacterAndTitleService.h"
-#include "characters/H5CharacterDetailsViewController.h"
-#include "characters/MyCharacterCell.h"
-#include "characters/TitleObjDetailViewController.h"
-#include "characters/ViewController.h"
-#include "characters/touxianTableViewCell.h"
-#include "feed/MyCircleViewController.h"
-#include "feed/PersonCircleViewController.h"
-#include "groups/MyGroupInfomationController2.h"
-#include "groups/MyGroupListController.h"
+#include "widgets/MyCharacterCell.h"
+#include "widgets/touxianTableViewCell.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "net/UserManager.h"
@@ -502,16 +495,15 @@ void NewUserInfoController::didSelectRow(ui::TableView& tableView, const ui::Ind
       if (row != 1 || GameCommon::isEmtity(host.userId)) return;
       if (host.userId == myId) {
         const base::Json me = UserManager::singleton().getUser(myId);
-        auto circle = std::make_shared<MyCircleViewController>();
-        circle->setUserId(myId);
-        circle->setNickNmaeStr(GameCommon::fieldText(me, "nickname"));
-        circle->setImageStr(GameCommon::fieldText(me, "img"));
-        pushScreen(circle, true);
+        pushScreen(ScreenRegistry::make("MyCircleViewController",
+                                        base::Json{{"userId", myId},
+                                                   {"nickNmaeStr", GameCommon::fieldText(me, "nickname")},
+                                                   {"imageStr", GameCommon::fieldText(me, "img")}}),
+                   true);
       } else {
-        auto circle = std::make_shared<PersonCircleViewController>();
-        circle->userId = host.userId;
-        circle->shipType = host.relation;
-        pushScreen(circle, true);
+        pushScreen(ScreenRegistry::make("PersonCircleViewController",
+                                        base::Json{{"userId", host.userId}, {"shipType", host.relation}}),
+                   true);
       }
       return;
     }
@@ -520,11 +512,11 @@ void NewUserInfoController::didSelectRow(ui::TableView& tableView, const ui::Ind
       const base::Json title = CharacterAndTitleService::singleton().getShowTitle(host.achievementArray);
       // Every title hidden: there is no title to show.
       if (title.is_null()) return;
-      auto details = std::make_shared<TitleObjDetailViewController>();
-      details->titleObjArray = base::Json::array({title});
-      details->showIndex = row;
-      details->isFriendTitle = true;
-      pushScreen(details, true);
+      pushScreen(ScreenRegistry::make("TitleObjDetailViewController",
+                                      base::Json{{"titleObjArray", base::Json::array({title})},
+                                                 {"showIndex", row},
+                                                 {"isFriendTitle", true}}),
+                 true);
       return;
     }
     case kCharacterSection: {
@@ -538,30 +530,28 @@ void NewUserInfoController::didSelectRow(ui::TableView& tableView, const ui::Ind
         return;
       }
       if (gameId == "2") {
-        auto page = std::make_shared<::ViewController>();
-        page->setIsSwitch(!isOwnPage());
-        page->setCharacterId(GameCommon::fieldText(character, "id"));
-        page->setGameID(gameId);
-        page->setCharacterName(GameCommon::fieldText(character, "name"));
-        page->setIsbtn(true);
-        page->setRealm(GameCommon::fieldText(character, "realm"));
-        pushScreen(page, false);
+        pushScreen(ScreenRegistry::make("ViewController",
+                                        base::Json{{"isSwitch", !isOwnPage()},
+                                                   {"characterId", GameCommon::fieldText(character, "id")},
+                                                   {"gameID", gameId},
+                                                   {"characterName", GameCommon::fieldText(character, "name")},
+                                                   {"isbtn", true},
+                                                   {"realm", GameCommon::fieldText(character, "realm")}}),
+                   false);
         return;
       }
-      auto details = std::make_shared<H5CharacterDetailsViewController>();
-      details->setCharacterId(GameCommon::fieldText(character, "id"));
-      details->setGameId(gameId);
-      details->setRealm(GameCommon::fieldText(character, "realm"));
-      details->setMyViewType(0);
-      details->setCharacterName(GameCommon::fieldText(character, "name"));
-      pushScreen(details, false);
+      pushScreen(ScreenRegistry::make("H5CharacterDetailsViewController",
+                                      base::Json{{"characterId", GameCommon::fieldText(character, "id")},
+                                                 {"gameId", gameId},
+                                                 {"realm", GameCommon::fieldText(character, "realm")},
+                                                 {"myViewType", 0},
+                                                 {"characterName", GameCommon::fieldText(character, "name")}}),
+                 false);
       return;
     }
     case kChannelSection: {
       if (channelNum_ >= 4) {
-        auto list = std::make_shared<MyChannelListController>();
-        list->userId = userId_;
-        pushScreen(list, false);
+        pushScreen(ScreenRegistry::make("MyChannelListController", base::Json{{"userId", userId_}}), false);
         return;
       }
       const base::Json& channel = userTableEntry(myChannelList_, row);
@@ -570,14 +560,12 @@ void NewUserInfoController::didSelectRow(ui::TableView& tableView, const ui::Ind
     }
     case kGroupSection: {
       if (base::integerValue(host.groupNum) >= 4) {
-        auto list = std::make_shared<MyGroupListController>();
-        list->userId = userId_;
-        pushScreen(list, false);
+        pushScreen(ScreenRegistry::make("MyGroupListController", base::Json{{"userId", userId_}}), false);
         return;
       }
-      auto group = std::make_shared<MyGroupInfomationController2>();
-      group->setGroupId(GameCommon::fieldText(userTableEntry(host.groupList, row), "groupId"));
-      pushScreen(group, false);
+      pushScreen(ScreenRegistry::make("MyGroupInfomationController2",
+                                      base::Json{{"groupId", GameCommon::fieldText(userTableEntry(host.groupList, row), "groupId")}}),
+                 false);
       return;
     }
     default:

@@ -5,22 +5,17 @@
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
 #include "app/IntroduceViewController.h"
+#include "app/ScreenRegistry.h"
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
-#include "characters/CharacterListController.h"
-#include "characters/MyTitleObjViewController.h"
 #include "device/DeviceInfo.h"
-#include "feed/CircleWithMeViewController.h"
-#include "feed/MyCircleViewController.h"
 #include "net/AppServer.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "net/UserManager.h"
 #include "profile/editor/SimpleMyProfileController.h"
 #include "sdk/Analytics.h"
-#include "settings/FeedBackViewController.h"
-#include "settings/SetViewController.h"
-#include "settings/SystemSettingCell.h"
+#include "widgets/SystemSettingCell.h"
 #include "store/DataStoreManager.h"
 #include "widgets/MsgNotifityView.h"
 #include "ui/Color.h"
@@ -189,6 +184,7 @@ std::shared_ptr<ui::TableViewCell> PersonalSettingController::cellForRow(ui::Tab
 }
 
 void PersonalSettingController::push(std::shared_ptr<ui::ViewController> screen) {
+  if (!screen) return;
   if (auto* navigation = navigationController()) navigation->pushViewController(std::move(screen), true);
 }
 
@@ -200,22 +196,17 @@ void PersonalSettingController::didSelectRow(ui::TableView& tableView, const ui:
   const std::string userId = GameCommon::myUserId();
   if (section == 0) {
     const base::Json user = UserManager::singleton().getUser(userId);
-    auto posts = std::make_shared<MyCircleViewController>();
-    posts->setNickNmaeStr(GameCommon::fieldText(user, "nickname"));
-    posts->setImageStr(GameCommon::fieldText(user, "img"));
-    posts->setUserId(userId);
-    push(posts);
+    push(ScreenRegistry::make("MyCircleViewController", base::Json{{"nickNmaeStr", GameCommon::fieldText(user, "nickname")},
+                                                                   {"imageStr", GameCommon::fieldText(user, "img")},
+                                                                   {"userId", userId}}));
   } else if (section == 1 && row == 0) {
     push(std::make_shared<SimpleMyProfileController>());
   } else if (section == 1 && row == 1) {
-    auto characters = std::make_shared<CharacterListController>();
-    characters->setIsFromMeet(false);
-    push(characters);
+    push(ScreenRegistry::make("CharacterListController", base::Json{{"isFromMeet", false}}));
   } else if (section == 1 && row == 2) {
-    push(std::make_shared<MyTitleObjViewController>());
+    push(ScreenRegistry::make("MyTitleObjViewController"));
   } else if (section == 1 && row == 3) {
-    auto notices = std::make_shared<CircleWithMeViewController>();
-    notices->setUserId(userId);
+    auto notices = ScreenRegistry::make("CircleWithMeViewController", base::Json{{"userId", userId}});
     base::UserDefaults::standard().setString("haveMyNews", "0");
     DataStoreManager::clearMeCircleCountWithUserid(userId);
     push(notices);
@@ -226,10 +217,10 @@ void PersonalSettingController::didSelectRow(ui::TableView& tableView, const ui:
     page->setIsShowTitle("1");
     push(page);
   } else if (section == 2 && row == 1) {
-    push(std::make_shared<FeedBackViewController>());
+    push(ScreenRegistry::make("FeedBackViewController"));
   } else if (section == 2 && row == 2) {
     Custom_tabbar::showTabBar().hideTabBar(true);
-    push(std::make_shared<SetViewController>());
+    push(ScreenRegistry::make("SetViewController"));
   }
 }
 

@@ -13,7 +13,7 @@
 #include "app/BaseViewController.h"
 #include "base/Json.h"
 #include "profile/personal/UserInfoTopView.h"
-#include "settings/LogOutCell.h"
+#include "widgets/LogOutCell.h"
 #include "ui/TableView.h"
 
 namespace base {

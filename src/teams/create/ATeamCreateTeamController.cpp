@@ -3,11 +3,11 @@
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
 #include "app/GameListManager.h"
+#include "app/ScreenRegistry.h"
 #include "app/TempData.h"
 #include "base/NotificationCenter.h"
 #include "base/NumberText.h"
 #include "base/Queue.h"
-#include "chat/screen/KKChatController.h"
 #include "chat/transport/KKSendMessageManager.h"
 #include "chat/transport/MessageAckService.h"
 #include "chat/transport/MessageService.h"
@@ -257,15 +257,14 @@ void ATeamCreateTeamController::createSucceeded(const Json& entity, const std::s
       if (navigation) navigation->popToRootViewController(true);
       return;
     }
-    auto chat = std::make_shared<KKChatController>();
-    chat->roomId = roomId;
-    chat->gameId = gameid;
-    chat->unreadMsgCount = 0;
-    chat->chatWithUser = groupId;
-    chat->type = "group";
-    chat->isTeam = true;
-    chat->isCreateTeam = true;
-    if (navigation) navigation->pushViewController(chat, true);
+    auto chat = ScreenRegistry::make("KKChatController", base::Json{{"roomId", roomId},
+                                                                    {"gameId", gameid},
+                                                                    {"unreadMsgCount", 0},
+                                                                    {"chatWithUser", groupId},
+                                                                    {"type", "group"},
+                                                                    {"isTeam", true},
+                                                                    {"isCreateTeam", true}});
+    if (navigation && chat) navigation->pushViewController(chat, true);
   });
   isOnClick_ = false;
 }

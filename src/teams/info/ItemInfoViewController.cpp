@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "app/Teamlimit.h"
 #include "app/TempData.h"
 #include "base/Log.h"
@@ -10,12 +11,8 @@
 #include "base/NumberText.h"
 #include "base/Queue.h"
 #include "base/UserDefaults.h"
-#include "characters/H5CharacterDetailsViewController.h"
-#include "characters/ViewController.h"
-#include "chat/screen/KKChatController.h"
 #include "groups/GroupManager.h"
 #include "net/RequestForResultManager.h"
-#include "profile/page/NewUserInfoController.h"
 #include "store/DataStoreManager.h"
 #include "teams/ItemManager.h"
 #include "teams/TeamInfoHeadView.h"
@@ -435,13 +432,13 @@ void ItemInfoViewController::onClickViewAction(TeamMessageView& bar) {
     return;
   }
   const base::Json& own = bar.teamInfo();
-  auto chat = std::make_shared<KKChatController>();
-  chat->unreadMsgCount = 0;
-  chat->chatWithUser = itemInfoField(own, "groupId");
-  chat->type = "group";
-  chat->roomId = itemInfoField(own, "roomId");
-  chat->gameId = itemInfoField(own, "gameId");
-  chat->isTeam = true;
+  auto chat = ScreenRegistry::make("KKChatController", base::Json{{"unreadMsgCount", 0},
+                                                                  {"chatWithUser", itemInfoField(own, "groupId")},
+                                                                  {"type", "group"},
+                                                                  {"roomId", itemInfoField(own, "roomId")},
+                                                                  {"gameId", itemInfoField(own, "gameId")},
+                                                                  {"isTeam", true}});
+  if (!chat) return;
   if (auto* navigation = navigationController()) navigation->pushViewController(chat, true);
 }
 
@@ -830,29 +827,27 @@ void ItemInfoViewController::toH5CharacterDetailPage(const std::string& userId, 
   if (!navigation) return;
   const bool mine = userId == itemInfoUid();
   if (gameId == "2") {
-    auto page = std::make_shared<::ViewController>();
-    page->setIsSwitch(!mine);
-    page->setIsbtn(true);
-    page->setCharacterName(characterName);
-    page->setRealm(realm);
-    page->setCharacterId(characterId);
-    page->setGameID(gameId);
-    navigation->pushViewController(page, true);
+    auto page = ScreenRegistry::make("ViewController", base::Json{{"isSwitch", !mine},
+                                                                  {"isbtn", true},
+                                                                  {"characterName", characterName},
+                                                                  {"realm", realm},
+                                                                  {"characterId", characterId},
+                                                                  {"gameID", gameId}});
+    if (page) navigation->pushViewController(page, true);
     return;
   }
-  auto page = std::make_shared<H5CharacterDetailsViewController>();
-  page->setCharacterId(characterId);
-  page->setRealm(realm);
-  page->setMyViewType(mine ? 1 : 0);
-  page->setCharacterName(characterName);
-  page->setGameId(gameId);
-  navigation->pushViewController(page, true);
+  auto page = ScreenRegistry::make("H5CharacterDetailsViewController", base::Json{{"characterId", characterId},
+                                                                                  {"realm", realm},
+                                                                                  {"myViewType", mine ? 1 : 0},
+                                                                                  {"characterName", characterName},
+                                                                                  {"gameId", gameId}});
+  if (page) navigation->pushViewController(page, true);
 }
 
 void ItemInfoViewController::toUserInfoPage(const std::string& userId) {
-  auto page = std::make_shared<NewUserInfoController>();
-  page->setUserId(userId);
-  page->setClassName("ItemInfoViewController");
+  auto page = ScreenRegistry::make("NewUserInfoController",
+                                   base::Json{{"userId", userId}, {"className", "ItemInfoViewController"}});
+  if (!page) return;
   if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
 }
 
@@ -1110,13 +1105,13 @@ void ItemInfoViewController::JoinInThisItemWithNet() {
               if (!joined) return;
               base::NotificationCenter::defaultCenter().post(
                   "updateRoomState", nullptr, base::Json{{"roomId", joined->itemId_}, {"gameid", gameId}});
-              auto chat = std::make_shared<KKChatController>();
-              chat->unreadMsgCount = 0;
-              chat->chatWithUser = groupId;
-              chat->type = "group";
-              chat->roomId = roomId;
-              chat->gameId = teamGame;
-              chat->isTeam = true;
+              auto chat = ScreenRegistry::make("KKChatController", base::Json{{"unreadMsgCount", 0},
+                                                                              {"chatWithUser", groupId},
+                                                                              {"type", "group"},
+                                                                              {"roomId", roomId},
+                                                                              {"gameId", teamGame},
+                                                                              {"isTeam", true}});
+              if (!chat) return;
               if (auto* navigation = joined->navigationController())
                 navigation->pushViewController(chat, true);
             });

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "base/Json.h"
-#include "profile/editor/TagCell.h"
 #include "ui/CollectionView.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/View.h"
+#include "widgets/TagCell.h"
 
 namespace ui {
 class CollectionViewFlowLayout;

@@ -5,12 +5,12 @@
 
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "media/MImageCache.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
-#include "profile/page/NewUserInfoController.h"
 #include "store/DataStoreManager.h"
 #include "teams/PreferencesMsgManager.h"
 #include "teams/info/ItemInfoViewController.h"
@@ -268,10 +268,10 @@ void TeamAssistantController::enterInfoPageWithCell(TeamAssistantCell& cell) {
   if (row < 0 || row >= static_cast<int64_t>(perferenceMsgsArray.size())) return;
   const base::Json creator =
       teamAssistantNested(perferenceMsgsArray[static_cast<size_t>(row)], "createTeamUser");
-  auto page = std::make_shared<NewUserInfoController>();
-  page->setClassName(className());
-  page->setUserId(teamAssistantText(creator, "userid"));
-  push(page);
+  auto page = ScreenRegistry::make(
+      "NewUserInfoController",
+      base::Json{{"className", className()}, {"userId", teamAssistantText(creator, "userid")}});
+  if (page) push(page);
 }
 
 void TeamAssistantController::showErrorAlert(const base::Json& error) {

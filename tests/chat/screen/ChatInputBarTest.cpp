@@ -12,7 +12,6 @@
 #include "chat/screen/ShowRecordView.h"
 #include "media/AudioDevice.h"
 #include "media/FileAudioDevice.h"
-#include "messages/EmojiView.h"
 #include "messages/voice/RecorderManager.h"
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
@@ -24,6 +23,7 @@
 #include "ui/Layer.h"
 #include "ui/Screen.h"
 #include "ui/TextView.h"
+#include "widgets/EmojiView.h"
 
 #include <filesystem>
 

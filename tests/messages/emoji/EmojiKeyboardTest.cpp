@@ -8,8 +8,6 @@
 
 #include "app/GameCommon.h"
 #include "base/Text.h"
-#include "messages/EmojiView.h"
-#include "messages/Emojis.h"
 #include "messages/UILabelPBEmojiLabel.h"
 #include "support/TestEnvironment.h"
 #include "ui/Button.h"
@@ -18,6 +16,8 @@
 #include "ui/Screen.h"
 #include "ui/TouchDriver.h"
 #include "ui/Window.h"
+#include "widgets/EmojiView.h"
+#include "widgets/Emojis.h"
 
 namespace emoji_keyboard_test {
 

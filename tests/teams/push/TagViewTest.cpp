@@ -9,12 +9,12 @@
 
 #include "base/Json.h"
 #include "base/RunLoop.h"
-#include "profile/editor/TagCell.h"
 #include "teams/push/TagView.h"
 #include "ui/Color.h"
 #include "ui/Label.h"
 #include "ui/UiTestDriver.h"
 #include "ui/Window.h"
+#include "widgets/TagCell.h"
 
 namespace tag_view_test {
 

@@ -1,4 +1,4 @@
-#include "accounts/ArticleShare.h"
+#include "web/ArticleShare.h"
 
 #include "app/BaseViewController.h"
 #include "app/GameCommon.h"

@@ -1,10 +1,10 @@
-#include "teams/SearchTeamViewController.h"
+#include "channels/SearchTeamViewController.h"
 
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "app/TempData.h"
 #include "channels/ChannelAbstractViewController.h"
-#include "teams/create/ATeamCreateTeamController.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -59,7 +59,8 @@ void SearchTeamViewController::rightButtonClick() {
   if (GameCommon::getNewStringWithId(TempData::sharedInstance().getGameid()) == "2") {
     next = std::make_shared<ChannelAbstractViewController>();
   } else {
-    next = std::make_shared<ATeamCreateTeamController>();
+    next = ScreenRegistry::make("ATeamCreateTeamController");
+    if (!next) return;
   }
   if (auto* navigation = navigationController()) navigation->pushViewController(next, true);
 }

@@ -1,11 +1,10 @@
-#include "accounts/BaseRssChannelViewController.h"
+#include "web/BaseRssChannelViewController.h"
 
-#include "accounts/ArticleShare.h"
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "base/NotificationCenter.h"
-#include "base/Queue.h"
 #include "base/NumberText.h"
-#include "channels/ChannelCommentListViewController.h"
+#include "base/Queue.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "ui/Button.h"
@@ -14,6 +13,7 @@
 #include "ui/ProgressHUD.h"
 #include "ui/Screen.h"
 #include "ui/View.h"
+#include "web/ArticleShare.h"
 #include "widgets/ImageTextButton.h"
 
 BaseRssChannelViewController::~BaseRssChannelViewController() {
@@ -168,9 +168,9 @@ void BaseRssChannelViewController::channelDetailPrase(const std::string& content
 }
 
 void BaseRssChannelViewController::channelDetailAttentionChannel(ChannelContentBottomView&) {
-  auto comments = std::make_shared<ChannelCommentListViewController>();
-  comments->contentId = contentId_;
-  comments->contentUserId = ownerId_;
+  auto comments = ScreenRegistry::make("ChannelCommentListViewController",
+                                       base::Json{{"contentId", contentId_}, {"contentUserId", ownerId_}});
+  if (!comments) return;
   if (auto* navigation = navigationController()) navigation->pushViewController(comments, true);
 }
 

@@ -1,4 +1,4 @@
-#include "settings/LogOutCell.h"
+#include "widgets/LogOutCell.h"
 
 #include "app/UIImageColor.h"
 #include "ui/Button.h"

@@ -1,4 +1,4 @@
-#include "discover/playing/FindPageSetHobbyView.h"
+#include "widgets/FindPageSetHobbyView.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "settings/SystemSettingCell.h"
+#include "widgets/SystemSettingCell.h"
 
 #include "app/GameCommon.h"
 #include "media/UIImageViewNetImage.h"

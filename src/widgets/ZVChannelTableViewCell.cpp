@@ -1,4 +1,4 @@
-#include "channels/ZVChannelTableViewCell.h"
+#include "widgets/ZVChannelTableViewCell.h"
 
 #include "ui/Color.h"
 #include "ui/Font.h"

@@ -1,4 +1,4 @@
-#include "feed/circle/FriendCircleCell.h"
+#include "widgets/FriendCircleCell.h"
 
 #include "app/GameCommon.h"
 #include "media/UIImageViewNetImage.h"

@@ -11,7 +11,7 @@
 
 #include "app/BaseViewController.h"
 #include "base/Json.h"
-#include "channels/ChannelContentBottomView.h"
+#include "widgets/ChannelContentBottomView.h"
 
 class BaseChannelContentController : public BaseViewController,
                                      public ChannelContentBottomViewDelegate {

@@ -1,4 +1,4 @@
-#include "discover/playing/FindPageHobbyCollectionCell.h"
+#include "widgets/FindPageHobbyCollectionCell.h"
 
 #include "ui/Button.h"
 #include "ui/Color.h"

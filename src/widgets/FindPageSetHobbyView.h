@@ -9,8 +9,8 @@
 
 #include "app/BaseView.h"
 #include "base/Json.h"
-#include "discover/playing/FindPageHobbyCollectionCell.h"
 #include "ui/CollectionViewFlowLayout.h"
+#include "widgets/FindPageHobbyCollectionCell.h"
 
 namespace ui {
 class Button;

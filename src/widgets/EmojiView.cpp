@@ -1,4 +1,4 @@
-#include "messages/EmojiView.h"
+#include "widgets/EmojiView.h"
 
 #include <cmath>
 
@@ -7,13 +7,13 @@
 #include "base/Log.h"
 #include "base/PropertyList.h"
 #include "base/Text.h"
-#include "messages/Emojis.h"
 #include "ui/Button.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/PageControl.h"
 #include "ui/Screen.h"
+#include "widgets/Emojis.h"
 
 namespace {
 constexpr double kKeyboardHeight = 253;

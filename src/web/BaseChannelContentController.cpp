@@ -1,12 +1,12 @@
-#include "channels/BaseChannelContentController.h"
+#include "web/BaseChannelContentController.h"
 
 #include "app/GameCommon.h"
+#include "app/ScreenRegistry.h"
 #include "app/TempData.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/NumberText.h"
 #include "base/Text.h"
-#include "channels/ChannelInfoController.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "ui/AttributedString.h"
@@ -177,8 +177,8 @@ void BaseChannelContentController::attentionChannel() {
 }
 
 void BaseChannelContentController::rightButtonAction() {
-  auto info = std::make_shared<ChannelInfoController>();
-  info->channelId = channelId;
+  auto info = ScreenRegistry::make("ChannelInfoController", base::Json{{"channelId", channelId}});
+  if (!info) return;
   if (auto* navigation = navigationController()) navigation->pushViewController(info, true);
 }
 

@@ -1,4 +1,4 @@
-#include "characters/MyCharacterCell.h"
+#include "widgets/MyCharacterCell.h"
 
 #include "ui/Color.h"
 #include "ui/Font.h"

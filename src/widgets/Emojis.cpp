@@ -1,4 +1,4 @@
-#include "messages/Emojis.h"
+#include "widgets/Emojis.h"
 
 #include "app/GameCommon.h"
 

@@ -1,4 +1,4 @@
-#include "channels/ChannelScreenMakers.h"
+#include "wiring/ChannelScreenMakers.h"
 
 #include "boards/MMoGirlChannelContentController.h"
 #include "channels/ChannelContentControllFactory.h"

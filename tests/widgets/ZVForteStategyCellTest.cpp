@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "characters/records/ZVForteStategyCell.h"
 #include "ui/Font.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 #include "ui/TextLayout.h"
+#include "widgets/ZVForteStategyCell.h"
 
 namespace zv_forte_stategy_cell_test {
 

@@ -1,4 +1,4 @@
-#include "profile/editor/TagCell.h"
+#include "widgets/TagCell.h"
 
 #include "ui/Button.h"
 #include "ui/Color.h"

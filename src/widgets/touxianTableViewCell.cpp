@@ -1,4 +1,4 @@
-#include "characters/touxianTableViewCell.h"
+#include "widgets/touxianTableViewCell.h"
 
 #include "ui/Color.h"
 #include "ui/Font.h"

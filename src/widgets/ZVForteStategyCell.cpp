@@ -1,4 +1,4 @@
-#include "characters/records/ZVForteStategyCell.h"
+#include "widgets/ZVForteStategyCell.h"
 
 #include <fmt/format.h>
 

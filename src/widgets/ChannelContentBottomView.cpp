@@ -1,4 +1,4 @@
-#include "channels/ChannelContentBottomView.h"
+#include "widgets/ChannelContentBottomView.h"
 
 #include "app/GameCommon.h"
 #include "ui/Control.h"

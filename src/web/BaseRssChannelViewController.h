@@ -12,10 +12,10 @@
 
 #include "app/BaseViewController.h"
 #include "base/Json.h"
-#include "channels/ChannelContentBottomView.h"
 #include "ui/ScrollView.h"
 #include "web/SelectUserController.h"
 #include "web/ShareDynamicView.h"
+#include "widgets/ChannelContentBottomView.h"
 
 class BaseRssChannelViewController : public BaseViewController,
                                      public ChannelContentBottomViewDelegate,
