@@ -10,6 +10,7 @@
 
 #include "app/ScreenRegistry.h"
 #include "base/Json.h"
+#include "channels/SearchTeamViewController.h"
 #include "characters/AgainstRecordController.h"
 #include "discover/nearby/NearPersonViewController.h"
 #include "discover/samerealm/ZVSameRealmController.h"
@@ -21,7 +22,6 @@
 #include "judging/profile/OthersPigInfoViewController.h"
 #include "profile/page/NewUserInfoController.h"
 #include "settings/ReportViewController.h"
-#include "teams/SearchTeamViewController.h"
 #include "ui/ViewController.h"
 
 namespace feed_boards_judging_screens_by_name_test {
