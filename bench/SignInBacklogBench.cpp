@@ -47,6 +47,7 @@
 #include "store/DataStoreManager.h"
 #include "store/StoreSupport.h"
 #include "ui/TableView.h"
+#include "wiring/ServiceConnections.h"
 
 namespace sign_in_backlog_bench {
 
@@ -195,6 +196,8 @@ OursResult oursBacklog() {
   auto list = std::make_shared<MessageView>(ui::Rect::make(0, 64, 320, 454));
   list->refreMsgAndTable();
   AppDelegate delegate;
+  // The chat connection hands what it receives to chat's dispatch, as the launch connects it.
+  ServiceConnections::connectAll();
   delegate.xmppHelper = std::make_shared<XMPPHelper>();
   delegate.xmppHelper->setupStream();
   delegate.xmppHelper->xmppStream()->setHostPort(servers.chat().port());

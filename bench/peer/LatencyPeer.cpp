@@ -43,6 +43,7 @@
 #include "chat/transport/MessageAckService.h"
 #include "chat/transport/XMPPHelper.h"
 #include "store/DataStoreManager.h"
+#include "wiring/ServiceConnections.h"
 
 namespace {
 
@@ -100,6 +101,8 @@ int main(int argc, char** argv) {
   });
 
   AppDelegate delegate;
+  // The chat connection hands what it receives to chat's dispatch, as the launch connects it.
+  ServiceConnections::connectAll();
   delegate.xmppHelper = std::make_shared<XMPPHelper>();
   delegate.xmppHelper->setupStream();
   delegate.xmppHelper->xmppStream()->setHostPort(static_cast<uint16_t>(std::atoi(argv[1])));

@@ -1,6 +1,6 @@
 #include "accounts/OwnBackButton.h"
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/View.h"

@@ -11,7 +11,7 @@
 #include "base/Timer.h"
 #include "chat/screen/RSSChatCell.h"
 #include "media/UIImageViewNetImage.h"
-#include "messages/UILabelPBEmojiLabel.h"
+#include "widgets/UILabelPBEmojiLabel.h"
 #include "net/ImageService.h"
 #include "store/DataStoreManager.h"
 #include "ui/Button.h"

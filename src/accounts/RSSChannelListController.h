@@ -8,7 +8,7 @@
 #include <string>
 
 #include "accounts/RSSListCellDetegate.h"
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "base/Json.h"
 #include "chat/screen/KKChatCellDelegate.h"
 #include "ui/TableView.h"

@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "accounts/ChannelViewController.h"
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "app/ScreenRegistry.h"
 #include "base/Folders.h"
 #include "base/Log.h"

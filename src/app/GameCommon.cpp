@@ -7,8 +7,8 @@
 
 #include <fmt/format.h>
 
-#include "app/AppDelegate.h"
 #include "app/DateTimeManager.h"
+#include "app/GameCommonServices.h"
 #include "app/GameListManager.h"
 #include "app/GroupMsgSettingStore.h"
 #include "app/MsgTypeManager.h"
@@ -22,11 +22,8 @@
 #include "base/Text.h"
 #include "base/UserDefaults.h"
 #include "base/Uuid.h"
-#include "chat/transport/XMPPHelper.h"
 #include "device/DeviceInfo.h"
-#include "media/MImageCache.h"
-#include "store/CacheDraftManager.h"
-#include "store/DataStoreManager.h"
+#include "app/MImageCache.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/Label.h"
@@ -115,7 +112,7 @@ int64_t noreadMsgCount(const base::Json& conversations, bool teamNoticesForEmpty
       int64_t unread = base::integerValue(GameCommon::fieldText(row, "unRead"));
       if (teamNoticesForEmptyGroups && unread == 0) {
         const int64_t kind = MsgTypeManager::payloadType(row);
-        if (kind == 1 || kind == 2) unread = DataStoreManager::getDSTeamNotificationMsgCount(groupId);
+        if (kind == 1 || kind == 2) unread = GameCommonServices::teamNoticeCount(groupId);
       }
       total += unread;
     } else if (msgType == "recommendfriend" || msgType == "sayHello" ||
@@ -324,7 +321,7 @@ bool GameCommon::isAllowedNotification() { return device::DeviceInfo::shared().n
 
 bool GameCommon::userleveSmaller(int64_t threshold) {
   const std::string userId = base::UserDefaults::standard().stringForKey("MyUserId").value_or("");
-  const base::Json record = DataStoreManager::getUserInfoFromDbByUserid(userId);
+  const base::Json record = GameCommonServices::storedUser(userId);
   return base::integerValue(fieldText(record, "level")) < threshold;
 }
 
@@ -338,11 +335,8 @@ void GameCommon::loginOut() {
   defaults.setString("haveFriendNews", "0");
   for (const char* key : {"active_tq", "MyToken", "MyUserId"}) defaults.removeObjectForKey(key);
   defaults.synchronize();
-  // The next user must not see this one's unsent words.
-  CacheDraftManager::singleton().clearForUserChange();
-
-  if (AppDelegate* delegate = AppDelegate::shared(); delegate && delegate->xmppHelper)
-    delegate->xmppHelper->disconnect();
+  // The next user must not see this one's unsent words, and the connection is this user's.
+  GameCommonServices::endSession();
 }
 
 // ---- Unread totals ----

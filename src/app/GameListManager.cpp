@@ -1,12 +1,9 @@
 #include "app/GameListManager.h"
 
 #include "app/GameCommon.h"
-#include "app/InitAppService.h"
 #include "base/Folders.h"
 #include "base/Log.h"
 #include "base/PropertyList.h"
-#include "net/RequestCode.h"
-#include "net/RequestForResultManager.h"
 
 namespace {
 
@@ -17,7 +14,27 @@ bool gameListIsPlainNamePart(std::string_view part) {
   return part.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
+std::mutex& serverMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+GameListManager::Server& connectedServer() {
+  static GameListManager::Server server;
+  return server;
+}
+
+GameListManager::Server server() {
+  std::lock_guard lock(serverMutex());
+  return connectedServer();
+}
+
 }  // namespace
+
+void GameListManager::connectServer(Server server) {
+  std::lock_guard lock(serverMutex());
+  connectedServer() = std::move(server);
+}
 
 GameListManager& GameListManager::singleton() {
   static GameListManager instance;
@@ -83,17 +100,18 @@ void GameListManager::getGameListDicFromLocal(ListBlock success, ErrorBlock erro
 }
 
 void GameListManager::GetGageListFromNet(ListBlock success, ErrorBlock error) {
-  RequestForResultManager::singleton().requestResult(
-      nullptr, RequestCode::kGamesCatalogue,
-      [success](const io::HttpOperationRef&, const base::Json& entity) {
+  const Server connected = server();
+  if (!connected.fetchCatalogue) return;
+  connected.fetchCatalogue(
+      [success, fetched = connected.catalogueFetched](const base::Json& entity) {
         const base::Json list =
             entity.is_object() && entity.contains("gamelist") && !entity["gamelist"].is_null()
                 ? entity["gamelist"]
                 : base::Json("");
         if (success) success(list);
-        if (entity.is_object()) InitAppService::singleton().openSuccessWithInfo(entity, "gameListOpen");
+        if (entity.is_object() && fetched) fetched(entity);
       },
-      [error](const io::HttpOperationRef&, const base::Json& failure) {
+      [error](const base::Json& failure) {
         if (error) error(failure);
       });
 }
@@ -114,9 +132,11 @@ void GameListManager::getGameInfoWithGameID(const std::string& gameId, const std
 
 void GameListManager::getGameInfoWithGameID(const std::string& gameId, const std::string& param,
                                             EntityBlock success, ErrorBlock error) {
-  RequestForResultManager::singleton().requestResult(
-      base::Json{{"gameid", gameId}, {"param", param}}, RequestCode::kGameInformation,
-      [gameId, param, success](const io::HttpOperationRef&, const base::Json& entity) {
+  const Server connected = server();
+  if (!connected.fetchGameInfo) return;
+  connected.fetchGameInfo(
+      base::Json{{"gameid", gameId}, {"param", param}},
+      [gameId, param, success](const base::Json& entity) {
         if (entity.is_object() && !entity.empty()) {
           if (const auto file = gameInfoFile(gameId, param)) {
             base::Folders::ensure(base::Folders::documents());
@@ -127,7 +147,7 @@ void GameListManager::getGameInfoWithGameID(const std::string& gameId, const std
         }
         if (success) success(entity);
       },
-      [error](const io::HttpOperationRef&, const base::Json& failure) {
+      [error](const base::Json& failure) {
         if (error) error(failure);
       });
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The supported games: the list (stored by the first-open service, else fetched), one game's
 // details by variant, and the per-game icon, theme colour and team support, read from the
-// tables the first-open service stores and kept in a memory cache in front of them.
+// tables the first-open service stores and kept in a memory cache in front of them. The requests
+// go through the server connection the launch makes (the request and first-open services stand
+// above this room); until then nothing is fetched.
 
 #include <filesystem>
 #include <functional>
@@ -24,6 +26,18 @@ class GameListManager {
   using EntityBlock = std::function<void(const base::Json& entity)>;
   // Takes the failure value as the request gateway reports it.
   using ErrorBlock = std::function<void(const base::Json& error)>;
+
+  struct Server {
+    // Request "391", answering with its entity.
+    std::function<void(EntityBlock success, ErrorBlock error)> fetchCatalogue;
+    // Request "216" with the parameters, answering with its entity.
+    std::function<void(const base::Json& params, EntityBlock success, ErrorBlock error)> fetchGameInfo;
+    // Takes a fetched catalogue's whole answer, after the list went to its block: the first-open
+    // service's refresh.
+    EntityBlock catalogueFetched;
+  };
+  // Replaces the connection (any thread; the launch makes it before anything asks).
+  static void connectServer(Server server);
 
   // The stored list ("openDatas2.plist"), handed over before returning when it is a non-empty
   // list; else fetched from the server. Main queue.

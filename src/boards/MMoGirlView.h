@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/BaseView.h"
+#include "app/screen/BaseView.h"
 #include "base/Json.h"
 #include "boards/MMoHeaderView.h"
 #include "boards/WaterFCell.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/BaseScrollerController.h"
+#include "app/screen/BaseScrollerController.h"
 #include "boards/MMoGirlView.h"
 
 class MMogirlViewController : public BaseScrollerController, public NewMoGirlViewDelegate {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "device/ImagePicker.h"
 #include "net/CloudUploadDelegate.h"
 #include "ui/ActionSheet.h"

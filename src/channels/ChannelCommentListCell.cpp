@@ -3,7 +3,7 @@
 #include "app/DateTimeManager.h"
 #include "app/GameCommon.h"
 #include "media/UIButtonNetImage.h"
-#include "messages/UILabelPBEmojiLabel.h"
+#include "widgets/UILabelPBEmojiLabel.h"
 #include "net/ImageService.h"
 #include "ui/Button.h"
 #include "ui/Color.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "base/NotificationCenter.h"
 #include "device/ImagePicker.h"
 #include "ui/ActionSheet.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "base/Json.h"
 #include "channels/ChannelCreateNameViewController.h"
 #include "channels/ChannelEditHeadCell.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "base/Json.h"
 #include "channels/ChannelAttentionCell.h"
 #include "ui/AttributedString.h"

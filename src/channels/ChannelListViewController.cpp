@@ -1,6 +1,6 @@
 #include "channels/ChannelListViewController.h"
 
-#include "app/BaseTopTitleView.h"
+#include "app/screen/BaseTopTitleView.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
 #include "app/ScreenRegistry.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/BaseScrollerController.h"
+#include "app/screen/BaseScrollerController.h"
 #include "channels/ChannelListView.h"
 #include "channels/ChannelSeachControlView.h"
 #include "teams/TeamView.h"

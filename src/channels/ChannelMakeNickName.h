@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/BaseView.h"
+#include "app/screen/BaseView.h"
 
 class ChannelMakeNickName;
 class MyTextFiled;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "base/NotificationCenter.h"
 #include "channels/ChannelMakeNickName.h"
 #include "ui/TextField.h"

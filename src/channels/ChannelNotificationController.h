@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/BaseScrollerController.h"
+#include "app/screen/BaseScrollerController.h"
 #include "channels/ChannelNotifyBaseView.h"
 
 class ChannelNotifyCommentView;

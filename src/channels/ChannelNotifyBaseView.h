@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "app/BaseScrollerTableVIew.h"
+#include "app/screen/BaseScrollerTableVIew.h"
 #include "base/Json.h"
 #include "channels/ChannelNotifyCell.h"
 #include "ui/TableView.h"

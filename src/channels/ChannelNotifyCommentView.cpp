@@ -7,7 +7,7 @@
 #include "app/GameCommon.h"
 #include "base/Log.h"
 #include "channels/ChannelNotifyCommentCell.h"
-#include "messages/UILabelPBEmojiLabel.h"
+#include "widgets/UILabelPBEmojiLabel.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/LinkTextLabel.h"

@@ -1,7 +1,7 @@
 #include "channels/ChannelNotifyVoteCell.h"
 
 #include "app/GameCommon.h"
-#include "messages/UILabelPBEmojiLabel.h"
+#include "widgets/UILabelPBEmojiLabel.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/Image.h"

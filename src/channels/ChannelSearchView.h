@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/BaseView.h"
+#include "app/screen/BaseView.h"
 
 class MySearchBar;
 

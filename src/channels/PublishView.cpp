@@ -5,7 +5,7 @@
 #include "app/GameCommon.h"
 #include "base/Folders.h"
 #include "media/HandleImage.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/PhotoLibraryHelper.h"
 #include "media/PhotoPickerController.h"
 #include "ui/AlertView.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "channels/ChannelListView.h"
 #include "channels/ChannelSeachControlView.h"
 #include "teams/TeamView.h"

@@ -1,6 +1,7 @@
 #include "characters/CharacterAndTitleService.h"
 
 #include <cstdlib>
+#include <mutex>
 
 #include "app/GameCommon.h"
 #include "base/NotificationCenter.h"
@@ -10,7 +11,6 @@
 #include "net/RequestForResultManager.h"
 #include "store/DataStoreManager.h"
 #include "store/StoreSupport.h"
-#include "teams/PreferencesMsgManager.h"
 
 namespace {
 
@@ -24,7 +24,22 @@ int64_t characterServiceInteger(const base::Json& value) {
   return std::strtoll(text.c_str(), nullptr, 10);
 }
 
+std::mutex& removalHookMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+CharacterAndTitleService::RemovalHook& connectedRemovalHook() {
+  static CharacterAndTitleService::RemovalHook hook;
+  return hook;
+}
+
 }  // namespace
+
+void CharacterAndTitleService::setRemovalHook(RemovalHook hook) {
+  std::lock_guard lock(removalHookMutex());
+  connectedRemovalHook() = std::move(hook);
+}
 
 CharacterAndTitleService& CharacterAndTitleService::singleton() {
   static CharacterAndTitleService service;
@@ -102,7 +117,12 @@ void CharacterAndTitleService::deleteCharacher(const std::string& characterId) {
         service.deleteCurrentSelectCharacter(characterId);
         base::NotificationCenter::defaultCenter().post("roleRemoveNotify", nullptr,
                                                        base::Json{{"characterId", characterId}});
-        PreferencesMsgManager::singleton().deletePreferences(characterId);
+        RemovalHook hook;
+        {
+          std::lock_guard lock(removalHookMutex());
+          hook = connectedRemovalHook();
+        }
+        if (hook) hook(characterId);
       });
 }
 

@@ -41,9 +41,13 @@ class CharacterAndTitleService {
   // Stores the record as the selection unless one exists.
   void setFirstCharacter(const base::Json& character);
   // Deletes every stored record of the character id (of every owner); then its titles, the
-  // selection when it is this character, posts "roleRemoveNotify" {characterId} and deletes the
-  // character's team-push preferences.
+  // selection when it is this character, posts "roleRemoveNotify" {characterId} and hands the id
+  // to the removal hook (the character's team-push preferences go).
   void deleteCharacher(const std::string& characterId);
+  // What else a removed character takes along, in the features above this one (the teams'
+  // push preferences); the launch connects it. Any thread; nothing without one.
+  using RemovalHook = std::function<void(const std::string& characterId)>;
+  static void setRemovalHook(RemovalHook hook);
   // Removes the selection when its "id" is the given id.
   void deleteCurrentSelectCharacter(const std::string& characterId);
   // Deletes the stored titles of the character.

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/BaseScrollerController.h"
+#include "app/screen/BaseScrollerController.h"
 #include "base/Json.h"
 #include "net/CloudUploadDelegate.h"
 #include "ui/WebView.h"

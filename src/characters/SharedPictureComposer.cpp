@@ -1,7 +1,7 @@
 #include "characters/SharedPictureComposer.h"
 
 #include "app/ScreenRegistry.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 
 namespace {
 

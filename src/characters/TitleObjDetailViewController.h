@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
 #include "ui/ActionSheet.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/BaseScrollerController.h"
+#include "app/screen/BaseScrollerController.h"
 #include "characters/pages/ZVCharacterView.h"
 #include "characters/pages/ZVLOLCharacterView.h"
 

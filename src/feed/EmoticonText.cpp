@@ -1,9 +1,9 @@
 #include "feed/EmoticonText.h"
 
 #include "base/Regex.h"
-#include "feed/WBStatusHelper.h"
+#include "messages/emoji/WBStatusHelper.h"
 #include "feed/records/BaseLayout.h"
-#include "messages/UILabelPBEmojiLabel.h"
+#include "widgets/UILabelPBEmojiLabel.h"
 #include "ui/Label.h"
 #include "ui/TextAttachment.h"
 

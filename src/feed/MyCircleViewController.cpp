@@ -13,7 +13,7 @@
 #include "base/UserDefaults.h"
 #include "feed/CircleWithMeViewController.h"
 #include "feed/OnceDynamicViewController.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "net/RequestForResultManager.h"

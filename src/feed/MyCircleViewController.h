@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "base/Json.h"
 #include "feed/cells/MyCircleCell.h"
 #include "ui/TableView.h"

@@ -2,7 +2,7 @@
 
 #include "app/GameCommon.h"
 #include "feed/records/WBTimelineItem.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/PhotoGroupView.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"

@@ -9,7 +9,7 @@
 #include "base/UserDefaults.h"
 #include "feed/OnceDynamicViewController.h"
 #include "media/UIImageViewNetImage.h"
-#include "messages/UILabelPBEmojiLabel.h"
+#include "widgets/UILabelPBEmojiLabel.h"
 #include "net/ImageService.h"
 #include "net/RequestForResultManager.h"
 #include "sdk/Analytics.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
 #include "device/ImagePicker.h"

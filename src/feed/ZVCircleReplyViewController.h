@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "feed/cells/ZVCircleReplyTableViewCell.h"
 #include "feed/comments/CommentBottomView.h"
 #include "ui/KeyboardObserver.h"

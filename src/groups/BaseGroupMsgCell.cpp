@@ -2,7 +2,7 @@
 
 #include "app/DateTimeManager.h"
 #include "app/NSStringStringFrame.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "ui/Button.h"

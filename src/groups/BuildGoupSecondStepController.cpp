@@ -13,7 +13,7 @@
 #include "groups/GroupManager.h"
 #include "groups/GroupWizardStep.h"
 #include "media/HandleImage.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/PhotoLibraryHelper.h"
 #include "media/PhotoPickerController.h"
 #include "net/RequestCode.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "device/ImagePicker.h"
 #include "media/PhotoPickerControllerDelegate.h"
 #include "net/CloudUploadDelegate.h"

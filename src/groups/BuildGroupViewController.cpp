@@ -12,7 +12,7 @@
 #include "groups/GroupWizardStep.h"
 #include "groups/NewCardViewController.h"
 #include "media/HandleImage.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "net/UpLoadImageService.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "device/ImagePicker.h"
 #include "base/NotificationCenter.h"
 #include "net/CloudUploadDelegate.h"

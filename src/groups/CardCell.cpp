@@ -1,6 +1,6 @@
 #include "groups/CardCell.h"
 
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/ImageView.h"

@@ -4,7 +4,7 @@
 
 #include "app/GameCommon.h"
 #include "groups/GroupMemberInfoManager.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "ui/AlertView.h"

@@ -5,7 +5,7 @@
 #include "base/NumberText.h"
 #include "base/Random.h"
 #include "base/Timer.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "ui/Button.h"
 #include "ui/Font.h"
 #include "ui/GraphicsContext.h"

@@ -9,7 +9,7 @@
 #include "base/Text.h"
 #include "groups/EditPhotoCell.h"
 #include "media/HandleImage.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "net/UpLoadImageService.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"

@@ -4,7 +4,7 @@
 
 #include "app/GameCommon.h"
 #include "base/Text.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Color.h"

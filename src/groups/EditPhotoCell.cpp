@@ -1,7 +1,7 @@
 #include "groups/EditPhotoCell.h"
 
 #include "base/Folders.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "ui/Image.h"

@@ -11,7 +11,7 @@
 #include "groups/GroupManager.h"
 #include "groups/GroupNameCell.h"
 #include "media/HandleImage.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "net/RequestCode.h"

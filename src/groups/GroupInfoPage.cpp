@@ -15,7 +15,7 @@
 #include "groups/NewGroupLevelPageController.h"
 #include "groups/SearchGroupViewController.h"
 #include "groups/SetUpGroupViewController.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/PhotoGroupView.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "base/Json.h"
 #include "groups/GroupInfomationJsCell.h"
 #include "ui/TableView.h"

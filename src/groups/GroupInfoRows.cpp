@@ -1,10 +1,10 @@
 #include "groups/GroupInfoRows.h"
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "app/DateTimeManager.h"
 #include "app/GameCommon.h"
 #include "app/NSStringStringFrame.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/UIButtonNetImage.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"

@@ -1,6 +1,6 @@
 #include "groups/GroupInfomationJsCell.h"
 
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "ui/Color.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/BaseScrollerController.h"
+#include "app/screen/BaseScrollerController.h"
 #include "groups/GroupView.h"
 #include "groups/MyGroupView.h"
 

@@ -18,7 +18,31 @@ namespace {
 constexpr const char* kGroupManagerGroupHidden = "100067";
 constexpr const char* kGroupManagerSessionEnded = "100001";
 
+std::mutex& teamMessageClearerMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+GroupManager::TeamMessageClearer& connectedTeamMessageClearer() {
+  static GroupManager::TeamMessageClearer clearer;
+  return clearer;
+}
+
 }  // namespace
+
+void GroupManager::setTeamMessageClearer(TeamMessageClearer clearer) {
+  std::lock_guard lock(teamMessageClearerMutex());
+  connectedTeamMessageClearer() = std::move(clearer);
+}
+
+void GroupManager::clearTeamMessage(const std::string& groupId) {
+  TeamMessageClearer clearer;
+  {
+    std::lock_guard lock(teamMessageClearerMutex());
+    clearer = connectedTeamMessageClearer();
+  }
+  if (clearer) clearer(groupId);
+}
 
 GroupManager& GroupManager::singleton() {
   static GroupManager instance;

@@ -59,6 +59,13 @@ class GroupManager {
   // Drops one group from the cache, so that its next read comes from the store or the server.
   void clearGroupCache(const std::string& groupId);
 
+  // What a dissolved group's team leaves behind (its messages, notices and applications) is
+  // cleared by the teams' service, which stands above groups: the launch connects it. Any thread.
+  using TeamMessageClearer = std::function<void(const std::string& groupId)>;
+  static void setTeamMessageClearer(TeamMessageClearer clearer);
+  // Clears the group's team messages through the connected clearer; nothing without one.
+  static void clearTeamMessage(const std::string& groupId);
+
   // Asks for the user's message setting of every group ("254") and keeps each entry's
   // "messageState" under "id" + its "groupId"; failures are dropped.
   void getGroupSettingState();

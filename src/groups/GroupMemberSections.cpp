@@ -1,6 +1,6 @@
 #include "groups/GroupMemberSections.h"
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "ui/ProgressHUD.h"

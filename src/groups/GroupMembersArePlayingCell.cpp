@@ -1,7 +1,7 @@
 #include "groups/GroupMembersArePlayingCell.h"
 
 #include "app/GameCommon.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "ui/Color.h"

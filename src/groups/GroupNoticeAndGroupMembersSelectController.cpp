@@ -10,7 +10,7 @@
 #include "groups/GroupMemberSections.h"
 #include "base/Text.h"
 #include "groups/GroupNoticeController.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "net/RequestCode.h"

@@ -7,7 +7,7 @@
 #include "base/NotificationCenter.h"
 #include "base/Queue.h"
 #include "base/Text.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "store/DataStoreManager.h"

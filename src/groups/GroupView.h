@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/BaseScrollerTableVIew.h"
+#include "app/screen/BaseScrollerTableVIew.h"
 #include "base/Json.h"
 #include "groups/GroupSearchTypeView.h"
 #include "ui/SearchBar.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/BaseViewController.h"
-#include "media/MImageCache.h"
+#include "app/screen/BaseViewController.h"
+#include "app/MImageCache.h"
 #include "net/RequestTaskService.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "base/Queue.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "ui/AlertView.h"

@@ -10,7 +10,7 @@
 #include "base/Timer.h"
 #include "discover/location/LocationManager.h"
 #include "groups/BuildGroupViewController.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "net/RequestTaskService.h"

@@ -4,7 +4,7 @@
 #include "app/ScreenRegistry.h"
 #include "groups/MyGroupInfomationController2.h"
 #include "groups/SimpleMsgCell.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "net/NetManager.h"

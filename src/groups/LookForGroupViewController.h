@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "groups/GroupView.h"
 
 class LookForGroupViewController : public BaseViewController, public GroupViewDelegate {

@@ -11,7 +11,7 @@
 #include "base/Queue.h"
 #include "base/NumberText.h"
 #include "groups/GroupManager.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "net/RequestCode.h"

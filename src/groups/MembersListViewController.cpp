@@ -10,7 +10,7 @@
 #include "base/Text.h"
 #include "groups/GroupMemberInfoManager.h"
 #include "groups/NewGroupMemberCell.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "net/RequestCode.h"

@@ -6,11 +6,10 @@
 #include "base/NumberText.h"
 #include "groups/GroupManager.h"
 #include "groups/MyGroupManageZController.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "store/DataStoreManager.h"
-#include "teams/TeamManager.h"
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -297,7 +296,7 @@ void MyGroupInfomationController::dissolveGroup() {
         auto page = weak.lock();
         if (!page) return;
         if (page->hud) page->hud->hide(true);
-        TeamManager::singleton().clearTeamMessage(groupId);
+        GroupManager::clearTeamMessage(groupId);
         GroupManager::singleton().changGroupState(groupId, "1", "3");
         page->showMessageWindowWithContent("解散成功", 0);
         auto& center = base::NotificationCenter::defaultCenter();

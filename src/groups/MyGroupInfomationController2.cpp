@@ -4,7 +4,7 @@
 #include "groups/GroupInfoRows.h"
 #include "groups/GroupManager.h"
 #include "groups/GroupMembersArePlayingCell.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/ImageView.h"

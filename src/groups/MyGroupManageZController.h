@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "ui/TableView.h"
 
 class MyGroupManageZController : public BaseViewController,

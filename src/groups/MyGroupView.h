@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/BaseScrollerTableVIew.h"
+#include "app/screen/BaseScrollerTableVIew.h"
 #include "base/Json.h"
 #include "ui/TableView.h"
 

@@ -9,7 +9,7 @@
 #include "groups/BuildGoupSecondStepController.h"
 #include "groups/CardCell.h"
 #include "groups/GroupWizardStep.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "ui/AlertView.h"

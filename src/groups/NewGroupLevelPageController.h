@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "ui/TableView.h"
 
 namespace ui {

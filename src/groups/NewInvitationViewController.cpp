@@ -7,7 +7,7 @@
 #include "app/GameCommon.h"
 #include "app/ScreenRegistry.h"
 #include "base/NumberText.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "net/RequestCode.h"

@@ -7,7 +7,7 @@
 #include "app/ScreenRegistry.h"
 #include "groups/GroupMemberSections.h"
 #include "base/Text.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "net/RequestCode.h"

@@ -3,7 +3,7 @@
 #include "app/GameCommon.h"
 #include "app/TempData.h"
 #include "base/Text.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "ui/Button.h"

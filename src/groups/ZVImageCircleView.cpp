@@ -2,7 +2,7 @@
 
 #include "app/GameCommon.h"
 #include "base/Timer.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "net/ImageService.h"
 #include "ui/Button.h"
 #include "ui/Color.h"

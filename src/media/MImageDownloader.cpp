@@ -7,7 +7,7 @@
 #include "base/RunLoop.h"
 #include "base/Uuid.h"
 #include "io/HttpClient.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "ui/Image.h"
 
 void MImageDownloader::Load::cancel() {

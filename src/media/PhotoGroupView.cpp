@@ -8,7 +8,7 @@
 #include "base/Folders.h"
 #include "base/Json.h"
 #include "device/DeviceInfo.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/MImageDownloader.h"
 #include "media/PhotoGroupCell.h"
 #include "net/ImageService.h"

@@ -4,7 +4,7 @@
 #include "app/GameCommon.h"
 #include "app/ScreenRegistry.h"
 #include "base/NotificationCenter.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/UIImageViewNetImage.h"
 #include "messages/AttentionMsgCell.h"
 #include "net/ImageService.h"

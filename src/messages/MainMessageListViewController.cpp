@@ -5,7 +5,7 @@
 #include "app/TempData.h"
 #include "base/NotificationCenter.h"
 #include "base/Queue.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "messages/MessageScreens.h"
 #include "net/DetailMsgCountManager.h"
 #include "ui/Button.h"

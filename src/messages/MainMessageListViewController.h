@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/BaseScrollerController.h"
+#include "app/screen/BaseScrollerController.h"
 #include "base/Json.h"
 #include "messages/MessageView.h"
 

@@ -5,7 +5,7 @@
 #include "base/NumberText.h"
 #include "base/UserDefaults.h"
 #include "groups/GroupManager.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "store/DataStoreManager.h"
 #include "ui/Font.h"
 #include "ui/ImageView.h"

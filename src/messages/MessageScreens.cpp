@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/LeastScreenController.h"
+#include "app/screen/LeastScreenController.h"
 #include "app/ScreenRegistry.h"
 #include "messages/AttentionMessageViewController.h"
 #include "messages/NoticeAssistantController.h"

@@ -16,7 +16,7 @@
 #include "net/DetailMsgCountManager.h"
 #include "net/UserManager.h"
 #include "store/DataStoreManager.h"
-#include "teams/ItemManager.h"
+#include "net/ItemManager.h"
 #include "teams/TeamManager.h"
 #include "ui/Image.h"
 #include "ui/ProgressHUD.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/BaseView.h"
+#include "app/screen/BaseView.h"
 #include "base/Json.h"
 #include "ui/AlertView.h"
 #include "ui/IndexPath.h"

@@ -13,7 +13,7 @@
 #include "messages/MessageScreens.h"
 #include "messages/MessageView.h"
 #include "store/DataStoreManager.h"
-#include "teams/ItemManager.h"
+#include "net/ItemManager.h"
 #include "teams/TeamManager.h"
 #include "ui/ProgressHUD.h"
 #include "ui/ViewController.h"

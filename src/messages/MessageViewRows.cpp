@@ -9,7 +9,7 @@
 #include "base/Text.h"
 #include "base/UserDefaults.h"
 #include "groups/GroupManager.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/UIImageViewNetImage.h"
 #include "messages/MessageCell.h"
 #include "messages/MessageView.h"

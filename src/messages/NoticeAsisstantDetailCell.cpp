@@ -1,6 +1,6 @@
 #include "messages/NoticeAsisstantDetailCell.h"
 
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "ui/Font.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"

@@ -3,7 +3,7 @@
 #include "app/DateTimeManager.h"
 #include "app/GameCommon.h"
 #include "app/NSStringStringFrame.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/UIImageViewNetImage.h"
 #include "messages/MessageScreens.h"
 #include "messages/NoticeAsisstantDetailCell.h"

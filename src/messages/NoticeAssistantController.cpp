@@ -8,7 +8,7 @@
 #include "base/NumberText.h"
 #include "base/Text.h"
 #include "base/UserDefaults.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "messages/NoticeAsisstantDetailController.h"
 #include "messages/NoticeAssistantCell.h"
 #include "net/RequestForResultManager.h"

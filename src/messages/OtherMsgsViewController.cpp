@@ -4,7 +4,7 @@
 #include "app/GameCommon.h"
 #include "app/NSStringStringFrame.h"
 #include "base/NumberText.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/UIImageViewNetImage.h"
 #include "messages/MessageScreens.h"
 #include "messages/ZVRoleTrendCell.h"

@@ -1,7 +1,7 @@
 #include "messages/TopBarMessageView.h"
 
 #include "app/NSStringStringFrame.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "ui/Font.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"

@@ -5,7 +5,7 @@
 
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
-#include "app/IntroduceViewController.h"
+#include "app/ScreenRegistry.h"
 #include "app/TempData.h"
 #include "base/Log.h"
 #include "base/UserDefaults.h"
@@ -193,7 +193,8 @@ void NetManager::didDismissWithButtonIndex(ui::AlertView& alert, int64_t) {
 void NetManager::logOutApp() {
   GameCommon::loginOut();
 
-  auto intro = std::make_shared<IntroduceViewController>();
+  auto intro = ScreenRegistry::make("IntroduceViewController");
+  if (!intro) return;
   auto navigation = std::make_shared<ui::NavigationController>(intro);
   Custom_tabbar& tabBar = Custom_tabbar::showTabBar();
   ui::ViewController* current = tabBar.getCurrentController();

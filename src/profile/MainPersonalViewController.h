@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/BaseScrollerController.h"
+#include "app/screen/BaseScrollerController.h"
 #include "base/Json.h"
 #include "profile/personal/PersonalMenuCell.h"
 #include "ui/TableView.h"

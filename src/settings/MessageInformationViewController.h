@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "base/Json.h"
 #include "ui/PickerView.h"
 #include "ui/TableView.h"

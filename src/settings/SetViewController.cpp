@@ -12,7 +12,7 @@
 #include "base/UserDefaults.h"
 #include "device/DeviceInfo.h"
 #include "device/ImagePicker.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/PhotoLibraryHelper.h"
 #include "media/PhotoPickerController.h"
 #include "settings/ImageSettingCell.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "ui/TextView.h"
 
 class ShowTextViewController : public BaseViewController, public ui::TextViewDelegate {

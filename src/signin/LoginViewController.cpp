@@ -1,10 +1,10 @@
 #include "signin/LoginViewController.h"
 
-#include "app/ActivityManager.h"
+#include "app/screen/ActivityManager.h"
 #include "app/AppDelegate.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
-#include "app/InitAppService.h"
+#include "app/screen/InitAppService.h"
 #include "app/ScreenRegistry.h"
 #include "app/TempData.h"
 #include "base/Log.h"

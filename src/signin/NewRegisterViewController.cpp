@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "app/ActivityManager.h"
+#include "app/screen/ActivityManager.h"
 #include "app/AppDelegate.h"
 #include "app/GameCommon.h"
-#include "app/InitAppService.h"
+#include "app/screen/InitAppService.h"
 #include "app/ScreenRegistry.h"
 #include "base/Folders.h"
 #include "base/Log.h"

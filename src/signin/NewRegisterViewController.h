@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
 #include "device/ImagePicker.h"

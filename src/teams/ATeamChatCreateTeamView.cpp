@@ -2,7 +2,7 @@
 
 #include "app/GameCommon.h"
 #include "teams/ATeamCharacterInfoView.h"
-#include "teams/ItemManager.h"
+#include "net/ItemManager.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Font.h"

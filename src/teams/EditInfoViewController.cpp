@@ -5,7 +5,7 @@
 #include "app/GameCommon.h"
 #include "base/Text.h"
 #include "net/RequestForResultManager.h"
-#include "teams/ItemManager.h"
+#include "net/ItemManager.h"
 #include "ui/Button.h"
 #include "ui/CollectionViewFlowLayout.h"
 #include "ui/Color.h"

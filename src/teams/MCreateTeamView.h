@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/BaseView.h"
+#include "app/screen/BaseView.h"
 #include "base/Json.h"
 #include "ui/GestureRecognizer.h"
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/BaseScrollerController.h"
+#include "app/screen/BaseScrollerController.h"
 #include "teams/TeamView.h"
 
 class MainTeamViewController : public BaseScrollerController, public TeamViewDelegate {

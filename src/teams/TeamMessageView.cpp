@@ -7,7 +7,7 @@
 #include "base/NumberText.h"
 #include "base/Queue.h"
 #include "base/UserDefaults.h"
-#include "chat/dispatch/ChatRoomTimer.h"
+#include "app/ChatRoomTimer.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "net/UserManager.h"

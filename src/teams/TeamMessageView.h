@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "app/BaseView.h"
+#include "app/screen/BaseView.h"
 #include "base/Json.h"
-#include "chat/dispatch/TimeDelegate.h"
+#include "app/TimeDelegate.h"
 #include "ui/AlertView.h"
 
 namespace ui {

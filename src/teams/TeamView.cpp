@@ -14,7 +14,7 @@
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "teams/BaseItemCell.h"
-#include "teams/ItemManager.h"
+#include "net/ItemManager.h"
 #include "teams/TeamManager.h"
 #include "teams/TeamUserHeadView.h"
 #include "teams/info/ItemInfoViewController.h"

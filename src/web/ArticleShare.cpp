@@ -1,6 +1,6 @@
 #include "web/ArticleShare.h"
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "app/GameCommon.h"
 #include "base/Text.h"
 #include "chat/transport/MessageService.h"

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "base/Json.h"
 #include "ui/ScrollView.h"
 #include "web/SelectUserController.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "ui/WebView.h"
 
 namespace ui {

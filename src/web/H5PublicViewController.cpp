@@ -30,7 +30,7 @@
 #include "ui/Screen.h"
 #include "web/ChannelSendCircleController.h"
 #include "web/ShareDynamicMsgService.h"
-#include "web/ShareMenuController.h"
+#include "widgets/ShareMenuController.h"
 #include "web/ShareToOther.h"
 #include "web/WebPageBridge.h"
 #include "widgets/FriendlyLoadingView.h"

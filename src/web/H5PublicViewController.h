@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "base/Json.h"
 #include "net/CloudUploadDelegate.h"
 #include "ui/WebView.h"

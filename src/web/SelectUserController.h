@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "base/Json.h"
 #include "ui/TableView.h"
 #include "widgets/SearchResultView.h"

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "app/GameCommon.h"
 #include "app/ScreenRegistry.h"
 #include "base/PercentEscape.h"

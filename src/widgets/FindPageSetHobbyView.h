@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/BaseView.h"
+#include "app/screen/BaseView.h"
 #include "base/Json.h"
 #include "ui/CollectionViewFlowLayout.h"
 #include "widgets/FindPageHobbyCollectionCell.h"

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/ActivityManager.h"
+#include "app/screen/ActivityManager.h"
 #include "app/AppConfig.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
-#include "app/InitAppService.h"
-#include "app/IntroduceViewController.h"
-#include "app/OpenImageManager.h"
+#include "app/screen/InitAppService.h"
+#include "app/screen/IntroduceViewController.h"
+#include "app/screen/OpenImageManager.h"
 #include "app/TempData.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"

@@ -9,7 +9,7 @@
 #include "discover/GuildMembersViewController.h"
 #include "discover/PeopleArePlayingController.h"
 #include "feed/SendNewsViewController.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "messages/NoticeAssistantController.h"
 
 // The wiring's files are compiled together: the helpers of this one keep to a namespace of its own.

@@ -35,6 +35,7 @@
 #include "wiring/FeedBoardsJudgingScreens.h"
 #include "wiring/ChannelsAccountsTeamsScreens.h"
 #include "wiring/ProfileAndDiscoverScreens.h"
+#include "wiring/AppScreens.h"
 
 namespace {
 
@@ -214,6 +215,7 @@ void ScreenRegistrations::registerSharedScreens() {
   FeedBoardsJudgingScreens::registerAll();
   ChannelsAccountsTeamsScreens::registerAll();
   ProfileAndDiscoverScreens::registerAll();
+  AppScreens::registerAll();
 }
 
 void ScreenRegistrations::registerAll() {

@@ -16,7 +16,7 @@
 #include "web/ArticleShare.h"
 #include "web/SelectUserController.h"
 #include "web/ShareDynamicView.h"
-#include "web/ShareMenuController.h"
+#include "widgets/ShareMenuController.h"
 #include "widgets/FriendlyLoadingView.h"
 
 namespace accounts_fixture::article_page_test {

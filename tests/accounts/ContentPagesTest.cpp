@@ -20,7 +20,7 @@
 #include "ui/ScrollView.h"
 #include "ui/TouchDriver.h"
 #include "web/BaseRssChannelViewController.h"
-#include "web/ShareMenuController.h"
+#include "widgets/ShareMenuController.h"
 #include "widgets/ImageTextButton.h"
 
 namespace accounts_fixture::content_pages_test {

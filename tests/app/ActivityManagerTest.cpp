@@ -6,8 +6,8 @@
 
 #include "AppServerFixture.h"
 #include "accounts/RSSChannelDetailsViewController.h"
-#include "app/ActivityManager.h"
-#include "app/ActivityView.h"
+#include "app/screen/ActivityManager.h"
+#include "app/screen/ActivityView.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
 #include "base/UserDefaults.h"

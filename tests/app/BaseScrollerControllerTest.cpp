@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/BaseScrollerController.h"
-#include "app/BaseScrollerTableVIew.h"
+#include "app/screen/BaseScrollerController.h"
+#include "app/screen/BaseScrollerTableVIew.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
 #include "app/TempData.h"

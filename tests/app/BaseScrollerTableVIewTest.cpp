@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/BaseScrollerTableVIew.h"
+#include "app/screen/BaseScrollerTableVIew.h"
 #include "base/Clock.h"
 #include "support/TestEnvironment.h"
 #include "ui/LoadMoreFooterView.h"

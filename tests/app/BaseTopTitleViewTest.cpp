@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/BaseTopTitleView.h"
+#include "app/screen/BaseTopTitleView.h"
 #include "base/Clock.h"
 #include "support/TestEnvironment.h"
 #include "ui/Button.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "base/Json.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"

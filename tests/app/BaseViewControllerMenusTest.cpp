@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "app/AppDelegate.h"
-#include "app/BaseView.h"
-#include "app/BaseViewController.h"
+#include "app/screen/BaseView.h"
+#include "app/screen/BaseViewController.h"
 #include "app/GameCommon.h"
 #include "base/Folders.h"
 #include "base/PropertyList.h"
@@ -25,7 +25,7 @@
 #include "ui/ScriptedWebView.h"
 #include "ui/UiTestDriver.h"
 #include "ui/Window.h"
-#include "web/ShareMenuController.h"
+#include "widgets/ShareMenuController.h"
 #include "widgets/ExperienceVIew.h"
 #include "widgets/SelectCharacterMenu.h"
 #include "widgets/SelectCharacterTableCell.h"

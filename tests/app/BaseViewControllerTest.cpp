@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppDelegate.h"
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "base/RunLoop.h"
 #include "app/GameCommon.h"
 #include "base/Clock.h"

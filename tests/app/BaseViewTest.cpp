@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppDelegate.h"
-#include "app/BaseView.h"
+#include "app/screen/BaseView.h"
 #include "app/GameCommon.h"
 #include "io/Reachability.h"
 #include "base/Clock.h"

@@ -4,7 +4,7 @@
 #include "base/Folders.h"
 #include "base/PropertyList.h"
 #include "base/UserDefaults.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "ui/Color.h"
 #include "ui/Image.h"
 

@@ -15,7 +15,7 @@
 #include "discover/GuildMembersViewController.h"
 #include "discover/PeopleArePlayingController.h"
 #include "feed/SendNewsViewController.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "messages/NoticeAssistantController.h"
 #include "settings/ReportViewController.h"
 #include "ui/Image.h"

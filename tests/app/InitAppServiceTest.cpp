@@ -1,4 +1,4 @@
-#include "app/InitAppService.h"
+#include "app/screen/InitAppService.h"
 
 #include <algorithm>
 

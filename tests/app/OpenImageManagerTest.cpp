@@ -1,10 +1,10 @@
-#include "app/OpenImageManager.h"
+#include "app/screen/OpenImageManager.h"
 
 #include <atomic>
 #include <thread>
 
 #include "AppServerFixture.h"
-#include "app/DownloadImageService.h"
+#include "app/screen/DownloadImageService.h"
 #include "app/TempData.h"
 #include "support/LoopbackHttpServer.h"
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/LeastScreenController.h"
+#include "app/screen/LeastScreenController.h"
 #include "messages/MessageScreens.h"
 
 namespace screen_registry_test {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "app/Custom_tabbar.h"
 #include "render/Snapshot.h"
 #include "base/Clock.h"

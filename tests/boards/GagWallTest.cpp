@@ -10,7 +10,7 @@
 #include "characters/H5CharacterDetailsViewController.h"
 #include "characters/ViewController.h"
 #include "judging/matches/RecordController.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "store/CacheDraftManager.h"
 #include "ui/Button.h"
 #include "ui/Color.h"

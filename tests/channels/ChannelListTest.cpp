@@ -3,7 +3,7 @@
 // follows and the search panel it opens).
 
 #include "ChannelsFixture.h"
-#include "app/BaseTopTitleView.h"
+#include "app/screen/BaseTopTitleView.h"
 #include "channels/AttentionChannelListViewController.h"
 #include "channels/ChannelAbstractViewController.h"
 #include "channels/ChannelDetailViewController.h"

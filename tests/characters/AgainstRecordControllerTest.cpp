@@ -4,14 +4,14 @@
 // and a card's page of another host whose commands do nothing.
 
 #include "app/Custom_tabbar.h"
-#include "app/LeastScreenController.h"
+#include "app/screen/LeastScreenController.h"
 #include "base/PercentEscape.h"
 #include "characters/AgainstRecordController.h"
 #include "characters/BindingFixture.h"
 #include "characters/CharacterHelperController.h"
 #include "net/AppServer.h"
 #include "profile/page/NewUserInfoController.h"
-#include "web/ShareMenuController.h"
+#include "widgets/ShareMenuController.h"
 #include "ui/ScriptedWebView.h"
 #include "ui/URLCache.h"
 

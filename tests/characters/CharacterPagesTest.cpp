@@ -18,7 +18,7 @@
 #include <filesystem>
 
 #include "app/CharacterGuideView2.h"
-#include "app/LeastScreenController.h"
+#include "app/screen/LeastScreenController.h"
 #include "characters/AgainstRecordController.h"
 #include "characters/MainCharacterInfoViewController.h"
 #include "characters/pages/CharacterPageShare.h"
@@ -39,7 +39,7 @@
 #include "ui/PopupMenu.h"
 #include "ui/ScriptedWebView.h"
 #include "ui/SegmentedControl.h"
-#include "web/ShareMenuController.h"
+#include "widgets/ShareMenuController.h"
 
 namespace characters_test {
 

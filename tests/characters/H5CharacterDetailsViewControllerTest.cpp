@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/LeastScreenController.h"
+#include "app/screen/LeastScreenController.h"
 #include "base/Folders.h"
 #include "characters/BindingFixture.h"
 #include "characters/CharacterDetailsViewController.h"
@@ -26,7 +26,7 @@
 #include "web/ChannelSendCircleController.h"
 #include "web/H5PublicViewController.h"
 #include "web/SelectUserController.h"
-#include "web/ShareMenuController.h"
+#include "widgets/ShareMenuController.h"
 
 namespace h5_character_details_view_controller_test {
 

@@ -13,8 +13,8 @@
 #include "base/UserDefaults.h"
 #include "chat/dispatch/ChatRoomCacheInfoManager.h"
 #include "chat/dispatch/ChatRoomHandler.h"
-#include "chat/dispatch/ChatRoomTimer.h"
-#include "chat/dispatch/TimeDelegate.h"
+#include "app/ChatRoomTimer.h"
+#include "app/TimeDelegate.h"
 #include "db/Context.h"
 #include "store/ChatRoomDataStoreManager.h"
 

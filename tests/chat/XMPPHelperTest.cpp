@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "base/Clock.h"
+#include "chat/transport/MessageStanza.h"
 #include "chat/transport/ChatMessageMapping.h"
 #include "chat/transport/ReconnectModule.h"
 #include "io/Reachability.h"
+#include "wiring/ServiceConnections.h"
 #include "ChatOwnerFixture.h"
 
 namespace xmpp_helper_test {
@@ -215,6 +217,43 @@ TEST_F(ChatOwnerTest, AServerReceiptIsHandledOnceAcknowledgedOnceAndAnnouncedOnc
   const auto acks = posted("messageAck");
   ASSERT_EQ(acks.size(), 1u);
   EXPECT_EQ(acks[0].userInfo, (Json{{"src_id", "a1"}, {"msgState", "3"}, {"serverId", "s9"}}));
+}
+
+// The connection knows no handler: it hands each kept message, with its dictionary, to the
+// dispatch the launch connected, and to nothing else.
+TEST_F(ChatOwnerTest, KeptMessagesGoToTheConnectedDispatchAndNowhereElse) {
+  signIn();
+  std::mutex mutex;
+  std::vector<std::pair<std::string, Json>> seen;  // the element's msgtype and the dictionary
+  XMPPHelper::setMessageDispatch([&](const MessageStanza& message, Json& dict) {
+    const std::string* type = message.findAttribute("msgtype");
+    std::lock_guard lock(mutex);
+    seen.emplace_back(type ? *type : "", dict);
+  });
+  // The launch's dispatch comes back however the case ends.
+  struct Reconnect {
+    ~Reconnect() { ServiceConnections::connectAll(); }
+  } reconnect;
+
+  serverSends(chatMsg("", "20002@chat.zorvi", "normalchat"));  // dropped: no id
+  ChatMsg ack = chatMsg("r1", "messageack@chat.zorvi", "serverAck", "{'src_id':'a1'}");
+  serverSends(ack);
+  serverSends(chatMsg("k3", "20005@chat.zorvi", "normalchat"));
+  ASSERT_TRUE(waitUntil([&] {
+    std::lock_guard lock(mutex);
+    return seen.size() == 2;
+  }));
+  settle();
+  std::lock_guard lock(mutex);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].first, "serverAck");
+  EXPECT_EQ(seen[0].second["sender"], "messageack");
+  EXPECT_EQ(seen[1].first, "normalchat");
+  EXPECT_EQ(seen[1].second["msgId"], "k3");
+  EXPECT_EQ(seen[1].second["sender"], "20005");
+  // No handler ran: nothing was acknowledged or announced.
+  EXPECT_TRUE(receiptsIn(server_.frames()).empty());
+  EXPECT_TRUE(posted("messageAck").empty());
 }
 
 TEST(MessageDictionaryTest, ElevenTextsOrNothing) {

@@ -3,7 +3,7 @@
 // invitation through the device's composer.
 
 #include "DiscoverFixture.h"
-#include "app/TeachMeViewController.h"
+#include "app/screen/TeachMeViewController.h"
 #include "device/AddressBook.h"
 #include "device/MessageComposer.h"
 #include "discover/friends/InDoduAddressTableViewCell.h"

@@ -10,7 +10,7 @@
 #include "app/GameCommon.h"
 #include "feed/FeedFixture.h"
 #include "feed/PersonCircleViewController.h"
-#include "feed/WBStatusHelper.h"
+#include "messages/emoji/WBStatusHelper.h"
 #include "feed/ZVCircleReplyViewController.h"
 #include "feed/cells/WBReplyStatusView.h"
 #include "feed/cells/WBStatusView.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Text.h"
-#include "feed/WBStatusHelper.h"
+#include "messages/emoji/WBStatusHelper.h"
 #include "feed/comments/WBStatusComposeTextParser.h"
 #include "ui/TextAttachment.h"
 

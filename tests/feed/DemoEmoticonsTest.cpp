@@ -12,7 +12,7 @@
 
 #include "BuildConfig.h"
 #include "feed/EmoticonText.h"
-#include "feed/WBStatusHelper.h"
+#include "messages/emoji/WBStatusHelper.h"
 #include "ui/Image.h"
 #include "ui/TextAttachment.h"
 

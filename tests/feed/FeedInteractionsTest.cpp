@@ -35,7 +35,7 @@
 #include "sdk/Weibo.h"
 #include "web/SelectUserController.h"
 #include "web/ShareDynamicView.h"
-#include "web/ShareMenuController.h"
+#include "widgets/ShareMenuController.h"
 #include "widgets/CommentCell.h"
 
 namespace feed_interactions_test {

@@ -19,7 +19,7 @@
 #include "ui/Image.h"
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
-#include "web/ShareMenuController.h"
+#include "widgets/ShareMenuController.h"
 
 namespace one_person_dynamic_controller_test {
 

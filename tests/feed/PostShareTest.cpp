@@ -33,7 +33,7 @@
 #include "ui/Window.h"
 #include "web/SelectUserController.h"
 #include "web/ShareDynamicView.h"
-#include "web/ShareMenuController.h"
+#include "widgets/ShareMenuController.h"
 
 namespace post_share_test {
 

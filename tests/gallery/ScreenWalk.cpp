@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ActivityView.h"
+#include "app/screen/ActivityView.h"
 #include "app/Custom_tabbar.h"
 #include "base/Json.h"
 #include "desktop/Compositor.h"

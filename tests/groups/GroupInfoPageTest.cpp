@@ -184,9 +184,15 @@ TEST_F(GroupInfoPageTest, LeavingClearsTheGroupAndPopsToTheRootDissolvingToTheSe
   EXPECT_EQ(posted[1].first, "RefreshMyGroupList");
   EXPECT_EQ(posted[2], (std::pair<std::string, Json>{"RemoveOrLeaveGroup", {{"groupId", kGroup}}}));
 
-  // The owner dissolves: back to the second screen.
+  // The owner dissolves: back to the second screen, and the team's messages in the group go.
   posted.clear();
   stack_.reset();
+  DataStoreManager::storeNewGroupMsgs(
+      {{"msgId", "m2"}, {"sender", "10003"}, {"msg", "散了吧"}, {"msgType", "groupchat"},
+       {"time", "1781488800456"}, {"groupId", kGroup}, {"serialnumber", "2"}},
+      nullptr);
+  ASSERT_TRUE(test::pumpMainUntil(
+      [] { return !store::findAll("DSGroupMsgs", store::same("groupId", kGroup)).empty(); }));
   server_.answer("246", Answer::entity(""));
   page = open(groupAnswer("0"));
   driver_.tap(*page->moreButton());
@@ -196,6 +202,7 @@ TEST_F(GroupInfoPageTest, LeavingClearsTheGroupAndPopsToTheRootDissolvingToTheSe
   ASSERT_TRUE(test::pumpMainUntil([&] { return stack_->viewControllers().size() == 2; }));
   EXPECT_EQ(stack_->viewControllers()[1], second_);
   EXPECT_EQ(DataStoreManager::queryGroupInfoByGroupId(kGroup)["available"], "1");
+  EXPECT_TRUE(store::findAll("DSGroupMsgs", store::same("groupId", kGroup)).empty());
   ASSERT_EQ(posted.size(), 2u);
   EXPECT_EQ(posted[0].first, "RefreshMyGroupList");
   EXPECT_EQ(posted[1].first, "RemoveOrLeaveGroup");

@@ -16,6 +16,7 @@
 #include "chat/transport/ChatStream.h"
 #include "chat/transport/XMPPHelper.h"
 #include "store/DataStoreManager.h"
+#include "wiring/ServiceConnections.h"
 
 int main(int argc, char** argv) {
   if (argc != 2 || std::atoi(argv[1]) <= 0 || std::atoi(argv[1]) > 65535) {
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
   DataStoreManager::setDefaultDataBase("10001", "LocalStore");
 
   AppDelegate delegate;
+  // The chat connection hands what it receives to chat's dispatch, as the launch connects it.
+  ServiceConnections::connectAll();
   delegate.xmppHelper = std::make_shared<XMPPHelper>();
   delegate.xmppHelper->setupStream();
   delegate.xmppHelper->xmppStream()->setHostPort(static_cast<uint16_t>(std::atoi(argv[1])));

@@ -60,6 +60,7 @@
 #include "db/Record.h"
 #include "store/DataStoreManager.h"
 #include "store/StoreSupport.h"
+#include "wiring/ServiceConnections.h"
 
 namespace {
 
@@ -279,6 +280,8 @@ int main(int argc, char** argv) {
 
   Peer peer(userId);
   AppDelegate delegate;
+  // The chat connection hands what it receives to chat's dispatch, as the launch connects it.
+  ServiceConnections::connectAll();
   delegate.xmppHelper = std::make_shared<XMPPHelper>();
   delegate.xmppHelper->setupStream();
   delegate.xmppHelper->xmppStream()->setHostPort(static_cast<uint16_t>(std::atoi(argv[1])));

@@ -18,7 +18,7 @@
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
 #include "io/Reachability.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/MImageDownloader.h"
 #include "media/UIImageViewNetImage.h"
 #include "support/LoopbackHttpServer.h"

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Folders.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/MImageDownloader.h"
 #include "media/UIImageViewNetImage.h"
 #include "support/LoopbackHttpServer.h"

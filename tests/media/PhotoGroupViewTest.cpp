@@ -18,7 +18,7 @@
 #include "base/Folders.h"
 #include "base/RunLoop.h"
 #include "device/DeviceInfo.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/MImageDownloader.h"
 #include "media/PhotoGroupCell.h"
 #include "media/PhotoGroupItem.h"

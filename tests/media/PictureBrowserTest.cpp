@@ -26,7 +26,7 @@
 #include "device/ImagePicker.h"
 #include "io/Reachability.h"
 #include "media/BrowserPicture.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/MImageDownloader.h"
 #include "media/PictureBrowser.h"
 #include "media/PictureBrowserCell.h"

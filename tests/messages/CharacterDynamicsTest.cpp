@@ -14,7 +14,7 @@
 #include "characters/H5CharacterDetailsViewController.h"
 #include "characters/ViewController.h"
 #include "db/Context.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "messages/OtherMsgsViewController.h"
 #include "messages/ZVRoleTrendCell.h"
 #include "store/DataStoreManager.h"

@@ -8,7 +8,7 @@
 #include "teams/TeamManager.h"
 #include "groups/GroupManager.h"
 #include "base/Text.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "messages/ConversationListFixture.h"
 #include "store/CacheDraftManager.h"
 #include "ui/AttributedString.h"

@@ -11,7 +11,7 @@
 #include "base/UserDefaults.h"
 #include "chat/screen/KKChatController.h"
 #include "db/Context.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "messages/AttentionMessageViewController.h"
 #include "messages/AttentionMsgCell.h"
 #include "store/DataStoreManager.h"

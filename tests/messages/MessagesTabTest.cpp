@@ -14,7 +14,7 @@
 #include "ui/ImageView.h"
 #include "ui/Button.h"
 #include "messages/MessageScreens.h"
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "base/Clock.h"
 #include "chat/screen/KKChatController.h"
 #include "base/NotificationCenter.h"

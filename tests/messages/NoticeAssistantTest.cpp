@@ -12,7 +12,7 @@
 #include "app/NSStringStringFrame.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "messages/NoticeAsisstantDetailCell.h"
 #include "messages/NoticeAsisstantDetailController.h"
 #include "messages/NoticeAssistantCell.h"

@@ -10,7 +10,7 @@
 #include "feed/OnceDynamicViewController.h"
 #include "support/app/LaunchedApp.h"
 #include "ui/Window.h"
-#include "web/ShareMenuController.h"
+#include "widgets/ShareMenuController.h"
 
 namespace share_sheet_test {
 

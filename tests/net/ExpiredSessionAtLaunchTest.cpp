@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/IntroduceViewController.h"
+#include "app/screen/IntroduceViewController.h"
 #include "app/TempData.h"
 #include "base/UserDefaults.h"
 #include "net/NetManager.h"

@@ -5,7 +5,7 @@
 
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
-#include "app/IntroduceViewController.h"
+#include "app/screen/IntroduceViewController.h"
 #include "net/GatewayFixture.h"
 #include "net/NetManager.h"
 #include "net/RequestCode.h"

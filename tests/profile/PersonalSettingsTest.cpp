@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "OwnProfileFixture.h"
-#include "app/IntroduceViewController.h"
+#include "app/screen/IntroduceViewController.h"
 #include "base/UserDefaults.h"
 #include "feed/CircleWithMeViewController.h"
 #include "profile/personal/PersonalSettingController.h"

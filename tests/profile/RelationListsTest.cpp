@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "OwnProfileFixture.h"
-#include "app/BaseTopTitleView.h"
+#include "app/screen/BaseTopTitleView.h"
 #include "app/GameListManager.h"
 #include "base/Clock.h"
 #include "base/Folders.h"

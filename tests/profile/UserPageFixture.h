@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/LeastScreenController.h"
+#include "app/screen/LeastScreenController.h"
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"

@@ -11,7 +11,7 @@
 #include "DesktopFixture.h"
 #include "app/AppDelegate.h"
 #include "app/Custom_tabbar.h"
-#include "app/IntroduceViewController.h"
+#include "app/screen/IntroduceViewController.h"
 #include "base/Clock.h"
 #include "base/UserDefaults.h"
 #include "desktop/Compositor.h"

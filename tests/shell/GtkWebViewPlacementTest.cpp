@@ -16,7 +16,7 @@
 #include "shell/GtkWebViewTestWindow.h"
 #include "ui/AlertView.h"
 #include "ui/Color.h"
-#include "web/ShareMenuController.h"
+#include "widgets/ShareMenuController.h"
 
 namespace gtk_web_view_placement_test {
 

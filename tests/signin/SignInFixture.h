@@ -11,7 +11,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/Custom_tabbar.h"
-#include "app/IntroduceViewController.h"
+#include "app/screen/IntroduceViewController.h"
 #include "base/Log.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"

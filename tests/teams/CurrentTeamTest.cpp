@@ -5,7 +5,7 @@
 #include "TeamScreenFixture.h"
 #include "app/Custom_tabbar.h"
 #include "app/Teamlimit.h"
-#include "chat/dispatch/ChatRoomTimer.h"
+#include "app/ChatRoomTimer.h"
 #include "store/DataStoreManager.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"

@@ -2,7 +2,7 @@
 // 6-hour refresh, their keys and places, the shapes of answer that change nothing, and the
 // dissolve, leave and remove requests.
 
-#include "teams/ItemManager.h"
+#include "net/ItemManager.h"
 
 #include "TeamsFixture.h"
 #include "app/GameCommon.h"

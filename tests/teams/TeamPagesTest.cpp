@@ -10,7 +10,7 @@
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
 #include "app/TempData.h"
-#include "app/BaseTopTitleView.h"
+#include "app/screen/BaseTopTitleView.h"
 #include "boards/MMogirlViewController.h"
 #include "channels/ChannelAbstractViewController.h"
 #include "channels/ChannelListViewController.h"

@@ -23,7 +23,7 @@
 #include "ui/UiTestDriver.h"
 #include "ui/Window.h"
 #include "web/H5PublicViewController.h"
-#include "web/ShareMenuController.h"
+#include "widgets/ShareMenuController.h"
 #include "widgets/FriendlyLoadingView.h"
 
 namespace h5_public_view_controller_test {

@@ -21,7 +21,7 @@
 #include "ui/Window.h"
 #include "web/ChannelSendCircleController.h"
 #include "web/H5PublicViewController.h"
-#include "web/ShareMenuController.h"
+#include "widgets/ShareMenuController.h"
 
 namespace h5_share_flow_test {
 

@@ -25,7 +25,7 @@
 #include "ui/UiTestDriver.h"
 #include "ui/WebView.h"
 #include "ui/Window.h"
-#include "web/ShareMenuController.h"
+#include "widgets/ShareMenuController.h"
 #include "web/WebSelectViewController.h"
 
 namespace keyword_and_screenshot_test {

@@ -8,7 +8,7 @@
 #include "app/GameCommon.h"
 #include "base/Clock.h"
 #include "base/Timer.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/UIButtonNetImage.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestEnvironment.h"

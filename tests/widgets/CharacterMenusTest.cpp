@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "app/GameListManager.h"
 #include "app/TempData.h"
 #include "base/Folders.h"

@@ -1,7 +1,7 @@
 #include "boards/gagwall/GagWallBaseCell.h"
 
 #include "app/GameCommon.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "ui/Button.h"
 #include "ui/CollectionViewFlowLayout.h"
 #include "ui/Color.h"

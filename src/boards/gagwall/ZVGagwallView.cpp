@@ -10,7 +10,7 @@
 #include "base/Text.h"
 #include "base/UserDefaults.h"
 #include "boards/gagwall/GagWallCell.h"
-#include "messages/UILabelPBEmojiLabel.h"
+#include "widgets/UILabelPBEmojiLabel.h"
 #include "net/AppServer.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"

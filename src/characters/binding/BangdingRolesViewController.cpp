@@ -2,7 +2,7 @@
 
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
-#include "app/IntroduceViewController.h"
+#include "app/screen/IntroduceViewController.h"
 #include "app/NSelectGameView.h"
 #include "app/ScreenRegistry.h"
 #include "app/TempData.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "base/Json.h"
 #include "device/MessageComposer.h"
 #include "ui/ActionSheet.h"

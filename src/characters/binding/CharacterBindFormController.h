@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "web/GameIntroduceController.h"
 #include "app/GameItemView.h"
 #include "base/Json.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/BaseView.h"
+#include "app/screen/BaseView.h"
 #include "base/Json.h"
 #include "net/CloudUploadDelegate.h"
 #include "web/SelectUserController.h"

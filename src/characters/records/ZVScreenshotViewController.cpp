@@ -25,7 +25,7 @@
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
 #include "web/ShareDynamicMsgService.h"
-#include "web/ShareMenuController.h"
+#include "widgets/ShareMenuController.h"
 #include "web/ShareToOther.h"
 
 std::weak_ptr<ZVScreenshotViewController> ZVScreenshotViewController::weakScreen() {

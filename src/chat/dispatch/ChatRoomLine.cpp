@@ -5,7 +5,7 @@
 #include "base/Queue.h"
 #include "base/UserDefaults.h"
 #include "chat/dispatch/ChatRoomCacheInfoManager.h"
-#include "chat/dispatch/ChatRoomTimer.h"
+#include "app/ChatRoomTimer.h"
 #include "chat/dispatch/MiniGameMessageAck.h"
 #include "store/ChatRoomDataStoreManager.h"
 

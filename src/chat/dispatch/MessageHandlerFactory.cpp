@@ -58,6 +58,7 @@
 #include "chat/dispatch/TeamInviteInGroupHandler.h"
 #include "chat/dispatch/TeamMemberChangeHandler.h"
 #include "chat/dispatch/TeamTopTipHandler.h"
+#include "chat/transport/MessageStanza.h"
 
 namespace {
 
@@ -199,4 +200,17 @@ std::vector<std::string_view> MessageHandlerFactory::routedTypes() {
   std::vector<std::string_view> types;
   for (const auto& [type, handler] : kRoutes) types.push_back(type);
   return types;
+}
+
+void MessageHandlerFactory::dispatchMessage(const MessageStanza& message, base::Json& dict) {
+  std::optional<std::string> msgtype;
+  if (const std::string* value = message.findAttribute("msgtype")) msgtype = *value;
+  const auto handler = getMessageHandler(msgtype);
+  if (dict["sender"] == ServerAckHandler::kServerReceiptSender) {
+    const auto serverReceipts = ServerAckHandler::sharedServerAckHandler();
+    serverReceipts->onMessage(message, dict);
+    // A server receipt of the type the table also routes to that handler is handled once.
+    if (handler == serverReceipts) return;
+  }
+  handler->onMessage(message, dict);
 }

@@ -14,7 +14,7 @@
 #include "chat/screen/AiAllCell.h"
 #include "chat/screen/GroupAtSelectUserControllerDelegate.h"
 #include "groups/GroupMemberInfoManager.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/UIButtonNetImage.h"
 #include "net/ImageService.h"
 #include "net/RequestCode.h"

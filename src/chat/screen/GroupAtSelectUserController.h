@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "base/Json.h"
 #include "chat/screen/GroupSelectUserCell.h"
 #include "ui/SearchDisplay.h"

@@ -6,7 +6,7 @@
 
 #include "app/GameCommon.h"
 #include "base/Log.h"
-#include "messages/UILabelPBEmojiLabel.h"
+#include "widgets/UILabelPBEmojiLabel.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Color.h"

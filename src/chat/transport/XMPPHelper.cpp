@@ -1,5 +1,6 @@
 #include "chat/transport/XMPPHelper.h"
 
+#include <mutex>
 #include <string_view>
 #include <thread>
 
@@ -10,15 +11,22 @@
 #include "base/NotificationCenter.h"
 #include "base/Queue.h"
 #include "base/UserDefaults.h"
-#include "chat/dispatch/BaseHandler.h"
-#include "chat/dispatch/MessageHandlerFactory.h"
-#include "chat/dispatch/ServerAckHandler.h"
 #include "chat/transport/ChatStream.h"
 #include "chat/transport/ReconnectModule.h"
 #include "io/Reachability.h"
 #include "net/RequestForResultManager.h"
 
 namespace {
+
+std::mutex& messageDispatchMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+XMPPHelper::MessageDispatch& messageDispatch() {
+  static XMPPHelper::MessageDispatch dispatch;
+  return dispatch;
+}
 
 void postOnMain(const char* name) {
   base::Queue::main().async([name] { base::NotificationCenter::defaultCenter().post(name); });
@@ -31,6 +39,11 @@ std::string_view localPart(std::string_view address) {
 }
 
 }  // namespace
+
+void XMPPHelper::setMessageDispatch(MessageDispatch dispatch) {
+  std::lock_guard lock(messageDispatchMutex());
+  messageDispatch() = std::move(dispatch);
+}
 
 XMPPHelper::XMPPHelper() {
   base::NotificationCenter::defaultCenter().addObserver(
@@ -238,16 +251,12 @@ std::optional<base::Json> XMPPHelper::messageDictionary(const MessageStanza& mes
 void XMPPHelper::xmppStreamDidReceiveMessage(ChatStream&, const MessageStanza& message) {
   std::optional<base::Json> dict = messageDictionary(message);
   if (!dict) return;
-  std::optional<std::string> msgtype;
-  if (const std::string* value = message.findAttribute("msgtype")) msgtype = *value;
-  const auto handler = MessageHandlerFactory::getMessageHandler(msgtype);
-  if ((*dict)["sender"] == ServerAckHandler::kServerReceiptSender) {
-    const auto serverReceipts = ServerAckHandler::sharedServerAckHandler();
-    serverReceipts->onMessage(message, *dict);
-    // A server receipt of the type the table also routes to that handler is handled once.
-    if (handler == serverReceipts) return;
+  MessageDispatch dispatch;
+  {
+    std::lock_guard lock(messageDispatchMutex());
+    dispatch = messageDispatch();
   }
-  handler->onMessage(message, *dict);
+  if (dispatch) dispatch(message, *dict);
 }
 
 void XMPPHelper::xmppAutoPingDidTimeout(AutoPingModule&) { disconnect(); }

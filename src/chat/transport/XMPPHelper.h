@@ -2,9 +2,11 @@
 // The owner of the one chat connection: asks the application server where the chat server is
 // (request "116"), connects the signed-in user, keeps the connection up across network changes
 // and losses, closes it in the background, sends message elements and hands every received
-// message, as the incoming message dictionary, to its handler on the chat queue.
+// message, as the incoming message dictionary, to the dispatch on the chat queue. The dispatch
+// (which handler takes which message) stands above the connection; the launch connects it.
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +30,12 @@ class XMPPHelper : public ChatStreamDelegate,
  public:
   // How often disconnect() asks the stream at most.
   static constexpr int kDisconnectPasses = 11;
+
+  // Takes a received element and its incoming message dictionary, on the chat queue.
+  using MessageDispatch = std::function<void(const MessageStanza& message, base::Json& dict)>;
+  // Where every connection hands what it receives; until one is set a received message is
+  // dropped. Set before a connection starts; an empty one disconnects the dispatch.
+  static void setMessageDispatch(MessageDispatch dispatch);
 
   // Listens for the reachability monitor's changes (io::Reachability). The stream comes with
   // setupStream().

@@ -6,7 +6,7 @@
 
 #include "app/GameCommon.h"
 #include "app/ScreenRegistry.h"
-#include "app/TeachMeViewController.h"
+#include "app/screen/TeachMeViewController.h"
 #include "base/NotificationCenter.h"
 #include "base/NumberText.h"
 #include "base/Queue.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "base/Json.h"
 #include "discover/friends/NewRecommendCell.h"
 #include "ui/CollectionViewFlowLayout.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/BaseView.h"
+#include "app/screen/BaseView.h"
 #include "base/Json.h"
 #include "ui/CollectionView.h"
 #include "ui/CollectionViewFlowLayout.h"

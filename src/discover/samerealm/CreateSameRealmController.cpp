@@ -9,7 +9,7 @@
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "net/RequestTaskService.h"
-#include "teams/ItemManager.h"
+#include "net/ItemManager.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Color.h"

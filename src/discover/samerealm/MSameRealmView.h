@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/BaseView.h"
+#include "app/screen/BaseView.h"
 #include "base/Json.h"
 #include "discover/samerealm/SameRealmCell.h"
 #include "ui/TableView.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "discover/samerealm/MSameRealmView.h"
 
 namespace ui {

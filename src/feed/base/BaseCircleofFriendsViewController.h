@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "feed/cells/WBStatusCellDelegate.h"
 #include "feed/comments/CommentBottomView.h"
 #include "ui/KeyboardObserver.h"

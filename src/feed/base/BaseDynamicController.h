@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "base/NotificationCenter.h"
 #include "feed/base/BaseDynamicCommon.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/BaseView.h"
+#include "app/screen/BaseView.h"
 #include "feed/base/BaseDynamicCommon.h"
 
 namespace ui {

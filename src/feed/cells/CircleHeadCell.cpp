@@ -6,7 +6,7 @@
 #include "app/DateTimeManager.h"
 #include "base/UserDefaults.h"
 #include "app/GameCommon.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "ui/Button.h"

@@ -1,7 +1,7 @@
 #include "feed/cells/CommentTableView.h"
 
 #include "app/GameCommon.h"
-#include "messages/UILabelPBEmojiLabel.h"
+#include "widgets/UILabelPBEmojiLabel.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "feed/records/WBTextLinePositionModifier.h"
 #include "feed/records/WBUser.h"
 #include "feed/records/ZVCircleofFriendsLayout.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/UIButtonNetImage.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"

@@ -7,7 +7,7 @@
 #include "feed/CircleHeadViewController.h"
 #include "feed/interactions/FeedShareCard.h"
 #include "feed/interactions/PostShareSteps.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "net/AppServer.h"
 #include "net/ImageService.h"
 #include "sdk/QQ.h"
@@ -16,7 +16,7 @@
 #include "ui/Color.h"
 #include "ui/Image.h"
 #include "web/ShareDynamicMsgService.h"
-#include "web/ShareMenuController.h"
+#include "widgets/ShareMenuController.h"
 #include "web/ShareToOther.h"
 
 namespace {

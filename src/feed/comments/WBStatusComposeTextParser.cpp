@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "base/Regex.h"
-#include "feed/WBStatusHelper.h"
+#include "messages/emoji/WBStatusHelper.h"
 #include "feed/records/BaseLayout.h"
 #include "ui/Image.h"
 #include "ui/TextAttachment.h"

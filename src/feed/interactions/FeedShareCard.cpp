@@ -1,6 +1,6 @@
 #include "feed/interactions/FeedShareCard.h"
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "app/GameCommon.h"
 #include "chat/transport/MessageService.h"
 #include "web/ShareDynamicMsgService.h"

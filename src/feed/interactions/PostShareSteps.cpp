@@ -1,6 +1,6 @@
 #include "feed/interactions/PostShareSteps.h"
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "app/GameCommon.h"
 #include "feed/CircleHeadViewController.h"
 #include "feed/interactions/FeedShareCard.h"

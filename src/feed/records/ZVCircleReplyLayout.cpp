@@ -4,7 +4,7 @@
 
 #include "app/GameCommon.h"
 #include "app/NSDateCategory.h"
-#include "feed/WBStatusHelper.h"
+#include "messages/emoji/WBStatusHelper.h"
 #include "feed/records/ReplyStatus.h"
 #include "feed/records/WBTextLinePositionModifier.h"
 #include "feed/records/WBUser.h"

@@ -4,7 +4,7 @@
 
 #include "app/GameCommon.h"
 #include "app/NSDateCategory.h"
-#include "feed/WBStatusHelper.h"
+#include "messages/emoji/WBStatusHelper.h"
 #include "feed/records/WBComment.h"
 #include "feed/records/WBStatus.h"
 #include "feed/records/WBTextLinePositionModifier.h"

@@ -8,7 +8,7 @@
 #include "base/Queue.h"
 #include "feed/cells/FriendsCircleCell.h"
 #include "judging/profile/PigView.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "ui/Button.h"

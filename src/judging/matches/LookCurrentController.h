@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "base/Json.h"
 #include "judging/matches/LookCurrentCell.h"
 #include "ui/TableView.h"

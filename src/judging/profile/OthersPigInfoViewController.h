@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "feed/base/BaseDynamicView.h"
 #include "judging/feed/MPigView.h"
 #include "judging/profile/BasePigView.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/BaseView.h"
+#include "app/screen/BaseView.h"
 #include "base/Json.h"
 
 namespace ui {

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "feed/WBStatusHelper.h"
-#include "media/MImageCache.h"
+#include "messages/emoji/WBStatusHelper.h"
+#include "app/MImageCache.h"
 #include "messages/emoji/WBEmoticonGroup.h"
 #include "ui/Button.h"
 #include "ui/Font.h"

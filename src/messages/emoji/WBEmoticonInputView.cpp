@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "app/GameCommon.h"
-#include "feed/WBStatusHelper.h"
-#include "media/MImageCache.h"
+#include "messages/emoji/WBStatusHelper.h"
+#include "app/MImageCache.h"
 #include "messages/emoji/WBEmoticonCell.h"
 #include "messages/emoji/WBEmoticonGroup.h"
 #include "ui/Button.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "base/Timer.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "messages/emoji/WBEmoticonCell.h"
 #include "ui/Image.h"
 #include "ui/PanGestureRecognizer.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "ui/TextField.h"
 
 namespace ui {

@@ -4,7 +4,7 @@
 
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
-#include "app/IntroduceViewController.h"
+#include "app/screen/IntroduceViewController.h"
 #include "app/ScreenRegistry.h"
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/GameCommon.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "ui/Button.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/BaseScrollerController.h"
+#include "app/screen/BaseScrollerController.h"
 #include "profile/relations/AttentionView.h"
 #include "profile/relations/FansView.h"
 

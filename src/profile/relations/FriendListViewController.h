@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "profile/relations/FriendView.h"
 
 class FriendListViewController : public BaseViewController, public FriendViewDelegate {

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "app/BaseScrollerTableVIew.h"
+#include "app/screen/BaseScrollerTableVIew.h"
 #include "base/Json.h"
 #include "ui/TableView.h"
 

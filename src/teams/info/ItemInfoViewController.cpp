@@ -14,7 +14,7 @@
 #include "groups/GroupManager.h"
 #include "net/RequestForResultManager.h"
 #include "store/DataStoreManager.h"
-#include "teams/ItemManager.h"
+#include "net/ItemManager.h"
 #include "teams/TeamInfoHeadView.h"
 #include "teams/TeamManager.h"
 #include "teams/info/BottomView.h"

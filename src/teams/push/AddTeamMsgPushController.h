@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/BaseViewController.h"
+#include "app/screen/BaseViewController.h"
 #include "base/Json.h"
 #include "teams/TeamTagCell.h"
 #include "teams/push/PowerableCell.h"

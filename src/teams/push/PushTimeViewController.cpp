@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/GameCommon.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "teams/PreferencesMsgManager.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"

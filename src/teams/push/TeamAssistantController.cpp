@@ -8,7 +8,7 @@
 #include "app/ScreenRegistry.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "store/DataStoreManager.h"

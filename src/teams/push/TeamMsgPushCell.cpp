@@ -1,7 +1,7 @@
 #include "teams/push/TeamMsgPushCell.h"
 
 #include "app/GameCommon.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/ImageView.h"

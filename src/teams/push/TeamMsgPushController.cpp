@@ -7,7 +7,7 @@
 #include "app/GameCommon.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "ui/Button.h"

@@ -12,7 +12,7 @@
 #include "chat/screen/KKChatCellDelegate.h"
 #include "chat/screen/KKImgCell.h"
 #include "io/Reachability.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/MImageDownloader.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"

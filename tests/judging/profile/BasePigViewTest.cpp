@@ -15,7 +15,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
-#include "web/ShareMenuController.h"
+#include "widgets/ShareMenuController.h"
 #include "widgets/ZVRoundButton.h"
 
 namespace profile_fixture::base_pig_view_test {

@@ -8,7 +8,7 @@
 
 #include "app/GameCommon.h"
 #include "base/Text.h"
-#include "messages/UILabelPBEmojiLabel.h"
+#include "widgets/UILabelPBEmojiLabel.h"
 #include "support/TestEnvironment.h"
 #include "ui/Button.h"
 #include "ui/Label.h"

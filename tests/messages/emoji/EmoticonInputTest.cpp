@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/GameCommon.h"
-#include "feed/WBStatusHelper.h"
+#include "messages/emoji/WBStatusHelper.h"
 #include "messages/emoji/WBEmoticonCell.h"
 #include "messages/emoji/WBEmoticonGroup.h"
 #include "messages/emoji/WBEmoticonInputView.h"

@@ -3,13 +3,13 @@
 // singletons forget the session, the device token, the users, the games' attributes and launch
 // picture, the unread count and the drafts of the case.
 
-#include "app/ActivityView.h"
+#include "app/screen/ActivityView.h"
 #include "app/AppDelegate.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
 #include "app/GameListManager.h"
-#include "app/InitAppService.h"
-#include "app/OpenImageManager.h"
+#include "app/screen/InitAppService.h"
+#include "app/screen/OpenImageManager.h"
 #include "app/TempData.h"
 #include "device/LocationService.h"
 #include "discover/location/LocationManager.h"
@@ -17,7 +17,7 @@
 #include "groups/GroupManager.h"
 #include "chat/transport/MessageAckService.h"
 #include "device/PhotoLibrary.h"
-#include "media/MImageCache.h"
+#include "app/MImageCache.h"
 #include "media/PhotoLibraryHelper.h"
 #include "media/UIImageViewNetImage.h"
 #include "media/SystemSoundRecorder.h"

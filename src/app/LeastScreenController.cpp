@@ -1,6 +1,0 @@
-#include "app/LeastScreenController.h"
-
-void LeastScreenController::viewDidLoad() {
-  BaseViewController::viewDidLoad();
-  setTopViewWithTitle(leastTitle(), true);
-}

@@ -1,0 +1,6 @@
+#include "app/screen/LeastScreenController.h"
+
+void LeastScreenController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  setTopViewWithTitle(leastTitle(), true);
+}
