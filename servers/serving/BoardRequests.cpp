@@ -9,6 +9,7 @@
 #include "base/PercentEscape.h"
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
+#include "serving/ArticlePage.h"
 #include "serving/ChannelRequests.h"
 #include "serving/CloudPictures.h"
 #include "serving/CloudStorage.h"
@@ -46,19 +47,7 @@ std::string boardQuery(const std::string& path, const std::string& key) {
   return {};
 }
 
-std::string boardHtml(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::string boardHtml(const std::string& text) { return ArticlePage::escaped(text); }
 
 HttpAnswer boardPage(const std::string& title, const std::string& body) {
   return HttpAnswer{200, "text/html;charset=UTF-8",
