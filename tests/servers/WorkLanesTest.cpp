@@ -40,8 +40,9 @@ struct Journal {
 
 TEST(WorkLanesTest, AQuietLaneRunsWithinOneTurnOfAFloodingOne) {
   Journal journal;
-  // The first task holds the thread until every task is posted, so the order of turns is the
-  // lanes' alone.
+  // A task on a lane of its own holds the thread until every task is posted, so the order of
+  // turns is the lanes' alone (were the flood's first task the one to hold it, the thread could
+  // take it, or it and the next, as a turn of their own before the rest came).
   std::mutex gate;
   std::unique_lock closed(gate);
   serving::WorkLanes lanes(
@@ -53,11 +54,8 @@ TEST(WorkLanesTest, AQuietLaneRunsWithinOneTurnOfAFloodingOne) {
         for (auto& task : tasks) task();
       },
       4);
-  lanes.post(1, [&] {
-    std::lock_guard wait(gate);
-    journal.add("flood 0");
-  });
-  for (int i = 1; i < 20; ++i) lanes.post(1, [&, i] { journal.add("flood " + std::to_string(i)); });
+  lanes.post(0, [&] { std::lock_guard wait(gate); });
+  for (int i = 0; i < 20; ++i) lanes.post(1, [&, i] { journal.add("flood " + std::to_string(i)); });
   lanes.post(2, [&] { journal.add("heartbeat"); });
   lanes.post(3, [&] { journal.add("other 0"); });
   lanes.post(3, [&] { journal.add("other 1"); });
