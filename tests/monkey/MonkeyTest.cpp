@@ -82,6 +82,7 @@ using test::OtherUser;
 // The suite's run: a fixed seed, and as many events as take about two minutes on two cores.
 constexpr uint64_t kDefaultSeed = 20261216;
 constexpr int kDefaultEvents = 2500;
+constexpr int kProgressEvery = 5000;
 // How many of the last events a fault report lists.
 constexpr size_t kEventsKept = 50;
 // A step (one input and everything it set off) whose work keeps the main thread busy longer
@@ -312,6 +313,10 @@ class Monkey {
         fault("the launched program's harness reported a failure (above)");
       }
       if (!faults_.empty() && !keepGoing_) return false;
+      // A long run says how far it got, so that one stopped from outside still has its figures.
+      if (step_ % kProgressEvery == 0)
+        std::cerr << "monkey: " << step_ << " events, " << screens_.size() << " screens, "
+                  << faults_.size() << " faults" << std::endl;
     }
     return faults_.empty();
   }
