@@ -9,7 +9,7 @@
 #include "app/GameCommon.h"
 #include "base/Queue.h"
 #include "base/Timer.h"
-#include "chat/screen/RSSChatCell.h"
+#include "chat/bubbles/RSSChatCell.h"
 #include "media/UIImageViewNetImage.h"
 #include "widgets/UILabelPBEmojiLabel.h"
 #include "net/ImageService.h"

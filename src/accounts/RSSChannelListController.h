@@ -10,7 +10,7 @@
 #include "accounts/RSSListCellDetegate.h"
 #include "app/screen/BaseViewController.h"
 #include "base/Json.h"
-#include "chat/screen/KKChatCellDelegate.h"
+#include "chat/bubbles/KKChatCellDelegate.h"
 #include "ui/TableView.h"
 
 class RSSChannelListController : public BaseViewController,

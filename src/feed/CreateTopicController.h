@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "feed/SendNewsViewController.h"
+#include "web/SendNewsViewController.h"
 
 class CreateTopicController : public SendNewsViewController {
  public:

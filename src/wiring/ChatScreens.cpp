@@ -3,9 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/GameCommon.h"
 #include "app/ScreenRegistry.h"
-#include "base/NumberText.h"
 #include "boards/MMoGirlViewH5Controller.h"
 #include "boards/MMogirlViewController.h"
 #include "boards/gagwall/ZVGagWallController.h"
@@ -26,6 +24,7 @@
 #include "settings/ShowTextViewController.h"
 #include "teams/MainTeamViewController.h"
 #include "teams/info/ItemInfoViewController.h"
+#include "wiring/ScreenConfig.h"
 
 namespace {
 
@@ -57,29 +56,29 @@ void registerChatGroupScreens() {
   // A group's information page: {"groupId", "isChatPage"}.
   ScreenRegistry::registerScreen("MyGroupInfomationController", [](const base::Json& config) {
     auto screen = std::make_shared<MyGroupInfomationController>();
-    screen->setGroupId(GameCommon::fieldText(config, "groupId"));
-    screen->setIsChatPage(base::boolValue(GameCommon::fieldText(config, "isChatPage")));
+    screen->setGroupId(ScreenConfig::text(config, "groupId"));
+    screen->setIsChatPage(ScreenConfig::flag(config, "isChatPage"));
     return screen;
   });
   // The managing of a group's members: {"groupId", "shiptype"}.
   ScreenRegistry::registerScreen("MemberEditViewController", [](const base::Json& config) {
     auto screen = std::make_shared<MemberEditViewController>();
-    screen->setGroupId(GameCommon::fieldText(config, "groupId"));
-    screen->setShiptype(base::integerValue(GameCommon::fieldText(config, "shiptype")));
+    screen->setGroupId(ScreenConfig::text(config, "groupId"));
+    screen->setShiptype(ScreenConfig::number(config, "shiptype"));
     return screen;
   });
   // Inviting friends into a realm group: {"groupId", "realmStr"}.
   ScreenRegistry::registerScreen("NewInvitationViewController", [](const base::Json& config) {
     auto screen = std::make_shared<NewInvitationViewController>();
-    screen->setGroupId(GameCommon::fieldText(config, "groupId"));
-    screen->setRealmStr(GameCommon::fieldText(config, "realmStr"));
+    screen->setGroupId(ScreenConfig::text(config, "groupId"));
+    screen->setRealmStr(ScreenConfig::text(config, "realmStr"));
     return screen;
   });
   // Inviting friends into any other group: {"groupId", "shiptypeCount"}.
   ScreenRegistry::registerScreen("InviteJoinIntoGroupController", [](const base::Json& config) {
     auto screen = std::make_shared<InviteJoinIntoGroupController>();
-    screen->setGroupId(GameCommon::fieldText(config, "groupId"));
-    screen->setShiptypeCount(base::integerValue(GameCommon::fieldText(config, "shiptypeCount")));
+    screen->setGroupId(ScreenConfig::text(config, "groupId"));
+    screen->setShiptypeCount(ScreenConfig::number(config, "shiptypeCount"));
     return screen;
   });
 }
@@ -88,8 +87,8 @@ void registerChatCardScreens() {
   // A team's page: {"itemId", "gameid"}.
   ScreenRegistry::registerScreen("ItemInfoViewController", [](const base::Json& config) {
     auto screen = std::make_shared<ItemInfoViewController>();
-    screen->setItemId(GameCommon::fieldText(config, "itemId"));
-    screen->setGameid(GameCommon::fieldText(config, "gameid"));
+    screen->setItemId(ScreenConfig::text(config, "itemId"));
+    screen->setGameid(ScreenConfig::text(config, "gameid"));
     return screen;
   });
   // The board's web page and the gag wall.
@@ -109,8 +108,8 @@ void registerChatSettingAndSignInScreens() {
   // A text of the installation shown under a title: {"myViewTitle", "fileName"}.
   ScreenRegistry::registerScreen("ShowTextViewController", [](const base::Json& config) {
     auto screen = std::make_shared<ShowTextViewController>();
-    screen->setMyViewTitle(GameCommon::fieldText(config, "myViewTitle"));
-    screen->setFileName(GameCommon::fieldText(config, "fileName"));
+    screen->setMyViewTitle(ScreenConfig::text(config, "myViewTitle"));
+    screen->setFileName(ScreenConfig::text(config, "fileName"));
     return screen;
   });
   // The binding of a first character after signing in or registering.

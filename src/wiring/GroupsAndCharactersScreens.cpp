@@ -3,36 +3,15 @@
 #include <memory>
 #include <string>
 
-#include "app/GameCommon.h"
 #include "app/ScreenRegistry.h"
-#include "base/NumberText.h"
 #include "discover/GuildMembersViewController.h"
 #include "discover/PeopleArePlayingController.h"
-#include "feed/SendNewsViewController.h"
+#include "web/SendNewsViewController.h"
 #include "app/MImageCache.h"
 #include "messages/NoticeAssistantController.h"
-
-// The wiring's files are compiled together: the helpers of this one keep to a namespace of its own.
-namespace groups_and_characters_screens {
-namespace {
-
-// A field read as the rows hand their settings (trimmed, numbers as text).
-std::string configText(const base::Json& config, const char* key) { return GameCommon::fieldText(config, key); }
-
-// A text the opener hands as it is (an id, a typed text), untrimmed; other values read as text.
-std::string handedText(const base::Json& config, const char* key) {
-  if (config.is_object()) {
-    if (auto it = config.find(key); it != config.end() && it->is_string()) return it->get<std::string>();
-  }
-  return configText(config, key);
-}
-
-}  // namespace
-}  // namespace groups_and_characters_screens
+#include "wiring/ScreenConfig.h"
 
 void GroupsAndCharactersScreens::registerAll() {
-  using groups_and_characters_screens::configText;
-  using groups_and_characters_screens::handedText;
   // The notices the user sent to groups.
   ScreenRegistry::registerScreen("NoticeAssistantController", [](const base::Json&) {
     return std::make_shared<NoticeAssistantController>();
@@ -40,15 +19,15 @@ void GroupsAndCharactersScreens::registerAll() {
   // The members of a guild, to invite to a group: {"guildStr", "realmStr", "gameidStr"}.
   ScreenRegistry::registerScreen("GuildMembersViewController", [](const base::Json& config) {
     auto guild = std::make_shared<GuildMembersViewController>();
-    guild->setGuildStr(handedText(config, "guildStr"));
-    guild->setRealmStr(handedText(config, "realmStr"));
-    guild->setGameidStr(handedText(config, "gameidStr"));
+    guild->setGuildStr(ScreenConfig::given(config, "guildStr"));
+    guild->setRealmStr(ScreenConfig::given(config, "realmStr"));
+    guild->setGameidStr(ScreenConfig::given(config, "gameidStr"));
     return guild;
   });
   // Who in a group plays what: {"groupId"}.
   ScreenRegistry::registerScreen("PeopleArePlayingController", [](const base::Json& config) {
     auto playing = std::make_shared<PeopleArePlayingController>();
-    playing->setGroupId(handedText(config, "groupId"));
+    playing->setGroupId(ScreenConfig::given(config, "groupId"));
     return playing;
   });
   // The post composer: {"titleImage", "titleImageName", "isComeFromMe", "defaultContent"}. A picture
@@ -57,11 +36,11 @@ void GroupsAndCharactersScreens::registerAll() {
   // folder.
   ScreenRegistry::registerScreen("SendNewsViewController", [](const base::Json& config) {
     auto composer = std::make_shared<SendNewsViewController>();
-    if (const std::string key = handedText(config, "titleImage"); !key.empty())
+    if (const std::string key = ScreenConfig::given(config, "titleImage"); !key.empty())
       composer->setTitleImage(MImageCache::sharedImageCache().cachedImage(key));
-    composer->setTitleImageName(handedText(config, "titleImageName"));
-    composer->setIsComeFromMe(base::boolValue(configText(config, "isComeFromMe")));
-    composer->setDefaultContent(handedText(config, "defaultContent"));
+    composer->setTitleImageName(ScreenConfig::given(config, "titleImageName"));
+    composer->setIsComeFromMe(ScreenConfig::flag(config, "isComeFromMe"));
+    composer->setDefaultContent(ScreenConfig::given(config, "defaultContent"));
     return composer;
   });
 }

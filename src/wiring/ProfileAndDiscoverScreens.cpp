@@ -5,9 +5,7 @@
 
 #include "accounts/ChannelSortedController.h"
 #include "accounts/FindPageSetHobbyViewController.h"
-#include "app/GameCommon.h"
 #include "app/ScreenRegistry.h"
-#include "base/NumberText.h"
 #include "channels/MyChannelListController.h"
 #include "characters/TitleObjDetailViewController.h"
 #include "characters/binding/AuthViewController.h"
@@ -22,34 +20,12 @@
 #include "settings/FeedBackViewController.h"
 #include "settings/RuleViewController.h"
 #include "settings/SetViewController.h"
+#include "wiring/ScreenConfig.h"
 
 // The helpers sit in a namespace of their own within the file's: the wiring's files compile in
 // batches, and the other registrations have readers of the same names.
 namespace {
 namespace profile_and_discover {
-
-// A field read as the rows hand their settings (GameCommon's reading: trimmed, numbers as text).
-std::string text(const base::Json& config, const char* key) { return GameCommon::fieldText(config, key); }
-
-// A text the opener hands as it is (an id, a name, an address), untrimmed; other values read as
-// text.
-std::string given(const base::Json& config, const char* key) {
-  if (config.is_object()) {
-    if (auto it = config.find(key); it != config.end() && it->is_string()) return it->get<std::string>();
-  }
-  return text(config, key);
-}
-
-bool flag(const base::Json& config, const char* key) { return base::boolValue(text(config, key)); }
-
-int64_t number(const base::Json& config, const char* key) { return base::integerValue(text(config, key)); }
-
-// A value the opener hands whole (a dictionary, a list), when it handed one of that kind.
-const base::Json* handed(const base::Json& config, const char* key, base::Json::value_t kind) {
-  if (!config.is_object()) return nullptr;
-  auto it = config.find(key);
-  return it != config.end() && it->type() == kind ? &*it : nullptr;
-}
 
 template <typename Screen>
 void registerPlain(const char* name) {
@@ -65,55 +41,55 @@ void registerPersonalScreens() {
   // One's own posts: {"userId", "nickNmaeStr", "imageStr"}.
   ScreenRegistry::registerScreen("MyCircleViewController", [](const base::Json& config) {
     auto screen = std::make_shared<MyCircleViewController>();
-    screen->setUserId(given(config, "userId"));
-    screen->setNickNmaeStr(given(config, "nickNmaeStr"));
-    screen->setImageStr(given(config, "imageStr"));
+    screen->setUserId(ScreenConfig::given(config, "userId"));
+    screen->setNickNmaeStr(ScreenConfig::given(config, "nickNmaeStr"));
+    screen->setImageStr(ScreenConfig::given(config, "imageStr"));
     return screen;
   });
   // Another user's posts: {"userId", "shipType"}.
   ScreenRegistry::registerScreen("PersonCircleViewController", [](const base::Json& config) {
     auto screen = std::make_shared<PersonCircleViewController>();
-    screen->userId = given(config, "userId");
-    screen->shipType = given(config, "shipType");
+    screen->userId = ScreenConfig::given(config, "userId");
+    screen->shipType = ScreenConfig::given(config, "shipType");
     return screen;
   });
   // The notices about one's posts: {"userId"}.
   ScreenRegistry::registerScreen("CircleWithMeViewController", [](const base::Json& config) {
     auto screen = std::make_shared<CircleWithMeViewController>();
-    screen->setUserId(given(config, "userId"));
+    screen->setUserId(ScreenConfig::given(config, "userId"));
     return screen;
   });
   // A rules page of the help pages: {"myUrl"}.
   ScreenRegistry::registerScreen("RuleViewController", [](const base::Json& config) {
     auto screen = std::make_shared<RuleViewController>();
-    screen->myUrl = given(config, "myUrl");
+    screen->myUrl = ScreenConfig::given(config, "myUrl");
     return screen;
   });
   // The cards of titles, opened at one: {"titleObjArray", "showIndex", "isFriendTitle"}.
   ScreenRegistry::registerScreen("TitleObjDetailViewController", [](const base::Json& config) {
     auto screen = std::make_shared<TitleObjDetailViewController>();
-    if (const base::Json* titles = handed(config, "titleObjArray", base::Json::value_t::array)) {
+    if (const base::Json* titles = ScreenConfig::handed(config, "titleObjArray", base::Json::value_t::array)) {
       screen->setTitleObjArray(*titles);
     }
-    screen->setShowIndex(number(config, "showIndex"));
-    screen->setIsFriendTitle(flag(config, "isFriendTitle"));
+    screen->setShowIndex(ScreenConfig::number(config, "showIndex"));
+    screen->setIsFriendTitle(ScreenConfig::flag(config, "isFriendTitle"));
     return screen;
   });
   // A user's channels and groups: {"userId"}; one group's page: {"groupId", "shiptypeCount"}.
   ScreenRegistry::registerScreen("MyChannelListController", [](const base::Json& config) {
     auto screen = std::make_shared<MyChannelListController>();
-    screen->userId = given(config, "userId");
+    screen->userId = ScreenConfig::given(config, "userId");
     return screen;
   });
   ScreenRegistry::registerScreen("MyGroupListController", [](const base::Json& config) {
     auto screen = std::make_shared<MyGroupListController>();
-    screen->userId = given(config, "userId");
+    screen->userId = ScreenConfig::given(config, "userId");
     return screen;
   });
   ScreenRegistry::registerScreen("MyGroupInfomationController2", [](const base::Json& config) {
     auto screen = std::make_shared<MyGroupInfomationController2>();
-    screen->setGroupId(given(config, "groupId"));
-    screen->setShiptypeCount(number(config, "shiptypeCount"));
+    screen->setGroupId(ScreenConfig::given(config, "groupId"));
+    screen->setShiptypeCount(ScreenConfig::number(config, "shiptypeCount"));
     return screen;
   });
 }
@@ -124,29 +100,29 @@ void registerDiscoverScreens() {
   // The ranking of public accounts of a game: {"gameId", "channelId"}.
   ScreenRegistry::registerScreen("ChannelSortedController", [](const base::Json& config) {
     auto screen = std::make_shared<ChannelSortedController>();
-    screen->setGameId(given(config, "gameId"));
-    screen->setChannelId(given(config, "channelId"));
+    screen->setGameId(ScreenConfig::given(config, "gameId"));
+    screen->setChannelId(ScreenConfig::given(config, "channelId"));
     return screen;
   });
   // The certification of a character another account holds:
   // {"Type", "gameId", "isComeFromFirstOpen", "paramsString"}.
   ScreenRegistry::registerScreen("AuthViewController", [](const base::Json& config) {
     auto screen = std::make_shared<AuthViewController>();
-    screen->Type = given(config, "Type");
-    screen->gameId = given(config, "gameId");
-    screen->isComeFromFirstOpen = flag(config, "isComeFromFirstOpen");
-    screen->paramsString = given(config, "paramsString");
+    screen->Type = ScreenConfig::given(config, "Type");
+    screen->gameId = ScreenConfig::given(config, "gameId");
+    screen->isComeFromFirstOpen = ScreenConfig::flag(config, "isComeFromFirstOpen");
+    screen->paramsString = ScreenConfig::given(config, "paramsString");
     return screen;
   });
   // Inviting a character's player, or reporting the character: {"dataDic", "type" ("1" an
   // invitation), "gameId"}.
   ScreenRegistry::registerScreen("BinRoleViewController", [](const base::Json& config) {
     auto screen = std::make_shared<BinRoleViewController>();
-    if (const base::Json* character = handed(config, "dataDic", base::Json::value_t::object)) {
+    if (const base::Json* character = ScreenConfig::handed(config, "dataDic", base::Json::value_t::object)) {
       screen->dataDic = *character;
     }
-    screen->type = given(config, "type");
-    screen->gameId = given(config, "gameId");
+    screen->type = ScreenConfig::given(config, "type");
+    screen->gameId = ScreenConfig::given(config, "gameId");
     return screen;
   });
 }

@@ -6,9 +6,7 @@
 #include "accounts/ChannelViewController.h"
 #include "accounts/RSSChannelDetailsViewController.h"
 #include "accounts/RSSChannelViewController.h"
-#include "app/GameCommon.h"
 #include "app/ScreenRegistry.h"
-#include "base/NumberText.h"
 #include "channels/ChannelContentControllFactory.h"
 #include "channels/ChannelNotificationController.h"
 #include "characters/CharacterListController.h"
@@ -36,20 +34,9 @@
 #include "wiring/ChannelsAccountsTeamsScreens.h"
 #include "wiring/ProfileAndDiscoverScreens.h"
 #include "wiring/AppScreens.h"
+#include "wiring/ScreenConfig.h"
 
 namespace {
-
-// A field read as the rows hand their settings (GameCommon's reading: trimmed, numbers as text).
-std::string text(const base::Json& config, const char* key) { return GameCommon::fieldText(config, key); }
-
-// A text the opener hands as it is (an address, a name typed by a user), untrimmed; other values
-// read as text.
-std::string given(const base::Json& config, const char* key) {
-  if (config.is_object()) {
-    if (auto it = config.find(key); it != config.end() && it->is_string()) return it->get<std::string>();
-  }
-  return text(config, key);
-}
 
 void registerMessageRowScreens() {
   // The messages tab's group-notices row opens the groups' notifications page.
@@ -67,7 +54,7 @@ void registerMessageRowScreens() {
   // The channel notices row opens the notices about one's channel content.
   ScreenRegistry::registerScreen("ChannelNotificationController", [](const base::Json& config) {
     auto page = std::make_shared<ChannelNotificationController>();
-    page->setNotificationType(text(config, "notificationType"));
+    page->setNotificationType(ScreenConfig::text(config, "notificationType"));
     return page;
   });
 }
@@ -78,7 +65,7 @@ void ScreenRegistrations::registerSharedScreens() {
   // The character menu's manage row and the character notices open the list of characters.
   ScreenRegistry::registerScreen("CharacterListController", [](const base::Json& config) {
     auto list = std::make_shared<CharacterListController>();
-    list->setIsFromMeet(base::boolValue(text(config, "isFromMeet")));
+    list->setIsFromMeet(ScreenConfig::flag(config, "isFromMeet"));
     return list;
   });
   // A character's page, native or on the web: the character notices, a user's page and the search
@@ -86,24 +73,24 @@ void ScreenRegistrations::registerSharedScreens() {
   // "isbtn", "isAdd"}.
   ScreenRegistry::registerScreen("ViewController", [](const base::Json& config) {
     auto page = std::make_shared<ViewController>();
-    page->setCharacterName(text(config, "characterName"));
-    page->setRealm(text(config, "realm"));
-    page->setGameID(text(config, "gameID"));
-    page->setCharacterId(text(config, "characterId"));
-    page->setIsSwitch(base::boolValue(text(config, "isSwitch")));
-    page->setIsbtn(base::boolValue(text(config, "isbtn")));
-    page->setIsAdd(base::boolValue(text(config, "isAdd")));
+    page->setCharacterName(ScreenConfig::text(config, "characterName"));
+    page->setRealm(ScreenConfig::text(config, "realm"));
+    page->setGameID(ScreenConfig::text(config, "gameID"));
+    page->setCharacterId(ScreenConfig::text(config, "characterId"));
+    page->setIsSwitch(ScreenConfig::flag(config, "isSwitch"));
+    page->setIsbtn(ScreenConfig::flag(config, "isbtn"));
+    page->setIsAdd(ScreenConfig::flag(config, "isAdd"));
     return page;
   });
   // {"characterId", "gameId", "characterName", "realm", "myViewType", "canBandCharacter"}.
   ScreenRegistry::registerScreen("H5CharacterDetailsViewController", [](const base::Json& config) {
     auto page = std::make_shared<H5CharacterDetailsViewController>();
-    page->setCharacterId(text(config, "characterId"));
-    page->setGameId(text(config, "gameId"));
-    page->setCharacterName(text(config, "characterName"));
-    page->setRealm(text(config, "realm"));
-    page->setMyViewType(base::integerValue(text(config, "myViewType")));
-    page->setCanBandCharacter(base::boolValue(text(config, "canBandCharacter")));
+    page->setCharacterId(ScreenConfig::text(config, "characterId"));
+    page->setGameId(ScreenConfig::text(config, "gameId"));
+    page->setCharacterName(ScreenConfig::text(config, "characterName"));
+    page->setRealm(ScreenConfig::text(config, "realm"));
+    page->setMyViewType(ScreenConfig::number(config, "myViewType"));
+    page->setCanBandCharacter(ScreenConfig::flag(config, "canBandCharacter"));
     return page;
   });
   // A title notice and the personal settings open the managing of the shown title.
@@ -126,8 +113,8 @@ void ScreenRegistrations::registerSharedScreens() {
   // until his page loads).
   ScreenRegistry::registerScreen("NewUserInfoController", [](const base::Json& config) {
     auto page = std::make_shared<NewUserInfoController>();
-    page->setUserId(given(config, "userId"));
-    page->setClassName(given(config, "className"));
+    page->setUserId(ScreenConfig::given(config, "userId"));
+    page->setClassName(ScreenConfig::given(config, "className"));
     if (config.is_object() && config.contains("tempUserInfo")) page->setTempUserInfo(config["tempUserInfo"]);
     return page;
   });
@@ -143,64 +130,64 @@ void ScreenRegistrations::registerSharedScreens() {
   // A public account's article: {"detailMsgId"}.
   ScreenRegistry::registerScreen("RSSChannelDetailsViewController", [](const base::Json& config) {
     auto screen = std::make_shared<RSSChannelDetailsViewController>();
-    screen->setDetailMsgId(given(config, "detailMsgId"));
+    screen->setDetailMsgId(ScreenConfig::given(config, "detailMsgId"));
     return screen;
   });
   // One post of the friend circle: {"messageid", "isMoGirl"} (a post of the MoGirl board).
   ScreenRegistry::registerScreen("OnceDynamicViewController", [](const base::Json& config) {
     auto screen = std::make_shared<OnceDynamicViewController>();
-    screen->setMessageid(given(config, "messageid"));
-    screen->isMoGirl = base::boolValue(text(config, "isMoGirl"));
+    screen->setMessageid(ScreenConfig::given(config, "messageid"));
+    screen->isMoGirl = ScreenConfig::flag(config, "isMoGirl");
     return screen;
   });
   // The shared web page: {"dataDic", "mmType"}.
   ScreenRegistry::registerScreen("H5PublicViewController", [](const base::Json& config) {
     auto screen = std::make_shared<H5PublicViewController>();
     if (config.is_object() && config.contains("dataDic")) screen->setDataDic(config["dataDic"]);
-    screen->setMmType(base::integerValue(text(config, "mmType")));
+    screen->setMmType(ScreenConfig::number(config, "mmType"));
     return screen;
   });
   // Any other web page: {"urlLink", "titletext", "isShowTitle"}.
   ScreenRegistry::registerScreen("OtherWebViewController", [](const base::Json& config) {
     auto screen = std::make_shared<OtherWebViewController>();
-    screen->setUrlLink(given(config, "urlLink"));
-    screen->setTitletext(given(config, "titletext"));
-    screen->setIsShowTitle(given(config, "isShowTitle"));
+    screen->setUrlLink(ScreenConfig::given(config, "urlLink"));
+    screen->setTitletext(ScreenConfig::given(config, "titletext"));
+    screen->setIsShowTitle(ScreenConfig::given(config, "isShowTitle"));
     return screen;
   });
   // Adding a character of a game: {"gameId", "isTopic"}.
   ScreenRegistry::registerScreen("AddCharacterViewController", [](const base::Json& config) {
     auto screen = std::make_shared<AddCharacterViewController>();
-    screen->setGameId(given(config, "gameId"));
-    screen->setIsTopic(base::boolValue(text(config, "isTopic")));
+    screen->setGameId(ScreenConfig::given(config, "gameId"));
+    screen->setIsTopic(ScreenConfig::flag(config, "isTopic"));
     return screen;
   });
   // The help page of a web address: {"myUrl"}.
   ScreenRegistry::registerScreen("HelpViewController", [](const base::Json& config) {
     auto screen = std::make_shared<HelpViewController>();
-    screen->setMyUrl(given(config, "myUrl"));
+    screen->setMyUrl(ScreenConfig::given(config, "myUrl"));
     return screen;
   });
   // A channel's page: {"channelId"}.
   ScreenRegistry::registerScreen("ChannelViewController", [](const base::Json& config) {
     auto screen = std::make_shared<ChannelViewController>();
-    screen->setChannelId(given(config, "channelId"));
+    screen->setChannelId(ScreenConfig::given(config, "channelId"));
     return screen;
   });
   // A character's current match: {"pigId", "characterName", "gameid", "realm"}.
   ScreenRegistry::registerScreen("LookCurrentController", [](const base::Json& config) {
     auto screen = std::make_shared<LookCurrentController>();
-    screen->pigId = given(config, "pigId");
-    screen->characterName = given(config, "characterName");
-    screen->gameid = given(config, "gameid");
-    screen->realm = given(config, "realm");
+    screen->pigId = ScreenConfig::given(config, "pigId");
+    screen->characterName = ScreenConfig::given(config, "characterName");
+    screen->gameid = ScreenConfig::given(config, "gameid");
+    screen->realm = ScreenConfig::given(config, "realm");
     return screen;
   });
   // Buying goods: {"goodsId", "sellerId"}.
   ScreenRegistry::registerScreen("PayViewController", [](const base::Json& config) {
     auto screen = std::make_shared<PayViewController>();
-    screen->setGoodsId(given(config, "goodsId"));
-    screen->setSellerId(given(config, "sellerId"));
+    screen->setGoodsId(ScreenConfig::given(config, "goodsId"));
+    screen->setSellerId(ScreenConfig::given(config, "sellerId"));
     return screen;
   });
   // The introduction's sign-in and registration.

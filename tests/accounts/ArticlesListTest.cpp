@@ -8,7 +8,7 @@
 #include "accounts/RSSChannelDetailsViewController.h"
 #include "accounts/RSSChannelListController.h"
 #include "accounts/RSSListCell.h"
-#include "chat/screen/RSSChatCell.h"
+#include "chat/bubbles/RSSChatCell.h"
 #include "ui/TableView.h"
 
 namespace accounts_fixture::articles_list_test {

@@ -16,7 +16,7 @@
 
 #include "app/GameCommon.h"
 #include "base/Folders.h"
-#include "chat/screen/KKChatCell.h"
+#include "chat/bubbles/KKChatCell.h"
 #include "chat/screen/KKChatController.h"
 #include "device/ImagePicker.h"
 #include "device/PhotoLibrary.h"

@@ -18,7 +18,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
-#include "widgets/FindPageSetHobbyView.h"
+#include "accounts/FindPageSetHobbyView.h"
 #include "widgets/ImgCollCell.h"
 #include "widgets/NewFindPageCell.h"
 

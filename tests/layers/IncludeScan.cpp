@@ -51,26 +51,6 @@ std::vector<IncludeBreak> IncludeScan::breaks(const fs::path& srcDir, const Laye
     return found;
 }
 
-std::vector<IncludeBreak> IncludeScan::parseList(const std::string& text)
-{
-    std::vector<IncludeBreak> list;
-    std::istringstream in(text);
-    std::string raw;
-    int number = 0;
-    while (std::getline(in, raw)) {
-        ++number;
-        std::istringstream fields(raw.substr(0, raw.find('#')));
-        IncludeBreak item;
-        std::string extra;
-        if (!(fields >> item.file))
-            continue;
-        if (!(fields >> item.include) || fields >> extra)
-            throw std::runtime_error("layer breaks line " + std::to_string(number) + ": expected \"file include\"");
-        list.push_back(std::move(item));
-    }
-    return list;
-}
-
 std::string IncludeScan::line(const IncludeBreak& item)
 {
     return item.file + " " + item.include;

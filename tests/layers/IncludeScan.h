@@ -1,6 +1,5 @@
 #pragma once
-// Finds the includes of a source tree that go against its layer table, and compares them with the
-// list of those still waiting to be mended.
+// Finds the includes of a source tree that go against its layer table.
 
 #include <filesystem>
 #include <string>
@@ -9,7 +8,6 @@
 class LayerTable;
 
 // One include against the table: the including file and the included path, both relative to src/.
-// Written one a line as "file include" in the list of breaks still to mend.
 struct IncludeBreak {
     std::string file;
     std::string include;
@@ -30,10 +28,6 @@ public:
     // std::runtime_error naming them when public headers of the table are not files of `srcDir`.
     static std::vector<IncludeBreak> breaks(const std::filesystem::path& srcDir, const LayerTable& table);
 
-    // Reads a list of breaks ("file include" a line; blank lines and # comments skipped); throws
-    // std::runtime_error naming a line that holds one field or more than two.
-    static std::vector<IncludeBreak> parseList(const std::string& text);
-
-    // The list's own line for a break.
+    // A break as one line: "file include".
     static std::string line(const IncludeBreak& item);
 };

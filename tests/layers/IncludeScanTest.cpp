@@ -109,15 +109,4 @@ TEST_F(IncludeScanFixture, APublicHeaderTheTreeDoesNotHoldStopsTheScan)
     }
 }
 
-TEST(IncludeScan, TheListReadsBackWhatItsLinesWriteAndRefusesAMalformedLine)
-{
-    const IncludeBreak item{"net/LoginViewController.cpp", "characters/BindCharacterController.h"};
-    const auto list = IncludeScan::parseList("# still to mend\n\n" + IncludeScan::line(item) + "\n  app/A.h   net/B.h  # why\n");
-    const std::vector<IncludeBreak> expected{item, {"app/A.h", "net/B.h"}};
-    EXPECT_EQ(list, expected);
-
-    for (const char* text : {"app/A.h net/B.h\nlonely\n", "app/A.h net/B.h\napp/A.h net/B.h net/C.h\n"})
-        EXPECT_THROW(IncludeScan::parseList(text), std::runtime_error) << text;
-}
-
 } // namespace IncludeScanTest

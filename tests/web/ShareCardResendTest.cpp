@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "chat/screen/ChatScreenFixture.h"
-#include "chat/screen/KKChatCell.h"
+#include "chat/bubbles/KKChatCell.h"
 #include "chat/transport/ChatWireMessages.h"
 #include "chat/transport/MessageAckService.h"
 #include "ui/ActionSheet.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "characters/binding/CharacterBindFormController.h"
+#include "web/CharacterBindFormController.h"
 
 namespace ui {
 class ImageView;

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "chat/screen/KKChatCell.h"
+#include "chat/bubbles/KKChatCell.h"
 
 class CardFooterView;
 

@@ -1,7 +1,7 @@
 #pragma once
 // A teammate card with the badge of how the user knows the player.
 
-#include "chat/screen/KKChatCell.h"
+#include "chat/bubbles/KKChatCell.h"
 
 class ATeamCarView;
 

@@ -20,7 +20,7 @@
 
 #include "app/ReusedChatScreen.h"
 #include "base/Json.h"
-#include "chat/screen/KKChatCellDelegate.h"
+#include "chat/bubbles/KKChatCellDelegate.h"
 #include "chat/screen/PickedPictures.h"
 #include "chat/screen/RootChatController.h"
 #include "chat/screen/CustomInputDelegate.h"

@@ -12,7 +12,7 @@
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
-#include "chat/screen/KKChatCell.h"
+#include "chat/bubbles/KKChatCell.h"
 #include "chat/screen/KKChatController.h"
 #include "chat/screen/KKImgCell.h"
 #include "chat/screen/MessagetTypeFactory.h"

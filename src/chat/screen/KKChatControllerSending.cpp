@@ -8,7 +8,7 @@
 #include "base/Log.h"
 #include "base/NumberText.h"
 #include "base/Queue.h"
-#include "chat/screen/KKChatCell.h"
+#include "chat/bubbles/KKChatCell.h"
 #include "chat/screen/KKChatController.h"
 #include "chat/screen/KKImgCell.h"
 #include "chat/screen/KKSystemMsgCell.h"

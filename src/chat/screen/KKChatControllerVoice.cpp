@@ -9,7 +9,7 @@
 #include "app/TempData.h"
 #include "base/Json.h"
 #include "base/Log.h"
-#include "chat/screen/KKChatCell.h"
+#include "chat/bubbles/KKChatCell.h"
 #include "chat/screen/KKChatController.h"
 #include "chat/screen/MessagetTypeFactory.h"
 #include "chat/screen/PlayVoiceCell.h"

@@ -2,7 +2,7 @@
 // The marker between the rows read now and the older history: "以上是历史消息" between two rules,
 // never with a time.
 
-#include "chat/screen/KKChatCell.h"
+#include "chat/bubbles/KKChatCell.h"
 
 class KKHistoryMsgCell : public KKChatCell {
  public:

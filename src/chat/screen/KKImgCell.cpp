@@ -1,7 +1,7 @@
 #include "chat/screen/KKImgCell.h"
 
 #include "app/GameCommon.h"
-#include "chat/screen/KKChatCellDelegate.h"
+#include "chat/bubbles/KKChatCellDelegate.h"
 #include "chat/screen/RootChatController.h"
 #include "media/HandleImage.h"
 #include "ui/ActivityIndicatorView.h"

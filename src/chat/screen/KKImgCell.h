@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "chat/screen/KKChatCell.h"
+#include "chat/bubbles/KKChatCell.h"
 
 namespace ui {
 class ProgressView;

@@ -2,7 +2,7 @@
 // A new-style team invitation: the invitation card in a blue bubble; the whole bubble is its
 // button.
 
-#include "chat/screen/KKChatCell.h"
+#include "chat/bubbles/KKChatCell.h"
 
 class GroupTeamInviteView;
 

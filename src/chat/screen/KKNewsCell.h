@@ -2,7 +2,7 @@
 // A shared item inside the sender's bubble: its title (two lines at most), a thumbnail and a
 // short text. A tap on the card reaches the screen as a bubble tap.
 
-#include "chat/screen/KKChatCell.h"
+#include "chat/bubbles/KKChatCell.h"
 
 class KKNewsCell : public KKChatCell {
  public:

@@ -2,7 +2,7 @@
 // A system line of a group or team (a member joined, ...), centred under its time on a
 // translucent grey ground, with no head and no bubble.
 
-#include "chat/screen/KKChatCell.h"
+#include "chat/bubbles/KKChatCell.h"
 
 class KKSystemMsgCell : public KKChatCell {
  public:

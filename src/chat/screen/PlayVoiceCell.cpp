@@ -6,7 +6,7 @@
 #include "app/TempData.h"
 #include "base/Folders.h"
 #include "base/Log.h"
-#include "chat/screen/KKChatCellDelegate.h"
+#include "chat/bubbles/KKChatCellDelegate.h"
 #include "messages/voice/AudioDownLoader.h"
 #include "messages/voice/AudioManager.h"
 #include "net/CloudUploadDelegate.h"

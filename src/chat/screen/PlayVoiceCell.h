@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "chat/screen/KKChatCell.h"
+#include "chat/bubbles/KKChatCell.h"
 
 class PlayVoiceCell : public KKChatCell {
  public:

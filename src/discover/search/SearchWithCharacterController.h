@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "characters/binding/CharacterBindFormController.h"
+#include "web/CharacterBindFormController.h"
 
 class SearchWithCharacterController : public CharacterBindFormController {
  public:

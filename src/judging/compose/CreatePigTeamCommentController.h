@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "feed/SendNewsViewController.h"
+#include "web/SendNewsViewController.h"
 
 namespace ui {
 class Switch;

@@ -8,7 +8,7 @@
 #include "ChatScreenFixture.h"
 #include "chat/screen/CardFooterView.h"
 #include "chat/screen/KKATeamCell.h"
-#include "chat/screen/KKChatCellDelegate.h"
+#include "chat/bubbles/KKChatCellDelegate.h"
 #include "chat/screen/KKJoinGroupCell.h"
 #include "chat/screen/KKJoinTeamCell.h"
 #include "chat/screen/KKNewTeamInviteCell.h"

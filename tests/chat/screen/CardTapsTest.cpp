@@ -11,7 +11,7 @@
 #include "characters/AgainstRecordController.h"
 #include "characters/H5CharacterDetailsViewController.h"
 #include "characters/ViewController.h"
-#include "chat/screen/KKChatCell.h"
+#include "chat/bubbles/KKChatCell.h"
 #include "feed/CircleHeadViewController.h"
 #include "feed/OnceDynamicViewController.h"
 #include "boards/gagwall/ZVGagWallController.h"

@@ -14,7 +14,7 @@
 #include "base/Folders.h"
 #include "base/RunLoop.h"
 #include "boards/MMogirlViewController.h"
-#include "chat/screen/KKChatCell.h"
+#include "chat/bubbles/KKChatCell.h"
 #include "chat/screen/KKImgCell.h"
 #include "device/ImagePicker.h"
 #include "groups/GroupListViewController.h"

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "ChatScreenFixture.h"
-#include "chat/screen/KKChatCell.h"
-#include "chat/screen/KKChatCellDelegate.h"
+#include "chat/bubbles/KKChatCell.h"
+#include "chat/bubbles/KKChatCellDelegate.h"
 #include "chat/screen/KKHistoryMsgCell.h"
-#include "chat/screen/KKMessageCell.h"
+#include "chat/bubbles/KKMessageCell.h"
 #include "chat/screen/KKSystemMsgCell.h"
-#include "chat/screen/RSSChatCell.h"
+#include "chat/bubbles/RSSChatCell.h"
 #include "groups/GroupMemberInfoManager.h"
 #include "net/UserManager.h"
 #include "ui/ActivityIndicatorView.h"

@@ -9,7 +9,7 @@
 #include "ChatScreenFixture.h"
 #include "app/TempData.h"
 #include "base/Folders.h"
-#include "chat/screen/KKChatCellDelegate.h"
+#include "chat/bubbles/KKChatCellDelegate.h"
 #include "chat/screen/KKImgCell.h"
 #include "io/Reachability.h"
 #include "app/MImageCache.h"

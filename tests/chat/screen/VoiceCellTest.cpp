@@ -11,7 +11,7 @@
 #include "ChatScreenFixture.h"
 #include "app/TempData.h"
 #include "base/Folders.h"
-#include "chat/screen/KKChatCellDelegate.h"
+#include "chat/bubbles/KKChatCellDelegate.h"
 #include "chat/screen/PlayVoiceCell.h"
 #include "net/UpLoadFileService.h"
 #include "support/FakeUploadHost.h"

@@ -1,14 +1,14 @@
-#include "characters/binding/CharacterBindFormController.h"
+#include "web/CharacterBindFormController.h"
 
 #include <cstdlib>
 
 #include "app/GameCommon.h"
 #include "app/GameListManager.h"
 #include "app/NSelectGameView.h"
-#include "characters/binding/AddCharacterInputCell.h"
-#include "characters/binding/AddCharacterPickCell.h"
-#include "characters/binding/AuthViewController.h"
-#include "characters/binding/GameZoneView.h"
+#include "app/ScreenRegistry.h"
+#include "widgets/AddCharacterInputCell.h"
+#include "widgets/AddCharacterPickCell.h"
+#include "widgets/GameZoneView.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "net/NetManager.h"
@@ -364,12 +364,13 @@ std::string CharacterBindFormController::certificationParams() const {
 }
 
 void CharacterBindFormController::openCertification() {
-  auto page = std::make_shared<AuthViewController>();
-  page->gameId = GameCommon::fieldText(selectGameInfo, "id");
-  page->paramsString = certificationParams();
-  page->Type = certificationType();
-  page->isComeFromFirstOpen = certificationFromFirstOpen();
-  if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+  auto page = ScreenRegistry::make("AuthViewController",
+                                   base::Json{{"gameId", GameCommon::fieldText(selectGameInfo, "id")},
+                                              {"paramsString", certificationParams()},
+                                              {"Type", certificationType()},
+                                              {"isComeFromFirstOpen", certificationFromFirstOpen()}});
+  auto* navigation = navigationController();
+  if (navigation && page) navigation->pushViewController(page, true);
 }
 
 void CharacterBindFormController::clickedButtonAtIndex(ui::AlertView& alert, int64_t buttonIndex) {

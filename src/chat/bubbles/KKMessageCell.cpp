@@ -1,4 +1,4 @@
-#include "chat/screen/KKMessageCell.h"
+#include "chat/bubbles/KKMessageCell.h"
 
 #include <algorithm>
 #include <cctype>

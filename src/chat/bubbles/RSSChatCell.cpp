@@ -1,4 +1,4 @@
-#include "chat/screen/RSSChatCell.h"
+#include "chat/bubbles/RSSChatCell.h"
 
 #include <limits>
 

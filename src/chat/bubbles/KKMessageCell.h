@@ -2,7 +2,7 @@
 // A text bubble: the message with its emoji; links, e-mail addresses, phone numbers, @names and
 // #topics# are marked, and a tapped web link opens outside the program.
 
-#include "chat/screen/KKChatCell.h"
+#include "chat/bubbles/KKChatCell.h"
 #include "ui/LinkTextLabel.h"
 
 class KKMessageCell : public KKChatCell, public ui::LinkTextLabelDelegate {

@@ -1,4 +1,4 @@
-#include "characters/binding/GameZoneView.h"
+#include "widgets/GameZoneView.h"
 
 #include "app/GameCommon.h"
 #include "app/GameItemView.h"

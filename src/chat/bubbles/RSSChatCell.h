@@ -2,7 +2,7 @@
 // The bubble of one article of a public account: the channel's picture as the head and the
 // article title as the text.
 
-#include "chat/screen/KKMessageCell.h"
+#include "chat/bubbles/KKMessageCell.h"
 
 class RSSChatCell : public KKMessageCell {
  public:

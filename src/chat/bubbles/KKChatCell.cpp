@@ -1,11 +1,11 @@
-#include "chat/screen/KKChatCell.h"
+#include "chat/bubbles/KKChatCell.h"
 
+#include "app/DateTimeManager.h"
 #include "app/GameCommon.h"
 #include "base/NumberText.h"
 #include "base/Text.h"
 #include "base/UserDefaults.h"
-#include "chat/screen/KKChatCellDelegate.h"
-#include "chat/screen/RootChatController.h"
+#include "chat/bubbles/KKChatCellDelegate.h"
 #include "groups/GroupMemberInfoManager.h"
 #include "media/MImageDownloader.h"
 #include "media/UIButtonNetImage.h"
@@ -106,7 +106,7 @@ void KKChatCell::setMsgTime(const std::string& time, const std::string& previous
 }
 
 std::string KKChatCell::getMessageTime(const std::string& time) {
-  return RootChatController::getMessageTime(time);
+  return DateTimeManager::singleton().compareMessageTime(base::Json(time), false);
 }
 
 base::Json KKChatCell::payloadOf(const base::Json& message) const {

@@ -1,4 +1,4 @@
-#include "feed/SendNewsViewController.h"
+#include "web/SendNewsViewController.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "characters/binding/BaseAddChatcterCell.h"
+#include "widgets/BaseAddChatcterCell.h"
 
 #include "ui/Button.h"
 #include "ui/Color.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "characters/binding/BaseAddChatcterCell.h"
+#include "widgets/BaseAddChatcterCell.h"
 
 namespace ui {
 class TextField;

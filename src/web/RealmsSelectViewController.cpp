@@ -1,4 +1,4 @@
-#include "characters/binding/RealmsSelectViewController.h"
+#include "web/RealmsSelectViewController.h"
 
 #include <algorithm>
 

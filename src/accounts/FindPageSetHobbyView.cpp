@@ -1,4 +1,4 @@
-#include "widgets/FindPageSetHobbyView.h"
+#include "accounts/FindPageSetHobbyView.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "characters/binding/AddCharacterInputCell.h"
+#include "widgets/AddCharacterInputCell.h"
 
 #include "ui/Color.h"
 #include "ui/Font.h"

@@ -1,1 +1,0 @@
-#include "characters/binding/AddCharacterPickCell.h"
