@@ -136,9 +136,11 @@ void RunLoop::post(Task task) {
     state_->tasks.push_back(std::move(task));
     ++state_->wakeups;
     handler = state_->wakeupHandler;
+    // Woken under the lock: a loop whose owner waits on this lock to end it cannot go away while
+    // the poster still wakes it.
+    state_->wake.notify_all();
   }
   bumpActivity();
-  state_->wake.notify_all();
   if (handler) handler();
 }
 
@@ -151,9 +153,9 @@ void RunLoop::addTimer(std::shared_ptr<Timer> timer) {
     if (std::find(timers.begin(), timers.end(), timer) == timers.end()) timers.push_back(timer);
     ++state_->wakeups;
     handler = state_->wakeupHandler;
+    state_->wake.notify_all();
   }
   bumpActivity();
-  state_->wake.notify_all();
   if (handler) handler();
 }
 
@@ -264,8 +266,8 @@ void RunLoop::stop() {
     std::lock_guard lock(state_->mutex);
     state_->stopped = true;
     ++state_->wakeups;
+    state_->wake.notify_all();
   }
-  state_->wake.notify_all();
 }
 
 bool RunLoop::isIdle() const {
@@ -324,8 +326,8 @@ void RunLoop::wakeUp() {
     std::lock_guard lock(state_->mutex);
     ++state_->wakeups;
     handler = state_->wakeupHandler;
+    state_->wake.notify_all();
   }
-  state_->wake.notify_all();
   if (handler) handler();
 }
 
@@ -341,8 +343,8 @@ void RunLoop::wakeUpForTime(double now) {
     if (!due) return;
     ++state_->wakeups;
     handler = state_->wakeupHandler;
+    state_->wake.notify_all();
   }
-  state_->wake.notify_all();
   if (handler) handler();
 }
 
