@@ -8,25 +8,34 @@
 namespace serving {
 
 void RequestTable::add(const std::string& code, Access access, Handler handler) {
+  std::unique_lock lock(mutex_);
   entries_[code] = Entry{access, std::move(handler)};
 }
 
-bool RequestTable::serves(const std::string& code) const { return entries_.count(code) != 0; }
+bool RequestTable::serves(const std::string& code) const {
+  std::shared_lock lock(mutex_);
+  return entries_.count(code) != 0;
+}
 
 base::Json RequestTable::answer(const AppRequest& request) const {
   const std::string code = request.code();
-  const auto found = entries_.find(code);
-  if (found == entries_.end()) {
+  Entry entry;
+  {
+    std::shared_lock lock(mutex_);
+    const auto found = entries_.find(code);
+    if (found != entries_.end()) entry = found->second;
+  }
+  if (!entry.handler) {
     base::log::info("app server: request \"" + base::log::shortened(code) + "\" is not served");
     return fail(kUnknownRequestCode, "暂不支持该请求");
   }
   const std::optional<std::string> user = accounts_.userOfToken(request.token());
-  if (found->second.access == Access::Session && !user) {
+  if (entry.access == Access::Session && !user) {
     base::log::info("app server: request \"" + base::log::shortened(code) +
                     "\" without a valid session");
     return expiredSession();
   }
-  return found->second.handler(request, user.value_or(""));
+  return entry.handler(request, user.value_or(""));
 }
 
 base::Json RequestTable::ok(base::Json entity) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 
 #include "base/Json.h"
@@ -53,6 +54,9 @@ class RequestTable {
     Handler handler;
   };
   AccountBook& accounts_;
+  // Codes are added while the server already answers (the stand-ins add theirs one after
+  // another); each answer reads its entry under the lock and runs it outside.
+  mutable std::shared_mutex mutex_;
   std::map<std::string, Entry> entries_;
 };
 

@@ -42,9 +42,19 @@ StandInAppServer::~StandInAppServer() { server_.reset(); }
 uint16_t StandInAppServer::port() const { return server_->port(); }
 std::string StandInAppServer::baseUrl() const { return server_->baseUrl(); }
 
+void StandInAppServer::addPages(PageHandler handler) {
+  std::lock_guard lock(pagesMutex_);
+  pages_.push_back(std::move(handler));
+}
+
 HttpAnswer StandInAppServer::respond(const HttpRequestRecord& record) {
   if (CharacterRequests::servesPage(record.path)) return characterRequests_->page(record);
-  for (const auto& pages : pages_)
+  std::vector<PageHandler> pageHandlers;
+  {
+    std::lock_guard lock(pagesMutex_);
+    pageHandlers = pages_;
+  }
+  for (const auto& pages : pageHandlers)
     if (auto answer = pages(record)) return *answer;
   if (WebPages::servesPage(record.path)) return WebPages::page(record);
   if (record.method != "POST" || record.path != kRequestPath)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -60,13 +61,14 @@ class StandInAppServer {
   // Web pages a subsystem serves besides the request endpoint: the handler answers the paths it
   // knows and gives nothing for the others (add them before clients ask).
   using PageHandler = std::function<std::optional<HttpAnswer>(const HttpRequestRecord&)>;
-  void addPages(PageHandler handler) { pages_.push_back(std::move(handler)); }
+  void addPages(PageHandler handler);
 
  private:
   HttpAnswer respond(const HttpRequestRecord& record);
 
   Settings settings_;
   RequestTable table_;
+  std::mutex pagesMutex_;
   std::vector<PageHandler> pages_;
   std::unique_ptr<AccountRequests> accountRequests_;
   std::unique_ptr<ChatRequests> chatRequests_;
