@@ -1,5 +1,6 @@
 #include "ui/SearchDisplay.h"
 
+#include "ui/ScrollView.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
 
@@ -12,6 +13,7 @@ SearchDisplay::SearchDisplay(std::shared_ptr<SearchBar> searchBar, std::shared_p
 }
 
 SearchDisplay::~SearchDisplay() {
+  releaseScrollingUnderTheBar();
   if (searchBar_->delegate() == this) searchBar_->setDelegate(barDelegate_);
   if (resultsTable_) {
     resultsTable_->setDataSource(nullptr);
@@ -43,6 +45,7 @@ void SearchDisplay::setActive(bool active, bool animated) {
   if (active == active_) return;
   if (active) {
     active_ = true;
+    holdScrollingUnderTheBar();
     searchBar_->setShowsCancelButton(true, animated);
     if (delegate_) delegate_->searchDisplayDidBeginSearch(*this);
     updateResultsTable();
@@ -53,8 +56,25 @@ void SearchDisplay::setActive(bool active, bool animated) {
   searchBar_->setText({});
   searchBar_->searchField()->resignFirstResponder(true);
   searchBar_->setShowsCancelButton(false, animated);
+  releaseScrollingUnderTheBar();
   updateResultsTable();
   if (delegate_) delegate_->searchDisplayDidEndSearch(*this);
+}
+
+void SearchDisplay::holdScrollingUnderTheBar() {
+  for (View* each = searchBar_->superview(); each != nullptr; each = each->superview()) {
+    auto* scroll = dynamic_cast<ScrollView*>(each);
+    if (scroll == nullptr) continue;
+    heldScroll_ = scroll->weak_from_this();
+    heldScrollWasEnabled_ = scroll->isScrollEnabled();
+    scroll->setScrollEnabled(false);
+    return;
+  }
+}
+
+void SearchDisplay::releaseScrollingUnderTheBar() {
+  if (auto held = heldScroll_.lock()) static_cast<ScrollView&>(*held).setScrollEnabled(heldScrollWasEnabled_);
+  heldScroll_.reset();
 }
 
 void SearchDisplay::setSearchScope(int64_t scope) {

@@ -66,6 +66,11 @@ class SearchDisplay : public SearchBarDelegate {
 
  private:
   void updateResultsTable();
+  // While a search is on, the scroll view that holds the bar (a table with the bar as its header)
+  // keeps still, so that the bar and the field that takes the typing stay where they are; it
+  // scrolls again as it did once the search ends.
+  void holdScrollingUnderTheBar();
+  void releaseScrollingUnderTheBar();
 
   std::shared_ptr<SearchBar> searchBar_;
   std::shared_ptr<View> contentsView_;
@@ -74,6 +79,8 @@ class SearchDisplay : public SearchBarDelegate {
   TableViewDataSource* resultsDataSource_ = nullptr;
   TableViewDelegate* resultsDelegate_ = nullptr;
   std::shared_ptr<TableView> resultsTable_;
+  std::weak_ptr<View> heldScroll_;
+  bool heldScrollWasEnabled_ = true;
   bool active_ = false;
 };
 

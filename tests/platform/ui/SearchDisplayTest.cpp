@@ -90,6 +90,49 @@ TEST(SearchDisplayTest, ResultsTableFollowsTheSearchText) {
   EXPECT_EQ(screen.log, (std::vector<std::string>{"begin", "reload:8", "reload:86", "search", "end"}));
 }
 
+// A table that holds the search bar as its header, as the contacts finder shows it: while a search
+// is on, a drag over the table leaves the bar, and the field that takes the typing, where they
+// are; once the search ends the same drag scrolls the table again.
+TEST(SearchDisplayTest, WhileSearchingTheTableUnderTheBarKeepsStill) {
+  auto root = std::make_shared<ui::Window>(Rect::make(0, 0, 320, 568));
+  root->makeKeyAndVisible();
+  Screen screen;
+  for (int i = 0; i < 40; ++i) screen.results.push_back("联系人 " + std::to_string(i));
+  auto table = std::make_shared<ui::TableView>(Rect::make(0, 64, 320, 504), ui::TableViewStyle::Plain);
+  table->setDataSource(&screen);
+  root->addSubview(table);
+  auto bar = std::make_shared<ui::SearchBar>(Rect::make(0, 0, 320, 44));
+  table->setTableHeaderView(bar);
+  bar->setDelegate(&screen);
+  SearchDisplay display(bar, root);
+  display.setDelegate(&screen);
+  display.setSearchResultsDataSource(&screen);
+
+  ui::TouchDriver driver(root);
+  auto dragUpHeld = [&] {
+    driver.down({160, 300});
+    for (double y = 290; y >= 100; y -= 10) driver.move({160, y});
+  };
+  driver.tap(*bar->searchField());
+  ASSERT_TRUE(display.isActive());
+  const Rect shown = bar->convertRectToView(bar->bounds(), root.get());
+  dragUpHeld();
+  EXPECT_EQ(table->contentOffset().y, 0);
+  EXPECT_EQ(bar->convertRectToView(bar->bounds(), root.get()), shown);
+  driver.up({160, 100});
+  driver.wait(1);
+  EXPECT_TRUE(bar->searchField()->isFirstResponder());
+  ui::Keyboard::shared().insertText("联");
+  EXPECT_EQ(bar->text(), "联");
+
+  driver.tap(*bar->cancelButton());
+  ASSERT_FALSE(display.isActive());
+  dragUpHeld();
+  EXPECT_GT(table->contentOffset().y, 100);
+  driver.up({160, 100});
+  driver.wait(1);
+}
+
 }  // namespace
 
 }  // namespace search_display_test
