@@ -10,7 +10,7 @@
 
 #include "app/screen/BaseViewController.h"
 #include "base/Json.h"
-#include "accounts/FindPageSetHobbyView.h"
+#include "discover/FindPageSetHobbyView.h"
 
 class FindPageSetHobbyViewController : public BaseViewController, public FindPageSetHobbyViewDelegate {
  public:

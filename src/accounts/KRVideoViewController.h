@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "web/BaseRssChannelViewController.h"
+#include "accounts/base/BaseRssChannelViewController.h"
 
 namespace ui {
 class Font;

@@ -11,7 +11,7 @@
 #include "accounts/RssPageBridge.h"
 #include "ui/WebView.h"
 #include "ui/WebViewProgress.h"
-#include "web/BaseRssChannelViewController.h"
+#include "accounts/base/BaseRssChannelViewController.h"
 
 namespace ui {
 class GestureRecognizer;

@@ -11,7 +11,7 @@
 #include "base/Timer.h"
 #include "chat/bubbles/RSSChatCell.h"
 #include "media/UIImageViewNetImage.h"
-#include "widgets/UILabelPBEmojiLabel.h"
+#include "messages/views/UILabelPBEmojiLabel.h"
 #include "net/ImageService.h"
 #include "store/DataStoreManager.h"
 #include "ui/Button.h"

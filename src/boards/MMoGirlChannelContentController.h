@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "boards/ZVMoGirlView.h"
-#include "web/BaseChannelContentController.h"
+#include "channels/base/BaseChannelContentController.h"
 
 class MMoGirlChannelContentController : public BaseChannelContentController, public NewMoGirlViewDelegate {
  public:

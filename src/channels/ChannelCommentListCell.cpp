@@ -3,7 +3,7 @@
 #include "app/DateTimeManager.h"
 #include "app/GameCommon.h"
 #include "media/UIButtonNetImage.h"
-#include "widgets/UILabelPBEmojiLabel.h"
+#include "messages/views/UILabelPBEmojiLabel.h"
 #include "net/ImageService.h"
 #include "ui/Button.h"
 #include "ui/Color.h"

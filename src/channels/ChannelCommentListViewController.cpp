@@ -7,7 +7,7 @@
 #include "base/NumberText.h"
 #include "base/Queue.h"
 #include "base/UserDefaults.h"
-#include "widgets/UILabelPBEmojiLabel.h"
+#include "messages/views/UILabelPBEmojiLabel.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "store/DataStoreManager.h"

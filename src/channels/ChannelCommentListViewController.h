@@ -14,7 +14,7 @@
 #include "channels/ChannelCommentListCell.h"
 #include "ui/GrowingTextView.h"
 #include "ui/TableView.h"
-#include "widgets/EmojiView.h"
+#include "messages/views/EmojiView.h"
 
 namespace ui {
 class Button;

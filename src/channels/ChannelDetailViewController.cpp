@@ -35,7 +35,7 @@
 #include "ui/ProgressHUD.h"
 #include "ui/Screen.h"
 #include "ui/TextLayout.h"
-#include "web/BaseChannelContentController.h"
+#include "channels/base/BaseChannelContentController.h"
 #include "web/H5PublicViewController.h"
 #include "web/OtherWebViewController.h"
 

@@ -18,7 +18,7 @@
 #include "channels/ChannelDetailTableViewCell.h"
 #include "ui/ActionSheet.h"
 #include "ui/TableView.h"
-#include "widgets/ChannelContentBottomView.h"
+#include "channels/views/ChannelContentBottomView.h"
 
 namespace ui {
 class Button;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/GameCommon.h"
-#include "widgets/UILabelPBEmojiLabel.h"
+#include "messages/views/UILabelPBEmojiLabel.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/Label.h"

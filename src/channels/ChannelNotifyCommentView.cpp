@@ -7,7 +7,7 @@
 #include "app/GameCommon.h"
 #include "base/Log.h"
 #include "channels/ChannelNotifyCommentCell.h"
-#include "widgets/UILabelPBEmojiLabel.h"
+#include "messages/views/UILabelPBEmojiLabel.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/LinkTextLabel.h"

@@ -1,7 +1,7 @@
 #include "channels/ChannelNotifyVoteCell.h"
 
 #include "app/GameCommon.h"
-#include "widgets/UILabelPBEmojiLabel.h"
+#include "messages/views/UILabelPBEmojiLabel.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/Image.h"

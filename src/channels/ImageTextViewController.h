@@ -11,7 +11,7 @@
 #include "base/Json.h"
 #include "ui/CollectionView.h"
 #include "ui/CollectionViewFlowLayout.h"
-#include "web/BaseChannelContentController.h"
+#include "channels/base/BaseChannelContentController.h"
 
 class ImageTextViewController : public BaseChannelContentController,
                                 public ui::CollectionViewDataSource,

@@ -17,7 +17,7 @@
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
 #include "ui/Screen.h"
-#include "widgets/ZVForteStategyCell.h"
+#include "characters/views/ZVForteStategyCell.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "app/PageCursor.h"
 #include "base/Json.h"
 #include "ui/TableView.h"
-#include "web/BaseChannelContentController.h"
+#include "channels/base/BaseChannelContentController.h"
 
 class ZVForteStategyCell;
 

@@ -9,7 +9,7 @@
 #include "base/Json.h"
 #include "channels/BannerCell.h"
 #include "ui/TableView.h"
-#include "web/BaseChannelContentController.h"
+#include "channels/base/BaseChannelContentController.h"
 
 namespace ui {
 class Label;

@@ -1,4 +1,4 @@
-#include "accounts/FindPageSetHobbyView.h"
+#include "discover/FindPageSetHobbyView.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 #include "app/screen/BaseView.h"
 #include "base/Json.h"
 #include "ui/CollectionViewFlowLayout.h"
-#include "widgets/FindPageHobbyCollectionCell.h"
+#include "discover/views/FindPageHobbyCollectionCell.h"
 
 namespace ui {
 class Button;

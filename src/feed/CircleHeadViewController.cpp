@@ -9,7 +9,7 @@
 #include "base/UserDefaults.h"
 #include "feed/CircleWithMeViewController.h"
 #include "feed/MyCircleViewController.h"
-#include "web/SendNewsViewController.h"
+#include "feed/compose/SendNewsViewController.h"
 #include "feed/cells/FriendsCircleCell.h"
 #include "feed/interactions/FeedShareCard.h"
 #include "feed/interactions/PostShareSteps.h"

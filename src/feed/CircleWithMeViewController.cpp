@@ -8,7 +8,7 @@
 #include "feed/OnceDynamicViewController.h"
 #include "app/MImageCache.h"
 #include "media/UIImageViewNetImage.h"
-#include "widgets/UILabelPBEmojiLabel.h"
+#include "messages/views/UILabelPBEmojiLabel.h"
 #include "net/ImageService.h"
 #include "net/RequestForResultManager.h"
 #include "ui/Color.h"

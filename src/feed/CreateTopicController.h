@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "web/SendNewsViewController.h"
+#include "feed/compose/SendNewsViewController.h"
 
 class CreateTopicController : public SendNewsViewController {
  public:

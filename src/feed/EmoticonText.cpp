@@ -3,7 +3,7 @@
 #include "base/Regex.h"
 #include "messages/emoji/WBStatusHelper.h"
 #include "feed/records/BaseLayout.h"
-#include "widgets/UILabelPBEmojiLabel.h"
+#include "messages/views/UILabelPBEmojiLabel.h"
 #include "ui/Label.h"
 #include "ui/TextAttachment.h"
 

@@ -15,7 +15,7 @@
 #include "ui/ProgressHUD.h"
 #include "ui/Screen.h"
 #include "widgets/FriendlyLoadingView.h"
-#include "widgets/activeBaseCell.h"
+#include "profile/views/activeBaseCell.h"
 
 namespace {
 

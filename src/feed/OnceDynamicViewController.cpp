@@ -21,7 +21,7 @@
 #include "media/PictureBrowser.h"
 #include "media/UIImageViewNetImage.h"
 #include "media/VideoPlayerController.h"
-#include "widgets/UILabelPBEmojiLabel.h"
+#include "messages/views/UILabelPBEmojiLabel.h"
 #include "net/AppServer.h"
 #include "net/ImageService.h"
 #include "net/RequestCode.h"

@@ -9,7 +9,7 @@
 #include "base/UserDefaults.h"
 #include "feed/OnceDynamicViewController.h"
 #include "media/UIImageViewNetImage.h"
-#include "widgets/UILabelPBEmojiLabel.h"
+#include "messages/views/UILabelPBEmojiLabel.h"
 #include "net/ImageService.h"
 #include "net/RequestForResultManager.h"
 #include "sdk/Analytics.h"

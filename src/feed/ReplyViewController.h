@@ -14,7 +14,7 @@
 #include "feed/cells/ReplyCell.h"
 #include "ui/GrowingTextView.h"
 #include "ui/TableView.h"
-#include "widgets/EmojiView.h"
+#include "messages/views/EmojiView.h"
 
 namespace base {
 struct Notification;

@@ -32,7 +32,7 @@
 #include "ui/Screen.h"
 #include "ui/TextLayout.h"
 #include "widgets/ImgCollCell.h"
-#include "widgets/UserRegistTimeCell.h"
+#include "profile/views/UserRegistTimeCell.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "widgets/UserLeveTopView.h"
+#include "profile/views/UserLeveTopView.h"
 
 class GroupLevelTopView : public UserLeveTopView {
  public:

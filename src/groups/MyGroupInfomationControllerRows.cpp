@@ -14,7 +14,7 @@
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/TextLayout.h"
-#include "widgets/UserRegistTimeCell.h"
+#include "profile/views/UserRegistTimeCell.h"
 
 namespace {
 

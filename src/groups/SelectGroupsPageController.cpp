@@ -13,7 +13,7 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
-#include "widgets/NewFindPageCell.h"
+#include "discover/views/NewFindPageCell.h"
 
 namespace {
 

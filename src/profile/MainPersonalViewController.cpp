@@ -7,7 +7,7 @@
 #include "app/TempData.h"
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
-#include "widgets/FriendCircleCell.h"
+#include "feed/views/FriendCircleCell.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "profile/UserLeveController.h"

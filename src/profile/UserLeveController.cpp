@@ -16,7 +16,7 @@
 #include "ui/ProgressHUD.h"
 #include "ui/Screen.h"
 #include "widgets/ProgressBarView.h"
-#include "widgets/UserLeveTopView.h"
+#include "profile/views/UserLeveTopView.h"
 #include "widgets/ZVButton.h"
 
 namespace {

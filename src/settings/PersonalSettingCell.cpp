@@ -1,6 +1,6 @@
 #include "settings/PersonalSettingCell.h"
 
-#include "widgets/LogOutCell.h"
+#include "settings/views/LogOutCell.h"
 #include "widgets/ZVButton.h"
 
 PersonalSettingCell::PersonalSettingCell(ui::TableViewCellStyle style, std::string reuseIdentifier)

@@ -18,7 +18,7 @@
 #include "settings/ImageSettingCell.h"
 #include "settings/MessageInformationViewController.h"
 #include "settings/ShowTextViewController.h"
-#include "widgets/SystemSettingCell.h"
+#include "settings/views/SystemSettingCell.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Color.h"

@@ -11,7 +11,7 @@
 #include "base/Json.h"
 #include "ui/CollectionView.h"
 #include "ui/TextView.h"
-#include "widgets/TagCell.h"
+#include "profile/views/TagCell.h"
 
 namespace ui {
 class CollectionViewFlowLayout;

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "widgets/ATeamCarView.h"
+#include "teams/views/ATeamCarView.h"
 
 namespace ui {
 class Button;

@@ -12,7 +12,7 @@
 #include "ui/TableViewCell.h"
 #include "widgets/FriendlyLoadingView.h"
 #include "widgets/MySearchBar.h"
-#include "widgets/NewPersonalTableViewCell.h"
+#include "profile/views/NewPersonalTableViewCell.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "app/screen/BaseViewController.h"
 #include "base/Json.h"
 #include "ui/TableView.h"
-#include "widgets/SearchResultView.h"
+#include "discover/views/SearchResultView.h"
 
 namespace ui {
 class Button;

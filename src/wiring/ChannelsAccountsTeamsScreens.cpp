@@ -9,7 +9,7 @@
 #include "channels/ChannelCommentListViewController.h"
 #include "channels/ChannelInfoController.h"
 #include "teams/create/ATeamCreateTeamController.h"
-#include "web/BaseRssChannelViewController.h"
+#include "accounts/base/BaseRssChannelViewController.h"
 #include "wiring/ScreenConfig.h"
 
 void ChannelsAccountsTeamsScreens::registerAll() {

@@ -6,7 +6,7 @@
 #include "app/ScreenRegistry.h"
 #include "discover/GuildMembersViewController.h"
 #include "discover/PeopleArePlayingController.h"
-#include "web/SendNewsViewController.h"
+#include "feed/compose/SendNewsViewController.h"
 #include "app/MImageCache.h"
 #include "messages/NoticeAssistantController.h"
 #include "wiring/ScreenConfig.h"

@@ -12,7 +12,7 @@
 #include "ui/ProgressHUD.h"
 #include "ui/TableView.h"
 #include "ui/TouchDriver.h"
-#include "widgets/FindPageHobbyCollectionCell.h"
+#include "discover/views/FindPageHobbyCollectionCell.h"
 
 namespace accounts_fixture::choice_and_ranking_test {
 

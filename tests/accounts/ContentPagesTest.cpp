@@ -19,7 +19,7 @@
 #include "ui/ScriptedWebView.h"
 #include "ui/ScrollView.h"
 #include "ui/TouchDriver.h"
-#include "web/BaseRssChannelViewController.h"
+#include "accounts/base/BaseRssChannelViewController.h"
 #include "widgets/ShareMenuController.h"
 #include "widgets/ImageTextButton.h"
 

@@ -23,7 +23,7 @@
 #include "ui/TouchDriver.h"
 #include "ui/UiTestDriver.h"
 #include "ui/Window.h"
-#include "widgets/SelectCharacterMenu.h"
+#include "characters/views/SelectCharacterMenu.h"
 
 namespace base_scroller_controller_test {
 

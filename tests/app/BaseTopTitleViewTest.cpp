@@ -14,7 +14,7 @@
 #include "ui/Screen.h"
 #include "ui/TouchDriver.h"
 #include "ui/Window.h"
-#include "widgets/CharacterTopView.h"
+#include "characters/views/CharacterTopView.h"
 
 namespace base_top_title_view_test {
 

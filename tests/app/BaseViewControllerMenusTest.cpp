@@ -26,9 +26,9 @@
 #include "ui/UiTestDriver.h"
 #include "ui/Window.h"
 #include "widgets/ShareMenuController.h"
-#include "widgets/ExperienceVIew.h"
-#include "widgets/SelectCharacterMenu.h"
-#include "widgets/SelectCharacterTableCell.h"
+#include "profile/views/ExperienceVIew.h"
+#include "characters/views/SelectCharacterMenu.h"
+#include "characters/views/SelectCharacterTableCell.h"
 
 namespace base_view_controller_menus_test {
 

@@ -29,7 +29,7 @@
 #include "serving/ServingStore.h"
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
-#include "widgets/ChannelContentBottomView.h"
+#include "channels/views/ChannelContentBottomView.h"
 #include "widgets/ImageTextButton.h"
 #include "ui/AttributedString.h"
 #include "ui/ImageView.h"

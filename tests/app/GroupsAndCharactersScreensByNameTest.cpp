@@ -14,7 +14,7 @@
 #include "chat/screen/KKChatController.h"
 #include "discover/GuildMembersViewController.h"
 #include "discover/PeopleArePlayingController.h"
-#include "web/SendNewsViewController.h"
+#include "feed/compose/SendNewsViewController.h"
 #include "app/MImageCache.h"
 #include "messages/NoticeAssistantController.h"
 #include "settings/ReportViewController.h"

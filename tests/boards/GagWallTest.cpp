@@ -23,9 +23,9 @@
 #include "ui/Pasteboard.h"
 #include "ui/Screen.h"
 #include "ui/TextLayout.h"
-#include "widgets/ChannelContentBottomView.h"
-#include "widgets/CommentCell.h"
-#include "widgets/UserZanView.h"
+#include "channels/views/ChannelContentBottomView.h"
+#include "feed/views/CommentCell.h"
+#include "feed/views/UserZanView.h"
 
 namespace boards_fixture::gag_wall_test {
 

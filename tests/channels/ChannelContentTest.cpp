@@ -6,7 +6,7 @@
 #include "channels/ChannelContentControllFactory.h"
 #include "channels/ChannelInfoController.h"
 #include "channels/ChannelListCell.h"
-#include "widgets/ZVChannelTableViewCell.h"
+#include "channels/views/ZVChannelTableViewCell.h"
 #include "channels/ZVForteStrategyController.h"
 #include "ui/AttributedString.h"
 #include "ui/Button.h"
@@ -14,7 +14,7 @@
 #include "ui/Label.h"
 #include "ui/Screen.h"
 #include "ui/TouchDriver.h"
-#include "web/BaseChannelContentController.h"
+#include "channels/base/BaseChannelContentController.h"
 #include "widgets/ImageTextButton.h"
 
 namespace channels_fixture::channel_content_test {

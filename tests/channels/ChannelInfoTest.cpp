@@ -21,7 +21,7 @@
 #include "ui/TouchDriver.h"
 #include "widgets/ToastLabel.h"
 #include "widgets/ZVButton.h"
-#include "widgets/ZVForteStategyCell.h"
+#include "characters/views/ZVForteStategyCell.h"
 
 namespace channels_fixture::channel_info_test {
 

@@ -23,7 +23,7 @@
 #include "ui/Label.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TableView.h"
-#include "web/BaseRssChannelViewController.h"
+#include "accounts/base/BaseRssChannelViewController.h"
 #include "widgets/XLScrollViewer.h"
 
 namespace channels_fixture::channel_notices_test {

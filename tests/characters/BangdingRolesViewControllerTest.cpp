@@ -5,7 +5,7 @@
 #include "characters/BindingFixture.h"
 #include "characters/binding/AuthViewController.h"
 #include "characters/binding/BangdingRolesViewController.h"
-#include "web/RealmsSelectViewController.h"
+#include "characters/form/RealmsSelectViewController.h"
 #include "app/NSelectGameView.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"

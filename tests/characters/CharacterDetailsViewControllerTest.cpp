@@ -10,7 +10,7 @@
 #include "characters/CharaDaCell.h"
 #include "characters/CharacterDetailsViewController.h"
 #include "characters/records/RankingViewController.h"
-#include "web/SendNewsViewController.h"
+#include "feed/compose/SendNewsViewController.h"
 #include "ui/ActionSheet.h"
 #include "ui/ImageView.h"
 #include "ui/ProgressHUD.h"

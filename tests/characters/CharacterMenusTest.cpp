@@ -22,11 +22,11 @@
 #include "ui/NavigationController.h"
 #include "ui/UiTestDriver.h"
 #include "ui/Window.h"
-#include "widgets/CharacterCell.h"
-#include "widgets/CharacterTopView.h"
-#include "widgets/CharacterView.h"
-#include "widgets/SelectCharacterMenu.h"
-#include "widgets/SelectCharacterTableCell.h"
+#include "characters/views/CharacterCell.h"
+#include "characters/views/CharacterTopView.h"
+#include "characters/views/CharacterView.h"
+#include "characters/views/SelectCharacterMenu.h"
+#include "characters/views/SelectCharacterTableCell.h"
 
 namespace character_menus_test {
 

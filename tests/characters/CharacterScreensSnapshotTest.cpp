@@ -7,8 +7,8 @@
 #include "characters/binding/BangdingRolesViewController.h"
 #include "render/Snapshot.h"
 #include "ui/Layer.h"
-#include "widgets/CharacterView.h"
-#include "widgets/SelectCharacterMenu.h"
+#include "characters/views/CharacterView.h"
+#include "characters/views/SelectCharacterMenu.h"
 
 namespace character_screens_snapshot_test {
 

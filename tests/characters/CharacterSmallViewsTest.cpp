@@ -4,7 +4,7 @@
 #include "characters/BindingFixture.h"
 #include "characters/CharacterHelperController.h"
 #include "characters/GuildCell.h"
-#include "widgets/MyCharacterCell.h"
+#include "characters/views/MyCharacterCell.h"
 #include "characters/ZVCharacterHelpCell.h"
 #include "characters/ZVView.h"
 #include "ui/ImageView.h"

@@ -8,7 +8,7 @@
 #include "characters/binding/BinRoleViewController.h"
 #include "characters/records/RankingCell.h"
 #include "characters/records/RankingViewController.h"
-#include "web/SendNewsViewController.h"
+#include "feed/compose/SendNewsViewController.h"
 #include "ui/ActionSheet.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Font.h"

@@ -2,7 +2,7 @@
 // a failure and its reload, the sections, the search and the choice handed back.
 
 #include "characters/BindingFixture.h"
-#include "web/RealmsSelectViewController.h"
+#include "characters/form/RealmsSelectViewController.h"
 #include "ui/SearchBar.h"
 #include "widgets/FriendlyLoadingView.h"
 #include "widgets/MySearchBar.h"

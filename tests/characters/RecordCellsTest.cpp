@@ -19,10 +19,10 @@
 #include "ui/TextLayout.h"
 #include "ui/Font.h"
 #include "ui/TouchDriver.h"
-#include "widgets/RecordCell2.h"
-#include "widgets/RecordFootCell.h"
-#include "widgets/RecordHeadCell.h"
-#include "widgets/RecordInfoCell2.h"
+#include "characters/views/RecordCell2.h"
+#include "characters/views/RecordFootCell.h"
+#include "characters/views/RecordHeadCell.h"
+#include "characters/views/RecordInfoCell2.h"
 
 namespace record_cells_test {
 

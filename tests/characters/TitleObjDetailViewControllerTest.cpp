@@ -8,7 +8,7 @@
 #include "characters/BindingFixture.h"
 #include "characters/TitleObjDetailViewController.h"
 #include "characters/TitleObjUpView.h"
-#include "web/SendNewsViewController.h"
+#include "feed/compose/SendNewsViewController.h"
 #include "ui/ActionSheet.h"
 #include "ui/Application.h"
 #include "ui/PageControl.h"

@@ -12,7 +12,7 @@
 #include "ui/Label.h"
 #include "ui/Screen.h"
 #include "ui/TextLayout.h"
-#include "widgets/ZVForteStategyCell.h"
+#include "characters/views/ZVForteStategyCell.h"
 
 namespace zv_forte_stategy_cell_test {
 

@@ -18,9 +18,9 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
-#include "accounts/FindPageSetHobbyView.h"
+#include "discover/FindPageSetHobbyView.h"
 #include "widgets/ImgCollCell.h"
-#include "widgets/NewFindPageCell.h"
+#include "discover/views/NewFindPageCell.h"
 
 namespace discover_fixture::add_friends_test {
 

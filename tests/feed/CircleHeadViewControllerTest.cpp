@@ -23,7 +23,7 @@
 #include "feed/AboutMeView.h"
 #include "feed/CircleHeadViewController.h"
 #include "feed/FeedFixture.h"
-#include "widgets/FriendCircleCell.h"
+#include "feed/views/FriendCircleCell.h"
 #include "feed/circle/FriendCircleTopView.h"
 #include "profile/MainPersonalViewController.h"
 #include "support/FakeUploadHost.h"

@@ -19,11 +19,11 @@
 #include "ui/ImageView.h"
 #include "ui/Screen.h"
 #include "ui/TextAttachment.h"
-#include "widgets/CommentCell.h"
-#include "widgets/FriendCircleCell.h"
+#include "feed/views/CommentCell.h"
+#include "feed/views/FriendCircleCell.h"
 #include "widgets/ImgCollCell.h"
-#include "widgets/PictureCollectionView.h"
-#include "widgets/UserZanView.h"
+#include "feed/views/PictureCollectionView.h"
+#include "feed/views/UserZanView.h"
 
 namespace feed_cells_test {
 

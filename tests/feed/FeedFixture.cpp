@@ -3,7 +3,7 @@
 #include "feed/cells/CircleHeadCell.h"
 #include "ui/Button.h"
 #include "ui/TableView.h"
-#include "widgets/PictureCollectionView.h"
+#include "feed/views/PictureCollectionView.h"
 
 FeedTest::PostRoom FeedTest::roomOfPost(ui::TableView& table, int64_t row) {
   const auto path = ui::IndexPath::forRow(row, 0);

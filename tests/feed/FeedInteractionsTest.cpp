@@ -36,7 +36,7 @@
 #include "web/SelectUserController.h"
 #include "web/ShareDynamicView.h"
 #include "widgets/ShareMenuController.h"
-#include "widgets/CommentCell.h"
+#include "feed/views/CommentCell.h"
 
 namespace feed_interactions_test {
 

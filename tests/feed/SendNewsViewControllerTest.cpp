@@ -12,7 +12,7 @@
 #include "app/GameCommon.h"
 #include "feed/CreateTopicController.h"
 #include "feed/FeedFixture.h"
-#include "web/SendNewsViewController.h"
+#include "feed/compose/SendNewsViewController.h"
 #include "io/Reachability.h"
 #include "support/FakeUploadHost.h"
 #include "ui/AlertView.h"

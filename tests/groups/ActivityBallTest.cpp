@@ -13,7 +13,7 @@
 #include "support/TestEnvironment.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
-#include "widgets/BgallView.h"
+#include "groups/views/BgallView.h"
 #include "widgets/CCProgressView.h"
 
 namespace activity_ball_test {

@@ -23,7 +23,7 @@
 #include "io/Reachability.h"
 #include "net/FansAndZanCountManager.h"
 #include "ui/TableView.h"
-#include "widgets/NewFindPageCell.h"
+#include "discover/views/NewFindPageCell.h"
 #include "widgets/XLScrollViewer.h"
 
 namespace group_pages::groups_page_test {

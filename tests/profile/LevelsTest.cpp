@@ -13,7 +13,7 @@
 #include "store/DataStoreManager.h"
 #include "ui/Label.h"
 #include "widgets/ProgressBarView.h"
-#include "widgets/UserLeveTopView.h"
+#include "profile/views/UserLeveTopView.h"
 #include "widgets/ZVButton.h"
 
 namespace levels_test {

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "base/NumberText.h"
-#include "widgets/touxianTableViewCell.h"
+#include "characters/views/touxianTableViewCell.h"
 #include "profile/MainPersonalViewController.h"
 #include "profile/editor/SimpleMyProfileController.h"
 #include "profile/page/NewUserInfoController.h"

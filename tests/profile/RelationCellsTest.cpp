@@ -17,7 +17,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
-#include "widgets/activeBaseCell.h"
+#include "profile/views/activeBaseCell.h"
 
 namespace relation_cells_test {
 

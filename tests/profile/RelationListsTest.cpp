@@ -35,8 +35,8 @@
 #include "ui/TouchDriver.h"
 #include "widgets/FriendlyLoadingView.h"
 #include "widgets/MySearchBar.h"
-#include "widgets/NewPersonalTableViewCell.h"
-#include "widgets/SearchResultView.h"
+#include "profile/views/NewPersonalTableViewCell.h"
+#include "discover/views/SearchResultView.h"
 
 namespace relation_lists_test {
 

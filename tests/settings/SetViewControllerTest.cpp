@@ -19,7 +19,7 @@
 #include "settings/MessageInformationViewController.h"
 #include "settings/SetViewController.h"
 #include "settings/ShowTextViewController.h"
-#include "widgets/SystemSettingCell.h"
+#include "settings/views/SystemSettingCell.h"
 #include "support/LoopbackHttpServer.h"
 #include "ui/AlertView.h"
 #include "ui/Image.h"

@@ -14,7 +14,7 @@
 #include "ui/TextView.h"
 #include "ui/UiTestDriver.h"
 #include "ui/Window.h"
-#include "widgets/TagCell.h"
+#include "profile/views/TagCell.h"
 
 namespace teams_fixture::edit_info_view_controller_test {
 

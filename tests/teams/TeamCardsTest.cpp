@@ -11,7 +11,7 @@
 #include "app/NSStringStringFrame.h"
 #include "base/Json.h"
 #include "base/RunLoop.h"
-#include "widgets/ATeamCarView.h"
+#include "teams/views/ATeamCarView.h"
 #include "teams/TeamInviteView.h"
 #include "teams/TeamTagCell.h"
 #include "ui/Button.h"
@@ -21,7 +21,7 @@
 #include "ui/Label.h"
 #include "ui/UiTestDriver.h"
 #include "ui/Window.h"
-#include "widgets/GroupTeamInviteView.h"
+#include "teams/views/GroupTeamInviteView.h"
 
 namespace team_cards_test {
 

@@ -16,7 +16,7 @@
 #include "ui/Label.h"
 #include "ui/TextLayout.h"
 #include "ui/Font.h"
-#include "widgets/TagCell.h"
+#include "profile/views/TagCell.h"
 
 namespace teams_fixture::team_info_rows_test {
 

@@ -26,7 +26,7 @@
 #include "web/SelectUserController.h"
 #include "widgets/FriendlyLoadingView.h"
 #include "widgets/MySearchBar.h"
-#include "widgets/NewPersonalTableViewCell.h"
+#include "profile/views/NewPersonalTableViewCell.h"
 #include "widgets/ToastLabel.h"
 
 namespace friend_share_screens_test {

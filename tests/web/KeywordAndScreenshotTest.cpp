@@ -12,7 +12,7 @@
 #include "base/PercentEscape.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
-#include "web/SendNewsViewController.h"
+#include "feed/compose/SendNewsViewController.h"
 #include "characters/records/ZVScreenshotViewController.h"
 #include "sdk/QQ.h"
 #include "sdk/Weibo.h"

@@ -1,4 +1,4 @@
-#include "web/BaseRssChannelViewController.h"
+#include "accounts/base/BaseRssChannelViewController.h"
 
 #include "app/GameCommon.h"
 #include "app/ScreenRegistry.h"

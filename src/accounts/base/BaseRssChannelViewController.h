@@ -15,7 +15,7 @@
 #include "ui/ScrollView.h"
 #include "web/SelectUserController.h"
 #include "web/ShareDynamicView.h"
-#include "widgets/ChannelContentBottomView.h"
+#include "channels/views/ChannelContentBottomView.h"
 
 class BaseRssChannelViewController : public BaseViewController,
                                      public ChannelContentBottomViewDelegate,

@@ -9,7 +9,7 @@
 #include "ui/PageControl.h"
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
-#include "widgets/CharacterTopView.h"
+#include "characters/views/CharacterTopView.h"
 
 namespace {
 

@@ -48,10 +48,10 @@
 #include "ui/Touch.h"
 #include "ui/WebView.h"
 #include "ui/Window.h"
-#include "widgets/CharacterView.h"
-#include "widgets/ExperienceVIew.h"
+#include "characters/views/CharacterView.h"
+#include "profile/views/ExperienceVIew.h"
 #include "widgets/FriendlyLoadingView.h"
-#include "widgets/SelectCharacterMenu.h"
+#include "characters/views/SelectCharacterMenu.h"
 #include "widgets/ToastLabel.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "ui/LongPressGestureRecognizer.h"
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
-#include "widgets/CommentCell.h"
-#include "widgets/UserZanView.h"
+#include "feed/views/CommentCell.h"
+#include "feed/views/UserZanView.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "boards/gagwall/ZanMenuView.h"
 #include "feed/cells/CommentTableView.h"
 #include "ui/TableViewCell.h"
-#include "widgets/PictureCollectionView.h"
+#include "feed/views/PictureCollectionView.h"
 
 namespace ui {
 class Button;

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "boards/gagwall/ZVGagwallView.h"
-#include "web/BaseChannelContentController.h"
+#include "channels/base/BaseChannelContentController.h"
 
 class ZVGagWallController : public BaseChannelContentController,
                             public MGagwallViewDelegate,

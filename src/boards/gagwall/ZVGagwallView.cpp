@@ -10,7 +10,7 @@
 #include "base/Text.h"
 #include "base/UserDefaults.h"
 #include "boards/gagwall/GagWallCell.h"
-#include "widgets/UILabelPBEmojiLabel.h"
+#include "messages/views/UILabelPBEmojiLabel.h"
 #include "net/AppServer.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
@@ -34,7 +34,7 @@
 #include "ui/TextMeasurer.h"
 #include "ui/Touch.h"
 #include "ui/Window.h"
-#include "widgets/CommentCell.h"
+#include "feed/views/CommentCell.h"
 #include "widgets/FriendlyLoadingView.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "ui/KeyboardObserver.h"
 #include "ui/MenuController.h"
 #include "ui/TableView.h"
-#include "widgets/EmojiView.h"
+#include "messages/views/EmojiView.h"
 
 namespace ui {
 class Button;

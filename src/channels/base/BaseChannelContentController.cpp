@@ -1,4 +1,4 @@
-#include "web/BaseChannelContentController.h"
+#include "channels/base/BaseChannelContentController.h"
 
 #include "app/GameCommon.h"
 #include "app/ScreenRegistry.h"

@@ -11,7 +11,7 @@
 
 #include "app/screen/BaseViewController.h"
 #include "base/Json.h"
-#include "widgets/ChannelContentBottomView.h"
+#include "channels/views/ChannelContentBottomView.h"
 
 class BaseChannelContentController : public BaseViewController,
                                      public ChannelContentBottomViewDelegate {

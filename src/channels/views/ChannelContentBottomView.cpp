@@ -1,4 +1,4 @@
-#include "widgets/ChannelContentBottomView.h"
+#include "channels/views/ChannelContentBottomView.h"
 
 #include "app/GameCommon.h"
 #include "ui/Control.h"

@@ -1,4 +1,4 @@
-#include "widgets/ZVChannelTableViewCell.h"
+#include "channels/views/ZVChannelTableViewCell.h"
 
 #include "ui/Color.h"
 #include "ui/Font.h"

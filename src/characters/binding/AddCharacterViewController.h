@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "web/CharacterBindFormController.h"
+#include "characters/form/CharacterBindFormController.h"
 
 namespace ui {
 class ImageView;

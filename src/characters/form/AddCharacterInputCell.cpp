@@ -1,4 +1,4 @@
-#include "widgets/AddCharacterInputCell.h"
+#include "characters/form/AddCharacterInputCell.h"
 
 #include "ui/Color.h"
 #include "ui/Font.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "widgets/BaseAddChatcterCell.h"
+#include "characters/form/BaseAddChatcterCell.h"
 
 namespace ui {
 class TextField;

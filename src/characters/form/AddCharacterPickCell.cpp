@@ -1,1 +1,1 @@
-#include "widgets/AddCharacterPickCell.h"
+#include "characters/form/AddCharacterPickCell.h"

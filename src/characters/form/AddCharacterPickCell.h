@@ -1,7 +1,7 @@
 #pragma once
 // The game row of the character bind form: the same views as a list row, the game's icon.
 
-#include "widgets/BaseAddChatcterCell.h"
+#include "characters/form/BaseAddChatcterCell.h"
 
 class AddCharacterPickCell : public BaseAddChatcterCell {
  public:

@@ -1,4 +1,4 @@
-#include "widgets/BaseAddChatcterCell.h"
+#include "characters/form/BaseAddChatcterCell.h"
 
 #include "ui/Button.h"
 #include "ui/Color.h"

@@ -1,4 +1,4 @@
-#include "web/CharacterBindFormController.h"
+#include "characters/form/CharacterBindFormController.h"
 
 #include <cstdlib>
 
@@ -6,9 +6,9 @@
 #include "app/GameListManager.h"
 #include "app/NSelectGameView.h"
 #include "app/ScreenRegistry.h"
-#include "widgets/AddCharacterInputCell.h"
-#include "widgets/AddCharacterPickCell.h"
-#include "widgets/GameZoneView.h"
+#include "characters/form/AddCharacterInputCell.h"
+#include "characters/form/AddCharacterPickCell.h"
+#include "characters/form/GameZoneView.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "net/NetManager.h"

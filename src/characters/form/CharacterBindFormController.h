@@ -15,7 +15,7 @@
 #include "web/GameIntroduceController.h"
 #include "app/GameItemView.h"
 #include "base/Json.h"
-#include "web/RealmsSelectViewController.h"
+#include "characters/form/RealmsSelectViewController.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
 

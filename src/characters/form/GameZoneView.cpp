@@ -1,4 +1,4 @@
-#include "widgets/GameZoneView.h"
+#include "characters/form/GameZoneView.h"
 
 #include "app/GameCommon.h"
 #include "app/GameItemView.h"

@@ -1,4 +1,4 @@
-#include "web/RealmsSelectViewController.h"
+#include "characters/form/RealmsSelectViewController.h"
 
 #include <algorithm>
 

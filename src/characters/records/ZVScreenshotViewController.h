@@ -10,7 +10,7 @@
 
 #include "base/Json.h"
 #include "net/CloudUploadDelegate.h"
-#include "web/BaseRssChannelViewController.h"
+#include "accounts/base/BaseRssChannelViewController.h"
 #include "web/SelectUserController.h"
 #include "web/ShareDynamicView.h"
 

@@ -1,4 +1,4 @@
-#include "widgets/CharacterCell.h"
+#include "characters/views/CharacterCell.h"
 
 #include "ui/Color.h"
 #include "ui/Font.h"

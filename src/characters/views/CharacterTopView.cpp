@@ -1,4 +1,4 @@
-#include "widgets/CharacterTopView.h"
+#include "characters/views/CharacterTopView.h"
 
 #include "app/GameCommon.h"
 #include "media/UIImageViewNetImage.h"

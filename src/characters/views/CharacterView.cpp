@@ -1,4 +1,4 @@
-#include "widgets/CharacterView.h"
+#include "characters/views/CharacterView.h"
 
 #include "app/GameCommon.h"
 #include "app/GameListManager.h"
@@ -13,7 +13,7 @@
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/Touch.h"
-#include "widgets/CharacterCell.h"
+#include "characters/views/CharacterCell.h"
 
 #include <cstdlib>
 

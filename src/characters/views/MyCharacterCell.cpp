@@ -1,4 +1,4 @@
-#include "widgets/MyCharacterCell.h"
+#include "characters/views/MyCharacterCell.h"
 
 #include "ui/Color.h"
 #include "ui/Font.h"

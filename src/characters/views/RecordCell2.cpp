@@ -1,4 +1,4 @@
-#include "widgets/RecordCell2.h"
+#include "characters/views/RecordCell2.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@
 #include "ui/Label.h"
 #include "ui/Screen.h"
 #include "ui/TextLayout.h"
-#include "widgets/RecordInfoCell2.h"
+#include "characters/views/RecordInfoCell2.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "base/Json.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
-#include "widgets/RecordInfoCell.h"
+#include "characters/views/RecordInfoCell.h"
 
 namespace ui {
 class ImageView;

@@ -1,4 +1,4 @@
-#include "widgets/RecordFootCell.h"
+#include "characters/views/RecordFootCell.h"
 
 #include "app/GameCommon.h"
 #include "ui/Button.h"

@@ -1,4 +1,4 @@
-#include "widgets/RecordHeadCell.h"
+#include "characters/views/RecordHeadCell.h"
 
 #include "app/GameCommon.h"
 #include "ui/Button.h"

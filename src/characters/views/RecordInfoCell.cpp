@@ -1,4 +1,4 @@
-#include "widgets/RecordInfoCell.h"
+#include "characters/views/RecordInfoCell.h"
 
 #include "ui/Button.h"
 #include "ui/Color.h"

@@ -1,4 +1,4 @@
-#include "widgets/RecordInfoCell2.h"
+#include "characters/views/RecordInfoCell2.h"
 
 #include "ui/Button.h"
 #include "ui/Color.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "widgets/RecordInfoCell.h"
+#include "characters/views/RecordInfoCell.h"
 
 class RecordInfoCell2 : public RecordInfoCell {
  public:

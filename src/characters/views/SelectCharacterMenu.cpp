@@ -1,4 +1,4 @@
-#include "widgets/SelectCharacterMenu.h"
+#include "characters/views/SelectCharacterMenu.h"
 
 #include "app/GameCommon.h"
 #include "media/UIImageViewNetImage.h"
@@ -9,7 +9,7 @@
 #include "ui/Label.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/Touch.h"
-#include "widgets/SelectCharacterTableCell.h"
+#include "characters/views/SelectCharacterTableCell.h"
 
 double SelectCharacterMenu::backgroundHeight(size_t characters) {
   return characters < 4 ? 50 * static_cast<double>(characters) + 50 : 250;

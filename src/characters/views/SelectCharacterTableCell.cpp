@@ -1,4 +1,4 @@
-#include "widgets/SelectCharacterTableCell.h"
+#include "characters/views/SelectCharacterTableCell.h"
 
 #include "ui/Color.h"
 #include "ui/Font.h"

@@ -1,4 +1,4 @@
-#include "widgets/ZVForteStategyCell.h"
+#include "characters/views/ZVForteStategyCell.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "widgets/touxianTableViewCell.h"
+#include "characters/views/touxianTableViewCell.h"
 
 #include "ui/Color.h"
 #include "ui/Font.h"

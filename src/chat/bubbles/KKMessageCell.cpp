@@ -6,7 +6,7 @@
 
 #include "app/GameCommon.h"
 #include "base/Log.h"
-#include "widgets/UILabelPBEmojiLabel.h"
+#include "messages/views/UILabelPBEmojiLabel.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Color.h"

@@ -10,7 +10,7 @@
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
-#include "widgets/ATeamCarView.h"
+#include "teams/views/ATeamCarView.h"
 
 KKATeamCell::KKATeamCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
     : KKChatCell(style, std::move(reuseIdentifier)) {

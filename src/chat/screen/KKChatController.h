@@ -38,8 +38,8 @@
 #include "ui/MenuController.h"
 #include "ui/TableView.h"
 #include "media/PictureBrowser.h"
-#include "widgets/BgallView.h"
-#include "widgets/EmojiView.h"
+#include "groups/views/BgallView.h"
+#include "messages/views/EmojiView.h"
 
 namespace base {
 struct Notification;

@@ -28,8 +28,8 @@
 #include "ui/MenuController.h"
 #include "ui/TableView.h"
 #include "ui/TextView.h"
-#include "widgets/BgallView.h"
-#include "widgets/EmojiView.h"
+#include "groups/views/BgallView.h"
+#include "messages/views/EmojiView.h"
 
 #include <filesystem>
 

@@ -28,7 +28,7 @@
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"
-#include "widgets/BgallView.h"
+#include "groups/views/BgallView.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/Screen.h"
-#include "widgets/GroupTeamInviteView.h"
+#include "teams/views/GroupTeamInviteView.h"
 
 KKNewTeamInviteCell::KKNewTeamInviteCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
     : KKChatCell(style, std::move(reuseIdentifier)) {

@@ -9,7 +9,7 @@
 #include "base/NumberText.h"
 #include "chat/screen/KKNewsCell.h"
 #include "chat/screen/MessagetTypeFactory.h"
-#include "widgets/UILabelPBEmojiLabel.h"
+#include "messages/views/UILabelPBEmojiLabel.h"
 #include "ui/Font.h"
 #include "ui/LinkTextLabel.h"
 #include "ui/Screen.h"

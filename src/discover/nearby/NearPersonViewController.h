@@ -10,7 +10,7 @@
 #include "base/Json.h"
 #include "discover/nearby/NearTypeView.h"
 #include "ui/TableView.h"
-#include "web/BaseChannelContentController.h"
+#include "channels/base/BaseChannelContentController.h"
 
 class NearPersonViewController : public BaseChannelContentController,
                                  public ui::TableViewDataSource,

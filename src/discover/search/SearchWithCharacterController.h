@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "web/CharacterBindFormController.h"
+#include "characters/form/CharacterBindFormController.h"
 
 class SearchWithCharacterController : public CharacterBindFormController {
  public:

@@ -1,4 +1,4 @@
-#include "widgets/FindPageHobbyCollectionCell.h"
+#include "discover/views/FindPageHobbyCollectionCell.h"
 
 #include "ui/Button.h"
 #include "ui/Color.h"

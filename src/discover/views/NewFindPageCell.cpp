@@ -1,4 +1,4 @@
-#include "widgets/NewFindPageCell.h"
+#include "discover/views/NewFindPageCell.h"
 
 #include "ui/Color.h"
 #include "ui/Font.h"

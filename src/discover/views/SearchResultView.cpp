@@ -1,4 +1,4 @@
-#include "widgets/SearchResultView.h"
+#include "discover/views/SearchResultView.h"
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@
 #include "ui/Label.h"
 #include "ui/Screen.h"
 #include "widgets/MySearchBar.h"
-#include "widgets/NewPersonalTableViewCell.h"
+#include "profile/views/NewPersonalTableViewCell.h"
 
 SearchResultView::SearchResultView(const ui::Rect& frame) : ui::View(frame) {
   const double width = ui::Screen::main().bounds().width();

@@ -4,7 +4,7 @@
 #include "app/GameCommon.h"
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
-#include "widgets/UILabelPBEmojiLabel.h"
+#include "messages/views/UILabelPBEmojiLabel.h"
 #include "net/RequestForResultManager.h"
 #include "net/UserManager.h"
 #include "store/DataStoreManager.h"

@@ -18,7 +18,7 @@
 #include "ui/LongPressGestureRecognizer.h"
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
-#include "widgets/UserZanView.h"
+#include "feed/views/UserZanView.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "feed/cells/CommentTableView.h"
 #include "feed/circle/CircleHeadDelegate.h"
 #include "ui/TableViewCell.h"
-#include "widgets/PictureCollectionView.h"
+#include "feed/views/PictureCollectionView.h"
 
 namespace ui {
 class Button;

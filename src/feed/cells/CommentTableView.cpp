@@ -1,7 +1,7 @@
 #include "feed/cells/CommentTableView.h"
 
 #include "app/GameCommon.h"
-#include "widgets/UILabelPBEmojiLabel.h"
+#include "messages/views/UILabelPBEmojiLabel.h"
 
 namespace {
 

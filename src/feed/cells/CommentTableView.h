@@ -9,7 +9,7 @@
 
 #include "base/Json.h"
 #include "ui/TableView.h"
-#include "widgets/CommentCell.h"
+#include "feed/views/CommentCell.h"
 
 class CommentTableView;
 

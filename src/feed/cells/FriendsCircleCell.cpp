@@ -8,7 +8,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
-#include "widgets/UserZanView.h"
+#include "feed/views/UserZanView.h"
 
 namespace {
 

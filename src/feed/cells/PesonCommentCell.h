@@ -1,7 +1,7 @@
 #pragma once
 // A comment row of one person's list of posts: the commenter is linked by his plain nickname.
 
-#include "widgets/CommentCell.h"
+#include "feed/views/CommentCell.h"
 
 class PesonCommentCell : public CommentCell {
  public:

@@ -1,4 +1,4 @@
-#include "web/SendNewsViewController.h"
+#include "feed/compose/SendNewsViewController.h"
 
 #include <algorithm>
 #include <cmath>

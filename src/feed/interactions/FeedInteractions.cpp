@@ -34,7 +34,7 @@
 #include "ui/TextView.h"
 #include "ui/Touch.h"
 #include "ui/ScrollView.h"
-#include "widgets/CommentCell.h"
+#include "feed/views/CommentCell.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "base/Json.h"
 #include "feed/circle/CircleHeadDelegate.h"
 #include "ui/GrowingTextView.h"
-#include "widgets/EmojiView.h"
+#include "messages/views/EmojiView.h"
 
 namespace base {
 struct Notification;

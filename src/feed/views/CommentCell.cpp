@@ -1,4 +1,4 @@
-#include "widgets/CommentCell.h"
+#include "feed/views/CommentCell.h"
 
 #include "app/GameCommon.h"
 #include "base/Text.h"

@@ -1,4 +1,4 @@
-#include "widgets/FriendCircleCell.h"
+#include "feed/views/FriendCircleCell.h"
 
 #include "app/GameCommon.h"
 #include "media/UIImageViewNetImage.h"

@@ -1,4 +1,4 @@
-#include "widgets/PictureCollectionView.h"
+#include "feed/views/PictureCollectionView.h"
 
 #include "app/GameCommon.h"
 #include "media/UIImageViewNetImage.h"

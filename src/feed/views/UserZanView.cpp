@@ -1,4 +1,4 @@
-#include "widgets/UserZanView.h"
+#include "feed/views/UserZanView.h"
 
 #include <cstdlib>
 

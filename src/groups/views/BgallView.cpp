@@ -1,4 +1,4 @@
-#include "widgets/BgallView.h"
+#include "groups/views/BgallView.h"
 
 #include <fmt/format.h>
 

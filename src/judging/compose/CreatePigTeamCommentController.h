@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "web/SendNewsViewController.h"
+#include "feed/compose/SendNewsViewController.h"
 
 namespace ui {
 class Switch;

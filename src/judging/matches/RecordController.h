@@ -12,9 +12,9 @@
 #include "app/screen/BaseViewController.h"
 #include "base/Json.h"
 #include "ui/TableView.h"
-#include "widgets/RecordCell2.h"
-#include "widgets/RecordFootCell.h"
-#include "widgets/RecordHeadCell.h"
+#include "characters/views/RecordCell2.h"
+#include "characters/views/RecordFootCell.h"
+#include "characters/views/RecordHeadCell.h"
 
 class RecordController : public BaseViewController,
                          public ui::TableViewDataSource,

@@ -4,7 +4,7 @@
 
 #include "app/GameCommon.h"
 #include "base/NumberText.h"
-#include "widgets/Emojis.h"
+#include "messages/views/Emojis.h"
 
 namespace {
 int64_t number(const base::Json& dict, std::string_view key) { return base::integerValue(GameCommon::fieldText(dict, key)); }

@@ -1,4 +1,4 @@
-#include "widgets/EmojiView.h"
+#include "messages/views/EmojiView.h"
 
 #include <cmath>
 
@@ -13,7 +13,7 @@
 #include "ui/Label.h"
 #include "ui/PageControl.h"
 #include "ui/Screen.h"
-#include "widgets/Emojis.h"
+#include "messages/views/Emojis.h"
 
 namespace {
 constexpr double kKeyboardHeight = 253;

@@ -1,4 +1,4 @@
-#include "widgets/Emojis.h"
+#include "messages/views/Emojis.h"
 
 #include "app/GameCommon.h"
 

@@ -1,4 +1,4 @@
-#include "widgets/UILabelPBEmojiLabel.h"
+#include "messages/views/UILabelPBEmojiLabel.h"
 
 #include "app/GameCommon.h"
 #include "ui/Label.h"

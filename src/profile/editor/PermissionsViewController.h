@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ui/TextView.h"
-#include "web/BaseChannelContentController.h"
+#include "channels/base/BaseChannelContentController.h"
 
 namespace ui {
 class Button;

@@ -7,10 +7,10 @@
 #include "app/ScreenRegistry.h"
 #include "base/NumberText.h"
 #include "channels/ChannelIconImageFactory.h"
-#include "widgets/ZVChannelTableViewCell.h"
+#include "channels/views/ZVChannelTableViewCell.h"
 #include "characters/CharacterAndTitleService.h"
-#include "widgets/MyCharacterCell.h"
-#include "widgets/touxianTableViewCell.h"
+#include "characters/views/MyCharacterCell.h"
+#include "characters/views/touxianTableViewCell.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "net/UserManager.h"
@@ -29,7 +29,7 @@
 #include "ui/Label.h"
 #include "ui/Screen.h"
 #include "widgets/ProgressBarView.h"
-#include "widgets/UserRegistTimeCell.h"
+#include "profile/views/UserRegistTimeCell.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "net/UserManager.h"
 #include "profile/editor/SimpleMyProfileController.h"
 #include "sdk/Analytics.h"
-#include "widgets/SystemSettingCell.h"
+#include "settings/views/SystemSettingCell.h"
 #include "store/DataStoreManager.h"
 #include "widgets/MsgNotifityView.h"
 #include "ui/Color.h"

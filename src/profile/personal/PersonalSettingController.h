@@ -13,7 +13,7 @@
 #include "app/screen/BaseViewController.h"
 #include "base/Json.h"
 #include "profile/personal/UserInfoTopView.h"
-#include "widgets/LogOutCell.h"
+#include "settings/views/LogOutCell.h"
 #include "ui/TableView.h"
 
 namespace base {

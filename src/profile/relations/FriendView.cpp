@@ -18,7 +18,7 @@
 #include "ui/Label.h"
 #include "ui/Screen.h"
 #include "widgets/MySearchBar.h"
-#include "widgets/NewPersonalTableViewCell.h"
+#include "profile/views/NewPersonalTableViewCell.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "base/Json.h"
 #include "ui/SearchBar.h"
 #include "ui/TableView.h"
-#include "widgets/SearchResultView.h"
+#include "discover/views/SearchResultView.h"
 
 namespace ui {
 class Label;

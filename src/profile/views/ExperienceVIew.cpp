@@ -1,4 +1,4 @@
-#include "widgets/ExperienceVIew.h"
+#include "profile/views/ExperienceVIew.h"
 
 #include "app/NSStringStringFrame.h"
 #include "ui/Button.h"

@@ -1,4 +1,4 @@
-#include "widgets/NewPersonalTableViewCell.h"
+#include "profile/views/NewPersonalTableViewCell.h"
 
 #include "app/GameCommon.h"
 #include "base/NumberText.h"

@@ -1,4 +1,4 @@
-#include "widgets/TagCell.h"
+#include "profile/views/TagCell.h"
 
 #include "ui/Button.h"
 #include "ui/Color.h"

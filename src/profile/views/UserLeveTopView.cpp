@@ -1,4 +1,4 @@
-#include "widgets/UserLeveTopView.h"
+#include "profile/views/UserLeveTopView.h"
 
 #include "app/GameCommon.h"
 #include "app/MImageCache.h"

@@ -1,4 +1,4 @@
-#include "widgets/UserRegistTimeCell.h"
+#include "profile/views/UserRegistTimeCell.h"
 
 #include "ui/Color.h"
 #include "ui/Font.h"

@@ -1,4 +1,4 @@
-#include "widgets/activeBaseCell.h"
+#include "profile/views/activeBaseCell.h"
 
 #include "app/GameCommon.h"
 #include "media/UIImageViewNetImage.h"

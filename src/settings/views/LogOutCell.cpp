@@ -1,4 +1,4 @@
-#include "widgets/LogOutCell.h"
+#include "settings/views/LogOutCell.h"
 
 #include "app/UIImageColor.h"
 #include "ui/Button.h"

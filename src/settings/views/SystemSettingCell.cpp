@@ -1,4 +1,4 @@
-#include "widgets/SystemSettingCell.h"
+#include "settings/views/SystemSettingCell.h"
 
 #include "app/GameCommon.h"
 #include "media/UIImageViewNetImage.h"

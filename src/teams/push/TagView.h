@@ -9,7 +9,7 @@
 #include "ui/CollectionView.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/View.h"
-#include "widgets/TagCell.h"
+#include "profile/views/TagCell.h"
 
 namespace ui {
 class CollectionViewFlowLayout;

@@ -1,4 +1,4 @@
-#include "widgets/ATeamCarView.h"
+#include "teams/views/ATeamCarView.h"
 
 #include <algorithm>
 

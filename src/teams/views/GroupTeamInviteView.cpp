@@ -1,4 +1,4 @@
-#include "widgets/GroupTeamInviteView.h"
+#include "teams/views/GroupTeamInviteView.h"
 
 #include <algorithm>
 

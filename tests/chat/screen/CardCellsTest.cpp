@@ -19,7 +19,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
-#include "widgets/GroupTeamInviteView.h"
+#include "teams/views/GroupTeamInviteView.h"
 
 namespace card_cells_test {
 

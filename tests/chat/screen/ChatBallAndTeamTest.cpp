@@ -29,9 +29,9 @@
 #include "ui/Screen.h"
 #include "ui/TextField.h"
 #include "ui/TextView.h"
-#include "widgets/BgallView.h"
+#include "groups/views/BgallView.h"
 #include "widgets/CCProgressView.h"
-#include "widgets/CharacterView.h"
+#include "characters/views/CharacterView.h"
 #include "widgets/MTextView.h"
 #include "widgets/ToastLabel.h"
 

@@ -23,7 +23,7 @@
 #include "ui/Layer.h"
 #include "ui/Screen.h"
 #include "ui/TextView.h"
-#include "widgets/EmojiView.h"
+#include "messages/views/EmojiView.h"
 
 #include <filesystem>
 

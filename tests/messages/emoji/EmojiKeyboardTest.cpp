@@ -8,7 +8,7 @@
 
 #include "app/GameCommon.h"
 #include "base/Text.h"
-#include "widgets/UILabelPBEmojiLabel.h"
+#include "messages/views/UILabelPBEmojiLabel.h"
 #include "support/TestEnvironment.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -16,8 +16,8 @@
 #include "ui/Screen.h"
 #include "ui/TouchDriver.h"
 #include "ui/Window.h"
-#include "widgets/EmojiView.h"
-#include "widgets/Emojis.h"
+#include "messages/views/EmojiView.h"
+#include "messages/views/Emojis.h"
 
 namespace emoji_keyboard_test {
 

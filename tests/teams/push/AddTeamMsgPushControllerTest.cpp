@@ -14,7 +14,7 @@
 #include "ui/Button.h"
 #include "ui/ProgressHUD.h"
 #include "ui/Switch.h"
-#include "widgets/CharacterView.h"
+#include "characters/views/CharacterView.h"
 
 namespace teams_fixture::add_team_msg_push_controller_test {
 

@@ -14,7 +14,7 @@
 #include "ui/Label.h"
 #include "ui/UiTestDriver.h"
 #include "ui/Window.h"
-#include "widgets/TagCell.h"
+#include "profile/views/TagCell.h"
 
 namespace tag_view_test {
 
