@@ -58,20 +58,22 @@ StandInChatServer::StandInChatServer(AccountBook& accounts, MessageKeeper& keepe
   server_->setAnswersHeartbeats(false);
   server_->setFrameHandler([this](const FrameServer::Frame& frame) { onFrame(frame); });
   server_->setCloseHandler([this](int connection) {
-    if (stopping_) return;
-    worker_->post(connection, [this, connection] { onClose(connection); });
+    postWork(connection, [this, connection] { onClose(connection); });
   });
   // A session that ends takes its chat connection with it.
   accounts_.setSessionsEndedHandler([this](const std::string& userId) {
-    if (stopping_) return;
-    worker_->post(kServerLane, [this, userId] { closeIfSessionEnded(userId); });
+    postWork(kServerLane, [this, userId] { closeIfSessionEnded(userId); });
   });
 }
 
 StandInChatServer::~StandInChatServer() {
   // The work thread ends first (what it runs now still sends through the frame server); frames
   // that arrive meanwhile are not handed over any more.
-  stopping_ = true;
+  {
+    // A handler of the frame server's thread that checked stopping_ before has posted by now.
+    std::lock_guard lock(workMutex_);
+    stopping_ = true;
+  }
   accounts_.setSessionsEndedHandler(nullptr);
   worker_.reset();
   // The frame server stops its thread while server_ still names it: a handler that is running
@@ -143,6 +145,12 @@ std::string StandInChatServer::groupServerId(const std::string& groupId, int64_t
   return "group_" + groupId + "_" + std::to_string(serial);
 }
 
+void StandInChatServer::postWork(int lane, std::function<void()> task) {
+  std::lock_guard lock(workMutex_);
+  if (stopping_) return;
+  worker_->post(lane, std::move(task));
+}
+
 std::string StandInChatServer::addressOf(const std::string& userId) const {
   return userId + "@" + domain_;
 }
@@ -161,7 +169,7 @@ void StandInChatServer::onFrame(const FrameServer::Frame& frame) {
     }
     backlog += cost;
   }
-  worker_->post(frame.connection, [this, frame, cost] {
+  postWork(frame.connection, [this, frame, cost] {
     handleFrame(frame);
     std::lock_guard lock(backlogMutex_);
     if (auto found = backlog_.find(frame.connection); found != backlog_.end())
@@ -560,8 +568,7 @@ bool StandInChatServer::deliver(const std::string& userId, WireTexts message) {
   }
   // Written on the work thread, in order with the connection's other frames; kept already, so
   // a user who is not signed in then gets it at his next sign-in.
-  if (stopping_) return true;
-  worker_->post(kServerLane, [this, userId, body = message.encode()] {
+  postWork(kServerLane, [this, userId, body = message.encode()] {
     if (const int connection = connectionOf(userId); connection != 0)
       sendTo(connection, userId, kMsgFrame, body, Outgoing::Delivery);
   });

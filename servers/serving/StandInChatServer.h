@@ -117,6 +117,8 @@ class StandInChatServer {
 
   // On the frame server's thread: hands the frame to the work thread.
   void onFrame(const FrameServer::Frame& frame);
+  // Queues work on the work thread's lane unless the server is stopping.
+  void postWork(int lane, std::function<void()> task);
   // On the work thread: one lane's tasks in one transaction, then what they sent.
   void runTurn(int lane, std::vector<std::function<void()>>& tasks);
   // Runs the action once the running turn is stored (at once outside a turn).
@@ -179,6 +181,9 @@ class StandInChatServer {
   std::map<int, size_t> backlog_;
   // The work thread: every frame's handling and every close, each connection's in order.
   std::unique_ptr<WorkLanes> worker_;
+  // Held while a task is posted from another thread and while stopping_ is set, so that no
+  // thread posts to the work thread as it goes.
+  std::mutex workMutex_;
   // What the running turn sends once it is stored (work thread only).
   std::vector<std::function<void()>> outbox_;
   std::atomic<bool> stopping_{false};
