@@ -53,12 +53,14 @@ ScriptedAppServer::Answer ScriptedAppServer::Answer::heldBy(
 
 ScriptedAppServer::ScriptedAppServer()
     : server_(std::make_unique<LoopbackHttpServer>(
-          [this](const HttpRequestRecord& record) { return respond(record); })) {}
+          [this](const HttpRequestRecord& record) { return respond(record); })),
+      baseUrl_(server_->baseUrl()) {}
 
-// The server goes first: its thread may still be answering.
+// The server goes first: its thread may still be answering (and asking for baseUrl(), which
+// therefore reads no member the going server empties).
 ScriptedAppServer::~ScriptedAppServer() { server_.reset(); }
 
-std::string ScriptedAppServer::baseUrl() const { return server_->baseUrl(); }
+std::string ScriptedAppServer::baseUrl() const { return baseUrl_; }
 std::string ScriptedAppServer::requestUrl() const { return baseUrl() + kRequestPath; }
 
 void ScriptedAppServer::answer(const std::string& code, Answer answer) {

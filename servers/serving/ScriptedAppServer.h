@@ -87,6 +87,7 @@ class ScriptedAppServer {
   std::map<std::string, Responder> responders_;
   std::optional<Answer> fallback_;
   std::unique_ptr<LoopbackHttpServer> server_;
+  const std::string baseUrl_;
 };
 
 }  // namespace serving
