@@ -55,11 +55,11 @@ class StandInAppServer {
   // "http://127.0.0.1:<port>"
   std::string baseUrl() const;
 
-  // The table the subsystems' codes are in (add codes before clients ask).
+  // The table the subsystems' codes are in; codes may be added while it answers.
   RequestTable& table() { return table_; }
   AccountRequests& accountRequests() { return *accountRequests_; }
   // Web pages a subsystem serves besides the request endpoint: the handler answers the paths it
-  // knows and gives nothing for the others (add them before clients ask).
+  // knows and gives nothing for the others; they may be added while it answers.
   using PageHandler = std::function<std::optional<HttpAnswer>(const HttpRequestRecord&)>;
   void addPages(PageHandler handler);
 
