@@ -120,11 +120,18 @@ MenuController& MenuController::shared() {
 void MenuController::setTargetRect(const Rect& rect, View* view) {
   targetRect_ = rect;
   targetView_ = view;
+  targetOwner_ = view ? view->weak_from_this() : std::weak_ptr<View>();
+  targetShared_ = !targetOwner_.expired();
+}
+
+View* MenuController::targetView() const {
+  if (targetShared_ && targetOwner_.expired()) return nullptr;
+  return targetView_;
 }
 
 void MenuController::setMenuVisible(bool visible, bool animated) {
   if (visible == visible_) return;
-  if (visible && (!targetView_ || visibleItems().empty())) return;
+  if (visible && (!targetView() || visibleItems().empty())) return;
   if (visible) {
     post(kWillShowNotification);
     visible_ = true;
@@ -134,6 +141,8 @@ void MenuController::setMenuVisible(bool visible, bool animated) {
     post(kWillHideNotification);
     visible_ = false;
     targetView_ = nullptr;
+    targetOwner_.reset();
+    targetShared_ = false;
     removeDrawnMenu();
     stopWatchingTouches();
     post(kDidHideNotification);
@@ -141,7 +150,7 @@ void MenuController::setMenuVisible(bool visible, bool animated) {
 }
 
 MenuResponder* MenuController::responder() const {
-  for (View* view = targetView_; view; view = view->superview())
+  for (View* view = targetView(); view; view = view->superview())
     if (auto* found = dynamic_cast<MenuResponder*>(view)) return found;
   return nullptr;
 }
@@ -164,10 +173,11 @@ double MenuController::menuWidth() const {
 }
 
 Rect MenuController::menuFrame() const {
-  if (!visible_ || !targetView_) return Rect::null();
-  Rect target = targetView_->convertRectToView(targetRect_, nullptr);
+  View* targetView = this->targetView();
+  if (!visible_ || !targetView) return Rect::null();
+  Rect target = targetView->convertRectToView(targetRect_, nullptr);
   double width = menuWidth();
-  double rootWidth = const_cast<View*>(targetView_)->rootView()->bounds().width();
+  double rootWidth = targetView->rootView()->bounds().width();
   double x = std::clamp(target.midX() - width / 2, 0.0, std::max(0.0, rootWidth - width));
   double y = target.minY() - kArrowHeight - kItemHeight;
   if (y < 0) y = target.maxY() + kArrowHeight;

@@ -5,6 +5,7 @@
 // up through its superviews that is a MenuResponder decides whether such an item shows.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,10 +54,11 @@ class MenuController {
   MenuResponder* responder() const;
 
   // The rectangle (in the view's bounds) the menu points at. The view is not owned; hiding the
-  // menu forgets it.
+  // menu forgets it. A view held by a shared pointer is held weakly: once it goes, the menu has no
+  // target (and no responder), as if it had been forgotten.
   void setTargetRect(const Rect& rect, View* view);
   Rect targetRect() const { return targetRect_; }
-  View* targetView() const { return targetView_; }
+  View* targetView() const;
 
   bool isMenuVisible() const { return visible_; }
   // Showing needs a target and at least one visible item.
@@ -77,6 +79,9 @@ class MenuController {
   std::vector<MenuItem> items_;
   Rect targetRect_ = Rect::null();
   View* targetView_ = nullptr;
+  // targetView_'s owner, when a shared pointer holds it.
+  std::weak_ptr<View> targetOwner_;
+  bool targetShared_ = false;
   bool visible_ = false;
 };
 

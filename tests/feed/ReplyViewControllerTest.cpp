@@ -204,7 +204,9 @@ TEST_F(ReplyViewControllerTest, ADeletionTellsTheOpenerWhichCommentLeft) {
   int observer = 0;
   base::NotificationCenter::defaultCenter().addObserver(&observer, "reloadCommentLabelToFriendCircle", nullptr,
                                                         [&](const base::Notification& note) { heard = note.userInfo; });
-  page.longPressCommentLabel(*cellOf(1));
+  // The menu points into the cell, which the table would hold while it shows.
+  const auto cell = cellOf(1);
+  page.longPressCommentLabel(*cell);
   ASSERT_TRUE(ui::MenuController::shared().performItem("删除"));
   ASSERT_TRUE(server_.waitForRequests("195", 1));
   EXPECT_EQ(sent("195").front(), (Json{{"commentId", "c2"}}));

@@ -132,6 +132,37 @@ TEST(MenuControllerTest, TheResponderAboveTheTargetDecidesWhichNamedItemsShowAnd
   menu.setTargetRect(Rect::null(), nullptr);
 }
 
+// A list that reloads while the menu shows frees the row the menu points at: the menu forgets it
+// instead of walking up from a freed view, and its named items find no responder.
+TEST(MenuControllerTest, ATargetThatGoesWhileTheMenuShowsIsForgotten) {
+  MenuController& menu = MenuController::shared();
+  auto root = std::make_shared<ui::View>(Rect::make(0, 0, 320, 568));
+  auto row = std::make_shared<Responder>(Rect::make(0, 100, 320, 60));
+  auto label = std::make_shared<ui::View>(Rect::make(10, 10, 200, 20));
+  root->addSubview(row);
+  row->addSubview(label);
+  int forwarded = 0;
+  menu.setMenuItems({{"复制", nullptr, "copyAction"}, {"转发", [&] { ++forwarded; }}});
+  menu.setTargetRect(label->bounds(), label.get());
+  menu.setMenuVisible(true);
+  ASSERT_TRUE(menu.isMenuVisible());
+  ASSERT_EQ(menu.responder(), row.get());
+
+  row->removeFromSuperview();
+  label->removeFromSuperview();
+  row.reset();
+  label.reset();
+  EXPECT_EQ(menu.targetView(), nullptr);
+  EXPECT_EQ(menu.responder(), nullptr);
+  EXPECT_TRUE(menu.menuFrame().isNull());
+  EXPECT_EQ(titles(menu.visibleItems()), (std::vector<std::string>{"转发"}));
+  EXPECT_FALSE(menu.performItem("复制"));
+  EXPECT_TRUE(menu.performItem("转发"));
+  EXPECT_EQ(forwarded, 1);
+  EXPECT_FALSE(menu.isMenuVisible());
+  menu.setMenuItems({});
+}
+
 TEST(MenuControllerTest, TheShownItemsAreDrawnOverTheWindowAndATapOnOnePerformsIt) {
   MenuController& menu = MenuController::shared();
   auto window = std::make_shared<ui::Window>(Rect::make(0, 0, 320, 568));
