@@ -49,10 +49,9 @@ TEST_F(CharacterScreensSnapshotTest, BindingAddingAndTheMenus) {
   store::saveNow([](db::Context& context) {
     auto add = [&](const char* id, const char* game, const char* name, const char* realm, const char* sort) {
       auto record = context.create("DSCharacters");
-      for (const auto& [key, value] : Json{{"userid", kUser}, {"charactersId", id}, {"gameid", game}, {"name", name},
-                                           {"realm", realm}, {"sort", sort}, {"value1", "战力 980"}}
-                                           .items())
-        record->set(key, value.get<std::string>());
+      const Json fields{{"userid", kUser}, {"charactersId", id}, {"gameid", game}, {"name", name},
+                        {"realm", realm},  {"sort", sort},      {"value1", "战力 980"}};
+      for (const auto& [key, value] : fields.items()) record->set(key, value.get<std::string>());
     };
     add("c1", "61", "北风之刃", "北风峡谷", "1");
     add("c2", "62", "峡谷新星", "华东一区", "2");

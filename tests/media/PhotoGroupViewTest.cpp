@@ -159,6 +159,8 @@ TEST_F(PhotoGroupViewTest, OpensAtTheTappedThumbnailAndFillsItAndItsNeighbours) 
   PhotoGroupView::showImagesWithUrl(urls(5), thumbViews(5), 2);
   PhotoGroupView* browser = browserOn(*window_);
   ASSERT_NE(browser, nullptr);
+  // Held here: closing takes it off the window, and it is still looked at after that.
+  const std::shared_ptr<ui::View> held = browser->shared_from_this();
   EXPECT_FALSE(browser->blurEffectBackground());
   EXPECT_EQ(browser->fromItemIndex(), 2);
   EXPECT_EQ(browser->fromView(), thumbs_[2].get());

@@ -111,7 +111,8 @@ TEST_F(FeedInteractionRequestsTest, CommentsGoOnlyByTheirWriterOrThePostsAuthor)
     SCOPED_TRACE(c.name);
     EXPECT_EQ(call("195", {{"commentId", c.commentId}}, c.token).ok, c.ok);
   }
-  for (const auto& comment : postOf(ann_, bobPost_)["commentList"]) {
+  const Json post = postOf(ann_, bobPost_);
+  for (const auto& comment : post["commentList"]) {
     EXPECT_NE(GameCommon::fieldText(comment, "id"), mine);
     EXPECT_NE(GameCommon::fieldText(comment, "id"), other);
   }
