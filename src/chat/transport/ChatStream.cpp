@@ -1,6 +1,7 @@
 #include "chat/transport/ChatStream.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <utility>
@@ -56,9 +57,23 @@ bool isOn(std::string value) {
   return value == "1" || value == "true" || value == "yes" || value == "on";
 }
 
+// The stream's state: written on the stream's queue only, and read there or, by isConnectedNow(),
+// from any other thread without waiting for the queue.
+class PublishedState {
+ public:
+  PublishedState& operator=(ChatStreamState state) {
+    value_.store(state, std::memory_order_release);
+    return *this;
+  }
+  operator ChatStreamState() const { return value_.load(std::memory_order_acquire); }
+
+ private:
+  std::atomic<ChatStreamState> value_{STATE_XMPP_DISCONNECTED};
+};
+
 }  // namespace
 
-// Everything below runs on the stream's queue.
+// Everything below runs on the stream's queue (the state is also read from elsewhere).
 class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResolverDelegate {
  public:
   using Delegates = MulticastDelegate<ChatStreamDelegate>;
@@ -79,7 +94,7 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
 
   // ---- configuration and state ----
 
-  ChatStreamState state_ = STATE_XMPP_DISCONNECTED;
+  PublishedState state_;
   std::string hostName_;
   uint16_t hostPort_ = ChatStream::kDefaultPort;
   std::optional<Jid> myJidByClient_;
@@ -762,6 +777,8 @@ ChatStreamState ChatStream::state() const {
   queue_->sync([&] { result = core_->state_; });
   return result;
 }
+
+bool ChatStream::isConnectedNow() const { return core_->state_ == STATE_XMPP_CONNECTED; }
 
 bool ChatStream::isDisconnected() const { return state() == STATE_XMPP_DISCONNECTED; }
 bool ChatStream::isConnecting() const { return state() == STATE_XMPP_CONNECTING; }

@@ -100,12 +100,16 @@ class ChatStream {
   std::any tag() const;
   void setTag(std::any tag);
 
+  // Waits for what the stream's queue already holds, so that a change queued before is seen.
   ChatStreamState state() const;
   bool isDisconnected() const;
   // Only the TCP connect (not the look-up, not the wait for the sign-in answer).
   bool isConnecting() const;
   // Signed in.
   bool isConnected() const;
+  // Signed in, as last set: read without waiting for the stream's queue (a sender asks it for every
+  // message it sends, and a wait would hold the sender until everything queued before had run).
+  bool isConnectedNow() const;
   // Never set by the framed sign-in; kept for modules that ask.
   bool isAuthenticated() const;
 

@@ -148,7 +148,9 @@ void XMPPHelper::disconnect() {
 }
 
 bool XMPPHelper::sendMessage(const MessageStanza& message) {
-  if (!isConnected()) return false;
+  // Not isConnected(): a receipt sent for each of a backlog's messages would wait, every time, for
+  // the stream to work through what it was handed before.
+  if (!xmppStream_ || !xmppStream_->isConnectedNow()) return false;
   xmppStream_->sendElement(message);
   return true;
 }
