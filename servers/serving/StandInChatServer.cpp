@@ -50,7 +50,9 @@ StandInChatServer::StandInChatServer(AccountBook& accounts, MessageKeeper& keepe
       domain_(std::move(domain)),
       instance_(base::uuidString()) {
   worker_ = std::make_unique<WorkLanes>(
-      [this](int lane, std::vector<WorkLanes::Task>& tasks) { runTurn(lane, tasks); });
+      [this](int lane, std::vector<WorkLanes::Task>& tasks) { runTurn(lane, tasks); },
+      WorkLanes::kDefaultTasksPerTurn,
+      [this](const std::function<void()>& runTurns) { runRound(runTurns); });
   server_ = std::make_unique<FrameServer>(std::nullopt, port);
   server_->setRecordsFrames(false);
   server_->setLimits(defaultLimits());
@@ -177,23 +179,32 @@ void StandInChatServer::onFrame(const FrameServer::Frame& frame) {
   });
 }
 
-void StandInChatServer::runTurn(int lane, std::vector<WorkLanes::Task>& tasks) {
-  // The turn's writes are one transaction; what it sends goes out once they are stored, so
+void StandInChatServer::runRound(const std::function<void()>& runTurns) {
+  // The round's writes are one transaction; what it sends goes out once they are stored, so
   // nothing is answered that a crash could still lose.
   chatServerInTurn = this;
   const bool stored = keeper_.store().write([&](ServingStore::Work&) {
-    for (WorkLanes::Task& task : tasks) task();
+    runTurns();
     return true;
   });
   chatServerInTurn = nullptr;
   std::vector<std::function<void()>> outbox;
   outbox.swap(outbox_);
+  std::vector<int> lanes;
+  lanes.swap(roundLanes_);
   if (!stored) {
-    base::log::error("chat server: what a connection sent could not be stored; it is closed");
-    if (lane != kServerLane) server_->closeConnection(lane);
+    base::log::error("chat server: what connections sent could not be stored; they are closed");
+    for (const int lane : lanes) {
+      if (lane != kServerLane) server_->closeConnection(lane);
+    }
     return;
   }
   for (auto& action : outbox) action();
+}
+
+void StandInChatServer::runTurn(int lane, std::vector<WorkLanes::Task>& tasks) {
+  roundLanes_.push_back(lane);
+  for (WorkLanes::Task& task : tasks) task();
 }
 
 void StandInChatServer::afterTurn(std::function<void()> action) {

@@ -12,8 +12,9 @@
 // A session that ends (sign-out, a new password, time) closes the connection signed in with it.
 // Its frame server only reads and writes: signing in, relaying, keeping and answering heartbeats
 // happen on a thread of its own, each connection's frames in arrival order, the connections
-// taking turns of a few frames each so that none waits behind another's flood. A turn's writes
-// are one transaction, and what it answers goes out once they are stored.
+// taking turns of a few frames each so that none waits behind another's flood. The turns of the
+// connections waiting at once make a round whose writes are one transaction, and what it answers
+// goes out once they are stored.
 
 #include <atomic>
 #include <cstdint>
@@ -119,9 +120,12 @@ class StandInChatServer {
   void onFrame(const FrameServer::Frame& frame);
   // Queues work on the work thread's lane unless the server is stopping.
   void postWork(int lane, std::function<void()> task);
-  // On the work thread: one lane's tasks in one transaction, then what they sent.
+  // On the work thread: a round of the waiting lanes' turns in one transaction, then what they
+  // sent; a round that cannot be stored closes its connections.
+  void runRound(const std::function<void()>& runTurns);
+  // One lane's tasks, inside a round.
   void runTurn(int lane, std::vector<std::function<void()>>& tasks);
-  // Runs the action once the running turn is stored (at once outside a turn).
+  // Runs the action once the running round is stored (at once outside a round).
   void afterTurn(std::function<void()> action);
   // The frame server's operations, after the turn.
   void sendFrame(int connection, int32_t type, std::string body);
@@ -184,8 +188,10 @@ class StandInChatServer {
   // Held while a task is posted from another thread and while stopping_ is set, so that no
   // thread posts to the work thread as it goes.
   std::mutex workMutex_;
-  // What the running turn sends once it is stored (work thread only).
+  // What the running round sends once it is stored, and the lanes of its turns (work thread
+  // only).
   std::vector<std::function<void()>> outbox_;
+  std::vector<int> roundLanes_;
   std::atomic<bool> stopping_{false};
   // Last: it goes first, so no handler runs on a half-destroyed server.
   std::unique_ptr<FrameServer> server_;

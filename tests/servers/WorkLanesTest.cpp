@@ -1,11 +1,12 @@
 // The chat server's work thread: each lane's tasks in order, the lanes taking turns of a few
-// tasks, so a task posted on a quiet lane runs within one turn of a flooding lane; a lane's
-// waiting tasks can be run ahead of its turn.
+// tasks, so a task posted on a quiet lane runs within one turn of a flooding lane; the turns of
+// the lanes waiting at once make one round; a lane's waiting tasks can be run ahead of its turn.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -105,6 +106,88 @@ TEST(WorkLanesTest, ALanesWaitingTasksRunAheadOfItsTurnAndOnlyOnce) {
   // Run once, ahead of lane 3's own task; lane 2's turn then found nothing left.
   EXPECT_EQ(journal.ran, (std::vector<std::string>{"lane 1", "lane 2 first", "lane 2 second",
                                                    "lane 3", "lane 2 later"}));
+}
+
+// Holds the work thread inside a task of lane 0 until opened, so that what is posted meanwhile
+// waits for the rounds after it.
+struct Gate {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool entered = false;
+  bool open = false;
+
+  void hold() {
+    std::unique_lock lock(mutex);
+    entered = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return open; });
+  }
+  bool waitEntered() {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, 10s, [&] { return entered; });
+  }
+  void release() {
+    std::lock_guard lock(mutex);
+    open = true;
+    changed.notify_all();
+  }
+};
+
+// Lanes waiting at once go through the wrapper together, one turn each, as long as the round's
+// bound of tasks has room; a flooding lane's rest waits for the next round.
+TEST(WorkLanesTest, TheTurnsOfLanesWaitingAtOnceMakeOneRoundWithinItsBound) {
+  Journal journal;
+  Gate gate;
+  std::vector<std::vector<int>> rounds;  // the lanes of each round, in order
+  serving::WorkLanes lanes(
+      [&](int lane, std::vector<serving::WorkLanes::Task>& tasks) {
+        rounds.back().push_back(lane);
+        for (auto& task : tasks) task();
+      },
+      2,
+      [&](const std::function<void()>& runTurns) {
+        rounds.emplace_back();
+        runTurns();
+      },
+      5);
+  lanes.post(0, [&] { gate.hold(); });
+  ASSERT_TRUE(gate.waitEntered());
+  for (int i = 0; i < 4; ++i) lanes.post(1, [&, i] { journal.add("flood " + std::to_string(i)); });
+  for (int lane = 2; lane <= 5; ++lane)
+    lanes.post(lane, [&, lane] { journal.add("lane " + std::to_string(lane)); });
+  gate.release();
+  ASSERT_TRUE(journal.waitFor(8));
+
+  std::lock_guard lock(journal.mutex);
+  // Lane 1's two, then lanes 2, 3 and 4 fill the bound of five; lane 5 and lane 1's rest follow.
+  EXPECT_EQ(rounds, (std::vector<std::vector<int>>{{0}, {1, 2, 3, 4}, {5, 1}}));
+  EXPECT_EQ(journal.ran, (std::vector<std::string>{"flood 0", "flood 1", "lane 2", "lane 3",
+                                                   "lane 4", "lane 5", "flood 2", "flood 3"}));
+}
+
+// A lane's tasks already taken into the running round, behind the turn that asks for them, run
+// when it asks, and their own turn finds nothing left.
+TEST(WorkLanesTest, TasksTakenIntoTheRunningRoundRunAheadWhenAskedFor) {
+  Journal journal;
+  Gate gate;
+  serving::WorkLanes lanes([&](int, std::vector<serving::WorkLanes::Task>& tasks) {
+    for (auto& task : tasks) task();
+  });
+  lanes.post(0, [&] { gate.hold(); });
+  ASSERT_TRUE(gate.waitEntered());
+  lanes.post(3, [&] {
+    lanes.runWaiting(2);
+    journal.add("lane 3");
+  });
+  lanes.post(2, [&] { journal.add("lane 2 first"); });
+  lanes.post(2, [&] { journal.add("lane 2 second"); });
+  gate.release();
+  ASSERT_TRUE(journal.waitFor(3));
+  lanes.post(2, [&] { journal.add("lane 2 later"); });
+  ASSERT_TRUE(journal.waitFor(4));
+  std::lock_guard lock(journal.mutex);
+  EXPECT_EQ(journal.ran, (std::vector<std::string>{"lane 2 first", "lane 2 second", "lane 3",
+                                                   "lane 2 later"}));
 }
 
 TEST(WorkLanesTest, TasksPostedOnceStoppedAreDropped) {
