@@ -259,14 +259,24 @@ class ChatOwnerTest : public ::testing::Test {
     server_.setAnswersHeartbeats(on);
   }
 
-  // Declared first, gone last: the owner's requests and sockets may still reach them.
+ private:
+  // Declared before the fakes, gone after them: the app server's thread answers "116" with them
+  // until it stops.
+  std::mutex mutex_;
+  std::vector<base::Notification> posted_;
+  // Per "116" answered: the address it named, or nothing for a failure.
+  std::vector<std::optional<std::string>> answered116_;
+
+ protected:
+  // Whether "116" names the fake chat server or fails (errorcode "1"); read by the app server's
+  // thread, so declared before it too.
+  std::atomic<bool> answers116_ = true;
+  // Declared before the owner, gone after it: its requests and sockets may still reach them.
   test::FakeAppServer appServer_;
   test::FakeChatServer server_;
   AppDelegate delegate_;
   std::shared_ptr<XMPPHelper> helper_;
   std::shared_ptr<StreamEvents> events_ = std::make_shared<StreamEvents>();
-  // Whether "116" names the fake chat server or fails (errorcode "1").
-  std::atomic<bool> answers116_ = true;
   SignIn signIn_ = SignIn::Accept;
 
  private:
@@ -391,10 +401,6 @@ class ChatOwnerTest : public ::testing::Test {
     return out.str();
   }
 
-  std::mutex mutex_;
-  std::vector<base::Notification> posted_;
-  // Per "116" answered: the address it named, or nothing for a failure.
-  std::vector<std::optional<std::string>> answered116_;
   std::optional<std::string> previousAppServer_;
   // Main thread only.
   int answeredConnection_ = 0;
