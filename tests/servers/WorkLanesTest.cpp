@@ -37,79 +37,8 @@ struct Journal {
   }
 };
 
-}  // namespace
-
-TEST(WorkLanesTest, AQuietLaneRunsWithinOneTurnOfAFloodingOne) {
-  Journal journal;
-  // A task on a lane of its own holds the thread until every task is posted, so the order of
-  // turns is the lanes' alone (were the flood's first task the one to hold it, the thread could
-  // take it, or it and the next, as a turn of their own before the rest came).
-  std::mutex gate;
-  std::unique_lock closed(gate);
-  serving::WorkLanes lanes(
-      [&](int lane, std::vector<serving::WorkLanes::Task>& tasks) {
-        {
-          std::lock_guard lock(journal.mutex);
-          journal.turns.push_back({lane, tasks.size()});
-        }
-        for (auto& task : tasks) task();
-      },
-      4);
-  lanes.post(0, [&] { std::lock_guard wait(gate); });
-  for (int i = 0; i < 20; ++i) lanes.post(1, [&, i] { journal.add("flood " + std::to_string(i)); });
-  lanes.post(2, [&] { journal.add("heartbeat"); });
-  lanes.post(3, [&] { journal.add("other 0"); });
-  lanes.post(3, [&] { journal.add("other 1"); });
-  closed.unlock();
-  ASSERT_TRUE(journal.waitFor(23));
-
-  std::lock_guard lock(journal.mutex);
-  // The flooding lane's first turn, then each other lane's, then the flood goes on.
-  const std::vector<std::string> firstSeven(journal.ran.begin(), journal.ran.begin() + 7);
-  EXPECT_EQ(firstSeven, (std::vector<std::string>{"flood 0", "flood 1", "flood 2", "flood 3",
-                                                  "heartbeat", "other 0", "other 1"}));
-  // Each lane's tasks in the order they came.
-  int expected = 0;
-  for (const std::string& what : journal.ran) {
-    if (what.rfind("flood ", 0) == 0) {
-      EXPECT_EQ(what, "flood " + std::to_string(expected++));
-    }
-  }
-  EXPECT_EQ(expected, 20);
-  for (const auto& [lane, size] : journal.turns) EXPECT_LE(size, 4u) << "lane " << lane;
-}
-
-TEST(WorkLanesTest, ALanesWaitingTasksRunAheadOfItsTurnAndOnlyOnce) {
-  Journal journal;
-  std::mutex gate;
-  std::unique_lock closed(gate);
-  serving::WorkLanes lanes([&](int, std::vector<serving::WorkLanes::Task>& tasks) {
-    for (auto& task : tasks) task();
-  });
-  lanes.post(1, [&] {
-    std::lock_guard wait(gate);
-    journal.add("lane 1");
-  });
-  // Lane 3's turn (a new connection's sign-in) comes before lane 2's, and runs lane 2's tasks
-  // first.
-  lanes.post(3, [&] {
-    lanes.runWaiting(2);
-    journal.add("lane 3");
-  });
-  lanes.post(2, [&] { journal.add("lane 2 first"); });
-  lanes.post(2, [&] { journal.add("lane 2 second"); });
-  closed.unlock();
-  ASSERT_TRUE(journal.waitFor(4));
-  lanes.post(2, [&] { journal.add("lane 2 later"); });
-  ASSERT_TRUE(journal.waitFor(5));
-  std::lock_guard lock(journal.mutex);
-  // Run once, ahead of lane 3's own task; lane 2's turn then found nothing left.
-  EXPECT_EQ(journal.ran, (std::vector<std::string>{"lane 1", "lane 2 first", "lane 2 second",
-                                                   "lane 3", "lane 2 later"}));
-}
-
-// Holds the work thread inside a task of lane 0 until opened, so that what is posted meanwhile
-// waits for the rounds after it.
+// Holds the work thread inside a task until released, so that what is posted meanwhile waits
+// for the rounds after the task's own.
 struct Gate {
   std::mutex mutex;
   std::condition_variable changed;
@@ -132,6 +61,48 @@ struct Gate {
     changed.notify_all();
   }
 };
+
+}  // namespace
+
+TEST(WorkLanesTest, AQuietLaneRunsWithinOneTurnOfAFloodingOne) {
+  Journal journal;
+  // A task on a lane of its own holds the thread, taken alone into a round, until every task is
+  // posted, so the order of turns is the lanes' alone (were the thread still free, it could take
+  // the flood's first task, or the first two, into a round before the rest came).
+  Gate gate;
+  serving::WorkLanes lanes(
+      [&](int lane, std::vector<serving::WorkLanes::Task>& tasks) {
+        {
+          std::lock_guard lock(journal.mutex);
+          journal.turns.push_back({lane, tasks.size()});
+        }
+        for (auto& task : tasks) task();
+      },
+      4);
+  lanes.post(0, [&] { gate.hold(); });
+  ASSERT_TRUE(gate.waitEntered());
+  for (int i = 0; i < 20; ++i) lanes.post(1, [&, i] { journal.add("flood " + std::to_string(i)); });
+  lanes.post(2, [&] { journal.add("heartbeat"); });
+  lanes.post(3, [&] { journal.add("other 0"); });
+  lanes.post(3, [&] { journal.add("other 1"); });
+  gate.release();
+  ASSERT_TRUE(journal.waitFor(23));
+
+  std::lock_guard lock(journal.mutex);
+  // The flooding lane's first turn, then each other lane's, then the flood goes on.
+  const std::vector<std::string> firstSeven(journal.ran.begin(), journal.ran.begin() + 7);
+  EXPECT_EQ(firstSeven, (std::vector<std::string>{"flood 0", "flood 1", "flood 2", "flood 3",
+                                                  "heartbeat", "other 0", "other 1"}));
+  // Each lane's tasks in the order they came.
+  int expected = 0;
+  for (const std::string& what : journal.ran) {
+    if (what.rfind("flood ", 0) == 0) {
+      EXPECT_EQ(what, "flood " + std::to_string(expected++));
+    }
+  }
+  EXPECT_EQ(expected, 20);
+  for (const auto& [lane, size] : journal.turns) EXPECT_LE(size, 4u) << "lane " << lane;
+}
 
 // Lanes waiting at once go through the wrapper together, one turn each, as long as the round's
 // bound of tasks has room; a flooding lane's rest waits for the next round.
@@ -165,29 +136,52 @@ TEST(WorkLanesTest, TheTurnsOfLanesWaitingAtOnceMakeOneRoundWithinItsBound) {
                                                    "lane 4", "lane 5", "flood 2", "flood 3"}));
 }
 
-// A lane's tasks already taken into the running round, behind the turn that asks for them, run
-// when it asks, and their own turn finds nothing left.
-TEST(WorkLanesTest, TasksTakenIntoTheRunningRoundRunAheadWhenAskedFor) {
-  Journal journal;
-  Gate gate;
-  serving::WorkLanes lanes([&](int, std::vector<serving::WorkLanes::Task>& tasks) {
-    for (auto& task : tasks) task();
-  });
-  lanes.post(0, [&] { gate.hold(); });
-  ASSERT_TRUE(gate.waitEntered());
-  lanes.post(3, [&] {
-    lanes.runWaiting(2);
-    journal.add("lane 3");
-  });
-  lanes.post(2, [&] { journal.add("lane 2 first"); });
-  lanes.post(2, [&] { journal.add("lane 2 second"); });
-  gate.release();
-  ASSERT_TRUE(journal.waitFor(3));
-  lanes.post(2, [&] { journal.add("lane 2 later"); });
-  ASSERT_TRUE(journal.waitFor(4));
-  std::lock_guard lock(journal.mutex);
-  EXPECT_EQ(journal.ran, (std::vector<std::string>{"lane 2 first", "lane 2 second", "lane 3",
-                                                   "lane 2 later"}));
+// A new sign-in's turn runs what its user's old connection sent before it: the old lane's tasks
+// run once, ahead of the asking task, whether they were taken into the running round behind the
+// asking turn or still wait for a turn of their own; their own turn then finds nothing left.
+TEST(WorkLanesTest, ALanesWaitingTasksRunAheadOfItsTurnAndOnlyOnce) {
+  const struct {
+    const char* name;
+    bool inTheRound;
+  } cases[] = {{"taken into the running round", true}, {"still waiting", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Journal journal;
+    Gate gate;
+    serving::WorkLanes lanes([&](int, std::vector<serving::WorkLanes::Task>& tasks) {
+      for (auto& task : tasks) task();
+    });
+    const auto postLaneTwo = [&] {
+      lanes.post(2, [&] { journal.add("lane 2 first"); });
+      lanes.post(2, [&] { journal.add("lane 2 second"); });
+    };
+    if (c.inTheRound) {
+      // The thread is held in a round of its own; lanes 3 and 2 make the next round together.
+      lanes.post(0, [&] { gate.hold(); });
+      ASSERT_TRUE(gate.waitEntered());
+      lanes.post(3, [&] {
+        lanes.runWaiting(2);
+        journal.add("lane 3");
+      });
+      postLaneTwo();
+    } else {
+      // Lane 3's round has begun when lane 2's tasks come.
+      lanes.post(3, [&] {
+        gate.hold();
+        lanes.runWaiting(2);
+        journal.add("lane 3");
+      });
+      ASSERT_TRUE(gate.waitEntered());
+      postLaneTwo();
+    }
+    gate.release();
+    ASSERT_TRUE(journal.waitFor(3));
+    lanes.post(2, [&] { journal.add("lane 2 later"); });
+    ASSERT_TRUE(journal.waitFor(4));
+    std::lock_guard lock(journal.mutex);
+    EXPECT_EQ(journal.ran, (std::vector<std::string>{"lane 2 first", "lane 2 second", "lane 3",
+                                                     "lane 2 later"}));
+  }
 }
 
 TEST(WorkLanesTest, TasksPostedOnceStoppedAreDropped) {
