@@ -6,8 +6,10 @@
 #include "app/GameCommon.h"
 #include "base/NotificationCenter.h"
 #include "base/Text.h"
+#include "chat/screen/CustomInputView.h"
 #include "chat/screen/GroupAtSelectUserController.h"
 #include "chat/screen/KKChatController.h"
+
 #include "ui/NavigationController.h"
 #include "ui/TextView.h"
 
@@ -51,6 +53,9 @@ void KKChatController::didSelectUser(ui::ViewController&, const base::Json& user
 
 void KKChatController::addAiterUserToEdit(const std::string& text) {
   if (!textView) return;
+  // In voice mode the text field is hidden: the mention brings it back, as the voice bar's
+  // keyboard key does, so that the mention and what is typed after it are seen.
+  if (custview && !custview->isHidden()) didClickAudioWithView(*custview);
   const std::string current = textView->text();
   const size_t location = std::min(textView->selectedRange().location, base::utf16Length(current));
   textView->setText(base::utf16SubstringTo(current, location) + text + " " +
