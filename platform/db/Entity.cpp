@@ -10,8 +10,14 @@ const Attribute* Entity::attribute(std::string_view attributeName) const {
 }
 
 std::optional<size_t> Entity::indexOf(std::string_view attributeName) const {
+  // Lengths first: a row read in place looks up every field it hands on by name, and most
+  // names differ in length from the one asked for.
   for (size_t i = 0; i < attributes.size(); ++i) {
-    if (attributes[i].name == attributeName) return i;
+    const std::string& name = attributes[i].name;
+    if (name.size() == attributeName.size() &&
+        std::char_traits<char>::compare(name.data(), attributeName.data(), name.size()) == 0) {
+      return i;
+    }
   }
   return std::nullopt;
 }

@@ -22,19 +22,25 @@ bool Row::changed(size_t position) const {
 
 base::Json Row::value(std::string_view name) const {
   const auto found = position(name);
-  if (!found) return nullptr;
-  if (changed(*found)) return record_->values_[*found];
-  return values::fromColumn(entity_.attributes[*found].type,
-                            statement_.column(static_cast<int>(*found) + 1));
+  return found ? valueAt(*found) : base::Json(nullptr);
 }
 
 std::string Row::text(std::string_view name) const {
   const auto found = position(name);
-  if (!found) return {};
-  if (changed(*found)) return values::text(record_->values_[*found]);
+  return found ? textAt(*found) : std::string();
+}
+
+base::Json Row::valueAt(size_t position) const {
+  if (changed(position)) return record_->values_[position];
+  return values::fromColumn(entity_.attributes[position].type,
+                            statement_.column(static_cast<int>(position) + 1));
+}
+
+std::string Row::textAt(size_t position) const {
+  if (changed(position)) return values::text(record_->values_[position]);
   // The text of the value as the attribute keeps it, read without making the value first.
-  const Type type = entity_.attributes[*found].type;
-  const int column = static_cast<int>(*found) + 1;
+  const Type type = entity_.attributes[position].type;
+  const int column = static_cast<int>(position) + 1;
   switch (statement_.columnType(column)) {
     case Statement::Stored::Null: return {};
     case Statement::Stored::Text: return statement_.columnText(column);

@@ -27,13 +27,18 @@ class Row {
   base::Json value(std::string_view name) const;
   std::string text(std::string_view name) const;
 
+  // The attribute's position in the entity, the same for every row of a read; an undeclared
+  // name is logged. A read of many rows that hands on the same fields looks them up once and
+  // reads each row by position.
+  std::optional<size_t> position(std::string_view name) const;
+  base::Json valueAt(size_t position) const;
+  std::string textAt(size_t position) const;
+
  private:
   friend class Context;
   Row(const Entity& entity, const Statement& statement, int64_t objectId, const Record* record)
       : entity_(entity), statement_(statement), objectId_(objectId), record_(record) {}
 
-  // The attribute's position; an undeclared name is logged.
-  std::optional<size_t> position(std::string_view name) const;
   // Whether the context's record of the row holds a change of the attribute not written yet.
   bool changed(size_t position) const;
 

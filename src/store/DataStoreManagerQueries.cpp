@@ -140,31 +140,62 @@ base::Json DataStoreManager::groupMsg(const db::Record& record) {
 
 namespace {
 
-// The dictionary of a conversation row, from its record or from the row read in place.
-template <class Fields>
-base::Json thumbDictionary(const Fields& record) {
-  // In key order (see Dictionary::put).
+// The fields of a conversation row's dictionary, in the order of its keys (see Dictionary::put):
+// the key, the attribute it is read from, and whether that is a date handed on as a time text.
+struct ThumbField {
+  const char* key;
+  const char* attribute;
+  bool date;
+};
+constexpr ThumbField kThumbFields[] = {
+    {"groupId", "groupId", false},         {"messageuuid", "messageuuid", false},
+    {"msgContent", "msgContent", false},   {"msgType", "msgType", false},
+    {"payload", "payLoad", false},         {"receiveTime", "receiveTime", false},
+    {"sayHiType", "sayHiType", false},     {"sendTime", "sendTime", true},
+    {"senderId", "sender", false},         {"senderNickname", "senderNickname", false},
+    {"senderType", "senderType", false},   {"status", "status", false},
+    {"unRead", "unRead", false}};
+constexpr size_t kThumbFieldCount = std::size(kThumbFields);
+
+// The dictionary of a conversation row; `read(field)` gives a field's value.
+template <class Read>
+base::Json thumbDictionary(Read&& read) {
   Dictionary row;
-  row.put("groupId", record.text("groupId"));
-  row.put("messageuuid", record.text("messageuuid"));
-  row.put("msgContent", record.text("msgContent"));
-  row.put("msgType", record.text("msgType"));
-  row.put("payload", record.text("payLoad"));
-  row.put("receiveTime", record.text("receiveTime"));
-  row.put("sayHiType", record.text("sayHiType"));
-  row.put("sendTime", store::messageTimeText(record, "sendTime"));
-  row.put("senderId", record.text("sender"));
-  row.put("senderNickname", record.text("senderNickname"));
-  row.put("senderType", record.text("senderType"));
-  row.put("status", record.text("status"));
-  row.put("unRead", record.text("unRead"));
+  for (const ThumbField& field : kThumbFields) row.put(field.key, read(field));
   return row.take();
 }
+
+// Reads the conversation rows of a list in place, each field by the position found for it on the
+// first row (the same for every row of the read), so a list of thousands of rows looks up no
+// field by name per row.
+class ThumbRowReader {
+ public:
+  base::Json dictionary(const db::Row& row) {
+    if (!positioned_) {
+      for (size_t i = 0; i < kThumbFieldCount; ++i) positions_[i] = row.position(kThumbFields[i].attribute);
+      positioned_ = true;
+    }
+    size_t i = 0;
+    return thumbDictionary([&](const ThumbField& field) -> base::Json {
+      const std::optional<size_t> position = positions_[i++];
+      if (!position) return std::string();
+      if (field.date) return store::messageTimeText(row.valueAt(*position));
+      return row.textAt(*position);
+    });
+  }
+
+ private:
+  bool positioned_ = false;
+  std::optional<size_t> positions_[kThumbFieldCount];
+};
 
 }  // namespace
 
 base::Json DataStoreManager::queryDSThumbMessage(const db::Record& record) {
-  return thumbDictionary(record);
+  return thumbDictionary([&record](const ThumbField& field) -> base::Json {
+    if (field.date) return store::messageTimeText(record, field.attribute);
+    return record.text(field.attribute);
+  });
 }
 
 base::Json DataStoreManager::groupMsgsArray(const std::vector<db::RecordPtr>& records) {
@@ -265,8 +296,9 @@ std::string DataStoreManager::subMsgNumber(const std::string& msgId) {
 base::Json DataStoreManager::qAllThumbMessagesWithType(const std::string& sayHiType) {
   // Read in place: a list of thousands of rows makes no records on the way to its dictionaries.
   base::Json rows = base::Json::array();
+  ThumbRowReader reader;
   store::forEach({store::kThumbMsgs, store::same("sayHiType", sayHiType), {{"receiveTime", false}}},
-                 [&rows](const db::Row& row) { rows.push_back(thumbDictionary(row)); });
+                 [&rows, &reader](const db::Row& row) { rows.push_back(reader.dictionary(row)); });
   return rows;
 }
 

@@ -239,21 +239,17 @@ double messageDate(std::string_view millisecondsText) {
   return base::doubleValue(millisecondsText);
 }
 
-namespace {
-
-std::string timeText(const base::Json& value) {
-  if (!value.is_number()) return "";
-  return base::formatFixed6(value.get<double>());
+std::string messageTimeText(const base::Json& storedDate) {
+  if (!storedDate.is_number()) return "";
+  return base::formatFixed6(storedDate.get<double>());
 }
 
-}  // namespace
-
 std::string messageTimeText(const db::Record& record, std::string_view dateField) {
-  return timeText(record.value(dateField));
+  return messageTimeText(record.value(dateField));
 }
 
 std::string messageTimeText(const db::Row& row, std::string_view dateField) {
-  return timeText(row.value(dateField));
+  return messageTimeText(row.value(dateField));
 }
 
 std::string receiveTimeNow() { return GameCommon::getCurrentTime(); }

@@ -154,6 +154,8 @@ double messageDate(std::string_view millisecondsText);
 // field is unset.
 std::string messageTimeText(const db::Record& record, std::string_view dateField);
 std::string messageTimeText(const db::Row& row, std::string_view dateField);
+// The same of a date field's value as read.
+std::string messageTimeText(const base::Json& storedDate);
 // The local clock in whole milliseconds as decimal text (receiveTime fields).
 std::string receiveTimeNow();
 // Where the group-notices row sorts among the conversation rows ("receiveTime"): at the time of
