@@ -100,10 +100,27 @@ void Context::forEach(const FetchRequest& request, const std::function<void(cons
     report("fetch", fmt::format("no entity \"{}\"", request.entity));
     return;
   }
+  // The attributes asked for, in their column order, and each attribute's column (0: not read).
+  std::vector<size_t> read;
+  std::vector<int> columns;
+  if (!request.properties.empty()) {
+    columns.assign(entity->attributes.size(), 0);
+    for (const std::string& name : request.properties) {
+      const auto position = entity->indexOf(name);
+      if (!position) {
+        report("fetch", fmt::format("{} has no attribute \"{}\" to read", entity->name, name));
+        return;
+      }
+      if (columns[*position] != 0) continue;
+      read.push_back(*position);
+      columns[*position] = static_cast<int>(read.size());
+    }
+  }
+  const bool all = request.properties.empty();
   std::string sql;
   std::vector<base::Json> values;
   std::string error;
-  if (!SqlWriter::select(*entity, request, sql, values, &error)) {
+  if (!SqlWriter::select(*entity, request, sql, values, &error, all ? nullptr : &read)) {
     report("fetch", error);
     return;
   }
@@ -121,7 +138,7 @@ void Context::forEach(const FetchRequest& request, const std::function<void(cons
         record = found->second.lock();
       }
       if (record && record->deleted_) continue;
-      each(Row(*entity, statement, id, record.get()));
+      each(Row(*entity, statement, id, record.get(), all ? nullptr : &columns));
     }
     if (step == Statement::Step::Error) report("fetch", connection.lastError());
   });

@@ -39,7 +39,8 @@ class Context {
   // The matching rows in order, read in place for lists that only turn rows into values: no
   // record is made, yet each Row gives what findAll's record of it would (changes of this context
   // not saved yet included, rows it deleted left out). `each` must not use the store: the
-  // connection stays busy with the fetch until it returns.
+  // connection stays busy with the fetch until it returns. Only the request's properties are read
+  // when it names some.
   void forEach(const FetchRequest& request, const std::function<void(const Row&)>& each);
   int64_t count(std::string_view entity, const Predicate& predicate = Predicate::all());
 

@@ -33,6 +33,9 @@ struct FetchRequest {
   std::vector<SortDescriptor> sort;
   int64_t offset = 0;
   int64_t limit = 0;  // 0: no limit
+  // The attributes a read in place (Context::forEach) reads; empty: all. A Row of such a read
+  // gives the others as unset. Fetches of records always read every attribute.
+  std::vector<std::string> properties;
 };
 
 }  // namespace db

@@ -32,15 +32,17 @@ std::string Row::text(std::string_view name) const {
 
 base::Json Row::valueAt(size_t position) const {
   if (changed(position)) return record_->values_[position];
-  return values::fromColumn(entity_.attributes[position].type,
-                            statement_.column(static_cast<int>(position) + 1));
+  const int read = column(position);
+  if (read == 0) return nullptr;
+  return values::fromColumn(entity_.attributes[position].type, statement_.column(read));
 }
 
 std::string Row::textAt(size_t position) const {
   if (changed(position)) return values::text(record_->values_[position]);
   // The text of the value as the attribute keeps it, read without making the value first.
   const Type type = entity_.attributes[position].type;
-  const int column = static_cast<int>(position) + 1;
+  const int column = this->column(position);
+  if (column == 0) return {};
   switch (statement_.columnType(column)) {
     case Statement::Stored::Null: return {};
     case Statement::Stored::Text: return statement_.columnText(column);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/Json.h"
 
@@ -36,16 +37,28 @@ class Row {
 
  private:
   friend class Context;
-  Row(const Entity& entity, const Statement& statement, int64_t objectId, const Record* record)
-      : entity_(entity), statement_(statement), objectId_(objectId), record_(record) {}
+  // `columns`: each attribute's column in the statement, 0 for one not read; null: attribute i
+  // is column i + 1.
+  Row(const Entity& entity, const Statement& statement, int64_t objectId, const Record* record,
+      const std::vector<int>* columns)
+      : entity_(entity),
+        statement_(statement),
+        objectId_(objectId),
+        record_(record),
+        columns_(columns) {}
 
   // Whether the context's record of the row holds a change of the attribute not written yet.
   bool changed(size_t position) const;
+  // The attribute's column, or 0 when the read did not ask for it.
+  int column(size_t position) const {
+    return columns_ == nullptr ? static_cast<int>(position) + 1 : (*columns_)[position];
+  }
 
   const Entity& entity_;
   const Statement& statement_;
   int64_t objectId_ = 0;
   const Record* record_ = nullptr;  // the context's record of this row, when it has one
+  const std::vector<int>* columns_ = nullptr;
 };
 
 }  // namespace db

@@ -27,11 +27,17 @@ std::string_view operatorText(PredicateNode::Operator op) {
   return "=";
 }
 
-std::string columnList(const Entity& entity) {
+// ", <attribute>, ..." of the attributes at `columns` (null: all of them).
+std::string columnList(const Entity& entity, const std::vector<size_t>* columns) {
   std::string list;
-  for (const Attribute& attribute : entity.attributes) {
+  const auto add = [&list](const Attribute& attribute) {
     list += ", ";
     list += SqlWriter::quote(attribute.name);
+  };
+  if (columns == nullptr) {
+    for (const Attribute& attribute : entity.attributes) add(attribute);
+  } else {
+    for (const size_t position : *columns) add(entity.attributes.at(position));
   }
   return list;
 }
@@ -152,7 +158,8 @@ bool SqlWriter::where(const Entity& entity, const Predicate& predicate, std::str
 }
 
 bool SqlWriter::mergedPage(const Entity& entity, const FetchRequest& request, std::string& sql,
-                           std::vector<base::Json>& values, std::string* error) {
+                           std::vector<base::Json>& values, std::string* error,
+                           const std::vector<size_t>* columns) {
   if (request.limit <= 0 || request.sort.size() != 1 || request.predicate.node_ == nullptr ||
       request.predicate.node_->kind != PredicateNode::Kind::Or)
     return false;
@@ -168,7 +175,7 @@ bool SqlWriter::mergedPage(const Entity& entity, const FetchRequest& request, st
   const std::string column = quote(sorted->name);
   const std::string direction = key.ascending ? " ASC" : " DESC";
   const int64_t offset = std::max<int64_t>(request.offset, 0);
-  std::string text = "SELECT rowid" + columnList(entity) + " FROM " + table +
+  std::string text = "SELECT rowid" + columnList(entity, columns) + " FROM " + table +
                      " WHERE rowid IN (SELECT _id FROM (";
   std::vector<base::Json> bound;
   for (size_t i = 0; i < parts.size(); ++i) {
@@ -192,9 +199,10 @@ bool SqlWriter::mergedPage(const Entity& entity, const FetchRequest& request, st
 }
 
 bool SqlWriter::select(const Entity& entity, const FetchRequest& request, std::string& sql,
-                       std::vector<base::Json>& values, std::string* error) {
-  if (mergedPage(entity, request, sql, values, error)) return true;
-  sql = "SELECT rowid" + columnList(entity) + " FROM " + quote(entity.name);
+                       std::vector<base::Json>& values, std::string* error,
+                       const std::vector<size_t>* columns) {
+  if (mergedPage(entity, request, sql, values, error, columns)) return true;
+  sql = "SELECT rowid" + columnList(entity, columns) + " FROM " + quote(entity.name);
   if (!where(entity, request.predicate, sql, values, error)) return false;
   sql += " ORDER BY ";
   for (const SortDescriptor& key : request.sort) {

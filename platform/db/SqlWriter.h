@@ -21,8 +21,10 @@ class SqlWriter {
   static std::string quote(std::string_view identifier);
 
   // "SELECT rowid, <attributes> FROM <table>" with the request's WHERE, ORDER BY and paging.
+  // `columns`: the positions of the attributes read, in their column order; null: all of them.
   static bool select(const Entity& entity, const FetchRequest& request, std::string& sql,
-                     std::vector<base::Json>& values, std::string* error);
+                     std::vector<base::Json>& values, std::string* error,
+                     const std::vector<size_t>* columns = nullptr);
   static bool count(const Entity& entity, const Predicate& predicate, std::string& sql,
                     std::vector<base::Json>& values, std::string* error);
 
@@ -53,7 +55,8 @@ class SqlWriter {
   // those index ranges each cut at the page's end: only the page's own rows are read from the
   // table. False (nothing written) when the request is not of that shape.
   static bool mergedPage(const Entity& entity, const FetchRequest& request, std::string& sql,
-                         std::vector<base::Json>& values, std::string* error);
+                         std::vector<base::Json>& values, std::string* error,
+                         const std::vector<size_t>* columns);
 };
 
 }  // namespace db

@@ -297,7 +297,10 @@ base::Json DataStoreManager::qAllThumbMessagesWithType(const std::string& sayHiT
   // Read in place: a list of thousands of rows makes no records on the way to its dictionaries.
   base::Json rows = base::Json::array();
   ThumbRowReader reader;
-  store::forEach({store::kThumbMsgs, store::same("sayHiType", sayHiType), {{"receiveTime", false}}},
+  db::FetchRequest list{store::kThumbMsgs, store::same("sayHiType", sayHiType),
+                        {{"receiveTime", false}}};
+  for (const ThumbField& field : kThumbFields) list.properties.emplace_back(field.attribute);
+  store::forEach(list,
                  [&rows, &reader](const db::Row& row) { rows.push_back(reader.dictionary(row)); });
   return rows;
 }

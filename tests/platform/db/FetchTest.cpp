@@ -1,11 +1,13 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "StoreFixture.h"
 #include "base/Log.h"
+#include "db/Row.h"
 
 namespace fetch_test {
 
@@ -180,6 +182,73 @@ TEST_F(FetchTest, AnUndeclaredAttributeIsLoggedAndIgnored) {
   EXPECT_FALSE(record->dictionary().contains("nosuch"));
   EXPECT_EQ(record->value("nosuch"), nullptr);
   EXPECT_EQ(context().count("Msg", Predicate::equals("body", "kept")), 1);
+}
+
+// A read in place gives, for every attribute it reads, what the record of the row would: stored
+// values as their types keep them, this context's changes not saved yet, no row it deleted; a
+// read of some properties gives the others as unset, and one that names an undeclared attribute
+// reads nothing.
+TEST_F(FetchTest, ARowReadInPlaceGivesWhatItsRecordGives) {
+  ASSERT_TRUE(store_->saveAndWait([](db::Context& context) {
+    for (int serial : {1, 2, 3}) {
+      auto record = context.create("Msg");
+      record->set("sender", fmt::format("P{}", serial));
+      record->set("body", fmt::format("line {}", serial));
+      record->set("serial", serial);
+      record->set("sendTime", 1781488800.5 + serial);
+      record->set("read", serial % 2 == 1);
+    }
+  }));
+  const std::vector<std::string> attributes = {"sender", "msgType", "body", "receiveTime",
+                                               "serial", "sendTime", "score", "read"};
+  struct Case {
+    std::string name;
+    std::vector<std::string> properties;
+  };
+  const std::vector<Case> cases = {
+      {"every attribute", {}},
+      {"some, in another order and one twice", {"serial", "body", "read", "body"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(store_->saveInFreshContextAndWait([&](db::Context& context) {
+      auto two = context.findFirst("Msg", Predicate::equals("serial", 2));
+      ASSERT_TRUE(two);
+      two->set("body", "changed, not saved");
+      context.deleteRecord(context.findFirst("Msg", Predicate::equals("serial", 3)));
+      const auto records = context.findAll({"Msg", Predicate::all(), {{"serial", true}}});
+      ASSERT_EQ(records.size(), 2u);
+
+      db::FetchRequest request{"Msg", Predicate::all(), {{"serial", true}}};
+      request.properties = c.properties;
+      size_t n = 0;
+      context.forEach(request, [&](const db::Row& row) {
+        ASSERT_LT(n, records.size());
+        const db::Record& record = *records[n++];
+        EXPECT_EQ(row.objectId(), record.objectId());
+        for (const std::string& attribute : attributes) {
+          SCOPED_TRACE(attribute);
+          const bool read = c.properties.empty() ||
+                            std::find(c.properties.begin(), c.properties.end(), attribute) !=
+                                c.properties.end() ||
+                            (attribute == "body" && record.objectId() == two->objectId());
+          EXPECT_EQ(row.value(attribute), read ? record.value(attribute) : base::Json(nullptr));
+          EXPECT_EQ(row.text(attribute), read ? record.text(attribute) : "");
+        }
+      });
+      EXPECT_EQ(n, records.size());
+    }));
+  }
+
+  base::log::setCapture(true);
+  db::FetchRequest undeclared{"Msg"};
+  undeclared.properties = {"body", "nosuch"};
+  int rows = 0;
+  context().forEach(undeclared, [&rows](const db::Row&) { ++rows; });
+  const std::string logged = base::log::takeCaptured();
+  base::log::setCapture(false);
+  EXPECT_EQ(rows, 0);
+  EXPECT_NE(logged.find("nosuch"), std::string::npos);
 }
 
 }  // namespace
