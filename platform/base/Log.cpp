@@ -3,14 +3,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <signal.h>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <exception>
 #include <unordered_map>
 #include <vector>
 
@@ -26,10 +29,17 @@ namespace {
 
 constexpr std::string_view kPlainLoggerName = "zorvi.line";
 constexpr std::string_view kLevelledLoggerName = "zorvi";
+// Gathered lines are written once they hold this much, even inside a burst.
+constexpr size_t kGatheredBytes = 64 * 1024;
+
+// The Bursts living on this thread.
+thread_local int tBurstDepth = 0;
 
 // The one sink every line goes through. spdlog's base_sink holds its mutex around sink_it_, so
 // lines from several threads never interleave and the capture buffer is guarded by the same lock.
 // Lines arrive escaped; plain lines are written without a prefix, levelled lines with "[level] ".
+// Every line joins the gathered ones, in order; they are written (and flushed) at once unless the
+// line's thread is inside a Burst.
 class ConsoleSink final : public spdlog::sinks::base_sink<std::mutex> {
  public:
   ConsoleSink()
@@ -66,7 +76,21 @@ class ConsoleSink final : public spdlog::sinks::base_sink<std::mutex> {
 
   void toStandardError() {
     std::lock_guard lock(mutex_);
+    writeGathered();
     closeFile();
+  }
+
+  void writeGatheredNow() {
+    std::lock_guard lock(mutex_);
+    writeGathered();
+  }
+
+  // From a signal handler: written only when no thread is writing a line right now (waiting for
+  // the lock there could wait forever).
+  void writeGatheredFromSignal() {
+    if (!mutex_.try_lock()) return;
+    writeGathered();
+    mutex_.unlock();
   }
 
  protected:
@@ -75,17 +99,15 @@ class ConsoleSink final : public spdlog::sinks::base_sink<std::mutex> {
     bool plain = std::string_view(message.logger_name.data(), message.logger_name.size()) ==
                  kPlainLoggerName;
     (plain ? plain_ : levelled_)->format(message, formatted);
-    FILE* out = file_ ? file_ : stderr;
-    std::fwrite(formatted.data(), 1, formatted.size(), out);
-    std::fflush(out);
     if (capture_) captured_.append(formatted.data(), formatted.size());
-    if (file_) {
-      written_ += formatted.size();
-      if (written_ >= rotateAt_) rotate();
-    }
+    gathered_.append(formatted.data(), formatted.size());
+    if (tBurstDepth == 0 || gathered_.size() >= kGatheredBytes) writeGathered();
   }
 
-  void flush_() override { std::fflush(file_ ? file_ : stderr); }
+  void flush_() override {
+    writeGathered();
+    std::fflush(file_ ? file_ : stderr);
+  }
 
   // The patterns are fixed: a logger's set_pattern must not change them.
   void set_pattern_(const std::string&) override {}
@@ -103,6 +125,32 @@ class ConsoleSink final : public spdlog::sinks::base_sink<std::mutex> {
   void closeFile() {
     if (file_) std::fclose(file_);
     file_ = nullptr;
+  }
+
+  // Writes the gathered lines and flushes. A log file moves aside after the line that brings it
+  // to its size, as if the lines had been written one by one.
+  void writeGathered() {
+    std::string_view rest = gathered_;
+    while (!rest.empty()) {
+      size_t take = rest.size();
+      if (file_) {
+        const size_t room = written_ < rotateAt_ ? rotateAt_ - written_ : 1;
+        if (rest.size() >= room) {
+          // Every line ends with its line feed; no other line feed is written raw.
+          const size_t end = rest.find('\n', room - 1);
+          take = end == std::string_view::npos ? rest.size() : end + 1;
+        }
+      }
+      FILE* out = file_ ? file_ : stderr;
+      std::fwrite(rest.data(), 1, take, out);
+      std::fflush(out);
+      rest.remove_prefix(take);
+      if (file_) {
+        written_ += take;
+        if (written_ >= rotateAt_) rotate();
+      }
+    }
+    gathered_.clear();
   }
 
   // The full file moves aside and a new one begins; when no new one can be had, lines go on
@@ -124,6 +172,8 @@ class ConsoleSink final : public spdlog::sinks::base_sink<std::mutex> {
 
   std::unique_ptr<spdlog::formatter> plain_;
   std::unique_ptr<spdlog::formatter> levelled_;
+  // Lines formatted and not written yet.
+  std::string gathered_;
   bool capture_ = false;
   std::string captured_;
   // The file lines go to instead of the standard error, when one is set.
@@ -184,7 +234,12 @@ struct Logging {
       std::make_shared<spdlog::logger>(std::string(kLevelledLoggerName), sink);
   std::atomic<Level> level{Level::Info};
 
-  Logging() { apply(levelFromEnvironment()); }
+  static void writeGatheredAtTheEnd();
+
+  Logging() {
+    apply(levelFromEnvironment());
+    writeGatheredAtTheEnd();
+  }
 
   void apply(Level to) {
     level = to;
@@ -197,6 +252,38 @@ struct Logging {
 Logging& logging() {
   static Logging* instance = new Logging;
   return *instance;
+}
+
+std::terminate_handler gPreviousTerminate = nullptr;
+struct sigaction gPreviousAbort {};
+
+void writeGatheredAtExit() { logging().sink->writeGatheredNow(); }
+
+[[noreturn]] void writeGatheredAndTerminate() {
+  logging().sink->writeGatheredNow();
+  if (gPreviousTerminate) gPreviousTerminate();
+  std::abort();
+}
+
+void writeGatheredAndAbort(int signal) {
+  logging().sink->writeGatheredFromSignal();
+  ::sigaction(SIGABRT, &gPreviousAbort, nullptr);
+  std::raise(signal);
+}
+
+// Gathered lines are written when the program exits, terminates or aborts. An abort handler the
+// program set itself is left alone.
+void Logging::writeGatheredAtTheEnd() {
+  std::atexit(writeGatheredAtExit);
+  gPreviousTerminate = std::set_terminate(writeGatheredAndTerminate);
+  struct sigaction current {};
+  if (::sigaction(SIGABRT, nullptr, &current) == 0 && current.sa_handler == SIG_DFL &&
+      !(current.sa_flags & SA_SIGINFO)) {
+    struct sigaction handler {};
+    handler.sa_handler = writeGatheredAndAbort;
+    sigemptyset(&handler.sa_mask);
+    if (::sigaction(SIGABRT, &handler, &gPreviousAbort) != 0) gPreviousAbort = current;
+  }
 }
 
 spdlog::string_view_t toSpdlog(std::string_view text) { return {text.data(), text.size()}; }
@@ -271,6 +358,15 @@ void line(std::string_view text) {
 void write(Level level, std::string_view text) {
   if (!isEnabled(level)) return;
   logging().levelled->log(toSpdlog(level), toSpdlog(escaped(text)));
+}
+
+Burst::Burst() {
+  logging();  // made first, so that it outlives the burst at exit
+  ++tBurstDepth;
+}
+
+Burst::~Burst() {
+  if (--tBurstDepth == 0) logging().sink->writeGatheredNow();
 }
 
 void debug(std::string_view text) { write(Level::Debug, text); }

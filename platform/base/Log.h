@@ -41,6 +41,20 @@ void payload(std::string_view label, std::string_view bytes);
 // 0x7F) and bytes that are not part of well-formed UTF-8 as "\xNN"; everything else as it is.
 std::string escaped(std::string_view text);
 
+// Lines written on a thread while a Burst lives there are gathered and written together when the
+// outermost Burst of that thread ends: one write for a burst of lines (a backlog read from the
+// chat server) instead of a write and a flush for each. They are written earlier when a line
+// comes from a thread without a Burst (which writes at once, after everything gathered before
+// it) or when many have gathered. Lines keep their order in every case, and whatever is gathered
+// is written before the program exits or aborts.
+class Burst {
+ public:
+  Burst();
+  ~Burst();
+  Burst(const Burst&) = delete;
+  Burst& operator=(const Burst&) = delete;
+};
+
 // Lines written since the last take (for tests), kept only while capture is on.
 void setCapture(bool on);
 std::string takeCaptured();

@@ -9,6 +9,10 @@ namespace db {
 
 namespace {
 
+// Every save begins and ends with these: prepared once per connection, not parsed each time.
+const std::string kBegin = "BEGIN IMMEDIATE";
+const std::string kCommit = "COMMIT";
+
 // Writers wait this long for another connection's write lock before giving up.
 constexpr int kBusyTimeoutMilliseconds = 10000;
 // Statements are cached by their text; the texts come from a fixed set of query shapes, this
@@ -143,13 +147,23 @@ std::string Connection::lastError() const {
   return db_ ? sqlite3_errmsg(db_) : "the store is closed";
 }
 
+bool Connection::runPrepared(const std::string& sql, std::string* error) {
+  Statement statement = prepare(sql, error);
+  if (!statement) return false;
+  if (!statement.run()) {
+    if (error) *error = lastError();
+    return false;
+  }
+  return true;
+}
+
 bool Connection::begin(std::string* error) {
   if (db_ == nullptr) {
     if (error) *error = "the store is closed";
     return false;
   }
   if (depth_ == 0) {
-    if (!execute("BEGIN IMMEDIATE", error)) return false;
+    if (!runPrepared(kBegin, error)) return false;
     doomed_ = false;
   }
   ++depth_;
@@ -171,7 +185,7 @@ bool Connection::commit(std::string* error) {
     rollback();
     return false;
   }
-  if (!execute("COMMIT", error)) {
+  if (!runPrepared(kCommit, error)) {
     if (!sqlite3_get_autocommit(db_)) execute("ROLLBACK", nullptr);
     return false;
   }

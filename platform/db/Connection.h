@@ -55,6 +55,8 @@ class Connection {
  private:
   friend class Statement;
   Connection() = default;
+  // Runs one statement of the cache that takes no values and gives no rows.
+  bool runPrepared(const std::string& sql, std::string* error);
   void giveBack(std::string sql, struct sqlite3_stmt* statement);
   void finalizeAll();
 

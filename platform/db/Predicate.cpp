@@ -41,6 +41,17 @@ Predicate Predicate::notEquals(std::string attribute, base::Json value, bool ign
                               std::move(value), ignoreCase));
 }
 
+Predicate Predicate::oneOf(std::string attribute, std::vector<base::Json> values,
+                           bool ignoreCase) {
+  auto node = std::make_shared<PredicateNode>();
+  node->kind = PredicateNode::Kind::OneOf;
+  node->attribute = std::move(attribute);
+  node->value = base::Json::array();
+  for (auto& value : values) node->value.push_back(std::move(value));
+  node->ignoreCase = ignoreCase;
+  return Predicate(std::move(node));
+}
+
 Predicate Predicate::less(std::string attribute, base::Json value) {
   return Predicate(
       comparison(std::move(attribute), PredicateNode::Operator::Less, std::move(value), false));

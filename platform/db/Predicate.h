@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/Json.h"
 
@@ -21,6 +22,11 @@ class Predicate {
   static Predicate equals(std::string attribute, base::Json value, bool ignoreCase = false);
   // The negation of equals: it also matches records where the attribute is unset.
   static Predicate notEquals(std::string attribute, base::Json value, bool ignoreCase = false);
+  // attribute equals one of the values, compared as equals compares them (null values match
+  // nothing here; no values: no record). One statement for any number of values, so that a look-up
+  // of many keys is one query.
+  static Predicate oneOf(std::string attribute, std::vector<base::Json> values,
+                         bool ignoreCase = false);
   // Orderings. On a number or date attribute a text value compares as the number it spells
   // ("57"); an unset attribute never matches.
   static Predicate less(std::string attribute, base::Json value);

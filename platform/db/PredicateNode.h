@@ -1,6 +1,7 @@
 #pragma once
-// The tree behind a Predicate: a comparison of one attribute with a value, or two sub-trees
-// joined with AND or OR. Read by the SQL writer.
+// The tree behind a Predicate: a comparison of one attribute with a value, a test of one
+// attribute against a list of values (the value is then an array), or two sub-trees joined with
+// AND or OR. Read by the SQL writer.
 
 #include <memory>
 #include <string>
@@ -10,7 +11,7 @@
 namespace db {
 
 struct PredicateNode {
-  enum class Kind { Compare, And, Or };
+  enum class Kind { Compare, OneOf, And, Or };
   enum class Operator { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
 
   Kind kind = Kind::Compare;

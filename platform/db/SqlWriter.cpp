@@ -94,8 +94,55 @@ std::string SqlWriter::quote(std::string_view identifier) {
   return quoted;
 }
 
+bool SqlWriter::oneOf(const Entity& entity, const PredicateNode& node, std::string& sql,
+                      std::vector<base::Json>& values, std::string* error) {
+  const Attribute* attribute = entity.attribute(node.attribute);
+  if (attribute == nullptr) {
+    if (error) *error = fmt::format("{} has no attribute \"{}\"", entity.name, node.attribute);
+    return false;
+  }
+  const bool folded = node.ignoreCase && attribute->type == Type::Text;
+  if (folded && !attribute->caseBlind) {
+    if (error) {
+      *error = fmt::format("{}.{} is not declared case-blind: it cannot be compared ignoring case",
+                           entity.name, attribute->name);
+    }
+    return false;
+  }
+  // The list goes in as one JSON array whose elements SQLite reads back (json_each), so that the
+  // statement is the same whatever the number of values.
+  base::Json exact = base::Json::array();
+  base::Json foldedValues = base::Json::array();
+  for (const base::Json& each : node.value) {
+    if (each.is_null()) continue;
+    base::Json value = values::coerce(attribute->type, each);
+    if (value.is_null()) continue;
+    if (attribute->caseBlind) foldedValues.push_back(values::folded(value));
+    exact.push_back(std::move(value));
+  }
+  const auto in = [&](std::string_view column, const base::Json& list) {
+    sql += quote(column);
+    sql += " IN (SELECT value FROM json_each(?))";
+    values.push_back(list.dump(-1, ' ', false, base::Json::error_handler_t::replace));
+  };
+  if (folded) {
+    in(foldedColumn(attribute->name), foldedValues);
+  } else if (attribute->caseBlind) {
+    // As for an exact equality: the folded column narrows through its index first.
+    sql += '(';
+    in(foldedColumn(attribute->name), foldedValues);
+    sql += " AND ";
+    in(attribute->name, exact);
+    sql += ')';
+  } else {
+    in(attribute->name, exact);
+  }
+  return true;
+}
+
 bool SqlWriter::condition(const Entity& entity, const PredicateNode& node, std::string& sql,
                           std::vector<base::Json>& values, std::string* error) {
+  if (node.kind == PredicateNode::Kind::OneOf) return oneOf(entity, node, sql, values, error);
   if (node.kind != PredicateNode::Kind::Compare) {
     sql += '(';
     if (!condition(entity, *node.left, sql, values, error)) return false;

@@ -51,6 +51,8 @@ class SqlWriter {
                     std::vector<base::Json>& values, std::string* error);
   static bool condition(const Entity& entity, const PredicateNode& node, std::string& sql,
                         std::vector<base::Json>& values, std::string* error);
+  static bool oneOf(const Entity& entity, const PredicateNode& node, std::string& sql,
+                    std::vector<base::Json>& values, std::string* error);
   // The page of an OR of look-ups that declared indexes serve in the sort's order, as a merge of
   // those index ranges each cut at the page's end: only the page's own rows are read from the
   // table. False (nothing written) when the request is not of that shape.

@@ -17,6 +17,7 @@
 namespace db {
 class Context;
 }
+class IncomingLookups;
 
 // The friend-circle count record of a user.
 struct DSCircleCount {
@@ -136,8 +137,10 @@ class DataStoreManager {
   // follow that commit there in arrival order. On the main thread or a thread without a queue
   // the message commits alone before the call returns.
   static void storeNewNormalChatMsgs(const base::Json& message, SaveSuccess saveSuccess);
-  // The save itself, inside the running save's context: false for a repeat, which writes nothing.
-  static bool saveNewNormalChatMsgs(const base::Json& message, db::Context& context);
+  // The save itself, inside the running save's context (with the look-ups it shares with the
+  // other messages of that save): false for a repeat, which writes nothing.
+  static bool saveNewNormalChatMsgs(const base::Json& message, db::Context& context,
+                                    IncomingLookups& lookups);
   static void storeNewGroupMsgs(const base::Json& message, SaveSuccess saveSuccess,
                                 bool needSaveThumbMessage = true);
   // Runs `then` on the calling thread once the received messages it has stored so far are on
@@ -145,7 +148,7 @@ class DataStoreManager {
   // for later messages (receipts) so keeps the order the messages arrived in.
   static void afterStoredMessages(std::function<void()> then);
   static bool saveGroupChatMsgs(const base::Json& message, db::Context& context,
-                                bool needSaveThumbMessage);
+                                IncomingLookups& lookups, bool needSaveThumbMessage);
   static void saveDSGroupMsg(const base::Json& message, Completion completion);
   static void saveGroupHistoryMessage(const base::Json& message);
   static void changeAudioTypeWithMsgId(const std::string& msgId, const std::string& table,

@@ -12,6 +12,7 @@
 #include "db/Context.h"
 #include "db/Store.h"
 #include "store/DataStoreManager.h"
+#include "store/IncomingLookups.h"
 #include "store/StoreSupport.h"
 #include "store/UserDirectory.h"
 
@@ -50,11 +51,17 @@ bool saveIncoming(const store::Block& block) {
   return saved || error.empty();
 }
 
-// One received message waiting for its commit: what it writes, and what follows once it is on
-// the disk (its receipt). Without a block it only holds something that must not overtake the
-// messages before it.
+// What a received message writes, with the look-ups its save shares with the others.
+using IncomingBlock = std::function<void(db::Context&, IncomingLookups&)>;
+
+// One received message waiting for its commit: what it writes, the id it is looked for by
+// (entity and id; see IncomingLookups::expect), and what follows once it is on the disk (its
+// receipt). Without a block it only holds something that must not overtake the messages before
+// it.
 struct PendingMessage {
-  store::Block block;
+  IncomingBlock block;
+  const char* entity = nullptr;
+  std::string msgId;
   std::function<void()> stored;
 };
 
@@ -65,8 +72,12 @@ bool saveDurably(db::Store& database, const std::vector<PendingMessage>& message
   std::string error;
   const bool saved = database.saveDurablyInFreshContextAndWait(
       [&messages](db::Context& context) {
+        IncomingLookups lookups;
         for (const auto& message : messages) {
-          if (message.block) message.block(context);
+          if (message.block && message.entity) lookups.expect(message.entity, message.msgId);
+        }
+        for (const auto& message : messages) {
+          if (message.block) message.block(context, lookups);
         }
       },
       &error);
@@ -93,16 +104,17 @@ class IncomingGroup {
       then();
       return;
     }
-    group.messages_.push_back({nullptr, std::move(then)});
+    group.messages_.push_back({nullptr, nullptr, {}, std::move(then)});
   }
 
-  static void add(store::Block block, std::function<void()> stored) {
+  static void add(IncomingBlock block, const char* entity, std::string msgId,
+                  std::function<void()> stored) {
     auto database = store::current();
     if (!database) {
       base::log::line("incoming message not stored: no database is open");
       return;
     }
-    PendingMessage message{std::move(block), std::move(stored)};
+    PendingMessage message{std::move(block), entity, std::move(msgId), std::move(stored)};
     // A thread without a loop of its own is never asked for its queue: that would make it the
     // main thread if nothing had asked for the main loop yet.
     base::RunLoop* loop = base::RunLoop::current();
@@ -200,9 +212,10 @@ void DataStoreManager::storeNewNormalChatMsgs(const base::Json& message, SaveSuc
   // message sets it anew.
   auto repeat = std::make_shared<bool>(false);
   IncomingGroup::add(
-      [message, repeat](db::Context& context) {
-        *repeat = !saveNewNormalChatMsgs(message, context);
+      [message, repeat](db::Context& context, IncomingLookups& lookups) {
+        *repeat = !saveNewNormalChatMsgs(message, context, lookups);
       },
+      store::kCommonMsgs, store::text(message, "msgId"),
       saveSuccess ? std::function<void()>([message, saveSuccess, repeat] {
         saveSuccess(message, *repeat);
       })
@@ -213,12 +226,13 @@ void DataStoreManager::afterStoredMessages(std::function<void()> then) {
   if (then) IncomingGroup::after(std::move(then));
 }
 
-bool DataStoreManager::saveNewNormalChatMsgs(const base::Json& message, db::Context& context) {
+bool DataStoreManager::saveNewNormalChatMsgs(const base::Json& message, db::Context& context,
+                                             IncomingLookups& lookups) {
   const std::string sender = store::trimmed(message, "sender");
   const std::string sayHiType = store::text(message, "sayHiType");
   const std::string msgId = store::text(message, "msgId");
   // A repeated delivery changes nothing, not even the unread count.
-  if (store::alreadyStored(context, store::kCommonMsgs, msgId)) return false;
+  if (lookups.alreadyStored(context, store::kCommonMsgs, msgId)) return false;
 
   const std::string msgType = store::text(message, "msgType");
   const std::string content = store::text(message, "msg");
@@ -226,18 +240,18 @@ bool DataStoreManager::saveNewNormalChatMsgs(const base::Json& message, db::Cont
   const double sendTime = store::messageDate(store::text(message, "time"));
   const std::string now = store::receiveTimeNow();
 
-  auto row = store::findOrCreate(context, store::kThumbMsgs,
-                                 store::same("sender", sender) && store::same("msgType", msgType));
-  row->set("sender", sender);
+  auto row =
+      lookups.findOrCreate(context, store::kThumbMsgs, {{"sender", sender}, {"msgType", msgType}});
+  lookups.setKey(*row, "sender", sender);
   row->set("senderNickname", "");
   row->set("msgContent", content);
   row->set("sendTime", sendTime);
   row->set("senderType", "commonUser");
   store::addUnread(*row);
-  row->set("msgType", msgType);
+  lookups.setKey(*row, "msgType", msgType);
   row->set("messageuuid", msgId);
   row->set("status", "1");
-  row->set("sayHiType", sayHiType);
+  lookups.setKey(*row, "sayHiType", sayHiType);
   row->set("senderimg", "");
   row->set("receiveTime", now);
   row->set("payLoad", payload);
@@ -245,16 +259,16 @@ bool DataStoreManager::saveNewNormalChatMsgs(const base::Json& message, db::Cont
   // A greeting from a stranger also raises the greetings row of the main list.
   if (sayHiType == "2") {
     auto greetings =
-        store::findOrCreate(context, store::kThumbMsgs, store::same("sender", kGreetingsRowSender));
+        lookups.findOrCreate(context, store::kThumbMsgs, {{"sender", kGreetingsRowSender}});
     greetings->set("msgContent", content);
-    greetings->set("sender", kGreetingsRowSender);
+    lookups.setKey(*greetings, "sender", kGreetingsRowSender);
     greetings->set("senderNickname", "");
     greetings->set("senderType", "commonUser");
     store::addUnread(*greetings);
-    greetings->set("msgType", "sayHi");
+    lookups.setKey(*greetings, "msgType", "sayHi");
     greetings->set("messageuuid", "tq123");
     greetings->set("status", "1");
-    greetings->set("sayHiType", "1");
+    lookups.setKey(*greetings, "sayHiType", "1");
     greetings->set("sendTime", sendTime);
     greetings->set("receiveTime", now);
     greetings->set("payLoad", payload);
@@ -271,6 +285,7 @@ bool DataStoreManager::saveNewNormalChatMsgs(const base::Json& message, db::Cont
   record->set("status", "1");
   record->set("audioType", "1");
   record->set("receiveTime", now);
+  lookups.noteStored(store::kCommonMsgs, msgId);
   return true;
 }
 
@@ -281,9 +296,10 @@ void DataStoreManager::storeNewGroupMsgs(const base::Json& message, SaveSuccess 
   // As for one-to-one messages: the receipt follows the synced commit, and none follows a failure.
   auto repeat = std::make_shared<bool>(false);
   IncomingGroup::add(
-      [message, needSaveThumbMessage, repeat](db::Context& context) {
-        *repeat = !saveGroupChatMsgs(message, context, needSaveThumbMessage);
+      [message, needSaveThumbMessage, repeat](db::Context& context, IncomingLookups& lookups) {
+        *repeat = !saveGroupChatMsgs(message, context, lookups, needSaveThumbMessage);
       },
+      store::kGroupMsgs, store::text(message, "msgId"),
       saveSuccess ? std::function<void()>([message, saveSuccess, repeat] {
         saveSuccess(message, *repeat);
       })
@@ -291,7 +307,7 @@ void DataStoreManager::storeNewGroupMsgs(const base::Json& message, SaveSuccess 
 }
 
 bool DataStoreManager::saveGroupChatMsgs(const base::Json& message, db::Context& context,
-                                         bool needSaveThumbMessage) {
+                                         IncomingLookups& lookups, bool needSaveThumbMessage) {
   const base::Json sender = senderAsDelivered(message);
   // The user cache answers from memory or the stored user; an unknown sender has no nickname yet.
   base::Json nickname = nullptr;
@@ -303,33 +319,32 @@ bool DataStoreManager::saveGroupChatMsgs(const base::Json& message, db::Context&
   }
 
   const std::string msgId = store::text(message, "msgId");
-  if (store::alreadyStored(context, store::kGroupMsgs, msgId)) return false;
+  if (lookups.alreadyStored(context, store::kGroupMsgs, msgId)) return false;
 
   if (needSaveThumbMessage) {
     const std::string groupId = store::text(message, "groupId");
     const std::string msgType = store::text(message, "msgType");
-    auto row =
-        store::findOrCreate(context, store::kThumbMsgs,
-                            store::same("groupId", groupId) && store::same("msgType", msgType) &&
-                                store::same("sayHiType", "1"));
+    auto row = lookups.findOrCreate(context, store::kThumbMsgs,
+                                    {{"groupId", groupId}, {"msgType", msgType}, {"sayHiType", "1"}});
     // Unset fields are written too (null clears), so the row never keeps the previous sender's.
-    row->set("sender", sender);
+    lookups.setKey(*row, "sender", sender);
     row->set("senderNickname", nickname);
     row->set("msgContent", store::text(message, "msg"));
-    row->set("groupId", groupId);
+    lookups.setKey(*row, "groupId", groupId);
     row->set("sendTime", store::messageDate(store::text(message, "time")));
     row->set("senderType", "groupmsg");
     store::addUnread(*row);
-    row->set("msgType", msgType);
+    lookups.setKey(*row, "msgType", msgType);
     row->set("messageuuid", msgId);
     row->set("status", "1");
-    row->set("sayHiType", "1");
+    lookups.setKey(*row, "sayHiType", "1");
     row->set("payLoad", store::text(message, "payload"));
     row->set("receiveTime", store::receiveTimeNow());
     row->set("serialnumber", store::trimmed(message, "serialnumber"));
   }
 
   createGroupRecord(context, message, serialOf(message));
+  lookups.noteStored(store::kGroupMsgs, msgId);
   return true;
 }
 

@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,46 @@ TEST(MulticastDelegateTest, GoneListenersAreSkippedAndDropped) {
   EXPECT_TRUE(log.empty());
   delegates.invoke([](Listener& l) { l.heard("later"); });  // drops the gone one
   EXPECT_EQ(delegates.size(), 0u);
+}
+
+TEST(MulticastDelegateTest, ListenersShareOneCopyOfTheCallUntilTheLastHasRun) {
+  // What a call carries (a received element): counted when copied, and watched for its end.
+  struct Carried {
+    explicit Carried(int* copies) : copies(copies) {}
+    Carried(const Carried& other) : copies(other.copies), alive(other.alive) { ++*copies; }
+    int* copies;
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
+  };
+  std::vector<std::string> log;
+  auto first = std::make_shared<Listener>();
+  first->name = "first";
+  first->log = &log;
+  Listener second;
+  second.name = "second";
+  second.log = &log;
+  auto other = base::Queue::createSerial("multicast.other");
+  MulticastDelegate<Listener> delegates;
+  delegates.add(first, &base::Queue::main());
+  delegates.add(&second, other.get());
+  delegates.add(first, &base::Queue::main());
+
+  int copies = 0;
+  std::weak_ptr<int> carriedAlive;
+  std::function<void(Listener&)> call;
+  {
+    Carried carried(&copies);
+    carriedAlive = carried.alive;
+    call = [carried](Listener& l) { l.heard(std::to_string(*carried.alive)); };
+  }
+  const int copiesBefore = copies;
+  delegates.invoke(std::move(call));
+  other->sync([] {});
+  EXPECT_EQ(log, std::vector<std::string>{"second:0"});
+  EXPECT_FALSE(carriedAlive.expired());  // the main queue's listeners have not run yet
+  base::drainAllLoops();
+  EXPECT_EQ(log, (std::vector<std::string>{"second:0", "first:0", "first:0"}));
+  EXPECT_EQ(copies, copiesBefore);
+  EXPECT_TRUE(carriedAlive.expired());
 }
 
 TEST(MulticastDelegateTest, TargetsAreTheListenersThatAccept) {

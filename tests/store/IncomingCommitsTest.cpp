@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <string>
@@ -190,6 +191,9 @@ class JournalWatch {
   Snapshot now_;
 };
 
+// The fixed sender of the greetings row of the main list.
+constexpr const char* kGreetingsRow = "1234567tqxxxxxxxx";
+
 Json chatMessage(const std::string& msgId, const std::string& sender) {
   return {{"msgId", msgId},          {"sender", sender},        {"msg", "晚上打副本"},
           {"msgType", "normalchat"}, {"time", "1781488700123"}, {"sayHiType", "1"}};
@@ -318,6 +322,107 @@ TEST_F(IncomingCommitsTest, ABurstCommitsInSyncedGroupsAndEachReceiptFollowsItsC
   for (int sender = 0; sender < 5; ++sender)
     unread += store::unreadCount(rowOf(fmt::format("u{}", sender))->text("unRead"));
   EXPECT_EQ(unread, kBurst - kRepeats);
+}
+
+TEST_F(IncomingCommitsTest, MessagesSharingACommitStoreWhatTheyStoreOneByOne) {
+  // One-to-one messages of partners and of strangers (whose greetings also raise the greetings
+  // row), group messages whose rows change sender with each, a group's messages kept out of the
+  // list, repeats in other letters and of a message stored before, and rows that one message
+  // moves out of the key another looks them up by: in one commit they must leave the rows and
+  // records that the same messages committed one at a time leave.
+  struct Message {
+    bool group;
+    Json fields;
+    bool keepRow = true;
+  };
+  const auto chat = [](const std::string& msgId, const std::string& sender,
+                       const std::string& sayHiType, const std::string& msgType = "normalchat") {
+    Json message = chatMessage(msgId, sender);
+    message["sayHiType"] = sayHiType;
+    message["msgType"] = msgType;
+    message["msg"] = "text of " + msgId;
+    return Message{false, message};
+  };
+  const auto group = [](const std::string& msgId, const std::string& sender,
+                        const std::string& groupId, bool keepRow = true) {
+    return Message{true,
+                   {{"msgId", msgId},
+                    {"sender", sender},
+                    {"msg", "text of " + msgId},
+                    {"msgType", "groupchat"},
+                    {"time", "1781488700456"},
+                    {"groupId", groupId},
+                    {"serialnumber", msgId.substr(msgId.size() - 1)}},
+                   keepRow};
+  };
+  const std::vector<Message> before = {chat("early-1", "u1", "1"), group("early-g1", "u2", "g1")};
+  const std::vector<Message> burst = {
+      chat("m1", "u1", "1"),        group("g1-1", "u1", "g1"),     chat("m2", "U2", "1"),
+      chat("s1", "stranger", "2"),  group("g1-2", "u2", "G1"),     chat("M1", "u1", "1"),
+      chat("EARLY-1", "u1", "1"),   group("EARLY-G1", "u3", "g1"), chat("m3", "u2", "1"),
+      group("g2-1", "u3", "g2"),    chat("s2", "Stranger", "2"),   group("g1-3", "u1", "g1"),
+      chat("s3", "other", "2"),     group("g3-1", "u2", "g3", false), chat("m4", "u1", "1"),
+      group("g1-4", "u2", "g1"),    chat("m5", "U1", "1"),         group("g1-4", "u9", "g1"),
+      // The greetings row's sender writing as a partner: the greetings take his row over.
+      chat("t1", kGreetingsRow, "1"), chat("t2", kGreetingsRow, "1"), chat("s4", "nobody", "2"),
+      chat("t3", kGreetingsRow, "1"),
+      // A partner's messages of the group kind find the group's row until it changes sender.
+      group("x1", "u5", "g4"),      chat("p1", "u5", "1", "groupchat"),
+      chat("p2", "u5", "1", "groupchat"), group("x2", "u6", "g4"),
+      chat("p3", "u5", "1", "groupchat"),
+  };
+  const auto store = [](const Message& message, DataStoreManager::SaveSuccess saved) {
+    if (message.group) {
+      DataStoreManager::storeNewGroupMsgs(message.fields, std::move(saved), message.keepRow);
+    } else {
+      DataStoreManager::storeNewNormalChatMsgs(message.fields, std::move(saved));
+    }
+  };
+  // Every record of the three entities, in the order they were made, as dictionaries without the
+  // time they were stored at; and the repeats reported.
+  const auto stored = [&](bool oneCommit) {
+    for (const Message& message : before) store(message, nullptr);
+    std::vector<bool> repeats;
+    const DataStoreManager::SaveSuccess noteRepeat = [&](const Json&, bool repeat) {
+      repeats.push_back(repeat);
+    };
+    if (oneCommit) {
+      std::promise<void> queued;
+      std::shared_future<void> ready = queued.get_future().share();
+      chatQueue_->async([ready] { ready.wait(); });
+      for (const Message& message : burst)
+        chatQueue_->async([&, message] { store(message, noteRepeat); });
+      queued.set_value();
+      base::drainAllLoops();
+    } else {
+      for (const Message& message : burst) store(message, noteRepeat);
+    }
+    Json records = Json::array();
+    for (const char* entity : {"DSThumbMsgs", "DSCommonMsgs", "DSGroupMsgs"}) {
+      for (const auto& record : all(entity)) {
+        Json fields = record->dictionary();
+        fields.erase("receiveTime");
+        fields["entity"] = entity;
+        records.push_back(std::move(fields));
+      }
+    }
+    return std::make_pair(records, repeats);
+  };
+
+  const auto oneByOne = stored(false);
+  DataStoreManager::tearDownDataBase();
+  removeDatabase();
+  DataStoreManager::setDefaultDataBase("42", "LocalStore");
+  const uint64_t syncsBefore = watch_->snapshot().syncs;
+  const auto together = stored(true);
+  EXPECT_EQ(watch_->snapshot().syncs - syncsBefore, 3u);  // the two stored before, the burst
+  EXPECT_EQ(together.second, oneByOne.second);
+  EXPECT_EQ(together.second,
+            (std::vector<bool>{false, false, false, false, false, true, true, true, false, false,
+                               false, false, false, false, false, false, false, true, false, false,
+                               false, false, false, false, false, false, false}));
+  EXPECT_EQ(together.first, oneByOne.first);
+  EXPECT_EQ(together.first.size(), oneByOne.first.size());
 }
 
 TEST_F(IncomingCommitsTest, AMessageAloneInItsTurnOrOnTheMainThreadIsSyncedBeforeItsReceipt) {

@@ -213,6 +213,8 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
 
   void didRead(const std::string& bytes) override {
     if (closing_ || (state_ != STATE_XMPP_OPENING && state_ != STATE_XMPP_CONNECTED)) return;
+    // A read may hold a whole backlog: its lines go out together.
+    base::log::Burst burst;
     base::log::payload("chat stream: read ", bytes);
     logMessageFrameSize(bytes);
     decoder_.append(bytes);

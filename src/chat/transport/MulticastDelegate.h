@@ -44,16 +44,20 @@ class MulticastDelegate {
     });
   }
 
-  void invoke(const Call& call) {
+  // The listeners share one copy of the call (it may hold a whole element that they only read),
+  // which goes when the last of them has run.
+  void invoke(Call call) {
     prune();
+    if (entries_.empty()) return;
+    auto shared = std::make_shared<const Call>(std::move(call));
     for (const Entry& entry : entries_) {
       if (entry.raw) {
-        entry.queue->async([raw = entry.raw, alive = entry.alive, call] {
-          if (alive->load()) call(*raw);
+        entry.queue->async([raw = entry.raw, alive = entry.alive, shared] {
+          if (alive->load()) (*shared)(*raw);
         });
       } else {
-        entry.queue->async([weak = entry.weak, call] {
-          if (auto delegate = weak.lock()) call(*delegate);
+        entry.queue->async([weak = entry.weak, shared] {
+          if (auto delegate = weak.lock()) (*shared)(*delegate);
         });
       }
     }

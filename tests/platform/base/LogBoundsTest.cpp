@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,19 +56,28 @@ TEST(LogBoundsTest, TheLogFileMovesAsideAtItsSizeAndIsPrivate) {
   ASSERT_TRUE(base::Folders::ensure(folder));
   const fs::path file = folder / "servers.log";
   const std::string line(99, 'l');  // 100 bytes with its line feed
-  ASSERT_TRUE(log::writeToFile(file.string(), 1000));
-  for (int i = 0; i < 25; ++i) log::line(line);
-  log::line("last");
-  log::writeToStandardError();
+  // Lines gathered in a burst move aside at the same line as lines written one by one.
+  for (const bool inBurst : {false, true}) {
+    SCOPED_TRACE(inBurst ? "in a burst" : "one by one");
+    for (const char* suffix : {"", ".1"}) fs::remove(file.string() + suffix);
+    ASSERT_TRUE(log::writeToFile(file.string(), 1000));
+    {
+      std::optional<log::Burst> burst;
+      if (inBurst) burst.emplace();
+      for (int i = 0; i < 25; ++i) log::line(line);
+      log::line("last");
+    }
+    log::writeToStandardError();
 
-  // 2,505 bytes went out: the first thousand moved aside and were replaced by the second; the
-  // rest is in the file.
-  ASSERT_TRUE(fs::exists(fs::path(file.string() + ".1")));
-  EXPECT_FALSE(fs::exists(fs::path(file.string() + ".2")));
-  EXPECT_EQ(fs::file_size(file.string() + ".1"), 1000u);
-  std::string rest;
-  for (int i = 0; i < 5; ++i) rest += line + "\n";
-  EXPECT_EQ(base::readFile(file), rest + "last\n");
+    // 2,505 bytes went out: the first thousand moved aside and were replaced by the second; the
+    // rest is in the file.
+    ASSERT_TRUE(fs::exists(fs::path(file.string() + ".1")));
+    EXPECT_FALSE(fs::exists(fs::path(file.string() + ".2")));
+    EXPECT_EQ(fs::file_size(file.string() + ".1"), 1000u);
+    std::string rest;
+    for (int i = 0; i < 5; ++i) rest += line + "\n";
+    EXPECT_EQ(base::readFile(file), rest + "last\n");
+  }
   for (const fs::path& written : {file, fs::path(file.string() + ".1")}) {
     struct stat info{};
     ASSERT_EQ(::stat(written.c_str(), &info), 0);

@@ -1,3 +1,7 @@
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -6,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Folders.h"
 #include "base/Log.h"
+#include "base/LogBounds.h"
+#include "support/TestEnvironment.h"
 
 namespace log_test {
 
@@ -177,6 +184,95 @@ TEST_F(Log, LinesFromSeveralThreadsNeverInterleave) {
     ASSERT_EQ(got, std::string(50, got[0]));
   }
   EXPECT_EQ(count, kThreads * kLines);
+}
+
+// The log written to a file of the test's own while it lives, then back to the standard error.
+class LogFile {
+ public:
+  LogFile() {
+    std::filesystem::remove(path_);
+    EXPECT_TRUE(log::writeToFile(path_.string(), 1 << 20));
+  }
+  ~LogFile() {
+    log::writeToStandardError();
+    std::filesystem::remove(path_);
+  }
+  LogFile(const LogFile&) = delete;
+  LogFile& operator=(const LogFile&) = delete;
+
+  std::string written() const { return base::readFile(path_).value_or(""); }
+
+ private:
+  std::filesystem::path path_ = test::temporaryHome() / "log-test.log";
+};
+
+TEST_F(Log, ABurstsLinesGoOutTogetherAndInOrderWithEveryOtherLine) {
+  log::setLevel(log::Level::Info);
+  LogFile file;
+  log::line("before");
+  EXPECT_EQ(file.written(), "before\n");
+  {
+    log::Burst burst;
+    log::line("a");
+    log::info("b");
+    {
+      log::Burst inner;
+      log::line("c");
+    }
+    EXPECT_EQ(file.written(), "before\n");
+    // A line of a thread without a burst goes out at once, behind everything gathered before it.
+    std::thread([] { log::line("other thread"); }).join();
+    EXPECT_EQ(file.written(), "before\na\n[info] b\nc\nother thread\n");
+    log::line("d");
+    EXPECT_EQ(file.written(), "before\na\n[info] b\nc\nother thread\n");
+  }
+  EXPECT_EQ(file.written(), "before\na\n[info] b\nc\nother thread\nd\n");
+  // Capture sees every line as it comes.
+  EXPECT_EQ(log::takeCaptured(), "before\na\n[info] b\nc\nother thread\nd\n");
+}
+
+TEST_F(Log, ALongBurstIsWrittenAsItGrows) {
+  log::setLevel(log::Level::Info);
+  LogFile file;
+  const std::string text(999, 'x');
+  log::Burst burst;
+  for (int i = 0; i < 200; ++i) log::line(text);
+  const std::string written = file.written();
+  EXPECT_GE(written.size(), 64u * 1024u);
+  EXPECT_EQ(written.size() % 1000, 0u);
+  EXPECT_EQ(written.find_first_not_of("x\n"), std::string::npos);
+}
+
+TEST(LogBurst, WhatABurstGatheredIsWrittenWhenTheProgramEnds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  log::setLevel(log::Level::Info);
+  struct Case {
+    const char* name;
+    std::function<void()> end;
+    ::testing::ExitedWithCode exited{0};
+    bool aborts = false;
+  };
+  const Case cases[] = {
+      {"exit", [] { std::exit(3); }, ::testing::ExitedWithCode(3)},
+      {"abort", [] { std::abort(); }, ::testing::ExitedWithCode(0), true},
+      {"terminate", [] { std::terminate(); }, ::testing::ExitedWithCode(0), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto run = [&] {
+      log::Burst burst;
+      log::line(std::string("first words before ") + c.name);
+      log::line(std::string("last words before ") + c.name);
+      c.end();
+    };
+    const std::string said = std::string("first words before ") + c.name + "\nlast words before " +
+                             c.name + "\n";
+    if (c.aborts) {
+      EXPECT_DEATH(run(), said);
+    } else {
+      EXPECT_EXIT(run(), c.exited, said);
+    }
+  }
 }
 
 TEST(LogMasking, MaskSecret) {

@@ -91,6 +91,21 @@ TEST_F(PredicateTest, MatchesTheRecordsEachComparisonDescribes) {
        {"r1", "r2", "r3", "r4", "r5", "r6"}},
       {"quotes are data", Predicate::equals("sender", kQuoted), {"r5"}},
       {"injection is data", Predicate::equals("sender", kInjection, true), {"r6"}},
+      {"one of [c]",
+       Predicate::oneOf("sender", {"AB12", "ǎlex", "nobody", nullptr}, true),
+       {"r1", "r2", "r3", "r4"}},
+      {"one of exact keeps case", Predicate::oneOf("sender", {"ab12", "Ǎlex", kQuoted}), {"r3", "r5"}},
+      {"one of nothing", Predicate::oneOf("sender", {}, true), {}},
+      {"one of nulls", Predicate::oneOf("msgType", {nullptr}), {}},
+      {"one of text and numbers on integer", Predicate::oneOf("serial", {"57", 9, 99.5}), {"r2", "r4"}},
+      {"one of dates", Predicate::oneOf("sendTime", {200.5, "50"}), {"r2", "r4"}},
+      {"one of quotes and injection [c]",
+       Predicate::oneOf("sender", {kInjection, kQuoted}, true),
+       {"r5", "r6"}},
+      {"one of and another",
+       Predicate::oneOf("msgType", {"NORMALCHAT", "groupchat"}, true) &&
+           Predicate::less("serial", 100),
+       {"r1", "r2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,120 @@
+#include "store/IncomingLookups.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "app/GameCommon.h"
+#include "base/Text.h"
+#include "db/Context.h"
+#include "db/Entity.h"
+#include "db/Predicate.h"
+#include "store/StoreSupport.h"
+
+namespace {
+
+// The folded text of a value, or nothing for an unset one: how a case-blind key compares it.
+std::optional<std::string> foldedKey(const base::Json& value) {
+  if (value.is_null()) return std::nullopt;
+  return base::foldCase(value.is_string() ? value.get_ref<const std::string&>()
+                                          : base::toJsonText(value));
+}
+
+}  // namespace
+
+void IncomingLookups::expect(const char* entity, const std::string& msgId) {
+  if (GameCommon::isEmtity(msgId)) return;
+  Ids& ids = ids_[entity];
+  if (ids.loaded) return;
+  if (ids.expectedFolded.insert(base::foldCase(msgId)).second) ids.expected.emplace_back(msgId);
+}
+
+bool IncomingLookups::alreadyStored(db::Context& context, const char* entity,
+                                    const std::string& msgId) {
+  if (GameCommon::isEmtity(msgId)) return false;
+  Ids& ids = ids_[entity];
+  const std::string folded = base::foldCase(msgId);
+  // An id nobody announced is looked for on its own.
+  if (!ids.expectedFolded.contains(folded)) return store::alreadyStored(context, entity, msgId);
+  if (!ids.loaded) {
+    ids.loaded = true;
+    const auto stored = context.findAll(
+        {entity, db::Predicate::oneOf("messageuuid", std::move(ids.expected), true)});
+    ids.expected.clear();
+    for (const auto& record : stored) ids.stored.insert(base::foldCase(record->text("messageuuid")));
+  }
+  return ids.stored.contains(folded);
+}
+
+void IncomingLookups::noteStored(const char* entity, const std::string& msgId) {
+  if (GameCommon::isEmtity(msgId)) return;
+  ids_[entity].stored.insert(base::foldCase(msgId));
+}
+
+namespace {
+
+void appendKeyPart(std::string& key, std::string_view attribute, std::string_view folded) {
+  key += '\x1F';
+  key += attribute;
+  key += '\x1F';
+  key += folded;
+}
+
+}  // namespace
+
+std::string IncomingLookups::rowKey(const char* entity, const std::vector<KeyPart>& key) {
+  std::string text = entity;
+  for (const auto& [attribute, value] : key) appendKeyPart(text, attribute, base::foldCase(value));
+  return text;
+}
+
+std::optional<std::string> IncomingLookups::rowKeyOf(const db::Record& row, const Shape& shape) {
+  std::string text = shape.entity;
+  for (const std::string& attribute : shape.attributes) {
+    const std::optional<std::string> folded = foldedKey(row.value(attribute));
+    if (!folded) return std::nullopt;
+    appendKeyPart(text, attribute, *folded);
+  }
+  return text;
+}
+
+db::RecordPtr IncomingLookups::findOrCreate(db::Context& context, const char* entity,
+                                            const std::vector<KeyPart>& key) {
+  std::string memo = rowKey(entity, key);
+  if (auto found = rows_.find(memo); found != rows_.end()) return found->second;
+  Shape shape{entity, {}};
+  for (const auto& part : key) shape.attributes.emplace_back(part.first);
+  if (std::none_of(shapes_.begin(), shapes_.end(), [&](const Shape& known) {
+        return known.entity == shape.entity && known.attributes == shape.attributes;
+      }))
+    shapes_.push_back(std::move(shape));
+  db::Predicate predicate = db::Predicate::all();
+  for (const auto& [attribute, value] : key) predicate = predicate && store::same(attribute, value);
+  if (db::RecordPtr found = context.findFirst(entity, predicate)) {
+    rows_.emplace(std::move(memo), found);
+    return found;
+  }
+  // A new row matches its key only once its key is set, which forgets the rows found so far.
+  return context.create(entity);
+}
+
+void IncomingLookups::setKey(db::Record& row, const char* attribute, const base::Json& value) {
+  const std::optional<std::string> before = foldedKey(row.value(attribute));
+  std::vector<const Shape*> shapes;
+  std::vector<std::optional<std::string>> left;
+  for (const Shape& shape : shapes_) {
+    if (shape.entity != row.entity().name ||
+        std::find(shape.attributes.begin(), shape.attributes.end(), attribute) ==
+            shape.attributes.end())
+      continue;
+    shapes.push_back(&shape);
+    left.push_back(rowKeyOf(row, shape));
+  }
+  row.set(attribute, value);
+  if (shapes.empty() || foldedKey(row.value(attribute)) == before) return;
+  // The row may now be the first of the key it joins, or no longer of the key it left: those two
+  // are asked of the store again. No other key's rows changed.
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    if (left[i]) rows_.erase(*left[i]);
+    if (auto joined = rowKeyOf(row, *shapes[i])) rows_.erase(*joined);
+  }
+}
