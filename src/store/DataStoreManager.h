@@ -132,10 +132,11 @@ class DataStoreManager {
 
   // Stores one received message with its conversation row, and calls saveSuccess with the
   // dictionary once it is on the disk (the commit is synced), also when it was stored before
-  // (then with repeat true: nothing was written or counted); never after a failed save. On a queue's own thread (the chat queue) the messages stored in
-  // one turn of the queue commit together, at most 64 at a time, and their saveSuccess blocks
-  // follow that commit there in arrival order. On the main thread or a thread without a queue
-  // the message commits alone before the call returns.
+  // (then with repeat true: nothing was written or counted); never after a failed save. On a
+  // queue's own thread (the chat queue) the messages stored in one turn of the queue commit
+  // together, at most 512 at a time, and their saveSuccess blocks follow that commit there in
+  // arrival order. On the main thread or a thread without a queue the message commits alone
+  // before the call returns.
   static void storeNewNormalChatMsgs(const base::Json& message, SaveSuccess saveSuccess);
   // The save itself, inside the running save's context (with the look-ups it shares with the
   // other messages of that save): false for a repeat, which writes nothing.
