@@ -1,6 +1,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@ namespace {
 
 class Listener {
  public:
+  explicit Listener(std::string name = "", std::vector<std::string>* log = nullptr)
+      : name(std::move(name)), log(log) {}
   virtual ~Listener() = default;
   virtual bool wantsFilter() const { return false; }
   void heard(std::string line) { log->push_back(name + ":" + line); }
@@ -30,12 +33,8 @@ class Filtering : public Listener {
 
 TEST(MulticastDelegateTest, ForwardsInOrderOfAdditionOnEachQueue) {
   std::vector<std::string> log;
-  auto first = std::make_shared<Listener>();
-  first->name = "first";
-  first->log = &log;
-  Listener second;
-  second.name = "second";
-  second.log = &log;
+  auto first = std::make_shared<Listener>("first", &log);
+  Listener second("second", &log);
 
   MulticastDelegate<Listener> delegates;
   delegates.add(first, &base::Queue::main());
@@ -55,12 +54,8 @@ TEST(MulticastDelegateTest, ForwardsInOrderOfAdditionOnEachQueue) {
 
 TEST(MulticastDelegateTest, GoneListenersAreSkippedAndDropped) {
   std::vector<std::string> log;
-  auto shared = std::make_shared<Listener>();
-  shared->name = "shared";
-  shared->log = &log;
-  Listener plain;
-  plain.name = "plain";
-  plain.log = &log;
+  auto shared = std::make_shared<Listener>("shared", &log);
+  Listener plain("plain", &log);
 
   MulticastDelegate<Listener> delegates;
   delegates.add(shared, &base::Queue::main());
@@ -84,12 +79,8 @@ TEST(MulticastDelegateTest, ListenersShareOneCopyOfTheCallUntilTheLastHasRun) {
     std::shared_ptr<int> alive = std::make_shared<int>(0);
   };
   std::vector<std::string> log;
-  auto first = std::make_shared<Listener>();
-  first->name = "first";
-  first->log = &log;
-  Listener second;
-  second.name = "second";
-  second.log = &log;
+  auto first = std::make_shared<Listener>("first", &log);
+  Listener second("second", &log);
   auto other = base::Queue::createSerial("multicast.other");
   MulticastDelegate<Listener> delegates;
   delegates.add(first, &base::Queue::main());
