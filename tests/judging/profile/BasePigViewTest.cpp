@@ -2,6 +2,8 @@
 // its stored copy or the animation, the recent profiles, the forwards to the hosting screen and
 // sharing the profile.
 
+#include <algorithm>
+
 #include "ProfileFixture.h"
 #include "app/GameCommon.h"
 #include "judging/profile/BasePigView.h"
@@ -190,7 +192,11 @@ TEST_F(BasePigViewTest, OtherRequestsFindTheStoredCopyByIdOrByNameAndRealm) {
     EXPECT_EQ(view_->pigAnimationView(), nullptr);
   }
   ASSERT_TRUE(server_.waitForRequests("402", 2));
-  EXPECT_EQ(sent("402")[0], cases[0].params);
+  // Both requests are in flight at once, so the server may take them in either order.
+  const std::vector<Json> requests = sent("402");
+  for (const Case& c : cases) {
+    EXPECT_NE(std::find(requests.begin(), requests.end(), c.params), requests.end()) << c.params.dump();
+  }
 }
 
 TEST_F(BasePigViewTest, AFailureTakesTheAnimationAwayAndKeepsTheStoredCopy) {
