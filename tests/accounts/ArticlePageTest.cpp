@@ -155,10 +155,10 @@ TEST_F(ArticlePageTest, TheBridgeRunsOnlyForTheServersOwnPages) {
   driver_.finishTransitions();
 
   // A secure picture address is no picture command: it loads.
-  EXPECT_TRUE(web(*screen).clickLink("pmqprotocol:https://pictures.example/p.png"));
+  EXPECT_TRUE(web(*screen).clickLink("pmqprotocol:https://127.0.0.1:9/p.png"));
   loaded(*screen);
   // ... but a page of another origin commands nothing.
-  ASSERT_EQ(web(*screen).request().url, "pmqprotocol:https://pictures.example/p.png");
+  ASSERT_EQ(web(*screen).request().url, "pmqprotocol:https://127.0.0.1:9/p.png");
   const size_t posts = posted_.size();
   EXPECT_FALSE(web(*screen).clickLink("objc://onDyortClick/state=0"));
   EXPECT_FALSE(web(*screen).clickLink("objc://onReportClick/pa1"));
@@ -179,7 +179,7 @@ TEST_F(ArticlePageTest, PicturesOpenInTheBrowserUnlessInsideALink) {
   };
   auto& view = web(*screen);
   view.setScriptAnswer("window.innerWidth", "320");
-  view.setScriptAnswer("getLinkSRCAtPoint(100.000000,50.000000);", "http://pictures.example/q.png");
+  view.setScriptAnswer("getLinkSRCAtPoint(100.000000,50.000000);", "http://127.0.0.1:9/q.png");
   const ui::Point point = screen->contentWebView()->convertPointToView({100, 50}, nullptr);
 
   // A picture inside a link is the link's.
@@ -197,7 +197,7 @@ TEST_F(ArticlePageTest, PicturesOpenInTheBrowserUnlessInsideALink) {
   EXPECT_EQ(browsers(), 1u);
 
   // The page reports a picture itself.
-  EXPECT_FALSE(web(*screen).clickLink("pmqprotocol:http://pictures.example/p.png"));
+  EXPECT_FALSE(web(*screen).clickLink("pmqprotocol:http://127.0.0.1:9/p.png"));
   base::drainAllLoops();
   EXPECT_EQ(browsers(), 2u);
   EXPECT_TRUE(screen->isClickImage());

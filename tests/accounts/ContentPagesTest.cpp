@@ -379,7 +379,7 @@ TEST_F(ContentPagesTest, TheWebPagesBridge) {
   driver_.finishTransitions();
 
   // Pictures: a secure address opens; anything but http or https does not.
-  EXPECT_FALSE(web(*screen).clickLink("pmqprotocol:https://pictures.example/p.png"));
+  EXPECT_FALSE(web(*screen).clickLink("pmqprotocol:https://127.0.0.1:9/p.png"));
   base::drainAllLoops();
   EXPECT_EQ(browsers(), 1u);
   EXPECT_TRUE(screen->isClickImage());
@@ -395,7 +395,7 @@ TEST_F(ContentPagesTest, TapsAskThePageWithWholeNumbers) {
   auto& view = web(*screen);
   view.setScriptAnswer("window.innerWidth", "480");
   view.setScriptAnswer("getHTMLElementsAtPoint(150,75);", ",IMG,P,BODY,");
-  view.setScriptAnswer("getLinkSRCAtPoint(150,75);", "http://pictures.example/q.png");
+  view.setScriptAnswer("getLinkSRCAtPoint(150,75);", "http://127.0.0.1:9/q.png");
   driver_.tap(screen->webView()->convertPointToView({100, 50}, nullptr));
   base::drainAllLoops();
   const auto& scripts = view.evaluatedScripts();

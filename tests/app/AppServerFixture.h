@@ -25,7 +25,6 @@ class AppServerTest : public ::testing::Test {
 
   void TearDown() override {
     base::drainAllLoops();
-    unsetenv("ZORVI_APP_SERVER");
   }
 
   static void signIn() {

@@ -61,7 +61,6 @@ class GameIntroduceControllerTest : public ::testing::Test {
     window_->setRootViewController(navigation_);
     window_->makeKeyAndVisible();
   }
-  void TearDown() override { unsetenv("ZORVI_APP_SERVER"); }
 
   std::shared_ptr<GameIntroduceController> open(bool binFinish = false, bool isTopic = false) {
     auto page = std::make_shared<GameIntroduceController>();

@@ -73,8 +73,6 @@ class BoardsTest : public ::testing::Test {
     navigation_.reset();
     base::drainAllLoops();
     DataStoreManager::tearDownDataBase();
-    unsetenv("ZORVI_APP_SERVER");
-    unsetenv("ZORVI_UPLOAD_HOST");
   }
 
   // The selected character of the game.

@@ -79,7 +79,6 @@ class ChannelCreationTest : public ChannelsTest {
     base::UserDefaults::standard().removeObjectForKey(ChannelMakeNicknameViewController::kNoticeShownKey);
     ChannelsTest::TearDown();
     std::filesystem::remove_all(base::Folders::documents() / ChannelCreateNameViewController::kIconFolder);
-    unsetenv("ZORVI_UPLOAD_HOST");
   }
 
   template <class Screen>

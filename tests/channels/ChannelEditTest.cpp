@@ -57,7 +57,6 @@ class ChannelEditTest : public ChannelsTest {
     ui::Keyboard::shared().setPrimaryLanguage("");
     ChannelsTest::TearDown();
     std::filesystem::remove_all(base::Folders::documents() / ChannelCreateNameViewController::kIconFolder);
-    unsetenv("ZORVI_UPLOAD_HOST");
   }
 
   std::shared_ptr<ChannelEditControler> open(const Json& channel = kChannel) {

@@ -69,7 +69,6 @@ class ChannelPublishTest : public ChannelsTest {
     info_.reset();
     std::filesystem::remove_all(album_);
     std::filesystem::remove_all(base::Folders::documents() / PublishView::kImageFolder);
-    unsetenv("ZORVI_UPLOAD_HOST");
   }
 
   // The publish screen of a channel of the type, pushed on a root screen.

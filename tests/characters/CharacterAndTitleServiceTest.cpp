@@ -56,7 +56,6 @@ class CharacterAndTitleServiceTest : public LocalStoreTest {
     auto& center = base::NotificationCenter::defaultCenter();
     for (auto token : tokens_) center.removeObserver(token);
     base::UserDefaults::standard().removeObjectForKey(kSelectionKey);
-    unsetenv("ZORVI_APP_SERVER");
     LocalStoreTest::TearDown();
   }
 

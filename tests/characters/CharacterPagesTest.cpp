@@ -533,7 +533,6 @@ class CharacterShareTest : public WebCharacterTest {
     base::UserDefaults::standard().removeObjectForKey(UpLoadFileService::kTokenKey);
     base::UserDefaults::standard().removeObjectForKey(UpLoadFileService::kExpiryKey);
     std::filesystem::remove_all(base::Folders::documents() / "shareImage");
-    unsetenv("ZORVI_UPLOAD_HOST");
     WebCharacterTest::TearDown();
   }
   std::shared_ptr<ShareMenuController> sheet() { return std::make_shared<ShareMenuController>(view_->bounds(), nullptr); }

@@ -267,7 +267,6 @@ class H5CharacterShareTest : public H5CharacterDetailsTest {
     base::UserDefaults::standard().removeObjectForKey(UpLoadFileService::kTokenKey);
     base::UserDefaults::standard().removeObjectForKey(UpLoadFileService::kExpiryKey);
     std::filesystem::remove_all(base::Folders::documents() / "shareImage");
-    unsetenv("ZORVI_UPLOAD_HOST");
     H5CharacterDetailsTest::TearDown();
   }
   void share(int64_t target) {

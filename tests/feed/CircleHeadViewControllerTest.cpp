@@ -433,7 +433,6 @@ TEST_F(CircleHeadTest, APickedCoverShowsAtOnceAndIsStoredOnlyWhenTheServerTookIt
   EXPECT_FALSE(uploaded.empty());
   EXPECT_EQ(host.uploads().at(1).fields.at("key"), uploaded);
   ASSERT_TRUE(until([&] { return GameCommon::defaultsText(key) == uploaded; }));
-  unsetenv("ZORVI_UPLOAD_HOST");
 }
 
 TEST_F(CircleHeadTest, TheOwnTabsRowZeroesTheFriendsPostsAndOpensTheSignedInUsersCircle) {

@@ -63,7 +63,6 @@ class FeedTest : public ::testing::Test {
     base::NotificationCenter::defaultCenter().removeObserversWithoutOwner();
     window_->setHidden(true);
     base::drainAllLoops();
-    unsetenv("ZORVI_APP_SERVER");
   }
 
   template <class Screen>

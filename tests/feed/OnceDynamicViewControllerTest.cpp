@@ -295,7 +295,7 @@ TEST_F(OnceDynamicTest, ThePlainPostIsADocumentOfItsTextAndPictures) {
   EXPECT_NE(html.find("href=\"myimage:k2\""), std::string::npos);
   EXPECT_EQ(html.find("myimage:\""), std::string::npos);
   // A picture tap of the document opens the picture, and the page does not load it.
-  EXPECT_FALSE(web().clickLink("pmqprotocol:http://pictures.example/k1"));
+  EXPECT_FALSE(web().clickLink("pmqprotocol:http://127.0.0.1:9/k1"));
   EXPECT_TRUE(page.isClickImage());
 }
 
@@ -393,7 +393,7 @@ TEST_F(OnceDynamicTest, BridgeCommandsCountOnlyFromOurOwnPages) {
   EXPECT_FALSE(web().clickLink("objc://onPageFinish"));
   driver_.finishTransitions();
   EXPECT_EQ(navigation_->topViewController(), page_.get());
-  EXPECT_FALSE(web().clickLink("pmqprotocol:http://pictures.example/k1"));
+  EXPECT_FALSE(web().clickLink("pmqprotocol:http://127.0.0.1:9/k1"));
   EXPECT_FALSE(page.isClickImage());
 }
 

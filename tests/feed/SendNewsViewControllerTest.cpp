@@ -63,7 +63,6 @@ class SendNewsTest : public FeedTest {
     base::NotificationCenter::defaultCenter().removeObserver(token_);
     GameCommon::removeDefaultsInfo("dynamicFromMe_tqs");
     std::filesystem::remove_all(base::Folders::documents() / SendNewsViewController::kUploadFolder);
-    unsetenv("ZORVI_UPLOAD_HOST");
     AppDelegate::setShared(nullptr);
     FeedTest::TearDown();
   }

@@ -60,7 +60,6 @@ class GroupCreationTest : public GroupListTest {
     ui::Keyboard::shared().setPrimaryLanguage("");
     for (auto token : tokens_) base::NotificationCenter::defaultCenter().removeObserver(token);
     GroupListTest::TearDown();
-    unsetenv("ZORVI_UPLOAD_HOST");
   }
 
   // A picture of its own colour each time.

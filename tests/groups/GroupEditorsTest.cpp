@@ -50,7 +50,6 @@ class GroupEditorsTest : public GroupPageTest {
     for (auto token : tokens_) base::NotificationCenter::defaultCenter().removeObserver(token);
     device::ImagePicker::resetForTesting();
     GroupPageTest::TearDown();
-    unsetenv("ZORVI_UPLOAD_HOST");
   }
 
   static std::string alertMessage() {

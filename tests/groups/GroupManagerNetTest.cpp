@@ -51,7 +51,6 @@ class GroupManagerNetTest : public ::testing::Test {
     base::drainAllLoops();
     groups().resetForTesting();
     DataStoreManager::tearDownDataBase();
-    unsetenv("ZORVI_APP_SERVER");
   }
 
   static GroupManager& groups() { return GroupManager::singleton(); }

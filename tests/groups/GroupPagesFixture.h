@@ -49,7 +49,6 @@ class GroupPageTest : public ::testing::Test {
     window_.reset();
     stack_.reset();
     base::drainAllLoops();
-    unsetenv("ZORVI_APP_SERVER");
   }
 
   // Root, a second screen, then the page.

@@ -86,7 +86,6 @@ class PhotoPickerSourceTest : public ::testing::Test {
     defaults.removeObjectForKey("MyToken");
     std::error_code ignored;
     fs::remove_all(root_, ignored);
-    unsetenv("ZORVI_APP_SERVER");
   }
 
   // The program's picker on screen, over the screen that asked, with its photos read.

@@ -46,7 +46,6 @@ class CharacterDynamicsTest : public ::testing::Test {
   void TearDown() override {
     if (window_) window_->setHidden(true);
     base::drainAllLoops();
-    unsetenv("ZORVI_APP_SERVER");
   }
   void show() {
     screen_ = std::make_shared<OtherMsgsViewController>();

@@ -58,7 +58,6 @@ class ConversationListTest : public ::testing::Test, public MessageViewDelegate 
     base::drainAllLoops();
     GroupManager::singleton().setGroupCache(base::Json::object());
     GroupMemberInfoManager::singleton().clearUserCache();
-    unsetenv("ZORVI_APP_SERVER");
   }
 
   // MessageViewDelegate: what the list asked the tab to do.

@@ -43,7 +43,6 @@ class GreetingsListTest : public ::testing::Test {
   void TearDown() override {
     if (window_) window_->setHidden(true);
     base::drainAllLoops();
-    unsetenv("ZORVI_APP_SERVER");
   }
   void show() {
     screen_ = std::make_shared<AttentionMessageViewController>();

@@ -80,7 +80,6 @@ class GroupMemberCacheTest : public ::testing::Test {
     base::drainAllLoops();
     cache().clearForUserChange();
     DataStoreManager::tearDownDataBase();
-    unsetenv("ZORVI_APP_SERVER");
   }
 
   static GroupMemberInfoManager& cache() { return GroupMemberInfoManager::singleton(); }

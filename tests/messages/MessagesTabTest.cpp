@@ -55,7 +55,6 @@ class MessagesTabTest : public ::testing::Test {
   void TearDown() override {
     if (window_) window_->setHidden(true);
     base::drainAllLoops();
-    unsetenv("ZORVI_APP_SERVER");
   }
 
   // The tab bar with the messages tab's screen on stack 3, then that tab shown.

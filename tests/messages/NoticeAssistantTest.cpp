@@ -50,7 +50,6 @@ class NoticeAssistantTest : public ::testing::Test {
   void TearDown() override {
     if (window_) window_->setHidden(true);
     base::drainAllLoops();
-    unsetenv("ZORVI_APP_SERVER");
   }
 
   // The tab bar with a root screen on stack 3 and `screen` pushed over it.

@@ -38,7 +38,6 @@ class GatewayTest : public ::testing::Test {
 
   void TearDown() override {
     base::drainAllLoops();
-    unsetenv("ZORVI_APP_SERVER");
   }
 
   RequestForResultManager::SuccessBlock recordSuccess(const std::shared_ptr<Outcome>& outcome) {

@@ -45,8 +45,6 @@ class UploadTest : public ::testing::Test {
 
   void TearDown() override {
     base::drainAllLoops();
-    unsetenv("ZORVI_APP_SERVER");
-    unsetenv("ZORVI_UPLOAD_HOST");
   }
 
   // A local file to upload.

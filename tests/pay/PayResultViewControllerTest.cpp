@@ -37,7 +37,6 @@ class PayResultViewControllerTest : public ::testing::Test {
     window_->makeKeyAndVisible();
   }
   void TearDown() override {
-    unsetenv("ZORVI_APP_SERVER");
     window_->resignVisible();
     base::drainAllLoops();
   }

@@ -39,7 +39,6 @@ class ProfileEditorTest : public OwnProfileTest {
   }
   void TearDown() override {
     OwnProfileTest::TearDown();
-    unsetenv("ZORVI_UPLOAD_HOST");
     base::UserDefaults::standard().removeObjectForKey(UpLoadFileService::kTokenKey);
     base::UserDefaults::standard().removeObjectForKey(UpLoadFileService::kExpiryKey);
     std::error_code ignored;

@@ -67,7 +67,6 @@ class UserPageTest : public ::testing::Test {
     window_.reset();
     root_.reset();
     base::drainAllLoops();
-    unsetenv("ZORVI_APP_SERVER");
   }
 
   // A whole "201" entity for the user.

@@ -67,7 +67,6 @@ class FriendCircleThroughTheStandInsTest : public test::StandInTest {
     auto& defaults = base::UserDefaults::standard();
     defaults.removeObjectForKey("MyUserId");
     defaults.removeObjectForKey("MyToken");
-    unsetenv("ZORVI_APP_SERVER");
     test::StandInTest::TearDown();
   }
   void signInAs(const std::string& userId) {

@@ -265,7 +265,6 @@ TEST_F(GroupRequestsTest, TheProgramsGroupCacheFillsFromTheStandIns) {
   EXPECT_EQ(GroupManager::singleton().getGroupInfo("520")["groupUsershipType"], "3");
   base::drainAllLoops();
   DataStoreManager::tearDownDataBase();
-  unsetenv("ZORVI_APP_SERVER");
 }
 
 TEST_F(GroupRequestsTest, ManagersEditRemoveAppointHandOverAndInviteAndTheMembersAreTold) {

@@ -72,7 +72,6 @@ class PersonalTabThroughTheStandInsTest : public test::StandInTest {
                                                            std::string("NewChlInfoAndGameid_2_") + kPhone})
       defaults.removeObjectForKey(key);
     for (const char* user : {"10001", "10002"}) defaults.removeObjectForKey(std::string("userShipTypeNumInfo_") + user);
-    unsetenv("ZORVI_APP_SERVER");
     test::StandInTest::TearDown();
   }
 

@@ -112,7 +112,6 @@ class PicturesAndVoiceThroughTheStandInsTest : public test::StandInTest {
     media::AudioDevice::install(nullptr);
     device::ImagePicker::resetForTesting();
     PhotoLibraryHelper::sharedPhotoLibraryHelper().clearData();
-    unsetenv("ZORVI_APP_SERVER");
     unsetenv(sdk::CloudUploader::kUploadHostVariable);
     TempData::sharedInstance().qiniuUrl = previousBase_;
     auto& defaults = base::UserDefaults::standard();

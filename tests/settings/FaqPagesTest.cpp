@@ -40,7 +40,6 @@ class FaqPagesTest : public ::testing::Test {
     window_->makeKeyAndVisible();
   }
   void TearDown() override {
-    unsetenv("ZORVI_APP_SERVER");
     window_->resignVisible();
   }
 

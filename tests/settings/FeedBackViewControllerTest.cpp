@@ -42,7 +42,6 @@ class FeedBackViewControllerTest : public ::testing::Test {
     window_->makeKeyAndVisible();
   }
   void TearDown() override {
-    unsetenv("ZORVI_APP_SERVER");
     device::DeviceInfo::shared().setMachineModel(machine_);
     base::UserDefaults::standard().removeObjectForKey("MyPhoneNum");
     window_->resignVisible();

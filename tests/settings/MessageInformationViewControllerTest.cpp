@@ -44,7 +44,6 @@ class MessageInformationViewControllerTest : public ::testing::Test {
     window_->makeKeyAndVisible();
   }
   void TearDown() override {
-    unsetenv("ZORVI_APP_SERVER");
     base::setDeviceTimeZone(zone_);
     for (const char* key : {"tq_sound_tixing_count", "tq_Vibration_tixing_count", "tq_userInfo_off"})
       base::UserDefaults::standard().removeObjectForKey(key);

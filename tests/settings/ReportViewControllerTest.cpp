@@ -65,8 +65,6 @@ class ReportViewControllerTest : public ::testing::Test {
   void TearDown() override {
     AppDelegate::setShared(nullptr);
     device::ImagePicker::resetForTesting();
-    unsetenv("ZORVI_APP_SERVER");
-    unsetenv("ZORVI_UPLOAD_HOST");
     window_->resignVisible();
     base::drainAllLoops();
   }

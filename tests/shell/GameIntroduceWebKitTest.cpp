@@ -126,7 +126,6 @@ class GameIntroduceWebKitTest : public ::testing::Test {
     window_.reset();
     ui::Pasteboard::general().clear();
     base::UserDefaults::standard().removeObjectForKey("MyToken");
-    unsetenv("ZORVI_APP_SERVER");
     desktop::GtkFrameConfinement::confineTo("");
   }
 

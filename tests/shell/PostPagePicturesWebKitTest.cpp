@@ -62,7 +62,6 @@ class PostPagePicturesWebKitTest : public ::testing::Test {
     page_.reset();
     window_.reset();
     base::UserDefaults::standard().removeObjectForKey("MyToken");
-    unsetenv("ZORVI_APP_SERVER");
     AppDelegate::setShared(nullptr);
   }
 

@@ -53,7 +53,6 @@ class SignInTest : public ::testing::Test {
     Custom_tabbar::resetForTesting();
     DataStoreManager::tearDownDataBase();
     base::drainAllLoops();
-    unsetenv("ZORVI_APP_SERVER");
   }
 
   // The stack presented over the tab bar (the introduction's).

@@ -112,6 +112,9 @@ void recordStartState() {
 }
 
 void resetProcessState() {
+  // The addresses first: a case that took its servers' addresses away must not send what it
+  // queued to the built-in hosts, past this machine.
+  restoreEnvironment();
   // Work a case queued (saves, answers, posts) finishes before what it touches goes.
   base::drainAllLoops();
   std::vector<std::function<void()>> registered;

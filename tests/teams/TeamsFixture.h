@@ -41,7 +41,6 @@ class TeamsTest : public ::testing::Test {
     base::NotificationCenter::defaultCenter().removeObserver(this);
     base::drainAllLoops();
     DataStoreManager::tearDownDataBase();
-    unsetenv("ZORVI_APP_SERVER");
   }
 
   // Records the posts of these names, in order, as {name, userInfo}.

@@ -52,7 +52,6 @@ class FriendShareScreensTest : public ::testing::Test {
     if (auto* alert = ui::AlertView::visibleAlert()) alert->dismissWithClickedButtonIndex(0, false);
     base::drainAllLoops();
     DataStoreManager::tearDownDataBase();
-    unsetenv("ZORVI_APP_SERVER");
   }
   bool settle(const std::function<bool()>& condition) {
     return test::pumpMainUntil([&] {

@@ -65,7 +65,6 @@ class H5PublicViewControllerTest : public ::testing::Test {
   void TearDown() override {
     TempData::sharedInstance().setCharacterInfo(nullptr);
     sdk::WeChat::shared().setInstalled(true);
-    unsetenv("ZORVI_APP_SERVER");
   }
 
   std::shared_ptr<H5PublicViewController> open(Json description, int64_t kind = H5PublicViewController::kChannelPage) {

@@ -48,8 +48,6 @@ class H5ShareFlowTest : public ::testing::Test {
     base::UserDefaults::standard().removeObjectForKey(UpLoadFileService::kExpiryKey);
     std::filesystem::remove_all(base::Folders::documents() / "shareImage");
     base::drainAllLoops();
-    unsetenv("ZORVI_UPLOAD_HOST");
-    unsetenv("ZORVI_APP_SERVER");
   }
   bool settle(const std::function<bool()>& condition) {
     return test::pumpMainUntil([&] {

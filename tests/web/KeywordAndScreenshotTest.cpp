@@ -47,7 +47,6 @@ class KeywordAndScreenshotTest : public ::testing::Test {
   void TearDown() override {
     sdk::QQ::shared().clear();
     base::drainAllLoops();
-    unsetenv("ZORVI_APP_SERVER");
   }
   template <class Screen>
   void push(const std::shared_ptr<Screen>& screen) {

@@ -35,7 +35,6 @@ class PlainWebPagesTest : public ::testing::Test {
     window_->makeKeyAndVisible();
     driver_.finishTransitions();
   }
-  void TearDown() override { unsetenv("ZORVI_APP_SERVER"); }
 
   std::shared_ptr<OtherWebViewController> openOther(const std::string& url, const std::string& showTitle = "1") {
     auto page = std::make_shared<OtherWebViewController>();

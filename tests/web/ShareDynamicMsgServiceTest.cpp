@@ -157,7 +157,6 @@ class OutsideShareTest : public ::testing::Test {
     sdk::QQ::shared().clear();
     sdk::WeChat::shared().clear();
     sdk::Weibo::shared().clear();
-    unsetenv("ZORVI_APP_SERVER");
     base::drainAllLoops();
   }
   static std::string shownAlert() {

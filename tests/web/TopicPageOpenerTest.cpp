@@ -43,7 +43,6 @@ class TopicPageOpenerTest : public ::testing::Test {
     navigation_->popToRootViewController(false);
     driver_.finishTransitions();
     base::drainAllLoops();
-    unsetenv("ZORVI_APP_SERVER");
   }
 
   // Opens the topic page of topic 7 and waits until it shows the topic.

@@ -37,7 +37,6 @@ class WebScreensSnapshotTest : public ::testing::Test {
     window_->makeKeyAndVisible();
     driver_.finishTransitions();
   }
-  void TearDown() override { unsetenv("ZORVI_APP_SERVER"); }
 
   // Writes the window; also into $ZORVI_SNAPSHOT_DIR when that is set.
   void shoot(const std::string& name) {

@@ -51,7 +51,6 @@ class ChatPicturesTest : public ChatScreenTest {
     device::PhotoLibrary::setShared(nullptr);
     PhotoLibraryHelper::sharedPhotoLibraryHelper().clearData();
     PhotoLibraryHelper::sharedPhotoLibraryHelper().setBReverse(false);
-    unsetenv("ZORVI_UPLOAD_HOST");
     base::UserDefaults::standard().removeObjectForKey(UpLoadFileService::kTokenKey);
     base::UserDefaults::standard().removeObjectForKey(UpLoadFileService::kExpiryKey);
     std::error_code ignored;

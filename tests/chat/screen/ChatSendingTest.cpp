@@ -41,7 +41,6 @@ class ChatSendingTest : public ChatScreenTest {
                                  {{"uploadToken", "T"}, {"expireSeconds", 3600}}));
   }
   void TearDown() override {
-    unsetenv("ZORVI_UPLOAD_HOST");
     base::UserDefaults::standard().removeObjectForKey("sayHello_tq_info_id");
     // What is still waiting for a receipt gives up before the next test.
     test::clock().advance(MessageAckService::kReceiptTimeoutMs / 1000.0 + 2);

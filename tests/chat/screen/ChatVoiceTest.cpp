@@ -103,7 +103,6 @@ class ChatVoiceTest : public ChatScreenTest {
     media::AudioSession::sharedInstance().resetForTesting();
     device::Proximity::shared().resetForTesting();
     media::AudioDevice::install(nullptr);
-    unsetenv("ZORVI_UPLOAD_HOST");
     TempData::sharedInstance().qiniuUrl = previousBase_;
     base::UserDefaults::standard().removeObjectForKey(UpLoadFileService::kTokenKey);
     base::UserDefaults::standard().removeObjectForKey(UpLoadFileService::kExpiryKey);

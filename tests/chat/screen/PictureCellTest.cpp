@@ -51,7 +51,6 @@ class PictureCellTest : public ChatScreenTest {
   }
   void TearDown() override {
     base::drainAllLoops();
-    unsetenv("ZORVI_UPLOAD_HOST");
     TempData::sharedInstance().qiniuUrl = previousBase_;
     UIImageViewNetImage::setReachability(nullptr);
     base::UserDefaults::standard().removeObjectForKey(UpLoadFileService::kTokenKey);

@@ -54,7 +54,6 @@ class VoiceCellTest : public ChatScreenTest {
   }
   void TearDown() override {
     base::drainAllLoops();
-    unsetenv("ZORVI_UPLOAD_HOST");
     TempData::sharedInstance().qiniuUrl = previousBase_;
     base::UserDefaults::standard().removeObjectForKey(UpLoadFileService::kTokenKey);
     base::UserDefaults::standard().removeObjectForKey(UpLoadFileService::kExpiryKey);

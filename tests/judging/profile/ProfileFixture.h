@@ -50,7 +50,6 @@ class ProfileTest : public ::testing::Test {
     base::NotificationCenter::defaultCenter().removeObserversWithoutOwner();
     window_->setHidden(true);
     base::drainAllLoops();
-    unsetenv("ZORVI_APP_SERVER");
   }
 
   // The parameters of every request of the code, in order.

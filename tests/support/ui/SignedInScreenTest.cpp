@@ -35,7 +35,6 @@ void SignedInScreenTest::TearDown() {
   defaults.removeObjectForKey("MyUserId");
   defaults.removeObjectForKey("MyToken");
   if (savedScreenSize_) ui::Screen::main().setSize(*savedScreenSize_);
-  unsetenv("ZORVI_APP_SERVER");
 }
 
 void SignedInScreenTest::closeScreens() {
