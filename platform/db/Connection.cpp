@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <utility>
+
 #include "base/Text.h"
 
 namespace db {
@@ -157,12 +159,35 @@ bool Connection::runPrepared(const std::string& sql, std::string* error) {
   return true;
 }
 
+bool Connection::setSynchronous(int64_t level, std::string* error) {
+  if (synchronous_ == level) return true;
+  if (!runPrepared(level == kSynchronousFull ? "PRAGMA synchronous=2" : "PRAGMA synchronous=1",
+                   error))
+    return false;
+  synchronous_ = level;
+  return true;
+}
+
+bool Connection::syncNextCommit(std::string* error) {
+  if (db_ == nullptr) {
+    if (error) *error = "the store is closed";
+    return false;
+  }
+  // SQLite lets no transaction change its level: inside one this holds only when that one began
+  // synced (a durable save inside another).
+  if (depth_ > 0) return setSynchronous(kSynchronousFull, error);
+  syncNext_ = true;
+  return true;
+}
+
 bool Connection::begin(std::string* error) {
   if (db_ == nullptr) {
     if (error) *error = "the store is closed";
     return false;
   }
   if (depth_ == 0) {
+    const bool synced = std::exchange(syncNext_, false);
+    if (!setSynchronous(synced ? kSynchronousFull : kSynchronousNormal, error)) return false;
     if (!runPrepared(kBegin, error)) return false;
     doomed_ = false;
   }

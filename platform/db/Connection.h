@@ -51,19 +51,33 @@ class Connection {
   // fails with the reason.
   void rollback(const std::string& reason = {});
   int depth() const { return depth_; }
+  // The next commit at depth 0 is synced to the disk: PRAGMA synchronous=FULL instead of the
+  // connection's NORMAL. The level is set at the begin of each transaction, and only when it
+  // differs from the one in force, so that synced commits in a row run no pragma at all. Inside a
+  // transaction it fails unless that transaction is synced already.
+  bool syncNextCommit(std::string* error);
 
  private:
   friend class Statement;
+  // PRAGMA synchronous: NORMAL syncs the journal only at checkpoints, FULL at every commit.
+  static constexpr int64_t kSynchronousNormal = 1;
+  static constexpr int64_t kSynchronousFull = 2;
+
   Connection() = default;
   // Runs one statement of the cache that takes no values and gives no rows.
   bool runPrepared(const std::string& sql, std::string* error);
   void giveBack(std::string sql, struct sqlite3_stmt* statement);
   void finalizeAll();
+  // Sets PRAGMA synchronous unless it is in force already.
+  bool setSynchronous(int64_t level, std::string* error);
 
   sqlite3* db_ = nullptr;
   std::mutex mutex_;
   std::unordered_map<std::string, struct sqlite3_stmt*> cache_;
   int depth_ = 0;
+  // PRAGMA synchronous in force (NORMAL from the open), and whether the next commit asks FULL.
+  int64_t synchronous_ = kSynchronousNormal;
+  bool syncNext_ = false;
   bool doomed_ = false;
   std::string doomReason_;
 };

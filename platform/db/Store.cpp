@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <optional>
 
 #include "base/Folders.h"
 #include "base/Log.h"
@@ -17,14 +16,10 @@
 #include "db/Context.h"
 #include "db/Model.h"
 #include "db/Schema.h"
-#include "db/Statement.h"
 
 namespace db {
 
 namespace {
-
-// PRAGMA synchronous=FULL: the journal is synced at every commit.
-constexpr int64_t kSynchronousFull = 2;
 
 // Makes the file if needed, private to its user from the start (SQLite would make it 0644), and
 // takes group and other access away from an existing one. The WAL and shared-memory files that
@@ -168,36 +163,21 @@ bool Store::saveInFreshContextAndWait(const Block& block, std::string* error) {
 }
 
 bool Store::saveDurablyInFreshContextAndWait(const Block& block, std::string* error) {
-  // The level belongs to the connection: it is raised around this one commit and put back after.
-  // The pragmas run as cached statements, since this happens for every commit of this kind.
-  const auto setLevel = [](Connection& connection, int64_t level) {
-    Statement statement =
-        connection.prepare(fmt::format("PRAGMA synchronous={}", level), nullptr);
-    return statement && statement.run();
-  };
-  auto connection = this->connection();
-  std::optional<int64_t> level;
-  if (connection) {
+  // The level belongs to the connection, which raises it for this one commit and puts it back at
+  // the next save that asks no sync.
+  if (auto connection = this->connection()) {
     std::lock_guard lock(connection->mutex());
-    Statement current = connection->prepare("PRAGMA synchronous", nullptr);
-    if (current && current.step() == Statement::Step::Row) level = current.columnInteger(0);
-    if (level && *level < kSynchronousFull && !setLevel(*connection, kSynchronousFull)) {
+    std::string failure;
+    if (!connection->syncNextCommit(&failure)) {
       // Saving without the sync would break the promise made to the caller.
-      const std::string reason = "cannot sync the commit: " + connection->lastError();
+      const std::string reason = "cannot sync the commit: " + failure;
       base::log::error("db: durable save: " + reason);
       if (error) *error = reason;
       return false;
     }
   }
   Context fresh(*this);
-  const bool saved = fresh.save(block, error);
-  if (connection && level && *level < kSynchronousFull) {
-    std::lock_guard lock(connection->mutex());
-    // Inside an enclosing save the commit comes later: the raised level stays (it only costs
-    // time).
-    if (connection->isOpen() && connection->depth() == 0) setLevel(*connection, *level);
-  }
-  return saved;
+  return fresh.save(block, error);
 }
 
 }  // namespace db

@@ -1,6 +1,7 @@
 // One-to-one messages from the chat server to the store and back as receipts, and the say-hello
 // state that files a message under its own conversation or under the greetings.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "ChatOwnerFixture.h"
 #include "chat/dispatch/MessageHandlerFactory.h"
 #include "chat/dispatch/NormalChatHandler.h"
+#include "chat/transport/ChatStreamDelegate.h"
 #include "chat/transport/MessageStanza.h"
 #include "db/Context.h"
 #include "store/DataStoreManager.h"
@@ -131,6 +133,64 @@ TEST_F(ChatOwnerTest, OneToOneMessagesAreStoredOnceAcknowledgedAndAnnounced) {
     EXPECT_EQ(note.userInfo.value("msg", ""), "在吗");
   }
   EXPECT_EQ(announced, (std::vector<std::string>{"n1", "n3"}));
+}
+
+// On the main queue, in the order things happen there: each announced message (with whether the
+// store held it then) and each receipt the connection reports sent.
+class MainQueueLog : public ChatStreamDelegate {
+ public:
+  MainQueueLog() {
+    base::NotificationCenter::defaultCenter().addObserver(
+        this, "my_normalchatmsg", nullptr, [this](const base::Notification& note) {
+          const std::string msgId = note.userInfo.value("msgId", "");
+          const bool stored =
+              store::count("DSCommonMsgs", store::same("messageuuid", msgId)) == 1;
+          lines.push_back("announced " + msgId + (stored ? " stored" : " not stored"));
+        });
+  }
+  ~MainQueueLog() override { base::NotificationCenter::defaultCenter().removeObserver(this); }
+
+  void xmppStreamDidSendMessage(ChatStream&, const MessageStanza& message) override {
+    if (message.msgType() == "msgStatus") lines.push_back("receipt " + message.id());
+  }
+
+  std::vector<std::string> lines;
+};
+
+TEST_F(ChatOwnerTest, AStoredMessageIsAnnouncedBeforeItsReceiptLeaves) {
+  OpenDatabase database;
+  signIn();
+  auto log = std::make_shared<MainQueueLog>();
+  helper_->xmppStream()->addDelegate(log, &base::Queue::main());
+
+  // Apart and in one read of the connection (then they share a commit); a repeat only answers.
+  serverSends(oneToOne("a1", "20002"));
+  ASSERT_TRUE(server_.waitForFrames(2));
+  settle();
+  const std::vector<ChatMsg> together = {oneToOne("a2", "20002"), oneToOne("a3", "20003"),
+                                         oneToOne("a1", "20002")};
+  for (const auto& msg : together) serverSends(msg);
+  ASSERT_TRUE(server_.waitForFrames(2 + together.size()));
+  settle();
+
+  // Each message is on the disk when the screens hear of it, and they hear of it before its
+  // receipt leaves: the receipt never holds the announcement back.
+  std::vector<std::string> order;
+  for (const std::string& msgId : {"a1", "a2", "a3"}) {
+    const auto announced = std::find(log->lines.begin(), log->lines.end(),
+                                     "announced " + msgId + " stored");
+    const auto receipt = std::find(log->lines.begin(), log->lines.end(), "receipt " + msgId);
+    ASSERT_NE(announced, log->lines.end()) << msgId;
+    ASSERT_NE(receipt, log->lines.end()) << msgId;
+    EXPECT_LT(announced, receipt) << msgId;
+  }
+  EXPECT_EQ(std::count_if(log->lines.begin(), log->lines.end(),
+                          [](const std::string& line) { return line.rfind("announced", 0) == 0; }),
+            3);
+  std::vector<std::string> receipts;
+  for (const auto& frame : framesOfType(3)) receipts.push_back(decodeChatMsg(frame.body)->msgId);
+  EXPECT_EQ(receipts, (std::vector<std::string>{"a1", "a2", "a3", "a1"}));
+  helper_->xmppStream()->removeDelegate(log.get());
 }
 
 TEST(NormalChatHandlerTest, OrdinaryConversationOrGreeting) {

@@ -17,13 +17,14 @@ void NormalChatHandler::onMessage(const MessageStanza&, base::Json& dict) {
     return;
   }
   dict["sayHiType"] = getSayHiType(sender);
-  // The receipt follows the commit, on the chat queue. A message delivered again (its receipt
-  // was lost) is acknowledged again and nothing more: it was stored and counted the first time.
+  // Once the commit is on the disk the screens are told first, then the receipt is built and
+  // sent, on the chat queue: the main thread shows the message while the receipt is on its way.
+  // A message delivered again (its receipt was lost) is acknowledged again and nothing more: it
+  // was stored and counted the first time.
   auto self = sharedNormalChatHandler();
   DataStoreManager::storeNewNormalChatMsgs(dict, [self](const base::Json& stored, bool repeat) {
+    if (!repeat) announce("my_normalchatmsg", stored, /*signal=*/true);
     self->acknowledge(stored);
-    if (repeat) return;
-    announce("my_normalchatmsg", stored, /*signal=*/true);
   });
 }
 

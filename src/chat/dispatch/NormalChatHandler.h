@@ -1,8 +1,8 @@
 #pragma once
 // One-to-one chat messages ("normalchat"): drops those of black-listed senders, decides whether
 // the message joins an ordinary conversation or greets from a stranger ("sayHiType"), stores it
-// with its conversation row, acknowledges it once it is on the disk and, unless it was delivered
-// before, sounds the alert and announces it to the screens with "my_normalchatmsg".
+// with its conversation row and, once it is on the disk, sounds the alert and announces it to the
+// screens with "my_normalchatmsg" (unless it was delivered before), then acknowledges it.
 
 #include <memory>
 #include <string>
