@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "db/Statement.h"
 
@@ -51,6 +52,10 @@ class Connection {
   // fails with the reason.
   void rollback(const std::string& reason = {});
   int depth() const { return depth_; }
+  // The entities whose rows the open transaction changed: noted by the writes, taken once the
+  // outermost commit went through, forgotten when the transaction rolls back.
+  void noteChanged(const std::string& entity);
+  std::vector<std::string> takeChanged();
 
  private:
   friend class Statement;
@@ -66,6 +71,7 @@ class Connection {
   int depth_ = 0;
   bool doomed_ = false;
   std::string doomReason_;
+  std::vector<std::string> changed_;
 };
 
 }  // namespace db
