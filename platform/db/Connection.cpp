@@ -1,5 +1,7 @@
 #include "db/Connection.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 #include <sqlite3.h>
 
@@ -190,6 +192,7 @@ bool Connection::begin(std::string* error) {
     if (!setSynchronous(synced ? kSynchronousFull : kSynchronousNormal, error)) return false;
     if (!runPrepared(kBegin, error)) return false;
     doomed_ = false;
+    changed_.clear();
   }
   ++depth_;
   return true;
@@ -227,7 +230,19 @@ void Connection::rollback(const std::string& reason) {
   depth_ = 0;
   doomed_ = false;
   doomReason_.clear();
+  changed_.clear();
   if (db_ != nullptr && !sqlite3_get_autocommit(db_)) execute("ROLLBACK", nullptr);
+}
+
+void Connection::noteChanged(const std::string& entity) {
+  if (std::find(changed_.begin(), changed_.end(), entity) == changed_.end())
+    changed_.push_back(entity);
+}
+
+std::vector<std::string> Connection::takeChanged() {
+  std::vector<std::string> taken;
+  taken.swap(changed_);
+  return taken;
 }
 
 }  // namespace db

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "db/Statement.h"
 
@@ -56,6 +57,10 @@ class Connection {
   // differs from the one in force, so that synced commits in a row run no pragma at all. Inside a
   // transaction it fails unless that transaction is synced already.
   bool syncNextCommit(std::string* error);
+  // The entities whose rows the open transaction changed: noted by the writes, taken once the
+  // outermost commit went through, forgotten when the transaction rolls back.
+  void noteChanged(const std::string& entity);
+  std::vector<std::string> takeChanged();
 
  private:
   friend class Statement;
@@ -80,6 +85,7 @@ class Connection {
   bool syncNext_ = false;
   bool doomed_ = false;
   std::string doomReason_;
+  std::vector<std::string> changed_;
 };
 
 }  // namespace db

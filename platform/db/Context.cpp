@@ -304,6 +304,7 @@ bool Context::flush(Connection& connection, std::string* error) {
       return false;
     }
     ++writes_;
+    connection.noteChanged(entity.name);
     if (record.deleted_) {
       record.rowDeleted_ = true;
       identity_.erase(Key{&entity, record.objectId_});
@@ -347,16 +348,20 @@ bool Context::save(const std::function<void(Context&)>& block, std::string* erro
   --depth_;
   if (failure.empty() && !saveError_.empty()) failure = saveError_;
 
+  std::vector<std::string> committed;
   {
     std::lock_guard lock(connection->mutex());
     if (failure.empty() && !connection->isOpen()) failure = "the store was closed during the save";
     if (failure.empty()) flush(*connection, &failure);
     if (failure.empty()) {
-      connection->commit(&failure);
+      // The outermost commit makes the changes of every save it enclosed visible.
+      if (connection->commit(&failure) && connection->depth() == 0)
+        committed = connection->takeChanged();
     } else {
       connection->rollback(failure);
     }
   }
+  if (!committed.empty()) store_.noteCommitted(committed);
 
   if (!failure.empty()) {
     if (depth_ > 0) {

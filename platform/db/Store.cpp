@@ -41,7 +41,10 @@ bool preparePrivateFile(const std::filesystem::path& path, std::string& error) {
 Store::Store(std::filesystem::path path, std::string modelName,
              const std::vector<std::shared_ptr<const Entity>>& entities)
     : path_(std::move(path)), modelName_(std::move(modelName)) {
-  for (const auto& entity : entities) entities_.emplace(entity->name, entity);
+  for (const auto& entity : entities) {
+    entities_.emplace(entity->name, entity);
+    commits_.try_emplace(entity->name, 0);
+  }
 }
 
 Store::~Store() { close(); }
@@ -118,6 +121,29 @@ std::shared_ptr<Connection> Store::connection() {
     }
   }
   return connection;
+}
+
+uint64_t Store::commitsChanging(std::string_view entity) const {
+  auto found = commits_.find(entity);
+  return found == commits_.end() ? 0 : found->second.load();
+}
+
+void Store::noteCommitted(const std::vector<std::string>& entities) {
+  for (const std::string& entity : entities) {
+    if (auto found = commits_.find(entity); found != commits_.end()) ++found->second;
+  }
+}
+
+bool Store::savingOnThisThread() {
+  std::shared_ptr<Connection> connection;
+  {
+    std::lock_guard lock(mutex_);
+    auto found = connections_.find(std::this_thread::get_id());
+    if (found == connections_.end()) return false;
+    connection = found->second;
+  }
+  std::lock_guard lock(connection->mutex());
+  return connection->depth() > 0;
 }
 
 Context& Store::currentContext() {

@@ -3,6 +3,7 @@
 // the contexts of its threads, and the three ways of saving a block of changes.
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -68,6 +69,14 @@ class Store : public std::enable_shared_from_this<Store> {
   // this thread the block joins that save, whose commit is then synced as well.
   bool saveDurablyInFreshContextAndWait(const Block& block, std::string* error = nullptr);
 
+  // How many commits have changed the entity's rows since the store opened, whichever thread or
+  // context made them; 0 for an unknown entity. It moves once a commit is visible to every
+  // connection: an in-memory copy of the rows read after taking the count is current while the
+  // count stays the same.
+  uint64_t commitsChanging(std::string_view entity) const;
+  // Whether the calling thread is inside a save, whose reads see its changes before they commit.
+  bool savingOnThisThread();
+
  private:
   friend class Context;
   Store(std::filesystem::path path, std::string modelName,
@@ -76,10 +85,14 @@ class Store : public std::enable_shared_from_this<Store> {
   // The calling thread's connection, opened on first use; nullptr once closed.
   std::shared_ptr<Connection> connection();
   std::shared_ptr<base::Queue> saveQueue();
+  // Counts a commit of changes to each of the entities.
+  void noteCommitted(const std::vector<std::string>& entities);
 
   const std::filesystem::path path_;
   const std::string modelName_;
   std::map<std::string, std::shared_ptr<const Entity>, std::less<>> entities_;
+  // One count per entity, made with the store and read without its lock.
+  std::map<std::string, std::atomic<uint64_t>, std::less<>> commits_;
   std::atomic<bool> open_ = false;
   mutable std::mutex mutex_;
   std::map<std::thread::id, std::shared_ptr<Connection>> connections_;

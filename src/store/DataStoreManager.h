@@ -274,6 +274,11 @@ class DataStoreManager {
                                               const std::string& status);
   static void refreshNormalMessageOrGroupMessageIdWithId(const std::string& msgId,
                                                          const std::string& serverId);
+  // The server's receipt of a sent message: the status, then the server's id (none when it is
+  // empty), in one save that looks the message and its row up once.
+  static void refreshNormalMessageOrGroupMessageStatusAndIdWithId(const std::string& msgId,
+                                                                  const std::string& status,
+                                                                  const std::string& serverId);
   static void refreshThumbMsgsAfterDeleteCommonMsg(const base::Json& message,
                                                    const std::string& userId, bool ifDel);
   static void refreshGroupThumbMsgsAfterDeleteCommonMsg(const base::Json& message,

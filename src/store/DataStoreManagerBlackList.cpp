@@ -1,14 +1,58 @@
 // The black list: a copy of the server's list of users whose messages are not taken. Ids compare
 // without regard to letter case, as every other key of the store does.
 
+#include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "base/Text.h"
 #include "db/Context.h"
+#include "db/Store.h"
 #include "store/DataStoreManager.h"
 #include "store/StoreSupport.h"
 
 namespace {
+
+constexpr const char* kBlackList = "DSBlackList";
+
+// The black-listed ids of the open database in memory, folded as the store compares them, so
+// that every received message is checked without a query. Read again whenever a commit has
+// changed the list since (on any thread, in any context) and when another database is open.
+class BlackListMemo {
+ public:
+  static BlackListMemo& shared() {
+    static BlackListMemo memo;
+    return memo;
+  }
+
+  // Whether the id is on the list of the database; reads the list first when it changed.
+  bool holds(const std::shared_ptr<db::Store>& database, const std::string& userId) {
+    std::lock_guard lock(mutex_);
+    const uint64_t commits = database->commitsChanging(kBlackList);
+    if (database_.lock() != database || commits != commits_) {
+      // The count is taken before the read: a commit in between moves it again, and the next
+      // check reads once more.
+      ids_.clear();
+      db::FetchRequest request;
+      request.entity = kBlackList;
+      for (const auto& record : database->currentContext().findAll(request)) {
+        // An entry without an id matches no id, not even the empty one.
+        if (!record->value("userid").is_null()) ids_.insert(base::foldCase(record->text("userid")));
+      }
+      database_ = database;
+      commits_ = commits;
+    }
+    return ids_.contains(base::foldCase(userId));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::weak_ptr<db::Store> database_;
+  uint64_t commits_ = 0;
+  std::unordered_set<std::string> ids_;
+};
 
 // One server entry of the black list, found without regard to the id's case.
 void putBlackListEntry(db::Context& context, const base::Json& user, const std::string& type) {
@@ -70,5 +114,10 @@ std::vector<std::string> DataStoreManager::queryAllBlackListUserid() {
 }
 
 bool DataStoreManager::isBlack(const std::string& userId) {
-  return store::count("DSBlackList", store::same("userid", userId)) > 0;
+  auto database = store::current();
+  if (!database) return false;
+  // Inside a save the answer must see the save's own changes to the list.
+  if (database->savingOnThisThread())
+    return store::count(kBlackList, store::same("userid", userId)) > 0;
+  return BlackListMemo::shared().holds(database, userId);
 }

@@ -102,6 +102,51 @@ void applyStatus(const db::RecordPtr& record, const std::string& status) {
     record->set("status", status);
 }
 
+// The records a receipt of a sent message changes, looked up once per save: the one-to-one
+// message of that id, else the group message (a chat-room message when neither is found).
+struct SentMessage {
+  db::RecordPtr message;
+  db::RecordPtr groupMessage;
+
+  SentMessage(db::Context& context, const std::string& msgId)
+      : message(context.findFirst(store::kCommonMsgs, store::withMessageId(msgId))),
+        groupMessage(message ? nullptr
+                             : context.findFirst(store::kGroupMsgs, store::withMessageId(msgId))) {}
+
+  bool received() const { return isReceived(message) || isReceived(groupMessage); }
+
+  void takeStatus(const std::string& msgId, const std::string& status) const {
+    if (message) {
+      applyStatus(message, status);
+    } else if (groupMessage) {
+      applyStatus(groupMessage, status);
+    } else {
+      // Joins the enclosing save: same thread, same context.
+      ChatRoomDataStoreManager::refreshChatRoomMessageStatusWithId(msgId, status);
+    }
+  }
+
+  void takeServerId(const std::string& msgId, const std::string& serverId,
+                    const std::string& serial) const {
+    if (message) {
+      message->set("messageuuid", serverId);
+    } else if (groupMessage) {
+      groupMessage->set("messageuuid", serverId);
+      groupMessage->set("serialnumber", base::integerValue(serial));
+    } else {
+      ChatRoomDataStoreManager::updateChatRoomMessageIdWithId(msgId, serverId);
+    }
+  }
+};
+
+// The conversation row that shows the message, once its record has taken the receipt.
+void rowTakesServerId(const db::RecordPtr& row, const std::string& serverId,
+                      const std::string& serial) {
+  if (!row) return;
+  row->set("messageuuid", serverId);
+  row->set("serialnumber", serial);
+}
+
 }  // namespace
 
 // ---- Dictionaries ----
@@ -321,18 +366,29 @@ void DataStoreManager::refreshNormalMessageOrGroupMessageStatusWithId(const std:
                                                                       const std::string& status) {
   if (GameCommon::isEmtity(msgId)) return;
   store::saveNow([&](db::Context& context) {
-    auto message = context.findFirst(store::kCommonMsgs, store::withMessageId(msgId));
-    auto groupMessage = message ? nullptr : context.findFirst(store::kGroupMsgs, store::withMessageId(msgId));
-    if (isReceived(message) || isReceived(groupMessage)) return;
-    if (message) {
-      applyStatus(message, status);
-    } else if (groupMessage) {
-      applyStatus(groupMessage, status);
-    } else {
-      // Joins this save: same thread, same context.
-      ChatRoomDataStoreManager::refreshChatRoomMessageStatusWithId(msgId, status);
-    }
+    const SentMessage sent(context, msgId);
+    if (sent.received()) return;
+    sent.takeStatus(msgId, status);
     applyStatus(context.findFirst(store::kThumbMsgs, store::withMessageId(msgId)), status);
+  });
+}
+
+void DataStoreManager::refreshNormalMessageOrGroupMessageStatusAndIdWithId(
+    const std::string& msgId, const std::string& status, const std::string& serverId) {
+  if (GameCommon::isEmtity(msgId)) return;
+  if (serverId.empty()) {
+    refreshNormalMessageOrGroupMessageStatusWithId(msgId, status);
+    return;
+  }
+  const std::string serial = subMsgNumber(serverId);
+  store::saveNow([&](db::Context& context) {
+    const SentMessage sent(context, msgId);
+    if (sent.received()) return;
+    sent.takeStatus(msgId, status);
+    sent.takeServerId(msgId, serverId, serial);
+    auto row = context.findFirst(store::kThumbMsgs, store::withMessageId(msgId));
+    applyStatus(row, status);
+    rowTakesServerId(row, serverId, serial);
   });
 }
 
@@ -377,21 +433,11 @@ void DataStoreManager::refreshNormalMessageOrGroupMessageIdWithId(const std::str
   if (GameCommon::isEmtity(msgId)) return;
   const std::string serial = subMsgNumber(serverId);
   store::saveNow([&](db::Context& context) {
-    auto message = context.findFirst(store::kCommonMsgs, store::withMessageId(msgId));
-    auto groupMessage = message ? nullptr : context.findFirst(store::kGroupMsgs, store::withMessageId(msgId));
-    if (isReceived(message) || isReceived(groupMessage)) return;
-    if (message) {
-      message->set("messageuuid", serverId);
-    } else if (groupMessage) {
-      groupMessage->set("messageuuid", serverId);
-      groupMessage->set("serialnumber", base::integerValue(serial));
-    } else {
-      ChatRoomDataStoreManager::updateChatRoomMessageIdWithId(msgId, serverId);
-    }
-    if (auto row = context.findFirst(store::kThumbMsgs, store::withMessageId(msgId))) {
-      row->set("messageuuid", serverId);
-      row->set("serialnumber", serial);
-    }
+    const SentMessage sent(context, msgId);
+    if (sent.received()) return;
+    sent.takeServerId(msgId, serverId, serial);
+    rowTakesServerId(context.findFirst(store::kThumbMsgs, store::withMessageId(msgId)), serverId,
+                     serial);
   });
 }
 

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -191,6 +193,70 @@ TEST_F(ChatOwnerTest, AStoredMessageIsAnnouncedBeforeItsReceiptLeaves) {
   for (const auto& frame : framesOfType(3)) receipts.push_back(decodeChatMsg(frame.body)->msgId);
   EXPECT_EQ(receipts, (std::vector<std::string>{"a1", "a2", "a3", "a1"}));
   helper_->xmppStream()->removeDelegate(log.get());
+}
+
+TEST_F(ChatOwnerTest, TheChatQueueFollowsEveryChangeOfTheBlackList) {
+  OpenDatabase database;
+  struct OtherDatabase {
+    ~OtherDatabase() {
+      std::error_code ignored;
+      if (auto path = store::databasePath("10002")) std::filesystem::remove(*path, ignored);
+    }
+  } other;
+  signIn();
+  // Each step changes the black list somewhere, or opens another database, and then sends a
+  // message from the same sender over the connection: it is stored unless he is black-listed in
+  // the database open at that moment.
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool stored;
+  };
+  const auto onAnotherThread = [](std::function<void()> work) {
+    std::thread(std::move(work)).join();
+  };
+  const auto openDatabaseOf = [](const char* userId) {
+    return [userId] { DataStoreManager::setDefaultDataBase(userId, "LocalStore"); };
+  };
+  const std::vector<Step> steps = {
+      {"nobody listed", [] {}, true},
+      {"listed on the main queue, in another spelling",
+       [] {
+         DataStoreManager::SaveBlackListWithDic({{"blackUserid", "Ab200"}}, "2");
+         base::drainAllLoops();
+       },
+       false},
+      {"taken off the list by another thread",
+       [&] { onAnotherThread([] { DataStoreManager::deletePersonFromBlackListWithUserid("ab200"); }); },
+       true},
+      {"listed again by another thread's save",
+       [&] {
+         onAnotherThread([] {
+           store::saveNow([](db::Context& context) {
+             context.create("DSBlackList")->set("userid", "AB200");
+           });
+         });
+       },
+       false},
+      {"another user's database, without him", openDatabaseOf("10002"), true},
+      {"back in the database that lists him", openDatabaseOf("10001"), false},
+      {"the whole list replaced", [] {
+         DataStoreManager::replaceBlackList(Json::array({Json{{"blackUserid", "30003"}}}), "2");
+         base::drainAllLoops();
+       },
+       true},
+  };
+  int sent = 0;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    const std::string id = "b" + std::to_string(++sent);
+    serverSends(oneToOne(id, "ab200"));
+    ASSERT_TRUE(server_.waitForFrames(1 + sent));
+    settle();
+    EXPECT_EQ(store::findFirst("DSCommonMsgs", store::same("messageuuid", id)) != nullptr,
+              step.stored);
+  }
 }
 
 TEST(NormalChatHandlerTest, OrdinaryConversationOrGreeting) {

@@ -34,11 +34,9 @@ void ServerAckHandler::onMessage(const MessageStanza&, base::Json& dict) {
   if (srcId.empty()) return;
 
   receipt["msgState"] = "3";
-  referMsgDbState(srcId, "3");
-  if (!serverId.empty()) {
-    DataStoreManager::refreshNormalMessageOrGroupMessageIdWithId(srcId, serverId);
-    receipt["serverId"] = serverId;
-  }
+  // The status and the server's id in one save.
+  DataStoreManager::refreshNormalMessageOrGroupMessageStatusAndIdWithId(srcId, "3", serverId);
+  if (!serverId.empty()) receipt["serverId"] = serverId;
   base::Queue::main().async([receipt = std::move(receipt)] {
     base::NotificationCenter::defaultCenter().post("messageAck", nullptr, receipt);
   });

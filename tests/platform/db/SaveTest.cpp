@@ -274,6 +274,36 @@ TEST_F(SaveTest, ASaveInsideASaveJoinsItsTransaction) {
   EXPECT_EQ(rawExec(store_->path(), "BEGIN IMMEDIATE; COMMIT;"), "");
 }
 
+TEST_F(SaveTest, AnEntitysCommitCountMovesOnlyWhenItsChangesBecomeVisible) {
+  EXPECT_FALSE(store_->savingOnThisThread());
+  EXPECT_TRUE(store_->saveAndWait([&](db::Context& outer) {
+    EXPECT_TRUE(store_->savingOnThisThread());
+    EXPECT_TRUE(store_->saveInFreshContextAndWait(
+        [](db::Context& fresh) { createMessage(fresh, "inner"); }));
+    // Not committed yet: a copy read by another connection now would still be the old one.
+    EXPECT_EQ(store_->commitsChanging("Msg"), 0u);
+    createMessage(outer, "outer");
+  }));
+  EXPECT_FALSE(store_->savingOnThisThread());
+  EXPECT_EQ(store_->commitsChanging("Msg"), 1u);
+
+  // Nothing changed, or nothing committed: the count stays.
+  EXPECT_FALSE(store_->saveAndWait([](db::Context&) {}));
+  EXPECT_FALSE(store_->saveAndWait([](db::Context& context) {
+    createMessage(context, "lost");
+    throw std::runtime_error("refused");
+  }));
+  EXPECT_EQ(store_->commitsChanging("Msg"), 1u);
+
+  // Another thread's commit, and a deletion, count as well.
+  std::thread([this] {
+    store_->saveAndWait([](db::Context& context) { context.deleteAll("Msg", Predicate::all()); });
+  }).join();
+  EXPECT_EQ(store_->commitsChanging("Msg"), 2u);
+  EXPECT_EQ(context().count("Msg"), 0);
+  EXPECT_EQ(store_->commitsChanging("NoSuchEntity"), 0u);
+}
+
 TEST_F(SaveTest, AFreshContextKeepsApartFromTheThreadContext) {
   // A change made in the main context outside any save waits for that context's next save.
   auto pending = context().create("Msg");
