@@ -42,8 +42,12 @@ class Connection {
   std::string lastError() const;
 
   // BEGIN IMMEDIATE at depth 0, so that a writer waits for the file's write lock up front instead
-  // of failing half way; deeper begins only count.
-  bool begin(std::string* error);
+  // of failing half way; deeper begins only count. `synced`: the commit of the transaction is on
+  // the disk when it returns, the journal synced at it (synchronous=FULL); other transactions
+  // commit at the connection's own level (NORMAL). The level is changed only when a transaction
+  // needs another than the last one did, so that a run of synced saves sets it once. A synced
+  // begin fails when the level cannot be raised, as inside a transaction that is not synced.
+  bool begin(std::string* error, bool synced = false);
   // Commits at depth 0. An inner commit only counts; it fails when the transaction is already
   // doomed. A doomed transaction rolls back at the outer commit, which then fails.
   bool commit(std::string* error);
@@ -57,13 +61,16 @@ class Connection {
   Connection() = default;
   // Runs one statement of the cache that takes no values and gives no rows.
   bool runPrepared(const std::string& sql, std::string* error);
-  void giveBack(std::string sql, struct sqlite3_stmt* statement);
+  // Sets PRAGMA synchronous unless it is known to be that already.
+  bool setSynchronous(int level, std::string* error);
+  void giveBack(StatementCache::node_type entry);
   void finalizeAll();
 
   sqlite3* db_ = nullptr;
   std::mutex mutex_;
-  std::unordered_map<std::string, struct sqlite3_stmt*> cache_;
+  StatementCache cache_;
   int depth_ = 0;
+  int synchronous_ = -1;  // the level last set; -1: not known
   bool doomed_ = false;
   std::string doomReason_;
 };

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <optional>
 
 #include "base/Folders.h"
 #include "base/Log.h"
@@ -17,14 +16,11 @@
 #include "db/Context.h"
 #include "db/Model.h"
 #include "db/Schema.h"
-#include "db/Statement.h"
+#include "db/SqlWriter.h"
 
 namespace db {
 
 namespace {
-
-// PRAGMA synchronous=FULL: the journal is synced at every commit.
-constexpr int64_t kSynchronousFull = 2;
 
 // Makes the file if needed, private to its user from the start (SQLite would make it 0644), and
 // takes group and other access away from an existing one. The WAL and shared-memory files that
@@ -125,6 +121,24 @@ std::shared_ptr<Connection> Store::connection() {
   return connection;
 }
 
+const std::string& Store::writeStatement(const Entity& entity,
+                                         const std::vector<size_t>* positions) {
+  const Entity* const address = &entity;
+  std::string key(reinterpret_cast<const char*>(&address), sizeof address);
+  if (positions) {
+    key += 'u';
+    for (const size_t position : *positions) {
+      key += static_cast<char>(position & 0xFF);
+      key += static_cast<char>((position >> 8) & 0xFF);
+      key += static_cast<char>((position >> 16) & 0xFF);
+    }
+  }
+  std::lock_guard lock(writeStatementsMutex_);
+  auto [found, made] = writeStatements_.try_emplace(std::move(key));
+  if (made) found->second = positions ? SqlWriter::update(entity, *positions) : SqlWriter::insert(entity);
+  return found->second;
+}
+
 Context& Store::currentContext() {
   std::lock_guard lock(mutex_);
   auto& context = contexts_[std::this_thread::get_id()];
@@ -168,36 +182,8 @@ bool Store::saveInFreshContextAndWait(const Block& block, std::string* error) {
 }
 
 bool Store::saveDurablyInFreshContextAndWait(const Block& block, std::string* error) {
-  // The level belongs to the connection: it is raised around this one commit and put back after.
-  // The pragmas run as cached statements, since this happens for every commit of this kind.
-  const auto setLevel = [](Connection& connection, int64_t level) {
-    Statement statement =
-        connection.prepare(fmt::format("PRAGMA synchronous={}", level), nullptr);
-    return statement && statement.run();
-  };
-  auto connection = this->connection();
-  std::optional<int64_t> level;
-  if (connection) {
-    std::lock_guard lock(connection->mutex());
-    Statement current = connection->prepare("PRAGMA synchronous", nullptr);
-    if (current && current.step() == Statement::Step::Row) level = current.columnInteger(0);
-    if (level && *level < kSynchronousFull && !setLevel(*connection, kSynchronousFull)) {
-      // Saving without the sync would break the promise made to the caller.
-      const std::string reason = "cannot sync the commit: " + connection->lastError();
-      base::log::error("db: durable save: " + reason);
-      if (error) *error = reason;
-      return false;
-    }
-  }
   Context fresh(*this);
-  const bool saved = fresh.save(block, error);
-  if (connection && level && *level < kSynchronousFull) {
-    std::lock_guard lock(connection->mutex());
-    // Inside an enclosing save the commit comes later: the raised level stays (it only costs
-    // time).
-    if (connection->isOpen() && connection->depth() == 0) setLevel(*connection, *level);
-  }
-  return saved;
+  return fresh.save(block, error, true);
 }
 
 }  // namespace db
