@@ -5,8 +5,6 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
-#include <utility>
-
 #include "base/Text.h"
 
 namespace db {
@@ -16,6 +14,10 @@ namespace {
 // Every save begins and ends with these: prepared once per connection, not parsed each time.
 const std::string kBegin = "BEGIN IMMEDIATE";
 const std::string kCommit = "COMMIT";
+
+// PRAGMA synchronous levels: NORMAL syncs the journal only at checkpoints, FULL at every commit.
+constexpr int kSynchronousNormal = 1;
+constexpr int kSynchronousFull = 2;
 
 // Writers wait this long for another connection's write lock before giving up.
 constexpr int kBusyTimeoutMilliseconds = 10000;
@@ -59,7 +61,8 @@ std::shared_ptr<Connection> Connection::open(const std::filesystem::path& path,
   }
   sqlite3_extended_result_codes(connection->db_, 1);
   sqlite3_busy_timeout(connection->db_, kBusyTimeoutMilliseconds);
-  if (!connection->execute("PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF;", error)) {
+  if (!connection->execute("PRAGMA foreign_keys=OFF;", error) ||
+      !connection->setSynchronous(kSynchronousNormal, error)) {
     connection->close();
     return nullptr;
   }
@@ -92,6 +95,7 @@ void Connection::close() {
   sqlite3_close_v2(db_);
   db_ = nullptr;
   depth_ = 0;
+  synchronous_ = -1;
   doomed_ = false;
   doomReason_.clear();
 }
@@ -106,10 +110,9 @@ Statement Connection::prepare(const std::string& sql, std::string* error) {
     if (error) *error = "the store is closed";
     return {};
   }
+  // Borrowed out of the cache, so that a nested use of the same text prepares one of its own.
   if (auto cached = cache_.find(sql); cached != cache_.end()) {
-    sqlite3_stmt* statement = cached->second;
-    cache_.erase(cached);
-    return Statement(*this, statement, sql);
+    return Statement(*this, cache_.extract(cached));
   }
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
@@ -118,17 +121,20 @@ Statement Connection::prepare(const std::string& sql, std::string* error) {
     sqlite3_finalize(statement);
     return {};
   }
-  return Statement(*this, statement, sql);
+  StatementCache entry;
+  entry.emplace(sql, statement);
+  return Statement(*this, entry.extract(entry.begin()));
 }
 
-void Connection::giveBack(std::string sql, sqlite3_stmt* statement) {
+void Connection::giveBack(StatementCache::node_type entry) {
   if (db_ == nullptr) {
-    sqlite3_finalize(statement);
+    sqlite3_finalize(entry.mapped());
     return;
   }
   if (cache_.size() >= kMaxCachedStatements) finalizeAll();
-  auto [position, inserted] = cache_.emplace(std::move(sql), statement);
-  if (!inserted) sqlite3_finalize(statement);  // the same text was prepared twice at once
+  auto result = cache_.insert(std::move(entry));
+  // The same text was prepared twice at once.
+  if (!result.inserted) sqlite3_finalize(result.node.mapped());
 }
 
 bool Connection::execute(const std::string& sql, std::string* error) {
@@ -161,35 +167,29 @@ bool Connection::runPrepared(const std::string& sql, std::string* error) {
   return true;
 }
 
-bool Connection::setSynchronous(int64_t level, std::string* error) {
+bool Connection::setSynchronous(int level, std::string* error) {
   if (synchronous_ == level) return true;
-  if (!runPrepared(level == kSynchronousFull ? "PRAGMA synchronous=2" : "PRAGMA synchronous=1",
-                   error))
-    return false;
+  synchronous_ = -1;
+  if (!execute(fmt::format("PRAGMA synchronous={}", level), error)) return false;
   synchronous_ = level;
   return true;
 }
 
-bool Connection::syncNextCommit(std::string* error) {
+bool Connection::begin(std::string* error, bool synced) {
   if (db_ == nullptr) {
     if (error) *error = "the store is closed";
     return false;
   }
-  // SQLite lets no transaction change its level: inside one this holds only when that one began
-  // synced (a durable save inside another).
-  if (depth_ > 0) return setSynchronous(kSynchronousFull, error);
-  syncNext_ = true;
-  return true;
-}
-
-bool Connection::begin(std::string* error) {
-  if (db_ == nullptr) {
-    if (error) *error = "the store is closed";
-    return false;
+  // A transaction that is not synced may commit at a higher level than it needs (it only costs
+  // time), never at a lower one.
+  if (synced || depth_ == 0) {
+    std::string failure;
+    if (!setSynchronous(synced ? kSynchronousFull : kSynchronousNormal, &failure) && synced) {
+      if (error) *error = "cannot sync the commit: " + failure;
+      return false;
+    }
   }
   if (depth_ == 0) {
-    const bool synced = std::exchange(syncNext_, false);
-    if (!setSynchronous(synced ? kSynchronousFull : kSynchronousNormal, error)) return false;
     if (!runPrepared(kBegin, error)) return false;
     doomed_ = false;
     changed_.clear();

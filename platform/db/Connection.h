@@ -43,8 +43,12 @@ class Connection {
   std::string lastError() const;
 
   // BEGIN IMMEDIATE at depth 0, so that a writer waits for the file's write lock up front instead
-  // of failing half way; deeper begins only count.
-  bool begin(std::string* error);
+  // of failing half way; deeper begins only count. `synced`: the commit of the transaction is on
+  // the disk when it returns, the journal synced at it (synchronous=FULL); other transactions
+  // commit at the connection's own level (NORMAL). The level is changed only when a transaction
+  // needs another than the last one did, so that a run of synced saves sets it once. A synced
+  // begin fails when the level cannot be raised, as inside a transaction that is not synced.
+  bool begin(std::string* error, bool synced = false);
   // Commits at depth 0. An inner commit only counts; it fails when the transaction is already
   // doomed. A doomed transaction rolls back at the outer commit, which then fails.
   bool commit(std::string* error);
@@ -52,11 +56,6 @@ class Connection {
   // fails with the reason.
   void rollback(const std::string& reason = {});
   int depth() const { return depth_; }
-  // The next commit at depth 0 is synced to the disk: PRAGMA synchronous=FULL instead of the
-  // connection's NORMAL. The level is set at the begin of each transaction, and only when it
-  // differs from the one in force, so that synced commits in a row run no pragma at all. Inside a
-  // transaction it fails unless that transaction is synced already.
-  bool syncNextCommit(std::string* error);
   // The entities whose rows the open transaction changed: noted by the writes, taken once the
   // outermost commit went through, forgotten when the transaction rolls back.
   void noteChanged(const std::string& entity);
@@ -64,25 +63,19 @@ class Connection {
 
  private:
   friend class Statement;
-  // PRAGMA synchronous: NORMAL syncs the journal only at checkpoints, FULL at every commit.
-  static constexpr int64_t kSynchronousNormal = 1;
-  static constexpr int64_t kSynchronousFull = 2;
-
   Connection() = default;
   // Runs one statement of the cache that takes no values and gives no rows.
   bool runPrepared(const std::string& sql, std::string* error);
-  void giveBack(std::string sql, struct sqlite3_stmt* statement);
+  // Sets PRAGMA synchronous unless it is known to be that already.
+  bool setSynchronous(int level, std::string* error);
+  void giveBack(StatementCache::node_type entry);
   void finalizeAll();
-  // Sets PRAGMA synchronous unless it is in force already.
-  bool setSynchronous(int64_t level, std::string* error);
 
   sqlite3* db_ = nullptr;
   std::mutex mutex_;
-  std::unordered_map<std::string, struct sqlite3_stmt*> cache_;
+  StatementCache cache_;
   int depth_ = 0;
-  // PRAGMA synchronous in force (NORMAL from the open), and whether the next commit asks FULL.
-  int64_t synchronous_ = kSynchronousNormal;
-  bool syncNext_ = false;
+  int synchronous_ = -1;  // the level last set; -1: not known
   bool doomed_ = false;
   std::string doomReason_;
   std::vector<std::string> changed_;

@@ -263,38 +263,34 @@ void Context::noteChange(Record& record) {
 bool Context::flush(Connection& connection, std::string* error) {
   std::vector<RecordPtr> work;
   work.swap(pending_);
+  std::vector<size_t> positions;
   for (size_t n = 0; n < work.size(); ++n) {
     Record& record = *work[n];
     const Entity& entity = *record.entity_;
     record.queued_ = false;
-    std::string sql;
-    std::vector<base::Json> values;
+    bool ok = false;
     if (record.deleted_) {
       if (record.objectId_ == 0 || record.rowDeleted_) continue;
-      sql = SqlWriter::deleteRow(entity);
-      values.push_back(record.objectId_);
+      Statement statement = connection.prepare(SqlWriter::deleteRow(entity), error);
+      ok = statement && statement.bind(1, record.objectId_) && statement.run();
+      if (statement && !ok && error) *error = connection.lastError();
     } else {
-      std::vector<size_t> positions;
+      positions.clear();
       for (size_t i = 0; i < record.pending_.size(); ++i) {
         if (record.objectId_ == 0 || record.pending_[i]) positions.push_back(i);
       }
-      if (record.objectId_ == 0) {
-        sql = SqlWriter::insert(entity);
-      } else if (positions.empty()) {
+      if (record.objectId_ != 0 && positions.empty()) {
         // Every value set equals the stored one: nothing to write, but the record was changed.
         ++writes_;
         continue;
-      } else {
-        sql = SqlWriter::update(entity, positions);
       }
-      SqlWriter::rowValues(entity, record.values_, positions, values);
-      if (record.objectId_ != 0) values.push_back(record.objectId_);
-    }
-    bool ok = false;
-    {
+      const std::string& sql =
+          store_.writeStatement(entity, record.objectId_ == 0 ? nullptr : &positions);
       Statement statement = connection.prepare(sql, error);
       if (statement) {
-        ok = statement.bind(values) && statement.run();
+        const int next = SqlWriter::bindRow(statement, entity, record.values_, positions);
+        ok = next > 0 && (record.objectId_ == 0 || statement.bind(next, record.objectId_)) &&
+             statement.run();
         if (!ok && error) *error = connection.lastError();
       }
     }
@@ -321,14 +317,15 @@ bool Context::flush(Connection& connection, std::string* error) {
   return true;
 }
 
-bool Context::save(const std::function<void(Context&)>& block, std::string* error) {
+bool Context::save(const std::function<void(Context&)>& block, std::string* error,
+                   bool synced) {
   std::string failure;
   auto connection = store_.connection();
   if (!connection) {
     failure = "the store is closed";
   } else {
     std::lock_guard lock(connection->mutex());
-    connection->begin(&failure);
+    connection->begin(&failure, synced);
   }
   if (!failure.empty()) {
     report("save", failure);

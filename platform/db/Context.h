@@ -71,7 +71,8 @@ class Context {
 
   // Runs the block inside a transaction and commits what it changed. Returns whether anything
   // was written; false with the error filled in when the save failed (and was rolled back).
-  bool save(const std::function<void(Context&)>& block, std::string* error);
+  // `synced`: the commit is on the disk when this returns (see Connection::begin).
+  bool save(const std::function<void(Context&)>& block, std::string* error, bool synced = false);
 
   void noteChange(Record& record);
   // Runs `use` on this thread's connection, locked, after writing pending changes into the open

@@ -6,6 +6,7 @@
 
 #include "db/Entity.h"
 #include "db/PredicateNode.h"
+#include "db/Statement.h"
 #include "db/Values.h"
 
 namespace db {
@@ -307,14 +308,17 @@ std::string SqlWriter::update(const Entity& entity, const std::vector<size_t>& p
   return fmt::format("UPDATE {} SET {} WHERE rowid = ?", quote(entity.name), assignments);
 }
 
-void SqlWriter::rowValues(const Entity& entity, const std::vector<base::Json>& attributeValues,
-                          const std::vector<size_t>& positions, std::vector<base::Json>& values) {
+int SqlWriter::bindRow(Statement& statement, const Entity& entity,
+                       const std::vector<base::Json>& attributeValues,
+                       const std::vector<size_t>& positions) {
+  int next = 1;
   for (size_t position : positions) {
-    values.push_back(attributeValues[position]);
-    if (entity.attributes[position].caseBlind) {
-      values.push_back(values::folded(attributeValues[position]));
-    }
+    const base::Json& value = attributeValues[position];
+    if (!statement.bind(next++, value)) return 0;
+    if (entity.attributes[position].caseBlind && !statement.bind(next++, values::folded(value)))
+      return 0;
   }
+  return next;
 }
 
 std::string SqlWriter::deleteRow(const Entity& entity) {

@@ -14,6 +14,7 @@ namespace db {
 struct Entity;
 struct Index;
 struct PredicateNode;
+class Statement;
 
 class SqlWriter {
  public:
@@ -29,15 +30,17 @@ class SqlWriter {
                     std::vector<base::Json>& values, std::string* error);
 
   // INSERT of every attribute, each case-blind one followed by its folded text: the values in
-  // the order of rowValues().
+  // the order of bindRow().
   static std::string insert(const Entity& entity);
   // UPDATE of the attributes at the given positions (a case-blind one followed by its folded
-  // text, as rowValues() gives them); the rowid is the last value.
+  // text, as bindRow() binds them); the rowid is the last value.
   static std::string update(const Entity& entity, const std::vector<size_t>& positions);
   static std::string deleteRow(const Entity& entity);
-  // The values that insert() and update() bind for the attributes at those positions.
-  static void rowValues(const Entity& entity, const std::vector<base::Json>& attributeValues,
-                        const std::vector<size_t>& positions, std::vector<base::Json>& values);
+  // Binds the values that insert() and update() take for the attributes at those positions, from
+  // ?1 on; returns the position after the last one bound, or 0 when binding failed.
+  static int bindRow(Statement& statement, const Entity& entity,
+                     const std::vector<base::Json>& attributeValues,
+                     const std::vector<size_t>& positions);
 
   static std::string createTable(const Entity& entity);
   static std::string addColumn(const Entity& entity, size_t position);

@@ -8,11 +8,11 @@
 
 namespace db {
 
-Statement::Statement(Connection& owner, sqlite3_stmt* statement, std::string sql)
-    : owner_(&owner), statement_(statement), sql_(std::move(sql)) {}
+Statement::Statement(Connection& owner, StatementCache::node_type entry)
+    : owner_(&owner), statement_(entry.mapped()), entry_(std::move(entry)) {}
 
 Statement::Statement(Statement&& other) noexcept
-    : owner_(other.owner_), statement_(other.statement_), sql_(std::move(other.sql_)) {
+    : owner_(other.owner_), statement_(other.statement_), entry_(std::move(other.entry_)) {
   other.owner_ = nullptr;
   other.statement_ = nullptr;
 }
@@ -22,7 +22,7 @@ Statement& Statement::operator=(Statement&& other) noexcept {
     giveBack();
     owner_ = other.owner_;
     statement_ = other.statement_;
-    sql_ = std::move(other.sql_);
+    entry_ = std::move(other.entry_);
     other.owner_ = nullptr;
     other.statement_ = nullptr;
   }
@@ -36,7 +36,7 @@ void Statement::giveBack() {
   // Resetting ends the statement's read transaction, so a later read sees later commits.
   sqlite3_reset(statement_);
   sqlite3_clear_bindings(statement_);
-  owner_->giveBack(std::move(sql_), statement_);
+  owner_->giveBack(std::move(entry_));
   statement_ = nullptr;
   owner_ = nullptr;
 }

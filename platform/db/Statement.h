@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/Json.h"
@@ -14,12 +15,17 @@ namespace db {
 
 class Connection;
 
+// A connection's prepared statements by their text.
+using StatementCache = std::unordered_map<std::string, sqlite3_stmt*>;
+
 class Statement {
  public:
   enum class Step { Row, Done, Error };
 
   Statement() = default;
-  Statement(Connection& owner, sqlite3_stmt* statement, std::string sql);
+  // `entry`: the statement under its text, taken out of the cache (or never in it); it goes back
+  // when this is destroyed.
+  Statement(Connection& owner, StatementCache::node_type entry);
   Statement(Statement&& other) noexcept;
   Statement& operator=(Statement&& other) noexcept;
   Statement(const Statement&) = delete;
@@ -53,7 +59,7 @@ class Statement {
 
   Connection* owner_ = nullptr;
   sqlite3_stmt* statement_ = nullptr;
-  std::string sql_;
+  StatementCache::node_type entry_;
 };
 
 }  // namespace db

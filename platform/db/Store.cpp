@@ -16,6 +16,7 @@
 #include "db/Context.h"
 #include "db/Model.h"
 #include "db/Schema.h"
+#include "db/SqlWriter.h"
 
 namespace db {
 
@@ -146,6 +147,24 @@ bool Store::savingOnThisThread() {
   return connection->depth() > 0;
 }
 
+const std::string& Store::writeStatement(const Entity& entity,
+                                         const std::vector<size_t>* positions) {
+  const Entity* const address = &entity;
+  std::string key(reinterpret_cast<const char*>(&address), sizeof address);
+  if (positions) {
+    key += 'u';
+    for (const size_t position : *positions) {
+      key += static_cast<char>(position & 0xFF);
+      key += static_cast<char>((position >> 8) & 0xFF);
+      key += static_cast<char>((position >> 16) & 0xFF);
+    }
+  }
+  std::lock_guard lock(writeStatementsMutex_);
+  auto [found, made] = writeStatements_.try_emplace(std::move(key));
+  if (made) found->second = positions ? SqlWriter::update(entity, *positions) : SqlWriter::insert(entity);
+  return found->second;
+}
+
 Context& Store::currentContext() {
   std::lock_guard lock(mutex_);
   auto& context = contexts_[std::this_thread::get_id()];
@@ -189,21 +208,8 @@ bool Store::saveInFreshContextAndWait(const Block& block, std::string* error) {
 }
 
 bool Store::saveDurablyInFreshContextAndWait(const Block& block, std::string* error) {
-  // The level belongs to the connection, which raises it for this one commit and puts it back at
-  // the next save that asks no sync.
-  if (auto connection = this->connection()) {
-    std::lock_guard lock(connection->mutex());
-    std::string failure;
-    if (!connection->syncNextCommit(&failure)) {
-      // Saving without the sync would break the promise made to the caller.
-      const std::string reason = "cannot sync the commit: " + failure;
-      base::log::error("db: durable save: " + reason);
-      if (error) *error = reason;
-      return false;
-    }
-  }
   Context fresh(*this);
-  return fresh.save(block, error);
+  return fresh.save(block, error, true);
 }
 
 }  // namespace db

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace base {
@@ -65,8 +66,9 @@ class Store : public std::enable_shared_from_this<Store> {
   bool saveInFreshContextAndWait(const Block& block, std::string* error = nullptr);
   // As saveInFreshContextAndWait, and the commit is on the disk when this returns: the journal
   // is synced at the commit (synchronous=FULL), for changes that someone outside is told about
-  // once they are saved. Other saves keep the connection's own level. Inside another save of
-  // this thread the block joins that save, whose commit is then synced as well.
+  // once they are saved. Other saves keep the connection's own level. Inside another durable save
+  // of this thread the block joins that save; inside a save that is not durable it fails (the
+  // level of an open transaction cannot be raised) instead of committing without the sync.
   bool saveDurablyInFreshContextAndWait(const Block& block, std::string* error = nullptr);
 
   // How many commits have changed the entity's rows since the store opened, whichever thread or
@@ -84,6 +86,9 @@ class Store : public std::enable_shared_from_this<Store> {
 
   // The calling thread's connection, opened on first use; nullptr once closed.
   std::shared_ptr<Connection> connection();
+  // The text of the INSERT of an entity of this store (no positions) or of the UPDATE of its
+  // attributes at `positions`, made the first time it is asked for and kept while the store lives.
+  const std::string& writeStatement(const Entity& entity, const std::vector<size_t>* positions);
   std::shared_ptr<base::Queue> saveQueue();
   // Counts a commit of changes to each of the entities.
   void noteCommitted(const std::vector<std::string>& entities);
@@ -99,6 +104,9 @@ class Store : public std::enable_shared_from_this<Store> {
   // Kept until the store goes: a thread may be using its context while another closes the store.
   std::map<std::thread::id, std::unique_ptr<Context>> contexts_;
   std::shared_ptr<base::Queue> saveQueue_;
+  std::mutex writeStatementsMutex_;
+  // By the entity's address and the positions written (none for an insert).
+  std::unordered_map<std::string, std::string> writeStatements_;
 };
 
 }  // namespace db

@@ -120,7 +120,9 @@ class IncomingGroup {
     base::RunLoop* loop = base::RunLoop::current();
     base::Queue* queue = loop ? base::Queue::current() : nullptr;
     if (queue == nullptr || queue == &base::Queue::main()) {
-      commit(database, {std::move(message)});
+      std::vector<PendingMessage> alone;
+      alone.push_back(std::move(message));
+      commit(database, alone);
       return;
     }
     IncomingGroup& group = ofThisThread();
@@ -152,11 +154,17 @@ class IncomingGroup {
     auto messages = std::move(messages_);
     database_.reset();
     messages_.clear();
-    if (database && !messages.empty()) commit(database, std::move(messages));
+    if (database && !messages.empty()) commit(database, messages);
+    // The next group reuses the list's room, unless one has begun meanwhile: a burst's groups
+    // then allocate it once.
+    if (messages_.empty()) {
+      messages.clear();
+      messages_.swap(messages);
+    }
   }
 
   static void commit(const std::shared_ptr<db::Store>& database,
-                     std::vector<PendingMessage> messages) {
+                     std::vector<PendingMessage>& messages) {
     if (saveDurably(*database, messages)) {
       for (auto& message : messages) {
         if (message.stored) message.stored();
@@ -211,13 +219,15 @@ void DataStoreManager::storeNewNormalChatMsgs(const base::Json& message, SaveSuc
   // Set by the save, read after its commit; a group that failed and is saved again message by
   // message sets it anew.
   auto repeat = std::make_shared<bool>(false);
+  // One copy of the message for the save and its receipt.
+  auto kept = std::make_shared<const base::Json>(message);
   IncomingGroup::add(
-      [message, repeat](db::Context& context, IncomingLookups& lookups) {
-        *repeat = !saveNewNormalChatMsgs(message, context, lookups);
+      [kept, repeat](db::Context& context, IncomingLookups& lookups) {
+        *repeat = !saveNewNormalChatMsgs(*kept, context, lookups);
       },
       store::kCommonMsgs, store::text(message, "msgId"),
-      saveSuccess ? std::function<void()>([message, saveSuccess, repeat] {
-        saveSuccess(message, *repeat);
+      saveSuccess ? std::function<void()>([kept, saveSuccess, repeat] {
+        saveSuccess(*kept, *repeat);
       })
                   : nullptr);
 }
@@ -295,13 +305,14 @@ void DataStoreManager::storeNewGroupMsgs(const base::Json& message, SaveSuccess 
                                          bool needSaveThumbMessage) {
   // As for one-to-one messages: the receipt follows the synced commit, and none follows a failure.
   auto repeat = std::make_shared<bool>(false);
+  auto kept = std::make_shared<const base::Json>(message);
   IncomingGroup::add(
-      [message, needSaveThumbMessage, repeat](db::Context& context, IncomingLookups& lookups) {
-        *repeat = !saveGroupChatMsgs(message, context, lookups, needSaveThumbMessage);
+      [kept, needSaveThumbMessage, repeat](db::Context& context, IncomingLookups& lookups) {
+        *repeat = !saveGroupChatMsgs(*kept, context, lookups, needSaveThumbMessage);
       },
       store::kGroupMsgs, store::text(message, "msgId"),
-      saveSuccess ? std::function<void()>([message, saveSuccess, repeat] {
-        saveSuccess(message, *repeat);
+      saveSuccess ? std::function<void()>([kept, saveSuccess, repeat] {
+        saveSuccess(*kept, *repeat);
       })
                   : nullptr);
 }

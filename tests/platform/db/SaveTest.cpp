@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -12,6 +14,7 @@
 #include "StoreFixture.h"
 #include "base/Queue.h"
 #include "base/RunLoop.h"
+#include "support/JournalWatch.h"
 
 namespace save_test {
 
@@ -326,6 +329,77 @@ TEST_F(SaveTest, AFreshContextKeepsApartFromTheThreadContext) {
   EXPECT_FALSE(pending->hasChanges());
   EXPECT_EQ(context().count("Msg"), 2);
   EXPECT_FALSE(store_->saveAndWait([](db::Context&) {}));
+}
+
+// Durable saves wait for the disk; the saves after them on the same connection do not, whatever
+// came before. Each step is one save of the main thread and what the journal saw at its end.
+class DurableSaveTest : public SaveTest {
+ protected:
+  void SetUp() override {
+    watch_ = std::make_unique<test::JournalWatch>();
+    SaveTest::SetUp();
+  }
+  void TearDown() override {
+    SaveTest::TearDown();
+    watch_.reset();
+  }
+  std::unique_ptr<test::JournalWatch> watch_;
+};
+
+TEST_F(DurableSaveTest, OnlyDurableCommitsAreSynced) {
+  enum class Kind { Plain, Durable, DurableInsidePlain, FreshInsideDurable };
+  const struct {
+    Kind kind;
+    bool synced;
+  } steps[] = {
+      {Kind::Plain, false},
+      {Kind::Durable, true},
+      {Kind::Plain, false},  // the level goes back down after a durable save
+      {Kind::Durable, true},
+      {Kind::Durable, true},  // and a run of durable saves stays up
+      {Kind::Plain, false},
+      // The level of an open transaction cannot be raised: the durable save inside is refused
+      // rather than committed without the sync, and the enclosing one commits as it would.
+      {Kind::DurableInsidePlain, false},
+      {Kind::Plain, false},
+      {Kind::FreshInsideDurable, true},
+      {Kind::Plain, false},
+  };
+  int stored = 0;
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE(fmt::format("step {}", i));
+    const auto write = [&](db::Context& context) { createMessage(context, fmt::format("m{}", i)); };
+    const uint64_t syncsBefore = watch_->snapshot().syncs;
+    switch (steps[i].kind) {
+      case Kind::Plain: EXPECT_TRUE(store_->saveAndWait(write)); break;
+      case Kind::Durable: EXPECT_TRUE(store_->saveDurablyInFreshContextAndWait(write)); break;
+      case Kind::DurableInsidePlain:
+        EXPECT_TRUE(store_->saveAndWait([&](db::Context& outer) {
+          write(outer);
+          std::string error;
+          EXPECT_FALSE(store_->saveDurablyInFreshContextAndWait(write, &error));
+          EXPECT_NE(error.find("cannot sync the commit"), std::string::npos) << error;
+        }));
+        break;
+      case Kind::FreshInsideDurable:
+        EXPECT_TRUE(store_->saveDurablyInFreshContextAndWait([&](db::Context& outer) {
+          write(outer);
+          EXPECT_TRUE(store_->saveInFreshContextAndWait(write));
+        }));
+        ++stored;
+        break;
+    }
+    ++stored;
+    const auto journal = watch_->snapshot();
+    if (steps[i].synced) {
+      EXPECT_EQ(journal.syncs, syncsBefore + 1);
+      EXPECT_FALSE(journal.unsynced);
+    } else {
+      EXPECT_EQ(journal.syncs, syncsBefore);
+      EXPECT_TRUE(journal.unsynced);
+    }
+  }
+  EXPECT_EQ(context().count("Msg"), stored);
 }
 
 }  // namespace
