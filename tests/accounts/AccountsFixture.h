@@ -15,7 +15,6 @@
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
-#include "net/RequestForResultManager.h"
 #include "store/DataStoreManager.h"
 #include "store/StoreSupport.h"
 #include "support/FakeAppServer.h"
@@ -39,7 +38,6 @@ using Answer = test::FakeAppServer::Answer;
 
 inline constexpr const char* kMe = "10001";
 inline constexpr const char* kToken = "tok-5a1c";
-inline constexpr const char* kMarker = "9999";
 inline constexpr const char* kChannelsRow = "sys00000200";
 
 class AccountsTest : public test::SignedInScreenTest {
@@ -48,7 +46,6 @@ class AccountsTest : public test::SignedInScreenTest {
 
   void SetUp() override {
     SignedInScreenTest::SetUp();
-    server_.answer(kMarker, Answer::entity("ok"));
     useScreenSize({320, 568});
     DataStoreManager::setDefaultDataBase(kMe, "LocalStore");
     base::NotificationCenter::defaultCenter().addObserver(this, "updatechannel", nullptr,
@@ -83,11 +80,8 @@ class AccountsTest : public test::SignedInScreenTest {
 
   // Waits until a request sent after everything sent so far has made its round trip.
   void settle() {
-    bool answered = false;
-    RequestForResultManager::singleton().requestResult(
-        nullptr, nullptr, kMarker, [&](const io::HttpOperationRef&, const Json&) { answered = true; },
-        [&](const io::HttpOperationRef&, const Json&) { answered = true; });
-    ASSERT_TRUE(test::pumpMainUntil([&] { return answered; }));
+    // Every request answered, in whatever order the server took them.
+    ASSERT_TRUE(test::answerEveryRequest());
     base::drainAllLoops();
     if (window_) window_->layoutIfNeeded();
   }

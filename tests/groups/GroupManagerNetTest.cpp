@@ -15,7 +15,6 @@
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
 #include "groups/GroupManager.h"
-#include "net/RequestForResultManager.h"
 #include "store/DataStoreManager.h"
 #include "support/FakeAppServer.h"
 #include "support/LoopbackHttpServer.h"
@@ -29,7 +28,6 @@ using Answer = test::FakeAppServer::Answer;
 
 constexpr const char* kMe = "10001";
 constexpr const char* kToken = "tok-5f3a9c1e7b";
-constexpr const char* kMarker = "9999";
 
 class GroupManagerNetTest : public ::testing::Test {
  protected:
@@ -39,7 +37,6 @@ class GroupManagerNetTest : public ::testing::Test {
     defaults.setString("MyUserId", kMe);
     defaults.setString("MyToken", kToken);
     DataStoreManager::setDefaultDataBase(kMe, "LocalStore");
-    server_.answer(kMarker, Answer::entity("ok"));
     server_.answer("141", Answer::entity("登录已过期"));
     token_ = base::NotificationCenter::defaultCenter().addObserver(
         this, "groupInfoUpdatedSuccess", nullptr,
@@ -55,15 +52,11 @@ class GroupManagerNetTest : public ::testing::Test {
 
   static GroupManager& groups() { return GroupManager::singleton(); }
 
-  // Until every "231" has ended and a later request made its round trip.
+  // Until every "231" has ended and every request has its answer.
   void settle() {
     ASSERT_TRUE(test::pumpMainUntil([] { return groups().cacheGroupIds().empty(); }));
-    bool answered = false;
-    RequestForResultManager::singleton().requestResult(
-        nullptr, nullptr, kMarker,
-        [&](const io::HttpOperationRef&, const Json&) { answered = true; },
-        [&](const io::HttpOperationRef&, const Json&) { answered = true; });
-    ASSERT_TRUE(test::pumpMainUntil([&] { return answered; }));
+    // Every request answered, in whatever order the server took them.
+    ASSERT_TRUE(test::answerEveryRequest());
     base::drainAllLoops();
   }
 
