@@ -277,46 +277,6 @@ TEST_F(IncomingCommitsTest, AMessageAloneInItsTurnOrOnTheMainThreadIsSyncedBefor
   EXPECT_EQ(commitSizes(), (std::vector<size_t>{1, 1}));
 }
 
-TEST_F(IncomingCommitsTest, OnlyTheCommitsOfDurableSavesAreSynced) {
-  // One connection (this thread's) goes from one kind of save to the other; the sync level it
-  // keeps between them must never leak into the next save.
-  auto database = store::current();
-  ASSERT_TRUE(database);
-  int written = 0;
-  const auto write = [&written](db::Context& context) {
-    context.create("DSCommonMsgs")->set("messageuuid", fmt::format("w{}", ++written));
-  };
-  const auto durable = [&] { EXPECT_TRUE(database->saveDurablyInFreshContextAndWait(write)); };
-  const auto plain = [&] { EXPECT_TRUE(database->saveAndWait(write)); };
-  struct Case {
-    const char* name;
-    std::function<void()> save;
-    bool synced;
-  };
-  const std::vector<Case> cases = {
-      {"a plain save", plain, false},
-      {"a durable save", durable, true},
-      {"another durable save", durable, true},
-      {"a plain save after durable ones", plain, false},
-      {"a durable save inside a durable one", [&] {
-         EXPECT_TRUE(database->saveDurablyInFreshContextAndWait([&](db::Context& context) {
-           write(context);
-           durable();
-         }));
-       }, true},
-      {"a plain save at last", plain, false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const uint64_t before = watch_->snapshot().syncs;
-    c.save();
-    const auto after = watch_->snapshot();
-    EXPECT_EQ(after.syncs > before, c.synced);
-    EXPECT_EQ(after.unsynced, !c.synced);
-  }
-  EXPECT_EQ(all("DSCommonMsgs").size(), size_t(written));
-}
-
 TEST_F(IncomingCommitsTest, AMessageThatCannotBeStoredCostsOnlyItsOwnReceipt) {
   // The file refuses one message, as a full disk or a broken record would.
   {

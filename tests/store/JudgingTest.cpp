@@ -60,7 +60,7 @@ TEST_F(JudgingTest, TagsReadBackByNumberAndAreNeverDeleted) {
   EXPECT_EQ(all("DSPigInfo").size(), 1u);
   EXPECT_EQ(DataStoreManager::getPigInfoByRealm("盖伦", "艾欧")["id"], "p1");
 
-  for (const std::string& empty : {"", " ", "null"})
+  for (const char* empty : {"", " ", "null"})
     EXPECT_TRUE(DataStoreManager::getPigInfo(empty).is_null());
 
   DataStoreManager::deletePigInfo("c1", "1");

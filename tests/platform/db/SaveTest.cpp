@@ -347,7 +347,7 @@ class DurableSaveTest : public SaveTest {
 };
 
 TEST_F(DurableSaveTest, OnlyDurableCommitsAreSynced) {
-  enum class Kind { Plain, Durable, DurableInsidePlain, FreshInsideDurable };
+  enum class Kind { Plain, Durable, DurableInsidePlain, FreshInsideDurable, DurableInsideDurable };
   const struct {
     Kind kind;
     bool synced;
@@ -363,6 +363,9 @@ TEST_F(DurableSaveTest, OnlyDurableCommitsAreSynced) {
       {Kind::DurableInsidePlain, false},
       {Kind::Plain, false},
       {Kind::FreshInsideDurable, true},
+      {Kind::Plain, false},
+      // A durable save inside another joins it: one synced commit for both.
+      {Kind::DurableInsideDurable, true},
       {Kind::Plain, false},
   };
   int stored = 0;
@@ -385,6 +388,13 @@ TEST_F(DurableSaveTest, OnlyDurableCommitsAreSynced) {
         EXPECT_TRUE(store_->saveDurablyInFreshContextAndWait([&](db::Context& outer) {
           write(outer);
           EXPECT_TRUE(store_->saveInFreshContextAndWait(write));
+        }));
+        ++stored;
+        break;
+      case Kind::DurableInsideDurable:
+        EXPECT_TRUE(store_->saveDurablyInFreshContextAndWait([&](db::Context& outer) {
+          write(outer);
+          EXPECT_TRUE(store_->saveDurablyInFreshContextAndWait(write));
         }));
         ++stored;
         break;
