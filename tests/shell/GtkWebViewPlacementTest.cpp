@@ -247,7 +247,13 @@ TEST_F(GtkWebViewPlacementTest, PageShowsAndTakesClicksOnlyWhereNothingCoversIt)
   toast->setBackgroundColor(ui::Color::white(0, 0.8));
   window_->screen->addSubview(toast);
   desktop::GtkWebViewHost::placeAll();
-  ASSERT_TRUE(GtkWebViewTestWindow::pumpUntil([&] { return pixelAt(window_->gtkWindow(), 300, 620) == 0x0000FF; }));
+  // The page is drawn again in its new shape on WebKit's own time: what shows is read once
+  // every part of it is there.
+  GtkWebViewTestWindow::pumpUntil([&] {
+    return pixelAt(window_->gtkWindow(), 300, 620) == 0x0000FF && pixelAt(window_->gtkWindow(), 300, 500) == 0xFF0000 &&
+           pixelAt(window_->gtkWindow(), 300, 700) == 0xFF0000;
+  });
+  EXPECT_EQ(pixelAt(window_->gtkWindow(), 300, 620), 0x0000FFu);
   EXPECT_EQ(pixelAt(window_->gtkWindow(), 300, 500), 0xFF0000u);
   EXPECT_EQ(pixelAt(window_->gtkWindow(), 300, 700), 0xFF0000u);
 
@@ -258,7 +264,11 @@ TEST_F(GtkWebViewPlacementTest, PageShowsAndTakesClicksOnlyWhereNothingCoversIt)
   bar->setBackgroundColor(ui::Color::white(1));
   window_->screen->addSubview(bar);
   desktop::GtkWebViewHost::placeAll();
-  ASSERT_TRUE(GtkWebViewTestWindow::pumpUntil([&] { return pixelAt(window_->gtkWindow(), 300, 900) == 0x0000FF; }));
+  GtkWebViewTestWindow::pumpUntil([&] {
+    return pixelAt(window_->gtkWindow(), 300, 900) == 0x0000FF && pixelAt(window_->gtkWindow(), 300, 134) == 0xFF0000 &&
+           pixelAt(window_->gtkWindow(), 300, 210) == 0xFF0000 && pixelAt(window_->gtkWindow(), 300, 840) == 0xFF0000;
+  });
+  EXPECT_EQ(pixelAt(window_->gtkWindow(), 300, 900), 0x0000FFu);
   EXPECT_EQ(pixelAt(window_->gtkWindow(), 300, 134), 0xFF0000u);
   EXPECT_EQ(pixelAt(window_->gtkWindow(), 300, 210), 0xFF0000u);
   EXPECT_EQ(pixelAt(window_->gtkWindow(), 300, 840), 0xFF0000u);
