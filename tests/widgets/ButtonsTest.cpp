@@ -110,15 +110,18 @@ TEST(ZVRoundButtonTest, TapTurnsOnceAndRunsTheBlockAfterTheTurn) {
   EXPECT_FALSE(locked->rowView()->layer()->hasAnimations());
 }
 
-// A picture host on loopback that counts requests.
+// A picture host on loopback that counts requests and holds its answers until the gate opens,
+// so that a test sees a load running however fast the machine answers.
 struct PictureHost {
   std::mutex mutex;
   std::vector<std::string> paths;
+  std::shared_ptr<test::AnswerGate> gate = std::make_shared<test::AnswerGate>();
   test::LoopbackHttpServer server{[this](const test::HttpRequestRecord& request) {
     std::lock_guard lock(mutex);
     paths.push_back(request.path);
     test::HttpAnswer answer;
     answer.status = 404;
+    answer.gate = gate;
     return answer;
   }};
   ~PictureHost() { MImageCache::sharedImageCache().clearMemory(); }
@@ -152,6 +155,7 @@ TEST(ZVEGOImageButtonTest, FlashesThenAsksForThePictureAfterThreeQuarterSeconds)
   EXPECT_TRUE(UIButtonNetImage::isLoading(*picture, ui::ControlState::Normal));
   // The woman's head meanwhile.
   EXPECT_EQ(picture->imageForState(ui::ControlState::Normal), GameCommon::headPlaceholderImage("1"));
+  host.gate->open();
   ASSERT_TRUE(test::pumpMainUntil([&] { return !UIButtonNetImage::isLoading(*picture, ui::ControlState::Normal); }));
   {
     std::lock_guard lock(host.mutex);
