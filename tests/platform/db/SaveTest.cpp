@@ -385,19 +385,16 @@ TEST_F(DurableSaveTest, OnlyDurableCommitsAreSynced) {
         }));
         break;
       case Kind::FreshInsideDurable:
+      case Kind::DurableInsideDurable: {
+        const bool durableInside = steps[i].kind == Kind::DurableInsideDurable;
         EXPECT_TRUE(store_->saveDurablyInFreshContextAndWait([&](db::Context& outer) {
           write(outer);
-          EXPECT_TRUE(store_->saveInFreshContextAndWait(write));
+          EXPECT_TRUE(durableInside ? store_->saveDurablyInFreshContextAndWait(write)
+                                    : store_->saveInFreshContextAndWait(write));
         }));
         ++stored;
         break;
-      case Kind::DurableInsideDurable:
-        EXPECT_TRUE(store_->saveDurablyInFreshContextAndWait([&](db::Context& outer) {
-          write(outer);
-          EXPECT_TRUE(store_->saveDurablyInFreshContextAndWait(write));
-        }));
-        ++stored;
-        break;
+      }
     }
     ++stored;
     const auto journal = watch_->snapshot();
