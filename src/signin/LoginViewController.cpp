@@ -271,6 +271,11 @@ void LoginViewController::signedIn(const base::Json& entity) {
   pulls.requestNewRRS();
   pulls.appBecomeActive();
   pulls.setZORVIMessage();
+  // What becoming active pulls for a signed-in user, so that the new session shows it now rather
+  // than after the next activation: the relation counts, the channel news and the banners.
+  pulls.requestUserShipTypeNumber();
+  pulls.requestRRSInfo();
+  pulls.requestBanner();
   DetailMsgCountManager::singleton().resetMsgUnreadCountAfterReceiveNewMessage();
   DetailDynamicMsgCountManager::singleton().setDynamicMsgDot();
   ActivityManager::sharedActivityManager().getActivity();

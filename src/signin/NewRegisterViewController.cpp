@@ -893,6 +893,10 @@ void NewRegisterViewController::registered(const base::Json& entity) {
   DetailDynamicMsgCountManager::singleton().setDynamicMsgDot();
   pulls.appBecomeActive();
   pulls.setZORVIMessage();
+  // What becoming active pulls for a signed-in user, so that the new session shows it now.
+  pulls.requestUserShipTypeNumber();
+  pulls.requestRRSInfo();
+  pulls.requestBanner();
   ActivityManager::sharedActivityManager().getActivity();
   auto binding = ScreenRegistry::make("BangdingRolesViewController");
   if (auto* navigation = navigationController(); navigation && binding) {
