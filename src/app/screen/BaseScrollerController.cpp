@@ -134,7 +134,11 @@ void BaseScrollerController::changTheamColor(const std::string& gameId) {
 }
 
 void BaseScrollerController::uploadTopColor(const base::Notification&) {
-  if (!GameCommon::isEmtity(gameid_)) changTheamColor(gameid_);
+  if (GameCommon::isEmtity(gameid_)) return;
+  changTheamColor(gameid_);
+  // The games' icons come with their colours: a character shown before the list was known gets
+  // its game's icon now.
+  if (baseTopView_ && currentCharacterInfo_) baseTopView_->changCharacter(*currentCharacterInfo_);
 }
 
 // ---- Strip and pager answers ----
