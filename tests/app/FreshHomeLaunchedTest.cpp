@@ -40,14 +40,39 @@ constexpr const char* kActivityText = "周末双倍经验，快来看看";
   return ::testing::AssertionSuccess();
 }
 
+LaunchedApp::Options activityLeftUp() {
+  LaunchedApp::Options options;
+  options.closeActivityAtStart = false;
+  return options;
+}
+
 TEST(FreshHomeLaunchedTest, TheFirstStartShowsTheActivityAndTheGameBadge) {
-  LaunchedApp app;
+  LaunchedApp app(activityLeftUp());
   ASSERT_TRUE(app.launched());
   EXPECT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText(kActivityText); }, std::chrono::seconds(3)))
       << "no activity at the first start";
   ASSERT_TRUE(app.closeActivityPopUp());
   EXPECT_TRUE(app.waitUntil([&] { return bool(showsCharacterBadge(app)); }, std::chrono::seconds(3)));
   EXPECT_TRUE(showsCharacterBadge(app));
+}
+
+TEST(FreshHomeLaunchedTest, AStartWithoutNetworkCatchesUpWhenTheNetworkReturns) {
+  LaunchedApp::Options options = activityLeftUp();
+  options.networkAtLaunch = false;
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  app.wait(5);
+  ASSERT_FALSE(LaunchedApp::showsText(kActivityText));
+  app.networkReturns();
+  app.wait(2);
+  EXPECT_TRUE(LaunchedApp::showsText(kActivityText)) << "no activity once the network returned";
+  app.closeActivityPopUp();
+  EXPECT_TRUE(showsCharacterBadge(app));
+  ASSERT_TRUE(app.selectTab(3));
+  app.wait(1.5);
+  EXPECT_TRUE(showsCharacterBadge(app));
+  EXPECT_TRUE(LaunchedApp::showsText("订阅游戏公众号"))
+      << "no channels entry; on screen: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
 }
 
 }  // namespace

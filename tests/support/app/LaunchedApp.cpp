@@ -171,6 +171,7 @@ void LaunchedApp::start() {
     }
   }
   settle();
+  if (options_.closeActivityAtStart) closeActivityPopUp();
   launched_ = true;
 }
 

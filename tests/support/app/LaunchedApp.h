@@ -90,6 +90,9 @@ class LaunchedApp {
     // none, and the stand-ins cannot be reached) and the launch waits for no chat connection;
     // networkReturns() brings it.
     bool networkAtLaunch = true;
+    // true: the activity pop-up the first start shows over the tabs is closed, as a person
+    // closes it, before the constructor returns; false leaves it up.
+    bool closeActivityAtStart = true;
     // The launch options the application gets (a push payload, ...).
     base::Json launchOptions = base::Json::object();
     // Runs once the stand-ins are up and the home is signed in, before the program starts: a
