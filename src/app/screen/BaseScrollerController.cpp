@@ -109,6 +109,7 @@ void BaseScrollerController::selectCharacter(SelectCharacterMenu* menu, const ba
 void BaseScrollerController::initCharacterInfo(const base::Json& characterDic) {
   currentCharacterInfo_ = characterDic.is_null() ? nullptr : base::makeJsonRef(characterDic);
   gameid_ = GameCommon::fieldText(characterDic, "gameid");
+  characterSession_ = GameCommon::defaultsText("MyToken");
   TempData::sharedInstance().setCharacterInfo(currentCharacterInfo_);
   changTheamColor(gameid_);
   if (baseTopView_) baseTopView_->changCharacter(characterDic);
@@ -196,6 +197,10 @@ void BaseScrollerController::viewDidAppear(bool animated) {
   auto& session = TempData::sharedInstance();
   if (!session.isHaveLogin() || !session.isBindingRoles) return;
   mustUpload();
+  // A new session since the character was made current (a sign-in after the last one ended):
+  // what the pages loaded belonged to the old one, and the character is made current anew.
+  if (currentCharacterInfo_ && characterSession_ != GameCommon::defaultsText("MyToken"))
+    currentCharacterInfo_.reset();
   selectStoredCharacter();
 }
 
