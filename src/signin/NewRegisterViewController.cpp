@@ -461,6 +461,10 @@ void NewRegisterViewController::judgeHaveRegiste(ui::Control*) {
     showAlertViewWithTitle("提示", "请输入手机号！", "确定");
     return;
   }
+  if (!LoginViewController::isMobileNumber(number, areaCode())) {
+    showAlertViewWithTitle("提示", kWrongNumber, "确定");
+    return;
+  }
   if (!m_agreeButton_->isSelected()) {
     showAlertViewWithTitle("提示", "请勾选用户协议及隐私政策", "确定");
     return;

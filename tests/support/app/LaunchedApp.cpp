@@ -230,15 +230,20 @@ ActivityView* activityPopUpIn(const ui::View& view) {
 
 }  // namespace
 
-bool LaunchedApp::signInThroughTheScreens() {
-  // On a device that never signed in, the introduction's pages are turned to the last one.
+bool LaunchedApp::turnIntroductionToItsLastPage() {
   const ui::Rect screen = ui::Screen::main().bounds();
   for (int page = 0; page < 8 && !showsText("登录"); ++page) {
     drag({screen.width() * 0.8, screen.height() / 2}, {screen.width() * 0.1, screen.height() / 2});
     // The page comes to rest, as a person waits for it.
     wait(1);
   }
-  if (!tapText("登录")) return false;
+  if (showsText("登录")) return true;
+  ADD_FAILURE() << "the introduction shows no 登录; on screen: " << ::testing::PrintToString(visibleTexts());
+  return false;
+}
+
+bool LaunchedApp::signInThroughTheScreens() {
+  if (!turnIntroductionToItsLastPage() || !tapText("登录")) return false;
   auto* login = frontmostAs<LoginViewController>();
   if (login == nullptr) {
     ADD_FAILURE() << "登录 opened no sign-in screen: " << (frontmost() ? typeid(*frontmost()).name() : "none");

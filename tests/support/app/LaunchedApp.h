@@ -172,6 +172,9 @@ class LaunchedApp {
   // Ctrl with a letter: 'c', 'x', 'v', 'a'.
   bool pressControl(char letter);
 
+  // Turns the introduction's pages (a device that never signed in starts on the first) to the
+  // last, where 登录 and 注册 are; false (and a test failure) when they never show.
+  bool turnIntroductionToItsLastPage();
   // From the introduction (as after a launch signed out, or a sign-out): 登录, the user's number
   // and password typed into the fields, "登 录" tapped; returns once the introduction's stack is
   // gone and the chat connection has signed in. False (and a test failure) otherwise.
