@@ -96,12 +96,12 @@ class CharacterMenusTest : public LocalStoreTest {
   ui::UiTestDriver driver_;
 };
 
-TEST_F(CharacterMenusTest, TheMenuGrowsWithItsCharactersUpToFiveRows) {
+TEST_F(CharacterMenusTest, TheMenuGrowsWithItsCharactersUpToFourRowsAndItsManageEntryWhole) {
   struct Case {
     size_t characters;
     double height;
   };
-  for (const Case c : {Case{1, 100}, Case{3, 200}, Case{4, 250}, Case{5, 250}}) {
+  for (const Case c : {Case{1, 107}, Case{3, 207}, Case{4, 257}, Case{5, 257}}) {
     SCOPED_TRACE(c.characters);
     Json list = Json::array();
     for (size_t i = 0; i < c.characters; ++i) list.push_back(character(std::to_string(i), "71", std::to_string(i)));
@@ -109,6 +109,9 @@ TEST_F(CharacterMenusTest, TheMenuGrowsWithItsCharactersUpToFiveRows) {
     EXPECT_EQ(menu->bgImageView()->frame(), ui::Rect::make(10, 0, 170, c.height));
     EXPECT_EQ(menu->roleTableView()->frame(), ui::Rect::make(5, 12, 160, c.height - 17));
     EXPECT_FALSE(menu->roleTableView()->isHidden());
+    // Up to four characters, "管理角色" shows whole below the rows; more scroll.
+    const double content = 50.0 * static_cast<double>(c.characters) + 40;
+    EXPECT_EQ(content <= menu->roleTableView()->bounds().height(), c.characters <= 4);
     menu->removeFromSuperview();
   }
   // Nothing to list: the menu stays shut and the first tap takes it away.
