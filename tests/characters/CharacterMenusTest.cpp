@@ -19,6 +19,7 @@
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/TextLayout.h"
 #include "ui/NavigationController.h"
 #include "ui/UiTestDriver.h"
 #include "ui/Window.h"
@@ -166,13 +167,15 @@ TEST_F(CharacterMenusTest, TheChooserListsTeamGamesInSortOrderAndReadsEachRow) {
                                Json{{"id", "gone"}, {"gameid", "73"}, {"name", "旧号"}, {"sort", "2"},
                                     {"failedmsg", "404"}, {"realm", "区"}, {"value1", "9"}},
                                Json{{"id", "bare"}, {"gameid", "71"}, {"name", "无值"}, {"sort", "4"},
-                                    {"realm", "南区"}}}));
+                                    {"realm", "南区"}},
+                               Json{{"id", "dawn"}, {"gameid", "71"}, {"name", "晨曦牧者"}, {"sort", "5"},
+                                    {"realm", "晨曦之地"}, {"value1", "战力 760"}}}));
   auto chooser = std::make_shared<CharacterView>(ui::Rect::make(0, 64, 320, 504));
   chooser->setCharacterDelegate(screen_.get());
   screen_->view()->addSubview(chooser);
   std::vector<std::string> ids;
   for (const auto& record : chooser->characterArray()) ids.push_back(record["id"]);
-  EXPECT_EQ(ids, (std::vector<std::string>{"gone", "late", "bare"}));
+  EXPECT_EQ(ids, (std::vector<std::string>{"gone", "late", "bare", "dawn"}));
 
   auto& table = *chooser->roleTableView();
   table.layoutIfNeeded();
@@ -183,6 +186,11 @@ TEST_F(CharacterMenusTest, TheChooserListsTeamGamesInSortOrderAndReadsEachRow) {
   EXPECT_EQ(row(1)->serverLabel->text(), "区late vlate");
   EXPECT_EQ(row(2)->serverLabel->text(), "南区 ") << "an empty figure leaves the blank";
   EXPECT_EQ(row(2)->titleLabel->text(), "无值");
+  // A realm and figure show whole: the line takes the row's width up to the arrow.
+  ASSERT_TRUE(row(3));
+  const auto& dawn = *row(3)->serverLabel;
+  EXPECT_EQ(dawn.text(), "晨曦之地 战力 760");
+  EXPECT_LE(ui::TextLayout::measure(dawn.text(), dawn.font()).width, dawn.bounds().width());
 
   // A tap on the title closes it and tells nobody.
   driver_.tap(*chooser->titleLabel());
