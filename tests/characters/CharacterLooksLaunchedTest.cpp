@@ -1,6 +1,7 @@
 // How the character screens look in the program launched on the stand-ins, for both demo users:
 // the character menu shows "管理角色" whole under the characters, the heads in the list of the
-// user's characters and in 创建队伍 are the portraits the stand-ins drew (not a placeholder), and
+// user's characters, in 创建队伍 and on the native character page are the portraits the stand-ins
+// drew (not a placeholder), and
 // a character's realm and figure show whole in its row.
 
 #include <functional>
@@ -13,6 +14,9 @@
 #include "base/Json.h"
 #include "characters/CharacterListCell.h"
 #include "characters/CharacterListController.h"
+#include "characters/ViewController.h"
+#include "characters/pages/HeadTableViewCell.h"
+#include "characters/pages/ZVLOLCharacterView.h"
 #include "characters/binding/AddCharacterViewController.h"
 #include "characters/form/AddCharacterInputCell.h"
 #include "characters/views/SelectCharacterMenu.h"
@@ -120,6 +124,24 @@ TEST_P(CharacterLooksLaunchedTest, TheListsHeadsAreTheCharactersDrawnPortraits) 
     EXPECT_EQ(GameCommon::fieldText(list->m_characterArray[at], "img"), "demo/character-" + id + ".png");
     expectDrawnPicture(app, *row->heardImg, "demo/character-" + id + ".png");
   }
+}
+
+// 夜雨星辰's own page on the character tab: the head of the native page is the character's portrait.
+TEST(CharacterLooksLaunched, TheNativePagesHeadIsTheCharactersPortrait) {
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  app.closeActivityPopUp();
+  ASSERT_TRUE(app.selectTab(2));
+  auto* tab = app.frontmostAs<ViewController>();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_NE(tab->lolView(), nullptr);
+  ASSERT_TRUE(LaunchedApp::isVisible(*tab->lolView())) << "夜雨星辰 plays game 2";
+  auto head = std::dynamic_pointer_cast<HeadTableViewCell>(tab->lolView()->Tableview->cellForRow({0, 0}));
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->NameLabel->text(), "夜雨星辰");
+  expectDrawnPicture(app, *head->IconImageView, "demo/character-c1002.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDemoUsers, CharacterLooksLaunchedTest, ::testing::Values(false, true),
