@@ -4,6 +4,7 @@
 // drew (not a placeholder), and
 // a character's realm and figure show whole in its row.
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,7 +28,10 @@
 #include "teams/ATeamCharacterInfoView.h"
 #include "teams/create/ATeamChatCreateTeamViewTwo.h"
 #include "teams/create/ATeamCreateTeamController.h"
+#include "render/Painter.h"
+#include "ui/GraphicsContext.h"
 #include "ui/Image.h"
+#include "ui/Layer.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
@@ -142,6 +146,17 @@ TEST(CharacterLooksLaunched, TheNativePagesHeadIsTheCharactersPortrait) {
   ASSERT_NE(head, nullptr);
   EXPECT_EQ(head->NameLabel->text(), "夜雨星辰");
   expectDrawnPicture(app, *head->IconImageView, "demo/character-c1002.png");
+
+  // Drawn round inside its tier ring: the square picture's corner does not show.
+  auto context = ui::GraphicsContext::makeImageContext(head->bounds().size, 2);
+  render::Painter().paint(*head->layer(), *context);
+  const auto drawn = context->makeImage();
+  const ui::Rect icon = head->IconImageView->frame();
+  const ui::Color corner = drawn->pixelColor(static_cast<int>((icon.minX() + 1) * 2), static_cast<int>((icon.minY() + 1) * 2));
+  const ui::Color field = head->IconImageView->image()->pixelColor(1, 1);
+  EXPECT_FALSE(std::abs(corner.red - field.red) < 0.05 && std::abs(corner.green - field.green) < 0.05 &&
+               std::abs(corner.blue - field.blue) < 0.05)
+      << "the portrait's square corner shows outside the ring";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDemoUsers, CharacterLooksLaunchedTest, ::testing::Values(false, true),
