@@ -1,5 +1,6 @@
 // The channels tab in the program launched on the stand-ins as 晨风, reached as a person reaches
-// it: the list's section titles scroll away with their sections.
+// it: the list's section titles scroll away with their sections, and a web address in a channel
+// post opens a page when tapped.
 
 #include <functional>
 #include <string>
@@ -7,11 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include "channels/ChannelDetailTableViewCell.h"
+#include "channels/ChannelDetailViewController.h"
 #include "channels/ChannelListView.h"
 #include "channels/ChannelListViewController.h"
 #include "support/app/LaunchedApp.h"
+#include "ui/Application.h"
+#include "ui/LinkTextLabel.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"
+#include "ui/WebView.h"
+#include "web/OtherWebViewController.h"
 
 namespace channels_launched_test {
 
@@ -49,6 +56,68 @@ TEST(ChannelsLaunchedTest, TheListsSectionTitleScrollsAwayWithItsSection) {
   ASSERT_FALSE(LaunchedApp::showsText("艾泽拉斯茶馆"));
   ASSERT_TRUE(LaunchedApp::showsText("本周最强职业投票"));
   EXPECT_FALSE(LaunchedApp::showsText("推荐频道")) << "the section title stays pinned over its rows";
+}
+
+// The point of the window over the first web address of the label's text, if any.
+bool pointOfLink(const ui::LinkTextLabel& label, ui::Point* point) {
+  const ui::Rect bounds = label.bounds();
+  for (double y = 2; y < bounds.height(); y += 4) {
+    for (double x = 2; x < bounds.width(); x += 4) {
+      const auto* span = label.spanAtPoint({x, y});
+      if (span != nullptr && span->kind == ui::LinkTextKind::Link) {
+        *point = label.convertPointToView({x, y}, nullptr);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+TEST(ChannelsLaunchedTest, AWebAddressInAChannelPostOpensItsPage) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_NE(openChannels(app), nullptr);
+  ASSERT_TRUE(app.tapText("艾泽拉斯茶馆"));
+  auto* channel = app.frontmostAs<ChannelDetailViewController>();
+  ASSERT_NE(channel, nullptr);
+
+  std::vector<ChannelDetailTableViewCell*> cells;
+  collect(*channel->view(), cells);
+  const ui::LinkTextLabel* text = nullptr;
+  for (auto* cell : cells)
+    if (cell->contentLable()->text().find("/act/talents.html") != std::string::npos) text = cell->contentLable().get();
+  ASSERT_NE(text, nullptr) << "the tea house's post with the talents page";
+  ASSERT_TRUE(LaunchedApp::isVisible(*text));
+  ui::Point link;
+  ASSERT_TRUE(pointOfLink(*text, &link)) << "the address reads as a link";
+
+  // The desktop has no browser to hand it to.
+  std::vector<std::string> handed;
+  ui::Application::shared().setOpenURLHandler([&handed](const std::string& url) {
+    handed.push_back(url);
+    return false;
+  });
+  app.tap(link);
+  ui::Application::shared().setOpenURLHandler(nullptr);
+  ASSERT_EQ(handed.size(), 1u);
+  auto* page = app.frontmostAs<OtherWebViewController>();
+  ASSERT_NE(page, nullptr) << "the tap opened nothing";
+  EXPECT_EQ(page->urlLink(), handed.front());
+  EXPECT_NE(page->urlLink().find("/act/talents.html"), std::string::npos);
+  EXPECT_TRUE(LaunchedApp::isVisible(*page->m_myWebView()));
+  // Back to the channel.
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_EQ(app.frontmost(), channel);
+
+  // Where the desktop's browser takes it, the program opens nothing of its own.
+  ui::Application::shared().setOpenURLHandler([&handed](const std::string& url) {
+    handed.push_back(url);
+    return true;
+  });
+  app.tap(link);
+  ui::Application::shared().setOpenURLHandler(nullptr);
+  EXPECT_EQ(handed.size(), 2u);
+  EXPECT_EQ(app.frontmost(), channel);
 }
 
 }  // namespace
