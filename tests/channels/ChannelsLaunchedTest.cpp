@@ -8,12 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include "channels/ChannelAbstractViewController.h"
+#include "channels/ChannelCreateNameViewController.h"
 #include "channels/ChannelDetailTableViewCell.h"
 #include "channels/ChannelDetailViewController.h"
 #include "channels/ChannelListView.h"
 #include "channels/ChannelListViewController.h"
 #include "support/app/LaunchedApp.h"
 #include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/TextField.h"
 #include "ui/LinkTextLabel.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"
@@ -118,6 +122,34 @@ TEST(ChannelsLaunchedTest, AWebAddressInAChannelPostOpensItsPage) {
   ui::Application::shared().setOpenURLHandler(nullptr);
   EXPECT_EQ(handed.size(), 2u);
   EXPECT_EQ(app.frontmost(), channel);
+}
+
+// The name step of a new channel, reached through the conditions and the kind: its placeholder
+// stands in from the screen's edge, as the labels of the other rows do.
+TEST(ChannelsLaunchedTest, TheChannelNamePlaceholderStandsInFromTheEdge) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_NE(openChannels(app), nullptr);
+  app.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42});
+  ASSERT_NE(app.frontmostAs<ChannelAbstractViewController>(), nullptr);
+  // The button under the picture, not the title above it.
+  auto* conditions = app.frontmostAs<ChannelAbstractViewController>();
+  std::vector<ui::Button*> buttons;
+  collect(*conditions->view(), buttons);
+  ui::Button* create = nullptr;
+  for (auto* button : buttons)
+    if (button->titleForState(ui::ControlState::Normal).value_or("") == "创建频道") create = button;
+  ASSERT_NE(create, nullptr);
+  ASSERT_TRUE(create->isEnabled()) << "晨风 meets every condition";
+  ASSERT_TRUE(app.tap(*create));
+  ASSERT_TRUE(app.tapText("文字"));
+  auto* step = app.frontmostAs<ChannelCreateNameViewController>();
+  ASSERT_NE(step, nullptr);
+  const auto& field = *step->nameField();
+  ASSERT_TRUE(field.isShowingPlaceholder());
+  ASSERT_TRUE(LaunchedApp::isVisible(field));
+  const ui::Rect text = field.convertRectToView(field.textRect(), nullptr);
+  EXPECT_GE(text.x(), 10) << "the placeholder starts at x " << text.x();
 }
 
 }  // namespace
