@@ -11,6 +11,8 @@
 #include "channels/ChannelAbstractViewController.h"
 #include "channels/ChannelCreateNameViewController.h"
 #include "channels/ChannelDetailTableViewCell.h"
+#include "channels/ChannelInfoCell.h"
+#include "channels/ChannelInfoController.h"
 #include "channels/ChannelDetailViewController.h"
 #include "channels/ChannelListView.h"
 #include "channels/ChannelListViewController.h"
@@ -150,6 +152,30 @@ TEST(ChannelsLaunchedTest, TheChannelNamePlaceholderStandsInFromTheEdge) {
   ASSERT_TRUE(LaunchedApp::isVisible(field));
   const ui::Rect text = field.convertRectToView(field.textRect(), nullptr);
   EXPECT_GE(text.x(), 10) << "the placeholder starts at x " << text.x();
+}
+
+// 频道详情 of a followed channel without tags (公会招募, reached from the followed channels): the
+// 标签 row holds its title whole, above its separator line.
+TEST(ChannelsLaunchedTest, TheTagRowOfAChannelWithoutTagsHoldsItsTitle) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_NE(openChannels(app), nullptr);
+  ASSERT_TRUE(app.tapText("我关注的频道"));
+  ASSERT_TRUE(app.tapText("公会招募"));
+  app.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42});
+  auto* info = app.frontmostAs<ChannelInfoController>();
+  ASSERT_NE(info, nullptr);
+  std::vector<ChannelInfoCell*> cells;
+  collect(*info->view(), cells);
+  ChannelInfoCell* tags = nullptr;
+  for (auto* cell : cells)
+    if (cell->nameLable()->text() == "标签") tags = cell;
+  ASSERT_NE(tags, nullptr);
+  ASSERT_TRUE(LaunchedApp::isVisible(*tags->nameLable()));
+  EXPECT_EQ(tags->contentLable()->text(), "");
+  const double titleBottom = tags->nameLable()->frame().maxY();
+  EXPECT_LE(titleBottom, tags->lineView()->frame().minY()) << "the separator runs through 标签";
+  EXPECT_LE(titleBottom, tags->frame().height()) << "the row cuts 标签";
 }
 
 }  // namespace
