@@ -2,6 +2,7 @@
 // it: the list's section titles scroll away with their sections, and a web address in a channel
 // post opens a page when tapped.
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,11 +15,14 @@
 #include "channels/ChannelInfoCell.h"
 #include "channels/ChannelInfoController.h"
 #include "channels/ChannelDetailViewController.h"
+#include "channels/ChannelListCell.h"
 #include "channels/ChannelListView.h"
 #include "channels/ChannelListViewController.h"
 #include "support/app/LaunchedApp.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
 #include "ui/TextField.h"
 #include "ui/LinkTextLabel.h"
 #include "ui/Screen.h"
@@ -62,6 +66,26 @@ TEST(ChannelsLaunchedTest, TheListsSectionTitleScrollsAwayWithItsSection) {
   ASSERT_FALSE(LaunchedApp::showsText("艾泽拉斯茶馆"));
   ASSERT_TRUE(LaunchedApp::showsText("本周最强职业投票"));
   EXPECT_FALSE(LaunchedApp::showsText("推荐频道")) << "the section title stays pinned over its rows";
+}
+
+// The followed-channels row shows the icon of a channel 晨风 follows, not the grey placeholder.
+TEST(ChannelsLaunchedTest, TheFollowedChannelsRowShowsAChannelsIcon) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* tab = openChannels(app);
+  ASSERT_NE(tab, nullptr);
+  std::vector<ChannelListCell*> cells;
+  collect(*tab->view(), cells);
+  ChannelListCell* followed = nullptr;
+  for (auto* cell : cells)
+    if (cell->nameLable->text() == "我关注的频道") followed = cell;
+  ASSERT_NE(followed, nullptr);
+  ASSERT_TRUE(LaunchedApp::isVisible(*followed->headImageView));
+  const auto placeholder = ui::Image::named("placeholder.png");
+  EXPECT_TRUE(app.waitUntil([&] {
+    const auto shown = followed->headImageView->image();
+    return shown != nullptr && shown != placeholder;
+  }, std::chrono::seconds(5))) << "the row keeps its placeholder";
 }
 
 // The point of the window over the first web address of the label's text, if any.
