@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "base/Clock.h"
 #include "base/Digest.h"
 #include "base/Log.h"
 #include "base/Uuid.h"
@@ -75,8 +76,8 @@ base::Json DiscoverSearchRequests::userEntry(const std::string& asker, const std
   base::Json entry{{"userid", userId}};
   const auto account = accounts_.findByUserId(userId);
   if (account) {
-    for (const char* key : {"nickname", "gender", "age", "img", "titleName", "rarenum"})
-      entry[key] = FieldReader::field(account->user, key);
+    for (const char* key : {"nickname", "gender", "age", "img"}) entry[key] = FieldReader::field(account->user, key);
+    profile_.putShownTitle(entry, userId, account->user);
     entry["gameids"] = searchGameIds(account->characters);
   }
   entry["alias"] = "";
@@ -93,6 +94,8 @@ base::Json DiscoverSearchRequests::userEntry(const std::string& asker, const std
     entry["distance"] = std::to_string(static_cast<int64_t>(std::llround(DiscoverRequests::distanceMetres(
         mine[0][0].get<double>(), mine[0][1].get<double>(), theirs[0][0].get<double>(), theirs[0][1].get<double>()))));
   });
+  // A user signed in to chat now is active now, whenever his position came.
+  if (chat_.isOnline(userId)) entry["updateUserLocationDate"] = std::to_string(base::nowMs());
   return entry;
 }
 

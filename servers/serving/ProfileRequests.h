@@ -47,6 +47,11 @@ class ProfileRequests {
   // lists wrap them to keep visits and black-listing times.
   base::Json userPage(const AppRequest& request, const std::string& asker);
   base::Json block(const AppRequest& request, const std::string& asker);
+  // The titles the user shows, kept with his characters' titles, the first shown first.
+  base::Json shownTitlesOf(const std::string& userId);
+  // Puts the title a list of people shows with the user into his record ("titleName" and its
+  // "rarenum"): the first title he shows, else the one his account names.
+  void putShownTitle(base::Json& record, const std::string& userId, const base::Json& user);
 
  private:
   base::Json follow(const AppRequest& request, const std::string& asker);

@@ -180,14 +180,15 @@ base::Json RelationRequests::listRecord(const std::string& asker, const std::str
     alias = work.text("SELECT alias FROM profile_remarks WHERE asker = ?1 AND target = ?2",
                       {asker, userId});
   });
-  return base::Json{{"userid", userId},
+  base::Json record{{"userid", userId},
                     {"nickname", FieldReader::field(user, "nickname")},
                     {"alias", alias},
                     {"gender", FieldReader::field(user, "gender")},
                     {"img", FieldReader::field(user, "img")},
-                    {"titleName", FieldReader::field(user, "titleName")},
                     {"gameids", account ? relationGameIds(account->characters) : std::string()},
                     {"shiptype", profile_.relation(asker, userId)}};
+  profile_.putShownTitle(record, userId, user);
+  return record;
 }
 
 base::Json RelationRequests::contacts(const std::string& asker) {

@@ -1,14 +1,20 @@
 // Finding friends in the launched program on the stand-ins, as a demo user goes about it: the
-// friend recommendations of the messages tab.
+// friend recommendations of the messages tab and the user search of the add-friends hub.
 
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "discover/AddFriendsViewController.h"
 #include "discover/friends/NewFriendRecommendViewController.h"
+#include "discover/search/PersonTableCell.h"
+#include "discover/search/SearchResultViewController.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/OtherUser.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/TableView.h"
+#include "ui/TextField.h"
 
 namespace find_friends_launched_test {
 
@@ -38,6 +44,32 @@ TEST(FindFriendsLaunchedTest, FollowingEveryRecommendationLeavesANoteAndNoLiveBu
   EXPECT_FALSE(LaunchedApp::isVisible(*screen->chooseAllButton())) << "全不选 over an empty list";
   EXPECT_FALSE(screen->m_button()->isEnabled()) << "关注 looks live with nobody ticked";
   EXPECT_TRUE(LaunchedApp::showsText("关注"));
+}
+
+// 晨风 looks 夜雨 up by her nickname while she is signed in, some minutes after her position came:
+// her row shows the title she shows (夜之猎手) and her as active now.
+TEST(FindFriendsLaunchedTest, TheUserSearchShowsTheShownTitleAndAnOnlineUserAsActiveNow) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.other().signedIn());
+  app.wait(11 * 60);
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("添加好友"));
+  auto* hub = app.frontmostAs<AddFriendsViewController>();
+  ASSERT_NE(hub, nullptr);
+  ASSERT_TRUE(app.tap(*hub->searchContent()));
+  ASSERT_TRUE(app.type(test::demoUserB().name));
+  ASSERT_TRUE(app.pressReturn());
+  auto* results = app.frontmostAs<SearchResultViewController>();
+  ASSERT_NE(results, nullptr);
+  app.settle();
+  ASSERT_EQ(results->m_myTableView()->numberOfRows(0), 1);
+  auto row = std::dynamic_pointer_cast<PersonTableCell>(results->m_myTableView()->cellForRow(ui::IndexPath{0, 0}));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->nameLabel->text(), test::demoUserB().name);
+  EXPECT_EQ(row->distLabel->text(), "夜之猎手");
+  const std::string seen = row->timeLabel->text();
+  EXPECT_TRUE(seen.ends_with(" | 1分钟前")) << seen;
 }
 
 }  // namespace

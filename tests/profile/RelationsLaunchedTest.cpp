@@ -1,0 +1,69 @@
+// The relation lists of the own tab in the launched program on the stand-ins, as a demo user
+// opens them: the friends with the titles they show.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "profile/MainPersonalViewController.h"
+#include "profile/personal/PersonalMenuCell.h"
+#include "profile/relations/FriendListViewController.h"
+#include "profile/relations/FriendView.h"
+#include "profile/views/NewPersonalTableViewCell.h"
+#include "support/app/LaunchedApp.h"
+#include "ui/Label.h"
+#include "ui/TableView.h"
+#include "widgets/TextButton.h"
+
+namespace relations_launched_test {
+
+namespace {
+
+using test::LaunchedApp;
+
+template <typename Kind>
+void collect(ui::View& view, std::vector<Kind*>& found) {
+  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
+  for (const auto& sub : view.subviews()) collect(*sub, found);
+}
+
+template <typename Kind>
+Kind* firstIn(ui::View& view) {
+  std::vector<Kind*> found;
+  collect(view, found);
+  return found.empty() ? nullptr : found.front();
+}
+
+PersonalMenuCell* menuOfTheOwnTab(LaunchedApp& app) {
+  if (!app.selectTab(4)) return nullptr;
+  auto* own = app.frontmostAs<MainPersonalViewController>();
+  return own ? firstIn<PersonalMenuCell>(*own->view()) : nullptr;
+}
+
+// 晨风's friends list shows each friend with the title he shows: 夜雨 with 夜之猎手.
+TEST(RelationsLaunchedTest, TheFriendsListShowsTheTitlesFriendsShow) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* menu = menuOfTheOwnTab(app);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(app.tap(*menu->friendTb));
+  auto* list = app.frontmostAs<FriendListViewController>();
+  ASSERT_NE(list, nullptr);
+  app.settle();
+  // 夜雨 stands under "Y", at the end of the list: the list scrolls down to her.
+  std::string title;
+  for (int turn = 0; turn < 10 && title.empty(); ++turn) {
+    std::vector<NewPersonalTableViewCell*> rows;
+    collect(*list->view(), rows);
+    for (auto* row : rows)
+      if (row->nameLabel->text() == test::demoUserB().name && LaunchedApp::isVisible(*row)) title = row->distLabel->text();
+    if (title.empty()) app.wheel(ui::Point{160, 400}, 0, 200);
+  }
+  EXPECT_EQ(title, "夜之猎手");
+}
+
+}  // namespace
+
+}  // namespace relations_launched_test
