@@ -120,6 +120,8 @@ void RelationRequests::addTo(RequestTable& table) {
 }
 
 bool RelationRequests::seedOnce(const base::Json& seed, CloudStorage& cloud) {
+  // The people kept by earlier starts get the birthdays they came without.
+  accounts_.addMissingUserField(relationList(seed, "users"), "birthdate");
   if (!store_.takeMark(kRelationSeedMark)) return true;
 
   bool whole = true;
@@ -318,6 +320,7 @@ base::Json RelationRequests::visits(const AppRequest& request, const std::string
                               {"alias", record["alias"]},
                               {"img", record["img"]},
                               {"gender", record["gender"]},
+                              {"age", account ? FieldReader::field(account->user, "age") : ""},
                               {"fromPage", row[1].is_string() ? row[1] : base::Json("")},
                               {"createDate", row[2].is_number() ? std::to_string(row[2].get<int64_t>()) : ""},
                               {"medals", account ? FieldReader::field(account->user, "medals") : ""}});

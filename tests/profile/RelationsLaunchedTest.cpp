@@ -1,6 +1,8 @@
 // The relation lists of the own tab in the launched program on the stand-ins, as a demo user
-// opens them: the friends with the titles they show.
+// opens them: the friends with the titles they show, the visitors with their age and a visitor's
+// page.
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,9 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "profile/MainPersonalViewController.h"
+#include "profile/page/NewUserInfoController.h"
+#include "profile/page/zanFansAndInfoCell.h"
 #include "profile/personal/PersonalMenuCell.h"
 #include "profile/relations/FriendListViewController.h"
 #include "profile/relations/FriendView.h"
+#include "profile/relations/VisitorsRecordCell.h"
+#include "profile/relations/VisitorsRecordController.h"
 #include "profile/views/NewPersonalTableViewCell.h"
 #include "support/app/LaunchedApp.h"
 #include "ui/Label.h"
@@ -34,6 +40,15 @@ Kind* firstIn(ui::View& view) {
   std::vector<Kind*> found;
   collect(view, found);
   return found.empty() ? nullptr : found.front();
+}
+
+// Whole years from a birthday kept as yyyyMMdd to today, as the stand-ins count them.
+std::string ageToday(const std::string& birthday) {
+  using namespace std::chrono;
+  const year_month_day today{floor<days>(system_clock::now())};
+  const int year = std::stoi(birthday.substr(0, 4));
+  const month_day born{month{unsigned(std::stoi(birthday.substr(4, 2)))}, day{unsigned(std::stoi(birthday.substr(6, 2)))}};
+  return std::to_string(int(today.year()) - year - (month_day{today.month(), today.day()} < born ? 1 : 0));
 }
 
 PersonalMenuCell* menuOfTheOwnTab(LaunchedApp& app) {
@@ -62,6 +77,35 @@ TEST(RelationsLaunchedTest, TheFriendsListShowsTheTitlesFriendsShow) {
     if (title.empty()) app.wheel(ui::Point{160, 400}, 0, 200);
   }
   EXPECT_EQ(title, "夜之猎手");
+}
+
+// 晨风's visitors show their age beside the gender; 风铃's page, opened from her row, tells her
+// age too, not "0".
+TEST(RelationsLaunchedTest, VisitorsShowTheirAgeHereAndOnTheirPage) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* menu = menuOfTheOwnTab(app);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(app.tap(*menu->visitorsTb));
+  auto* visitors = app.frontmostAs<VisitorsRecordController>();
+  ASSERT_NE(visitors, nullptr);
+  app.settle();
+  const std::string age = ageToday("19971102");
+  VisitorsRecordCell* bell = nullptr;
+  std::vector<VisitorsRecordCell*> rows;
+  collect(*visitors->view(), rows);
+  for (auto* row : rows)
+    if (row->nickNameLabel->text() == "风铃") bell = row;
+  ASSERT_NE(bell, nullptr);
+  ASSERT_TRUE(LaunchedApp::showsText(age)) << "the gender shows without the age";
+
+  ASSERT_TRUE(app.tap(*bell));
+  auto* page = app.frontmostAs<NewUserInfoController>();
+  ASSERT_NE(page, nullptr);
+  app.settle();
+  auto* header = firstIn<zanFansAndInfoCell>(*page->view());
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->m_ageLabel->text(), age);
 }
 
 }  // namespace
