@@ -206,6 +206,11 @@ TEST_F(ContactsFinderTest, TheSearchFindsEachEntryOnceIgnoringCase) {
   EXPECT_EQ(screen->searchOutAddressArray().size(), 2u);
   screen->filterContentForSearchText("zz");
   EXPECT_TRUE(screen->searchOutAddressArray().empty());
+  // An empty text finds nobody, as the text erased empties the results.
+  screen->filterContentForSearchText("an");
+  screen->filterContentForSearchText("");
+  EXPECT_TRUE(screen->searchOutAddressArray().empty());
+  EXPECT_TRUE(screen->searchAddressArray().empty());
 }
 
 }  // namespace

@@ -250,10 +250,10 @@ void MessageAddressViewController::answered(const base::Json& entity, const std:
 void MessageAddressViewController::filterContentForSearchText(const std::string& text) {
   searchAddressArray_.clear();
   searchOutAddressArray_.clear();
-  const std::string folded = base::foldCaseAndAccents(text);
-  const auto matches = [&folded](const std::vector<std::string>& keys, const std::string& value) {
+  // A key holds the text ignoring case and accents; an empty text is held by none.
+  const auto matches = [&text](const std::vector<std::string>& keys, const std::string& value) {
     return std::any_of(keys.begin(), keys.end(), [&](const std::string& key) {
-      return key == value && base::foldCaseAndAccents(key).find(folded) != std::string::npos;
+      return key == value && base::containsIgnoringCaseAndAccents(key, text);
     });
   };
   for (const auto& entry : addressArray_)
