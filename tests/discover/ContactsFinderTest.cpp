@@ -142,7 +142,7 @@ TEST_F(ContactsFinderTest, RefusedAccessReadsAndSendsNothing) {
   EXPECT_EQ(screen->numberOfSections(*screen->tableView()), 0);
   ASSERT_TRUE(test::pumpMainUntil([] { return ui::UiTestDriver::visibleAlert() != nullptr; }));
   auto* alert = ui::UiTestDriver::visibleAlert();
-  EXPECT_EQ(alert->message(), MessageAddressViewController::kNoBookText);
+  EXPECT_EQ(alert->message(), std::string(MessageAddressViewController::kNoBookText) + "\n" + AddressBook::contactsFilePath());
   EXPECT_FALSE(screen->outAddressArray().has_value());
   screen->clickedButtonAtIndex(*alert, alert->firstOtherButtonIndex());
   alert->dismissWithClickedButtonIndex(alert->firstOtherButtonIndex(), false);

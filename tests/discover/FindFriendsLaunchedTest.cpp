@@ -1,10 +1,16 @@
 // Finding friends in the launched program on the stand-ins, as a demo user goes about it: the
-// friend recommendations of the messages tab and the user search of the add-friends hub.
+// friend recommendations of the messages tab, the user search of the add-friends hub and the
+// contacts friend finder.
 
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "app/screen/TeachMeViewController.h"
+#include "base/Folders.h"
+#include "discover/friends/MessageAddressViewController.h"
+#include "ui/AlertView.h"
 #include "discover/AddFriendsViewController.h"
 #include "discover/friends/NewFriendRecommendViewController.h"
 #include "discover/search/PersonTableCell.h"
@@ -70,6 +76,44 @@ TEST(FindFriendsLaunchedTest, TheUserSearchShowsTheShownTitleAndAnOnlineUserAsAc
   EXPECT_EQ(row->distLabel->text(), "夜之猎手");
   const std::string seen = row->timeLabel->text();
   EXPECT_TRUE(seen.ends_with(" | 1分钟前")) << seen;
+}
+
+// 晨风 looks for friends among his contacts on a desktop without a contacts file: he is told that
+// the address book is the file contacts.json in the program's home and how to write it, not a
+// phone's settings; once he has written it, the next visit reads it.
+TEST(FindFriendsLaunchedTest, WithoutAContactsFileTheFinderSaysWhereTheBookComesFrom) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  const std::string file = (base::Folders::home() / "contacts.json").string();
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("添加好友"));
+  ASSERT_TRUE(app.tapText("通过手机通讯录查找"));
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::alert() != nullptr; }));
+  const std::string message = LaunchedApp::alert()->message();
+  EXPECT_NE(message.find("contacts.json"), std::string::npos) << message;
+  EXPECT_NE(message.find(file), std::string::npos) << message;
+  EXPECT_EQ(message.find("设置-隐私"), std::string::npos) << message;
+  ASSERT_TRUE(app.tapText("告诉我怎么做"));
+  ASSERT_NE(app.frontmostAs<TeachMeViewController>(), nullptr);
+  EXPECT_FALSE(LaunchedApp::showsText("1.回到手机桌面,找到手机设置"));
+  EXPECT_TRUE(LaunchedApp::showsText(file));
+
+  // The file written, the finder is opened again from the hub.
+  {
+    std::ofstream out(file);
+    out << R"([{"lastName": "夜", "firstName": "雨", "phones": ["13800000002"]},
+               {"lastName": "王", "firstName": "五", "phones": ["137-0000-0005"]}])";
+  }
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_TRUE(app.tapText("通过手机通讯录查找"));
+  auto* finder = app.frontmostAs<MessageAddressViewController>();
+  ASSERT_NE(finder, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return finder->addressArray().size() == 1; }));
+  EXPECT_EQ(LaunchedApp::alert(), nullptr);
+  EXPECT_TRUE(LaunchedApp::showsText("手机联系人:夜雨"));
+  EXPECT_TRUE(LaunchedApp::showsText("王五"));
+  std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -180,7 +180,8 @@ void MessageAddressViewController::getKeys() {
 void MessageAddressViewController::uploadContacts(const std::optional<std::vector<base::Json>>& contacts) {
   if (!contacts) {
     if (hud) hud->hide(true);
-    auto alert = std::make_shared<ui::AlertView>("提示", kNoBookText, std::static_pointer_cast<BaseViewController>(shared_from_this()),
+    auto alert = std::make_shared<ui::AlertView>("提示", std::string(kNoBookText) + "\n" + device::AddressBook::contactsFilePath(),
+                                                 std::static_pointer_cast<BaseViewController>(shared_from_this()),
                                                  "放弃", std::vector<std::string>{"告诉我怎么做"});
     alert->setTag(kNoBookAlertTag);
     alert->show();
