@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/AppDelegate.h"
 #include "profile/MainPersonalViewController.h"
 #include "profile/page/NewUserInfoController.h"
 #include "profile/page/zanFansAndInfoCell.h"
@@ -57,15 +58,20 @@ PersonalMenuCell* menuOfTheOwnTab(LaunchedApp& app) {
   return own ? firstIn<PersonalMenuCell>(*own->view()) : nullptr;
 }
 
-// 晨风's friends list shows each friend with the title he shows: 夜雨 with 夜之猎手.
+// 晨风's friends list shows each friend with the title he shows: 夜雨 with 夜之猎手. The own tab and
+// the list stand upright whatever a video let turn before.
 TEST(RelationsLaunchedTest, TheFriendsListShowsTheTitlesFriendsShow) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
+  app.delegate().allowRotation = true;
   auto* menu = menuOfTheOwnTab(app);
   ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(app.delegate().allowRotation) << "the own tab turns";
+  app.delegate().allowRotation = true;
   ASSERT_TRUE(app.tap(*menu->friendTb));
   auto* list = app.frontmostAs<FriendListViewController>();
   ASSERT_NE(list, nullptr);
+  EXPECT_FALSE(app.delegate().allowRotation) << "the friends list turns";
   app.settle();
   // 夜雨 stands under "Y", at the end of the list: the list scrolls down to her.
   std::string title;
