@@ -81,10 +81,17 @@ base::Json DiscoverSearchRequests::userEntry(const std::string& asker, const std
     entry["gameids"] = searchGameIds(account->characters);
   }
   entry["alias"] = "";
-  entry["distance"] = "";
-  entry["updateUserLocationDate"] = "";
   store_.read([&](ServingStore::Work& work) {
     entry["alias"] = work.text("SELECT alias FROM profile_remarks WHERE asker = ? AND target = ?", {asker, userId});
+  });
+  entry["distance"] = "";
+  entry["updateUserLocationDate"] = "";
+  putWhereAndWhen(entry, asker, userId);
+  return entry;
+}
+
+void DiscoverSearchRequests::putWhereAndWhen(base::Json& entry, const std::string& asker, const std::string& userId) {
+  store_.read([&](ServingStore::Work& work) {
     const auto mine = work.rows("SELECT latitude, longitude FROM discover_positions WHERE userid = ?", {asker});
     const auto theirs =
         work.rows("SELECT latitude, longitude, updated FROM discover_positions WHERE userid = ?", {userId});
@@ -96,7 +103,6 @@ base::Json DiscoverSearchRequests::userEntry(const std::string& asker, const std
   });
   // A user signed in to chat now is active now, whenever his position came.
   if (chat_.isOnline(userId)) entry["updateUserLocationDate"] = std::to_string(base::nowMs());
-  return entry;
 }
 
 base::Json DiscoverSearchRequests::searchUsers(const AppRequest& request, const std::string& asker) {

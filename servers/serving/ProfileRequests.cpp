@@ -237,7 +237,10 @@ base::Json ProfileRequests::userPage(const AppRequest& request, const std::strin
   }
 
   base::Json user = account->user;
-  if (userId != asker) AccountRequests::hideContactDetails(user, account->phone);
+  if (userId != asker) {
+    AccountRequests::hideContactDetails(user, account->phone);
+    for (const auto& extra : userPageExtras_) extra(user, asker, userId);
+  }
   user["userid"] = userId;
   user["alias"] = alias;
   if (!user.contains("gameids")) user["gameids"] = gameIds;

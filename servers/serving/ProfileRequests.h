@@ -9,6 +9,7 @@
 // stand-ins' store; the demo channels are seeded once per state folder, each user's tasks when
 // he first asks for them.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ class ProfileRequests {
   // lists wrap them to keep visits and black-listing times.
   base::Json userPage(const AppRequest& request, const std::string& asker);
   base::Json block(const AppRequest& request, const std::string& asker);
+  // Adds to the user record of another user's page ("201") what other requests know of him
+  // (where and when he was); run in the order added.
+  using UserPageExtra = std::function<void(base::Json& user, const std::string& asker, const std::string& userId)>;
+  void addUserPageExtra(UserPageExtra extra) { userPageExtras_.push_back(std::move(extra)); }
   // The titles the user shows, kept with his characters' titles, the first shown first.
   base::Json shownTitlesOf(const std::string& userId);
   // Puts the title a list of people shows with the user into his record ("titleName" and its
@@ -76,6 +81,7 @@ class ProfileRequests {
   ServingStore& store_;
   AccountBook& accounts_;
   GroupBook& groups_;
+  std::vector<UserPageExtra> userPageExtras_;
 };
 
 }  // namespace serving

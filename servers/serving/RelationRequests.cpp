@@ -1,3 +1,4 @@
+#include "base/Clock.h"
 #include "serving/RelationRequests.h"
 
 #include <algorithm>
@@ -40,11 +41,8 @@ std::string relationGameIds(const base::Json& characters) {
   return ids;
 }
 
-int64_t relationNowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
+// The process's clock, the one the program reads times against.
+int64_t relationNowMs() { return static_cast<int64_t>(base::nowMs()); }
 
 // What a visit's trace (the class name of the screen the visitor came from) shows.
 std::string relationFromPage(const std::string& trace) {

@@ -20,6 +20,7 @@
 #include "profile/relations/VisitorsRecordController.h"
 #include "profile/views/NewPersonalTableViewCell.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/OtherUser.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
 #include "widgets/TextButton.h"
@@ -104,6 +105,14 @@ TEST(RelationsLaunchedTest, VisitorsShowTheirAgeHereAndOnTheirPage) {
     if (row->nickNameLabel->text() == "风铃") bell = row;
   ASSERT_NE(bell, nullptr);
   ASSERT_TRUE(LaunchedApp::showsText(age)) << "the gender shows without the age";
+  // Dora's visit was three days ago, on the clock the program reads.
+  bool dora = false;
+  for (auto* row : rows) {
+    if (row->nickNameLabel->text() != "Dora") continue;
+    dora = true;
+    EXPECT_EQ(row->timeLabel->text(), "3天前");
+  }
+  EXPECT_TRUE(dora);
 
   ASSERT_TRUE(app.tap(*bell));
   auto* page = app.frontmostAs<NewUserInfoController>();
@@ -112,6 +121,38 @@ TEST(RelationsLaunchedTest, VisitorsShowTheirAgeHereAndOnTheirPage) {
   auto* header = firstIn<zanFansAndInfoCell>(*page->view());
   ASSERT_NE(header, nullptr);
   EXPECT_EQ(header->m_ageLabel->text(), age);
+}
+
+// 晨风 opens the page of his friend 夜雨 from his friends list while she is signed in: the page
+// tells how far she is and that she is active now, not "隐身".
+TEST(RelationsLaunchedTest, AFriendsPageSaysHowFarAndHowLongAgo) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.other().signedIn());
+  auto* menu = menuOfTheOwnTab(app);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(app.tap(*menu->friendTb));
+  auto* list = app.frontmostAs<FriendListViewController>();
+  ASSERT_NE(list, nullptr);
+  app.settle();
+  NewPersonalTableViewCell* her = nullptr;
+  for (int turn = 0; turn < 10 && her == nullptr; ++turn) {
+    std::vector<NewPersonalTableViewCell*> rows;
+    collect(*list->view(), rows);
+    for (auto* row : rows)
+      if (row->nameLabel->text() == test::demoUserB().name && LaunchedApp::isVisible(*row)) her = row;
+    if (her == nullptr) app.wheel(ui::Point{160, 400}, 0, 200);
+  }
+  ASSERT_NE(her, nullptr);
+  ASSERT_TRUE(app.tap(*her));
+  auto* page = app.frontmostAs<NewUserInfoController>();
+  ASSERT_NE(page, nullptr);
+  app.settle();
+  auto* header = firstIn<zanFansAndInfoCell>(*page->view());
+  ASSERT_NE(header, nullptr);
+  const std::string seen = header->distanceLB->text();
+  EXPECT_NE(seen.find("km | "), std::string::npos) << seen;
+  EXPECT_TRUE(seen.ends_with("1分钟前")) << seen;
 }
 
 }  // namespace
