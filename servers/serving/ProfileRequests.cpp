@@ -186,6 +186,10 @@ void ProfileRequests::addFollow(ServingStore::Work& work, const std::string& fol
            {follower, followee});
 }
 
+void ProfileRequests::putUserExtras(base::Json& user, const std::string& asker, const std::string& userId) const {
+  for (const auto& extra : userExtras_) extra(user, asker, userId);
+}
+
 base::Json ProfileRequests::shownTitlesOf(const std::string& userId) {
   base::Json shown = base::Json::array();
   store_.read([&](ServingStore::Work& work) {
@@ -239,7 +243,7 @@ base::Json ProfileRequests::userPage(const AppRequest& request, const std::strin
   base::Json user = account->user;
   if (userId != asker) {
     AccountRequests::hideContactDetails(user, account->phone);
-    for (const auto& extra : userPageExtras_) extra(user, asker, userId);
+    putUserExtras(user, asker, userId);
   }
   user["userid"] = userId;
   user["alias"] = alias;

@@ -48,10 +48,11 @@ class ProfileRequests {
   // lists wrap them to keep visits and black-listing times.
   base::Json userPage(const AppRequest& request, const std::string& asker);
   base::Json block(const AppRequest& request, const std::string& asker);
-  // Adds to the user record of another user's page ("201") what other requests know of him
-  // (where and when he was); run in the order added.
-  using UserPageExtra = std::function<void(base::Json& user, const std::string& asker, const std::string& userId)>;
-  void addUserPageExtra(UserPageExtra extra) { userPageExtras_.push_back(std::move(extra)); }
+  // What other requests know of a user (where and when he was), added to his record on another
+  // user's page ("201") and in the relation lists; run in the order added.
+  using UserExtra = std::function<void(base::Json& user, const std::string& asker, const std::string& userId)>;
+  void addUserExtra(UserExtra extra) { userExtras_.push_back(std::move(extra)); }
+  void putUserExtras(base::Json& user, const std::string& asker, const std::string& userId) const;
   // The titles the user shows, kept with his characters' titles, the first shown first.
   base::Json shownTitlesOf(const std::string& userId);
   // Puts the title a list of people shows with the user into his record ("titleName" and its
@@ -81,7 +82,7 @@ class ProfileRequests {
   ServingStore& store_;
   AccountBook& accounts_;
   GroupBook& groups_;
-  std::vector<UserPageExtra> userPageExtras_;
+  std::vector<UserExtra> userExtras_;
 };
 
 }  // namespace serving

@@ -238,6 +238,7 @@ base::Json RelationRequests::relationPage(const AppRequest& request, const std::
     record["title"] = "";
     record["distance"] = FieldReader::field(user, "distance");
     record["updateUserLocationDate"] = FieldReader::field(user, "updateUserLocationDate");
+    profile_.putUserExtras(record, asker, ids[i]);
     users.push_back(std::move(record));
   }
   return RequestTable::ok(base::Json{{"totalResults", std::to_string(ids.size())}, {"users", std::move(users)}});

@@ -170,7 +170,7 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   discoverSearch_ = std::make_unique<DiscoverSearchRequests>(*store_, *accounts_, *profile_, *channels_, *chat_,
                                                             characters);
   discoverSearch_->addTo(app_->table());
-  profile_->addUserPageExtra([search = discoverSearch_.get()](base::Json& user, const std::string& asker,
+  profile_->addUserExtra([search = discoverSearch_.get()](base::Json& user, const std::string& asker,
                                                                const std::string& userId) {
     search->putWhereAndWhen(user, asker, userId);
   });

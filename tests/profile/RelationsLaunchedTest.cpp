@@ -3,6 +3,7 @@
 // page.
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "profile/page/NewUserInfoController.h"
 #include "profile/page/zanFansAndInfoCell.h"
 #include "profile/personal/PersonalMenuCell.h"
+#include "profile/relations/FansAndAttentionController.h"
+#include "profile/relations/FansCell.h"
 #include "profile/relations/FriendListViewController.h"
 #include "profile/relations/FriendView.h"
 #include "profile/relations/VisitorsRecordCell.h"
@@ -153,6 +156,34 @@ TEST(RelationsLaunchedTest, AFriendsPageSaysHowFarAndHowLongAgo) {
   const std::string seen = header->distanceLB->text();
   EXPECT_NE(seen.find("km | "), std::string::npos) << seen;
   EXPECT_TRUE(seen.ends_with("1分钟前")) << seen;
+}
+
+// 晨风's followed users tell how far each is and when he was last seen: 夜雨, signed in, is
+// active now; 北辰, whose position the stand-ins know, is not "隐身".
+TEST(RelationsLaunchedTest, FollowedUsersShowHowFarAndHowLongAgo) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.other().signedIn());
+  auto* menu = menuOfTheOwnTab(app);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(app.tap(*menu->attentionTb));
+  auto* lists = app.frontmostAs<FansAndAttentionController>();
+  ASSERT_NE(lists, nullptr);
+  app.settle();
+  std::map<std::string, std::string> seen;
+  for (int turn = 0; turn < 10 && seen.size() < 2; ++turn) {
+    std::vector<FansCell*> rows;
+    collect(*lists->view(), rows);
+    for (auto* row : rows) {
+      const std::string name = row->nameLabel->text();
+      if ((name == "夜雨" || name == "北辰") && LaunchedApp::isVisible(*row)) seen[name] = row->distanceLabel->text();
+    }
+    if (seen.size() < 2) app.wheel(ui::Point{160, 400}, 0, 200);
+  }
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NE(seen["夜雨"].find("km | "), std::string::npos) << seen["夜雨"];
+  EXPECT_TRUE(seen["夜雨"].ends_with("1分钟前")) << seen["夜雨"];
+  EXPECT_NE(seen["北辰"].find("km | "), std::string::npos) << seen["北辰"];
 }
 
 }  // namespace
