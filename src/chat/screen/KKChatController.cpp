@@ -214,6 +214,14 @@ void KKChatController::viewWillAppear(bool animated) {
   oTherPage = false;
 }
 
+void KKChatController::viewDidAppear(bool animated) {
+  RootChatController::viewDidAppear(animated);
+  if (!backFromMemberPicker_) return;
+  backFromMemberPicker_ = false;
+  // The "@" typed and the name picked, if any, are in the field: typing goes on after them.
+  if (textView && !textView->isHidden()) textView->becomeFirstResponder();
+}
+
 void KKChatController::addAppearanceObservers() {
   auto& center = base::NotificationCenter::defaultCenter();
   std::weak_ptr<KKChatController> weak = weakChat();
