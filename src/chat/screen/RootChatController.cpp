@@ -378,10 +378,13 @@ bool RootChatController::onMessage(const Json& node, Json& row) {
 
 void RootChatController::requestMoreMessage(const std::string& messageId, int64_t PageSize,
                                             HistorySuccess success, HistoryFailure failure) {
+  // The session's token goes along: the service hands a group's lines only to its members, and
+  // "uid" alone would let anyone name a member.
   const Json form = {{"msg_id", messageId},
                      {"size", std::to_string(PageSize)},
                      {"method", "query_group_msg"},
-                     {"uid", userDefault("MyUserId")}};
+                     {"uid", userDefault("MyUserId")},
+                     {"token", userDefault("MyToken")}};
   std::weak_ptr<RootChatController> weak = weakRoot();
   RequestForResultManager::singleton().requestResultPostDict(
       historyAddress(), form, nullptr,

@@ -345,7 +345,8 @@ class ChatHistoryTest : public ChatScreenTest {
   }
 };
 
-TEST_F(ChatHistoryTest, TheRequestIsAPlainFormWithoutEnvelopeOrToken) {
+TEST_F(ChatHistoryTest, TheRequestIsAPlainFormWithoutEnvelopeThatNamesTheSession) {
+  base::UserDefaults::standard().setString("MyToken", "session-of-10001");
   auto screen = makeScreen("group", kGroup);
   EXPECT_EQ(ask(*screen, Json::array()), 1);
   const auto requests = appServer_.requests("query_group_msg");
@@ -355,7 +356,9 @@ TEST_F(ChatHistoryTest, TheRequestIsAPlainFormWithoutEnvelopeOrToken) {
   EXPECT_EQ(requests[0].envelope, (Json{{"msg_id", "mygroup_88_100"},
                                         {"size", "15"},
                                         {"method", "query_group_msg"},
-                                        {"uid", kUser}}));
+                                        {"uid", kUser},
+                                        {"token", "session-of-10001"}}));
+  base::UserDefaults::standard().removeObjectForKey("MyToken");
 }
 
 TEST_F(ChatHistoryTest, OnlyElementsOfTheGroupAskedAreStored) {
