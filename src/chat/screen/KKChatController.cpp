@@ -398,7 +398,8 @@ void KKChatController::applicationWillResignActive(const Notification&) {
   if (custview) custview->RecordImageView->setUserInteractionEnabled(true);
 }
 
-void KKChatController::viewDidFinish() {
+// What going back does before the base leaves, one page back or to the root alike.
+void KKChatController::prepareGoingBack() {
   if (bgImageView) bgImageView->setImage(nullptr);
   if (isTeam && gameId == "2") {
     Custom_tabbar::showTabBar().when_tabbar_is_selected(0);
@@ -409,11 +410,15 @@ void KKChatController::viewDidFinish() {
     base::UserDefaults::standard().setBool(
         fmt::format("readAllTeamMessage_{}_{}", chatWithUser, me), true);
   }
+}
+
+void KKChatController::viewDidFinish() {
+  prepareGoingBack();
   RootChatController::viewDidFinish();
 }
 
 void KKChatController::ceshi() {
-  if (bgImageView) bgImageView->setImage(nullptr);
+  prepareGoingBack();
   RootChatController::ceshi();
 }
 

@@ -210,6 +210,9 @@ class KKChatController : public RootChatController,
   void clearUserNotReadMsg();
   void viewDidFinish() override;
   void ceshi() override;
+  // Going back either way: the background is let go; leaving a team chat of game "2" selects the
+  // first tab and marks the team's messages read.
+  void prepareGoingBack();
   // Drops the pages between the chat and the last page below it that it returns to.
   void goBack();
   // Whether the back button returns to a page below the chat: the tab screens and the group pages

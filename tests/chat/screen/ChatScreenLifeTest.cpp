@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ChatScreenFixture.h"
+#include "app/Custom_tabbar.h"
 #include "base/Folders.h"
 #include "base/NotificationCenter.h"
 #include "chat/screen/KKChatController.h"
@@ -52,6 +53,33 @@ TEST_F(ChatScreenLifeTest, TheSameConversationShownAgainKeepsItsRowsAnotherOneRe
   screen->viewWillAppear(false);
   settle();
   EXPECT_EQ(rowIds(*screen), (std::vector<std::string>{"c"}));
+}
+
+TEST_F(ChatScreenLifeTest, LeavingATeamChatOfGameTwoEitherWayMarksItsMessagesRead) {
+  const std::string readKey = std::string("readAllTeamMessage_") + kGroup + "_" + kUser;
+  // The back button goes one page back, the pinch to the root: both are a way back.
+  for (const bool pinch : {false, true}) {
+    SCOPED_TRACE(pinch ? "pinch" : "back button");
+    base::UserDefaults::standard().removeObjectForKey(readKey);
+    base::UserDefaults::standard().setInteger(Custom_tabbar::kTabIdKey, 3);
+    auto screen = makeScreen("group", kGroup);
+    screen->isTeam = true;
+    screen->gameId = "2";
+    screen->roomId = "r1";
+    show(screen);
+    if (pinch) {
+      screen->ceshi();
+    } else {
+      screen->viewDidFinish();
+    }
+    driver_.finishTransitions();
+    settle();
+    EXPECT_NE(navigation_->topViewController(), screen.get());
+    EXPECT_TRUE(base::UserDefaults::standard().boolForKey(readKey));
+    EXPECT_EQ(base::UserDefaults::standard().integerForKey(Custom_tabbar::kTabIdKey), 0);
+  }
+  base::UserDefaults::standard().removeObjectForKey(readKey);
+  base::UserDefaults::standard().removeObjectForKey(Custom_tabbar::kTabIdKey);
 }
 
 TEST_F(ChatScreenLifeTest, IncomingMessagesAreHandedOverWithTheMessagesTab) {
