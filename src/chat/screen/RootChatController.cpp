@@ -28,6 +28,7 @@
 #include "store/DataStoreManager.h"
 #include "ui/Color.h"
 #include "ui/Image.h"
+#include "ui/ProgressHUD.h"
 #include "ui/ImageView.h"
 #include "ui/View.h"
 
@@ -321,7 +322,7 @@ void RootChatController::askBackGroundHaveReadedWithNoticeId(const std::string& 
   RequestForResultManager::singleton().requestResult(
       Json{{"noticeId", noticeId}}, nullptr, RequestCode::kChatScreen719,
       [weak](const io::HttpOperationRef&, const Json&) {
-        if (auto self = weak.lock()) self->hidefriendlyLoadingText();
+        if (auto self = weak.lock(); self && self->hud) self->hud->hide(true);
       },
       nullptr, className());
 }

@@ -10,7 +10,9 @@
 #include "chat/screen/KKChatController.h"
 #include "chat/screen/XmlToDictionaryParser.h"
 #include "net/DetailMsgCountManager.h"
+#include "support/TestEnvironment.h"
 #include "ui/AlertView.h"
+#include "ui/ProgressHUD.h"
 #include "ui/Button.h"
 #include "ui/GrowingTextView.h"
 #include "ui/Label.h"
@@ -164,6 +166,25 @@ TEST_F(ChatScreenLifeTest, OpeningSendsReadReceiptsOnlyForUnreadIncomingOneToOne
   EXPECT_EQ(all[0].to, std::string(kPeer) + kDomain);
   EXPECT_EQ(all[0].body, (Json{{"src_id", "in1"}, {"received", "true"}, {"msgStatus", "Displayed"}}));
   EXPECT_EQ(stored("DSCommonMsgs", "mine")->text("status"), "2");
+}
+
+TEST_F(ChatScreenLifeTest, AnUnreadGroupNoticeCardIsReportedReadAndTheOverlayGoes) {
+  signIn();
+  putNormal("notice", kPeer, 1, "1", R"({"type":"sendGroupNotice","noticeId":"n7"})");
+  putNormal("read", kPeer, 2, "4", R"({"type":"sendGroupNotice","noticeId":"n8"})");
+  appServer_.answer("719", test::FakeAppServer::Answer::entity(""));
+  auto screen = makeScreen("normal", kPeer);
+  screen->loadViewIfNeeded();
+  screen->hud->show(false);
+  show(screen);
+  ASSERT_TRUE(appServer_.waitForRequests("719", 1));
+  settle();
+  const auto requests = appServer_.requests("719");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].params(), (Json{{"noticeId", "n7"}}));
+  test::clock().advance(1);
+  base::drainAllLoops();
+  EXPECT_FALSE(screen->hud->isShowing()) << "the answer leaves the progress overlay up";
 }
 
 TEST_F(ChatScreenLifeTest, AReceiptNotSentLeavesTheStoredStatus) {
