@@ -31,6 +31,7 @@ StandInAppServer::StandInAppServer(AccountBook& accounts, CloudStorage& cloud, S
   limits.handlerThreads = 1;
   characterRequests_ =
       std::make_unique<CharacterRequests>(accounts, accounts.store(), settings_.characters);
+  characterRequests_->setPictureBase(settings_.cloudDownloadUrl);
   characterRequests_->addTo(table_);
   WebPages::addTo(table_, accounts.store());
   server_ = std::make_unique<LoopbackHttpServer>(
@@ -48,6 +49,7 @@ void StandInAppServer::addPages(PageHandler handler) {
 }
 
 HttpAnswer StandInAppServer::respond(const HttpRequestRecord& record) {
+  if (!reachable_) return HttpAnswer{503, "text/plain;charset=UTF-8", "unreachable"};
   if (CharacterRequests::servesPage(record.path)) return characterRequests_->page(record);
   std::vector<PageHandler> pageHandlers;
   {

@@ -42,6 +42,7 @@ class JudgingRequests;
 class CharacterRankingRequests;
 class CharacterRecordRequests;
 class DiscoverSearchRequests;
+class GameIntroPages;
 class ChannelContentRequests;
 class ChannelManageRequests;
 class TeamCreateRequests;
@@ -136,6 +137,7 @@ class StandInServers {
   std::unique_ptr<CharacterRecordRequests> characterRecords_;
   std::unique_ptr<CharacterRankingRequests> characterRankings_;
   std::unique_ptr<DiscoverSearchRequests> discoverSearch_;
+  std::unique_ptr<GameIntroPages> gameIntros_;
 };
 
 }  // namespace serving
