@@ -623,6 +623,7 @@ void StandInChatServer::relayToGroup(int connection, const std::string& sender,
   message.set(msg::kFrom, addressOf(sender));
   message.set(msg::kGroupId, groupId);
   message.set(msg::kSerialNum, std::to_string(serial));
+  keeper_.keepGroupHistory(groupId, serial, message);
   const std::string encoded = message.encode();
   for (const std::string& member : members) {
     if (member == sender) continue;

@@ -1,3 +1,4 @@
+#include "serving/ChatHistoryService.h"
 #include "serving/StandInServers.h"
 
 #include <chrono>
@@ -108,6 +109,7 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
     FeedRequests::seedOnce(*store_, *cloud_, loadResource(options.resources, "feed-posts-topics.json"), "topic feed posts");
   chat_ = std::make_unique<StandInChatServer>(*accounts_, *keeper_, *groups_, domain,
                                               options.chatPort);
+  history_ = std::make_unique<ChatHistoryService>(*accounts_, *groups_, *keeper_, options.historyPort);
   StandInAppServer::Settings appSettings;
   appSettings.firstOpen = settings.value("firstOpen", base::Json::object());
   appSettings.games = games;
@@ -247,6 +249,7 @@ StandInServers::~StandInServers() {
   groupRequests_.reset();
   groupBrowse_.reset();
   groupCreate_.reset();
+  history_.reset();
   chat_.reset();
   cloud_.reset();
 }
