@@ -50,13 +50,19 @@ std::optional<HttpAnswer> GameIntroPages::page(const HttpRequestRecord& record) 
         ".card{background:#fff;margin:16px;padding:16px;border-radius:6px;font-size:15px;line-height:24px}"
         "a.bind{display:block;margin:0 16px;height:44px;line-height:44px;text-align:center;border-radius:5px;"
         "background:#00bcfb;color:#fff;font-size:16px;text-decoration:none}"
+        "a.more{display:block;margin:12px 16px;padding:10px;background:#fff;border-radius:6px;color:#2a78c8;"
+        "text-decoration:none}"
         "</style></head><body><div class=\"head\">" +
         (icon.empty() ? std::string() : "<img src=\"" + introPageEscaped(pictureBase_ + icon) + "\" alt=\"\">") +
         "<div class=\"name\" id=\"name\">" + introPageEscaped(name) + "</div>" +
         (FieldReader::field(game, "isNew") == "1" ? std::string("<div class=\"new\">新游戏</div>") : std::string()) +
         "</div><div class=\"card\" id=\"introduction\">" +
         introPageEscaped(FieldReader::field(game, "introduction")) +
-        "</div><a class=\"bind\" id=\"bind\" href=\"objc://onBindBtnClick\">绑定角色</a></body></html>";
+        "</div><a class=\"bind\" id=\"bind\" href=\"objc://onBindBtnClick\">绑定角色</a>"
+        "<a class=\"more\" href=\"objc://onCopyClick/%7B%22content%22%3A%22ZORVI-NEW%22%7D\">复制新手礼包码 ZORVI-NEW</a>"
+        "<a class=\"more\" href=\"objc://onLableItemClick/%7B%22title%22%3A%22%E6%96%B0%E4%BA%BA%E7%A6%8F%E5%88%A9%22%2C"
+        "%22url%22%3A%22%2Fact%2Fnewcomer.html%22%7D\">新人福利</a>"
+        "<a class=\"more\" href=\"objc://onPageFinish\">关闭</a></body></html>";
     return HttpAnswer{200, "text/html;charset=UTF-8", std::move(body)};
   }
   return std::nullopt;

@@ -1,7 +1,8 @@
 #pragma once
 // The introduction pages of the catalogue's games, "/newgameintrox/newgame_<game id>.html": the
 // game's icon, name and introduction (the catalogue's "introduction", games.json), and a button
-// that asks the program to bind a character of it ("objc://onBindBtnClick"). A game the
+// that asks the program to bind a character of it ("objc://onBindBtnClick"), with links that copy
+// a gift code, open the newcomer page and close the page. A game the
 // catalogue does not hold has no page.
 
 #include <optional>

@@ -171,6 +171,10 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   discoverSearch_ = std::make_unique<DiscoverSearchRequests>(*store_, *accounts_, *profile_, *channels_, *chat_,
                                                             characters);
   discoverSearch_->addTo(app_->table());
+  profile_->addUserExtra([search = discoverSearch_.get()](base::Json& user, const std::string& asker,
+                                                               const std::string& userId) {
+    search->putWhereAndWhen(user, asker, userId);
+  });
   if (options.demoWorld) {
     chat_->setSignedInHandler([push = teamPush_.get(), search = discoverSearch_.get()](const std::string& userId) {
       push->welcomeOnce(userId);
