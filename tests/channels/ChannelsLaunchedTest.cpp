@@ -88,6 +88,20 @@ TEST(ChannelsLaunchedTest, TheFollowedChannelsRowShowsAChannelsIcon) {
   }, std::chrono::seconds(5))) << "the row keeps its placeholder";
 }
 
+// 晨风 owns 艾泽拉斯茶馆: its 频道详情 offers him deleting it, after the typed word.
+TEST(ChannelsLaunchedTest, TheOwnersChannelInformationOffersDeletingIt) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_NE(openChannels(app), nullptr);
+  ASSERT_TRUE(app.tapText("艾泽拉斯茶馆"));
+  app.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42});
+  auto* info = app.frontmostAs<ChannelInfoController>();
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(app.tapText("删除频道")) << "the owner has no way to delete his channel";
+  ASSERT_NE(LaunchedApp::alert(), nullptr);
+  EXPECT_TRUE(LaunchedApp::showsText("请输入\"我要删除\"后删除频道"));
+}
+
 // The point of the window over the first web address of the label's text, if any.
 bool pointOfLink(const ui::LinkTextLabel& label, ui::Point* point) {
   const ui::Rect bounds = label.bounds();
