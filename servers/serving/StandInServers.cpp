@@ -202,6 +202,7 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   });
   channelManage_ = std::make_unique<ChannelManageRequests>(*store_, *accounts_, *channels_, *channelContent_, *chat_);
   channelManage_->addTo(app_->table());
+  if (options.demoWorld) channelManage_->seedNoticesOnce();
   // The merchant's values are the settings the program signs with.
   pay_ = std::make_unique<PayRequests>(*store_, PayRequests::Merchant::fromEnvironment());
   pay_->addTo(app_->table());
