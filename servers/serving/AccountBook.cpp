@@ -211,6 +211,10 @@ void AccountBook::addAccounts(const base::Json& entries) {
   });
 }
 
+std::string AccountBook::accountKey(const std::string& phone, const std::string& areaCode) {
+  return normalAreaCode(areaCode) + "|" + normalPhone(phone);
+}
+
 std::string AccountBook::normalPhone(const std::string& phone) {
   std::string out;
   for (const char c : phone)
