@@ -232,6 +232,7 @@ TEST_F(PayViewControllerTest, AnEmptyPrepayIdIsSignedAndHandedToTheClientWithThe
   server_.answerOnce("608", Answer::entity({{"result", 0}, {"msg", "订单尚未支付"}}));
   tapBuy(*screen);
   waitFor([] { return !sdk::WeChat::shared().payRequests().empty(); });
+  ASSERT_FALSE(sdk::WeChat::shared().payRequests().empty()) << "the client took no request";
   const sdk::WeChat::PayRequest request = sdk::WeChat::shared().payRequests()[0];
   EXPECT_EQ(request.prepayId, "");
   EXPECT_EQ(request.openID, AppConfig::weChatAppId());

@@ -352,6 +352,16 @@ TEST_F(StandInConnectionsTest, OneClientsManyRequestsHoldOneThreadAndOthersAreAn
         return serving::HttpAnswer{200, "text/plain", request.path};
       },
       0, limits);
+  // Released however the test ends (before the server goes), so that its threads can stop.
+  struct Releaser {
+    std::promise<void>& promise;
+    bool done = false;
+    void now() {
+      if (!done) promise.set_value();
+      done = true;
+    }
+    ~Releaser() { now(); }
+  } releaser{release};
   // Twelve requests of one client, at once: they run one after the other, on one thread.
   std::vector<std::unique_ptr<Socket>> flood;
   for (int i = 0; i < 12; ++i) {
@@ -369,7 +379,7 @@ TEST_F(StandInConnectionsTest, OneClientsManyRequestsHoldOneThreadAndOthersAreAn
     EXPECT_NE(answer->find("\r\n\r\n/fast"), std::string::npos);
   }
   EXPECT_EQ(slowRunning.load(), 1);
-  release.set_value();
+  releaser.now();
   for (auto& socket : flood) EXPECT_TRUE(socket->readToEnd());
   EXPECT_EQ(slowRunning.load(), 12);
 }
