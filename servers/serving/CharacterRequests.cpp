@@ -12,6 +12,7 @@
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
 #include "serving/FieldReader.h"
+#include "serving/PageQuery.h"
 #include "serving/LoopbackHttpServer.h"
 #include "serving/ServingStore.h"
 
@@ -21,21 +22,10 @@ namespace {
 
 using Access = RequestTable::Access;
 
-// The fields of a query text ("a=1&b=%E8%89%BE"), unescaped; a broken value is dropped.
-std::map<std::string, std::string> charactersQueryOf(std::string_view query) {
-  std::map<std::string, std::string> fields;
-  while (!query.empty()) {
-    const size_t amp = query.find('&');
-    const std::string_view pair = query.substr(0, amp);
-    const size_t equals = pair.find('=');
-    const auto key = base::percentUnescape(pair.substr(0, equals));
-    const auto value = base::percentUnescape(
-        equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1));
-    if (key && value && !fields.contains(*key)) fields[*key] = *value;
-    if (amp == std::string_view::npos) break;
-    query.remove_prefix(amp + 1);
-  }
-  return fields;
+// A page asked with an identity field twice: refused.
+HttpAnswer charactersRepeatedIdentity() {
+  base::log::info("app server: a page whose address repeats an identity field was refused");
+  return HttpAnswer{400, "text/plain;charset=UTF-8", "an identity field given twice"};
 }
 
 std::string charactersHtmlEscaped(const std::string& text) {
@@ -431,12 +421,11 @@ HttpAnswer CharacterRequests::page(const HttpRequestRecord& record) {
   if (bare == kRolePath) return rolePage(record);
   if (bare.starts_with(kCharacterPagePrefix)) return characterPage(record);
   if (bare.starts_with(kRecordPagePrefix)) return recordPage(record);
-  const size_t question = record.path.find('?');
-  const auto query = charactersQueryOf(
-      question == std::string::npos ? std::string_view() : std::string_view(record.path).substr(question + 1));
+  const auto query = pageQueryOfPath(record.path);
+  if (!query) return charactersRepeatedIdentity();
   auto field = [&query](const char* key) {
-    const auto found = query.find(key);
-    return found == query.end() ? std::string() : found->second;
+    const auto found = query->find(key);
+    return found == query->end() ? std::string() : found->second;
   };
   const std::string characterId = field("characterid");
   const base::Json character = catalogueCharacter(characterId);
@@ -478,12 +467,11 @@ HttpAnswer CharacterRequests::characterPage(const HttpRequestRecord& record) {
   const std::string bare = record.path.substr(0, record.path.find('?'));
   const std::string gameId = bare.substr(std::string_view(kCharacterPagePrefix).size(),
                                          bare.size() - std::string_view(kCharacterPagePrefix).size() - 5);
-  const size_t question = record.path.find('?');
-  const auto query = charactersQueryOf(
-      question == std::string::npos ? std::string_view() : std::string_view(record.path).substr(question + 1));
+  const auto query = pageQueryOfPath(record.path);
+  if (!query) return charactersRepeatedIdentity();
   auto field = [&query](const char* key) {
-    const auto found = query.find(key);
-    return found == query.end() ? std::string() : found->second;
+    const auto found = query->find(key);
+    return found == query->end() ? std::string() : found->second;
   };
   std::string characterId = field("characterid");
   const std::string name = field("characterName");
@@ -555,12 +543,11 @@ HttpAnswer CharacterRequests::recordPage(const HttpRequestRecord& record) {
   const std::string bare = record.path.substr(0, record.path.find('?'));
   const std::string gameId = bare.substr(std::string_view(kRecordPagePrefix).size(),
                                          bare.size() - std::string_view(kRecordPagePrefix).size() - 5);
-  const size_t question = record.path.find('?');
-  const auto query = charactersQueryOf(
-      question == std::string::npos ? std::string_view() : std::string_view(record.path).substr(question + 1));
+  const auto query = pageQueryOfPath(record.path);
+  if (!query) return charactersRepeatedIdentity();
   auto field = [&query](const char* key) {
-    const auto found = query.find(key);
-    return found == query.end() ? std::string() : found->second;
+    const auto found = query->find(key);
+    return found == query->end() ? std::string() : found->second;
   };
   const std::string characterId = field("characterid");
   const std::string name = field("characterName");
@@ -634,10 +621,11 @@ HttpAnswer CharacterRequests::rolePage(const HttpRequestRecord& record) {
 
 HttpAnswer CharacterRequests::certifyAnswer(const HttpRequestRecord& record) {
   if (record.method != "POST") return HttpAnswer{405, "text/plain;charset=UTF-8", "1"};
-  const auto fields = charactersQueryOf(record.body);
+  const auto fields = pageQuery(record.body);
+  if (!fields) return HttpAnswer{400, "text/plain;charset=UTF-8", "1"};
   auto field = [&fields](const char* key) {
-    const auto found = fields.find(key);
-    return found == fields.end() ? std::string() : found->second;
+    const auto found = fields->find(key);
+    return found == fields->end() ? std::string() : found->second;
   };
   const auto user = accounts_.userOfToken(field("token"));
   if (!user) return HttpAnswer{200, "text/plain;charset=UTF-8", "1"};

@@ -169,6 +169,15 @@ TEST_F(CharacterRequestsTest, TheCertificationPageMovesTheCharacterToTheAskingAc
   EXPECT_NE(shown.second.find("<input id=\"proof\""), std::string::npos);
   EXPECT_NE(shown.second.find("'&proof='"), std::string::npos);
   EXPECT_TRUE(serving::CharacterRequests::servesPage("/share/certificate.html?token=x"));
+  // An address that names an identity twice (a link's own, then the reader's) is refused, the
+  // page's and its form's alike.
+  for (const std::string& query : {"?token=" + holderToken + "&characterid=c2001&token=" + askerToken,
+                                   "?userid=" + holder + "&characterid=c2001&userid=" + asker + "&token=" + askerToken}) {
+    SCOPED_TRACE(query);
+    const auto refused = page("GET", std::string(serving::CharacterRequests::kCertificatePath) + query);
+    EXPECT_EQ(refused.first, 400);
+    EXPECT_EQ(refused.second.find("<input"), std::string::npos);
+  }
 
   // The catalogue's code of each character; one character has none.
   const Json proofs = serving::StandInServers::loadResource(
@@ -192,6 +201,7 @@ TEST_F(CharacterRequestsTest, TheCertificationPageMovesTheCharacterToTheAskingAc
       {"the code and more", mine + "&proof=" + proof + "X", "1"},
       {"another character's code", mine + "&proof=" + proofs.value("c2002", ""), "1"},
       {"a character without a code", "token=" + askerToken + "&characterid=c105700&proof=", "1"},
+      {"another session before the asker's", "token=" + holderToken + "&" + mine + "&proof=" + proof, "1"},
       {"the asker's session and the code", mine + "&proof=" + proof, "0"},
   };
   for (const auto& c : cases) {
