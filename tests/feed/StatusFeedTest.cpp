@@ -405,6 +405,14 @@ TEST(FeedControl, AHeldTouchIsCancelledThenReportedAsALongPress) {
   events.clear();
   touches.tap(ui::Point{30, 30});
   EXPECT_EQ(events, (std::vector<std::string>{"state 0", "state 2"}));
+  // A finger that moves before the time is up is no long press, however long it stays after.
+  events.clear();
+  touches.down({30, 30});
+  touches.wait(0.2);
+  touches.move({50, 40});
+  touches.wait(1);
+  touches.up({50, 40});
+  EXPECT_EQ(events, (std::vector<std::string>{"state 0", "state 1", "state 2"}));
 }
 
 TEST(AlbumOperationView, CallsBackOnceWithTheChosenOperation) {
