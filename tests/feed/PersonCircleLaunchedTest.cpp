@@ -10,6 +10,7 @@
 #include "feed/CircleHeadViewController.h"
 #include "feed/PersonCircleViewController.h"
 #include "feed/base/AlbumOperationView.h"
+#include "feed/comments/CommentBottomView.h"
 #include "feed/cells/CircleHeadCell.h"
 #include "feed/cells/WBStatusView.h"
 #include "feed/cells/ZVCircleofFriendsTableViewCell.h"
@@ -21,6 +22,9 @@
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "ui/Button.h"
+#include "ui/Color.h"
+#include "ui/GrowingTextView.h"
+#include "ui/TextView.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/RichTextLabel.h"
@@ -120,6 +124,15 @@ TEST(PersonCircleLaunchedTest, ATapElsewhereClosesThePostsPopUp) {
   ASSERT_TRUE(app.tap(*popUp.replyButton));
   EXPECT_FALSE(popUp.shouldShowed());
   EXPECT_TRUE(LaunchedApp::isVisible(*list->bottomView())) << "the pop-up's comment button opens no bar";
+
+  // A topic typed there shows in the highlight colour, the words around it plain.
+  ASSERT_TRUE(app.type("今天#上分日记#"));
+  const auto& typed = list->bottomView()->textView()->internalTextView()->attributedText();
+  ASSERT_TRUE(typed.has_value());
+  EXPECT_EQ(typed->string(), "今天#上分日记#");
+  const auto highlight = ui::Color::rgb255(82, 126, 173);
+  EXPECT_NE(typed->attributesAt(0).foregroundColor, highlight);
+  for (size_t at : {2u, 4u, 7u}) EXPECT_EQ(typed->attributesAt(at).foregroundColor, highlight) << at;
 }
 
 // A post with eight comments offers the rest in a line centred under its first comments, as
