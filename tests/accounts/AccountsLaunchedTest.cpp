@@ -17,8 +17,11 @@
 #include "accounts/RSSChannelViewController.h"
 #include "accounts/RSSListCell.h"
 #include "device/ImagePicker.h"
+#include "messages/MessageCell.h"
 #include "messages/MessageView.h"
+#include "pay/PayViewController.h"
 #include "serving/ServingStore.h"
+#include "store/DataStoreManager.h"
 #include "serving/StandInServers.h"
 #include "settings/ReportViewController.h"
 #include "support/TestEnvironment.h"
@@ -31,6 +34,8 @@
 #include "ui/NavigationController.h"
 #include "ui/ScriptedWebView.h"
 #include "ui/TextView.h"
+#include "ui/Window.h"
+#include "web/H5PublicViewController.h"
 #include "widgets/MTextView.h"
 
 namespace accounts_launched_test {
@@ -172,6 +177,113 @@ TEST_F(AccountsLaunchedTest, AReportedAccountReachesTheServerByItsId) {
     ASSERT_EQ(kept.size(), ++reports) << ::testing::PrintToString(kept);
     EXPECT_EQ(kept.back(), std::string("channel:") + kDailyId);
   }
+}
+
+// A page's link whose argument does not read still opens its screen: another page with no
+// description, the buy screen with empty ids. From the article page, and from the page that
+// one of its links opens.
+TEST_F(AccountsLaunchedTest, ALinkWhoseArgumentDoesNotReadStillOpensItsScreen) {
+  ASSERT_TRUE(app_.launched());
+  // Another page of the server's own, as the article's links open it.
+  const std::string another = "objc://onLableItemClick/%7B%22title%22%3A%22%E6%B4%BB%E5%8A%A8%22%2C%22url%22%3A%22%2Fact%2Fa.html%22%7D";
+  struct Case {
+    const char* name;
+    bool fromAnotherPage;
+    std::string link;
+    std::function<void(ui::ViewController* opened)> check;
+  };
+  const std::vector<Case> cases = {
+      {"a page from the article, not JSON", false, "objc://onLableItemClick/not-json",
+       [](ui::ViewController* opened) {
+         auto* page = dynamic_cast<H5PublicViewController*>(opened);
+         ASSERT_NE(page, nullptr) << "no page opened";
+         EXPECT_FALSE(page->dataDic().is_object()) << page->dataDic().dump();
+       }},
+      {"a page from another page, a list", true, "objc://onLableItemClick/%5B1%2C2%5D",
+       [](ui::ViewController* opened) {
+         auto* page = dynamic_cast<H5PublicViewController*>(opened);
+         ASSERT_NE(page, nullptr) << "no page opened";
+         EXPECT_FALSE(page->dataDic().is_object()) << page->dataDic().dump();
+       }},
+      {"the buy screen from another page, not JSON", true, "objc://actionToPurchaseOfGoods/not-json",
+       [](ui::ViewController* opened) {
+         auto* pay = dynamic_cast<PayViewController*>(opened);
+         ASSERT_NE(pay, nullptr) << "no buy screen opened";
+         EXPECT_EQ(pay->goodsId(), "");
+         EXPECT_EQ(pay->sellerId(), "");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* article = openDailyArticle();
+    ASSERT_NE(article, nullptr);
+    auto* web = dynamic_cast<ui::ScriptedWebView*>(article->contentWebView().get());
+    ASSERT_NE(web, nullptr);
+    if (c.fromAnotherPage) {
+      EXPECT_FALSE(web->clickLink(another));
+      app_.settle();
+      auto* page = app_.frontmostAs<H5PublicViewController>();
+      ASSERT_NE(page, nullptr) << "the article's link opened no page";
+      web = dynamic_cast<ui::ScriptedWebView*>(page->webView().get());
+      ASSERT_NE(web, nullptr);
+      ASSERT_TRUE(app_.waitUntil([&] { return !web->isLoading(); }));
+    }
+    ui::ViewController* before = app_.frontmost();
+    EXPECT_FALSE(web->clickLink(c.link)) << "a command never loads";
+    app_.settle();
+    ASSERT_NE(app_.frontmost(), before) << "the link opened nothing";
+    c.check(app_.frontmost());
+  }
+}
+
+// 晨风 subscribes to 峡谷情报站 through 查找游戏公众号; its articles arrive after the daily's, but the
+// daily's article is the newer one: the 订阅游戏公众号 row keeps previewing it.
+TEST(AccountsLaunched, TheAccountsRowPreviewsTheNewestArticleNotTheAccountSubscribedLast) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  app.closeActivityPopUp();
+  auto preview = [&]() -> std::string {
+    std::vector<MessageCell*> rows;
+    collect(*app.window().rootViewController()->view(), rows);
+    for (auto* row : rows)
+      if (LaunchedApp::isVisible(*row) && row->nameLabel->text() == RSSChannelViewController::kTitle)
+        return row->contentLabel->text();
+    return {};
+  };
+  ASSERT_TRUE(app.selectTab(3));
+  ASSERT_TRUE(app.waitUntil([&] {
+    if (preview().find("玩家故事：十年老友") != std::string::npos) return true;
+    app.wait(MessageView::kRefreshInterval);
+    return false;
+  })) << "the daily's newest article: " << preview();
+
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("添加好友"));
+  ASSERT_TRUE(app.tapText("查找游戏公众号"));
+  ASSERT_TRUE(app.tapText("峡谷情报站")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  auto* account = app.frontmostAs<ChannelViewController>();
+  ASSERT_NE(account, nullptr);
+  ASSERT_TRUE(app.tap(*account->dingyueButton())) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  bool subscribed = false;
+  app.servers().store().read([&](serving::ServingStore::Work& work) {
+    subscribed = !work.rows("SELECT 1 FROM public_subscriptions WHERE userid = ? AND account_id = 'pa2001'",
+                            {app.user().userId})
+                      .empty();
+  });
+  ASSERT_TRUE(subscribed);
+
+  // Back as the back button takes him, to the messages, where its articles come with the next news.
+  while (app.frontmost() && app.frontmost()->navigationController() &&
+         app.frontmost()->navigationController()->viewControllers().size() > 1)
+    ASSERT_TRUE(app.pressEscape());
+  ASSERT_TRUE(app.selectTab(3));
+  ASSERT_TRUE(app.waitUntil([&] {
+    if (!DataStoreManager::queryChannelDetails("pa2001").empty()) return true;
+    app.wait(MessageView::kRefreshInterval);
+    return false;
+  })) << "峡谷情报站's articles never arrived";
+  app.wait(MessageView::kRefreshInterval);
+  EXPECT_NE(preview().find("玩家故事：十年老友"), std::string::npos) << preview();
 }
 
 }  // namespace
