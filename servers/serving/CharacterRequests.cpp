@@ -390,7 +390,14 @@ base::Json CharacterRequests::recordsOf(ServingStore& store, const std::string& 
 base::Json CharacterRequests::baseData(const AppRequest& request, const std::string&) {
   const base::Json records = recordsFor(request);
   if (!records.is_object()) return RequestTable::fail(kNoRecordsCode, "没有找到该角色的战绩");
-  return RequestTable::ok({{"characterBase", records["base"]}});
+  base::Json characterBase = records["base"];
+  // The head of the page: the character's portrait, as its records name none of their own.
+  if (FieldReader::integerField(characterBase, "img").empty()) {
+    const std::string id = characterIdOf("2", request.param("characterName"), request.param("realm"));
+    const std::string portrait = FieldReader::integerField(catalogueCharacter(id), "img");
+    if (!portrait.empty() && !pictureBase_.empty()) characterBase["img"] = pictureBase_ + portrait;
+  }
+  return RequestTable::ok({{"characterBase", characterBase}});
 }
 
 base::Json CharacterRequests::battles(const AppRequest& request, const std::string&) {

@@ -41,6 +41,8 @@ class CharacterRequests {
   // `catalogue`: {"characters": [...], "realms": {"<game id>": {"<param>": {section: [...]}}}}.
   CharacterRequests(AccountBook& accounts, ServingStore& store, base::Json catalogue);
   void addTo(RequestTable& table);
+  // The cloud's download address: the base data of "502" names the character's portrait under it.
+  void setPictureBase(std::string base) { pictureBase_ = std::move(base); }
 
   // Whether the path (query included) is one of the pages this file serves.
   static bool servesPage(const std::string& path);
@@ -87,6 +89,7 @@ class CharacterRequests {
   AccountBook& accounts_;
   ServingStore& store_;
   base::Json catalogue_;
+  std::string pictureBase_;
 };
 
 }  // namespace serving

@@ -126,7 +126,9 @@ bool RelationRequests::seedOnce(const base::Json& seed, CloudStorage& cloud) {
   for (const auto& picture : relationList(seed, "pictures")) {
     const unsigned color =
         static_cast<unsigned>(std::strtoul(FieldReader::field(picture, "color").c_str(), nullptr, 16));
-    const auto bytes = cloudDrawnPicture(kRelationPictureSide, color);
+    const auto bytes = FieldReader::field(picture, "figure") == "character"
+                           ? cloudDrawnCharacter(kRelationPictureSide, color)
+                           : cloudDrawnPicture(kRelationPictureSide, color);
     whole &= bytes && cloud.put(FieldReader::field(picture, "key"), *bytes);
   }
   accounts_.addAccounts(relationList(seed, "users"));

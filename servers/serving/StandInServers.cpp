@@ -18,6 +18,7 @@
 #include "serving/DiscoverSearchRequests.h"
 #include "serving/FeedRequests.h"
 #include "serving/FeedInteractionRequests.h"
+#include "serving/GameIntroPages.h"
 #include "serving/GroupBook.h"
 #include "serving/ProfileRequests.h"
 #include "serving/RelationRequests.h"
@@ -207,6 +208,8 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   settings_ = std::make_unique<SettingsRequests>(*store_);
   settings_->addTo(app_->table());
   app_->addPages([](const HttpRequestRecord& record) { return SettingsRequests::page(record); });
+  gameIntros_ = std::make_unique<GameIntroPages>(games, cloud_->downloadUrl());
+  app_->addPages([this](const HttpRequestRecord& record) { return gameIntros_->page(record); });
   publicAccounts_ = std::make_unique<PublicAccountRequests>(*store_, *accounts_);
   publicAccounts_->addTo(app_->table());
   publicAccounts_->setPageBase(app_->baseUrl());

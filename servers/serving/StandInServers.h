@@ -41,6 +41,7 @@ class JudgingRequests;
 class CharacterRankingRequests;
 class CharacterRecordRequests;
 class DiscoverSearchRequests;
+class GameIntroPages;
 class ChannelContentRequests;
 class ChannelManageRequests;
 class TeamCreateRequests;
@@ -131,6 +132,7 @@ class StandInServers {
   std::unique_ptr<CharacterRecordRequests> characterRecords_;
   std::unique_ptr<CharacterRankingRequests> characterRankings_;
   std::unique_ptr<DiscoverSearchRequests> discoverSearch_;
+  std::unique_ptr<GameIntroPages> gameIntros_;
 };
 
 }  // namespace serving
