@@ -11,6 +11,8 @@
 #include "boards/WaterFCell.h"
 #include "feed/OnceDynamicViewController.h"
 #include "feed/ReplyViewController.h"
+#include "serving/BoardRequests.h"
+#include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
@@ -18,6 +20,7 @@
 #include "ui/TableView.h"
 #include "ui/TextView.h"
 #include "ui/ImageView.h"
+#include "ui/LoadMoreFooterView.h"
 #include "ui/Label.h"
 #include "ui/ScriptedWebView.h"
 
@@ -100,6 +103,38 @@ TEST(MoGirlBoardLaunchedTest, APhotoOpensItsPostAndItsLikeIsTheCardsLike) {
   EXPECT_EQ(wall->m_array()[0]["zanNum"], std::to_string(expected));
   EXPECT_EQ(wall->m_array()[0]["isZan"], likedBefore ? "0" : "1");
   EXPECT_EQ(wall->m_array()[0]["commentNum"], std::to_string(std::stoll(comments) + 1));
+}
+
+// 晨风 scrolls his board to its end: the load-more footer shows under the last photo, the next
+// photos come through it, and it is under the new end afterwards.
+TEST(MoGirlBoardLaunchedTest, ScrollingToTheEndShowsTheFooterAndLoadsTheNextPhotos) {
+  LaunchedApp::Options options;
+  // More photos than the first page holds.
+  options.beforeLaunch = [](serving::StandInServers& servers) {
+    for (int i = 0; i < 8; ++i)
+      servers.boards().addPhoto("2", "10002", "又一张" + std::to_string(i), "demo/board-night.jpg", 300, 400);
+  };
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  MMoGirlView* wall = boardWall(app);
+  ASSERT_NE(wall, nullptr) << "the board shows no photo";
+  const size_t first = wall->m_array().size();
+  ASSERT_EQ(first, 4u);
+  ui::CollectionView& grid = *wall->cView();
+  ui::LoadMoreFooterView* footer = nullptr;
+  for (const auto& subview : grid.subviews())
+    if (auto* found = dynamic_cast<ui::LoadMoreFooterView*>(subview.get())) footer = found;
+  ASSERT_NE(footer, nullptr) << "no footer under the photos";
+
+  const ui::Rect frame = grid.convertRectToView(grid.bounds(), nullptr);
+  const ui::Point middle{frame.midX(), frame.midY()};
+  for (int turn = 0; turn < 40 && wall->m_array().size() == first; ++turn) ASSERT_TRUE(app.wheel(middle, 0, 200));
+  EXPECT_GT(wall->m_array().size(), first) << "scrolling to the end loaded nothing";
+  EXPECT_FALSE(footer->isLoading());
+  EXPECT_EQ(footer->frame().y(), grid.contentSize().height);
+  // At the new end the footer shows above the tab bar.
+  for (int turn = 0; turn < 40 && !LaunchedApp::isVisible(*footer); ++turn) ASSERT_TRUE(app.wheel(middle, 0, 200));
+  EXPECT_TRUE(LaunchedApp::isVisible(*footer));
 }
 
 }  // namespace
