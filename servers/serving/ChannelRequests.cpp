@@ -288,6 +288,9 @@ base::Json ChannelRequests::channelInfo(const AppRequest& request, const std::st
   base::Json channel = channelOf(request.param("channelId"), userId);
   if (!channel.is_object()) return RequestTable::refused("频道不存在");
   channel["masterId"] = channel["ownerId"];
+  // The owner belongs to his channel, as its creation made him follow it: his information screen
+  // offers deleting it.
+  if (FieldReader::text(channel["ownerId"]) == userId) channel["isGuanZhu"] = "1";
   // The owner's own name (what the channel calls him comes with the channel).
   channel["masterName"] = "";
   if (const auto owner = accounts_.findByUserId(FieldReader::text(channel["ownerId"])))

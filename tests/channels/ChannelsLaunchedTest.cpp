@@ -16,9 +16,13 @@
 #include "channels/ChannelInfoController.h"
 #include "channels/ChannelDetailViewController.h"
 #include "channels/ChannelListCell.h"
+#include "channels/ChannelNotificationController.h"
+#include "channels/ChannelNotifyCommentView.h"
+#include "channels/ChannelNotifyPraiseView.h"
 #include "channels/ChannelListView.h"
 #include "channels/ChannelListViewController.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/OtherUser.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -86,6 +90,48 @@ TEST(ChannelsLaunchedTest, TheFollowedChannelsRowShowsAChannelsIcon) {
     const auto shown = followed->headImageView->image();
     return shown != nullptr && shown != placeholder;
   }, std::chrono::seconds(5))) << "the row keeps its placeholder";
+}
+
+// 晨风 owns 艾泽拉斯茶馆: its 频道详情 offers him deleting it, after the typed word.
+TEST(ChannelsLaunchedTest, TheOwnersChannelInformationOffersDeletingIt) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_NE(openChannels(app), nullptr);
+  ASSERT_TRUE(app.tapText("艾泽拉斯茶馆"));
+  app.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42});
+  auto* info = app.frontmostAs<ChannelInfoController>();
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(app.tapText("删除频道")) << "the owner has no way to delete his channel";
+  ASSERT_NE(LaunchedApp::alert(), nullptr);
+  EXPECT_TRUE(LaunchedApp::showsText("请输入\"我要删除\"后删除频道"));
+}
+
+// 夜雨 comments on 晨风's post in the tea house: the notice's row in the messages tab opens the
+// channel notices, which hold it with the notices of the demo world, and the praise page holds
+// 夜雨's praise of his mount.
+TEST(ChannelsLaunchedTest, AChannelNoticeOpensTheNoticesWithTheEarlierOnes) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(3));
+  const auto commented = app.other().call("766", {{"contentId", "ct1002"}, {"body", "说得对"}});
+  ASSERT_TRUE(commented.ok) << commented.error.dump();
+  ASSERT_TRUE(app.waitUntil([&] {
+    app.wait(1);
+    return LaunchedApp::showsText("频道通知");
+  })) << "no row of the channel notices; on screen: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.tapText("频道通知"));
+  auto* notices = app.frontmostAs<ChannelNotificationController>();
+  ASSERT_NE(notices, nullptr);
+  const auto bodies = [](const base::Json& list) {
+    std::vector<std::string> found;
+    for (const auto& notice : list) found.push_back(notice.value("body", ""));
+    return found;
+  };
+  EXPECT_EQ(bodies(notices->commentView()->m_resultArray()), (std::vector<std::string>{"说得对", "新天赋确实强，期待实战"}));
+  EXPECT_TRUE(LaunchedApp::showsText("说得对"));
+  ASSERT_TRUE(app.tapText("点赞"));
+  ASSERT_EQ(notices->praiseView()->m_resultArray().size(), 1u);
+  EXPECT_EQ(notices->praiseView()->m_resultArray()[0]["destUser"].value("nickname", ""), "夜雨");
 }
 
 // The point of the window over the first web address of the label's text, if any.

@@ -2,18 +2,21 @@
 // menu: a post deleted on its post screen leaves the list and the stored latest post follows the
 // list; an answer that holds no page ends the waiting (overlay and both pull controls).
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/GameCommon.h"
+#include "feed/FriendsForZanMeController.h"
 #include "feed/MyCircleViewController.h"
 #include "feed/OnceDynamicViewController.h"
 #include "feed/cells/MyCircleCell.h"
 #include "serving/AppRequest.h"
 #include "serving/RequestTable.h"
 #include "serving/StandInServers.h"
+#include "profile/views/activeBaseCell.h"
 #include "store/DataStoreManager.h"
 #include "support/app/LaunchedApp.h"
 #include "ui/LoadMoreFooterView.h"
@@ -98,6 +101,36 @@ TEST(MyCircleLaunchedTest, APostDeletedOnItsPostScreenLeavesTheListAndTheLatestP
     return GameCommon::fieldText(DataStoreManager::queryLatestDynamic(GameCommon::myUserId()), "msg") == kOlder;
   })) << "the stored latest post stays "
       << DataStoreManager::queryLatestDynamic(GameCommon::myUserId()).dump();
+}
+
+// 夜雨's own post, its like count tapped on the post screen: the likers, each with the text of
+// his newest post under his name.
+TEST(MyCircleLaunchedTest, TheLikersOfAnOwnPostShowTheirNewestPosts) {
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  auto* list = openMyCircle(app);
+  ASSERT_NE(list, nullptr);
+  auto rows = all<MyCircleCell>(*list->view());
+  ASSERT_FALSE(rows.empty());
+  MyCircleCell* first = nullptr;
+  for (auto* cell : rows)
+    if (cell->tag() == 0) first = cell;
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(app.tap(*first->clickBtn));
+  auto* post = app.frontmostAs<OnceDynamicViewController>();
+  ASSERT_NE(post, nullptr);
+  ASSERT_TRUE(app.tap(*post->likeButton()));
+  auto* likers = app.frontmostAs<FriendsForZanMeController>();
+  ASSERT_NE(likers, nullptr) << "the own post's like count opens its likers";
+  std::vector<std::string> shown;
+  for (auto* cell : all<activeBaseCell>(*likers->view()))
+    if (LaunchedApp::isVisible(*cell)) shown.push_back(cell->nameLabel->text() + "|" + cell->distLabel->text());
+  std::vector<std::string> expected{"晨风|" + std::string(kNewest), "北辰|魔女榜上看到的高分截图，太强了"};
+  std::sort(shown.begin(), shown.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(shown, expected);
 }
 
 TEST(MyCircleLaunchedTest, AnAnswerWithoutAPageEndsTheOverlayAndBothPullControls) {
