@@ -1,7 +1,8 @@
 // A card the user shares with a friend is his own message: in the program launched on the
 // stand-ins, sharing a battle-record page with 阿杰 leaves the messages tab's unread count as it
 // was, and the messages tab then lists the card under the conversation with 阿杰, not as a
-// stranger's greeting.
+// stranger's greeting. Before the messages tab was first opened the tab bar's counter keeps the
+// count on its own; after, the conversation list does.
 
 #include <functional>
 #include <string>
@@ -78,15 +79,20 @@ ShareMenuController* shareSheet() {
   return sheet;
 }
 
-TEST(OwnShareLaunchedTest, ACardSharedWithAFriendIsNoUnreadGreeting) {
+class OwnShareLaunchedTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(OwnShareLaunchedTest, ACardSharedWithAFriendIsNoUnreadGreeting) {
+  const bool listOpenedFirst = GetParam();
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
   app.closeActivityPopUp();
-  // The conversation list is made and listening before the share.
-  ASSERT_TRUE(app.selectTab(3));
-  ASSERT_NE(app.frontmostAs<MainMessageListViewController>(), nullptr);
+  if (listOpenedFirst) {
+    ASSERT_TRUE(app.selectTab(3));
+    ASSERT_NE(app.frontmostAs<MainMessageListViewController>(), nullptr);
+  }
   app.wait(1.5);
   const std::string badgeBefore = messagesBadge(app);
+  ASSERT_NE(badgeBefore, "") << "the demo world leaves nothing unread";
 
   // 晨风剑客's battle record, shared through the sheet's first target with 阿杰.
   ASSERT_TRUE(app.selectTab(2));
@@ -131,6 +137,11 @@ TEST(OwnShareLaunchedTest, ACardSharedWithAFriendIsNoUnreadGreeting) {
   EXPECT_FALSE(LaunchedApp::showsText("有新的打招呼信息"));
   EXPECT_EQ(messagesBadge(app), badgeBefore);
 }
+
+INSTANTIATE_TEST_SUITE_P(BeforeAndAfterTheListWasOpened, OwnShareLaunchedTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "ListOpenedFirst" : "ListNeverOpened";
+                         });
 
 }  // namespace
 
