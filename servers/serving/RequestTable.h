@@ -41,6 +41,8 @@ class RequestTable {
   // A second handler for a code replaces the first (a subsystem's own answer).
   void add(const std::string& code, Access access, Handler handler);
   bool serves(const std::string& code) const;
+  // The handler serving a code (empty when none): a replacement may build on the answer it gives.
+  Handler handler(const std::string& code) const;
   base::Json answer(const AppRequest& request) const;
 
   static base::Json ok(base::Json entity = "");
