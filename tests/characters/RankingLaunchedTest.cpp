@@ -1,9 +1,11 @@
 // A character's rankings in the program launched on the stand-ins, reached as a person reaches
-// them: 管理角色, the character's page, its menu's "排名", one quantity. The realm button names the
-// realm or says "服务器", every line shows its character's portrait, and the ranked character's
-// own line is as wide as the others.
+// them: 管理角色, the character's page, its menu's "排名", one quantity. Each ranked quantity shows
+// its icon, the realm button names the realm or says "服务器", every line shows its character's
+// portrait, and the ranked character's own line is as wide as the others.
 
+#include <cmath>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 
 #include "app/GameCommon.h"
 #include "base/Json.h"
+#include "characters/CharaDaCell.h"
 #include "characters/CharacterDetailsViewController.h"
 #include "characters/H5CharacterDetailsViewController.h"
 #include "characters/records/RankingCell.h"
@@ -23,6 +26,7 @@
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
 #include "ui/Button.h"
+#include "ui/Color.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -50,8 +54,20 @@ std::vector<View*> visibleOfKind(LaunchedApp& app) {
   return found;
 }
 
-// The rankings of the quantity, opened from the character's page as a person opens them.
-RankingViewController* openRankings(LaunchedApp& app) {
+// Whether the image view shows the picture the stand-ins keep under the key: the same field
+// colour in its corner (the pictures are drawn on a field of one colour).
+bool showsCloudPicture(LaunchedApp& app, const ui::ImageView& view, const std::string& key) {
+  const auto bytes = app.servers().cloud().file(key);
+  const auto shown = view.image();
+  if (!bytes || !shown) return false;
+  const ui::Color field = ui::Image::fromBytes(*bytes)->pixelColor(1, 1);
+  const ui::Color corner = shown->pixelColor(1, 1);
+  return std::abs(corner.red - field.red) < 0.05 && std::abs(corner.green - field.green) < 0.05 &&
+         std::abs(corner.blue - field.blue) < 0.05;
+}
+
+// The character's details with its ranked quantities, opened from its page's menu.
+CharacterDetailsViewController* openDetails(LaunchedApp& app) {
   app.closeActivityPopUp();
   if (!app.selectTab(2)) return nullptr;
   app.tap(ui::Point{40, 42});
@@ -62,7 +78,12 @@ RankingViewController* openRankings(LaunchedApp& app) {
   if (!app.tap(*page->shareBtn) || !app.tapText("排名")) return nullptr;
   auto* details = app.frontmostAs<CharacterDetailsViewController>();
   if (details == nullptr || !app.waitUntil([&] { return LaunchedApp::showsText(kQuantity); })) return nullptr;
-  if (!app.tapText(kQuantity)) return nullptr;
+  return details;
+}
+
+// The rankings of the quantity, opened from the character's details as a person opens them.
+RankingViewController* openRankings(LaunchedApp& app) {
+  if (openDetails(app) == nullptr || !app.tapText(kQuantity)) return nullptr;
   auto* ranking = app.frontmostAs<RankingViewController>();
   if (ranking == nullptr) return nullptr;
   app.waitUntil([&] { return !visibleOfKind<RankingCell>(app).empty(); });
@@ -126,6 +147,57 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 "服务器"}),
     [](const ::testing::TestParamInfo<RealmCase>& info) { return std::string(info.param.name); });
+
+TEST(RankingLaunchedTest, EachRankedQuantityShowsItsIcon) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_NE(openDetails(app), nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  const std::map<std::string, std::string> icons = {{"PVP战斗力", "demo/ranking-pvp.png"},
+                                                    {"PVE战斗力", "demo/ranking-pve.png"},
+                                                    {"成就点数", "demo/ranking-achievement.png"},
+                                                    {"装备等级", "demo/ranking-level.png"}};
+  const auto rows = visibleOfKind<CharaDaCell>(app);
+  ASSERT_GE(rows.size(), 3u);
+  for (CharaDaCell* row : rows) {
+    SCOPED_TRACE(row->titleLabel->text());
+    ASSERT_EQ(icons.count(row->titleLabel->text()), 1u);
+    EXPECT_TRUE(app.waitUntil([&] { return showsCloudPicture(app, *row->titleImgView, icons.at(row->titleLabel->text())); }))
+        << "the quantity shows no icon of its own";
+  }
+}
+
+TEST(RankingLaunchedTest, EachLineShowsItsPortraitOnACardAsWideAsTheOthers) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* ranking = openRankings(app);
+  ASSERT_NE(ranking, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  const auto lines = visibleOfKind<RankingCell>(app);
+  ASSERT_GE(lines.size(), 2u);
+  bool ownSeen = false;
+  std::shared_ptr<ui::Image> otherCard;
+  for (RankingCell* line : lines) {
+    const std::string name = line->titleLabel->text();
+    SCOPED_TRACE(name);
+    std::string img;
+    for (const auto& entry : ranking->m_cArray)
+      if (GameCommon::fieldText(entry, "charactername") == name) img = GameCommon::fieldText(entry, "characterImg");
+    ASSERT_FALSE(img.empty()) << "the stand-ins name no portrait";
+    EXPECT_TRUE(app.waitUntil([&] { return showsCloudPicture(app, *line->titleImageView, img); })) << "no portrait";
+    // The card reaches the right end of its frame, as every line's does.
+    const auto card = line->bgImageView1->image();
+    ASSERT_NE(card, nullptr);
+    EXPECT_GT(card->pixelColor(card->pixelWidth() - 2, card->pixelHeight() / 2).alpha, 0.5)
+        << "the line's card ends short of its frame";
+    if (name == kCharacter) {
+      ownSeen = true;
+      EXPECT_EQ(card, ui::Image::named("me_normal"));
+    } else {
+      otherCard = card;
+    }
+  }
+  EXPECT_TRUE(ownSeen) << "the ranked character's own line is not shown";
+  EXPECT_NE(otherCard, ui::Image::named("me_normal")) << "the own line looks like the others";
+}
 
 }  // namespace
 
