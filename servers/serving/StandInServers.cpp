@@ -13,6 +13,7 @@
 #include "serving/ChannelRequests.h"
 #include "serving/CharacterRankingRequests.h"
 #include "serving/CharacterRecordRequests.h"
+#include "serving/GamePictures.h"
 #include "serving/CloudStorage.h"
 #include "serving/DemoWorld.h"
 #include "serving/DiscoverRequests.h"
@@ -99,6 +100,7 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   const std::string domain = settings.value("chatDomain", "chat.zorvi");
   if (options.demoWorld)
     DemoWorld::makeOnce({*store_, *accounts_, *groups_, *keeper_, *cloud_, domain}, world);
+  if (options.demoWorld) GamePictures::drawMissing(*cloud_);
   profile_ = std::make_unique<ProfileRequests>(*store_, *accounts_, *groups_);
   characterRecords_ = std::make_unique<CharacterRecordRequests>(*accounts_, *store_, *profile_, characters);
   if (options.demoWorld) characterRecords_->seedTitlesOnce();
