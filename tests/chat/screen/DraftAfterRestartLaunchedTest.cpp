@@ -2,6 +2,7 @@
 // stand-ins: after the program is stopped (as by a kill) and started again on the same home, the
 // conversation's row still shows the draft and the chat's input holds it again.
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -22,8 +23,22 @@ using test::LaunchedApp;
 
 constexpr const char* kDraft = "晚上打吗";
 
+// The group's row under its name. The name comes with the group's information, and the list
+// takes a change that follows another closely on its refresh timer: time passes as it would for a
+// person looking at the list.
+bool showsGroupRow(LaunchedApp& app) {
+  for (int look = 0; look < 20; ++look) {
+    if (app.waitUntil([] { return LaunchedApp::showsText("周末开黑群"); }, std::chrono::milliseconds(500))) return true;
+    app.wait(0.5);
+  }
+  return false;
+}
+
 TEST(DraftAfterRestartLaunchedTest, AGroupDraftIsStillThereAfterTheProgramStartsAgain) {
   const fs::path state = test::temporaryHome() / "stand-ins";
+  // The stand-ins' world starts new: a folder an earlier run left has handed its first messages over.
+  std::error_code ignored;
+  fs::remove_all(state, ignored);
   LaunchedApp::Options options;
   options.stateFolder = state;
   {
@@ -31,7 +46,7 @@ TEST(DraftAfterRestartLaunchedTest, AGroupDraftIsStillThereAfterTheProgramStarts
     ASSERT_TRUE(app.launched());
     app.closeActivityPopUp();
     ASSERT_TRUE(app.selectTab(3));
-    ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("周末开黑群"); }));
+    ASSERT_TRUE(showsGroupRow(app));
     ASSERT_TRUE(app.tapText("周末开黑群"));
     auto* chat = app.frontmostAs<KKChatController>();
     ASSERT_NE(chat, nullptr);
@@ -47,7 +62,7 @@ TEST(DraftAfterRestartLaunchedTest, AGroupDraftIsStillThereAfterTheProgramStarts
   ASSERT_TRUE(app.launched());
   app.closeActivityPopUp();
   ASSERT_TRUE(app.selectTab(3));
-  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("周末开黑群"); }));
+  ASSERT_TRUE(showsGroupRow(app));
   EXPECT_TRUE(LaunchedApp::showsText(std::string("[草稿]") + kDraft)) << "the draft is gone from the row";
   ASSERT_TRUE(app.tapText("周末开黑群"));
   auto* chat = app.frontmostAs<KKChatController>();
@@ -59,7 +74,6 @@ TEST(DraftAfterRestartLaunchedTest, AGroupDraftIsStillThereAfterTheProgramStarts
   ASSERT_TRUE(app.pressReturn());
   ASSERT_TRUE(app.pressEscape());
   EXPECT_FALSE(LaunchedApp::showsText(std::string("[草稿]") + kDraft));
-  std::error_code ignored;
   fs::remove_all(state, ignored);
 }
 
