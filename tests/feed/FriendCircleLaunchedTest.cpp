@@ -107,13 +107,23 @@ void answerAComment(LaunchedApp& app, Screen& screen, const std::string& words, 
       << "the answer is not listed under the post as an answer to " << author;
 }
 
-// 晨风 answers 北辰's comment "求带上分" under 夜雨's post.
+// 晨风 answers 北辰's comment "求带上分" under 夜雨's post; the like-and-comment menu he had opened on
+// that post closes with the tap.
 TEST(FriendCircleLaunchedTest, TappingAnotherUsersCommentOpensTheBarToAnswerIt) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
   auto* circle = openCircle(app);
   ASSERT_NE(circle, nullptr);
+  auto* comment = visibleComment(app, *circle->view(), "求带上分");
+  ASSERT_NE(comment, nullptr);
+  CircleHeadCell* post = nullptr;
+  for (ui::View* v = comment->superview(); v != nullptr && post == nullptr; v = v->superview())
+    post = dynamic_cast<CircleHeadCell*>(v);
+  ASSERT_NE(post, nullptr);
+  ASSERT_TRUE(app.tap(*post->openBtn));
+  ASSERT_TRUE(LaunchedApp::isVisible(*post->menuImageView)) << "the menu button opens no menu";
   answerAComment(app, *circle, "求带上分", "北辰", "10003");
+  EXPECT_FALSE(LaunchedApp::isVisible(*post->menuImageView)) << "the menu stays open over the answer";
 }
 
 // On the topic page the same tap answers the comment too: 晨风 answers 夜雨's "恭喜恭喜" under his
