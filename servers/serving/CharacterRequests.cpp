@@ -12,6 +12,7 @@
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
 #include "serving/FieldReader.h"
+#include "serving/PageQuery.h"
 #include "serving/LoopbackHttpServer.h"
 #include "serving/ServingStore.h"
 
@@ -21,21 +22,10 @@ namespace {
 
 using Access = RequestTable::Access;
 
-// The fields of a query text ("a=1&b=%E8%89%BE"), unescaped; a broken value is dropped.
-std::map<std::string, std::string> charactersQueryOf(std::string_view query) {
-  std::map<std::string, std::string> fields;
-  while (!query.empty()) {
-    const size_t amp = query.find('&');
-    const std::string_view pair = query.substr(0, amp);
-    const size_t equals = pair.find('=');
-    const auto key = base::percentUnescape(pair.substr(0, equals));
-    const auto value = base::percentUnescape(
-        equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1));
-    if (key && value && !fields.contains(*key)) fields[*key] = *value;
-    if (amp == std::string_view::npos) break;
-    query.remove_prefix(amp + 1);
-  }
-  return fields;
+// A page asked with an identity field twice: refused.
+HttpAnswer charactersRepeatedIdentity() {
+  base::log::info("app server: a page whose address repeats an identity field was refused");
+  return HttpAnswer{400, "text/plain;charset=UTF-8", "an identity field given twice"};
 }
 
 std::string charactersHtmlEscaped(const std::string& text) {
@@ -421,21 +411,21 @@ base::Json CharacterRequests::statistics(const AppRequest& request, const std::s
 
 bool CharacterRequests::servesPage(const std::string& path) {
   const std::string bare = path.substr(0, path.find('?'));
-  return bare == kCertificatePath || bare == kCertifyPath ||
+  return bare == kCertificatePath || bare == kCertifyPath || bare == kRolePath ||
          ((bare.starts_with(kCharacterPagePrefix) || bare.starts_with(kRecordPagePrefix)) && bare.ends_with(".html"));
 }
 
 HttpAnswer CharacterRequests::page(const HttpRequestRecord& record) {
   const std::string bare = record.path.substr(0, record.path.find('?'));
   if (bare == kCertifyPath) return certifyAnswer(record);
+  if (bare == kRolePath) return rolePage(record);
   if (bare.starts_with(kCharacterPagePrefix)) return characterPage(record);
   if (bare.starts_with(kRecordPagePrefix)) return recordPage(record);
-  const size_t question = record.path.find('?');
-  const auto query = charactersQueryOf(
-      question == std::string::npos ? std::string_view() : std::string_view(record.path).substr(question + 1));
+  const auto query = pageQueryOfPath(record.path);
+  if (!query) return charactersRepeatedIdentity();
   auto field = [&query](const char* key) {
-    const auto found = query.find(key);
-    return found == query.end() ? std::string() : found->second;
+    const auto found = query->find(key);
+    return found == query->end() ? std::string() : found->second;
   };
   const std::string characterId = field("characterid");
   const base::Json character = catalogueCharacter(characterId);
@@ -477,12 +467,11 @@ HttpAnswer CharacterRequests::characterPage(const HttpRequestRecord& record) {
   const std::string bare = record.path.substr(0, record.path.find('?'));
   const std::string gameId = bare.substr(std::string_view(kCharacterPagePrefix).size(),
                                          bare.size() - std::string_view(kCharacterPagePrefix).size() - 5);
-  const size_t question = record.path.find('?');
-  const auto query = charactersQueryOf(
-      question == std::string::npos ? std::string_view() : std::string_view(record.path).substr(question + 1));
+  const auto query = pageQueryOfPath(record.path);
+  if (!query) return charactersRepeatedIdentity();
   auto field = [&query](const char* key) {
-    const auto found = query.find(key);
-    return found == query.end() ? std::string() : found->second;
+    const auto found = query->find(key);
+    return found == query->end() ? std::string() : found->second;
   };
   std::string characterId = field("characterid");
   const std::string name = field("characterName");
@@ -554,12 +543,11 @@ HttpAnswer CharacterRequests::recordPage(const HttpRequestRecord& record) {
   const std::string bare = record.path.substr(0, record.path.find('?'));
   const std::string gameId = bare.substr(std::string_view(kRecordPagePrefix).size(),
                                          bare.size() - std::string_view(kRecordPagePrefix).size() - 5);
-  const size_t question = record.path.find('?');
-  const auto query = charactersQueryOf(
-      question == std::string::npos ? std::string_view() : std::string_view(record.path).substr(question + 1));
+  const auto query = pageQueryOfPath(record.path);
+  if (!query) return charactersRepeatedIdentity();
   auto field = [&query](const char* key) {
-    const auto found = query.find(key);
-    return found == query.end() ? std::string() : found->second;
+    const auto found = query->find(key);
+    return found == query->end() ? std::string() : found->second;
   };
   const std::string characterId = field("characterid");
   const std::string name = field("characterName");
@@ -606,12 +594,38 @@ HttpAnswer CharacterRequests::recordPage(const HttpRequestRecord& record) {
   return HttpAnswer{200, "text/html;charset=UTF-8", std::move(body)};
 }
 
+HttpAnswer CharacterRequests::rolePage(const HttpRequestRecord& record) {
+  const size_t question = record.path.find('?');
+  const auto query = charactersQueryOf(
+      question == std::string::npos ? std::string_view() : std::string_view(record.path).substr(question + 1));
+  const auto found = query.find("characterid");
+  const std::string characterId = found == query.end() ? std::string() : found->second;
+  const base::Json character = catalogueCharacter(characterId);
+  if (character.is_null()) return HttpAnswer{404, "text/plain;charset=UTF-8", "not found"};
+  const bool held = !holderOf(characterId).empty();
+  std::string body =
+      "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
+      "content=\"width=device-width,initial-scale=1\"><title>Zorvi 角色</title><style>"
+      "body{font-family:sans-serif;margin:0;background:#f3f3f3;color:#333}"
+      ".card{background:#fff;margin:16px;padding:16px;border-radius:6px}"
+      ".name{font-size:20px;font-weight:bold}.realm{color:#888;margin-top:6px}"
+      "p{font-size:14px;line-height:22px;color:#666}</style></head><body><div class=\"card\">"
+      "<div class=\"name\" id=\"name\">" +
+      charactersHtmlEscaped(FieldReader::integerField(character, "name")) + "</div><div class=\"realm\">" +
+      charactersHtmlEscaped(FieldReader::integerField(character, "realm")) + "</div><p id=\"state\">" +
+      (held ? "该角色在Zorvi已被人绑定。若该角色为您所有，请在Zorvi的“添加角色”中找到它并认证到您的名下。"
+            : "该角色在Zorvi中尚未被绑定。下载并登录Zorvi，在“添加角色”中绑定它，和好友比较战绩。") +
+      "</p></div></body></html>";
+  return HttpAnswer{200, "text/html;charset=UTF-8", std::move(body)};
+}
+
 HttpAnswer CharacterRequests::certifyAnswer(const HttpRequestRecord& record) {
   if (record.method != "POST") return HttpAnswer{405, "text/plain;charset=UTF-8", "1"};
-  const auto fields = charactersQueryOf(record.body);
+  const auto fields = pageQuery(record.body);
+  if (!fields) return HttpAnswer{400, "text/plain;charset=UTF-8", "1"};
   auto field = [&fields](const char* key) {
-    const auto found = fields.find(key);
-    return found == fields.end() ? std::string() : found->second;
+    const auto found = fields->find(key);
+    return found == fields->end() ? std::string() : found->second;
   };
   const auto user = accounts_.userOfToken(field("token"));
   if (!user) return HttpAnswer{200, "text/plain;charset=UTF-8", "1"};

@@ -30,6 +30,9 @@ class CharacterRequests {
   static constexpr const char* kBoundElsewhereCode = "100014";
   static constexpr const char* kCertificatePath = "/share/certificate.html";
   static constexpr const char* kCertifyPath = "/share/certificate/certify";
+  // The link a player sends a friend about a character ("characterid", "gameid"): who holds it,
+  // or that nobody does yet, and how to claim it in the program.
+  static constexpr const char* kRolePath = "/share/role.html";
   static constexpr const char* kCharacterPagePrefix = "/newzorvirolesdetail/xdefault_";
   // A character's battle-record page, named by its character page.
   static constexpr const char* kRecordPagePrefix = "/newzorvirolesdetail/xrecord_";
@@ -77,6 +80,7 @@ class CharacterRequests {
   base::Json recordsFor(const AppRequest& request);
   HttpAnswer characterPage(const HttpRequestRecord& record);
   HttpAnswer recordPage(const HttpRequestRecord& record);
+  HttpAnswer rolePage(const HttpRequestRecord& record);
 
   // The catalogue's character of that id (of any account's characters too); null when none.
   base::Json catalogueCharacter(const std::string& characterId);

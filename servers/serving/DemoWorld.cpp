@@ -94,6 +94,7 @@ bool DemoWorld::makeOnce(const Parts& parts, const base::Json& world) {
     message.set(msg::kMsgType, "groupchat");
     message.set(msg::kGroupId, groupId);
     message.set(msg::kSerialNum, std::to_string(serial));
+    parts.keeper.keepGroupHistory(groupId, serial, message);
     for (const std::string& member : parts.groups.members(groupId))
       if (member != from) whole &= parts.keeper.keep(member, message) != 0;
   }

@@ -1,3 +1,4 @@
+#include "serving/ChatHistoryService.h"
 #include "serving/StandInServers.h"
 
 #include <chrono>
@@ -24,6 +25,7 @@
 #include "serving/RelationRequests.h"
 #include "serving/GroupBrowseRequests.h"
 #include "serving/PayRequests.h"
+#include "serving/PaymentServices.h"
 #include "serving/SettingsRequests.h"
 #include "serving/PublicAccountDirectoryRequests.h"
 #include "serving/PublicAccountRequests.h"
@@ -91,7 +93,8 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   keeper_ = std::make_unique<MessageKeeper>(
       *store_, options.maxKeptPerUser > 0 ? options.maxKeptPerUser : MessageKeeper::kMaxKeptPerUser);
   groups_ = std::make_unique<GroupBook>(*store_);
-  cloud_ = std::make_unique<CloudStorage>(*store_, options.cloudPort);
+  cloud_ = std::make_unique<CloudStorage>(*store_, options.cloudPort, options.maxConnections,
+                                          options.requestTime);
   AccountRequests::seedGameIconsOnce(*store_, *cloud_, games, options.resources / "game-icons");
   const std::string domain = settings.value("chatDomain", "chat.zorvi");
   if (options.demoWorld)
@@ -108,6 +111,17 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
     FeedRequests::seedOnce(*store_, *cloud_, loadResource(options.resources, "feed-posts-topics.json"), "topic feed posts");
   chat_ = std::make_unique<StandInChatServer>(*accounts_, *keeper_, *groups_, domain,
                                               options.chatPort);
+  history_ = std::make_unique<ChatHistoryService>(*accounts_, *groups_, *keeper_, options.historyPort);
+  if (options.maxConnections != 0 || options.requestTime.count() > 0) {
+    FrameServer::Limits limits = StandInChatServer::defaultLimits();
+    if (options.maxConnections != 0) limits.maxConnections = options.maxConnections;
+    if (options.requestTime.count() > 0) limits.signInDeadline = options.requestTime;
+    chat_->setLimits(limits);
+  }
+  // One who black-listed a sender gets nothing more from him.
+  chat_->setBlockList([profile = profile_.get()](const std::string& recipient, const std::string& sender) {
+    return profile->hasBlocked(recipient, sender);
+  });
   StandInAppServer::Settings appSettings;
   appSettings.firstOpen = settings.value("firstOpen", base::Json::object());
   appSettings.games = games;
@@ -116,7 +130,8 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   appSettings.chatDomain = chat_->domain();
   appSettings.cloudDownloadUrl = cloud_->downloadUrl();
   app_ = std::make_unique<StandInAppServer>(*accounts_, *cloud_, std::move(appSettings),
-                                            std::move(options.sms), options.appPort);
+                                            std::move(options.sms), options.appPort,
+                                            options.maxConnections, options.requestTime);
   profile_->addTo(app_->table());
   characterRecords_->addTo(app_->table());
   characterRankings_ = std::make_unique<CharacterRankingRequests>(*accounts_, *store_, *profile_, characters);
@@ -201,10 +216,23 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   channelManage_ = std::make_unique<ChannelManageRequests>(*store_, *accounts_, *channels_, *channelContent_, *chat_);
   channelManage_->addTo(app_->table());
   if (options.demoWorld) channelManage_->seedNoticesOnce();
-  // The merchant's values are the settings the program signs with.
-  pay_ = std::make_unique<PayRequests>(*store_, PayRequests::Merchant::fromEnvironment());
+  // The payment services know the merchant by the settings the program signs with; the merchant
+  // knows their notices by the services' own key.
+  payServices_ = std::make_unique<PaymentServices>(PaymentServices::Merchant::fromEnvironment());
+  pay_ = std::make_unique<PayRequests>(*store_, payServices_->publicKey());
   pay_->addTo(app_->table());
   app_->addPages([this](const HttpRequestRecord& record) { return pay_->page(record); });
+  // The services reach the merchant's server in this process, as a post to its notice address.
+  payServices_->setMerchantServer(app_->baseUrl(), [pay = pay_.get()](const std::string& path, const std::string& form) {
+    HttpRequestRecord notice;
+    notice.method = "POST";
+    notice.path = path;
+    notice.body = form;
+    notice.peer = "127.0.0.1";
+    const std::optional<HttpAnswer> answer = pay->page(notice);
+    return answer && answer->body == "success";
+  });
+  app_->addPages([this](const HttpRequestRecord& record) { return payServices_->page(record); });
   if (options.demoWorld) pay_->seedOnce();
   settings_ = std::make_unique<SettingsRequests>(*store_);
   settings_->addTo(app_->table());
@@ -248,6 +276,7 @@ StandInServers::~StandInServers() {
   groupRequests_.reset();
   groupBrowse_.reset();
   groupCreate_.reset();
+  history_.reset();
   chat_.reset();
   cloud_.reset();
 }

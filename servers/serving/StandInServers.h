@@ -15,6 +15,7 @@
 namespace serving {
 
 class AccountBook;
+class ChatHistoryService;
 class CloudStorage;
 class GroupBook;
 class FeedRequests;
@@ -23,6 +24,7 @@ class ProfileRequests;
 class RelationRequests;
 class GroupBrowseRequests;
 class PayRequests;
+class PaymentServices;
 class SettingsRequests;
 class GroupCreateRequests;
 class ShareRequests;
@@ -56,6 +58,8 @@ class StandInServers {
     uint16_t appPort = 0;
     uint16_t chatPort = 0;
     uint16_t cloudPort = 0;
+    // The chat server's history service (5380 for the desktop program).
+    uint16_t historyPort = 0;
     // Makes the demo world on the folder's first start (tests of other things leave it out).
     bool demoWorld = true;
     // How long a team made or put back online stays online before its captain's tip (time of the
@@ -64,6 +68,11 @@ class StandInServers {
     StandInAppServer::SmsSink sms;
     // How many messages the chat server keeps for one user at most; 0 keeps the keeper's bound.
     int64_t maxKeptPerUser = 0;
+    // Connections each server holds at once (0: its share of the process's descriptors), and the
+    // time a new connection has to send its request or sign in before it is closed (0: each
+    // server's own few seconds).
+    size_t maxConnections = 0;
+    std::chrono::milliseconds requestTime{0};
   };
 
   // $ZORVI_SERVERS_HOME, else $XDG_DATA_HOME/zorvi-servers, else ~/.local/share/zorvi-servers.
@@ -87,6 +96,7 @@ class StandInServers {
   CloudStorage& cloud() { return *cloud_; }
   StandInAppServer& app() { return *app_; }
   StandInChatServer& chat() { return *chat_; }
+  ChatHistoryService& history() { return *history_; }
   TeamRequests& teams() { return *teams_; }
   ChannelRequests& channels() { return *channels_; }
   TeamPushRequests& teamPush() { return *teamPush_; }
@@ -110,9 +120,11 @@ class StandInServers {
   std::unique_ptr<FeedInteractionRequests> feedInteractions_;
   std::unique_ptr<ShareRequests> share_;
   std::unique_ptr<TopicRequests> topics_;
+  std::unique_ptr<PaymentServices> payServices_;
   std::unique_ptr<PayRequests> pay_;
   std::unique_ptr<SettingsRequests> settings_;
   std::unique_ptr<StandInChatServer> chat_;
+  std::unique_ptr<ChatHistoryService> history_;
   std::unique_ptr<StandInAppServer> app_;
   std::unique_ptr<GroupRequests> groupRequests_;
   std::unique_ptr<GroupBrowseRequests> groupBrowse_;
