@@ -595,9 +595,8 @@ HttpAnswer CharacterRequests::recordPage(const HttpRequestRecord& record) {
 }
 
 HttpAnswer CharacterRequests::rolePage(const HttpRequestRecord& record) {
-  const size_t question = record.path.find('?');
-  const auto query = charactersQueryOf(
-      question == std::string::npos ? std::string_view() : std::string_view(record.path).substr(question + 1));
+  const auto parsed = pageQueryOfPath(record.path);
+  const std::map<std::string, std::string> query = parsed ? *parsed : std::map<std::string, std::string>();
   const auto found = query.find("characterid");
   const std::string characterId = found == query.end() ? std::string() : found->second;
   const base::Json character = catalogueCharacter(characterId);
