@@ -210,11 +210,15 @@ std::string PublicAccountDirectoryRequests::drawnClip() {
     const uint32_t offset = static_cast<uint32_t>(movi.size());
     movi += "00db";
     putLittle(movi, kFrameBytes);
-    const uint32_t bar = f * kWidth / kFrames;
+    // The bar comes in at the left and has left at the right by the last frame: the clip begins
+    // and ends on its ground.
+    constexpr int32_t kBar = 16;
+    const int32_t bar = static_cast<int32_t>(f * (kWidth + kBar) / (kFrames - 1)) - kBar;
     // Bottom-up rows of blue, green, red bytes.
     for (uint32_t y = 0; y < kHeight; ++y) {
       for (uint32_t x = 0; x < kWidth; ++x) {
-        const bool lit = x >= bar && x < bar + 16;
+        const int32_t column = static_cast<int32_t>(x);
+        const bool lit = column >= bar && column < bar + kBar;
         movi.push_back(static_cast<char>(lit ? 255 : 120 + y));
         movi.push_back(static_cast<char>(lit ? 255 : 60 + x / 2));
         movi.push_back(static_cast<char>(lit ? 255 : 40));
@@ -260,8 +264,9 @@ std::string PublicAccountDirectoryRequests::drawnClip() {
 }
 
 void PublicAccountDirectoryRequests::seedOnce(CloudStorage& cloud) {
-  if (!store_.takeMark(kDirectoryDemoMark)) return;
+  // The clip is drawn anew at each start, so that a store made before has the current one.
   cloud.put(kClipKey, drawnClip());
+  if (!store_.takeMark(kDirectoryDemoMark)) return;
   struct Account {
     const char* id;
     const char* game;

@@ -174,12 +174,13 @@ TEST_F(ScreenshotShareLaunchedTest, EachMenuItemSharesThePictureItsWay) {
          const auto& panel = shot.shareView();
          ASSERT_NE(panel, nullptr) << "no share panel";
          EXPECT_EQ(panel->nameLabel()->text(), std::string("分享给：") + kPlainName);
-         // The chat server drops the connection and refuses it back for now; the last toast goes.
+         // The last toast goes; the chat server drops the connection and refuses it back for now.
+         app_.wait(2);
+         ASSERT_FALSE(toastShows("发送成功"));
          faults_.arm(app_.user().userId, serving::ChatFault::RefuseSignIn);
          app_.servers().chat().strikeNow(app_.user().userId);
          ASSERT_TRUE(app_.waitUntil([&] { return !app_.delegate().xmppHelper->isConnected(); }));
-         app_.wait(2);
-         ASSERT_FALSE(toastShows("发送成功"));
+         faults_.arm(app_.user().userId, serving::ChatFault::RefuseSignIn);
          ASSERT_TRUE(app_.tap(*panel->sendButton()));
          EXPECT_TRUE(toastShows("发送失败"));
          EXPECT_FALSE(toastShows("发送成功"));

@@ -3,6 +3,7 @@
 // chooses, and the clip a video item plays.
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,28 @@ TEST_F(PublicAccountDirectoryRequestsTest, AVideoItemPlaysTheClipKeptInTheCloud)
   const std::string clip = serving::PublicAccountDirectoryRequests::drawnClip();
   EXPECT_EQ(clip.substr(0, 4), "RIFF");
   EXPECT_EQ(clip.substr(8, 4), "AVI ");
+  // Its pictures, one after another in the movie list: the bar that sweeps over the ground has
+  // not come in on the first and has gone on the last, which the player keeps on show at the end.
+  constexpr size_t kWidth = 160, kHeight = 90, kFrameBytes = kWidth * kHeight * 3;
+  const size_t frames = static_cast<size_t>(serving::PublicAccountDirectoryRequests::kClipSeconds * 10);
+  const size_t movi = clip.find("movi");
+  ASSERT_NE(movi, std::string::npos);
+  ASSERT_GE(clip.size(), movi + 4 + frames * (8 + kFrameBytes));
+  auto litColumns = [&](size_t frame) {
+    const size_t data = movi + 4 + frame * (8 + kFrameBytes) + 8;
+    std::set<size_t> lit;
+    for (size_t y = 0; y < kHeight; ++y)
+      for (size_t x = 0; x < kWidth; ++x) {
+        const size_t at = data + (y * kWidth + x) * 3;
+        if (static_cast<unsigned char>(clip[at]) == 255 && static_cast<unsigned char>(clip[at + 1]) == 255 &&
+            static_cast<unsigned char>(clip[at + 2]) == 255)
+          lit.insert(x);
+      }
+    return lit;
+  };
+  EXPECT_TRUE(litColumns(0).empty());
+  EXPECT_TRUE(litColumns(frames - 1).empty()) << "the last picture keeps a white stripe";
+  EXPECT_EQ(litColumns(frames / 2).size(), 16u);
   bool done = false;
   std::string served;
   io::HttpClient client;
