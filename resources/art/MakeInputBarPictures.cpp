@@ -187,15 +187,15 @@ void recordingCancel() {
   context->setLineJoin(ui::LineJoin::Round);
   // The arrow's shaft: from the right, over the top and back down to the left.
   ui::Path shaft;
-  shaft.moveTo({48, 96});
-  shaft.lineTo({88, 96});
-  shaft.addArc({88, 71}, 25, M_PI / 2, -M_PI / 2, false);
-  shaft.lineTo({52, 46});
+  shaft.moveTo({42, 96});
+  shaft.lineTo({82, 96});
+  shaft.addArc({82, 71}, 25, M_PI / 2, -M_PI / 2, false);
+  shaft.lineTo({46, 46});
   context->strokePath(shaft);
   ui::Path head;
-  head.moveTo({64, 30});
-  head.lineTo({46, 46});
-  head.lineTo({64, 62});
+  head.moveTo({58, 30});
+  head.lineTo({40, 46});
+  head.lineTo({58, 62});
   context->strokePath(head);
   save("cancleRecord_1", *context->makeImage());
 }
