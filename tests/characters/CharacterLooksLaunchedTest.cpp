@@ -25,6 +25,7 @@
 #include "serving/CloudStorage.h"
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/VisibleViews.h"
 #include "teams/ATeamCharacterInfoView.h"
 #include "teams/create/ATeamChatCreateTeamViewTwo.h"
 #include "teams/create/ATeamCreateTeamController.h"
@@ -44,17 +45,6 @@ namespace {
 
 using base::Json;
 using test::LaunchedApp;
-
-template <typename View>
-std::vector<View*> visibleOfKind(LaunchedApp& app) {
-  std::vector<View*> found;
-  std::function<void(ui::View&)> walk = [&](ui::View& view) {
-    if (auto* each = dynamic_cast<View*>(&view); each != nullptr && LaunchedApp::isVisible(*each)) found.push_back(each);
-    for (const auto& sub : view.subviews()) walk(*sub);
-  };
-  walk(app.window());
-  return found;
-}
 
 ui::Rect inWindow(const ui::View& view) { return view.convertRectToView(view.bounds(), nullptr); }
 
@@ -98,7 +88,7 @@ TEST_P(CharacterLooksLaunchedTest, TheMenuShowsItsManageEntryWholeBelowTheCharac
   app.closeActivityPopUp();
   ASSERT_TRUE(app.selectTab(2));
   app.tap(ui::Point{40, 42});
-  const auto menus = visibleOfKind<SelectCharacterMenu>(app);
+  const auto menus = test::visibleViewsOfKind<SelectCharacterMenu>(app);
   ASSERT_EQ(menus.size(), 1u) << "no character menu";
   ui::View* manage = LaunchedApp::visibleViewWithText(SelectCharacterMenu::kManagerTitle);
   ASSERT_NE(manage, nullptr);
@@ -119,7 +109,7 @@ TEST_P(CharacterLooksLaunchedTest, TheListsHeadsAreTheCharactersDrawnPortraits) 
   ASSERT_TRUE(app.tapText("管理角色"));
   auto* list = app.frontmostAs<CharacterListController>();
   ASSERT_NE(list, nullptr);
-  const auto rows = visibleOfKind<CharacterListCell>(app);
+  const auto rows = test::visibleViewsOfKind<CharacterListCell>(app);
   ASSERT_EQ(rows.size(), 2u);
   for (CharacterListCell* row : rows) {
     const size_t at = static_cast<size_t>(row->tag());
@@ -187,7 +177,7 @@ TEST(CharacterLooksLaunched, AnAddedCharactersRealmAndFigureShowWholeInItsRow) {
   ASSERT_NE(list, nullptr) << "the add screen stayed";
 
   CharacterListCell* added = nullptr;
-  for (CharacterListCell* row : visibleOfKind<CharacterListCell>(app))
+  for (CharacterListCell* row : test::visibleViewsOfKind<CharacterListCell>(app))
     if (row->nameLabel->text() == "晨曦牧者") added = row;
   ASSERT_NE(added, nullptr) << "the list does not show 晨曦牧者";
   EXPECT_EQ(added->realmLabel->text(), "晨曦之地 战力 760");

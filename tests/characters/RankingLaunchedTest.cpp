@@ -25,6 +25,7 @@
 #include "serving/StandInAppServer.h"
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/VisibleViews.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Image.h"
@@ -42,17 +43,6 @@ using test::LaunchedApp;
 // 晨风's character of game 1 and the quantity whose list is opened.
 constexpr const char* kCharacter = "晨风剑客";
 constexpr const char* kQuantity = "PVP战斗力";
-
-template <typename View>
-std::vector<View*> visibleOfKind(LaunchedApp& app) {
-  std::vector<View*> found;
-  std::function<void(ui::View&)> walk = [&](ui::View& view) {
-    if (auto* each = dynamic_cast<View*>(&view); each != nullptr && LaunchedApp::isVisible(*each)) found.push_back(each);
-    for (const auto& sub : view.subviews()) walk(*sub);
-  };
-  walk(app.window());
-  return found;
-}
 
 // Whether the image view shows the picture the stand-ins keep under the key: the same field
 // colour in its corner (the pictures are drawn on a field of one colour).
@@ -86,7 +76,7 @@ RankingViewController* openRankings(LaunchedApp& app) {
   if (openDetails(app) == nullptr || !app.tapText(kQuantity)) return nullptr;
   auto* ranking = app.frontmostAs<RankingViewController>();
   if (ranking == nullptr) return nullptr;
-  app.waitUntil([&] { return !visibleOfKind<RankingCell>(app).empty(); });
+  app.waitUntil([&] { return !test::visibleViewsOfKind<RankingCell>(app).empty(); });
   return ranking;
 }
 
@@ -156,7 +146,7 @@ TEST(RankingLaunchedTest, EachRankedQuantityShowsItsIcon) {
                                                     {"PVE战斗力", "demo/ranking-pve.png"},
                                                     {"成就点数", "demo/ranking-achievement.png"},
                                                     {"装备等级", "demo/ranking-level.png"}};
-  const auto rows = visibleOfKind<CharaDaCell>(app);
+  const auto rows = test::visibleViewsOfKind<CharaDaCell>(app);
   ASSERT_GE(rows.size(), 3u);
   for (CharaDaCell* row : rows) {
     SCOPED_TRACE(row->titleLabel->text());
@@ -171,7 +161,7 @@ TEST(RankingLaunchedTest, EachLineShowsItsPortraitOnACardAsWideAsTheOthers) {
   ASSERT_TRUE(app.launched());
   auto* ranking = openRankings(app);
   ASSERT_NE(ranking, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
-  const auto lines = visibleOfKind<RankingCell>(app);
+  const auto lines = test::visibleViewsOfKind<RankingCell>(app);
   ASSERT_GE(lines.size(), 2u);
   bool ownSeen = false;
   std::shared_ptr<ui::Image> otherCard;

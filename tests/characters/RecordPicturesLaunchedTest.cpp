@@ -19,6 +19,7 @@
 #include "serving/CloudStorage.h"
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/VisibleViews.h"
 #include "ui/Color.h"
 #include "ui/SegmentedControl.h"
 #include "ui/Image.h"
@@ -32,17 +33,6 @@ namespace record_pictures_launched_test {
 namespace {
 
 using test::LaunchedApp;
-
-template <typename View>
-std::vector<View*> visibleOfKind(LaunchedApp& app) {
-  std::vector<View*> found;
-  std::function<void(ui::View&)> walk = [&](ui::View& view) {
-    if (auto* each = dynamic_cast<View*>(&view); each != nullptr && LaunchedApp::isVisible(*each)) found.push_back(each);
-    for (const auto& sub : view.subviews()) walk(*sub);
-  };
-  walk(app.window());
-  return found;
-}
 
 // The keys of the pictures the stand-ins keep for heroes, equipment and spells.
 std::vector<std::string> keysOf(const std::string& kind, int count) {
@@ -82,7 +72,7 @@ TEST(RecordPicturesLaunchedTest, BattlesMatchesAndHeroColumnsShowTheirHeroesAndI
 
   // The battles.
   app.wheel({160, 400}, 0, 300);
-  const auto battles = visibleOfKind<RecordCell>(app);
+  const auto battles = test::visibleViewsOfKind<RecordCell>(app);
   ASSERT_GE(battles.size(), 3u);
   for (RecordCell* battle : battles)
     EXPECT_TRUE(app.waitUntil([&] { return showsOneOf(app, *battle->IconImageView, heroes); }))
@@ -91,7 +81,7 @@ TEST(RecordPicturesLaunchedTest, BattlesMatchesAndHeroColumnsShowTheirHeroesAndI
   // One battle's match.
   ASSERT_TRUE(app.tap(*battles.front()->IconImageView));
   ASSERT_NE(app.frontmostAs<ZVRecordStatisticalViewController>(), nullptr) << "the match did not open";
-  const auto players = visibleOfKind<ZVDetailInsiteCell>(app);
+  const auto players = test::visibleViewsOfKind<ZVDetailInsiteCell>(app);
   ASSERT_GE(players.size(), 3u);
   const auto items = keysOf("item", 12);
   for (ZVDetailInsiteCell* player : players) {
@@ -114,8 +104,8 @@ TEST(RecordPicturesLaunchedTest, BattlesMatchesAndHeroColumnsShowTheirHeroesAndI
   const ui::Rect strip = segments.convertRectToView(segments.bounds(), nullptr);
   app.tap(ui::Point{strip.minX() + strip.width() * 3 / 4, strip.midY()});  // "状态评估"
   ASSERT_EQ(segments.selectedSegmentIndex(), 1);
-  for (int turn = 0; turn < 6 && visibleOfKind<ZVColumnarView>(app).empty(); ++turn) app.wheel({160, 400}, 0, 200);
-  const auto columns = visibleOfKind<ZVColumnarView>(app);
+  for (int turn = 0; turn < 6 && test::visibleViewsOfKind<ZVColumnarView>(app).empty(); ++turn) app.wheel({160, 400}, 0, 200);
+  const auto columns = test::visibleViewsOfKind<ZVColumnarView>(app);
   ASSERT_FALSE(columns.empty()) << "no hero columns";
   for (ZVColumnarView* column : columns)
     EXPECT_TRUE(app.waitUntil([&] { return showsOneOf(app, *column->headView, heroes); })) << "a column shows no hero";
