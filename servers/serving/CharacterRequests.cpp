@@ -595,11 +595,10 @@ HttpAnswer CharacterRequests::recordPage(const HttpRequestRecord& record) {
 }
 
 HttpAnswer CharacterRequests::rolePage(const HttpRequestRecord& record) {
-  const size_t question = record.path.find('?');
-  const auto query = charactersQueryOf(
-      question == std::string::npos ? std::string_view() : std::string_view(record.path).substr(question + 1));
-  const auto found = query.find("characterid");
-  const std::string characterId = found == query.end() ? std::string() : found->second;
+  const auto query = pageQueryOfPath(record.path);
+  if (!query) return charactersRepeatedIdentity();
+  const auto found = query->find("characterid");
+  const std::string characterId = found == query->end() ? std::string() : found->second;
   const base::Json character = catalogueCharacter(characterId);
   if (character.is_null()) return HttpAnswer{404, "text/plain;charset=UTF-8", "not found"};
   const bool held = !holderOf(characterId).empty();
