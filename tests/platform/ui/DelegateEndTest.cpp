@@ -6,6 +6,7 @@
 // delegate now calls the newcomer, which counts every call it gets. A view that let go of its
 // delegate leaves the newcomer uncalled.
 
+#include <cctype>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -644,14 +645,29 @@ std::vector<Case> cases() {
   };
 }
 
-TEST(DelegateEndTest, AViewCallsNoDelegateOrDataSourceAfterItsEnd) {
-  for (const Case& c : cases()) {
-    SCOPED_TRACE(c.kind);
-    const Measure measured = c.run();
-    EXPECT_GT(measured.whileAlive, 0) << "the drive never reaches a living delegate";
-    EXPECT_EQ(measured.afterTheEnd, 0);
-  }
+class DelegateEndTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DelegateEndTest, AViewCallsNoDelegateOrDataSourceAfterItsEnd) {
+  const Measure measured = GetParam().run();
+  EXPECT_GT(measured.whileAlive, 0) << "the drive never reaches a living delegate";
+  EXPECT_EQ(measured.afterTheEnd, 0);
 }
+
+// "scroll view: a drag and an offset" → "scroll_view_a_drag_and_an_offset".
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+  std::string name;
+  for (const char c : info.param.kind) {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      name += c;
+    } else if (!name.empty() && name.back() != '_') {
+      name += '_';
+    }
+  }
+  if (!name.empty() && name.back() == '_') name.pop_back();
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, DelegateEndTest, ::testing::ValuesIn(cases()), caseName);
 
 }  // namespace
 
