@@ -185,3 +185,12 @@ void ShareMenuController::clickCancleBtn(ui::Button& button) {
   hide();
   if (delegate_) delegate_->clickCancleBtn(*this, &button);
 }
+
+bool ShareMenuController::dismissForBackKey() {
+  if (iCancelBtn_) {
+    clickCancleBtn(*iCancelBtn_);
+  } else {
+    hide();
+  }
+  return true;
+}
