@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/DelegatePtr.h"
 #include "ui/CollectionReusableView.h"
 #include "ui/CollectionViewCell.h"
 #include "ui/CollectionViewLayout.h"
@@ -25,7 +26,7 @@ class CollectionView;
 
 enum class CollectionViewScrollPosition { None, Top, CenteredVertically, Bottom, Left, CenteredHorizontally, Right };
 
-class CollectionViewDataSource {
+class CollectionViewDataSource : public virtual DelegateTarget {
  public:
   virtual ~CollectionViewDataSource() = default;
   virtual int64_t numberOfSections(CollectionView& collectionView) { return 1; }
@@ -65,9 +66,9 @@ class CollectionView : public ScrollView {
   void setCollectionViewLayout(std::shared_ptr<CollectionViewLayout> layout);
 
   // Non-owning; the owner clears them before it goes.
-  CollectionViewDataSource* dataSource() const { return dataSource_; }
+  CollectionViewDataSource* dataSource() const { return dataSource_.get(); }
   void setDataSource(CollectionViewDataSource* dataSource);
-  CollectionViewDelegate* delegate() const { return delegate_; }
+  CollectionViewDelegate* delegate() const { return delegate_.get(); }
   void setDelegate(CollectionViewDelegate* delegate);
 
   const std::shared_ptr<View>& backgroundView() const { return backgroundView_; }
@@ -150,8 +151,8 @@ class CollectionView : public ScrollView {
   CollectionViewCell* cellOfTouch(const TouchSet& touches) const;
 
   std::shared_ptr<CollectionViewLayout> layout_;
-  CollectionViewDataSource* dataSource_ = nullptr;
-  CollectionViewDelegate* delegate_ = nullptr;
+  DelegatePtr<CollectionViewDataSource> dataSource_;
+  DelegatePtr<CollectionViewDelegate> delegate_;
   std::shared_ptr<View> backgroundView_;
 
   bool loaded_ = false;

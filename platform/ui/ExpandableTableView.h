@@ -9,6 +9,7 @@
 #include <set>
 #include <utility>
 
+#include "ui/DelegatePtr.h"
 #include "ui/TableView.h"
 
 namespace ui {
@@ -24,7 +25,7 @@ struct SubRowIndexPath {
   bool operator==(const SubRowIndexPath&) const = default;
 };
 
-class ExpandableTableViewDelegate {
+class ExpandableTableViewDelegate : public virtual DelegateTarget {
  public:
   virtual ~ExpandableTableViewDelegate() = default;
   virtual int64_t numberOfSections(ExpandableTableView& tableView) { return 1; }
@@ -53,7 +54,7 @@ class ExpandableTableView : public TableView {
   ~ExpandableTableView() override;
 
   // Non-owning; the owner clears it before it goes.
-  ExpandableTableViewDelegate* expandableDelegate() const { return expandableDelegate_; }
+  ExpandableTableViewDelegate* expandableDelegate() const { return expandableDelegate_.get(); }
   void setExpandableDelegate(ExpandableTableViewDelegate* delegate);
 
   bool isExpanded(const IndexPath& mainRow) const { return expanded_.count({mainRow.section, mainRow.row}) != 0; }
@@ -89,7 +90,7 @@ class ExpandableTableView : public TableView {
   };
 
   Adapter adapter_{*this};
-  ExpandableTableViewDelegate* expandableDelegate_ = nullptr;
+  DelegatePtr<ExpandableTableViewDelegate> expandableDelegate_;
   std::set<std::pair<int64_t, int64_t>> expanded_;
 };
 

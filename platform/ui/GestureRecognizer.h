@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/DelegatePtr.h"
 #include "ui/Geometry.h"
 #include "ui/Touch.h"
 
@@ -21,7 +22,7 @@ class View;
 // Recognized. Failed: the touches were not this gesture.
 enum class GestureRecognizerState { Possible, Began, Changed, Ended, Cancelled, Failed, Recognized = Ended };
 
-class GestureRecognizerDelegate {
+class GestureRecognizerDelegate : public virtual DelegateTarget {
  public:
   virtual ~GestureRecognizerDelegate() = default;
   // Asked when the recogniser is about to leave Possible; no makes it fail.
@@ -67,7 +68,7 @@ class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer>
   // The view sees a touch begin only after this recogniser failed.
   bool delaysTouchesBegan() const { return delaysTouchesBegan_; }
   void setDelaysTouchesBegan(bool delays) { delaysTouchesBegan_ = delays; }
-  GestureRecognizerDelegate* delegate() const { return delegate_; }
+  GestureRecognizerDelegate* delegate() const { return delegate_.get(); }
   void setDelegate(GestureRecognizerDelegate* delegate) { delegate_ = delegate; }
   // This recogniser recognises only after `other` failed, and fails when `other` recognises.
   void requireGestureRecognizerToFail(const std::shared_ptr<GestureRecognizer>& other);
@@ -132,7 +133,7 @@ class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer>
   bool enabled_ = true;
   bool cancelsTouchesInView_ = true;
   bool delaysTouchesBegan_ = false;
-  GestureRecognizerDelegate* delegate_ = nullptr;
+  DelegatePtr<GestureRecognizerDelegate> delegate_;
   std::vector<std::weak_ptr<GestureRecognizer>> requiredToFail_;
   TouchSet touches_;
   // Touches this gesture has seen since its last reset (their view delivery follows it).

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/DelegatePtr.h"
 #include "ui/TextView.h"
 
 namespace ui {
@@ -13,7 +14,7 @@ namespace ui {
 class GrowingTextView;
 class Label;
 
-class GrowingTextViewDelegate {
+class GrowingTextViewDelegate : public virtual DelegateTarget {
  public:
   virtual ~GrowingTextViewDelegate() = default;
   virtual bool growingTextViewShouldBeginEditing(GrowingTextView& view) { return true; }
@@ -43,7 +44,7 @@ class GrowingTextView : public View, private TextViewDelegate {
   explicit GrowingTextView(const Rect& frame);
   ~GrowingTextView() override;
 
-  GrowingTextViewDelegate* delegate() const { return delegate_; }
+  GrowingTextViewDelegate* delegate() const { return delegate_.get(); }
   void setDelegate(GrowingTextViewDelegate* delegate) { delegate_ = delegate; }
 
   // Programmatic text: asks nobody, but the height follows it.
@@ -122,7 +123,7 @@ class GrowingTextView : public View, private TextViewDelegate {
   void updatePlaceholder();
   void updateLimitsFromLines();
 
-  GrowingTextViewDelegate* delegate_ = nullptr;
+  DelegatePtr<GrowingTextViewDelegate> delegate_;
   std::shared_ptr<TextView> textView_;
   std::shared_ptr<Label> placeholderLabel_;
   std::string placeholder_;

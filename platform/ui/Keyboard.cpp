@@ -169,6 +169,12 @@ bool Keyboard::endEditing(View& view, bool force) {
   return firstResponder_->resignFirstResponder(force);
 }
 
+void Keyboard::dropInputsInside(View& view) {
+  if (waiting_ && waiting_->inputOwnerView().isDescendantOfView(&view)) waiting_ = nullptr;
+  if (!firstResponder_ || !firstResponder_->inputOwnerView().isDescendantOfView(&view)) return;
+  responderChanged(firstResponder_, nullptr);
+}
+
 void Keyboard::focusInputWaitingIn(View& view) {
   if (!waiting_ || !waiting_->inputOwnerView().isDescendantOfView(&view)) return;
   TextInput* input = std::exchange(waiting_, nullptr);

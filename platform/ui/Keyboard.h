@@ -74,6 +74,10 @@ class Keyboard {
   // True when nothing inside it is first responder afterwards.
   // A wish for the keyboard inside it is dropped too.
   bool endEditing(View& view, bool force);
+  // A screen that ends takes the keyboard from its inputs (and drops their wish for it), even
+  // when something still shows its view; neither the input nor its delegate is asked or told:
+  // the delegate is usually the screen that is going.
+  void dropInputsInside(View& view);
   // An input that asked for the keyboard while in no window (a screen that focuses its field as
   // it loads, before it is shown) takes it once the screen holding it has appeared in a window;
   // the screen calls this when it has appeared. Another input taking the keyboard, a resign, the

@@ -34,15 +34,18 @@ KeyboardObserver::KeyboardObserver() {
 }
 
 void KeyboardObserver::addObserver(KeyboardObserverDelegate* observer) {
+  std::erase_if(observers_, [](const auto& kept) { return !kept; });
   if (observer && !hasObserver(observer)) observers_.push_back(observer);
 }
 
 void KeyboardObserver::removeObserver(KeyboardObserverDelegate* observer) {
-  observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+  std::erase_if(observers_, [observer](const auto& kept) { return !kept || kept == observer; });
 }
 
 bool KeyboardObserver::hasObserver(const KeyboardObserverDelegate* observer) const {
-  return std::find(observers_.begin(), observers_.end(), observer) != observers_.end();
+  return observer != nullptr && std::find_if(observers_.begin(), observers_.end(), [observer](const auto& kept) {
+           return kept.get() == observer;
+         }) != observers_.end();
 }
 
 Rect KeyboardObserver::convertRect(const Rect& rect, const View* view) {
@@ -60,7 +63,7 @@ void KeyboardObserver::frameWillChange(const base::Notification& notification) {
   if (auto it = notification.userInfo.find("curve"); it != notification.userInfo.end() && it->is_number())
     transition.animationCurve = it->get<int>();
   // An observer may remove itself (or another) while it is told.
-  const auto observers = observers_;
+  const std::vector<KeyboardObserverDelegate*> observers(observers_.begin(), observers_.end());
   for (auto* observer : observers)
     if (hasObserver(observer)) observer->keyboardChangedWithTransition(transition);
 }

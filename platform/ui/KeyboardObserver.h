@@ -1,10 +1,11 @@
 #pragma once
 // Hands every movement of the on-screen keyboard to the registered observers as one transition
 // (where it was, where it goes, how it moves), so that a bar can ride on the keyboard. The
-// observers are not owned: each removes itself before it goes.
+// observers are not owned: one that goes is no longer told.
 
 #include <vector>
 
+#include "ui/DelegatePtr.h"
 #include "ui/Geometry.h"
 
 namespace base {
@@ -25,7 +26,7 @@ struct KeyboardTransition {
   int animationCurve = 0;
 };
 
-class KeyboardObserverDelegate {
+class KeyboardObserverDelegate : public virtual DelegateTarget {
  public:
   virtual ~KeyboardObserverDelegate() = default;
   virtual void keyboardChangedWithTransition(const KeyboardTransition& transition) = 0;
@@ -47,7 +48,7 @@ class KeyboardObserver {
   KeyboardObserver();
   void frameWillChange(const base::Notification& notification);
 
-  std::vector<KeyboardObserverDelegate*> observers_;
+  std::vector<DelegatePtr<KeyboardObserverDelegate>> observers_;
 };
 
 }  // namespace ui

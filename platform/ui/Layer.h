@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "ui/DelegatePtr.h"
 #include "ui/Color.h"
 #include "ui/DrawingTypes.h"
 #include "ui/Geometry.h"
@@ -37,7 +38,7 @@ struct LayerContents {
   Rect rect = Rect::make(0, 0, 1, 1);
 };
 
-class LayerDelegate {
+class LayerDelegate : public virtual DelegateTarget {
  public:
   virtual ~LayerDelegate() = default;
   // Custom drawing of the layer's contents (in the layer's bounds coordinates).
@@ -151,7 +152,7 @@ class Layer : public std::enable_shared_from_this<Layer> {
   void setMask(std::shared_ptr<Layer> mask);
 
   // ---- Custom drawing ----
-  LayerDelegate* delegate() const { return delegate_; }
+  LayerDelegate* delegate() const { return delegate_.get(); }
   void setDelegate(LayerDelegate* delegate) { delegate_ = delegate; }
   void setNeedsDisplay();
   bool needsDisplay() const { return needsDisplay_; }
@@ -277,7 +278,7 @@ class Layer : public std::enable_shared_from_this<Layer> {
   Layer* superlayer_ = nullptr;
   std::vector<std::shared_ptr<Layer>> sublayers_;
   std::shared_ptr<Layer> mask_;
-  LayerDelegate* delegate_ = nullptr;
+  DelegatePtr<LayerDelegate> delegate_;
   bool needsDisplay_ = false;
   bool drawsAtDisplay_ = false;
   bool displayed_ = false;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/DelegatePtr.h"
 #include "ui/AttributedString.h"
 #include "ui/Label.h"
 
@@ -18,7 +19,7 @@ class LinkTextLabel;
 // Added: a link its owner put over a range (addLinkToURL); its text is the address it was given.
 enum class LinkTextKind : int64_t { Link = 0, Email = 1, PhoneNumber = 2, User = 3, Topic = 4, Added = 5 };
 
-class LinkTextLabelDelegate {
+class LinkTextLabelDelegate : public virtual DelegateTarget {
  public:
   virtual ~LinkTextLabelDelegate() = default;
   virtual void linkTextLabelDidSelectLink(LinkTextLabel& label, const std::string& text,
@@ -36,7 +37,7 @@ class LinkTextLabel : public Label {
   LinkTextLabel();
   explicit LinkTextLabel(const Rect& frame);
 
-  LinkTextLabelDelegate* delegate() const { return delegate_; }
+  LinkTextLabelDelegate* delegate() const { return delegate_.get(); }
   void setDelegate(LinkTextLabelDelegate* delegate) { delegate_ = delegate; }
 
   // The text, emoji included; the spans are found again.
@@ -73,7 +74,7 @@ class LinkTextLabel : public Label {
  private:
   void markSpans();
 
-  LinkTextLabelDelegate* delegate_ = nullptr;
+  DelegatePtr<LinkTextLabelDelegate> delegate_;
   bool detectsLinks_ = true;
   bool detectsPhoneNumbers_ = true;
   bool detectsEmails_ = true;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "ui/DelegatePtr.h"
 #include "ui/Control.h"
 #include "ui/ScrollView.h"
 
@@ -18,7 +19,7 @@ class LoadMoreFooterView;
 
 enum class LoadMoreState { Normal, Loading, NoMoreData };
 
-class LoadMoreFooterViewDelegate {
+class LoadMoreFooterViewDelegate : public virtual DelegateTarget {
  public:
   virtual ~LoadMoreFooterViewDelegate() = default;
   // Load the next page, then call endLoading() (or setNoMoreData(true)).
@@ -52,7 +53,7 @@ class LoadMoreFooterView : public Control, private ScrollViewDelegate {
   double triggerDistance() const { return triggerDistance_; }
   void setTriggerDistance(double distance) { triggerDistance_ = distance; }
 
-  LoadMoreFooterViewDelegate* delegate() const { return delegate_; }
+  LoadMoreFooterViewDelegate* delegate() const { return delegate_.get(); }
   void setDelegate(LoadMoreFooterViewDelegate* delegate) { delegate_ = delegate; }
   // Runs on each trigger, after the delegate.
   const std::function<void()>& loadAction() const { return loadAction_; }
@@ -74,7 +75,7 @@ class LoadMoreFooterView : public Control, private ScrollViewDelegate {
   std::weak_ptr<ScrollView> scrollView_;
   LoadMoreState state_ = LoadMoreState::Normal;
   double triggerDistance_ = kHeight;
-  LoadMoreFooterViewDelegate* delegate_ = nullptr;
+  DelegatePtr<LoadMoreFooterViewDelegate> delegate_;
   std::function<void()> loadAction_;
   std::shared_ptr<Label> statusLabel_;
   std::shared_ptr<ActivityIndicatorView> activityView_;

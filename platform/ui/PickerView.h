@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/DelegatePtr.h"
 #include "ui/Font.h"
 #include "ui/View.h"
 
@@ -15,14 +16,14 @@ namespace ui {
 
 class PickerView;
 
-class PickerViewDataSource {
+class PickerViewDataSource : public virtual DelegateTarget {
  public:
   virtual ~PickerViewDataSource() = default;
   virtual int64_t numberOfComponentsInPickerView(PickerView& pickerView) = 0;
   virtual int64_t numberOfRowsInComponent(PickerView& pickerView, int64_t component) = 0;
 };
 
-class PickerViewDelegate {
+class PickerViewDelegate : public virtual DelegateTarget {
  public:
   virtual ~PickerViewDelegate() = default;
   virtual std::optional<std::string> titleForRow(PickerView& pickerView, int64_t row, int64_t component) {
@@ -52,9 +53,9 @@ class PickerView : public View {
   PickerView();
   explicit PickerView(const Rect& frame);
 
-  PickerViewDataSource* dataSource() const { return dataSource_; }
+  PickerViewDataSource* dataSource() const { return dataSource_.get(); }
   void setDataSource(PickerViewDataSource* dataSource);
-  PickerViewDelegate* delegate() const { return delegate_; }
+  PickerViewDelegate* delegate() const { return delegate_.get(); }
   void setDelegate(PickerViewDelegate* delegate);
 
   int64_t numberOfComponents() const { return static_cast<int64_t>(components_.size()); }
@@ -100,8 +101,8 @@ class PickerView : public View {
   int64_t componentAtX(double x) const;
   void loadComponent(int64_t component);
 
-  PickerViewDataSource* dataSource_ = nullptr;
-  PickerViewDelegate* delegate_ = nullptr;
+  DelegatePtr<PickerViewDataSource> dataSource_;
+  DelegatePtr<PickerViewDelegate> delegate_;
   std::vector<Component> components_;
   bool showsSelectionIndicator_ = true;
   Font font_ = Font::systemFont(21);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/DelegatePtr.h"
 #include "ui/Font.h"
 #include "ui/View.h"
 
@@ -28,7 +29,7 @@ enum class ProgressHUDMode {
   Text,                // the labels only
 };
 
-class ProgressHUDDelegate {
+class ProgressHUDDelegate : public virtual DelegateTarget {
  public:
   virtual ~ProgressHUDDelegate() = default;
   // After the overlay has faded out (and left its superview when it removes itself on hide).
@@ -113,7 +114,7 @@ class ProgressHUD : public View {
   // Runs once after each hide has finished, before the delegate hears of it.
   const std::function<void()>& completionBlock() const { return completionBlock_; }
   void setCompletionBlock(std::function<void()> block) { completionBlock_ = std::move(block); }
-  ProgressHUDDelegate* delegate() const { return delegate_; }
+  ProgressHUDDelegate* delegate() const { return delegate_.get(); }
   void setDelegate(ProgressHUDDelegate* delegate) { delegate_ = delegate; }
 
   // The box in the overlay's bounds, its labels and its indicator (nullptr in CustomView and Text
@@ -152,7 +153,7 @@ class ProgressHUD : public View {
   double minShowTime_ = 0;
   bool removeFromSuperViewOnHide_ = false;
   std::function<void()> completionBlock_;
-  ProgressHUDDelegate* delegate_ = nullptr;
+  DelegatePtr<ProgressHUDDelegate> delegate_;
 
   bool showing_ = false;
   double showStarted_ = 0;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "ui/DelegatePtr.h"
 #include "ui/ScrollView.h"
 
 namespace ui {
@@ -18,7 +19,7 @@ class RefreshHeaderView;
 
 enum class RefreshHeaderState { Normal, Pulling, Loading };
 
-class RefreshHeaderViewDelegate {
+class RefreshHeaderViewDelegate : public virtual DelegateTarget {
  public:
   virtual ~RefreshHeaderViewDelegate() = default;
   // The user let go past the threshold (or beginRefreshing() ran): load, then call endRefreshing().
@@ -50,7 +51,7 @@ class RefreshHeaderView : public View, private ScrollViewDelegate {
   // time becomes now.
   void endRefreshing();
 
-  RefreshHeaderViewDelegate* delegate() const { return delegate_; }
+  RefreshHeaderViewDelegate* delegate() const { return delegate_.get(); }
   void setDelegate(RefreshHeaderViewDelegate* delegate) { delegate_ = delegate; }
   // Runs on each trigger, after the delegate.
   const std::function<void()>& refreshAction() const { return refreshAction_; }
@@ -85,7 +86,7 @@ class RefreshHeaderView : public View, private ScrollViewDelegate {
   RefreshHeaderState state_ = RefreshHeaderState::Normal;
   // The scroll view's top inset before the header took room for itself.
   double insetTopBeforeLoading_ = 0;
-  RefreshHeaderViewDelegate* delegate_ = nullptr;
+  DelegatePtr<RefreshHeaderViewDelegate> delegate_;
   std::function<void()> refreshAction_;
   std::optional<double> lastUpdatedDate_;
   std::shared_ptr<Label> statusLabel_;

@@ -81,21 +81,22 @@ bool ScrollView::panMayTakeContentTouches() {
 }
 
 void ScrollView::addScrollObserver(ScrollViewDelegate* observer) {
+  std::erase_if(observers_, [](const auto& kept) { return !kept; });
   if (observer != nullptr && std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) {
     observers_.push_back(observer);
   }
 }
 
 void ScrollView::removeScrollObserver(ScrollViewDelegate* observer) {
-  std::erase(observers_, observer);
+  std::erase_if(observers_, [observer](const auto& kept) { return !kept || kept == observer; });
 }
 
 void ScrollView::notifyMovement(const std::function<void(ScrollViewDelegate&)>& call) {
   if (delegate_ != nullptr) call(*delegate_);
   if (observers_.empty()) return;
-  const auto observers = observers_;
+  const std::vector<ScrollViewDelegate*> observers(observers_.begin(), observers_.end());
   for (ScrollViewDelegate* observer : observers) {
-    if (std::find(observers_.begin(), observers_.end(), observer) != observers_.end()) call(*observer);
+    if (observer != nullptr && std::find(observers_.begin(), observers_.end(), observer) != observers_.end()) call(*observer);
   }
 }
 
@@ -103,9 +104,9 @@ void ScrollView::setContentSize(Size size) {
   contentSize_ = size;
   setNeedsLayout();
   if (observers_.empty()) return;
-  const auto observers = observers_;
+  const std::vector<ScrollViewDelegate*> observers(observers_.begin(), observers_.end());
   for (ScrollViewDelegate* observer : observers) {
-    if (std::find(observers_.begin(), observers_.end(), observer) != observers_.end()) {
+    if (observer != nullptr && std::find(observers_.begin(), observers_.end(), observer) != observers_.end()) {
       observer->scrollViewDidSetContentSize(*this);
     }
   }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/DelegatePtr.h"
 #include "ui/View.h"
 
 namespace base {
@@ -20,7 +21,7 @@ class PanGestureRecognizer;
 class PinchGestureRecognizer;
 class ScrollView;
 
-class ScrollViewDelegate {
+class ScrollViewDelegate : public virtual DelegateTarget {
  public:
   virtual ~ScrollViewDelegate() = default;
   virtual void scrollViewDidScroll(ScrollView& scrollView) {}
@@ -55,12 +56,12 @@ class ScrollView : public View {
   explicit ScrollView(const Rect& frame);
   ~ScrollView() override;
 
-  ScrollViewDelegate* delegate() const { return delegate_; }
+  ScrollViewDelegate* delegate() const { return delegate_.get(); }
   void setDelegate(ScrollViewDelegate* delegate) { delegate_ = delegate; }
   // Watchers besides the delegate (pull-to-refresh headers, load-more footers): after the
   // delegate they hear the movement calls (scroll, dragging, deceleration, scrolling animation)
   // and may move a drag's release target as the delegate may, but are asked nothing else.
-  // Non-owning; an observer removes itself before it goes.
+  // Non-owning; an observer that goes is no longer told.
   void addScrollObserver(ScrollViewDelegate* observer);
   void removeScrollObserver(ScrollViewDelegate* observer);
 
@@ -175,8 +176,8 @@ class ScrollView : public View {
   // Whether the pan may take the touches the views inside already got.
   bool panMayTakeContentTouches();
 
-  ScrollViewDelegate* delegate_ = nullptr;
-  std::vector<ScrollViewDelegate*> observers_;
+  DelegatePtr<ScrollViewDelegate> delegate_;
+  std::vector<DelegatePtr<ScrollViewDelegate>> observers_;
   Size contentSize_;
   EdgeInsets contentInset_;
   bool scrollEnabled_ = true;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/DelegatePtr.h"
 #include "ui/AttributedString.h"
 #include "ui/View.h"
 
@@ -14,7 +15,7 @@ class Button;
 class SearchBar;
 class TextField;
 
-class SearchBarDelegate {
+class SearchBarDelegate : public virtual DelegateTarget {
  public:
   virtual ~SearchBarDelegate() = default;
   virtual bool searchBarShouldBeginEditing(SearchBar& searchBar) { return true; }
@@ -40,7 +41,7 @@ class SearchBar : public View {
   explicit SearchBar(const Rect& frame);
   ~SearchBar() override;
 
-  SearchBarDelegate* delegate() const { return delegate_; }
+  SearchBarDelegate* delegate() const { return delegate_.get(); }
   void setDelegate(SearchBarDelegate* delegate) { delegate_ = delegate; }
 
   // Setting the text in code tells the delegate nothing.
@@ -71,7 +72,7 @@ class SearchBar : public View {
  private:
   struct FieldDelegate;
 
-  SearchBarDelegate* delegate_ = nullptr;
+  DelegatePtr<SearchBarDelegate> delegate_;
   bool showsCancelButton_ = false;
   Color barTintColor_ = Color::hex(0xC9C9CE);
   std::shared_ptr<View> backgroundView_;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/DelegatePtr.h"
 #include "ui/SearchBar.h"
 
 namespace ui {
@@ -14,7 +15,7 @@ class TableView;
 class TableViewDataSource;
 class TableViewDelegate;
 
-class SearchDisplayDelegate {
+class SearchDisplayDelegate : public virtual DelegateTarget {
  public:
   virtual ~SearchDisplayDelegate() = default;
   virtual void searchDisplayDidBeginSearch(SearchDisplay& display) {}
@@ -40,11 +41,11 @@ class SearchDisplay : public SearchBarDelegate {
   // Made on first use.
   const std::shared_ptr<TableView>& searchResultsTableView();
 
-  SearchDisplayDelegate* delegate() const { return delegate_; }
+  SearchDisplayDelegate* delegate() const { return delegate_.get(); }
   void setDelegate(SearchDisplayDelegate* delegate) { delegate_ = delegate; }
-  TableViewDataSource* searchResultsDataSource() const { return resultsDataSource_; }
+  TableViewDataSource* searchResultsDataSource() const { return resultsDataSource_.get(); }
   void setSearchResultsDataSource(TableViewDataSource* dataSource);
-  TableViewDelegate* searchResultsDelegate() const { return resultsDelegate_; }
+  TableViewDelegate* searchResultsDelegate() const { return resultsDelegate_.get(); }
   void setSearchResultsDelegate(TableViewDelegate* delegate);
 
   // Active while searching: the bar shows its cancel button and, once there is search text, the
@@ -74,10 +75,10 @@ class SearchDisplay : public SearchBarDelegate {
 
   std::shared_ptr<SearchBar> searchBar_;
   std::shared_ptr<View> contentsView_;
-  SearchBarDelegate* barDelegate_ = nullptr;
-  SearchDisplayDelegate* delegate_ = nullptr;
-  TableViewDataSource* resultsDataSource_ = nullptr;
-  TableViewDelegate* resultsDelegate_ = nullptr;
+  DelegatePtr<SearchBarDelegate> barDelegate_;
+  DelegatePtr<SearchDisplayDelegate> delegate_;
+  DelegatePtr<TableViewDataSource> resultsDataSource_;
+  DelegatePtr<TableViewDelegate> resultsDelegate_;
   std::shared_ptr<TableView> resultsTable_;
   std::weak_ptr<View> heldScroll_;
   bool heldScrollWasEnabled_ = true;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "ui/DelegatePtr.h"
 #include "ui/Color.h"
 #include "ui/TableViewCell.h"
 
@@ -15,7 +16,7 @@ namespace ui {
 struct IndexPath;
 class TableView;
 
-class SwipeOptionsCellDelegate {
+class SwipeOptionsCellDelegate : public virtual DelegateTarget {
  public:
   virtual ~SwipeOptionsCellDelegate() = default;
   // The more button's title for the row, asked each time the swipe shows it.
@@ -40,7 +41,7 @@ class SwipeOptionsTableViewCell : public TableViewCell {
   explicit SwipeOptionsTableViewCell(TableViewCellStyle style = TableViewCellStyle::Default,
                                      std::string reuseIdentifier = {});
 
-  SwipeOptionsCellDelegate* swipeDelegate() const { return swipeDelegate_; }
+  SwipeOptionsCellDelegate* swipeDelegate() const { return swipeDelegate_.get(); }
   // Not owned: the owner clears it before it goes.
   void setSwipeDelegate(SwipeOptionsCellDelegate* delegate) { swipeDelegate_ = delegate; }
 
@@ -70,7 +71,7 @@ class SwipeOptionsTableViewCell : public TableViewCell {
   static double fittedWidth(Button& button, const std::optional<double>& width);
   void removeMoreButton();
 
-  SwipeOptionsCellDelegate* swipeDelegate_ = nullptr;
+  DelegatePtr<SwipeOptionsCellDelegate> swipeDelegate_;
   ButtonLook deleteLook_;
   ButtonLook moreLook_;
   std::shared_ptr<Button> moreButton_;

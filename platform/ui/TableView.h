@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/DelegatePtr.h"
 #include "ui/IndexPath.h"
 #include "ui/ScrollView.h"
 #include "ui/TableViewCell.h"
@@ -26,7 +27,7 @@ enum class TableViewStyle { Plain, Grouped };
 enum class TableViewScrollPosition { None, Top, Middle, Bottom };
 enum class TableViewRowAnimation { Fade, Right, Left, Top, Bottom, None, Middle, Automatic };
 
-class TableViewDataSource {
+class TableViewDataSource : public virtual DelegateTarget {
  public:
   virtual ~TableViewDataSource() = default;
   virtual int64_t numberOfSections(TableView& tableView) { return 1; }
@@ -98,9 +99,9 @@ class TableView : public ScrollView {
   TableViewStyle style() const { return style_; }
 
   // Non-owning; the owner clears them before it goes.
-  TableViewDataSource* dataSource() const { return dataSource_; }
+  TableViewDataSource* dataSource() const { return dataSource_.get(); }
   void setDataSource(TableViewDataSource* dataSource);
-  TableViewDelegate* delegate() const { return delegate_; }
+  TableViewDelegate* delegate() const { return delegate_.get(); }
   void setDelegate(TableViewDelegate* delegate);
 
   // ---- Heights used when the delegate gives none ----
@@ -268,8 +269,8 @@ class TableView : public ScrollView {
   void jumpToIndexEntry(size_t entry);
 
   TableViewStyle style_ = TableViewStyle::Plain;
-  TableViewDataSource* dataSource_ = nullptr;
-  TableViewDelegate* delegate_ = nullptr;
+  DelegatePtr<TableViewDataSource> dataSource_;
+  DelegatePtr<TableViewDelegate> delegate_;
   double rowHeight_ = 44;
   double sectionHeaderHeight_ = 22;
   double sectionFooterHeight_ = 22;

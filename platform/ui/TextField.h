@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "ui/DelegatePtr.h"
 #include "ui/AttributedString.h"
 #include "ui/Control.h"
 #include "ui/Font.h"
@@ -22,7 +23,7 @@ enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
 // When the clear button or a side view shows.
 enum class TextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
 
-class TextFieldDelegate {
+class TextFieldDelegate : public virtual DelegateTarget {
  public:
   virtual ~TextFieldDelegate() = default;
   virtual bool textFieldShouldBeginEditing(TextField& textField) { return true; }
@@ -50,7 +51,7 @@ class TextField : public Control, public TextInput {
   explicit TextField(const Rect& frame);
   ~TextField() override;
 
-  TextFieldDelegate* delegate() const { return delegate_; }
+  TextFieldDelegate* delegate() const { return delegate_.get(); }
   void setDelegate(TextFieldDelegate* delegate) { delegate_ = delegate; }
 
   // Plain text; setting it asks nobody and sends nothing.
@@ -144,7 +145,7 @@ class TextField : public Control, public TextInput {
   TextLayout makeLayout() const;
   void refresh();
 
-  TextFieldDelegate* delegate_ = nullptr;
+  DelegatePtr<TextFieldDelegate> delegate_;
   std::optional<AttributedString> attributedText_;
   std::string placeholder_;
   std::optional<AttributedString> attributedPlaceholder_;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "ui/DelegatePtr.h"
 #include "ui/AttributedString.h"
 #include "ui/Font.h"
 #include "ui/ScrollView.h"
@@ -59,7 +60,7 @@ class TextView : public ScrollView, public TextInput {
   ~TextView() override;
 
   // Sets the scroll view's delegate too.
-  TextViewDelegate* delegate() const { return delegate_; }
+  TextViewDelegate* delegate() const { return delegate_.get(); }
   void setDelegate(TextViewDelegate* delegate);
 
   // Plain text; setting it drops attributed text, asks nobody and posts nothing.
@@ -150,7 +151,7 @@ class TextView : public ScrollView, public TextInput {
   };
   std::optional<PendingChange> pendingChange_;
 
-  TextViewDelegate* delegate_ = nullptr;
+  DelegatePtr<TextViewDelegate> delegate_;
   std::optional<AttributedString> attributedText_;
   Font font_ = Font::systemFont(12);
   Color textColor_ = Color::black();

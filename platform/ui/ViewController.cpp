@@ -40,6 +40,8 @@ void releaseView(const std::shared_ptr<View>& view) {
 ViewController::ViewController() = default;
 
 ViewController::~ViewController() {
+  // Typing never reaches a field of a screen that has ended, wherever its view still is.
+  if (view_ != nullptr) Keyboard::shared().dropInputsInside(*view_);
   releaseView(view_);
   for (const auto& child : children_) child->parent_ = nullptr;
   if (presented_ != nullptr) presented_->presenting_ = nullptr;

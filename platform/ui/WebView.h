@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/DelegatePtr.h"
 #include "ui/View.h"
 
 namespace ui {
@@ -47,7 +48,7 @@ struct WebError {
   bool operator==(const WebError&) const = default;
 };
 
-class WebViewDelegate {
+class WebViewDelegate : public virtual DelegateTarget {
  public:
   virtual ~WebViewDelegate() = default;
   // Asked before every navigation (loads, links, forms, back / forward, reloads); false cancels it
@@ -75,7 +76,7 @@ class WebView : public View {
 
   ~WebView() override;
 
-  WebViewDelegate* delegate() const { return delegate_; }
+  WebViewDelegate* delegate() const { return delegate_.get(); }
   void setDelegate(WebViewDelegate* delegate) { delegate_ = delegate; }
 
   // ---- Loading ----
@@ -135,7 +136,7 @@ class WebView : public View {
   void layoutSubviews() override;
 
  private:
-  WebViewDelegate* delegate_ = nullptr;
+  DelegatePtr<WebViewDelegate> delegate_;
   bool scalesPageToFit_ = false;
   bool showingFullscreenVideo_ = false;
   std::shared_ptr<ScrollView> scrollView_;

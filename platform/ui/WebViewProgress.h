@@ -5,13 +5,14 @@
 
 #include <functional>
 
+#include "ui/DelegatePtr.h"
 #include "ui/WebView.h"
 
 namespace ui {
 
 class WebViewProgress;
 
-class WebViewProgressDelegate {
+class WebViewProgressDelegate : public virtual DelegateTarget {
  public:
   virtual ~WebViewProgressDelegate() = default;
   virtual void webViewProgressUpdateProgress(WebViewProgress& progress, double fraction) {}
@@ -20,9 +21,9 @@ class WebViewProgressDelegate {
 class WebViewProgress : public WebViewDelegate {
  public:
   // The delegate that hears the web view's calls through this tracker (non-owning).
-  WebViewDelegate* webViewProxyDelegate() const { return proxy_; }
+  WebViewDelegate* webViewProxyDelegate() const { return proxy_.get(); }
   void setWebViewProxyDelegate(WebViewDelegate* delegate) { proxy_ = delegate; }
-  WebViewProgressDelegate* progressDelegate() const { return progressDelegate_; }
+  WebViewProgressDelegate* progressDelegate() const { return progressDelegate_.get(); }
   void setProgressDelegate(WebViewProgressDelegate* delegate) { progressDelegate_ = delegate; }
   // Runs on each report, after the progress delegate.
   const std::function<void(double)>& progressBlock() const { return progressBlock_; }
@@ -44,8 +45,8 @@ class WebViewProgress : public WebViewDelegate {
   void report(double fraction);
   void loadEnded(WebView& webView);
 
-  WebViewDelegate* proxy_ = nullptr;
-  WebViewProgressDelegate* progressDelegate_ = nullptr;
+  DelegatePtr<WebViewDelegate> proxy_;
+  DelegatePtr<WebViewProgressDelegate> progressDelegate_;
   std::function<void(double)> progressBlock_;
   double progress_ = 0;
 };
