@@ -12,6 +12,7 @@
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
 #include "serving/FieldReader.h"
+#include "serving/GamePictures.h"
 #include "serving/PageQuery.h"
 #include "serving/LoopbackHttpServer.h"
 #include "serving/ServingStore.h"
@@ -75,8 +76,6 @@ base::Json charactersMadeRecords(const std::string& characterId, const std::stri
                                  const std::string& realm) {
   static const char* const kTiers[] = {"青铜 III", "白银 II", "黄金 IV", "铂金 I", "钻石 V"};
   static const char* const kModes[] = {"匹配赛", "排位赛", "大乱斗"};
-  static const char* const kHeroes[] = {"疾风剑豪", "九尾妖狐", "寒冰射手", "德玛西亚之力",
-                                        "盲僧", "暗夜猎手", "光辉女郎"};
   static const char* const kPositions[] = {"上单", "打野", "中单", "ADC", "辅助"};
   CharactersDice dice(characterId);
   const int wins = dice.roll(120, 480);
@@ -95,7 +94,7 @@ base::Json charactersMadeRecords(const std::string& characterId, const std::stri
     for (int t = dice.roll(0, 4); t > 0; --t) tags.push_back(dice.roll(1, 12));
     const int day = 14 - i / 3;
     battles.push_back({{"champion", ""},
-                       {"hero", kHeroes[dice.roll(0, 6)]},
+                       {"hero", GamePictures::heroName(dice.roll(0, GamePictures::kHeroCount - 1))},
                        {"kill", std::to_string(dice.roll(0, 15))},
                        {"deaths", std::to_string(dice.roll(0, 12))},
                        {"assists", std::to_string(dice.roll(0, 20))},
@@ -111,12 +110,12 @@ base::Json charactersMadeRecords(const std::string& characterId, const std::stri
   // The statistics speak in shares from 0 to 1, tiers as texts and position scores out of 10.
   base::Json heroes = base::Json::array();
   for (int i = 0; i < 5; ++i) {
-    heroes.push_back({{"name", kHeroes[i]},
+    heroes.push_back({{"name", GamePictures::heroName(i)},
                       {"img", ""},
                       {"winRate", std::to_string(dice.roll(35, 80))},
                       {"rank", kTiers[dice.roll(0, 4)]}});
   }
-  heroes.push_back({{"msg", "你最擅长的英雄是" + std::string(kHeroes[0]) + "，多练练其他位置会更全面。"}});
+  heroes.push_back({{"msg", "你最擅长的英雄是" + std::string(GamePictures::heroName(0)) + "，多练练其他位置会更全面。"}});
   base::Json positions = base::Json::array();
   for (const char* position : kPositions) {
     positions.push_back({{"pos", position},
@@ -398,15 +397,29 @@ base::Json CharacterRequests::battles(const AppRequest& request, const std::stri
   const int64_t size = std::clamp<int64_t>(FieldReader::numberField(params, "maxSize", 10), 0, 50);
   const base::Json& all = records["battles"];
   base::Json page = base::Json::array();
-  for (int64_t i = first; i < first + size && i < static_cast<int64_t>(all.size()); ++i)
-    page.push_back(all[static_cast<size_t>(i)]);
+  for (int64_t i = first; i < first + size && i < static_cast<int64_t>(all.size()); ++i) {
+    base::Json battle = all[static_cast<size_t>(i)];
+    // The hero played, by the address of its portrait.
+    if (FieldReader::integerField(battle, "champion").empty()) battle["champion"] = heroPicture(battle, "hero");
+    page.push_back(std::move(battle));
+  }
   return RequestTable::ok({{"battles", page}, {"medals", records["medals"]}});
 }
 
 base::Json CharacterRequests::statistics(const AppRequest& request, const std::string&) {
   const base::Json records = recordsFor(request);
   if (!records.is_object()) return RequestTable::fail(kNoRecordsCode, "没有找到该角色的战绩");
-  return RequestTable::ok(records["statistics"]);
+  base::Json statistics = records["statistics"];
+  if (statistics.is_object() && statistics.contains("skilledHero") && statistics["skilledHero"].is_array())
+    for (auto& hero : statistics["skilledHero"])
+      if (hero.is_object() && hero.contains("name") && FieldReader::integerField(hero, "img").empty())
+        hero["img"] = heroPicture(hero, "name");
+  return RequestTable::ok(statistics);
+}
+
+std::string CharacterRequests::heroPicture(const base::Json& record, const char* nameKey) const {
+  const std::string key = GamePictures::heroKey(FieldReader::integerField(record, nameKey));
+  return key.empty() || pictureBase_.empty() ? std::string() : pictureBase_ + key;
 }
 
 bool CharacterRequests::servesPage(const std::string& path) {

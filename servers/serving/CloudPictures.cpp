@@ -374,3 +374,45 @@ std::optional<std::string> cloudDrawnCharacter(int side, unsigned color) {
 }
 
 }  // namespace serving
+
+namespace serving {
+
+std::optional<std::string> cloudDrawnIcon(int side, unsigned color, bool round) {
+  if (side < 8 || side > kCloudMaxDrawnSide) return std::nullopt;
+  CloudPixbuf picture(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, side, side));
+  if (!picture) return std::nullopt;
+  const int stride = gdk_pixbuf_get_rowstride(picture.get());
+  guchar* pixels = gdk_pixbuf_get_pixels(picture.get());
+  const int channels[3] = {static_cast<int>((color >> 16) & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                           static_cast<int>(color & 0xFF)};
+  auto lighter = [](int channel) { return channel + (255 - channel) * 3 / 5; };
+  auto brightest = [](int channel) { return channel + (255 - channel) * 9 / 10; };
+  const double s = side;
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const double dx = std::abs(x - s / 2);
+      const double dy = std::abs(y - s / 2);
+      bool shape = false;
+      bool core = false;
+      if (round) {
+        const double r = std::sqrt(dx * dx + dy * dy);
+        shape = r >= s * 0.26 && r <= s * 0.38;
+        core = r <= s * 0.14;
+      } else {
+        // A gem: a diamond, its upper facet brighter.
+        shape = dx / (s * 0.32) + dy / (s * 0.38) <= 1.0;
+        core = shape && y < s / 2 && dx / (s * 0.16) + (s / 2 - y) / (s * 0.19) <= 1.0;
+      }
+      guchar* pixel = pixels + y * stride + x * 3;
+      for (int c = 0; c < 3; ++c) {
+        int value = channels[c];
+        if (shape) value = lighter(value);
+        if (core) value = brightest(channels[c]);
+        pixel[c] = static_cast<guchar>(value);
+      }
+    }
+  }
+  return cloudEncoded(picture.get(), /*png=*/true);
+}
+
+}  // namespace serving

@@ -59,4 +59,8 @@ namespace serving {
 // with a visor and armoured shoulders, in a lighter shade on a field of the colour (0xRRGGBB).
 std::optional<std::string> cloudDrawnCharacter(int side, unsigned color);
 
+// A square PNG of a game's small icon for the demo world: a lighter cut gem on a field of the
+// colour (0xRRGGBB), or with `round` a lighter ring around a bright core (a spell).
+std::optional<std::string> cloudDrawnIcon(int side, unsigned color, bool round);
+
 }  // namespace serving

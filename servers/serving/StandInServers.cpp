@@ -13,6 +13,7 @@
 #include "serving/ChannelRequests.h"
 #include "serving/CharacterRankingRequests.h"
 #include "serving/CharacterRecordRequests.h"
+#include "serving/GamePictures.h"
 #include "serving/CloudStorage.h"
 #include "serving/DemoWorld.h"
 #include "serving/DiscoverRequests.h"
@@ -99,6 +100,7 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   const std::string domain = settings.value("chatDomain", "chat.zorvi");
   if (options.demoWorld)
     DemoWorld::makeOnce({*store_, *accounts_, *groups_, *keeper_, *cloud_, domain}, world);
+  if (options.demoWorld) GamePictures::drawMissing(*cloud_);
   profile_ = std::make_unique<ProfileRequests>(*store_, *accounts_, *groups_);
   characterRecords_ = std::make_unique<CharacterRecordRequests>(*accounts_, *store_, *profile_, characters);
   if (options.demoWorld) characterRecords_->seedTitlesOnce();
@@ -255,6 +257,9 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   if (options.demoWorld) publicDirectory_->seedOnce(*cloud_);
   boards_ = std::make_unique<BoardRequests>(*store_, *accounts_, *cloud_);
   boards_->addTo(app_->table());
+  boards_->answerPhotoPosts(app_->table(), [profile = profile_.get()](const std::string& asker, const std::string& userId) {
+    return profile->relation(asker, userId);
+  });
   boards_->setPictureBase(cloud_->downloadUrl());
   app_->addPages([this](const HttpRequestRecord& record) { return boards_->page(record); });
   if (options.demoWorld) boards_->seedOnce(*channels_, options.resources.parent_path() / "demo-photos");

@@ -250,9 +250,18 @@ TEST_F(CharacterRequestsTest, ALeagueCharacterHasSteadyBaseDataBattlePagesAndSta
   EXPECT_EQ(figures.entity["skilledHero"].size(), 6u);
   EXPECT_FALSE(GameCommon::fieldText(figures.entity["skilledHero"][5], "msg").empty());
   EXPECT_EQ(figures.entity["skilledPostion"].size(), 5u);
+  // Each hero is named with its portrait's address, which follows the cloud's address.
+  const auto withoutPictures = [](Json statistics) {
+    for (auto& hero : statistics["skilledHero"]) {
+      if (!hero.contains("name")) continue;
+      EXPECT_NE(GameCommon::fieldText(hero, "img").find("demo/champion-"), std::string::npos) << hero.dump();
+      hero.erase("img");
+    }
+    return statistics;
+  };
   // The records outlive a restart of the servers.
   restart();
-  EXPECT_EQ(call("802", who, token).entity, figures.entity);
+  EXPECT_EQ(withoutPictures(call("802", who, token).entity), withoutPictures(figures.entity));
 
   // A character the games do not know, or one of another game, has no records.
   for (const Json& unknown : {Json{{"characterName", "无名"}, {"realm", "华东一区"}},
