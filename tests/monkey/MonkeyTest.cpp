@@ -185,6 +185,15 @@ std::string labelOf(const ui::View& view) {
   return "";
 }
 
+// At most `bytes` of the text, cut before a character rather than through it (the trace is JSON,
+// which takes whole characters only).
+std::string prefixOf(const std::string& text, size_t bytes) {
+  if (text.size() <= bytes) return text;
+  size_t end = bytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
 // Every view of the visible windows, back to front.
 void forEachView(const std::function<void(ui::View&)>& visit) {
   std::function<void(ui::View&)> walk = [&](ui::View& view) {
@@ -397,7 +406,7 @@ class Monkey {
       } else if (trace_.is_open()) {
         event["screen"] = screen;
         event["shows"] = shownTexts();
-        trace_ << event.dump() << '\n' << std::flush;
+        trace_ << event.dump(-1, ' ', false, base::Json::error_handler_t::replace) << '\n' << std::flush;
       }
       // What the harness itself reported (a request never answered) gets the events as well.
       if (::testing::Test::HasFailure() && !harnessFailed_) {
@@ -546,7 +555,7 @@ class Monkey {
   }
 
   static std::string controlName(const ui::View& view) {
-    return classOf(&view) + " \"" + labelOf(view).substr(0, 40) + "\"";
+    return classOf(&view) + " \"" + prefixOf(labelOf(view), 40) + "\"";
   }
 
   ui::Point randomPoint() {
@@ -739,7 +748,7 @@ class Monkey {
     const bool overlay = ui::KeyCommand::frontmostOverlay() != nullptr;
     const bool focusedVisible = focused != nullptr && isShown(focused->inputOwnerView());
     const bool focusedOnScreen = focused != nullptr && belongsToScreen(focused->inputOwnerView(), screen);
-    log("type \"" + text.substr(0, 30) + (text.size() > 30 ? "…" : "") + "\" (" +
+    log("type \"" + prefixOf(text, 30) + (text.size() > 30 ? "…" : "") + "\" (" +
             std::to_string(text.size()) + " bytes) into " +
             (focused ? classOf(&focused->inputOwnerView()) : std::string("nothing")),
         [&] { app_.type(text); });
@@ -814,7 +823,7 @@ class Monkey {
     const std::string kind = event.value("kind", std::string("text"));
     std::string what = "夜雨 sends a " + kind + " to " + where;
     if (kind == "card") what += ": " + event["card"].dump();
-    if (kind == "text") what += ": \"" + event.value("text", std::string()).substr(0, 30) + "\"";
+    if (kind == "text") what += ": \"" + prefixOf(event.value("text", std::string()), 30) + "\"";
     log(what, [&] {
       std::string id;
       if (kind == "picture") {
@@ -958,7 +967,7 @@ class Monkey {
       if (message.sender != app_.user().userId) continue;
       if (!composedIn_.count(message.to) && step_ - lastPickStep_ > kPickedChatEvents) {
         fault("a " + message.msgType + " message went to " + message.to +
-              ", whose chat the monkey never used: \"" + message.body.substr(0, 60) + "\"");
+              ", whose chat the monkey never used: \"" + prefixOf(message.body, 60) + "\"");
         continue;
       }
       if (!message.payload.empty() || !composedIn_.count(message.to)) continue;
@@ -970,7 +979,7 @@ class Monkey {
       }
       if (!composedTexts_[message.to].count(trimmed(text)))
         fault("a text went to " + message.to + " that was not composed in its chat: \"" +
-              text.substr(0, 60) + "\"");
+              prefixOf(text, 60) + "\"");
     }
   }
 
