@@ -34,6 +34,7 @@
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
+#include "ui/Keyboard.h"
 #include "ui/Label.h"
 #include "ui/Layer.h"
 #include "ui/NavigationController.h"
@@ -135,6 +136,8 @@ int64_t NewRegisterViewController::currentPage() const {
 }
 
 void NewRegisterViewController::showPage(int64_t page) {
+  // The page leaving sight takes its field's keyboard along; the new page focuses its own.
+  ui::Keyboard::shared().endEditing(*scrollView_, true);
   scrollView_->setContentOffset({ui::Screen::main().size().width * static_cast<double>(page), 0}, false);
 }
 

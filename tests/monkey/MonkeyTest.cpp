@@ -59,6 +59,7 @@
 #include "app/Custom_tabbar.h"
 #include "base/Clock.h"
 #include "base/Json.h"
+#include "base/RunLoop.h"
 #include "device/ImagePicker.h"
 #include "device/PhotoLibrary.h"
 #include "render/Snapshot.h"
@@ -104,6 +105,8 @@ constexpr int kProgressEvery = 5000;
 // The run a replay repeats in the suite.
 constexpr uint64_t kReplaySeed = 20261217;
 constexpr int kReplayEvents = 300;
+// How much of what the screen shows the trace keeps with each event.
+constexpr size_t kTracedTextBytes = 240;
 // How many of the last events a fault report lists.
 constexpr size_t kEventsKept = 50;
 // A step (one input and everything it set off) whose work keeps the main thread busy longer
@@ -180,6 +183,15 @@ std::string labelOf(const ui::View& view) {
   if (const auto* button = dynamic_cast<const ui::Button*>(&view))
     return button->titleForState(ui::ControlState::Normal).value_or("");
   return "";
+}
+
+// At most `bytes` of the text, cut before a character rather than through it (the trace is JSON,
+// which takes whole characters only).
+std::string prefixOf(const std::string& text, size_t bytes) {
+  if (text.size() <= bytes) return text;
+  size_t end = bytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
 }
 
 // Every view of the visible windows, back to front.
@@ -343,6 +355,7 @@ class Monkey {
     app_.servers().chat().setRelayedHandler([this](const serving::StandInChatServer::Relayed& relayed) {
       std::lock_guard lock(relayedMutex_);
       relayed_.push_back(relayed);
+      relayedIds_.insert(relayed.msgId);
     });
   }
   ~Monkey() { app_.servers().chat().setRelayedHandler(nullptr); }
@@ -365,7 +378,9 @@ class Monkey {
       const double took =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() -
           (app_.secondsWaitedForAnswers() - waitedBefore) - passingTime_;
-      // A person's pause before the next event: the program's timers of that time run.
+      // What the servers handed the program meanwhile is taken in, and a person's pause passes
+      // before the next event: the program's timers of that time run.
+      takeInDeliveries();
       passTime(event.value("pause", 0.0));
       watchdog.stepEnded();
       if (timed && worked > kAnswerSeconds)
@@ -381,9 +396,17 @@ class Monkey {
           fault("the replay parted from its trace: " + screen + " shows where the run showed " + traced);
           return false;
         }
+        // What the screen shows may part before the screens do: the first event where it does
+        // is told (a hint where the run and its replay went different ways).
+        if (const std::string shows = shownTexts(); !textsParted_ && event.contains("shows") && event["shows"] != shows) {
+          textsParted_ = true;
+          std::cerr << "monkey: at event " << step_ << " the replay shows\n  " << shows << "\nwhere the run showed\n  "
+                    << event["shows"].get<std::string>() << std::endl;
+        }
       } else if (trace_.is_open()) {
         event["screen"] = screen;
-        trace_ << event.dump() << '\n' << std::flush;
+        event["shows"] = shownTexts();
+        trace_ << event.dump(-1, ' ', false, base::Json::error_handler_t::replace) << '\n' << std::flush;
       }
       // What the harness itself reported (a request never answered) gets the events as well.
       if (::testing::Test::HasFailure() && !harnessFailed_) {
@@ -471,6 +494,17 @@ class Monkey {
     return {{"do", "wait"}, {"seconds", 0.5 + static_cast<double>(pick(30)) / 10.0}};
   }
 
+  // The first texts the windows show, back to front, for the trace.
+  static std::string shownTexts() {
+    std::string shows;
+    for (const std::string& text : LaunchedApp::visibleTexts()) {
+      if (text.empty()) continue;
+      if (shows.size() + text.size() > kTracedTextBytes) break;
+      shows += text + "|";
+    }
+    return shows;
+  }
+
   bool seldomSeen(ui::ViewController* screen) const {
     const auto seen = screens_.find(classOf(screen));
     return seen == screens_.end() || seen->second < kSeldomSeen;
@@ -521,7 +555,7 @@ class Monkey {
   }
 
   static std::string controlName(const ui::View& view) {
-    return classOf(&view) + " \"" + labelOf(view).substr(0, 40) + "\"";
+    return classOf(&view) + " \"" + prefixOf(labelOf(view), 40) + "\"";
   }
 
   ui::Point randomPoint() {
@@ -640,7 +674,9 @@ class Monkey {
                      std::to_string(event.value("toY", 0.0)) + ")",
                  [&] { app_.drag(point("x", "y"), point("toX", "toY"), event.value("steps", 10)); });
     if (what == "type") return typeText(event);
-    if (what == "key") return pressKey(event.value("key", std::string()), text.str());
+    if (what == "key")
+      return pressKey(event.value("key", std::string()),
+                      event.contains("what") ? text.str() : event.value("key", std::string()));
     if (what == "tab") {
       const int tab = event.value("tab", 0);
       return log("tab " + std::to_string(tab), [&] {
@@ -712,7 +748,7 @@ class Monkey {
     const bool overlay = ui::KeyCommand::frontmostOverlay() != nullptr;
     const bool focusedVisible = focused != nullptr && isShown(focused->inputOwnerView());
     const bool focusedOnScreen = focused != nullptr && belongsToScreen(focused->inputOwnerView(), screen);
-    log("type \"" + text.substr(0, 30) + (text.size() > 30 ? "…" : "") + "\" (" +
+    log("type \"" + prefixOf(text, 30) + (text.size() > 30 ? "…" : "") + "\" (" +
             std::to_string(text.size()) + " bytes) into " +
             (focused ? classOf(&focused->inputOwnerView()) : std::string("nothing")),
         [&] { app_.type(text); });
@@ -787,22 +823,48 @@ class Monkey {
     const std::string kind = event.value("kind", std::string("text"));
     std::string what = "夜雨 sends a " + kind + " to " + where;
     if (kind == "card") what += ": " + event["card"].dump();
-    if (kind == "text") what += ": \"" + event.value("text", std::string()).substr(0, 30) + "\"";
+    if (kind == "text") what += ": \"" + prefixOf(event.value("text", std::string()), 30) + "\"";
     log(what, [&] {
+      std::string id;
       if (kind == "picture") {
-        other.sendPicture(to, {event.value("width", 400.0), event.value("height", 300.0)});
+        id = other.sendPicture(to, {event.value("width", 400.0), event.value("height", 300.0)});
       } else if (kind == "voice") {
-        other.sendVoice(to, event.value("seconds", 2.0));
+        id = other.sendVoice(to, event.value("seconds", 2.0));
       } else if (kind == "card") {
-        other.sendCard(to, "[卡片]", event["card"]);
+        id = other.sendCard(to, "[卡片]", event["card"]);
       } else {
-        other.sendText(to, event.value("text", std::string("空")));
+        id = other.sendText(to, event.value("text", std::string("空")));
       }
-      const std::string userId = app_.user().userId;
-      auto& keeper = app_.servers().keeper();
-      app_.waitUntil([&] { return keeper.keptCount(userId) == 0; }, kSendSettles);
+      // The server has stored it for 晨风 once it tells of it; then his program takes it in.
+      const auto deadline = std::chrono::steady_clock::now() + kSendSettles;
+      while (!id.empty() && std::chrono::steady_clock::now() < deadline) {
+        {
+          std::lock_guard lock(relayedMutex_);
+          if (relayedIds_.count(id) != 0) break;
+        }
+        base::drainAllLoops();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      takeInDeliveries();
     });
     return false;
+  }
+
+  // Waits until the chat server keeps nothing for 晨风 while he is online (his program sent the
+  // receipt of all it was handed), running the program's loops without moving the clock: what
+  // arrives comes at the same virtual time in a run and in its replay, however long the
+  // stand-ins' threads take. Then settles.
+  void takeInDeliveries() {
+    const std::string& userId = app_.user().userId;
+    auto& keeper = app_.servers().keeper();
+    const auto deadline = std::chrono::steady_clock::now() + kSendSettles;
+    for (;;) {
+      base::drainAllLoops();
+      if (!app_.servers().chat().isOnline(userId) || keeper.keptCount(userId) == 0) break;
+      if (std::chrono::steady_clock::now() >= deadline) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    app_.settle();
   }
 
   // Yes to the sign-out question, then the way back in through the introduction.
@@ -905,7 +967,7 @@ class Monkey {
       if (message.sender != app_.user().userId) continue;
       if (!composedIn_.count(message.to) && step_ - lastPickStep_ > kPickedChatEvents) {
         fault("a " + message.msgType + " message went to " + message.to +
-              ", whose chat the monkey never used: \"" + message.body.substr(0, 60) + "\"");
+              ", whose chat the monkey never used: \"" + prefixOf(message.body, 60) + "\"");
         continue;
       }
       if (!message.payload.empty() || !composedIn_.count(message.to)) continue;
@@ -917,7 +979,7 @@ class Monkey {
       }
       if (!composedTexts_[message.to].count(trimmed(text)))
         fault("a text went to " + message.to + " that was not composed in its chat: \"" +
-              text.substr(0, 60) + "\"");
+              prefixOf(text, 60) + "\"");
     }
   }
 
@@ -954,6 +1016,7 @@ class Monkey {
   int events_;
   bool keepGoing_;
   bool replaying_ = false;
+  bool textsParted_ = false;
   std::vector<base::Json> replay_;
   std::ofstream trace_;
   std::vector<std::string> reached_;
@@ -973,6 +1036,8 @@ class Monkey {
   std::map<std::string, std::set<std::string>> composedTexts_;
   std::mutex relayedMutex_;
   std::vector<serving::StandInChatServer::Relayed> relayed_;
+  // The ids of the messages the server stored so far.
+  std::set<std::string> relayedIds_;
 };
 
 // The photo library and the pickers of a run: a few pictures of its own in a folder it removes,

@@ -9,8 +9,10 @@
 
 #include "groups/GroupListViewController.h"
 #include "groups/GroupView.h"
+#include "signin/NewRegisterViewController.h"
 #include "support/app/LaunchedApp.h"
 #include "ui/Screen.h"
+#include "ui/TextField.h"
 #include "ui/TextInput.h"
 #include "ui/View.h"
 #include "widgets/MySearchBar.h"
@@ -54,6 +56,31 @@ TEST_P(PagedFieldTest, TheGroupSearchFieldLetsGoOfTheKeyboardWhenItsPageGoes) {
   ASSERT_TRUE(app.tapText("热门群组"));
   ASSERT_EQ(groups->scroll()->currentIndex(), 0);
   EXPECT_EQ(groups->groupView()->searchBar()->text(), "") << "the text went into the hidden search field";
+}
+
+// Registration turns its pages itself: back from the code's page to the number's, the code field
+// lets go of the keyboard as well.
+TEST(PagedRegistrationTest, TheCodeFieldLetsGoOfTheKeyboardWhenRegistrationGoesBackAPage) {
+  LaunchedApp::Options options;
+  options.signedIn = false;
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.turnIntroductionToItsLastPage());
+  ASSERT_TRUE(app.tapText("注册"));
+  auto* screen = app.frontmostAs<NewRegisterViewController>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(app.type("13900000019"));
+  ASSERT_TRUE(app.tap(*screen->step1Button()));
+  ASSERT_EQ(screen->currentPage(), 1);
+  ASSERT_EQ(LaunchedApp::firstResponder(), screen->m_verCodeTextField().get());
+
+  ASSERT_TRUE(app.tap(*screen->backButton()));
+  ASSERT_EQ(screen->currentPage(), 0);
+  if (ui::TextInput* focused = LaunchedApp::firstResponder()) {
+    EXPECT_TRUE(LaunchedApp::isVisible(focused->inputOwnerView())) << "the focus stayed on a field out of sight";
+  }
+  app.type("1234");
+  EXPECT_EQ(screen->m_verCodeTextField()->text(), "") << "the text went into the hidden code field";
 }
 
 INSTANTIATE_TEST_SUITE_P(
