@@ -119,6 +119,11 @@ void ShareDynamicView::cancelShareClick(ui::Button*) {
   hideSelf();
 }
 
+bool ShareDynamicView::dismissForBackKey() {
+  cancelShareClick(cancelBtn_.get());
+  return true;
+}
+
 void ShareDynamicView::hideSelf() {
   if (hiding_) return;
   hiding_ = true;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "ui/BackDismissible.h"
 #include "ui/View.h"
 
 namespace ui {
@@ -23,7 +24,7 @@ class ShareDynamicDelegate {
   virtual void shareToFriend(ShareDynamicView& panel) {}
 };
 
-class ShareDynamicView : public ui::View {
+class ShareDynamicView : public ui::View, public ui::BackDismissible {
  public:
   static constexpr const char* kSendTitle = "发送";
   static constexpr const char* kCancelTitle = "取消";
@@ -40,6 +41,8 @@ class ShareDynamicView : public ui::View {
                      const std::string& shareToUserNickName, const std::string& shareImage);
   void okShareClick(ui::Button* sender);
   void cancelShareClick(ui::Button* sender);
+  // The back keys close it as its cancel button does.
+  bool dismissForBackKey() override;
   // Fades the dimming out in 0.1 s, then leaves its superview.
   void hideSelf();
 

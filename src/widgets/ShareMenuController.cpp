@@ -179,6 +179,11 @@ void ShareMenuController::clickShareBtn(ui::Button& button) {
   hide();
 }
 
+bool ShareMenuController::dismissForBackKey() {
+  if (!hiding_ && iCancelBtn_) clickCancleBtn(*iCancelBtn_);
+  return true;
+}
+
 void ShareMenuController::clickCancleBtn(ui::Button& button) {
   auto keep = shared_from_this();
   if (hiding_) return;

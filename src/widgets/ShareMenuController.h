@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/Json.h"
+#include "ui/BackDismissible.h"
 #include "ui/Color.h"
 #include "ui/View.h"
 
@@ -28,7 +29,7 @@ class ShareMenuControllerDelegete {
   virtual void clickCancleBtn(ShareMenuController& sheet, ui::Button* cancleButton) {}
 };
 
-class ShareMenuController : public ui::View {
+class ShareMenuController : public ui::View, public ui::BackDismissible {
  public:
   static constexpr double kSlideDuration = 0.3;
   static constexpr double kHideDuration = 0.5;
@@ -59,6 +60,8 @@ class ShareMenuController : public ui::View {
   void hide();
   void clickShareBtn(ui::Button& button);
   void clickCancleBtn(ui::Button& button);
+  // The back keys close it as its cancel button does.
+  bool dismissForBackKey() override;
 
   const std::vector<std::shared_ptr<ui::Button>>& itemButtons() const { return iShareBtns_; }
   const std::vector<std::shared_ptr<ui::Label>>& captions() const { return captions_; }
