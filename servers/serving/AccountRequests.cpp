@@ -51,6 +51,23 @@ std::string accountsNewSmsCode() {
   return std::string(6 - code.size(), '0') + code;
 }
 
+// Whether the number can be a mobile number of the area: in mainland China ("+86") 11 digits
+// beginning with 1; elsewhere digits only, at least 5 and with the area's code at most 15 (the
+// longest international number). Spaces do not count.
+bool accountsIsMobileNumber(const std::string& phone, const std::string& areaCode) {
+  std::string number;
+  for (const char c : phone)
+    if (c != ' ') number.push_back(c);
+  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return false;
+  std::string code;
+  for (const char c : areaCode)
+    if (c >= '0' && c <= '9') code.push_back(c);
+  if (code.empty() || code == "86") return number.size() == 11 && number.front() == '1';
+  return number.size() >= 5 && number.size() + code.size() <= 15;
+}
+
+constexpr const char* kNoMobileNumber = "手机号格式不正确";
+
 }  // namespace
 
 AccountRequests::AccountRequests(AccountBook& accounts, const AppSettings& settings, SmsSink sms)
@@ -211,6 +228,8 @@ base::Json AccountRequests::signIn(const AppRequest& request) {
 
 base::Json AccountRequests::numberFree(const AppRequest& request) {
   if (request.param("username").empty()) return RequestTable::refused("请输入手机号");
+  if (!accountsIsMobileNumber(request.param("username"), request.param("areaCode")))
+    return RequestTable::refused(kNoMobileNumber);
   if (accounts_.find(request.param("username"), request.param("areaCode")))
     return RequestTable::refused("该手机号已注册");
   return RequestTable::ok();
@@ -225,6 +244,7 @@ base::Json AccountRequests::sendSmsCode(const AppRequest& request) {
   if (type == "register" && registered) return RequestTable::refused("该手机号已注册");
   if (type == "findpwd" && !registered) return RequestTable::refused("该手机号尚未注册");
   if (type != "register" && type != "findpwd") return RequestTable::refused("验证码类型无效");
+  if (type == "register" && !accountsIsMobileNumber(phone, areaCode)) return RequestTable::refused(kNoMobileNumber);
   if (!smsRequestAllowed(areaCode, phone)) return RequestTable::refused(kSmsTooOften);
   const std::string code = accountsNewSmsCode();
   if (code.empty()) return RequestTable::refused("验证码发送失败");
@@ -291,6 +311,7 @@ base::Json AccountRequests::registerAccount(const AppRequest& request) {
   const std::string areaCode = request.param("areaCode");
   const std::string password = request.param("password");
   if (phone.empty()) return RequestTable::refused("请输入手机号");
+  if (!accountsIsMobileNumber(phone, areaCode)) return RequestTable::refused(kNoMobileNumber);
   const size_t length = accountsCharacterCount(password);
   if (length < kAccountsMinPasswordLength || length > kAccountsMaxPasswordLength) return RequestTable::refused("密码需为6-16位");
   if (accounts_.find(phone, areaCode)) return RequestTable::refused("该手机号已注册");

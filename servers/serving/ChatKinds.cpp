@@ -12,7 +12,7 @@ const std::vector<std::string_view>& ChatKinds::serverOnlyKinds() {
       // Group notices.
       "joinGroupApplication", "groupApplicationUnderReview", "groupApplicationAccept",
       "groupApplicationReject", "joinGroupApplicationReject", "groupLevelUp", "groupRecommend",
-      "friendJoinGroup", "groupUsershipTypeChange", "groupBillboard",
+      "friendJoinGroup", "groupUsershipTypeChange", "groupBillboard", "groupInfoChange",
       // Group membership, dissolution and the system lines inside a group's chat.
       "kickOffGroup", "disbandGroup", "joinGroupApplicationAccept", "inGroupSystemMsgJoinGroup",
       "inGroupSystemMsgQuitGroup", "joinGroupApplicationStateChange",

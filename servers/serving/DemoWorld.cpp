@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "base/Clock.h"
+#include "base/Digest.h"
 #include "base/Log.h"
-#include "base/Uuid.h"
 #include "serving/AccountBook.h"
 #include "serving/ChatWire.h"
 #include "serving/CloudPictures.h"
@@ -70,7 +70,9 @@ bool DemoWorld::makeOnce(const Parts& parts, const base::Json& world) {
     message.set(msg::kBody, FieldReader::field(entry, "body"));
     if (groupId.empty()) {
       const std::string to = FieldReader::field(entry, "to");
-      message.set(msg::kMsgId, base::uuidString());
+      // A world made anew keeps the ids of its first messages: a home that holds them already
+      // does not count them twice.
+      message.set(msg::kMsgId, base::md5Hex("demo|" + from + "|" + to + "|" + FieldReader::field(entry, "body")));
       message.set(msg::kServerId, parts.keeper.nextServerId());
       message.set(msg::kToUser, to + "@" + parts.chatDomain);
       message.set(msg::kMsgType, "normalchat");

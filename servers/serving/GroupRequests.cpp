@@ -635,6 +635,11 @@ base::Json GroupRequests::saveInformation(const base::Json& params, const std::s
   for (const char* key : {"info", "infoImg", "backgroundImg"})
     if (params.contains(key)) record[key] = FieldReader::field(params, key);
   if (!groups_.save(groupId, name, owner, record)) return RequestTable::refused("保存失败");
+  // The other members' programs fetch the group again, so that its new name and picture reach
+  // their conversation lists and open chats.
+  const base::Json payload = groupPayload(groupId);
+  for (const std::string& memberId : groups_.members(groupId))
+    if (memberId != userId) notify(memberId, "groupInfoChange", "群资料已修改", payload);
   return RequestTable::ok();
 }
 

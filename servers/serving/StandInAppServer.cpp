@@ -48,6 +48,7 @@ void StandInAppServer::addPages(PageHandler handler) {
 }
 
 HttpAnswer StandInAppServer::respond(const HttpRequestRecord& record) {
+  if (!reachable_) return HttpAnswer{503, "text/plain;charset=UTF-8", "unreachable"};
   if (CharacterRequests::servesPage(record.path)) return characterRequests_->page(record);
   std::vector<PageHandler> pageHandlers;
   {

@@ -5,6 +5,7 @@
 // session's; a code that needs a session and comes without a valid one gets the expired
 // session's.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -63,10 +64,15 @@ class StandInAppServer {
   using PageHandler = std::function<std::optional<HttpAnswer>(const HttpRequestRecord&)>;
   void addPages(PageHandler handler);
 
+  // For tests of a program cut off from its server: while false, every request is answered
+  // "503" unread, as a gateway that cannot reach the server answers.
+  void setReachable(bool reachable) { reachable_ = reachable; }
+
  private:
   HttpAnswer respond(const HttpRequestRecord& record);
 
   Settings settings_;
+  std::atomic<bool> reachable_{true};
   RequestTable table_;
   std::mutex pagesMutex_;
   std::vector<PageHandler> pages_;

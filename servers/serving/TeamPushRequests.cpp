@@ -2,8 +2,8 @@
 
 #include <chrono>
 
+#include "base/Digest.h"
 #include "base/Log.h"
-#include "base/Uuid.h"
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
 #include "serving/ChatWire.h"
@@ -350,7 +350,9 @@ void TeamPushRequests::welcomeOnce(const std::string& userId) {
     room[key] = FieldReader::text(creator.value(key, base::Json()));
   room["characterImg"] = FieldReader::text(creator.value("img", base::Json()));
   WireTexts message;
-  message.set(msg::kMsgId, base::uuidString());
+  // The welcome of a user names one team of one preference: made again (a world made anew), it
+  // keeps its id, so that a home that holds it already does not count it twice.
+  message.set(msg::kMsgId, base::md5Hex("teamHelper|" + userId + "|" + preferenceId + "|" + roomId));
   message.set(msg::kMsgType, "teamHelper");
   message.set(msg::kBody, "组队助手为您找到一支新队伍");
   message.set(msg::kPayload,

@@ -101,6 +101,11 @@ class AppDelegate : public ui::ApplicationDelegate,
   // The signed-in part of becoming active: the pulls, the activity pop-up, the rating prompt
   // counter and the forced-update check.
   void becomeActive();
+  // The network came back (the monitor reports it reachable after it did not): what could not
+  // reach the server meanwhile is asked again: the first open when it got no answer in this
+  // launch, and for a signed-in user the pulls and the activity of becoming active. The chat
+  // connection reconnects on its own.
+  void networkReturned();
   void didEnterBackground(ui::Application& app) override;
   // Closes the user's database.
   void willTerminate(ui::Application& app) override;
@@ -158,6 +163,10 @@ class AppDelegate : public ui::ApplicationDelegate,
  private:
   void buildTabs();
   void runSignedInSteps();
+  // The first-open request; its answer (or the server's refusal) marks it answered.
+  void sendFirstOpen();
+  // The pulls of counters and news and the activity pop-up of a signed-in user.
+  void pullSignedInNews();
   // Shows an alert with a title, no message and the one button "确定".
   void showResultAlert(const std::string& title);
   void showRatingPrompt();
@@ -167,6 +176,10 @@ class AppDelegate : public ui::ApplicationDelegate,
   std::unique_ptr<sdk::QQAuth> tOAuth_;
   std::shared_ptr<ui::ImageView> splashViewController_;
   std::shared_ptr<ui::AlertView> lastAlert_;
+  // Whether the first-open request of this launch got an answer from the server.
+  bool firstOpenAnswered_ = false;
+  // What the network monitor reported last.
+  bool networkReachable_ = true;
   // Cleared when the delegate goes, so that a pending connect does nothing.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

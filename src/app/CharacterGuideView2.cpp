@@ -1,5 +1,6 @@
 #include "app/CharacterGuideView2.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/GuideTagView2.h"
@@ -45,6 +46,10 @@ CharacterGuideView2::CharacterGuideView2(const ui::Rect& frame) : ui::View(frame
   lastLabel->setTextAlignment(ui::TextAlignment::Center);
   lastLabel->setNumberOfLines(0);
   lastLabel->setText("根据官方权威数据得出您在每一局里的公正评价\n准确率高达99%");
+  // At least 25 high, and as high as its two lines need: neither is cut.
+  ui::Rect lastFrame = lastLabel->frame();
+  lastFrame.size.height = std::max(lastFrame.size.height, lastLabel->sizeThatFits({width, 1000}).height);
+  lastLabel->setFrame(lastFrame);
   addSubview(lastLabel);
 
   auto box = std::make_shared<ui::View>(ui::Rect::make((width - 250) / 2, lastLabel->frame().maxY() + 20, 250, 196));

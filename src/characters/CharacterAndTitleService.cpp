@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "app/GameCommon.h"
+#include "app/screen/ActivityManager.h"
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
 #include "db/Context.h"
@@ -103,6 +104,9 @@ void CharacterAndTitleService::saveCharacterArray(const base::Json& characters,
 void CharacterAndTitleService::setFirstCharacter(const base::Json& character) {
   if (!selectedCharacter().is_null()) return;
   GameCommon::saveDefaultsInfo(character, selectionName());
+  // The activity is asked for by the selected character's game: a user whose first character is
+  // picked only now (a new home, a first sign-in on this device) was asked for none yet.
+  if (!selectedCharacter().is_null()) ActivityManager::sharedActivityManager().getActivity();
 }
 
 void CharacterAndTitleService::deleteCharacher(const std::string& characterId) {

@@ -61,15 +61,18 @@ void BuildGoupSecondStepController::viewDidLoad() {
   textView_->setFont(ui::Font::systemFont(13));
   textView_->setReturnKeyType(ui::ReturnKeyType::Done);
   textView_->setDelegate(this);
+  // The text, the hint over it and the counter keep clear of the screen's edges.
+  textView_->setTextContainerInset({8, kTextInset - ui::TextView::kLineFragmentPadding, 8,
+                                    kTextInset - ui::TextView::kLineFragmentPadding});
   scroll_->addSubview(textView_);
-  placeholderL_ = std::make_shared<ui::Label>(ui::Rect::make(3, 3, 200, 20));
+  placeholderL_ = std::make_shared<ui::Label>(ui::Rect::make(kTextInset, 8, 200, 20));
   placeholderL_->setTextColor(ui::Color::gray());
   placeholderL_->setFont(ui::Font::systemFont(13));
   placeholderL_->setBackgroundColor(ui::Color::clear());
   placeholderL_->setUserInteractionEnabled(false);
   placeholderL_->setText("请输入群描述，不少于10个字");
   textView_->addSubview(placeholderL_);
-  ziLabel_ = std::make_shared<ui::Label>(ui::Rect::make(screen.width - 50, 120, 50, 20));
+  ziLabel_ = std::make_shared<ui::Label>(ui::Rect::make(screen.width - 50 - kTextInset, 120, 50, 20));
   ziLabel_->setTextAlignment(ui::TextAlignment::Center);
   ziLabel_->setFont(ui::Font::systemFont(12));
   ziLabel_->setBackgroundColor(ui::Color::clear());

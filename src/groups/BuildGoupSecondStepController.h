@@ -36,6 +36,8 @@ class BuildGoupSecondStepController : public BaseViewController,
                                       public PhotoPickerControllerDelegate,
                                       public CloudUploadDelegate {
  public:
+  // The space between the screen's edges and the introduction, its hint and its counter.
+  static constexpr double kTextInset = 10;
   static constexpr int64_t m_maxZiShu = 140;
   static constexpr int64_t kMinLength = 10;
   static constexpr size_t kMostPhotos = 9;

@@ -30,6 +30,9 @@ void EditGroupNameViewController::viewDidLoad() {
   textField_->layer()->setCornerRadius(5);
   textField_->setFont(ui::Font::systemFont(15));
   textField_->setText(placeHold_);
+  // The name stands clear of the box's rounded left edge.
+  textField_->setLeftView(std::make_shared<ui::View>(ui::Rect::make(0, 0, kTextInset, 90)));
+  textField_->setLeftViewMode(ui::TextFieldViewMode::Always);
   textField_->addTarget(
       [self](ui::Control&) {
         if (auto page = self()) page->refreshZiLabelText();

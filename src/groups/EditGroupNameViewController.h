@@ -24,6 +24,8 @@ class EditGroupNameViewController : public BaseViewController {
  public:
   static constexpr int64_t kMaxLength = 10;
   static constexpr int64_t kLeaveAlertTag = 345;
+  // The space between the box's left edge and the name.
+  static constexpr double kTextInset = 10;
 
   const std::string& placeHold() const { return placeHold_; }
   void setPlaceHold(std::string value) { placeHold_ = std::move(value); }

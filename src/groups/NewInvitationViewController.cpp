@@ -119,6 +119,45 @@ void NewInvitationViewController::viewDidLoad() {
       ui::ControlEvents::TouchUpInside);
   view()->addSubview(chooseAllButton_);
   getInfo();
+  getMembersFromNet();
+}
+
+void NewInvitationViewController::getMembersFromNet() {
+  std::weak_ptr<NewInvitationViewController> weak =
+      std::static_pointer_cast<NewInvitationViewController>(shared_from_this());
+  RequestForResultManager::singleton().requestResult(
+      base::Json{{"groupId", groupId_}, {"type", "members"}}, nullptr,
+      RequestCode::kGroupInfo238,
+      [weak](const io::HttpOperationRef&, const base::Json& entity) {
+        if (auto page = weak.lock()) page->dropMembers(entity);
+      },
+      // Without the members the list stays as stored; the server still turns a member away.
+      [](const io::HttpOperationRef&, const base::Json&) {}, className());
+}
+
+void NewInvitationViewController::dropMembers(const base::Json& sections) {
+  if (!sections.is_array()) return;
+  std::vector<std::string> members;
+  for (const base::Json& section : sections) {
+    if (!section.is_object() || !section.contains("list") || !section["list"].is_array()) continue;
+    for (const base::Json& member : section["list"]) {
+      const std::string userId = GameCommon::fieldText(member, "userid");
+      if (!userId.empty()) members.push_back(userId);
+    }
+  }
+  const auto isMember = [&members](const base::JsonRef& contact) {
+    return contact && std::find(members.begin(), members.end(),
+                                GameCommon::fieldText(*contact, "userid")) != members.end();
+  };
+  const int64_t tickedBefore = tickedCount();
+  for (auto& [letter, contacts] : resultArray_) {
+    std::erase_if(contacts, isMember);
+    if (contacts.empty()) std::erase(keyArr_, letter);
+  }
+  std::erase_if(m_rArray_, isMember);
+  std::erase_if(addMemArray_, isMember);
+  if (tickedCount() != tickedBefore) setConfirmCount(tickedCount());
+  reloadAll();
 }
 
 void NewInvitationViewController::getInfo() {

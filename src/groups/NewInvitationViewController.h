@@ -40,6 +40,10 @@ class NewInvitationViewController : public BaseViewController,
   void viewDidLoad() override;
 
   void getInfo();
+  // Asks the server for the group's members ("238") and takes them off the list: a member is
+  // never offered for an invitation into his own group.
+  void getMembersFromNet();
+  void dropMembers(const base::Json& sections);
   void didClickChooseAll(ui::Control* sender);
   void addMembers(ui::Control* sender);
   // Every id followed by ",".

@@ -75,8 +75,7 @@ class PullMsgManager {
   bool requestChanelInfo();
 
   // A reachability monitor changed (it is the notification's object): when it reports a reachable
-  // network, sends the signed-in user's pending acknowledgements again, or, with no channel news
-  // acknowledgement pending, pulls the channel news.
+  // network, sends the signed-in user's pending acknowledgements again, the daily news first.
   void appBecomeActiveWithNet(const base::Notification& notification);
 
  private:

@@ -59,9 +59,9 @@ void PullMsgManager::appBecomeActiveWithNet(const base::Notification& notificati
   const auto* monitor = static_cast<const io::Reachability*>(notification.object);
   if (monitor == nullptr || !monitor->isReachable() || signedInUser().empty()) return;
   requestDayListNewsAck();
-  // The channel news pull itself sends a pending acknowledgement instead of pulling; without one
-  // it pulls, so that a program started without network gets its accounts once it has one.
-  requestRRSInfo();
+  // The pull itself follows with the others the application delegate asks for when its
+  // network returns.
+  requestChanelInfo();
 }
 
 // ---- Daily news ----

@@ -69,6 +69,15 @@ std::string LoginViewController::areaCodeOf(const base::Json& countrie) {
   return GameCommon::isEmtity(code) ? std::string("+86") : code;
 }
 
+bool LoginViewController::isMobileNumber(const std::string& number, const std::string& areaCode) {
+  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return false;
+  std::string code;
+  for (const char c : areaCode)
+    if (c >= '0' && c <= '9') code.push_back(c);
+  if (code.empty() || code == "86") return number.size() == 11 && number.front() == '1';
+  return number.size() >= 5 && number.size() + code.size() <= 15;
+}
+
 bool LoginViewController::isDigitsAndLineBreaks(const std::string& text) {
   for (const char c : text) {
     if ((c < '0' || c > '9') && c != '\n') return false;
@@ -271,6 +280,11 @@ void LoginViewController::signedIn(const base::Json& entity) {
   pulls.requestNewRRS();
   pulls.appBecomeActive();
   pulls.setZORVIMessage();
+  // What becoming active pulls for a signed-in user, so that the new session shows it now rather
+  // than after the next activation: the relation counts, the channel news and the banners.
+  pulls.requestUserShipTypeNumber();
+  pulls.requestRRSInfo();
+  pulls.requestBanner();
   DetailMsgCountManager::singleton().resetMsgUnreadCountAfterReceiveNewMessage();
   DetailDynamicMsgCountManager::singleton().setDynamicMsgDot();
   ActivityManager::sharedActivityManager().getActivity();

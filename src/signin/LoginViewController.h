@@ -33,6 +33,10 @@ class LoginViewController : public BaseViewController,
   // The phone input filter (shared with password recovery): insertions stop beyond 12
   // characters, a one-character change always passes, otherwise digits and line breaks only.
   static bool acceptsPhoneEdit(const std::string& current, ui::TextRange range, const std::string& replacement);
+  // Whether a number can be a mobile number of the area: in mainland China ("+86") 11 digits
+  // beginning with 1; elsewhere digits only, at least 5 and with the area's code at most 15 (the
+  // longest international number).
+  static bool isMobileNumber(const std::string& number, const std::string& areaCode);
   // Whether a text holds only "0"-"9" and line breaks (the empty text does).
   static bool isDigitsAndLineBreaks(const std::string& text);
 

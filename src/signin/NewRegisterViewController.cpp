@@ -461,6 +461,10 @@ void NewRegisterViewController::judgeHaveRegiste(ui::Control*) {
     showAlertViewWithTitle("提示", "请输入手机号！", "确定");
     return;
   }
+  if (!LoginViewController::isMobileNumber(number, areaCode())) {
+    showAlertViewWithTitle("提示", kWrongNumber, "确定");
+    return;
+  }
   if (!m_agreeButton_->isSelected()) {
     showAlertViewWithTitle("提示", "请勾选用户协议及隐私政策", "确定");
     return;
@@ -893,6 +897,10 @@ void NewRegisterViewController::registered(const base::Json& entity) {
   DetailDynamicMsgCountManager::singleton().setDynamicMsgDot();
   pulls.appBecomeActive();
   pulls.setZORVIMessage();
+  // What becoming active pulls for a signed-in user, so that the new session shows it now.
+  pulls.requestUserShipTypeNumber();
+  pulls.requestRRSInfo();
+  pulls.requestBanner();
   ActivityManager::sharedActivityManager().getActivity();
   auto binding = ScreenRegistry::make("BangdingRolesViewController");
   if (auto* navigation = navigationController(); navigation && binding) {

@@ -43,6 +43,8 @@ class NewRegisterViewController : public BaseViewController,
   static constexpr int64_t kInviterFieldTag = 1212;
   static constexpr int64_t kCodeFieldTag = 918;
   static constexpr const char* kGenderPrompt = "请选择性别";
+  // The alert of a number that cannot be a mobile number of the chosen area.
+  static constexpr const char* kWrongNumber = "请输入正确的手机号！";
   static constexpr const char* kHelpPage = "content.html?4";
 
   ~NewRegisterViewController() override;

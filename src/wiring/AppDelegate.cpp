@@ -40,6 +40,7 @@
 #include "net/DetailDynamicMsgCountManager.h"
 #include "net/DetailMsgCountManager.h"
 #include "net/ImageService.h"
+#include "net/NetManager.h"
 #include "net/PullMsgManager.h"
 #include "net/ReconnectMessage.h"
 #include "pay/PayManager.h"
@@ -114,6 +115,7 @@ AppDelegate::AppDelegate() = default;
 
 AppDelegate::~AppDelegate() {
   *alive_ = false;
+  base::NotificationCenter::defaultCenter().removeObserver(this);
   AppDelegate* self = this;
   appSharedDelegate.compare_exchange_strong(self, nullptr);
 }
@@ -145,6 +147,14 @@ bool AppDelegate::didFinishLaunching(ui::Application& app, const base::Json& lau
   // servers) it is reached without any route to the internet.
   reach = io::Reachability::reachabilityWithHostName(AppServer::host());
   reach->startNotifier();
+  networkReachable_ = reach->isReachable();
+  base::NotificationCenter::defaultCenter().addObserver(
+      this, io::Reachability::kReachabilityChangedNotification, reach.get(), [this](const base::Notification&) {
+        const bool reachable = reach && reach->isReachable();
+        const bool returned = reachable && !networkReachable_;
+        networkReachable_ = reachable;
+        if (returned) networkReturned();
+      });
   // 3. The chat connection owner and its stream; nothing connects yet.
   xmppHelper = std::make_shared<XMPPHelper>();
   xmppHelper->setupStream();
@@ -161,7 +171,7 @@ bool AppDelegate::didFinishLaunching(ui::Application& app, const base::Json& lau
   // 9. The signed-in user's steps.
   if (TempData::sharedInstance().isHaveLogin()) runSignedInSteps();
   // 10. The first-open request, whoever is signed in.
-  InitAppService::singleton().firtOpen();
+  sendFirstOpen();
   // 11. The payload of the push that launched the program.
   base::Json payload;
   if (launchOptions.is_object()) {
@@ -179,6 +189,18 @@ bool AppDelegate::didFinishLaunching(ui::Application& app, const base::Json& lau
     loadStartImageWithAdvertising(payload);
   }
   return true;
+}
+
+void AppDelegate::sendFirstOpen() {
+  std::weak_ptr<bool> alive = alive_;
+  InitAppService::singleton().firtOpen(
+      [this, alive](const io::HttpOperationRef&, const base::Json&) {
+        if (!alive.expired()) firstOpenAnswered_ = true;
+      },
+      [this, alive](const io::HttpOperationRef&, const base::Json& error) {
+        // The server's refusal is an answer; a request that never reached it is not.
+        if (!alive.expired() && NetManager::isErrorDictionary(error)) firstOpenAnswered_ = true;
+      });
 }
 
 void AppDelegate::initShareSDK() {
@@ -318,8 +340,7 @@ void AppDelegate::didBecomeActive(ui::Application& app) {
   becomeActive();
 }
 
-void AppDelegate::becomeActive() {
-  if (!TempData::sharedInstance().isHaveLogin()) return;
+void AppDelegate::pullSignedInNews() {
   PullMsgManager& pulls = PullMsgManager::singleton();
   pulls.appBecomeActive();
   pulls.requestAboutMeCount();
@@ -329,6 +350,16 @@ void AppDelegate::becomeActive() {
   pulls.requestBanner();
   pulls.requestNewRRS();
   ActivityManager::sharedActivityManager().getActivity();
+}
+
+void AppDelegate::networkReturned() {
+  if (!firstOpenAnswered_) sendFirstOpen();
+  if (TempData::sharedInstance().isHaveLogin()) pullSignedInNews();
+}
+
+void AppDelegate::becomeActive() {
+  if (!TempData::sharedInstance().isHaveLogin()) return;
+  pullSignedInNews();
 
   base::UserDefaults& defaults = base::UserDefaults::standard();
   const int64_t count = defaults.integerForKey(kActiveCountKey);

@@ -181,6 +181,8 @@ TEST(FirstRunGuidesTest, BattleRecordOverlayExplainsFourTagsAndItsButtonRemovesI
   host->addSubview(overlay);
   EXPECT_EQ(overlay->nameLabel->text(), "您每一局表现如何?");
   EXPECT_EQ(overlay->lastLabel->text(), "根据官方权威数据得出您在每一局里的公正评价\n准确率高达99%");
+  // Both lines show, neither cut.
+  EXPECT_LE(overlay->lastLabel->sizeThatFits({320, 1000}).height, overlay->lastLabel->frame().height());
   const std::vector<std::pair<std::string, std::string>> rows = {
       {"CARRY", "实力CARRY,带领大家走向胜利。"},
       {"躺枪", "王者的技术青铜的命,队友太猪带不动。"},

@@ -129,6 +129,8 @@ TEST(SubscriptionsThroughTheStandInsTest, AProgramStartedWithoutNetworkFetchesTh
   app.networkReturns();
   EXPECT_TRUE(app.waitUntil([] { return listsAccount(kAccount); })) << "the accounts never came";
   EXPECT_GT(storedArticles(kAccount), 0u);
+  // The activity the program could not ask for before shows now.
+  app.closeActivityPopUp();
   messagesTab(app);
   EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsText(kChannelsEntry); }));
 }

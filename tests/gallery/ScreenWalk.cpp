@@ -256,6 +256,8 @@ std::vector<Shot> walk(const fs::path& folder, const std::vector<std::string>& o
     if (mine.empty()) continue;
     LaunchedApp::Options options;
     options.user = second ? test::demoUserB() : test::demoUserA();
+    // The walk pictures the first start's activity card, and closes it on its way to a tab.
+    options.closeActivityAtStart = false;
     LaunchedApp app(options);
     for (const Screen* screen : mine) {
       Shot shot{screen->file, folder / (screen->file + ".png"), {}};

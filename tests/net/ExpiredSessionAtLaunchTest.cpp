@@ -92,6 +92,49 @@ TEST(ExpiredSessionAtLaunchTest, TheChatServerRefusingTheTokenAsksOnceToSignInAg
   expectOneAlertThenTheIntroduction(app);
 }
 
+// The unread count the messages tab shows on the row of that name, "" when it shows none.
+std::string rowCount(const std::string& name) {
+  const auto texts = LaunchedApp::visibleTexts();
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (texts[i] != name) continue;
+    // The row's message, its time, then its count.
+    for (size_t j = i + 1; j < texts.size() && j <= i + 3; ++j)
+      if (!texts[j].empty() && texts[j].find_first_not_of("0123456789") == std::string::npos) return texts[j];
+    return "";
+  }
+  return "";
+}
+
+// A home kept from an earlier run of the servers, whose session they no longer know: signed in
+// again through the screens, its first tab loads anew, and the messages it holds already count
+// once.
+TEST(ExpiredSessionAtLaunchTest, AKeptHomeSignedInAgainShowsItsTabsAsBefore) {
+  {
+    LaunchedApp first;
+    ASSERT_TRUE(first.launched());
+    ASSERT_TRUE(first.selectTab(3));
+    first.wait(1.5);
+    ASSERT_EQ(rowCount("北辰"), "1");
+    ASSERT_EQ(rowCount("组队助手"), "1");
+    ASSERT_TRUE(first.selectTab(0));
+  }
+  LaunchedApp::Options options;
+  options.sessionKnown = false;
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::alert() != nullptr; })) << "nothing asked to sign in";
+  ASSERT_TRUE(app.tapText("确定"));
+  ASSERT_TRUE(app.signInThroughTheScreens());
+  app.closeActivityPopUp();
+  EXPECT_FALSE(LaunchedApp::showsText("加载失败，轻触屏幕重新加载"));
+  EXPECT_TRUE(LaunchedApp::showsText("凌晨开黑，五排缺两个"))
+      << "the first tab shows no teams; on screen: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.selectTab(3));
+  app.wait(1.5);
+  EXPECT_EQ(rowCount("北辰"), "1");
+  EXPECT_EQ(rowCount("组队助手"), "1");
+}
+
 }  // namespace
 
 }  // namespace expired_session_at_launch_test

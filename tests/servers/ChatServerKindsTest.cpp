@@ -184,6 +184,7 @@ TEST_F(ChatServerKindsTest, EveryKindTheProgramHandlesIsRelayedOneToOneOnlyToAGr
       {"joinGroupApplicationReject", ServerOnly}, {"groupApplicationUnderReview", ServerOnly},
       {"groupApplicationAccept", ServerOnly}, {"groupApplicationReject", ServerOnly},
       {"groupLevelUp", ServerOnly}, {"groupUsershipTypeChange", ServerOnly},
+      {"groupInfoChange", ServerOnly},
       {"groupRecommend", ServerOnly}, {"friendJoinGroup", ServerOnly},
       {"disbandGroup", ServerOnly}, {"kickOffGroup", ServerOnly},
       {"joinGroupApplicationAccept", ServerOnly}, {"groupBillboard", ServerOnly},

@@ -9,6 +9,7 @@
 #include "serving/AccountBook.h"
 #include "servers/StandInFixture.h"
 #include "serving/WebPages.h"
+#include "web/GameIntroduceController.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace share_requests_test {
@@ -109,6 +110,27 @@ TEST_F(ShareRequestsTest, ATopicOfTheDemoPostsHasTheTopicPageAsItsDetails) {
   EXPECT_FALSE(unknown.ok);
   EXPECT_EQ(GameCommon::fieldText(unknown.error, "failMessage"), "话题不存在");
   EXPECT_FALSE(call("330", {{"dynamicTopicId", "7"}}, "no-such-token").ok);
+}
+
+// The page the program opens after a character of a new game was bound is there, with the
+// commands the page's screen answers.
+TEST_F(ShareRequestsTest, EveryNewGameHasItsIntroductionPage) {
+  Reply games = call("391", Json::object(), "");
+  ASSERT_TRUE(games.ok) << games.error.dump();
+  int newGames = 0;
+  for (const auto& game : games.entity["gamelist"]) {
+    if (GameCommon::fieldText(game, "isNew") != "1") continue;
+    ++newGames;
+    const std::string address = GameIntroduceController::pageAddress(GameCommon::fieldText(game, "id"), tokenOf("10001"));
+    // The path and query of the program's address, asked of the stand-ins.
+    const size_t path = address.find(serving::WebPages::kNewGamePathPrefix);
+    ASSERT_NE(path, std::string::npos) << address;
+    const auto [status, body] = get(address.substr(path));
+    EXPECT_EQ(status, 200) << address;
+    for (const char* command : {"objc://onBindBtnClick", "objc://onPageFinish", "objc://onCopyClick/"})
+      EXPECT_NE(body.find(command), std::string::npos) << command;
+  }
+  EXPECT_GT(newGames, 0) << "the demo world lists no new game";
 }
 
 }  // namespace share_requests_test

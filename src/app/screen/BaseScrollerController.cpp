@@ -109,6 +109,7 @@ void BaseScrollerController::selectCharacter(SelectCharacterMenu* menu, const ba
 void BaseScrollerController::initCharacterInfo(const base::Json& characterDic) {
   currentCharacterInfo_ = characterDic.is_null() ? nullptr : base::makeJsonRef(characterDic);
   gameid_ = GameCommon::fieldText(characterDic, "gameid");
+  characterSession_ = GameCommon::defaultsText("MyToken");
   TempData::sharedInstance().setCharacterInfo(currentCharacterInfo_);
   changTheamColor(gameid_);
   if (baseTopView_) baseTopView_->changCharacter(characterDic);
@@ -134,7 +135,11 @@ void BaseScrollerController::changTheamColor(const std::string& gameId) {
 }
 
 void BaseScrollerController::uploadTopColor(const base::Notification&) {
-  if (!GameCommon::isEmtity(gameid_)) changTheamColor(gameid_);
+  if (GameCommon::isEmtity(gameid_)) return;
+  changTheamColor(gameid_);
+  // The games' icons come with their colours: a character shown before the list was known gets
+  // its game's icon now.
+  if (baseTopView_ && currentCharacterInfo_) baseTopView_->changCharacter(*currentCharacterInfo_);
 }
 
 // ---- Strip and pager answers ----
@@ -192,6 +197,10 @@ void BaseScrollerController::viewDidAppear(bool animated) {
   auto& session = TempData::sharedInstance();
   if (!session.isHaveLogin() || !session.isBindingRoles) return;
   mustUpload();
+  // A new session since the character was made current (a sign-in after the last one ended):
+  // what the pages loaded belonged to the old one, and the character is made current anew.
+  if (currentCharacterInfo_ && characterSession_ != GameCommon::defaultsText("MyToken"))
+    currentCharacterInfo_.reset();
   selectStoredCharacter();
 }
 

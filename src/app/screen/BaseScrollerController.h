@@ -104,4 +104,7 @@ class BaseScrollerController : public BaseViewController,
   std::shared_ptr<XLScrollViewer> scroll_;
   std::string gameid_;
   base::JsonRef currentCharacterInfo_;
+  // The session under which the current character was made current: its pages were loaded
+  // with it.
+  std::string characterSession_;
 };

@@ -18,6 +18,7 @@
 #include "chat/dispatch/GroupApplicationUnderReviewHandler.h"
 #include "chat/dispatch/GroupBillboardHandler.h"
 #include "chat/dispatch/GroupDynamicMsgChangeHandler.h"
+#include "chat/dispatch/GroupInfoChangeHandler.h"
 #include "chat/dispatch/GroupLevelUpHandler.h"
 #include "chat/dispatch/GroupRecommendHandler.h"
 #include "chat/dispatch/GroupUsershipTypeChangeHandler.h"
@@ -126,6 +127,8 @@ constexpr std::pair<std::string_view, Shared> kRoutes[] = {
      shared<GroupLevelUpHandler, &GroupLevelUpHandler::sharedGroupLevelUpHandler>},
     {"groupUsershipTypeChange",
      shared<GroupUsershipTypeChangeHandler, &GroupUsershipTypeChangeHandler::sharedGroupUsershipTypeChangeHandler>},
+    {"groupInfoChange",
+     shared<GroupInfoChangeHandler, &GroupInfoChangeHandler::sharedGroupInfoChangeHandler>},
     {"groupRecommend",
      shared<GroupRecommendHandler, &GroupRecommendHandler::sharedGroupRecommendHandler>},
     {"friendJoinGroup",

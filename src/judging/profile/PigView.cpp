@@ -120,17 +120,23 @@ void PigView::buildView() {
   pigIMage_->setClipsToBounds(false);
   mainBackView_->addSubview(pigIMage_);
 
-  pigIMage_->addSubview(pictureView(ui::Rect::make(0, 10, 50, 24), "leftUp"));
-  pigIMage_->addSubview(pictureView(ui::Rect::make(0, 95, 50, 24), "leftDown"));
-  pigIMage_->addSubview(pictureView(ui::Rect::make(80, 25, 50, 24), "rightUp"));
-  pigIMage_->addSubview(pictureView(ui::Rect::make(75, 105, 50, 24), "rightDown"));
+  for (const auto& [frame, name] : {std::pair{ui::Rect::make(0, 10, 50, 24), "leftUp"},
+                                     std::pair{ui::Rect::make(0, 95, 50, 24), "leftDown"},
+                                     std::pair{ui::Rect::make(80, 25, 50, 24), "rightUp"},
+                                     std::pair{ui::Rect::make(75, 105, 50, 24), "rightDown"}}) {
+    tagMarks_.push_back(pictureView(frame, name));
+    pigIMage_->addSubview(tagMarks_.back());
+  }
   for (const ui::Rect& line : {ui::Rect::make(-74, 19, 73, 2.5), ui::Rect::make(-75, 125, 73, 2.5),
-                               ui::Rect::make(130, 35, 73, 2.5), ui::Rect::make(125, 133, 73, 2.5)})
-    pigIMage_->addSubview(pictureView(line, "pigShortLine"));
+                               ui::Rect::make(130, 35, 73, 2.5), ui::Rect::make(125, 133, 73, 2.5)}) {
+    tagLines_.push_back(pictureView(line, "pigShortLine"));
+    pigIMage_->addSubview(tagLines_.back());
+  }
   leftUPLineLB_ = addTagLabel(ui::Rect::make(-74, -3, 73, 20));
   leftDownLineLB_ = addTagLabel(ui::Rect::make(-75, 103, 73, 20));
   rightUpLineLB_ = addTagLabel(ui::Rect::make(130, 13, 73, 20));
   rightDownLineLB_ = addTagLabel(ui::Rect::make(125, 111, 73, 20));
+  showTagMarks();
 
   shareBtn_ = std::make_shared<ZVRoundButton>(ui::Rect::make(width - 99, 60, kRoundButtonSide, kRoundButtonSide));
   shareBtn_->setImage(ui::Image::named("roundbtn_normal"), ui::ControlState::Normal);
@@ -229,8 +235,18 @@ void PigView::setPigPageInfo(const base::Json& info) {
     for (size_t i = 0; i < tags.size() && i < tagViews_.size(); ++i)
       tagViews_[i]->setText(GameCommon::fieldText(tags[i], "name"));
   }
+  showTagMarks();
 
   titleLB_->setText(GameCommon::fieldText(info, "judgeContent"));
+}
+
+void PigView::showTagMarks() {
+  // A place without a tag shows neither its mark nor its line: nothing points at an empty word.
+  for (size_t i = 0; i < tagViews_.size(); ++i) {
+    const bool empty = tagViews_[i]->text().empty();
+    if (i < tagMarks_.size()) tagMarks_[i]->setHidden(empty);
+    if (i < tagLines_.size()) tagLines_[i]->setHidden(empty);
+  }
 }
 
 void PigView::setNewHeight(const std::string& height) {

@@ -74,6 +74,9 @@ class PigView : public BaseView {
   const std::shared_ptr<BarView>& barView() const { return barView_; }
   // Top left, bottom left, top right, bottom right.
   const std::vector<std::shared_ptr<ui::Label>>& tagViews() const { return tagViews_; }
+  // The mark on the pig and the line to the word of each tag place, in the same order.
+  const std::vector<std::shared_ptr<ui::ImageView>>& tagMarks() const { return tagMarks_; }
+  const std::vector<std::shared_ptr<ui::ImageView>>& tagLines() const { return tagLines_; }
   const std::shared_ptr<ui::Label>& titleLB() const { return titleLB_; }
   const std::shared_ptr<ZVRoundButton>& talkBtn() const { return talkBtn_; }
   const std::shared_ptr<ui::Label>& talkBtnLB() const { return talkBtnLB_; }
@@ -86,6 +89,8 @@ class PigView : public BaseView {
 
  private:
   std::shared_ptr<ui::Label> addTagLabel(const ui::Rect& frame);
+  // Hides the mark and line of every tag place without a word.
+  void showTagMarks();
 
   PigViewDelegate* delegate_ = nullptr;
   // Held only here: the buttons' blocks see the page through a weak copy of it.
@@ -101,6 +106,8 @@ class PigView : public BaseView {
   std::shared_ptr<ui::Label> rightUpLineLB_;
   std::shared_ptr<ui::Label> rightDownLineLB_;
   std::vector<std::shared_ptr<ui::Label>> tagViews_;
+  std::vector<std::shared_ptr<ui::ImageView>> tagMarks_;
+  std::vector<std::shared_ptr<ui::ImageView>> tagLines_;
   std::shared_ptr<ui::Label> titleLB_;
   std::shared_ptr<ui::View> bottomView_;
   std::shared_ptr<ZVRoundButton> shareBtn_;

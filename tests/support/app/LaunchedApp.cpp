@@ -21,7 +21,9 @@
 #include "serving/CloudStorage.h"
 #include "serving/SignInHome.h"
 #include "serving/StandInChatServer.h"
+#include "serving/StandInAppServer.h"
 #include "serving/StandInServers.h"
+#include "signin/LoginViewController.h"
 #include "support/TestEnvironment.h"
 #include "support/app/OtherUser.h"
 #include "ui/ActionSheet.h"
@@ -99,12 +101,12 @@ void moveClock(double seconds) { clock().advance(seconds); }
 }  // namespace
 
 const DemoUser& demoUserA() {
-  static const DemoUser user{"13800000001", "10001", "晨风"};
+  static const DemoUser user{"13800000001", "10001", "晨风", "zorvi-a1"};
   return user;
 }
 
 const DemoUser& demoUserB() {
-  static const DemoUser user{"13800000002", "10002", "夜雨"};
+  static const DemoUser user{"13800000002", "10002", "夜雨", "zorvi-b2"};
   return user;
 }
 
@@ -131,19 +133,25 @@ void LaunchedApp::start() {
   setenv("ZORVI_APP_SERVER", servers_->app().baseUrl().c_str(), 1);
   setenv("ZORVI_UPLOAD_HOST", servers_->cloud().uploadHost().c_str(), 1);
   setenv("ZORVI_CLOUD_DOWNLOAD_URL", servers_->cloud().downloadUrl().c_str(), 1);
-  const auto home = serving::signInHome(servers_->accounts(), options_.user.phone, "",
-                                        servers_->chat().port(), servers_->chat().domain());
-  if (!home) {
-    ADD_FAILURE() << "no demo account has the number " << options_.user.phone;
-    return;
+  std::optional<serving::SignedInHome> home;
+  if (options_.signedIn) {
+    home = serving::signInHome(servers_->accounts(), options_.user.phone, "", servers_->chat().port(),
+                               servers_->chat().domain());
+    if (!home) {
+      ADD_FAILURE() << "no demo account has the number " << options_.user.phone;
+      return;
+    }
+    if (!options_.sessionKnown) servers_->accounts().endSession(home->token);
   }
-  if (!options_.sessionKnown) servers_->accounts().endSession(home->token);
   if (options_.beforeLaunch) options_.beforeLaunch(*servers_);
 
   // What the desktop program sets up around the application.
   ui::Keyboard::shared().setUsesHardwareKeyboard(true);
   device::LocationDevice::shared().applyDesktopSetting();
-  if (!options_.networkAtLaunch) io::Reachability::setSystemStatusForTesting(io::NetworkStatus::NotReachable);
+  if (!options_.networkAtLaunch) {
+    io::Reachability::setSystemStatusForTesting(io::NetworkStatus::NotReachable);
+    servers_->app().setReachable(false);
+  }
   delegate_ = std::make_shared<AppDelegate>();
   ui::Application& application = ui::Application::shared();
   application.setDelegate(delegate_);
@@ -153,7 +161,7 @@ void LaunchedApp::start() {
     delegate_->xmppHelper->xmppStream()->setHostPort(servers_->chat().port());
   settle();
   wait(AppDelegate::kConnectDelay);
-  if (options_.sessionKnown && options_.networkAtLaunch) {
+  if (home && options_.sessionKnown && options_.networkAtLaunch) {
     const std::string userId = home->userId;
     if (!waitUntil([&] {
           return delegate_->xmppHelper->isConnected() && servers_->chat().isOnline(userId);
@@ -163,6 +171,7 @@ void LaunchedApp::start() {
     }
   }
   settle();
+  if (options_.closeActivityAtStart) closeActivityPopUp();
   launched_ = true;
 }
 
@@ -194,6 +203,7 @@ ui::Window& LaunchedApp::window() { return *delegate_->window; }
 
 void LaunchedApp::networkReturns() {
   io::Reachability::setSystemStatusForTesting(std::nullopt);
+  if (servers_) servers_->app().setReachable(true);
   if (delegate_ && delegate_->reach) delegate_->reach->setStatusForTesting(io::NetworkStatus::ReachableViaWiFi);
   settle();
 }
@@ -219,6 +229,43 @@ ActivityView* activityPopUpIn(const ui::View& view) {
 }
 
 }  // namespace
+
+bool LaunchedApp::turnIntroductionToItsLastPage() {
+  const ui::Rect screen = ui::Screen::main().bounds();
+  for (int page = 0; page < 8 && !showsText("登录"); ++page) {
+    drag({screen.width() * 0.8, screen.height() / 2}, {screen.width() * 0.1, screen.height() / 2});
+    // The page comes to rest, as a person waits for it.
+    wait(1);
+  }
+  if (showsText("登录")) return true;
+  ADD_FAILURE() << "the introduction shows no 登录; on screen: " << ::testing::PrintToString(visibleTexts());
+  return false;
+}
+
+bool LaunchedApp::signInThroughTheScreens() {
+  if (!turnIntroductionToItsLastPage() || !tapText("登录")) return false;
+  auto* login = frontmostAs<LoginViewController>();
+  if (login == nullptr) {
+    ADD_FAILURE() << "登录 opened no sign-in screen: " << (frontmost() ? typeid(*frontmost()).name() : "none");
+    return false;
+  }
+  // The number field may hold the number of the last sign-in: it is replaced.
+  if (!tap(*login->phoneTextField())) return false;
+  pressControl('a');
+  if (!type(options_.user.phone) || !tap(*login->passwordTextField()) || !type(options_.user.password))
+    return false;
+  if (!tapText("登 录")) return false;
+  const std::string userId = options_.user.userId;
+  if (!waitUntil([&] {
+        return Custom_tabbar::showTabBar().presentedViewController() == nullptr &&
+               delegate_->xmppHelper->isConnected() && servers_->chat().isOnline(userId);
+      })) {
+    ADD_FAILURE() << "the sign-in did not end on the tabs with the chat signed in; on screen: "
+                  << ::testing::PrintToString(visibleTexts());
+    return false;
+  }
+  return true;
+}
 
 bool LaunchedApp::closeActivityPopUp() {
   auto* popUp = activityPopUpIn(window());

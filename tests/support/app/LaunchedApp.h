@@ -68,6 +68,7 @@ struct DemoUser {
   std::string phone;
   std::string userId;
   std::string name;
+  std::string password;
 };
 // 13800000001, 10001, 晨风: owns the group 周末开黑群 and leads a team of game 1.
 const DemoUser& demoUserA();
@@ -79,12 +80,19 @@ class LaunchedApp {
   struct Options {
     // Who is signed in; the other demo user is other().
     DemoUser user = demoUserA();
+    // false: the home holds no session: the program starts on the introduction and the launch
+    // waits for no chat connection; signInThroughTheScreens() signs the user in.
+    bool signedIn = true;
     // false: the home holds a session the stand-ins no longer know (as after their state was
     // removed and they started again); the launch then waits for no chat connection.
     bool sessionKnown = true;
     // false: the system has no network when the program starts (its reachability monitor reads
-    // none) and the launch waits for no chat connection; networkReturns() brings it.
+    // none, and the stand-ins cannot be reached) and the launch waits for no chat connection;
+    // networkReturns() brings it.
     bool networkAtLaunch = true;
+    // true: the activity pop-up the first start shows over the tabs is closed, as a person
+    // closes it, before the constructor returns; false leaves it up.
+    bool closeActivityAtStart = true;
     // The launch options the application gets (a push payload, ...).
     base::Json launchOptions = base::Json::object();
     // Runs once the stand-ins are up and the home is signed in, before the program starts: a
@@ -163,6 +171,14 @@ class LaunchedApp {
   bool pressAltLeft();
   // Ctrl with a letter: 'c', 'x', 'v', 'a'.
   bool pressControl(char letter);
+
+  // Turns the introduction's pages (a device that never signed in starts on the first) to the
+  // last, where 登录 and 注册 are; false (and a test failure) when they never show.
+  bool turnIntroductionToItsLastPage();
+  // From the introduction (as after a launch signed out, or a sign-out): 登录, the user's number
+  // and password typed into the fields, "登 录" tapped; returns once the introduction's stack is
+  // gone and the chat connection has signed in. False (and a test failure) otherwise.
+  bool signInThroughTheScreens();
 
   // Closes the activity pop-up a launch with a character picked shows over the tabs, when it
   // shows; whether one was closed.

@@ -1,0 +1,110 @@
+// A group's changes as its members meet them in the program launched on the stand-ins: a name the
+// owner saves reaches a member's messages tab and the title of his open chat without his opening
+// the group's page; the friends offered for an invitation into the group are those not in it.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/Json.h"
+#include "app/GameCommon.h"
+#include "chat/screen/KKChatController.h"
+#include "groups/MyGroupInfomationController.h"
+#include "groups/MyGroupManageZController.h"
+#include "groups/NewInvitationViewController.h"
+#include "messages/MessageView.h"
+#include "support/app/LaunchedApp.h"
+#include "support/app/OtherUser.h"
+#include "ui/Label.h"
+
+namespace group_changes_launched_test {
+
+namespace {
+
+using test::LaunchedApp;
+
+// 周末开黑群: 晨风 owns it, 夜雨 is a member.
+constexpr const char* kWeekendGroup = "500";
+constexpr const char* kWeekendName = "周末开黑群";
+
+// The group's row in the messages tab, once the group's name is known.
+bool showsGroupRow(LaunchedApp& app) {
+  return app.waitUntil([&] {
+    if (LaunchedApp::showsText(kWeekendName)) return true;
+    app.wait(MessageView::kRefreshInterval);
+    return false;
+  });
+}
+
+TEST(GroupRenameLaunchedTest, ANameTheOwnerSavesReachesAMembersChatTitleAndMessagesRow) {
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(3));
+  ASSERT_TRUE(showsGroupRow(app));
+  ASSERT_TRUE(app.tapText(kWeekendName));
+  auto* chat = app.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr);
+  ASSERT_NE(chat->titleLabel()->text().find(kWeekendName), std::string::npos);
+
+  // 晨风 renames his group on his own program: the server keeps the new name.
+  const std::string renamed = "周末上分群";
+  const auto reply = app.other().call("239", {{"groupId", kWeekendGroup}, {"groupName", renamed}});
+  ASSERT_TRUE(reply.ok) << reply.error.dump();
+
+  EXPECT_TRUE(app.waitUntil([&] { return chat->titleLabel()->text().find(renamed) != std::string::npos; }))
+      << "the open chat keeps the old name in its title: " << chat->titleLabel()->text();
+  EXPECT_EQ(chat->titleLabel()->text().find(kWeekendName), std::string::npos);
+
+  // Back in the messages tab, the group's row carries the new name.
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_EQ(app.frontmostAs<KKChatController>(), nullptr);
+  EXPECT_TRUE(app.waitUntil([&] {
+    app.wait(MessageView::kRefreshInterval);
+    return LaunchedApp::showsText(renamed);
+  })) << "the messages row keeps the old name";
+  EXPECT_FALSE(LaunchedApp::showsText(kWeekendName));
+}
+
+TEST(GroupInvitationLaunchedTest, TheOwnersInvitationOffersOnlyFriendsOutsideTheGroup) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  // His friends, as the friends page of his own tab fetches and keeps them.
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("好友"));
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_TRUE(app.selectTab(3));
+  ASSERT_TRUE(showsGroupRow(app));
+  ASSERT_TRUE(app.tapText(kWeekendName));
+  auto* chat = app.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr);
+  ASSERT_TRUE(app.tap(*chat->profileButton));
+  auto* page = app.frontmostAs<MyGroupInfomationController>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.tap(*page->manageButton()));
+  ASSERT_NE(app.frontmostAs<MyGroupManageZController>(), nullptr);
+  ASSERT_TRUE(app.tapText("邀请加入群"));
+  auto* invitation = app.frontmostAs<NewInvitationViewController>();
+  ASSERT_NE(invitation, nullptr);
+
+  // 夜雨 and 北辰 are friends of 晨风 and members of his group: neither is offered.
+  std::vector<std::string> offered;
+  for (const auto& contact : invitation->m_rArray())
+    offered.push_back(GameCommon::fieldText(*contact, "userid"));
+  EXPECT_FALSE(offered.empty()) << "no friend outside the group is offered";
+  for (const char* member : {"10002", "10003"})
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), member), 0) << member << " is offered";
+  EXPECT_FALSE(LaunchedApp::showsText(test::demoUserB().name));
+  EXPECT_FALSE(LaunchedApp::showsText("北辰"));
+
+  // Choosing every one offered invites none of the members.
+  ASSERT_TRUE(app.tap(*invitation->chooseAllButton()));
+  EXPECT_EQ(invitation->addMemArray().size(), offered.size() + 1);
+}
+
+}  // namespace
+
+}  // namespace group_changes_launched_test

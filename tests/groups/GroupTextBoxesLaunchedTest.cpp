@@ -1,0 +1,115 @@
+// Where a group's name and introduction are written, in the program launched on the stand-ins as
+// 晨风, the owner of 周末开黑群 who may create groups: the name in its rounded box on 修改群名称,
+// and the introduction of a new group with its hint on 填写群介绍, each stand clear of the left
+// edge of what holds them, the hint where the text it stands for begins.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "chat/screen/KKChatController.h"
+#include "device/ImagePicker.h"
+#include "groups/BuildGoupSecondStepController.h"
+#include "groups/BuildGroupViewController.h"
+#include "groups/EditGroupNameViewController.h"
+#include "groups/MyGroupInfomationController.h"
+#include "messages/MessageView.h"
+#include "support/TestEnvironment.h"
+#include "support/app/LaunchedApp.h"
+#include "ui/Button.h"
+#include "ui/Color.h"
+#include "ui/Image.h"
+#include "ui/Label.h"
+#include "ui/Screen.h"
+#include "ui/TextField.h"
+#include "ui/TextView.h"
+
+namespace group_text_boxes_launched_test {
+
+namespace {
+
+using test::LaunchedApp;
+
+constexpr const char* kWeekendName = "周末开黑群";
+// What "clear of the edge" means here: the room a person sees between a border and a letter.
+constexpr double kClearance = 8;
+
+class GroupTextBoxesLaunchedTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    device::ImagePicker::setSource(device::ImagePickerSourceType::PhotoLibrary,
+                                   [](device::ImagePicker::Answer answer) {
+                                     const auto file = test::temporaryHome() / "head.png";
+                                     std::ofstream(file, std::ios::binary)
+                                         << ui::Image::solidColor(ui::Color::rgb255(40, 90, 10), {60, 60})->pngData();
+                                     answer(file);
+                                   });
+  }
+  void TearDown() override { device::ImagePicker::resetForTesting(); }
+
+  LaunchedApp app_;
+};
+
+TEST_F(GroupTextBoxesLaunchedTest, TheGroupNameStandsClearOfItsBoxsLeftEdge) {
+  ASSERT_TRUE(app_.launched());
+  ASSERT_TRUE(app_.selectTab(3));
+  ASSERT_TRUE(app_.waitUntil([&] {
+    if (LaunchedApp::showsText(kWeekendName)) return true;
+    app_.wait(MessageView::kRefreshInterval);
+    return false;
+  }));
+  ASSERT_TRUE(app_.tapText(kWeekendName));
+  auto* chat = app_.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr);
+  ASSERT_TRUE(app_.tap(*chat->profileButton));
+  auto* page = app_.frontmostAs<MyGroupInfomationController>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app_.tap(*page->manageButton()));
+  ASSERT_TRUE(app_.tapText("编辑群资料"));
+  ASSERT_TRUE(app_.tapText("群名称"));
+  auto* editor = app_.frontmostAs<EditGroupNameViewController>();
+  ASSERT_NE(editor, nullptr);
+
+  const ui::TextField& field = *editor->textField();
+  ASSERT_TRUE(LaunchedApp::showsText(kWeekendName));
+  EXPECT_GE(field.textRect().minX(), kClearance) << "the name touches the box's left edge";
+}
+
+TEST_F(GroupTextBoxesLaunchedTest, ANewGroupsIntroductionAndItsHintStandClearOfTheLeftEdge) {
+  ASSERT_TRUE(app_.launched());
+  ASSERT_TRUE(app_.selectTab(4));
+  ASSERT_TRUE(app_.tapText("群组"));
+  // The create button at the right of the top bar.
+  const ui::Size screen = ui::Screen::main().bounds().size;
+  app_.tap(ui::Point{screen.width - 30, 42});
+  ASSERT_TRUE(app_.tapText("兴趣群组"));
+  auto* nameStep = app_.frontmostAs<BuildGroupViewController>();
+  ASSERT_NE(nameStep, nullptr);
+  ASSERT_TRUE(app_.tap(*nameStep->m_photoButton()));
+  ASSERT_TRUE(app_.tapText("相册"));
+  ASSERT_TRUE(app_.tapText("请输入群名称"));
+  ASSERT_TRUE(app_.type("周末群"));
+  ASSERT_TRUE(app_.tapText("下一步"));
+  ASSERT_TRUE(app_.waitUntil([] { return LaunchedApp::showsText("开黑"); }));
+  ASSERT_TRUE(app_.tapText("开黑"));
+  ASSERT_TRUE(app_.tapText("下一步"));
+  auto* introStep = app_.frontmostAs<BuildGoupSecondStepController>();
+  ASSERT_NE(introStep, nullptr);
+
+  const ui::TextView& text = *introStep->textView();
+  const ui::Label& hint = *introStep->placeholderL();
+  ASSERT_TRUE(LaunchedApp::isVisible(hint));
+  // Both measured from the screen's left edge, where the white box begins.
+  const double hintStart = hint.convertRectToView(hint.bounds(), nullptr).minX();
+  const double textStart = text.convertRectToView(text.bounds(), nullptr).minX() +
+                           text.textContainerInset().left + ui::TextView::kLineFragmentPadding;
+  EXPECT_GE(hintStart, kClearance) << "the hint touches the left edge";
+  EXPECT_GE(textStart, kClearance) << "the introduction touches the left edge";
+  EXPECT_DOUBLE_EQ(hintStart, textStart) << "the hint stands elsewhere than the text it stands for";
+}
+
+}  // namespace
+
+}  // namespace group_text_boxes_launched_test
