@@ -22,6 +22,8 @@
 #include "characters/records/RankingViewController.h"
 #include "feed/CircleHeadViewController.h"
 #include "feed/cells/CircleHeadCell.h"
+#include "discover/friends/MessageAddressViewController.h"
+#include "widgets/MySearchBar.h"
 #include "feed/circle/FriendCircleTopView.h"
 #include "messages/MessageScreens.h"
 #include "net/AppServer.h"
@@ -290,6 +292,27 @@ TEST(BackKeysLeaveEveryScreenTest, TheBackKeysCloseAWebPagesShareSheetBeforeTheP
   EXPECT_EQ(app.frontmost(), record);
   EXPECT_TRUE(app.pressEscape());
   EXPECT_NE(app.frontmost(), record) << "the key did not leave the page";
+}
+
+// The address book's search bar resigns itself when asked whether it may stop typing: the first
+// back key ends the typing there (once) and keeps the screen, the next leaves it.
+TEST(BackKeysLeaveEveryScreenTest, TheBackKeysEndTheAddressBooksSearchBeforeLeavingIt) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("添加好友"));
+  ASSERT_TRUE(app.tapText("通过手机通讯录查找"));
+  auto* book = app.frontmostAs<MessageAddressViewController>();
+  ASSERT_NE(book, nullptr);
+  auto* navigation = book->navigationController();
+  ASSERT_TRUE(book->mSearchBar());
+  ASSERT_TRUE(app.tap(*book->mSearchBar()));
+  ASSERT_NE(LaunchedApp::firstResponder(), nullptr) << "the search bar took no typing";
+  EXPECT_TRUE(app.pressEscape());
+  EXPECT_EQ(LaunchedApp::firstResponder(), nullptr);
+  EXPECT_EQ(app.frontmost(), book);
+  EXPECT_TRUE(app.pressEscape());
+  EXPECT_FALSE(inStack(*navigation, book)) << "the next key did not leave the address book";
 }
 
 }  // namespace

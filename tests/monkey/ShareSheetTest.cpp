@@ -9,6 +9,7 @@
 #include "boards/WaterFCell.h"
 #include "feed/OnceDynamicViewController.h"
 #include "support/app/LaunchedApp.h"
+#include "ui/NavigationController.h"
 #include "ui/Window.h"
 #include "widgets/ShareMenuController.h"
 
@@ -54,8 +55,11 @@ TEST(ShareSheetTest, ASheetGoesWithTheScreenThatShowedIt) {
   ASSERT_TRUE(app.tapText("分享"));
   ASSERT_NE(shareSheetInWindow(), nullptr) << "no share sheet";
 
-  // The post goes back beneath the sheet.
-  app.pressEscape();
+  // The back keys close the sheet first; the post goes back beneath the sheet by itself (as a post
+  // deleted meanwhile does).
+  auto* shown = app.frontmostAs<OnceDynamicViewController>();
+  shown->navigationController()->popViewController(true);
+  app.settle();
   ASSERT_EQ(app.frontmostAs<OnceDynamicViewController>(), nullptr);
   EXPECT_EQ(shareSheetInWindow(), nullptr) << "the sheet outlived its screen";
   // What shows of it still does nothing harmful when tapped.

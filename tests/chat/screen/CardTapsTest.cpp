@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "ChatScreenFixture.h"
+#include "ui/ProgressHUD.h"
+#include "ui/UiTestDriver.h"
 #include "app/Custom_tabbar.h"
 #include "app/TempData.h"
 #include "characters/AgainstRecordController.h"
@@ -318,6 +320,10 @@ TEST_F(CardTapsTest, JoiningAnUnstoredTeamFetchesItThenJoinsInOrder) {
   auto screen = chatWith({{"type", "newTeamInviteInGroup"}, {"gameid", "2"}, {"roomId", "r7"}});
   tapBubble(*screen, 0);
   ASSERT_TRUE(appServer_.waitForRequests("267", 1));
+  // While the join is sent, the chat's overlay says so where the user sees it.
+  ui::ProgressHUD* overlay = ui::UiTestDriver::visibleProgressHUD();
+  ASSERT_NE(overlay, nullptr) << "no overlay on screen while joining";
+  EXPECT_EQ(overlay->labelText(), "正在加入中...");
   for (int i = 0; i < 200 && top() == screen.get(); ++i) {
     settle();
     driver_.finishTransitions();

@@ -583,10 +583,14 @@ class CommitWitness : public ChatStreamDelegate {
       }
       std::lock_guard lock(mutex_);
       committed_.emplace(id, found);
+      heard_.notify_all();
     }
   }
+  // Whether the message's row was committed when the stream handed it over; nothing when it was
+  // not handed over within the guard.
   std::optional<bool> committedWhenSent(const std::string& id) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    heard_.wait_for(lock, std::chrono::seconds(10), [&] { return committed_.count(id) != 0; });
     const auto found = committed_.find(id);
     return found == committed_.end() ? std::nullopt : std::optional<bool>(found->second);
   }
@@ -594,6 +598,7 @@ class CommitWitness : public ChatStreamDelegate {
  private:
   const std::filesystem::path database_;
   std::mutex mutex_;
+  std::condition_variable heard_;
   std::map<std::string, bool> committed_;
 };
 
@@ -626,12 +631,9 @@ TEST_F(ChatSendingTest, AGroupOrTeamTextIsHandedToTheStreamOnlyOnceItsRowIsCommi
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto screen = open("group", kGroup, c.team, c.game);
-    const size_t frames = server_.frames().size();
     screen->textView->setText("先存后发");
     screen->sendButton(nullptr);
     const std::string id = rowIds(*screen).back();
-    ASSERT_TRUE(server_.waitForFrames(frames + 1));
-    witnessQueue->sync([] {});
     EXPECT_EQ(witness->committedWhenSent(id), std::optional<bool>(true))
         << "the frame was handed to the stream before its row was committed";
     settle();
