@@ -10,8 +10,9 @@
 // The SMS codes it makes are written to sms-codes.txt in the state folder, never to the console.
 // Ports: $ZORVI_SERVERS_APP_PORT (18830), $ZORVI_SERVERS_CHAT_PORT (5222, the port the
 // program's chat connection uses) and $ZORVI_SERVERS_CLOUD_PORT (18831, cloud storage: the
-// program's $ZORVI_UPLOAD_HOST and $ZORVI_CLOUD_DOWNLOAD_URL); 0 takes a port the system chooses,
-// printed at start. State: $ZORVI_SERVERS_HOME, else $XDG_DATA_HOME/zorvi-servers.
+// program's $ZORVI_UPLOAD_HOST and $ZORVI_CLOUD_DOWNLOAD_URL) and $ZORVI_SERVERS_HISTORY_PORT
+// (5380, the chat server's history of group messages: the program's $ZORVI_HISTORY_SERVER); 0
+// takes a port the system chooses, printed at start. State: $ZORVI_SERVERS_HOME, else $XDG_DATA_HOME/zorvi-servers.
 
 #include <csignal>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include "base/Log.h"
 #include "base/LogBounds.h"
 #include "serving/AccountBook.h"
+#include "serving/ChatHistoryService.h"
 #include "serving/CloudStorage.h"
 #include "serving/ServingStore.h"
 #include "serving/SignInHome.h"
@@ -37,6 +39,7 @@ namespace {
 constexpr uint16_t kDefaultAppPort = 18830;
 constexpr uint16_t kDefaultChatPort = 5222;
 constexpr uint16_t kDefaultCloudPort = 18831;
+constexpr uint16_t kDefaultHistoryPort = 5380;
 // The console file becomes "<file>.1" at this size.
 constexpr size_t kLogRotateBytes = 8 * 1024 * 1024;
 
@@ -94,7 +97,7 @@ int signIn(const std::string& phone, const std::string& areaCode, uint16_t chatP
   return 0;
 }
 
-int serve(uint16_t appPort, uint16_t chatPort, uint16_t cloudPort) {
+int serve(uint16_t appPort, uint16_t chatPort, uint16_t cloudPort, uint16_t historyPort) {
   // The signals are taken by sigwait below; every thread started later inherits the mask.
   sigset_t stops;
   sigemptyset(&stops);
@@ -106,6 +109,7 @@ int serve(uint16_t appPort, uint16_t chatPort, uint16_t cloudPort) {
   options.appPort = appPort;
   options.chatPort = chatPort;
   options.cloudPort = cloudPort;
+  options.historyPort = historyPort;
   auto codes = std::make_shared<serving::SmsCodeFile>(options.stateFolder /
                                                       serving::SmsCodeFile::kFileName);
   options.sms = [codes](const std::string& areaCode, const std::string& phone,
@@ -119,6 +123,7 @@ int serve(uint16_t appPort, uint16_t chatPort, uint16_t cloudPort) {
       servers.chat().domain() + ")");
   say("cloud storage: " + servers.cloud().uploadHost() + " (ZORVI_UPLOAD_HOST), " +
       servers.cloud().downloadUrl() + " (ZORVI_CLOUD_DOWNLOAD_URL)");
+  say("chat history: " + servers.history().baseUrl() + " (ZORVI_HISTORY_SERVER)");
   say("state folder: " + servers.stateFolder().string());
   say("SMS codes: " + codes->file().string());
   int signal = 0;
@@ -159,14 +164,15 @@ int main(int argc, char** argv) {
   const auto appPort = portFromEnvironment("ZORVI_SERVERS_APP_PORT", kDefaultAppPort);
   const auto chatPort = portFromEnvironment("ZORVI_SERVERS_CHAT_PORT", kDefaultChatPort);
   const auto cloudPort = portFromEnvironment("ZORVI_SERVERS_CLOUD_PORT", kDefaultCloudPort);
-  if (!appPort || !chatPort || !cloudPort) return 2;
+  const auto historyPort = portFromEnvironment("ZORVI_SERVERS_HISTORY_PORT", kDefaultHistoryPort);
+  if (!appPort || !chatPort || !cloudPort || !historyPort) return 2;
   try {
     if (signingIn) return signIn(phone, areaCode, *chatPort);
     if (!areaCode.empty()) {
       usage();
       return 2;
     }
-    return serve(*appPort, *chatPort, *cloudPort);
+    return serve(*appPort, *chatPort, *cloudPort, *historyPort);
   } catch (const std::exception& error) {
     complain(std::string("zorvi-servers: ") + error.what());
     return 1;

@@ -55,6 +55,8 @@ base::Queue& addressBookQueue() {
 
 }  // namespace
 
+std::string AddressBook::contactsFilePath() { return contactsFile().string(); }
+
 AddressBookAuthorizationStatus AddressBook::authorizationStatus() {
   auto& state = addressBookState();
   {
@@ -77,9 +79,11 @@ void AddressBook::requestAccess(std::function<void(bool granted)> completion) {
   if (status == AddressBookAuthorizationStatus::NotDetermined) {
     auto& state = addressBookState();
     std::lock_guard lock(state.mutex);
-    // The desktop's prompt: a contacts file is the user's yes.
+    // The desktop's prompt: a contacts file is the user's yes; without one nothing is kept, so
+    // that a file written later opens the book.
     granted = state.answer.value_or(state.people.has_value());
-    state.status = granted ? AddressBookAuthorizationStatus::Authorized : AddressBookAuthorizationStatus::Denied;
+    if (state.answer || state.people)
+      state.status = granted ? AddressBookAuthorizationStatus::Authorized : AddressBookAuthorizationStatus::Denied;
   }
   addressBookQueue().async([completion = std::move(completion), granted] {
     if (completion) completion(granted);

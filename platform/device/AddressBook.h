@@ -3,8 +3,8 @@
 // comes on a queue of its own, not the caller's) and every person with first name, last name and
 // phone numbers. The desktop has no address book of its own: it reads the contacts file
 // "contacts.json" of the home folder ([{"firstName", "lastName", "phones": [...]}, ...]); with
-// the file present reading is authorised, without it access is refused. Tests set the people,
-// the status and the answer to the request instead.
+// the file present reading is authorised, without it access is refused, until the file is
+// there. Tests set the people, the status and the answer to the request instead.
 
 #include <functional>
 #include <memory>
@@ -29,11 +29,14 @@ class AddressBook {
   static constexpr const char* kContactsFile = "contacts.json";
 
   static AddressBookAuthorizationStatus authorizationStatus();
+  // Where the desktop's contacts file lies: "contacts.json" in the home folder.
+  static std::string contactsFilePath();
   // An opened address book; nullptr when the device has none (restricted).
   static std::shared_ptr<AddressBook> create();
 
   // Asks for access; `completion(granted)` runs once on the address book's own queue. An answer
-  // of the user is kept: later requests and the status follow it.
+  // of the user is kept: later requests and the status follow it. On the desktop the contacts
+  // file is the answer, looked for anew each time.
   void requestAccess(std::function<void(bool granted)> completion);
   // Every person in the book's order; nobody unless access is authorised.
   std::vector<AddressBookPerson> copyArrayOfAllPeople() const;

@@ -6,12 +6,27 @@
 
 namespace ui {
 
+namespace {
+
+// The input typing reaches: the first responder, unless a window of its own (an alert, a sheet)
+// has become the key window over the first responder's; the field behind it gets nothing then.
+TextInput* typedInput() {
+  TextInput* input = Keyboard::shared().firstResponder();
+  if (input == nullptr) return nullptr;
+  Window* key = Window::keyWindow();
+  Window* own = input->inputOwnerView().window();
+  if (key != nullptr && own != nullptr && own != key) return nullptr;
+  return input;
+}
+
+}  // namespace
+
 bool KeyInput::press(const KeyPress& key) {
   if (Window* front = Window::keyWindow(); front != nullptr && KeyCommand::press(*front, key)) {
     return true;
   }
   Keyboard& keyboard = Keyboard::shared();
-  TextInput* input = keyboard.firstResponder();
+  TextInput* input = typedInput();
   if (input == nullptr) return false;
   switch (key.code) {
     case KeyCode::Backspace:
@@ -35,9 +50,8 @@ bool KeyInput::press(const KeyPress& key) {
 }
 
 bool KeyInput::commitText(const std::string& text) {
-  Keyboard& keyboard = Keyboard::shared();
-  if (text.empty() || keyboard.firstResponder() == nullptr) return false;
-  keyboard.insertText(text);
+  if (text.empty() || typedInput() == nullptr) return false;
+  Keyboard::shared().insertText(text);
   return true;
 }
 

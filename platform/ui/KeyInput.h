@@ -11,6 +11,8 @@ namespace ui {
 
 class KeyInput {
  public:
+  // Typing serves the key window: while an alert or a sheet of a window of its own is key, the
+  // first responder of the window behind it gets no keys and no text.
   // Escape and Alt+Left go back in the key window (KeyCommand). With a first responder,
   // Backspace and Delete delete backwards (the phone has one delete key), Return presses the
   // keyboard's return key, and Ctrl+C, X, V and A copy, cut, paste and select all. Answers

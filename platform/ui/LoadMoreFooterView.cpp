@@ -2,6 +2,7 @@
 
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Label.h"
+#include "ui/TableView.h"
 
 namespace ui {
 
@@ -53,8 +54,18 @@ void LoadMoreFooterView::observe(const std::shared_ptr<ScrollView>& scrollView) 
   if (scrollView) scrollView->addScrollObserver(this);
 }
 
+void LoadMoreFooterView::scrollViewDidSetContentSize(ScrollView& scrollView) {
+  auto* table = dynamic_cast<TableView*>(&scrollView);
+  if (table == nullptr) return;
+  int64_t rows = 0;
+  for (int64_t section = 0; section < table->numberOfSections() && rows == 0; ++section) {
+    rows += table->numberOfRows(section);
+  }
+  setHidden(rows == 0);
+}
+
 void LoadMoreFooterView::scrollViewDidScroll(ScrollView& scrollView) {
-  if (state_ != LoadMoreState::Normal || !isEnabled()) return;
+  if (state_ != LoadMoreState::Normal || !isEnabled() || isHidden()) return;
   const Rect visible = scrollView.bounds();
   const EdgeInsets inset = scrollView.contentInset();
   // A list that fits on screen never loads by scrolling (it can still be tapped).

@@ -1,7 +1,8 @@
 #pragma once
 // The load-more footer: placed after a list's last row (a table's footer view, or below a scroll
 // view's content), it asks for the next page once the list is scrolled near its end or when
-// tapped, and says so while loading or when there is nothing more.
+// tapped, and says so while loading or when there is nothing more. Under a table that shows no
+// rows it hides: there is nothing to load more of.
 
 #include <functional>
 #include <memory>
@@ -67,6 +68,7 @@ class LoadMoreFooterView : public Control, private ScrollViewDelegate {
 
  private:
   void scrollViewDidScroll(ScrollView& scrollView) override;
+  void scrollViewDidSetContentSize(ScrollView& scrollView) override;
   void setState(LoadMoreState state);
 
   std::weak_ptr<ScrollView> scrollView_;

@@ -102,6 +102,13 @@ void ScrollView::notifyMovement(const std::function<void(ScrollViewDelegate&)>& 
 void ScrollView::setContentSize(Size size) {
   contentSize_ = size;
   setNeedsLayout();
+  if (observers_.empty()) return;
+  const auto observers = observers_;
+  for (ScrollViewDelegate* observer : observers) {
+    if (std::find(observers_.begin(), observers_.end(), observer) != observers_.end()) {
+      observer->scrollViewDidSetContentSize(*this);
+    }
+  }
 }
 
 void ScrollView::setContentInset(EdgeInsets insets) {

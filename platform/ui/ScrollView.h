@@ -38,6 +38,8 @@ class ScrollViewDelegate {
   virtual void scrollViewDidEndZooming(ScrollView& scrollView, View* view, double scale) {}
   virtual bool scrollViewShouldScrollToTop(ScrollView& scrollView) { return true; }
   virtual void scrollViewDidScrollToTop(ScrollView& scrollView) {}
+  // Observers only (addScrollObserver): the content size was set (a table's after each reload).
+  virtual void scrollViewDidSetContentSize(ScrollView& scrollView) {}
 };
 
 class ScrollView : public View {

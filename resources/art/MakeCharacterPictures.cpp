@@ -86,17 +86,30 @@ void chevron(const std::string& name, ui::Size size, Color colour, double width)
 }
 
 // The character head's placeholder, on the title strip and on the white rows of the lists: a
-// slate disc with a white ring and crossed blades.
+// slate disc holding a white bust in a crested helmet, a hero without a portrait yet.
 void gamePlaceholder() {
   auto context = GraphicsContext::makeImageContext({22, 22}, 2);
   context->setFillColor(Color::rgb255(132, 150, 176));
   context->fillEllipse(Rect::make(0, 0, 22, 22));
-  context->setStrokeColor(Color::whiteColor());
-  context->setLineWidth(1.5);
-  context->strokeEllipse(Rect::make(2, 2, 18, 18));
+  context->setFillColor(Color::whiteColor());
+  // Shoulders, cut off by the disc's lower edge.
+  context->save();
+  context->clipToPath(ui::Path::oval(Rect::make(0, 0, 22, 22)));
+  context->fillPath(ui::Path::roundedRect(Rect::make(4, 14.5, 14, 10), 5));
+  context->restore();
+  // The helmeted head and its crest.
+  context->fillEllipse(Rect::make(7, 6, 8, 8.5));
+  ui::Path crest;
+  crest.moveTo({9.5, 6.5});
+  crest.lineTo({11, 2.5});
+  crest.lineTo({12.5, 6.5});
+  crest.close();
+  context->fillPath(crest);
+  // The visor's slit.
+  context->setStrokeColor(Color::rgb255(132, 150, 176));
+  context->setLineWidth(1.2);
   context->setLineCap(ui::LineCap::Round);
-  context->strokeLine({7, 15}, {15, 7});
-  context->strokeLine({7, 7}, {15, 15});
+  context->strokeLine({8.8, 10.2}, {13.2, 10.2});
   save("clazz_icon", *context);
 }
 

@@ -211,6 +211,22 @@ void AccountBook::addAccounts(const base::Json& entries) {
   });
 }
 
+void AccountBook::addMissingUserField(const base::Json& entries, const std::string& key) {
+  if (!entries.is_array() || entries.empty()) return;
+  const std::string path = "$." + key;
+  store_.write([&](ServingStore::Work& work) {
+    for (const auto& entry : entries) {
+      const base::Json user = entry.is_object() ? entry.value("user", base::Json::object()) : base::Json::object();
+      const std::string value = FieldReader::field(user, key);
+      const std::string userId = FieldReader::field(user, "userid");
+      if (value.empty() || userId.empty()) continue;
+      work.run("UPDATE accounts SET user = json_set(user, ?1, ?2) WHERE user_id = ?3 AND json_extract(user, ?1) IS NULL",
+               {path, value, userId});
+    }
+    return true;
+  });
+}
+
 std::string AccountBook::normalPhone(const std::string& phone) {
   std::string out;
   for (const char c : phone)

@@ -66,6 +66,9 @@ class AccountBook {
   std::vector<Account> all();
   // Adds the accounts of resource entries (as the demo accounts) that the store lacks.
   void addAccounts(const base::Json& entries);
+  // Gives the accounts of these entries the field of their "user" that they lack (a demo user
+  // kept by an earlier start, before his record had it).
+  void addMissingUserField(const base::Json& entries, const std::string& key);
   // Sets the fields in the account's user record; false when there is no such user.
   bool mergeUser(const std::string& userId, const base::Json& fields);
   // Replaces the account's characters; false when there is no such user.

@@ -18,6 +18,7 @@ namespace serving {
 namespace {
 
 // The words "776" finds in an introduction, in this order.
+constexpr const char* kNoticesDemoMark = "demo channel notices";
 constexpr const char* kTagWords[] = {"攻略", "副本", "竞技", "装备", "组队", "新手", "美图", "公会", "剧情", "PVP"};
 
 int64_t channelManageNow() {
@@ -193,12 +194,12 @@ base::Json ChannelManageRequests::edit(const AppRequest& request, const std::str
   return RequestTable::ok(channels_.channelOf(channelId, userId));
 }
 
-void ChannelManageRequests::notify(const std::string& kind, const std::string& contentId, const std::string& actor,
-                                   const std::string& body) {
+std::string ChannelManageRequests::storeNotice(const std::string& kind, const std::string& contentId,
+                                               const std::string& actor, const std::string& body) {
   const base::Json item = contents_.itemOf(contentId, actor);
-  if (!item.is_object()) return;
+  if (!item.is_object()) return "";
   const std::string owner = FieldReader::text(item.value("ownerId", base::Json()));
-  if (owner.empty() || owner == actor) return;
+  if (owner.empty() || owner == actor) return "";
   store_.write([&](ServingStore::Work& work) {
     work.run("INSERT INTO channel_notices (owner, kind, actor, content_id, body, add_count, create_date)"
              " VALUES (?, ?, ?, ?, ?, ?, ?)",
@@ -206,6 +207,29 @@ void ChannelManageRequests::notify(const std::string& kind, const std::string& c
               kind == "praise" ? kPraisePopularity : 0, channelManageNow()});
     return true;
   });
+  return owner;
+}
+
+void ChannelManageRequests::seedNoticesOnce() {
+  if (!store_.takeMark(kNoticesDemoMark)) return;
+  // 夜雨 answers 晨风's post in the tea house and praises his mount; each hears of what the other
+  // did to his posts (晨风's comments of the demo channel items too).
+  contents_.addComment("ct1002", "10002", "", "新天赋确实强，期待实战");
+  store_.write([](ServingStore::Work& work) {
+    work.run("INSERT OR IGNORE INTO channel_praises VALUES (?, ?)", {"ct2002", "10002"});
+    return true;
+  });
+  storeNotice("comment", "ct1001", "10001", "算我一个！");
+  storeNotice("comment", "ct3001", "10001", "法师永远的神");
+  storeNotice("comment", "ct1002", "10002", "新天赋确实强，期待实战");
+  storeNotice("praise", "ct2002", "10002", "");
+  base::log::info("stand-in store: the demo channel notices were made");
+}
+
+void ChannelManageRequests::notify(const std::string& kind, const std::string& contentId, const std::string& actor,
+                                   const std::string& body) {
+  const std::string owner = storeNotice(kind, contentId, actor, body);
+  if (owner.empty()) return;
   std::string nickname = actor;
   if (const auto account = accounts_.findByUserId(actor))
     nickname = FieldReader::text(account->user.value("nickname", base::Json()));

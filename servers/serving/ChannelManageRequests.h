@@ -41,7 +41,14 @@ class ChannelManageRequests {
   // Records the notice for the item's author and tells him, unless he acted himself.
   void notify(const std::string& kind, const std::string& contentId, const std::string& actor, const std::string& body);
 
+  // The demo world's notices between the demo users (once per state folder), with the comment
+  // and the praise they tell of.
+  void seedNoticesOnce();
+
  private:
+  // Records the notice for the item's author; his id, or "" when there is nobody to tell.
+  std::string storeNotice(const std::string& kind, const std::string& contentId, const std::string& actor,
+                          const std::string& body);
   base::Json conditions(const AppRequest& request, const std::string& userId);
   base::Json tags(const AppRequest& request, const std::string& userId);
   base::Json create(const AppRequest& request, const std::string& userId);

@@ -200,6 +200,7 @@ base::Json ChannelRequests::channelList(const AppRequest& request, const std::st
   std::vector<std::string> further;
   int64_t followed = 0;
   int64_t fresh = 0;
+  std::string icon;
   store_.read([&](ServingStore::Work& work) {
     recommended = channelRequestsIds(work.rows(
         "SELECT id FROM channels WHERE game_id = ? AND parent = '' AND recommended = 1 AND id NOT IN"
@@ -213,6 +214,11 @@ base::Json ChannelRequests::channelList(const AppRequest& request, const std::st
       followed = counts[0][0].is_number() ? counts[0][0].get<int64_t>() : 0;
       fresh = counts[0][1].is_number() ? counts[0][1].get<int64_t>() : 0;
     }
+    // The entry shows the icon of the channel followed last.
+    icon = work.text(
+        "SELECT c.icon FROM channel_follows f JOIN channels c ON c.id = f.channel_id WHERE f.user_id = ? AND"
+        " c.game_id = ? ORDER BY f.followed DESC LIMIT 1",
+        {userId, gameId});
   });
   for (const auto& id : unfollowedIds(gameId, userId)) {
     if (std::find(recommended.begin(), recommended.end(), id) == recommended.end()) further.push_back(id);
@@ -224,7 +230,7 @@ base::Json ChannelRequests::channelList(const AppRequest& request, const std::st
                                             {"name", "我关注的频道"},
                                             {"intro", "共" + std::to_string(followed) + "个频道"},
                                             {"color", "#8c8c8c"},
-                                            {"channelIcon", ""},
+                                            {"channelIcon", icon},
                                             {"contentTotal", std::to_string(fresh)}};
   }
   return RequestTable::ok(std::move(answer));
@@ -282,6 +288,9 @@ base::Json ChannelRequests::channelInfo(const AppRequest& request, const std::st
   base::Json channel = channelOf(request.param("channelId"), userId);
   if (!channel.is_object()) return RequestTable::refused("频道不存在");
   channel["masterId"] = channel["ownerId"];
+  // The owner belongs to his channel, as its creation made him follow it: his information screen
+  // offers deleting it.
+  if (FieldReader::text(channel["ownerId"]) == userId) channel["isGuanZhu"] = "1";
   // The owner's own name (what the channel calls him comes with the channel).
   channel["masterName"] = "";
   if (const auto owner = accounts_.findByUserId(FieldReader::text(channel["ownerId"])))

@@ -390,7 +390,14 @@ base::Json CharacterRequests::recordsOf(ServingStore& store, const std::string& 
 base::Json CharacterRequests::baseData(const AppRequest& request, const std::string&) {
   const base::Json records = recordsFor(request);
   if (!records.is_object()) return RequestTable::fail(kNoRecordsCode, "没有找到该角色的战绩");
-  return RequestTable::ok({{"characterBase", records["base"]}});
+  base::Json characterBase = records["base"];
+  // The head of the page: the character's portrait, as its records name none of their own.
+  if (FieldReader::integerField(characterBase, "img").empty()) {
+    const std::string id = characterIdOf("2", request.param("characterName"), request.param("realm"));
+    const std::string portrait = FieldReader::integerField(catalogueCharacter(id), "img");
+    if (!portrait.empty() && !pictureBase_.empty()) characterBase["img"] = pictureBase_ + portrait;
+  }
+  return RequestTable::ok({{"characterBase", characterBase}});
 }
 
 base::Json CharacterRequests::battles(const AppRequest& request, const std::string&) {
@@ -414,13 +421,14 @@ base::Json CharacterRequests::statistics(const AppRequest& request, const std::s
 
 bool CharacterRequests::servesPage(const std::string& path) {
   const std::string bare = path.substr(0, path.find('?'));
-  return bare == kCertificatePath || bare == kCertifyPath ||
+  return bare == kCertificatePath || bare == kCertifyPath || bare == kRolePath ||
          ((bare.starts_with(kCharacterPagePrefix) || bare.starts_with(kRecordPagePrefix)) && bare.ends_with(".html"));
 }
 
 HttpAnswer CharacterRequests::page(const HttpRequestRecord& record) {
   const std::string bare = record.path.substr(0, record.path.find('?'));
   if (bare == kCertifyPath) return certifyAnswer(record);
+  if (bare == kRolePath) return rolePage(record);
   if (bare.starts_with(kCharacterPagePrefix)) return characterPage(record);
   if (bare.starts_with(kRecordPagePrefix)) return recordPage(record);
   const size_t question = record.path.find('?');
@@ -596,6 +604,31 @@ HttpAnswer CharacterRequests::recordPage(const HttpRequestRecord& record) {
       charactersHtmlEscaped(base::percentEscapeValue(characterId) + "," + base::percentEscapeValue(name) + "," +
                             base::percentEscapeValue(realm) + "," + base::percentEscapeValue(gameId)) +
       "\">返回角色</a></div>" + rows + "</body></html>";
+  return HttpAnswer{200, "text/html;charset=UTF-8", std::move(body)};
+}
+
+HttpAnswer CharacterRequests::rolePage(const HttpRequestRecord& record) {
+  const size_t question = record.path.find('?');
+  const auto query = charactersQueryOf(
+      question == std::string::npos ? std::string_view() : std::string_view(record.path).substr(question + 1));
+  const auto found = query.find("characterid");
+  const std::string characterId = found == query.end() ? std::string() : found->second;
+  const base::Json character = catalogueCharacter(characterId);
+  if (character.is_null()) return HttpAnswer{404, "text/plain;charset=UTF-8", "not found"};
+  const bool held = !holderOf(characterId).empty();
+  std::string body =
+      "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
+      "content=\"width=device-width,initial-scale=1\"><title>Zorvi 角色</title><style>"
+      "body{font-family:sans-serif;margin:0;background:#f3f3f3;color:#333}"
+      ".card{background:#fff;margin:16px;padding:16px;border-radius:6px}"
+      ".name{font-size:20px;font-weight:bold}.realm{color:#888;margin-top:6px}"
+      "p{font-size:14px;line-height:22px;color:#666}</style></head><body><div class=\"card\">"
+      "<div class=\"name\" id=\"name\">" +
+      charactersHtmlEscaped(FieldReader::integerField(character, "name")) + "</div><div class=\"realm\">" +
+      charactersHtmlEscaped(FieldReader::integerField(character, "realm")) + "</div><p id=\"state\">" +
+      (held ? "该角色在Zorvi已被人绑定。若该角色为您所有，请在Zorvi的“添加角色”中找到它并认证到您的名下。"
+            : "该角色在Zorvi中尚未被绑定。下载并登录Zorvi，在“添加角色”中绑定它，和好友比较战绩。") +
+      "</p></div></body></html>";
   return HttpAnswer{200, "text/html;charset=UTF-8", std::move(body)};
 }
 

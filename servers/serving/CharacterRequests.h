@@ -30,6 +30,9 @@ class CharacterRequests {
   static constexpr const char* kBoundElsewhereCode = "100014";
   static constexpr const char* kCertificatePath = "/share/certificate.html";
   static constexpr const char* kCertifyPath = "/share/certificate/certify";
+  // The link a player sends a friend about a character ("characterid", "gameid"): who holds it,
+  // or that nobody does yet, and how to claim it in the program.
+  static constexpr const char* kRolePath = "/share/role.html";
   static constexpr const char* kCharacterPagePrefix = "/newzorvirolesdetail/xdefault_";
   // A character's battle-record page, named by its character page.
   static constexpr const char* kRecordPagePrefix = "/newzorvirolesdetail/xrecord_";
@@ -41,6 +44,8 @@ class CharacterRequests {
   // `catalogue`: {"characters": [...], "realms": {"<game id>": {"<param>": {section: [...]}}}}.
   CharacterRequests(AccountBook& accounts, ServingStore& store, base::Json catalogue);
   void addTo(RequestTable& table);
+  // The cloud's download address: the base data of "502" names the character's portrait under it.
+  void setPictureBase(std::string base) { pictureBase_ = std::move(base); }
 
   // Whether the path (query included) is one of the pages this file serves.
   static bool servesPage(const std::string& path);
@@ -75,6 +80,7 @@ class CharacterRequests {
   base::Json recordsFor(const AppRequest& request);
   HttpAnswer characterPage(const HttpRequestRecord& record);
   HttpAnswer recordPage(const HttpRequestRecord& record);
+  HttpAnswer rolePage(const HttpRequestRecord& record);
 
   // The catalogue's character of that id (of any account's characters too); null when none.
   base::Json catalogueCharacter(const std::string& characterId);
@@ -87,6 +93,7 @@ class CharacterRequests {
   AccountBook& accounts_;
   ServingStore& store_;
   base::Json catalogue_;
+  std::string pictureBase_;
 };
 
 }  // namespace serving

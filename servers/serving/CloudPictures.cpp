@@ -146,3 +146,42 @@ std::optional<std::string> cloudDrawnPicture(int side, unsigned color) {
 }
 
 }  // namespace serving
+
+namespace serving {
+
+std::optional<std::string> cloudDrawnCharacter(int side, unsigned color) {
+  if (side < 8 || side > kCloudMaxDrawnSide) return std::nullopt;
+  CloudPixbuf picture(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, side, side));
+  if (!picture) return std::nullopt;
+  const int stride = gdk_pixbuf_get_rowstride(picture.get());
+  guchar* pixels = gdk_pixbuf_get_pixels(picture.get());
+  const int channels[3] = {static_cast<int>((color >> 16) & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                           static_cast<int>(color & 0xFF)};
+  auto lighter = [](int channel) { return channel + (255 - channel) * 3 / 5; };
+  auto darker = [](int channel) { return channel * 3 / 5; };
+  const double s = side;
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const double dx = x - s / 2;
+      const double headY = y - s * 0.42;
+      const double bodyY = y - s * 1.0;
+      // A helmeted head with a crest, its visor's slit, and armoured shoulders.
+      const bool head = dx * dx + headY * headY <= (s * 0.17) * (s * 0.17);
+      const bool crest = y >= s * 0.12 && y <= s * 0.27 && std::abs(dx) <= (y - s * 0.12) * 0.45;
+      const bool visor = std::abs(y - s * 0.44) <= s * 0.025 && std::abs(dx) <= s * 0.11;
+      const bool body =
+          dx * dx / ((s * 0.38) * (s * 0.38)) + bodyY * bodyY / ((s * 0.34) * (s * 0.34)) <= 1.0;
+      const bool seam = body && std::abs(dx) <= s * 0.012;
+      guchar* pixel = pixels + y * stride + x * 3;
+      for (int c = 0; c < 3; ++c) {
+        int value = channels[c];
+        if (head || crest || body) value = lighter(value);
+        if (visor || seam) value = darker(channels[c]);
+        pixel[c] = static_cast<guchar>(value);
+      }
+    }
+  }
+  return cloudEncoded(picture.get(), /*png=*/true);
+}
+
+}  // namespace serving

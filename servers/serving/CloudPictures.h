@@ -37,3 +37,11 @@ namespace serving {
 std::optional<std::string> cloudDrawnPicture(int side, unsigned color);
 
 }  // namespace serving
+
+namespace serving {
+
+// A square PNG of a game character's portrait for the demo world: a figure in a crested helmet
+// with a visor and armoured shoulders, in a lighter shade on a field of the colour (0xRRGGBB).
+std::optional<std::string> cloudDrawnCharacter(int side, unsigned color);
+
+}  // namespace serving

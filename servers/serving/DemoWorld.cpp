@@ -37,7 +37,9 @@ bool DemoWorld::makeOnce(const Parts& parts, const base::Json& world) {
   for (const auto& picture : demoWorldList(world, "pictures")) {
     const unsigned color =
         static_cast<unsigned>(std::strtoul(FieldReader::field(picture, "color").c_str(), nullptr, 16));
-    const auto bytes = cloudDrawnPicture(kDemoPictureSide, color);
+    const auto bytes = FieldReader::field(picture, "figure") == "character"
+                           ? cloudDrawnCharacter(kDemoPictureSide, color)
+                           : cloudDrawnPicture(kDemoPictureSide, color);
     whole &= bytes && parts.cloud.put(FieldReader::field(picture, "key"), *bytes);
   }
   // Further users: added like the demo accounts, so an account already there stays as it is.
@@ -92,6 +94,7 @@ bool DemoWorld::makeOnce(const Parts& parts, const base::Json& world) {
     message.set(msg::kMsgType, "groupchat");
     message.set(msg::kGroupId, groupId);
     message.set(msg::kSerialNum, std::to_string(serial));
+    parts.keeper.keepGroupHistory(groupId, serial, message);
     for (const std::string& member : parts.groups.members(groupId))
       if (member != from) whole &= parts.keeper.keep(member, message) != 0;
   }

@@ -1,3 +1,4 @@
+#include "base/Clock.h"
 #include "serving/DiscoverRequests.h"
 
 #include <algorithm>
@@ -26,11 +27,8 @@ constexpr const char* kDiscoverDemoMark = "discover-demo";
 constexpr double kDiscoverEarthRadius = 6371000.0;
 constexpr int64_t kDiscoverMostPlaying = 10;
 
-int64_t discoverNowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
+// The process's clock, the one the program reads times against.
+int64_t discoverNowMs() { return static_cast<int64_t>(base::nowMs()); }
 
 // A game's link as the program gets it: a page this server serves written as its whole address,
 // at the host the program asked; any other link as it stands.

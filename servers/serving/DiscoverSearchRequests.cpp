@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "base/Clock.h"
 #include "base/Digest.h"
 #include "base/Log.h"
 #include "base/Uuid.h"
@@ -75,15 +76,22 @@ base::Json DiscoverSearchRequests::userEntry(const std::string& asker, const std
   base::Json entry{{"userid", userId}};
   const auto account = accounts_.findByUserId(userId);
   if (account) {
-    for (const char* key : {"nickname", "gender", "age", "img", "titleName", "rarenum"})
-      entry[key] = FieldReader::field(account->user, key);
+    for (const char* key : {"nickname", "gender", "age", "img"}) entry[key] = FieldReader::field(account->user, key);
+    profile_.putShownTitle(entry, userId, account->user);
     entry["gameids"] = searchGameIds(account->characters);
   }
   entry["alias"] = "";
-  entry["distance"] = "";
-  entry["updateUserLocationDate"] = "";
   store_.read([&](ServingStore::Work& work) {
     entry["alias"] = work.text("SELECT alias FROM profile_remarks WHERE asker = ? AND target = ?", {asker, userId});
+  });
+  entry["distance"] = "";
+  entry["updateUserLocationDate"] = "";
+  putWhereAndWhen(entry, asker, userId);
+  return entry;
+}
+
+void DiscoverSearchRequests::putWhereAndWhen(base::Json& entry, const std::string& asker, const std::string& userId) {
+  store_.read([&](ServingStore::Work& work) {
     const auto mine = work.rows("SELECT latitude, longitude FROM discover_positions WHERE userid = ?", {asker});
     const auto theirs =
         work.rows("SELECT latitude, longitude, updated FROM discover_positions WHERE userid = ?", {userId});
@@ -93,7 +101,8 @@ base::Json DiscoverSearchRequests::userEntry(const std::string& asker, const std
     entry["distance"] = std::to_string(static_cast<int64_t>(std::llround(DiscoverRequests::distanceMetres(
         mine[0][0].get<double>(), mine[0][1].get<double>(), theirs[0][0].get<double>(), theirs[0][1].get<double>()))));
   });
-  return entry;
+  // A user signed in to chat now is active now, whenever his position came.
+  if (chat_.isOnline(userId)) entry["updateUserLocationDate"] = std::to_string(base::nowMs());
 }
 
 base::Json DiscoverSearchRequests::searchUsers(const AppRequest& request, const std::string& asker) {

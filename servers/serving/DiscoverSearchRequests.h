@@ -42,6 +42,10 @@ class DiscoverSearchRequests {
   void addTo(RequestTable& table);
   // Sends the user the recommendation of the players he does not follow, unless he had it.
   void recommendOnce(const std::string& userId);
+  // Where and when the user was, as the asker sees it: "distance" in metres from the asker's
+  // position and "updateUserLocationDate", the time of the user's last position, or now while
+  // he is signed in to chat. Leaves the entry's values where a position is missing.
+  void putWhereAndWhen(base::Json& entry, const std::string& asker, const std::string& userId);
 
  private:
   base::Json searchUsers(const AppRequest& request, const std::string& asker);

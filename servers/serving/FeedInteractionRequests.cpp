@@ -293,6 +293,29 @@ Json FeedInteractionRequests::commentsPage(const AppRequest& request) {
 }
 
 // The likers newest first; a like's id is its place counted from the oldest, "zanId" the last shown.
+std::string FeedInteractionRequests::latestPostText(const std::string& userId) {
+  std::string text;
+  store_.read([&](ServingStore::Work& work) {
+    const std::string body = work.text("SELECT body FROM feed_posts WHERE userid = ? ORDER BY id DESC LIMIT 1", {userId});
+    const Json parsed = body.empty() ? Json::object() : Json::parse(body, nullptr, false);
+    text = parsed.is_object() ? FieldReader::anyField(parsed, "msg") : "";
+  });
+  return text;
+}
+
+std::string FeedInteractionRequests::gameIdsOf(const std::string& userId) {
+  std::vector<std::string> games;
+  if (auto account = accounts_.findByUserId(userId)) {
+    for (const auto& character : account->characters) {
+      const std::string game = FieldReader::anyField(character, "gameid");
+      if (!game.empty() && std::find(games.begin(), games.end(), game) == games.end()) games.push_back(game);
+    }
+  }
+  std::string joined;
+  for (const auto& game : games) joined += (joined.empty() ? "" : ",") + game;
+  return joined;
+}
+
 Json FeedInteractionRequests::likersPage(const AppRequest& request) {
   const auto postId = interactionPostId(request.param("messageId"));
   if (!postId) return RequestTable::refused("动态不存在");
@@ -307,11 +330,13 @@ Json FeedInteractionRequests::likersPage(const AppRequest& request) {
   for (int64_t i = 0; i < count && static_cast<int64_t>(page.size()) < size; ++i) {
     const int64_t likeId = count - i;
     if (likeId >= before || !post->likes[i].is_string()) continue;
-    Json user = userOf(post->likes[i].get<std::string>());
+    const std::string likerId = post->likes[i].get<std::string>();
+    Json user = userOf(likerId);
     user["zanId"] = std::to_string(likeId);
     user["id"] = std::to_string(likeId);
-    user["msg"] = "";
-    user["gameids"] = "";
+    // Under his name the liker's newest post, and the icons of the games he plays.
+    user["msg"] = latestPostText(likerId);
+    user["gameids"] = gameIdsOf(likerId);
     user["createDate"] = "";
     page.push_back(user);
   }

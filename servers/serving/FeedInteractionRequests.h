@@ -41,6 +41,9 @@ class FeedInteractionRequests {
   base::Json toggleLike(const AppRequest& request, const std::string& me);
   base::Json deletePost(const AppRequest& request, const std::string& me);
   base::Json commentsPage(const AppRequest& request);
+  // The text of the user's newest post ("" for none), and his games' ids joined by ",".
+  std::string latestPostText(const std::string& userId);
+  std::string gameIdsOf(const std::string& userId);
   base::Json likersPage(const AppRequest& request);
   base::Json aboutMePage(const AppRequest& request, const std::string& me);
   base::Json deleteAboutMe(const AppRequest& request, const std::string& me);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/Clock.h"
 #include "base/Folders.h"
 #include "base/Log.h"
 #include "base/LogBounds.h"
@@ -33,6 +34,8 @@ MessageKeeper::MessageKeeper(ServingStore& store, int64_t maxKeptPerUser)
       "CREATE INDEX IF NOT EXISTS kept_messages_by_user ON kept_messages(user_id, kind, msg_id);"
       "CREATE TABLE IF NOT EXISTS group_serials(group_id TEXT PRIMARY KEY, "
       "last INTEGER NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS group_history(group_id TEXT NOT NULL, serial INTEGER NOT NULL, "
+      "message TEXT NOT NULL, PRIMARY KEY(group_id, serial));"
       "CREATE TABLE IF NOT EXISTS sent_ids(entry INTEGER PRIMARY KEY AUTOINCREMENT, "
       "sender TEXT NOT NULL, msg_id TEXT NOT NULL, server_id TEXT NOT NULL, "
       "sent_at INTEGER NOT NULL, UNIQUE(sender, msg_id));"
@@ -320,6 +323,35 @@ int64_t MessageKeeper::nextGroupSerial(const std::string& groupId) {
     return true;
   });
   return serial;
+}
+
+void MessageKeeper::keepGroupHistory(const std::string& groupId, int64_t serial,
+                                     const WireTexts& message) {
+  WireTexts kept = message;
+  if (kept.text(msg::kMsgTime).empty()) kept.set(msg::kMsgTime, std::to_string(base::nowMs()));
+  store_.write([&](ServingStore::Work& work) {
+    work.run("INSERT OR REPLACE INTO group_history(group_id, serial, message) VALUES(?1, ?2, ?3)",
+             {groupId, serial, base::toJsonText(msg::toJson(kept))});
+    return true;
+  });
+}
+
+std::vector<WireTexts> MessageKeeper::groupHistory(const std::string& groupId, int64_t before,
+                                                   int64_t count) {
+  std::vector<WireTexts> messages;
+  if (count <= 0) return messages;
+  store_.read([&](ServingStore::Work& work) {
+    const auto rows = work.rows(
+        "SELECT message FROM group_history WHERE group_id = ?1 AND serial < ?2 "
+        "ORDER BY serial DESC LIMIT ?3",
+        {groupId, before, count});
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+      if (row->empty() || !(*row)[0].is_string()) continue;
+      if (auto named = base::parseJson((*row)[0].get<std::string>(), false); named && named->is_object())
+        messages.push_back(msg::fromJson(*named));
+    }
+  });
+  return messages;
 }
 
 }  // namespace serving

@@ -92,6 +92,13 @@ class MessageKeeper {
   // The group's next serial number: 1, 2, 3, ... per group, never given twice.
   int64_t nextGroupSerial(const std::string& groupId);
 
+  // The group's history, which the history service hands out: every group message the server
+  // gave a serial number, kept as relayed (with the server's time when it had none).
+  void keepGroupHistory(const std::string& groupId, int64_t serial, const WireTexts& message);
+  // Up to `count` of the group's messages with serial numbers below `before`, the newest of
+  // them, oldest first.
+  std::vector<WireTexts> groupHistory(const std::string& groupId, int64_t before, int64_t count);
+
  private:
   const int64_t maxKeptPerUser_;
   std::vector<WireTexts> select(const std::string& userId, int kind);

@@ -186,6 +186,38 @@ void ProfileRequests::addFollow(ServingStore::Work& work, const std::string& fol
            {follower, followee});
 }
 
+void ProfileRequests::putUserExtras(base::Json& user, const std::string& asker, const std::string& userId) const {
+  for (const auto& extra : userExtras_) extra(user, asker, userId);
+}
+
+base::Json ProfileRequests::shownTitlesOf(const std::string& userId) {
+  base::Json shown = base::Json::array();
+  store_.read([&](ServingStore::Work& work) {
+    for (const auto& row : work.rows("SELECT record FROM character_titles WHERE user_id = ?1 AND hide = '0' "
+                                     "ORDER BY CAST(id AS INTEGER)",
+                                     {userId}))
+      if (auto title = base::parseJson(row[0].get<std::string>(), false); title && title->is_object()) {
+        (*title)["hide"] = "0";
+        shown.push_back(std::move(*title));
+      }
+  });
+  return shown;
+}
+
+void ProfileRequests::putShownTitle(base::Json& record, const std::string& userId, const base::Json& user) {
+  const base::Json shown = shownTitlesOf(userId);
+  const base::Json titleObj =
+      shown.empty() ? base::Json::object() : shown[0].value("titleObj", base::Json::object());
+  std::string name = FieldReader::field(titleObj, "title");
+  std::string rarenum = FieldReader::field(titleObj, "rarenum");
+  if (name.empty()) {
+    name = FieldReader::field(user, "titleName");
+    rarenum = FieldReader::field(user, "rarenum");
+  }
+  record["titleName"] = name;
+  record["rarenum"] = rarenum;
+}
+
 base::Json ProfileRequests::userPage(const AppRequest& request, const std::string& asker) {
   const std::string userId = request.param("userid");
   auto account = accounts_.findByUserId(userId);
@@ -197,17 +229,7 @@ base::Json ProfileRequests::userPage(const AppRequest& request, const std::strin
     alias = work.text("SELECT alias FROM profile_remarks WHERE asker = ?1 AND target = ?2",
                       {asker, userId});
   });
-  // The title the user shows, kept with the characters' titles.
-  base::Json shownTitles = base::Json::array();
-  store_.read([&](ServingStore::Work& work) {
-    for (const auto& row : work.rows("SELECT record FROM character_titles WHERE user_id = ?1 AND hide = '0' "
-                                     "ORDER BY CAST(id AS INTEGER)",
-                                     {userId}))
-      if (auto title = base::parseJson(row[0].get<std::string>(), false); title && title->is_object()) {
-        (*title)["hide"] = "0";
-        shownTitles.push_back(std::move(*title));
-      }
-  });
+  const base::Json shownTitles = shownTitlesOf(userId);
 
   std::string gameIds;
   for (const auto& character : account->characters) {
@@ -219,7 +241,10 @@ base::Json ProfileRequests::userPage(const AppRequest& request, const std::strin
   }
 
   base::Json user = account->user;
-  if (userId != asker) AccountRequests::hideContactDetails(user, account->phone);
+  if (userId != asker) {
+    AccountRequests::hideContactDetails(user, account->phone);
+    putUserExtras(user, asker, userId);
+  }
   user["userid"] = userId;
   user["alias"] = alias;
   if (!user.contains("gameids")) user["gameids"] = gameIds;

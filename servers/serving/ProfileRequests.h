@@ -9,6 +9,7 @@
 // stand-ins' store; the demo channels are seeded once per state folder, each user's tasks when
 // he first asks for them.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,16 @@ class ProfileRequests {
   // lists wrap them to keep visits and black-listing times.
   base::Json userPage(const AppRequest& request, const std::string& asker);
   base::Json block(const AppRequest& request, const std::string& asker);
+  // What other requests know of a user (where and when he was), added to his record on another
+  // user's page ("201") and in the relation lists; run in the order added.
+  using UserExtra = std::function<void(base::Json& user, const std::string& asker, const std::string& userId)>;
+  void addUserExtra(UserExtra extra) { userExtras_.push_back(std::move(extra)); }
+  void putUserExtras(base::Json& user, const std::string& asker, const std::string& userId) const;
+  // The titles the user shows, kept with his characters' titles, the first shown first.
+  base::Json shownTitlesOf(const std::string& userId);
+  // Puts the title a list of people shows with the user into his record ("titleName" and its
+  // "rarenum"): the first title he shows, else the one his account names.
+  void putShownTitle(base::Json& record, const std::string& userId, const base::Json& user);
 
  private:
   base::Json follow(const AppRequest& request, const std::string& asker);
@@ -71,6 +82,7 @@ class ProfileRequests {
   ServingStore& store_;
   AccountBook& accounts_;
   GroupBook& groups_;
+  std::vector<UserExtra> userExtras_;
 };
 
 }  // namespace serving

@@ -119,6 +119,13 @@ base::Json PublicAccountRequests::accountOf(const std::string& id, const std::st
   return entity;
 }
 
+// An article's address names the article by "infoId=", as the program recognises an article
+// shared into the friend circle (its text shown over the card, the card opening the article).
+std::string PublicAccountRequests::articleLink(const std::string& address, const std::string& id) {
+  if (address.empty()) return address;
+  return address + (address.find('?') == std::string::npos ? "?" : "&") + "infoId=" + id;
+}
+
 base::Json PublicAccountRequests::articleOf(const std::string& id) {
   base::Json entity;
   store_.read([&](ServingStore::Work& work) {
@@ -133,7 +140,7 @@ base::Json PublicAccountRequests::articleOf(const std::string& id) {
               {"introduction", FieldReader::text(row[3])},
               {"img", FieldReader::text(row[4])},
               {"releaseTime", FieldReader::text(row[5])},
-              {"url_link", pageBase_ + kPagePath + FieldReader::text(row[0]) + "?v=1"}};
+              {"url_link", articleLink(pageBase_ + kPagePath + FieldReader::text(row[0]), FieldReader::text(row[0]))}};
     if (!owner.empty()) {
       entity["chlName"] = FieldReader::text(owner[0][0]);
       entity["chlImg"] = FieldReader::text(owner[0][1]);
@@ -241,7 +248,7 @@ base::Json PublicAccountRequests::channelItemOf(const std::string& id) {
               {"title", FieldReader::text(row[1])},
               {"introduction", FieldReader::text(row[2])},
               {"img", FieldReader::text(row[3])},
-              {"url_link", link.rfind('/', 0) == 0 ? pageBase_ + link : link},
+              {"url_link", articleLink(link.rfind('/', 0) == 0 ? pageBase_ + link : link, FieldReader::text(row[0]))},
               {"chlId", ""},
               {"chlImg", ""},
               {"ownUserId", FieldReader::text(row[5])}};

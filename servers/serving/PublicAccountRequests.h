@@ -82,6 +82,8 @@ class PublicAccountRequests {
   void startSubscription(const std::string& me);
   // The account as "356" gives it to the asker; null when there is none.
   base::Json accountOf(const std::string& id, const std::string& asker);
+  // The address with "infoId=" and the article id in its query.
+  static std::string articleLink(const std::string& address, const std::string& id);
   // The article with its account's fields; null when there is none.
   base::Json articleOf(const std::string& id);
   // The details of a channel's content item in the form of an article; null when there is none.

@@ -1,3 +1,4 @@
+#include "base/Clock.h"
 #include "serving/RelationRequests.h"
 
 #include <algorithm>
@@ -40,11 +41,8 @@ std::string relationGameIds(const base::Json& characters) {
   return ids;
 }
 
-int64_t relationNowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
+// The process's clock, the one the program reads times against.
+int64_t relationNowMs() { return static_cast<int64_t>(base::nowMs()); }
 
 // What a visit's trace (the class name of the screen the visitor came from) shows.
 std::string relationFromPage(const std::string& trace) {
@@ -120,13 +118,17 @@ void RelationRequests::addTo(RequestTable& table) {
 }
 
 bool RelationRequests::seedOnce(const base::Json& seed, CloudStorage& cloud) {
+  // The people kept by earlier starts get the birthdays they came without.
+  accounts_.addMissingUserField(relationList(seed, "users"), "birthdate");
   if (!store_.takeMark(kRelationSeedMark)) return true;
 
   bool whole = true;
   for (const auto& picture : relationList(seed, "pictures")) {
     const unsigned color =
         static_cast<unsigned>(std::strtoul(FieldReader::field(picture, "color").c_str(), nullptr, 16));
-    const auto bytes = cloudDrawnPicture(kRelationPictureSide, color);
+    const auto bytes = FieldReader::field(picture, "figure") == "character"
+                           ? cloudDrawnCharacter(kRelationPictureSide, color)
+                           : cloudDrawnPicture(kRelationPictureSide, color);
     whole &= bytes && cloud.put(FieldReader::field(picture, "key"), *bytes);
   }
   accounts_.addAccounts(relationList(seed, "users"));
@@ -180,14 +182,15 @@ base::Json RelationRequests::listRecord(const std::string& asker, const std::str
     alias = work.text("SELECT alias FROM profile_remarks WHERE asker = ?1 AND target = ?2",
                       {asker, userId});
   });
-  return base::Json{{"userid", userId},
+  base::Json record{{"userid", userId},
                     {"nickname", FieldReader::field(user, "nickname")},
                     {"alias", alias},
                     {"gender", FieldReader::field(user, "gender")},
                     {"img", FieldReader::field(user, "img")},
-                    {"titleName", FieldReader::field(user, "titleName")},
                     {"gameids", account ? relationGameIds(account->characters) : std::string()},
                     {"shiptype", profile_.relation(asker, userId)}};
+  profile_.putShownTitle(record, userId, user);
+  return record;
 }
 
 base::Json RelationRequests::contacts(const std::string& asker) {
@@ -237,6 +240,7 @@ base::Json RelationRequests::relationPage(const AppRequest& request, const std::
     record["title"] = "";
     record["distance"] = FieldReader::field(user, "distance");
     record["updateUserLocationDate"] = FieldReader::field(user, "updateUserLocationDate");
+    profile_.putUserExtras(record, asker, ids[i]);
     users.push_back(std::move(record));
   }
   return RequestTable::ok(base::Json{{"totalResults", std::to_string(ids.size())}, {"users", std::move(users)}});
@@ -317,6 +321,7 @@ base::Json RelationRequests::visits(const AppRequest& request, const std::string
                               {"alias", record["alias"]},
                               {"img", record["img"]},
                               {"gender", record["gender"]},
+                              {"age", account ? FieldReader::field(account->user, "age") : ""},
                               {"fromPage", row[1].is_string() ? row[1] : base::Json("")},
                               {"createDate", row[2].is_number() ? std::to_string(row[2].get<int64_t>()) : ""},
                               {"medals", account ? FieldReader::field(account->user, "medals") : ""}});

@@ -54,7 +54,7 @@ class RelationRequests {
   // Keeps a visit of `visitor` to `owner`'s page, from the page the trace names.
   void recordVisit(const std::string& owner, const std::string& visitor, const std::string& trace);
   // The user as a list row shows him to the asker ("userid", "nickname", "alias", "gender",
-  // "img", "titleName", "gameids", "shiptype").
+  // "img", "titleName" with its "rarenum": the title he shows, "gameids", "shiptype").
   base::Json listRecord(const std::string& asker, const std::string& userId);
 
   ServingStore& store_;

@@ -31,6 +31,7 @@ StandInAppServer::StandInAppServer(AccountBook& accounts, CloudStorage& cloud, S
   limits.handlerThreads = 1;
   characterRequests_ =
       std::make_unique<CharacterRequests>(accounts, accounts.store(), settings_.characters);
+  characterRequests_->setPictureBase(settings_.cloudDownloadUrl);
   characterRequests_->addTo(table_);
   WebPages::addTo(table_, accounts.store());
   server_ = std::make_unique<LoopbackHttpServer>(

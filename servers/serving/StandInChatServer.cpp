@@ -627,6 +627,7 @@ void StandInChatServer::relayToGroup(int connection, const std::string& sender,
   message.set(msg::kGroupId, groupId);
   message.set(msg::kSerialNum, std::to_string(serial));
   message.set(msg::kMsgTime, chatServerNowMillis());
+  keeper_.keepGroupHistory(groupId, serial, message);
   const std::string encoded = message.encode();
   for (const std::string& member : members) {
     if (member == sender) continue;

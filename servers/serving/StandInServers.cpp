@@ -1,3 +1,4 @@
+#include "serving/ChatHistoryService.h"
 #include "serving/StandInServers.h"
 
 #include <chrono>
@@ -18,6 +19,7 @@
 #include "serving/DiscoverSearchRequests.h"
 #include "serving/FeedRequests.h"
 #include "serving/FeedInteractionRequests.h"
+#include "serving/GameIntroPages.h"
 #include "serving/GroupBook.h"
 #include "serving/ProfileRequests.h"
 #include "serving/RelationRequests.h"
@@ -107,6 +109,7 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
     FeedRequests::seedOnce(*store_, *cloud_, loadResource(options.resources, "feed-posts-topics.json"), "topic feed posts");
   chat_ = std::make_unique<StandInChatServer>(*accounts_, *keeper_, *groups_, domain,
                                               options.chatPort);
+  history_ = std::make_unique<ChatHistoryService>(*accounts_, *groups_, *keeper_, options.historyPort);
   StandInAppServer::Settings appSettings;
   appSettings.firstOpen = settings.value("firstOpen", base::Json::object());
   appSettings.games = games;
@@ -170,6 +173,10 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   discoverSearch_ = std::make_unique<DiscoverSearchRequests>(*store_, *accounts_, *profile_, *channels_, *chat_,
                                                             characters);
   discoverSearch_->addTo(app_->table());
+  profile_->addUserExtra([search = discoverSearch_.get()](base::Json& user, const std::string& asker,
+                                                               const std::string& userId) {
+    search->putWhereAndWhen(user, asker, userId);
+  });
   if (options.demoWorld) {
     chat_->setSignedInHandler([push = teamPush_.get(), search = discoverSearch_.get()](const std::string& userId) {
       push->welcomeOnce(userId);
@@ -195,6 +202,7 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   });
   channelManage_ = std::make_unique<ChannelManageRequests>(*store_, *accounts_, *channels_, *channelContent_, *chat_);
   channelManage_->addTo(app_->table());
+  if (options.demoWorld) channelManage_->seedNoticesOnce();
   // The merchant's values are the settings the program signs with.
   pay_ = std::make_unique<PayRequests>(*store_, PayRequests::Merchant::fromEnvironment());
   pay_->addTo(app_->table());
@@ -203,6 +211,8 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   settings_ = std::make_unique<SettingsRequests>(*store_);
   settings_->addTo(app_->table());
   app_->addPages([](const HttpRequestRecord& record) { return SettingsRequests::page(record); });
+  gameIntros_ = std::make_unique<GameIntroPages>(games, cloud_->downloadUrl());
+  app_->addPages([this](const HttpRequestRecord& record) { return gameIntros_->page(record); });
   publicAccounts_ = std::make_unique<PublicAccountRequests>(*store_, *accounts_);
   publicAccounts_->addTo(app_->table());
   publicAccounts_->setPageBase(app_->baseUrl());
@@ -240,6 +250,7 @@ StandInServers::~StandInServers() {
   groupRequests_.reset();
   groupBrowse_.reset();
   groupCreate_.reset();
+  history_.reset();
   chat_.reset();
   cloud_.reset();
 }

@@ -15,6 +15,7 @@
 namespace serving {
 
 class AccountBook;
+class ChatHistoryService;
 class CloudStorage;
 class GroupBook;
 class FeedRequests;
@@ -41,6 +42,7 @@ class JudgingRequests;
 class CharacterRankingRequests;
 class CharacterRecordRequests;
 class DiscoverSearchRequests;
+class GameIntroPages;
 class ChannelContentRequests;
 class ChannelManageRequests;
 class TeamCreateRequests;
@@ -55,6 +57,8 @@ class StandInServers {
     uint16_t appPort = 0;
     uint16_t chatPort = 0;
     uint16_t cloudPort = 0;
+    // The chat server's history service (5380 for the desktop program).
+    uint16_t historyPort = 0;
     // Makes the demo world on the folder's first start (tests of other things leave it out).
     bool demoWorld = true;
     // How long a team made or put back online stays online before its captain's tip (time of the
@@ -86,6 +90,7 @@ class StandInServers {
   CloudStorage& cloud() { return *cloud_; }
   StandInAppServer& app() { return *app_; }
   StandInChatServer& chat() { return *chat_; }
+  ChatHistoryService& history() { return *history_; }
   TeamRequests& teams() { return *teams_; }
   ChannelRequests& channels() { return *channels_; }
   TeamPushRequests& teamPush() { return *teamPush_; }
@@ -112,6 +117,7 @@ class StandInServers {
   std::unique_ptr<PayRequests> pay_;
   std::unique_ptr<SettingsRequests> settings_;
   std::unique_ptr<StandInChatServer> chat_;
+  std::unique_ptr<ChatHistoryService> history_;
   std::unique_ptr<StandInAppServer> app_;
   std::unique_ptr<GroupRequests> groupRequests_;
   std::unique_ptr<GroupBrowseRequests> groupBrowse_;
@@ -131,6 +137,7 @@ class StandInServers {
   std::unique_ptr<CharacterRecordRequests> characterRecords_;
   std::unique_ptr<CharacterRankingRequests> characterRankings_;
   std::unique_ptr<DiscoverSearchRequests> discoverSearch_;
+  std::unique_ptr<GameIntroPages> gameIntros_;
 };
 
 }  // namespace serving

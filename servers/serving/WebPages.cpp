@@ -60,19 +60,9 @@ HttpAnswer webPagesHtml(const std::string& html) { return HttpAnswer{200, "text/
 
 }  // namespace
 
-namespace {
-
-bool webPagesIsNewGamePage(const std::string& bare) {
-  const std::string prefix = WebPages::kNewGamePathPrefix;
-  return bare.size() > prefix.size() + 5 && bare.compare(0, prefix.size(), prefix) == 0 &&
-         bare.compare(bare.size() - 5, 5, ".html") == 0;
-}
-
-}  // namespace
-
 bool WebPages::servesPage(const std::string& path) {
   const std::string bare = path.substr(0, path.find('?'));
-  return webPagesIsNewGamePage(bare) || bare == kActivityPath || bare == kRulesPath || bare == kNewcomerPath || bare == kTalentsPath ||
+  return bare == kActivityPath || bare == kRulesPath || bare == kNewcomerPath || bare == kTalentsPath ||
          bare == kCanyonGamePath || bare == kKeywordPath || bare == kTopicPath || bare == kPostPath ||
          bare == kHelpPath || bare == kDynamicPath;
 }
@@ -98,16 +88,6 @@ HttpAnswer WebPages::page(const HttpRequestRecord& record) {
         "<a href=\"objc://actionToPurchaseOfGoods/%7B%22goodsId%22%3A%221001%22%2C%22sellerId%22%3A%22zorvi%22%7D\">"
         "购买战绩解说</a>"
         "<a href=\"objc://onPageFinish\">关闭页面</a>"));
-  }
-  if (webPagesIsNewGamePage(bare)) {
-    return webPagesHtml(webPagesDocument(
-        "新游戏介绍",
-        "<h2>新游戏上线啦</h2><p>绑定你在这款游戏里的角色，就能查看战绩、找到一起开黑的队友。</p>"
-        "<a href=\"objc://onBindBtnClick\">绑定角色</a>"
-        "<a href=\"objc://onCopyClick/%7B%22content%22%3A%22ZORVI-NEW%22%7D\">复制新手礼包码 ZORVI-NEW</a>"
-        "<a href=\"objc://onLableItemClick/%7B%22title%22%3A%22%E6%96%B0%E4%BA%BA%E7%A6%8F%E5%88%A9%22%2C%22url%22%3A%22"
-        "%2Fact%2Fnewcomer.html%22%7D\">新人福利</a>"
-        "<a href=\"objc://onPageFinish\">关闭</a>"));
   }
   if (bare == kRulesPath) {
     return webPagesHtml(webPagesDocument(

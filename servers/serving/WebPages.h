@@ -30,9 +30,6 @@ class WebPages {
   static constexpr const char* kHelpPath = "/release.html";
   // A long post of the friend circle: its links send the post page's script commands.
   static constexpr const char* kDynamicPath = "/zorvi/dynamic.html";
-  // The introduction page of a game new to the program ("/newgameintrox/newgame_<game id>.html"),
-  // shown after a character of it was bound: its links bind, copy a gift code and close.
-  static constexpr const char* kNewGamePathPrefix = "/newgameintrox/newgame_";
 
   static bool servesPage(const std::string& path);
   static HttpAnswer page(const HttpRequestRecord& record);

@@ -73,6 +73,9 @@ void ChannelCreateNameViewController::startUI() {
   nameField_ = std::make_shared<ui::TextField>(ui::Rect::make(5, 0, screen.width - 10, 50));
   nameField_->setBackgroundColor(ui::Color::whiteColor());
   nameField_->setPlaceholder("请输入您的频道名称");
+  // The name and its placeholder start a little in from the row's edge, as the other rows' texts do.
+  nameField_->setLeftView(std::make_shared<ui::View>(ui::Rect::make(0, 0, kTextInset, 50)));
+  nameField_->setLeftViewMode(ui::TextFieldViewMode::Always);
   nameField_->setTextColor(ui::Color::black());
   nameField_->setFont(ui::Font::systemFont(15));
   nameField_->setDelegate(this);

@@ -42,6 +42,8 @@ class ChannelCreateNameViewController : public BaseViewController,
   static constexpr const char* kIconFolder = "groupImage";
   static constexpr const char* kIconName = "channelIcon.jpg";
   static constexpr const char* kUploadFailedText = "上传失败,请检查网络";
+  // The blank before the name field's text.
+  static constexpr double kTextInset = 10;
 
   ChannelCreateNameViewController() = default;
   ~ChannelCreateNameViewController() override;

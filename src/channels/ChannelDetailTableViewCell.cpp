@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "app/WebLinkOpener.h"
 #include "base/Log.h"
-#include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
@@ -134,11 +134,8 @@ void ChannelDetailTableViewCell::linkTextLabelDidSelectLink(ui::LinkTextLabel&, 
   switch (kind) {
     case ui::LinkTextKind::Link:
       base::log::info("点击了链接" + text);
-      // Only web pages leave the program, in the system's browser.
-      if (text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0) {
-        auto& application = ui::Application::shared();
-        if (application.canOpenURL(text)) application.openURL(text);
-      }
+      // Only web pages open: in the system's browser, else in the program's own page.
+      WebLinkOpener::open(text);
       break;
     case ui::LinkTextKind::Email:
       base::log::info("点击了邮箱" + text);

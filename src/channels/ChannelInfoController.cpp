@@ -1,5 +1,7 @@
 #include "channels/ChannelInfoController.h"
 
+#include <algorithm>
+
 #include "app/GameCommon.h"
 #include "app/NSStringStringFrame.h"
 #include "app/ScreenRegistry.h"
@@ -238,9 +240,11 @@ int64_t ChannelInfoController::numberOfRows(ui::TableView&, int64_t section) {
 
 double ChannelInfoController::introHeight(const base::Json& row) const {
   const double W = ui::Screen::main().bounds().width();
-  return NSStringStringFrame::boundingRectWithSize(GameCommon::fieldText(row, "intro"), ui::Size{W - 97, 10000},
-                                                   ui::Font::systemFont(14))
-      .height;
+  // An empty value still keeps a line: the row's title needs it (the edit screen's rows do the same).
+  return std::max(kMinTextHeight, NSStringStringFrame::boundingRectWithSize(GameCommon::fieldText(row, "intro"),
+                                                                             ui::Size{W - 97, 10000},
+                                                                             ui::Font::systemFont(14))
+                                      .height);
 }
 
 double ChannelInfoController::heightForRow(ui::TableView&, const ui::IndexPath& indexPath) {

@@ -25,6 +25,8 @@ class ChannelInfoController : public BaseViewController,
   static constexpr int64_t kDeleteAlertTag = 999;
   static constexpr const char* kDeleteWord = "我要删除";
   static constexpr size_t kShownMembers = 3;
+  // The least height of an information row's value, one line of its title.
+  static constexpr double kMinTextHeight = 14;
 
   ~ChannelInfoController() override;
 

@@ -82,7 +82,7 @@ void ChannelListView::setUp() {
                      [this](const base::Notification& note) { applyChannelInfo(channelListObject(note), false); });
 
   const double W = ui::Screen::main().bounds().width();
-  m_tableView_ = std::make_shared<ui::TableView>(bounds(), ui::TableViewStyle::Plain);
+  m_tableView_ = std::make_shared<ui::TableView>(bounds(), ui::TableViewStyle::Grouped);
   m_tableView_->setBackgroundColor(ui::Color::rgb255(243, 243, 243));
   m_tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
   m_tableView_->setDataSource(this);

@@ -23,7 +23,9 @@ CharacterListCell::CharacterListCell(ui::TableViewCellStyle style, std::string r
   authBg->setHidden(true);
   contentView()->addSubview(authBg);
 
-  nameLabel = std::make_shared<ui::Label>(ui::Rect::make(55, 5, 120, 20));
+  // The name and the realm line take the row's width up to the certify button.
+  const double textRight = w - 66 - 4;
+  nameLabel = std::make_shared<ui::Label>(ui::Rect::make(55, 5, textRight - 55, 20));
   nameLabel->setBackgroundColor(ui::Color::clear());
   nameLabel->setFont(ui::Font::boldSystemFont(15));
   nameLabel->setTextColor(ui::Color::rgb255(51, 51, 51));
@@ -33,7 +35,7 @@ CharacterListCell::CharacterListCell(ui::TableViewCellStyle style, std::string r
   gameImg->setBackgroundColor(ui::Color::clear());
   contentView()->addSubview(gameImg);
 
-  realmLabel = std::make_shared<ui::Label>(ui::Rect::make(75, 30, 100, 20));
+  realmLabel = std::make_shared<ui::Label>(ui::Rect::make(75, 30, textRight - 75, 20));
   realmLabel->setBackgroundColor(ui::Color::clear());
   realmLabel->setFont(ui::Font::boldSystemFont(14));
   realmLabel->setTextColor(ui::Color::rgb255(102, 102, 102));

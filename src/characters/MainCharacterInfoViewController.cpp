@@ -253,17 +253,13 @@ void MainCharacterInfoViewController::didSelectUser(SelectUserController&, const
     hud->setLabelText("正在上传图片...");
     hud->show(true);
   }
-  const std::string name = GameCommon::shareGameCommon().uuid() + ".jpg";
-  std::weak_ptr<MainCharacterInfoViewController> weak =
-      std::static_pointer_cast<MainCharacterInfoViewController>(shared_from_this());
-  // The picker goes first; then the screenshot is written and uploaded.
-  dismissViewController(true, [weak, name] {
-    if (auto self = weak.lock()) self->uploadPicture(self->writeImageToFile(self->currentImage_, name));
-  });
+  uploadPicture(writeImageToFile(currentImage_, GameCommon::shareGameCommon().uuid() + ".jpg"));
 }
 
 std::string MainCharacterInfoViewController::writeImageToFile(const std::shared_ptr<ui::Image>& picture,
                                                               const std::string& imageName) {
+  // The picker, when it is still up, goes first; the picture is written meanwhile.
+  if (presentedViewController()) dismissViewController(true);
   return CharacterPageShare::writeImage(picture, imageName);
 }
 

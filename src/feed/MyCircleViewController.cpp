@@ -180,7 +180,13 @@ void MyCircleViewController::getInfoFromNet(bool quiet) {
       },
       "325",
       [self](const io::HttpOperationRef&, const Json& entity) {
-        if (!entity.is_object()) return;
+        if (!entity.is_object()) {
+          // Nothing to show: the list stays, and the waiting ends.
+          self->endHeaderFreshing(*self->m_myTableView_);
+          self->endFooterFreshing(*self->m_myTableView_);
+          if (self->hud) self->hud->hide(true);
+          return;
+        }
         const double W = ui::Screen::main().size().width;
         UIImageViewNetImage::setImageWithURL(
             *self->topImgaeView_,
@@ -309,6 +315,8 @@ void MyCircleViewController::openPost(const Json& post, bool withPoster) {
   }
   auto detail = std::make_shared<OnceDynamicViewController>();
   detail->setMessageid(GameCommon::fieldText(post, "id"));
+  // The post screen tells this list of a post it deleted.
+  detail->delegate = std::static_pointer_cast<TableViewDatasourceDidChange>(strongSelf());
   detail->setTimeStr(GameCommon::fieldText(post, "createDate"));
   if (withPoster) {
     const Json poster = UserManager::singleton().getUser(GameCommon::fieldText(post, "userid"));

@@ -13,6 +13,7 @@
 #include "base/Json.h"
 #include "feed/cells/MyCircleCell.h"
 #include "ui/TableView.h"
+#include "web/ChannelSendCircleController.h"
 
 namespace ui {
 class ImageView;
@@ -23,7 +24,8 @@ class Button;
 class MyCircleViewController : public BaseViewController,
                                public ui::TableViewDataSource,
                                public ui::TableViewDelegate,
-                               public MyCircleCellDelegate {
+                               public MyCircleCellDelegate,
+                               public TableViewDatasourceDidChange {
  public:
   static constexpr const char* kPageSize = "20";
   static constexpr size_t kFullPage = 20;
@@ -45,8 +47,9 @@ class MyCircleViewController : public BaseViewController,
   void refreshDynamic();
   void headerRefreshing() override;
   void footerRefreshing() override { getInfoFromNet(true); }
-  void dynamicListDeleteOneDynamic(const base::Json& post);
-  void dynamicListAddOneDynamic(const base::Json& post);
+  // The post screen opened from a row tells of a post it deleted or added.
+  void dynamicListDeleteOneDynamic(const base::Json& post) override;
+  void dynamicListAddOneDynamic(const base::Json& post) override;
   void setLastDy(base::Json post);
 
   // ---- Rows ----

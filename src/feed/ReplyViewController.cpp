@@ -237,8 +237,9 @@ std::string ReplyViewController::shownText(const Json& row) {
 double ReplyViewController::commentLabelHeight(Json& row) {
   if (row.is_object() && row.contains("commentCellHeight") && row["commentCellHeight"].is_number())
     return row["commentCellHeight"].get<double>();
+  // The comment label's own fit: its font, the row's width, no limit on lines.
   const double width = ui::Screen::main().size().width - 75;
-  const double h = ui::TextLayout::measure(UILabelPBEmojiLabel::getStr(shownText(row)), ui::Font::boldSystemFont(14),
+  const double h = ui::TextLayout::measure(UILabelPBEmojiLabel::getStr(shownText(row)), ReplyCell::commentFont(),
                                            {width, ui::TextLayout::kUnlimited})
                        .height;
   if (row.is_object()) row["commentCellHeight"] = h;
@@ -297,7 +298,7 @@ void ReplyViewController::scrollViewWillBeginDragging(ui::ScrollView&) { hideKey
 
 void ReplyViewController::okButtonClick() {
   const std::string typed = textView->text();
-  if (GameCommon::isEmtity(GameCommon::getNewStringWithId(typed))) {
+  if (GameCommon::getNewStringWithId(typed).empty()) {
     showAlertViewWithTitle("提示", "请输入评论内容", "确定");
     return;
   }

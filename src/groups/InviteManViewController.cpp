@@ -157,7 +157,8 @@ void InviteManViewController::buildVIew() {
       ui::ControlEvents::TouchUpInside);
   view()->addSubview(nextStepBtn_);
 
-  stateLabel_ = std::make_shared<ui::Label>(ui::Rect::make((W - 100) / 2, startX + 10, 100, 30));
+  // As wide as the screen allows, so that the server's status text shows whole.
+  stateLabel_ = std::make_shared<ui::Label>(ui::Rect::make(20, startX + 10, W - 40, 30));
   stateLabel_->setFont(ui::Font::systemFont(14));
   stateLabel_->setTextColor(ui::Color::whiteColor());
   stateLabel_->setTextAlignment(ui::TextAlignment::Center);

@@ -206,7 +206,8 @@ double MembersListViewController::heightForRow(ui::TableView&, const ui::IndexPa
 
 double MembersListViewController::heightForHeader(ui::TableView& tableView, int64_t section) {
   if (isResults(tableView)) return 0;
-  return ui::TableViewDelegate::heightForHeader(tableView, section);
+  // The list's standard header height: each section is headed by its name.
+  return tableView.sectionHeaderHeight();
 }
 
 std::shared_ptr<ui::View> MembersListViewController::viewForHeader(ui::TableView& tableView,

@@ -27,7 +27,7 @@ namespace {
 constexpr const char* kGroupPageRefresh = "refelsh_groupInfo_tq";
 constexpr double kGroupPageBarHeight = 40;
 // The room between the introduction's text and its photos.
-constexpr double kGroupPagePhotoGap = 15;
+constexpr double kGroupPagePhotoGap = 5;
 
 int64_t groupPageNumber(const base::Json& group, const char* key) {
   return base::integerValue(GameCommon::fieldText(group, key));

@@ -8,6 +8,7 @@
 #include "app/GroupMsgSettingStore.h"
 #include "base/Clock.h"
 #include "base/NotificationCenter.h"
+#include "base/Queue.h"
 #include "base/RunLoop.h"
 #include "base/Timer.h"
 #include "store/DataStoreManager.h"
@@ -66,6 +67,8 @@ void DetailMsgCountManager::resetForTesting() {
     timer->reset();
   }
   manager->tempMsgCount_ = 0;
+  // A recount still on its way from the case before shows nothing.
+  ++manager->countsShownByScreens_;
   manager->markTime_ = 0;
   manager->markChatTime_ = 0;
   manager->clearNotification();
@@ -120,16 +123,35 @@ void DetailMsgCountManager::resetMsgUnreadCountAfterReceiveNewMessage() {
 }
 
 void DetailMsgCountManager::resetMessageCount() {
-  displayTabbarNotification(
-      GameCommon::getNoreadMsgCount(DataStoreManager::qAllThumbMessagesWithType("1")));
+  // A received message is committed on the chat queue and its notification reaches this counter
+  // later, on the main queue. Read here in between, the total held the message and its
+  // notification then added it once more.
+  const uint64_t shownBefore = countsShownByScreens_;
+  DataStoreManager::behindStoredMessages([this, shownBefore] {
+    const int64_t total =
+        GameCommon::getNoreadMsgCount(DataStoreManager::qAllThumbMessagesWithType("1"));
+    auto showTotal = [this, shownBefore, total] {
+      if (countsShownByScreens_ == shownBefore) show(total);
+    };
+    if (base::Queue::main().isCurrent()) {
+      showTotal();
+    } else {
+      base::Queue::main().async(showTotal);
+    }
+  });
 }
 
 void DetailMsgCountManager::detailMessageCountAfterNews() {
   base::NotificationCenter::defaultCenter().post("reloadMessageCount");
-  displayTabbarNotification(tempMsgCount_);
+  show(tempMsgCount_);
 }
 
 void DetailMsgCountManager::displayTabbarNotification(int64_t count) {
+  ++countsShownByScreens_;
+  show(count);
+}
+
+void DetailMsgCountManager::show(int64_t count) {
   tempMsgCount_ = count;
   auto& tabs = Custom_tabbar::showTabBar();
   if (count <= 0) {

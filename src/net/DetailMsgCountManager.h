@@ -47,11 +47,16 @@ class DetailMsgCountManager {
   void receiveNewMessageDetail(const base::Json& message);
   // Recounts from the store, coalesced.
   void resetMsgUnreadCountAfterReceiveNewMessage();
-  // Recounts from the store now and shows the total.
+  // Recounts from the store now and shows the total. The total is read behind the received
+  // messages stored so far (DataStoreManager::behindStoredMessages), and shown on the main queue
+  // after their notifications: a message counted one by one is then either in the total that
+  // replaces the running count or not yet in it, never in both. It is dropped when a screen
+  // showed a count of its own meanwhile.
   void resetMessageCount();
   // Posts "reloadMessageCount", then shows the running count.
   void detailMessageCountAfterNews();
-  // Stores the count; the messages tab shows it as a number, or no badge at 0 or less.
+  // Stores the count; the messages tab shows it as a number, or no badge at 0 or less. For the
+  // screens that count on their own.
   void displayTabbarNotification(int64_t count);
 
   // The actions of the pending display and the pending recount.
@@ -75,8 +80,12 @@ class DetailMsgCountManager {
   // Acts at once unless the last call was less than kCoalesceInterval ago; then (re)starts the
   // timer so that one action follows the last call of the burst.
   void limit(double& mark, std::shared_ptr<base::Timer>& timer, Action fired, Action now);
+  // Stores and shows the count.
+  void show(int64_t count);
 
   int64_t tempMsgCount_ = 0;
+  // How many counts the screens showed; a recount still on its way when one did is dropped.
+  uint64_t countsShownByScreens_ = 0;
   double markTime_ = 0;
   double markChatTime_ = 0;
   std::shared_ptr<base::Timer> cellTimer_;

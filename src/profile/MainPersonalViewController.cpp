@@ -116,6 +116,7 @@ void MainPersonalViewController::viewWillAppear(bool animated) {
 
 void MainPersonalViewController::viewDidAppear(bool animated) {
   BaseScrollerController::viewDidAppear(animated);
+  setOrientationPortrait();
   if (m_myTableView_) m_myTableView_->reloadData();
 }
 

@@ -2,6 +2,13 @@
 
 #include "app/GameCommon.h"
 #include "base/Demangle.h"
+#include "base/UserDefaults.h"
+
+namespace {
+
+std::string keptDraftsKey(const std::string& userId) { return "chatDrafts_" + userId; }
+
+}  // namespace
 
 CacheDraftManager& CacheDraftManager::singleton() {
   static CacheDraftManager instance;
@@ -28,6 +35,7 @@ void CacheDraftManager::addDraftCache(const base::Json& id, const std::string& m
   if (key.empty() || GameCommon::isEmtity(msgContent)) return;
   std::lock_guard lock(mutex_);
   tempChatDraftDic_[key] = msgContent;
+  keepDraftsLocked();
 }
 
 bool CacheDraftManager::isEmtyCache(const base::Json& id, const std::string& tag) const {
@@ -48,7 +56,7 @@ void CacheDraftManager::removeDraftCache(const base::Json& id, const std::string
   if (!trimmed || GameCommon::isEmtity(*trimmed)) return;
   const std::string key = draftKey(id, tag);
   std::lock_guard lock(mutex_);
-  tempChatDraftDic_.erase(key);
+  if (tempChatDraftDic_.erase(key) != 0) keepDraftsLocked();
 }
 
 void CacheDraftManager::setTableViewPosition(float position, const std::string& tag) {
@@ -66,4 +74,25 @@ void CacheDraftManager::clearForUserChange() {
   std::lock_guard lock(mutex_);
   tempChatDraftDic_.clear();
   pocitionDic_.clear();
+  userId_.clear();
+}
+
+void CacheDraftManager::loadForUser(const std::string& userId) {
+  std::lock_guard lock(mutex_);
+  tempChatDraftDic_.clear();
+  pocitionDic_.clear();
+  userId_ = userId;
+  if (userId_.empty()) return;
+  const base::Json kept =
+      base::UserDefaults::standard().dictionaryForKey(keptDraftsKey(userId_)).value_or(base::Json::object());
+  for (const auto& [key, value] : kept.items()) {
+    if (value.is_string() && !GameCommon::isEmtity(value.get<std::string>())) tempChatDraftDic_[key] = value;
+  }
+}
+
+void CacheDraftManager::keepDraftsLocked() {
+  if (userId_.empty()) return;
+  base::Json kept = base::Json::object();
+  for (const auto& [key, text] : tempChatDraftDic_) kept[key] = text;
+  base::UserDefaults::standard().setObject(keptDraftsKey(userId_), std::move(kept));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Words the user typed and did not send (chat and comment inputs) and the last scroll offsets of
-// a few lists, kept in memory for the signed-in user only: cleared when a user signs out or
-// another signs in.
+// a few lists, for the signed-in user only. Drafts are also kept in the user-defaults store under
+// "chatDrafts_<user id>", written as they change, so that a program stopped in any way finds
+// them again when the same user's store opens; offsets live in memory only.
 
 #include <map>
 #include <mutex>
@@ -53,13 +54,19 @@ class CacheDraftManager {
   void setTableViewPosition(float position, const std::string& tag);
   float getTableViewPisition(const std::string& tag) const;
 
-  // Forgets every draft and offset: the signed-in user changes (sign-out, a user's store opened).
+  // Forgets every draft and offset held in memory: the user signs out (his kept drafts stay for
+  // his next sign-in).
   void clearForUserChange();
+  // The user's store opened: the offsets are forgotten and the drafts are the ones kept for him.
+  void loadForUser(const std::string& userId);
 
  private:
   CacheDraftManager() = default;
+  // Writes the drafts for the user whose they are; with the mutex held.
+  void keepDraftsLocked();
 
   mutable std::mutex mutex_;
+  std::string userId_;
   std::map<std::string, std::string> tempChatDraftDic_;
   std::map<std::string, float> pocitionDic_;
 };

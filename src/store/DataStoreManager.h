@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <optional>
 #include <string>
@@ -14,6 +15,9 @@
 #include "base/Json.h"
 #include "db/Record.h"
 
+namespace base {
+class Queue;
+}
 namespace db {
 class Context;
 }
@@ -148,6 +152,14 @@ class DataStoreManager {
   // the disk and their saveSuccess blocks have run: at once when none waits. What is sent back
   // for later messages (receipts) so keeps the order the messages arrived in.
   static void afterStoredMessages(std::function<void()> then);
+  // The queue whose thread stores the received messages (the chat queue), set by the chat
+  // connection's owner; held weakly.
+  static void setIncomingQueue(std::weak_ptr<base::Queue> queue);
+  // Runs `then` on that queue once every received message it took before is on the disk and its
+  // saveSuccess block has run, and before it stores another: what `then` reads holds exactly the
+  // messages whose notifications were posted before. At once on the calling thread when no such
+  // queue is set (or it is the calling one).
+  static void behindStoredMessages(std::function<void()> then);
   static bool saveGroupChatMsgs(const base::Json& message, db::Context& context,
                                 IncomingLookups& lookups, bool needSaveThumbMessage);
   static void saveDSGroupMsg(const base::Json& message, Completion completion);

@@ -2,6 +2,9 @@
 // group system messages, group history pages, and the small changes the chat screen makes to
 // received records (voice played, a group's messages dropped, the group's bubble image).
 
+#include <memory>
+#include <mutex>
+
 #include <fmt/format.h>
 
 #include "app/GameCommon.h"
@@ -106,6 +109,9 @@ class IncomingGroup {
     }
     group.messages_.push_back({nullptr, nullptr, {}, std::move(then)});
   }
+
+  // Commits the messages that wait in the calling thread's group now, with their follow-ups.
+  static void flush() { ofThisThread().commitNow(); }
 
   static void add(IncomingBlock block, const char* entity, std::string msgId,
                   std::function<void()> stored) {
@@ -234,6 +240,45 @@ void DataStoreManager::storeNewNormalChatMsgs(const base::Json& message, SaveSuc
 
 void DataStoreManager::afterStoredMessages(std::function<void()> then) {
   if (then) IncomingGroup::after(std::move(then));
+}
+
+namespace {
+
+std::mutex& incomingQueueMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::weak_ptr<base::Queue>& incomingQueue() {
+  static std::weak_ptr<base::Queue> queue;
+  return queue;
+}
+
+}  // namespace
+
+void DataStoreManager::setIncomingQueue(std::weak_ptr<base::Queue> queue) {
+  std::lock_guard lock(incomingQueueMutex());
+  incomingQueue() = std::move(queue);
+}
+
+void DataStoreManager::behindStoredMessages(std::function<void()> then) {
+  if (!then) return;
+  std::shared_ptr<base::Queue> queue;
+  {
+    std::lock_guard lock(incomingQueueMutex());
+    queue = incomingQueue().lock();
+  }
+  // A group still open on that queue is committed first: messages taken after it would
+  // otherwise share its commit, and `then` would read them before their notifications.
+  auto behind = [then = std::move(then)] {
+    IncomingGroup::flush();
+    then();
+  };
+  if (!queue || queue->isCurrent()) {
+    behind();
+    return;
+  }
+  queue->async(std::move(behind));
 }
 
 bool DataStoreManager::saveNewNormalChatMsgs(const base::Json& message, db::Context& context,

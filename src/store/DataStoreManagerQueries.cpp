@@ -443,11 +443,26 @@ void DataStoreManager::refreshNormalMessageOrGroupMessageIdWithId(const std::str
 
 // ---- Rows after a deleted message ----
 
+namespace {
+
+// When the stored message of that id was received: a conversation row that shows it again after
+// a newer one was deleted takes its place in the list back. Null when none is stored.
+base::Json receiveTimeOf(db::Context& context, const char* entity, const std::string& msgId) {
+  if (GameCommon::isEmtity(msgId)) return nullptr;
+  auto record = context.findFirst(entity, store::withMessageId(msgId));
+  if (!record) return nullptr;
+  base::Json value = record->value("receiveTime");
+  return value.is_string() && !value.get<std::string>().empty() ? value : base::Json(nullptr);
+}
+
+}  // namespace
+
 void DataStoreManager::refreshThumbMsgsAfterDeleteCommonMsg(const base::Json& message,
                                                             const std::string& userId,
                                                             bool ifDel) {
   const std::string msg = store::text(message, "msg");
   const double sendTime = store::messageDate(store::text(message, "time"));
+  const std::string lastId = store::text(message, "messageuuid");
   store::saveLater([=](db::Context& context) {
     // Only the partner's own rows: a group row whose last author is the partner stays. The chat
     // shows the partner's messages of every type together, so each of his rows showed the
@@ -460,9 +475,11 @@ void DataStoreManager::refreshThumbMsgsAfterDeleteCommonMsg(const base::Json& me
     db::FetchRequest request;
     request.entity = store::kThumbMsgs;
     request.predicate = store::oneToOneRowsOf(userId);
+    const base::Json receiveTime = receiveTimeOf(context, store::kCommonMsgs, lastId);
     for (const auto& row : context.findAll(request)) {
       row->set("msgContent", msg);
       row->set("sendTime", sendTime);
+      if (!receiveTime.is_null()) row->set("receiveTime", receiveTime);
     }
   });
 }
@@ -485,9 +502,12 @@ void DataStoreManager::refreshGroupThumbMsgsAfterDeleteCommonMsg(const base::Jso
   const std::string msg = store::text(message, "msg");
   const std::string payload = store::text(message, "payload");
   const double sendTime = store::messageDate(store::text(message, "time"));
+  const std::string lastId = store::text(message, "messageuuid");
   store::saveLater([=](db::Context& context) {
     auto row = context.findFirst(store::kThumbMsgs, store::groupChatRowOf(groupId));
     if (!row) return;
+    const base::Json receiveTime = receiveTimeOf(context, store::kGroupMsgs, lastId);
+    if (!receiveTime.is_null()) row->set("receiveTime", receiveTime);
     row->set("msgContent", msg);
     row->set("payLoad", payload);
     row->set("sender", sender);

@@ -12,3 +12,8 @@ ImgCollCell::ImgCollCell(const ui::Rect& frame) : ui::CollectionViewCell(frame) 
 }
 
 ImgCollCell::~ImgCollCell() = default;
+
+void ImgCollCell::layoutSubviews() {
+  ui::CollectionViewCell::layoutSubviews();
+  imageView_->setFrame(bounds());
+}

@@ -16,6 +16,8 @@ class ImgCollCell : public ui::CollectionViewCell {
   ~ImgCollCell() override;
 
   const std::shared_ptr<ui::ImageView>& imageView() const { return imageView_; }
+  // The picture fills the cell at whatever size the collection gives it.
+  void layoutSubviews() override;
   // Set by the owner to remember which item the cell shows.
   const ui::IndexPath& indexPath() const { return indexPath_; }
   void setIndexPath(const ui::IndexPath& indexPath) { indexPath_ = indexPath; }

@@ -10,6 +10,8 @@
 #include "app/GuideTagView2.h"
 #include "app/screen/IntroduceViewController.h"
 #include "app/screen/TeachMeViewController.h"
+#include "base/Folders.h"
+#include "base/Json.h"
 #include "base/UserDefaults.h"
 #include "signin/LoginViewController.h"
 #include "signin/NewRegisterViewController.h"
@@ -152,25 +154,24 @@ TEST(IntroduceViewControllerTest, ClosesItselfWhenShownAgainWithSomeoneSignedIn)
   EXPECT_EQ(shown.root->presentedViewController(), nullptr);
 }
 
-TEST(FirstRunGuidesTest, ContactsHelpListsTheFourSteps) {
+// This desktop's address book is the contacts file of the home: the help names it and shows what
+// it holds, with no phone's settings.
+TEST(FirstRunGuidesTest, ContactsHelpNamesTheHomesContactsFile) {
   auto screen = std::make_shared<TeachMeViewController>();
   screen->loadViewIfNeeded();
   ASSERT_NE(screen->scrollV(), nullptr);
   EXPECT_EQ(screen->scrollV()->contentSize().height, 800);
   std::vector<std::string> texts;
-  int screenshots = 0;
   for (const auto& view : screen->scrollV()->subviews()) {
     if (auto* label = dynamic_cast<ui::Label*>(view.get())) texts.push_back(label->text());
-    if (auto* picture = dynamic_cast<ui::ImageView*>(view.get()); picture && picture->image() &&
-                                                                  !picture->image()->isEmpty()) {
-      EXPECT_EQ(picture->frame().size, (ui::Size{188.5, 94}));
-      ++screenshots;
-    }
+    EXPECT_EQ(dynamic_cast<ui::ImageView*>(view.get()), nullptr) << "no phone's screenshots";
   }
-  EXPECT_EQ(texts, (std::vector<std::string>{"Zorvi没能成功开启通讯录.开启通讯录后才能快速添加好友.", "开启方法:",
-                                             "1.回到手机桌面,找到手机设置", "2.打开隐私", "3.选择通讯录",
-                                             "4.开启Zorvi的通讯录"}));
-  EXPECT_EQ(screenshots, 4);
+  EXPECT_EQ(texts, (std::vector<std::string>{TeachMeViewController::kIntroText, "开启方法:", "1.在Zorvi的主目录中建立这个文件:",
+                                             (base::Folders::home() / "contacts.json").string(),
+                                             "2.按下面的样子写入联系人和手机号:", TeachMeViewController::kSampleText,
+                                             "3.回到\"添加\",再点\"通过手机通讯录查找\""}));
+  const auto sample = base::parseJson(TeachMeViewController::kSampleText, false);
+  ASSERT_TRUE(sample && sample->is_array()) << "the sample is a file the book reads";
   EXPECT_EQ(screen->baseTitleLabel->text(), "开启通讯录");
 }
 

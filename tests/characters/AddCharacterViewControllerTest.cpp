@@ -173,6 +173,11 @@ TEST_F(AddCharacterViewControllerTest, ANewGameShowsItsIntroductionUnlessOpenedF
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->gameId(), "63");
   EXPECT_FALSE(page->binFinish());
+  // Its bind button brings the form back, the game chosen.
+  page->onBin();
+  driver_.finishTransitions();
+  EXPECT_EQ(stack()->topViewController(), screen.get());
+  EXPECT_EQ(screen->m_dataArray[0]["content"], "星海");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/ProgressHUD.h"
+#include "web/GameIntroduceController.h"
 
 namespace bangding_roles_view_controller_test {
 
@@ -105,6 +106,18 @@ TEST_F(BangdingRolesViewControllerTest, TheFormFollowsTheGameAndTheButtonFollows
   EXPECT_EQ(screen->m_dataArray.size(), 1u) << "no descriptors: the game row alone";
   EXPECT_TRUE(screen->registerButton->isHidden());
   EXPECT_EQ(screen->findPasButton->frame(), ui::Rect::make(w / 4, 44 + 159, w / 2 - 5, 20));
+}
+
+TEST_F(BangdingRolesViewControllerTest, ANewGamesIntroductionBindButtonBringsTheFormBack) {
+  auto screen = binding();
+  chooseGame(*screen, "星海");
+  auto* page = dynamic_cast<GameIntroduceController*>(stack()->topViewController());
+  ASSERT_NE(page, nullptr) << "a new game shows its introduction";
+  EXPECT_FALSE(page->binFinish());
+  page->onBin();
+  driver_.finishTransitions();
+  EXPECT_EQ(stack()->topViewController(), screen.get());
+  EXPECT_EQ(screen->m_dataArray[0]["content"], "星海") << "the form keeps the game";
 }
 
 TEST_F(BangdingRolesViewControllerTest, BlankOrNullValuesSendNothing) {

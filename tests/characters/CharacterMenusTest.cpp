@@ -19,6 +19,7 @@
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/TextLayout.h"
 #include "ui/NavigationController.h"
 #include "ui/UiTestDriver.h"
 #include "ui/Window.h"
@@ -96,12 +97,12 @@ class CharacterMenusTest : public LocalStoreTest {
   ui::UiTestDriver driver_;
 };
 
-TEST_F(CharacterMenusTest, TheMenuGrowsWithItsCharactersUpToFiveRows) {
+TEST_F(CharacterMenusTest, TheMenuGrowsWithItsCharactersUpToFourRowsAndItsManageEntryWhole) {
   struct Case {
     size_t characters;
     double height;
   };
-  for (const Case c : {Case{1, 100}, Case{3, 200}, Case{4, 250}, Case{5, 250}}) {
+  for (const Case c : {Case{1, 107}, Case{3, 207}, Case{4, 257}, Case{5, 257}}) {
     SCOPED_TRACE(c.characters);
     Json list = Json::array();
     for (size_t i = 0; i < c.characters; ++i) list.push_back(character(std::to_string(i), "71", std::to_string(i)));
@@ -109,6 +110,9 @@ TEST_F(CharacterMenusTest, TheMenuGrowsWithItsCharactersUpToFiveRows) {
     EXPECT_EQ(menu->bgImageView()->frame(), ui::Rect::make(10, 0, 170, c.height));
     EXPECT_EQ(menu->roleTableView()->frame(), ui::Rect::make(5, 12, 160, c.height - 17));
     EXPECT_FALSE(menu->roleTableView()->isHidden());
+    // Up to four characters, "管理角色" shows whole below the rows; more scroll.
+    const double content = 50.0 * static_cast<double>(c.characters) + 40;
+    EXPECT_EQ(content <= menu->roleTableView()->bounds().height(), c.characters <= 4);
     menu->removeFromSuperview();
   }
   // Nothing to list: the menu stays shut and the first tap takes it away.
@@ -163,13 +167,15 @@ TEST_F(CharacterMenusTest, TheChooserListsTeamGamesInSortOrderAndReadsEachRow) {
                                Json{{"id", "gone"}, {"gameid", "73"}, {"name", "旧号"}, {"sort", "2"},
                                     {"failedmsg", "404"}, {"realm", "区"}, {"value1", "9"}},
                                Json{{"id", "bare"}, {"gameid", "71"}, {"name", "无值"}, {"sort", "4"},
-                                    {"realm", "南区"}}}));
+                                    {"realm", "南区"}},
+                               Json{{"id", "dawn"}, {"gameid", "71"}, {"name", "晨曦牧者"}, {"sort", "5"},
+                                    {"realm", "晨曦之地"}, {"value1", "战力 760"}}}));
   auto chooser = std::make_shared<CharacterView>(ui::Rect::make(0, 64, 320, 504));
   chooser->setCharacterDelegate(screen_.get());
   screen_->view()->addSubview(chooser);
   std::vector<std::string> ids;
   for (const auto& record : chooser->characterArray()) ids.push_back(record["id"]);
-  EXPECT_EQ(ids, (std::vector<std::string>{"gone", "late", "bare"}));
+  EXPECT_EQ(ids, (std::vector<std::string>{"gone", "late", "bare", "dawn"}));
 
   auto& table = *chooser->roleTableView();
   table.layoutIfNeeded();
@@ -180,6 +186,11 @@ TEST_F(CharacterMenusTest, TheChooserListsTeamGamesInSortOrderAndReadsEachRow) {
   EXPECT_EQ(row(1)->serverLabel->text(), "区late vlate");
   EXPECT_EQ(row(2)->serverLabel->text(), "南区 ") << "an empty figure leaves the blank";
   EXPECT_EQ(row(2)->titleLabel->text(), "无值");
+  // A realm and figure show whole: the line takes the row's width up to the arrow.
+  ASSERT_TRUE(row(3));
+  const auto& dawn = *row(3)->serverLabel;
+  EXPECT_EQ(dawn.text(), "晨曦之地 战力 760");
+  EXPECT_LE(ui::TextLayout::measure(dawn.text(), dawn.font()).width, dawn.bounds().width());
 
   // A tap on the title closes it and tells nobody.
   driver_.tap(*chooser->titleLabel());

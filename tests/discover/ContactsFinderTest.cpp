@@ -140,7 +140,7 @@ TEST_F(ContactsFinderTest, RefusedAccessReadsAndSendsNothing) {
   EXPECT_EQ(screen->numberOfSections(*screen->tableView()), 0);
   ASSERT_TRUE(test::pumpMainUntil([] { return ui::UiTestDriver::visibleAlert() != nullptr; }));
   auto* alert = ui::UiTestDriver::visibleAlert();
-  EXPECT_EQ(alert->message(), MessageAddressViewController::kNoBookText);
+  EXPECT_EQ(alert->message(), std::string(MessageAddressViewController::kNoBookText) + "\n" + AddressBook::contactsFilePath());
   EXPECT_FALSE(screen->outAddressArray().has_value());
   screen->clickedButtonAtIndex(*alert, alert->firstOtherButtonIndex());
   alert->dismissWithClickedButtonIndex(alert->firstOtherButtonIndex(), false);
@@ -204,6 +204,11 @@ TEST_F(ContactsFinderTest, TheSearchFindsEachEntryOnceIgnoringCase) {
   EXPECT_EQ(screen->searchOutAddressArray().size(), 2u);
   screen->filterContentForSearchText("zz");
   EXPECT_TRUE(screen->searchOutAddressArray().empty());
+  // An empty text finds nobody, as the text erased empties the results.
+  screen->filterContentForSearchText("an");
+  screen->filterContentForSearchText("");
+  EXPECT_TRUE(screen->searchOutAddressArray().empty());
+  EXPECT_TRUE(screen->searchAddressArray().empty());
 }
 
 }  // namespace

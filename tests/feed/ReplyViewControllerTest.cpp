@@ -152,6 +152,39 @@ TEST_F(ReplyViewControllerTest, TheConfirmedRowReplacesItsOwnLocalRow) {
   EXPECT_EQ(page.m_dataReply().size(), 3u);
 }
 
+// A row is as high as its comment label needs, measured in the label's own font: no blank band
+// under a long comment.
+TEST_F(ReplyViewControllerTest, ARowFitsItsCommentAsTheLabelShowsIt) {
+  std::string longText;
+  for (int i = 0; i < 12; ++i) longText += "这是一条很长的评论，";
+  auto& page = open(Json::array({comment("c1", "30003", longText), comment("c2", "30003", "short")}));
+  for (int64_t row : {0, 1}) {
+    SCOPED_TRACE(row);
+    auto cell = cellOf(row);
+    ASSERT_NE(cell, nullptr);
+    const ui::Rect label = cell->commentLabel->frame();
+    const double fit = cell->commentLabel->sizeThatFits({label.width(), 100000}).height;
+    EXPECT_NEAR(label.height(), fit, 0.5);
+    EXPECT_NEAR(page.heightForRow(*page.m_replyTabel(), ui::IndexPath{0, row}), std::max(60.0, fit + 35), 0.5);
+  }
+}
+
+// Only a blank text is refused; "null" is a comment like any other.
+TEST_F(ReplyViewControllerTest, OnlyABlankCommentIsRefused) {
+  server_.answer("186", Answer::entity(""));
+  auto& page = open(Json::array({comment("c1", "30003")}));
+  page.textView->setText(" \n ");
+  page.okButtonClick();
+  ASSERT_NE(ui::UiTestDriver::visibleAlert(), nullptr);
+  EXPECT_EQ(ui::UiTestDriver::visibleAlert()->message(), "请输入评论内容");
+  ASSERT_TRUE(driver_.pressAlertButton("确定"));
+  page.textView->setText("null");
+  page.okButtonClick();
+  EXPECT_EQ(ui::UiTestDriver::visibleAlert(), nullptr);
+  ASSERT_TRUE(server_.waitForRequests("186", 1));
+  EXPECT_EQ(sent("186").front(), (Json{{"comment", "null"}, {"messageId", "77"}}));
+}
+
 TEST_F(ReplyViewControllerTest, LeavingWithTypedTextAsksFirst) {
   auto& page = open(Json::array({comment("c1", "30003")}));
   page.textView->setText("draft");

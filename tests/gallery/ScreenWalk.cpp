@@ -143,6 +143,23 @@ Step scrollDown() {
   };
 }
 
+// A turn of the wheel up over the middle of the screen.
+Step scrollUp() {
+  return [](LaunchedApp& app, std::string*) {
+    const ui::Size screen = ui::Screen::main().bounds().size;
+    app.wheel(ui::Point{screen.width / 2, screen.height / 2}, 0, -screen.height);
+    return true;
+  };
+}
+
+// A tap at a point of the screen (a row whose text lies under a button of its own).
+Step tapAt(double x, double y) {
+  return [x, y](LaunchedApp& app, std::string*) {
+    app.tap(ui::Point{x, y});
+    return true;
+  };
+}
+
 // The activity card that shows at the first start of a user.
 Step cardShowing() {
   return [](LaunchedApp& app, std::string* why) {
@@ -198,6 +215,51 @@ std::vector<Screen> makeScreens() {
       screen("14-friend-circle", "the friend circle", kChenfeng, {tab(kOwnTab), tap("朋友圈")}),
       screen("15-channels", "the channels tab", kChenfeng, {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定")}),
       screen("16-channel", "a channel", kChenfeng, {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tap("艾泽拉斯茶馆")}),
+      screen("16a-channel-info", "a channel's information", kChenfeng,
+             {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tap("艾泽拉斯茶馆"), tapTopRight()}),
+      screen("16a2-channel-info-no-tags", "the information of a followed channel without tags", kChenfeng,
+             {tab(kChannelsTab), named("ChannelInfoController", base::Json{{"channelId", "cg1008"}})}),
+      screen("16a3-channel-info-follower", "the information of a followed channel", kYeyu,
+             {tab(kChannelsTab), named("ChannelInfoController", base::Json{{"channelId", "cg1001"}})}),
+      screen("16b-channel-edit", "editing one's own channel", kChenfeng,
+             {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tap("艾泽拉斯茶馆"), tapTopRight(),
+              tapTopRight()}),
+      screen("16c-channel-members", "a channel's members", kChenfeng,
+             {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tap("艾泽拉斯茶馆"), tapTopRight(),
+              tap("全部")}),
+      screen("16d-channel-publish", "publishing into a channel", kChenfeng,
+             {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tap("艾泽拉斯茶馆"), tap("发表")}),
+      screen("16e-channel-comments", "the comments of a channel post", kChenfeng,
+             {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tap("艾泽拉斯茶馆"),
+              named("ChannelCommentListViewController", base::Json{{"contentId", "ct1001"}, {"contentUserId", "10002"}})}),
+      screen("16f-channel-vote", "a vote channel", kChenfeng,
+             {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tap("本周最强职业投票")}),
+      screen("16g-channel-pictures", "a picture channel", kChenfeng,
+             {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tap("截图分享站")}),
+      screen("16h-followed-channels", "the followed channels", kChenfeng,
+             {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tap("我关注的频道")}),
+      screen("16j-channel-create", "creating a channel: the conditions", kChenfeng,
+             {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tapTopRight()}),
+      screen("16k-channel-collection", "a collection of channels", kChenfeng,
+             {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), scrollDown(), tap("新手合辑")}),
+      screen("16l-channel-catalogue", "a picture catalogue channel", kChenfeng,
+             {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), scrollDown(), tap("坐骑图鉴")}),
+      screen("16m-channel-articles", "an articles channel", kChenfeng,
+             {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), scrollDown(), tap("副本攻略资讯")}),
+      screen("16n-channel-name", "naming a new channel", kChenfeng,
+             {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tapTopRight(), tap("创建频道"), tap("文字")}),
+      screen("14a-my-circle", "the own posts (我的动态)", kChenfeng, {tab(kOwnTab), tapTopRight(), tap("我的动态")}),
+      screen("14b-post", "an own post", kChenfeng,
+             {tab(kOwnTab), tapTopRight(), tap("我的动态"), tapAt(160, 420)}),
+      screen("14c-about-me", "the notices about me", kChenfeng,
+             {tab(kOwnTab), named("CircleWithMeViewController", base::Json{{"userId", "10001"}})}),
+      screen("14d-other-circle", "夜雨's posts", kChenfeng,
+             {tab(kOwnTab), named("NewUserInfoController", base::Json{{"userId", "10002"}}), tapAt(160, 300)}),
+      screen("14e-post-comments", "the comments of a post", kYeyu,
+             {tab(kOwnTab), tapTopRight(), tap("我的动态"), tapAt(160, 420), tapAt(240, 550)}),
+      screen("14f-friend-circle", "the friend circle of 夜雨", kYeyu, {tab(kOwnTab), tap("朋友圈")}),
+      screen("14g-likers", "the likers of a post", kYeyu,
+             {tab(kOwnTab), tapTopRight(), tap("我的动态"), tapAt(160, 420), tapAt(80, 550)}),
       screen("17-channel-notices", "the channel notices", kChenfeng,
              {tab(kMessagesTab), named("ChannelNotificationController")}),
       screen("18-public-accounts", "the subscribed public accounts", kChenfeng,
@@ -219,6 +281,9 @@ std::vector<Screen> makeScreens() {
       screen("30-board", "the board of players' photos", kYeyu, {tab(kDiscoveryTab), scrollDown()}),
       screen("32-system-settings", "the system settings", kChenfeng, {tab(kOwnTab), tapTopRight(), tap("系统设置")}),
       screen("33-feedback", "feedback", kChenfeng, {tab(kOwnTab), tapTopRight(), tap("意见反馈")}),
+      // The search panel keeps the tab bar hidden while it is open: the last of 晨风's screens.
+      screen("16i-channel-search", "the channel search", kChenfeng,
+             {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), scrollUp(), tapAt(160, 86)}),
       // Signing out ends the walk of a user: the introduction and the sign-in come after it.
       screen("01-introduction", "the introduction after signing out", kYeyu,
              {tab(kOwnTab), tapTopRight(), scrollDown(), tap("退出登录"), tap("确定")}),

@@ -17,7 +17,10 @@
 #include "messages/MessageView.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
+#include "ui/CollectionView.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "widgets/ImgCollCell.h"
 
 namespace group_changes_launched_test {
 
@@ -100,9 +103,16 @@ TEST(GroupInvitationLaunchedTest, TheOwnersInvitationOffersOnlyFriendsOutsideThe
   EXPECT_FALSE(LaunchedApp::showsText(test::demoUserB().name));
   EXPECT_FALSE(LaunchedApp::showsText("北辰"));
 
-  // Choosing every one offered invites none of the members.
+  // Choosing every one offered invites none of the members; the strip shows their heads.
   ASSERT_TRUE(app.tap(*invitation->chooseAllButton()));
   EXPECT_EQ(invitation->addMemArray().size(), offered.size() + 1);
+  const auto heads = invitation->headsView()->visibleCells();
+  ASSERT_FALSE(heads.empty());
+  for (const auto& cell : heads) {
+    auto* head = dynamic_cast<ImgCollCell*>(cell.get());
+    ASSERT_NE(head, nullptr);
+    EXPECT_TRUE(LaunchedApp::isVisible(*head->imageView())) << "a chosen head is not drawn";
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// Where a group's name and introduction are written, in the program launched on the stand-ins as
-// 晨风, the owner of 周末开黑群 who may create groups: the name in its rounded box on 修改群名称,
-// and the introduction of a new group with its hint on 填写群介绍, each stand clear of the left
-// edge of what holds them, the hint where the text it stands for begins.
+// Where a group's texts are written, in the program launched on the stand-ins as 晨风, the owner of
+// 周末开黑群 who may create groups: the name in its rounded box on 修改群名称, and the introduction
+// of a new group with its hint on 填写群介绍, each stand clear of the left edge of what holds them,
+// the hint where the text it stands for begins; the candidates' status over the invitation of a
+// new group shows whole.
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "groups/BuildGoupSecondStepController.h"
 #include "groups/BuildGroupViewController.h"
 #include "groups/EditGroupNameViewController.h"
+#include "groups/InviteManViewController.h"
 #include "groups/MyGroupInfomationController.h"
 #include "messages/MessageView.h"
 #include "support/TestEnvironment.h"
@@ -108,6 +110,22 @@ TEST_F(GroupTextBoxesLaunchedTest, ANewGroupsIntroductionAndItsHintStandClearOfT
   EXPECT_GE(hintStart, kClearance) << "the hint touches the left edge";
   EXPECT_GE(textStart, kClearance) << "the introduction touches the left edge";
   EXPECT_DOUBLE_EQ(hintStart, textStart) << "the hint stands elsewhere than the text it stands for";
+}
+
+TEST_F(GroupTextBoxesLaunchedTest, TheStatusOfTheCandidatesShowsWhole) {
+  ASSERT_TRUE(app_.launched());
+  ASSERT_TRUE(app_.selectTab(4));
+  ASSERT_TRUE(app_.tapText("群组"));
+  const ui::Size screen = ui::Screen::main().bounds().size;
+  app_.tap(ui::Point{screen.width - 30, 42});
+  ASSERT_TRUE(app_.tapText("同城群组"));
+  auto* invitation = app_.frontmostAs<InviteManViewController>();
+  ASSERT_NE(invitation, nullptr);
+  const ui::Label& status = *invitation->stateLabel();
+  ASSERT_TRUE(app_.waitUntil([&] { return !status.text().empty(); })) << "no candidates came";
+  ASSERT_TRUE(LaunchedApp::isVisible(status));
+  EXPECT_LE(status.sizeThatFits({10000, status.bounds().height()}).width, status.bounds().width())
+      << "\"" << status.text() << "\" is cut";
 }
 
 }  // namespace

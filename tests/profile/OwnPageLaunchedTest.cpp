@@ -1,6 +1,6 @@
 // The signed-in user's own page in the launched program on the stand-ins: the age counted from
 // the kept birthday, the shown title and the number of fans, as the own tab counts them, before
-// and after the profile editor saves.
+// and after the profile editor saves; the level figures read over the bar's fill and its track.
 
 #include <chrono>
 #include <memory>
@@ -15,6 +15,8 @@
 #include "profile/editor/SimpleMyProfileController.h"
 #include "profile/page/NewUserInfoController.h"
 #include "profile/page/zanFansAndInfoCell.h"
+#include "profile/levels/UserLevelCell.h"
+#include "render/Painter.h"
 #include "profile/personal/PersonalMenuCell.h"
 #include "support/app/LaunchedApp.h"
 #include "ui/AttributedString.h"
@@ -22,6 +24,11 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
+#include "ui/GraphicsContext.h"
+#include "ui/Image.h"
+#include "ui/Layer.h"
+#include "ui/TextLayout.h"
+#include "widgets/ProgressBarView.h"
 #include "widgets/TextButton.h"
 
 namespace own_page_launched_test {
@@ -128,6 +135,49 @@ TEST(OwnPageLaunchedTest, AgeTitleAndFansShowOnTheOwnPageBeforeAndAfterASave) {
   EXPECT_EQ(after.age, expected.age);
   EXPECT_EQ(after.fans, expected.fans);
   EXPECT_EQ(after.title, expected.title) << "the page reloads from the store";
+}
+
+// 夜雨's level row: her figures, 260 of 600, stand where the bar's fill ends; both parts read,
+// white on the fill and dark on the track, as the page draws them.
+TEST(OwnPageLaunchedTest, TheLevelFiguresReadOnTheFillAndOnTheTrack) {
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(4));
+  auto* own = app.frontmostAs<MainPersonalViewController>();
+  ASSERT_NE(own, nullptr);
+  const auto ownRow = own->tableView()->cellForRow(ui::IndexPath{0, 0});
+  ASSERT_NE(ownRow, nullptr);
+  ASSERT_TRUE(app.tap(*ownRow));
+  auto* page = app.frontmostAs<NewUserInfoController>();
+  ASSERT_NE(page, nullptr);
+  auto* level = firstIn<UserLevelCell>(*page->view());
+  ASSERT_NE(level, nullptr);
+  ASSERT_EQ(level->progressText->text(), "260/600");
+
+  // The row as drawn, in the bar's points at scale 2.
+  const ui::Rect bar = level->progressBarView->frame();
+  auto context = ui::GraphicsContext::makeImageContext(level->bounds().size, 2);
+  render::Painter().paint(*level->layer(), *context);
+  const auto picture = context->makeImage();
+  const ui::Rect fill = level->progressBarView->shapesForRect(level->progressBarView->bounds()).fill;
+  const ui::Size figures = ui::TextLayout::measure("260/600", level->progressText->font());
+  const double left = bar.minX() + (bar.width() - figures.width) / 2;
+  const double fillEnd = bar.minX() + fill.maxX();
+  ASSERT_LT(left, fillEnd) << "the figures begin on the fill";
+  ASSERT_GT(left + figures.width, fillEnd) << "and end on the track";
+  int whiteOnFill = 0;
+  int darkOnTrack = 0;
+  for (double x = left; x < left + figures.width; x += 0.5) {
+    for (double y = bar.minY() + 2; y < bar.maxY() - 2; y += 0.5) {
+      const ui::Color c = picture->pixelColor(static_cast<int>(x * 2), static_cast<int>(y * 2));
+      if (x < fillEnd - 1 && c.red > 0.85 && c.green > 0.85 && c.blue > 0.85) ++whiteOnFill;
+      if (x > fillEnd + 1 && c.red < 0.5 && c.green < 0.5 && c.blue < 0.5) ++darkOnTrack;
+    }
+  }
+  EXPECT_GT(whiteOnFill, 0) << "the figures over the fill are dark on blue";
+  EXPECT_GT(darkOnTrack, 0) << "the figures over the track do not show";
 }
 
 }  // namespace

@@ -564,10 +564,21 @@ TEST_F(RelationListsTest, AVisitRowShowsMedalsGenderAndHowLongAgo) {
     row.setMessageInfoDict(c.record);
     EXPECT_EQ(row.timeLabel->text(), c.time);
     EXPECT_EQ(row.genderImageView->image(), *c.sex ? ui::Image::named(c.sex) : nullptr);
-    ASSERT_EQ(row.tagView->subviews().size(), 1 + c.medals);
+    // The gender icon, the age beside it (empty here), then the medals.
+    ASSERT_EQ(row.tagView->subviews().size(), 2 + c.medals);
+    EXPECT_EQ(row.ageLabel->text(), "");
     const double xs[] = {16.5, 49, 81.5};
     for (size_t i = 0; i < c.medals; ++i)
-      EXPECT_EQ(row.tagView->subviews()[1 + i]->frame(), ui::Rect::make(xs[i], 0, 30, 15));
+      EXPECT_EQ(row.tagView->subviews()[2 + i]->frame(), ui::Rect::make(xs[i], 0, 30, 15));
+  }
+  {
+    SCOPED_TRACE("with an age");
+    VisitorsRecordCell row(ui::TableViewCellStyle::Default, "userCell");
+    row.setMessageInfoDict(Json{{"gender", "0"}, {"age", "27"}, {"medals", R"(["m1"])"}});
+    EXPECT_EQ(row.ageLabel->text(), "27");
+    EXPECT_EQ(row.ageLabel->frame().x(), 16);
+    EXPECT_GT(row.ageLabel->frame().width(), 0);
+    EXPECT_EQ(row.tagView->subviews().back()->frame().x(), row.ageLabel->frame().maxX() + 4) << "the medal follows the age";
   }
   VisitorsRecordCell row(ui::TableViewCellStyle::Default, "userCell");
   row.setMessageInfoDict(cases[0].record);

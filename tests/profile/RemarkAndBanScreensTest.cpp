@@ -89,6 +89,24 @@ TEST_F(RemarkAndBanScreensTest, AnEmptiedRemarkIsDeletedUnderTheNicknamesIndex) 
   EXPECT_EQ(top(), root_.get());
 }
 
+// The user leaves the editor (and confirms) before the server answers: the remark the server
+// kept reaches the store and the lists all the same.
+TEST_F(RemarkAndBanScreensTest, ARemarkAnsweredAfterTheEditorLeftIsStoredAndAnnounced) {
+  watchRemarks();
+  auto gate = std::make_shared<test::AnswerGate>();
+  server_.answerOnce("117", Answer::entity("").heldBy(gate));
+  auto editor = openEditor();
+  editor->m_remarkText()->setText("老张");
+  editor->okButtonClick();
+  ASSERT_TRUE(server_.waitForRequests("117", 1));
+  navigation_->popViewController(false);
+  driver_.finishTransitions();
+  editor.reset();
+  gate->open();
+  ASSERT_TRUE(test::pumpMainUntil([&] { return !remarks_.empty(); }));
+  EXPECT_EQ(remarks_.front(), (Json{{"remarkName", "老张"}, {"userId", kOther}, {"nameKey", "L"}}));
+}
+
 TEST_F(RemarkAndBanScreensTest, TheNameIndex) {
   EXPECT_EQ(SetRemarkNameViewController::getNameIndex("张三"), "Z");
   EXPECT_EQ(SetRemarkNameViewController::getNameIndex("bob"), "B");

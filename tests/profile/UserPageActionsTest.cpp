@@ -183,6 +183,46 @@ TEST_F(UserPageActionsTest, BlackListingStoresUnknowAndAFailureTakesTheEntryBack
   }
 }
 
+// The user leaves the page before the server answers: the answer still reaches the store, the
+// archive and the lists that listen.
+TEST_F(UserPageActionsTest, AnswersAfterThePageLeftStillReachTheStoreAndTheLists) {
+  {
+    SCOPED_TRACE("following");
+    auto gate = std::make_shared<test::AnswerGate>();
+    server_.answerOnce("109", Answer::entity(Json{{"shiptype", "2"}}).heldBy(gate));
+    auto page = openWithRelation("");
+    page->userInfoBottomView()->attentionBtn->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+    ASSERT_TRUE(server_.waitForRequests("109", 1));
+    navigation_->popViewController(false);
+    driver_.finishTransitions();
+    std::weak_ptr<NewUserInfoController> gone = page;
+    page.reset();
+    ASSERT_TRUE(gone.expired());
+    gate->open();
+    ASSERT_TRUE(test::pumpMainUntil([&] { return countOf("reloadContactList") == 1; }));
+    EXPECT_EQ(infoOf("friendState"), (Json{{"userid", kOther}, {"shiptype", "2"}}));
+    EXPECT_EQ(objectOf("reloadContent"), "0");
+    EXPECT_EQ(archived(kOther)["shiptype"], "2");
+    waitFor("153");
+    EXPECT_TRUE(UserShipTypeChangManager::sharedUserShipTypeChangManager().havedSayHello(kOther));
+  }
+  {
+    SCOPED_TRACE("black-listing");
+    auto gate = std::make_shared<test::AnswerGate>();
+    server_.answerOnce("226", Answer::entity("").heldBy(gate));
+    auto page = openWithRelation("2");
+    page->pullBlackUser();
+    ASSERT_TRUE(server_.waitForRequests("226", 1));
+    navigation_->popViewController(false);
+    driver_.finishTransitions();
+    page.reset();
+    gate->open();
+    ASSERT_TRUE(test::pumpMainUntil([&] { return countOf("addBlackList") == 1; }));
+    EXPECT_EQ(infoOf("addBlackList"), (Json{{"userid", kOther}, {"shiptype", "unknow"}}));
+    EXPECT_TRUE(DataStoreManager::isBlack(kOther));
+  }
+}
+
 TEST_F(UserPageActionsTest, AFriendsBarIsTheChatButtonAcrossTheWidth) {
   struct Case {
     const char* relation;

@@ -1,7 +1,8 @@
 // The stand-in application server's character requests through the program's own request
 // sender: looking characters up, binding and adding them, the "100014" refusal when another
 // account holds one, the lists "202", "201" and "389" show, titles, realm lists, suggestions,
-// and the certification page that moves a character to the asking account.
+// the certification page that moves a character to the asking account, and the link about a
+// character that a player sends a friend.
 
 #include <string>
 #include <vector>
@@ -272,6 +273,26 @@ TEST_F(CharacterRequestsTest, TheCharacterPagePagesItsEntriesAndSpeaksThroughThe
     EXPECT_NE(html.find(piece), std::string::npos) << piece;
   // The record command's five fields: the name and realm escaped, so no comma splits them.
   EXPECT_NE(html.find(",c2001,%3Cb%3E%26x,%E8%89%BE%E6%AC%A7%E5%B0%BC%E4%BA%9A,1"), std::string::npos);
+}
+
+// The link a player sends a friend about a character: held or not, its page says so; a link to no
+// character of the games is not found.
+TEST_F(CharacterRequestsTest, TheRoleLinkShowsTheCharacterAndWhetherItIsHeld) {
+  restart(true);
+  struct Case {
+    const char* characterId;
+    const char* name;
+    const char* state;
+  };
+  for (const Case c : {Case{"c1001", "晨风剑客", "已被人绑定"}, Case{"c2003", "晨曦牧者", "尚未被绑定"}}) {
+    SCOPED_TRACE(c.characterId);
+    const auto shown =
+        page("GET", std::string(serving::CharacterRequests::kRolePath) + "?characterid=" + c.characterId + "&gameid=1");
+    EXPECT_EQ(shown.first, 200);
+    EXPECT_NE(shown.second.find(c.name), std::string::npos);
+    EXPECT_NE(shown.second.find(c.state), std::string::npos);
+  }
+  EXPECT_EQ(page("GET", std::string(serving::CharacterRequests::kRolePath) + "?characterid=nobody&gameid=1").first, 404);
 }
 
 }  // namespace

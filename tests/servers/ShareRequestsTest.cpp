@@ -7,6 +7,7 @@
 
 #include "io/HttpClient.h"
 #include "serving/AccountBook.h"
+#include "serving/GameIntroPages.h"
 #include "servers/StandInFixture.h"
 #include "serving/WebPages.h"
 #include "web/GameIntroduceController.h"
@@ -123,7 +124,7 @@ TEST_F(ShareRequestsTest, EveryNewGameHasItsIntroductionPage) {
     ++newGames;
     const std::string address = GameIntroduceController::pageAddress(GameCommon::fieldText(game, "id"), tokenOf("10001"));
     // The path and query of the program's address, asked of the stand-ins.
-    const size_t path = address.find(serving::WebPages::kNewGamePathPrefix);
+    const size_t path = address.find(serving::GameIntroPages::kPathPrefix);
     ASSERT_NE(path, std::string::npos) << address;
     const auto [status, body] = get(address.substr(path));
     EXPECT_EQ(status, 200) << address;

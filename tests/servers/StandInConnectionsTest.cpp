@@ -326,7 +326,8 @@ TEST_F(StandInConnectionsTest, MoreConnectionsThanDescriptorsComeAndGoAndBothSer
                              {{"ZORVI_SERVERS_HOME", (stateFolder_ / "program").string()},
                               {"ZORVI_SERVERS_APP_PORT", "0"},
                               {"ZORVI_SERVERS_CHAT_PORT", "0"},
-                              {"ZORVI_SERVERS_CLOUD_PORT", "0"}});
+                              {"ZORVI_SERVERS_CLOUD_PORT", "0"},
+                              {"ZORVI_SERVERS_HISTORY_PORT", "0"}});
   ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
   ASSERT_TRUE(program.started());
   const auto appLine = program.waitForLine("application server: ");

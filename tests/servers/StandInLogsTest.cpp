@@ -122,7 +122,8 @@ TEST_F(StandInLogsTest, TheProgramWritesItsLogToAFileAndTheSmsCodesToAFileOfThei
                              {{"ZORVI_SERVERS_HOME", state.string()},
                               {"ZORVI_SERVERS_APP_PORT", "0"},
                               {"ZORVI_SERVERS_CHAT_PORT", "0"},
-                              {"ZORVI_SERVERS_CLOUD_PORT", "0"}});
+                              {"ZORVI_SERVERS_CLOUD_PORT", "0"},
+                              {"ZORVI_SERVERS_HISTORY_PORT", "0"}});
   ASSERT_TRUE(program.started());
   std::string appServer;
   ASSERT_TRUE(test::pumpMainUntil([&] {

@@ -13,6 +13,7 @@
 #include "base/Clock.h"
 #include "base/Json.h"
 #include "serving/AccountBook.h"
+#include "serving/StandInChatServer.h"
 #include "servers/StandInFixture.h"
 #include "support/RawChatClient.h"
 #include "support/TestEnvironment.h"

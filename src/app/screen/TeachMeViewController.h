@@ -1,5 +1,6 @@
 #pragma once
-// Teaches how to allow access to the phone's contacts: four steps with a screenshot each.
+// Teaches how to give the program an address book: on this desktop the contacts file of the
+// program's home, where it lies and what it holds.
 
 #include <memory>
 
@@ -12,6 +13,9 @@ class ScrollView;
 class TeachMeViewController : public BaseViewController {
  public:
   static constexpr double kContentHeight = 800;
+  static constexpr const char* kIntroText = "Zorvi没能打开通讯录.在这台电脑上,通讯录来自Zorvi主目录中的contacts.json文件.";
+  static constexpr const char* kSampleText =
+      "[{\"lastName\": \"张\", \"firstName\": \"三\", \"phones\": [\"13800000001\"]}]";
 
   void viewDidLoad() override;
 

@@ -216,6 +216,10 @@ bool AddCharacterViewController::shouldChangeCharactersInRange(ui::TextField&, u
   return lengthRuleAllows(range);
 }
 
+void AddCharacterViewController::binBtnOnClick(GameIntroduceController&) {
+  if (auto* navigation = navigationController()) navigation->popToViewController(this, false);
+}
+
 void AddCharacterViewController::doneBtnOnClick(GameIntroduceController& page) {
   auto* navigation = navigationController();
   if (!navigation) return;

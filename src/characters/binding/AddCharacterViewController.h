@@ -50,7 +50,8 @@ class AddCharacterViewController : public CharacterBindFormController {
   bool shouldChangeCharactersInRange(ui::TextField& textField, ui::TextRange range,
                                      const std::string& replacement) override;
   void doneBtnOnClick(GameIntroduceController& page) override;
-  void binBtnOnClick(GameIntroduceController& page) override {}
+  // The page's bind button brings the form back.
+  void binBtnOnClick(GameIntroduceController& page) override;
 
   const std::shared_ptr<ui::Label>& helplable() const { return helplable_; }
   const std::shared_ptr<ui::AlertView>& alertView1() const { return alertView1_; }

@@ -290,6 +290,10 @@ void BangdingRolesViewController::keyboardWillHide() {
   ui::View::animate(0.3, [scroll] { scroll->setContentOffset(ui::Point{0, 0}); });
 }
 
+void BangdingRolesViewController::binBtnOnClick(GameIntroduceController&) {
+  if (auto* navigation = navigationController()) navigation->popToViewController(this, false);
+}
+
 void BangdingRolesViewController::doneBtnOnClick(GameIntroduceController&) {
   if (auto* navigation = navigationController())
     navigation->dismissViewController(true);

@@ -45,7 +45,13 @@ class BangdingRolesViewController : public CharacterBindFormController {
   double heightForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
   void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
   void doneBtnOnClick(GameIntroduceController& page) override;
-  void binBtnOnClick(GameIntroduceController& page) override {}
+  // The introduction page of a new game chosen in the form: its bind button comes back here.
+  std::weak_ptr<GameIntroduceControllerDelegate> introductionDelegate() override {
+    return std::static_pointer_cast<GameIntroduceControllerDelegate>(
+        std::static_pointer_cast<BangdingRolesViewController>(shared_from_this()));
+  }
+  // The page's bind button brings the form back.
+  void binBtnOnClick(GameIntroduceController& page) override;
 
   std::shared_ptr<ui::ScrollView> mainScrollView;
   std::shared_ptr<ui::Button> findPasButton;

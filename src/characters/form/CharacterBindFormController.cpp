@@ -111,8 +111,9 @@ void CharacterBindFormController::buildChooser(const base::Json& games) {
   secondLine->setBackgroundColor(ui::Color::rgb255(204, 204, 204));
   nSelectGameView->addSubview(secondLine);
 
+  // In line with the zones' captions and tiles, 10 points from either side.
   suggestButton_ = std::make_shared<ui::Button>(
-      ui::ButtonType::System, ui::Rect::make(3, secondLine->frame().minY() + 0.5 + 20, 160, 13));
+      ui::ButtonType::System, ui::Rect::make(10, secondLine->frame().minY() + 0.5 + 20, w - 20, 13));
   suggestButton_->titleLabel()->setFont(ui::Font::systemFont(12));
   suggestButton_->setContentHorizontalAlignment(ui::ControlContentHorizontalAlignment::Left);
   suggestButton_->setTitle("说说还想Zorvi支持哪款游戏!", ui::ControlState::Normal);

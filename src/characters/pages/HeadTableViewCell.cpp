@@ -5,6 +5,7 @@
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/Layer.h"
 #include "ui/Screen.h"
 
 HeadTableViewCell::HeadTableViewCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
@@ -18,6 +19,9 @@ HeadTableViewCell::HeadTableViewCell(ui::TableViewCellStyle style, std::string r
   addSubview(BgHead);
 
   IconImageView = std::make_shared<ui::ImageView>(ui::Rect::make(15, 25, 50, 50));
+  // Round, inside the round tier frame laid over it.
+  IconImageView->layer()->setCornerRadius(25);
+  IconImageView->layer()->setMasksToBounds(true);
   addSubview(IconImageView);
   IconBgImageView = std::make_shared<ui::ImageView>(ui::Rect::make(10, 20, 60, 60));
   addSubview(IconBgImageView);

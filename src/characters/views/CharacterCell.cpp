@@ -13,7 +13,9 @@ CharacterCell::CharacterCell(ui::TableViewCellStyle style, std::string reuseIden
   headerImageView = std::make_shared<ui::ImageView>(ui::Rect::make(20, 15, 40, 40));
   contentView()->addSubview(headerImageView);
 
-  titleLabel = std::make_shared<ui::Label>(ui::Rect::make(67, 12, 150, 20));
+  // The name and the realm line take the row's width up to the arrow.
+  const double textRight = w - 20 - 4;
+  titleLabel = std::make_shared<ui::Label>(ui::Rect::make(67, 12, textRight - 67, 20));
   titleLabel->setTextColor(ui::Color::black());
   titleLabel->setFont(ui::Font::boldSystemFont(15));
   titleLabel->setBackgroundColor(ui::Color::clear());
@@ -22,7 +24,7 @@ CharacterCell::CharacterCell(ui::TableViewCellStyle style, std::string reuseIden
   gameTitleImage = std::make_shared<ui::ImageView>(ui::Rect::make(67, 39, 17, 17));
   contentView()->addSubview(gameTitleImage);
 
-  serverLabel = std::make_shared<ui::Label>(ui::Rect::make(88, 38, 100, 20));
+  serverLabel = std::make_shared<ui::Label>(ui::Rect::make(88, 38, textRight - 88, 20));
   serverLabel->setTextColor(ui::Color::gray());
   serverLabel->setFont(ui::Font::boldSystemFont(13));
   serverLabel->setBackgroundColor(ui::Color::clear());

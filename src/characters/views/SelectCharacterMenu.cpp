@@ -1,5 +1,7 @@
 #include "characters/views/SelectCharacterMenu.h"
 
+#include <algorithm>
+
 #include "app/GameCommon.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
@@ -12,7 +14,8 @@
 #include "characters/views/SelectCharacterTableCell.h"
 
 double SelectCharacterMenu::backgroundHeight(size_t characters) {
-  return characters < 4 ? 50 * static_cast<double>(characters) + 50 : 250;
+  const double rows = static_cast<double>(std::min<size_t>(characters, 4));
+  return kListTop + rows * kRowHeight + kFooterHeight + kListBottom;
 }
 
 SelectCharacterMenu::SelectCharacterMenu(const ui::Rect& frame) : SelectCharacterMenu(frame, true) {}
@@ -80,7 +83,7 @@ void SelectCharacterMenu::growTo(double height, bool reload) {
   auto menu = self();
   ui::View::animate(kResizeDuration, [menu, height] {
     menu->bgImageView_->setFrame(ui::Rect::make(10, 0, kBackgroundWidth, height));
-    menu->roleTableView_->setFrame(ui::Rect::make(5, 12, kBackgroundWidth - 10, height - 17));
+    menu->roleTableView_->setFrame(ui::Rect::make(5, kListTop, kBackgroundWidth - 10, height - kListTop - kListBottom));
   });
   if (reload) roleTableView_->reloadData();
 }

@@ -27,7 +27,11 @@ class SelectCharacterMenu : public ui::View,
   // The title of the entry for managing the characters.
   static constexpr const char* kManagerTitle = "管理角色";
 
-  // The background's height for n characters: 50 per character and 50, at most 250.
+  // The list's inset in the background: 12 above it, 5 below.
+  static constexpr double kListTop = 12;
+  static constexpr double kListBottom = 5;
+  // The background's height for n characters: the rows of up to four characters and the manage
+  // entry whole inside the list (57 for none, 257 at most); more characters scroll.
   static double backgroundHeight(size_t characters);
 
   explicit SelectCharacterMenu(const ui::Rect& frame);

@@ -214,6 +214,14 @@ void KKChatController::viewWillAppear(bool animated) {
   oTherPage = false;
 }
 
+void KKChatController::viewDidAppear(bool animated) {
+  RootChatController::viewDidAppear(animated);
+  if (!backFromMemberPicker_) return;
+  backFromMemberPicker_ = false;
+  // The "@" typed and the name picked, if any, are in the field: typing goes on after them.
+  if (textView && !textView->isHidden()) textView->becomeFirstResponder();
+}
+
 void KKChatController::addAppearanceObservers() {
   auto& center = base::NotificationCenter::defaultCenter();
   std::weak_ptr<KKChatController> weak = weakChat();
@@ -390,7 +398,8 @@ void KKChatController::applicationWillResignActive(const Notification&) {
   if (custview) custview->RecordImageView->setUserInteractionEnabled(true);
 }
 
-void KKChatController::viewDidFinish() {
+// What going back does before the base leaves, one page back or to the root alike.
+void KKChatController::prepareGoingBack() {
   if (bgImageView) bgImageView->setImage(nullptr);
   if (isTeam && gameId == "2") {
     Custom_tabbar::showTabBar().when_tabbar_is_selected(0);
@@ -401,11 +410,15 @@ void KKChatController::viewDidFinish() {
     base::UserDefaults::standard().setBool(
         fmt::format("readAllTeamMessage_{}_{}", chatWithUser, me), true);
   }
+}
+
+void KKChatController::viewDidFinish() {
+  prepareGoingBack();
   RootChatController::viewDidFinish();
 }
 
 void KKChatController::ceshi() {
-  if (bgImageView) bgImageView->setImage(nullptr);
+  prepareGoingBack();
   RootChatController::ceshi();
 }
 

@@ -187,6 +187,7 @@ class KKChatController : public RootChatController,
   // ---- Life cycle ----
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
   void viewDidDisappear(bool animated) override;
   ui::StatusBarStyle preferredStatusBarStyle() const override;
@@ -209,6 +210,9 @@ class KKChatController : public RootChatController,
   void clearUserNotReadMsg();
   void viewDidFinish() override;
   void ceshi() override;
+  // Going back either way: the background is let go; leaving a team chat of game "2" selects the
+  // first tab and marks the team's messages read.
+  void prepareGoingBack();
   // Drops the pages between the chat and the last page below it that it returns to.
   void goBack();
   // Whether the back button returns to a page below the chat: the tab screens and the group pages
@@ -617,6 +621,9 @@ class KKChatController : public RootChatController,
   bool observing_ = false;
   // The open album picker and camera, kept until they are dismissed.
   std::shared_ptr<PhotoPickerController> photoPicker_;
+  // The member picker an "@" opened is on top: coming back, with a pick or without one, the text
+  // field takes the keyboard again.
+  bool backFromMemberPicker_ = false;
   std::shared_ptr<device::ImagePicker> cameraPicker_;
   // Increases with each load of a first page, so that a page read for an earlier conversation
   // is dropped when it arrives after a newer load began.

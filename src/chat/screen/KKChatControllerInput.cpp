@@ -489,19 +489,18 @@ void KKChatController::willChangeHeight(ui::GrowingTextView& field, double heigh
   if (emojiBtn) emojiBtn->setFrame(ui::Rect::make(W - 35, y, 25, 25));
 }
 
-bool KKChatController::shouldChangeTextInRange(ui::GrowingTextView& field, ui::TextRange,
+bool KKChatController::shouldChangeTextInRange(ui::GrowingTextView&, ui::TextRange,
                                                const std::string& replacement) {
   isDeleteText = replacement.empty();
-  if (replacement == "\n") {
-    growingTextViewShouldReturn(field);
-    return false;
-  }
-  return true;
+  // The field asks growingTextViewShouldReturn before it asks here: the return key has sent
+  // already, and never breaks the line.
+  return replacement != "\n";
 }
 
+// The return key sends; the field keeps the line break out.
 bool KKChatController::growingTextViewShouldReturn(ui::GrowingTextView&) {
   sendButton(nullptr);
-  return true;
+  return false;
 }
 
 // ---- The emoji keyboard ----

@@ -43,6 +43,7 @@ void KKChatController::aiDetailAction() {
   picker->setDelegate(std::static_pointer_cast<GroupAtSelectUserControllerDelegate>(weakChat().lock()));
   picker->groupid = chatWithUser;
   picker->grouptype = groupUsershipType;
+  backFromMemberPicker_ = true;
   navigation->pushViewController(picker, true);
 }
 

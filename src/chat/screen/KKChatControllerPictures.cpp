@@ -124,6 +124,9 @@ void KKChatController::pickedPictureReady(const base::Notification& note) {
   }
   (*message)["payload"] = GameCommon::fieldText(note.userInfo, "payload");
   keepImage(*message, getImage(*message));
+  // The picture now has its file: the browser's list names it in place of the empty address
+  // the row had while its file was written.
+  initShowBigImageArray();
   if (isGroupAvaitable() && GameCommon::fieldText(*message, "status") == "10") {
     const auto payload = base::parseJson(GameCommon::fieldText(*message, "payload"));
     SendFileManager::singleton().addUploadImage(

@@ -376,6 +376,7 @@ void sendCompleteUpload(KKChatController& screen, const std::string& fileKey,
     DataStoreManager::changeMyGroupMessage(messageId, stored);
   }
   (*message)["payload"] = stored;
+  screen.initShowBigImageArray();
   if (where == SendUploadedIn::Team) (*message)["teamPosition"] = teamPosition;
   screen.reSendMsg(message);
   if (where == SendUploadedIn::Normal) screen.ifFirstSayHelloWithUser();

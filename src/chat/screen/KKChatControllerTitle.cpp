@@ -481,7 +481,18 @@ void KKChatController::setNoreadMsgView(int64_t count) {
 void KKChatController::setActiviteBall() {
   groupballView()->setShiptypeCount(base::integerValue(groupUsershipType));
   const Json active = DataStoreManager::getGroupActiveDict(chatWithUser);
-  if (active.is_object() && !active.empty()) groupballView()->setBallInfo(active);
+  if (active.is_object() && !active.empty()) {
+    groupballView()->setBallInfo(active);
+  } else {
+    // A group whose activity was not fetched yet (made since the last fetch) shows what its
+    // information says, nobody logged in yet: never the figures of the group shown before it
+    // on this screen, nor an empty ball.
+    const Json info = GroupManager::singleton().getGroupInfo(chatWithUser);
+    groupballView()->setBallInfo(Json{{"groupCurrentMemberNum", GameCommon::fieldText(info, "currentMemberNum")},
+                                      {"groupMaxMemberNum", GameCommon::fieldText(info, "maxMemberNum")},
+                                      {"groupActivePeopleNum", "0"},
+                                      {"groupActivePoints", GameCommon::fieldText(info, "activePoint")}});
+  }
   base::log::line("asdadsa-->>" + (active.is_null() ? std::string("(null)") : active.dump()));
 }
 

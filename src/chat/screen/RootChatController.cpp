@@ -28,6 +28,7 @@
 #include "store/DataStoreManager.h"
 #include "ui/Color.h"
 #include "ui/Image.h"
+#include "ui/ProgressHUD.h"
 #include "ui/ImageView.h"
 #include "ui/View.h"
 
@@ -321,7 +322,7 @@ void RootChatController::askBackGroundHaveReadedWithNoticeId(const std::string& 
   RequestForResultManager::singleton().requestResult(
       Json{{"noticeId", noticeId}}, nullptr, RequestCode::kChatScreen719,
       [weak](const io::HttpOperationRef&, const Json&) {
-        if (auto self = weak.lock()) self->hidefriendlyLoadingText();
+        if (auto self = weak.lock(); self && self->hud) self->hud->hide(true);
       },
       nullptr, className());
 }
@@ -378,10 +379,13 @@ bool RootChatController::onMessage(const Json& node, Json& row) {
 
 void RootChatController::requestMoreMessage(const std::string& messageId, int64_t PageSize,
                                             HistorySuccess success, HistoryFailure failure) {
+  // The session's token goes along: the service hands a group's lines only to its members, and
+  // "uid" alone would let anyone name a member.
   const Json form = {{"msg_id", messageId},
                      {"size", std::to_string(PageSize)},
                      {"method", "query_group_msg"},
-                     {"uid", userDefault("MyUserId")}};
+                     {"uid", userDefault("MyUserId")},
+                     {"token", userDefault("MyToken")}};
   std::weak_ptr<RootChatController> weak = weakRoot();
   RequestForResultManager::singleton().requestResultPostDict(
       historyAddress(), form, nullptr,

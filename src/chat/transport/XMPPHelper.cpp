@@ -15,6 +15,7 @@
 #include "chat/transport/ReconnectModule.h"
 #include "io/Reachability.h"
 #include "net/RequestForResultManager.h"
+#include "store/DataStoreManager.h"
 
 namespace {
 
@@ -65,6 +66,8 @@ void XMPPHelper::setupStream() {
   if (xmppStream_) return;
   xmppStream_ = std::make_unique<GameXmppStream>();
   chatQueue_ = base::Queue::createSerial("com.dispatch.xmpphelper");
+  // The handlers store received messages on this queue.
+  DataStoreManager::setIncomingQueue(chatQueue_);
   xmppStream_->addDelegate(static_cast<ChatStreamDelegate*>(this), chatQueue_.get());
   xmppStream_->setEnableBackgroundingOnSocket(true);
 

@@ -180,7 +180,8 @@ void MessageAddressViewController::getKeys() {
 void MessageAddressViewController::uploadContacts(const std::optional<std::vector<base::Json>>& contacts) {
   if (!contacts) {
     if (hud) hud->hide(true);
-    auto alert = std::make_shared<ui::AlertView>("提示", kNoBookText, std::static_pointer_cast<BaseViewController>(shared_from_this()),
+    auto alert = std::make_shared<ui::AlertView>("提示", std::string(kNoBookText) + "\n" + device::AddressBook::contactsFilePath(),
+                                                 std::static_pointer_cast<BaseViewController>(shared_from_this()),
                                                  "放弃", std::vector<std::string>{"告诉我怎么做"});
     alert->setTag(kNoBookAlertTag);
     alert->show();
@@ -250,10 +251,10 @@ void MessageAddressViewController::answered(const base::Json& entity, const std:
 void MessageAddressViewController::filterContentForSearchText(const std::string& text) {
   searchAddressArray_.clear();
   searchOutAddressArray_.clear();
-  const std::string folded = base::foldCaseAndAccents(text);
-  const auto matches = [&folded](const std::vector<std::string>& keys, const std::string& value) {
+  // A key holds the text ignoring case and accents; an empty text is held by none.
+  const auto matches = [&text](const std::vector<std::string>& keys, const std::string& value) {
     return std::any_of(keys.begin(), keys.end(), [&](const std::string& key) {
-      return key == value && base::foldCaseAndAccents(key).find(folded) != std::string::npos;
+      return key == value && base::containsIgnoringCaseAndAccents(key, text);
     });
   };
   for (const auto& entry : addressArray_)

@@ -35,7 +35,8 @@ class MessageAddressViewController : public BaseViewController,
   static constexpr const char* kTitle = "新的朋友";
   static constexpr const char* kOutTitle = "尚未加入Zorvi的好友";
   static constexpr const char* kReadQueueLabel = "com.lunaro.game.MessageAddressViewController";
-  static constexpr const char* kNoBookText = "您可能禁用了通讯录,请在 设置-隐私-通讯录 启用Zorvi";
+  // Without a book: where this desktop's book comes from, followed by the file's path.
+  static constexpr const char* kNoBookText = "未找到通讯录:这台电脑上的通讯录是Zorvi主目录中的contacts.json文件";
   static constexpr const char* kEmptyBookText = "未发现您的通讯录,您可以直接返回";
   static constexpr int64_t kNoBookAlertTag = 1601;
   static constexpr double kRowHeight = 60;

@@ -75,6 +75,15 @@ void NewFriendRecommendViewController::viewDidLoad() {
   m_myTableView_->setDelegate(this);
   m_myTableView_->setSectionIndexBackgroundColor(ui::Color::clear());
   view()->addSubview(m_myTableView_);
+  // On the list itself, where its rows would be.
+  emptyLabel_ = std::make_shared<ui::Label>(ui::Rect::make(0, 60, screen.width, 30));
+  emptyLabel_->setText(kEmptyText);
+  emptyLabel_->setFont(ui::Font::systemFont(15));
+  emptyLabel_->setTextColor(ui::Color::rgb255(153, 153, 153));
+  emptyLabel_->setTextAlignment(ui::TextAlignment::Center);
+  emptyLabel_->setBackgroundColor(ui::Color::clear());
+  emptyLabel_->setHidden(true);
+  m_myTableView_->addSubview(emptyLabel_);
 
   buildAddMembersScroll();
 
@@ -145,6 +154,17 @@ void NewFriendRecommendViewController::setButtonTitle() {
   if (!m_button_) return;
   m_button_->setTitle(addMemArray_.size() <= 1 ? std::string("关注") : fmt::format("关注({})", addMemArray_.size() - 1),
                       ui::ControlState::Normal);
+  showState();
+}
+
+void NewFriendRecommendViewController::showState() {
+  const bool ticked = addMemArray_.size() > 1;
+  if (m_button_) {
+    m_button_->setEnabled(ticked);
+    m_button_->setAlpha(ticked ? 1.0 : 0.4);
+  }
+  if (chooseAllButton_) chooseAllButton_->setHidden(m_dataArray_.empty());
+  if (emptyLabel_) emptyLabel_->setHidden(!m_dataArray_.empty());
 }
 
 double NewFriendRecommendViewController::stripRestOffset() const {

@@ -16,6 +16,7 @@
 namespace ui {
 class Button;
 class CollectionView;
+class Label;
 }  // namespace ui
 
 class NewFriendRecommendViewController : public BaseViewController,
@@ -27,6 +28,8 @@ class NewFriendRecommendViewController : public BaseViewController,
  public:
   static constexpr const char* kTitle = "添加成员";
   static constexpr const char* kEndMark = "find_billboard";
+  // Over the empty list, once every recommendation is followed or none came.
+  static constexpr const char* kEmptyText = "暂无推荐好友";
   static constexpr double kRowHeight = 60;
   static constexpr double kBarHeight = 50;
   static constexpr double kItemSize = 34;
@@ -64,6 +67,7 @@ class NewFriendRecommendViewController : public BaseViewController,
   const std::shared_ptr<ui::CollectionView>& m_customCollView() const { return m_customCollView_; }
   const std::shared_ptr<ui::Button>& m_button() const { return m_button_; }
   const std::shared_ptr<ui::Button>& chooseAllButton() const { return chooseAllButton_; }
+  const std::shared_ptr<ui::Label>& emptyLabel() const { return emptyLabel_; }
   // Where the strip rests: its end, so that the end mark stays in view.
   double stripRestOffset() const;
 
@@ -72,6 +76,9 @@ class NewFriendRecommendViewController : public BaseViewController,
   void resetStrip();
   void insertBeforeEndMark(const base::JsonRef& entry);
   void setButtonTitle();
+  // The choose-all button and the empty note follow the list; the follow button is live only
+  // with someone ticked.
+  void showState();
   void scrollStrip(bool animated);
   void reloadAll();
   void followed();
@@ -85,4 +92,5 @@ class NewFriendRecommendViewController : public BaseViewController,
   std::shared_ptr<ui::CollectionViewFlowLayout> m_layout_;
   std::shared_ptr<ui::Button> m_button_;
   std::shared_ptr<ui::Button> chooseAllButton_;
+  std::shared_ptr<ui::Label> emptyLabel_;
 };

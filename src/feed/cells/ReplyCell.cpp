@@ -38,7 +38,7 @@ ReplyCell::ReplyCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
   timeLabel->setTextColor(ui::Color::rgb255(151, 151, 151));
 
   commentLabel = std::make_shared<ui::Label>(ui::Rect::make(65, 28, width - 75, 20));
-  commentLabel->setFont(ui::Font::systemFont(13));
+  commentLabel->setFont(commentFont());
   commentLabel->setNumberOfLines(0);
   commentLabel->setBackgroundColor(ui::Color::clear());
   commentLabel->setTextColor(ui::Color::darkGray());
@@ -63,6 +63,8 @@ void ReplyCell::longPress(ui::GestureRecognizer& recognizer) {
   if (recognizer.state() != ui::GestureRecognizerState::Began) return;
   if (myDelegate) myDelegate->longPressCommentLabel(*this);
 }
+
+ui::Font ReplyCell::commentFont() { return ui::Font::systemFont(13); }
 
 float ReplyCell::getContentHeigthWithStr(const std::string& text) {
   return static_cast<float>(

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/Font.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/TableViewCell.h"
 
@@ -38,6 +39,8 @@ class ReplyCell : public ui::TableViewCell, public ui::GestureRecognizerDelegate
   void refreshCell() {}
   // The height of a text in the bold system font of 14 within 245 points.
   static float getContentHeigthWithStr(const std::string& text);
+  // The font of the comment label, by which the comments screen measures a row.
+  static ui::Font commentFont();
 
   // A touch on a control does not start the long press; it runs alongside any other gesture.
   bool gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& recognizer, const ui::Touch& touch) override;

@@ -1,8 +1,10 @@
 #include "feed/views/CommentCell.h"
 
 #include "app/GameCommon.h"
+#include "app/WebLinkOpener.h"
+#include "base/Log.h"
+#include "base/PercentEscape.h"
 #include "base/Text.h"
-#include "ui/Application.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/LongPressGestureRecognizer.h"
@@ -113,7 +115,26 @@ void CommentCell::linkTextLabelDidSelectLink(ui::LinkTextLabel&, const std::stri
       myCommentCellDelegate->handleDestUserNickNameButton(*this, text);
     return;
   }
-  // An address written in a comment: only web pages open, in the system's browser.
-  if (kind == ui::LinkTextKind::Link && (text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0))
-    ui::Application::shared().openURL(text);
+  switch (kind) {
+    case ui::LinkTextKind::Link:
+      // An address written in a comment: only web pages open, in the system's browser or else
+      // in the program's own page.
+      WebLinkOpener::open(base::percentEscapeAddress(text));
+      break;
+    case ui::LinkTextKind::Email:
+      base::log::info("点击了邮箱" + text);
+      break;
+    case ui::LinkTextKind::PhoneNumber:
+      base::log::info("点击了电话" + text);
+      break;
+    case ui::LinkTextKind::User:
+      base::log::info("点击了用户" + text);
+      break;
+    case ui::LinkTextKind::Topic:
+      base::log::info("点击了话题" + text);
+      break;
+    default:
+      base::log::info("点击了不知道啥" + text);
+      break;
+  }
 }

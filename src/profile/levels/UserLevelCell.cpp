@@ -1,5 +1,7 @@
 #include "profile/levels/UserLevelCell.h"
 
+#include <algorithm>
+
 #include "app/GameCommon.h"
 #include "base/UserDefaults.h"
 #include "ui/Color.h"
@@ -28,13 +30,25 @@ UserLevelCell::UserLevelCell(ui::TableViewCellStyle style, std::string reuseIden
   progressBarView->setBarInnerPadding(0);
   progressBarView->setProgress(0);
   addSubview(progressBarView);
-  progressText = std::make_shared<ui::Label>(bar);
-  progressText->setTextAlignment(ui::TextAlignment::Center);
-  progressText->setFont(ui::Font::systemFont(10));
-  progressText->setTextColor(ui::Color::black());
-  progressText->setBackgroundColor(ui::Color::clear());
-  progressText->setText("0/0");
-  addSubview(progressText);
+  // Inside the bar: the figures over the track in grey, and a white copy clipped to the fill.
+  const ui::Rect inside = ui::Rect::make(0, 0, bar.width(), bar.height());
+  auto figures = [&inside](ui::Color colour) {
+    auto label = std::make_shared<ui::Label>(inside);
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setFont(ui::Font::systemFont(10));
+    label->setTextColor(colour);
+    label->setBackgroundColor(ui::Color::clear());
+    label->setText("0/0");
+    return label;
+  };
+  progressTrackText = figures(ui::Color::rgb255(102, 102, 102));
+  progressBarView->addSubview(progressTrackText);
+  progressFillClip = std::make_shared<ui::View>(ui::Rect::make(0, 0, 0, bar.height()));
+  progressFillClip->setClipsToBounds(true);
+  progressFillClip->setUserInteractionEnabled(false);
+  progressBarView->addSubview(progressFillClip);
+  progressText = figures(ui::Color::whiteColor());
+  progressFillClip->addSubview(progressText);
   leveText = std::make_shared<ui::Label>(ui::Rect::make(bar.maxX() + 5, bar.minY(), 45, bar.height()));
   leveText->setFont(ui::Font::systemFont(12));
   leveText->setTextColor(ui::Color::black());
@@ -66,4 +80,12 @@ void UserLevelCell::showDotView() {
     dotView->setMsgCount(0, true);
     dotView->setHidden(true);
   }
+}
+
+void UserLevelCell::setExperience(double progress, const std::string& figures) {
+  progressBarView->setProgress(progress);
+  progressText->setText(figures);
+  progressTrackText->setText(figures);
+  const ui::Rect fill = progressBarView->shapesForRect(progressBarView->bounds()).fill;
+  progressFillClip->setFrame(ui::Rect::make(0, 0, std::max(0.0, fill.maxX()), progressBarView->bounds().height()));
 }

@@ -130,11 +130,24 @@ class NewUserInfoController : public BaseViewController,
   void pushScreen(const std::shared_ptr<ui::ViewController>& screen, bool hideTabBar);
   void popPage();
   void blackListStep();
-  void blackListed(const std::string& userId);
   void changeRelation(const char* code, const std::string& type, bool follow);
-  void followStored(const std::string& userId, const std::string& type, const std::string& relation);
-  void unfollowStored(const std::string& userId, const std::string& type, const std::string& relation);
-  void writeArchivedRelation(const std::string& relation);
+  // A relation change asked for on the page, as its answer needs it.
+  struct RelationChange {
+    std::string userId;
+    std::string type;
+    bool fromFansList = false;
+    int64_t fansRow = 0;
+  };
+  // Once the answer of "109", "110" or "226" is stored: the store, the archive, the counts and
+  // the notifications follow even when the page has gone meanwhile; the page's own steps (its
+  // overlay, its greeting list, the toasts, leaving) only while it is there.
+  static void followStored(const std::weak_ptr<NewUserInfoController>& weak, const RelationChange& change,
+                           const std::string& relation);
+  static void unfollowStored(const std::weak_ptr<NewUserInfoController>& weak, const RelationChange& change,
+                             const std::string& relation);
+  static void storeRelation(const std::string& userId, const std::string& type);
+  static void writeArchivedRelation(const std::string& userId, const std::string& relation);
+  static void sayHello(const std::weak_ptr<NewUserInfoController>& weak, const std::string& userId);
   bool hasLoadedUser() const;
   std::string loadedUserId() const;
   // The more menu's entries in order, "取消" last.

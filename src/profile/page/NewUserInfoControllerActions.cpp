@@ -165,8 +165,8 @@ void NewUserInfoController::pullBlackUser() {
       [weak, userId](const io::HttpOperationRef&, const base::Json&) {
         auto page = weak.lock();
         if (page && page->hud) page->hud->hide(true);
+        storeRelation(userId, "unknow");
         if (page) {
-          page->updateDb("unknow");
           page->showMessageWindowWithContent("拉黑成功", 0);
           page->popPage();
         }
@@ -181,8 +181,9 @@ void NewUserInfoController::pullBlackUser() {
       });
 }
 
-void NewUserInfoController::updateDb(const std::string& type) {
-  const std::string userId = loadedUserId();
+void NewUserInfoController::updateDb(const std::string& type) { storeRelation(loadedUserId(), type); }
+
+void NewUserInfoController::storeRelation(const std::string& userId, const std::string& type) {
   DataStoreManager::changshiptypeWithUserId(userId, type, [userId, type](bool saved, std::string) {
     if (!saved) return;
     userPageCleanNameIndex(userId);
@@ -192,11 +193,12 @@ void NewUserInfoController::updateDb(const std::string& type) {
   });
 }
 
-void NewUserInfoController::writeArchivedRelation(const std::string& relation) {
-  base::Json archived = getUserInfo(userId_);
+void NewUserInfoController::writeArchivedRelation(const std::string& userId, const std::string& relation) {
+  auto& archive = UserShipTypeChangManager::sharedUserShipTypeChangManager();
+  base::Json archived = archive.getUserInfo(userId);
   if (!archived.is_object()) return;
   archived["shiptype"] = relation;
-  saveUserInfo(userId_, archived);
+  archive.saveUserInfo(userId, archived);
 }
 
 void NewUserInfoController::addFriend(const std::string& type) {
@@ -204,33 +206,30 @@ void NewUserInfoController::addFriend(const std::string& type) {
 }
 
 // "109" or "110" for the page's user; once the store has the new relation, the follow or the
-// unfollow finishes on the page.
+// unfollow finishes, on the page when it is still there.
 void NewUserInfoController::changeRelation(const char* code, const std::string& type, bool follow) {
   if (!hasLoadedUser()) return;
   DetectNetwork();
-  const std::string userId = hostInfo_->userId;
+  const RelationChange change{hostInfo_->userId, type, isFansPage_, fansTestRow_};
   auto weak = weakPage();
   RequestForResultManager::singleton().requestResult(
-      base::Json{{"frienduserid", userId}, {"type", type}},
+      base::Json{{"frienduserid", change.userId}, {"type", type}},
       [weak] {
         if (auto page = weak.lock(); page && page->hud) page->hud->show(true);
       },
       code,
-      [weak, userId, type, follow](const io::HttpOperationRef&, const base::Json& entity) {
-        auto page = weak.lock();
-        if (page && page->hud) page->hud->hide(true);
+      [weak, change, follow](const io::HttpOperationRef&, const base::Json& entity) {
+        if (auto page = weak.lock(); page && page->hud) page->hud->hide(true);
         base::UserDefaults::standard().setBool("userShipTypeHaveChange_" + GameCommon::myUserId(), true);
         const std::string relation = GameCommon::fieldText(entity, "shiptype");
-        if (page) page->writeArchivedRelation(relation);
-        DataStoreManager::changshiptypeWithUserId(
-            userId, relation, [weak, userId, type, relation, follow](bool, std::string) {
-              auto page = weak.lock();
-              if (!page) return;
-              if (follow)
-                page->followStored(userId, type, relation);
-              else
-                page->unfollowStored(userId, type, relation);
-            });
+        writeArchivedRelation(change.userId, relation);
+        DataStoreManager::changshiptypeWithUserId(change.userId, relation,
+                                                  [weak, change, relation, follow](bool, std::string) {
+                                                    if (follow)
+                                                      followStored(weak, change, relation);
+                                                    else
+                                                      unfollowStored(weak, change, relation);
+                                                  });
       },
       [weak](const io::HttpOperationRef&, const base::Json& error) {
         auto page = weak.lock();
@@ -240,54 +239,62 @@ void NewUserInfoController::changeRelation(const char* code, const std::string& 
       });
 }
 
-void NewUserInfoController::followStored(const std::string& userId, const std::string& type,
+void NewUserInfoController::followStored(const std::weak_ptr<NewUserInfoController>& weak, const RelationChange& change,
                                          const std::string& relation) {
-  if (hud) hud->hide(true);
+  auto page = weak.lock();
+  if (page && page->hud) page->hud->hide(true);
+  const std::string& userId = change.userId;
   auto& center = base::NotificationCenter::defaultCenter();
   center.post("friendState", nullptr, base::Json{{"userid", userId}, {"shiptype", relation}});
   DataStoreManager::deleteMemberFromListWithUserid(userId);
-  if (type == "2") FansAndZanCountManager::singleton().removeFanMember();
+  if (change.type == "2") FansAndZanCountManager::singleton().removeFanMember();
   auto& greetings = UserShipTypeChangManager::sharedUserShipTypeChangManager();
-  const base::Json stored = greetings.sayHelloUsers();
-  tqSDArray_ = stored.is_array() ? stored : base::Json::array();
-  if (!greetings.havedSayHello(userId)) getSayHello();
+  if (page) {
+    const base::Json stored = greetings.sayHelloUsers();
+    page->tqSDArray_ = stored.is_array() ? stored : base::Json::array();
+  }
+  if (!greetings.havedSayHello(userId)) sayHello(weak, userId);
   if (DataStoreManager::isBlack(userId)) DataStoreManager::deletePersonFromBlackListWithUserid(userId);
-  showMessageWindowWithContent("关注成功", 0);
-  if (type == "2" && isFansPage_) {
-    const base::Json row = std::to_string(fansTestRow_);
+  if (page) page->showMessageWindowWithContent("关注成功", 0);
+  if (change.type == "2" && change.fromFansList) {
+    const base::Json row = std::to_string(change.fansRow);
     center.post("reloadFansKey", &row);
   } else {
     center.post("reloadContent", &kUserPageReloadAll);
   }
   center.post("reloadContactList");
-  showMessageWindowWithContent("添加成功", 0);
-  popPage();
+  if (!page) return;
+  page->showMessageWindowWithContent("添加成功", 0);
+  page->popPage();
 }
 
 void NewUserInfoController::cancelFriend(const std::string& type) {
   changeRelation(RequestCode::kUnfollowOrRemoveFriend, type, false);
 }
 
-void NewUserInfoController::unfollowStored(const std::string& userId, const std::string& type,
-                                           const std::string& relation) {
-  userPageCleanNameIndex(userId);
+void NewUserInfoController::unfollowStored(const std::weak_ptr<NewUserInfoController>& weak,
+                                           const RelationChange& change, const std::string& relation) {
+  auto page = weak.lock();
+  userPageCleanNameIndex(change.userId);
   auto& center = base::NotificationCenter::defaultCenter();
   center.post("reloadContent", &kUserPageReloadAll);
-  center.post("friendState", nullptr, base::Json{{"userid", userId}, {"shiptype", relation}});
-  if (type == "1") {
-    showMessageWindowWithContent("取消成功", 0);
-  } else if (type == "2") {
+  center.post("friendState", nullptr, base::Json{{"userid", change.userId}, {"shiptype", relation}});
+  if (change.type == "1") {
+    if (page) page->showMessageWindowWithContent("取消成功", 0);
+  } else if (change.type == "2") {
     FansAndZanCountManager::singleton().addFanMember();
-    showMessageWindowWithContent("删除成功", 0);
+    if (page) page->showMessageWindowWithContent("删除成功", 0);
   }
-  popPage();
+  if (page) page->popPage();
   center.post("reloadContactList");
 }
 
 void NewUserInfoController::getSayHello() {
   if (!hasLoadedUser()) return;
-  const std::string userId = hostInfo_->userId;
-  auto weak = weakPage();
+  sayHello(weakPage(), hostInfo_->userId);
+}
+
+void NewUserInfoController::sayHello(const std::weak_ptr<NewUserInfoController>& weak, const std::string& userId) {
   RequestForResultManager::singleton().requestResult(
       base::Json{{"touserid", userId}}, nullptr, RequestCode::kSayHello,
       [weak, userId](const io::HttpOperationRef&, const base::Json&) {

@@ -421,13 +421,11 @@ std::shared_ptr<ui::TableViewCell> NewUserInfoController::cellForRow(ui::TableVi
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     int64_t total = base::integerValue(host.needExperience) + base::integerValue(host.baseExperience);
     if (total < 1) total = 1;
-    cell->progressBarView->setProgress(static_cast<float>(base::integerValue(host.experience)) /
-                                       static_cast<float>(total));
-    cell->progressText->setText(host.experience + "/" + std::to_string(total));
+    cell->setExperience(static_cast<float>(base::integerValue(host.experience)) / static_cast<float>(total),
+                        host.experience + "/" + std::to_string(total));
     cell->leveText->setText("LV." + host.level);
     const ui::Rect bar = cell->progressBarView->frame();
     cell->leveText->setFrame(ui::Rect::make(bar.maxX() + 5, bar.minY(), 45, bar.height()));
-    cell->progressText->setFrame(bar);
     return cell;
   }
   if (row == 1) {

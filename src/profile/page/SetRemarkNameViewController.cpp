@@ -114,20 +114,19 @@ void SetRemarkNameViewController::clickedButtonAtIndex(ui::AlertView& alert, int
 void SetRemarkNameViewController::reMarkNickName(const std::string& remark) {
   auto weak = std::weak_ptr<SetRemarkNameViewController>(
       std::static_pointer_cast<SetRemarkNameViewController>(shared_from_this()));
+  // The server keeps the remark even when the editor has gone before its answer: the store and
+  // the lists then learn it all the same.
   RequestForResultManager::singleton().requestResult(
       base::Json{{"frienduserid", userId_}, {"friendalias", remark}},
       [weak] {
         if (auto editor = weak.lock(); editor && editor->hud) editor->hud->show(true);
       },
       RequestCode::kSetFriendRemark,
-      [weak](const io::HttpOperationRef&, const base::Json&) {
+      [weak, sent = remark, nickName = nickName_, userId = userId_](const io::HttpOperationRef&, const base::Json&) {
         auto editor = weak.lock();
-        if (!editor) return;
-        if (editor->hud) editor->hud->hide(true);
-        const std::string text = editor->m_remarkText_->text();
-        const std::string nameIndex =
-            getNameIndex(GameCommon::isEmtity(text) ? editor->nickName_ : text);
-        const std::string userId = editor->userId_;
+        if (editor && editor->hud) editor->hud->hide(true);
+        const std::string text = editor ? editor->m_remarkText_->text() : sent;
+        const std::string nameIndex = getNameIndex(GameCommon::isEmtity(text) ? nickName : text);
         DataStoreManager::saveFriendRemarkName(text, userId, nameIndex, [weak, text, userId, nameIndex](bool, std::string) {
           UserManager::singleton().removeUserCacheInfo(userId);
           base::NotificationCenter::defaultCenter().post(

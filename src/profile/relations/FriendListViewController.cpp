@@ -25,7 +25,10 @@ void FriendListViewController::startUI() {
 }
 
 // The window keeps the phone's portrait shape: there is no rotation to turn off.
-void FriendListViewController::viewDidAppear(bool animated) { BaseViewController::viewDidAppear(animated); }
+void FriendListViewController::viewDidAppear(bool animated) {
+  BaseViewController::viewDidAppear(animated);
+  setOrientationPortrait();
+}
 
 void FriendListViewController::tagOnClick(FriendView&, std::shared_ptr<ui::ViewController> controller, bool) {
   Custom_tabbar::showTabBar().hideTabBar(true);

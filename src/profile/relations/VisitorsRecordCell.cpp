@@ -11,6 +11,7 @@
 #include "ui/Label.h"
 #include "ui/Layer.h"
 #include "ui/Screen.h"
+#include "ui/TextLayout.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ void VisitorsRecordCell::setMessageInfoDict(const base::Json& record) {
   const std::string alias = GameCommon::fieldText(record, "alias");
   nickNameLabel->setText(alias.empty() ? GameCommon::fieldText(record, "nickname") : alias);
   fromeLabel->setText(GameCommon::fieldText(record, "fromPage"));
+  age_ = GameCommon::fieldText(record, "age");
   const std::string medals = GameCommon::fieldText(record, "medals");
   setMedalsWithArray(base::parseJson(medals, false).value_or(base::Json::array()));
   if (gender == "1") {
@@ -83,9 +85,17 @@ void VisitorsRecordCell::setMedalsWithArray(const base::Json& medals) {
   for (const auto& view : subviews) view->removeFromSuperview();
   genderImageView = std::make_shared<ui::ImageView>(ui::Rect::make(0, 0.5, 14, 14));
   tagView->addSubview(genderImageView);
+  // The age stands after the gender icon; the medals follow it.
+  const double ageWidth =
+      age_.empty() ? 0 : ui::TextLayout::measure(age_, ui::Font::systemFont(12), ui::Size{60, 15}).width;
+  ageLabel = visitorRowLabel(ui::Rect::make(16, 0, ageWidth, 15), 12);
+  ageLabel->setTextColor(ui::Color::rgb255(153, 153, 153));
+  ageLabel->setText(age_);
+  tagView->addSubview(ageLabel);
+  const double medalsX = age_.empty() ? 16.5 : 16 + ageWidth + 4;
   if (!medals.is_array()) return;
   for (size_t i = 0; i < medals.size(); ++i) {
-    auto medal = std::make_shared<ui::ImageView>(ui::Rect::make(16.5 + 32.5 * i, 0, 30, 15));
+    auto medal = std::make_shared<ui::ImageView>(ui::Rect::make(medalsX + 32.5 * i, 0, 30, 15));
     UIImageViewNetImage::setImageWithURL(*medal, ImageService::getImageUrl4(medals[i]));
     tagView->addSubview(medal);
   }

@@ -1,6 +1,6 @@
 #pragma once
-// One visit in the visitor record: the visitor's head picture, name, gender icon and medals, the
-// page the visit came from and how long ago it was.
+// One visit in the visitor record: the visitor's head picture, name, gender icon with the age and
+// medals, the page the visit came from and how long ago it was.
 
 #include <memory>
 #include <string>
@@ -19,13 +19,15 @@ class VisitorsRecordCell : public ui::TableViewCell {
 
   // Fills the row from a visit record.
   void setMessageInfoDict(const base::Json& record);
-  // Rebuilds tagView: a new gender icon, then one picture per medal key (not limited).
+  // Rebuilds tagView: a new gender icon with the visitor's age beside it, then one picture per
+  // medal key (not limited).
   void setMedalsWithArray(const base::Json& medals);
 
   std::shared_ptr<ui::ImageView> headImageView;
   std::shared_ptr<ui::Label> nickNameLabel;
   std::shared_ptr<ui::View> tagView;
   std::shared_ptr<ui::ImageView> genderImageView;
+  std::shared_ptr<ui::Label> ageLabel;
   std::shared_ptr<ui::Label> fromeLabel;
   std::shared_ptr<ui::Label> timeLabel;
   // Not set by the row.
@@ -33,4 +35,7 @@ class VisitorsRecordCell : public ui::TableViewCell {
 
  private:
   void buildRow();
+
+  // The age of the visitor filled last, shown after the gender icon.
+  std::string age_;
 };

@@ -148,13 +148,21 @@ TEST_F(ChatBallTest, TheBallTakesItsTagFromTheStoredActivityAndMyRole) {
   }
 }
 
-TEST_F(ChatBallTest, WithoutStoredActivityTheBallKeepsItsFigures) {
-  auto screen = openGroup("0");
+TEST_F(ChatBallTest, WithoutStoredActivityTheBallShowsTheGroupsOwnFiguresNotTheLastOnes) {
+  // The messages tab shows every group in one chat screen: it showed an active group before.
+  storeActivity(100, 60, 128);
+  auto screen = openGroup("2");
   const auto& ball = screen->groupballView();
-  EXPECT_EQ(ball->tag(), BgallView::kTagNotFilled);
-  EXPECT_EQ(ball->titleLable()->text(), "");
-  EXPECT_EQ(ball->describeLable()->text(), "");
-  EXPECT_EQ(ball->shiptypeCount(), 0);
+  EXPECT_EQ(ball->aView()->textLabel()->text(), "128\n活跃");
+  leave();
+  // A group made since the activity was fetched, known by nothing but its id yet.
+  screen->chatWithUser = "89";
+  show(screen);
+  EXPECT_EQ(ball->aView()->textLabel()->text(), "0\n活跃");
+  EXPECT_EQ(ball->tag(), BgallView::kTagActive);
+  EXPECT_EQ(ball->titleLable()->text(), "昨日登录0");
+  EXPECT_EQ(ball->describeLable()->text(), "总人数0");
+  EXPECT_DOUBLE_EQ(ball->progress(), 0);
 }
 
 TEST_F(ChatBallTest, APlainMembersTapOpensTheBallWhichFoldsBackByItself) {

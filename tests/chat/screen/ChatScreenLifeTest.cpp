@@ -4,12 +4,15 @@
 #include <string>
 
 #include "ChatScreenFixture.h"
+#include "app/Custom_tabbar.h"
 #include "base/Folders.h"
 #include "base/NotificationCenter.h"
 #include "chat/screen/KKChatController.h"
 #include "chat/screen/XmlToDictionaryParser.h"
 #include "net/DetailMsgCountManager.h"
+#include "support/TestEnvironment.h"
 #include "ui/AlertView.h"
+#include "ui/ProgressHUD.h"
 #include "ui/Button.h"
 #include "ui/GrowingTextView.h"
 #include "ui/Label.h"
@@ -52,6 +55,33 @@ TEST_F(ChatScreenLifeTest, TheSameConversationShownAgainKeepsItsRowsAnotherOneRe
   screen->viewWillAppear(false);
   settle();
   EXPECT_EQ(rowIds(*screen), (std::vector<std::string>{"c"}));
+}
+
+TEST_F(ChatScreenLifeTest, LeavingATeamChatOfGameTwoEitherWayMarksItsMessagesRead) {
+  const std::string readKey = std::string("readAllTeamMessage_") + kGroup + "_" + kUser;
+  // The back button goes one page back, the pinch to the root: both are a way back.
+  for (const bool pinch : {false, true}) {
+    SCOPED_TRACE(pinch ? "pinch" : "back button");
+    base::UserDefaults::standard().removeObjectForKey(readKey);
+    base::UserDefaults::standard().setInteger(Custom_tabbar::kTabIdKey, 3);
+    auto screen = makeScreen("group", kGroup);
+    screen->isTeam = true;
+    screen->gameId = "2";
+    screen->roomId = "r1";
+    show(screen);
+    if (pinch) {
+      screen->ceshi();
+    } else {
+      screen->viewDidFinish();
+    }
+    driver_.finishTransitions();
+    settle();
+    EXPECT_NE(navigation_->topViewController(), screen.get());
+    EXPECT_TRUE(base::UserDefaults::standard().boolForKey(readKey));
+    EXPECT_EQ(base::UserDefaults::standard().integerForKey(Custom_tabbar::kTabIdKey), 0);
+  }
+  base::UserDefaults::standard().removeObjectForKey(readKey);
+  base::UserDefaults::standard().removeObjectForKey(Custom_tabbar::kTabIdKey);
 }
 
 TEST_F(ChatScreenLifeTest, IncomingMessagesAreHandedOverWithTheMessagesTab) {
@@ -136,6 +166,25 @@ TEST_F(ChatScreenLifeTest, OpeningSendsReadReceiptsOnlyForUnreadIncomingOneToOne
   EXPECT_EQ(all[0].to, std::string(kPeer) + kDomain);
   EXPECT_EQ(all[0].body, (Json{{"src_id", "in1"}, {"received", "true"}, {"msgStatus", "Displayed"}}));
   EXPECT_EQ(stored("DSCommonMsgs", "mine")->text("status"), "2");
+}
+
+TEST_F(ChatScreenLifeTest, AnUnreadGroupNoticeCardIsReportedReadAndTheOverlayGoes) {
+  signIn();
+  putNormal("notice", kPeer, 1, "1", R"({"type":"sendGroupNotice","noticeId":"n7"})");
+  putNormal("read", kPeer, 2, "4", R"({"type":"sendGroupNotice","noticeId":"n8"})");
+  appServer_.answer("719", test::FakeAppServer::Answer::entity(""));
+  auto screen = makeScreen("normal", kPeer);
+  screen->loadViewIfNeeded();
+  screen->hud->show(false);
+  show(screen);
+  ASSERT_TRUE(appServer_.waitForRequests("719", 1));
+  settle();
+  const auto requests = appServer_.requests("719");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].params(), (Json{{"noticeId", "n7"}}));
+  test::clock().advance(1);
+  base::drainAllLoops();
+  EXPECT_FALSE(screen->hud->isShowing()) << "the answer leaves the progress overlay up";
 }
 
 TEST_F(ChatScreenLifeTest, AReceiptNotSentLeavesTheStoredStatus) {
@@ -345,7 +394,8 @@ class ChatHistoryTest : public ChatScreenTest {
   }
 };
 
-TEST_F(ChatHistoryTest, TheRequestIsAPlainFormWithoutEnvelopeOrToken) {
+TEST_F(ChatHistoryTest, TheRequestIsAPlainFormWithoutEnvelopeThatNamesTheSession) {
+  base::UserDefaults::standard().setString("MyToken", "session-of-10001");
   auto screen = makeScreen("group", kGroup);
   EXPECT_EQ(ask(*screen, Json::array()), 1);
   const auto requests = appServer_.requests("query_group_msg");
@@ -355,7 +405,9 @@ TEST_F(ChatHistoryTest, TheRequestIsAPlainFormWithoutEnvelopeOrToken) {
   EXPECT_EQ(requests[0].envelope, (Json{{"msg_id", "mygroup_88_100"},
                                         {"size", "15"},
                                         {"method", "query_group_msg"},
-                                        {"uid", kUser}}));
+                                        {"uid", kUser},
+                                        {"token", "session-of-10001"}}));
+  base::UserDefaults::standard().removeObjectForKey("MyToken");
 }
 
 TEST_F(ChatHistoryTest, OnlyElementsOfTheGroupAskedAreStored) {

@@ -1,5 +1,5 @@
 // The address book: the desktop's contacts file, the request for access answered on the book's
-// own queue and remembered, and nobody read without access.
+// own queue and remembered (the desktop's file looked for anew), and nobody read without access.
 
 #include <condition_variable>
 #include <fstream>
@@ -68,8 +68,15 @@ TEST_F(AddressBookTest, WithoutAFileOrWithARefusalNobodyIsRead) {
   auto book = AddressBook::create();
   ASSERT_TRUE(book);
   EXPECT_FALSE(request(*book).granted);
-  EXPECT_EQ(AddressBook::authorizationStatus(), AddressBookAuthorizationStatus::Denied) << "the answer is kept";
   EXPECT_TRUE(book->copyArrayOfAllPeople().empty());
+  EXPECT_EQ(AddressBook::contactsFilePath(), file().string());
+  // A file written afterwards is the yes of the next request.
+  base::Folders::ensure(base::Folders::home());
+  std::ofstream(file()) << R"([{"firstName": "三", "lastName": "张", "phones": ["1"]}])";
+  EXPECT_EQ(AddressBook::authorizationStatus(), AddressBookAuthorizationStatus::Authorized);
+  EXPECT_TRUE(request(*book).granted);
+  EXPECT_EQ(book->copyArrayOfAllPeople().size(), 1u);
+  std::filesystem::remove(file());
 
   // People set but the user says no at the prompt: still nobody.
   AddressBook::resetForTesting();

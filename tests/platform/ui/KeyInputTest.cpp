@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/AlertView.h"
 #include "ui/KeyInput.h"
 #include "ui/NavigationController.h"
 #include "ui/Pasteboard.h"
@@ -122,6 +123,26 @@ TEST(KeyInputTest, CommittedTextIsTypedIntoTheFocusedFieldOnly) {
   EXPECT_FALSE(ui::KeyInput::press({KeyCode::Backspace}));
   EXPECT_FALSE(ui::KeyInput::press(control('v')));
   EXPECT_EQ(stage.field->text(), "abc");
+}
+
+TEST(KeyInputTest, AnAlertUpKeepsTypingFromTheFieldBehindIt) {
+  KeyInputStage stage(true);
+  auto alert = std::make_shared<ui::AlertView>("提示", "发送字数太多，请分条发送",
+                                               std::weak_ptr<ui::AlertViewDelegate>(), std::optional<std::string>("确定"));
+  alert->show();
+  ui::UiTestDriver().finishTransitions();
+  ASSERT_TRUE(alert->isVisible());
+  EXPECT_FALSE(ui::KeyInput::commitText("x"));
+  EXPECT_FALSE(ui::KeyInput::press({KeyCode::Return}));
+  EXPECT_FALSE(ui::KeyInput::press({KeyCode::Backspace}));
+  EXPECT_EQ(stage.field->text(), "abc");
+  EXPECT_EQ(stage.counter.returns, 0);
+  // Gone, the alert gives the keys back to the field, still focused.
+  alert->dismissWithClickedButtonIndex(0, false);
+  ui::UiTestDriver().finishTransitions();
+  EXPECT_TRUE(stage.field->isFirstResponder());
+  EXPECT_TRUE(ui::KeyInput::commitText("d"));
+  EXPECT_EQ(stage.field->text(), "abcd");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "base/Clock.h"
 #include "support/TestEnvironment.h"
 #include "ui/Label.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
 #include "ui/TouchDriver.h"
 
 namespace load_more_footer_view_test {
@@ -86,6 +88,40 @@ TEST(LoadMoreFooterViewTest, AShortListLoadsOnlyOnATap) {
   EXPECT_EQ(actions, 1);
   f.driver.tap(*f.footer);
   EXPECT_EQ(f.recorder.loads, 1);
+}
+
+// A table of as many rows as it is given.
+struct CountedRows : ui::TableViewDataSource {
+  int64_t rows = 0;
+  int64_t numberOfRows(ui::TableView&, int64_t) override { return rows; }
+  std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, const ui::IndexPath&) override {
+    return std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "row");
+  }
+};
+
+TEST(LoadMoreFooterViewTest, UnderATableWithoutRowsItHidesAndLoadsNothing) {
+  auto table = std::make_shared<ui::TableView>(Rect::make(0, 0, 320, 568), ui::TableViewStyle::Plain);
+  CountedRows source;
+  table->setDataSource(&source);
+  auto footer = std::make_shared<LoadMoreFooterView>(Rect::make(0, 0, 320, LoadMoreFooterView::kHeight));
+  table->setTableFooterView(footer);
+  footer->observe(table);
+  Recorder recorder;
+  footer->setDelegate(&recorder);
+
+  table->reloadData();
+  EXPECT_TRUE(footer->isHidden()) << "a search that found nobody offers to load more";
+  table->setContentOffset({0, 50});
+  EXPECT_EQ(recorder.loads, 0);
+
+  source.rows = 30;
+  table->reloadData();
+  EXPECT_FALSE(footer->isHidden());
+  EXPECT_EQ(footer->statusLabel()->text(), "上拉加载更多");
+  source.rows = 0;
+  table->reloadData();
+  EXPECT_TRUE(footer->isHidden());
+  table->setDataSource(nullptr);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "io/HttpClient.h"
 #include "io/Reachability.h"
 #include "serving/AccountBook.h"
+#include "serving/ChatHistoryService.h"
 #include "serving/CloudStorage.h"
 #include "serving/SignInHome.h"
 #include "serving/StandInChatServer.h"
@@ -133,6 +134,7 @@ void LaunchedApp::start() {
   setenv("ZORVI_APP_SERVER", servers_->app().baseUrl().c_str(), 1);
   setenv("ZORVI_UPLOAD_HOST", servers_->cloud().uploadHost().c_str(), 1);
   setenv("ZORVI_CLOUD_DOWNLOAD_URL", servers_->cloud().downloadUrl().c_str(), 1);
+  setenv("ZORVI_HISTORY_SERVER", servers_->history().baseUrl().c_str(), 1);
   std::optional<serving::SignedInHome> home;
   if (options_.signedIn) {
     home = serving::signInHome(servers_->accounts(), options_.user.phone, "", servers_->chat().port(),

@@ -1,0 +1,253 @@
+// The channels tab in the program launched on the stand-ins as 晨风, reached as a person reaches
+// it: the list's section titles scroll away with their sections, and a web address in a channel
+// post opens a page when tapped.
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "channels/ChannelAbstractViewController.h"
+#include "channels/ChannelCreateNameViewController.h"
+#include "channels/ChannelDetailTableViewCell.h"
+#include "channels/ChannelInfoCell.h"
+#include "channels/ChannelInfoController.h"
+#include "channels/ChannelDetailViewController.h"
+#include "channels/ChannelListCell.h"
+#include "channels/ChannelNotificationController.h"
+#include "channels/ChannelNotifyCommentView.h"
+#include "channels/ChannelNotifyPraiseView.h"
+#include "channels/ChannelListView.h"
+#include "channels/ChannelListViewController.h"
+#include "support/app/LaunchedApp.h"
+#include "support/app/OtherUser.h"
+#include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/TextField.h"
+#include "ui/LinkTextLabel.h"
+#include "ui/Screen.h"
+#include "ui/TableView.h"
+#include "ui/WebView.h"
+#include "web/OtherWebViewController.h"
+
+namespace channels_launched_test {
+
+namespace {
+
+using test::LaunchedApp;
+
+template <typename Kind>
+void collect(ui::View& view, std::vector<Kind*>& found) {
+  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
+  for (const auto& sub : view.subviews()) collect(*sub, found);
+}
+
+// The channels tab with 晨风's game-1 character chosen in the top bar's character menu.
+ChannelListViewController* openChannels(LaunchedApp& app) {
+  if (!app.selectTab(0)) return nullptr;
+  app.tap(ui::Point{40, 42});
+  if (!app.tapText("晨风剑客")) return nullptr;
+  // The channel guide's first start.
+  if (LaunchedApp::showsText("确定")) app.tapText("确定");
+  return app.frontmostAs<ChannelListViewController>();
+}
+
+TEST(ChannelsLaunchedTest, TheListsSectionTitleScrollsAwayWithItsSection) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* tab = openChannels(app);
+  ASSERT_NE(tab, nullptr);
+  ASSERT_TRUE(LaunchedApp::showsText("推荐频道"));
+  ASSERT_TRUE(LaunchedApp::showsText("本周最强职业投票")) << "the last recommended channel";
+  const ui::Rect list = tab->channelListView()->m_tableView()->frame();
+  const ui::Point middle{list.midX(), list.midY() + 64};
+  // Until the first recommended channel has passed the top while the last one still shows.
+  for (int turn = 0; turn < 40 && LaunchedApp::showsText("艾泽拉斯茶馆"); ++turn) app.wheel(middle, 0, 10);
+  ASSERT_FALSE(LaunchedApp::showsText("艾泽拉斯茶馆"));
+  ASSERT_TRUE(LaunchedApp::showsText("本周最强职业投票"));
+  EXPECT_FALSE(LaunchedApp::showsText("推荐频道")) << "the section title stays pinned over its rows";
+}
+
+// The followed-channels row shows the icon of a channel 晨风 follows, not the grey placeholder.
+TEST(ChannelsLaunchedTest, TheFollowedChannelsRowShowsAChannelsIcon) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* tab = openChannels(app);
+  ASSERT_NE(tab, nullptr);
+  std::vector<ChannelListCell*> cells;
+  collect(*tab->view(), cells);
+  ChannelListCell* followed = nullptr;
+  for (auto* cell : cells)
+    if (cell->nameLable->text() == "我关注的频道") followed = cell;
+  ASSERT_NE(followed, nullptr);
+  ASSERT_TRUE(LaunchedApp::isVisible(*followed->headImageView));
+  const auto placeholder = ui::Image::named("placeholder.png");
+  EXPECT_TRUE(app.waitUntil([&] {
+    const auto shown = followed->headImageView->image();
+    return shown != nullptr && shown != placeholder;
+  }, std::chrono::seconds(5))) << "the row keeps its placeholder";
+}
+
+// 晨风 owns 艾泽拉斯茶馆: its 频道详情 offers him deleting it, after the typed word.
+TEST(ChannelsLaunchedTest, TheOwnersChannelInformationOffersDeletingIt) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_NE(openChannels(app), nullptr);
+  ASSERT_TRUE(app.tapText("艾泽拉斯茶馆"));
+  app.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42});
+  auto* info = app.frontmostAs<ChannelInfoController>();
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(app.tapText("删除频道")) << "the owner has no way to delete his channel";
+  ASSERT_NE(LaunchedApp::alert(), nullptr);
+  EXPECT_TRUE(LaunchedApp::showsText("请输入\"我要删除\"后删除频道"));
+}
+
+// 夜雨 comments on 晨风's post in the tea house: the notice's row in the messages tab opens the
+// channel notices, which hold it with the notices of the demo world, and the praise page holds
+// 夜雨's praise of his mount.
+TEST(ChannelsLaunchedTest, AChannelNoticeOpensTheNoticesWithTheEarlierOnes) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(3));
+  const auto commented = app.other().call("766", {{"contentId", "ct1002"}, {"body", "说得对"}});
+  ASSERT_TRUE(commented.ok) << commented.error.dump();
+  ASSERT_TRUE(app.waitUntil([&] {
+    app.wait(1);
+    return LaunchedApp::showsText("频道通知");
+  })) << "no row of the channel notices; on screen: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.tapText("频道通知"));
+  auto* notices = app.frontmostAs<ChannelNotificationController>();
+  ASSERT_NE(notices, nullptr);
+  const auto bodies = [](const base::Json& list) {
+    std::vector<std::string> found;
+    for (const auto& notice : list) found.push_back(notice.value("body", ""));
+    return found;
+  };
+  EXPECT_EQ(bodies(notices->commentView()->m_resultArray()), (std::vector<std::string>{"说得对", "新天赋确实强，期待实战"}));
+  EXPECT_TRUE(LaunchedApp::showsText("说得对"));
+  ASSERT_TRUE(app.tapText("点赞"));
+  ASSERT_EQ(notices->praiseView()->m_resultArray().size(), 1u);
+  EXPECT_EQ(notices->praiseView()->m_resultArray()[0]["destUser"].value("nickname", ""), "夜雨");
+}
+
+// The point of the window over the first web address of the label's text, if any.
+bool pointOfLink(const ui::LinkTextLabel& label, ui::Point* point) {
+  const ui::Rect bounds = label.bounds();
+  for (double y = 2; y < bounds.height(); y += 4) {
+    for (double x = 2; x < bounds.width(); x += 4) {
+      const auto* span = label.spanAtPoint({x, y});
+      if (span != nullptr && span->kind == ui::LinkTextKind::Link) {
+        *point = label.convertPointToView({x, y}, nullptr);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+TEST(ChannelsLaunchedTest, AWebAddressInAChannelPostOpensItsPage) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_NE(openChannels(app), nullptr);
+  ASSERT_TRUE(app.tapText("艾泽拉斯茶馆"));
+  auto* channel = app.frontmostAs<ChannelDetailViewController>();
+  ASSERT_NE(channel, nullptr);
+
+  std::vector<ChannelDetailTableViewCell*> cells;
+  collect(*channel->view(), cells);
+  const ui::LinkTextLabel* text = nullptr;
+  for (auto* cell : cells)
+    if (cell->contentLable()->text().find("/act/talents.html") != std::string::npos) text = cell->contentLable().get();
+  ASSERT_NE(text, nullptr) << "the tea house's post with the talents page";
+  ASSERT_TRUE(LaunchedApp::isVisible(*text));
+  ui::Point link;
+  ASSERT_TRUE(pointOfLink(*text, &link)) << "the address reads as a link";
+
+  // The desktop has no browser to hand it to.
+  std::vector<std::string> handed;
+  ui::Application::shared().setOpenURLHandler([&handed](const std::string& url) {
+    handed.push_back(url);
+    return false;
+  });
+  app.tap(link);
+  ui::Application::shared().setOpenURLHandler(nullptr);
+  ASSERT_EQ(handed.size(), 1u);
+  auto* page = app.frontmostAs<OtherWebViewController>();
+  ASSERT_NE(page, nullptr) << "the tap opened nothing";
+  EXPECT_EQ(page->urlLink(), handed.front());
+  EXPECT_NE(page->urlLink().find("/act/talents.html"), std::string::npos);
+  EXPECT_TRUE(LaunchedApp::isVisible(*page->m_myWebView()));
+  // Back to the channel.
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_EQ(app.frontmost(), channel);
+
+  // Where the desktop's browser takes it, the program opens nothing of its own.
+  ui::Application::shared().setOpenURLHandler([&handed](const std::string& url) {
+    handed.push_back(url);
+    return true;
+  });
+  app.tap(link);
+  ui::Application::shared().setOpenURLHandler(nullptr);
+  EXPECT_EQ(handed.size(), 2u);
+  EXPECT_EQ(app.frontmost(), channel);
+}
+
+// The name step of a new channel, reached through the conditions and the kind: its placeholder
+// stands in from the screen's edge, as the labels of the other rows do.
+TEST(ChannelsLaunchedTest, TheChannelNamePlaceholderStandsInFromTheEdge) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_NE(openChannels(app), nullptr);
+  app.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42});
+  ASSERT_NE(app.frontmostAs<ChannelAbstractViewController>(), nullptr);
+  // The button under the picture, not the title above it.
+  auto* conditions = app.frontmostAs<ChannelAbstractViewController>();
+  std::vector<ui::Button*> buttons;
+  collect(*conditions->view(), buttons);
+  ui::Button* create = nullptr;
+  for (auto* button : buttons)
+    if (button->titleForState(ui::ControlState::Normal).value_or("") == "创建频道") create = button;
+  ASSERT_NE(create, nullptr);
+  ASSERT_TRUE(create->isEnabled()) << "晨风 meets every condition";
+  ASSERT_TRUE(app.tap(*create));
+  ASSERT_TRUE(app.tapText("文字"));
+  auto* step = app.frontmostAs<ChannelCreateNameViewController>();
+  ASSERT_NE(step, nullptr);
+  const auto& field = *step->nameField();
+  ASSERT_TRUE(field.isShowingPlaceholder());
+  ASSERT_TRUE(LaunchedApp::isVisible(field));
+  const ui::Rect text = field.convertRectToView(field.textRect(), nullptr);
+  EXPECT_GE(text.x(), 10) << "the placeholder starts at x " << text.x();
+}
+
+// 频道详情 of a followed channel without tags (公会招募, reached from the followed channels): the
+// 标签 row holds its title whole, above its separator line.
+TEST(ChannelsLaunchedTest, TheTagRowOfAChannelWithoutTagsHoldsItsTitle) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_NE(openChannels(app), nullptr);
+  ASSERT_TRUE(app.tapText("我关注的频道"));
+  ASSERT_TRUE(app.tapText("公会招募"));
+  app.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42});
+  auto* info = app.frontmostAs<ChannelInfoController>();
+  ASSERT_NE(info, nullptr);
+  std::vector<ChannelInfoCell*> cells;
+  collect(*info->view(), cells);
+  ChannelInfoCell* tags = nullptr;
+  for (auto* cell : cells)
+    if (cell->nameLable()->text() == "标签") tags = cell;
+  ASSERT_NE(tags, nullptr);
+  ASSERT_TRUE(LaunchedApp::isVisible(*tags->nameLable()));
+  EXPECT_EQ(tags->contentLable()->text(), "");
+  const double titleBottom = tags->nameLable()->frame().maxY();
+  EXPECT_LE(titleBottom, tags->lineView()->frame().minY()) << "the separator runs through 标签";
+  EXPECT_LE(titleBottom, tags->frame().height()) << "the row cuts 标签";
+}
+
+}  // namespace
+
+}  // namespace channels_launched_test

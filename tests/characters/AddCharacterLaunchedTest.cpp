@@ -1,0 +1,117 @@
+// The add-a-character screen in the program launched on the stand-ins, reached as a user reaches
+// it: the character menu's "管理角色", then "添加角色". A new game of the list opens its
+// introduction page, which the stand-ins serve and whose bind button brings the form back; the
+// name field's clear button empties the name the form sends.
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "base/Json.h"
+#include "characters/binding/AddCharacterViewController.h"
+#include "characters/form/AddCharacterInputCell.h"
+#include "io/HttpClient.h"
+#include "support/app/LaunchedApp.h"
+#include "ui/Button.h"
+#include "ui/ScriptedWebView.h"
+#include "ui/TableView.h"
+#include "ui/TextField.h"
+#include "web/GameIntroduceController.h"
+
+namespace add_character_launched_test {
+
+namespace {
+
+using base::Json;
+using test::LaunchedApp;
+
+struct Fetched {
+  int status = 0;
+  std::string html;
+};
+
+// The page the web view asked for, as the window's web engine gets it from the stand-ins.
+Fetched fetched(LaunchedApp& app, const std::string& address) {
+  bool done = false;
+  Fetched page;
+  io::HttpClient client;
+  client.setAcceptableContentTypes({});
+  auto finish = [&](const io::HttpOperationRef& operation) {
+    done = true;
+    page.status = operation->statusCode();
+    page.html = operation->responseString();
+  };
+  client.get(address, [&](const io::HttpOperationRef& operation, const Json&) { finish(operation); },
+             [&](const io::HttpOperationRef& operation, const io::HttpError&) { finish(operation); });
+  EXPECT_TRUE(app.waitUntil([&] { return done; })) << address;
+  return page;
+}
+
+AddCharacterInputCell* nameRow(AddCharacterViewController& screen) {
+  for (const auto& cell : screen.m_myTableView->visibleCells())
+    if (auto* input = dynamic_cast<AddCharacterInputCell*>(cell.get())) return input;
+  return nullptr;
+}
+
+// From the tab bar to the add screen's game list.
+AddCharacterViewController* openAddScreen(LaunchedApp& app) {
+  app.closeActivityPopUp();
+  if (!app.selectTab(2)) return nullptr;
+  app.tap(ui::Point{40, 42});
+  if (!app.tapText("管理角色") || !app.tapText("添加角色")) return nullptr;
+  return app.frontmostAs<AddCharacterViewController>();
+}
+
+TEST(AddCharacterLaunchedTest, ANewGameShowsItsServedIntroductionWhoseBindButtonBringsTheFormBack) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  AddCharacterViewController* screen = openAddScreen(app);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(app.tapText("峡谷争锋"));
+  auto* introduction = app.frontmostAs<GameIntroduceController>();
+  ASSERT_NE(introduction, nullptr) << "a new game opened no introduction page";
+  EXPECT_TRUE(LaunchedApp::showsText("新游戏介绍页"));
+
+  auto& web = dynamic_cast<ui::ScriptedWebView&>(*introduction->webView());
+  const Fetched page = fetched(app, web.request().url);
+  EXPECT_EQ(page.status, 200) << page.html;
+  EXPECT_NE(page.html.find("峡谷争锋"), std::string::npos);
+  EXPECT_NE(page.html.find("五对五"), std::string::npos) << "the page says nothing of the game";
+  EXPECT_NE(page.html.find("href=\"objc://onBindBtnClick\""), std::string::npos) << "no bind button";
+  EXPECT_EQ(fetched(app, GameIntroduceController::pageAddress("99", "x")).status, 404) << "a game of no catalogue";
+
+  web.clickLink("objc://onBindBtnClick");
+  app.settle();
+  EXPECT_EQ(app.frontmostAs<AddCharacterViewController>(), screen) << "bind did not bring the form back";
+  EXPECT_TRUE(LaunchedApp::showsText("请输入角色名"));
+}
+
+TEST(AddCharacterLaunchedTest, TheNameFieldsClearButtonEmptiesTheNameTheFormSends) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  AddCharacterViewController* screen = openAddScreen(app);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(app.tapText("远古征途"));
+  AddCharacterInputCell* row = nameRow(*screen);
+  ASSERT_NE(row, nullptr);
+  ui::TextField& field = *row->inputTextView();
+  ASSERT_TRUE(app.tap(field));
+  ASSERT_TRUE(app.type("晨风剑客"));
+  ASSERT_TRUE(LaunchedApp::isVisible(*field.clearButton())) << "no clear button while typing";
+  ASSERT_TRUE(app.tap(*field.clearButton()));
+  EXPECT_EQ(field.text(), "");
+  EXPECT_TRUE(LaunchedApp::showsText("请输入角色名")) << "the placeholder does not come back";
+  const size_t at = static_cast<size_t>(field.tag());
+  ASSERT_LT(at, screen->m_dataArray.size());
+  EXPECT_EQ(screen->m_dataArray[at]["content"], "") << "the form keeps the cleared name";
+  // A redraw of the form shows what the form holds.
+  screen->m_myTableView->reloadData();
+  app.settle();
+  ASSERT_NE(nameRow(*screen), nullptr);
+  EXPECT_EQ(nameRow(*screen)->inputTextView()->text(), "");
+}
+
+}  // namespace
+
+}  // namespace add_character_launched_test

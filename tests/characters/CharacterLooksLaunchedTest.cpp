@@ -1,0 +1,213 @@
+// How the character screens look in the program launched on the stand-ins, for both demo users:
+// the character menu shows "管理角色" whole under the characters, the heads in the list of the
+// user's characters, in 创建队伍 and on the native character page are the portraits the stand-ins
+// drew (not a placeholder), and
+// a character's realm and figure show whole in its row.
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/GameCommon.h"
+#include "base/Json.h"
+#include "characters/CharacterListCell.h"
+#include "characters/CharacterListController.h"
+#include "characters/ViewController.h"
+#include "characters/pages/HeadTableViewCell.h"
+#include "characters/pages/ZVLOLCharacterView.h"
+#include "characters/binding/AddCharacterViewController.h"
+#include "characters/form/AddCharacterInputCell.h"
+#include "characters/views/SelectCharacterMenu.h"
+#include "channels/ChannelListViewController.h"
+#include "serving/CloudStorage.h"
+#include "serving/StandInServers.h"
+#include "support/app/LaunchedApp.h"
+#include "teams/ATeamCharacterInfoView.h"
+#include "teams/create/ATeamChatCreateTeamViewTwo.h"
+#include "teams/create/ATeamCreateTeamController.h"
+#include "render/Painter.h"
+#include "ui/GraphicsContext.h"
+#include "ui/Image.h"
+#include "ui/Layer.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/TableView.h"
+#include "ui/TextLayout.h"
+#include "ui/Window.h"
+
+namespace character_looks_launched_test {
+
+namespace {
+
+using base::Json;
+using test::LaunchedApp;
+
+template <typename View>
+std::vector<View*> visibleOfKind(LaunchedApp& app) {
+  std::vector<View*> found;
+  std::function<void(ui::View&)> walk = [&](ui::View& view) {
+    if (auto* each = dynamic_cast<View*>(&view); each != nullptr && LaunchedApp::isVisible(*each)) found.push_back(each);
+    for (const auto& sub : view.subviews()) walk(*sub);
+  };
+  walk(app.window());
+  return found;
+}
+
+ui::Rect inWindow(const ui::View& view) { return view.convertRectToView(view.bounds(), nullptr); }
+
+// The text shows whole in its label: one line of it fits the label's width.
+bool showsWhole(const ui::Label& label) {
+  return ui::TextLayout::measure(label.text(), label.font()).width <= label.bounds().width() + 0.5;
+}
+
+// The picture the image view shows is the stand-ins' picture of the key: the same field colour
+// in its corner, and a figure lighter than the field in its middle.
+void expectDrawnPicture(LaunchedApp& app, const ui::ImageView& view, const std::string& key) {
+  SCOPED_TRACE(key);
+  const auto bytes = app.servers().cloud().file(key);
+  ASSERT_TRUE(bytes.has_value()) << "the stand-ins drew no picture under the key";
+  const auto drawn = ui::Image::fromBytes(*bytes);
+  const auto shown = view.image();
+  ASSERT_NE(shown, nullptr) << "no picture";
+  ASSERT_NE(shown, ui::Image::named("clazz_icon.png")) << "the placeholder";
+  const ui::Color field = drawn->pixelColor(2, 2);
+  const ui::Color corner = shown->pixelColor(1, 1);
+  EXPECT_NEAR(corner.red, field.red, 0.05);
+  EXPECT_NEAR(corner.green, field.green, 0.05);
+  EXPECT_NEAR(corner.blue, field.blue, 0.05);
+  const ui::Color middle = shown->pixelColor(shown->pixelWidth() / 3, shown->pixelHeight() * 3 / 4);
+  EXPECT_GT(middle.red + middle.green + middle.blue, corner.red + corner.green + corner.blue + 0.3)
+      << "no figure on the field";
+}
+
+class CharacterLooksLaunchedTest : public ::testing::TestWithParam<bool> {
+ protected:
+  static LaunchedApp::Options as(bool second) {
+    LaunchedApp::Options options;
+    options.user = second ? test::demoUserB() : test::demoUserA();
+    return options;
+  }
+};
+
+TEST_P(CharacterLooksLaunchedTest, TheMenuShowsItsManageEntryWholeBelowTheCharacters) {
+  LaunchedApp app(as(GetParam()));
+  ASSERT_TRUE(app.launched());
+  app.closeActivityPopUp();
+  ASSERT_TRUE(app.selectTab(2));
+  app.tap(ui::Point{40, 42});
+  const auto menus = visibleOfKind<SelectCharacterMenu>(app);
+  ASSERT_EQ(menus.size(), 1u) << "no character menu";
+  ui::View* manage = LaunchedApp::visibleViewWithText(SelectCharacterMenu::kManagerTitle);
+  ASSERT_NE(manage, nullptr);
+  // The entry's whole row, the label's white strip, lies inside the list.
+  ASSERT_NE(manage->superview(), nullptr);
+  const ui::Rect list = inWindow(*menus.front()->roleTableView());
+  const ui::Rect entry = inWindow(*manage->superview());
+  EXPECT_LE(entry.maxY(), list.maxY()) << "\"管理角色\" is cut by the menu's edge";
+  EXPECT_GE(entry.minY(), list.minY());
+}
+
+TEST_P(CharacterLooksLaunchedTest, TheListsHeadsAreTheCharactersDrawnPortraits) {
+  LaunchedApp app(as(GetParam()));
+  ASSERT_TRUE(app.launched());
+  app.closeActivityPopUp();
+  ASSERT_TRUE(app.selectTab(2));
+  app.tap(ui::Point{40, 42});
+  ASSERT_TRUE(app.tapText("管理角色"));
+  auto* list = app.frontmostAs<CharacterListController>();
+  ASSERT_NE(list, nullptr);
+  const auto rows = visibleOfKind<CharacterListCell>(app);
+  ASSERT_EQ(rows.size(), 2u);
+  for (CharacterListCell* row : rows) {
+    const size_t at = static_cast<size_t>(row->tag());
+    ASSERT_LT(at, list->m_characterArray.size());
+    const std::string id = GameCommon::fieldText(list->m_characterArray[at], "id");
+    EXPECT_EQ(GameCommon::fieldText(list->m_characterArray[at], "img"), "demo/character-" + id + ".png");
+    expectDrawnPicture(app, *row->heardImg, "demo/character-" + id + ".png");
+  }
+}
+
+// 夜雨星辰's own page on the character tab: the head of the native page is the character's portrait.
+TEST(CharacterLooksLaunched, TheNativePagesHeadIsTheCharactersPortrait) {
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  app.closeActivityPopUp();
+  ASSERT_TRUE(app.selectTab(2));
+  auto* tab = app.frontmostAs<ViewController>();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_NE(tab->lolView(), nullptr);
+  ASSERT_TRUE(LaunchedApp::isVisible(*tab->lolView())) << "夜雨星辰 plays game 2";
+  auto head = std::dynamic_pointer_cast<HeadTableViewCell>(tab->lolView()->Tableview->cellForRow({0, 0}));
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->NameLabel->text(), "夜雨星辰");
+  expectDrawnPicture(app, *head->IconImageView, "demo/character-c1002.png");
+
+  // Drawn round inside its tier ring: the square picture's corner does not show.
+  auto context = ui::GraphicsContext::makeImageContext(head->bounds().size, 2);
+  render::Painter().paint(*head->layer(), *context);
+  const auto drawn = context->makeImage();
+  const ui::Rect icon = head->IconImageView->frame();
+  const ui::Color corner = drawn->pixelColor(static_cast<int>((icon.minX() + 1) * 2), static_cast<int>((icon.minY() + 1) * 2));
+  const ui::Color field = head->IconImageView->image()->pixelColor(1, 1);
+  EXPECT_FALSE(std::abs(corner.red - field.red) < 0.05 && std::abs(corner.green - field.green) < 0.05 &&
+               std::abs(corner.blue - field.blue) < 0.05)
+      << "the portrait's square corner shows outside the ring";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDemoUsers, CharacterLooksLaunchedTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Yeyu" : "Chenfeng"; });
+
+// 晨曦牧者 of 晨曦之地 added through the add screen: its realm and figure show whole in the list.
+TEST(CharacterLooksLaunched, AnAddedCharactersRealmAndFigureShowWholeInItsRow) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  app.closeActivityPopUp();
+  ASSERT_TRUE(app.selectTab(2));
+  app.tap(ui::Point{40, 42});
+  ASSERT_TRUE(app.tapText("管理角色"));
+  ASSERT_TRUE(app.tapText("添加角色"));
+  auto* add = app.frontmostAs<AddCharacterViewController>();
+  ASSERT_NE(add, nullptr);
+  ASSERT_TRUE(app.tapText("远古征途"));
+  ASSERT_TRUE(app.tapText("请选择服务器"));
+  ASSERT_TRUE(app.tapText("晨曦之地"));
+  AddCharacterInputCell* nameRow = nullptr;
+  for (const auto& cell : add->m_myTableView->visibleCells())
+    if (auto* input = dynamic_cast<AddCharacterInputCell*>(cell.get())) nameRow = input;
+  ASSERT_NE(nameRow, nullptr);
+  ASSERT_TRUE(app.tap(*nameRow->inputTextView()));
+  ASSERT_TRUE(app.type("晨曦牧者"));
+  ASSERT_TRUE(app.tapText(AddCharacterViewController::kAddTitle));
+  auto* list = app.frontmostAs<CharacterListController>();
+  ASSERT_NE(list, nullptr) << "the add screen stayed";
+
+  CharacterListCell* added = nullptr;
+  for (CharacterListCell* row : visibleOfKind<CharacterListCell>(app))
+    if (row->nameLabel->text() == "晨曦牧者") added = row;
+  ASSERT_NE(added, nullptr) << "the list does not show 晨曦牧者";
+  EXPECT_EQ(added->realmLabel->text(), "晨曦之地 战力 760");
+  EXPECT_TRUE(showsWhole(*added->realmLabel)) << "the realm and figure are cut";
+  EXPECT_TRUE(showsWhole(*added->nameLabel));
+  expectDrawnPicture(app, *added->heardImg, "demo/character-c2003.png");
+
+  // 创建队伍: the form's character is the current one, 晨风追光, with its portrait.
+  app.tap(ui::Point{20, 42});  // back to the tab
+  ASSERT_TRUE(app.selectTab(0));
+  auto* channels = app.frontmostAs<ChannelListViewController>();
+  ASSERT_NE(channels, nullptr);
+  ASSERT_TRUE(app.tap(*channels->createButton()));
+  auto* create = app.frontmostAs<ATeamCreateTeamController>();
+  ASSERT_NE(create, nullptr) << "创建队伍 did not open";
+  auto& character = *create->createView()->ateamCharacterInfoView();
+  EXPECT_EQ(character.titleLable()->text(), "晨风追光");
+  expectDrawnPicture(app, *character.characterImage(), "demo/character-c1003.png");
+}
+
+}  // namespace
+
+}  // namespace character_looks_launched_test

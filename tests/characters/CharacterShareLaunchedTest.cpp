@@ -1,0 +1,160 @@
+// Sharing a battle-record page, and the character page it leads back to, with a friend in the
+// program launched on the stand-ins: the character tab's page opens the record screen as its own
+// link does, the share sheet's first target opens the friend picker, and the friend picked gets
+// the card, its picture uploaded to the stand-ins' cloud.
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/GameCommon.h"
+#include "base/Json.h"
+#include "characters/AgainstRecordController.h"
+#include "characters/ViewController.h"
+#include "characters/pages/ZVCharacterView.h"
+#include "io/HttpClient.h"
+#include "serving/CloudStorage.h"
+#include "serving/StandInServers.h"
+#include "support/app/LaunchedApp.h"
+#include "support/app/OtherUser.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/ProgressHUD.h"
+#include "ui/ScriptedWebView.h"
+#include "ui/Window.h"
+#include "web/SelectUserController.h"
+#include "web/ShareDynamicView.h"
+#include "widgets/ShareMenuController.h"
+
+namespace character_share_launched_test {
+
+namespace {
+
+using base::Json;
+using test::LaunchedApp;
+
+// What the overlay showed when it went.
+struct HidingWatch : ui::ProgressHUDDelegate {
+  std::vector<std::string> hiddenLabels;
+  void hudWasHidden(ui::ProgressHUD& hud) override { hiddenLabels.push_back(hud.labelText()); }
+};
+
+// The page the web view asked for, as the window's web engine gets it from the stand-ins.
+std::string fetched(LaunchedApp& app, const std::string& address) {
+  bool done = false;
+  std::string html;
+  io::HttpClient client;
+  client.setAcceptableContentTypes({});
+  auto finish = [&](const io::HttpOperationRef& operation) {
+    done = true;
+    if (operation->statusCode() == 200) html = operation->responseString();
+  };
+  client.get(address, [&](const io::HttpOperationRef& operation, const Json&) { finish(operation); },
+             [&](const io::HttpOperationRef& operation, const io::HttpError&) { finish(operation); });
+  EXPECT_TRUE(app.waitUntil([&] { return done; })) << address;
+  return html;
+}
+
+// The script string the page assigns to the variable.
+std::string pageVariable(const std::string& html, const std::string& name) {
+  const std::string marker = "var " + name + "=";
+  const size_t at = html.find(marker);
+  if (at == std::string::npos) return {};
+  const size_t end = html.find(";", at);
+  const auto value = base::parseJson(html.substr(at + marker.size(), end - at - marker.size()));
+  return value && value->is_string() ? value->get<std::string>() : std::string();
+}
+
+struct Case {
+  const char* name;
+  // Back to the character's page inside the record screen before sharing.
+  bool characterPage;
+  const char* isDyn;
+};
+
+class CharacterShareLaunchedTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CharacterShareLaunchedTest, TheFriendPickedGetsTheCardWithItsUploadedPicture) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  app.closeActivityPopUp();
+  ASSERT_TRUE(app.selectTab(2));
+  // 晨风剑客, of a game whose page is the server's web page.
+  app.tap(ui::Point{40, 42});
+  ASSERT_TRUE(app.tapText("晨风剑客"));
+  auto* tab = app.frontmostAs<ViewController>();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_NE(tab->webView(), nullptr);
+  auto& page = dynamic_cast<ui::ScriptedWebView&>(*tab->webView()->m_myWebView);
+  app.wait(1);
+
+  // The page's "战绩" link.
+  const std::string html = fetched(app, page.request().url);
+  const std::string recordItem = pageVariable(html, "recordItem");
+  ASSERT_FALSE(recordItem.empty()) << "the character page names no record page";
+  page.clickLink("objc://onRecordItemClick/" + recordItem);
+  app.settle();
+  auto* record = app.frontmostAs<AgainstRecordController>();
+  ASSERT_NE(record, nullptr) << "the record link opened no record screen";
+  auto& recordPage = dynamic_cast<ui::ScriptedWebView&>(*record->m_myWebView);
+  app.wait(1);
+  if (GetParam().characterPage) {
+    const std::string html = fetched(app, recordPage.request().url);
+    const size_t at = html.find("objc://onRoleItemClick/");
+    ASSERT_NE(at, std::string::npos) << "the record page leads back to no character page";
+    recordPage.clickLink(html.substr(at, html.find('"', at) - at));
+    app.wait(1);
+    ASSERT_TRUE(record->isCharacterInfoPage);
+  }
+
+  ASSERT_NE(record->shareBtn, nullptr);
+  ASSERT_TRUE(app.tap(*record->shareBtn));
+  // The sheet's first target, "Zorvi好友".
+  ShareMenuController* sheet = nullptr;
+  std::function<void(ui::View&)> walk = [&](ui::View& view) {
+    if (auto* found = dynamic_cast<ShareMenuController*>(&view)) sheet = found;
+    for (const auto& sub : view.subviews()) walk(*sub);
+  };
+  for (ui::Window* window : ui::Window::windows()) walk(*window);
+  ASSERT_NE(sheet, nullptr) << "no share sheet";
+  ASSERT_EQ(sheet->captions().front()->text(), "Zorvi好友");
+  ASSERT_TRUE(app.tap(*sheet->itemButtons().front()));
+  ASSERT_NE(app.frontmostAs<SelectUserController>(), nullptr) << "no friend picker";
+  HidingWatch watch;
+  ASSERT_NE(record->hud, nullptr);
+  record->hud->setDelegate(&watch);
+  ASSERT_TRUE(app.tapText("阿杰"));
+
+  // The picker gone, the picture uploaded, the overlay gone, the panel up for 阿杰.
+  EXPECT_EQ(app.frontmostAs<AgainstRecordController>(), record) << "the picker stayed";
+  EXPECT_EQ(watch.hiddenLabels, std::vector<std::string>{"正在上传图片..."});
+  EXPECT_FALSE(record->hud->isShowing()) << "the upload overlay stayed up";
+  const std::string key = record->imgName;
+  ASSERT_FALSE(key.empty()) << "nothing was uploaded";
+  EXPECT_TRUE(app.servers().cloud().file(key).has_value()) << key;
+  const auto& panel = record->shareView();
+  ASSERT_NE(panel, nullptr) << "no share panel";
+  ASSERT_TRUE(LaunchedApp::isVisible(*panel->sendButton()));
+  EXPECT_EQ(panel->nameLabel()->text(), "分享给：阿杰");
+
+  test::OtherUser friendOfHis(app.servers(), "10570", "阿杰");
+  ASSERT_TRUE(app.tap(*panel->sendButton()));
+  const auto got = friendOfHis.receive([](const ChatMsg& message) { return message.payload.has_value(); });
+  ASSERT_TRUE(got.has_value()) << "阿杰 got no card";
+  EXPECT_EQ(got->from.substr(0, got->from.find('@')), app.user().userId);
+  const Json payload = base::parseJson(*got->payload, false).value_or(Json());
+  EXPECT_EQ(GameCommon::fieldText(payload, "thumb"), key);
+  EXPECT_EQ(GameCommon::fieldText(payload, "isDyn"), GetParam().isDyn);
+  EXPECT_EQ(GameCommon::fieldText(payload, "characterName"), "晨风剑客");
+  EXPECT_TRUE(LaunchedApp::showsText("发送成功"));
+  record->hud->setDelegate(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(RecordAndCharacterPages, CharacterShareLaunchedTest,
+                         ::testing::Values(Case{"RecordPage", false, "3"}, Case{"CharacterPage", true, "2"}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+}  // namespace
+
+}  // namespace character_share_launched_test

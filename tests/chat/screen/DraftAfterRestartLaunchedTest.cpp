@@ -1,0 +1,68 @@
+// Words typed in a chat and left unsent outlive the program, in the program launched on the
+// stand-ins: after the program is stopped (as by a kill) and started again on the same home, the
+// conversation's row still shows the draft and the chat's input holds it again.
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "chat/screen/KKChatController.h"
+#include "store/CacheDraftManager.h"
+#include "support/TestEnvironment.h"
+#include "support/app/LaunchedApp.h"
+#include "ui/GrowingTextView.h"
+
+namespace draft_after_restart_launched_test {
+
+namespace {
+
+namespace fs = std::filesystem;
+using test::LaunchedApp;
+
+constexpr const char* kDraft = "晚上打吗";
+
+TEST(DraftAfterRestartLaunchedTest, AGroupDraftIsStillThereAfterTheProgramStartsAgain) {
+  const fs::path state = test::temporaryHome() / "stand-ins";
+  LaunchedApp::Options options;
+  options.stateFolder = state;
+  {
+    LaunchedApp app(options);
+    ASSERT_TRUE(app.launched());
+    app.closeActivityPopUp();
+    ASSERT_TRUE(app.selectTab(3));
+    ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("周末开黑群"); }));
+    ASSERT_TRUE(app.tapText("周末开黑群"));
+    auto* chat = app.frontmostAs<KKChatController>();
+    ASSERT_NE(chat, nullptr);
+    ASSERT_TRUE(app.tap(*chat->textView));
+    ASSERT_TRUE(app.type(kDraft));
+    ASSERT_TRUE(app.pressEscape());
+    ASSERT_TRUE(LaunchedApp::showsText(std::string("[草稿]") + kDraft));
+  }
+  // What the process kept in memory is gone with it.
+  CacheDraftManager::singleton().clearForUserChange();
+
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  app.closeActivityPopUp();
+  ASSERT_TRUE(app.selectTab(3));
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("周末开黑群"); }));
+  EXPECT_TRUE(LaunchedApp::showsText(std::string("[草稿]") + kDraft)) << "the draft is gone from the row";
+  ASSERT_TRUE(app.tapText("周末开黑群"));
+  auto* chat = app.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr);
+  EXPECT_EQ(chat->textView->text(), kDraft);
+
+  // Sending it ends the draft, also for the next start.
+  ASSERT_TRUE(app.tap(*chat->textView));
+  ASSERT_TRUE(app.pressReturn());
+  ASSERT_TRUE(app.pressEscape());
+  EXPECT_FALSE(LaunchedApp::showsText(std::string("[草稿]") + kDraft));
+  std::error_code ignored;
+  fs::remove_all(state, ignored);
+}
+
+}  // namespace
+
+}  // namespace draft_after_restart_launched_test

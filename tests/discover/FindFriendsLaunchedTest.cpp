@@ -1,0 +1,121 @@
+// Finding friends in the launched program on the stand-ins, as a demo user goes about it: the
+// friend recommendations of the messages tab, the user search of the add-friends hub and the
+// contacts friend finder.
+
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/screen/TeachMeViewController.h"
+#include "base/Folders.h"
+#include "discover/friends/MessageAddressViewController.h"
+#include "ui/AlertView.h"
+#include "discover/AddFriendsViewController.h"
+#include "discover/friends/NewFriendRecommendViewController.h"
+#include "discover/search/PersonTableCell.h"
+#include "discover/search/SearchResultViewController.h"
+#include "support/app/LaunchedApp.h"
+#include "support/app/OtherUser.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/TableView.h"
+#include "ui/TextField.h"
+
+namespace find_friends_launched_test {
+
+namespace {
+
+using test::LaunchedApp;
+
+// 晨风 follows every player recommended to him: the list empties, and the screen says so, offers
+// no choosing of nobody and no following of nobody.
+TEST(FindFriendsLaunchedTest, FollowingEveryRecommendationLeavesANoteAndNoLiveButtons) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(3));
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("推荐好友"); })) << "no recommendation arrived";
+  ASSERT_TRUE(app.tapText("推荐好友"));
+  auto* screen = app.frontmostAs<NewFriendRecommendViewController>();
+  ASSERT_NE(screen, nullptr);
+  const size_t count = screen->m_dataArray().size();
+  ASSERT_GT(count, 0u);
+  EXPECT_FALSE(LaunchedApp::showsText("暂无推荐好友"));
+  EXPECT_TRUE(LaunchedApp::isVisible(*screen->chooseAllButton()));
+
+  ASSERT_TRUE(app.tapText("关注(" + std::to_string(count) + ")"));
+  app.settle();
+  EXPECT_TRUE(screen->m_dataArray().empty());
+  EXPECT_TRUE(LaunchedApp::showsText("暂无推荐好友")) << "a blank screen";
+  EXPECT_FALSE(LaunchedApp::isVisible(*screen->chooseAllButton())) << "全不选 over an empty list";
+  EXPECT_FALSE(screen->m_button()->isEnabled()) << "关注 looks live with nobody ticked";
+  EXPECT_TRUE(LaunchedApp::showsText("关注"));
+}
+
+// 晨风 looks 夜雨 up by her nickname while she is signed in, some minutes after her position came:
+// her row shows the title she shows (夜之猎手) and her as active now.
+TEST(FindFriendsLaunchedTest, TheUserSearchShowsTheShownTitleAndAnOnlineUserAsActiveNow) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.other().signedIn());
+  app.wait(11 * 60);
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("添加好友"));
+  auto* hub = app.frontmostAs<AddFriendsViewController>();
+  ASSERT_NE(hub, nullptr);
+  ASSERT_TRUE(app.tap(*hub->searchContent()));
+  ASSERT_TRUE(app.type(test::demoUserB().name));
+  ASSERT_TRUE(app.pressReturn());
+  auto* results = app.frontmostAs<SearchResultViewController>();
+  ASSERT_NE(results, nullptr);
+  app.settle();
+  ASSERT_EQ(results->m_myTableView()->numberOfRows(0), 1);
+  auto row = std::dynamic_pointer_cast<PersonTableCell>(results->m_myTableView()->cellForRow(ui::IndexPath{0, 0}));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->nameLabel->text(), test::demoUserB().name);
+  EXPECT_EQ(row->distLabel->text(), "夜之猎手");
+  const std::string seen = row->timeLabel->text();
+  EXPECT_TRUE(seen.ends_with(" | 1分钟前")) << seen;
+}
+
+// 晨风 looks for friends among his contacts on a desktop without a contacts file: he is told that
+// the address book is the file contacts.json in the program's home and how to write it, not a
+// phone's settings; once he has written it, the next visit reads it.
+TEST(FindFriendsLaunchedTest, WithoutAContactsFileTheFinderSaysWhereTheBookComesFrom) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  const std::string file = (base::Folders::home() / "contacts.json").string();
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("添加好友"));
+  ASSERT_TRUE(app.tapText("通过手机通讯录查找"));
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::alert() != nullptr; }));
+  const std::string message = LaunchedApp::alert()->message();
+  EXPECT_NE(message.find("contacts.json"), std::string::npos) << message;
+  EXPECT_NE(message.find(file), std::string::npos) << message;
+  EXPECT_EQ(message.find("设置-隐私"), std::string::npos) << message;
+  ASSERT_TRUE(app.tapText("告诉我怎么做"));
+  ASSERT_NE(app.frontmostAs<TeachMeViewController>(), nullptr);
+  EXPECT_FALSE(LaunchedApp::showsText("1.回到手机桌面,找到手机设置"));
+  EXPECT_TRUE(LaunchedApp::showsText(file));
+
+  // The file written, the finder is opened again from the hub.
+  {
+    std::ofstream out(file);
+    out << R"([{"lastName": "夜", "firstName": "雨", "phones": ["13800000002"]},
+               {"lastName": "王", "firstName": "五", "phones": ["137-0000-0005"]}])";
+  }
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_TRUE(app.tapText("通过手机通讯录查找"));
+  auto* finder = app.frontmostAs<MessageAddressViewController>();
+  ASSERT_NE(finder, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return finder->addressArray().size() == 1; }));
+  EXPECT_EQ(LaunchedApp::alert(), nullptr);
+  EXPECT_TRUE(LaunchedApp::showsText("手机联系人:夜雨"));
+  EXPECT_TRUE(LaunchedApp::showsText("王五"));
+  std::filesystem::remove(file);
+}
+
+}  // namespace
+
+}  // namespace find_friends_launched_test

@@ -1,0 +1,85 @@
+// An article of a public account that 晨风 shares into the friend circle with a word of his own,
+// as the program's share composer sends it, seen by 夜雨 in her friend circle in the program
+// launched on the stand-ins: his word over the article's card, and the card opening the article.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "accounts/RSSChannelDetailsViewController.h"
+#include "feed/CircleHeadViewController.h"
+#include "feed/cells/FriendsCircleCell.h"
+#include "support/app/LaunchedApp.h"
+#include "support/app/OtherUser.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+
+namespace article_share_launched_test {
+
+namespace {
+
+using test::LaunchedApp;
+
+constexpr const char* kWord = "推荐一篇战报";
+
+template <typename Kind>
+void collect(ui::View& view, std::vector<Kind*>& found) {
+  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
+  for (const auto& sub : view.subviews()) collect(*sub, found);
+}
+
+// The row of the friend circle whose card shows the title.
+FriendsCircleCell* rowWithCard(ui::View& view, const std::string& title) {
+  std::vector<FriendsCircleCell*> cells;
+  collect(view, cells);
+  for (auto* cell : cells)
+    if (!cell->shareView->isHidden() && cell->contentLabel->text() == title) return cell;
+  return nullptr;
+}
+
+TEST(ArticleShareLaunchedTest, TheWordOfASharedArticleShowsOverItsCardWhichOpensTheArticle) {
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  // 晨风 shares 艾泽拉斯日报's article with his word: the composer sends the article's fields.
+  const auto article = app.other().call("357", {{"infoId", "pi1001"}});
+  ASSERT_TRUE(article.ok) << article.error.dump();
+  const std::string title = article.entity.value("title", "");
+  ASSERT_FALSE(title.empty());
+  const auto shared = app.other().call("184", {{"msg", kWord},
+                                               {"img", article.entity.value("img", "")},
+                                               {"urlLink", article.entity.value("url_link", "")},
+                                               {"title", title}});
+  ASSERT_TRUE(shared.ok) << shared.error.dump();
+
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("朋友圈"));
+  auto* circle = app.frontmostAs<CircleHeadViewController>();
+  ASSERT_NE(circle, nullptr);
+  FriendsCircleCell* row = nullptr;
+  // Below the circle's cover.
+  for (int turn = 0; turn < 8; ++turn) {
+    row = rowWithCard(*circle->view(), title);
+    if (row && LaunchedApp::isVisible(*row->shareView) && LaunchedApp::isVisible(*row->clickBtn)) break;
+    app.wheel(ui::Point{160, 400}, 0, 80);
+  }
+  ASSERT_NE(row, nullptr) << "no card of the article; on screen: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  // The word's label lies under the button that takes its taps.
+  EXPECT_FALSE(row->titleLabel->isHidden()) << "his word is not shown";
+  EXPECT_TRUE(LaunchedApp::isVisible(*row->clickBtn));
+  EXPECT_EQ(row->titleLabel->text(), kWord);
+  EXPECT_LE(row->titleLabel->frame().maxY(), row->shareView->frame().minY()) << "the word and the card overlap";
+  // The time follows the card closely, with no blank band between them.
+  EXPECT_LE(row->timeLabel->frame().minY() - row->shareView->frame().maxY(), 20);
+
+  ASSERT_TRUE(app.tap(*row->shareView));
+  auto* page = app.frontmostAs<RSSChannelDetailsViewController>();
+  ASSERT_NE(page, nullptr) << "the card opened no article";
+  EXPECT_EQ(page->detailMsgId(), "pi1001");
+}
+
+}  // namespace
+
+}  // namespace article_share_launched_test

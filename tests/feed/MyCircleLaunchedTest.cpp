@@ -1,0 +1,168 @@
+// "我的动态" in the program launched on the stand-ins as 晨风, reached from the own tab's personal
+// menu: a post deleted on its post screen leaves the list and the stored latest post follows the
+// list; an answer that holds no page ends the waiting (overlay and both pull controls).
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/GameCommon.h"
+#include "feed/FriendsForZanMeController.h"
+#include "feed/MyCircleViewController.h"
+#include "feed/OnceDynamicViewController.h"
+#include "feed/cells/MyCircleCell.h"
+#include "serving/AppRequest.h"
+#include "serving/RequestTable.h"
+#include "serving/StandInServers.h"
+#include "profile/views/activeBaseCell.h"
+#include "store/DataStoreManager.h"
+#include "support/app/LaunchedApp.h"
+#include "ui/LoadMoreFooterView.h"
+#include "ui/RefreshHeaderView.h"
+#include "ui/Screen.h"
+#include "ui/TableView.h"
+
+namespace my_circle_launched_test {
+
+namespace {
+
+using test::LaunchedApp;
+
+// 晨风's two posts in the demo world, newest first.
+constexpr const char* kNewest = "今天终于上钻石了，感谢队友们的配合！";
+constexpr const char* kOlder = "版本更新说明，打野的朋友们注意了";
+
+// The own tab, its personal menu (the top bar's right button), then "我的动态".
+MyCircleViewController* openMyCircle(LaunchedApp& app) {
+  if (!app.selectTab(4)) return nullptr;
+  app.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42});
+  if (!app.tapText("我的动态")) return nullptr;
+  return app.frontmostAs<MyCircleViewController>();
+}
+
+std::vector<std::string> listedTexts(const MyCircleViewController& list) {
+  std::vector<std::string> texts;
+  for (const auto& post : list.dataArray()) texts.push_back(GameCommon::fieldText(post, "msg"));
+  return texts;
+}
+
+template <typename Kind>
+void collect(ui::View& view, std::vector<Kind*>& found) {
+  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
+  for (const auto& sub : view.subviews()) collect(*sub, found);
+}
+
+template <typename Kind>
+std::vector<Kind*> all(ui::View& view) {
+  std::vector<Kind*> found;
+  collect(view, found);
+  return found;
+}
+
+template <typename Kind>
+Kind* firstIn(ui::View& view) {
+  if (auto* kind = dynamic_cast<Kind*>(&view)) return kind;
+  for (const auto& sub : view.subviews())
+    if (auto* found = firstIn<Kind>(*sub)) return found;
+  return nullptr;
+}
+
+TEST(MyCircleLaunchedTest, APostDeletedOnItsPostScreenLeavesTheListAndTheLatestPostFollows) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* list = openMyCircle(app);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(listedTexts(*list), (std::vector<std::string>{kNewest, kOlder}));
+  ASSERT_TRUE(app.waitUntil([] {
+    return GameCommon::fieldText(DataStoreManager::queryLatestDynamic(GameCommon::myUserId()), "msg") == kNewest;
+  })) << "the list keeps its first row as the latest post";
+
+  // The row of the newest post, tapped where its text shows (the row's button lies over it).
+  MyCircleCell* row = nullptr;
+  for (auto* cell : all<MyCircleCell>(*list->view()))
+    if (cell->titleLabel->text() == kNewest) row = cell;
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(app.tap(*row->clickBtn));
+  auto* post = app.frontmostAs<OnceDynamicViewController>();
+  ASSERT_NE(post, nullptr);
+  // The post screen's more menu, its "删除" and the confirmation.
+  app.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42});
+  ASSERT_TRUE(app.tapText("删除"));
+  ASSERT_TRUE(app.tapText("确定"));
+  app.wait(1);
+
+  ASSERT_EQ(app.frontmost(), list) << "the post screen goes back to the list";
+  EXPECT_EQ(listedTexts(*list), (std::vector<std::string>{kOlder}));
+  for (auto* cell : all<MyCircleCell>(*list->view()))
+    if (LaunchedApp::isVisible(*cell)) EXPECT_NE(cell->titleLabel->text(), kNewest);
+  EXPECT_TRUE(app.waitUntil([] {
+    return GameCommon::fieldText(DataStoreManager::queryLatestDynamic(GameCommon::myUserId()), "msg") == kOlder;
+  })) << "the stored latest post stays "
+      << DataStoreManager::queryLatestDynamic(GameCommon::myUserId()).dump();
+}
+
+// 夜雨's own post, its like count tapped on the post screen: the likers, each with the text of
+// his newest post under his name.
+TEST(MyCircleLaunchedTest, TheLikersOfAnOwnPostShowTheirNewestPosts) {
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  auto* list = openMyCircle(app);
+  ASSERT_NE(list, nullptr);
+  auto rows = all<MyCircleCell>(*list->view());
+  ASSERT_FALSE(rows.empty());
+  MyCircleCell* first = nullptr;
+  for (auto* cell : rows)
+    if (cell->tag() == 0) first = cell;
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(app.tap(*first->clickBtn));
+  auto* post = app.frontmostAs<OnceDynamicViewController>();
+  ASSERT_NE(post, nullptr);
+  ASSERT_TRUE(app.tap(*post->likeButton()));
+  auto* likers = app.frontmostAs<FriendsForZanMeController>();
+  ASSERT_NE(likers, nullptr) << "the own post's like count opens its likers";
+  std::vector<std::string> shown;
+  for (auto* cell : all<activeBaseCell>(*likers->view()))
+    if (LaunchedApp::isVisible(*cell)) shown.push_back(cell->nameLabel->text() + "|" + cell->distLabel->text());
+  std::vector<std::string> expected{"晨风|" + std::string(kNewest), "北辰|魔女榜上看到的高分截图，太强了"};
+  std::sort(shown.begin(), shown.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(shown, expected);
+}
+
+TEST(MyCircleLaunchedTest, AnAnswerWithoutAPageEndsTheOverlayAndBothPullControls) {
+  LaunchedApp::Options options;
+  options.beforeLaunch = [](serving::StandInServers& servers) {
+    servers.app().table().add("325", serving::RequestTable::Access::Session,
+                              [](const serving::AppRequest&, const std::string&) {
+                                return serving::RequestTable::ok(base::Json::array());
+                              });
+  };
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  auto* list = openMyCircle(app);
+  ASSERT_NE(list, nullptr);
+  EXPECT_FALSE(LaunchedApp::showsText("加载中...")) << "the first load's overlay stays up";
+
+  auto& table = *list->m_myTableView();
+  auto* header = firstIn<ui::RefreshHeaderView>(table);
+  auto* footer = dynamic_cast<ui::LoadMoreFooterView*>(table.tableFooterView().get());
+  ASSERT_NE(header, nullptr);
+  ASSERT_NE(footer, nullptr);
+  // Pulled down past the header's threshold and let go.
+  const ui::Rect frame = table.frame();
+  app.drag({frame.midX(), frame.minY() + 120}, {frame.midX(), frame.minY() + 400}, 20, 0.5);
+  EXPECT_FALSE(header->isRefreshing()) << "the pull-down header keeps spinning";
+  EXPECT_TRUE(header->lastUpdatedDate().has_value()) << "the pull loaded nothing";
+  // The footer under the empty list, tapped.
+  ASSERT_TRUE(app.tap(*footer));
+  EXPECT_FALSE(footer->isLoading()) << "the load-more footer keeps spinning";
+  EXPECT_FALSE(LaunchedApp::showsText("加载中..."));
+}
+
+}  // namespace
+
+}  // namespace my_circle_launched_test

@@ -1,0 +1,191 @@
+// The relation lists of the own tab in the launched program on the stand-ins, as a demo user
+// opens them: the friends with the titles they show, the visitors with their age and a visitor's
+// page.
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/AppDelegate.h"
+#include "profile/MainPersonalViewController.h"
+#include "profile/page/NewUserInfoController.h"
+#include "profile/page/zanFansAndInfoCell.h"
+#include "profile/personal/PersonalMenuCell.h"
+#include "profile/relations/FansAndAttentionController.h"
+#include "profile/relations/FansCell.h"
+#include "profile/relations/FriendListViewController.h"
+#include "profile/relations/FriendView.h"
+#include "profile/relations/VisitorsRecordCell.h"
+#include "profile/relations/VisitorsRecordController.h"
+#include "profile/views/NewPersonalTableViewCell.h"
+#include "support/app/LaunchedApp.h"
+#include "support/app/OtherUser.h"
+#include "ui/Label.h"
+#include "ui/TableView.h"
+#include "widgets/TextButton.h"
+
+namespace relations_launched_test {
+
+namespace {
+
+using test::LaunchedApp;
+
+template <typename Kind>
+void collect(ui::View& view, std::vector<Kind*>& found) {
+  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
+  for (const auto& sub : view.subviews()) collect(*sub, found);
+}
+
+template <typename Kind>
+Kind* firstIn(ui::View& view) {
+  std::vector<Kind*> found;
+  collect(view, found);
+  return found.empty() ? nullptr : found.front();
+}
+
+// Whole years from a birthday kept as yyyyMMdd to today, as the stand-ins count them.
+std::string ageToday(const std::string& birthday) {
+  using namespace std::chrono;
+  const year_month_day today{floor<days>(system_clock::now())};
+  const int year = std::stoi(birthday.substr(0, 4));
+  const month_day born{month{unsigned(std::stoi(birthday.substr(4, 2)))}, day{unsigned(std::stoi(birthday.substr(6, 2)))}};
+  return std::to_string(int(today.year()) - year - (month_day{today.month(), today.day()} < born ? 1 : 0));
+}
+
+PersonalMenuCell* menuOfTheOwnTab(LaunchedApp& app) {
+  if (!app.selectTab(4)) return nullptr;
+  auto* own = app.frontmostAs<MainPersonalViewController>();
+  return own ? firstIn<PersonalMenuCell>(*own->view()) : nullptr;
+}
+
+// 晨风's friends list shows each friend with the title he shows: 夜雨 with 夜之猎手. The own tab and
+// the list stand upright whatever a video let turn before.
+TEST(RelationsLaunchedTest, TheFriendsListShowsTheTitlesFriendsShow) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  app.delegate().allowRotation = true;
+  auto* menu = menuOfTheOwnTab(app);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(app.delegate().allowRotation) << "the own tab turns";
+  app.delegate().allowRotation = true;
+  ASSERT_TRUE(app.tap(*menu->friendTb));
+  auto* list = app.frontmostAs<FriendListViewController>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_FALSE(app.delegate().allowRotation) << "the friends list turns";
+  app.settle();
+  // 夜雨 stands under "Y", at the end of the list: the list scrolls down to her.
+  std::string title;
+  for (int turn = 0; turn < 10 && title.empty(); ++turn) {
+    std::vector<NewPersonalTableViewCell*> rows;
+    collect(*list->view(), rows);
+    for (auto* row : rows)
+      if (row->nameLabel->text() == test::demoUserB().name && LaunchedApp::isVisible(*row)) title = row->distLabel->text();
+    if (title.empty()) app.wheel(ui::Point{160, 400}, 0, 200);
+  }
+  EXPECT_EQ(title, "夜之猎手");
+}
+
+// 晨风's visitors show their age beside the gender; 风铃's page, opened from her row, tells her
+// age too, not "0".
+TEST(RelationsLaunchedTest, VisitorsShowTheirAgeHereAndOnTheirPage) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* menu = menuOfTheOwnTab(app);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(app.tap(*menu->visitorsTb));
+  auto* visitors = app.frontmostAs<VisitorsRecordController>();
+  ASSERT_NE(visitors, nullptr);
+  app.settle();
+  const std::string age = ageToday("19971102");
+  VisitorsRecordCell* bell = nullptr;
+  std::vector<VisitorsRecordCell*> rows;
+  collect(*visitors->view(), rows);
+  for (auto* row : rows)
+    if (row->nickNameLabel->text() == "风铃") bell = row;
+  ASSERT_NE(bell, nullptr);
+  ASSERT_TRUE(LaunchedApp::showsText(age)) << "the gender shows without the age";
+  // Dora's visit was three days ago, on the clock the program reads.
+  bool dora = false;
+  for (auto* row : rows) {
+    if (row->nickNameLabel->text() != "Dora") continue;
+    dora = true;
+    EXPECT_EQ(row->timeLabel->text(), "3天前");
+  }
+  EXPECT_TRUE(dora);
+
+  ASSERT_TRUE(app.tap(*bell));
+  auto* page = app.frontmostAs<NewUserInfoController>();
+  ASSERT_NE(page, nullptr);
+  app.settle();
+  auto* header = firstIn<zanFansAndInfoCell>(*page->view());
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->m_ageLabel->text(), age);
+}
+
+// 晨风 opens the page of his friend 夜雨 from his friends list while she is signed in: the page
+// tells how far she is and that she is active now, not "隐身".
+TEST(RelationsLaunchedTest, AFriendsPageSaysHowFarAndHowLongAgo) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.other().signedIn());
+  auto* menu = menuOfTheOwnTab(app);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(app.tap(*menu->friendTb));
+  auto* list = app.frontmostAs<FriendListViewController>();
+  ASSERT_NE(list, nullptr);
+  app.settle();
+  NewPersonalTableViewCell* her = nullptr;
+  for (int turn = 0; turn < 10 && her == nullptr; ++turn) {
+    std::vector<NewPersonalTableViewCell*> rows;
+    collect(*list->view(), rows);
+    for (auto* row : rows)
+      if (row->nameLabel->text() == test::demoUserB().name && LaunchedApp::isVisible(*row)) her = row;
+    if (her == nullptr) app.wheel(ui::Point{160, 400}, 0, 200);
+  }
+  ASSERT_NE(her, nullptr);
+  ASSERT_TRUE(app.tap(*her));
+  auto* page = app.frontmostAs<NewUserInfoController>();
+  ASSERT_NE(page, nullptr);
+  app.settle();
+  auto* header = firstIn<zanFansAndInfoCell>(*page->view());
+  ASSERT_NE(header, nullptr);
+  const std::string seen = header->distanceLB->text();
+  EXPECT_NE(seen.find("km | "), std::string::npos) << seen;
+  EXPECT_TRUE(seen.ends_with("1分钟前")) << seen;
+}
+
+// 晨风's followed users tell how far each is and when he was last seen: 夜雨, signed in, is
+// active now; 北辰, whose position the stand-ins know, is not "隐身".
+TEST(RelationsLaunchedTest, FollowedUsersShowHowFarAndHowLongAgo) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.other().signedIn());
+  auto* menu = menuOfTheOwnTab(app);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(app.tap(*menu->attentionTb));
+  auto* lists = app.frontmostAs<FansAndAttentionController>();
+  ASSERT_NE(lists, nullptr);
+  app.settle();
+  std::map<std::string, std::string> seen;
+  for (int turn = 0; turn < 10 && seen.size() < 2; ++turn) {
+    std::vector<FansCell*> rows;
+    collect(*lists->view(), rows);
+    for (auto* row : rows) {
+      const std::string name = row->nameLabel->text();
+      if ((name == "夜雨" || name == "北辰") && LaunchedApp::isVisible(*row)) seen[name] = row->distanceLabel->text();
+    }
+    if (seen.size() < 2) app.wheel(ui::Point{160, 400}, 0, 200);
+  }
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NE(seen["夜雨"].find("km | "), std::string::npos) << seen["夜雨"];
+  EXPECT_TRUE(seen["夜雨"].ends_with("1分钟前")) << seen["夜雨"];
+  EXPECT_NE(seen["北辰"].find("km | "), std::string::npos) << seen["北辰"];
+}
+
+}  // namespace
+
+}  // namespace relations_launched_test
