@@ -13,6 +13,7 @@
 #include "ui/Button.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
+#include "ui/ImageView.h"
 #include "ui/Keyboard.h"
 #include "ui/Label.h"
 #include "ui/TextLayout.h"
