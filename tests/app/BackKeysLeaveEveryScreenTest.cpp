@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "app/Custom_tabbar.h"
@@ -19,6 +22,7 @@
 #include "channels/ChannelContentControllFactory.h"
 #include "characters/AgainstRecordController.h"
 #include "characters/CharacterDetailsViewController.h"
+#include "base/Folders.h"
 #include "characters/records/RankingViewController.h"
 #include "feed/CircleHeadViewController.h"
 #include "feed/cells/CircleHeadCell.h"
@@ -297,6 +301,12 @@ TEST(BackKeysLeaveEveryScreenTest, TheBackKeysCloseAWebPagesShareSheetBeforeTheP
 // The address book's search bar resigns itself when asked whether it may stop typing: the first
 // back key ends the typing there (once) and keeps the screen, the next leaves it.
 TEST(BackKeysLeaveEveryScreenTest, TheBackKeysEndTheAddressBooksSearchBeforeLeavingIt) {
+  // The desktop's address book: a contacts file in the program's home, removed at the end.
+  struct ContactsFile {
+    std::filesystem::path path = base::Folders::home() / "contacts.json";
+    ContactsFile() { std::ofstream(path) << R"([{"firstName": "三", "lastName": "张", "phones": ["13900000009"]}])"; }
+    ~ContactsFile() { std::filesystem::remove(path); }
+  } contacts;
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
   ASSERT_TRUE(app.selectTab(4));
@@ -306,7 +316,7 @@ TEST(BackKeysLeaveEveryScreenTest, TheBackKeysEndTheAddressBooksSearchBeforeLeav
   ASSERT_NE(book, nullptr);
   auto* navigation = book->navigationController();
   ASSERT_TRUE(book->mSearchBar());
-  ASSERT_TRUE(app.tap(*book->mSearchBar()));
+  ASSERT_TRUE(app.tap(*book->mSearchBar())) << ::testing::PrintToString(LaunchedApp::visibleTexts());
   ASSERT_NE(LaunchedApp::firstResponder(), nullptr) << "the search bar took no typing";
   EXPECT_TRUE(app.pressEscape());
   EXPECT_EQ(LaunchedApp::firstResponder(), nullptr);

@@ -127,8 +127,11 @@ TEST_F(ContactsFinderTest, TheLastAnswerShowsAtOnceOnlyToTheUserItBelongsTo) {
   EXPECT_EQ(again->keysAddressArray(), (std::vector<std::string>{"阿三", "Bob"}));
 
   base::UserDefaults::standard().setString("MyUserId", "10002");
-  auto other = push(std::make_shared<MessageAddressViewController>());
+  // Looked at as it opens, before the loop turns and the answer comes in.
+  auto other = std::make_shared<MessageAddressViewController>();
+  navigation_->pushViewController(other, false);
   EXPECT_TRUE(other->addressArray().empty()) << "another account never sees it";
+  driver_.finishTransitions();
   ASSERT_TRUE(server_.waitForRequests("162", 3));
   settle();
 }

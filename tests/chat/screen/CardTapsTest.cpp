@@ -302,12 +302,14 @@ TEST_F(CardTapsTest, JoiningAnUnstoredTeamFetchesItThenJoinsInOrder) {
   TempData::sharedInstance().setCharacterInfo(std::make_shared<Json>(Json{{"id", "ch1"}, {"gameid", "1"}}));
   appServer_.answer("266", test::FakeAppServer::Answer::entity(
                                {{"roomId", "r7"}, {"gameid", "2"}, {"groupId", "700"}, {"memberCount", "2"}}));
+  auto joinAnswer = std::make_shared<serving::AnswerGate>();
   appServer_.answer("267", test::FakeAppServer::Answer::entity({{"groupId", "700"},
                                                                 {"roomId", "r7"},
                                                                 {"description", "上分车"},
                                                                 {"teamUsershipType", "1"},
                                                                 {"myMemberId", "m5"},
-                                                                {"memberCount", "3"}}));
+                                                                {"memberCount", "3"}})
+                               .heldBy(joinAnswer));
   watch({"refreshTeamList_tq", "joinTeamChatRoom", "updateRoomState"});
   std::vector<std::string> order;
   const void* owner = &order;
@@ -324,6 +326,7 @@ TEST_F(CardTapsTest, JoiningAnUnstoredTeamFetchesItThenJoinsInOrder) {
   ui::ProgressHUD* overlay = ui::UiTestDriver::visibleProgressHUD();
   ASSERT_NE(overlay, nullptr) << "no overlay on screen while joining";
   EXPECT_EQ(overlay->labelText(), "正在加入中...");
+  joinAnswer->open();
   for (int i = 0; i < 200 && top() == screen.get(); ++i) {
     settle();
     driver_.finishTransitions();

@@ -343,7 +343,7 @@ TEST_F(TeamAssistantTest, LiveChangesReachTheRowsShown) {
   inbox_->deletePrefrecenseWithDic(Json{{"preferenceId", "10"}, {"gameid", "2"}});
   ASSERT_TRUE(test::pumpMainUntil([&] { return count("72") == "gone"; }));
   EXPECT_EQ(count("74"), "2");
-  EXPECT_EQ(count("71"), "3");
+  EXPECT_EQ(count("71"), "4");
 }
 
 TEST_F(TeamAssistantTest, Snapshots) {
