@@ -384,6 +384,36 @@ void info(std::string_view text) { write(Level::Info, text); }
 void warn(std::string_view text) { write(Level::Warn, text); }
 void error(std::string_view text) { write(Level::Error, text); }
 
+namespace {
+
+std::mutex& programmingErrorMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+ProgrammingErrorHandler& programmingErrorHandler() {
+  static ProgrammingErrorHandler handler;
+  return handler;
+}
+
+}  // namespace
+
+void programmingError(std::string_view text) {
+  write(Level::Error, text);
+  ProgrammingErrorHandler handler;
+  {
+    std::lock_guard lock(programmingErrorMutex());
+    handler = programmingErrorHandler();
+  }
+  if (handler) handler(text);
+}
+
+ProgrammingErrorHandler setProgrammingErrorHandler(ProgrammingErrorHandler handler) {
+  std::lock_guard lock(programmingErrorMutex());
+  std::swap(programmingErrorHandler(), handler);
+  return handler;
+}
+
 void payload(std::string_view label, std::string_view bytes) {
   if (!isEnabled(Level::Debug)) return;
   std::string text(label);

@@ -5,6 +5,7 @@
 // escaped, so nothing read from a peer can start a line of its own or reach the terminal raw.
 // Secrets are masked by the callers through the rule below before anything is written.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,15 @@ void debug(std::string_view text);
 void info(std::string_view text);
 void warn(std::string_view text);
 void error(std::string_view text);
+
+// A programming error: a class used against its rules by its caller (an overlay shown where no
+// one can see it). Written at error, then handed to the handler when one is set; the test programs
+// set one that fails the running test, so that no such use passes a test unnoticed. Safe from any
+// thread.
+void programmingError(std::string_view text);
+// Replaces the handler (nullptr: none) and returns the one it replaced.
+using ProgrammingErrorHandler = std::function<void(std::string_view text)>;
+ProgrammingErrorHandler setProgrammingErrorHandler(ProgrammingErrorHandler handler);
 
 // A debug line of bytes read or sent: the label, then the bytes as escaped text. Nothing is
 // built unless debug lines are written.

@@ -2,8 +2,10 @@
 
 #include <gst/gst.h>
 
+#include <deque>
 #include <filesystem>
 #include <mutex>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -21,12 +23,60 @@ void gstVideoPlayerInitialise() {
   std::call_once(once, [] { gst_init(nullptr, nullptr); });
 }
 
+// What the player reads of a pipeline message, copied on the thread that posted it.
+struct BusEvent {
+  GstMessageType type = GST_MESSAGE_UNKNOWN;
+  int percent = 100;  // buffering
+  std::string error;
+};
+
+// The pipeline's messages on their way to the main thread. GStreamer's streaming threads post
+// them; the bus's sync handler copies what matters into this inbox under its own lock and drops
+// the message where it was made, so that no message crosses a thread.
+struct BusInbox {
+  std::mutex mutex;
+  std::deque<BusEvent> events;
+};
+
+GstBusSyncReply takeBusMessage(GstBus*, GstMessage* message, gpointer data) {
+  BusEvent event;
+  event.type = GST_MESSAGE_TYPE(message);
+  switch (event.type) {
+    case GST_MESSAGE_ASYNC_DONE:
+    case GST_MESSAGE_DURATION_CHANGED:
+    case GST_MESSAGE_EOS:
+      break;
+    case GST_MESSAGE_BUFFERING: {
+      gint percent = 100;
+      gst_message_parse_buffering(message, &percent);
+      event.percent = percent;
+      break;
+    }
+    case GST_MESSAGE_ERROR: {
+      GError* error = nullptr;
+      gst_message_parse_error(message, &error, nullptr);
+      event.error = error ? error->message : "unknown";
+      if (error) g_error_free(error);
+      break;
+    }
+    default:
+      return GST_BUS_DROP;
+  }
+  auto& inbox = **static_cast<std::shared_ptr<BusInbox>*>(data);
+  std::lock_guard lock(inbox.mutex);
+  inbox.events.push_back(std::move(event));
+  return GST_BUS_DROP;
+}
+
+void releaseBusInbox(gpointer data) { delete static_cast<std::shared_ptr<BusInbox>*>(data); }
+
 }  // namespace
 
 struct GstVideoPlayer::Pipeline {
   GstElement* playbin = nullptr;
   GstElement* frames = nullptr;  // the sink that keeps the last picture
   GstBus* bus = nullptr;
+  std::shared_ptr<BusInbox> inbox = std::make_shared<BusInbox>();
 };
 
 GstVideoPlayer::GstVideoPlayer() {
@@ -62,7 +112,10 @@ void GstVideoPlayer::teardown() {
     gst_object_unref(pipeline_->playbin);
   }
   if (pipeline_->frames) gst_object_unref(pipeline_->frames);
-  if (pipeline_->bus) gst_object_unref(pipeline_->bus);
+  if (pipeline_->bus) {
+    gst_bus_set_sync_handler(pipeline_->bus, nullptr, nullptr, nullptr);
+    gst_object_unref(pipeline_->bus);
+  }
   pipeline_.reset();
 }
 
@@ -108,6 +161,8 @@ void GstVideoPlayer::prepareToPlay() {
   g_object_set(pipeline_->playbin, "uri", uri.c_str(), nullptr);
   applyVolume();
   pipeline_->bus = gst_element_get_bus(pipeline_->playbin);
+  gst_bus_set_sync_handler(pipeline_->bus, takeBusMessage, new std::shared_ptr<BusInbox>(pipeline_->inbox),
+                           releaseBusInbox);
   gst_element_set_state(pipeline_->playbin, GST_STATE_PAUSED);
   std::weak_ptr<VideoPlayer> weak = weak_from_this();
   busTimer_ = base::Timer::scheduled(kBusPollInterval, true, [weak](base::Timer&) {
@@ -116,24 +171,29 @@ void GstVideoPlayer::prepareToPlay() {
 }
 
 void GstVideoPlayer::pollBus() {
-  if (!pipeline_ || !pipeline_->bus) return;
-  while (GstMessage* message = gst_bus_pop(pipeline_->bus)) {
-    switch (GST_MESSAGE_TYPE(message)) {
+  if (!pipeline_) return;
+  std::deque<BusEvent> events;
+  {
+    std::lock_guard lock(pipeline_->inbox->mutex);
+    events.swap(pipeline_->inbox->events);
+  }
+  for (const BusEvent& event : events) {
+    // A message handled below may tear the pipeline down (an observer stops the player).
+    if (!pipeline_) return;
+    switch (event.type) {
       case GST_MESSAGE_ASYNC_DONE:
       case GST_MESSAGE_DURATION_CHANGED: {
         gint64 length = 0;
         if (gst_element_query_duration(pipeline_->playbin, GST_FORMAT_TIME, &length) && length > 0)
           setDuration(static_cast<double>(length) / GST_SECOND);
-        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ASYNC_DONE) {
+        if (event.type == GST_MESSAGE_ASYNC_DONE) {
           if (!stalled_) setLoadState(MovieLoadStatePlayable | MovieLoadStatePlaythroughOK);
           setReadyForDisplay(true);
         }
         break;
       }
       case GST_MESSAGE_BUFFERING: {
-        gint percent = 100;
-        gst_message_parse_buffering(message, &percent);
-        const bool stalled = percent < 100;
+        const bool stalled = event.percent < 100;
         if (stalled != stalled_) {
           stalled_ = stalled;
           setLoadState(stalled ? (MovieLoadStatePlayable | MovieLoadStateStalled)
@@ -148,17 +208,12 @@ void GstVideoPlayer::pollBus() {
         gst_element_set_state(pipeline_->playbin, GST_STATE_PAUSED);
         setPlaybackState(MoviePlaybackState::Stopped);
         break;
-      case GST_MESSAGE_ERROR: {
-        GError* error = nullptr;
-        gst_message_parse_error(message, &error, nullptr);
-        base::log::warn(fmt::format("media: the video failed: {}", error ? error->message : "unknown"));
-        if (error) g_error_free(error);
+      case GST_MESSAGE_ERROR:
+        base::log::warn(fmt::format("media: the video failed: {}", event.error));
         break;
-      }
       default:
         break;
     }
-    gst_message_unref(message);
   }
 }
 

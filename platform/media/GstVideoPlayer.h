@@ -1,7 +1,8 @@
 #pragma once
 // The device's video player: a GStreamer playbin that plays the address (http, https or a local
 // file) with its sound at the application's output volume, and keeps the last picture it showed
-// for the surface. Its messages are read on the main run loop.
+// for the surface. Its pipeline's messages are copied on the threads that post them and read on
+// the main run loop.
 
 #include <memory>
 #include <string>

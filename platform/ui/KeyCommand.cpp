@@ -1,10 +1,12 @@
 #include "ui/KeyCommand.h"
 
 #include <functional>
+#include <optional>
 
-#include "ui/BackDismissible.h"
+#include "ui/Keyboard.h"
 #include "ui/NavigationController.h"
 #include "ui/TabBarController.h"
+#include "ui/TextInput.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
@@ -45,15 +47,39 @@ FrontmostPath frontmostPath(const Window& window) {
   return path;
 }
 
-// The frontmost overlay in the view's tree: subviews in front of their superview, later
-// siblings in front of earlier ones; hidden and transparent views show nothing.
-BackDismissible* overlayIn(View& view) {
+// The frontmost overlay in the view's tree (of the layer, when given): subviews in front of their
+// superview, later siblings in front of earlier ones; hidden and transparent views show nothing.
+BackDismissible* overlayIn(View& view, std::optional<BackDismissible::Layer> layer) {
   if (view.isHidden() || view.alpha() <= 0.01) return nullptr;
   const auto subviews = view.subviews();
   for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
-    if (BackDismissible* found = overlayIn(**it)) return found;
+    if (BackDismissible* found = overlayIn(**it, layer)) return found;
   }
-  return dynamic_cast<BackDismissible*>(&view);
+  auto* overlay = dynamic_cast<BackDismissible*>(&view);
+  return overlay != nullptr && (!layer || overlay->backLayer() == *layer) ? overlay : nullptr;
+}
+
+BackDismissible* frontmostIn(std::optional<BackDismissible::Layer> layer) {
+  const auto windows = Window::windows();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    if (BackDismissible* found = overlayIn(**it, layer)) return found;
+  }
+  return nullptr;
+}
+
+// Ends the typing of the focused input the user sees; false when none has the focus.
+bool endTyping() {
+  TextInput* input = Keyboard::shared().firstResponder();
+  if (input == nullptr) return false;
+  View& owner = input->inputOwnerView();
+  Window* window = owner.window();
+  if (window == nullptr || window->isHidden()) return false;
+  for (const View* v = &owner; v != nullptr; v = v->superview()) {
+    if (v->isHidden() || v->alpha() <= 0.01) return false;
+  }
+  // Taken even when the input keeps its focus: nothing goes back beneath it.
+  Keyboard::shared().endEditing(owner, false);
+  return true;
 }
 
 }  // namespace
@@ -72,17 +98,17 @@ ViewController* KeyCommand::frontmostController(const Window& window) {
   return frontmostPath(window).screen;
 }
 
-BackDismissible* KeyCommand::frontmostOverlay() {
-  const auto windows = Window::windows();
-  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-    if (BackDismissible* found = overlayIn(**it)) return found;
-  }
-  return nullptr;
-}
+BackDismissible* KeyCommand::frontmostOverlay() { return frontmostIn(std::nullopt); }
+
+BackDismissible* KeyCommand::frontmostOverlay(BackDismissible::Layer layer) { return frontmostIn(layer); }
 
 bool KeyCommand::press(const Window& window, const KeyPress& key) {
   if (!isBack(key)) return false;
-  if (BackDismissible* overlay = frontmostOverlay()) return overlay->dismissForBackKey();
+  if (BackDismissible* question = frontmostOverlay(BackDismissible::Layer::Question)) {
+    return question->dismissForBackKey();
+  }
+  if (endTyping()) return true;
+  if (BackDismissible* cover = frontmostOverlay(BackDismissible::Layer::Cover)) return cover->dismissForBackKey();
   const FrontmostPath path = frontmostPath(window);
   if (path.navigation != nullptr && path.navigation->viewControllers().size() >= 2) {
     return path.navigation->goBack();

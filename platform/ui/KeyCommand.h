@@ -1,12 +1,15 @@
 #pragma once
-// The keys of a desktop keyboard that stand for the phone's gestures: Escape and Alt+Left close
-// the frontmost overlay (ui::BackDismissible: an alert, a sheet, a menu, a browser over the
-// window), and only when none shows take the screen the user sees back, as the edge swipe does on
-// the phone. The desktop shell hands every key the text input did not take to `press`.
+// The keys of a desktop keyboard that stand for the phone's gestures: Escape and Alt+Left close the
+// topmost thing first, and only when nothing is open take the screen the user sees back, as the
+// edge swipe does on the phone. In order: an alert, a sheet or a menu (ui::BackDismissible's
+// questions); the typing of the focused input (an input bar goes with its keyboard); a browser or
+// a card laid over the window (its covers); then the screen. The desktop shell hands every key the
+// text input did not take to `press`.
+
+#include "ui/BackDismissible.h"
 
 namespace ui {
 
-class BackDismissible;
 class NavigationController;
 class ViewController;
 class Window;
@@ -35,11 +38,14 @@ class KeyCommand {
   // The screen the user sees: through what is presented, the selected tab and the top of each
   // stack; nullptr for a window without a root controller.
   static ViewController* frontmostController(const Window& window);
-  // The frontmost overlay of the visible windows (views painted last first), or nullptr.
+  // The frontmost overlay of the visible windows (views painted last first) that shows, or
+  // nullptr; of one layer only when given.
   static BackDismissible* frontmostOverlay();
-  // Runs the key's command in the window: the frontmost overlay closes; else the frontmost stack
-  // asks its top screen to go back (ViewController::navigateBack) when it holds more than its
-  // root; else a screen presented frontmost is asked. Answers whether the key was taken.
+  static BackDismissible* frontmostOverlay(BackDismissible::Layer layer);
+  // Runs the key's command in the window: the frontmost question closes; else the focused input's
+  // typing ends; else the frontmost cover closes; else the frontmost stack asks its top screen to
+  // go back (ViewController::navigateBack) when it holds more than its root; else a screen
+  // presented frontmost is asked. Answers whether the key was taken.
   static bool press(const Window& window, const KeyPress& key);
 };
 

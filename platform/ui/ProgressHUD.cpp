@@ -4,6 +4,8 @@
 #include <numbers>
 
 #include "base/Clock.h"
+#include "base/Log.h"
+#include "base/RunLoop.h"
 #include "base/Timer.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/GraphicsContext.h"
@@ -142,6 +144,8 @@ void ProgressHUD::show(bool animated) {
   ++generation_;
   showing_ = true;
   showStarted_ = base::now();
+  // Over whatever its view gained since the overlay was added to it.
+  if (View* parent = superview()) parent->bringSubviewToFront(this);
   setHidden(false);
   setNeedsLayout();
   if (auto* spinner = dynamic_cast<ActivityIndicatorView*>(indicator_.get())) spinner->startAnimating();
@@ -150,6 +154,22 @@ void ProgressHUD::show(bool animated) {
   } else {
     View::performWithoutAnimation([this] { setAlpha(1); });
   }
+  if (window() == nullptr) checkOnScreenSoon();
+}
+
+// A screen may show its overlay while it is being built, before its view joins the window; by the
+// next turn of the main loop the overlay must be in one, or no one sees the work it stands for.
+void ProgressHUD::checkOnScreenSoon() {
+  std::weak_ptr<View> weak = weak_from_this();
+  const unsigned generation = generation_;
+  base::RunLoop::main().post([weak, generation] {
+    auto self = std::static_pointer_cast<ProgressHUD>(weak.lock());
+    if (self == nullptr || !self->showing_ || self->generation_ != generation) return;
+    if (self->window() != nullptr) return;
+    std::string what = self->labelText_.empty() ? std::string() : " (\"" + self->labelText_ + "\")";
+    base::log::programmingError("ui: a progress overlay" + what + " is shown in no window" +
+                                (self->superview() == nullptr ? ", not even in a view" : ""));
+  });
 }
 
 void ProgressHUD::hide(bool animated) {

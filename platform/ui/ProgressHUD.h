@@ -56,6 +56,9 @@ class ProgressHUD : public View {
   // The topmost overlay among the view's direct subviews.
   static std::shared_ptr<ProgressHUD> HUDForView(const View& view);
 
+  // Shows the overlay in front of its view's other subviews. It must be in a window by the next
+  // turn of the main loop (a screen may show it while its view is still joining one); one that is
+  // not is a programming error.
   void show(bool animated);
   // A hide before minShowTime has passed since the show waits for the rest of it.
   void hide(bool animated);
@@ -132,6 +135,7 @@ class ProgressHUD : public View {
   void updateIndicator();
   void applyBackground();
   void cancelDelayedHide();
+  void checkOnScreenSoon();
   void hideNow(bool animated);
   void didFinishHiding();
 

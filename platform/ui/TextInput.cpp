@@ -47,7 +47,13 @@ bool TextInput::resignFirstResponder(bool force) {
   Keyboard& keyboard = Keyboard::shared();
   if (keyboard.waiting_ == this) keyboard.waiting_ = nullptr;
   if (keyboard.firstResponder() != this) return true;
-  if (!force && !shouldEndEditing()) return false;
+  if (!force) {
+    if (askingToEnd_) return false;
+    askingToEnd_ = true;
+    const bool ends = shouldEndEditing();
+    askingToEnd_ = false;
+    if (!ends) return false;
+  }
   unmarkText();
   keyboard.responderChanged(this, nullptr);
   didEndEditing();

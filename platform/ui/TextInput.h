@@ -37,7 +37,9 @@ class TextInput {
   // takes the keyboard. An input that leaves its window, or whose screen leaves the screen,
   // resigns without being asked (View::removeFromSuperview, ViewController's disappearance).
   bool becomeFirstResponder();
-  // Asks shouldEndEditing() and gives the keyboard up; false when refused.
+  // Asks shouldEndEditing() and gives the keyboard up; false when refused. Asked again while its
+  // answer is awaited (a delegate that resigns the input from there), it leaves the decision to
+  // the first asking and answers false.
   bool resignFirstResponder() { return resignFirstResponder(false); }
   // A forced resignation does not ask.
   bool resignFirstResponder(bool force);
@@ -120,6 +122,8 @@ class TextInput {
 
   std::string text_;
   size_t length_ = 0;
+  // Set while shouldEndEditing() is asked.
+  bool askingToEnd_ = false;
   TextRange selectedRange_;
   std::optional<TextRange> markedRange_;
   KeyboardType keyboardType_ = KeyboardType::Default;

@@ -1,6 +1,7 @@
 #include "ui/UiTestDriver.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "base/Clock.h"
 #include "base/RunLoop.h"
@@ -8,6 +9,7 @@
 #include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TouchDriver.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -61,6 +63,69 @@ Button* UiTestDriver::findButton(View& root, std::string_view title) {
   }
   for (const auto& sub : root.subviews()) {
     if (Button* found = findButton(*sub, title)) return found;
+  }
+  return nullptr;
+}
+
+// ---- Progress overlays ----
+
+namespace {
+
+bool showsNothing(const View& view) { return view.isHidden() || view.alpha() <= 0.01; }
+
+// Every shown overlay under `view`, depth first.
+void collectShownHUDs(View& view, std::vector<ProgressHUD*>& found) {
+  if (showsNothing(view)) return;
+  if (auto* hud = dynamic_cast<ProgressHUD*>(&view); hud != nullptr && hud->isShowing()) found.push_back(hud);
+  for (const auto& sub : view.subviews()) collectShownHUDs(*sub, found);
+}
+
+// Whether a view in front of `view` (a later sibling of it or of an ancestor, or anything in a
+// later window) shows at the window point.
+bool coveredAt(const View& view, Point windowPoint, const std::vector<Window*>& laterWindows) {
+  const View* child = &view;
+  for (const View* parent = view.superview(); parent != nullptr; child = parent, parent = parent->superview()) {
+    const auto siblings = parent->subviews();
+    bool after = false;
+    for (const auto& sibling : siblings) {
+      if (sibling.get() == child) {
+        after = true;
+        continue;
+      }
+      if (!after || showsNothing(*sibling)) continue;
+      const Point local = sibling->convertPointFromView(windowPoint, nullptr);
+      if (sibling->bounds().contains(local)) return true;
+    }
+  }
+  const Point origin = view.window()->frame().origin;
+  for (Window* later : laterWindows) {
+    if (showsNothing(*later)) continue;
+    const Point inLater{windowPoint.x + origin.x - later->frame().origin.x,
+                        windowPoint.y + origin.y - later->frame().origin.y};
+    for (const auto& sub : later->subviews()) {
+      if (!showsNothing(*sub) && sub->bounds().contains(sub->convertPointFromView(inLater, nullptr))) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+ProgressHUD* UiTestDriver::visibleProgressHUD() {
+  const auto windows = Window::windows();
+  for (size_t w = windows.size(); w-- > 0;) {
+    Window* window = windows[w];
+    if (showsNothing(*window)) continue;
+    std::vector<ProgressHUD*> shown;
+    collectShownHUDs(*window, shown);
+    const std::vector<Window*> later(windows.begin() + static_cast<long>(w) + 1, windows.end());
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+      ProgressHUD* hud = *it;
+      hud->layoutIfNeeded();
+      const Rect box = hud->boxFrame();
+      const Point middle = hud->convertPointToView({box.midX(), box.midY()}, nullptr);
+      if (!coveredAt(*hud, middle, later)) return hud;
+    }
   }
   return nullptr;
 }

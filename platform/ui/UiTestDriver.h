@@ -14,6 +14,7 @@ class ActionSheet;
 class AlertView;
 class ApplicationDelegate;
 class Button;
+class ProgressHUD;
 class View;
 
 class UiTestDriver {
@@ -38,6 +39,12 @@ class UiTestDriver {
   bool pressActionSheetButton(std::string_view title);
   // The first button under `root` (depth first) whose title is `title`.
   static Button* findButton(View& root, std::string_view title);
+
+  // ---- Progress overlays ----
+  // The progress overlay the user sees: shown, in a visible window and not covered there (no
+  // view in front of it, in its window or a window above, holds the middle of its box), with no
+  // hidden or transparent view on its way to the window; nullptr when none is.
+  static ProgressHUD* visibleProgressHUD();
 
   // ---- Application life cycle ----
   void launch(std::shared_ptr<ApplicationDelegate> delegate,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Log.h"
+#include "base/RunLoop.h"
 #include "ui/Keyboard.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
@@ -243,13 +244,19 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
     root->dismissPresented(animated, std::move(completion));
   } else if (root->presenting_ != nullptr) {
     root->presenting_->dismissPresented(animated, std::move(completion));
+  } else if (completion) {
+    // Nothing to dismiss: the caller's work goes on all the same.
+    base::RunLoop::main().post(std::move(completion));
   }
 }
 
 void ViewController::dismissPresented(bool animated, std::function<void()> completion) {
   std::vector<std::shared_ptr<ViewController>> chain;
   for (auto c = presented_; c != nullptr; c = c->presented_) chain.push_back(c);
-  if (chain.empty()) return;
+  if (chain.empty()) {
+    if (completion) base::RunLoop::main().post(std::move(completion));
+    return;
+  }
   auto top = chain.back();
   for (const auto& c : chain) {
     c->presenting_ = nullptr;

@@ -73,7 +73,9 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   void presentViewController(std::shared_ptr<ViewController> controller, bool animated,
                              std::function<void()> completion = {});
   // Dismisses what this controller presents, or, when it presents nothing, this controller
-  // from its presenter. Controllers presented above the dismissed one go with it.
+  // from its presenter. Controllers presented above the dismissed one go with it. `completion`
+  // runs once the dismissed controller has left; with nothing to dismiss, on the next turn of the
+  // main loop (never during the call).
   void dismissViewController(bool animated, std::function<void()> completion = {});
 
   // ---- Appearance, for containers ----

@@ -552,6 +552,9 @@ void StandInChatServer::relay(int connection, WireTexts message) {
   const std::string serverId = keeper_.nextServerId();
   message.set(msg::kFrom, addressOf(sender));
   message.set(msg::kServerId, serverId);
+  // The message's time is the server's: when it took the message, kept with it for a recipient
+  // who is away, so that he places it where it was sent and not where he came back.
+  message.set(msg::kMsgTime, chatServerNowMillis());
 
   const int recipientConnection = connectionOf(recipient);
   if (isReceipt) {
@@ -637,6 +640,7 @@ void StandInChatServer::relayToGroup(int connection, const std::string& sender,
   message.set(msg::kFrom, addressOf(sender));
   message.set(msg::kGroupId, groupId);
   message.set(msg::kSerialNum, std::to_string(serial));
+  message.set(msg::kMsgTime, chatServerNowMillis());
   keeper_.keepGroupHistory(groupId, serial, message);
   const std::string encoded = message.encode();
   for (const std::string& member : members) {

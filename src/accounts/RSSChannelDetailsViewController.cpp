@@ -71,6 +71,7 @@ void RSSChannelDetailsViewController::viewDidLoad() {
 
   hud = std::make_shared<ui::ProgressHUD>(*view());
   hud->setLabelText("加载中...");
+  view()->addSubview(hud);
 
   const double height = view()->bounds().size.height;
   contentWebView_ = ui::WebView::create(ui::Rect::make(0, startX, screen.width, height - startX));

@@ -92,6 +92,7 @@ class PhotoGroupView : public ui::View, public ui::ScrollViewDelegate, public ui
   void dismiss();
   // The back keys close the browser as a single tap does (once: a closing browser only takes them).
   bool dismissForBackKey() override;
+  Layer backLayer() const override { return Layer::Cover; }
   void cancelAllImageLoad();
   // A short message in a box over the browser, gone 1.5 s after it faded in.
   void showHUD(const std::string& text);

@@ -60,6 +60,7 @@ class PictureBrowser : public ui::View,
   void disappear();
   // The back keys close the browser as a single tap does.
   bool dismissForBackKey() override;
+  Layer backLayer() const override { return Layer::Cover; }
 
   // The picture of a text: a file when, resolved, it lies inside the documents folder;
   // anything else is a picture id.

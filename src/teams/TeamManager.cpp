@@ -162,9 +162,10 @@ void TeamManager::upDateTeamMemBerCount(const std::string& gameId, const std::st
                                         const std::string& memberCount) {
   DataStoreManager::updateMemBerCount(gameId, roomId, memberCount, teamManagerWhenSaved([=] {
     TeamManager::singleton().clearTeamCache(gameId, roomId);
-    // Under "gameid": the observers that match teams by "gameId" leave this count alone.
+    // Under the keys the other two posts and every observer use, so that the open team chat
+    // and the team assistant hear of the new count.
     base::NotificationCenter::defaultCenter().post(
-        "updateTeamMemberCount", nullptr, base::Json{{"gameid", gameId}, {"roomId", roomId}});
+        "updateTeamMemberCount", nullptr, base::Json{{"gameId", gameId}, {"roomId", roomId}});
   }));
 }
 

@@ -45,7 +45,7 @@ class TeamManager {
   void removeMemberCount(const std::string& gameId, const std::string& roomId,
                          const std::string& groupId, const std::string& userId);
   // Sets the stored member count; once saved the team leaves memory and "updateTeamMemberCount"
-  // {gameid, roomId} is posted.
+  // {gameId, roomId} is posted.
   void upDateTeamMemBerCount(const std::string& gameId, const std::string& roomId,
                              const std::string& memberCount);
   // When the stored team is full, writes the full-team line into the team chat 70 ms later.

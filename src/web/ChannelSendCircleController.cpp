@@ -57,6 +57,7 @@ void ChannelSendCircleController::viewDidLoad() {
       ui::ControlEvents::TouchUpInside);
   view()->addSubview(addButton_);
   hud = std::make_shared<ui::ProgressHUD>(*view());
+  view()->addSubview(hud);
 
   // The help row.
   topBtn_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect::make(0, startX, width, 40));

@@ -116,6 +116,7 @@ void H5PublicViewController::viewDidLoad() {
 
   hud = std::make_shared<ui::ProgressHUD>(*view());
   hud->setLabelText(kLoadingText);
+  view()->addSubview(hud);
 
   readDataDic();
   setTopViewWithTitle(GameCommon::fieldText(dataDic_, "title"), true);

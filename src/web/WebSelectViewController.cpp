@@ -73,6 +73,7 @@ void WebSelectViewController::viewDidLoad() {
 
   hud = std::make_shared<ui::ProgressHUD>(*view());
   hud->setLabelText("请稍等...");
+  view()->addSubview(hud);
 
   setTopViewWithTitle(kTitle, true);
   const auto weak = weakPage();

@@ -329,25 +329,33 @@ TEST_F(AppDelegateTest, OwnMessagesTheLastRunLeftSendingAreWatchedAgainAtLaunch)
     const char* status;
   };
   const std::vector<Row> rows = {{"DSCommonMsgs", "K1", "2"}, {"DSCommonMsgs", "K2", "2"},
-                                 {"DSGroupMsgs", "G1", "2"},  {"DSCommonMsgs", "D3", "3"},
-                                 {"DSCommonMsgs", "R1", "1"}};
+                                 {"DSGroupMsgs", "G1", "2"},  {"DSChatRoomMessage", "C1", "2"},
+                                 {"DSCommonMsgs", "D3", "3"}, {"DSCommonMsgs", "R1", "1"}};
   DataStoreManager::setDefaultDataBase(kUser, AppDelegate::kStoreModelName);
   for (const Row& row : rows) {
     ASSERT_TRUE(store::saveNow([&](db::Context& context) {
       auto record = context.create(row.entity);
+      const std::string entity = row.entity;
       record->set("messageuuid", row.id);
       record->set("status", row.status);
+      if (entity == "DSChatRoomMessage") {
+        // A line of the user's in a team's chat room.
+        record->set("fromId", kUser);
+        record->set("groupId", "g7");
+        record->set("msgType", "chatroom");
+        return;
+      }
       record->set("sender", std::string(row.status) == "1" ? "20002" : "you");
       // One-to-one messages of this user were sent to the peer, as every stored one names.
-      if (std::string(row.entity) == "DSCommonMsgs") record->set("receiver", "20002");
-      record->set("msgType", std::string(row.entity) == "DSGroupMsgs" ? "groupchat" : "normalchat");
+      if (entity == "DSCommonMsgs") record->set("receiver", "20002");
+      record->set("msgType", entity == "DSGroupMsgs" ? "groupchat" : "normalchat");
     }));
   }
   DataStoreManager::tearDownDataBase();
 
   launch();
   watch("messageAck");
-  EXPECT_EQ(MessageAckService::singleton().pendingCount(), 3u);
+  EXPECT_EQ(MessageAckService::singleton().pendingCount(), 4u);
   // The peer's delivery receipt for K2, kept by the chat server until the sender came back.
   Json receipt = {{"sender", "20002"},
                   {"msgId", "r-K2"},
@@ -365,13 +373,14 @@ TEST_F(AppDelegateTest, OwnMessagesTheLastRunLeftSendingAreWatchedAgainAtLaunch)
   base::drainAllLoops();
   EXPECT_EQ(statusOf("DSCommonMsgs", "K1"), "0");
   EXPECT_EQ(statusOf("DSGroupMsgs", "G1"), "0");
+  EXPECT_EQ(statusOf("DSChatRoomMessage", "C1"), "0");
   EXPECT_EQ(statusOf("DSCommonMsgs", "K2"), "3");
   EXPECT_EQ(statusOf("DSCommonMsgs", "D3"), "3");
   EXPECT_EQ(statusOf("DSCommonMsgs", "R1"), "1");
   std::vector<std::string> failed;
   for (const Json& info : infos_)
     if (info.value("msgState", "") == "0") failed.push_back(info.value("src_id", ""));
-  EXPECT_EQ(failed, (std::vector<std::string>{"K1", "G1"}));
+  EXPECT_EQ(failed, (std::vector<std::string>{"K1", "G1", "C1"}));
   EXPECT_EQ(MessageAckService::singleton().pendingCount(), 0u);
 }
 

@@ -225,9 +225,23 @@ TEST(BaseViewControllerErrorTest, NetworkChecks) {
 
   app.reach->setStatusForTesting(io::NetworkStatus::NotReachable);
   EXPECT_FALSE(screen->isEnableNetwork());
+  screen->hud->setLabelText("请稍等...");
+  screen->hud->show(false);
   screen->DetectNetwork2();
   EXPECT_EQ(toastText(*stack.window), "请求数据失败，请检查网络");
-  EXPECT_EQ(screen->hud->superview(), nullptr);
+  // The overlay made way for the toast and stays with the screen: a request sent all the same
+  // shows it over the screen, and so does the next check once the network is back.
+  EXPECT_EQ(ui::UiTestDriver::visibleProgressHUD(), nullptr);
+  EXPECT_EQ(screen->hud->superview(), screen->view().get());
+  screen->hud->show(true);
+  base::RunLoop::main().runOnce();
+  EXPECT_EQ(ui::UiTestDriver::visibleProgressHUD(), screen->hud.get());
+  screen->hud->hide(false);
+  app.reach->setStatusForTesting(io::NetworkStatus::ReachableViaWiFi);
+  screen->hud->setLabelText("请稍等...");
+  screen->DetectNetwork2();
+  base::RunLoop::main().runOnce();
+  EXPECT_EQ(ui::UiTestDriver::visibleProgressHUD(), screen->hud.get());
   AppDelegate::setShared(nullptr);
 }
 

@@ -151,9 +151,12 @@ TEST(BaseViewTest, NetworkCheckToastIsImmediate) {
   auto hud = std::make_shared<ui::ProgressHUD>(ui::Rect::make(0, 0, 100, 100));
   stage.view->addSubview(hud);
   stage.view->setHud(hud);
+  hud->show(false);
   stage.view->DetectNetwork();
   EXPECT_EQ(stage.toastText(), "请求数据失败，请检查网络");
-  EXPECT_EQ(hud->superview(), nullptr);
+  // The overlay makes way for the toast and stays with the view for the next request.
+  EXPECT_FALSE(hud->isShowing());
+  EXPECT_EQ(hud->superview(), stage.view.get());
   test::clock().advance(2);
 
   stage.app.reach.reset();  // no reachability object counts as offline

@@ -24,6 +24,8 @@
 #include "characters/pages/CharacterPageShare.h"
 #include "net/UpLoadFileService.h"
 #include "support/FakeUploadHost.h"
+#include "base/Folders.h"
+#include "ui/KeyCommand.h"
 #include "ui/AlertView.h"
 #include "ui/TextView.h"
 #include "widgets/FriendlyLoadingView.h"
@@ -657,6 +659,38 @@ TEST_F(CharacterPagesTest, TheInformationScreenReloadsOnlyForAnotherCharacterAnd
   record->baseViewReloadData();
   EXPECT_EQ(record->reloads, 1);
   base::UserDefaults::standard().removeObjectForKey("haveUsed");
+}
+
+// The information screen's share to a friend in the app: the chooser closes itself before it names
+// the friend, and the screen's own close finds nothing left to close; the screenshot uploads all the
+// same and the card for the friend follows.
+TEST_F(CharacterPagesTest, TheInformationScreensFriendShareUploadsOnceTheChooserHasClosedItself) {
+  test::FakeUploadHost host;
+  setenv("ZORVI_UPLOAD_HOST", host.url().c_str(), 1);
+  host.holdAnswers();
+  server_.answer("222", Answer::entity({{"uploadToken", "up-token"}, {"expireSeconds", 3600}}));
+  base::UserDefaults::standard().setBool("haveUsed", true);
+  auto below = open<LeastScreenController>();
+  auto screen = std::make_shared<MainCharacterInfoViewController>();
+  stack()->pushViewController(screen, false);
+  driver_.finishTransitions();
+  screen->selectCharacter(nullptr, Json{{"id", "c1"}, {"gameid", "1"}, {"name", "晨风剑客"}, {"simpleRealm", "艾欧尼亚"}});
+  dynamic_cast<ui::ScriptedWebView&>(*screen->m_myWebView).finishLoading();
+
+  auto sheet = std::make_shared<ShareMenuController>(app_->window->bounds(), nullptr);
+  screen->clickShareBtn(*sheet, 0, nullptr);
+  driver_.finishTransitions();
+  auto* chooser = dynamic_cast<SelectUserController*>(ui::KeyCommand::frontmostController(*app_->window));
+  ASSERT_NE(chooser, nullptr) << "no friend chooser";
+  chooser->itemClick(Json{{"userid", "10002"}, {"alias", ""}, {"nickname", "夜雨"}});
+  ASSERT_TRUE(settle([&] { return !host.uploads().empty(); })) << "the screenshot never uploaded";
+  host.letAnswersGo();
+  ASSERT_TRUE(settle([&] { return screen->shareView() != nullptr; }));
+  EXPECT_EQ(screen->shareView()->nameLabel()->text(), "分享给：夜雨");
+  base::UserDefaults::standard().removeObjectForKey("haveUsed");
+  base::UserDefaults::standard().removeObjectForKey(UpLoadFileService::kTokenKey);
+  base::UserDefaults::standard().removeObjectForKey(UpLoadFileService::kExpiryKey);
+  std::filesystem::remove_all(base::Folders::documents() / "shareImage");
 }
 
 TEST(ZVAllControlViewTest, ColumnsStandFiveToAWidthAndALayoutReplacesThePanel) {

@@ -122,15 +122,16 @@ TEST_F(ContactsFinderTest, TheLastAnswerShowsAtOnceOnlyToTheUserItBelongsTo) {
   driver_.finishTransitions();
   settle();
 
-  auto again = std::make_shared<MessageAddressViewController>();
-  again->loadViewIfNeeded();
+  auto again = push(std::make_shared<MessageAddressViewController>());
   EXPECT_EQ(again->addressArray().size(), 2u) << "the same user sees his list before the answer";
   EXPECT_EQ(again->keysAddressArray(), (std::vector<std::string>{"阿三", "Bob"}));
 
   base::UserDefaults::standard().setString("MyUserId", "10002");
+  // Looked at as it opens, before the loop turns and the answer comes in.
   auto other = std::make_shared<MessageAddressViewController>();
-  other->loadViewIfNeeded();
+  navigation_->pushViewController(other, false);
   EXPECT_TRUE(other->addressArray().empty()) << "another account never sees it";
+  driver_.finishTransitions();
   ASSERT_TRUE(server_.waitForRequests("162", 3));
   settle();
 }

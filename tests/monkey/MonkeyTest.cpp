@@ -787,7 +787,8 @@ class Monkey {
 
   bool backKey(bool altLeft, const std::string& what) {
     ui::ViewController* before = app_.frontmost();
-    const bool overlay = ui::KeyCommand::frontmostOverlay() != nullptr;
+    // An overlay, or the typing of a focused input, takes the key before the screen does.
+    const bool overlay = ui::KeyCommand::frontmostOverlay() != nullptr || LaunchedApp::firstResponder() != nullptr;
     const bool root = isTabRoot(before);
     const std::string name = classOf(before);
     log(what, [&] { altLeft ? app_.pressAltLeft() : app_.pressEscape(); });

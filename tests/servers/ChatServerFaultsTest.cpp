@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Clock.h"
 #include "base/Json.h"
+#include "support/TestEnvironment.h"
 #include "support/RawChatClient.h"
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
@@ -298,6 +300,43 @@ TEST_F(ChatServerFaultsTest, ARepeatedIdIsAnsweredAgainAndRelayedOnce) {
   ASSERT_TRUE(again);
   EXPECT_EQ(again->serverId.value_or(""), serverIds[0]);
   EXPECT_EQ(servers_->keeper().kept(kUserB).size(), 2u);
+}
+
+// A message's time is the server's, given when the server first took it: a recipient who was away
+// places it where it was sent, not where he came back, and a resend (the sender's row failed for
+// want of a receipt) changes neither its time nor its place.
+TEST_F(ChatServerFaultsTest, AMessageCarriesTheTimeTheServerTookItAndAResendKeepsIt) {
+  auto a = signedIn(kUserA);
+  servers_->chat().setGroupMembers("300", {kUserA, kUserB});
+  // As the program sends them: no time of their own.
+  ChatMsg text = textTo("m-1", kUserB, "一");
+  text.msgTime = "";
+  ChatMsg group = textTo("g-1", "300", "群");
+  group.toUser = "300@group.chat.zorvi";
+  group.msgType = "groupchat";
+  group.msgTime = "";
+  const std::string taken = std::to_string(base::nowMs());
+  auto sendBoth = [&] {
+    a->send(encodeChatFrame(text));
+    a->send(encodeChatFrame(group));
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(a->nextMsg());
+  };
+  sendBoth();
+  // Two hours later A sends both again; B comes back after that.
+  test::clock().advance(2 * 3600);
+  sendBoth();
+  ChatMsg later = textTo("m-2", kUserB, "二");
+  later.msgTime = "";
+  a->send(encodeChatFrame(later));
+  ASSERT_TRUE(a->nextMsg());
+  const std::string laterTaken = std::to_string(base::nowMs());
+  test::clock().advance(3600);
+  std::vector<ChatMsg> handedOver;
+  auto b = signedIn(kUserB, nullptr, &handedOver);
+  std::vector<std::pair<std::string, std::string>> seen;
+  for (const ChatMsg& message : handedOver) seen.push_back({message.msgId, message.msgTime});
+  EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::string>>{
+                      {"m-1", taken}, {"group_300_1", taken}, {"m-2", laterTaken}}));
 }
 
 // Each fault armed for B, struck by A's text to B: what B's connection saw, and that the text is

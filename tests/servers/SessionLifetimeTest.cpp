@@ -1,7 +1,7 @@
 // A session ends when it is left unused for its idle life (30 days by default), at sign-out and
 // with a new password; an ended session opens nothing on the application server ("100001") and
-// is refused by the chat server, and the chat connection signed in with it closes. Sessions of a
-// folder made before sessions had a life carry on.
+// is refused by the chat server, and the chat connection signed in with it closes, whichever server
+// finds it ended. Sessions of a folder made before sessions had a life carry on.
 
 #include <chrono>
 #include <functional>
@@ -116,6 +116,11 @@ TEST_F(SessionLifetimeTest, AnEndedSessionClosesTheChatConnectionSignedInWithIt)
        [](const std::string&, RawChatClient& chat) {
          daysPass(31);
          chat.send(encodeChatFrame(ChatHeart{"1"}));
+       }},
+      {"unused past its life, at its next application request, with no heartbeat sent",
+       [this](const std::string& token, RawChatClient&) {
+         daysPass(31);
+         EXPECT_FALSE(opens(token));
        }},
   };
   for (const Case& c : cases) {

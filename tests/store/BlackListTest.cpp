@@ -1,5 +1,6 @@
 // The black list: ids compare without regard to letter case in every operation.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,28 @@ TEST_F(BlackListTest, EntriesWithoutIdShareTheEmptyId) {
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0]["nickname"], "second");
   EXPECT_EQ(entries[0]["userid"], "");
+}
+
+// Each user's database holds its own list: what one user black-listed never stops the next user's
+// messages, even when both lists changed as often.
+TEST_F(BlackListTest, AnotherUsersDatabaseAnswersWithItsOwnList) {
+  block({{"blackUserid", "A1"}}, "1");
+  EXPECT_TRUE(DataStoreManager::isBlack("A1"));
+  const std::string other = "43";
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "the other user's database" : "the first one again");
+    DataStoreManager::tearDownDataBase();
+    DataStoreManager::setDefaultDataBase(round == 0 ? other : "42", "LocalStore");
+    if (round == 0) block({{"blackUserid", "B2"}}, "1");
+    EXPECT_EQ(DataStoreManager::isBlack("A1"), round == 1);
+    EXPECT_EQ(DataStoreManager::isBlack("B2"), round == 0);
+  }
+  const auto otherFile = store::databasePath(other);
+  DataStoreManager::tearDownDataBase();
+  if (otherFile) {
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(otherFile->string() + suffix);
+  }
+  DataStoreManager::setDefaultDataBase("42", "LocalStore");
 }
 
 }  // namespace

@@ -118,13 +118,18 @@ int JournalWatch::open(sqlite3_vfs* vfs, const char* name, sqlite3_file* f, int 
 
 void JournalWatch::note(sqlite3_file* f, bool sync) {
   if (!reinterpret_cast<File*>(f)->journal) return;
-  std::lock_guard lock(mutex_);
-  if (sync) {
-    ++now_.syncs;
-    now_.unsynced = false;
-  } else {
-    now_.unsynced = true;
+  std::function<void()> beforeWrite;
+  {
+    std::lock_guard lock(mutex_);
+    if (sync) {
+      ++now_.syncs;
+      now_.unsynced = false;
+    } else {
+      now_.unsynced = true;
+      beforeWrite = beforeWrite_;
+    }
   }
+  if (beforeWrite) beforeWrite();
 }
 
 }  // namespace test

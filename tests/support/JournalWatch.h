@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 namespace test {
@@ -28,6 +29,13 @@ class JournalWatch {
   Snapshot snapshot() const {
     std::lock_guard lock(mutex_);
     return now_;
+  }
+
+  // Runs on the writing thread before each write to a journal, while what the write belongs to
+  // is not yet seen by other connections; nullptr for none.
+  void setBeforeWrite(std::function<void()> beforeWrite) {
+    std::lock_guard lock(mutex_);
+    beforeWrite_ = std::move(beforeWrite);
   }
 
  private:
@@ -55,6 +63,7 @@ class JournalWatch {
   sqlite3_io_methods methods_{};
   mutable std::mutex mutex_;
   Snapshot now_;
+  std::function<void()> beforeWrite_;
 };
 
 }  // namespace test

@@ -1,5 +1,5 @@
 // Entry point of every test program: a private temporary home, the Shanghai zone, a virtual
-// clock and the main run loop on the test thread.
+// clock, the main run loop on the test thread, and programming errors failing the running test.
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include "base/Date.h"
 #include "base/RunLoop.h"
 #include "support/ProcessReset.h"
+#include "support/ProgrammingErrors.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   setenv("ZORVI_APP_SERVER", "http://127.0.0.1:9", 0);
   setenv("ZORVI_UPLOAD_HOST", "http://127.0.0.1:9", 0);
   setenv("ZORVI_CLOUD_DOWNLOAD_URL", "http://127.0.0.1:9/", 0);
+  test::failOnProgrammingErrors();
   base::setDeviceTimeZone(base::kChinaTimeZone);
   base::VirtualClock::installNew(test::kDefaultStartTime);
   base::RunLoop::main();

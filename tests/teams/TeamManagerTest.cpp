@@ -234,7 +234,7 @@ TEST_F(TeamManagerTest, ASetCountIsAnnouncedWithGameAndRoomOnly) {
   teams().getTeamInfo("2", "r5");
   teams().upDateTeamMemBerCount("2", "r5", "4");
   ASSERT_TRUE(test::pumpMainUntil([&] { return !posts_.empty(); }));
-  EXPECT_EQ(posts_[0]["userInfo"], (Json{{"gameid", "2"}, {"roomId", "r5"}}));
+  EXPECT_EQ(posts_[0]["userInfo"], (Json{{"gameId", "2"}, {"roomId", "r5"}}));
   EXPECT_FALSE(teams().teamCache().contains("2r5"));
   EXPECT_EQ(storedCount("2", "r5"), "4");
 }

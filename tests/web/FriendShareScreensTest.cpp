@@ -19,6 +19,7 @@
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TextView.h"
 #include "ui/UiTestDriver.h"
 #include "ui/Window.h"
@@ -210,6 +211,10 @@ TEST_F(ComposerTest, PublishingSendsTheLinkAndStoresTheNewPost) {
   composer->saveMyNews(nullptr);
   composer->saveMyNews(nullptr);
   ASSERT_TRUE(server_.waitForRequests("184", 1));
+  // While it is sent, the composer's overlay says so where the user sees it.
+  ui::ProgressHUD* overlay = ui::UiTestDriver::visibleProgressHUD();
+  ASSERT_NE(overlay, nullptr) << "no overlay on screen while the post is sent";
+  EXPECT_EQ(overlay->labelText(), "发表动态...");
   ASSERT_TRUE(settle([&] { return !announced.empty(); }));
   const auto requests = server_.requests("184");
   ASSERT_EQ(requests.size(), 1u);

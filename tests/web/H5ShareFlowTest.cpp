@@ -17,6 +17,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "ui/ProgressHUD.h"
 #include "ui/UiTestDriver.h"
 #include "ui/Window.h"
 #include "web/ChannelSendCircleController.h"
@@ -76,6 +77,10 @@ TEST_F(H5ShareFlowTest, TheCircleReusesTheUploadAndAFriendShareUploadsAnew) {
 
   page->clickShareBtn(*sheet, 1, nullptr);
   ASSERT_TRUE(host_.waitForUploads(1));
+  // While the screenshot uploads, the page's overlay says so where the user sees it.
+  ui::ProgressHUD* overlay = ui::UiTestDriver::visibleProgressHUD();
+  ASSERT_NE(overlay, nullptr) << "no overlay on screen while the picture uploads";
+  EXPECT_EQ(overlay->labelText(), "处理中");
   ASSERT_TRUE(settle([&] { return dynamic_cast<ChannelSendCircleController*>(navigation_->topViewController()); }));
   auto* composer = dynamic_cast<ChannelSendCircleController*>(navigation_->topViewController());
   EXPECT_FALSE(page->imgName().empty());

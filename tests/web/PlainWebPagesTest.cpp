@@ -55,14 +55,17 @@ class PlainWebPagesTest : public ::testing::Test {
   ui::UiTestDriver driver_;
 };
 
-TEST_F(PlainWebPagesTest, TheGenericScreenAddsUserAndToken) {
+TEST_F(PlainWebPagesTest, TheGenericScreenAddsUserAndTokenToTheServersOwnPagesOnly) {
   struct Case {
     std::string url;
     std::string loaded;
   };
   const std::string page = std::string(kServer) + "/p";
   for (const Case& c : {Case{page + "?a=1", page + "?a=1&userid=10001&token=tok-9&from=ios"},
-                        Case{page, page + "?&userid=10001&token=tok-9&from=ios"}}) {
+                        Case{page, page + "?&userid=10001&token=tok-9&from=ios"},
+                        // Another host (a card or a banner may name any) gets neither.
+                        Case{"http://other.example/p?a=1", "http://other.example/p?a=1"},
+                        Case{"http://127.0.0.1:47013/p", "http://127.0.0.1:47013/p"}}) {
     SCOPED_TRACE(c.url);
     auto screen = openOther(c.url);
     EXPECT_EQ(screen->m_myWebView()->request().url, c.loaded);

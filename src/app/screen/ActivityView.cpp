@@ -152,6 +152,11 @@ void ActivityView::buttonAction(ui::Control* sender) {
   closeAction(sender);
 }
 
+bool ActivityView::dismissForBackKey() {
+  closeAction(closeButton_.get());
+  return true;
+}
+
 void ActivityView::closeAction(ui::Control*) {
   auto self = std::static_pointer_cast<ActivityView>(shared_from_this());
   ui::View::animate(kDimDuration, [this] { setBackgroundColor(ui::Color::clear()); });

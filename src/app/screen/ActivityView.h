@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/Json.h"
+#include "ui/BackDismissible.h"
 #include "ui/View.h"
 
 namespace ui {
@@ -16,7 +17,7 @@ class Label;
 
 class ActivityViewDelegate;
 
-class ActivityView : public ui::View {
+class ActivityView : public ui::View, public ui::BackDismissible {
   struct Key {
     explicit Key() = default;
   };
@@ -44,6 +45,10 @@ class ActivityView : public ui::View {
   void buttonAction(ui::Control* sender);
   // The close button: clears the background, leaves the window and drops the shared pop-up.
   void closeAction(ui::Control* sender);
+  // A card over the window: the back keys close it as its close button does, once a focused
+  // input's typing has ended.
+  bool dismissForBackKey() override;
+  Layer backLayer() const override { return Layer::Cover; }
 
   const base::Json& activityInfo() const { return activityInfo_; }
   // Not owned.

@@ -176,7 +176,8 @@ bool BaseView::isEnableNetwork() const {
 
 void BaseView::DetectNetwork() {
   if (isEnableNetwork()) return;
-  if (hud_) hud_->removeFromSuperview();
+  // The overlay makes way for the toast; it stays in the view for the next request.
+  if (hud_) hud_->hide(false);
   const ui::Size screen = ui::Screen::main().size();
   showMessageWithContent2(kViewRequestFailedText, {screen.width / 2, screen.height / 2});
 }

@@ -73,7 +73,7 @@ class BaseView : public ui::View, public ShareMenuControllerDelegete {
   virtual void showErrorMsg(const base::Json& failure);
   void showErrorMsgNotNetWorkMsg(const base::Json& failure, const std::string& notNetWorkMsg);
   bool isEnableNetwork() const;
-  // Unreachable: takes the overlay away and shows "请求数据失败，请检查网络" at once.
+  // Unreachable: hides the overlay (it stays in the view) and shows "请求数据失败，请检查网络" at once.
   void DetectNetwork();
   // Reachable: shows the overlay; otherwise as DetectNetwork.
   void DetectNetwork2();

@@ -454,7 +454,9 @@ bool BaseViewController::isEnableNetwork() const {
 
 void BaseViewController::DetectNetwork() {
   if (isEnableNetwork()) return;
-  if (hud) hud->removeFromSuperview();
+  // The overlay makes way for the toast; it stays in the screen's view, so that the next request
+  // shows it again where the user sees it.
+  if (hud) hud->hide(false);
   const ui::Size size = baseScreenSize();
   showMessageWithContent(kBaseRequestFailedText, ui::Point{size.width / 2, size.height / 2});
 }

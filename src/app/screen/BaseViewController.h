@@ -136,7 +136,9 @@ class BaseViewController : public ui::ViewController,
 
   // ---- Network ----
   bool isEnableNetwork() const;
+  // Unreachable: hides the overlay (it stays in the screen's view) and shows "请求数据失败，请检查网络".
   void DetectNetwork();
+  // Reachable: shows the overlay; otherwise as DetectNetwork.
   void DetectNetwork2();
 
   // ---- Loading overlay and refresh ----

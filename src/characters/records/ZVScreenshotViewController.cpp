@@ -87,6 +87,7 @@ void ZVScreenshotViewController::viewDidLoad() {
 
   hud = std::make_shared<ui::ProgressHUD>(*view());
   hud->setLabelText("加载中...");
+  view()->addSubview(hud);
 }
 
 void ZVScreenshotViewController::onclick(ui::Button* sender) {

@@ -107,7 +107,7 @@ void KKChatController::viewDidLoad() {
   observe("clearChatNoticifation", &KKChatController::clearChatNotification);
   observe(ui::Application::kWillResignActiveNotification,
           &KKChatController::applicationWillResignActive);
-  observe("kReachabilityChangedNotification", &KKChatController::appBecomeActiveWithNet);
+  observe(io::Reachability::kReachabilityChangedNotification, &KKChatController::appBecomeActiveWithNet);
   observe("groupInfoUpdatedSuccess", &KKChatController::groupInfoUploaded);
   observe("userInfoUpdatedSuccess", &KKChatController::userInfoUploaded);
   observe("disbandGroup", &KKChatController::onDisbandGroup);

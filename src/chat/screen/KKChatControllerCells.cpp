@@ -286,8 +286,7 @@ void KKChatController::getTeamInfo(const std::string& room, const std::string& g
     });
     return;
   }
-  if (auto overlay = view()) {
-    hud = std::make_shared<ui::ProgressHUD>(*overlay);
+  if (hud) {
     hud->setLabelText(kJoiningText);
     hud->show(true);
   }
@@ -317,8 +316,7 @@ void KKChatController::JoinInThisItemWithNet(const std::string& room, const std:
       Json{{"roomId", room}, {"characterId", characterId}, {"gameid", characterGame}},
       [weak] {
         auto self = weak.lock();
-        if (!self || !self->view()) return;
-        self->hud = std::make_shared<ui::ProgressHUD>(*self->view());
+        if (!self || !self->hud) return;
         self->hud->setLabelText(kJoiningText);
         self->hud->show(true);
       },

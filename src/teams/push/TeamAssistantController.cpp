@@ -1,6 +1,7 @@
 #include "teams/push/TeamAssistantController.h"
 
 #include <cctype>
+#include <optional>
 #include <utility>
 
 #include "app/Custom_tabbar.h"
@@ -13,6 +14,7 @@
 #include "net/ImageService.h"
 #include "store/DataStoreManager.h"
 #include "teams/PreferencesMsgManager.h"
+#include "teams/TeamManager.h"
 #include "teams/info/ItemInfoViewController.h"
 #include "teams/push/AddTeamMsgPushController.h"
 #include "teams/push/TeamPushTimeCell.h"
@@ -363,13 +365,25 @@ void TeamAssistantController::teamMemberCountChang(const base::Notification& not
   const std::string gameId = teamAssistantText(notification.userInfo, "gameId");
   const std::string roomId = teamAssistantText(notification.userInfo, "roomId");
   const std::string type = teamAssistantText(notification.userInfo, "type");
+  // A member more or less; without a type the count was set as a whole, and the stored team (saved
+  // before the post) holds it.
+  const bool stepped = type == "add" || type == "remove";
+  std::optional<int64_t> set;
+  if (!stepped && !gameId.empty()) {
+    const std::string stored = teamAssistantText(TeamManager::singleton().getTeamInfo(gameId, roomId), "memberCount");
+    if (!stored.empty()) set = teamAssistantLeadingNumber(stored);
+  }
   const size_t rows = perferenceMsgsArray.size();
   for (size_t i = 0; i < rows; ++i) {
     base::Json& entry = perferenceMsgsArray[i];
     if (teamAssistantText(entry, "gameid") != gameId || teamAssistantText(entry, "roomId") != roomId)
       continue;
     const int64_t count = teamAssistantLeadingNumber(teamAssistantText(entry, "memberCount"));
-    const int64_t changed = type == "add" ? count + 1 : (count == 0 ? 0 : count - 1);
+    int64_t changed = type == "add" ? count + 1 : (count == 0 ? 0 : count - 1);
+    if (!stepped) {
+      if (!set) continue;
+      changed = *set;
+    }
     if (entry.is_object()) entry["memberCount"] = std::to_string(changed);
   }
   if (m_TableView) m_TableView->reloadData();

@@ -297,17 +297,20 @@ void TeamMsgPushController::switchDelegateAction(TeamMsgPushCell& cell) {
   });
 }
 
-void TeamMsgPushController::changPushState(AddTeamMsgPushController&, const base::Json& preferInfoDic,
+void TeamMsgPushController::changPushState(AddTeamMsgPushController& page, const base::Json& preferInfoDic,
                                            const std::string& open) {
   const std::string preferenceId = teamMsgPushText(preferInfoDic, "preferenceId");
   const std::string gameId = preferenceGameId(preferInfoDic);
-  hud->setLabelText("");
-  hud->show(true);
+  // The switch is sent while the edit page is on top of this list: its overlay is the one seen.
+  std::shared_ptr<ui::ProgressHUD> overlay = page.hud ? page.hud : hud;
+  overlay->setLabelText("");
+  overlay->show(true);
   auto weak = weakSelf();
-  preferenceBranchSwitch(open, gameId, preferenceId, [weak, preferenceId, gameId, open](const base::Json&) {
+  std::weak_ptr<ui::ProgressHUD> shown = overlay;
+  preferenceBranchSwitch(open, gameId, preferenceId, [weak, shown, preferenceId, gameId, open](const base::Json&) {
+    if (auto overlay = shown.lock()) overlay->hide(true);
     auto self = weak.lock();
     if (!self) return;
-    self->hud->hide(true);
     self->changState(preferenceId, gameId, open);
   });
 }

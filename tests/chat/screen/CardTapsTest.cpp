@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "ChatScreenFixture.h"
+#include "ui/ProgressHUD.h"
+#include "ui/UiTestDriver.h"
 #include "app/Custom_tabbar.h"
 #include "app/TempData.h"
 #include "characters/AgainstRecordController.h"
@@ -300,12 +302,14 @@ TEST_F(CardTapsTest, JoiningAnUnstoredTeamFetchesItThenJoinsInOrder) {
   TempData::sharedInstance().setCharacterInfo(std::make_shared<Json>(Json{{"id", "ch1"}, {"gameid", "1"}}));
   appServer_.answer("266", test::FakeAppServer::Answer::entity(
                                {{"roomId", "r7"}, {"gameid", "2"}, {"groupId", "700"}, {"memberCount", "2"}}));
+  auto joinAnswer = std::make_shared<serving::AnswerGate>();
   appServer_.answer("267", test::FakeAppServer::Answer::entity({{"groupId", "700"},
                                                                 {"roomId", "r7"},
                                                                 {"description", "上分车"},
                                                                 {"teamUsershipType", "1"},
                                                                 {"myMemberId", "m5"},
-                                                                {"memberCount", "3"}}));
+                                                                {"memberCount", "3"}})
+                               .heldBy(joinAnswer));
   watch({"refreshTeamList_tq", "joinTeamChatRoom", "updateRoomState"});
   std::vector<std::string> order;
   const void* owner = &order;
@@ -318,6 +322,11 @@ TEST_F(CardTapsTest, JoiningAnUnstoredTeamFetchesItThenJoinsInOrder) {
   auto screen = chatWith({{"type", "newTeamInviteInGroup"}, {"gameid", "2"}, {"roomId", "r7"}});
   tapBubble(*screen, 0);
   ASSERT_TRUE(appServer_.waitForRequests("267", 1));
+  // While the join is sent, the chat's overlay says so where the user sees it.
+  ui::ProgressHUD* overlay = ui::UiTestDriver::visibleProgressHUD();
+  ASSERT_NE(overlay, nullptr) << "no overlay on screen while joining";
+  EXPECT_EQ(overlay->labelText(), "正在加入中...");
+  joinAnswer->open();
   for (int i = 0; i < 200 && top() == screen.get(); ++i) {
     settle();
     driver_.finishTransitions();

@@ -197,7 +197,8 @@ TEST_F(ChatGroupChangesTest, TheTitleFollowsTheGroupThePartnerAndTheTeam) {
     post("updateTeamMemberCount", info);
     EXPECT_EQ(team->titleLabel()->text(), "[2/5]新名字") << info.dump();
   }
-  // The team manager's own count update names the game "gameid": the chat does not take it.
+  // The team manager's own count update names the game as every other post does: the chat
+  // takes it and shows the new count.
   Json announced;
   const auto token = base::NotificationCenter::defaultCenter().addObserver(
       "updateTeamMemberCount", [&](const base::Notification& note) { announced = note.userInfo; });
@@ -205,9 +206,7 @@ TEST_F(ChatGroupChangesTest, TheTitleFollowsTheGroupThePartnerAndTheTeam) {
   // Posted once the store has saved the count.
   ASSERT_TRUE(test::pumpMainUntil([&] { return !announced.is_null(); }));
   base::NotificationCenter::defaultCenter().removeObserver(token);
-  EXPECT_EQ(announced, (Json{{"gameid", "2"}, {"roomId", "r1"}}));
-  EXPECT_EQ(team->titleLabel()->text(), "[2/5]新名字");
-  post("updateTeamMemberCount", {{"gameId", "2"}, {"roomId", "r1"}});
+  EXPECT_EQ(announced, (Json{{"gameId", "2"}, {"roomId", "r1"}}));
   EXPECT_EQ(team->titleLabel()->text(), "[3/5]新名字");
   // The team record fetched again.
   store::saveNow([](db::Context& context) {

@@ -172,19 +172,22 @@ TEST_F(ChatScreenLifeTest, AnUnreadGroupNoticeCardIsReportedReadAndTheOverlayGoe
   signIn();
   putNormal("notice", kPeer, 1, "1", R"({"type":"sendGroupNotice","noticeId":"n7"})");
   putNormal("read", kPeer, 2, "4", R"({"type":"sendGroupNotice","noticeId":"n8"})");
-  appServer_.answer("719", test::FakeAppServer::Answer::entity(""));
+  auto reported = std::make_shared<serving::AnswerGate>();
+  appServer_.answer("719", test::FakeAppServer::Answer::entity("").heldBy(reported));
   auto screen = makeScreen("normal", kPeer);
-  screen->loadViewIfNeeded();
-  screen->hud->show(false);
   show(screen);
   ASSERT_TRUE(appServer_.waitForRequests("719", 1));
+  // The overlay is up (on the screen, in the window) when the answer comes.
+  screen->hud->show(false);
+  reported->open();
   settle();
   const auto requests = appServer_.requests("719");
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].params(), (Json{{"noticeId", "n7"}}));
-  test::clock().advance(1);
-  base::drainAllLoops();
-  EXPECT_FALSE(screen->hud->isShowing()) << "the answer leaves the progress overlay up";
+  EXPECT_TRUE(test::pumpMainUntil([&] {
+    test::clock().advance(0.1);
+    return !screen->hud->isShowing();
+  })) << "the answer leaves the progress overlay up";
 }
 
 TEST_F(ChatScreenLifeTest, AReceiptNotSentLeavesTheStoredStatus) {

@@ -15,11 +15,13 @@
 #include "groups/GroupMemberInfoManager.h"
 #include "net/UserManager.h"
 #include "base/Folders.h"
+#include "chat/transport/ChatStream.h"
 #include "chat/transport/KKSendMessageManager.h"
 #include "chat/transport/MessageAckService.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
 #include "support/FakeUploadHost.h"
+#include "support/JournalWatch.h"
 #include "support/LoopbackHttpServer.h"
 #include "net/ChatUploadFileDelegate.h"
 #include "ui/AlertView.h"
@@ -559,6 +561,89 @@ TEST_F(ChatSendingTest, EverySendPathCommitsTheSendersRowBeforeTheFrameLeaves) {
     if (screen) leave();
   }
   server_.setFrameHandler(nullptr);
+}
+
+// Hears each chat message the stream handed to its socket, on a queue of its own, and asks the
+// sender's database (through a connection of its own) whether the message's row is committed.
+class CommitWitness : public ChatStreamDelegate {
+ public:
+  explicit CommitWitness(std::filesystem::path database) : database_(std::move(database)) {}
+  void xmppStreamDidSendMessage(ChatStream&, const MessageStanza& message) override {
+    const std::string* type = message.findAttribute("msgtype");
+    if (type && *type == "groupchat") {
+      const std::string id = message.findAttribute("id") ? *message.findAttribute("id") : "";
+      bool found = false;
+      std::string error;
+      if (auto connection = db::Connection::open(database_, &error)) {
+        std::lock_guard lock(connection->mutex());
+        db::Statement count =
+            connection->prepare("SELECT count(*) FROM \"DSGroupMsgs\" WHERE messageuuid = ?1", &error);
+        found = count && count.bind({Json(id)}) && count.step() == db::Statement::Step::Row &&
+                count.columnInteger(0) > 0;
+      }
+      std::lock_guard lock(mutex_);
+      committed_.emplace(id, found);
+      heard_.notify_all();
+    }
+  }
+  // Whether the message's row was committed when the stream handed it over; nothing when it was
+  // not handed over within the guard.
+  std::optional<bool> committedWhenSent(const std::string& id) {
+    std::unique_lock lock(mutex_);
+    heard_.wait_for(lock, std::chrono::seconds(10), [&] { return committed_.count(id) != 0; });
+    const auto found = committed_.find(id);
+    return found == committed_.end() ? std::nullopt : std::optional<bool>(found->second);
+  }
+
+ private:
+  const std::filesystem::path database_;
+  std::mutex mutex_;
+  std::condition_variable heard_;
+  std::map<std::string, bool> committed_;
+};
+
+// The chat queue may handle the server's receipt before the main queue turns again, so a group or
+// team text's row is committed before its frame is handed to the stream. Each write of the main
+// thread's commits first lets the stream hand over what it was given before, and the witness hear
+// of it, while nothing of the commit is seen yet: a frame handed over before its row was committed
+// finds no row.
+TEST_F(ChatSendingTest, AGroupOrTeamTextIsHandedToTheStreamOnlyOnceItsRowIsCommitted) {
+  auto watch = std::make_unique<test::JournalWatch>();
+  DataStoreManager::tearDownDataBase();
+  DataStoreManager::setDefaultDataBase(kUser, "LocalStore");
+  signIn();
+  base::Queue& stream = helper_->xmppStream()->xmppQueue();
+  auto witnessQueue = base::Queue::createSerial("commit-witness");
+  watch->setBeforeWrite([&stream, &witnessQueue] {
+    if (!base::RunLoop::main().isCurrent()) return;
+    stream.sync([] {});
+    witnessQueue->sync([] {});
+  });
+  auto witness = std::make_shared<CommitWitness>(*store::databasePath(kUser));
+  helper_->xmppStream()->addDelegate(witness, witnessQueue.get());
+
+  struct Case {
+    const char* what;
+    bool team;
+    const char* game;
+  };
+  const Case cases[] = {{"a group", false, "1"}, {"a team of game 1", true, "1"}, {"a team of game 2", true, "2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto screen = open("group", kGroup, c.team, c.game);
+    screen->textView->setText("先存后发");
+    screen->sendButton(nullptr);
+    const std::string id = rowIds(*screen).back();
+    EXPECT_EQ(witness->committedWhenSent(id), std::optional<bool>(true))
+        << "the frame was handed to the stream before its row was committed";
+    settle();
+    leave();
+  }
+  helper_->xmppStream()->removeDelegate(witness.get());
+  watch->setBeforeWrite(nullptr);
+  DataStoreManager::tearDownDataBase();
+  watch.reset();
+  DataStoreManager::setDefaultDataBase(kUser, "LocalStore");
 }
 
 TEST_F(ChatSendingTest, WhileDisconnectedATextShowsSendingAndFailsAfterAMinuteThenResends) {

@@ -52,6 +52,8 @@ TEST(DraftAfterRestartLaunchedTest, AGroupDraftIsStillThereAfterTheProgramStarts
     ASSERT_NE(chat, nullptr);
     ASSERT_TRUE(app.tap(*chat->textView));
     ASSERT_TRUE(app.type(kDraft));
+    // The first back key ends the typing, the second leaves the chat.
+    ASSERT_TRUE(app.pressEscape());
     ASSERT_TRUE(app.pressEscape());
     ASSERT_TRUE(LaunchedApp::showsText(std::string("[草稿]") + kDraft));
   }
@@ -72,6 +74,7 @@ TEST(DraftAfterRestartLaunchedTest, AGroupDraftIsStillThereAfterTheProgramStarts
   // Sending it ends the draft, also for the next start.
   ASSERT_TRUE(app.tap(*chat->textView));
   ASSERT_TRUE(app.pressReturn());
+  ASSERT_TRUE(app.pressEscape());
   ASSERT_TRUE(app.pressEscape());
   EXPECT_FALSE(LaunchedApp::showsText(std::string("[草稿]") + kDraft));
   fs::remove_all(state, ignored);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameCommon.h"
+#include "base/Clock.h"
 #include "chat/screen/KKChatController.h"
 #include "serving/ChatWire.h"
 #include "serving/MessageKeeper.h"
@@ -46,6 +47,8 @@ TEST(GroupHistoryLaunchedTest, PullingPastTheStoredLinesBringsTheGroupsEarlierLi
       line.set(serving::msg::kMsgType, "groupchat");
       line.set(serving::msg::kGroupId, kGroup);
       line.set(serving::msg::kSerialNum, std::to_string(serial));
+      // Stamped with the time the server took it, as every line it relays: a minute apart, an hour ago.
+      line.set(serving::msg::kMsgTime, std::to_string(base::nowMs() - (kEarlierLines + 60 - i) * 60 * 1000LL));
       line.set(serving::msg::kBody, base::toJsonText(Json{{"userNickName", "北辰"}, {"content", "早先的第" + std::to_string(i) + "条"}}));
       servers.keeper().keepGroupHistory(kGroup, serial, line);
     }

@@ -237,6 +237,38 @@ TEST(FirstResponderTest, TwoObserversHandingTheKeyboardBackAndForthComeToAnEnd) 
   EXPECT_TRUE(Keyboard::shared().isVisible());
 }
 
+// A delegate that resigns its field from the question whether it may end (as search screens do):
+// the nested resignation leaves the decision to the first one, and the field ends once.
+TEST(FirstResponderTest, AFieldResignedFromItsOwnShouldEndQuestionEndsOnce) {
+  struct Resigning : ui::TextFieldDelegate {
+    int asked = 0;
+    int ended = 0;
+    bool answer = true;
+    bool textFieldShouldEndEditing(ui::TextField& field) override {
+      ++asked;
+      EXPECT_FALSE(field.resignFirstResponder());
+      return answer;
+    }
+    void textFieldDidEndEditing(ui::TextField&) override { ++ended; }
+  };
+  for (const bool answer : {true, false}) {
+    SCOPED_TRACE(answer ? "it may end" : "it may not");
+    Stage stage;
+    auto field = std::make_shared<ui::TextField>(Rect::make(20, 100, 280, 40));
+    stage.window->addSubview(field);
+    Resigning delegate;
+    delegate.answer = answer;
+    field->setDelegate(&delegate);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    // Ended from outside, as a tap elsewhere or the back key ends it.
+    EXPECT_EQ(Keyboard::shared().endEditing(*stage.window, false), answer);
+    EXPECT_EQ(delegate.asked, 1);
+    EXPECT_EQ(delegate.ended, answer ? 1 : 0);
+    EXPECT_EQ(field->isFirstResponder(), !answer);
+    field->setDelegate(nullptr);
+  }
+}
+
 }  // namespace
 
 }  // namespace first_responder_test

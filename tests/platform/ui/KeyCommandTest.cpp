@@ -13,6 +13,7 @@
 #include "ui/NavigationController.h"
 #include "ui/PopupMenu.h"
 #include "ui/TabBarController.h"
+#include "ui/TextField.h"
 #include "ui/UiTestDriver.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -46,6 +47,13 @@ class KeyCommandCover : public ui::View, public ui::BackDismissible {
     removeFromSuperview();
     return true;
   }
+};
+
+// A card laid over the window that closes after the typing (an activity card's kind).
+class KeyCommandCard : public KeyCommandCover {
+ public:
+  using KeyCommandCover::KeyCommandCover;
+  Layer backLayer() const override { return Layer::Cover; }
 };
 
 // A screen presented without a stack, closed by its own cancel (a picker's kind).
@@ -258,6 +266,88 @@ TEST(KeyCommandTest, TheFrontmostOverlayClosesBeforeTheScreenBeneathGoesBack) {
       }
       stage.window->resignVisible();
     }
+  }
+}
+
+TEST(KeyCommandTest, EachPressClosesTheTopmostThingAndTheScreenGoesLast) {
+  // What is open over the second screen of a stack of two; each press closes one of them, in the
+  // order given ("screen" when the stack went back).
+  struct Open {
+    bool alert = false;
+    bool sheet = false;
+    bool typing = false;
+    bool card = false;
+    // A dismissible view that shows nothing (hidden, or fully transparent).
+    bool hiddenCover = false;
+    bool transparentCover = false;
+  };
+  struct Case {
+    std::string name;
+    Open open;
+    std::vector<std::string> closes;
+  };
+  const std::vector<Case> cases = {
+      {"an alert, a sheet, the typing and a card", {true, true, true, true}, {"alert", "sheet", "typing", "card", "screen"}},
+      {"the typing of an input bar", {.typing = true}, {"typing", "screen"}},
+      {"a card over an input that still types", {.typing = true, .card = true}, {"typing", "card", "screen"}},
+      {"a sheet over the typing", {.sheet = true, .typing = true}, {"sheet", "typing", "screen"}},
+      {"a hidden dismissible view over the screen", {.hiddenCover = true}, {"screen"}},
+      {"a transparent dismissible view over the screen", {.transparentCover = true}, {"screen"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyCommandStage stage;
+    auto navigation = keyCommandStackOfTwo();
+    stage.show(navigation);
+    ui::View& screen = *navigation->topViewController()->view();
+    auto buttons = std::make_shared<KeyCommandButtons>();
+
+    auto field = std::make_shared<ui::TextField>(ui::Rect::make(0, 500, 320, 40));
+    screen.addSubview(field);
+    if (c.open.typing) ASSERT_TRUE(field->becomeFirstResponder());
+    auto card = std::make_shared<KeyCommandCard>(stage.window->bounds());
+    if (c.open.card) stage.window->addSubview(card);
+    for (bool hidden : {true, false}) {
+      if (!(hidden ? c.open.hiddenCover : c.open.transparentCover)) continue;
+      auto cover = std::make_shared<KeyCommandCover>(stage.window->bounds());
+      if (hidden) cover->setHidden(true);
+      else cover->setAlpha(0);
+      stage.window->addSubview(cover);
+    }
+    std::shared_ptr<ui::ActionSheet> sheet;
+    if (c.open.sheet) {
+      sheet = std::make_shared<ui::ActionSheet>("", buttons, "取消", std::nullopt, std::vector<std::string>{"拍照"});
+      sheet->showInView(stage.window.get());
+    }
+    std::shared_ptr<ui::AlertView> alert;
+    if (c.open.alert) {
+      alert = std::make_shared<ui::AlertView>("提示", "删除吗", buttons, "取消", std::vector<std::string>{"确定"});
+      alert->show();
+    }
+    ui::UiTestDriver().finishTransitions();
+
+    // What is still open, topmost first.
+    auto stillOpen = [&] {
+      std::vector<std::string> open;
+      if (alert && alert->isVisible()) open.push_back("alert");
+      if (sheet && sheet->isVisible()) open.push_back("sheet");
+      if (field->isFirstResponder()) open.push_back("typing");
+      if (card->superview() != nullptr) open.push_back("card");
+      if (navigation->viewControllers().size() == 2) open.push_back("screen");
+      return open;
+    };
+    for (const std::string& next : c.closes) {
+      SCOPED_TRACE(next);
+      auto before = stillOpen();
+      ASSERT_FALSE(before.empty());
+      EXPECT_EQ(before.front(), next);
+      EXPECT_TRUE(ui::KeyCommand::press(*ui::Window::keyWindow(), {ui::KeyCode::Escape}));
+      ui::UiTestDriver().finishTransitions();
+      before.erase(before.begin());
+      EXPECT_EQ(stillOpen(), before);
+    }
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    stage.window->resignVisible();
   }
 }
 

@@ -85,8 +85,9 @@ TEST(KeyInputTest, EditingKeysReachTheFocusedFieldAndBackKeysTheStack) {
       {"Ctrl+V pastes at the end", {control('v')}, true, "abcpasted", 0, 2},
       {"a letter alone is left to the input method", {letter('v')}, false, "abc", 0, 2},
       {"Alt+V is no shortcut", {{KeyCode::Other, true, false, false, 'v'}}, false, "abc", 0, 2},
-      {"Escape goes back even while typing", {{KeyCode::Escape}}, true, "abc", 0, 1},
-      {"so does Alt+Left", {{KeyCode::Left, true}}, true, "abc", 0, 1},
+      {"Escape first ends the typing", {{KeyCode::Escape}}, true, "abc", 0, 2},
+      {"the next Escape goes back", {{KeyCode::Escape}, {KeyCode::Escape}}, true, "abc", 0, 1},
+      {"so does Alt+Left, twice", {{KeyCode::Left, true}, {KeyCode::Left, true}}, true, "abc", 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 #include "ui/ProgressHUD.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,8 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "base/Clock.h"
+#include "base/RunLoop.h"
+#include "support/ProgrammingErrors.h"
 #include "support/TestEnvironment.h"
 #include "ui/Label.h"
+#include "ui/UiTestDriver.h"
+#include "ui/Window.h"
 
 namespace progress_hud_test {
 
@@ -29,8 +34,10 @@ struct Recorder : ui::ProgressHUDDelegate {
 };
 
 struct Fixture {
-  std::shared_ptr<View> window = std::make_shared<View>(Rect::make(0, 0, 320, 568));
+  std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(Rect::make(0, 0, 320, 568));
   Recorder recorder;
+  // A screen's view, kept for the case.
+  std::shared_ptr<View> screen = std::make_shared<View>(Rect::make(0, 0, 320, 568));
 };
 
 TEST(ProgressHUDTest, ShowsOverItsViewChangesLabelsAndHidesAfterADelayWithAFade) {
@@ -167,6 +174,123 @@ TEST(ProgressHUDTest, ModesChooseTheIndicatorAndOffsetsMoveTheBox) {
   EXPECT_NEAR(box.midY(), 284 + 150, 0.5);
   EXPECT_NEAR(box.height(), hud->label()->frame().height() + 20, 0.5);
   EXPECT_GT(hud->backgroundColor().alpha, 0);
+}
+
+TEST(ProgressHUDTest, AnOverlayShownInNoWindowIsAProgrammingError) {
+  struct Case {
+    std::string name;
+    // Shows an overlay somewhere; what happens later in the same turn of the main loop included.
+    std::function<std::shared_ptr<ProgressHUD>(Fixture&)> show;
+    // The errors reported once the main loop has turned.
+    size_t errors;
+  };
+  const std::vector<Case> cases = {
+      {"made for a view but never added to it",
+       [](Fixture& f) {
+         auto hud = std::make_shared<ProgressHUD>(*f.window);
+         hud->setLabelText("加载中...");
+         hud->show(true);
+         return hud;
+       },
+       1},
+      {"added to a view that is in no window",
+       [](Fixture& f) { return ProgressHUD::showHUDAddedTo(*f.screen, true); },
+       1},
+      {"added to a screen's view that joins the window in the same turn",
+       [](Fixture& f) {
+         auto hud = ProgressHUD::showHUDAddedTo(*f.screen, true);
+         f.window->addSubview(f.screen);
+         return hud;
+       },
+       0},
+      {"shown in no window and hidden again in the same turn",
+       [](Fixture& f) {
+         auto hud = std::make_shared<ProgressHUD>(*f.window);
+         hud->show(false);
+         hud->hide(false);
+         return hud;
+       },
+       0},
+      {"added to the window itself",
+       [](Fixture& f) { return ProgressHUD::showHUDAddedTo(*f.window, false); },
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ExpectProgrammingErrors expected;
+    Fixture f;
+    auto hud = c.show(f);
+    EXPECT_TRUE(expected.take().empty()) << "reported before the turn ended";
+    base::RunLoop::main().runOnce();
+    const auto errors = expected.take();
+    ASSERT_EQ(errors.size(), c.errors);
+    if (!errors.empty()) {
+      EXPECT_NE(errors[0].find("progress overlay"), std::string::npos) << errors[0];
+    }
+  }
+}
+
+TEST(ProgressHUDTest, AShownOverlayComesInFrontAndIsSeenUntilSomethingCoversIt) {
+  struct Case {
+    std::string name;
+    // Changes the stage after the overlay was shown over the screen's view; answers a window it
+    // opened, if any.
+    std::function<std::shared_ptr<ui::Window>(ui::Window&, View& screen)> change;
+    bool seen;
+  };
+  const std::vector<Case> cases = {
+      {"as shown", [](ui::Window&, View&) { return nullptr; }, true},
+      {"a view added over it",
+       [](ui::Window&, View& screen) {
+         screen.addSubview(std::make_shared<View>(screen.bounds()));
+         return nullptr;
+       },
+       false},
+      {"a small view beside its box",
+       [](ui::Window&, View& screen) {
+         screen.addSubview(std::make_shared<View>(Rect::make(0, 0, 320, 44)));
+         return nullptr;
+       },
+       true},
+      {"its screen hidden",
+       [](ui::Window&, View& screen) {
+         screen.setHidden(true);
+         return nullptr;
+       },
+       false},
+      {"its window hidden",
+       [](ui::Window& window, View&) {
+         window.resignVisible();
+         return nullptr;
+       },
+       false},
+      {"a window above with a view over it",
+       [](ui::Window&, View&) {
+         auto above = std::make_shared<ui::Window>(Rect::make(0, 0, 320, 568));
+         above->addSubview(std::make_shared<View>(Rect::make(0, 0, 320, 568)));
+         above->makeVisible();
+         return above;
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto window = std::make_shared<ui::Window>(Rect::make(0, 0, 320, 568));
+    window->makeKeyAndVisible();
+    auto screen = std::make_shared<View>(window->bounds());
+    window->addSubview(screen);
+    auto hud = std::make_shared<ProgressHUD>(*screen);
+    hud->setLabelText("请稍等...");
+    screen->addSubview(hud);
+    // Views the screen gained after the overlay was added do not hide it once shown.
+    screen->addSubview(std::make_shared<View>(screen->bounds()));
+    hud->show(false);
+    EXPECT_EQ(screen->subviews().back(), hud);
+    auto opened = c.change(*window, *screen);
+    EXPECT_EQ(ui::UiTestDriver::visibleProgressHUD(), c.seen ? hud.get() : nullptr);
+    if (opened) opened->resignVisible();
+    window->resignVisible();
+  }
 }
 
 }  // namespace

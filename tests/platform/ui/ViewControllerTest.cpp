@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "base/RunLoop.h"
 #include "support/TestEnvironment.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
@@ -382,6 +383,57 @@ TEST(ViewControllerTest, PresentationRelationsRefusalAndDismissingAStack) {
   EXPECT_EQ(top->presentingViewController(), nullptr);
   EXPECT_EQ(introNav->view()->superview(), nullptr);
   EXPECT_EQ(top->view()->superview(), nullptr);
+}
+
+TEST(ViewControllerTest, ADismissWithNothingToDismissStillRunsItsCompletionOnTheNextTurn) {
+  struct Case {
+    std::string name;
+    // Builds the stage; answers the controller that is asked to dismiss.
+    std::function<std::shared_ptr<ui::ViewController>(Stage&)> build;
+  };
+  const std::vector<Case> cases = {
+      {"a root that presents nothing",
+       [](Stage& s) {
+         auto root = s.make("R");
+         s.show(root);
+         return std::static_pointer_cast<ui::ViewController>(root);
+       }},
+      {"a screen inside a stack, nothing presented",
+       [](Stage& s) {
+         auto top = s.make("B");
+         auto nav = std::make_shared<ui::NavigationController>(s.make("A"));
+         s.show(nav);
+         nav->pushViewController(top, false);
+         return std::static_pointer_cast<ui::ViewController>(top);
+       }},
+      {"a presented screen that its picker has dismissed already",
+       [](Stage& s) {
+         auto root = s.make("R");
+         s.show(root);
+         auto picker = s.make("P");
+         root->presentViewController(picker, false);
+         picker->dismissViewController(false);
+         return std::static_pointer_cast<ui::ViewController>(root);
+       }},
+      {"a controller in no window",
+       [](Stage& s) { return std::static_pointer_cast<ui::ViewController>(s.make("N")); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stage s;
+    auto asked = c.build(s);
+    s.log->clear();
+    int completions = 0;
+    asked->dismissViewController(true, [&] { ++completions; });
+    // Never during the call: a caller may still be setting up what the completion uses.
+    EXPECT_EQ(completions, 0);
+    base::RunLoop::main().runOnce();
+    EXPECT_EQ(completions, 1);
+    ui::UiTestDriver().finishTransitions();
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(s.log->empty()) << "nothing appeared or disappeared";
+    s.window->resignVisible();
+  }
 }
 
 TEST(ViewControllerTest, ChildControllersAndLayoutHooks) {

@@ -8,6 +8,7 @@
 #include "base/Clock.h"
 #include "base/NotificationCenter.h"
 #include "profile/page/NewUserInfoController.h"
+#include "teams/TeamManager.h"
 #include "teams/info/ItemInfoViewController.h"
 #include "teams/push/AddTeamMsgPushController.h"
 #include "teams/push/PushTimeViewController.h"
@@ -321,9 +322,14 @@ TEST_F(TeamAssistantTest, LiveChangesReachTheRowsShown) {
   EXPECT_EQ(count("72"), "3");
   center.post("updateTeamMemberCount", nullptr, Json{{"gameId", "2"}, {"roomId", "r3"}, {"type", "remove"}});
   EXPECT_EQ(count("73"), "0");
-  // A count set by a screen names no "gameId": nothing changes.
-  center.post("updateTeamMemberCount", nullptr, Json{{"gameid", "2"}, {"roomId", "r1"}});
-  EXPECT_EQ(count("71"), "3");
+  // A count set as a whole (a join's answer) carries no type: the rows take the stored count.
+  bool saved = false;
+  TeamManager::singleton().saveTeamInfo(serverTeam("r1", "gr1", "3", "5"), "2", [&] { saved = true; });
+  ASSERT_TRUE(test::pumpMainUntil([&] { return saved; }));
+  TeamManager::singleton().upDateTeamMemBerCount("2", "r1", "4");
+  ASSERT_TRUE(test::pumpMainUntil([&] { return count("71") == "4"; })) << count("71");
+  EXPECT_EQ(count("72"), "4");
+  EXPECT_EQ(count("73"), "0");
   center.post("preferCount", nullptr);
   EXPECT_EQ(shownIds().size(), 4u);
 
@@ -337,7 +343,7 @@ TEST_F(TeamAssistantTest, LiveChangesReachTheRowsShown) {
   inbox_->deletePrefrecenseWithDic(Json{{"preferenceId", "10"}, {"gameid", "2"}});
   ASSERT_TRUE(test::pumpMainUntil([&] { return count("72") == "gone"; }));
   EXPECT_EQ(count("74"), "2");
-  EXPECT_EQ(count("71"), "3");
+  EXPECT_EQ(count("71"), "4");
 }
 
 TEST_F(TeamAssistantTest, Snapshots) {

@@ -230,9 +230,14 @@ TEST_F(TeamMsgPushTest, TheEditScreenOfASavedPreferenceSwitchesItInItsGameOnTheL
   EXPECT_EQ(page->updatePreferInfoDic, (*list_->sectionList(0))[1]) << "the row itself, not a copy";
   EXPECT_FALSE(page->pushOpen);
 
-  server_.answerOnce("284", Answer::entity("ok"));
+  auto switched = std::make_shared<serving::AnswerGate>();
+  server_.answerOnce("284", Answer::entity("ok").heldBy(switched));
   page->openAndCloseBtn(nullptr);
   ASSERT_TRUE(server_.waitForRequests("284", 1));
+  // The list beneath sends the switch; the overlay shows on the page the user looks at.
+  EXPECT_TRUE(page->hud->isShowing()) << "no overlay on the page while the switch is sent";
+  EXPECT_NE(page->hud->window(), nullptr);
+  switched->open();
   settle();
   EXPECT_EQ(server_.requests("284").back().params(), (Json{{"gameid", "2"}, {"preferenceId", "7"}, {"isOpen", "1"}}));
   EXPECT_EQ(isOpenAt(0, 1), "1");
