@@ -2,7 +2,8 @@
 // machine (loopback only).
 //
 //   zorvi-servers [--log FILE]         serves until interrupted; with --log its console goes to
-//                                      FILE, which becomes FILE.1 at 8 MiB (and a new FILE begins)
+//                                      FILE, which becomes FILE.1 at 8 MiB (and a new FILE begins;
+//                                      the older ones move on, up to FILE.5)
 //   zorvi-servers --sign-in PHONE [--area-code CODE]
 //                                      signs a program in as the account of that number: makes
 //                                      a session and writes it into $ZORVI_HOME's settings
@@ -40,8 +41,10 @@ constexpr uint16_t kDefaultAppPort = 18830;
 constexpr uint16_t kDefaultChatPort = 5222;
 constexpr uint16_t kDefaultCloudPort = 18831;
 constexpr uint16_t kDefaultHistoryPort = 5380;
-// The console file becomes "<file>.1" at this size.
+// The console file becomes "<file>.1" at this size; this many older files are kept, so that
+// what a client made the servers write cannot push out the last minutes of the log.
 constexpr size_t kLogRotateBytes = 8 * 1024 * 1024;
+constexpr int kLogFilesKept = 5;
 
 // Whether the console goes to a file (--log) rather than the terminal.
 bool consoleInFile = false;
@@ -154,7 +157,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!logFile.empty()) {
-    if (signingIn || !base::log::writeToFile(logFile, kLogRotateBytes)) {
+    if (signingIn || !base::log::writeToFile(logFile, kLogRotateBytes, kLogFilesKept)) {
       if (!signingIn) std::fprintf(stderr, "zorvi-servers: cannot write %s\n", logFile.c_str());
       usage();
       return 2;

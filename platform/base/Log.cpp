@@ -60,7 +60,7 @@ class ConsoleSink final : public spdlog::sinks::base_sink<std::mutex> {
     return taken;
   }
 
-  bool toFile(const std::filesystem::path& file, size_t rotateAt) {
+  bool toFile(const std::filesystem::path& file, size_t rotateAt, int keep) {
     std::lock_guard lock(mutex_);
     FILE* opened = openPrivate(file);
     if (!opened) return false;
@@ -68,6 +68,7 @@ class ConsoleSink final : public spdlog::sinks::base_sink<std::mutex> {
     file_ = opened;
     path_ = file;
     rotateAt_ = rotateAt;
+    keep_ = std::max(1, keep);
     std::error_code error;
     const auto size = std::filesystem::file_size(file, error);
     written_ = error ? 0 : static_cast<size_t>(size);
@@ -157,7 +158,14 @@ class ConsoleSink final : public spdlog::sinks::base_sink<std::mutex> {
   // into the moved one rather than nowhere.
   void rotate() {
     std::error_code error;
-    const std::filesystem::path older = path_.string() + ".1";
+    // The older ones move one on first, the oldest kept dropped.
+    auto numbered = [this](int number) { return std::filesystem::path(path_.string() + "." + std::to_string(number)); };
+    for (int number = keep_ - 1; number >= 1; --number) {
+      std::error_code ignored;
+      if (std::filesystem::exists(numbered(number), ignored))
+        std::filesystem::rename(numbered(number), numbered(number + 1), ignored);
+    }
+    const std::filesystem::path older = numbered(1);
     std::filesystem::rename(path_, older, error);
     if (error) {
       written_ = 0;
@@ -180,6 +188,8 @@ class ConsoleSink final : public spdlog::sinks::base_sink<std::mutex> {
   FILE* file_ = nullptr;
   std::filesystem::path path_;
   size_t rotateAt_ = 0;
+  // Old files kept: "<file>.1" to "<file>.<keep_>".
+  int keep_ = 1;
   size_t written_ = 0;
 };
 
@@ -443,8 +453,8 @@ std::string shortened(std::string_view text, size_t keep) {
   return escaped(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
-bool writeToFile(const std::string& file, size_t rotateAt) {
-  return logging().sink->toFile(file, rotateAt);
+bool writeToFile(const std::string& file, size_t rotateAt, int keep) {
+  return logging().sink->toFile(file, rotateAt, keep);
 }
 
 void writeToStandardError() { logging().sink->toStandardError(); }

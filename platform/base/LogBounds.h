@@ -15,10 +15,11 @@ inline constexpr size_t kShortenedBytes = 64;
 std::string shortened(std::string_view text, size_t keep = kShortenedBytes);
 
 // Lines go to the file instead of the standard error (made 0600 when new, appended to). Once it
-// holds `rotateAt` bytes or more it becomes "<file>.1" (replacing an older one) and a new file
-// begins, so the log never holds much more than twice that. False when the file cannot be opened
+// holds `rotateAt` bytes or more it becomes "<file>.1", the older ones move on to "<file>.2" and
+// so on up to "<file>.<keep>" (the oldest beyond is dropped), and a new file begins: the log
+// never holds much more than (keep + 1) times `rotateAt`. False when the file cannot be opened
 // (the lines then go where they went).
-bool writeToFile(const std::string& file, size_t rotateAt);
+bool writeToFile(const std::string& file, size_t rotateAt, int keep = 1);
 // Back to the standard error.
 void writeToStandardError();
 

@@ -1,7 +1,7 @@
 #include "sdk/Alipay.h"
 
 #include "base/Queue.h"
-#include "sdk/PaymentNotice.h"
+#include "sdk/PaymentService.h"
 #include "sdk/ReturnAddress.h"
 
 namespace sdk {
@@ -38,21 +38,36 @@ bool Alipay::payOrder(const std::string& order, const std::string& scheme, Callb
     result = {{"resultStatus", resultStatus_}, {"memo", memo_}, {"result", result_}};
     installed = installed_;
   }
-  auto answer = [installed, scheme, result, callback = std::move(callback)] {
+  auto answer = [installed, scheme, result, callback] {
     if (installed) {
       ReturnAddress::open(ReturnAddress::make(scheme, result));
     } else if (callback) {
       base::Queue::main().async([callback, result] { callback(result); });
     }
   };
-  const std::string notice = orderField(order, "notify_url");
-  if (result.at("resultStatus") != kPaid || notice.empty()) {
+  if (result.at("resultStatus") != kPaid || !PaymentService::available()) {
     answer();
     return true;
   }
-  // The merchant hears of the payment first, from the service; then the program gets its result.
-  PaymentNotice::post(notice, {{"trade_status", "TRADE_SUCCESS"}, {"order", order}},
-                      [answer](bool) { answer(); });
+  // A payment the user made goes to the service, which tells the merchant and answers whether
+  // it took it; then the program gets that result.
+  PaymentService::hand(kServicePath, {{"order", order}},
+                       [installed, scheme, callback = std::move(callback)](const std::optional<base::Json>& taken) {
+                         Result result{{"resultStatus", "6002"}, {"memo", "网络连接出错"}, {"result", ""}};
+                         if (taken) {
+                           const auto text = [&taken](const char* name) {
+                             const auto found = taken->find(name);
+                             return found != taken->end() && found->is_string() ? found->get<std::string>()
+                                                                                 : std::string();
+                           };
+                           result = {{"resultStatus", text("resultStatus")}, {"memo", text("memo")}, {"result", ""}};
+                         }
+                         if (installed) {
+                           ReturnAddress::open(ReturnAddress::make(scheme, result));
+                         } else if (callback) {
+                           callback(result);
+                         }
+                       });
   return true;
 }
 

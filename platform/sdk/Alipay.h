@@ -3,10 +3,10 @@
 // result the service sends back. With the client on the device, the result comes back through
 // the address scheme + "://response?resultStatus=..." opened in the program (the scheme the
 // program gave with the order), which the program hands to processOrderWithPaymentResult(); without
-// the client the service's web payment answers the order's own callback. The result the service
-// gives (its status, memo and result text) is a setting of the stand-in. A payment it takes
-// ("9000") is first reported to the merchant's server, as the service does: the signed order is
-// posted to the order's own notify_url; then the program gets its result.
+// the client the service's web payment answers the order's own callback. What the user does (pays,
+// cancels, ...: its status, memo and result text) is a setting of the stand-in. A payment the user
+// makes ("9000") goes to the service's own server (PaymentService), which takes it and tells the
+// merchant's server at the order's notify_url, or refuses it; the program gets its answer.
 
 #include <functional>
 #include <map>
@@ -33,6 +33,8 @@ class Alipay {
 
   // The status of a payment made.
   static constexpr const char* kPaid = "9000";
+  // Where the service takes a payment.
+  static constexpr const char* kServicePath = "/pay-services/alipay/pay";
 
   // The value of a field of an order text (name="value" pairs joined by "&"); "" when none.
   static std::string orderField(const std::string& order, const std::string& name);

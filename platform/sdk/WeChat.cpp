@@ -1,8 +1,7 @@
 #include "sdk/WeChat.h"
 
-#include <cstdlib>
 
-#include "sdk/PaymentNotice.h"
+#include "sdk/PaymentService.h"
 #include "sdk/ReturnAddress.h"
 
 namespace sdk {
@@ -75,42 +74,47 @@ bool WeChat::sendMessage(const Message& message) {
   return true;
 }
 
-std::string WeChat::paymentNoticeAddress() {
-  const char* server = std::getenv(kPaymentServerVariable);
-  std::string address = server ? server : "";
-  while (!address.empty() && address.back() == '/') address.pop_back();
-  return address.empty() ? address : address + kPaymentNoticePath;
-}
-
 bool WeChat::pay(const PayRequest& request) {
-  if (request.prepayId.empty() || request.sign.empty()) return false;
+  if (request.sign.empty()) return false;
   std::string address;
   bool paid = false;
   std::string appId;
   {
     std::lock_guard lock(mutex_);
-    if (!canSend()) return false;
+    if (!canSend() || request.openID != appId_) return false;
     payments_.push_back(request);
     address = answer("pay", "returnKey", request.prepayId);
     paid = errorCode_ == kSuccess;
     appId = appId_;
   }
-  const std::string notice = paymentNoticeAddress();
-  if (!paid || notice.empty()) {
+  if (!paid || !PaymentService::available()) {
     ReturnAddress::open(address);
     return true;
   }
-  // The merchant hears of the payment first, from the service; then the program gets its answer.
-  PaymentNotice::post(notice,
-                      {{"result_code", "SUCCESS"},
-                       {"appid", appId},
-                       {"partnerid", request.partnerId},
-                       {"prepayid", request.prepayId},
-                       {"noncestr", request.nonceStr},
-                       {"timestamp", std::to_string(request.timeStamp)},
-                       {"package", request.package},
-                       {"sign", request.sign}},
-                      [address](bool) { ReturnAddress::open(address); });
+  // A payment the user made goes to the service, which tells the merchant and answers whether
+  // it took it; then the program gets that answer.
+  PaymentService::hand(kServicePath,
+                       {{"appid", request.openID},
+                        {"partnerid", request.partnerId},
+                        {"prepayid", request.prepayId},
+                        {"noncestr", request.nonceStr},
+                        {"timestamp", std::to_string(request.timeStamp)},
+                        {"package", request.package},
+                        {"sign", request.sign}},
+                       [appId, prepayId = request.prepayId](const std::optional<base::Json>& taken) {
+                         int errorCode = kCommonError;
+                         std::string errorText = "网络连接出错";
+                         if (taken) {
+                           const auto code = taken->find("errCode");
+                           errorCode = code != taken->end() && code->is_number_integer() ? code->get<int>() : kCommonError;
+                           const auto text = taken->find("errStr");
+                           errorText = text != taken->end() && text->is_string() ? text->get<std::string>() : "";
+                         }
+                         ReturnAddress::Fields fields{{"type", "pay"}, {"errCode", std::to_string(errorCode)},
+                                                      {"returnKey", prepayId}};
+                         if (!errorText.empty()) fields["errStr"] = errorText;
+                         ReturnAddress::open(ReturnAddress::make(appId, fields));
+                       });
   return true;
 }
 

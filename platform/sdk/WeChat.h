@@ -2,11 +2,10 @@
 // The program's stand-in for the WeChat service's client: registration under the program's WeChat
 // application id, sending a message to a chat or to the moments, a payment and a sign-in
 // authorisation. The service answers through the address id + "://response?..." opened in the
-// program, which the program hands back to handleOpenURL() with its delegate. How the service
-// answers (its error code) and whether its client is on the device are settings of the stand-in.
-// A payment it takes is first reported to the merchant's server, as the service does: the signed
-// request is posted to $ZORVI_PAYMENT_SERVER followed by "/gravon-payment/wx/notify" (nothing is
-// posted when that is unset).
+// program, which the program hands back to handleOpenURL() with its delegate. How the user
+// answers (the error code) and whether its client is on the device are settings of the stand-in.
+// A payment the user makes goes to the service's own server (PaymentService), which takes it and
+// tells the merchant's server, or refuses it; the program gets its answer.
 
 #include <mutex>
 #include <string>
@@ -16,8 +15,8 @@ namespace sdk {
 
 class WeChat {
  public:
-  static constexpr const char* kPaymentServerVariable = "ZORVI_PAYMENT_SERVER";
-  static constexpr const char* kPaymentNoticePath = "/gravon-payment/wx/notify";
+  // Where the service takes a payment.
+  static constexpr const char* kServicePath = "/pay-services/wechat/pay";
 
   // Error codes of the service's answers.
   static constexpr int kSuccess = 0;
@@ -41,6 +40,8 @@ class WeChat {
     std::vector<unsigned char> thumbData;  // the preview picture (JPEG), may be empty
   };
   struct PayRequest {
+    // The application the payment is for: the program's registered id.
+    std::string openID;
     std::string partnerId;
     std::string prepayId;
     std::string package;
@@ -83,8 +84,9 @@ class WeChat {
 
   // Hands a request to the service's client; false, and nothing sent, when the program is not
   // registered, the client is not installed or the request is incomplete (a web page without
-  // address, a picture without data, a payment without prepay id or sign). The answer arrives
-  // later through the return address.
+  // address, a picture without data, a payment without its signature or for another
+  // application). A payment's prepay id may be empty: the service, not the client, refuses it.
+  // The answer arrives later through the return address.
   bool sendMessage(const Message& message);
   bool pay(const PayRequest& request);
   bool sendAuth(const std::string& scope, const std::string& state);
@@ -102,8 +104,6 @@ class WeChat {
  private:
   WeChat() = default;
   bool canSend() const;  // under mutex_
-  // Where the merchant hears of payments; "" when nowhere.
-  static std::string paymentNoticeAddress();
   std::string answer(const char* type, std::string extraName = {}, std::string extraValue = {});  // under mutex_
 
   mutable std::mutex mutex_;

@@ -194,16 +194,6 @@ void menuIcon(const std::string& name, bool people) {
   save(name, *context);
 }
 
-void cardBackground() {
-  auto context = GraphicsContext::makeImageContext({320, 60}, 2);
-  context->setFillColor(Color::whiteColor());
-  context->fillPath(ui::Path::roundedRect(Rect::make(0, 0, 310, 60), 4));
-  context->setStrokeColor(Color::rgb255(226, 226, 226));
-  context->setLineWidth(1);
-  context->strokePath(ui::Path::roundedRect(Rect::make(0.5, 0.5, 309, 59), 4));
-  save("me_normal", *context);
-}
-
 // The holder's gender: a round badge with a man's or woman's sign, or a question mark.
 void genderIcon(const std::string& name, Color color, int kind) {
   auto context = GraphicsContext::makeImageContext({13, 13}, 2);
@@ -294,7 +284,6 @@ int main(int argc, char** argv) {
   updateButton();
   menuIcon("team_position_icon", false);
   menuIcon("team_memberlist_icon", true);
-  cardBackground();
   // The owner's gender on a ranking line: "icon_09" a woman, "icon_07" a man.
   genderIcon("icon_09", Color::rgb255(240, 100, 150), 1);
   genderIcon("icon_07", Color::rgb255(60, 150, 240), 0);

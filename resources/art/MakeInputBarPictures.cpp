@@ -2,7 +2,9 @@
 // background, the text field's frame, the microphone, add and emoji buttons with their other
 // states (the add button while its panel is open, the keyboard key while the emoji keys are), and
 // the add panel's entries (album, camera, team, background), each plain and pressed, the voice
-// mode's keyboard key and hold-to-talk background, and the comment bars' pressed emoji toggle.
+// mode's keyboard key and hold-to-talk background, the comment bars' pressed emoji toggle, and the
+// recording overlay's microphone, its seven level steps and its cancel sign (white on the dark
+// or red veil the overlay lays over the chat, the lower band left for the overlay's hint line).
 // Everything is drawn here from shapes.
 //
 //   zorvi_make_input_bar_pictures <resources folder>
@@ -142,6 +144,62 @@ void keys(GraphicsContext& context) {
   context.fillRect(Rect::make(9, 15.3, 7, 1.2));
 }
 
+// The recording overlay's microphone (150 points square): a white capsule on its holder, in the
+// left half; the level steps are laid over the right half (85..120, 30..100), the hint line
+// under both.
+void recordingMicrophone() {
+  auto context = GraphicsContext::makeImageContext({150, 150}, 2, false);
+  const Color white = Color::rgb255(255, 255, 255);
+  context->setFillColor(white);
+  context->fillPath(ui::Path::roundedRect(Rect::make(41, 28, 30, 52), 15));
+  context->setStrokeColor(white);
+  context->setLineWidth(5);
+  context->setLineCap(ui::LineCap::Round);
+  context->strokePath(ui::Path::arc({56, 62}, 25, 0, M_PI, true));
+  context->strokeLine({56, 87}, {56, 100});
+  context->strokeLine({42, 100}, {70, 100});
+  save("third_xiemessage_record_icon", *context->makeImage());
+}
+
+// The level steps 1 to 7 (35 x 70): seven bars growing wider upwards; step n lights the lowest n
+// bars, the others stay faint.
+void recordingLevels() {
+  for (int step = 1; step <= 7; ++step) {
+    auto context = GraphicsContext::makeImageContext({35, 70}, 2, false);
+    for (int bar = 0; bar < 7; ++bar) {
+      const double width = 11 + bar * 4;
+      const double y = 70 - (bar + 1) * 10 + 2;
+      context->setFillColor(bar < step ? Color::rgb255(255, 255, 255) : Color::rgb(1, 1, 1, 0.25));
+      context->fillPath(ui::Path::roundedRect(Rect::make(0, y, width, 6), 3));
+    }
+    save("third_xiemessage_record_ani" + std::to_string(step), *context->makeImage());
+  }
+}
+
+// The cancel sign (150 points square): a white arrow turning back, where the microphone stands
+// while the finger is off the button.
+void recordingCancel() {
+  auto context = GraphicsContext::makeImageContext({150, 150}, 2, false);
+  const Color white = Color::rgb255(255, 255, 255);
+  context->setStrokeColor(white);
+  context->setLineWidth(7);
+  context->setLineCap(ui::LineCap::Round);
+  context->setLineJoin(ui::LineJoin::Round);
+  // The arrow's shaft: from the right, over the top and back down to the left.
+  ui::Path shaft;
+  shaft.moveTo({48, 96});
+  shaft.lineTo({88, 96});
+  shaft.addArc({88, 71}, 25, M_PI / 2, -M_PI / 2, false);
+  shaft.lineTo({52, 46});
+  context->strokePath(shaft);
+  ui::Path head;
+  head.moveTo({64, 30});
+  head.lineTo({46, 46});
+  head.lineTo({64, 62});
+  context->strokePath(head);
+  save("cancleRecord_1", *context->makeImage());
+}
+
 // An entry of the add panel: a 50-point rounded tile with its sign; darker when pressed.
 template <typename Sign>
 void entry(int index, bool pressed, Sign sign) {
@@ -217,6 +275,9 @@ int main(int argc, char** argv) {
   roundButton("keyboardup-img", false, keys);
   recordBackground();
   pressedFace();
+  recordingMicrophone();
+  recordingLevels();
+  recordingCancel();
   for (bool pressed : {false, true}) {
     entry(0, pressed, album);
     entry(1, pressed, camera);

@@ -448,6 +448,9 @@ int main(int argc, char** argv) {
   expandButton("upbtne3_03", true);
   helpButton();
   emptySlot();
+  // The ranked character's own line (and the card of a character to bind or report): the whole
+  // card, as wide as the other lines, in a light blue.
+  rankingCard("me_normal", Color::rgb255(240, 248, 255), Color::rgb255(120, 190, 245));
   rankingCard("me_click", Color::rgb255(214, 236, 252), Color::rgb255(33, 159, 255));
   rankingCard("other_normal", Color::whiteColor(), Color::rgb255(226, 226, 226));
   rankingCard("other_click", Color::rgb255(236, 236, 236), Color::rgb255(210, 210, 210));

@@ -227,6 +227,10 @@ void AccountBook::addMissingUserField(const base::Json& entries, const std::stri
   });
 }
 
+std::string AccountBook::accountKey(const std::string& phone, const std::string& areaCode) {
+  return normalAreaCode(areaCode) + "|" + normalPhone(phone);
+}
+
 std::string AccountBook::normalPhone(const std::string& phone) {
   std::string out;
   for (const char c : phone)

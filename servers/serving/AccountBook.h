@@ -98,6 +98,10 @@ class AccountBook {
   // the thread that ended them. One handler; nullptr removes it.
   void setSessionsEndedHandler(std::function<void(const std::string& userId)> handler);
 
+  // The account a number names as the book matches it: "<area code>|<number>", spaces and the
+  // area code's "+" left out, the area code 86 when none is given.
+  static std::string accountKey(const std::string& phone, const std::string& areaCode);
+
   // "pbkdf2-sha256$<iterations>$<salt hex>$<digest hex>" of the password with a fresh salt.
   static std::string passwordDigest(const std::string& password);
   static bool matchesDigest(const std::string& password, const std::string& digest);

@@ -14,6 +14,7 @@
 #include "base/Json.h"
 #include "serving/AppSettings.h"
 #include "serving/GuessLimiter.h"
+#include "serving/RequestBudget.h"
 #include "serving/RequestTable.h"
 
 namespace serving {
@@ -33,9 +34,14 @@ class AccountRequests {
   // the password) within a window, per number; more are refused until the window moves on.
   static constexpr int kSmsRequestsPerWindow = 12;
   static constexpr std::chrono::minutes kSmsRequestWindow{10};
-  // Wrong passwords at sign-in, per number: three free, then a wait that doubles from a second,
-  // and after ten a lock of fifteen minutes; per address the same from twenty, locked after
-  // fifty. A locked number or address is refused even the right password.
+  // Requests that tell whether a number has an account ("105", "112", "138", "323"), per address
+  // in an hour: numbers cannot be tried at pace.
+  static constexpr int64_t kOpenChecksPerAddress = 30;
+  static constexpr double kOpenCheckWindowSeconds = 3600;
+  // Wrong passwords at sign-in, per account (the number however it is spelt): three free, then a
+  // wait that doubles from a second, and after ten a lock of fifteen minutes; per address the
+  // same from twenty, locked after fifty. A locked number is refused even the right password;
+  // an address's wait or lock holds back only numbers with wrong tries of their own.
   static GuessLimiter::Policy numberGuesses();
   static GuessLimiter::Policy addressGuesses();
   // Called with each SMS code made (area code, phone number, code), on the server's thread.
@@ -82,6 +88,8 @@ class AccountRequests {
   bool registrationNeedsSms() const;
   // Counts a request about the number's code; false when the number has had its share.
   bool smsRequestAllowed(const std::string& areaCode, const std::string& phone);
+  // Counts a check of a number from the request's address; false when the address had its share.
+  bool openCheckAllowed(const AppRequest& request);
   // Drops codes past their life and windows that ended (under mutex_).
   void pruneSmsLocked(std::chrono::steady_clock::time_point now);
 
@@ -101,6 +109,7 @@ class AccountRequests {
   std::mutex mutex_;
   std::map<std::string, SmsCode> smsCodes_;
   std::map<std::string, SmsWindow> smsWindows_;
+  RequestBudget openChecks_{kOpenChecksPerAddress, kOpenCheckWindowSeconds};
   GuessLimiter numberGuesses_{numberGuesses()};
   GuessLimiter addressGuesses_{addressGuesses()};
 };

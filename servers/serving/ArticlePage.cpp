@@ -1,5 +1,6 @@
 #include "serving/ArticlePage.h"
 
+#include "base/Json.h"
 #include "serving/LoopbackHttpServer.h"
 
 namespace serving {
@@ -19,6 +20,22 @@ std::string ArticlePage::escaped(std::string_view text) {
       case '>': out += "&gt;"; break;
       case '&': out += "&amp;"; break;
       case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string ArticlePage::scriptString(std::string_view text) {
+  const std::string literal = base::toJsonText(base::Json(std::string(text)));
+  std::string out;
+  for (const char c : literal) {
+    switch (c) {
+      case '<': out += "\\u003c"; break;
+      case '>': out += "\\u003e"; break;
+      case '&': out += "\\u0026"; break;
+      case '\'': out += "\\u0027"; break;
       default: out += c;
     }
   }

@@ -16,8 +16,11 @@ class ArticlePage {
  public:
   // The id a GET of "<pagePath><id>[?query]" asks for; nothing for any other request.
   static std::optional<std::string> idOf(const HttpRequestRecord& record, std::string_view pagePath);
-  // The text with <, >, & and " written as entities.
+  // The text with <, >, &, " and ' written as entities.
   static std::string escaped(std::string_view text);
+  // The text as a script's string literal (quoted, JSON escapes), with <, >, & and ' written as
+  // \u escapes as well: safe inside a script element and, escaped(), inside an attribute.
+  static std::string scriptString(std::string_view text);
   // The document: `head` after the charset's meta element, `body` inside the body element.
   static HttpAnswer document(const std::string& head, const std::string& body);
   // 404 "not found", as plain text.

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "base/Clock.h"
 #include "base/Folders.h"
 #include "base/PercentEscape.h"
 #include "serving/AccountBook.h"
@@ -24,6 +25,14 @@ constexpr const char* kBoardDemoMark = "demo board photos";
 constexpr const char* kGagWallDemoMark = "demo gag wall posts";
 constexpr int64_t kBoardPageLimit = 50;
 constexpr int64_t kBoardMinimumLevel = 3;
+constexpr const char* kPhotoPostPrefix = "mgirl";
+constexpr int64_t kPhotoPostDefaultPage = 20;
+constexpr int64_t kPhotoPostLargestPage = 100;
+
+int64_t photoPostPageSize(const std::string& text) {
+  const int64_t size = FieldReader::number(text, 0);
+  return size <= 0 ? kPhotoPostDefaultPage : std::min(size, kPhotoPostLargestPage);
+}
 
 int64_t boardNowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -117,7 +126,10 @@ BoardRequests::BoardRequests(ServingStore& store, AccountBook& accounts, CloudSt
       " post_id INTEGER NOT NULL, user_id TEXT NOT NULL, liked INTEGER NOT NULL, PRIMARY KEY (post_id, user_id));"
       "CREATE TABLE IF NOT EXISTS gag_comments ("
       " id INTEGER PRIMARY KEY AUTOINCREMENT, post_id INTEGER NOT NULL, user_id TEXT NOT NULL,"
-      " dest_comment TEXT NOT NULL, content TEXT NOT NULL, created INTEGER NOT NULL);");
+      " dest_comment TEXT NOT NULL, content TEXT NOT NULL, created INTEGER NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS board_photo_comments ("
+      " id INTEGER PRIMARY KEY, photo_id INTEGER NOT NULL, user_id TEXT NOT NULL, dest_user TEXT NOT NULL,"
+      " content TEXT NOT NULL, created INTEGER NOT NULL);");
   // Posts about a teammate profile carry its id and their pictures; folders made before have
   // the columns added, their posts keeping no profile and no pictures.
   store_.write([](ServingStore::Work& work) {
@@ -146,6 +158,216 @@ void BoardRequests::addTo(RequestTable& table) {
   table.add("408", Access::Session, handler(&BoardRequests::commentGagPost));
   table.add("411", Access::Session, handler(&BoardRequests::gagCommentPage));
   table.add("400", Access::Session, handler(&BoardRequests::judgingNumber));
+}
+
+std::optional<int64_t> BoardRequests::boardPostId(const std::string& messageId) {
+  const std::string prefix = kPhotoPostPrefix;
+  if (messageId.size() <= prefix.size() || messageId.size() > prefix.size() + 18 || messageId.rfind(prefix, 0) != 0)
+    return std::nullopt;
+  const std::string digits = messageId.substr(prefix.size());
+  if (digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  return std::stoll(digits);
+}
+
+void BoardRequests::answerPhotoPosts(RequestTable& table, Relation relation) {
+  relation_ = std::move(relation);
+  using Handler = RequestTable::Handler;
+  using PhotoHandler = std::function<base::Json(int64_t, const AppRequest&, const std::string&)>;
+  const auto divert = [&table](const std::string& code, PhotoHandler photo) {
+    Handler other = table.handler(code);
+    table.add(code, RequestTable::Access::Session,
+              [other, photo](const AppRequest& request, const std::string& me) -> base::Json {
+                if (const auto photoId = boardPostId(request.param("messageId"))) return photo(*photoId, request, me);
+                return other ? other(request, me) : RequestTable::refused("动态不存在");
+              });
+  };
+  divert("187", [this](int64_t id, const AppRequest&, const std::string& me) { return photoPost(id, me); });
+  divert("185", [this](int64_t id, const AppRequest&, const std::string& me) { return likePhotoPost(id, me); });
+  divert("186", [this](int64_t id, const AppRequest& request, const std::string& me) {
+    return commentPhotoPost(id, request, me);
+  });
+  divert("328", [this](int64_t id, const AppRequest& request, const std::string&) { return photoPostComments(id, request); });
+  divert("329", [this](int64_t id, const AppRequest& request, const std::string&) { return photoPostLikers(id, request); });
+  // A comment is deleted by its id alone: a board comment's id is never a post comment's (both
+  // are counted by the one counter).
+  Handler other = table.handler("195");
+  table.add("195", RequestTable::Access::Session, [this, other](const AppRequest& request, const std::string& me) {
+    if (auto answered = deletePhotoComment(request.param("commentId"), me)) return *answered;
+    return other ? other(request, me) : RequestTable::refused("评论不存在");
+  });
+}
+
+base::Json BoardRequests::postUser(const std::string& userId) {
+  base::Json user{{"userid", userId}, {"nickname", ""}, {"img", ""}, {"alias", ""}, {"gender", ""}, {"superstar", "0"}};
+  if (const auto account = accounts_.findByUserId(userId)) {
+    user["nickname"] = FieldReader::field(account->user, "nickname");
+    user["img"] = FieldReader::field(account->user, "img");
+    user["gender"] = FieldReader::field(account->user, "gender");
+  }
+  return user;
+}
+
+base::Json BoardRequests::photoPost(int64_t photoId, const std::string& asker) {
+  std::vector<ServingStore::Row> photo;
+  std::vector<ServingStore::Row> likers;
+  std::vector<ServingStore::Row> comments;
+  store_.read([&](ServingStore::Work& work) {
+    photo = work.rows("SELECT user_id, msg, img, created FROM board_photos WHERE id = ?", {photoId});
+    likers = work.rows("SELECT user_id FROM board_photo_likes WHERE photo_id = ? ORDER BY rowid DESC",
+                       {std::to_string(photoId)});
+    comments = work.rows("SELECT id, user_id, dest_user, content, created FROM board_photo_comments "
+                         "WHERE photo_id = ? ORDER BY id",
+                         {photoId});
+  });
+  if (photo.empty()) return RequestTable::refused("该动态已被删除");
+  const std::string poster = FieldReader::text(photo[0][0]);
+  base::Json user = postUser(poster);
+  if (poster != asker) {
+    const std::string shiptype = relation_ ? relation_(asker, poster) : "";
+    user["shiptype"] = shiptype.empty() ? "unkown" : shiptype;
+  }
+  base::Json likeList = base::Json::array();
+  bool liked = false;
+  for (const auto& row : likers) {
+    const std::string liker = FieldReader::text(row[0]);
+    liked |= liker == asker;
+    likeList.push_back(postUser(liker));
+  }
+  base::Json commentList = base::Json::array();
+  for (const auto& row : comments) {
+    base::Json entry{{"id", FieldReader::text(row[0])},
+                     {"comment", FieldReader::text(row[3])},
+                     {"commentUser", postUser(FieldReader::text(row[1]))},
+                     {"createDate", FieldReader::text(row[4])}};
+    if (const std::string to = FieldReader::text(row[2]); !to.empty()) entry["destUser"] = postUser(to);
+    commentList.push_back(entry);
+  }
+  const std::string id = kPhotoPostPrefix + std::to_string(photoId);
+  return RequestTable::ok(base::Json{{"id", id},
+                                     {"aboutFriendId", id},
+                                     {"userid", poster},
+                                     {"user", user},
+                                     {"shiptype", user.contains("shiptype") ? user["shiptype"] : base::Json("")},
+                                     {"msg", FieldReader::text(photo[0][1])},
+                                     {"title", ""},
+                                     {"urlLink", ""},
+                                     {"img", FieldReader::text(photo[0][2])},
+                                     {"type", ""},
+                                     {"createDate", FieldReader::text(photo[0][3])},
+                                     {"zanNum", std::to_string(likeList.size())},
+                                     {"zanList", likeList},
+                                     {"isZan", liked ? "1" : "0"},
+                                     {"commentNum", std::to_string(commentList.size())},
+                                     {"commentList", commentList}});
+}
+
+base::Json BoardRequests::likePhotoPost(int64_t photoId, const std::string& asker) {
+  const std::string id = std::to_string(photoId);
+  if (photoItem(id, asker).is_null()) return RequestTable::refused("动态不存在");
+  bool liked = false;
+  store_.write([&](ServingStore::Work& work) {
+    liked = work.run("DELETE FROM board_photo_likes WHERE photo_id = ? AND user_id = ?", {id, asker}) == 0;
+    if (liked) work.run("INSERT INTO board_photo_likes VALUES (?, ?)", {id, asker});
+    return true;
+  });
+  return RequestTable::ok(base::Json{{"isZan", liked ? "1" : "0"}});
+}
+
+base::Json BoardRequests::commentPhotoPost(int64_t photoId, const AppRequest& request, const std::string& asker) {
+  const std::string text = request.param("comment");
+  if (photoItem(std::to_string(photoId), asker).is_null()) return RequestTable::refused("动态不存在");
+  if (text.empty()) return RequestTable::refused("评论不能为空");
+  const std::string to = request.param("destUserid");
+  const int64_t created = static_cast<int64_t>(base::nowMs());
+  int64_t id = 0;
+  store_.write([&](ServingStore::Work& work) {
+    id = work.nextCount("feed comment", 1);
+    work.run("INSERT INTO board_photo_comments (id, photo_id, user_id, dest_user, content, created) "
+             "VALUES (?, ?, ?, ?, ?, ?)",
+             {id, photoId, asker, to, text, created});
+    return true;
+  });
+  return RequestTable::ok(base::Json{{"id", std::to_string(id)},
+                                     {"comment", text},
+                                     {"createDate", std::to_string(created)},
+                                     {"userid", asker},
+                                     {"destUserid", to},
+                                     {"commentUser", postUser(asker)}});
+}
+
+// Newest first, twenty a page before the "commentId" shown last.
+base::Json BoardRequests::photoPostComments(int64_t photoId, const AppRequest& request) {
+  const std::string cursor = request.param("commentId");
+  const int64_t before = cursor.empty() ? std::numeric_limits<int64_t>::max() : FieldReader::number(cursor, 0);
+  std::vector<ServingStore::Row> rows;
+  bool found = false;
+  store_.read([&](ServingStore::Work& work) {
+    found = !work.rows("SELECT id FROM board_photos WHERE id = ?", {photoId}).empty();
+    rows = work.rows("SELECT id, user_id, dest_user, content, created FROM board_photo_comments "
+                     "WHERE photo_id = ? AND id < ? ORDER BY id DESC LIMIT ?",
+                     {photoId, before, photoPostPageSize(request.param("maxSize"))});
+  });
+  if (!found) return RequestTable::refused("动态不存在");
+  base::Json page = base::Json::array();
+  for (const auto& row : rows) {
+    base::Json entry{{"id", FieldReader::text(row[0])},
+                     {"comment", FieldReader::text(row[3])},
+                     {"commentUser", postUser(FieldReader::text(row[1]))},
+                     {"createDate", FieldReader::text(row[4])}};
+    if (const std::string to = FieldReader::text(row[2]); !to.empty()) entry["destUser"] = postUser(to);
+    page.push_back(entry);
+  }
+  return RequestTable::ok(page);
+}
+
+// Newest first; a like's id is its place counted from the oldest, "zanId" the last shown.
+base::Json BoardRequests::photoPostLikers(int64_t photoId, const AppRequest& request) {
+  const std::string cursor = request.param("zanId");
+  const int64_t before = cursor.empty() ? std::numeric_limits<int64_t>::max() : FieldReader::number(cursor, 0);
+  const int64_t size = photoPostPageSize(request.param("maxSize"));
+  std::vector<ServingStore::Row> rows;
+  bool found = false;
+  store_.read([&](ServingStore::Work& work) {
+    found = !work.rows("SELECT id FROM board_photos WHERE id = ?", {photoId}).empty();
+    rows = work.rows("SELECT user_id FROM board_photo_likes WHERE photo_id = ? ORDER BY rowid DESC",
+                     {std::to_string(photoId)});
+  });
+  if (!found) return RequestTable::refused("动态不存在");
+  base::Json page = base::Json::array();
+  const int64_t count = static_cast<int64_t>(rows.size());
+  for (int64_t i = 0; i < count && static_cast<int64_t>(page.size()) < size; ++i) {
+    const int64_t likeId = count - i;
+    if (likeId >= before) continue;
+    base::Json user = postUser(FieldReader::text(rows[static_cast<size_t>(i)][0]));
+    user["zanId"] = std::to_string(likeId);
+    user["id"] = std::to_string(likeId);
+    user["msg"] = "";
+    user["gameids"] = "";
+    user["createDate"] = "";
+    page.push_back(user);
+  }
+  return RequestTable::ok(page);
+}
+
+std::optional<base::Json> BoardRequests::deletePhotoComment(const std::string& commentId, const std::string& asker) {
+  if (commentId.empty() || commentId.find_first_not_of("0123456789") != std::string::npos || commentId.size() > 18)
+    return std::nullopt;
+  std::optional<base::Json> answer;
+  store_.write([&](ServingStore::Work& work) {
+    const auto rows = work.rows("SELECT c.user_id, p.user_id FROM board_photo_comments c "
+                                "LEFT JOIN board_photos p ON p.id = c.photo_id WHERE c.id = ?",
+                                {std::stoll(commentId)});
+    if (rows.empty()) return false;
+    // A comment goes by its writer or by the photo's poster.
+    if (FieldReader::text(rows[0][0]) != asker && FieldReader::text(rows[0][1]) != asker) {
+      answer = RequestTable::refused("不能删除别人的评论");
+      return false;
+    }
+    work.run("DELETE FROM board_photo_comments WHERE id = ?", {std::stoll(commentId)});
+    answer = RequestTable::ok("");
+    return true;
+  });
+  return answer;
 }
 
 std::vector<std::string> BoardRequests::membersOf(ServingStore::Work& work, const std::string& channelId) const {
@@ -479,6 +701,7 @@ base::Json BoardRequests::photoItem(const std::string& photoId, const std::strin
     const int64_t likes =
         FieldReader::number(work.text("SELECT COUNT(*) FROM board_photo_likes WHERE photo_id = ?", {id}), 0);
     const bool liked = !work.text("SELECT user_id FROM board_photo_likes WHERE photo_id = ? AND user_id = ?", {id, asker}).empty();
+    const std::string comments = work.text("SELECT COUNT(*) FROM board_photo_comments WHERE photo_id = ?", {row[0]});
     item = base::Json{{"magicGirlId", id},
                       {"messageId", "mgirl" + id},
                       {"msg", FieldReader::text(row[3])},
@@ -487,7 +710,7 @@ base::Json BoardRequests::photoItem(const std::string& photoId, const std::strin
                       {"height", FieldReader::text(row[6])},
                       {"isZan", liked ? "1" : "0"},
                       {"zanNum", std::to_string(likes)},
-                      {"commentNum", "0"},
+                      {"commentNum", comments.empty() ? "0" : comments},
                       {"gameids", ""},
                       {"user", base::Json{{"userid", FieldReader::text(row[2])}}}};
   });

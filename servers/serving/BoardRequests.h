@@ -1,14 +1,17 @@
 #pragma once
 // The MoGirl board and the gag wall of the application stand-in, in the stand-ins' store:
 // the board's photos of a game page by page with the asker's likes ("380"), liking and unliking
-// a photo ("381", a toggle), posting one ("382", female posters of level 3 and above only), the
+// a photo ("381", a toggle), each photo's post with its likes and comments (the posts' requests
+// for "mgirl" and the photo's id), posting one ("382", female posters of level 3 and above only), the
 // nearby entry's reminder ("801"); the gag wall's posts twenty at a time before a "judgeId" with
 // the asker's likes and the comments ("412"), deleting one's own post ("413"), liking ("406", a
 // toggle), commenting and replying ("408"), a post's comments page by page ("411") and the asker's judging number ("400"). Demo photos of
 // the female demo users and demo posts of the gag wall are made once per state folder, and the gag
 // wall's channel "-3" and a board channel of type 5 are added.
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +57,16 @@ class BoardRequests {
   // who posted a photo of its game); none for another channel.
   std::vector<std::string> membersOf(ServingStore::Work& work, const std::string& channelId) const;
 
+  // A photo's post, as the posts' requests name it ("mgirl" and the photo's id); its photo id, or
+  // nothing for any other post.
+  static std::optional<int64_t> boardPostId(const std::string& messageId);
+  // A tapped photo opens its post: the posts' requests for a photo's post are answered here (the
+  // post "187", its like "185" which is the photo's like, its comments "186", "328" and "195",
+  // its likers "329"); every other post goes on to the handler the table had for the code.
+  // `relation` tells the asker's relation to the poster ("unkown" for none).
+  using Relation = std::function<std::string(const std::string& asker, const std::string& userId)>;
+  void answerPhotoPosts(RequestTable& table, Relation relation);
+
   // Adds a photo of the poster for the game; its id.
   std::string addPhoto(const std::string& gameId, const std::string& userId, const std::string& msg,
                        const std::string& img, int64_t width, int64_t height);
@@ -73,6 +86,17 @@ class BoardRequests {
   base::Json gagComments(const std::vector<ServingStore::Row>& comments);
 
   void seedGagWallOnce();
+  // The requests on a photo's post (photoId from boardPostId).
+  base::Json photoPost(int64_t photoId, const std::string& asker);
+  base::Json likePhotoPost(int64_t photoId, const std::string& asker);
+  base::Json commentPhotoPost(int64_t photoId, const AppRequest& request, const std::string& asker);
+  base::Json photoPostComments(int64_t photoId, const AppRequest& request);
+  base::Json photoPostLikers(int64_t photoId, const AppRequest& request);
+  // Deletes the board comment of that id (by its writer or the photo's poster); nothing when the
+  // id is no board comment's.
+  std::optional<base::Json> deletePhotoComment(const std::string& commentId, const std::string& asker);
+  // A user as the posts name him: {"userid", "nickname", "img", "alias", "gender", "superstar"}.
+  base::Json postUser(const std::string& userId);
   // The photo as the wall shows it to the asker; null when there is none.
   base::Json photoItem(const std::string& photoId, const std::string& asker);
 
@@ -80,6 +104,7 @@ class BoardRequests {
   AccountBook& accounts_;
   CloudStorage& cloud_;
   std::string pictureBase_;
+  Relation relation_;
 };
 
 }  // namespace serving

@@ -11,6 +11,7 @@
 #include "serving/CloudStorage.h"
 #include "serving/FieldReader.h"
 #include "serving/ProfileRequests.h"
+#include "serving/PublicAccountDirectoryRequests.h"
 #include "serving/ServingStore.h"
 #include "serving/WebPages.h"
 
@@ -439,6 +440,9 @@ void ChannelContentRequests::seedOnce(CloudStorage& cloud) {
     work.run("UPDATE channel_contents SET body = replace(body, 'https://example.invalid/zorvi/patch', ?1) "
              "WHERE id = 'ct1002'",
              {std::string(WebPages::kTalentsPath)});
+    // The demo video plays the cloud's clip: its length is the clip's.
+    work.run("UPDATE channel_contents SET video_length = ? WHERE id = 'ct5002'",
+             {PublicAccountDirectoryRequests::kClipSeconds});
     return true;
   });
   if (!store_.takeMark(kChannelContentDemoMark)) return;
@@ -473,7 +477,8 @@ void ChannelContentRequests::seedOnce(CloudStorage& cloud) {
            "/channel-pages/ct5001", "新副本首领打法全解析", "首领技能、站位与职业分工一次讲清。",
            false, 0, now - 3 * day});
   addItem({"ct5002", "cg1005", "10005", "", "demo/channel-item-4.png", 640, 400, {},
-           "/channel-pages/ct5002", "十分钟看懂团队配合", "视频讲解团本的每个阶段。", true, 605,
+           "/channel-pages/ct5002", "十分钟看懂团队配合", "视频讲解团本的每个阶段。", true,
+           PublicAccountDirectoryRequests::kClipSeconds,
            now - day});
   // Picture catalogue.
   addItem({"ct6001", "cg1007", "10006", "雪原狼", "demo/channel-item-1.png", 600, 900, {},

@@ -8,6 +8,7 @@
 #include "serving/AppRequest.h"
 #include "serving/CharacterStandings.h"
 #include "serving/FieldReader.h"
+#include "serving/GamePictures.h"
 #include "serving/ServingStore.h"
 
 namespace serving {
@@ -194,7 +195,10 @@ base::Json CharacterRankingRequests::details(const AppRequest& request, const st
                                   FieldReader::integerField(character, "auth") == "1"}};
   base::Json body = base::Json::array();
   for (const auto& category : kRankingCategories)
-    body.push_back({{"key", category.key}, {"img", ""}, {"value1", category.title}, {"value2", category.description}});
+    body.push_back({{"key", category.key},
+                    {"img", GamePictures::quantityKey(category.key)},
+                    {"value1", category.title},
+                    {"value2", category.description}});
   // The realm tab is named by the realm: the rankings screen sends that name as the realm and
   // finds the ranked character's own line by it.
   base::Json tabs = base::Json::array({{{"name", "好友排名"}, {"key", 1}},

@@ -12,6 +12,7 @@
 #include "serving/CharacterRequests.h"
 #include "serving/CharacterStandings.h"
 #include "serving/FieldReader.h"
+#include "serving/GamePictures.h"
 #include "serving/ProfileRequests.h"
 #include "serving/ServingStore.h"
 
@@ -252,6 +253,24 @@ base::Json CharacterRecordRequests::match(const AppRequest& request, const std::
     const int first = team == &asking ? 1 : 0;
     (*team)[static_cast<size_t>(dice.roll(first, 4))]["superStar"] = "1";
     (*team)[static_cast<size_t>(dice.roll(first, 4))]["blame"] = "1";
+  }
+
+  // Each player's hero, equipment and spells, by their pictures' keys: the asked player plays the
+  // hero of his battle.
+  RecordsDice pictures(gid + "|pictures|" + name);
+  for (base::Json* team : {&asking, &other}) {
+    for (auto& player : *team) {
+      const bool asker = team == &asking && &player == &asking.front();
+      const std::string hero = asker ? FieldReader::integerField(*battle, "hero") : "";
+      player["champion"] = hero.empty()
+                               ? GamePictures::heroKey(GamePictures::heroName(pictures.roll(0, GamePictures::kHeroCount - 1)))
+                               : GamePictures::heroKey(hero);
+      for (int i = 0; i <= 5; ++i)
+        player["item" + std::to_string(i)] =
+            pictures.roll(0, 5) == 0 ? std::string() : GamePictures::itemKey(pictures.roll(1, GamePictures::kItemCount));
+      for (int i = 6; i <= 8; ++i)
+        player["item" + std::to_string(i)] = GamePictures::spellKey(pictures.roll(1, GamePictures::kSpellCount));
+    }
   }
 
   const auto win = teamTotals(winners);

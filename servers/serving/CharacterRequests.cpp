@@ -12,6 +12,8 @@
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
 #include "serving/FieldReader.h"
+#include "serving/GamePictures.h"
+#include "serving/PageQuery.h"
 #include "serving/LoopbackHttpServer.h"
 #include "serving/ServingStore.h"
 
@@ -21,21 +23,10 @@ namespace {
 
 using Access = RequestTable::Access;
 
-// The fields of a query text ("a=1&b=%E8%89%BE"), unescaped; a broken value is dropped.
-std::map<std::string, std::string> charactersQueryOf(std::string_view query) {
-  std::map<std::string, std::string> fields;
-  while (!query.empty()) {
-    const size_t amp = query.find('&');
-    const std::string_view pair = query.substr(0, amp);
-    const size_t equals = pair.find('=');
-    const auto key = base::percentUnescape(pair.substr(0, equals));
-    const auto value = base::percentUnescape(
-        equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1));
-    if (key && value && !fields.contains(*key)) fields[*key] = *value;
-    if (amp == std::string_view::npos) break;
-    query.remove_prefix(amp + 1);
-  }
-  return fields;
+// A page asked with an identity field twice: refused.
+HttpAnswer charactersRepeatedIdentity() {
+  base::log::info("app server: a page whose address repeats an identity field was refused");
+  return HttpAnswer{400, "text/plain;charset=UTF-8", "an identity field given twice"};
 }
 
 std::string charactersHtmlEscaped(const std::string& text) {
@@ -85,8 +76,6 @@ base::Json charactersMadeRecords(const std::string& characterId, const std::stri
                                  const std::string& realm) {
   static const char* const kTiers[] = {"青铜 III", "白银 II", "黄金 IV", "铂金 I", "钻石 V"};
   static const char* const kModes[] = {"匹配赛", "排位赛", "大乱斗"};
-  static const char* const kHeroes[] = {"疾风剑豪", "九尾妖狐", "寒冰射手", "德玛西亚之力",
-                                        "盲僧", "暗夜猎手", "光辉女郎"};
   static const char* const kPositions[] = {"上单", "打野", "中单", "ADC", "辅助"};
   CharactersDice dice(characterId);
   const int wins = dice.roll(120, 480);
@@ -105,7 +94,7 @@ base::Json charactersMadeRecords(const std::string& characterId, const std::stri
     for (int t = dice.roll(0, 4); t > 0; --t) tags.push_back(dice.roll(1, 12));
     const int day = 14 - i / 3;
     battles.push_back({{"champion", ""},
-                       {"hero", kHeroes[dice.roll(0, 6)]},
+                       {"hero", GamePictures::heroName(dice.roll(0, GamePictures::kHeroCount - 1))},
                        {"kill", std::to_string(dice.roll(0, 15))},
                        {"deaths", std::to_string(dice.roll(0, 12))},
                        {"assists", std::to_string(dice.roll(0, 20))},
@@ -121,12 +110,12 @@ base::Json charactersMadeRecords(const std::string& characterId, const std::stri
   // The statistics speak in shares from 0 to 1, tiers as texts and position scores out of 10.
   base::Json heroes = base::Json::array();
   for (int i = 0; i < 5; ++i) {
-    heroes.push_back({{"name", kHeroes[i]},
+    heroes.push_back({{"name", GamePictures::heroName(i)},
                       {"img", ""},
                       {"winRate", std::to_string(dice.roll(35, 80))},
                       {"rank", kTiers[dice.roll(0, 4)]}});
   }
-  heroes.push_back({{"msg", "你最擅长的英雄是" + std::string(kHeroes[0]) + "，多练练其他位置会更全面。"}});
+  heroes.push_back({{"msg", "你最擅长的英雄是" + std::string(GamePictures::heroName(0)) + "，多练练其他位置会更全面。"}});
   base::Json positions = base::Json::array();
   for (const char* position : kPositions) {
     positions.push_back({{"pos", position},
@@ -408,15 +397,29 @@ base::Json CharacterRequests::battles(const AppRequest& request, const std::stri
   const int64_t size = std::clamp<int64_t>(FieldReader::numberField(params, "maxSize", 10), 0, 50);
   const base::Json& all = records["battles"];
   base::Json page = base::Json::array();
-  for (int64_t i = first; i < first + size && i < static_cast<int64_t>(all.size()); ++i)
-    page.push_back(all[static_cast<size_t>(i)]);
+  for (int64_t i = first; i < first + size && i < static_cast<int64_t>(all.size()); ++i) {
+    base::Json battle = all[static_cast<size_t>(i)];
+    // The hero played, by the address of its portrait.
+    if (FieldReader::integerField(battle, "champion").empty()) battle["champion"] = heroPicture(battle, "hero");
+    page.push_back(std::move(battle));
+  }
   return RequestTable::ok({{"battles", page}, {"medals", records["medals"]}});
 }
 
 base::Json CharacterRequests::statistics(const AppRequest& request, const std::string&) {
   const base::Json records = recordsFor(request);
   if (!records.is_object()) return RequestTable::fail(kNoRecordsCode, "没有找到该角色的战绩");
-  return RequestTable::ok(records["statistics"]);
+  base::Json statistics = records["statistics"];
+  if (statistics.is_object() && statistics.contains("skilledHero") && statistics["skilledHero"].is_array())
+    for (auto& hero : statistics["skilledHero"])
+      if (hero.is_object() && hero.contains("name") && FieldReader::integerField(hero, "img").empty())
+        hero["img"] = heroPicture(hero, "name");
+  return RequestTable::ok(statistics);
+}
+
+std::string CharacterRequests::heroPicture(const base::Json& record, const char* nameKey) const {
+  const std::string key = GamePictures::heroKey(FieldReader::integerField(record, nameKey));
+  return key.empty() || pictureBase_.empty() ? std::string() : pictureBase_ + key;
 }
 
 bool CharacterRequests::servesPage(const std::string& path) {
@@ -431,12 +434,11 @@ HttpAnswer CharacterRequests::page(const HttpRequestRecord& record) {
   if (bare == kRolePath) return rolePage(record);
   if (bare.starts_with(kCharacterPagePrefix)) return characterPage(record);
   if (bare.starts_with(kRecordPagePrefix)) return recordPage(record);
-  const size_t question = record.path.find('?');
-  const auto query = charactersQueryOf(
-      question == std::string::npos ? std::string_view() : std::string_view(record.path).substr(question + 1));
+  const auto query = pageQueryOfPath(record.path);
+  if (!query) return charactersRepeatedIdentity();
   auto field = [&query](const char* key) {
-    const auto found = query.find(key);
-    return found == query.end() ? std::string() : found->second;
+    const auto found = query->find(key);
+    return found == query->end() ? std::string() : found->second;
   };
   const std::string characterId = field("characterid");
   const base::Json character = catalogueCharacter(characterId);
@@ -478,12 +480,11 @@ HttpAnswer CharacterRequests::characterPage(const HttpRequestRecord& record) {
   const std::string bare = record.path.substr(0, record.path.find('?'));
   const std::string gameId = bare.substr(std::string_view(kCharacterPagePrefix).size(),
                                          bare.size() - std::string_view(kCharacterPagePrefix).size() - 5);
-  const size_t question = record.path.find('?');
-  const auto query = charactersQueryOf(
-      question == std::string::npos ? std::string_view() : std::string_view(record.path).substr(question + 1));
+  const auto query = pageQueryOfPath(record.path);
+  if (!query) return charactersRepeatedIdentity();
   auto field = [&query](const char* key) {
-    const auto found = query.find(key);
-    return found == query.end() ? std::string() : found->second;
+    const auto found = query->find(key);
+    return found == query->end() ? std::string() : found->second;
   };
   std::string characterId = field("characterid");
   const std::string name = field("characterName");
@@ -555,12 +556,11 @@ HttpAnswer CharacterRequests::recordPage(const HttpRequestRecord& record) {
   const std::string bare = record.path.substr(0, record.path.find('?'));
   const std::string gameId = bare.substr(std::string_view(kRecordPagePrefix).size(),
                                          bare.size() - std::string_view(kRecordPagePrefix).size() - 5);
-  const size_t question = record.path.find('?');
-  const auto query = charactersQueryOf(
-      question == std::string::npos ? std::string_view() : std::string_view(record.path).substr(question + 1));
+  const auto query = pageQueryOfPath(record.path);
+  if (!query) return charactersRepeatedIdentity();
   auto field = [&query](const char* key) {
-    const auto found = query.find(key);
-    return found == query.end() ? std::string() : found->second;
+    const auto found = query->find(key);
+    return found == query->end() ? std::string() : found->second;
   };
   const std::string characterId = field("characterid");
   const std::string name = field("characterName");
@@ -608,11 +608,10 @@ HttpAnswer CharacterRequests::recordPage(const HttpRequestRecord& record) {
 }
 
 HttpAnswer CharacterRequests::rolePage(const HttpRequestRecord& record) {
-  const size_t question = record.path.find('?');
-  const auto query = charactersQueryOf(
-      question == std::string::npos ? std::string_view() : std::string_view(record.path).substr(question + 1));
-  const auto found = query.find("characterid");
-  const std::string characterId = found == query.end() ? std::string() : found->second;
+  const auto query = pageQueryOfPath(record.path);
+  if (!query) return charactersRepeatedIdentity();
+  const auto found = query->find("characterid");
+  const std::string characterId = found == query->end() ? std::string() : found->second;
   const base::Json character = catalogueCharacter(characterId);
   if (character.is_null()) return HttpAnswer{404, "text/plain;charset=UTF-8", "not found"};
   const bool held = !holderOf(characterId).empty();
@@ -634,10 +633,11 @@ HttpAnswer CharacterRequests::rolePage(const HttpRequestRecord& record) {
 
 HttpAnswer CharacterRequests::certifyAnswer(const HttpRequestRecord& record) {
   if (record.method != "POST") return HttpAnswer{405, "text/plain;charset=UTF-8", "1"};
-  const auto fields = charactersQueryOf(record.body);
+  const auto fields = pageQuery(record.body);
+  if (!fields) return HttpAnswer{400, "text/plain;charset=UTF-8", "1"};
   auto field = [&fields](const char* key) {
-    const auto found = fields.find(key);
-    return found == fields.end() ? std::string() : found->second;
+    const auto found = fields->find(key);
+    return found == fields->end() ? std::string() : found->second;
   };
   const auto user = accounts_.userOfToken(field("token"));
   if (!user) return HttpAnswer{200, "text/plain;charset=UTF-8", "1"};

@@ -89,6 +89,9 @@ class CharacterRequests {
   // Moves the character to the user (from any other holder); false when it is unknown.
   bool moveTo(const std::string& characterId, const std::string& userId);
   HttpAnswer certifyAnswer(const HttpRequestRecord& record);
+  // The download address of the portrait of the hero the record names under `nameKey` ("" when
+  // the stand-ins draw none of that name).
+  std::string heroPicture(const base::Json& record, const char* nameKey) const;
 
   AccountBook& accounts_;
   ServingStore& store_;

@@ -14,6 +14,7 @@
 #include "base/Folders.h"
 #include "base/Json.h"
 #include "base/Log.h"
+#include "base/LogBounds.h"
 #include "serving/CloudPictures.h"
 #include "serving/FormData.h"
 #include "serving/DescriptorShare.h"
@@ -59,18 +60,6 @@ std::optional<std::string> cloudPercentDecoded(std::string_view text) {
   return out;
 }
 
-// A whole number in [1, limit] written in decimal digits alone.
-std::optional<int> cloudSide(std::string_view text, int limit) {
-  if (text.empty() || text.size() > 6) return std::nullopt;
-  int value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  if (value < 1 || value > limit) return std::nullopt;
-  return value;
-}
-
 std::string cloudContentType(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xFF\xD8\xFF") return "image/jpeg";
   if (bytes.substr(0, 8) == "\x89PNG\r\n\x1A\n") return "image/png";
@@ -82,7 +71,8 @@ std::string cloudContentType(std::string_view bytes) {
 
 }  // namespace
 
-CloudStorage::CloudStorage(ServingStore& store, uint16_t port)
+CloudStorage::CloudStorage(ServingStore& store, uint16_t port, size_t maxConnections,
+                           std::chrono::milliseconds headTime)
     : store_(store), folder_(store.folder() / "cloud") {
   if (!base::Folders::ensure(folder_))
     throw std::runtime_error("cannot make the storage folder " + folder_.string());
@@ -106,6 +96,9 @@ CloudStorage::CloudStorage(ServingStore& store, uint16_t port)
       work.run("ALTER TABLE cloud_tokens ADD COLUMN user_id TEXT NOT NULL DEFAULT ''");
     if (!tokens.count("file_key"))
       work.run("ALTER TABLE cloud_tokens ADD COLUMN file_key TEXT NOT NULL DEFAULT ''");
+    // The address a token without a session was asked from: its files count to it.
+    if (!tokens.count("address"))
+      work.run("ALTER TABLE cloud_tokens ADD COLUMN address TEXT NOT NULL DEFAULT ''");
     if (!columnsOf("cloud_files").count("user_id"))
       work.run("ALTER TABLE cloud_files ADD COLUMN user_id TEXT NOT NULL DEFAULT ''");
     return true;
@@ -113,9 +106,10 @@ CloudStorage::CloudStorage(ServingStore& store, uint16_t port)
   // An upload is one file in a multipart body; sizing pictures runs off the thread that reads
   // the connections, on several threads.
   LoopbackHttpServer::Limits limits;
-  limits.maxConnections = DescriptorShare::connectionCap();
+  limits.maxConnections = maxConnections != 0 ? maxConnections : DescriptorShare::connectionCap();
   limits.maxBodySize = kMaxFileSize + 64 * 1024;
   limits.readDeadline = std::chrono::seconds(60);
+  limits.headDeadline = headTime.count() > 0 ? headTime : kHeadTime;
   limits.handlerThreads = kHandlerThreads;
   server_ = std::make_unique<LoopbackHttpServer>(
       [this](const HttpRequestRecord& record) { return respond(record); }, port, limits);
@@ -127,7 +121,17 @@ uint16_t CloudStorage::port() const { return server_->port(); }
 std::string CloudStorage::uploadHost() const { return server_->baseUrl(); }
 std::string CloudStorage::downloadUrl() const { return server_->baseUrl() + "/"; }
 
-std::string CloudStorage::issueToken(const std::string& userId) {
+void CloudStorage::setAnonymousBounds(int64_t tokensPerHour, int64_t bytesPerHour) {
+  anonymousTokens_.setCount(tokensPerHour);
+  anonymousBytes_.setCount(bytesPerHour);
+}
+
+std::string CloudStorage::issueToken(const std::string& userId, const std::string& address) {
+  if (userId.empty() && !anonymousTokens_.take(address)) {
+    base::log::info("cloud storage: address " + base::log::shortened(address) +
+                    " had its upload tokens without a session of the hour; refused");
+    return {};
+  }
   unsigned char bytes[24];
   if (RAND_bytes(bytes, sizeof bytes) != 1) return {};
   std::string token =
@@ -135,8 +139,8 @@ std::string CloudStorage::issueToken(const std::string& userId) {
   const int64_t now = cloudNowSeconds();
   const bool stored = store_.write([&](ServingStore::Work& work) {
     work.run("DELETE FROM cloud_tokens WHERE expires <= ?1", {now});
-    work.run("INSERT INTO cloud_tokens(token_digest, expires, user_id) VALUES(?1, ?2, ?3)",
-             {cloudSha256Hex(token), now + kTokenLife.count(), userId});
+    work.run("INSERT INTO cloud_tokens(token_digest, expires, user_id, address) VALUES(?1, ?2, ?3, ?4)",
+             {cloudSha256Hex(token), now + kTokenLife.count(), userId, address});
     return true;
   });
   return stored ? token : std::string();
@@ -229,18 +233,23 @@ HttpAnswer CloudStorage::upload(const HttpRequestRecord& record) {
   const std::string digest = cloudSha256Hex(token);
 
   std::lock_guard lock(uploadMutex_);
-  std::optional<std::pair<std::string, std::string>> issued;  // its user and its key
+  struct Issued {
+    std::string user;
+    std::string key;
+    std::string address;
+  };
+  std::optional<Issued> issued;
   std::string storedHash;
   int64_t userBytes = 0;
   store_.read([&](ServingStore::Work& work) {
-    for (const auto& row : work.rows("SELECT user_id, file_key FROM cloud_tokens WHERE "
+    for (const auto& row : work.rows("SELECT user_id, file_key, address FROM cloud_tokens WHERE "
                                      "token_digest = ?1 AND expires > ?2",
                                      {digest, cloudNowSeconds()}))
-      issued.emplace(row[0].get<std::string>(), row[1].get<std::string>());
+      issued = Issued{row[0].get<std::string>(), row[1].get<std::string>(), row[2].get<std::string>()};
     storedHash = work.text("SELECT hash FROM cloud_files WHERE key = ?1", {*key});
-    if (issued && !issued->first.empty()) {
+    if (issued && !issued->user.empty()) {
       const auto sum = work.value(
-          "SELECT COALESCE(SUM(size), 0) FROM cloud_files WHERE user_id = ?1", {issued->first});
+          "SELECT COALESCE(SUM(size), 0) FROM cloud_files WHERE user_id = ?1", {issued->user});
       userBytes = sum && sum->is_number_integer() ? sum->get<int64_t>() : 0;
     }
   });
@@ -248,18 +257,26 @@ HttpAnswer CloudStorage::upload(const HttpRequestRecord& record) {
     base::log::info("cloud storage: an upload with a token it did not issue (or one expired)");
     return cloudError(401, "bad token");
   }
-  if (!issued->second.empty() && issued->second != *key) {
+  if (!issued->key.empty() && issued->key != *key) {
     base::log::info("cloud storage: an upload under a second key with one token was refused");
     return cloudError(401, "token is for another key");
   }
   // A key keeps its first file; the same file again is taken as it was.
   if (!storedHash.empty() && storedHash != hash) return cloudError(614, "file exists");
   if (storedHash.empty()) {
-    const std::string& userId = issued->first;
+    const std::string& userId = issued->user;
     if (!userId.empty() &&
         userBytes + static_cast<int64_t>(file->data.size()) > maxBytesPerUser_.load()) {
       base::log::info("cloud storage: user " + userId + " has no room for a file of " +
                       std::to_string(file->data.size()) + " bytes");
+      return cloudError(403, "storage quota exceeded");
+    }
+    // Files of no session count to the address the token was asked from.
+    if (userId.empty() &&
+        !anonymousBytes_.take(issued->address, static_cast<int64_t>(file->data.size()))) {
+      base::log::info("cloud storage: address " + base::log::shortened(issued->address) +
+                      " had its bytes without a session of the hour; a file of " +
+                      std::to_string(file->data.size()) + " bytes was refused");
       return cloudError(403, "storage quota exceeded");
     }
     if (!put(*key, file->data, userId)) return cloudError(500, "the file could not be kept");
@@ -302,31 +319,12 @@ HttpAnswer CloudStorage::download(const std::string& key, const std::string& que
 
 HttpAnswer CloudStorage::resized(const std::string& key, const std::filesystem::path& path,
                                  const std::string& query) {
-  // imageView2/<mode>/w/<width>/h/<height>, either side may be left out.
-  std::vector<std::string> fields;
-  for (size_t start = 0;;) {
-    const size_t slash = query.find('/', start);
-    fields.push_back(query.substr(start, slash == std::string::npos ? slash : slash - start));
-    if (slash == std::string::npos) break;
-    start = slash + 1;
-  }
-  if (fields.size() < 2 || fields[0] != "imageView2" || fields.size() % 2 != 0)
-    return cloudError(400, "invalid fop");
-  const std::optional<int> mode = fields[1] == "0" ? std::optional<int>(0) : cloudSide(fields[1], 5);
-  if (!mode) return cloudError(400, "invalid fop");
-  std::optional<int> width;
-  std::optional<int> height;
-  for (size_t i = 2; i + 1 < fields.size(); i += 2) {
-    const std::optional<int> side = cloudSide(fields[i + 1], kMaxPictureSide);
-    if (!side) return cloudError(400, "invalid fop");
-    if (fields[i] == "w") {
-      width = side;
-    } else if (fields[i] == "h") {
-      height = side;
-    } else {
-      return cloudError(400, "invalid fop");
-    }
-  }
+  const std::optional<CloudPictureRequest> request = cloudPictureRequest(query, kMaxPictureSide);
+  if (!request) return cloudError(400, "invalid fop");
+  const std::optional<int> width = request->width;
+  const std::optional<int> height = request->height;
+  const int mode = request->mode;
+  // Only a JPEG, PNG or GIF within the bound, known by its head, is ever decoded.
   const std::optional<CloudPictureInfo> info = cloudPictureInfo(path);
   if (!info) return cloudError(400, "unsupported format");
   if (info->width > kMaxPictureSide || info->height > kMaxPictureSide)
@@ -336,12 +334,17 @@ HttpAnswer CloudStorage::resized(const std::string& key, const std::filesystem::
   std::error_code error;
   const auto written = std::filesystem::last_write_time(path, error).time_since_epoch().count();
   const std::string name = key + "\n" + std::to_string(written) + "\n" +
-                           std::to_string(*mode) + "/" + std::to_string(width.value_or(0)) + "/" +
+                           std::to_string(mode) + "/" + std::to_string(width.value_or(0)) + "/" +
                            std::to_string(height.value_or(0));
   std::optional<std::string> bytes = sizes_.find(name);
   if (!bytes) {
-    bytes = cloudPictureResized(path, *mode, width, height, kMaxPictureSide);
-    if (!bytes) return cloudError(400, "unsupported format");
+    bytes = cloudPictureResized(path, *request, kMaxPictureSide,
+                                std::chrono::steady_clock::now() + pictureTime_.load());
+    if (!bytes) {
+      base::log::info("cloud storage: \"" + base::log::escaped(key) +
+                      "\" could not be resized (not decoded in its time, or broken)");
+      return cloudError(400, "unsupported format");
+    }
     ++picturesMade_;
     sizes_.keep(name, *bytes);
   }

@@ -15,8 +15,10 @@
 //   POST /<key>?imageInfo       {"size", "format", "width", "height", "colorModel"}
 // Keys are checked as names: letters, digits, ".", "_" and "-" in "/"-separated parts, none of
 // them "." or "..", so no file lies outside the storage folder. Files and sizes are bounded, and
-// so are the bytes of a user whose session asked for the token. Requests are answered on several
-// threads, so that a slow picture holds up no other download.
+// so are the bytes of a user whose session asked for the token; tokens asked without a session,
+// and the bytes stored with them, are bounded per address and hour. Only JPEG, PNG and GIF
+// pictures are resized, each decoded within a time. Requests are answered on several threads, so
+// that a slow picture holds up no other download.
 // Files live in "cloud/" in the state folder, their records in the stand-ins' store.
 
 #include <atomic>
@@ -29,6 +31,7 @@
 #include <string>
 
 #include "serving/CloudPictureCache.h"
+#include "serving/RequestBudget.h"
 
 namespace serving {
 
@@ -53,10 +56,20 @@ class CloudStorage {
   static constexpr int64_t kTokenReuseSeconds = 0;
   // Threads that answer requests.
   static constexpr int kHandlerThreads = 4;
+  // Tokens asked without a session, and the bytes stored with them, per address in an hour.
+  static constexpr int64_t kAnonymousTokensPerHour = 60;
+  static constexpr int64_t kAnonymousBytesPerHour = 64 * 1024 * 1024;
+  // The time one picture may take to decode before its resizing is given up.
+  static constexpr std::chrono::milliseconds kPictureTime{5000};
+
+  // The time a new connection has to send its request's head before it is closed.
+  static constexpr std::chrono::milliseconds kHeadTime{5000};
 
   // Listens on 127.0.0.1:port (0: a port the system chooses); throws std::system_error when the
-  // port cannot be taken.
-  explicit CloudStorage(ServingStore& store, uint16_t port = 0);
+  // port cannot be taken. `maxConnections`: 0 for the process's descriptor share; `headTime`: 0
+  // for kHeadTime.
+  explicit CloudStorage(ServingStore& store, uint16_t port = 0, size_t maxConnections = 0,
+                        std::chrono::milliseconds headTime = std::chrono::milliseconds(0));
   ~CloudStorage();
   CloudStorage(const CloudStorage&) = delete;
   CloudStorage& operator=(const CloudStorage&) = delete;
@@ -68,10 +81,14 @@ class CloudStorage {
   std::string downloadUrl() const;
 
   // A new upload token for one file, good for kTokenLife and kept only as a digest; its file
-  // counts to the user's bytes when a user is given. "" when it could not be kept.
-  std::string issueToken(const std::string& userId = "");
-  // For tests and small machines: the bytes one user's files may take.
+  // counts to the user's bytes when a user is given, else to the address's. "" when it could not
+  // be kept, or the address had its anonymous tokens of the hour.
+  std::string issueToken(const std::string& userId = "", const std::string& address = "");
+  // For tests and small machines: the bytes one user's files may take, the tokens and bytes
+  // of one address without a session in an hour, and the time a picture may take to decode.
   void setMaxBytesPerUser(int64_t bytes) { maxBytesPerUser_ = bytes; }
+  void setAnonymousBounds(int64_t tokensPerHour, int64_t bytesPerHour);
+  void setPictureTime(std::chrono::milliseconds time) { pictureTime_ = time; }
   // Pictures resized so far (a size served again from the kept ones is not counted).
   int64_t picturesMade() const { return picturesMade_; }
   // Whether the key may name a file of the storage.
@@ -94,6 +111,9 @@ class CloudStorage {
   std::filesystem::path folder_;
   std::atomic<int64_t> maxBytesPerUser_{kMaxBytesPerUser};
   std::atomic<int64_t> picturesMade_{0};
+  std::atomic<std::chrono::milliseconds> pictureTime_{kPictureTime};
+  RequestBudget anonymousTokens_{kAnonymousTokensPerHour, 3600};
+  RequestBudget anonymousBytes_{kAnonymousBytesPerHour, 3600};
   CloudPictureCache sizes_;
   // Uploads one at a time: a key's first file, a token's one key and a user's bytes are checked
   // and taken together.

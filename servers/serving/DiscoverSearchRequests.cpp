@@ -106,7 +106,7 @@ void DiscoverSearchRequests::putWhereAndWhen(base::Json& entry, const std::strin
 }
 
 base::Json DiscoverSearchRequests::searchUsers(const AppRequest& request, const std::string& asker) {
-  if (!userSearches_.take(base::sha1Hex(request.token()))) {
+  if (!userSearches_.take(asker)) {
     base::log::info("app server: 214 refused: user " + asker + " searched too often");
     return RequestTable::refused("搜索过于频繁，请稍后再试");
   }
@@ -223,6 +223,19 @@ base::Json DiscoverSearchRequests::matchContacts(const AppRequest& request, cons
   const base::Json params = request.params();
   const base::Json contacts = params.is_object() ? params.value("contacts", base::Json()) : base::Json();
   if (!contacts.is_array()) return RequestTable::refused("参数错误");
+  if (contacts.size() > kMostContactsPerRequest) {
+    base::log::info("app server: 162 refused: " + std::to_string(contacts.size()) + " numbers in one request");
+    return RequestTable::refused("通讯录联系人过多");
+  }
+  std::set<std::string> numbers;
+  for (const auto& contact : contacts) {
+    const std::string number = FieldReader::field(contact, "mobileid");
+    if (!number.empty()) numbers.insert(number);
+  }
+  if (!takeContacts(asker, numbers)) {
+    base::log::info("app server: 162 refused: user " + asker + " looked up too many numbers today");
+    return RequestTable::refused("今天查找的联系人过多，请明天再试");
+  }
   base::Json joined = base::Json::array();
   std::set<std::string> listed;
   for (const auto& contact : contacts) {
@@ -238,6 +251,20 @@ base::Json DiscoverSearchRequests::matchContacts(const AppRequest& request, cons
                       {"friendShipType", relation.empty() ? std::string("unkown") : relation}});
   }
   return RequestTable::ok(joined);
+}
+
+bool DiscoverSearchRequests::takeContacts(const std::string& userId, const std::set<std::string>& numbers) {
+  std::lock_guard lock(contactsMutex_);
+  const double now = base::now();
+  std::erase_if(contactDays_, [now](const auto& entry) { return now - entry.second.start >= kContactDaySeconds; });
+  ContactDay& day = contactDays_[userId];
+  if (day.numbers.empty()) day.start = now;
+  size_t fresh = 0;
+  for (const std::string& number : numbers) fresh += day.numbers.count(number) == 0 ? 1 : 0;
+  // The same book again costs nothing; new numbers count until the day's bound.
+  if (day.numbers.size() + fresh > kMostContactsPerDay) return false;
+  day.numbers.insert(numbers.begin(), numbers.end());
+  return true;
 }
 
 base::Json DiscoverSearchRequests::followRecommended(const AppRequest& request, const std::string& asker) {

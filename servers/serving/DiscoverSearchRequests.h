@@ -1,13 +1,18 @@
 #pragma once
 // The searches of the add-friends screens on the application stand-in: users whose id, nickname
-// or phone number is the typed text ("214", at most kUserSearches a session in ten minutes, so
-// that numbers cannot be tried at pace), characters of a game by realm and part of the name
-// ("215") and the members of a game guild ("219"), each with the user who bound it, the address
-// book's contacts who are users ("162"), following recommended users ("292"). A signed-in demo
+// or phone number is the typed text ("214", at most kUserSearches a user in ten minutes, however
+// many sessions he opens, so that numbers cannot be tried at pace), characters of a game by realm
+// and part of the name ("215") and the members of a game guild ("219"), each with the user who
+// bound it, the address book's contacts who are users ("162", at most kMostContactsPerRequest
+// numbers a request and kMostContactsPerDay different numbers a user in a day), following
+// recommended users ("292"). A signed-in demo
 // user is recommended, once per
 // state folder, the demo players he does not follow (a "recommendfriend" chat message).
 
 #include <cstdint>
+#include <map>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "base/Json.h"
@@ -25,11 +30,16 @@ struct AppRequest;
 
 class DiscoverSearchRequests {
  public:
-  // User searches one session may make in kUserSearchWindowSeconds.
+  // User searches one user may make in kUserSearchWindowSeconds.
   static constexpr int kUserSearches = 30;
   static constexpr double kUserSearchWindowSeconds = 10 * 60;
   // Users of one page of the user search.
   static constexpr int64_t kUserPageSize = 20;
+  // The numbers of one address-book request, and the different numbers one user may have looked
+  // up in a day.
+  static constexpr size_t kMostContactsPerRequest = 2000;
+  static constexpr size_t kMostContactsPerDay = 5000;
+  static constexpr double kContactDaySeconds = 24 * 3600;
   // The most people one recommendation names.
   static constexpr size_t kMostRecommended = 5;
 
@@ -65,7 +75,16 @@ class DiscoverSearchRequests {
   ChannelRequests& channels_;
   StandInChatServer& chat_;
   base::Json characters_;
+  // Takes the user's look-up of the numbers; false when it passes his day's numbers.
+  bool takeContacts(const std::string& userId, const std::set<std::string>& numbers);
+
   RequestBudget userSearches_{kUserSearches, kUserSearchWindowSeconds};
+  struct ContactDay {
+    double start = 0;
+    std::set<std::string> numbers;
+  };
+  std::mutex contactsMutex_;
+  std::map<std::string, ContactDay> contactDays_;
 };
 
 }  // namespace serving

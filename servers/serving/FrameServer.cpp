@@ -289,6 +289,8 @@ class FrameServer::Impl {
     }
 
     int index() const { return index_; }
+    // Open, and no sign-in frame came yet.
+    bool waitsForSignIn() const { return !closed_ && !signedIn_ && !signInFrameSeen_; }
 
     void resume() {
       if (closed_ || reading_ || readsStopped_) return;
@@ -446,7 +448,8 @@ class FrameServer::Impl {
         return;
       }
       const Limits limits = this->limits();
-      if (limits.maxConnections != 0 && clients_.size() >= limits.maxConnections) {
+      if (limits.maxConnections != 0 && clients_.size() >= limits.maxConnections &&
+          !closeOldestNotSignedIn(limits)) {
         std::error_code ignored;
         socket.close(ignored);
         closedByLimit();
@@ -465,6 +468,19 @@ class FrameServer::Impl {
       if (!stalled_) client->start();
       acceptNext();
     });
+  }
+
+  // Room for a new connection at the cap: the oldest that has sent no sign-in frame closes. None
+  // is closed without sign-in rules, or when every one has signed in (or is signing in).
+  bool closeOldestNotSignedIn(const Limits& limits) {
+    if (limits.signInFrameType == 0) return false;
+    for (auto& client : clients_) {
+      if (!client->waitsForSignIn()) continue;
+      closedByLimit();
+      client->close();
+      return true;
+    }
+    return false;
   }
 
   int latestConnection() const {

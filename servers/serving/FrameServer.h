@@ -40,7 +40,9 @@ class FrameServer {
   // What the server lets a client do; every bound is off (0) by default. A server that faces
   // clients it does not trust (the stand-in chat server) sets them all.
   struct Limits {
-    // Connections open at once; one more is closed as soon as it is accepted.
+    // Connections open at once. At the cap a new connection closes the oldest one that has sent
+    // no sign-in frame yet (with sign-in rules); when there is none, the new one is closed as
+    // soon as it is accepted.
     size_t maxConnections = 0;
     // Before markSignedIn(): only frames of this type (0: any) of at most this many body bytes;
     // anything else closes the connection. The connection closes too when its sign-in frame has

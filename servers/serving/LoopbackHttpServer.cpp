@@ -11,12 +11,16 @@
 #include <asio/streambuf.hpp>
 #include <asio/write.hpp>
 #include <cctype>
+#include <list>
+#include <optional>
 #include <cstdlib>
 #include <atomic>
 #include <map>
 #include <mutex>
 #include <system_error>
 #include <thread>
+
+#include "serving/LanePool.h"
 
 namespace serving {
 
@@ -44,14 +48,20 @@ std::string reasonOf(int status) {
   return found == reasons.end() ? "Status" : found->second;
 }
 
-// What the connections share with their server: the handler, the limits, the thread the handler
-// runs on (when it has one of its own) and the counts.
+class Connection;
+
+// What the connections share with their server: the handler, the limits, the threads the handler
+// runs on (when it has some of its own), the connections still waiting for their heads and the
+// counts.
 struct HttpServing {
   LoopbackHttpServer::Handler handler;
   LoopbackHttpServer::Limits limits;
-  // The handler's own threads: a context they all run (null when the handler runs on the
-  // connections' thread).
-  asio::io_context* handlerContext = nullptr;
+  // The handler's own threads (null when the handler runs on the connections' thread).
+  LanePool* handlerPool = nullptr;
+  // Oldest first; the connections' thread alone reads and changes it. Gone or answered ones are
+  // passed over.
+  std::list<std::weak_ptr<Connection>> awaitingHead;
+  std::atomic<uint64_t> connections{0};
   std::atomic<size_t> open{0};
   std::atomic<int> closedByLimits{0};
   std::atomic<int> failedAccepts{0};
@@ -69,6 +79,7 @@ HttpHead HttpHead::read(std::string_view text, size_t maxBodySize) {
     const std::string_view rest = requestLine.substr(firstSpace + 1);
     head.path = std::string(rest.substr(0, rest.find(' ')));
   }
+  bool sawLength = false;
   while (lineEnd + 2 < text.size()) {
     const size_t start = lineEnd + 2;
     lineEnd = std::min(text.find("\r\n", start), text.size());
@@ -82,8 +93,11 @@ HttpHead HttpHead::read(std::string_view text, size_t maxBodySize) {
       // A length that is not a number, or beyond the bound, is beyond it.
       char* end = nullptr;
       const unsigned long long length = std::strtoull(value.c_str(), &end, 10);
-      head.contentLength =
+      const size_t read =
           end == value.c_str() || length > maxBodySize ? maxBodySize + 1 : static_cast<size_t>(length);
+      if (sawLength && read != head.contentLength) head.conflictingLengths = true;
+      sawLength = true;
+      head.contentLength = std::max(head.contentLength, read);
     }
     if (lowerCase(name) == "transfer-encoding" && lowerCase(value) == "chunked") head.chunked = true;
     head.headers.emplace_back(std::move(name), std::move(value));
@@ -99,15 +113,42 @@ class Connection : public std::enable_shared_from_this<Connection> {
       : socket_(std::move(socket)),
         timer_(socket_.get_executor()),
         deadline_(socket_.get_executor()),
-        serving_(serving) {
+        headDeadline_(socket_.get_executor()),
+        serving_(serving),
+        number_(++serving.connections) {
     ++serving_.open;
   }
   ~Connection() { --serving_.open; }
+
+  // Closes the connection when it has not sent its whole head yet (on the connections' thread):
+  // whether it did.
+  bool evictIfAwaitingHead() {
+    awaitingAt_.reset();  // taken off the list by the caller
+    if (headRead_ || closed_) return false;
+    closed_ = true;
+    ++serving_.closedByLimits;
+    std::error_code ignored;
+    socket_.close(ignored);
+    return true;
+  }
 
   void start() {
     std::error_code unknown;
     const auto remote = socket_.remote_endpoint(unknown);
     if (!unknown) request_.peer = remote.address().to_string();
+    awaitingAt_ = serving_.awaitingHead.insert(serving_.awaitingHead.end(), weak_from_this());
+    if (serving_.limits.headDeadline.count() > 0) {
+      headDeadline_.expires_after(serving_.limits.headDeadline);
+      headDeadline_.async_wait([self = shared_from_this()](const std::error_code& error) {
+        if (error || self->headRead_ || self->closed_) return;
+        // Connected, and no request within its time.
+        self->leaveAwaiting();
+        self->closed_ = true;
+        ++self->serving_.closedByLimits;
+        std::error_code ignored;
+        self->socket_.close(ignored);
+      });
+    }
     if (serving_.limits.readDeadline.count() > 0) {
       deadline_.expires_after(serving_.limits.readDeadline);
       deadline_.async_wait([self = shared_from_this()](const std::error_code& error) {
@@ -119,6 +160,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     }
     asio::async_read_until(socket_, head_, "\r\n\r\n",
                            [self = shared_from_this()](const std::error_code& error, size_t size) {
+                             self->leaveAwaiting();
                              if (!error) {
                                self->readHead(size);
                              } else if (error == asio::error::not_found) {
@@ -133,6 +175,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
  private:
   void readHead(size_t size) {
+    headRead_ = true;
+    headDeadline_.cancel();
     std::string head(asio::buffers_begin(head_.data()),
                      asio::buffers_begin(head_.data()) + static_cast<std::ptrdiff_t>(size));
     head_.consume(size);
@@ -143,6 +187,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
     request_.headers = std::move(read.headers);
     const size_t contentLength = read.contentLength;
     const bool chunked = read.chunked;
+    if (read.conflictingLengths) {
+      ++serving_.closedByLimits;
+      answer(HttpAnswer{400, "text/plain", "conflicting lengths"});
+      return;
+    }
     if (contentLength > maxBody) {
       ++serving_.closedByLimits;
       answer(HttpAnswer{413, "text/plain", "body too large"});
@@ -174,11 +223,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   void handle() {
     deadline_.cancel();
-    if (!serving_.handlerContext) {
+    if (!serving_.handlerPool) {
       reply(serving_.handler(request_));
       return;
     }
-    asio::post(*serving_.handlerContext, [self = shared_from_this()] {
+    const std::string lane = serving_.limits.laneOf ? serving_.limits.laneOf(request_)
+                                                    : "connection " + std::to_string(number_);
+    serving_.handlerPool->post(lane, [self = shared_from_this()] {
       HttpAnswer answer = self->serving_.handler(self->request_);
       asio::post(self->socket_.get_executor(),
                  [self, answer = std::move(answer)] { self->reply(answer); });
@@ -219,11 +270,25 @@ class Connection : public std::enable_shared_from_this<Connection> {
                       });
   }
 
+  // Off the list of connections awaiting their heads (on the connections' thread).
+  void leaveAwaiting() {
+    if (!awaitingAt_) return;
+    serving_.awaitingHead.erase(*awaitingAt_);
+    awaitingAt_.reset();
+  }
+
   asio::ip::tcp::socket socket_;
   asio::steady_timer timer_;
-  // The request's deadline.
+  // The request's deadline, and its head's.
   asio::steady_timer deadline_;
+  asio::steady_timer headDeadline_;
   HttpServing& serving_;
+  const uint64_t number_;
+  // The whole head arrived; closed by a limit.
+  bool headRead_ = false;
+  bool closed_ = false;
+  // Its place on the list of connections awaiting their heads, while it is there.
+  std::optional<std::list<std::weak_ptr<Connection>>::iterator> awaitingAt_;
   // The head (and what arrived behind it); a longer head fails its read.
   asio::streambuf head_{LoopbackHttpServer::kMaxHeadSize};
   HttpRequestRecord request_;
@@ -251,18 +316,17 @@ class LoopbackHttpServer::Impl {
     acceptor_.listen();
     port_ = acceptor_.local_endpoint().port();
     acceptNext();
-    if (limits.handlerThreads > 0) serving_.handlerContext = &handlerContext_;
-    for (int i = 0; i < limits.handlerThreads; ++i)
-      handlerThreads_.emplace_back([this] { handlerContext_.run(); });
+    if (limits.handlerThreads > 0) {
+      handlerPool_ = std::make_unique<LanePool>(limits.handlerThreads);
+      serving_.handlerPool = handlerPool_.get();
+    }
     thread_ = std::thread([this] { context_.run(); });
   }
 
   ~Impl() {
     context_.stop();
     thread_.join();
-    handlerWork_.reset();
-    handlerContext_.stop();
-    for (std::thread& thread : handlerThreads_) thread.join();
+    handlerPool_.reset();
   }
 
   uint16_t port() const { return port_; }
@@ -284,7 +348,7 @@ class LoopbackHttpServer::Impl {
         return;
       }
       if (serving_.limits.maxConnections != 0 &&
-          serving_.open.load() >= serving_.limits.maxConnections) {
+          serving_.open.load() >= serving_.limits.maxConnections && !evictOldestAwaitingHead()) {
         ++serving_.closedByLimits;
         std::error_code ignored;
         socket.close(ignored);
@@ -295,6 +359,16 @@ class LoopbackHttpServer::Impl {
     });
   }
 
+  // Room for a new connection at the cap: the oldest one that sent no whole head yet closes.
+  bool evictOldestAwaitingHead() {
+    while (!serving_.awaitingHead.empty()) {
+      std::shared_ptr<Connection> oldest = serving_.awaitingHead.front().lock();
+      serving_.awaitingHead.pop_front();
+      if (oldest && oldest->evictIfAwaitingHead()) return true;
+    }
+    return false;
+  }
+
   HttpServing serving_;
   asio::io_context context_;
   asio::executor_work_guard<asio::io_context::executor_type> work_ =
@@ -302,10 +376,7 @@ class LoopbackHttpServer::Impl {
   asio::ip::tcp::acceptor acceptor_{context_};
   asio::steady_timer acceptRetry_{context_};
   uint16_t port_ = 0;
-  asio::io_context handlerContext_;
-  asio::executor_work_guard<asio::io_context::executor_type> handlerWork_ =
-      asio::make_work_guard(handlerContext_);
-  std::vector<std::thread> handlerThreads_;
+  std::unique_ptr<LanePool> handlerPool_;
   std::thread thread_;
 };
 

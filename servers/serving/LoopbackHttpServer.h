@@ -2,8 +2,10 @@
 // A small HTTP/1.1 server on 127.0.0.1 with a thread of its own: one request per connection,
 // answered by a handler, optionally after a real delay. The stand-in application server and the
 // tests' fake both stand on it. Heads are bounded, bodies by the server's own bound; a server
-// that faces untrusted clients also caps its connections, gives each request a deadline and
-// runs its handler on threads of its own, so that slow work never stops the reading.
+// that faces untrusted clients also caps its connections (making room for a new one by closing
+// the oldest that has not sent its request yet), gives each request and each head a deadline and
+// runs its handler on a few threads of its own, shared fairly by its clients, so that slow work
+// never stops the reading and one client's many requests never stop everyone else's.
 
 #include <atomic>
 #include <chrono>
@@ -39,6 +41,9 @@ struct HttpHead {
   // was read with is beyond it (bound + 1).
   size_t contentLength = 0;
   bool chunked = false;
+  // Two Content-Length headers that name different lengths: nobody can tell where the body ends,
+  // and the request is refused.
+  bool conflictingLengths = false;
 
   // Reads the head (with or without its closing blank line; lines end in CR LF). Any bytes make
   // some head: a line without a colon is no header, and nothing is read past the text.
@@ -76,17 +81,27 @@ class LoopbackHttpServer {
   // A request line and headers above this size are refused (431).
   static constexpr size_t kMaxHeadSize = 16 * 1024;
 
+  // The client a request is counted to, for the fair share of the handler's threads.
+  using LaneOf = std::function<std::string(const HttpRequestRecord&)>;
+
   struct Limits {
-    // Connections open at once (0: no cap); one more is closed as soon as it is accepted.
+    // Connections open at once (0: no cap). At the cap a new connection closes the oldest one
+    // that has not sent its whole head yet; when every one has, the new one is closed as soon as
+    // it is accepted.
     size_t maxConnections = 0;
     size_t maxBodySize = kMaxBodySize;
     // The whole request must arrive within this time (0: no deadline), else the connection
     // closes.
     std::chrono::milliseconds readDeadline{0};
-    // Threads of their own the handler runs on, each taking the next request, instead of the
-    // thread that reads and writes the connections (0): with more than one, a slow request
-    // holds up no other.
+    // The head must arrive within this time (0: no deadline of its own): a connection that sends
+    // no request closes soon.
+    std::chrono::milliseconds headDeadline{0};
+    // Threads of their own the handler runs on instead of the thread that reads and writes the
+    // connections (0): with more than one, a slow request holds up no other.
     int handlerThreads = 0;
+    // With threads of its own: the client each request is counted to (each connection its own
+    // when unset). A client's requests run one at a time, in order, and the clients take turns.
+    LaneOf laneOf;
   };
 
   // Listens on 127.0.0.1:port; port 0 lets the system choose. Throws std::system_error when the

@@ -1,6 +1,8 @@
 #include "serving/MessageKeeper.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "base/Clock.h"
 #include "base/Folders.h"
@@ -51,6 +53,18 @@ MessageKeeper::MessageKeeper(ServingStore& store, int64_t maxKeptPerUser)
       "UPDATE kept_totals SET count = count - 1, bytes = bytes - LENGTH(CAST(OLD.message AS BLOB)) "
       "WHERE user_id = OLD.user_id AND kind = OLD.kind; "
       "END;");
+  // Who sent each kept message and its size, for the senders' shares; entries of earlier
+  // versions belong to nobody.
+  store_.write([](ServingStore::Work& work) {
+    std::set<std::string> columns;
+    for (const auto& row : work.rows("PRAGMA table_info(kept_messages)"))
+      if (row.size() > 1 && row[1].is_string()) columns.insert(row[1].get<std::string>());
+    if (!columns.count("sender"))
+      work.run("ALTER TABLE kept_messages ADD COLUMN sender TEXT NOT NULL DEFAULT ''");
+    if (!columns.count("size")) work.run("ALTER TABLE kept_messages ADD COLUMN size INTEGER NOT NULL DEFAULT 0");
+    work.run("CREATE INDEX IF NOT EXISTS kept_messages_by_sender ON kept_messages(user_id, kind, sender, size)");
+    return true;
+  });
   // A folder of an earlier version has kept entries but no totals yet: counted once.
   store_.write([](ServingStore::Work& work) {
     if (work.hasMark("kept totals counted")) return false;
@@ -111,7 +125,8 @@ void MessageKeeper::carryOverJsonFile() {
   if (written || alreadyCarried) std::filesystem::rename(file, file.string() + ".carried-over", error);
 }
 
-int64_t MessageKeeper::keep(const std::string& userId, const WireTexts& message, Kind kind) {
+int64_t MessageKeeper::keep(const std::string& userId, const WireTexts& message, Kind kind,
+                            const std::string& sender) {
   const int storedKind = kind == Kind::Receipt ? kKeptReceipt : kKeptMessage;
   if (kind == Kind::Receipt && message.encode().size() > kMaxReceiptBytes) {
     base::log::warn("chat server: a receipt for user " + base::log::shortened(userId) +
@@ -130,6 +145,21 @@ int64_t MessageKeeper::keep(const std::string& userId, const WireTexts& message,
             ? count + 1 > kMaxKeptReceiptsPerUser
             : count + 1 > maxKeptPerUser_ ||
                   bytes + static_cast<int64_t>(text.size()) > kMaxKeptBytesPerUser;
+    if (!full && kind == Kind::Message && !sender.empty()) {
+      const auto from = work.rows("SELECT COUNT(*), COALESCE(SUM(size), 0) FROM kept_messages WHERE user_id = ?1 "
+                                  "AND kind = ?2 AND sender = ?3",
+                                  {userId, storedKind, sender});
+      const int64_t fromCount = from.empty() ? 0 : from[0][0].get<int64_t>();
+      const int64_t fromBytes = from.empty() ? 0 : from[0][1].get<int64_t>();
+      if (fromCount + 1 > std::max<int64_t>(1, maxKeptPerUser_ / kSenderShareDivisor) ||
+          fromBytes + static_cast<int64_t>(text.size()) > kMaxKeptBytesPerUser / kSenderShareDivisor) {
+        if (atBound_.insert({userId + "\n" + sender, storedKind}).second)
+          base::log::warn("chat server: user " + base::log::shortened(sender) + " has had his share of what is kept for user " +
+                          base::log::shortened(userId) + "; more from him are refused");
+        return true;
+      }
+      atBound_.erase({userId + "\n" + sender, storedKind});
+    }
     if (full) {
       // Said once for each time a user's entries reach their bound, not for every one refused.
       if (atBound_.insert({userId, storedKind}).second)
@@ -140,8 +170,8 @@ int64_t MessageKeeper::keep(const std::string& userId, const WireTexts& message,
       return true;
     }
     atBound_.erase({userId, storedKind});
-    work.run("INSERT INTO kept_messages(user_id, kind, msg_id, message) VALUES(?1, ?2, ?3, ?4)",
-             {userId, storedKind, message.text(msg::kMsgId), text});
+    work.run("INSERT INTO kept_messages(user_id, kind, msg_id, message, sender, size) VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
+             {userId, storedKind, message.text(msg::kMsgId), text, sender, static_cast<int64_t>(text.size())});
     entry = work.lastInsertId();
     return true;
   });
@@ -172,6 +202,16 @@ std::vector<WireTexts> MessageKeeper::kept(const std::string& userId) {
 
 int64_t MessageKeeper::keptCount(const std::string& userId) {
   return totalOf(userId, kKeptMessage);
+}
+
+int64_t MessageKeeper::keptFrom(const std::string& userId, const std::string& sender) {
+  int64_t count = 0;
+  store_.read([&](ServingStore::Work& work) {
+    const auto value = work.value("SELECT COUNT(*) FROM kept_messages WHERE user_id = ?1 AND kind = ?2 AND sender = ?3",
+                                  {userId, kKeptMessage, sender});
+    if (value && value->is_number_integer()) count = value->get<int64_t>();
+  });
+  return count;
 }
 
 int64_t MessageKeeper::keptReceiptCount(const std::string& userId) {

@@ -35,6 +35,9 @@ class MessageKeeper {
   // is the keeper's default; a benchmark of long backlogs raises it.
   static constexpr int64_t kMaxKeptPerUser = 2000;
   static constexpr int64_t kMaxKeptBytesPerUser = 8 * 1024 * 1024;
+  // The room is shared between senders: one sender's messages take at most this part of a
+  // user's bounds (count and bytes), so that one who floods leaves room for everyone else.
+  static constexpr int64_t kSenderShareDivisor = 4;
   // A receipt names a message and a status: the largest one kept (its encoded body), and how
   // many are kept for one user. Together with the messages' bound, all of a user's backlog
   // stays well below the 16 MiB a frame may hold.
@@ -50,9 +53,13 @@ class MessageKeeper {
 
   // Keeps a message for the user until the user's receipt for it, or a receipt until it is
   // proved read. The kept entry's number (for markWritten), or 0 when it could not be stored,
-  // is above the bound of its kind or the user's messages or receipts are at their bound.
+  // is above the bound of its kind, the user's messages or receipts are at their bound, or the
+  // message's sender (a user's id; "" for the server's own) has had his share of the user's room.
   // Refusing changes nothing, so it never spoils a transaction it is part of.
-  int64_t keep(const std::string& userId, const WireTexts& message, Kind kind = Kind::Message);
+  int64_t keep(const std::string& userId, const WireTexts& message, Kind kind = Kind::Message,
+               const std::string& sender = "");
+  // How many of the user's kept messages came from the sender.
+  int64_t keptFrom(const std::string& userId, const std::string& sender);
   // The user's kept messages (not receipts), oldest first.
   std::vector<WireTexts> kept(const std::string& userId);
   // How many messages (not receipts) are kept for the user, without reading them.

@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <random>
 #include <set>
-#include <sstream>
 
 #include <fmt/format.h>
 
@@ -38,63 +35,15 @@ std::string randomDigits(size_t count) {
   return text;
 }
 
-std::string payEnvironment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
 // An amount in hundredths as the order text writes it: "9.90".
 std::string payYuanText(int64_t hundredths) {
   return fmt::format("{}.{:02}", hundredths / 100, hundredths % 100);
 }
 
-// The fields of a form body ("a=1&b=2"), escapes undone; a broken escape leaves the field out.
-std::map<std::string, std::string> payFormFields(const std::string& body) {
-  std::map<std::string, std::string> fields;
-  size_t start = 0;
-  while (start <= body.size()) {
-    size_t end = body.find('&', start);
-    if (end == std::string::npos) end = body.size();
-    const std::string pair = body.substr(start, end - start);
-    const size_t equals = pair.find('=');
-    if (equals != std::string::npos) {
-      std::string value = pair.substr(equals + 1);
-      for (char& c : value)
-        if (c == '+') c = ' ';
-      const auto name = base::percentUnescape(pair.substr(0, equals));
-      const auto decoded = base::percentUnescape(value);
-      if (name && decoded) fields[*name] = *decoded;
-    }
-    start = end + 1;
-  }
-  return fields;
-}
-
-// A quote in a good's name or text is left out of the order text the program signs.
-std::string payWithoutQuotes(std::string text) {
-  text.erase(std::remove(text.begin(), text.end(), '"'), text.end());
-  return text;
-}
-
 }  // namespace
 
-PayRequests::Merchant PayRequests::Merchant::fromEnvironment() {
-  Merchant merchant;
-  merchant.alipayPartner = payEnvironment("ZORVI_ALIPAY_PARTNER");
-  merchant.alipaySeller = payEnvironment("ZORVI_ALIPAY_SELLER");
-  if (const std::string file = payEnvironment("ZORVI_ALIPAY_KEY_FILE"); !file.empty()) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    merchant.alipayKey = text.str();
-  }
-  merchant.weChatMerchantId = payEnvironment("ZORVI_WECHAT_PAY_MCH_ID");
-  merchant.weChatKey = payEnvironment("ZORVI_WECHAT_PAY_KEY");
-  return merchant;
-}
-
-PayRequests::PayRequests(ServingStore& store, Merchant merchant)
-    : store_(store), merchant_(std::move(merchant)) {
+PayRequests::PayRequests(ServingStore& store, std::string servicesKey)
+    : store_(store), servicesKey_(std::move(servicesKey)) {
   store_.makeTables(
       "CREATE TABLE IF NOT EXISTS pay_goods (id TEXT PRIMARY KEY, name TEXT NOT NULL, description TEXT NOT NULL, "
       "img TEXT NOT NULL, price INTEGER NOT NULL, discount_price INTEGER NOT NULL, discount INTEGER NOT NULL);"
@@ -216,92 +165,66 @@ std::optional<HttpAnswer> PayRequests::page(const HttpRequestRecord& record) {
 }
 
 bool PayRequests::alipayNotice(const std::string& body) {
-  const auto form = payFormFields(body);
-  const auto status = form.find("trade_status");
-  const auto order = form.find("order");
-  if (status == form.end() || status->second != "TRADE_SUCCESS" || order == form.end()) return false;
-  // The signed text is everything before the signature; only what it says counts.
-  const std::string& text = order->second;
-  const size_t signAt = text.find("&sign=\"");
-  if (signAt == std::string::npos) return false;
-  const std::string signedText = text.substr(0, signAt);
-  std::map<std::string, std::string> fields;
-  for (auto& [name, value] : PaySignatures::alipayFields(signedText)) fields.emplace(name, value);
-  std::map<std::string, std::string> signature;
-  for (auto& [name, value] : PaySignatures::alipayFields(text.substr(signAt + 1)))
-    signature.emplace(name, value);
-  auto field = [](const std::map<std::string, std::string>& from, const char* name) {
-    const auto found = from.find(name);
-    return found == from.end() ? std::string() : found->second;
+  const auto form = PaySignatures::formFields(body);
+  if (!form || !PaySignatures::noticeSignatureMatches(*form, servicesKey_)) {
+    base::log::warn("payment server: an Alipay notice the service did not sign was refused");
+    return false;
+  }
+  auto field = [&form](const char* name) {
+    const auto found = form->find(name);
+    return found == form->end() ? std::string() : found->second;
   };
-  if (merchant_.alipayKey.empty() || field(signature, "sign_type") != "RSA" ||
-      !PaySignatures::alipaySignatureMatches(signedText, field(signature, "sign"), merchant_.alipayKey)) {
-    base::log::warn("payment server: an Alipay notice whose order the merchant did not sign was refused");
-    return false;
-  }
-  if (merchant_.alipayPartner.empty() || field(fields, "partner") != merchant_.alipayPartner ||
-      field(fields, "seller_id") != merchant_.alipaySeller) {
-    base::log::warn("payment server: an Alipay notice for another merchant was refused");
-    return false;
-  }
-  const std::string tradeNo = field(fields, "out_trade_no");
-  if (tradeNo.empty()) return false;
+  const std::string orderCode = field("out_trade_no");
+  const std::string tradeNo = field("trade_no");
+  if (field("trade_status") != "TRADE_SUCCESS" || orderCode.empty() || tradeNo.empty()) return false;
   bool paid = false;
   store_.write([&](ServingStore::Work& work) {
-    // The same trade reported again pays nothing more.
-    if (work.value("SELECT 1 FROM pay_orders WHERE trade_no = ? AND pay_type = 'alipay'", {tradeNo})) {
-      paid = true;
+    const auto rows = work.rows("SELECT state, pay_type, amount, trade_no FROM pay_orders WHERE order_code = ?",
+                                {orderCode});
+    if (rows.empty() || FieldReader::integerText(rows[0][1]) != "alipay") return false;
+    const std::string state = FieldReader::integerText(rows[0][0]);
+    // The same trade reported again pays nothing more, and is taken.
+    if (state == "paid") {
+      paid = FieldReader::integerText(rows[0][3]) == tradeNo;
       return false;
     }
-    for (const auto& row : work.rows(
-             "SELECT o.order_code, g.name, g.description, o.amount FROM pay_orders o "
-             "JOIN pay_goods g ON g.id = o.goods_id WHERE o.state = 'placed' AND o.pay_type = 'alipay' "
-             "ORDER BY o.created, o.order_code")) {
-      if (payWithoutQuotes(FieldReader::integerText(row[1])) != field(fields, "subject") ||
-          payWithoutQuotes(FieldReader::integerText(row[2])) != field(fields, "body") ||
-          payYuanText(FieldReader::number(row[3])) != field(fields, "total_fee"))
-        continue;
-      paid = work.run("UPDATE pay_orders SET state = 'paid', trade_no = ? WHERE order_code = ? AND state = 'placed'",
-                      {tradeNo, FieldReader::integerText(row[0])}) == 1;
-      return paid;
-    }
-    return false;
+    if (state != "placed" || payYuanText(FieldReader::number(rows[0][2])) != field("total_fee")) return false;
+    paid = work.run("UPDATE pay_orders SET state = 'paid', trade_no = ? WHERE order_code = ? AND state = 'placed'",
+                    {tradeNo, orderCode}) == 1;
+    return paid;
   });
-  if (!paid)
-    base::log::warn("payment server: an Alipay notice matching no placed order at its price was refused");
+  if (!paid) base::log::warn("payment server: an Alipay notice for no placed order of its amount was refused");
   return paid;
 }
 
 bool PayRequests::weChatNotice(const std::string& body) {
-  const auto form = payFormFields(body);
+  const auto form = PaySignatures::formFields(body);
+  if (!form || !PaySignatures::noticeSignatureMatches(*form, servicesKey_)) {
+    base::log::warn("payment server: a WeChat Pay notice the service did not sign was refused");
+    return false;
+  }
   auto field = [&form](const char* name) {
-    const auto found = form.find(name);
-    return found == form.end() ? std::string() : found->second;
+    const auto found = form->find(name);
+    return found == form->end() ? std::string() : found->second;
   };
-  if (field("result_code") != "SUCCESS") return false;
-  std::map<std::string, std::string> signedFields;
-  for (const char* name : {"appid", "noncestr", "package", "partnerid", "prepayid", "timestamp"})
-    signedFields[name] = field(name);
-  if (merchant_.weChatKey.empty() || field("sign").empty() ||
-      PaySignatures::weChatPaySign(signedFields, merchant_.weChatKey) != field("sign")) {
-    base::log::warn("payment server: a WeChat Pay notice with a signature that does not match was refused");
-    return false;
-  }
-  if (merchant_.weChatMerchantId.empty() || field("partnerid") != merchant_.weChatMerchantId) {
-    base::log::warn("payment server: a WeChat Pay notice for another merchant was refused");
-    return false;
-  }
   const std::string prepayId = field("prepayid");
-  if (prepayId.empty()) return false;
+  const std::string transaction = field("transaction_id");
+  if (field("result_code") != "SUCCESS" || prepayId.empty() || transaction.empty()) return false;
   bool paid = false;
   store_.write([&](ServingStore::Work& work) {
-    work.run("UPDATE pay_orders SET state = 'paid', trade_no = ? WHERE prepay_id = ? AND pay_type = 'wechat' "
-             "AND state = 'placed'",
-             {prepayId, prepayId});
-    paid = work.value("SELECT 1 FROM pay_orders WHERE prepay_id = ? AND pay_type = 'wechat' AND state = 'paid'",
-                      {prepayId})
-               .has_value();
-    return true;
+    const auto rows = work.rows("SELECT order_code, state, trade_no FROM pay_orders WHERE prepay_id = ? AND "
+                                "pay_type = 'wechat'",
+                                {prepayId});
+    if (rows.size() != 1) return false;
+    const std::string state = FieldReader::integerText(rows[0][1]);
+    if (state == "paid") {
+      paid = FieldReader::integerText(rows[0][2]) == transaction;
+      return false;
+    }
+    if (state != "placed") return false;
+    paid = work.run("UPDATE pay_orders SET state = 'paid', trade_no = ? WHERE order_code = ? AND state = 'placed'",
+                    {transaction, FieldReader::integerText(rows[0][0])}) == 1;
+    return paid;
   });
   if (!paid) base::log::warn("payment server: a WeChat Pay notice for no placed order was refused");
   return paid;

@@ -4,12 +4,11 @@
 // goods table, with its orderCode), placing the order with its pay type ("606", a prepay id for
 // WeChat Pay; the price is fixed here, from the table), its result ("608") and cancelling it
 // ("604"). Orders belong to the user who opened them.
-// An order counts as paid only on the payment services' own notice, which their stand-ins post
-// to the payment server's addresses (never on the program's word): an Alipay order text whose
-// merchant signature, partner, seller and amount match, paying the oldest placed Alipay order of
-// that good (the order text names no order of the stand-in's); or a WeChat Pay request whose
-// signature and merchant match, paying the placed order of its prepay id. A notice that does not
-// match is refused and pays nothing.
+// An order counts as paid only on the payment services' own notice (never on the program's
+// word), signed with the services' key, which the program never holds: an Alipay notice pays the
+// placed Alipay order its "out_trade_no" names (the order code), at the order's own price; a WeChat
+// Pay notice pays the placed order of its prepay id. A notice that does not match is refused and
+// pays nothing; one for an order it paid before pays nothing more.
 
 #include <optional>
 #include <string>
@@ -28,22 +27,8 @@ class PayRequests {
   static constexpr const char* kAlipayNoticePath = "/gravon-payment/ali/notify";
   static constexpr const char* kWeChatNoticePath = "/gravon-payment/wx/notify";
 
-  // The merchant's values the services' notices are checked against. Empty values match
-  // nothing: without them no order is ever paid.
-  struct Merchant {
-    std::string alipayPartner;
-    std::string alipaySeller;
-    // The order-signing key (its Base64 text or PEM); the public half checks the signature.
-    std::string alipayKey;
-    std::string weChatMerchantId;
-    std::string weChatKey;
-
-    // From the settings the program reads too: ZORVI_ALIPAY_PARTNER, ZORVI_ALIPAY_SELLER,
-    // ZORVI_ALIPAY_KEY_FILE, ZORVI_WECHAT_PAY_MCH_ID and ZORVI_WECHAT_PAY_KEY.
-    static Merchant fromEnvironment();
-  };
-
-  PayRequests(ServingStore& store, Merchant merchant);
+  // `servicesKey`: the public half (PEM) of the key the payment services sign their notices with.
+  PayRequests(ServingStore& store, std::string servicesKey);
   void addTo(RequestTable& table);
   // The demo goods, added once per state folder (also to folders made before).
   void seedOnce();
@@ -60,7 +45,7 @@ class PayRequests {
   bool weChatNotice(const std::string& body);
 
   ServingStore& store_;
-  Merchant merchant_;
+  std::string servicesKey_;
 };
 
 }  // namespace serving

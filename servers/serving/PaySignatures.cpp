@@ -97,4 +97,57 @@ std::string PaySignatures::weChatPaySign(const std::map<std::string, std::string
   return digest;
 }
 
+std::string PaySignatures::noticeText(const std::map<std::string, std::string>& fields) {
+  std::string text;
+  for (const auto& [name, value] : fields) {
+    if (name == "sign" || name == "sign_type") continue;
+    if (!text.empty()) text += '&';
+    text += name + "=" + value;
+  }
+  return text;
+}
+
+std::optional<std::map<std::string, std::string>> PaySignatures::formFields(std::string_view body) {
+  std::map<std::string, std::string> fields;
+  size_t start = 0;
+  while (start <= body.size()) {
+    size_t end = body.find('&', start);
+    if (end == std::string_view::npos) end = body.size();
+    const std::string_view pair = body.substr(start, end - start);
+    const size_t equals = pair.find('=');
+    if (equals != std::string_view::npos) {
+      std::string value(pair.substr(equals + 1));
+      for (char& c : value)
+        if (c == '+') c = ' ';
+      const auto name = base::percentUnescape(pair.substr(0, equals));
+      const auto decoded = base::percentUnescape(value);
+      if (name && decoded && !fields.emplace(*name, *decoded).second) return std::nullopt;
+    }
+    start = end + 1;
+  }
+  return fields;
+}
+
+bool PaySignatures::noticeSignatureMatches(const std::map<std::string, std::string>& fields,
+                                           const std::string& publicKeyPem) {
+  const auto type = fields.find("sign_type");
+  const auto sign = fields.find("sign");
+  if (type == fields.end() || type->second != kNoticeSignType || sign == fields.end() || publicKeyPem.empty())
+    return false;
+  const auto signature = base::base64Decode(sign->second);
+  if (!signature || signature->empty()) return false;
+  std::unique_ptr<BIO, PayBioFree> bio(
+      BIO_new_mem_buf(publicKeyPem.data(), static_cast<int>(publicKeyPem.size())));
+  if (!bio) return false;
+  pem_password_cb* noPassPhrase = [](char*, int, int, void*) { return 0; };
+  std::unique_ptr<EVP_PKEY, PayKeyFree> key(PEM_read_bio_PUBKEY(bio.get(), nullptr, noPassPhrase, nullptr));
+  if (!key || EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_ED25519) return false;
+  std::unique_ptr<EVP_MD_CTX, PayDigestFree> context(EVP_MD_CTX_new());
+  if (!context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1) return false;
+  const std::string text = noticeText(fields);
+  return EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature->data()),
+                          signature->size(), reinterpret_cast<const unsigned char*>(text.data()),
+                          text.size()) == 1;
+}
+
 }  // namespace serving

@@ -202,7 +202,7 @@ base::Json PublicAccountDirectoryRequests::clip(const AppRequest& request, const
 }
 
 std::string PublicAccountDirectoryRequests::drawnClip() {
-  constexpr uint32_t kWidth = 160, kHeight = 90, kFrames = 30, kRate = 10;
+  constexpr uint32_t kWidth = 160, kHeight = 90, kRate = 10, kFrames = kClipSeconds * kRate;
   constexpr uint32_t kFrameBytes = kWidth * kHeight * 3;
   std::string movi = "movi";
   std::string index;

@@ -22,6 +22,8 @@ struct AppRequest;
 class PublicAccountDirectoryRequests {
  public:
   static constexpr const char* kClipKey = "demo/clip.avi";
+  // The length of that clip, whole seconds.
+  static constexpr int64_t kClipSeconds = 3;
   static constexpr int64_t kHotArticles = 3;
   static constexpr int64_t kRankedInDirectory = 5;
 

@@ -399,7 +399,8 @@ std::optional<HttpAnswer> PublicAccountRequests::page(const HttpRequestRecord& r
       "<h2>" + title + "</h2><p style=\"color:#999\">" + ArticlePage::escaped(FieldReader::text(rows[0][1])) + "</p>";
   if (!FieldReader::text(rows[0][2]).empty())
     body += "<img src=\"" + ArticlePage::escaped(picture) +
-            "\" onclick=\"location.href='pmqprotocol:" + ArticlePage::escaped(picture) + "'\">";
+            "\" onclick=\"location.href=" + ArticlePage::escaped(ArticlePage::scriptString("pmqprotocol:" + picture)) +
+            "\">";
   body += "<p>" + ArticlePage::escaped(FieldReader::text(rows[0][3])) + "</p>";
   body += "<a href=\"objc://onProfielClick\">公众号详情</a><a href=\"objc://onDyortClick/state=0\">订阅公众号</a>";
   return ArticlePage::document(head, body);

@@ -6,7 +6,7 @@
 
 namespace serving {
 
-bool RequestBudget::take(const std::string& key) {
+bool RequestBudget::take(const std::string& key, int64_t amount) {
   std::lock_guard lock(mutex_);
   const double now = base::now();
   if (windows_.size() >= kMaxKeys) {
@@ -15,9 +15,14 @@ bool RequestBudget::take(const std::string& key) {
   }
   Window& window = windows_[key];
   if (window.taken == 0 || now - window.start >= windowSeconds_) window = Window{now, 0};
-  if (window.taken >= count_) return false;
-  ++window.taken;
+  if (amount < 0 || window.taken + amount > count_) return false;
+  window.taken += amount;
   return true;
+}
+
+void RequestBudget::setCount(int64_t count) {
+  std::lock_guard lock(mutex_);
+  count_ = count;
 }
 
 }  // namespace serving

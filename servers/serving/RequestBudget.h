@@ -1,9 +1,10 @@
 #pragma once
-// A budget of requests per key (a session) in a window of time: the first `count` requests of a
-// window are taken, further ones refused until the window has passed. Time is the stand-ins'
-// clock (the process clock). Safe from any thread.
+// A budget per key (a user, an address) in a window of time: the first `count` units of a window
+// are taken (a request is one unit; bytes may be counted too), further ones refused until the
+// window has passed. Time is the stand-ins' clock (the process clock). Safe from any thread.
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -15,18 +16,21 @@ class RequestBudget {
   // Keys kept at most; beyond, those whose window has passed are forgotten.
   static constexpr size_t kMaxKeys = 10000;
 
-  RequestBudget(int count, double windowSeconds) : count_(count), windowSeconds_(windowSeconds) {}
+  RequestBudget(int64_t count, double windowSeconds) : count_(count), windowSeconds_(windowSeconds) {}
 
-  // Counts a request of the key; false when the key's window has had its count.
-  bool take(const std::string& key);
+  // Counts `amount` units of the key; false, and nothing counted, when they would pass the
+  // window's count.
+  bool take(const std::string& key, int64_t amount = 1);
+  // A new count for the windows from now on (tests, small machines).
+  void setCount(int64_t count);
 
  private:
   struct Window {
     double start = 0;
-    int taken = 0;
+    int64_t taken = 0;
   };
 
-  const int count_;
+  int64_t count_;
   const double windowSeconds_;
   std::mutex mutex_;
   std::map<std::string, Window> windows_;

@@ -17,6 +17,12 @@ bool RequestTable::serves(const std::string& code) const {
   return entries_.count(code) != 0;
 }
 
+RequestTable::Handler RequestTable::handler(const std::string& code) const {
+  std::shared_lock lock(mutex_);
+  const auto found = entries_.find(code);
+  return found == entries_.end() ? Handler() : found->second.handler;
+}
+
 base::Json RequestTable::answer(const AppRequest& request) const {
   const std::string code = request.code();
   Entry entry;

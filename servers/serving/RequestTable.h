@@ -41,6 +41,8 @@ class RequestTable {
   // A second handler for a code replaces the first (a subsystem's own answer).
   void add(const std::string& code, Access access, Handler handler);
   bool serves(const std::string& code) const;
+  // The handler the code has now (empty when none), so that a later one can pass some requests on.
+  Handler handler(const std::string& code) const;
   base::Json answer(const AppRequest& request) const;
 
   static base::Json ok(base::Json entity = "");

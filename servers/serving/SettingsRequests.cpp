@@ -153,6 +153,7 @@ base::Json SettingsRequests::keepReport(const std::string& me, const AppRequest&
   bool known = false;
   for (const char* kind : kTypes) known |= type == kind;
   if (!known) return RequestTable::refused("举报类型错误");
+  if (request.param("typeInfo").empty()) return RequestTable::refused("举报对象不存在");
   const std::string image = request.param("img");
   if (image.empty() || !CloudStorage::isSafeKey(image)) return RequestTable::refused("需要添加一张举报证据截图");
   store_.write([&](ServingStore::Work& work) {

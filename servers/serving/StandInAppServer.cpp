@@ -14,7 +14,8 @@
 namespace serving {
 
 StandInAppServer::StandInAppServer(AccountBook& accounts, CloudStorage& cloud, Settings settings,
-                                   SmsSink sms, uint16_t port)
+                                   SmsSink sms, uint16_t port, size_t maxConnections,
+                                   std::chrono::milliseconds headTime)
     : settings_(std::move(settings)), table_(accounts) {
   accountRequests_ = std::make_unique<AccountRequests>(accounts, settings_, std::move(sms));
   chatRequests_ = std::make_unique<ChatRequests>(settings_);
@@ -22,13 +23,16 @@ StandInAppServer::StandInAppServer(AccountBook& accounts, CloudStorage& cloud, S
   accountRequests_->addTo(table_);
   chatRequests_->addTo(table_);
   cloudRequests_->addTo(table_);
-  // Requests are small JSON envelopes; the handler (password digests, the store) runs off the
-  // thread that reads the connections.
+  // Requests are small JSON envelopes; the handlers (password digests, the store) run off the
+  // thread that reads the connections, on a few threads the clients take turns on. A connection
+  // that sends no request soon is closed, and one more than the cap closes the oldest such.
   LoopbackHttpServer::Limits limits;
-  limits.maxConnections = DescriptorShare::connectionCap();
+  limits.maxConnections = maxConnections != 0 ? maxConnections : DescriptorShare::connectionCap();
   limits.maxBodySize = kMaxRequestSize;
   limits.readDeadline = std::chrono::seconds(10);
-  limits.handlerThreads = 1;
+  limits.headDeadline = headTime.count() > 0 ? headTime : kHeadTime;
+  limits.handlerThreads = kHandlerThreads;
+  limits.laneOf = &StandInAppServer::laneOf;
   characterRequests_ =
       std::make_unique<CharacterRequests>(accounts, accounts.store(), settings_.characters);
   characterRequests_->setPictureBase(settings_.cloudDownloadUrl);
@@ -39,6 +43,14 @@ StandInAppServer::StandInAppServer(AccountBook& accounts, CloudStorage& cloud, S
 }
 
 StandInAppServer::~StandInAppServer() { server_.reset(); }
+
+std::string StandInAppServer::laneOf(const HttpRequestRecord& record) {
+  if (record.method != "POST" || record.path != kRequestPath)
+    return "page " + record.path.substr(0, record.path.find('?'));
+  const AppRequest request = AppRequest::fromRecord(record);
+  const std::string token = request.token();
+  return token.empty() ? "open " + request.code() : "session " + token;
+}
 
 uint16_t StandInAppServer::port() const { return server_->port(); }
 std::string StandInAppServer::baseUrl() const { return server_->baseUrl(); }

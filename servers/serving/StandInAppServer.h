@@ -6,6 +6,7 @@
 // session's.
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -44,10 +45,21 @@ class StandInAppServer {
   using Settings = AppSettings;
   using SmsSink = AccountRequests::SmsSink;
 
+  // Threads that answer requests, shared by the clients in turn: a client is a session (the
+  // envelope's token), or for requests without one the request's code, so that sign-ins have a
+  // lane of their own.
+  static constexpr int kHandlerThreads = 4;
+  // The time a new connection has to send its request's head before it is closed.
+  static constexpr std::chrono::milliseconds kHeadTime{5000};
+
   // Listens on 127.0.0.1:port (0: a port the system chooses); throws std::system_error when the
-  // port cannot be taken.
+  // port cannot be taken. `maxConnections`: 0 for the process's descriptor share; `headTime`: 0
+  // for kHeadTime.
   StandInAppServer(AccountBook& accounts, CloudStorage& cloud, Settings settings, SmsSink sms,
-                   uint16_t port = 0);
+                   uint16_t port = 0, size_t maxConnections = 0,
+                   std::chrono::milliseconds headTime = std::chrono::milliseconds(0));
+  // The client a request is counted to for its share of the threads.
+  static std::string laneOf(const HttpRequestRecord& record);
   ~StandInAppServer();
   StandInAppServer(const StandInAppServer&) = delete;
   StandInAppServer& operator=(const StandInAppServer&) = delete;

@@ -91,7 +91,7 @@ FrameServer::Limits StandInChatServer::defaultLimits() {
   limits.maxConnections = DescriptorShare::connectionCap();
   limits.signInFrameType = kLoginFrame;
   limits.signInFrameMaxSize = 4 * 1024;
-  limits.signInDeadline = std::chrono::seconds(10);
+  limits.signInDeadline = std::chrono::seconds(5);
   limits.idleTimeout = std::chrono::minutes(3);
   limits.maxQueuedOutput = 64 * 1024 * 1024;
   return limits;
@@ -474,6 +474,12 @@ void StandInChatServer::relay(int connection, WireTexts message) {
     closeConnection(connection);
     return;
   }
+  // A session that ended by time relays nothing more: the connection closes first.
+  if (!accounts_.sessionIsOn(tokenOf(connection))) {
+    base::log::info("chat server: the session of user " + sender + " has ended; connection closed");
+    closeConnection(connection);
+    return;
+  }
   const ChatRoute route = ChatRoute::of(message, domain_, kReceiptSender, kNoticeSender);
   const std::string& recipient = route.to;
   const std::string kind = message.text(msg::kMsgType);
@@ -555,10 +561,18 @@ void StandInChatServer::relay(int connection, WireTexts message) {
     keepAndSendReceipt(recipient, message, Outgoing::Delivery, recipientConnection);
   } else {
     // A message is kept until its receipt, even when its recipient is here now: the connection
-    // may fail before the message is stored.
-    // Not kept (the recipient's bound, said once by the keeper): no receipt, the sender's program
-    // times the message out.
-    if (!keeper_.keep(recipient, message)) return;
+    // may fail before the message is stored. One the recipient does not take (he black-listed
+    // the sender, or the sender has had his share of the recipient's room) is neither kept nor
+    // relayed, and the sender is told so.
+    if (refusesFrom(recipient, sender)) {
+      base::log::info("chat server: user " + recipient + " black-listed user " + sender + "; a message was refused");
+      sendRefusal(connection, sender, recipient, msgId);
+      return;
+    }
+    if (!keeper_.keep(recipient, message, MessageKeeper::Kind::Message, sender)) {
+      sendRefusal(connection, sender, recipient, msgId);
+      return;
+    }
     keeper_.rememberSent(sender, msgId, serverId);
     if (recipientConnection != 0)
       sendTo(recipientConnection, recipient, kMsgFrame, message.encode(), Outgoing::Delivery);
@@ -657,6 +671,41 @@ void StandInChatServer::sendServerReceipt(int connection, const std::string& sen
   } else {
     sendTo(connection, sender, kMsgFrame, receipt.encode(), Outgoing::ServerReceipt);
   }
+}
+
+bool StandInChatServer::refusesFrom(const std::string& recipient, const std::string& sender) const {
+  std::function<bool(const std::string&, const std::string&)> blocks;
+  {
+    std::lock_guard lock(mutex_);
+    blocks = blockList_;
+  }
+  return blocks && blocks(recipient, sender);
+}
+
+void StandInChatServer::sendRefusal(int connection, const std::string& sender, const std::string& recipient,
+                                    const std::string& srcId) {
+  // The recipient's receipt of a message that did not reach him: the sender's program marks the
+  // message failed.
+  WireTexts receipt;
+  receipt.set(msg::kMsgId, base::uuidString());
+  receipt.set(msg::kServerId, keeper_.nextServerId());
+  receipt.set(msg::kFrom, addressOf(recipient));
+  receipt.set(msg::kToUser, addressOf(sender));
+  receipt.set(msg::kMsgType, kDeliveryReceiptType);
+  receipt.set(msg::kMsgTime, chatServerNowMillis());
+  receipt.set(msg::kBody, base::toJsonText(base::Json{{"src_id", srcId}, {"msgStatus", "Delivered"}, {"received", "false"}}));
+  keepAndSendReceipt(sender, receipt, Outgoing::Delivery, connection);
+}
+
+std::string StandInChatServer::tokenOf(int connection) const {
+  std::lock_guard lock(mutex_);
+  const auto found = tokenOfConnection_.find(connection);
+  return found == tokenOfConnection_.end() ? std::string() : found->second;
+}
+
+void StandInChatServer::setBlockList(std::function<bool(const std::string& recipient, const std::string& sender)> blocks) {
+  std::lock_guard lock(mutex_);
+  blockList_ = std::move(blocks);
 }
 
 void StandInChatServer::onClose(int connection) {

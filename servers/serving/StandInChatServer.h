@@ -4,7 +4,9 @@
 // signed-in address, fans group messages out to the group's other members under a server id that
 // carries the group's serial number, answers each with the server's receipt, and keeps every
 // message it relays until the recipient's delivery receipt comes back, handing what is still
-// unacknowledged over again, in order, at the recipient's next sign-in. Receipts (its own and the
+// unacknowledged over again, in order, at the recipient's next sign-in. A message the recipient
+// does not take (he black-listed its sender, or the sender has had his share of the room kept for
+// the recipient) is answered with the recipient's receipt that it did not arrive. Receipts (its own and the
 // recipients') are kept as well, until the second heartbeat arriving on the connection they were
 // written to proves them read (its first one's echo went out behind them), and handed over again at the next sign-in until then. A message id its
 // sender sent before is answered with its server receipt again and relayed no more. Given a
@@ -89,9 +91,13 @@ class StandInChatServer {
   // Called on the server's work thread after each sign-in, once the kept messages are handed
   // over (what it delivers then goes out after them).
   void setSignedInHandler(std::function<void(const std::string& userId)> handler);
+  // Whether the recipient black-listed the sender: his one-to-one messages to the recipient are
+  // then neither kept nor relayed, and he gets the recipient's receipt that they did not arrive.
+  void setBlockList(std::function<bool(const std::string& recipient, const std::string& sender)> blocks);
 
   // What a client may do: a cap on connections (a share of the descriptors the process may
-  // open), only a sign-in frame of at most 4 KiB before sign-in and that within 10 s, a
+  // open; at the cap a new one closes the oldest that has not signed in), only a sign-in frame
+  // of at most 4 KiB before sign-in and that within 5 s, a
   // signed-in connection silent for three minutes (six heartbeats) closed, at most 64 MiB
   // queued to a client that does not read.
   static FrameServer::Limits defaultLimits();
@@ -147,6 +153,12 @@ class StandInChatServer {
   // where it was written.
   void keepAndSendReceipt(const std::string& userId, const WireTexts& receipt, Outgoing what,
                           int connection);
+  bool refusesFrom(const std::string& recipient, const std::string& sender) const;
+  // Tells the sender that his message of that id did not reach the recipient: a delivery
+  // receipt of the recipient's that says it was not received (kept until proved read).
+  void sendRefusal(int connection, const std::string& sender, const std::string& recipient,
+                   const std::string& srcId);
+  std::string tokenOf(int connection) const;
   // The connection's name in the store: unique across restarts.
   std::string connectionName(int connection) const;
   int connectionOf(const std::string& userId) const;
@@ -173,6 +185,7 @@ class StandInChatServer {
   ChatFaults* faults_ = nullptr;
   std::function<void(const Relayed&)> relayedHandler_;
   std::function<void(const std::string&)> signedInHandler_;
+  std::function<bool(const std::string&, const std::string&)> blockList_;
   // A delivery held back to go out after the next one, by connection: its body and its kept
   // receipt entry (0 for a message).
   std::map<int, std::pair<std::string, int64_t>> heldDelivery_;

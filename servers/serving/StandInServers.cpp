@@ -13,6 +13,7 @@
 #include "serving/ChannelRequests.h"
 #include "serving/CharacterRankingRequests.h"
 #include "serving/CharacterRecordRequests.h"
+#include "serving/GamePictures.h"
 #include "serving/CloudStorage.h"
 #include "serving/DemoWorld.h"
 #include "serving/DiscoverRequests.h"
@@ -25,6 +26,7 @@
 #include "serving/RelationRequests.h"
 #include "serving/GroupBrowseRequests.h"
 #include "serving/PayRequests.h"
+#include "serving/PaymentServices.h"
 #include "serving/SettingsRequests.h"
 #include "serving/PublicAccountDirectoryRequests.h"
 #include "serving/PublicAccountRequests.h"
@@ -92,11 +94,13 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   keeper_ = std::make_unique<MessageKeeper>(
       *store_, options.maxKeptPerUser > 0 ? options.maxKeptPerUser : MessageKeeper::kMaxKeptPerUser);
   groups_ = std::make_unique<GroupBook>(*store_);
-  cloud_ = std::make_unique<CloudStorage>(*store_, options.cloudPort);
+  cloud_ = std::make_unique<CloudStorage>(*store_, options.cloudPort, options.maxConnections,
+                                          options.requestTime);
   AccountRequests::seedGameIconsOnce(*store_, *cloud_, games, options.resources / "game-icons");
   const std::string domain = settings.value("chatDomain", "chat.zorvi");
   if (options.demoWorld)
     DemoWorld::makeOnce({*store_, *accounts_, *groups_, *keeper_, *cloud_, domain}, world);
+  if (options.demoWorld) GamePictures::drawMissing(*cloud_);
   profile_ = std::make_unique<ProfileRequests>(*store_, *accounts_, *groups_);
   characterRecords_ = std::make_unique<CharacterRecordRequests>(*accounts_, *store_, *profile_, characters);
   if (options.demoWorld) characterRecords_->seedTitlesOnce();
@@ -110,6 +114,16 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   chat_ = std::make_unique<StandInChatServer>(*accounts_, *keeper_, *groups_, domain,
                                               options.chatPort);
   history_ = std::make_unique<ChatHistoryService>(*accounts_, *groups_, *keeper_, options.historyPort);
+  if (options.maxConnections != 0 || options.requestTime.count() > 0) {
+    FrameServer::Limits limits = StandInChatServer::defaultLimits();
+    if (options.maxConnections != 0) limits.maxConnections = options.maxConnections;
+    if (options.requestTime.count() > 0) limits.signInDeadline = options.requestTime;
+    chat_->setLimits(limits);
+  }
+  // One who black-listed a sender gets nothing more from him.
+  chat_->setBlockList([profile = profile_.get()](const std::string& recipient, const std::string& sender) {
+    return profile->hasBlocked(recipient, sender);
+  });
   StandInAppServer::Settings appSettings;
   appSettings.firstOpen = settings.value("firstOpen", base::Json::object());
   appSettings.games = games;
@@ -118,7 +132,8 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   appSettings.chatDomain = chat_->domain();
   appSettings.cloudDownloadUrl = cloud_->downloadUrl();
   app_ = std::make_unique<StandInAppServer>(*accounts_, *cloud_, std::move(appSettings),
-                                            std::move(options.sms), options.appPort);
+                                            std::move(options.sms), options.appPort,
+                                            options.maxConnections, options.requestTime);
   profile_->addTo(app_->table());
   characterRecords_->addTo(app_->table());
   characterRankings_ = std::make_unique<CharacterRankingRequests>(*accounts_, *store_, *profile_, characters);
@@ -203,10 +218,23 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   channelManage_ = std::make_unique<ChannelManageRequests>(*store_, *accounts_, *channels_, *channelContent_, *chat_);
   channelManage_->addTo(app_->table());
   if (options.demoWorld) channelManage_->seedNoticesOnce();
-  // The merchant's values are the settings the program signs with.
-  pay_ = std::make_unique<PayRequests>(*store_, PayRequests::Merchant::fromEnvironment());
+  // The payment services know the merchant by the settings the program signs with; the merchant
+  // knows their notices by the services' own key.
+  payServices_ = std::make_unique<PaymentServices>(PaymentServices::Merchant::fromEnvironment());
+  pay_ = std::make_unique<PayRequests>(*store_, payServices_->publicKey());
   pay_->addTo(app_->table());
   app_->addPages([this](const HttpRequestRecord& record) { return pay_->page(record); });
+  // The services reach the merchant's server in this process, as a post to its notice address.
+  payServices_->setMerchantServer(app_->baseUrl(), [pay = pay_.get()](const std::string& path, const std::string& form) {
+    HttpRequestRecord notice;
+    notice.method = "POST";
+    notice.path = path;
+    notice.body = form;
+    notice.peer = "127.0.0.1";
+    const std::optional<HttpAnswer> answer = pay->page(notice);
+    return answer && answer->body == "success";
+  });
+  app_->addPages([this](const HttpRequestRecord& record) { return payServices_->page(record); });
   if (options.demoWorld) pay_->seedOnce();
   settings_ = std::make_unique<SettingsRequests>(*store_);
   settings_->addTo(app_->table());
@@ -229,6 +257,9 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   if (options.demoWorld) publicDirectory_->seedOnce(*cloud_);
   boards_ = std::make_unique<BoardRequests>(*store_, *accounts_, *cloud_);
   boards_->addTo(app_->table());
+  boards_->answerPhotoPosts(app_->table(), [profile = profile_.get()](const std::string& asker, const std::string& userId) {
+    return profile->relation(asker, userId);
+  });
   boards_->setPictureBase(cloud_->downloadUrl());
   app_->addPages([this](const HttpRequestRecord& record) { return boards_->page(record); });
   if (options.demoWorld) boards_->seedOnce(*channels_, options.resources.parent_path() / "demo-photos");

@@ -24,6 +24,7 @@ class ProfileRequests;
 class RelationRequests;
 class GroupBrowseRequests;
 class PayRequests;
+class PaymentServices;
 class SettingsRequests;
 class GroupCreateRequests;
 class ShareRequests;
@@ -67,6 +68,11 @@ class StandInServers {
     StandInAppServer::SmsSink sms;
     // How many messages the chat server keeps for one user at most; 0 keeps the keeper's bound.
     int64_t maxKeptPerUser = 0;
+    // Connections each server holds at once (0: its share of the process's descriptors), and the
+    // time a new connection has to send its request or sign in before it is closed (0: each
+    // server's own few seconds).
+    size_t maxConnections = 0;
+    std::chrono::milliseconds requestTime{0};
   };
 
   // $ZORVI_SERVERS_HOME, else $XDG_DATA_HOME/zorvi-servers, else ~/.local/share/zorvi-servers.
@@ -114,6 +120,7 @@ class StandInServers {
   std::unique_ptr<FeedInteractionRequests> feedInteractions_;
   std::unique_ptr<ShareRequests> share_;
   std::unique_ptr<TopicRequests> topics_;
+  std::unique_ptr<PaymentServices> payServices_;
   std::unique_ptr<PayRequests> pay_;
   std::unique_ptr<SettingsRequests> settings_;
   std::unique_ptr<StandInChatServer> chat_;

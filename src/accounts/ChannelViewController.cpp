@@ -367,9 +367,8 @@ void ChannelViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, int64_t
       DetectNetwork();
       return;
     }
-    // The report form keeps the reported item of a channel here; kind "4" is a public account.
-    auto report =
-        ScreenRegistry::make("ReportViewController", base::Json{{"channelContentId", chilId_}, {"repoType", "4"}});
+    // Kind "4" reports a public account, named by its id.
+    auto report = ScreenRegistry::make("ReportViewController", base::Json{{"chilId", chilId_}, {"repoType", "4"}});
     if (!report) return;
     if (auto* navigation = navigationController()) navigation->pushViewController(report, true);
   } else if (title == "取消订阅") {

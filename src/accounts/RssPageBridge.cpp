@@ -113,10 +113,10 @@ bool RssPageBridge::run(Host& host, Page page, const ui::WebView& webView, const
   }
   if (address.find(kReportWord) != std::string::npos) {
     if (obeyed) {
-      // The report form keeps a channel's reported item here; kind "4" is a public account's.
+      // Kind "4" reports a public account, named by its id.
       auto report = ScreenRegistry::make(
           "ReportViewController",
-          base::Json{{"channelContentId", WebPageBridge::argumentText(address, kReportWord)}, {"repoType", "4"}});
+          base::Json{{"chilId", WebPageBridge::argumentText(address, kReportWord)}, {"repoType", "4"}});
       if (navigation && report) navigation->pushViewController(report, true);
     }
     return true;

@@ -25,6 +25,7 @@
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/LoadMoreFooterView.h"
 #include "ui/ProgressHUD.h"
 #include "ui/Screen.h"
 #include "ui/TextLayout.h"
@@ -88,6 +89,12 @@ void MMoGirlView::buildView() {
   cView_->setDataSource(this);
   addSubview(cView_);
   addheadView(cView_);
+  // The load-more footer sits below the photos, in room kept for it under the content; it loads
+  // as soon as it comes into view (a wheel stops at the end and never pulls past it).
+  addFootView(cView_);
+  ui::EdgeInsets inset = cView_->contentInset();
+  inset.bottom += ui::LoadMoreFooterView::kHeight;
+  cView_->setContentInset(inset);
   if (style_.withHeader) {
     auto overlay = std::make_shared<ui::ProgressHUD>(*this);
     addSubview(overlay);
@@ -160,7 +167,7 @@ void MMoGirlView::listArrived(int64_t count, const base::Json& entity) {
     setDataArray(entity);
   } else if (count == 0) {
     m_array_ = base::Json::array();
-    cView_->reloadData();
+    reloadWall();
   }
   if (hud()) hud()->hide(true);
   endRefreshing();
@@ -179,6 +186,22 @@ void MMoGirlView::listFailed(const base::Json& error) {
   endRefreshing();
 }
 
+ui::LoadMoreFooterView* MMoGirlView::footer() const {
+  for (const auto& subview : cView_->subviews())
+    if (auto* more = dynamic_cast<ui::LoadMoreFooterView*>(subview.get())) return more;
+  return nullptr;
+}
+
+void MMoGirlView::reloadWall() {
+  cView_->reloadData();
+  // The footer follows the photos' end as the wall grows or shrinks.
+  auto* more = footer();
+  if (!more) return;
+  cView_->layoutIfNeeded();
+  const ui::Rect frame = more->frame();
+  more->setFrame(ui::Rect::make(frame.x(), cView_->contentSize().height, frame.width(), frame.height()));
+}
+
 void MMoGirlView::endRefreshing() {
   endHeaderFreshing(*cView_);
   endFooterFreshing(*cView_);
@@ -188,7 +211,7 @@ void MMoGirlView::setDataArray(const base::Json& items) {
   if (items.is_array()) {
     for (const auto& item : items) m_array_.push_back(item);
   }
-  cView_->reloadData();
+  reloadWall();
 }
 
 void MMoGirlView::sendNEWMogirlPhoto(const base::Notification& notification) {
@@ -198,7 +221,7 @@ void MMoGirlView::sendNEWMogirlPhoto(const base::Notification& notification) {
   m_array_.insert(m_array_.begin(), photo);
   cView_->setContentOffset({0, 0}, true);
   hidefriendlyLoadingText();
-  cView_->reloadData();
+  reloadWall();
 }
 
 // ---- Sizes ----
@@ -321,7 +344,14 @@ void MMoGirlView::scrollViewDidScroll(ui::ScrollView& scrollView) {
   contentOffsetY_ = y;
   const float seen = static_cast<float>(y + scrollView.bounds().height() - scrollView.contentInset().bottom);
   const float end = static_cast<float>(scrollView.contentSize().height + 10);
-  if (seen > end && !isLoading_ && !m_array_.empty()) footerRefreshing();
+  if (seen > end && !isLoading_ && !m_array_.empty()) {
+    // The footer's loading shows its spinner and asks for the next page.
+    if (auto* more = footer(); more && !more->isLoading()) {
+      more->beginLoading();
+    } else {
+      footerRefreshing();
+    }
+  }
 }
 
 // ---- Cells ----
@@ -398,7 +428,7 @@ void MMoGirlView::zanOrCancelZanWithCell(WaterFCell& cell) {
     item["isZan"] = "0";
   }
   item["zanNum"] = std::to_string(count);
-  cView_->reloadData();
+  reloadWall();
 }
 
 void MMoGirlView::flyAnnimitation(WaterFCell& cell) {

@@ -21,6 +21,7 @@ struct Notification;
 namespace ui {
 class CollectionView;
 class ImageView;
+class LoadMoreFooterView;
 class ViewController;
 }  // namespace ui
 
@@ -70,6 +71,8 @@ class MMoGirlView : public BaseView,
   void sendNEWMogirlPhoto(const base::Notification& notification);
   // Appends the items and reloads.
   void setDataArray(const base::Json& items);
+  // The load-more footer under the photos.
+  ui::LoadMoreFooterView* footer() const;
 
   // ---- Sizes ----
   // The picture's size of an item on a screen of the width: w = width / 2 − 15 and the item's
@@ -143,6 +146,8 @@ class MMoGirlView : public BaseView,
   void listArrived(int64_t count, const base::Json& entity);
   void listFailed(const base::Json& error);
   void endRefreshing();
+  // Reloads the photos and puts the load-more footer after their end.
+  void reloadWall();
 
   Style style_;
   base::Json m_array_ = base::Json::array();

@@ -853,6 +853,9 @@ bool OnceDynamicViewController::handleBridge(ui::WebView& webView, const std::st
     } else if (command == kClickUserListener) {
       if (!GameCommon::isEmtity(m_userid_)) actionToUerInfo(rest, "OnceDynamicViewController");
     } else {
+      // The post page opens another page only from a dictionary.
+      if (command == WebPageBridge::kLableItemClick && !WebPageBridge::argument(address, command).is_object())
+        return true;
       WebPageBridge::perform(*this, command, address);
     }
     return true;
@@ -872,6 +875,9 @@ bool OnceDynamicViewController::handleBridge(ui::WebView& webView, const std::st
   for (std::string_view command : {WebPageBridge::kCopyClick, WebPageBridge::kChannelContent,
                                    WebPageBridge::kPurchaseOfGoods}) {
     if (!WebPageBridge::holds(address, command)) continue;
+    // The buy screen opens only from a dictionary here.
+    if (command == WebPageBridge::kPurchaseOfGoods && !WebPageBridge::argument(address, command).is_object())
+      return true;
     if (own) WebPageBridge::perform(*this, command, address);
     return true;
   }

@@ -348,9 +348,7 @@ void OnePersonDynamicController::viewTapped(ui::GestureRecognizer&) { hideKeyVie
 bool OnePersonDynamicController::gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& recognizer,
                                                                      const ui::Touch& touch) {
   if (&recognizer != viewTap_.get()) return BaseDynamicController::gestureRecognizerShouldReceiveTouch(recognizer, touch);
-  copyIndex = -1;
-  ui::View* touched = touch.view();
-  return !dynamic_cast<ui::Button*>(touched) && !dynamic_cast<ui::ScrollView*>(touched);
+  return feedTapReceives(touch);
 }
 
 void OnePersonDynamicController::clickedButtonAtIndex(ui::AlertView& alert, int64_t buttonIndex) {

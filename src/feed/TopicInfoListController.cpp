@@ -595,11 +595,7 @@ void TopicInfoListController::viewTapped(ui::GestureRecognizer&) { hideKeyView()
 bool TopicInfoListController::gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& recognizer,
                                                                   const ui::Touch& touch) {
   if (&recognizer != viewTap_.get()) return BaseDynamicController::gestureRecognizerShouldReceiveTouch(recognizer, touch);
-  copyIndex = -1;
-  ui::View* touched = touch.view();
-  if (dynamic_cast<ui::Button*>(touched)) return false;
-  if (dynamic_cast<ui::ScrollView*>(touched)) return false;
-  return true;
+  return feedTapReceives(touch);
 }
 
 bool TopicInfoListController::gestureRecognizerShouldRecognizeSimultaneously(ui::GestureRecognizer& recognizer,

@@ -126,8 +126,9 @@ void DetailPopStarView::tapImgViewHandleTwice(ui::GestureRecognizer& recognizer)
   // The rectangle of that zoom centred on the tapped point.
   const ui::Point at = recognizer.locationInView(imgView_.get());
   const ui::Size bounds = scrollView_->bounds().size;
-  scrollView_->setMaximumZoomScale(std::max(scrollView_->maximumZoomScale(), scale));
+  // The scroll view keeps the zoom within its range: never more than twice.
   scrollView_->setZoomScale(scale, true);
+  scale = scrollView_->zoomScale();
   const ui::Size content = scrollView_->contentSize();
   const double ox = std::clamp(at.x * scale - bounds.width / 2, 0.0, std::max(0.0, content.width - bounds.width));
   const double oy = std::clamp(at.y * scale - bounds.height / 2, 0.0, std::max(0.0, content.height - bounds.height));

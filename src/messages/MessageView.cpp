@@ -185,6 +185,23 @@ std::string takeOver(std::vector<base::JsonRef>& rows, Match match) {
 
 void MessageView::onNormalChatMessage(const base::Json& message) {
   if (message.is_null()) return;
+  // The user's own message (a card shared to a friend) is nobody's greeting: it tops the
+  // conversation with its receiver and adds nothing unread, as the row stored with it does.
+  if (GameCommon::fieldText(message, "sender") == "you") {
+    base::Json row = getNewMessageDict(message, "commonUser");
+    const std::string peer = GameCommon::fieldText(message, "receiver");
+    row["senderId"] = peer;
+    row["senderNickname"] = "";
+    row["sayHiType"] = "1";
+    row["status"] = "2";
+    const std::string counted = takeOver(allMsgArray_, [&](const base::Json& old) {
+      return GameCommon::fieldText(old, "senderId") == peer && GameCommon::fieldText(old, "msgType") == "normalchat";
+    });
+    row["unRead"] = std::to_string(base::integerValue(counted) - 1);
+    insertNewMessage(base::makeJsonRef(row));
+    reloadData();
+    return;
+  }
   if (GameCommon::fieldText(message, "sayHiType") == "1") {
     base::Json row = getNewMessageDict(message, "commonUser");
     const std::string sender = GameCommon::fieldText(message, "sender");

@@ -102,6 +102,12 @@ void DetailMsgCountManager::onGroupChatMessage(const base::Notification& notific
 }
 
 void DetailMsgCountManager::onNormalChatMessage(const base::Notification& notification) {
+  // The user's own message (a card shared to a friend) is no unread one: the total is counted
+  // again from the store instead.
+  if (GameCommon::fieldText(notification.userInfo, "sender") == "you") {
+    resetMsgUnreadCountAfterReceiveNewMessage();
+    return;
+  }
   receiveNewMessageDetail(notification.userInfo);
 }
 

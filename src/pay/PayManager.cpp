@@ -56,6 +56,7 @@ bool PayManager::sendPayForWx(const std::optional<std::string>& prepayId, double
     return false;
   }
   sdk::WeChat::PayRequest pay;
+  pay.openID = request->at("appid");
   pay.partnerId = request->at("partnerid");
   pay.prepayId = request->at("prepayid");
   pay.nonceStr = request->at("noncestr");

@@ -182,7 +182,8 @@ void PayViewController::pay(const base::Json& info, const std::string& payType) 
         if (auto self = weak.lock()) self->hud->show(true);
       },
       "606",
-      [weak, payType, name, description, discountPrice](const io::HttpOperationRef&, const base::Json& entity) {
+      [weak, payType, orderCode, name, description, discountPrice](const io::HttpOperationRef&,
+                                                                   const base::Json& entity) {
         auto self = weak.lock();
         if (!self) return;
         self->hud->hide(true);
@@ -195,7 +196,9 @@ void PayViewController::pay(const base::Json& info, const std::string& payType) 
           product.subject = name;
           product.body = description;
           product.price = static_cast<int64_t>(std::llround(discountPrice));
-          product.orderId = generateTradeNO();
+          // The order's own code is its trade number, so that the service's notice pays this order
+          // and no other.
+          product.orderId = orderCode;
           // The payment keeps the screen until its result came.
           auto keep = weak.lock();
           self->paymentHanded_ |= PayManager::sharedPayManager().sendPayForAli(

@@ -45,7 +45,8 @@ class PayViewController : public BaseViewController,
   void aliPayAction(ui::Control* sender);
   // "606", then the payment through the chosen client.
   void pay(const base::Json& productInfo, const std::string& payType);
-  // A trade number of 15 characters of 0-9 and A-Z from the platform's random source.
+  // A trade number of 15 characters of 0-9 and A-Z from the platform's random source. An Alipay
+  // order names the order's own code instead, which ties the service's notice to it.
   static std::string generateTradeNO();
   // "608" for the order, half a second from now.
   void requestPayResult(const std::string& orderCode);

@@ -8,7 +8,7 @@
 
 std::string InterfaceController::levelServer() {
   const char* value = std::getenv("ZORVI_LEVEL_SERVER");
-  std::string server = value ? value : "";
+  std::string server = value && *value ? value : kDefaultLevelServer;
   while (!server.empty() && server.back() == '/') server.pop_back();
   return server;
 }
@@ -39,9 +39,7 @@ void InterfaceController::viewDidLoad() {
 }
 
 void InterfaceController::load(const std::string& path) {
-  const std::string server = levelServer();
-  if (server.empty()) return;
-  webView_->loadRequest(server + path);
+  webView_->loadRequest(levelServer() + path);
 }
 
 void InterfaceController::interface1(ui::Switch& sender) {

@@ -17,8 +17,11 @@ class InterfaceController : public BaseViewController {
  public:
   static constexpr const char* kTitle = "个人设置";
 
-  // Setting: the second server's base address, $ZORVI_LEVEL_SERVER; the program has none of its
-  // own, and without it a switch loads nothing.
+  // The second server's own address, used when the setting names none.
+  static constexpr const char* kDefaultLevelServer = "http://levels.zorvi.example";
+
+  // Setting: the second server's base address without a trailing "/": $ZORVI_LEVEL_SERVER when
+  // set and not empty, else kDefaultLevelServer.
   static std::string levelServer();
 
   void viewDidLoad() override;

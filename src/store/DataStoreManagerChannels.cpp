@@ -65,11 +65,18 @@ void DataStoreManager::saveChannelInfo(const base::Json& channel, Completion suc
       [values, id, title, sendTime, payload](db::Context& context) {
         auto row = context.findFirst(store::kThumbMsgs, store::same("sender", kChannelRow));
         const int64_t unread = row ? store::unreadCount(row->text("unRead")) + 1 : 1;
+        // The row previews the newest article of all the accounts: news of an account that
+        // comes later but is older (one just subscribed to) counts, and leaves the preview.
+        const base::Json shownTime = row ? row->value("sendTime") : base::Json();
+        const bool newest = !shownTime.is_number() || sendTime >= shownTime.get<double>();
         if (!row) row = context.create(store::kThumbMsgs);
         row->set("sender", kChannelRow);
         row->set("senderNickname", kChannelRowName);
-        row->set("msgContent", title);
-        row->set("sendTime", sendTime);
+        if (newest) {
+          row->set("msgContent", title);
+          row->set("sendTime", sendTime);
+          row->set("payLoad", payload);
+        }
         row->set("senderType", "channel");
         row->set("msgType", "channel");
         row->set("unRead", std::to_string(unread));
@@ -77,7 +84,6 @@ void DataStoreManager::saveChannelInfo(const base::Json& channel, Completion suc
         row->set("status", "1");
         row->set("sayHiType", "1");
         row->set("receiveTime", store::receiveTimeNow());
-        row->set("payLoad", payload);
 
         auto record = store::findOrCreate(context, kChannel, store::same("channelId", id));
         store::setFields(*record, values);

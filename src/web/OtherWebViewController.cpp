@@ -1,9 +1,11 @@
 #include "web/OtherWebViewController.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "app/GameCommon.h"
 #include "base/PercentEscape.h"
+#include "base/Text.h"
 #include "base/UserDefaults.h"
 #include "net/AppServer.h"
 #include "ui/Application.h"
@@ -48,8 +50,27 @@ std::string OtherWebViewController::pageAddress() const {
   // A card or a banner may name any host: the session goes to the server's own pages only.
   if (!AppServer::isOwnPage(urlLink_)) return urlLink_;
   auto& defaults = base::UserDefaults::standard();
+  // An identity the link carries itself (another user's session, say) goes before the user's own
+  // is added: the page must see one user, the reader.
   std::string address = urlLink_;
-  if (address.find('?') == std::string::npos) address += "?";
+  const size_t question = address.find('?');
+  if (question == std::string::npos) {
+    address += "?";
+  } else {
+    std::string kept;
+    std::string_view query = std::string_view(address).substr(question + 1);
+    while (!query.empty()) {
+      const size_t amp = query.find('&');
+      const std::string_view pair = query.substr(0, amp);
+      const std::string name(pair.substr(0, pair.find('=')));
+      const std::string plain = base::percentUnescape(name).value_or(name);
+      if (!pair.empty() && !base::equalsIgnoringCase(plain, "userid") && !base::equalsIgnoringCase(plain, "token"))
+        kept += (kept.empty() ? "" : "&") + std::string(pair);
+      if (amp == std::string_view::npos) break;
+      query.remove_prefix(amp + 1);
+    }
+    address = address.substr(0, question + 1) + kept;
+  }
   return address + "&userid=" + defaults.stringForKey("MyUserId").value_or("") +
          "&token=" + defaults.stringForKey("MyToken").value_or("") + "&from=ios";
 }

@@ -41,7 +41,7 @@ class ShareDynamicView : public ui::View, public ui::BackDismissible {
                      const std::string& shareToUserNickName, const std::string& shareImage);
   void okShareClick(ui::Button* sender);
   void cancelShareClick(ui::Button* sender);
-  // The back keys close it as its cancel button does.
+  // Escape and Alt+Left: as the cancel button.
   bool dismissForBackKey() override;
   // Fades the dimming out in 0.1 s, then leaves its superview.
   void hideSelf();

@@ -38,12 +38,11 @@ bool WebPageBridge::obeys(const ui::WebView& webView) {
 
 bool WebPageBridge::perform(BaseViewController& host, std::string_view command, const std::string& address) {
   ui::NavigationController* navigation = host.navigationController();
-  // A command whose argument is no dictionary does nothing (and its address is not loaded).
+  // A page opened with an argument that does not read opens with no description; the buy screen
+  // with empty ids. A copy whose argument is no dictionary does nothing.
   if (command == kLableItemClick) {
-    const base::Json description = argument(address, command);
-    if (!description.is_object()) return true;
     auto page = std::make_shared<H5PublicViewController>();
-    page->setDataDic(description);
+    page->setDataDic(argument(address, command));
     if (navigation) navigation->pushViewController(page, true);
     return true;
   }
@@ -64,7 +63,6 @@ bool WebPageBridge::perform(BaseViewController& host, std::string_view command, 
   }
   if (command == kPurchaseOfGoods) {
     const base::Json goods = argument(address, command);
-    if (!goods.is_object()) return true;
     auto pay = ScreenRegistry::make("PayViewController", base::Json{{"goodsId", GameCommon::fieldText(goods, "goodsId")},
                                                                    {"sellerId", GameCommon::fieldText(goods, "sellerId")}});
     if (navigation && pay) navigation->pushViewController(pay, true);

@@ -179,14 +179,18 @@ void ShareMenuController::clickShareBtn(ui::Button& button) {
   hide();
 }
 
-bool ShareMenuController::dismissForBackKey() {
-  if (!hiding_ && iCancelBtn_) clickCancleBtn(*iCancelBtn_);
-  return true;
-}
-
 void ShareMenuController::clickCancleBtn(ui::Button& button) {
   auto keep = shared_from_this();
   if (hiding_) return;
   hide();
   if (delegate_) delegate_->clickCancleBtn(*this, &button);
+}
+
+bool ShareMenuController::dismissForBackKey() {
+  if (iCancelBtn_) {
+    clickCancleBtn(*iCancelBtn_);
+  } else {
+    hide();
+  }
+  return true;
 }

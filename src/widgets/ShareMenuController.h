@@ -60,7 +60,8 @@ class ShareMenuController : public ui::View, public ui::BackDismissible {
   void hide();
   void clickShareBtn(ui::Button& button);
   void clickCancleBtn(ui::Button& button);
-  // The back keys close it as its cancel button does.
+  // Escape and Alt+Left close the sheet as its cancel button does, before the screen beneath
+  // hears of them.
   bool dismissForBackKey() override;
 
   const std::vector<std::shared_ptr<ui::Button>>& itemButtons() const { return iShareBtns_; }

@@ -10,6 +10,7 @@
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
+#include "ui/Keyboard.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 #include "widgets/UIViewControllerTopBarMessage.h"
@@ -202,7 +203,7 @@ void XLScrollViewer::changed(ui::Button& title) {
   scroll2_->setDelegate(nullptr);
   scroll2_->setContentOffset({title.center().x * k - W / 2, 0});
   currentIndex_ = static_cast<int64_t>(scroll2_->contentOffset().x / W);
-  if (delegate_ != nullptr) delegate_->scrollerToIndex(*this, currentIndex_);
+  pageSelected();
   if (view2_) {
     const ui::AffineTransform place =
         ui::AffineTransform::translation(title.frame().minX() + title.frame().width() / 2 - view2_->frame().width() / 2, 0);
@@ -214,6 +215,18 @@ void XLScrollViewer::changed(ui::Button& title) {
     }
   }
   scroll2_->setDelegate(this);
+}
+
+void XLScrollViewer::pageSelected() {
+  // A field of a page that moved out of sight gives up the keyboard: typing would go into it
+  // unseen.
+  if (xl_views_) {
+    for (size_t i = 0; i < xl_views_->size(); ++i) {
+      const auto& page = (*xl_views_)[i];
+      if (page && static_cast<int64_t>(i) != currentIndex_) ui::Keyboard::shared().endEditing(*page, true);
+    }
+  }
+  if (delegate_ != nullptr) delegate_->scrollerToIndex(*this, currentIndex_);
 }
 
 void XLScrollViewer::changScrollerIndex(int64_t index) {
@@ -282,7 +295,7 @@ void XLScrollViewer::scrollViewDidEndDecelerating(ui::ScrollView& scrollView) {
                       [self](bool) {
                         if (!self->scroll2_) return;
                         self->currentIndex_ = static_cast<int64_t>(self->scroll2_->contentOffset().x / ui::Screen::main().bounds().width());
-                        if (self->delegate_ != nullptr) self->delegate_->scrollerToIndex(*self, self->currentIndex_);
+                        self->pageSelected();
                       });
   }
   if (n <= kMostVisibleTitles) return;

@@ -146,6 +146,9 @@ class XLScrollViewer : public ui::View, private ui::ScrollViewDelegate {
 
   void addScroll2();
   void addScroll1();
+  // The page at currentIndex_ is now the one shown: the others let go of the keyboard, then the
+  // delegate hears of it.
+  void pageSelected();
   size_t titleCount() const { return xl_buttonNames_ ? xl_buttonNames_->size() : 0; }
   double titleWidth() const;
   ui::Color normalColor() const { return xl_buttonColorNormal_.value_or(ui::Color::black()); }

@@ -17,6 +17,8 @@
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/ActivityIndicatorView.h"
+#include "ui/LoadMoreFooterView.h"
 #include "ui/Screen.h"
 #include "widgets/FriendlyLoadingView.h"
 
@@ -305,6 +307,38 @@ TEST_F(MoGirlWallTest, PagesAreAskedByWhatIsHeldAndMergeAsAsked) {
   const Json nothing = Json::object();
   base::NotificationCenter::defaultCenter().post(MMoGirlView::kNewPhotoNotification, &nothing);
   EXPECT_EQ(wall().m_array().size(), 3u);
+}
+
+// The wall's load-more footer: below the last photos, spinning while the next page loads, and
+// after the new end once it came.
+TEST_F(MoGirlWallTest, TheFooterSpinsBelowThePhotosWhileTheNextPageLoads) {
+  server_.answerOnce("380", Answer::entity(page(0, 12)));
+  openBoard(character("2"));
+  settleList();
+  ui::CollectionView& grid = *wall().cView();
+  ui::LoadMoreFooterView* footer = nullptr;
+  for (const auto& subview : grid.subviews())
+    if (auto* found = dynamic_cast<ui::LoadMoreFooterView*>(subview.get())) footer = found;
+  ASSERT_NE(footer, nullptr) << "no footer under the photos";
+  EXPECT_EQ(footer->frame().y(), grid.contentSize().height);
+  EXPECT_GE(grid.contentInset().bottom, ui::LoadMoreFooterView::kHeight);
+  EXPECT_FALSE(footer->isLoading());
+
+  // Pulled past the end, the footer spins until the page is in.
+  auto gate = std::make_shared<serving::AnswerGate>();
+  server_.answerOnce("380", Answer::entity(page(12, 4)).heldBy(gate));
+  const double end = grid.contentSize().height + grid.contentInset().bottom - grid.bounds().height();
+  grid.setContentOffset({0, end + 11}, false);
+  EXPECT_TRUE(footer->isLoading());
+  EXPECT_TRUE(footer->activityView()->isAnimating());
+  ASSERT_TRUE(server_.waitForRequests("380", 2));
+  EXPECT_EQ(sent("380").back(), (Json{{"gameid", "2"}, {"firstResult", "12"}, {"maxSize", "20"}}));
+  gate->open();
+  settleList();
+  EXPECT_EQ(wall().m_array().size(), 16u);
+  EXPECT_FALSE(footer->isLoading());
+  EXPECT_EQ(footer->frame().y(), grid.contentSize().height);
+  EXPECT_EQ(server_.requests("380").size(), 2u) << "one pull, one page";
 }
 
 TEST_F(MoGirlWallTest, ACellShowsItsPhotoPosterGamesAndCounts) {

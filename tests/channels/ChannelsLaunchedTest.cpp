@@ -21,12 +21,18 @@
 #include "channels/ChannelNotifyPraiseView.h"
 #include "channels/ChannelListView.h"
 #include "channels/ChannelListViewController.h"
+#include "channels/ZVForteStrategyController.h"
+#include "characters/views/ZVForteStategyCell.h"
+#include "serving/CloudStorage.h"
+#include "serving/PublicAccountDirectoryRequests.h"
+#include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
+#include "ui/Label.h"
 #include "ui/TextField.h"
 #include "ui/LinkTextLabel.h"
 #include "ui/Screen.h"
@@ -246,6 +252,47 @@ TEST(ChannelsLaunchedTest, TheTagRowOfAChannelWithoutTagsHoldsItsTitle) {
   const double titleBottom = tags->nameLable()->frame().maxY();
   EXPECT_LE(titleBottom, tags->lineView()->frame().minY()) << "the separator runs through 标签";
   EXPECT_LE(titleBottom, tags->frame().height()) << "the row cuts 标签";
+}
+
+// The seconds an uncompressed clip lasts, from its main header: frames times microseconds a frame.
+double clipSeconds(const std::string& avi) {
+  const size_t header = avi.find("avih");
+  if (header == std::string::npos || avi.size() < header + 8 + 20) return -1;
+  auto word = [&](size_t at) {
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(avi[at + static_cast<size_t>(i)]);
+    return value;
+  };
+  return static_cast<double>(word(header + 8)) * word(header + 8 + 16) / 1e6;
+}
+
+// 十分钟看懂团队配合 of 副本攻略资讯 plays the cloud's clip: its row gives that clip's length.
+TEST(ChannelsLaunchedTest, TheVideoRowGivesTheLengthOfTheClipItPlays) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_NE(openChannels(app), nullptr);
+  // Further down the list.
+  for (int page = 0; page < 6 && !LaunchedApp::showsText("副本攻略资讯"); ++page) {
+    app.drag({160, 500}, {160, 250});
+    app.wait(1);
+  }
+  ASSERT_TRUE(app.tapText("副本攻略资讯")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  auto* list = app.frontmostAs<ZVForteStrategyController>();
+  ASSERT_NE(list, nullptr);
+  std::vector<ZVForteStategyCell*> rows;
+  collect(*list->view(), rows);
+  ZVForteStategyCell* video = nullptr;
+  for (auto* row : rows)
+    if (row->nameLabel->text() == "十分钟看懂团队配合" && LaunchedApp::isVisible(*row)) video = row;
+  ASSERT_NE(video, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(LaunchedApp::isVisible(*video->playtime));
+
+  const auto clip = app.servers().cloud().file(serving::PublicAccountDirectoryRequests::kClipKey);
+  ASSERT_TRUE(clip.has_value());
+  const double seconds = clipSeconds(*clip);
+  ASSERT_GT(seconds, 0);
+  EXPECT_EQ(video->playtime->text(), ZVForteStategyCell::timeFormatted(static_cast<int32_t>(seconds)));
+  EXPECT_EQ(video->playtime->text(), "00:00:03");
 }
 
 }  // namespace

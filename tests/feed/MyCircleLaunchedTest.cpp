@@ -157,8 +157,8 @@ TEST(MyCircleLaunchedTest, AnAnswerWithoutAPageEndsTheOverlayAndBothPullControls
   app.drag({frame.midX(), frame.minY() + 120}, {frame.midX(), frame.minY() + 400}, 20, 0.5);
   EXPECT_FALSE(header->isRefreshing()) << "the pull-down header keeps spinning";
   EXPECT_TRUE(header->lastUpdatedDate().has_value()) << "the pull loaded nothing";
-  // The footer under the empty list, tapped.
-  ASSERT_TRUE(app.tap(*footer));
+  // Under the empty list the footer hides (nothing more to load), and nothing spins.
+  EXPECT_TRUE(footer->isHidden()) << "a footer offers more under an empty list";
   EXPECT_FALSE(footer->isLoading()) << "the load-more footer keeps spinning";
   EXPECT_FALSE(LaunchedApp::showsText("加载中..."));
 }

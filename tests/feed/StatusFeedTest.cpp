@@ -405,6 +405,14 @@ TEST(FeedControl, AHeldTouchIsCancelledThenReportedAsALongPress) {
   events.clear();
   touches.tap(ui::Point{30, 30});
   EXPECT_EQ(events, (std::vector<std::string>{"state 0", "state 2"}));
+  // A finger that moves before the time is up is no long press, however long it stays after.
+  events.clear();
+  touches.down({30, 30});
+  touches.wait(0.2);
+  touches.move({50, 40});
+  touches.wait(1);
+  touches.up({50, 40});
+  EXPECT_EQ(events, (std::vector<std::string>{"state 0", "state 1", "state 2"}));
 }
 
 TEST(AlbumOperationView, CallsBackOnceWithTheChosenOperation) {
@@ -414,12 +422,26 @@ TEST(AlbumOperationView, CallsBackOnceWithTheChosenOperation) {
   std::vector<int64_t> chosen;
   popup->didSelectedOperationCompletion = [&](int64_t index) { chosen.push_back(index); };
   popup->showAtView(ui::Rect::make(270, 80, 38, 31), true);
-  EXPECT_EQ(popup->likeButton->titleForState(ui::ControlState::Normal).value_or(""), "取消");
+  EXPECT_EQ(popup->likeButton->backgroundImageForState(ui::ControlState::Normal), ui::Image::named("cancle_zan_normal"));
   ui::TouchDriver touches(host);
+  touches.wait(AlbumOperationView::kDuration);
+  // Grown leftwards from the button, 5 points above its top, the like half left.
+  EXPECT_EQ(popup->frame(), ui::Rect::make(270 - 178, 75, 178, 38.5));
+  EXPECT_EQ(popup->likeButton->frame(), ui::Rect::make(0, 0, 89, 38.5));
+  EXPECT_EQ(popup->replyButton->frame(), ui::Rect::make(89, 0, 89, 38.5));
+  // Asked again while open, it stays but closes towards the new rectangle.
+  popup->showAtView(ui::Rect::make(270, 120, 38, 31), true);
+  EXPECT_EQ(popup->frame().y(), 75);
   touches.tap(*popup->replyButton);
   touches.tap(*popup->replyButton);
+  touches.wait(AlbumOperationView::kDuration);
+  EXPECT_TRUE(popup->isHidden());
+  EXPECT_EQ(popup->frame(), ui::Rect::make(270, 115, 0, 38.5));
   popup->showAtView(ui::Rect::make(270, 80, 38, 31), false);
+  EXPECT_EQ(popup->likeButton->backgroundImageForState(ui::ControlState::Normal), ui::Image::named("zan_click"));
+  touches.wait(AlbumOperationView::kDuration);
   touches.tap(*popup->likeButton);
+  touches.wait(AlbumOperationView::kDuration);
   EXPECT_EQ(chosen, (std::vector<int64_t>{0, 1}));
   EXPECT_TRUE(popup->isHidden());
 }

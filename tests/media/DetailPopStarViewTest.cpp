@@ -16,6 +16,7 @@
 #include "ui/ImageView.h"
 #include "ui/Screen.h"
 #include "ui/Touch.h"
+#include "ui/TouchDriver.h"
 #include "ui/UiTestDriver.h"
 #include "ui/Window.h"
 
@@ -130,6 +131,23 @@ TEST_F(DetailPopStarViewTest, DoubleTapsZoomInStepsAndTapsAndPressesReachTheDele
     zooms.push_back(view->scrollView()->zoomScale());
   }
   EXPECT_EQ(zooms, (std::vector<double>{2, 1, 2}));
+  // Pinched out to 1.5, a double tap asks for 3: the picture stops at twice its size, for good.
+  driver_.tap(middle);
+  driver_.tap(middle);
+  driver_.wait(1);
+  ASSERT_EQ(view->scrollView()->zoomScale(), 1);
+  ui::TouchDriver fingers(window_);
+  fingers.pinch(middle, 1.5);
+  driver_.wait(1);
+  ASSERT_NEAR(view->scrollView()->zoomScale(), 1.5, 0.01);
+  driver_.tap(middle);
+  driver_.tap(middle);
+  driver_.wait(1);
+  EXPECT_EQ(view->scrollView()->zoomScale(), 2);
+  EXPECT_EQ(view->scrollView()->maximumZoomScale(), 2);
+  fingers.pinch(middle, 3);
+  driver_.wait(1);
+  EXPECT_EQ(view->scrollView()->zoomScale(), 2);
   EXPECT_EQ(told_.taps, 0);  // the taps of a double tap are no single taps
   EXPECT_FALSE(view->isTwiceTaping());
 

@@ -172,6 +172,12 @@ TEST(MessageScreensTest, EveryScreenOpenedByNameHasItsTopBarAndTheBackButton) {
       {"JoinApplyViewController", "群组通知页"},  {"RSSChannelViewController", "订阅游戏公众号"},
       {"NewFriendRecommendViewController", "添加成员"}, {"SomeScreenNotBuiltYet", ""},
   };
+  // The conversation rows' screens come with a launch (a launched case before this one in the
+  // same process leaves them); here the names open what the tab has without one.
+  for (const char* row : {"JoinApplyViewController", "TeamAssistantController", "RSSChannelViewController",
+                          "ChannelNotificationController"}) {
+    MessageScreens::unregisterScreen(row);
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto screen = std::dynamic_pointer_cast<BaseViewController>(MessageScreens::make(c.name));

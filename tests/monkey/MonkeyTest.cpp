@@ -1,14 +1,24 @@
 // A monkey over the whole program: 晨风's program launched on the stand-ins and driven by a seeded
-// stream of taps on what shows and at random points, drags, wheel turns, long presses, typed text
-// (Chinese, emoji, very long, empty), Return, Backspace, Escape and Alt+Left, tab switches and the
-// window going to the background and back, while 夜雨 sends texts, pictures, voice messages and
-// cards to him and to their group. After every step the monkey checks what a person would notice
-// (Monkey::check). A fault stops the run with the seed and the last events, enough to replay it.
+// stream of taps on what shows (those tapped less often on a screen more likely) and at random
+// points, drags, wheel turns, long presses, typed text (Chinese, emoji, very long, empty; half the
+// time into a field tapped first), Return, Backspace and the editing keys, Escape and Alt+Left,
+// tab switches, the window going to the background and back, and now and then a sign-out and
+// sign-in, while 夜雨 sends texts, pictures, voice messages and cards to him and to their group.
+// Between two events a person's pause passes on the virtual clock, so the program's timers run;
+// the photo library and the picture pickers hand over pictures of the run's own. After every step
+// the monkey checks what a person would notice (Monkey::check). A fault stops the run with the
+// seed and the last events.
+//
+// A run is the same each time for a seed: each event is drawn from the seed and what shows, the
+// other user's sends are taken in before the next event, and the trace file keeps every event
+// with the screen it left, so that a replay repeats the run and says where it parts from it.
 //
 //   ZORVI_MONKEY_SEED     the seed (a fixed one by default, the one the suite runs)
 //   ZORVI_MONKEY_EVENTS   how many events (the suite's short run by default)
 //   ZORVI_MONKEY_ALL=1    go on after a fault and list every fault at the end
 //   ZORVI_MONKEY_PICTURES a folder where each fault leaves a picture of the windows
+//   ZORVI_MONKEY_TRACE    a file every event is written to, a JSON object a line
+//   ZORVI_MONKEY_REPLAY   a trace to play again in place of the seed's events
 //
 // The figures (events, screens reached by class name, faults) are printed at the end.
 
@@ -26,6 +36,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -47,18 +59,24 @@
 #include "app/Custom_tabbar.h"
 #include "base/Clock.h"
 #include "base/Json.h"
+#include "device/ImagePicker.h"
+#include "device/PhotoLibrary.h"
 #include "render/Snapshot.h"
 #include "chat/screen/KKChatController.h"
 #include "chat/screen/RootChatController.h"
+#include "serving/MessageKeeper.h"
 #include "serving/StandInChatServer.h"
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
+#include "support/ProcessReset.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/CollectionViewCell.h"
 #include "ui/Control.h"
+#include "ui/GraphicsContext.h"
 #include "ui/GrowingTextView.h"
+#include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/KeyCommand.h"
 #include "ui/Label.h"
@@ -83,6 +101,9 @@ using test::OtherUser;
 constexpr uint64_t kDefaultSeed = 20261216;
 constexpr int kDefaultEvents = 2500;
 constexpr int kProgressEvery = 5000;
+// The run a replay repeats in the suite.
+constexpr uint64_t kReplaySeed = 20261217;
+constexpr int kReplayEvents = 300;
 // How many of the last events a fault report lists.
 constexpr size_t kEventsKept = 50;
 // A step (one input and everything it set off) whose work keeps the main thread busy longer
@@ -110,8 +131,21 @@ constexpr double kBlankSeconds = 2;
 // Where a title bar's back button sits: its left end, under the status bar.
 constexpr ui::Size kBackButtonArea{80, 64};
 // A message may go to a chat the monkey never used when it picked the chat in a list of friends
-// or groups (a share to a friend) this many events before.
-constexpr int kPickedChatEvents = 5;
+// or groups (a share to a friend) this many events before: the confirmation that follows the
+// pick may wait for an upload and a few taps.
+constexpr int kPickedChatEvents = 25;
+// A person's pause between two events: 0.2 s to 0.6 s in steps of 0.1 s.
+constexpr double kShortestPause = 0.2;
+constexpr double kPauseStep = 0.1;
+constexpr uint64_t kPauseSteps = 4;
+// A screen seen fewer times than this keeps the monkey a while (a second draw instead of leaving).
+constexpr int kSeldomSeen = 30;
+// One sign-out question in this many is answered yes.
+constexpr uint64_t kSignOutsAnsweredYes = 4;
+// How long the program may take to take in what 夜雨 sent (real time: the stand-ins' threads).
+constexpr std::chrono::milliseconds kSendSettles{5000};
+// Pictures of the photo library and the pickers.
+constexpr int kLibraryPictures = 4;
 // What the settings ask before signing out.
 constexpr const char* kSignOutQuestion = "您确认要退出登录吗?";
 // 周末开黑群, which both demo users are in.
@@ -272,11 +306,40 @@ const std::vector<std::string>& toleratedFaults() {
   return faults;
 }
 
+// What a run is given.
+struct Settings {
+  uint64_t seed = kDefaultSeed;
+  int events = kDefaultEvents;
+  bool keepGoing = false;
+  // Where each event is written as it runs (none: no trace).
+  std::string tracePath;
+  // A trace to play again instead of drawing events from the seed.
+  std::string replayPath;
+};
+
+// The events of a trace, one JSON object a line.
+std::vector<base::Json> readTrace(const std::string& path) {
+  std::vector<base::Json> events;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty()) continue;
+    if (auto event = base::parseJson(line, false); event && event->is_object()) events.push_back(*event);
+  }
+  return events;
+}
+
 class Monkey {
  public:
-  Monkey(LaunchedApp& app, uint64_t seed, int events, bool keepGoing)
-      : app_(app), random_(seed), events_(events), keepGoing_(keepGoing) {
-    runSeed = seed;
+  Monkey(LaunchedApp& app, const Settings& settings)
+      : app_(app), random_(settings.seed), events_(settings.events), keepGoing_(settings.keepGoing) {
+    runSeed = settings.seed;
+    if (!settings.replayPath.empty()) {
+      replay_ = readTrace(settings.replayPath);
+      replaying_ = true;
+      events_ = static_cast<int>(replay_.size());
+    }
+    if (!settings.tracePath.empty()) trace_.open(settings.tracePath, std::ios::out | std::ios::trunc);
     app_.servers().chat().setRelayedHandler([this](const serving::StandInChatServer::Relayed& relayed) {
       std::lock_guard lock(relayedMutex_);
       relayed_.push_back(relayed);
@@ -288,25 +351,40 @@ class Monkey {
   bool run() {
     Watchdog watchdog;
     for (step_ = 1; step_ <= events_; ++step_) {
+      base::Json event = replaying_ ? replay_[static_cast<size_t>(step_ - 1)] : nextEvent();
       watchdog.stepStarted();
       const auto start = std::chrono::steady_clock::now();
       const double startWork = threadSeconds();
       const double waitedBefore = app_.secondsWaitedForAnswers();
       passingTime_ = 0;
       passingWork_ = 0;
-      const bool timed = oneEvent();
+      const bool timed = perform(event);
       const double worked = threadSeconds() - startWork - passingWork_;
       // The step's time without the waits for the stand-ins' answers and without the time the
       // virtual clock was moved on purpose (every timer of those seconds runs then).
       const double took =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() -
           (app_.secondsWaitedForAnswers() - waitedBefore) - passingTime_;
+      // A person's pause before the next event: the program's timers of that time run.
+      passTime(event.value("pause", 0.0));
       watchdog.stepEnded();
       if (timed && worked > kAnswerSeconds)
         fault("the main thread was busy for " + std::to_string(worked) + " s");
       else if (timed && took > kBlockedSeconds)
         fault("the main thread answered only after " + std::to_string(took) + " s");
       check();
+      const std::string screen = classOf(app_.frontmost());
+      reached_.push_back(screen);
+      if (replaying_) {
+        const std::string traced = event.value("screen", std::string());
+        if (traced != screen) {
+          fault("the replay parted from its trace: " + screen + " shows where the run showed " + traced);
+          return false;
+        }
+      } else if (trace_.is_open()) {
+        event["screen"] = screen;
+        trace_ << event.dump() << '\n' << std::flush;
+      }
       // What the harness itself reported (a request never answered) gets the events as well.
       if (::testing::Test::HasFailure() && !harnessFailed_) {
         harnessFailed_ = true;
@@ -323,72 +401,18 @@ class Monkey {
 
   std::string figures() const {
     std::ostringstream out;
-    out << "monkey: seed " << runSeed << ", " << (step_ - 1) << " events; " << screens_.size()
-        << " screens reached:";
+    out << "monkey: " << (replaying_ ? "replay of a trace" : "seed " + std::to_string(runSeed)) << ", "
+        << (step_ - 1) << " events; " << screens_.size() << " screens reached:";
     for (const auto& [name, count] : screens_) out << "\n  " << name << " (" << count << ")";
     out << "\nfaults: " << faults_.size() << ", tolerated: " << tolerated_.size();
     for (const auto& [what, count] : tolerated_) out << "\n  tolerated: " << what << " (" << count << ")";
     return out.str();
   }
   const std::vector<std::string>& faults() const { return faults_; }
+  // The screen shown after each event, in order.
+  const std::vector<std::string>& reached() const { return reached_; }
 
  private:
-  // ---- Events ----
-
-  // Lets virtual time pass; the real time that takes is not the main thread's answer.
-  void passTime(double seconds) {
-    const auto start = std::chrono::steady_clock::now();
-    const double startWork = threadSeconds();
-    app_.wait(seconds);
-    passingTime_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    passingWork_ += threadSeconds() - startWork;
-  }
-
-  // One random event; answers whether its time counts as the main thread's answer (the other
-  // user's uploads wait on the stand-ins, not on the program).
-  bool oneEvent() {
-    // Signing out ends the run's use of the program: the question is always answered no.
-    if (ui::AlertView* alert = LaunchedApp::alert(); alert != nullptr && alert->message() == kSignOutQuestion)
-      return log("Escape to keep signed in", [&] { app_.pressEscape(); });
-    const int roll = pick(100);
-    if (roll < 30) return tapControl(false);
-    if (roll < 38) return tapAnywhere();
-    if (roll < 46) return dragOrScroll();
-    if (roll < 50) return tapControl(true);
-    if (roll < 62) return typeText();
-    if (roll < 67) return log("Return", [&] { app_.pressReturn(); });
-    if (roll < 70) return log("Backspace", [&] { app_.pressBackspace(); });
-    if (roll < 76) return backKey(false);
-    if (roll < 79) return backKey(true);
-    if (roll < 86) return switchTab();
-    if (roll < 88) return backgroundAndBack();
-    if (roll < 96) return otherUserSends();
-    const double seconds = 0.5 + pick(30) / 10.0;
-    return log("wait " + std::to_string(seconds) + " s", [&] { passTime(seconds); });
-  }
-
-  bool log(const std::string& what, const std::function<void()>& act) {
-    noteScreenBefore();
-    rememberEvent("#" + std::to_string(step_) + " " + what + " on " + classOf(app_.frontmost()));
-    act();
-    return true;
-  }
-
-  // Controls, cells, fields and views with gestures that a person sees.
-  std::vector<ui::View*> touchables() {
-    std::vector<ui::View*> found;
-    forEachView([&](ui::View& view) {
-      if (!view.isUserInteractionEnabled()) return;
-      const bool touchable = dynamic_cast<ui::Control*>(&view) != nullptr ||
-                             dynamic_cast<ui::TableViewCell*>(&view) != nullptr ||
-                             dynamic_cast<ui::CollectionViewCell*>(&view) != nullptr ||
-                             dynamic_cast<ui::TextInput*>(&view) != nullptr ||
-                             !view.gestureRecognizers().empty();
-      if (touchable && LaunchedApp::isVisible(view)) found.push_back(&view);
-    });
-    return found;
-  }
-
   // What shows of the view on the screen, inside every superview that clips (covered or not).
   static ui::Rect shownPart(const ui::View& view) {
     ui::Rect part = view.convertRectToView(view.bounds(), nullptr);
@@ -411,61 +435,260 @@ class Monkey {
     return {part.midX(), part.midY()};
   }
 
-  bool tapControl(bool longPress) {
+  // ---- Drawing the next event from the seed ----
+  //
+  // An event is a JSON object: "do" (what), its places and texts, "what" (for the log), "pause"
+  // (the seconds a person takes before the next one); the trace adds the screen it left.
+
+  base::Json nextEvent() {
+    base::Json event = drawEvent();
+    event["pause"] = kShortestPause + static_cast<double>(pick(kPauseSteps + 1)) * kPauseStep;
+    return event;
+  }
+
+  base::Json drawEvent() {
+    // The sign-out question: mostly kept signed in; sometimes yes, and he signs in again.
+    if (ui::AlertView* alert = LaunchedApp::alert(); alert != nullptr && alert->message() == kSignOutQuestion) {
+      if (pick(kSignOutsAnsweredYes) == 0) return {{"do", "signOut"}, {"what", "yes to signing out, and sign in again"}};
+      return {{"do", "key"}, {"key", "Escape"}, {"what", "Escape to keep signed in"}};
+    }
+    // A screen seen seldom keeps him a while: a second draw instead of leaving it.
+    int roll = static_cast<int>(pick(100));
+    if (roll >= 70 && roll < 86 && seldomSeen(app_.frontmost()) && pick(2) == 0) roll = static_cast<int>(pick(70));
+    if (roll < 30) return tapControl(false);
+    if (roll < 36) return tapAnywhere();
+    if (roll < 44) return dragOrScroll();
+    if (roll < 48) return tapControl(true);
+    if (roll < 60) return typeText();
+    if (roll < 64) return key("Return");
+    if (roll < 66) return key("Backspace");
+    if (roll < 70) return key(editingKeys()[pick(editingKeys().size())]);
+    if (roll < 76) return key("Escape");
+    if (roll < 79) return key("Alt+Left");
+    if (roll < 86) return {{"do", "tab"}, {"tab", pick(5)}};
+    if (roll < 88) return {{"do", "background"}, {"seconds", pick(2) == 0 ? 1 : 120}};
+    if (roll < 96) return otherUserSends();
+    return {{"do", "wait"}, {"seconds", 0.5 + static_cast<double>(pick(30)) / 10.0}};
+  }
+
+  bool seldomSeen(ui::ViewController* screen) const {
+    const auto seen = screens_.find(classOf(screen));
+    return seen == screens_.end() || seen->second < kSeldomSeen;
+  }
+
+  static const std::vector<std::string>& editingKeys() {
+    static const std::vector<std::string> keys = {"Left", "Right", "Shift+Left", "Delete", "Ctrl+a", "Ctrl+c", "Ctrl+x", "Ctrl+v"};
+    return keys;
+  }
+
+  static base::Json key(const std::string& name) { return {{"do", "key"}, {"key", name}}; }
+
+  static base::Json at(const char* what, ui::Point point) {
+    return {{"do", what}, {"x", point.x}, {"y", point.y}};
+  }
+
+  // Controls, cells, fields and views with gestures that a person sees.
+  std::vector<ui::View*> touchables() {
+    std::vector<ui::View*> found;
+    forEachView([&](ui::View& view) {
+      if (!view.isUserInteractionEnabled()) return;
+      const bool touchable = dynamic_cast<ui::Control*>(&view) != nullptr ||
+                             dynamic_cast<ui::TableViewCell*>(&view) != nullptr ||
+                             dynamic_cast<ui::CollectionViewCell*>(&view) != nullptr ||
+                             dynamic_cast<ui::TextInput*>(&view) != nullptr ||
+                             !view.gestureRecognizers().empty();
+      if (touchable && LaunchedApp::isVisible(view)) found.push_back(&view);
+    });
+    return found;
+  }
+
+  // A control of the screen, those tapped less often on it before more likely: what leads to
+  // screens seldom reached gets its turns.
+  base::Json tapControl(bool longPress) {
     const std::vector<ui::View*> views = touchables();
     if (views.empty()) return tapAnywhere();
-    ui::View* view = views[pick(views.size())];
-    const ui::Point point = middleOf(*view);
-    std::ostringstream what;
-    what << (longPress ? "long press " : "tap ") << classOf(view) << " \"" << labelOf(*view).substr(0, 40)
-         << "\" at (" << point.x << ", " << point.y << ")";
-    return log(what.str(), [&] {
-      if (longPress) {
-        app_.longPress(point, 0.6 + pick(10) / 10.0);
-      } else {
-        app_.tap(point);
-      }
-    });
+    const std::string screen = classOf(app_.frontmost());
+    std::vector<double> weights;
+    weights.reserve(views.size());
+    for (ui::View* view : views) weights.push_back(1.0 / (1.0 + tapsOf_[screen + "|" + controlName(*view)]));
+    std::discrete_distribution<size_t> choose(weights.begin(), weights.end());
+    ui::View* view = views[choose(random_)];
+    ++tapsOf_[screen + "|" + controlName(*view)];
+    base::Json event = at(longPress ? "longPress" : "tap", middleOf(*view));
+    if (longPress) event["seconds"] = 0.6 + static_cast<double>(pick(10)) / 10.0;
+    event["what"] = (longPress ? "long press " : "tap ") + controlName(*view);
+    return event;
+  }
+
+  static std::string controlName(const ui::View& view) {
+    return classOf(&view) + " \"" + labelOf(view).substr(0, 40) + "\"";
   }
 
   ui::Point randomPoint() {
     const ui::Rect screen = ui::Screen::main().bounds();
-    return {screen.x() + pick(static_cast<uint64_t>(screen.width())),
-            screen.y() + pick(static_cast<uint64_t>(screen.height()))};
+    return {screen.x() + static_cast<double>(pick(static_cast<uint64_t>(screen.width()))),
+            screen.y() + static_cast<double>(pick(static_cast<uint64_t>(screen.height())))};
   }
 
-  bool tapAnywhere() {
-    const ui::Point point = randomPoint();
-    std::ostringstream what;
-    what << "tap at (" << point.x << ", " << point.y << ")";
-    return log(what.str(), [&] { app_.tap(point); });
-  }
+  base::Json tapAnywhere() { return at("tap", randomPoint()); }
 
-  bool dragOrScroll() {
+  base::Json dragOrScroll() {
     const ui::Rect screen = ui::Screen::main().bounds();
     const ui::Point from = randomPoint();
-    std::ostringstream what;
     switch (pick(4)) {
       case 0: {
-        const double dy = (pick(2) == 0 ? -1.0 : 1.0) * (50 + pick(400));
-        what << "wheel at (" << from.x << ", " << from.y << ") by " << dy;
-        return log(what.str(), [&] { app_.wheel(from, 0, dy); });
+        base::Json event = at("wheel", from);
+        event["dy"] = (pick(2) == 0 ? -1.0 : 1.0) * static_cast<double>(50 + pick(400));
+        return event;
       }
       case 1: {
         // From the left edge to the right: the back swipe.
-        const ui::Point edge{screen.x() + 5, from.y};
-        const ui::Point to{screen.x() + screen.width() * 0.8, from.y};
-        what << "swipe from the left edge at y " << from.y;
-        return log(what.str(), [&] { app_.drag(edge, to); });
+        base::Json event = at("drag", {screen.x() + 5, from.y});
+        event["toX"] = screen.x() + screen.width() * 0.8;
+        event["toY"] = from.y;
+        event["steps"] = 10;
+        event["what"] = "swipe from the left edge";
+        return event;
       }
       default: {
-        const ui::Point to{from.x + static_cast<double>(pick(200)) - 100,
-                           std::clamp(from.y + static_cast<double>(pick(600)) - 300, screen.y(),
-                                      screen.y() + screen.height() - 1)};
-        what << "drag (" << from.x << ", " << from.y << ") to (" << to.x << ", " << to.y << ")";
-        return log(what.str(), [&] { app_.drag(from, to, 2 + static_cast<int>(pick(10))); });
+        base::Json event = at("drag", from);
+        event["toX"] = from.x + static_cast<double>(pick(200)) - 100;
+        event["toY"] = std::clamp(from.y + static_cast<double>(pick(600)) - 300, screen.y(),
+                                  screen.y() + screen.height() - 1);
+        event["steps"] = 2 + pick(10);
+        return event;
       }
     }
+  }
+
+  // Text; half the time into a field that shows, tapped first as a person does.
+  base::Json typeText() {
+    const std::vector<std::string>& texts = typedTexts();
+    base::Json event = {{"do", "type"}, {"text", texts[pick(texts.size())]}};
+    if (pick(2) == 0) {
+      std::vector<ui::View*> fields;
+      forEachView([&](ui::View& view) {
+        if (auto* input = dynamic_cast<ui::TextInput*>(&view);
+            input != nullptr && &input->inputOwnerView() == &view && LaunchedApp::isVisible(view))
+          fields.push_back(&view);
+      });
+      if (!fields.empty()) {
+        ui::View* field = fields[pick(fields.size())];
+        const ui::Point point = middleOf(*field);
+        event["tapX"] = point.x;
+        event["tapY"] = point.y;
+        event["field"] = classOf(field);
+      }
+    }
+    return event;
+  }
+
+  base::Json otherUserSends() {
+    base::Json event = {{"do", "send"}, {"group", pick(3) == 0}};
+    switch (pick(5)) {
+      case 0:
+        event["kind"] = "picture";
+        event["width"] = 50 + pick(1500);
+        event["height"] = 50 + pick(1500);
+        break;
+      case 1:
+        event["kind"] = "voice";
+        event["seconds"] = 1 + pick(5);
+        break;
+      case 2: {
+        static const std::vector<base::Json> cards = {
+            {{"type", "3"}, {"title", "分享的动态"}, {"msg", "123"}, {"thumb", ""}, {"isDyn", "1"}},
+            {{"type", "teamInvite"}, {"teamId", "1"}, {"gameid", "1"}, {"msg", "来组队"}},
+            {{"type", "passRequest"}, {"msg", "一起玩"}},
+            {{"type", "sendGroupNotice"}, {"msg", "群公告"}},
+        };
+        event["kind"] = "card";
+        event["card"] = cards[pick(cards.size())];
+        break;
+      }
+      default: {
+        const std::vector<std::string>& texts = typedTexts();
+        const std::string& text = texts[pick(texts.size())];
+        event["kind"] = "text";
+        event["text"] = text.empty() ? "空" : text;
+        break;
+      }
+    }
+    return event;
+  }
+
+  // ---- Carrying an event out (drawn now or read from a trace) ----
+
+  // Answers whether its time counts as the main thread's answer (the other user's uploads wait
+  // on the stand-ins, not on the program).
+  bool perform(const base::Json& event) {
+    const std::string what = event.value("do", std::string());
+    const auto point = [&](const char* x, const char* y) {
+      return ui::Point{event.value(x, 0.0), event.value(y, 0.0)};
+    };
+    std::ostringstream text;
+    text << (event.contains("what") ? event["what"].get<std::string>() : what);
+    if (event.contains("x")) text << " at (" << event.value("x", 0.0) << ", " << event.value("y", 0.0) << ")";
+    if (what == "tap") return log(text.str(), [&] { app_.tap(point("x", "y")); });
+    if (what == "longPress")
+      return log(text.str(), [&] { app_.longPress(point("x", "y"), event.value("seconds", 1.0)); });
+    if (what == "wheel")
+      return log(text.str() + " by " + std::to_string(event.value("dy", 0.0)),
+                 [&] { app_.wheel(point("x", "y"), 0, event.value("dy", 0.0)); });
+    if (what == "drag")
+      return log(text.str() + " to (" + std::to_string(event.value("toX", 0.0)) + ", " +
+                     std::to_string(event.value("toY", 0.0)) + ")",
+                 [&] { app_.drag(point("x", "y"), point("toX", "toY"), event.value("steps", 10)); });
+    if (what == "type") return typeText(event);
+    if (what == "key") return pressKey(event.value("key", std::string()), text.str());
+    if (what == "tab") {
+      const int tab = event.value("tab", 0);
+      return log("tab " + std::to_string(tab), [&] {
+        if (LaunchedApp::isVisible(*app_.tabBar().tab_btn()[static_cast<size_t>(tab)])) app_.selectTab(tab);
+      });
+    }
+    if (what == "background") {
+      const double seconds = event.value("seconds", 1.0);
+      return log("background for " + std::to_string(static_cast<int>(seconds)) + " s and back", [&] {
+        app_.enterBackground();
+        passTime(seconds);
+        app_.enterForeground();
+      });
+    }
+    if (what == "send") return otherUserSends(event);
+    if (what == "signOut") return signOutAndIn();
+    const double seconds = event.value("seconds", 1.0);
+    return log("wait " + std::to_string(seconds) + " s", [&] { passTime(seconds); });
+  }
+
+  // Lets virtual time pass; the real time that takes is not the main thread's answer.
+  void passTime(double seconds) {
+    if (seconds <= 0) return;
+    const auto start = std::chrono::steady_clock::now();
+    const double startWork = threadSeconds();
+    app_.wait(seconds);
+    passingTime_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    passingWork_ += threadSeconds() - startWork;
+  }
+
+  bool log(const std::string& what, const std::function<void()>& act) {
+    noteScreenBefore();
+    rememberEvent("#" + std::to_string(step_) + " " + what + " on " + classOf(app_.frontmost()));
+    act();
+    return true;
+  }
+
+  bool pressKey(const std::string& name, const std::string& what) {
+    if (name == "Escape" || name == "Alt+Left") return backKey(name == "Alt+Left", what);
+    ui::KeyPress press;
+    if (name == "Return") press.code = ui::KeyCode::Return;
+    else if (name == "Backspace") press.code = ui::KeyCode::Backspace;
+    else if (name == "Delete") press.code = ui::KeyCode::Delete;
+    else if (name == "Left") press.code = ui::KeyCode::Left;
+    else if (name == "Right") press.code = ui::KeyCode::Right;
+    else if (name == "Shift+Left") press = {ui::KeyCode::Left, false, false, true};
+    else if (name.rfind("Ctrl+", 0) == 0 && name.size() == 6) press = {ui::KeyCode::Other, false, true, false, name[5]};
+    return log(what, [&] { app_.press(press); });
   }
 
   // Every text input of the windows with its text.
@@ -477,9 +700,12 @@ class Monkey {
     return texts;
   }
 
-  bool typeText() {
-    const std::vector<std::string>& texts = typedTexts();
-    const std::string& text = texts[pick(texts.size())];
+  bool typeText(const base::Json& event) {
+    const std::string text = event.value("text", std::string());
+    if (event.contains("tapX")) {
+      log("tap the " + event.value("field", std::string("field")) + " to type",
+          [&] { app_.tap({event.value("tapX", 0.0), event.value("tapY", 0.0)}); });
+    }
     ui::TextInput* focused = LaunchedApp::firstResponder();
     const auto before = inputTexts();
     ui::ViewController* screen = app_.frontmost();
@@ -523,13 +749,13 @@ class Monkey {
            navigation->viewControllers().front().get() == screen;
   }
 
-  bool backKey(bool altLeft) {
+  bool backKey(bool altLeft, const std::string& what) {
     ui::ViewController* before = app_.frontmost();
     // An overlay, or the typing of a focused input, takes the key before the screen does.
     const bool overlay = ui::KeyCommand::frontmostOverlay() != nullptr || LaunchedApp::firstResponder() != nullptr;
     const bool root = isTabRoot(before);
     const std::string name = classOf(before);
-    log(altLeft ? "Alt+Left" : "Escape", [&] { altLeft ? app_.pressAltLeft() : app_.pressEscape(); });
+    log(what, [&] { altLeft ? app_.pressAltLeft() : app_.pressEscape(); });
     // A screen that is not the first of its tab goes back, or asks first (an alert, a sheet);
     // one that stays does what its back button does (a web page steps back through its own
     // history), so it shows one.
@@ -550,68 +776,43 @@ class Monkey {
     return found;
   }
 
-  bool switchTab() {
-    const auto tab = static_cast<int>(pick(5));
-    return log("tab " + std::to_string(tab), [&] {
-      if (LaunchedApp::isVisible(*app_.tabBar().tab_btn()[static_cast<size_t>(tab)])) {
-        app_.selectTab(tab);
-      }
-    });
-  }
-
-  bool backgroundAndBack() {
-    const double seconds = pick(2) == 0 ? 1 : 120;
-    return log("background for " + std::to_string(static_cast<int>(seconds)) + " s and back", [&] {
-      app_.enterBackground();
-      passTime(seconds);
-      app_.enterForeground();
-    });
-  }
-
-  bool otherUserSends() {
+  // 夜雨 sends; the next event comes once the program has taken the message (the chat server
+  // keeps it for 晨风 until his program's receipt), so that a run and its replay see it alike.
+  bool otherUserSends(const base::Json& event) {
     OtherUser& other = app_.other();
     // What reached him meanwhile is read (and dropped), so that his connection never backs up.
     other.receive([](const ChatMsg&) { return false; }, std::chrono::milliseconds(2));
-    const OtherUser::Peer to = pick(3) == 0 ? OtherUser::group(kDemoGroup)
-                                            : OtherUser::user(app_.user().userId);
-    const std::string where = to.group ? "the group" : "晨风";
-    switch (pick(5)) {
-      case 0:
-        log("夜雨 sends a picture to " + where, [&] {
-          other.sendPicture(to, {static_cast<double>(50 + pick(1500)), static_cast<double>(50 + pick(1500))});
-          app_.settle();
-        });
-        return false;
-      case 1:
-        log("夜雨 sends a voice message to " + where, [&] {
-          other.sendVoice(to, 1 + static_cast<double>(pick(5)));
-          app_.settle();
-        });
-        return false;
-      case 2: {
-        static const std::vector<base::Json> cards = {
-            {{"type", "3"}, {"title", "分享的动态"}, {"msg", "123"}, {"thumb", ""}, {"isDyn", "1"}},
-            {{"type", "teamInvite"}, {"teamId", "1"}, {"gameid", "1"}, {"msg", "来组队"}},
-            {{"type", "passRequest"}, {"msg", "一起玩"}},
-            {{"type", "sendGroupNotice"}, {"msg", "群公告"}},
-        };
-        const base::Json& card = cards[pick(cards.size())];
-        log("夜雨 sends a card " + card.dump() + " to " + where, [&] {
-          other.sendCard(to, "[卡片]", card);
-          app_.settle();
-        });
-        return false;
+    const bool group = event.value("group", false);
+    const OtherUser::Peer to = group ? OtherUser::group(kDemoGroup) : OtherUser::user(app_.user().userId);
+    const std::string where = group ? "the group" : "晨风";
+    const std::string kind = event.value("kind", std::string("text"));
+    std::string what = "夜雨 sends a " + kind + " to " + where;
+    if (kind == "card") what += ": " + event["card"].dump();
+    if (kind == "text") what += ": \"" + event.value("text", std::string()).substr(0, 30) + "\"";
+    log(what, [&] {
+      if (kind == "picture") {
+        other.sendPicture(to, {event.value("width", 400.0), event.value("height", 300.0)});
+      } else if (kind == "voice") {
+        other.sendVoice(to, event.value("seconds", 2.0));
+      } else if (kind == "card") {
+        other.sendCard(to, "[卡片]", event["card"]);
+      } else {
+        other.sendText(to, event.value("text", std::string("空")));
       }
-      default: {
-        const std::vector<std::string>& texts = typedTexts();
-        const std::string& text = texts[pick(texts.size())];
-        log("夜雨 sends \"" + text.substr(0, 30) + "\" to " + where, [&] {
-          other.sendText(to, text.empty() ? "空" : text);
-          app_.settle();
-        });
-        return false;
-      }
-    }
+      const std::string userId = app_.user().userId;
+      auto& keeper = app_.servers().keeper();
+      app_.waitUntil([&] { return keeper.keptCount(userId) == 0; }, kSendSettles);
+    });
+    return false;
+  }
+
+  // Yes to the sign-out question, then the way back in through the introduction.
+  bool signOutAndIn() {
+    log("yes to signing out", [&] { app_.tapText("确定"); });
+    log("sign in again", [&] { app_.signInThroughTheScreens(); });
+    // What he composed before is his own still; a new session begins for the checks.
+    blankScreen_ = nullptr;
+    return false;
   }
 
   // ---- Checks ----
@@ -753,12 +954,18 @@ class Monkey {
   std::mt19937_64 random_;
   int events_;
   bool keepGoing_;
+  bool replaying_ = false;
+  std::vector<base::Json> replay_;
+  std::ofstream trace_;
+  std::vector<std::string> reached_;
   int step_ = 0;
   int lastPickStep_ = -1000000;
   double passingTime_ = 0;
   double passingWork_ = 0;
   bool harnessFailed_ = false;
   std::map<std::string, int> screens_;
+  // How often each control of each screen was tapped ("screen|control").
+  std::map<std::string, int> tapsOf_;
   std::vector<std::string> faults_;
   std::map<std::string, int> tolerated_;
   ui::ViewController* blankScreen_ = nullptr;
@@ -769,24 +976,77 @@ class Monkey {
   std::vector<serving::StandInChatServer::Relayed> relayed_;
 };
 
-TEST(MonkeyTest, UsesTheWholeProgramWithoutAFault) {
-  const uint64_t seed = settingFromEnvironment("ZORVI_MONKEY_SEED", kDefaultSeed);
-  const auto events = static_cast<int>(settingFromEnvironment("ZORVI_MONKEY_EVENTS", kDefaultEvents));
-  const bool keepGoing = settingFromEnvironment("ZORVI_MONKEY_ALL", 0) != 0;
+// The photo library and the pickers of a run: a few pictures of its own in a folder it removes,
+// handed over in turn, so that the screens that pick a picture go on past the picker.
+class PictureSource {
+ public:
+  PictureSource()
+      : folder_(std::filesystem::temp_directory_path() /
+                ("zorvi-monkey-pictures-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(folder_);
+    for (int index = 0; index < kLibraryPictures; ++index) {
+      const ui::Size size{320.0 + 160 * index, 240.0 + 200 * (index % 2)};
+      auto context = ui::GraphicsContext::makeImageContext(size, 1);
+      context->setFillColor(ui::Color::rgb(0.2 * index, 0.5, 0.9 - 0.2 * index));
+      context->fillRect(ui::Rect::make(0, 0, size.width, size.height));
+      const std::filesystem::path file = folder_ / ("picture-" + std::to_string(index) + ".jpg");
+      std::ofstream(file, std::ios::binary) << context->makeImage()->jpegData(0.9);
+      files_.push_back(file);
+    }
+    device::PhotoLibrary::setShared(std::make_shared<device::FolderPhotoLibrary>(folder_));
+    for (const auto type : {device::ImagePickerSourceType::PhotoLibrary, device::ImagePickerSourceType::Camera}) {
+      device::ImagePicker::setSource(type, [this](device::ImagePicker::Answer answer) {
+        answer(files_[handedOver_++ % files_.size()]);
+      });
+    }
+    device::ImagePicker::setSeveralSource(
+        device::ImagePickerSourceType::PhotoLibrary,
+        [this](size_t maximum, device::ImagePicker::SeveralAnswer answer) {
+          std::vector<std::filesystem::path> chosen;
+          for (size_t index = 0; index < std::min(maximum, files_.size()); ++index) chosen.push_back(files_[index]);
+          answer(chosen);
+        });
+  }
+  ~PictureSource() {
+    device::ImagePicker::resetForTesting();
+    device::PhotoLibrary::setShared(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  PictureSource(const PictureSource&) = delete;
+  PictureSource& operator=(const PictureSource&) = delete;
+
+ private:
+  std::filesystem::path folder_;
+  std::vector<std::filesystem::path> files_;
+  size_t handedOver_ = 0;
+};
+
+struct RunResult {
+  bool passed = false;
+  std::vector<std::string> reached;
+};
+
+// One run on a program launched for it, its figures printed.
+RunResult runMonkey(const Settings& settings) {
+  RunResult result;
   for (const int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) ::signal(signal, onFatalSignal);
 #if defined(__SANITIZE_ADDRESS__)
   __sanitizer_set_death_callback(writeCrashText);
 #endif
-
-  LaunchedApp app;
-  ASSERT_TRUE(app.launched());
-  // 夜雨 is online from the start, so that what is sent to him is read.
-  ASSERT_TRUE(app.other().signedIn());
   {
-    Monkey monkey(app, seed, events, keepGoing);
-    const bool passed = monkey.run();
-    std::cout << monkey.figures() << std::endl;
-    EXPECT_TRUE(passed) << monkey.faults().size() << " faults";
+    PictureSource pictures;
+    LaunchedApp app;
+    // 夜雨 is online from the start, so that what is sent to him is read.
+    if (app.launched() && app.other().signedIn()) {
+      Monkey monkey(app, settings);
+      result.passed = monkey.run();
+      result.reached = monkey.reached();
+      std::cout << monkey.figures() << std::endl;
+      EXPECT_TRUE(result.passed) << monkey.faults().size() << " faults";
+    } else {
+      ADD_FAILURE() << "the program did not come up with 夜雨 signed in";
+    }
   }
   for (const int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) ::signal(signal, SIG_DFL);
 #if defined(__SANITIZE_ADDRESS__)
@@ -795,6 +1055,40 @@ TEST(MonkeyTest, UsesTheWholeProgramWithoutAFault) {
   std::lock_guard lock(logMutex);
   lastEvents.clear();
   crashTextLength = 0;
+  return result;
+}
+
+TEST(MonkeyTest, UsesTheWholeProgramWithoutAFault) {
+  Settings settings;
+  settings.seed = settingFromEnvironment("ZORVI_MONKEY_SEED", kDefaultSeed);
+  settings.events = static_cast<int>(settingFromEnvironment("ZORVI_MONKEY_EVENTS", kDefaultEvents));
+  settings.keepGoing = settingFromEnvironment("ZORVI_MONKEY_ALL", 0) != 0;
+  if (const char* trace = std::getenv("ZORVI_MONKEY_TRACE")) settings.tracePath = trace;
+  if (const char* replay = std::getenv("ZORVI_MONKEY_REPLAY")) settings.replayPath = replay;
+  runMonkey(settings);
+}
+
+TEST(MonkeyTest, AReplayedTraceReachesTheSameScreensInTheSameOrder) {
+  const std::filesystem::path trace = std::filesystem::temp_directory_path() /
+                                      ("zorvi-monkey-trace-" + std::to_string(::getpid()) + ".jsonl");
+  Settings run;
+  run.seed = kReplaySeed;
+  run.events = kReplayEvents;
+  run.tracePath = trace.string();
+  const RunResult first = runMonkey(run);
+  ASSERT_TRUE(first.passed);
+  ASSERT_EQ(readTrace(trace.string()).size(), static_cast<size_t>(kReplayEvents)) << "the trace misses events";
+  // The replay starts from a process as fresh as the run's.
+  test::resetProcessState();
+
+  Settings replay;
+  replay.replayPath = trace.string();
+  const RunResult second = runMonkey(replay);
+  std::filesystem::remove(trace);
+  EXPECT_TRUE(second.passed);
+  EXPECT_EQ(second.reached, first.reached);
+  EXPECT_GT(std::set<std::string>(first.reached.begin(), first.reached.end()).size(), 5u)
+      << "the run saw too few screens to tell";
 }
 
 }  // namespace

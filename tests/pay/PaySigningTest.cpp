@@ -316,13 +316,14 @@ TEST_F(PayManagerTest, WithoutASignedOrderNothingGoesOutAndTheAlertSaysWhy) {
 }
 
 TEST_F(PayManagerTest, AWeChatPaymentCarriesTheSignedRequestOrNothingWithoutAPrepayId) {
-  // No merchant's server to tell: the client answers at once.
-  unsetenv("ZORVI_PAYMENT_SERVER");
+  // No payment service to reach: the client answers at once.
   dynamic_cast<base::VirtualClock&>(base::Clock::current()).setNow(1760000000.2);
   EXPECT_TRUE(PayManager::sharedPayManager().sendPayForWx(std::string("wx2026"), 1990, "战绩解说"));
   const auto payments = sdk::WeChat::shared().payRequests();
   ASSERT_EQ(payments.size(), 1u);
   EXPECT_EQ(payments[0].prepayId, "wx2026");
+  // The request's "appid" is the client's application id.
+  EXPECT_EQ(payments[0].openID, "wx7d3e2a91c4b05f68");
   EXPECT_EQ(payments[0].partnerId, "1900000001");
   EXPECT_EQ(payments[0].timeStamp, 1760000000);
   EXPECT_EQ(payments[0].nonceStr, WXUtil::md5("1760000000"));

@@ -225,6 +225,29 @@ TEST_F(PayViewControllerTest, AWeChatPaymentAsksTheResultHalfASecondAfterTheClie
   EXPECT_TRUE(server_.requests("604").empty());
 }
 
+TEST_F(PayViewControllerTest, AnEmptyPrepayIdIsSignedAndHandedToTheClientWithTheApplicationsId) {
+  auto screen = openWithProduct();
+  // No "prepay_id" in the answer: the empty one, passed on as any other.
+  server_.answerOnce("606", Answer::entity(Json::object()));
+  server_.answerOnce("608", Answer::entity({{"result", 0}, {"msg", "订单尚未支付"}}));
+  tapBuy(*screen);
+  waitFor([] { return !sdk::WeChat::shared().payRequests().empty(); });
+  ASSERT_FALSE(sdk::WeChat::shared().payRequests().empty()) << "the client took no request";
+  const sdk::WeChat::PayRequest request = sdk::WeChat::shared().payRequests()[0];
+  EXPECT_EQ(request.prepayId, "");
+  EXPECT_EQ(request.openID, AppConfig::weChatAppId());
+  EXPECT_EQ(request.partnerId, "1900000001");
+  EXPECT_EQ(request.package, "Sign=WXPay");
+  EXPECT_EQ(request.sign.size(), 32u);
+  EXPECT_FALSE(ui::UiTestDriver::visibleAlert()) << alertMessage();
+  // The client's answer brings the result query, as for any payment.
+  base::drainAllLoops();
+  driver_.wait(0.6);
+  ASSERT_TRUE(server_.waitForRequests("608", 1));
+  waitFor([] { return ui::UiTestDriver::visibleAlert() != nullptr; });
+  EXPECT_EQ(alertMessage(), "提示|订单尚未支付");
+}
+
 TEST_F(PayViewControllerTest, AnAlipayResultThroughTheProgramsSchemeAsksTheResultAndAnUnpaidOneStays) {
   auto screen = openWithProduct();
   screen->didSelectRow(*screen->mTableView, ui::IndexPath{0, 0});
@@ -235,8 +258,9 @@ TEST_F(PayViewControllerTest, AnAlipayResultThroughTheProgramsSchemeAsksTheResul
   waitFor([] { return !sdk::Alipay::shared().orders().empty(); });
   const std::string order = sdk::Alipay::shared().orders()[0];
   EXPECT_NE(order.find("&subject=\"战绩解说\"&body=\"三场对局的语音解说\"&total_fee=\"9.90\"&"), std::string::npos);
-  const size_t tradeAt = order.find("out_trade_no=\"") + 14;
-  const std::string tradeNo = order.substr(tradeAt, order.find('"', tradeAt) - tradeAt);
+  // The order's own code is its trade number: the service's notice names this order.
+  EXPECT_NE(order.find("&out_trade_no=\"ZV-77\"&"), std::string::npos) << order;
+  const std::string tradeNo = PayViewController::generateTradeNO();
   EXPECT_EQ(tradeNo.size(), 15u);
   EXPECT_EQ(tradeNo.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos);
   EXPECT_NE(PayViewController::generateTradeNO(), PayViewController::generateTradeNO());

@@ -34,7 +34,7 @@ TEST(ArticlePageTest, TakesTheIdOnlyFromAGetUnderThePagesPath) {
 }
 
 TEST(ArticlePageTest, EscapesMarkupAndWrapsADocument) {
-  EXPECT_EQ(ArticlePage::escaped("<b title=\"x\">A & B</b>'"), "&lt;b title=&quot;x&quot;&gt;A &amp; B&lt;/b&gt;'");
+  EXPECT_EQ(ArticlePage::escaped("<b title=\"x\">A & B</b>'"), "&lt;b title=&quot;x&quot;&gt;A &amp; B&lt;/b&gt;&#39;");
   const auto page = ArticlePage::document("<title>T</title>", "<p>x</p>");
   EXPECT_EQ(page.status, 200);
   EXPECT_EQ(page.contentType, "text/html;charset=UTF-8");

@@ -79,6 +79,70 @@ TEST_F(BoardRequestsTest, OnlyWomenOfLevelThreeAndAbovePost) {
   }
 }
 
+// A photo's "messageId" names its post: the posts' requests answer it from the board (its like is
+// the photo's like, its comments count on the photo), and leave every other post to the circle.
+TEST_F(BoardRequestsTest, APhotosPostIsThePhotoWithItsLikesAndComments) {
+  const std::string me = token("10001");
+  const std::string poster = token("10002");
+  const auto photos = call("380", {{"gameid", "2"}, {"firstResult", "0"}, {"maxSize", "20"}}, me);
+  ASSERT_TRUE(photos.ok);
+  Json photo;
+  for (const auto& item : photos.entity)
+    if (item["user"]["userid"] == "10002") photo = item;
+  ASSERT_FALSE(photo.is_null()) << "no photo of 10002";
+  const std::string messageId = photo["messageId"];
+
+  auto post = call("187", {{"messageId", messageId}}, me);
+  ASSERT_TRUE(post.ok) << post.error.dump();
+  EXPECT_EQ(post.entity["id"], messageId);
+  EXPECT_EQ(post.entity["user"]["userid"], "10002");
+  EXPECT_EQ(post.entity["user"]["nickname"], photo["user"]["nickname"]);
+  EXPECT_EQ(post.entity["msg"], photo["msg"]);
+  EXPECT_EQ(post.entity["img"], photo["img"]);
+  EXPECT_EQ(post.entity["zanNum"], photo["zanNum"]);
+
+  ASSERT_TRUE(call("185", {{"messageId", messageId}}, me).ok);
+  post = call("187", {{"messageId", messageId}}, me);
+  EXPECT_EQ(post.entity["isZan"], "1");
+  EXPECT_EQ(post.entity["zanNum"], std::to_string(std::stoi(photo["zanNum"].get<std::string>()) + 1));
+  const auto likers = call("329", {{"messageId", messageId}}, poster);
+  ASSERT_TRUE(likers.ok);
+  EXPECT_EQ(ids(likers.entity, "userid"), (std::vector<std::string>{"10001"}));
+  Json expected = photos.entity;
+  for (auto& item : expected) {
+    if (item["messageId"] != messageId) continue;
+    item["isZan"] = "1";
+    item["zanNum"] = post.entity["zanNum"];
+  }
+  EXPECT_EQ(call("380", {{"gameid", "2"}, {"firstResult", "0"}, {"maxSize", "20"}}, me).entity, expected);
+
+  const auto comment = call("186", {{"messageId", messageId}, {"comment", "好看"}}, me);
+  ASSERT_TRUE(comment.ok) << comment.error.dump();
+  const auto comments = call("328", {{"messageId", messageId}}, poster);
+  ASSERT_EQ(comments.entity.size(), 1u);
+  EXPECT_EQ(comments.entity[0]["comment"], "好看");
+  EXPECT_EQ(comments.entity[0]["commentUser"]["userid"], "10001");
+  EXPECT_EQ(call("187", {{"messageId", messageId}}, poster).entity["commentNum"], "1");
+  // Another user may not delete it; the poster may, and then it is gone.
+  const std::string commentId = comment.entity["id"];
+  EXPECT_EQ(call("195", {{"commentId", commentId}}, token("10003")).error.value("failMessage", ""), "不能删除别人的评论");
+  ASSERT_TRUE(call("195", {{"commentId", commentId}}, poster).ok);
+  EXPECT_FALSE(call("195", {{"commentId", commentId}}, poster).ok);
+  EXPECT_EQ(call("187", {{"messageId", messageId}}, me).entity["commentNum"], "0");
+
+  // A photo that is not there, and the circle's own posts.
+  EXPECT_EQ(call("187", {{"messageId", "mgirl999999"}}, me).error.value("failMessage", ""), "该动态已被删除");
+  EXPECT_FALSE(call("185", {{"messageId", "mgirl999999"}}, me).ok);
+  const auto published = call("184", {{"msg", "圈子里的一条"}}, me);
+  ASSERT_TRUE(published.ok) << published.error.dump();
+  const auto circlePosts = call("325", Json::object(), me);
+  ASSERT_FALSE(circlePosts.entity["dynamicMsgList"].empty());
+  const std::string postId = circlePosts.entity["dynamicMsgList"][0]["id"];
+  EXPECT_EQ(call("187", {{"messageId", postId}}, me).entity["msg"], "圈子里的一条");
+  ASSERT_TRUE(call("185", {{"messageId", postId}}, poster).ok);
+  EXPECT_EQ(call("187", {{"messageId", postId}}, me).entity["zanNum"], "1");
+}
+
 TEST_F(BoardRequestsTest, TheGagWallsCommentsAndLikesAreSeenByEveryone) {
   const std::string me = token("10001");
   const auto first = call("412", {{"maxSize", "2"}, {"userid", "10001"}}, me);

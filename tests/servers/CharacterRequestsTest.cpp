@@ -169,6 +169,15 @@ TEST_F(CharacterRequestsTest, TheCertificationPageMovesTheCharacterToTheAskingAc
   EXPECT_NE(shown.second.find("<input id=\"proof\""), std::string::npos);
   EXPECT_NE(shown.second.find("'&proof='"), std::string::npos);
   EXPECT_TRUE(serving::CharacterRequests::servesPage("/share/certificate.html?token=x"));
+  // An address that names an identity twice (a link's own, then the reader's) is refused, the
+  // page's and its form's alike.
+  for (const std::string& query : {"?token=" + holderToken + "&characterid=c2001&token=" + askerToken,
+                                   "?userid=" + holder + "&characterid=c2001&userid=" + asker + "&token=" + askerToken}) {
+    SCOPED_TRACE(query);
+    const auto refused = page("GET", std::string(serving::CharacterRequests::kCertificatePath) + query);
+    EXPECT_EQ(refused.first, 400);
+    EXPECT_EQ(refused.second.find("<input"), std::string::npos);
+  }
 
   // The catalogue's code of each character; one character has none.
   const Json proofs = serving::StandInServers::loadResource(
@@ -192,6 +201,7 @@ TEST_F(CharacterRequestsTest, TheCertificationPageMovesTheCharacterToTheAskingAc
       {"the code and more", mine + "&proof=" + proof + "X", "1"},
       {"another character's code", mine + "&proof=" + proofs.value("c2002", ""), "1"},
       {"a character without a code", "token=" + askerToken + "&characterid=c105700&proof=", "1"},
+      {"another session before the asker's", "token=" + holderToken + "&" + mine + "&proof=" + proof, "1"},
       {"the asker's session and the code", mine + "&proof=" + proof, "0"},
   };
   for (const auto& c : cases) {
@@ -240,9 +250,18 @@ TEST_F(CharacterRequestsTest, ALeagueCharacterHasSteadyBaseDataBattlePagesAndSta
   EXPECT_EQ(figures.entity["skilledHero"].size(), 6u);
   EXPECT_FALSE(GameCommon::fieldText(figures.entity["skilledHero"][5], "msg").empty());
   EXPECT_EQ(figures.entity["skilledPostion"].size(), 5u);
+  // Each hero is named with its portrait's address, which follows the cloud's address.
+  const auto withoutPictures = [](Json statistics) {
+    for (auto& hero : statistics["skilledHero"]) {
+      if (!hero.contains("name")) continue;
+      EXPECT_NE(GameCommon::fieldText(hero, "img").find("demo/champion-"), std::string::npos) << hero.dump();
+      hero.erase("img");
+    }
+    return statistics;
+  };
   // The records outlive a restart of the servers.
   restart();
-  EXPECT_EQ(call("802", who, token).entity, figures.entity);
+  EXPECT_EQ(withoutPictures(call("802", who, token).entity), withoutPictures(figures.entity));
 
   // A character the games do not know, or one of another game, has no records.
   for (const Json& unknown : {Json{{"characterName", "无名"}, {"realm", "华东一区"}},

@@ -96,9 +96,21 @@ TEST_F(ChatServerReceiptsTest, KeptReceiptsAreBoundedAndABacklogComesInFramesThe
   const int receipts = static_cast<int>(serving::MessageKeeper::kMaxKeptReceiptsPerUser) + 500;
   for (int i = 0; i < receipts; ++i)
     sender->send(encodeChatFrame(receiptFor("r" + std::to_string(i), kUserB, "Delivered")));
+  // Several senders, each within his share of what is kept for one user, one after another.
   const int messages = 1200;
-  for (int i = 0; i < messages; ++i)
-    sender->send(encodeChatFrame(textTo("m" + std::to_string(i), kUserB, std::string(6000, 'x'))));
+  const int perSender = 300;
+  std::vector<std::unique_ptr<RawChatClient>> writers;
+  for (int i = 0; i < messages; ++i) {
+    if (i % perSender == 0) {
+      if (!writers.empty()) roundTrip(*writers.back());
+      const auto writer = servers_->accounts().create("1380000020" + std::to_string(i / perSender), "86",
+                                                      "密码123", base::Json{{"nickname", "写信人"}});
+      ASSERT_TRUE(writer);
+      writers.push_back(signedIn(writer->userId));
+    }
+    writers.back()->send(encodeChatFrame(textTo("m" + std::to_string(i), kUserB, std::string(6000, 'x'))));
+  }
+  roundTrip(*writers.back());
   roundTrip(*sender);
   EXPECT_EQ(servers_->keeper().keptReceiptCount(kUserB),
             serving::MessageKeeper::kMaxKeptReceiptsPerUser);

@@ -4,6 +4,7 @@
 // height. Keys that are not names and files over the bound are refused, and nothing outside the
 // storage's folder is ever read or written.
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -17,6 +18,8 @@
 #include "net/ImageService.h"
 #include "sdk/CloudUploader.h"
 #include "servers/StandInFixture.h"
+#include "base/Clock.h"
+#include "support/TestEnvironment.h"
 #include "serving/AccountBook.h"
 #include "serving/CloudPictures.h"
 #include "serving/CloudStorage.h"
@@ -327,6 +330,89 @@ TEST_F(CloudStorageTest, AnUploadTokenStoresOneFileAndAUsersFilesAreBounded) {
   const Reply other = call("222", Json::object(), servers_->accounts().issueToken("10002"));
   EXPECT_TRUE(put(std::string(600, 'e'), "theirs", GameCommon::fieldText(other.entity, "uploadToken")).ok);
   EXPECT_TRUE(put(std::string(600, 'f'), "nobodys", uploadToken()).ok);
+}
+
+TEST_F(CloudStorageTest, OnlyJpegPngAndGifAreResizedAndAnyOtherFileIsRefusedUnread) {
+  const std::string base = servers_->cloud().downloadUrl();
+  // A GIF of one pixel, and files of formats the system's picture loaders read too but the
+  // program never sends, each small and cheap to make: the server must not hand them to a loader.
+  const std::string gif(
+      "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00\x00,\x00\x00"
+      "\x00\x00\x01\x00\x01\x00\x00\x02\x02" "D\x01\x00;",
+      43);
+  // Small and plain here; filters on a large canvas make such a file cost minutes to draw.
+  const std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">"
+      "<rect width=\"64\" height=\"64\" fill=\"#36c\"/></svg>";
+  const std::string bmp = std::string("BM") + std::string(52, '\0');
+  const std::string xpm = "/* XPM */\nstatic char *x[] = {\"1 1 1 1\", \"a c #ff0000\", \"a\"};\n";
+  const std::string tiff = std::string("II*\0", 4) + std::string(60, '\0');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool resized;
+  };
+  const Case cases[] = {
+      {"a GIF, as its first frame", gif, true},
+      {"a PNG", *serving::cloudDrawnPicture(40, 0x3366cc), true},
+      {"a JPEG", drawn(40, 30), true},
+      {"an SVG", svg, false},
+      {"an SVG behind a PNG's name", svg, false},
+      {"a BMP head", bmp, false},
+      {"an XPM", xpm, false},
+      {"a TIFF head", tiff, false},
+      {"a PNG's signature alone", std::string("\x89PNG\r\n\x1a\n", 8), false},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string key = "kind-" + std::to_string(++number) + (std::string(c.what).find("PNG's name") != std::string::npos ? ".png" : "");
+    ASSERT_TRUE(put(c.bytes, key, uploadToken()).ok);
+    const auto answer = fetch(base + key + "?imageView2/1/w/10/h/10");
+    EXPECT_EQ(answer.first, c.resized ? 200 : 400);
+    if (c.resized) {
+      EXPECT_EQ(sizeOf(answer.second), std::make_pair(10, 10));
+    } else {
+      EXPECT_EQ(fetch(base + key + "?imageInfo", /*post=*/true).first, 400);
+      // The file itself is served as it came.
+      EXPECT_EQ(fetch(base + key).second, c.bytes);
+    }
+  }
+}
+
+TEST_F(CloudStorageTest, APictureThatDoesNotDecodeInItsTimeIsNotResized) {
+  const std::string base = servers_->cloud().downloadUrl();
+  ASSERT_TRUE(put(drawn(300, 200), "slow", uploadToken()).ok);
+  servers_->cloud().setPictureTime(std::chrono::milliseconds(0));
+  EXPECT_EQ(fetch(base + "slow?imageView2/2/w/100").first, 400);
+  servers_->cloud().setPictureTime(serving::CloudStorage::kPictureTime);
+  const auto answer = fetch(base + "slow?imageView2/2/w/100");
+  EXPECT_EQ(answer.first, 200);
+  EXPECT_EQ(sizeOf(answer.second), std::make_pair(100, 67));
+}
+
+TEST_F(CloudStorageTest, TokensAndBytesWithoutASessionAreBoundedPerAddressAndHour) {
+  servers_->cloud().setAnonymousBounds(3, 1000);
+  // Three tokens without a session in the hour, then none; with a session the user's own bounds.
+  std::vector<std::string> tokens;
+  for (int i = 0; i < 3; ++i) tokens.push_back(uploadToken());
+  const Reply fourth = call("222");
+  EXPECT_FALSE(fourth.ok);
+  const Reply withSession = call("222", Json::object(), servers_->accounts().issueToken("10001"));
+  ASSERT_TRUE(withSession.ok);
+  // Their files share the address's bytes: a signed-in user who leaves his session out gets no
+  // room of his own.
+  EXPECT_TRUE(put(std::string(600, 'a'), "anon-1", tokens[0]).ok);
+  const Put over = put(std::string(600, 'b'), "anon-2", tokens[1]);
+  EXPECT_FALSE(over.ok);
+  EXPECT_EQ(over.status, 403);
+  EXPECT_TRUE(put(std::string(400, 'c'), "anon-3", tokens[2]).ok);
+  // The session's token counts to its user, not to the address.
+  EXPECT_TRUE(put(std::string(900, 'd'), "mine", GameCommon::fieldText(withSession.entity, "uploadToken")).ok);
+  // An hour later the address may ask and store again.
+  test::clock().advance(3600);
+  const std::string later = uploadToken();
+  EXPECT_TRUE(put(std::string(900, 'e'), "anon-4", later).ok);
 }
 
 TEST_F(CloudStorageTest, ABubbleSkinsPicturesAreNamesEvenWithoutASkin) {

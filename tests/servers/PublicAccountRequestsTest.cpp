@@ -6,6 +6,7 @@
 
 #include "io/HttpClient.h"
 #include "servers/StandInFixture.h"
+#include "serving/ServingStore.h"
 #include "serving/AccountBook.h"
 #include "serving/CloudStorage.h"
 #include "serving/PublicAccountDirectoryRequests.h"
@@ -146,6 +147,46 @@ TEST_F(PublicAccountRequestsTest, HistoryPagesAfterTheLastIdAndTheArticlePageCar
   EXPECT_NE(html.find("objc://onProfielClick"), std::string::npos);
   EXPECT_NE(html.find("pmqprotocol:" + servers_->cloud().downloadUrl()), std::string::npos);
   EXPECT_FALSE(call("357", {{"infoId", "nope"}}, me).ok);
+}
+
+TEST_F(PublicAccountRequestsTest, AnArticlesPictureAddressStaysOneStringInItsPagesScript) {
+  // A picture key that would close a single-quoted string and run code of its own.
+  const std::string key = "x');alert(document.cookie);//\"<b>";
+  ASSERT_TRUE(servers_->store().write([&](serving::ServingStore::Work& work) {
+    work.run("INSERT INTO public_articles (id, account_id, title, introduction, img, body, released) "
+             "VALUES ('pq1', 'pa1001', 'T', 'I', ?, 'B', 0)",
+             {key});
+    return true;
+  }));
+  const auto [status, html] = get(servers_->app().baseUrl() + serving::PublicAccountRequests::kPagePath + "pq1");
+  ASSERT_EQ(status, 200);
+  const size_t start = html.find("onclick=\"");
+  ASSERT_NE(start, std::string::npos) << html;
+  const size_t from = start + std::string("onclick=\"").size();
+  const size_t end = html.find('"', from);
+  ASSERT_NE(end, std::string::npos);
+  // The script the browser runs: the attribute's text with its entities read.
+  std::string script = html.substr(from, end - from);
+  for (const auto& [entity, text] : std::vector<std::pair<std::string, std::string>>{
+           {"&quot;", "\""}, {"&#39;", "'"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}}) {
+    for (size_t at = script.find(entity); at != std::string::npos; at = script.find(entity, at + text.size()))
+      script.replace(at, entity.size(), text);
+  }
+  // One double-quoted literal, nothing after it, nothing in it that ends it or the element.
+  ASSERT_EQ(script.rfind("location.href=\"", 0), 0u) << script;
+  EXPECT_EQ(script.back(), '"') << script;
+  const std::string literal = script.substr(std::string("location.href=\"").size(),
+                                            script.size() - std::string("location.href=\"").size() - 1);
+  for (size_t i = 0; i < literal.size(); ++i) {
+    EXPECT_NE(literal[i], '\'') << script;
+    EXPECT_NE(literal[i], '<') << script;
+    if (literal[i] == '\\') {
+      ++i;
+    } else {
+      EXPECT_NE(literal[i], '"') << script;
+    }
+  }
+  EXPECT_EQ(html.find("alert(document.cookie);//'"), std::string::npos);
 }
 
 }  // namespace

@@ -71,6 +71,8 @@ TEST_F(SettingsRequestsTest, SwitchesFeedbackAndReportsAreKept) {
   EXPECT_FALSE(call("313", {{"content", "x"}, {"img", ""}, {"type", "group"}}, me).ok);
   EXPECT_FALSE(call("313", {{"content", "x"}, {"img", "../etc/passwd"}, {"type", "user"}}, me).ok);
   EXPECT_FALSE(call("313", {{"content", "x"}, {"img", "a.jpg"}, {"type", "other"}}, me).ok);
+  // A report that names nothing.
+  EXPECT_FALSE(call("313", {{"content", "x"}, {"img", "report/a.jpg"}, {"type", "channel"}, {"typeInfo", ""}}, me).ok);
   EXPECT_FALSE(call("139", {{"msg", "x"}}, "bad-token").ok);
 }
 

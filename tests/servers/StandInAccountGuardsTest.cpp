@@ -1,8 +1,10 @@
 // What the application stand-in gives an attacker who knows a number or holds a session: a code
 // can be guessed wrong only a few times before it is void, each number's code requests are
-// rate-limited, wrong passwords make a number and an address wait and then lock them, a session's
-// user searches are bounded, another user's record shows no phone number, and one user's sessions
-// are capped. Waits and locks run on the process clock, which the tests move.
+// rate-limited, wrong passwords make an account (however its number is spelt) and an address wait
+// and then lock them (an address only the numbers guessed at), a user's searches, an address's
+// checks of numbers and a user's address-book look-ups are bounded, another user's record shows
+// no phone number, and one user's sessions are capped. Waits and locks run on the process clock,
+// which the tests move.
 
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
 #include "serving/AccountRequests.h"
+#include "serving/DiscoverSearchRequests.h"
 
 namespace stand_in_account_guards_test {
 
@@ -127,8 +130,34 @@ TEST_F(StandInAccountGuardsTest, WrongPasswordsOfANumberWaitLongerAndLongerThenL
   EXPECT_FALSE(signIn(kDemoA, kDemoAPassword).empty());
 }
 
-TEST_F(StandInAccountGuardsTest, WrongPasswordsFromOneAddressLockItForEveryNumber) {
-  // One wrong password each for fifty numbers, a minute apart (longer than any wait).
+TEST_F(StandInAccountGuardsTest, ANumbersWrongTriesCountForItsAccountHoweverItIsSpelt) {
+  auto signInReply = [&](const std::string& phone, const std::string& areaCode, const std::string& password) {
+    return call("200", {{"username", phone}, {"password", password}, {"areaCode", areaCode}});
+  };
+  // Four wrong tries of one spelling: the fifth try of the account waits, whichever way it is
+  // written.
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(signInReply(kDemoB, "+86", "wrong").ok);
+  struct Spelling {
+    const char* phone;
+    const char* areaCode;
+  };
+  const Spelling spellings[] = {{kDemoB, "+86"},         {"1380000 0002", "+86"}, {kDemoB, "86"},
+                                {kDemoB, ""},            {" 138 0000 0002 ", "+ 86"}, {"13800000002 ", " 86"}};
+  for (const Spelling& spelling : spellings) {
+    SCOPED_TRACE(std::string(spelling.phone) + " / " + spelling.areaCode);
+    EXPECT_EQ(signInReply(spelling.phone, spelling.areaCode, "zorvi-b2").error["failMessage"], "尝试过于频繁，请1秒后再试");
+  }
+  test::clock().advance(1);
+  // A wrong try of another spelling is a wrong try of the same account.
+  EXPECT_FALSE(signInReply("1380000 0002", "86", "wrong").ok);
+  EXPECT_EQ(signInReply(kDemoB, "+86", "zorvi-b2").error["failMessage"], "尝试过于频繁，请2秒后再试");
+  test::clock().advance(2);
+  EXPECT_FALSE(signIn(kDemoB, "zorvi-b2").empty());
+}
+
+TEST_F(StandInAccountGuardsTest, AnAddressesWrongTriesHoldBackOnlyNumbersWithWrongTriesOfTheirOwn) {
+  // Every client of this machine shares its address: fifty wrong passwords for fifty numbers, a
+  // minute apart (longer than any number's wait), are what one guesser can do to all of them.
   for (int i = 0; i < 50; ++i) {
     if (i > 0) test::clock().advance(60);
     const Reply reply = call("200", {{"username", "1390000" + std::to_string(1000 + i)},
@@ -136,14 +165,21 @@ TEST_F(StandInAccountGuardsTest, WrongPasswordsFromOneAddressLockItForEveryNumbe
                                      {"areaCode", "+86"}});
     EXPECT_EQ(reply.error["failMessage"], "手机号或密码错误") << i;
   }
-  const Reply locked =
-      call("200", {{"username", kDemoA}, {"password", kDemoAPassword}, {"areaCode", "+86"}});
-  EXPECT_EQ(locked.error["failMessage"], "密码错误次数过多，请15分钟后再试");
-  test::clock().advance(15 * 60);
+  // A number with no wrong try of its own signs in.
   EXPECT_FALSE(signIn(kDemoA, kDemoAPassword).empty());
+  // One with a wrong try of its own is held back by the address's lock.
+  EXPECT_FALSE(call("200", {{"username", kDemoB}, {"password", "wrong"}, {"areaCode", "+86"}}).ok);
+  const Reply locked = call("200", {{"username", kDemoB}, {"password", "zorvi-b2"}, {"areaCode", "+86"}});
+  EXPECT_EQ(locked.error["failMessage"], "密码错误次数过多，请15分钟后再试");
+  // So is another guess at a number guessed lately, which takes no further try.
+  EXPECT_EQ(call("200", {{"username", "13900001049"}, {"password", "again"}, {"areaCode", "+86"}})
+                .error["failMessage"],
+            "密码错误次数过多，请15分钟后再试");
+  test::clock().advance(15 * 60);
+  EXPECT_FALSE(signIn(kDemoB, "zorvi-b2").empty());
 }
 
-TEST_F(StandInAccountGuardsTest, OneSessionsUserSearchesAreBounded) {
+TEST_F(StandInAccountGuardsTest, OneUsersSearchesAreBoundedWhateverSessionHeSearchesWith) {
   const std::string mine = signIn(kDemoA, kDemoAPassword);
   const std::string theirs = signIn(kDemoB, "zorvi-b2");
   ASSERT_FALSE(mine.empty());
@@ -152,9 +188,68 @@ TEST_F(StandInAccountGuardsTest, OneSessionsUserSearchesAreBounded) {
   const Reply refused = call("214", byNumber, mine);
   EXPECT_FALSE(refused.ok);
   EXPECT_EQ(refused.error["failMessage"], "搜索过于频繁，请稍后再试");
+  // A new sign-in is the same user.
+  const std::string again = signIn(kDemoA, kDemoAPassword);
+  ASSERT_FALSE(again.empty());
+  EXPECT_EQ(call("214", byNumber, again).error["failMessage"], "搜索过于频繁，请稍后再试");
   EXPECT_TRUE(call("214", byNumber, theirs).ok);
   test::clock().advance(10 * 60);
-  EXPECT_TRUE(call("214", byNumber, mine).ok);
+  EXPECT_TRUE(call("214", byNumber, again).ok);
+}
+
+TEST_F(StandInAccountGuardsTest, ChecksOfWhetherANumberHasAnAccountAreBoundedPerAddress) {
+  // Each of the open requests that tell whether a number is registered counts to the address's
+  // share of the hour.
+  const std::vector<std::pair<std::string, Json>> checks = {
+      {"105", {{"username", "13900002000"}, {"areaCode", "+86"}}},
+      {"112", {{"phoneNum", "13900002001"}, {"areaCode", "+86"}, {"type", "findpwd"}}},
+      {"138", {{"phoneNum", "13900002002"}, {"areaCode", "+86"}, {"password", "新的密码abc"}, {"xcode", "1"}}},
+      {"323", {{"username", kDemoB}, {"areaCode", "+86"}, {"password", "新的密码abc"}}},
+  };
+  int64_t answered = 0;
+  for (size_t i = 0; answered < serving::AccountRequests::kOpenChecksPerAddress; ++i, ++answered) {
+    const auto& [code, params] = checks[i % checks.size()];
+    EXPECT_NE(call(code, params).error["failMessage"], "操作过于频繁，请稍后再试") << code << " " << i;
+  }
+  for (const auto& [code, params] : checks) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(call(code, params).error["failMessage"], "操作过于频繁，请稍后再试");
+  }
+  // Signing in is no such check, and an hour later the address may check again.
+  EXPECT_FALSE(signIn(kDemoA, kDemoAPassword).empty());
+  test::clock().advance(60 * 60);
+  EXPECT_TRUE(call("105", {{"username", "13900002003"}, {"areaCode", "+86"}}).ok);
+}
+
+TEST_F(StandInAccountGuardsTest, AnAddressBooksNumbersAreLookedUpInBoundedBatchesAndDays) {
+  const std::string mine = signIn(kDemoA, kDemoAPassword);
+  ASSERT_FALSE(mine.empty());
+  auto book = [](size_t count, size_t first) {
+    Json contacts = Json::array();
+    for (size_t i = 0; i < count; ++i)
+      contacts.push_back({{"name", "联系人"}, {"mobileid", std::to_string(13700000000 + first + i)}});
+    return contacts;
+  };
+  using serving::DiscoverSearchRequests;
+  // One request of more numbers than a book holds is refused outright.
+  const Reply tooMany = call("162", {{"contacts", book(DiscoverSearchRequests::kMostContactsPerRequest + 1, 0)}}, mine);
+  EXPECT_FALSE(tooMany.ok);
+  EXPECT_EQ(tooMany.error["failMessage"], "通讯录联系人过多");
+  // A day's different numbers are bounded; the same book again costs nothing.
+  const size_t batch = DiscoverSearchRequests::kMostContactsPerRequest;
+  size_t looked = 0;
+  while (looked + batch <= DiscoverSearchRequests::kMostContactsPerDay) {
+    ASSERT_TRUE(call("162", {{"contacts", book(batch, looked)}}, mine).ok) << looked;
+    looked += batch;
+  }
+  EXPECT_TRUE(call("162", {{"contacts", book(batch, 0)}}, mine).ok);
+  const Reply overDay = call("162", {{"contacts", book(batch, looked)}}, mine);
+  EXPECT_FALSE(overDay.ok);
+  EXPECT_EQ(overDay.error["failMessage"], "今天查找的联系人过多，请明天再试");
+  // Another user has a day of his own, and the next day the user may look again.
+  EXPECT_TRUE(call("162", {{"contacts", book(batch, looked)}}, signIn(kDemoB, "zorvi-b2")).ok);
+  test::clock().advance(24 * 60 * 60);
+  EXPECT_TRUE(call("162", {{"contacts", book(batch, looked)}}, mine).ok);
 }
 
 TEST_F(StandInAccountGuardsTest, AnotherUsersRecordHasNoPhoneNumber) {

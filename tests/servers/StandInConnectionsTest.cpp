@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "support/RawChatClient.h"
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
+#include "serving/CloudStorage.h"
 #include "serving/ChatWire.h"
 #include "serving/FrameServer.h"
 #include "serving/MessageKeeper.h"
@@ -163,39 +165,55 @@ TEST_F(StandInConnectionsTest, BeforeSignInOnlyASmallSignInFrameIsReadWithinTheD
   EXPECT_TRUE(test::pumpMainUntil([&] { return !servers_->chat().isOnline("10001"); }));
 }
 
-TEST_F(StandInConnectionsTest, WhatIsKeptForOneRecipientIsBounded) {
+TEST_F(StandInConnectionsTest, WhatIsKeptForOneRecipientIsBoundedAndSharedBetweenSenders) {
+  using serving::MessageKeeper;
   const auto account = servers_->accounts().create("13800000099", "86", "密码123",
                                                   base::Json{{"nickname", "丙"}});
   ASSERT_TRUE(account);
-  auto sender = signedIn("10001");
   auto third = signedIn(account->userId);
   auto text = [](const std::string& id, const std::string& to, size_t bytes) {
     ChatMsg message;
     message.msgId = id;
-    message.from = "10001@chat.zorvi";
+    message.from = "ignored@chat.zorvi";
     message.toUser = to + "@chat.zorvi";
     message.msgType = "normalchat";
     message.msgTime = "1781488800000";
     message.body = base::Json{{"content", std::string(bytes, 'x')}}.dump();
     return message;
   };
-  // Each just below the bound of one message; together far above what one user may have kept.
-  const size_t each = serving::MessageKeeper::kMaxMessageBytes - 1024;
-  const int count =
-      static_cast<int>(serving::MessageKeeper::kMaxKeptBytesPerUser / static_cast<int64_t>(each)) + 8;
-  for (int i = 0; i < count; ++i) sender->send(encodeChatFrame(text("m" + std::to_string(i), "10002", each)));
+  // Five senders, each far above his share of the bytes kept for the absent 10002: together far
+  // above all that may be kept for him.
+  const size_t each = MessageKeeper::kMaxMessageBytes - 1024;
+  const int perSender =
+      static_cast<int>(MessageKeeper::kMaxKeptBytesPerUser / MessageKeeper::kSenderShareDivisor /
+                       static_cast<int64_t>(each)) + 4;
+  std::vector<std::string> senders;
+  std::vector<std::unique_ptr<RawChatClient>> clients;
+  for (int s = 0; s < 5; ++s) {
+    const auto sender = servers_->accounts().create("1380000010" + std::to_string(s), "86", "密码123",
+                                                   base::Json{{"nickname", "发件人"}});
+    ASSERT_TRUE(sender);
+    senders.push_back(sender->userId);
+    clients.push_back(signedIn(sender->userId));
+    for (int i = 0; i < perSender; ++i)
+      clients.back()->send(encodeChatFrame(text("m" + std::to_string(s) + "-" + std::to_string(i), "10002", each)));
+  }
   // The server works in order: once the third user has this, the others were handled.
-  sender->send(encodeChatFrame(text("last", account->userId, 10)));
+  clients.back()->send(encodeChatFrame(text("last", account->userId, 10)));
   third->setReadLimit(30s);
   const auto last = third->nextMsg();
   ASSERT_TRUE(last);
   EXPECT_EQ(last->msgId, "last");
   const auto kept = servers_->keeper().kept("10002");
-  EXPECT_LT(kept.size(), static_cast<size_t>(count));
-  EXPECT_GE(kept.size(), static_cast<size_t>(count - 16));
   size_t bytes = 0;
   for (const auto& message : kept) bytes += message.encode().size();
-  EXPECT_LE(bytes, static_cast<size_t>(serving::MessageKeeper::kMaxKeptBytesPerUser));
+  EXPECT_LE(bytes, static_cast<size_t>(MessageKeeper::kMaxKeptBytesPerUser));
+  EXPECT_GE(bytes, static_cast<size_t>(MessageKeeper::kMaxKeptBytesPerUser) - 4 * each);
+  for (const std::string& sender : senders) {
+    SCOPED_TRACE(sender);
+    EXPECT_LE(servers_->keeper().keptFrom("10002", sender) * static_cast<int64_t>(each),
+              MessageKeeper::kMaxKeptBytesPerUser / MessageKeeper::kSenderShareDivisor);
+  }
 }
 
 TEST_F(StandInConnectionsTest, AClientThatNeverReadsIsClosed) {
@@ -270,6 +288,10 @@ TEST_F(StandInConnectionsTest, HttpHeadsBodiesAndSlowRequestsMeetTheirBounds) {
       {"a body at the bound",
        "POST / HTTP/1.1\r\nContent-Length: 1024\r\n\r\n" + std::string(1024, 'b'),
        "HTTP/1.1 200 OK"},
+      {"two lengths that disagree", "POST / HTTP/1.1\r\nContent-Length: 3\r\nContent-Length: 10\r\n\r\nabc",
+       "HTTP/1.1 400 Bad Request"},
+      {"two lengths that differ only in spelling",
+       "POST / HTTP/1.1\r\ncontent-length: 3\r\nContent-Length: 0003\r\n\r\nabc", "HTTP/1.1 200 OK"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -281,7 +303,7 @@ TEST_F(StandInConnectionsTest, HttpHeadsBodiesAndSlowRequestsMeetTheirBounds) {
     EXPECT_EQ(got->substr(0, got->find("\r\n") == std::string::npos ? 0 : got->find("\r\n")),
               c.status);
   }
-  EXPECT_GE(server.closedByLimits(), 4);
+  EXPECT_GE(server.closedByLimits(), 5);
 }
 
 TEST_F(StandInConnectionsTest, WithSeveralHandlerThreadsASlowRequestHoldsUpNoOther) {
@@ -312,6 +334,126 @@ TEST_F(StandInConnectionsTest, WithSeveralHandlerThreadsASlowRequestHoldsUpNoOth
   const auto slowAnswer = slow.readToEnd();
   ASSERT_TRUE(slowAnswer);
   EXPECT_NE(slowAnswer->find("\r\n\r\n/slow"), std::string::npos);
+}
+
+TEST_F(StandInConnectionsTest, OneClientsManyRequestsHoldOneThreadAndOthersAreAnsweredMeanwhile) {
+  serving::LoopbackHttpServer::Limits limits;
+  limits.handlerThreads = 3;
+  limits.laneOf = [](const serving::HttpRequestRecord& request) { return request.header("X-Client"); };
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<int> slowRunning{0};
+  serving::LoopbackHttpServer server(
+      [&](const serving::HttpRequestRecord& request) {
+        if (request.path == "/slow") {
+          ++slowRunning;
+          released.wait();
+        }
+        return serving::HttpAnswer{200, "text/plain", request.path};
+      },
+      0, limits);
+  // Released however the test ends (before the server goes), so that its threads can stop.
+  struct Releaser {
+    std::promise<void>& promise;
+    bool done = false;
+    void now() {
+      if (!done) promise.set_value();
+      done = true;
+    }
+    ~Releaser() { now(); }
+  } releaser{release};
+  // Twelve requests of one client, at once: they run one after the other, on one thread.
+  std::vector<std::unique_ptr<Socket>> flood;
+  for (int i = 0; i < 12; ++i) {
+    flood.push_back(std::make_unique<Socket>(server.port()));
+    ASSERT_TRUE(flood.back()->send("GET /slow HTTP/1.1\r\nX-Client: flood\r\n\r\n"));
+  }
+  ASSERT_TRUE(test::pumpMainUntil([&] { return slowRunning.load() >= 1; }));
+  // Two other clients are answered while the flood's first request still holds its thread.
+  for (const char* client : {"a", "b"}) {
+    SCOPED_TRACE(client);
+    Socket other(server.port());
+    ASSERT_TRUE(other.send(std::string("GET /fast HTTP/1.1\r\nX-Client: ") + client + "\r\n\r\n"));
+    const auto answer = other.readToEnd(5s);
+    ASSERT_TRUE(answer) << "another client waited behind the flood";
+    EXPECT_NE(answer->find("\r\n\r\n/fast"), std::string::npos);
+  }
+  EXPECT_EQ(slowRunning.load(), 1);
+  releaser.now();
+  for (auto& socket : flood) EXPECT_TRUE(socket->readToEnd());
+  EXPECT_EQ(slowRunning.load(), 12);
+}
+
+TEST_F(StandInConnectionsTest, AConnectionThatSendsNoRequestSoonIsClosedAndTheOldestSuchMakesRoom) {
+  auto answerPath = [](const serving::HttpRequestRecord& request) {
+    return serving::HttpAnswer{200, "text/plain", request.path};
+  };
+  {
+    // Silent, it is closed once its time to send a request is over.
+    serving::LoopbackHttpServer::Limits limits;
+    limits.headDeadline = 300ms;
+    limits.readDeadline = 30s;
+    serving::LoopbackHttpServer server(answerPath, 0, limits);
+    Socket silent(server.port());
+    ASSERT_TRUE(silent.connected());
+    const auto ended = silent.readToEnd();
+    ASSERT_TRUE(ended) << "the silent connection stayed open";
+    EXPECT_TRUE(ended->empty());
+  }
+  serving::LoopbackHttpServer::Limits limits;
+  limits.maxConnections = 4;
+  limits.headDeadline = 30s;
+  serving::LoopbackHttpServer server(answerPath, 0, limits);
+  // The cap full of silent connections: a new one closes the oldest and is answered.
+  std::vector<std::unique_ptr<Socket>> idle;
+  for (int i = 0; i < 4; ++i) idle.push_back(std::make_unique<Socket>(server.port()));
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    Socket client(server.port());
+    ASSERT_TRUE(client.send("GET /room HTTP/1.1\r\n\r\n"));
+    const auto answer = client.readToEnd();
+    ASSERT_TRUE(answer);
+    EXPECT_NE(answer->find("\r\n\r\n/room"), std::string::npos) << *answer;
+  }
+  EXPECT_TRUE(idle.front()->readToEnd(1s)) << "the oldest silent connection was not the one closed";
+}
+
+TEST_F(StandInConnectionsTest, SilentConnectionsFillingEveryCapLeaveRoomToSignIn) {
+  restart(false, [](serving::StandInServers::Options& options) {
+    options.maxConnections = 16;
+    options.requestTime = 20s;
+  });
+  std::vector<std::unique_ptr<Socket>> idle;
+  for (int i = 0; i < 20; ++i) {
+    idle.push_back(std::make_unique<Socket>(servers_->app().port()));
+    idle.push_back(std::make_unique<Socket>(servers_->chat().port()));
+  }
+  // A sign-in as the program makes it, then its chat connection.
+  const Reply signIn = call("200", {{"username", "13800000001"}, {"password", "zorvi-a1"}, {"areaCode", "+86"}});
+  ASSERT_TRUE(signIn.ok) << signIn.error;
+  const std::string token = GameCommon::fieldText(signIn.entity["token"], "token");
+  RawChatClient chat(servers_->chat().port());
+  const auto answer = chat.signIn("10001", token);
+  ASSERT_TRUE(answer) << "the chat connection was refused";
+  EXPECT_EQ(answer->status, 0);
+  // Signed-in connections are not made room with.
+  for (int i = 0; i < 20; ++i) idle.push_back(std::make_unique<Socket>(servers_->chat().port()));
+  chat.send(encodeChatFrame(ChatHeart{"1"}));
+  const auto echo = chat.next();
+  ASSERT_TRUE(echo) << "the signed-in connection was closed to make room";
+  EXPECT_EQ(echo->type, serving::kHeartFrame);
+}
+
+TEST_F(StandInConnectionsTest, TheApplicationServerClosesAConnectionThatSendsNoRequestSoon) {
+  restart(false, [](serving::StandInServers::Options& options) { options.requestTime = 300ms; });
+  for (const uint16_t port : {servers_->app().port(), servers_->cloud().port(), servers_->chat().port()}) {
+    SCOPED_TRACE(port);
+    Socket silent(port);
+    ASSERT_TRUE(silent.connected());
+    const auto ended = silent.readToEnd();
+    ASSERT_TRUE(ended) << "the silent connection stayed open";
+  }
+  EXPECT_TRUE(call("389", {{"token", ""}}).ok);
 }
 
 TEST_F(StandInConnectionsTest, MoreConnectionsThanDescriptorsComeAndGoAndBothServersStillAnswer) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -40,11 +41,13 @@ class StandInTest : public ::testing::Test {
   }
 
   // The demo world is left out unless a test asks for it: its first messages would come first
-  // at every sign-in.
-  void start(bool demoWorld = false) {
+  // at every sign-in. `configure` changes the rest of the options.
+  void start(bool demoWorld = false,
+             const std::function<void(serving::StandInServers::Options&)>& configure = {}) {
     serving::StandInServers::Options options;
     options.stateFolder = stateFolder_;
     options.demoWorld = demoWorld;
+    if (configure) configure(options);
     options.sms = [this](const std::string& areaCode, const std::string& phone,
                          const std::string& code) {
       std::lock_guard lock(mutex_);
@@ -52,9 +55,10 @@ class StandInTest : public ::testing::Test {
     };
     servers_ = std::make_unique<serving::StandInServers>(std::move(options));
   }
-  void restart(bool demoWorld = false) {
+  void restart(bool demoWorld = false,
+               const std::function<void(serving::StandInServers::Options&)>& configure = {}) {
     servers_.reset();
-    start(demoWorld);
+    start(demoWorld, configure);
   }
 
   std::string smsCode(const std::string& areaCode, const std::string& phone) {

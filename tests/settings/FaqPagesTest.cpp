@@ -143,22 +143,33 @@ TEST_F(FaqPagesTest, TheDocumentsAreReadOnly) {
   EXPECT_FALSE(text->textView()->becomeFirstResponder());
 }
 
-TEST_F(FaqPagesTest, TheLevelSwitchesLoadNothingWithoutTheirServer) {
+TEST_F(FaqPagesTest, TheLevelSwitchesSendTheirLevelToTheSecondServer) {
   auto page = push(std::make_shared<InterfaceController>());
   EXPECT_EQ(page->baseTitleLabel->text(), "个人设置");
   ui::Switch off;
   off.setOn(false);
-  page->interface1(off);
-  EXPECT_EQ(page->webView()->request().url, "");
-
-  setenv("ZORVI_LEVEL_SERVER", "http://127.0.0.1:47063/", 1);
-  page->interface1(off);
-  EXPECT_EQ(page->webView()->request().url, "http://127.0.0.1:47063/gravon-magicgirl/setLevel?level=99");
   ui::Switch on;
   on.setOn(true);
-  page->interface2(on);
-  EXPECT_EQ(page->webView()->request().url,
-            "http://127.0.0.1:47063/gravon-pigteammate/system/setJudgeLowestLevel?level=5");
+  struct Case {
+    const char* setting;  // nullptr: not set
+    const char* server;
+  };
+  for (const Case& c : {Case{nullptr, "http://levels.zorvi.example"}, Case{"", "http://levels.zorvi.example"},
+                        Case{"http://127.0.0.1:47063/", "http://127.0.0.1:47063"}}) {
+    if (c.setting)
+      setenv("ZORVI_LEVEL_SERVER", c.setting, 1);
+    else
+      unsetenv("ZORVI_LEVEL_SERVER");
+    const std::string server = c.server;
+    page->interface1(off);
+    EXPECT_EQ(page->webView()->request().url, server + "/gravon-magicgirl/setLevel?level=99");
+    page->interface1(on);
+    EXPECT_EQ(page->webView()->request().url, server + "/gravon-magicgirl/setLevel?level=5");
+    page->interface2(on);
+    EXPECT_EQ(page->webView()->request().url, server + "/gravon-pigteammate/system/setJudgeLowestLevel?level=5");
+    page->interface2(off);
+    EXPECT_EQ(page->webView()->request().url, server + "/gravon-pigteammate/system/setJudgeLowestLevel?level=99");
+  }
   unsetenv("ZORVI_LEVEL_SERVER");
 }
 

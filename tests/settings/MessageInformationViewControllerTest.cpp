@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <future>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -155,23 +156,47 @@ TEST_F(MessageInformationViewControllerTest, TheWheelOpensOnTheHourOfTheTimeItCh
 
 TEST_F(MessageInformationViewControllerTest, TheWindowIsSentInChinaTimeOnEveryWheelStop) {
   server_.answer("523", Answer::entity({{"isOpen", "1"}, {"beginTime", "22:00"}, {"endTime", "08:00"}}));
-  server_.answerWith("522", [](const serving::AppRequest& request) {
-    return Answer::entity(request.params());
+  // The answers to the second and third stop wait for the test, so they reach the screen in the
+  // order the wheel stopped.
+  auto at10 = std::make_shared<serving::AnswerGate>();
+  auto at11 = std::make_shared<serving::AnswerGate>();
+  server_.answerWith("522", [at10, at11](const serving::AppRequest& request) {
+    const std::string begin = request.param("beginTime");
+    Answer echo = Answer::entity(request.params());
+    if (begin == "18:00") return echo.heldBy(at10);
+    if (begin == "19:00") return echo.heldBy(at11);
+    return echo;
   });
   auto screen = open();
   ASSERT_TRUE(test::pumpMainUntil([&] { return screen->allowClick; }));
 
-  // The start row opens the wheel; the 9:00 row is 17:00 in China.
+  // The start row opens the wheel; the 9:00 row is 17:00 in China, and the answer comes back as
+  // the server writes it.
   screen->didSelectRow(*screen->m_myTableView, ui::IndexPath{2, 1});
   EXPECT_FALSE(screen->pickerView->isHidden());
   screen->didSelectRow(*screen->timePicker, 9, 0);
+  EXPECT_EQ(screen->fromTime, "9:00");
   ASSERT_TRUE(server_.waitForRequests("522", 1));
   EXPECT_EQ(server_.requests("522")[0].params(),
             (Json{{"isOpen", "1"}, {"beginTime", "17:00"}, {"endTime", "08:00"}}));
+  ASSERT_TRUE(test::pumpMainUntil([&] { return screen->fromTime == "09:00"; }));
+
+  // Two more stops send two more windows; each answer is shown as it comes.
   screen->didSelectRow(*screen->timePicker, 10, 0);
   screen->didSelectRow(*screen->timePicker, 11, 0);
+  EXPECT_EQ(screen->fromTime, "11:00");
   ASSERT_TRUE(server_.waitForRequests("522", 3));
+  std::multiset<std::string> sent;
+  for (size_t i = 1; i < 3; ++i) {
+    EXPECT_EQ(server_.requests("522")[i].param("endTime"), "08:00");
+    sent.insert(server_.requests("522")[i].param("beginTime"));
+  }
+  EXPECT_EQ(sent, (std::multiset<std::string>{"18:00", "19:00"}));
+  at10->open();
+  ASSERT_TRUE(test::pumpMainUntil([&] { return screen->fromTime == "10:00"; }));
+  at11->open();
   ASSERT_TRUE(test::pumpMainUntil([&] { return screen->fromTime == "11:00"; }));
+  EXPECT_EQ(cell<MessageSettingTimeCell>(*screen, 2, 1)->timeLabel->text(), "11:00");
 
   // Off: the time rows go at once and the window is sent closed.
   turn(*screen, 2, 0, false);

@@ -54,14 +54,25 @@ TEST_F(ChannelsTest, NewsCountsOnTheSubscribedChannelsRow) {
   EXPECT_EQ(row->text("unRead"), "3");
   EXPECT_EQ(row->text("senderNickname"), "订阅游戏公众号");
   EXPECT_TRUE(std::regex_match(row->text("messageuuid"), std::regex("[0-9a-fA-F]{32}")));
-  EXPECT_EQ(base::parseJson(row->text("payLoad")).value()["chlId"], "c2");
-  EXPECT_EQ(row->value("sendTime"), Json(150.0));
+  // Older than the news the row shows: counted, but the row keeps previewing the newest.
+  EXPECT_EQ(base::parseJson(row->text("payLoad")).value()["chlId"], "C1");
+  EXPECT_EQ(row->text("msgContent"), "第二篇");
+  EXPECT_EQ(row->value("sendTime"), Json(200.0));
 
   const Json list = DataStoreManager::getChannelList();
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0]["chilId"], "C1") << "release time 200 first";
   EXPECT_FALSE(list[0].contains("chlId"));
   EXPECT_EQ(list[0].size(), 6u);
+
+  // Newer news of that channel takes the row.
+  DataStoreManager::saveChannelInfo(news("c2", "更新", "250"), nullptr);
+  base::drainAllLoops();
+  row = rowOf("sys00000200");
+  EXPECT_EQ(row->text("unRead"), "4");
+  EXPECT_EQ(row->text("msgContent"), "更新");
+  EXPECT_EQ(base::parseJson(row->text("payLoad")).value()["chlId"], "c2");
+  EXPECT_EQ(row->value("sendTime"), Json(250.0));
 
   // A refresh of a channel the row does not show leaves the row alone.
   DataStoreManager::updateChannelInfo({{"id", "c1"}, {"name", "新名"}, {"img", "n"}}, nullptr);

@@ -54,7 +54,8 @@ void BinRoleViewController::buildViews() {
   const double w = ui::Screen::main().size().width;
   const double t = startX;
   cardView = std::make_shared<ui::View>(ui::Rect::make(5, t + 5, w - 10, 60));
-  auto background = std::make_shared<ui::ImageView>(ui::Rect::make(0, 0, w, 60));
+  // The card's picture fills the card.
+  auto background = std::make_shared<ui::ImageView>(cardView->bounds());
   background->setImage(ui::Image::named("me_normal"));
   cardView->addSubview(background);
   view()->addSubview(cardView);

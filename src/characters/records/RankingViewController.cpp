@@ -34,6 +34,7 @@
 namespace {
 
 constexpr double kStripHeight = 45;
+constexpr const char* kServerTitle = "服务器";
 const ui::Color kPageGrey = ui::Color::white(243.0 / 255);
 const ui::Color kSelectedBlue = ui::Color::rgb255(0, 188, 251);
 
@@ -120,7 +121,8 @@ void RankingViewController::buildTopBtnView() {
   };
   m_friendBtn = button(ownCharacter() ? 0 : -btnWidth, "好友", 1);
   m_friendBtn->setHidden(!ownCharacter());
-  m_serverBtn = button(btnOfX, server_, 2);
+  // Without a realm name the button still says which list it opens.
+  m_serverBtn = button(btnOfX, server_.empty() ? std::string(kServerTitle) : server_, 2);
   m_countryBtn = button(ownCharacter() ? btnOfX + btnWidth : width / 2, "全国", 3);
   auto line = std::make_shared<ui::View>(ui::Rect::make(0, 44.5, width, 0.5));
   line->setBackgroundColor(ui::Color::rgb255(225, 225, 225, 0.8));

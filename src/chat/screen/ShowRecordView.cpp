@@ -6,6 +6,7 @@
 #include "ui/Color.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
+#include "ui/Label.h"
 
 namespace {
 
@@ -36,6 +37,12 @@ void ShowRecordView::build() {
   addSubview(imageView);
   m_bodongImg = std::make_shared<ui::ImageView>(ui::Rect::make(85, 30, 35, 70));
   imageView->addSubview(m_bodongImg);
+  hintLabel = std::make_shared<ui::Label>(ui::Rect::make(0, 116, 150, 24));
+  hintLabel->setFont(ui::Font::systemFont(14));
+  hintLabel->setTextColor(ui::Color::whiteColor());
+  hintLabel->setTextAlignment(ui::TextAlignment::Center);
+  hintLabel->setText(kSlideUpHint);
+  imageView->addSubview(hintLabel);
 }
 
 std::string ShowRecordView::levelPicture(double level) {
@@ -60,6 +67,7 @@ void ShowRecordView::holdDownDragOutside() {
   imageName_ = kCancel;
   imageView->setImage(ui::Image::named(imageName_));
   m_bodongImg->setHidden(true);
+  hintLabel->setText(kLetGoHint);
   setBackgroundColor(ui::Color::rgb255(247, 87, 87, 0.7));
 }
 
@@ -67,6 +75,7 @@ void ShowRecordView::showNormal() {
   imageName_ = kIcon;
   imageView->setImage(ui::Image::named(imageName_));
   m_bodongImg->setHidden(false);
+  hintLabel->setText(kSlideUpHint);
   setBackgroundColor(normalBackground());
 }
 

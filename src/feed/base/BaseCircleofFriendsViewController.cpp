@@ -34,6 +34,7 @@
 #include "ui/NavigationController.h"
 #include "ui/Pasteboard.h"
 #include "ui/Screen.h"
+#include "ui/TapGestureRecognizer.h"
 
 namespace {
 
@@ -92,6 +93,12 @@ void BaseCircleofFriendsViewController::viewDidLoad() {
 
   operationView_ = std::make_shared<AlbumOperationView>();
   std::weak_ptr<BaseCircleofFriendsViewController> weak = strongSelf();
+  viewTap_ = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer& recognizer) {
+    if (auto self = weak.lock()) self->viewTapped(recognizer);
+  });
+  viewTap_->setCancelsTouchesInView(false);
+  viewTap_->setDelegate(this);
+  view()->addGestureRecognizer(viewTap_);
   operationView_->didSelectedOperationCompletion = [weak](int64_t index) {
     if (auto self = weak.lock()) self->operationSelected(index);
   };
@@ -156,6 +163,26 @@ void BaseCircleofFriendsViewController::scrollViewWillBeginDragging(ui::ScrollVi
   setCache();
   endFirstResponderWanEdited();
   operationView_->dismiss();
+}
+
+void BaseCircleofFriendsViewController::viewTapped(ui::GestureRecognizer&) {
+  if (operationView_) operationView_->dismiss();
+}
+
+bool BaseCircleofFriendsViewController::gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& recognizer,
+                                                                            const ui::Touch& touch) {
+  if (&recognizer != viewTap_.get()) return BaseViewController::gestureRecognizerShouldReceiveTouch(recognizer, touch);
+  // The pop-up's own buttons and the post buttons answer for themselves (the menu button of a post
+  // opens the pop-up, or closes it when it shows).
+  for (ui::View* touched = touch.view(); touched != nullptr; touched = touched->superview())
+    if (touched == operationView_.get()) return false;
+  return dynamic_cast<ui::Button*>(touch.view()) == nullptr;
+}
+
+bool BaseCircleofFriendsViewController::gestureRecognizerShouldRecognizeSimultaneously(ui::GestureRecognizer& recognizer,
+                                                                                      ui::GestureRecognizer& other) {
+  if (&recognizer == viewTap_.get() || &other == viewTap_.get()) return true;
+  return BaseViewController::gestureRecognizerShouldRecognizeSimultaneously(recognizer, other);
 }
 
 void BaseCircleofFriendsViewController::cellDidClickImageAtIndex(ZVCircleofFriendsTableViewCell& cell, uint64_t index) {

@@ -20,6 +20,7 @@
 
 namespace ui {
 class AlertView;
+class TapGestureRecognizer;
 }
 
 class AlbumOperationView;
@@ -130,6 +131,11 @@ class BaseCircleofFriendsViewController : public BaseViewController,
   void cellDidDeleteStatu(ZVCircleofFriendsTableViewCell& cell) override;
   void cellDidMoreZanStatu(ZVCircleofFriendsTableViewCell& cell) override;
   void cellDidClickEditMenu(ZVCircleofFriendsTableViewCell& cell, ui::Button& button) override;
+  // A tap anywhere on the screen closes the like and comment pop-up.
+  void viewTapped(ui::GestureRecognizer& recognizer);
+  bool gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& recognizer, const ui::Touch& touch) override;
+  bool gestureRecognizerShouldRecognizeSimultaneously(ui::GestureRecognizer& recognizer,
+                                                      ui::GestureRecognizer& other) override;
 
  protected:
   // The layout of a row, or null.
@@ -149,6 +155,7 @@ class BaseCircleofFriendsViewController : public BaseViewController,
   std::vector<std::shared_ptr<ZVCircleofFriendsLayout>> layouts_;
   std::shared_ptr<CommentBottomView> bottomView_;
   std::shared_ptr<AlbumOperationView> operationView_;
+  std::shared_ptr<ui::TapGestureRecognizer> viewTap_;
   std::map<std::string, std::string> memoryCache_;
   // The comment the open delete alert names (found by id when answered).
   std::string deleteCommentId_;

@@ -23,6 +23,8 @@ void FeedControl::touchesBegan(const ui::TouchSet& touches, const ui::Event& eve
 void FeedControl::touchesMoved(const ui::TouchSet& touches, const ui::Event& event) {
   if (longPressDetected_) return;
   report(1, touches, &event);
+  // A finger that moves is no long press.
+  endTimer();
 }
 
 void FeedControl::touchesEnded(const ui::TouchSet& touches, const ui::Event& event) {

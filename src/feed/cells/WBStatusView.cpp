@@ -170,6 +170,8 @@ void WBStatusView::build() {
 
   moreCommentLabel = makeLabel();
   moreCommentLabel->setFrame(ui::Rect::make(0, 0, W - 80, 20));
+  moreCommentFooter = std::make_shared<ui::View>(ui::Rect::make(0, 0, W - 80, 20));
+  moreCommentFooter->addSubview(moreCommentLabel);
   moreCommentLabel->setHighlightTapAction(
       [this, delegateOf](ui::RichTextLabel&, const ui::RichTextLayout& laidOut, ui::TextRange range, ui::Rect) {
         const auto* item = laidOut.highlightAt(range.location);
@@ -247,9 +249,12 @@ void WBStatusView::setLayout(std::shared_ptr<ZVCircleofFriendsLayout> layout) {
   commentsView->setFrame(ui::Rect::make(kNameLeft, t, W - kNameLeft - 10, layout_->commentsHeight));
   commentsView->setTableFooterView(nullptr);
   if (status.commentNum > 7 && layout_->moreCommentTextLayout) {
+    const double height = ruleHeight(*layout_->moreCommentTextLayout);
+    const double width = layout_->moreCommentTextLayout->textBoundingSize().width;
     moreCommentLabel->setTextLayout(layout_->moreCommentTextLayout);
-    moreCommentLabel->setFrame(ui::Rect::make(0, 0, W - 80, ruleHeight(*layout_->moreCommentTextLayout)));
-    commentsView->setTableFooterView(moreCommentLabel);
+    moreCommentLabel->setFrame(ui::Rect::make((W - 80 - width) / 2, 0, width, height));
+    moreCommentFooter->setFrame(ui::Rect::make(0, 0, W - 80, height));
+    commentsView->setTableFooterView(moreCommentFooter);
   }
   commentsView->reloadData();
   setNeedsDisplay();

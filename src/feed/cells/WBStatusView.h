@@ -57,6 +57,9 @@ class WBStatusView : public ui::View,
   std::shared_ptr<ui::Button> zanButtonView;
   std::shared_ptr<ui::TableView> commentsView;
   std::shared_ptr<ui::RichTextLabel> moreCommentLabel;
+  // The comment table's footer: as wide as the table (a table stretches its footer), holding
+  // `moreCommentLabel` centred at its text's width.
+  std::shared_ptr<ui::View> moreCommentFooter;
 
   // ---- The comment table ----
   int64_t numberOfRows(ui::TableView& tableView, int64_t section) override;

@@ -14,6 +14,7 @@
 #include "feed/TopicInfoListController.h"
 #include "feed/base/BaseDynamicCommon.h"
 #include "feed/cells/CircleHeadCell.h"
+#include "feed/cells/CommentTableView.h"
 #include "net/ImageService.h"
 #include "net/RequestForResultManager.h"
 #include "store/CacheDraftManager.h"
@@ -137,6 +138,10 @@ bool FeedInteractions::feedTapReceives(const ui::Touch& touch) {
   if (dynamic_cast<ui::Button*>(touched)) return false;
   // A touch on a scroll view itself (not on what it shows) is the list's own.
   if (dynamic_cast<ui::ScrollView*>(touched)) return false;
+  // A tap on a comment row answers for itself: it opens the bar to reply, and must not find the
+  // bar closed again by the same tap once the list hands the touch over.
+  for (ui::View* v = touched; v != nullptr; v = v->superview())
+    if (dynamic_cast<CommentTableView*>(v)) return false;
   return true;
 }
 
@@ -216,8 +221,12 @@ void FeedInteractions::editCommentOfYouWithCircle(CircleHeadCell& cell, int64_t 
   }
   const Json commentUser = comment.is_object() && comment.contains("commentUser") ? comment["commentUser"] : Json();
   const std::string authorId = GameCommon::fieldText(commentUser, "userid");
-  if (kind_.answerNeedsAuthor && GameCommon::isEmtity(authorId)) return;
-  if (authorId == GameCommon::myUserId() && !authorId.empty()) return;
+  if ((kind_.answerNeedsAuthor && GameCommon::isEmtity(authorId)) ||
+      (authorId == GameCommon::myUserId() && !authorId.empty())) {
+    // Nothing to answer: the tap closes the bar as a tap elsewhere would.
+    hideKeyView();
+    return;
+  }
   showKeyBoardWithComment(cell, true);
   feedCommon().commentOffLineDict = comment.is_object() ? comment : Json::object();
   destMsgId = GameCommon::fieldText(comment, "id");

@@ -63,6 +63,12 @@ void ATeamChatCreateTeamViewTwo::toGroupSwitch(ATeamGroupListView& view, bool is
   frame.size.height = tableH + ATeamGroupListView::kHeaderHeight;
   ateamGroupListView_->setFrame(frame);
   referLayout();
+  // The opened list comes into view with the button under it (as much of the list as fits when
+  // both cannot).
+  if (isOn) {
+    const double top = ateamGroupListView_->frame().minY();
+    scrollerV_->scrollRectToVisible(ui::Rect::make(0, top, frame.width(), teamBtn_->frame().maxY() + 10 - top), false);
+  }
 }
 
 void ATeamChatCreateTeamViewTwo::selectGroup(ATeamGroupListView&, const base::JsonRef& groupInfo, int64_t) {

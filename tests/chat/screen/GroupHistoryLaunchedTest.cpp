@@ -12,6 +12,7 @@
 #include "serving/MessageKeeper.h"
 #include "serving/StandInChatServer.h"
 #include "serving/StandInServers.h"
+#include "store/DataStoreManager.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "ui/TableView.h"
@@ -54,9 +55,15 @@ TEST(GroupHistoryLaunchedTest, PullingPastTheStoredLinesBringsTheGroupsEarlierLi
   };
   LaunchedApp app(options);
   ASSERT_TRUE(app.launched());
-  // A second between two lines, as people write them.
+  // A second between two lines, as people write them: each line is stored before the next is
+  // written, so that each has its own time however slowly the chat thread runs.
   for (int i = 1; i <= 16; ++i) {
-    ASSERT_FALSE(app.other().sendText(OtherUser::group(kGroup), "新的第" + std::to_string(i) + "条").empty());
+    const std::string text = "新的第" + std::to_string(i) + "条";
+    ASSERT_FALSE(app.other().sendText(OtherUser::group(kGroup), text).empty());
+    ASSERT_TRUE(app.waitUntil([&] {
+      const base::Json newest = DataStoreManager::qThumbMessagesWithGroupId(kGroup);
+      return GameCommon::fieldText(newest, "msg").find(text) != std::string::npos;
+    })) << text << " never stored";
     app.wait(1);
   }
 

@@ -91,4 +91,34 @@ TEST(LogBoundsTest, TheLogFileMovesAsideAtItsSizeAndIsPrivate) {
   fs::remove_all(folder);
 }
 
+TEST(LogBoundsTest, SeveralOlderFilesAreKeptSoThatAFloodCannotPushOutTheEarlierLines) {
+  const fs::path folder = test::temporaryHome() / "log-kept";
+  fs::remove_all(folder);
+  ASSERT_TRUE(base::Folders::ensure(folder));
+  const fs::path file = folder / "servers.log";
+  auto numbered = [&file](int number) { return fs::path(file.string() + "." + std::to_string(number)); };
+  const std::string line(99, 'l');  // 100 bytes with its line feed
+  ASSERT_TRUE(log::writeToFile(file.string(), 1000, 3));
+  log::line("evidence");
+  // Three more files' worth of lines: the one with the first line has moved on to the third.
+  for (int i = 0; i < 30; ++i) log::line(line);
+  log::writeToStandardError();
+  ASSERT_TRUE(fs::exists(numbered(3)));
+  EXPECT_EQ(base::readFile(numbered(3))->rfind("evidence\n", 0), 0u);
+  for (int number = 1; number <= 2; ++number) EXPECT_EQ(base::readFile(numbered(number))->find("evidence"), std::string::npos);
+  // One more file's worth, and the oldest kept is dropped: never more than three older files.
+  ASSERT_TRUE(log::writeToFile(file.string(), 1000, 3));
+  for (int i = 0; i < 10; ++i) log::line(line);
+  log::writeToStandardError();
+  EXPECT_FALSE(fs::exists(numbered(4)));
+  for (int number = 1; number <= 3; ++number) {
+    ASSERT_TRUE(fs::exists(numbered(number)));
+    EXPECT_EQ(base::readFile(numbered(number))->find("evidence"), std::string::npos) << number;
+    struct stat info{};
+    ASSERT_EQ(::stat(numbered(number).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+  }
+  fs::remove_all(folder);
+}
+
 }  // namespace log_bounds_test

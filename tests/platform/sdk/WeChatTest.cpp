@@ -39,7 +39,7 @@ class WeChatTest : public test::ServiceStandInTest {
 
 TEST_F(WeChatTest, RequestsAreRefusedUnregisteredWithoutTheClientOrIncomplete) {
   const WeChat::Message page{.kind = WeChat::MessageKind::WebPage, .title = "t", .url = "https://www.zorvi.cn/p"};
-  const WeChat::PayRequest payment{.partnerId = "p", .prepayId = "wx201", .sign = "s"};
+  const WeChat::PayRequest payment{.openID = "wx7d3e2a91c4b05f68", .partnerId = "p", .prepayId = "wx201", .sign = "s"};
   EXPECT_FALSE(weChat.sendMessage(page));
   EXPECT_FALSE(weChat.pay(payment));
   EXPECT_FALSE(weChat.registerApp(""));
@@ -54,7 +54,10 @@ TEST_F(WeChatTest, RequestsAreRefusedUnregisteredWithoutTheClientOrIncomplete) {
     SCOPED_TRACE(c.name);
     EXPECT_FALSE(weChat.sendMessage(c.message));
   }
-  EXPECT_FALSE(weChat.pay({.prepayId = "wx201"}));
+  // A payment without its signature, or for another application.
+  EXPECT_FALSE(weChat.pay({.openID = "wx7d3e2a91c4b05f68", .prepayId = "wx201"}));
+  EXPECT_FALSE(weChat.pay({.partnerId = "p", .prepayId = "wx201", .sign = "s"}));
+  EXPECT_FALSE(weChat.pay({.openID = "wx0000000000000000", .partnerId = "p", .prepayId = "wx201", .sign = "s"}));
   EXPECT_FALSE(weChat.sendAuth("", "s"));
   weChat.setInstalled(false);
   EXPECT_FALSE(weChat.sendMessage(page));
@@ -73,31 +76,37 @@ TEST_F(WeChatTest, EachRequestIsAnsweredInItsKindWithTheSetErrorCode) {
                                   .data = {0xff, 0xd8},
                                   .thumbData = {0xff}}));
   weChat.setOutcome(WeChat::kSuccess);
-  ASSERT_TRUE(weChat.pay({.partnerId = "1230000109", .prepayId = "wx2017", .nonceStr = "n", .timeStamp = 1, .sign = "s"}));
+  ASSERT_TRUE(weChat.pay({.openID = "wx7d3e2a91c4b05f68", .partnerId = "1230000109", .prepayId = "wx2017",
+                          .nonceStr = "n", .timeStamp = 1, .sign = "s"}));
+  // An empty prepay id is sent like any other; the client answers it as it answers every payment.
+  ASSERT_TRUE(weChat.pay({.openID = "wx7d3e2a91c4b05f68", .partnerId = "1230000109", .prepayId = "",
+                          .nonceStr = "n", .timeStamp = 1, .sign = "s"}));
   weChat.setOutcome(WeChat::kSuccess, "", "code-081");
   ASSERT_TRUE(weChat.sendAuth("snsapi_userinfo", "state 1"));
   weChat.setOutcome(WeChat::kAuthDeny, "", "code-082");
   ASSERT_TRUE(weChat.sendAuth("snsapi_userinfo", "state 2"));
   deliver();
 
-  ASSERT_EQ(delegate.responses.size(), 4u);
+  ASSERT_EQ(delegate.responses.size(), 5u);
   EXPECT_EQ(delegate.responses[0].kind, WeChat::ResponseKind::SendMessage);
   EXPECT_EQ(delegate.responses[0].errorCode, WeChat::kUserCancel);
   EXPECT_EQ(delegate.responses[0].errorText, "用户取消");
   EXPECT_EQ(delegate.responses[1].kind, WeChat::ResponseKind::Pay);
   EXPECT_EQ(delegate.responses[1].errorCode, WeChat::kSuccess);
   EXPECT_EQ(delegate.responses[1].returnKey, "wx2017");
-  EXPECT_EQ(delegate.responses[2].kind, WeChat::ResponseKind::Auth);
-  EXPECT_EQ(delegate.responses[2].code, "code-081");
-  EXPECT_EQ(delegate.responses[2].state, "state 1");
-  EXPECT_EQ(delegate.responses[3].code, "");
-  EXPECT_EQ(delegate.responses[3].state, "state 2");
+  EXPECT_EQ(delegate.responses[2].kind, WeChat::ResponseKind::Pay);
+  EXPECT_EQ(delegate.responses[2].returnKey, "");
+  EXPECT_EQ(delegate.responses[3].kind, WeChat::ResponseKind::Auth);
+  EXPECT_EQ(delegate.responses[3].code, "code-081");
+  EXPECT_EQ(delegate.responses[3].state, "state 1");
+  EXPECT_EQ(delegate.responses[4].code, "");
+  EXPECT_EQ(delegate.responses[4].state, "state 2");
   EXPECT_EQ(delegate.requests, 0);
 
   ASSERT_EQ(weChat.sentMessages().size(), 1u);
   EXPECT_EQ(weChat.sentMessages()[0].scene, WeChat::Scene::Timeline);
   EXPECT_EQ(weChat.sentMessages()[0].data, (std::vector<unsigned char>{0xff, 0xd8}));
-  ASSERT_EQ(weChat.payRequests().size(), 1u);
+  ASSERT_EQ(weChat.payRequests().size(), 2u);
   EXPECT_EQ(weChat.payRequests()[0].partnerId, "1230000109");
   EXPECT_EQ(weChat.authScopes().size(), 2u);
 }

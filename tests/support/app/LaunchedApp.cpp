@@ -359,6 +359,8 @@ bool LaunchedApp::tapText(std::string_view text) {
 
 void LaunchedApp::touchDown(ui::Point point) { touch(point, static_cast<int>(ui::TouchPhase::Began)); }
 
+void LaunchedApp::touchMove(ui::Point point) { touch(point, static_cast<int>(ui::TouchPhase::Moved)); }
+
 void LaunchedApp::touchUp(ui::Point point) { touch(point, static_cast<int>(ui::TouchPhase::Ended)); }
 
 void LaunchedApp::longPress(ui::Point point, double seconds) {

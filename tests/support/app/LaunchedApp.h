@@ -153,8 +153,9 @@ class LaunchedApp {
   bool tapText(std::string_view text);
   void longPress(ui::Point point, double seconds = 1.0);
   // A finger that goes down and stays (a press held while something else happens), and its
-  // lift; neither settles nor moves the clock.
+  // lift, and its moves in between; none settles nor moves the clock.
   void touchDown(ui::Point point);
+  void touchMove(ui::Point point);
   void touchUp(ui::Point point);
   // A finger moves from one point to the other in `steps` moves over `seconds` and lifts.
   void drag(ui::Point from, ui::Point to, int steps = 10, double seconds = 0.3);

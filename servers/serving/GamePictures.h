@@ -1,0 +1,33 @@
+#pragma once
+// The pictures the stand-ins' records and rankings name: a portrait of each League of Legends hero,
+// an icon of each piece of equipment and each summoner spell, and an icon of each ranked quantity,
+// kept in cloud storage under keys of their own and drawn there whenever the stand-ins start
+// without them.
+
+#include <string>
+
+namespace serving {
+
+class CloudStorage;
+
+class GamePictures {
+ public:
+  static constexpr int kHeroCount = 7;
+  static constexpr int kItemCount = 12;
+  static constexpr int kSpellCount = 6;
+
+  // The heroes the records speak of, by name.
+  static const char* heroName(int index);
+  // "demo/champion-<n>.png" of the hero of that name; "" for a name not among them.
+  static std::string heroKey(const std::string& heroName);
+  // "demo/item-<n>.png" and "demo/spell-<n>.png" (n from 1).
+  static std::string itemKey(int index);
+  static std::string spellKey(int index);
+  // "demo/ranking-<quantity>.png" of a ranked quantity ("pvp", "pve", "achievement", "level").
+  static std::string quantityKey(const std::string& quantity);
+
+  // Draws into the cloud every one of these pictures it does not hold yet.
+  static void drawMissing(CloudStorage& cloud);
+};
+
+}  // namespace serving

@@ -1,0 +1,291 @@
+// The public accounts in the program launched on the stand-ins, reached as a person reaches them:
+// from the messages tab's 订阅游戏公众号 row to an account's detail screen, its articles and an
+// article's page.
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "accounts/ChannelViewController.h"
+#include "accounts/RSSChannelCell.h"
+#include "accounts/RSSChannelDetailsViewController.h"
+#include "accounts/RSSChannelListController.h"
+#include "accounts/RSSChannelViewController.h"
+#include "accounts/RSSListCell.h"
+#include "device/ImagePicker.h"
+#include "messages/MessageCell.h"
+#include "messages/MessageView.h"
+#include "pay/PayViewController.h"
+#include "serving/ServingStore.h"
+#include "store/DataStoreManager.h"
+#include "serving/StandInServers.h"
+#include "settings/ReportViewController.h"
+#include "support/TestEnvironment.h"
+#include "support/app/LaunchedApp.h"
+#include "ui/Button.h"
+#include "ui/Color.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/ScriptedWebView.h"
+#include "ui/TextView.h"
+#include "ui/Window.h"
+#include "web/H5PublicViewController.h"
+#include "widgets/MTextView.h"
+
+namespace accounts_launched_test {
+
+namespace {
+
+using test::LaunchedApp;
+
+// The account every demo user is subscribed to from his first start, and its name.
+constexpr const char* kDailyId = "pa1001";
+constexpr const char* kDailyName = "艾泽拉斯日报";
+
+template <typename Kind>
+void collect(ui::View& view, std::vector<Kind*>& found) {
+  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
+  for (const auto& sub : view.subviews()) collect(*sub, found);
+}
+
+class AccountsLaunchedTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    device::ImagePicker::setSource(device::ImagePickerSourceType::PhotoLibrary,
+                                   [](device::ImagePicker::Answer answer) {
+                                     const auto file = test::temporaryHome() / "evidence.png";
+                                     std::ofstream(file, std::ios::binary)
+                                         << ui::Image::solidColor(ui::Color::rgb255(200, 60, 40), {80, 80})->pngData();
+                                     answer(file);
+                                   });
+  }
+  void TearDown() override { device::ImagePicker::resetForTesting(); }
+
+  // The messages tab's row of the subscribed accounts, tapped: their list.
+  RSSChannelViewController* openSubscribed() {
+    // Back to the tab's first screen, as the back buttons take a person there.
+    if (auto* front = app_.frontmost(); front && front->navigationController()) {
+      front->navigationController()->popToRootViewController(false);
+      app_.settle();
+    }
+    if (!app_.selectTab(3)) return nullptr;
+    const bool shown = app_.waitUntil([&] {
+      if (LaunchedApp::showsText(RSSChannelViewController::kTitle)) return true;
+      app_.wait(MessageView::kRefreshInterval);
+      return false;
+    });
+    if (!shown || !app_.tapText(RSSChannelViewController::kTitle)) return nullptr;
+    return app_.frontmostAs<RSSChannelViewController>();
+  }
+
+  RSSChannelCell* rowOf(const std::string& name) {
+    auto* list = app_.frontmostAs<RSSChannelViewController>();
+    if (!list) return nullptr;
+    std::vector<RSSChannelCell*> cells;
+    collect(*list->view(), cells);
+    for (auto* cell : cells)
+      if (cell->nameLabel->text() == name && LaunchedApp::isVisible(*cell)) return cell;
+    return nullptr;
+  }
+
+  // The detail screen of the daily, through its row's head picture.
+  ChannelViewController* openDailyDetail() {
+    if (!openSubscribed()) return nullptr;
+    auto* row = rowOf(kDailyName);
+    if (!row || !app_.tap(*row->headImageV)) return nullptr;
+    return app_.frontmostAs<ChannelViewController>();
+  }
+
+  // The daily's newest article, through its row and the card at the bottom of its articles.
+  RSSChannelDetailsViewController* openDailyArticle() {
+    if (!openSubscribed()) return nullptr;
+    auto* row = rowOf(kDailyName);
+    if (!row || !app_.tap(*row)) return nullptr;
+    auto* articles = app_.frontmostAs<RSSChannelListController>();
+    if (!articles) return nullptr;
+    std::vector<RSSListCell*> cards;
+    collect(*articles->view(), cards);
+    RSSListCell* lowest = nullptr;
+    for (auto* card : cards)
+      if (LaunchedApp::isVisible(*card->topImageView) &&
+          (!lowest || card->frame().minY() > lowest->frame().minY()))
+        lowest = card;
+    if (!lowest || !app_.tap(*lowest->topImageView)) return nullptr;
+    return app_.frontmostAs<RSSChannelDetailsViewController>();
+  }
+
+  // Fills the report form as a person does and sends it; the stand-ins' record of it.
+  std::vector<std::string> sendReport() {
+    auto* form = app_.frontmostAs<ReportViewController>();
+    if (!form) return {"no report form"};
+    app_.tap(*form->textView()->textView());
+    app_.type("这个公众号发布虚假的活动信息");
+    app_.tap(*form->cameraButton());
+    app_.tapText("相册");
+    if (!form->chosenImage()) return {"no picture chosen"};
+    app_.tap(*form->submitButton());
+    app_.waitUntil([&] { return app_.frontmostAs<ReportViewController>() == nullptr; });
+    std::vector<std::string> kept;
+    app_.servers().store().read([&](serving::ServingStore::Work& work) {
+      for (const auto& row : work.rows("SELECT type, type_info FROM settings_reports WHERE userid = ?",
+                                       {app_.user().userId}))
+        kept.push_back(row[0].get<std::string>() + ":" + row[1].get<std::string>());
+    });
+    return kept;
+  }
+
+  LaunchedApp app_;
+};
+
+// Both ways to report an account name it to the server: the detail screen's menu and the
+// article page's report link.
+TEST_F(AccountsLaunchedTest, AReportedAccountReachesTheServerByItsId) {
+  ASSERT_TRUE(app_.launched());
+  struct Way {
+    const char* name;
+    std::function<bool()> openForm;
+  };
+  const std::vector<Way> ways = {
+      {"the detail screen's menu",
+       [&] {
+         auto* detail = openDailyDetail();
+         if (!detail || !app_.tap(*detail->moreButton())) return false;
+         return app_.tapText("举报");
+       }},
+      {"the article page's report link",
+       [&] {
+         auto* page = openDailyArticle();
+         auto* web = page ? dynamic_cast<ui::ScriptedWebView*>(page->contentWebView().get()) : nullptr;
+         if (!web) return false;
+         web->clickLink(std::string("objc://onReportClick/") + kDailyId);
+         app_.settle();
+         return true;
+       }},
+  };
+  size_t reports = 0;
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    ASSERT_TRUE(way.openForm()) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+    ASSERT_NE(app_.frontmostAs<ReportViewController>(), nullptr) << "no report form";
+    const auto kept = sendReport();
+    ASSERT_EQ(kept.size(), ++reports) << ::testing::PrintToString(kept);
+    EXPECT_EQ(kept.back(), std::string("channel:") + kDailyId);
+  }
+}
+
+// A page's link whose argument does not read still opens its screen: another page with no
+// description, the buy screen with empty ids. From the article page, and from the page that
+// one of its links opens.
+TEST_F(AccountsLaunchedTest, ALinkWhoseArgumentDoesNotReadStillOpensItsScreen) {
+  ASSERT_TRUE(app_.launched());
+  // Another page of the server's own, as the article's links open it.
+  const std::string another = "objc://onLableItemClick/%7B%22title%22%3A%22%E6%B4%BB%E5%8A%A8%22%2C%22url%22%3A%22%2Fact%2Fa.html%22%7D";
+  struct Case {
+    const char* name;
+    bool fromAnotherPage;
+    std::string link;
+    std::function<void(ui::ViewController* opened)> check;
+  };
+  const std::vector<Case> cases = {
+      {"a page from the article, not JSON", false, "objc://onLableItemClick/not-json",
+       [](ui::ViewController* opened) {
+         auto* page = dynamic_cast<H5PublicViewController*>(opened);
+         ASSERT_NE(page, nullptr) << "no page opened";
+         EXPECT_FALSE(page->dataDic().is_object()) << page->dataDic().dump();
+       }},
+      {"a page from another page, a list", true, "objc://onLableItemClick/%5B1%2C2%5D",
+       [](ui::ViewController* opened) {
+         auto* page = dynamic_cast<H5PublicViewController*>(opened);
+         ASSERT_NE(page, nullptr) << "no page opened";
+         EXPECT_FALSE(page->dataDic().is_object()) << page->dataDic().dump();
+       }},
+      {"the buy screen from another page, not JSON", true, "objc://actionToPurchaseOfGoods/not-json",
+       [](ui::ViewController* opened) {
+         auto* pay = dynamic_cast<PayViewController*>(opened);
+         ASSERT_NE(pay, nullptr) << "no buy screen opened";
+         EXPECT_EQ(pay->goodsId(), "");
+         EXPECT_EQ(pay->sellerId(), "");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* article = openDailyArticle();
+    ASSERT_NE(article, nullptr);
+    auto* web = dynamic_cast<ui::ScriptedWebView*>(article->contentWebView().get());
+    ASSERT_NE(web, nullptr);
+    if (c.fromAnotherPage) {
+      EXPECT_FALSE(web->clickLink(another));
+      app_.settle();
+      auto* page = app_.frontmostAs<H5PublicViewController>();
+      ASSERT_NE(page, nullptr) << "the article's link opened no page";
+      web = dynamic_cast<ui::ScriptedWebView*>(page->webView().get());
+      ASSERT_NE(web, nullptr);
+      ASSERT_TRUE(app_.waitUntil([&] { return !web->isLoading(); }));
+    }
+    ui::ViewController* before = app_.frontmost();
+    EXPECT_FALSE(web->clickLink(c.link)) << "a command never loads";
+    app_.settle();
+    ASSERT_NE(app_.frontmost(), before) << "the link opened nothing";
+    c.check(app_.frontmost());
+  }
+}
+
+// 晨风 subscribes to 峡谷情报站 through 查找游戏公众号; its articles arrive after the daily's, but the
+// daily's article is the newer one: the 订阅游戏公众号 row keeps previewing it.
+TEST(AccountsLaunched, TheAccountsRowPreviewsTheNewestArticleNotTheAccountSubscribedLast) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  app.closeActivityPopUp();
+  auto preview = [&]() -> std::string {
+    std::vector<MessageCell*> rows;
+    collect(*app.window().rootViewController()->view(), rows);
+    for (auto* row : rows)
+      if (LaunchedApp::isVisible(*row) && row->nameLabel->text() == RSSChannelViewController::kTitle)
+        return row->contentLabel->text();
+    return {};
+  };
+  ASSERT_TRUE(app.selectTab(3));
+  ASSERT_TRUE(app.waitUntil([&] {
+    if (preview().find("玩家故事：十年老友") != std::string::npos) return true;
+    app.wait(MessageView::kRefreshInterval);
+    return false;
+  })) << "the daily's newest article: " << preview();
+
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("添加好友"));
+  ASSERT_TRUE(app.tapText("查找游戏公众号"));
+  ASSERT_TRUE(app.tapText("峡谷情报站")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  auto* account = app.frontmostAs<ChannelViewController>();
+  ASSERT_NE(account, nullptr);
+  ASSERT_TRUE(app.tap(*account->dingyueButton())) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  bool subscribed = false;
+  app.servers().store().read([&](serving::ServingStore::Work& work) {
+    subscribed = !work.rows("SELECT 1 FROM public_subscriptions WHERE userid = ? AND account_id = 'pa2001'",
+                            {app.user().userId})
+                      .empty();
+  });
+  ASSERT_TRUE(subscribed);
+
+  // Back as the back button takes him, to the messages, where its articles come with the next news.
+  while (app.frontmost() && app.frontmost()->navigationController() &&
+         app.frontmost()->navigationController()->viewControllers().size() > 1)
+    ASSERT_TRUE(app.pressEscape());
+  ASSERT_TRUE(app.selectTab(3));
+  ASSERT_TRUE(app.waitUntil([&] {
+    if (!DataStoreManager::queryChannelDetails("pa2001").empty()) return true;
+    app.wait(MessageView::kRefreshInterval);
+    return false;
+  })) << "峡谷情报站's articles never arrived";
+  app.wait(MessageView::kRefreshInterval);
+  EXPECT_NE(preview().find("玩家故事：十年老友"), std::string::npos) << preview();
+}
+
+}  // namespace
+
+}  // namespace accounts_launched_test

@@ -1,0 +1,142 @@
+// The board of the second tab in the launched program on the stand-ins, as a demo user goes
+// about it: a photo of the wall opens its post with the photo, the text, the poster and the count
+// the card shows, and a like given there is the card's like.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "boards/MMoGirlView.h"
+#include "boards/MMogirlViewController.h"
+#include "boards/WaterFCell.h"
+#include "feed/OnceDynamicViewController.h"
+#include "feed/ReplyViewController.h"
+#include "serving/BoardRequests.h"
+#include "serving/StandInServers.h"
+#include "support/app/LaunchedApp.h"
+#include "ui/Button.h"
+#include "ui/CollectionView.h"
+#include "ui/GrowingTextView.h"
+#include "ui/TableView.h"
+#include "ui/TextView.h"
+#include "ui/ImageView.h"
+#include "ui/LoadMoreFooterView.h"
+#include "ui/Label.h"
+#include "ui/ScriptedWebView.h"
+
+namespace mogirl_board_launched_test {
+
+namespace {
+
+using base::Json;
+using test::LaunchedApp;
+
+// The wall of the board tab, once its first page is in.
+MMoGirlView* boardWall(LaunchedApp& app) {
+  if (!app.selectTab(1)) return nullptr;
+  auto* board = app.frontmostAs<MMogirlViewController>();
+  if (!board) return nullptr;
+  MMoGirlView* wall = board->mmoGirlView().get();
+  if (!app.waitUntil([wall] { return !wall->isLoading() && !wall->m_array().empty(); })) return nullptr;
+  return wall;
+}
+
+std::shared_ptr<WaterFCell> card(MMoGirlView& wall, int64_t index) {
+  return std::dynamic_pointer_cast<WaterFCell>(wall.cView()->cellForItem(ui::IndexPath::forItem(index, 0)));
+}
+
+// 晨风 taps the first photo of his game's board: its post shows the poster, the photo and its
+// text, and the likes the card counts; his like and his comment there count on the card.
+TEST(MoGirlBoardLaunchedTest, APhotoOpensItsPostAndItsLikeIsTheCardsLike) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  MMoGirlView* wall = boardWall(app);
+  ASSERT_NE(wall, nullptr) << "the board shows no photo";
+  const Json item = wall->m_array()[0];
+  auto first = card(*wall, 0);
+  ASSERT_NE(first, nullptr);
+  const std::string likes = first->zanLB->text();
+  const std::string nickname = item["user"]["nickname"].get<std::string>();
+  ASSERT_FALSE(nickname.empty());
+
+  ASSERT_TRUE(app.tap(*first->imageView));
+  auto* post = app.frontmostAs<OnceDynamicViewController>();
+  ASSERT_NE(post, nullptr) << "the photo opened no post";
+  app.settle();
+  EXPECT_FALSE(LaunchedApp::showsText("该动态已被删除"));
+  EXPECT_EQ(post->nickLabel()->text(), nickname);
+  EXPECT_EQ(post->textLable()->text(), likes);
+  EXPECT_EQ(post->m_userid(), item["user"]["userid"].get<std::string>());
+  app.wait(1);  // the page's load
+  const std::string& page = dynamic_cast<ui::ScriptedWebView&>(*post->mWebView()).html();
+  EXPECT_NE(page.find(item["msg"].get<std::string>()), std::string::npos) << page;
+  EXPECT_NE(page.find(item["img"].get<std::string>()), std::string::npos) << "no photo: " << page;
+
+  // A like given in the post is the photo's like.
+  const bool likedBefore = item["isZan"] == "1";
+  ASSERT_TRUE(app.tap(*post->likeButton()));
+  app.settle();
+  const int64_t expected = std::stoll(likes) + (likedBefore ? -1 : 1);
+  EXPECT_EQ(post->textLable()->text(), std::to_string(expected));
+
+  // A comment on it is the photo's comment: it shows in the comments and counts on the card.
+  const std::string comments = post->commentLabel()->text();
+  ASSERT_TRUE(app.tap(*post->commentButton()));
+  auto* reply = app.frontmostAs<ReplyViewController>();
+  ASSERT_NE(reply, nullptr);
+  app.settle();
+  ASSERT_TRUE(app.tap(*reply->textView->internalTextView()));
+  ASSERT_TRUE(app.type("好看"));
+  ASSERT_TRUE(app.pressReturn());
+  app.settle();
+  EXPECT_FALSE(LaunchedApp::showsText("动态不存在"));
+  ASSERT_EQ(reply->numberOfRows(*reply->m_replyTabel(), 0), 1);
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_EQ(app.frontmostAs<OnceDynamicViewController>(), post);
+
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_NE(app.frontmostAs<MMogirlViewController>(), nullptr);
+  // The board shows what the server counts once it loads again (a pull, or a change of
+  // character): ask it as the pull does.
+  wall->getInfoFromNetWithCount(0, true, 4);
+  ASSERT_TRUE(app.waitUntil([wall] { return !wall->isLoading(); }));
+  EXPECT_EQ(wall->m_array()[0]["zanNum"], std::to_string(expected));
+  EXPECT_EQ(wall->m_array()[0]["isZan"], likedBefore ? "0" : "1");
+  EXPECT_EQ(wall->m_array()[0]["commentNum"], std::to_string(std::stoll(comments) + 1));
+}
+
+// 晨风 scrolls his board to its end: the load-more footer shows under the last photo, the next
+// photos come through it, and it is under the new end afterwards.
+TEST(MoGirlBoardLaunchedTest, ScrollingToTheEndShowsTheFooterAndLoadsTheNextPhotos) {
+  LaunchedApp::Options options;
+  // More photos than the first page holds.
+  options.beforeLaunch = [](serving::StandInServers& servers) {
+    for (int i = 0; i < 8; ++i)
+      servers.boards().addPhoto("2", "10002", "又一张" + std::to_string(i), "demo/board-night.jpg", 300, 400);
+  };
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  MMoGirlView* wall = boardWall(app);
+  ASSERT_NE(wall, nullptr) << "the board shows no photo";
+  const size_t first = wall->m_array().size();
+  ASSERT_EQ(first, 4u);
+  ui::CollectionView& grid = *wall->cView();
+  ui::LoadMoreFooterView* footer = nullptr;
+  for (const auto& subview : grid.subviews())
+    if (auto* found = dynamic_cast<ui::LoadMoreFooterView*>(subview.get())) footer = found;
+  ASSERT_NE(footer, nullptr) << "no footer under the photos";
+
+  const ui::Rect frame = grid.convertRectToView(grid.bounds(), nullptr);
+  const ui::Point middle{frame.midX(), frame.midY()};
+  for (int turn = 0; turn < 40 && wall->m_array().size() == first; ++turn) ASSERT_TRUE(app.wheel(middle, 0, 200));
+  EXPECT_GT(wall->m_array().size(), first) << "scrolling to the end loaded nothing";
+  EXPECT_FALSE(footer->isLoading());
+  EXPECT_EQ(footer->frame().y(), grid.contentSize().height);
+  // At the new end the footer shows above the tab bar.
+  for (int turn = 0; turn < 40 && !LaunchedApp::isVisible(*footer); ++turn) ASSERT_TRUE(app.wheel(middle, 0, 200));
+  EXPECT_TRUE(LaunchedApp::isVisible(*footer));
+}
+
+}  // namespace
+
+}  // namespace mogirl_board_launched_test

@@ -1,0 +1,204 @@
+// A character's rankings in the program launched on the stand-ins, reached as a person reaches
+// them: 管理角色, the character's page, its menu's "排名", one quantity. Each ranked quantity shows
+// its icon, the realm button names the realm or says "服务器", every line shows its character's
+// portrait, and the ranked character's own line is as wide as the others.
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/GameCommon.h"
+#include "base/Json.h"
+#include "characters/CharaDaCell.h"
+#include "characters/CharacterDetailsViewController.h"
+#include "characters/H5CharacterDetailsViewController.h"
+#include "characters/records/RankingCell.h"
+#include "characters/records/RankingViewController.h"
+#include "serving/AppRequest.h"
+#include "serving/CloudStorage.h"
+#include "serving/RequestTable.h"
+#include "serving/StandInAppServer.h"
+#include "serving/StandInServers.h"
+#include "support/app/LaunchedApp.h"
+#include "ui/Button.h"
+#include "ui/Color.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/Window.h"
+
+namespace ranking_launched_test {
+
+namespace {
+
+using base::Json;
+using test::LaunchedApp;
+
+// 晨风's character of game 1 and the quantity whose list is opened.
+constexpr const char* kCharacter = "晨风剑客";
+constexpr const char* kQuantity = "PVP战斗力";
+
+template <typename View>
+std::vector<View*> visibleOfKind(LaunchedApp& app) {
+  std::vector<View*> found;
+  std::function<void(ui::View&)> walk = [&](ui::View& view) {
+    if (auto* each = dynamic_cast<View*>(&view); each != nullptr && LaunchedApp::isVisible(*each)) found.push_back(each);
+    for (const auto& sub : view.subviews()) walk(*sub);
+  };
+  walk(app.window());
+  return found;
+}
+
+// Whether the image view shows the picture the stand-ins keep under the key: the same field
+// colour in its corner (the pictures are drawn on a field of one colour).
+bool showsCloudPicture(LaunchedApp& app, const ui::ImageView& view, const std::string& key) {
+  const auto bytes = app.servers().cloud().file(key);
+  const auto shown = view.image();
+  if (!bytes || !shown) return false;
+  const ui::Color field = ui::Image::fromBytes(*bytes)->pixelColor(1, 1);
+  const ui::Color corner = shown->pixelColor(1, 1);
+  return std::abs(corner.red - field.red) < 0.05 && std::abs(corner.green - field.green) < 0.05 &&
+         std::abs(corner.blue - field.blue) < 0.05;
+}
+
+// The character's details with its ranked quantities, opened from its page's menu.
+CharacterDetailsViewController* openDetails(LaunchedApp& app) {
+  app.closeActivityPopUp();
+  if (!app.selectTab(2)) return nullptr;
+  app.tap(ui::Point{40, 42});
+  if (!app.tapText("管理角色") || !app.tapText(kCharacter)) return nullptr;
+  auto* page = app.frontmostAs<H5CharacterDetailsViewController>();
+  if (page == nullptr) return nullptr;
+  app.wait(1);  // the page loads
+  if (!app.tap(*page->shareBtn) || !app.tapText("排名")) return nullptr;
+  auto* details = app.frontmostAs<CharacterDetailsViewController>();
+  if (details == nullptr || !app.waitUntil([&] { return LaunchedApp::showsText(kQuantity); })) return nullptr;
+  return details;
+}
+
+// The rankings of the quantity, opened from the character's details as a person opens them.
+RankingViewController* openRankings(LaunchedApp& app) {
+  if (openDetails(app) == nullptr || !app.tapText(kQuantity)) return nullptr;
+  auto* ranking = app.frontmostAs<RankingViewController>();
+  if (ranking == nullptr) return nullptr;
+  app.waitUntil([&] { return !visibleOfKind<RankingCell>(app).empty(); });
+  return ranking;
+}
+
+// The stand-ins' character details as they answer them, with the realm tab changed by `change`.
+void changeTheRealmTab(serving::StandInServers& servers, std::function<void(Json& tabs)> change) {
+  auto& table = servers.app().table();
+  auto served = table.handler("224");
+  ASSERT_TRUE(served) << "the stand-ins serve no character details";
+  table.add("224", serving::RequestTable::Access::Session,
+            [served, change](const serving::AppRequest& request, const std::string& userId) {
+              Json answer = served(request, userId);
+              if (answer.contains("entity") && answer["entity"].is_object() && answer["entity"].contains("tabList"))
+                change(answer["entity"]["tabList"]);
+              return answer;
+            });
+}
+
+struct RealmCase {
+  const char* name;
+  // Changes the stand-ins' realm tab (nothing: as they serve it).
+  std::function<void(Json& tabs)> change;
+  const char* shown;
+};
+
+void PrintTo(const RealmCase& realmCase, std::ostream* out) { *out << realmCase.name; }
+
+class RankingRealmButtonTest : public ::testing::TestWithParam<RealmCase> {};
+
+TEST_P(RankingRealmButtonTest, TheRealmButtonNamesTheRealmOrSaysServer) {
+  LaunchedApp::Options options;
+  if (GetParam().change)
+    options.beforeLaunch = [](serving::StandInServers& servers) { changeTheRealmTab(servers, GetParam().change); };
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  auto* ranking = openRankings(app);
+  ASSERT_NE(ranking, nullptr) << "the rankings did not open; on screen: "
+                              << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(LaunchedApp::isVisible(*ranking->m_serverBtn));
+  EXPECT_EQ(ranking->m_serverBtn->titleForState(ui::ControlState::Normal).value_or(""), GetParam().shown);
+  EXPECT_TRUE(LaunchedApp::showsText(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabs, RankingRealmButtonTest,
+    ::testing::Values(RealmCase{"Named", nullptr, "艾欧尼亚"},
+                      RealmCase{"NoRealmTab",
+                                [](Json& tabs) {
+                                  Json kept = Json::array();
+                                  for (const auto& tab : tabs)
+                                    if (GameCommon::fieldText(tab, "key") != "2") kept.push_back(tab);
+                                  tabs = kept;
+                                },
+                                "服务器"},
+                      RealmCase{"UnnamedRealmTab",
+                                [](Json& tabs) {
+                                  for (auto& tab : tabs)
+                                    if (GameCommon::fieldText(tab, "key") == "2") tab["name"] = "";
+                                },
+                                "服务器"}),
+    [](const ::testing::TestParamInfo<RealmCase>& info) { return std::string(info.param.name); });
+
+TEST(RankingLaunchedTest, EachRankedQuantityShowsItsIcon) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_NE(openDetails(app), nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  const std::map<std::string, std::string> icons = {{"PVP战斗力", "demo/ranking-pvp.png"},
+                                                    {"PVE战斗力", "demo/ranking-pve.png"},
+                                                    {"成就点数", "demo/ranking-achievement.png"},
+                                                    {"装备等级", "demo/ranking-level.png"}};
+  const auto rows = visibleOfKind<CharaDaCell>(app);
+  ASSERT_GE(rows.size(), 3u);
+  for (CharaDaCell* row : rows) {
+    SCOPED_TRACE(row->titleLabel->text());
+    ASSERT_EQ(icons.count(row->titleLabel->text()), 1u);
+    EXPECT_TRUE(app.waitUntil([&] { return showsCloudPicture(app, *row->titleImgView, icons.at(row->titleLabel->text())); }))
+        << "the quantity shows no icon of its own";
+  }
+}
+
+TEST(RankingLaunchedTest, EachLineShowsItsPortraitOnACardAsWideAsTheOthers) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* ranking = openRankings(app);
+  ASSERT_NE(ranking, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  const auto lines = visibleOfKind<RankingCell>(app);
+  ASSERT_GE(lines.size(), 2u);
+  bool ownSeen = false;
+  std::shared_ptr<ui::Image> otherCard;
+  for (RankingCell* line : lines) {
+    const std::string name = line->titleLabel->text();
+    SCOPED_TRACE(name);
+    std::string img;
+    for (const auto& entry : ranking->m_cArray)
+      if (GameCommon::fieldText(entry, "charactername") == name) img = GameCommon::fieldText(entry, "characterImg");
+    ASSERT_FALSE(img.empty()) << "the stand-ins name no portrait";
+    EXPECT_TRUE(app.waitUntil([&] { return showsCloudPicture(app, *line->titleImageView, img); })) << "no portrait";
+    // The card reaches the right end of its frame, as every line's does.
+    const auto card = line->bgImageView1->image();
+    ASSERT_NE(card, nullptr);
+    EXPECT_GT(card->pixelColor(card->pixelWidth() - 2, card->pixelHeight() / 2).alpha, 0.5)
+        << "the line's card ends short of its frame";
+    if (name == kCharacter) {
+      ownSeen = true;
+      EXPECT_EQ(card, ui::Image::named("me_normal"));
+    } else {
+      otherCard = card;
+    }
+  }
+  EXPECT_TRUE(ownSeen) << "the ranked character's own line is not shown";
+  EXPECT_NE(otherCard, ui::Image::named("me_normal")) << "the own line looks like the others";
+}
+
+}  // namespace
+
+}  // namespace ranking_launched_test

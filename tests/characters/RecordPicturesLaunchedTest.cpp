@@ -1,0 +1,126 @@
+// The pictures of a League of Legends character's records in the program launched on the
+// stand-ins, as 夜雨 sees them on his character tab: each battle row shows the hero played, the
+// match statistics show every player's hero, equipment and spells, and the hero strength columns
+// their heroes, all pictures the stand-ins keep.
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "characters/ViewController.h"
+#include "characters/charts/ZVColumnarView.h"
+#include "characters/pages/ZVLOLCharacterView.h"
+#include "characters/records/RecordCell.h"
+#include "characters/records/ZVDetailInsiteCell.h"
+#include "characters/records/ZVRecordStatisticalViewController.h"
+#include "serving/CloudStorage.h"
+#include "serving/StandInServers.h"
+#include "support/app/LaunchedApp.h"
+#include "ui/Color.h"
+#include "ui/SegmentedControl.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/TableView.h"
+#include "ui/Window.h"
+
+namespace record_pictures_launched_test {
+
+namespace {
+
+using test::LaunchedApp;
+
+template <typename View>
+std::vector<View*> visibleOfKind(LaunchedApp& app) {
+  std::vector<View*> found;
+  std::function<void(ui::View&)> walk = [&](ui::View& view) {
+    if (auto* each = dynamic_cast<View*>(&view); each != nullptr && LaunchedApp::isVisible(*each)) found.push_back(each);
+    for (const auto& sub : view.subviews()) walk(*sub);
+  };
+  walk(app.window());
+  return found;
+}
+
+// The keys of the pictures the stand-ins keep for heroes, equipment and spells.
+std::vector<std::string> keysOf(const std::string& kind, int count) {
+  std::vector<std::string> keys;
+  for (int i = 1; i <= count; ++i) keys.push_back("demo/" + kind + "-" + std::to_string(i) + ".png");
+  return keys;
+}
+
+// Whether the view shows one of the stand-ins' pictures of the keys: the same field colour in its
+// corner (each is drawn on a field of a colour of its own).
+bool showsOneOf(LaunchedApp& app, const ui::ImageView& view, const std::vector<std::string>& keys) {
+  const auto shown = view.image();
+  if (!shown) return false;
+  const ui::Color corner = shown->pixelColor(1, 1);
+  for (const auto& key : keys) {
+    const auto bytes = app.servers().cloud().file(key);
+    if (!bytes) continue;
+    const ui::Color field = ui::Image::fromBytes(*bytes)->pixelColor(1, 1);
+    if (std::abs(corner.red - field.red) < 0.03 && std::abs(corner.green - field.green) < 0.03 &&
+        std::abs(corner.blue - field.blue) < 0.03)
+      return true;
+  }
+  return false;
+}
+
+TEST(RecordPicturesLaunchedTest, BattlesMatchesAndHeroColumnsShowTheirHeroesAndItems) {
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  app.closeActivityPopUp();
+  ASSERT_TRUE(app.selectTab(2));
+  auto* tab = app.frontmostAs<ViewController>();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_NE(tab->lolView(), nullptr);
+  const auto heroes = keysOf("champion", 7);
+
+  // The battles.
+  app.wheel({160, 400}, 0, 300);
+  const auto battles = visibleOfKind<RecordCell>(app);
+  ASSERT_GE(battles.size(), 3u);
+  for (RecordCell* battle : battles)
+    EXPECT_TRUE(app.waitUntil([&] { return showsOneOf(app, *battle->IconImageView, heroes); }))
+        << "a battle row shows no hero";
+
+  // One battle's match.
+  ASSERT_TRUE(app.tap(*battles.front()->IconImageView));
+  ASSERT_NE(app.frontmostAs<ZVRecordStatisticalViewController>(), nullptr) << "the match did not open";
+  const auto players = visibleOfKind<ZVDetailInsiteCell>(app);
+  ASSERT_GE(players.size(), 3u);
+  const auto items = keysOf("item", 12);
+  for (ZVDetailInsiteCell* player : players) {
+    SCOPED_TRACE(player->nameLabel->text());
+    EXPECT_TRUE(app.waitUntil([&] { return showsOneOf(app, *player->headImage, heroes); })) << "no hero";
+    int equipped = 0;
+    app.waitUntil([&] {
+      equipped = 0;
+      for (const auto& slot : player->equipImages()) equipped += showsOneOf(app, *slot, items) ? 1 : 0;
+      return equipped >= 3;
+    });
+    EXPECT_GE(equipped, 3) << "the equipment shows blank";
+  }
+  ASSERT_TRUE(app.pressEscape());
+
+  // The hero strength columns.
+  app.wheel({160, 400}, 0, -600);
+  auto& segments = *tab->lolView()->vosegment;
+  ASSERT_TRUE(LaunchedApp::isVisible(segments));
+  const ui::Rect strip = segments.convertRectToView(segments.bounds(), nullptr);
+  app.tap(ui::Point{strip.minX() + strip.width() * 3 / 4, strip.midY()});  // "状态评估"
+  ASSERT_EQ(segments.selectedSegmentIndex(), 1);
+  for (int turn = 0; turn < 6 && visibleOfKind<ZVColumnarView>(app).empty(); ++turn) app.wheel({160, 400}, 0, 200);
+  const auto columns = visibleOfKind<ZVColumnarView>(app);
+  ASSERT_FALSE(columns.empty()) << "no hero columns";
+  for (ZVColumnarView* column : columns)
+    EXPECT_TRUE(app.waitUntil([&] { return showsOneOf(app, *column->headView, heroes); })) << "a column shows no hero";
+}
+
+}  // namespace
+
+}  // namespace record_pictures_launched_test

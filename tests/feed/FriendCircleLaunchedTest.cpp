@@ -1,0 +1,131 @@
+// 朋友圈 in the program launched on the stand-ins, reached from the own tab as a person reaches it:
+// answering another user's comment under a post opens the comment bar over the keyboard, there
+// and on a topic page reached from a post's topic line.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/GameCommon.h"
+#include "feed/CircleHeadViewController.h"
+#include "feed/TopicInfoListController.h"
+#include "feed/cells/CircleHeadCell.h"
+#include "feed/cells/CommentTableView.h"
+#include "feed/views/CommentCell.h"
+#include "support/app/LaunchedApp.h"
+#include "ui/GrowingTextView.h"
+#include "ui/LinkTextLabel.h"
+#include "ui/Screen.h"
+#include "ui/TextView.h"
+
+namespace friend_circle_launched_test {
+
+namespace {
+
+using test::LaunchedApp;
+
+template <typename Kind>
+void collect(ui::View& view, std::vector<Kind*>& found) {
+  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
+  for (const auto& sub : view.subviews()) collect(*sub, found);
+}
+
+CircleHeadViewController* openCircle(LaunchedApp& app) {
+  if (!app.selectTab(4)) return nullptr;
+  if (!app.tapText("朋友圈")) return nullptr;
+  app.settle();
+  return app.frontmostAs<CircleHeadViewController>();
+}
+
+// The visible comment row whose text holds `words`, scrolling the list down until one shows.
+CommentCell* visibleComment(LaunchedApp& app, ui::View& screen, const std::string& words) {
+  for (int turn = 0; turn < 20; ++turn) {
+    std::vector<CommentCell*> rows;
+    collect(screen, rows);
+    for (auto* row : rows) {
+      if (row->commentContLabel->text().find(words) == std::string::npos) continue;
+      if (LaunchedApp::isVisible(*row->commentContLabel)) return row;
+    }
+    app.wheel(ui::Point{160, 400}, 0, 150);
+  }
+  return nullptr;
+}
+
+// The topic page of 上分日记, from the topic line of 晨风's own post in 朋友圈.
+TopicInfoListController* openTopic(LaunchedApp& app) {
+  auto* circle = openCircle(app);
+  if (circle == nullptr) return nullptr;
+  for (int turn = 0; turn < 20; ++turn) {
+    std::vector<CircleHeadCell*> rows;
+    collect(*circle->view(), rows);
+    for (auto* row : rows) {
+      if (!LaunchedApp::isVisible(*row->topicTitleBtn)) continue;
+      if (!app.tap(*row->topicTitleBtn)) return nullptr;
+      app.settle();
+      return app.frontmostAs<TopicInfoListController>();
+    }
+    app.wheel(ui::Point{160, 400}, 0, 150);
+  }
+  return nullptr;
+}
+
+template <typename Screen>
+bool answeredUnderAPost(const Screen& screen, const std::string& text, const std::string& toUser) {
+  for (const auto& row : screen.m_dataArray()) {
+    if (!row || !row->contains("commentList")) continue;
+    for (const auto& entry : (*row)["commentList"])
+      if (GameCommon::fieldText(entry, "comment") == text && entry.contains("destUser") &&
+          GameCommon::fieldText(entry["destUser"], "userid") == toUser)
+        return true;
+  }
+  return false;
+}
+
+// Taps another user's comment as a person answers it: the bar shows over the keyboard, with the
+// typing in its field and the answer's hint naming the comment's author; what he types and sends
+// goes to the post as an answer to that author.
+template <typename Screen>
+void answerAComment(LaunchedApp& app, Screen& screen, const std::string& words, const std::string& author,
+                    const std::string& authorId) {
+  auto* comment = visibleComment(app, *screen.view(), words);
+  ASSERT_NE(comment, nullptr);
+  ASSERT_TRUE(app.tap(*comment->commentContLabel));
+
+  ASSERT_NE(screen.inPutView, nullptr);
+  EXPECT_TRUE(LaunchedApp::isVisible(*screen.inPutView)) << "no comment bar over the keyboard";
+  // Whole on the screen, its bottom on the keyboard's top (the screen's foot with a hardware keyboard).
+  EXPECT_LE(screen.inPutView->frame().maxY(), ui::Screen::main().size().height);
+  EXPECT_GE(screen.inPutView->frame().y(), 0);
+  ASSERT_NE(screen.textView, nullptr);
+  EXPECT_TRUE(screen.textView->isFirstResponder()) << "typing goes nowhere";
+  EXPECT_EQ(screen.textView->placeholder(), "回复 " + author + "：");
+
+  ASSERT_TRUE(app.type("带你一起"));
+  ASSERT_TRUE(app.pressReturn());
+  EXPECT_TRUE(answeredUnderAPost(screen, "带你一起", authorId))
+      << "the answer is not listed under the post as an answer to " << author;
+}
+
+// 晨风 answers 北辰's comment "求带上分" under 夜雨's post.
+TEST(FriendCircleLaunchedTest, TappingAnotherUsersCommentOpensTheBarToAnswerIt) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* circle = openCircle(app);
+  ASSERT_NE(circle, nullptr);
+  answerAComment(app, *circle, "求带上分", "北辰", "10003");
+}
+
+// On the topic page the same tap answers the comment too: 晨风 answers 夜雨's "恭喜恭喜" under his
+// own post of 上分日记.
+TEST(FriendCircleLaunchedTest, OnTheTopicPageTappingAnotherUsersCommentOpensTheBarToAnswerIt) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* topic = openTopic(app);
+  ASSERT_NE(topic, nullptr);
+  answerAComment(app, *topic, "恭喜恭喜", "夜雨", "10002");
+}
+
+}  // namespace
+
+}  // namespace friend_circle_launched_test

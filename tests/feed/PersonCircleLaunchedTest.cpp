@@ -1,0 +1,187 @@
+// Another user's circle in the program launched on the stand-ins as 晨风, reached as a person
+// reaches it: 朋友圈, 夜雨's head picture on one of her posts, then "动态" on her page. Each post
+// there is a status view with its like and comment pop-up and its comments.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "feed/CircleHeadViewController.h"
+#include "feed/PersonCircleViewController.h"
+#include "feed/base/AlbumOperationView.h"
+#include "feed/comments/CommentBottomView.h"
+#include "feed/cells/CircleHeadCell.h"
+#include "feed/cells/WBStatusView.h"
+#include "feed/cells/ZVCircleofFriendsTableViewCell.h"
+#include "feed/records/WBStatus.h"
+#include "feed/records/ZVCircleofFriendsLayout.h"
+#include "profile/page/MyStateTableCell.h"
+#include "profile/page/NewUserInfoController.h"
+#include "support/app/AppServerCall.h"
+#include "support/app/LaunchedApp.h"
+#include "support/app/OtherUser.h"
+#include "ui/Button.h"
+#include "ui/Color.h"
+#include "ui/GrowingTextView.h"
+#include "ui/TextView.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/RichTextLabel.h"
+#include "ui/RichTextLayout.h"
+#include "ui/TableView.h"
+
+namespace person_circle_launched_test {
+
+namespace {
+
+using test::LaunchedApp;
+
+// 夜雨's post with three comments in the demo world.
+constexpr const char* kHerPost = "周末开黑的截图，四张都是五杀前的瞬间 [哈哈]";
+
+template <typename Kind>
+void collect(ui::View& view, std::vector<Kind*>& found) {
+  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
+  for (const auto& sub : view.subviews()) collect(*sub, found);
+}
+
+PersonCircleViewController* openFromHerPage(LaunchedApp& app);
+
+PersonCircleViewController* openHerCircle(LaunchedApp& app) {
+  if (!app.selectTab(4) || !app.tapText("朋友圈")) return nullptr;
+  auto* circle = app.frontmostAs<CircleHeadViewController>();
+  if (circle == nullptr) return nullptr;
+  CircleHeadCell* hers = nullptr;
+  for (int turn = 0; turn < 10 && hers == nullptr; ++turn) {
+    std::vector<CircleHeadCell*> rows;
+    collect(*circle->view(), rows);
+    for (auto* row : rows)
+      if (row->nickNameLabel->text() == test::demoUserB().name && LaunchedApp::isVisible(*row->headImgBtn)) hers = row;
+    if (hers == nullptr) app.wheel(ui::Point{160, 400}, 0, 200);
+  }
+  if (hers == nullptr || !app.tap(*hers->headImgBtn)) return nullptr;
+  if (app.frontmostAs<NewUserInfoController>() == nullptr) return nullptr;
+  return openFromHerPage(app);
+}
+
+// The row "动态" on her page, under her latest post.
+PersonCircleViewController* openFromHerPage(LaunchedApp& app) {
+  auto* page = app.frontmostAs<NewUserInfoController>();
+  if (page == nullptr) return nullptr;
+  std::vector<MyStateTableCell*> rows;
+  collect(*page->view(), rows);
+  if (rows.empty() || !app.tap(*rows.front())) return nullptr;
+  auto* list = app.frontmostAs<PersonCircleViewController>();
+  if (list != nullptr) app.settle();
+  return list;
+}
+
+// The row showing the post of this text, scrolled into sight.
+ZVCircleofFriendsTableViewCell* rowOf(LaunchedApp& app, PersonCircleViewController& list, const std::string& text) {
+  for (int turn = 0; turn < 10; ++turn) {
+    std::vector<ZVCircleofFriendsTableViewCell*> rows;
+    collect(*list.tableView(), rows);
+    for (auto* row : rows) {
+      auto& status = *row->statusView();
+      if (!LaunchedApp::isVisible(*status.menuButton)) continue;
+      if (row->tag() >= 0 && static_cast<size_t>(row->tag()) < list.layouts().size() &&
+          list.layouts()[static_cast<size_t>(row->tag())]->status->msg == text)
+        return row;
+    }
+    app.wheel(ui::Point{160, 400}, 0, 200);
+  }
+  return nullptr;
+}
+
+// The pop-up opens at a post's menu button; a tap anywhere else on the screen closes it, as does
+// the same button tapped again.
+TEST(PersonCircleLaunchedTest, ATapElsewhereClosesThePostsPopUp) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* list = openHerCircle(app);
+  ASSERT_NE(list, nullptr);
+  auto* row = rowOf(app, *list, kHerPost);
+  ASSERT_NE(row, nullptr);
+  auto& popUp = *list->operationView();
+
+  ASSERT_TRUE(app.tap(*row->statusView()->menuButton));
+  ASSERT_TRUE(popUp.shouldShowed());
+  ASSERT_TRUE(LaunchedApp::isVisible(*popUp.likeButton));
+  // The post's text, away from the pop-up.
+  ASSERT_TRUE(app.tap(*row->statusView()->textLabel));
+  EXPECT_FALSE(popUp.shouldShowed()) << "the pop-up stays open after a tap elsewhere";
+  EXPECT_TRUE(popUp.isHidden());
+
+  ASSERT_TRUE(app.tap(*row->statusView()->menuButton));
+  ASSERT_TRUE(popUp.shouldShowed());
+  ASSERT_TRUE(app.tap(*row->statusView()->menuButton));
+  EXPECT_FALSE(popUp.shouldShowed()) << "the menu button tapped again leaves the pop-up open";
+  EXPECT_TRUE(popUp.isHidden());
+
+  // Its comment button still opens the comment bar.
+  ASSERT_TRUE(app.tap(*row->statusView()->menuButton));
+  ASSERT_TRUE(app.tap(*popUp.replyButton));
+  EXPECT_FALSE(popUp.shouldShowed());
+  EXPECT_TRUE(LaunchedApp::isVisible(*list->bottomView())) << "the pop-up's comment button opens no bar";
+
+  // A topic typed there shows in the highlight colour, the words around it plain.
+  ASSERT_TRUE(app.type("今天#上分日记#"));
+  const auto& typed = list->bottomView()->textView()->internalTextView()->attributedText();
+  ASSERT_TRUE(typed.has_value());
+  EXPECT_EQ(typed->string(), "今天#上分日记#");
+  const auto highlight = ui::Color::rgb255(82, 126, 173);
+  EXPECT_NE(typed->attributesAt(0).foregroundColor, highlight);
+  for (size_t at : {2u, 4u, 7u}) EXPECT_EQ(typed->attributesAt(at).foregroundColor, highlight) << at;
+}
+
+// A post with eight comments offers the rest in a line centred under its first comments, as
+// wide as its text.
+TEST(PersonCircleLaunchedTest, TheLineOfferingAllCommentsStandsCentredAtItsTextsWidth) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* list = openHerCircle(app);
+  ASSERT_NE(list, nullptr);
+  std::string postId;
+  for (const auto& layout : list->layouts())
+    if (layout->status->msg == kHerPost) postId = layout->status->uid;
+  ASSERT_FALSE(postId.empty());
+  // 夜雨 answers under her own post five times more: eight comments.
+  for (int i = 0; i < 5; ++i) {
+    auto reply = app.other().call("186", base::Json{{"messageId", postId}, {"comment", "再来一局" + std::to_string(i)}});
+    ASSERT_TRUE(reply.ok) << reply.error.dump();
+  }
+  ASSERT_TRUE(app.pressEscape());
+  list = openFromHerPage(app);
+  ASSERT_NE(list, nullptr);
+  // Scrolled until the line under the post shows.
+  WBStatusView* shown = nullptr;
+  for (int turn = 0; turn < 12 && shown == nullptr; ++turn) {
+    std::vector<ZVCircleofFriendsTableViewCell*> rows;
+    collect(*list->tableView(), rows);
+    for (auto* row : rows) {
+      const auto tag = static_cast<size_t>(row->tag());
+      if (tag < list->layouts().size() && list->layouts()[tag]->status->msg == kHerPost &&
+          LaunchedApp::isVisible(*row->statusView()->moreCommentLabel))
+        shown = row->statusView().get();
+    }
+    if (shown == nullptr) app.wheel(ui::Point{160, 300}, 0, 100);
+  }
+  ASSERT_NE(shown, nullptr) << "no line offering all the comments";
+  auto& status = *shown;
+  auto& more = *status.moreCommentLabel;
+  ASSERT_NE(more.textLayout(), nullptr);
+  ASSERT_EQ(more.textLayout()->text().string(), "查看全部8条评论");
+  const ui::Rect table = status.commentsView->convertRectToView(status.commentsView->bounds(), nullptr);
+  const ui::Rect line = more.convertRectToView(more.bounds(), nullptr);
+  const double textWidth = more.textLayout()->textBoundingSize().width;
+  EXPECT_NEAR(line.width(), textWidth, 0.5) << "the line is as wide as the table, not its text";
+  EXPECT_NEAR(line.midX(), table.midX(), 0.5) << "the line is not centred under the comments";
+  // Tapped, it opens all the comments.
+  ASSERT_TRUE(app.tap(more));
+  EXPECT_NE(app.frontmost(), list) << "the line opens nothing";
+}
+
+}  // namespace
+
+}  // namespace person_circle_launched_test
