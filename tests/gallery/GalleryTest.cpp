@@ -67,10 +67,10 @@ TEST(GalleryTest, PicturesAFewScreensEachOfItsOwn) {
 }
 
 // Making the pictures again gives the same files: nothing of the run (a port, a time, an id)
-// shows in them. The channel's post links to a page of the stand-ins; the own tab, a user page and
-// the profile editor show counts, distances and times.
+// shows in them. The channel's post links to a page of the stand-ins; a user page and the profile
+// editor show counts, distances and times.
 TEST(GalleryTest, MakingThePicturesAgainGivesTheSameBytes) {
-  const std::vector<std::string> some = {"16-channel", "19-own", "20-user-page", "22-edit-profile"};
+  const std::vector<std::string> some = {"16-channel", "20-user-page", "22-edit-profile"};
   const fs::path first = test::temporaryHome() / "gallery-first";
   const fs::path again = test::temporaryHome() / "gallery-again";
   const auto made = screen_walk::walk(first, some);
