@@ -66,6 +66,27 @@ TEST(GalleryTest, PicturesAFewScreensEachOfItsOwn) {
   fs::remove_all(folder);
 }
 
+// Making the pictures again gives the same files: nothing of the run (a port, a time, an id)
+// shows in them. The channel's post links to a page of the stand-ins; a user page and the profile
+// editor show counts, distances and times.
+TEST(GalleryTest, MakingThePicturesAgainGivesTheSameBytes) {
+  const std::vector<std::string> some = {"16-channel", "20-user-page", "22-edit-profile"};
+  const fs::path first = test::temporaryHome() / "gallery-first";
+  const fs::path again = test::temporaryHome() / "gallery-again";
+  const auto made = screen_walk::walk(first, some);
+  const auto remade = screen_walk::walk(again, some);
+  ASSERT_EQ(made.size(), some.size());
+  ASSERT_EQ(remade.size(), some.size());
+  for (size_t i = 0; i < some.size(); ++i) {
+    SCOPED_TRACE(some[i]);
+    ASSERT_EQ(made[i].failure, "");
+    ASSERT_EQ(remade[i].failure, "");
+    EXPECT_TRUE(bytesOf(made[i].path) == bytesOf(remade[i].path)) << "the picture changed when made again";
+  }
+  fs::remove_all(first);
+  fs::remove_all(again);
+}
+
 // The whole walk, into the folder --out or ZORVI_GALLERY_OUT names (a temporary one otherwise):
 // every screen of the tour is still reached and pictured.
 TEST(GalleryTest, WalksEveryScreen) {

@@ -8,11 +8,16 @@
 
 #include "app/screen/ActivityView.h"
 #include "app/Custom_tabbar.h"
+#include "channels/ChannelDetailTableViewCell.h"
 #include "base/Json.h"
 #include "desktop/Compositor.h"
-#include "messages/MessageScreens.h"
+#include "serving/ChannelContentRequests.h"
+#include "serving/PublicAccountRequests.h"
+#include "serving/StandInServers.h"
+#include "support/app/OtherUser.h"
 #include "support/app/LaunchedApp.h"
 #include "ui/Button.h"
+#include "ui/LinkTextLabel.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/TabBarController.h"
@@ -32,6 +37,9 @@ constexpr int kDiscoveryTab = 1;
 constexpr int kCharacterTab = 2;
 constexpr int kMessagesTab = 3;
 constexpr int kOwnTab = 4;
+
+// The application server's address under ./run.
+constexpr const char* kPicturedAppServer = "http://127.0.0.1:18830";
 
 // The pop-up card of the current activity, when it shows over the window.
 ActivityView* activityCard(LaunchedApp& app) {
@@ -78,23 +86,6 @@ bool tapThrough(LaunchedApp& app, std::initializer_list<const char*> texts, std:
       return false;
     }
   }
-  return true;
-}
-
-// Opens a screen by its name, as a row of the messages tab or a notice does: made by the screen
-// router and pushed on the selected tab's stack.
-bool openNamed(LaunchedApp& app, const std::string& name, const base::Json& config, std::string* why) {
-  auto screen = MessageScreens::make(name, config);
-  ui::ViewController* front = app.frontmost();
-  ui::NavigationController* navigation = front != nullptr ? front->navigationController() : nullptr;
-  if (screen == nullptr || navigation == nullptr) {
-    *why = "no screen named " + name + " or no stack to open it on";
-    return false;
-  }
-  // As the rows that open screens by name do.
-  Custom_tabbar::showTabBar().hideTabBar(true);
-  navigation->pushViewController(screen, true);
-  app.settle();
   return true;
 }
 
@@ -177,8 +168,50 @@ Step tapTopLeft() {
   };
 }
 
-Step named(std::string name, base::Json config = nullptr) {
-  return [name, config](LaunchedApp& app, std::string* why) { return openNamed(app, name, config, why); };
+// The comment button of the channel item that shows this text.
+Step commentsOfItem(const char* text) {
+  return [text](LaunchedApp& app, std::string* why) {
+    std::function<ChannelDetailTableViewCell*(ui::View&)> find = [&](ui::View& view) -> ChannelDetailTableViewCell* {
+      if (auto* cell = dynamic_cast<ChannelDetailTableViewCell*>(&view);
+          cell != nullptr && cell->contentLable() != nullptr && cell->contentLable()->text() == text)
+        return cell;
+      for (const auto& sub : view.subviews()) {
+        if (auto* cell = find(*sub)) return cell;
+      }
+      return nullptr;
+    };
+    ChannelDetailTableViewCell* cell = find(app.window());
+    if (cell == nullptr || cell->commemtButton() == nullptr) {
+      *why = std::string("no channel item shows \"") + text + "\"";
+      return false;
+    }
+    app.tap(*cell->commemtButton());
+    return true;
+  };
+}
+
+// Waits until the text shows (a row that a notice brings), a moment of the clock at a time.
+Step shows(const char* text) {
+  return [text](LaunchedApp& app, std::string* why) {
+    if (app.waitUntil([&] {
+          app.wait(1);
+          return LaunchedApp::showsText(text);
+        }))
+      return true;
+    *why = std::string("\"") + text + "\" never showed";
+    return false;
+  };
+}
+
+// The other demo user does something through the application server as himself (what brings
+// the signed-in user a notice).
+Step otherCalls(const char* code, base::Json params) {
+  return [code, params](LaunchedApp& app, std::string* why) {
+    const auto reply = app.other().call(code, params);
+    if (reply.ok) return true;
+    *why = std::string("the other user's request ") + code + " was refused: " + reply.error.dump();
+    return false;
+  };
 }
 
 Screen screen(std::string file, std::string shows, bool second, std::vector<Step> steps) {
@@ -201,7 +234,7 @@ std::vector<Screen> makeScreens() {
       screen("05-chat", "a chat with 北辰", kChenfeng, {tab(kMessagesTab), tap("北辰")}),
       screen("06-group-chat", "the chat of the group 周末开黑群", kChenfeng, {tab(kMessagesTab), tap("周末开黑群")}),
       screen("07-add-friends", "adding friends", kChenfeng, {tab(kMessagesTab), tapTopRight()}),
-      screen("08-team-assistant", "the team assistant", kChenfeng, {tab(kMessagesTab), named("TeamAssistantController")}),
+      screen("08-team-assistant", "the team assistant", kChenfeng, {tab(kMessagesTab), tap("组队助手")}),
       screen("09-teams", "the teams of game 1", kChenfeng, {tab(kDiscoveryTab), character("晨风剑客"), tap("组队")}),
       screen("34-activity-card", "the current activity's card", kYeyu, {cardShowing()}),
       screen("10-teams-of-game-2", "the first tab of a game-2 character: its game's teams", kYeyu,
@@ -211,16 +244,17 @@ std::vector<Screen> makeScreens() {
       screen("12-team", "晨风's team: its members and places", kChenfeng,
              {tab(kDiscoveryTab), character("晨风剑客"), tap("组队"), tap("周末排位来人，上分为主"), tapTopRight()}),
       screen("11-groups", "the groups page", kChenfeng, {tab(kOwnTab), tap("群组")}),
-      screen("13-group-notices", "the group notices", kChenfeng, {tab(kMessagesTab), named("JoinApplyViewController")}),
+      // 夜雨 applies to join 晨风's realm group: its notice brings the row of the group notices.
+      screen("13-group-notices", "the group notices", kChenfeng,
+             {tab(kMessagesTab), otherCalls("232", {{"groupId", "510"}, {"msg", "带我上分"}, {"gameid", "1"}}),
+              shows("群通知"), tap("群通知")}),
       screen("14-friend-circle", "the friend circle", kChenfeng, {tab(kOwnTab), tap("朋友圈")}),
       screen("15-channels", "the channels tab", kChenfeng, {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定")}),
       screen("16-channel", "a channel", kChenfeng, {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tap("艾泽拉斯茶馆")}),
       screen("16a-channel-info", "a channel's information", kChenfeng,
              {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tap("艾泽拉斯茶馆"), tapTopRight()}),
       screen("16a2-channel-info-no-tags", "the information of a followed channel without tags", kChenfeng,
-             {tab(kChannelsTab), named("ChannelInfoController", base::Json{{"channelId", "cg1008"}})}),
-      screen("16a3-channel-info-follower", "the information of a followed channel", kYeyu,
-             {tab(kChannelsTab), named("ChannelInfoController", base::Json{{"channelId", "cg1001"}})}),
+             {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tap("我关注的频道"), tap("公会招募"), tapTopRight()}),
       screen("16b-channel-edit", "editing one's own channel", kChenfeng,
              {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tap("艾泽拉斯茶馆"), tapTopRight(),
               tapTopRight()}),
@@ -231,7 +265,7 @@ std::vector<Screen> makeScreens() {
              {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tap("艾泽拉斯茶馆"), tap("发表")}),
       screen("16e-channel-comments", "the comments of a channel post", kChenfeng,
              {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tap("艾泽拉斯茶馆"),
-              named("ChannelCommentListViewController", base::Json{{"contentId", "ct1001"}, {"contentUserId", "10002"}})}),
+              commentsOfItem("周末有人一起刷副本吗？晚上八点集合。")}),
       screen("16f-channel-vote", "a vote channel", kChenfeng,
              {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tap("本周最强职业投票")}),
       screen("16g-channel-pictures", "a picture channel", kChenfeng,
@@ -252,28 +286,29 @@ std::vector<Screen> makeScreens() {
       screen("14b-post", "an own post", kChenfeng,
              {tab(kOwnTab), tapTopRight(), tap("我的动态"), tapAt(160, 420)}),
       screen("14c-about-me", "the notices about me", kChenfeng,
-             {tab(kOwnTab), named("CircleWithMeViewController", base::Json{{"userId", "10001"}})}),
+             {tab(kOwnTab), tapTopRight(), tap("与我相关")}),
       screen("14d-other-circle", "夜雨's posts", kChenfeng,
-             {tab(kOwnTab), named("NewUserInfoController", base::Json{{"userId", "10002"}}), tapAt(160, 300)}),
+             {tab(kOwnTab), tap("好友"), scrollDown(), tap("夜雨"), tapAt(160, 300)}),
       screen("14e-post-comments", "the comments of a post", kYeyu,
              {tab(kOwnTab), tapTopRight(), tap("我的动态"), tapAt(160, 420), tapAt(240, 550)}),
       screen("14f-friend-circle", "the friend circle of 夜雨", kYeyu, {tab(kOwnTab), tap("朋友圈")}),
       screen("14g-likers", "the likers of a post", kYeyu,
              {tab(kOwnTab), tapTopRight(), tap("我的动态"), tapAt(160, 420), tapAt(80, 550)}),
       screen("17-channel-notices", "the channel notices", kChenfeng,
-             {tab(kMessagesTab), named("ChannelNotificationController")}),
+             {tab(kMessagesTab), otherCalls("766", {{"contentId", "ct1002"}, {"body", "说得对"}}), shows("频道通知"),
+              tap("频道通知")}),
       screen("18-public-accounts", "the subscribed public accounts", kChenfeng,
-             {tab(kMessagesTab), named("RSSChannelViewController")}),
+             {tab(kMessagesTab), scrollDown(), tap("订阅游戏公众号")}),
       screen("19-own", "the own tab", kChenfeng, {tab(kOwnTab)}),
       screen("20-user-page", "夜雨's user page", kChenfeng,
-             {tab(kOwnTab), named("NewUserInfoController", base::Json{{"userId", "10002"}})}),
+             {tab(kOwnTab), tap("好友"), scrollDown(), tap("夜雨")}),
       screen("21-personal-settings", "the personal settings", kChenfeng, {tab(kOwnTab), tapTopRight()}),
       screen("22-edit-profile", "editing the profile", kChenfeng, {tab(kOwnTab), tapTopRight(), tap("编辑资料")}),
       screen("23-daily-tasks", "the daily tasks", kChenfeng, {tab(kOwnTab), tap("每日任务")}),
-      screen("24-titles", "the titles", kChenfeng, {tab(kOwnTab), named("MyTitleObjViewController")}),
+      screen("24-titles", "the titles", kChenfeng, {tab(kOwnTab), tapTopRight(), tap("管理头衔")}),
       screen("25-character", "the character tab of a game-2 character", kChenfeng,
              {tab(kCharacterTab), character("晨风追光")}),
-      screen("26-characters", "the user's characters", kChenfeng, {tab(kCharacterTab), named("CharacterListController")}),
+      screen("26-characters", "the user's characters", kChenfeng, {tab(kOwnTab), tapTopRight(), tap("游戏角色")}),
       screen("27-discovery", "the discovery tab", kChenfeng, {tab(kDiscoveryTab)}),
       screen("28-nearby", "the nearby check-in", kChenfeng, {tab(kDiscoveryTab), tap("全民偶遇")}),
       screen("29-same-realm", "the same-realm cards", kChenfeng, {tab(kDiscoveryTab), tap("同服")}),
@@ -284,6 +319,10 @@ std::vector<Screen> makeScreens() {
       // The search panel keeps the tab bar hidden while it is open: the last of 晨风's screens.
       screen("16i-channel-search", "the channel search", kChenfeng,
              {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), scrollUp(), tapAt(160, 86)}),
+      // 夜雨's character of game 1 stays selected after it: the last of 夜雨's screens before he signs out.
+      screen("16a3-channel-info-follower", "the information of a followed channel", kYeyu,
+             {tab(kChannelsTab), character("夜雨法师"), tapIfShown("确定"), tap("我关注的频道"), tap("艾泽拉斯茶馆"),
+              tapTopRight()}),
       // Signing out ends the walk of a user: the introduction and the sign-in come after it.
       screen("01-introduction", "the introduction after signing out", kYeyu,
              {tab(kOwnTab), tapTopRight(), scrollDown(), tap("退出登录"), tap("确定")}),
@@ -323,6 +362,13 @@ std::vector<Shot> walk(const fs::path& folder, const std::vector<std::string>& o
     options.user = second ? test::demoUserB() : test::demoUserA();
     // The walk pictures the first start's activity card, and closes it on its way to a tab.
     options.closeActivityAtStart = false;
+    // The stand-ins of the walk listen on ports the system chooses; the links to their own pages
+    // that posts show read as under ./run, on the application server's usual port, so that
+    // making the pictures again gives the same pictures.
+    options.beforeLaunch = [](serving::StandInServers& servers) {
+      servers.channelContent().setPageBase(kPicturedAppServer);
+      servers.publicAccounts().setPageBase(kPicturedAppServer);
+    };
     LaunchedApp app(options);
     for (const Screen* screen : mine) {
       Shot shot{screen->file, folder / (screen->file + ".png"), {}};

@@ -1,7 +1,9 @@
 #pragma once
 // The picture walk: the launched program on a fresh demo world, taken through a fixed list of
-// screens (the tabs, the screens opened by name through the screen router, the screens a user
-// reaches by taps), each settled and written as a PNG at the scale the program draws at.
+// screens, each reached from the tab bar by the taps a user makes (and, where a row shows only
+// once a notice has come, by the other demo user's doing that brings it), settled and written as
+// a PNG at the scale the program draws at. Walking the list again gives the same pictures, byte
+// for byte.
 //
 //   build/tests/test_gallery --out DIR     every screen of the walk into DIR
 //   ZORVI_GALLERY_OUT=DIR build/tests/test_gallery
