@@ -342,8 +342,9 @@ base::Json DataStoreManager::qAllThumbMessagesWithType(const std::string& sayHiT
   // Read in place: a list of thousands of rows makes no records on the way to its dictionaries.
   base::Json rows = base::Json::array();
   ThumbRowReader reader;
+  // Rows of one time keep one order whatever order they were written in.
   db::FetchRequest list{store::kThumbMsgs, store::same("sayHiType", sayHiType),
-                        {{"receiveTime", false}}};
+                        {{"receiveTime", false}, {"msgType", true}, {"sender", true}, {"groupId", true}}};
   for (const ThumbField& field : kThumbFields) list.properties.emplace_back(field.attribute);
   store::forEach(list,
                  [&rows, &reader](const db::Row& row) { rows.push_back(reader.dictionary(row)); });

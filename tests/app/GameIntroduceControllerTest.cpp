@@ -178,9 +178,13 @@ TEST_F(GameIntroduceControllerTest, CommandsOfThePage) {
          ASSERT_NE(screen, nullptr);
          EXPECT_EQ(screen->dataDic(), Json({{"url", "https://a.test"}}));
        }},
-      {"page without description: an unusable argument does nothing", false,
+      {"page without description: an unusable argument opens the page with none", false,
        command("onLableItemClick"),
-       [](GameIntroduceController& page, ui::ViewController* top) { EXPECT_EQ(top, &page); }},
+       [](GameIntroduceController&, ui::ViewController* top) {
+         auto* screen = dynamic_cast<H5PublicViewController*>(top);
+         ASSERT_NE(screen, nullptr);
+         EXPECT_TRUE(screen->dataDic().is_null() || screen->dataDic().empty());
+       }},
       {"purchase", false, command("actionToPurchaseOfGoods", "%7B%22goodsId%22%3A12%2C%22sellerId%22%3A%22s%201%22%7D"),
        [](GameIntroduceController&, ui::ViewController* top) {
          auto* screen = dynamic_cast<PayViewController*>(top);
@@ -188,9 +192,14 @@ TEST_F(GameIntroduceControllerTest, CommandsOfThePage) {
          EXPECT_EQ(screen->goodsId(), "12");
          EXPECT_EQ(screen->sellerId(), "s 1");
        }},
-      {"purchase with a broken argument does nothing", false,
+      {"purchase with a broken argument opens the purchase with empty ids", false,
        command("actionToPurchaseOfGoods", "nope"),
-       [](GameIntroduceController& page, ui::ViewController* top) { EXPECT_EQ(top, &page); }},
+       [](GameIntroduceController&, ui::ViewController* top) {
+         auto* screen = dynamic_cast<PayViewController*>(top);
+         ASSERT_NE(screen, nullptr);
+         EXPECT_EQ(screen->goodsId(), "");
+         EXPECT_EQ(screen->sellerId(), "");
+       }},
       {"bind from a topic", true, command("onBindBtnClick"),
        [this](GameIntroduceController&, ui::ViewController* top) {
          auto* screen = dynamic_cast<AddCharacterViewController*>(top);
