@@ -338,7 +338,12 @@ std::optional<std::string> cloudDrawnPicture(int side, unsigned color) {
 
 namespace serving {
 
-std::optional<std::string> cloudDrawnCharacter(int side, unsigned color) {
+namespace {
+
+// A side × side picture, as PNG, whose every pixel `paint` sets from its place and the colour's
+// red, green and blue.
+template <class Paint>
+std::optional<std::string> cloudPainted(int side, unsigned color, Paint&& paint) {
   if (side < 8 || side > kCloudMaxDrawnSide) return std::nullopt;
   CloudPixbuf picture(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, side, side));
   if (!picture) return std::nullopt;
@@ -346,31 +351,35 @@ std::optional<std::string> cloudDrawnCharacter(int side, unsigned color) {
   guchar* pixels = gdk_pixbuf_get_pixels(picture.get());
   const int channels[3] = {static_cast<int>((color >> 16) & 0xFF), static_cast<int>((color >> 8) & 0xFF),
                            static_cast<int>(color & 0xFF)};
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) paint(x, y, channels, pixels + y * stride + x * 3);
+  return cloudEncoded(picture.get(), /*png=*/true);
+}
+
+}  // namespace
+
+std::optional<std::string> cloudDrawnCharacter(int side, unsigned color) {
   auto lighter = [](int channel) { return channel + (255 - channel) * 3 / 5; };
   auto darker = [](int channel) { return channel * 3 / 5; };
   const double s = side;
-  for (int y = 0; y < side; ++y) {
-    for (int x = 0; x < side; ++x) {
-      const double dx = x - s / 2;
-      const double headY = y - s * 0.42;
-      const double bodyY = y - s * 1.0;
-      // A helmeted head with a crest, its visor's slit, and armoured shoulders.
-      const bool head = dx * dx + headY * headY <= (s * 0.17) * (s * 0.17);
-      const bool crest = y >= s * 0.12 && y <= s * 0.27 && std::abs(dx) <= (y - s * 0.12) * 0.45;
-      const bool visor = std::abs(y - s * 0.44) <= s * 0.025 && std::abs(dx) <= s * 0.11;
-      const bool body =
-          dx * dx / ((s * 0.38) * (s * 0.38)) + bodyY * bodyY / ((s * 0.34) * (s * 0.34)) <= 1.0;
-      const bool seam = body && std::abs(dx) <= s * 0.012;
-      guchar* pixel = pixels + y * stride + x * 3;
-      for (int c = 0; c < 3; ++c) {
-        int value = channels[c];
-        if (head || crest || body) value = lighter(value);
-        if (visor || seam) value = darker(channels[c]);
-        pixel[c] = static_cast<guchar>(value);
-      }
+  return cloudPainted(side, color, [&](int x, int y, const int channels[3], guchar* pixel) {
+    const double dx = x - s / 2;
+    const double headY = y - s * 0.42;
+    const double bodyY = y - s * 1.0;
+    // A helmeted head with a crest, its visor's slit, and armoured shoulders.
+    const bool head = dx * dx + headY * headY <= (s * 0.17) * (s * 0.17);
+    const bool crest = y >= s * 0.12 && y <= s * 0.27 && std::abs(dx) <= (y - s * 0.12) * 0.45;
+    const bool visor = std::abs(y - s * 0.44) <= s * 0.025 && std::abs(dx) <= s * 0.11;
+    const bool body =
+        dx * dx / ((s * 0.38) * (s * 0.38)) + bodyY * bodyY / ((s * 0.34) * (s * 0.34)) <= 1.0;
+    const bool seam = body && std::abs(dx) <= s * 0.012;
+    for (int c = 0; c < 3; ++c) {
+      int value = channels[c];
+      if (head || crest || body) value = lighter(value);
+      if (visor || seam) value = darker(channels[c]);
+      pixel[c] = static_cast<guchar>(value);
     }
-  }
-  return cloudEncoded(picture.get(), /*png=*/true);
+  });
 }
 
 }  // namespace serving
@@ -378,41 +387,30 @@ std::optional<std::string> cloudDrawnCharacter(int side, unsigned color) {
 namespace serving {
 
 std::optional<std::string> cloudDrawnIcon(int side, unsigned color, bool round) {
-  if (side < 8 || side > kCloudMaxDrawnSide) return std::nullopt;
-  CloudPixbuf picture(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, side, side));
-  if (!picture) return std::nullopt;
-  const int stride = gdk_pixbuf_get_rowstride(picture.get());
-  guchar* pixels = gdk_pixbuf_get_pixels(picture.get());
-  const int channels[3] = {static_cast<int>((color >> 16) & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-                           static_cast<int>(color & 0xFF)};
   auto lighter = [](int channel) { return channel + (255 - channel) * 3 / 5; };
   auto brightest = [](int channel) { return channel + (255 - channel) * 9 / 10; };
   const double s = side;
-  for (int y = 0; y < side; ++y) {
-    for (int x = 0; x < side; ++x) {
-      const double dx = std::abs(x - s / 2);
-      const double dy = std::abs(y - s / 2);
-      bool shape = false;
-      bool core = false;
-      if (round) {
-        const double r = std::sqrt(dx * dx + dy * dy);
-        shape = r >= s * 0.26 && r <= s * 0.38;
-        core = r <= s * 0.14;
-      } else {
-        // A gem: a diamond, its upper facet brighter.
-        shape = dx / (s * 0.32) + dy / (s * 0.38) <= 1.0;
-        core = shape && y < s / 2 && dx / (s * 0.16) + (s / 2 - y) / (s * 0.19) <= 1.0;
-      }
-      guchar* pixel = pixels + y * stride + x * 3;
-      for (int c = 0; c < 3; ++c) {
-        int value = channels[c];
-        if (shape) value = lighter(value);
-        if (core) value = brightest(channels[c]);
-        pixel[c] = static_cast<guchar>(value);
-      }
+  return cloudPainted(side, color, [&](int x, int y, const int channels[3], guchar* pixel) {
+    const double dx = std::abs(x - s / 2);
+    const double dy = std::abs(y - s / 2);
+    bool shape = false;
+    bool core = false;
+    if (round) {
+      const double r = std::sqrt(dx * dx + dy * dy);
+      shape = r >= s * 0.26 && r <= s * 0.38;
+      core = r <= s * 0.14;
+    } else {
+      // A gem: a diamond, its upper facet brighter.
+      shape = dx / (s * 0.32) + dy / (s * 0.38) <= 1.0;
+      core = shape && y < s / 2 && dx / (s * 0.16) + (s / 2 - y) / (s * 0.19) <= 1.0;
     }
-  }
-  return cloudEncoded(picture.get(), /*png=*/true);
+    for (int c = 0; c < 3; ++c) {
+      int value = channels[c];
+      if (shape) value = lighter(value);
+      if (core) value = brightest(channels[c]);
+      pixel[c] = static_cast<guchar>(value);
+    }
+  });
 }
 
 }  // namespace serving
