@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -176,8 +177,11 @@ bool RunLoop::runOnce() {
     if (!batch.empty()) ++state_->busy;
   }
   if (!batch.empty()) {
+    // Each task goes as soon as it has run, so what it captured is let go before the next task
+    // and before the loop can report itself idle.
     for (auto& task : batch) {
       if (task) task();
+      task = nullptr;
     }
     ran = true;
     {
@@ -205,13 +209,22 @@ bool RunLoop::runOnce() {
       if (timer->isValid() && timer->fireDate() <= now) timer->fireFromLoop(now);
     }
     ran = true;
+    // Timers that are done leave the loop, and what their blocks hold goes (outside the lock, as
+    // letting it go may post) before the loop can report itself idle.
+    std::vector<std::shared_ptr<Timer>> done;
+    {
+      std::lock_guard lock(state_->mutex);
+      auto& timers = state_->timers;
+      auto firstDone = std::stable_partition(timers.begin(), timers.end(),
+                                             [](const auto& held) { return held->isValid(); });
+      std::move(firstDone, timers.end(), std::back_inserter(done));
+      timers.erase(firstDone, timers.end());
+    }
+    due.clear();
+    done.clear();
     {
       std::lock_guard lock(state_->mutex);
       --state_->busy;
-      auto& timers = state_->timers;
-      timers.erase(std::remove_if(timers.begin(), timers.end(),
-                                  [](const auto& held) { return !held->isValid(); }),
-                   timers.end());
     }
     bumpActivity();
   }

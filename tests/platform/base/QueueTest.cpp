@@ -1,4 +1,5 @@
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +27,27 @@ TEST(Queue, MainQueueRunsPostedWorkInOrderWhenTheLoopRuns) {
   EXPECT_EQ(order, "");
   base::RunLoop::main().runUntilIdle();
   EXPECT_EQ(order, "1234");
+}
+
+TEST(Queue, WhatATaskHoldsGoesWhenItHasRunBeforeTheNextTaskOrIdle) {
+  // A task that captured the last reference to something lets it go once it has run: the next
+  // task of the same turn no longer sees it, and a loop that reports idle holds nothing of it.
+  auto held = std::make_shared<int>(7);
+  std::weak_ptr<int> watch = held;
+  bool goneForTheNext = false;
+  base::Queue::main().async([held = std::move(held)] { EXPECT_EQ(*held, 7); });
+  base::Queue::main().async([&] { goneForTheNext = watch.expired(); });
+  base::RunLoop::main().runUntilIdle();
+  EXPECT_TRUE(goneForTheNext);
+
+  auto worker = base::Queue::createSerial("queue.test.release");
+  for (int round = 0; round < 200; ++round) {
+    auto onWorker = std::make_shared<int>(round);
+    std::weak_ptr<int> workerWatch = onWorker;
+    worker->async([onWorker = std::move(onWorker)] { (void)*onWorker; });
+    base::drainAllLoops();
+    ASSERT_TRUE(workerWatch.expired()) << "round " << round;
+  }
 }
 
 TEST(Queue, SyncOnTheQueueYouAreOnRunsInline) {
