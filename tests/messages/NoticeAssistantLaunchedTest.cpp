@@ -1,7 +1,7 @@
 // The group-message assistant reached as its sender reaches it, in the program launched on the
 // stand-ins as 晨风: a notice he sends to 夜雨 from the management page of 周末开黑群 opens the
 // assistant with its card, 夜雨 not having read it; once 夜雨 has read it, the assistant's row of
-// the messages tab opens the card again as read, and its detail lists 夜雨 under 已读.
+// the messages tab opens the card again as read, and its detail lists 夜雨 under 已读, active now.
 
 #include <string>
 
@@ -14,6 +14,7 @@
 #include "groups/MyGroupInfomationController.h"
 #include "messages/MainMessageListViewController.h"
 #include "messages/MessageView.h"
+#include "messages/NoticeAsisstantDetailCell.h"
 #include "messages/NoticeAsisstantDetailController.h"
 #include "messages/NoticeAssistantCell.h"
 #include "messages/NoticeAssistantController.h"
@@ -129,7 +130,14 @@ TEST(NoticeAssistantLaunchedTest, ASentNoticeShowsUnreadThenReadAndItsDetailList
   EXPECT_TRUE(LaunchedApp::showsText("未读 (0人)"));
   EXPECT_TRUE(LaunchedApp::showsText(kNotice));
   ASSERT_TRUE(app.tapText("已读 (1人)"));
-  EXPECT_FALSE(shownWith("夜雨").empty()) << "the readers' row lists no 夜雨";
+  NoticeAsisstantDetailCell* reader = nullptr;
+  for (const auto& cell : detail->m_myTableView()->visibleCells())
+    if (auto* member = dynamic_cast<NoticeAsisstantDetailCell*>(cell.get())) reader = member;
+  ASSERT_NE(reader, nullptr) << "the readers' row lists nobody";
+  EXPECT_TRUE(LaunchedApp::isVisible(*reader->nameLB));
+  EXPECT_EQ(reader->nameLB->text(), "夜雨");
+  // She is signed in to chat this minute: active now, not a month ago.
+  EXPECT_EQ(reader->timeLB->text(), "1分钟前");
 }
 
 }  // namespace
