@@ -235,6 +235,12 @@ std::vector<Screen> makeScreens() {
       screen("06-group-chat", "the chat of the group 周末开黑群", kChenfeng, {tab(kMessagesTab), tap("周末开黑群")}),
       screen("07-add-friends", "adding friends", kChenfeng, {tab(kMessagesTab), tapTopRight()}),
       screen("08-team-assistant", "the team assistant", kChenfeng, {tab(kMessagesTab), tap("组队助手")}),
+      screen("08a-team-push", "the team-push preferences", kChenfeng,
+             {tab(kMessagesTab), tap("组队助手"), tapTopRight()}),
+      screen("08b-team-push-add", "adding a team-push preference", kChenfeng,
+             {tab(kMessagesTab), tap("组队助手"), tapTopRight(), tapTopRight()}),
+      screen("08c-push-time", "the push time window", kChenfeng,
+             {tab(kMessagesTab), tap("组队助手"), tap("推送组队时间")}),
       screen("09-teams", "the teams of game 1", kChenfeng, {tab(kDiscoveryTab), character("晨风剑客"), tap("组队")}),
       screen("34-activity-card", "the current activity's card", kYeyu, {cardShowing()}),
       screen("10-teams-of-game-2", "the first tab of a game-2 character: its game's teams", kYeyu,
@@ -243,6 +249,9 @@ std::vector<Screen> makeScreens() {
              {tab(kDiscoveryTab), character("晨风剑客"), tap("组队"), tap("周末排位来人，上分为主")}),
       screen("12-team", "晨风's team: its members and places", kChenfeng,
              {tab(kDiscoveryTab), character("晨风剑客"), tap("组队"), tap("周末排位来人，上分为主"), tapTopRight()}),
+      screen("12a-team-settings", "the settings of 晨风's team", kChenfeng,
+             {tab(kDiscoveryTab), character("晨风剑客"), tap("组队"), tap("周末排位来人，上分为主"), tapTopRight(),
+              tap("设置")}),
       screen("11-groups", "the groups page", kChenfeng, {tab(kOwnTab), tap("群组")}),
       // 夜雨 applies to join 晨风's realm group: its notice brings the row of the group notices.
       screen("13-group-notices", "the group notices", kChenfeng,
@@ -319,6 +328,8 @@ std::vector<Screen> makeScreens() {
       // The search panel keeps the tab bar hidden while it is open: the last of 晨风's screens.
       screen("16i-channel-search", "the channel search", kChenfeng,
              {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), scrollUp(), tapAt(160, 86)}),
+      screen("12b-team-applied", "晨风's team as 夜雨, who applied to join it", kYeyu,
+             {tab(kDiscoveryTab), character("夜雨法师"), tap("组队"), tap("周末排位来人，上分为主")}),
       // 夜雨's character of game 1 stays selected after it: the last of 夜雨's screens before he signs out.
       screen("16a3-channel-info-follower", "the information of a followed channel", kYeyu,
              {tab(kChannelsTab), character("夜雨法师"), tapIfShown("确定"), tap("我关注的频道"), tap("艾泽拉斯茶馆"),
