@@ -12,6 +12,8 @@
 
 #include "accounts/ChannelSortedCell.h"
 #include "accounts/ChannelSortedController.h"
+#include "accounts/ChannelHotMsgCell.h"
+#include "accounts/ChannelMsgViewController.h"
 #include "accounts/ChannelViewController.h"
 #include "accounts/FindPageSetHobbyViewController.h"
 #include "accounts/RSSChannelHistoryListController.h"
@@ -20,6 +22,7 @@
 #include "accounts/RSSChannelListController.h"
 #include "accounts/RSSChannelViewController.h"
 #include "accounts/RSSListCell.h"
+#include "app/TempData.h"
 #include "device/ImagePicker.h"
 #include "messages/MessageCell.h"
 #include "messages/MessageView.h"
@@ -300,6 +303,30 @@ TEST_F(AccountsLaunchedTest, TheFirstRankedAccountsCrownShowsWholeBelowTheTitleB
     app_.settle();
     expectWhole("refreshed");
   }
+}
+
+// The directory of the game's public accounts is reached from the subscribed accounts' 更多: the
+// current game's hot articles from the server, each opening its article.
+TEST_F(AccountsLaunchedTest, TheSubscribedAccountsLeadToTheGamesDirectory) {
+  ASSERT_TRUE(app_.launched());
+  ASSERT_NE(openSubscribed(), nullptr);
+  ASSERT_TRUE(app_.tapText(RSSChannelViewController::kMoreTitle));
+  auto* directory = app_.frontmostAs<ChannelMsgViewController>();
+  ASSERT_NE(directory, nullptr) << "更多 opened no directory";
+  EXPECT_TRUE(LaunchedApp::showsText("游戏公众号"));
+  EXPECT_EQ(directory->gameId(), TempData::sharedInstance().getGameid());
+  ASSERT_TRUE(app_.waitUntil([&] { return !directory->iHotMsgArr().empty(); })) << "no hot articles came";
+  EXPECT_TRUE(LaunchedApp::showsText("热门文章"));
+  std::vector<ChannelHotMsgCell*> articles;
+  collect(*directory->view(), articles);
+  ChannelHotMsgCell* shown = nullptr;
+  for (auto* article : articles)
+    if (LaunchedApp::isVisible(*article->iWordsLab()) && !article->iWordsLab()->text().empty()) shown = article;
+  ASSERT_NE(shown, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app_.tap(*shown->iWordsLab()));
+  auto* page = app_.frontmostAs<RSSChannelDetailsViewController>();
+  ASSERT_NE(page, nullptr) << "the article did not open";
+  EXPECT_FALSE(page->detailMsgId().empty());
 }
 
 // The daily's published articles, from its detail screen's 查看历史信息: every card lies whole
