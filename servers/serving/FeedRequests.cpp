@@ -144,6 +144,13 @@ void FeedRequests::addTo(RequestTable& table) {
     if (id.empty() || rows.empty()) return RequestTable::refused("该动态已被删除");
     Json post = postOf(me, Json(rows.front()));
     post["shiptype"] = FieldReader::anyField(post["user"], "shiptype");
+    // The post screen shows the author's title under his name: the one he shows everywhere.
+    if (auto account = accounts_.findByUserId(FieldReader::anyField(post, "userid"))) {
+      Json title = Json::object();
+      relations_.putShownTitle(title, account->userId, account->user);
+      if (!FieldReader::anyField(title, "titleName").empty())
+        post["user"]["titleObj"] = Json{{"title", title["titleName"]}, {"rarenum", title["rarenum"]}};
+    }
     // A link to one of this server's own pages is kept as its path: it gets the address asked.
     const std::string link = FieldReader::anyField(post, "urlLink");
     if (link.size() > 1 && link[0] == '/' && link[1] != '/') post["urlLink"] = "http://" + request.header("Host") + link;
