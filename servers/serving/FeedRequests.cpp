@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <chrono>
 #include <cstdlib>
+#include <map>
 
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
@@ -265,7 +266,30 @@ Json FeedRequests::postOf(const std::string& viewer, const Json& row) {
   }
   post["commentNum"] = std::to_string(shown.size());
   post["commentList"] = shown;
+  putAliases(post, viewer);
   return post;
+}
+
+// The remark names the viewer gave the users a post names (its author, likers, commenters and
+// the users they answer), each in its user's "alias".
+void FeedRequests::putAliases(Json& post, const std::string& viewer) {
+  std::map<std::string, std::string> aliases;
+  store_.read([&](ServingStore::Work& work) {
+    for (const auto& row : work.rows("SELECT target, alias FROM profile_remarks WHERE asker = ?1", {viewer}))
+      if (row[0].is_string() && row[1].is_string()) aliases[row[0].get<std::string>()] = row[1].get<std::string>();
+  });
+  if (aliases.empty()) return;
+  auto put = [&](Json& user) {
+    if (!user.is_object()) return;
+    const auto found = aliases.find(FieldReader::anyField(user, "userid"));
+    if (found != aliases.end()) user["alias"] = found->second;
+  };
+  put(post["user"]);
+  for (auto& liker : post["zanList"]) put(liker);
+  for (auto& comment : post["commentList"]) {
+    put(comment["commentUser"]);
+    if (comment.contains("destUser")) put(comment["destUser"]);
+  }
 }
 
 Json FeedRequests::friendsNewPosts(const std::string& me) {
