@@ -41,6 +41,7 @@
 #include "app/GameCommon.h"
 #include "base/Clock.h"
 #include "base/FrameClock.h"
+#include "base/Json.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
 #include "chat/screen/KKChatController.h"
@@ -166,8 +167,8 @@ void prepareLongChat() {
   setenv("ZORVI_HOME", LongChatHome::path().c_str(), 1);
   setenv("ZORVI_APP_SERVER", "http://127.0.0.1:9", 1);
   auto& defaults = base::UserDefaults::standard();
-  for (const auto& [key, value] : defaults.dictionaryRepresentation().items())
-    defaults.removeObjectForKey(key);
+  const base::Json stored = defaults.dictionaryRepresentation();
+  for (const auto& [key, value] : stored.items()) defaults.removeObjectForKey(key);
   defaults.setString("MyUserId", kUser);
   defaults.setString("MyToken", "bench-token");
   const auto path = store::databasePath(kUser);
