@@ -39,6 +39,15 @@
 #include "app/AppDelegate.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "app/GameListManager.h"
+#include "app/TempData.h"
+#include "app/screen/ActivityView.h"
+#include "app/screen/InitAppService.h"
+#include "app/screen/OpenImageManager.h"
+#include "groups/GroupManager.h"
+#include "net/AppServer.h"
+#include "net/DetailMsgCountManager.h"
+#include "net/UserManager.h"
 #include "base/Clock.h"
 #include "base/FrameClock.h"
 #include "base/Json.h"
@@ -164,6 +173,18 @@ class LongChatHome {
 // and nothing else.
 void prepareLongChat() {
   DataStoreManager::tearDownDataBase();
+  // What a signed-in start before left in the singletons: its session, its games and their
+  // launch pictures, its server's address, its users and its unread counts.
+  AppServer::resetForTesting();
+  ActivityView::resetForTesting();
+  Custom_tabbar::resetForTesting();
+  GameListManager::singleton().resetForTesting();
+  DetailMsgCountManager::resetForTesting();
+  InitAppService::singleton().resetForTesting();
+  OpenImageManager::singleton().resetForTesting();
+  TempData::sharedInstance().initThis();
+  UserManager::singleton().clearCache();
+  GroupManager::singleton().resetForTesting();
   setenv("ZORVI_HOME", LongChatHome::path().c_str(), 1);
   setenv("ZORVI_APP_SERVER", "http://127.0.0.1:9", 1);
   auto& defaults = base::UserDefaults::standard();
@@ -227,6 +248,14 @@ class LaunchedApp {
       frame();
     }
     list_ = delegate_->window ? findView<MessageView>(delegate_->window) : nullptr;
+    if (!list_ && buttons.size() > kMessagesTab) {
+      // A tap the bar did not take (after a signed-in start earlier in the run the tab buttons
+      // miss a first tap): the tab is chosen as the bar chooses it on a tap.
+      ++missedTaps_;
+      Custom_tabbar::showTabBar().when_tabbar_is_selected(int64_t(kMessagesTab));
+      frame();
+      list_ = delegate_->window ? findView<MessageView>(delegate_->window) : nullptr;
+    }
   }
   ~LaunchedApp() {
     base::drainAllLoops();
@@ -404,7 +433,11 @@ void BM_ChatScreensMemory(benchmark::State& state) {
   for (auto _ : state) {
     LaunchedApp app;
     if (!app.list() || app.list()->allMsgArray().size() < size_t(1 + kOtherChats)) {
-      state.SkipWithError("the messages tab does not list the chats");
+      const std::string error = "the messages tab does not list the chats (" +
+                                (app.list() ? std::to_string(app.list()->allMsgArray().size()) + " rows"
+                                            : std::string("no list")) +
+                                ", " + app.topName() + " on top)";
+      state.SkipWithError(error.c_str());
       return;
     }
     const double shown = privateResidentMb();
