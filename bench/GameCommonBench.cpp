@@ -37,4 +37,3 @@ BENCHMARK(BM_FieldText);
 
 }  // namespace game_common_bench
 
-BENCHMARK_MAIN();

@@ -39,8 +39,18 @@
 #include "app/AppDelegate.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "app/GameListManager.h"
+#include "app/TempData.h"
+#include "app/screen/ActivityView.h"
+#include "app/screen/InitAppService.h"
+#include "app/screen/OpenImageManager.h"
+#include "groups/GroupManager.h"
+#include "net/AppServer.h"
+#include "net/DetailMsgCountManager.h"
+#include "net/UserManager.h"
 #include "base/Clock.h"
 #include "base/FrameClock.h"
+#include "base/Json.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
 #include "chat/screen/KKChatController.h"
@@ -136,45 +146,78 @@ void putChat(db::Context& context, const std::string& peer, int count, int newes
   row->set("receiveTime", std::to_string(int64_t(kBaseMs) + int64_t(newestSecond) * 1000));
 }
 
-// A home folder of the run's own when no other benchmark of the run made one; removed at exit.
-struct LongChatHome {
-  std::filesystem::path made;
+// The benchmarks' own home folder, made at first use; removed at exit.
+class LongChatHome {
+ public:
+  static const std::filesystem::path& path() {
+    static LongChatHome home;
+    return home.path_;
+  }
+
+ private:
+  LongChatHome() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "zorvi-long-chat-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
   ~LongChatHome() {
     std::error_code ignored;
-    if (!made.empty()) std::filesystem::remove_all(made, ignored);
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
   }
+  std::filesystem::path path_;
 };
 
-// The signed-in user's database with the long chat and nine shorter ones, stored once.
+// Every benchmark of this file starts from the same state, whatever the benchmarks before it
+// left: the home folder of its own, the signed-in user's database with the long chat and nine
+// shorter ones (stored once, again when missing), and user defaults holding the signed-in user
+// and nothing else.
 void prepareLongChat() {
-  static LongChatHome home;
-  static const bool stored = [] {
-    if (!std::getenv("ZORVI_HOME")) {
-      home.made = std::filesystem::temp_directory_path() /
-                  ("zorvi-long-chat-bench-" + std::to_string(::getpid()));
-      std::filesystem::create_directories(home.made);
-      setenv("ZORVI_HOME", home.made.c_str(), 1);
-    }
-    setenv("ZORVI_APP_SERVER", "http://127.0.0.1:9", 1);
-    base::UserDefaults::standard().setString("MyUserId", kUser);
-    DataStoreManager::tearDownDataBase();
-    if (const auto path = store::databasePath(kUser)) {
-      for (const char* suffix : {"", "-wal", "-shm"})
-        std::filesystem::remove(path->string() + suffix);
-    }
-    DataStoreManager::setDefaultDataBase(kUser, "LocalStore");
-    store::saveNow([](db::Context& context) {
-      putChat(context, kPeer, kLongChat, 100000);
-      for (int c = 0; c < kOtherChats; ++c)
-        putChat(context, std::to_string(20100 + c), kOtherChatMessages, 90000 - c * 1000);
-    });
-    DataStoreManager::tearDownDataBase();
-    return true;
-  }();
-  (void)stored;
+  DataStoreManager::tearDownDataBase();
+  // What a signed-in start before left in the singletons: its session, its games and their
+  // launch pictures, its server's address, its users and its unread counts.
+  AppServer::resetForTesting();
+  ActivityView::resetForTesting();
+  Custom_tabbar::resetForTesting();
+  GameListManager::singleton().resetForTesting();
+  DetailMsgCountManager::resetForTesting();
+  InitAppService::singleton().resetForTesting();
+  OpenImageManager::singleton().resetForTesting();
+  TempData::sharedInstance().initThis();
+  UserManager::singleton().clearCache();
+  GroupManager::singleton().resetForTesting();
+  setenv("ZORVI_HOME", LongChatHome::path().c_str(), 1);
+  setenv("ZORVI_APP_SERVER", "http://127.0.0.1:9", 1);
   auto& defaults = base::UserDefaults::standard();
+  const base::Json stored = defaults.dictionaryRepresentation();
+  for (const auto& [key, value] : stored.items()) defaults.removeObjectForKey(key);
   defaults.setString("MyUserId", kUser);
   defaults.setString("MyToken", "bench-token");
+  const auto path = store::databasePath(kUser);
+  if (!path) return;
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path kept = LongChatHome::path() / "kept-database";
+  const char* const suffixes[] = {"", "-wal", "-shm"};
+  for (const char* suffix : suffixes) fs::remove(path->string() + suffix, error);
+  if (fs::exists(kept, error)) {
+    // The database as it was stored, whatever the benchmark before did to it.
+    for (const char* suffix : suffixes) {
+      if (fs::exists(kept.string() + suffix, error))
+        fs::copy_file(kept.string() + suffix, path->string() + suffix, error);
+    }
+    return;
+  }
+  DataStoreManager::setDefaultDataBase(kUser, "LocalStore");
+  store::saveNow([](db::Context& context) {
+    putChat(context, kPeer, kLongChat, 100000);
+    for (int c = 0; c < kOtherChats; ++c)
+      putChat(context, std::to_string(20100 + c), kOtherChatMessages, 90000 - c * 1000);
+  });
+  DataStoreManager::tearDownDataBase();
+  for (const char* suffix : suffixes) {
+    if (fs::exists(path->string() + suffix, error))
+      fs::copy_file(path->string() + suffix, kept.string() + suffix, error);
+  }
 }
 
 template <class T>
@@ -205,6 +248,14 @@ class LaunchedApp {
       frame();
     }
     list_ = delegate_->window ? findView<MessageView>(delegate_->window) : nullptr;
+    if (!list_ && buttons.size() > kMessagesTab) {
+      // A tap the bar did not take (after a signed-in start earlier in the run the tab buttons
+      // miss a first tap): the tab is chosen as the bar chooses it on a tap.
+      ++missedTaps_;
+      Custom_tabbar::showTabBar().when_tabbar_is_selected(int64_t(kMessagesTab));
+      frame();
+      list_ = delegate_->window ? findView<MessageView>(delegate_->window) : nullptr;
+    }
   }
   ~LaunchedApp() {
     base::drainAllLoops();
@@ -382,7 +433,11 @@ void BM_ChatScreensMemory(benchmark::State& state) {
   for (auto _ : state) {
     LaunchedApp app;
     if (!app.list() || app.list()->allMsgArray().size() < size_t(1 + kOtherChats)) {
-      state.SkipWithError("the messages tab does not list the chats");
+      const std::string error = "the messages tab does not list the chats (" +
+                                (app.list() ? std::to_string(app.list()->allMsgArray().size()) + " rows"
+                                            : std::string("no list")) +
+                                ", " + app.topName() + " on top)";
+      state.SkipWithError(error.c_str());
       return;
     }
     const double shown = privateResidentMb();

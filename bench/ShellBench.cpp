@@ -13,9 +13,18 @@
 //     signed in as 晨风 that the program has run on once (his database filled, his first
 //     messages taken), the launch's requests answered by the stand-ins (goal: under one second).
 //     Every start begins from a copy of that home's files.
+//   - BM_ProcessStartToFirstFrame: the same start as a whole process, from the exec of the
+//     desktop program to its first frame in its window on an X server (goal: under 500 ms).
 // Times are wall time; each start-up runs in its own home folder and is torn down after.
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -274,6 +283,26 @@ class SignedInWorld {
       delegate.xmppHelper->xmppStream()->setHostPort(servers_->chat().port());
   }
 
+  // The sign-in went into this process's user defaults: written into the home's own file too
+  // (and into the files restore() puts back), for the program started on the home as a process of
+  // its own.
+  void keepDefaultsInHome() {
+    const auto& standard = base::UserDefaults::standard();
+    const base::Json values = standard.dictionaryRepresentation();
+    for (const fs::path& folder : {home(), kept()}) {
+      const fs::path preferences = folder / "Library" / "Preferences";
+      fs::create_directories(preferences);
+      base::UserDefaults file(preferences / standard.file().filename());
+      for (const auto& [key, value] : values.items()) file.setObject(key, value);
+      file.synchronize();
+    }
+  }
+
+  // Waits (within reason) until the user has no chat session on the stand-ins.
+  void waitUntilOffline() {
+    pumpUntil([&] { return !servers_->chat().isOnline(userId_); }, 10);
+  }
+
   // Ends a start: what it asked is answered first (within reason), so that nothing of it reaches
   // the next start.
   void endLaunch(std::shared_ptr<AppDelegate>& delegate) {
@@ -313,6 +342,130 @@ void BM_SignedInStartToFirstFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SignedInStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+#ifdef ZORVI_BENCH_APP
+// An X server of the benchmark's own (Xvfb), on the first free display; stopped when it goes.
+class OwnDisplay {
+ public:
+  OwnDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    const std::string fd = std::to_string(fds[1]);
+    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1200x24",
+                          "-nolisten", "tcp", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+      pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    // Xvfb writes the display's number once it takes connections.
+    std::string number;
+    char c = 0;
+    while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) name_ = ":" + number;
+  }
+  ~OwnDisplay() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  OwnDisplay(const OwnDisplay&) = delete;
+  OwnDisplay& operator=(const OwnDisplay&) = delete;
+
+  // ":N", or empty when none started.
+  const std::string& name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+// The program as a person starts it: from the exec of the desktop program `zorvi` on the
+// signed-in home (the same stand-ins and home as above, the home's files put back before each
+// start) to its first frame drawn in its window on an X server of the benchmark's own, as the
+// program's console tells it ("first frame shown ..."); the program is then closed. Wall time,
+// the loading of its libraries and the opening of the display included (goal: under 500 ms).
+// "program_ms" and "program_cpu_ms" are the program's own figures for the same start (from the
+// kernel's record of its start, to 10 ms) and the processor time it used until then.
+void BM_ProcessStartToFirstFrame(benchmark::State& state) {
+  OwnDisplay display;
+  if (display.name().empty()) {
+    state.SkipWithError("no Xvfb");
+    return;
+  }
+  SignedInWorld world;
+  if (!world.ready()) {
+    state.SkipWithError("the signed-in home's first run did not finish");
+    return;
+  }
+  world.keepDefaultsInHome();
+  SavedEnvironment environment({"DISPLAY"});
+  setenv("DISPLAY", display.name().c_str(), 1);
+  double programMs = 0;
+  double programCpuMs = 0;
+  for (auto _ : state) {
+    world.restore();
+    int fds[2];
+    if (pipe(fds) != 0) {
+      state.SkipWithError("no pipe");
+      return;
+    }
+    const char* argv[] = {ZORVI_BENCH_APP, nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    pid_t pid = -1;
+    const auto start = Clock::now();
+    const int spawned =
+        posix_spawn(&pid, ZORVI_BENCH_APP, &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) {
+      close(fds[0]);
+      state.SkipWithError("the program did not start");
+      return;
+    }
+    // Its console, line by line, until the first frame's line (or the end: it closed early).
+    std::string console;
+    std::string::size_type shown = std::string::npos;
+    char buffer[4096];
+    for (ssize_t got; shown == std::string::npos && (got = read(fds[0], buffer, sizeof buffer)) > 0;) {
+      console.append(buffer, size_t(got));
+      shown = console.find("first frame shown ");
+      if (shown != std::string::npos && console.find('\n', shown) == std::string::npos)
+        shown = std::string::npos;  // the line's figures are not all there yet
+    }
+    const double wall = secondsSince(start);
+    kill(pid, SIGTERM);
+    // Its console drained, so that it never blocks on a full pipe while closing.
+    while (read(fds[0], buffer, sizeof buffer) > 0) {
+    }
+    close(fds[0]);
+    waitpid(pid, nullptr, 0);
+    if (shown == std::string::npos) {
+      state.SkipWithError(("no first frame; the console: " + console.substr(0, 2000)).c_str());
+      return;
+    }
+    state.SetIterationTime(wall);
+    const char* figures = console.c_str() + shown + std::strlen("first frame shown ");
+    char* rest = nullptr;
+    programMs += std::strtod(figures, &rest);
+    const char* cpu = std::strstr(rest, "(");
+    if (cpu) programCpuMs += std::strtod(cpu + 1, nullptr);
+    // The chat server lets the closed program's session go before the next start.
+    world.waitUntilOffline();
+  }
+  state.counters["program_ms"] = programMs / double(state.iterations());
+  state.counters["program_cpu_ms"] = programCpuMs / double(state.iterations());
+}
+BENCHMARK(BM_ProcessStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+#endif
 
 }  // namespace
 

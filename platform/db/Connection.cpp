@@ -1,6 +1,9 @@
 #include "db/Connection.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <utility>
 
 #include <fmt/format.h>
 #include <sqlite3.h>
@@ -24,6 +27,14 @@ constexpr int kBusyTimeoutMilliseconds = 10000;
 // Statements are cached by their text; the texts come from a fixed set of query shapes, this
 // only bounds a cache that something unexpected keeps growing.
 constexpr size_t kMaxCachedStatements = 256;
+
+// The observer of prepared statements: checked without the lock, called under it.
+std::atomic<bool> gObserved{false};
+std::mutex gObserverMutex;
+Connection::PrepareObserver& observer() {
+  static Connection::PrepareObserver* held = new Connection::PrepareObserver();
+  return *held;
+}
 
 // zfold(x): x folded by the one case-folding rule of the code base; NULL stays NULL. Files of
 // earlier versions have indexes on zfold(column); migrations use it to fill folded columns.
@@ -121,9 +132,20 @@ Statement Connection::prepare(const std::string& sql, std::string* error) {
     sqlite3_finalize(statement);
     return {};
   }
+  if (gObserved.load(std::memory_order_acquire)) {
+    std::lock_guard lock(gObserverMutex);
+    if (observer()) observer()(sql);
+  }
   StatementCache entry;
   entry.emplace(sql, statement);
   return Statement(*this, entry.extract(entry.begin()));
+}
+
+Connection::PrepareObserver Connection::observePrepares(PrepareObserver observer) {
+  std::lock_guard lock(gObserverMutex);
+  PrepareObserver replaced = std::exchange(db::observer(), std::move(observer));
+  gObserved.store(static_cast<bool>(db::observer()), std::memory_order_release);
+  return replaced;
 }
 
 void Connection::giveBack(StatementCache::node_type entry) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -33,6 +34,12 @@ class Connection {
 
   // A prepared statement, or an empty one with the error filled in.
   Statement prepare(const std::string& sql, std::string* error);
+
+  // Hands the text of every statement that a connection of the process prepares anew (not the
+  // ones it reuses) to the observer, on the preparing thread; nullptr: none. Returns the one it
+  // replaces. For looking at the SQL a store runs, such as the planner's plan for each.
+  using PrepareObserver = std::function<void(const std::string& sql)>;
+  static PrepareObserver observePrepares(PrepareObserver observer);
   // Runs SQL without values or results (schema and pragmas).
   bool execute(const std::string& sql, std::string* error);
   // Defines (or removes) zfold(text), the folding rule as an SQL function, on this connection

@@ -17,7 +17,7 @@ namespace device {
 
 namespace {
 
-// The picture upright, fitted inside side × side, as PNG bytes. A picture larger than that is
+// The picture upright, fitted inside side × side, as PNG bytes (stored, not deflated). A picture larger than that is
 // decoded straight at the fitted size (the JPEG decoder then reads only a fraction of it).
 std::string photoLibraryFitted(const std::filesystem::path& file, int side) {
   GError* error = nullptr;
@@ -47,7 +47,9 @@ std::string photoLibraryFitted(const std::filesystem::path& file, int side) {
   gchar* buffer = nullptr;
   gsize size = 0;
   std::string bytes;
-  if (gdk_pixbuf_save_to_buffer(fitted, &buffer, &size, "png", nullptr, nullptr)) {
+  // Stored without compression: the bytes go straight to the decoder in this process, where
+  // deflating and inflating them would cost more than the whole JPEG decode at a fraction.
+  if (gdk_pixbuf_save_to_buffer(fitted, &buffer, &size, "png", nullptr, "compression", "0", nullptr)) {
     bytes.assign(buffer, size);
     g_free(buffer);
   }

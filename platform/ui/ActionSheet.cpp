@@ -110,8 +110,10 @@ void ActionSheet::build() {
   while (!subviews().empty()) subviews().back()->removeFromSuperview();
   const Rect screen = window_->bounds();
   const double width = screen.size.width;
-  const bool dark = style_ == ActionSheetStyle::BlackTranslucent;
-  setBackgroundColor(dark ? Color::rgb(0, 0, 0, 0.8) : Color::rgb(0.94, 0.94, 0.94));
+  const bool dark = style_ != ActionSheetStyle::Default;
+  // The dark looks differ only in whether what lies behind shows through.
+  const double see = style_ == ActionSheetStyle::BlackOpaque ? 1 : 0.8;
+  setBackgroundColor(dark ? Color::rgb(0, 0, 0, see) : Color::rgb(0.94, 0.94, 0.94));
   double y = 0;
   if (!title_.empty()) {
     auto label = std::make_shared<Label>(Rect::make(16, 0, width - 32, kTitleHeight));
@@ -132,7 +134,8 @@ void ActionSheet::build() {
     button->titleLabel()->setFont(i == cancelButtonIndex_ ? Font::boldSystemFont(18) : Font::systemFont(18));
     if (dark) button->setTintColor(Color::rgb(1, 1, 1));
     if (i == destructiveButtonIndex_) button->setTintColor(Color::rgb(1, 0.23, 0.19));
-    button->setBackgroundColor(dark ? Color::rgb(0.16, 0.16, 0.16, 0.85) : Color::rgb(1, 1, 1));
+    button->setBackgroundColor(dark ? Color::rgb(0.16, 0.16, 0.16, style_ == ActionSheetStyle::BlackOpaque ? 1 : 0.85)
+                                    : Color::rgb(1, 1, 1));
     button->setTag(i);
     button->addTarget([this, i](Control&) { buttonTapped(i); }, ControlEvents::TouchUpInside);
     addSubview(button);

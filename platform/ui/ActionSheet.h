@@ -16,8 +16,9 @@ namespace ui {
 class ActionSheet;
 class Window;
 
-// The look of a sheet: light buttons on grey, or light text on dark see-through buttons.
-enum class ActionSheetStyle { Default, BlackTranslucent };
+// The look of a sheet: light buttons on grey, light text on dark see-through buttons, or light
+// text on dark solid ones.
+enum class ActionSheetStyle { Default, BlackTranslucent, BlackOpaque };
 
 class ActionSheetDelegate {
  public:

@@ -108,11 +108,13 @@ constexpr DemoTitle kDemoTitles[] = {
      "华东一区中单排名第一", "在华东一区的中单位置排名第一的召唤师独享此头衔。", "1"},
 };
 
+static_assert(std::size(kDemoTitles) == GamePictures::kTitleCount, "a picture for each demo title");
+
 base::Json demoTitleRecord(const DemoTitle& demo) {
   const base::Json titleObj = {
       {"createDate", "1735689600000"}, {"evolution", ""},          {"gameid", demo.gameId},
       {"icon", ""},                    {"id", std::string("t") + demo.id},
-      {"img", ""},                     {"rank", demo.rank},        {"ranktype", "1"},
+      {"img", GamePictures::titleKey(std::stoi(demo.id))}, {"rank", demo.rank}, {"ranktype", "1"},
       {"rankvaltype", "1"},            {"rarememo", demo.rarememo},      {"rarenum", demo.rarenum},
       {"remark", demo.remark},         {"remarkDetail", demo.remarkDetail},
       {"simpletitle", demo.title},     {"sortnum", demo.id},       {"title", demo.title},
@@ -164,6 +166,9 @@ void CharacterRecordRequests::seedTitlesOnce() {
   store_.write([&](ServingStore::Work& work) {
     work.run("UPDATE character_titles SET record = json_set(json_remove(record, '$.titleId'), '$.titleid', "
              "json_extract(record, '$.titleId')) WHERE json_extract(record, '$.titleId') IS NOT NULL");
+    // Holdings kept by earlier starts had no picture of the title: each demo title gets its own.
+    work.run("UPDATE character_titles SET record = json_set(record, '$.titleObj.img', 'demo/title-' || id || '.png') "
+             "WHERE json_extract(record, '$.titleObj.img') = '' AND id IN ('1', '2', '3', '4', '5')");
     return true;
   });
   store_.write([&](ServingStore::Work& work) {

@@ -84,8 +84,10 @@ base::Json charactersMadeRecords(const std::string& characterId, const std::stri
   const base::Json characterBase = {
       {"characterName", name}, {"realm", realm}, {"tier", kTiers[dice.roll(0, 4)]},
       {"img", ""}, {"level", "30"}, {"winPoint", std::to_string(dice.roll(0, 99))},
-      {"base", std::to_string(base)}, {"winrate", std::to_string(winrate) + "%"},
-      {"win", std::to_string(wins)}, {"total", std::to_string(base + winrate * 3 + wins / 4)}};
+      // The combat power and its parts: the base score and the bonus points of the win rate and
+      // of the wins, which add up to it.
+      {"base", std::to_string(base)}, {"winrate", std::to_string(winrate * 3)},
+      {"win", std::to_string(wins / 4)}, {"total", std::to_string(base + winrate * 3 + wins / 4)}};
 
   base::Json battles = base::Json::array();
   for (int i = 0; i < CharacterRequests::kBattleCount; ++i) {

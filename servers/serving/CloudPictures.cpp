@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -340,20 +341,26 @@ namespace serving {
 
 namespace {
 
-// A side × side picture, as PNG, whose every pixel `paint` sets from its place and the colour's
-// red, green and blue.
+// A width × height picture, as PNG, whose every pixel `paint` sets from its place and the
+// colour's red, green and blue.
 template <class Paint>
-std::optional<std::string> cloudPainted(int side, unsigned color, Paint&& paint) {
-  if (side < 8 || side > kCloudMaxDrawnSide) return std::nullopt;
-  CloudPixbuf picture(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, side, side));
+std::optional<std::string> cloudPainted(int width, int height, unsigned color, Paint&& paint) {
+  if (width < 8 || width > kCloudMaxDrawnSide || height < 8 || height > kCloudMaxDrawnSide) return std::nullopt;
+  CloudPixbuf picture(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height));
   if (!picture) return std::nullopt;
   const int stride = gdk_pixbuf_get_rowstride(picture.get());
   guchar* pixels = gdk_pixbuf_get_pixels(picture.get());
   const int channels[3] = {static_cast<int>((color >> 16) & 0xFF), static_cast<int>((color >> 8) & 0xFF),
                            static_cast<int>(color & 0xFF)};
-  for (int y = 0; y < side; ++y)
-    for (int x = 0; x < side; ++x) paint(x, y, channels, pixels + y * stride + x * 3);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) paint(x, y, channels, pixels + y * stride + x * 3);
   return cloudEncoded(picture.get(), /*png=*/true);
+}
+
+// The square one.
+template <class Paint>
+std::optional<std::string> cloudPainted(int side, unsigned color, Paint&& paint) {
+  return cloudPainted(side, side, color, std::forward<Paint>(paint));
 }
 
 }  // namespace
@@ -408,6 +415,40 @@ std::optional<std::string> cloudDrawnIcon(int side, unsigned color, bool round) 
       int value = channels[c];
       if (shape) value = lighter(value);
       if (core) value = brightest(channels[c]);
+      pixel[c] = static_cast<guchar>(value);
+    }
+  });
+}
+
+}  // namespace serving
+
+namespace serving {
+
+std::optional<std::string> cloudDrawnTitle(int width, int height, unsigned color) {
+  auto lighter = [](int channel) { return channel + (255 - channel) * 3 / 5; };
+  auto brightest = [](int channel) { return channel + (255 - channel) * 9 / 10; };
+  const double w = width;
+  const double h = height;
+  // The crest stands in the right third, where the title's card shows the picture.
+  const double cx = w * 0.84;
+  const double cy = h * 0.5;
+  const double r = h * 0.3;
+  return cloudPainted(width, height, color, [&](int x, int y, const int channels[3], guchar* pixel) {
+    const double dx = x - cx;
+    const double dy = y - cy;
+    // A shield: a square top and a pointed foot; a five-pointed star in it.
+    const bool shield = std::abs(dx) <= r * 0.8 && dy >= -r && (dy <= 0 || std::abs(dx) / (r * 0.8) + dy / r <= 1.0);
+    const double sy = dy + r * 0.1;
+    const double angle = std::atan2(sy, dx) + std::numbers::pi / 2;
+    const double spoke = std::abs(std::remainder(angle, 2 * std::numbers::pi / 5)) / (std::numbers::pi / 5);
+    const double reach = r * (0.22 + 0.28 * (1 - spoke));
+    const bool star = std::sqrt(dx * dx + sy * sy) <= reach;
+    // The field darkens towards the left, where the card's panel lies over it.
+    const double shade = 0.55 + 0.45 * x / w;
+    for (int c = 0; c < 3; ++c) {
+      int value = static_cast<int>(channels[c] * shade);
+      if (shield) value = lighter(channels[c]);
+      if (star) value = brightest(channels[c]);
       pixel[c] = static_cast<guchar>(value);
     }
   });

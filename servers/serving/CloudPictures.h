@@ -63,4 +63,8 @@ std::optional<std::string> cloudDrawnCharacter(int side, unsigned color);
 // colour (0xRRGGBB), or with `round` a lighter ring around a bright core (a spell).
 std::optional<std::string> cloudDrawnIcon(int side, unsigned color, bool round);
 
+// A landscape PNG of a title's picture for the demo world: a field of the colour, darker towards
+// the left, with a lighter shield bearing a bright star in its right third.
+std::optional<std::string> cloudDrawnTitle(int width, int height, unsigned color);
+
 }  // namespace serving

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <chrono>
 #include <cstdlib>
+#include <map>
 
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
@@ -144,6 +145,13 @@ void FeedRequests::addTo(RequestTable& table) {
     if (id.empty() || rows.empty()) return RequestTable::refused("该动态已被删除");
     Json post = postOf(me, Json(rows.front()));
     post["shiptype"] = FieldReader::anyField(post["user"], "shiptype");
+    // The post screen shows the author's title under his name: the one he shows everywhere.
+    if (auto account = accounts_.findByUserId(FieldReader::anyField(post, "userid"))) {
+      Json title = Json::object();
+      relations_.putShownTitle(title, account->userId, account->user);
+      if (!FieldReader::anyField(title, "titleName").empty())
+        post["user"]["titleObj"] = Json{{"title", title["titleName"]}, {"rarenum", title["rarenum"]}};
+    }
     // A link to one of this server's own pages is kept as its path: it gets the address asked.
     const std::string link = FieldReader::anyField(post, "urlLink");
     if (link.size() > 1 && link[0] == '/' && link[1] != '/') post["urlLink"] = "http://" + request.header("Host") + link;
@@ -258,7 +266,30 @@ Json FeedRequests::postOf(const std::string& viewer, const Json& row) {
   }
   post["commentNum"] = std::to_string(shown.size());
   post["commentList"] = shown;
+  putAliases(post, viewer);
   return post;
+}
+
+// The remark names the viewer gave the users a post names (its author, likers, commenters and
+// the users they answer), each in its user's "alias".
+void FeedRequests::putAliases(Json& post, const std::string& viewer) {
+  std::map<std::string, std::string> aliases;
+  store_.read([&](ServingStore::Work& work) {
+    for (const auto& row : work.rows("SELECT target, alias FROM profile_remarks WHERE asker = ?1", {viewer}))
+      if (row[0].is_string() && row[1].is_string()) aliases[row[0].get<std::string>()] = row[1].get<std::string>();
+  });
+  if (aliases.empty()) return;
+  auto put = [&](Json& user) {
+    if (!user.is_object()) return;
+    const auto found = aliases.find(FieldReader::anyField(user, "userid"));
+    if (found != aliases.end()) user["alias"] = found->second;
+  };
+  put(post["user"]);
+  for (auto& liker : post["zanList"]) put(liker);
+  for (auto& comment : post["commentList"]) {
+    put(comment["commentUser"]);
+    if (comment.contains("destUser")) put(comment["destUser"]);
+  }
 }
 
 Json FeedRequests::friendsNewPosts(const std::string& me) {

@@ -49,6 +49,7 @@ class FeedRequests {
   base::Json ownPosts(const std::string& userId, const std::string& cursor, int64_t size,
                       const std::string& viewer = "");
   base::Json userOf(const std::string& userId);
+  void putAliases(base::Json& post, const std::string& viewer);
 
   AccountBook& accounts_;
   ServingStore& store_;

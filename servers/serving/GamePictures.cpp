@@ -22,6 +22,10 @@ struct Quantity {
 };
 constexpr Quantity kQuantities[] = {
     {"pvp", 0xd9534f, false}, {"pve", 0x5b8def, false}, {"achievement", 0xf0ad4e, true}, {"level", 0x5cb85c, false}};
+constexpr unsigned kTitleColours[] = {0xc0392b, 0x2c6fbb, 0x1e8449, 0x7d3c98, 0xb9770e};
+// As large as the title's card asks for it.
+constexpr int kTitleWidth = 800;
+constexpr int kTitleHeight = 451;
 constexpr int kHeroSide = 120;
 constexpr int kIconSide = 64;
 
@@ -41,6 +45,8 @@ std::string GamePictures::itemKey(int index) { return "demo/item-" + std::to_str
 
 std::string GamePictures::spellKey(int index) { return "demo/spell-" + std::to_string(index) + ".png"; }
 
+std::string GamePictures::titleKey(int index) { return "demo/title-" + std::to_string(index) + ".png"; }
+
 std::string GamePictures::quantityKey(const std::string& quantity) { return "demo/ranking-" + quantity + ".png"; }
 
 void GamePictures::drawMissing(CloudStorage& cloud) {
@@ -57,6 +63,10 @@ void GamePictures::drawMissing(CloudStorage& cloud) {
   for (int i = 1; i <= kSpellCount; ++i)
     draw(spellKey(i), [i] {
       return cloudDrawnIcon(kIconSide, kSpellColours[static_cast<size_t>(i - 1) % std::size(kSpellColours)], true);
+    });
+  for (int i = 1; i <= kTitleCount; ++i)
+    draw(titleKey(i), [i] {
+      return cloudDrawnTitle(kTitleWidth, kTitleHeight, kTitleColours[static_cast<size_t>(i - 1) % std::size(kTitleColours)]);
     });
   for (const Quantity& quantity : kQuantities)
     draw(quantityKey(quantity.key), [&quantity] { return cloudDrawnIcon(kIconSide, quantity.colour, quantity.round); });

@@ -162,7 +162,7 @@ void TitleObjDetailViewController::shareButtonClick(ui::Button&) {
   view()->addSubview(bgView);
   auto sheet = std::make_shared<ui::ActionSheet>("分享到", weakSelf(), "取消", std::nullopt,
                                                  std::vector<std::string>{"我的动态", "新浪微博", "微信好友", "微信朋友圈"});
-  sheet->setActionSheetStyle(ui::ActionSheetStyle::BlackTranslucent);
+  sheet->setActionSheetStyle(ui::ActionSheetStyle::BlackOpaque);
   sheet->setBackgroundColor(ui::Color::clear());
   sheet->showInView(view().get());
 }

@@ -16,6 +16,7 @@
 #include "characters/CharacterListCell.h"
 #include "characters/CharacterListController.h"
 #include "characters/ViewController.h"
+#include "characters/charts/FormulaView.h"
 #include "characters/pages/HeadTableViewCell.h"
 #include "characters/pages/ZVLOLCharacterView.h"
 #include "characters/binding/AddCharacterViewController.h"
@@ -147,6 +148,41 @@ TEST(CharacterLooksLaunched, TheNativePagesHeadIsTheCharactersPortrait) {
   EXPECT_FALSE(std::abs(corner.red - field.red) < 0.05 && std::abs(corner.green - field.green) < 0.05 &&
                std::abs(corner.blue - field.blue) < 0.05)
       << "the portrait's square corner shows outside the ring";
+}
+
+// 夜雨星辰's combat power explained: a tap on the line with it opens the formula, whose bonuses
+// are points that add up with the base score to the combat power the head shows.
+TEST(CharacterLooksLaunched, TheCombatPowerFormulaAddsUpToTheShownPower) {
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  app.closeActivityPopUp();
+  ASSERT_TRUE(app.selectTab(2));
+  auto* tab = app.frontmostAs<ViewController>();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_NE(tab->lolView(), nullptr);
+  auto head = std::dynamic_pointer_cast<HeadTableViewCell>(tab->lolView()->Tableview->cellForRow({0, 0}));
+  ASSERT_NE(head, nullptr);
+  const std::string line = head->LevelLabel->text();
+  const size_t power = line.find("战力:");
+  ASSERT_NE(power, std::string::npos) << line;
+  const std::string shownPower = line.substr(power + std::string("战力:").size());
+  ASSERT_TRUE(app.tap(*head->LevelLabel));
+
+  const auto overlays = test::visibleViewsOfKind<FormulaView>(app);
+  ASSERT_EQ(overlays.size(), 1u) << "the formula did not open";
+  const FormulaView& formula = *overlays.front();
+  std::vector<std::string> figures;
+  for (const auto& figure : formula.figures) figures.push_back(figure->text());
+  ASSERT_EQ(figures.size(), 4u);
+  for (const auto& figure : figures) {
+    ASSERT_FALSE(figure.empty());
+    EXPECT_EQ(figure.find_first_not_of("0123456789"), std::string::npos) << "not a score: " << figure;
+  }
+  EXPECT_EQ(figures[3], shownPower);
+  EXPECT_EQ(std::stoll(figures[0]) + std::stoll(figures[1]) + std::stoll(figures[2]), std::stoll(figures[3]))
+      << figures[0] << " + " << figures[1] << " + " << figures[2] << " = " << figures[3];
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDemoUsers, CharacterLooksLaunchedTest, ::testing::Values(false, true),

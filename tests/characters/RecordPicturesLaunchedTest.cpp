@@ -103,7 +103,9 @@ TEST(RecordPicturesLaunchedTest, BattlesMatchesAndHeroColumnsShowTheirHeroesAndI
   ASSERT_TRUE(LaunchedApp::isVisible(segments));
   const ui::Rect strip = segments.convertRectToView(segments.bounds(), nullptr);
   app.tap(ui::Point{strip.minX() + strip.width() * 3 / 4, strip.midY()});  // "状态评估"
-  ASSERT_EQ(segments.selectedSegmentIndex(), 1);
+  // The list reloads with the choice and its header is made anew, with a control of its own.
+  ASSERT_NE(tab->lolView()->vosegment, nullptr);
+  ASSERT_EQ(tab->lolView()->vosegment->selectedSegmentIndex(), 1);
   for (int turn = 0; turn < 6 && test::visibleViewsOfKind<ZVColumnarView>(app).empty(); ++turn) app.wheel({160, 400}, 0, 200);
   const auto columns = test::visibleViewsOfKind<ZVColumnarView>(app);
   ASSERT_FALSE(columns.empty()) << "no hero columns";

@@ -149,6 +149,9 @@ TEST_F(TitleObjDetailViewControllerTest, ASharedCardOpensTheComposerAndAPublishe
     screen_->shareButtonClick(*screen_->m_shareButton);
     ASSERT_NE(screen_->bgView, nullptr);
     EXPECT_NE(screen_->bgView->superview(), nullptr);
+    // The sheet in its dark solid look.
+    ASSERT_NE(ui::UiTestDriver::visibleActionSheet(), nullptr);
+    EXPECT_EQ(ui::UiTestDriver::visibleActionSheet()->actionSheetStyle(), ui::ActionSheetStyle::BlackOpaque);
     ASSERT_TRUE(driver_.pressActionSheetButton("我的动态"));
     EXPECT_EQ(ui::UiTestDriver::visibleActionSheet(), nullptr);
     EXPECT_EQ(screen_->bgView->superview(), nullptr);

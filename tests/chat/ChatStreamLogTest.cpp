@@ -139,6 +139,51 @@ TEST_F(ChatStreamLog, DebugLevelShowsReadsAndPayloadsAsEscapedText) {
   EXPECT_EQ(log.find(kToken), std::string::npos) << log;
 }
 
+// A read that holds several messages (a backlog) writes one line for them at the default level;
+// the line of each message and of each frame's size come at debug only.
+TEST_F(ChatStreamLog, AReadOfMessagesIsOneLineAtTheDefaultLevel) {
+  struct Case {
+    const char* name;
+    base::log::Level level;
+    size_t perMessageLines;  // "detailMsgMessageId" lines, one per message when shown
+    size_t sizeLines;        // "b_size" lines, one per read when shown
+  };
+  const Case cases[] = {
+      {"the default level", base::log::levelNamed(""), 0, 0},
+      {"debug", base::log::Level::Debug, 3, 1},
+  };
+  signIn();
+  int sent = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    base::log::setLevel(c.level);
+    base::log::takeCaptured();
+    std::string bytes;
+    for (int i = 0; i < 3; ++i) {
+      ChatMsg msg;
+      msg.msgId = "batch-" + std::to_string(++sent);
+      msg.from = "20001@zorvi.chat";
+      msg.toUser = "10086@zorvi.chat";
+      msg.msgType = "normalchat";
+      msg.msgTime = "1781488800000";
+      msg.body = "hi";
+      bytes += encodeChatFrame(msg);
+    }
+    const int before = counter_->received;
+    server_.sendBytes(bytes);
+    ASSERT_TRUE(waitUntil([&] { return counter_->received >= before + 3; }));
+    const std::string log = base::log::takeCaptured();
+    const auto count = [&log](const std::string& text) {
+      size_t n = 0;
+      for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+      return n;
+    };
+    EXPECT_EQ(count("chat stream: 3 message(s) received"), 1u) << log;
+    EXPECT_EQ(count("detailMsgMessageId --->>"), c.perMessageLines) << log;
+    EXPECT_EQ(count("b_size --->>"), c.sizeLines) << log;
+  }
+}
+
 }  // namespace
 
 }  // namespace chat_stream_log_test

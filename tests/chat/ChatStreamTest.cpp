@@ -881,6 +881,12 @@ TEST_F(ChatStreamTest, MessageFrameAtTheStartOfAReadLogsItsSize) {
       {"a frame over two reads, counted when complete", {a.substr(0, 6), a.substr(6)}, 1, {aAlone}},
   };
   signIn();
+  // The size lines are debug lines; the level is put back however the case ends.
+  struct DebugLevel {
+    base::log::Level before = base::log::level();
+    DebugLevel() { base::log::setLevel(base::log::Level::Debug); }
+    ~DebugLevel() { base::log::setLevel(before); }
+  } debugLevel;
   base::log::setCapture(true);
   size_t messages = 0;
   for (const Case& c : cases) {

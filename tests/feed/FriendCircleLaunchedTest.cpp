@@ -136,6 +136,47 @@ TEST(FriendCircleLaunchedTest, OnTheTopicPageTappingAnotherUsersCommentOpensTheB
   answerAComment(app, *topic, "恭喜恭喜", "夜雨", "10002");
 }
 
+// 晨风 gives 夜雨 the remark name "小雨" on 夜雨's user page: the friend circle then names 夜雨's
+// posts, likes and comments by it.
+TEST(FriendCircleLaunchedTest, ARemarkNameGivenOnAUserPageNamesHisPostsInTheCircle) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("好友"));
+  const ui::Size screen = ui::Screen::main().bounds().size;
+  for (int turn = 0; turn < 5 && !LaunchedApp::showsText("夜雨"); ++turn)
+    app.wheel(ui::Point{screen.width / 2, screen.height / 2}, 0, screen.height / 2);
+  ASSERT_TRUE(app.tapText("夜雨"));
+  app.settle();
+  app.tap(ui::Point{screen.width - 30, 42});
+  ASSERT_TRUE(app.tapText("备注"));
+  app.settle();
+  ASSERT_TRUE(app.type("小雨"));
+  ASSERT_TRUE(app.tapText("完 成"));
+  app.wait(1);
+  // Back to the own tab's first screen, as a user goes back.
+  for (int turn = 0; turn < 4 && !LaunchedApp::showsText("朋友圈"); ++turn) {
+    app.tap(ui::Point{20, 42});
+    app.settle();
+  }
+
+  auto* circle = openCircle(app);
+  ASSERT_NE(circle, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] {
+    std::vector<CircleHeadCell*> cells;
+    collect(*circle->view(), cells);
+    for (auto* cell : cells)
+      if (LaunchedApp::isVisible(*cell) && cell->nickNameLabel->text() == "小雨") return true;
+    return false;
+  })) << "no post shows 夜雨 by his remark name";
+  for (auto* cell : [&] {
+         std::vector<CircleHeadCell*> cells;
+         collect(*circle->view(), cells);
+         return cells;
+       }())
+    EXPECT_NE(cell->nickNameLabel->text(), "夜雨") << "a post still names 夜雨 by his nickname";
+}
+
 }  // namespace
 
 }  // namespace friend_circle_launched_test

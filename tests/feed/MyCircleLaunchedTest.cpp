@@ -103,6 +103,28 @@ TEST(MyCircleLaunchedTest, APostDeletedOnItsPostScreenLeavesTheListAndTheLatestP
       << DataStoreManager::queryLatestDynamic(GameCommon::myUserId()).dump();
 }
 
+// The post screen of 晨风's newest post: its author bar shows the title he shows everywhere,
+// "峡谷之巅", under his name.
+TEST(MyCircleLaunchedTest, ThePostScreenShowsTheAuthorsTitleUnderHisName) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* list = openMyCircle(app);
+  ASSERT_NE(list, nullptr);
+  MyCircleCell* row = nullptr;
+  for (auto* cell : all<MyCircleCell>(*list->view()))
+    if (cell->titleLabel->text() == kNewest) row = cell;
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(app.tap(*row->clickBtn));
+  auto* post = app.frontmostAs<OnceDynamicViewController>();
+  ASSERT_NE(post, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return post->nickLabel() && post->nickLabel()->text() == "晨风"; }));
+  ASSERT_NE(post->titleLabel(), nullptr);
+  EXPECT_EQ(post->titleLabel()->text(), "峡谷之巅");
+  // Over the author bar's picture, in the window.
+  EXPECT_FALSE(post->titleLabel()->isHidden());
+  EXPECT_NE(post->titleLabel()->window(), nullptr);
+}
+
 // 夜雨's own post, its like count tapped on the post screen: the likers, each with the text of
 // his newest post under his name.
 TEST(MyCircleLaunchedTest, TheLikersOfAnOwnPostShowTheirNewestPosts) {

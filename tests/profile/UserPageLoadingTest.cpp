@@ -158,10 +158,13 @@ TEST_F(UserPageLoadingTest, AFriendStateForThisUserRelaysTheBottomBar) {
 TEST_F(UserPageLoadingTest, TheArchiveBelongsToTheSignedInUser) {
   archive(kOther, info(kOther, "甲看到的"));
   base::UserDefaults::standard().setString("MyUserId", "10003");
-  server_.answer("201", Answer::entity(info(kOther, "服务器的")).delayed(std::chrono::milliseconds(300)));
+  // Held, so that what shows before the answer is looked at however slowly the page opens.
+  auto answer = std::make_shared<test::AnswerGate>();
+  server_.answer("201", Answer::entity(info(kOther, "服务器的")).heldBy(answer));
   auto page = open(kOther, "OpenerController", false);
   EXPECT_NE(page->hostInfo()->nickName, "甲看到的") << "another account of the device sees nothing kept";
   EXPECT_TRUE(archived(kOther).is_null());
+  answer->open();
 }
 
 }  // namespace

@@ -22,7 +22,13 @@ namespace test {
 
 class ChildProcess {
  public:
+  // A program built with a sanitizer runs several times slower: the servers' program alone takes
+  // tens of seconds to make its demo world before it prints its addresses.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+  static constexpr std::chrono::milliseconds kWaitLimit{90000};
+#else
   static constexpr std::chrono::milliseconds kWaitLimit{20000};
+#endif
 
   // `environment` entries replace the inherited ones of the same name.
   ChildProcess(const std::string& program, const std::vector<std::string>& arguments,

@@ -133,7 +133,7 @@ TEST_F(StandInLogsTest, TheProgramWritesItsLogToAFileAndTheSmsCodesToAFileOfThei
     const size_t from = at + std::string("application server: ").size();
     appServer = text.substr(from, text.find(' ', from) - from);
     return text.find("SMS codes: ") != std::string::npos;
-  }, std::chrono::seconds(20)));
+  }, test::ChildProcess::kWaitLimit));
 
   // A code for the registration of a new number, as the program asks for one.
   Json envelope = GameCommon::shareGameCommon().getNetCommomDic();

@@ -205,13 +205,16 @@ TEST_F(CreateTeamFormTest, TheSizeIsChosenAtOnceAndTheModeFollowsEveryAnswerOfTh
 
   // Another character: the stored types answer at once, the server's again later; each answer
   // goes back to the first type, and so does the size.
-  server_.answerOnce("277", Answer::entity(types({"排位", "娱乐", "副本", "双排"})).delayed(std::chrono::milliseconds(50)));
+  // The server's answer is held until the user has chosen another type from the stored ones.
+  auto answer = std::make_shared<test::AnswerGate>();
+  server_.answerOnce("277", Answer::entity(types({"排位", "娱乐", "副本", "双排"})).heldBy(answer));
   form->setCHaracterInfo(Json{{"id", "c2"}, {"gameid", "1"}});
   EXPECT_EQ(GameCommon::fieldText(form->modelInfoDict(), "value"), "排位");
   EXPECT_EQ(GameCommon::fieldText(form->personCountsInfoDict(), "value"), "2");
   driver_.tap(*form->ateamModelTagsView()->tags()[1]);
   EXPECT_EQ(GameCommon::fieldText(form->modelInfoDict(), "value"), "娱乐");
   ASSERT_TRUE(server_.waitForRequests("277", 2));
+  answer->open();
   for (int i = 0; i < 2000 && GameCommon::fieldText(form->modelInfoDict(), "value") != "排位"; ++i) settle();
   EXPECT_EQ(GameCommon::fieldText(form->modelInfoDict(), "value"), "排位");
   EXPECT_EQ(selectedIndex(*form->ateamModelTagsView()), 0);

@@ -218,12 +218,16 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
     base::log::payload("chat stream: read ", bytes);
     logMessageFrameSize(bytes);
     decoder_.append(bytes);
+    messagesInRead_ = 0;
     while (!closing_) {
       // The frame's bytes stay in the reader until the next call: decoded where they lie.
       std::optional<ChatFrameView> frame = decoder_.nextView();
       if (!frame) break;
       dispatchFrame(*frame);
     }
+    // The messages of a read are told one by one at debug only, and together here.
+    if (messagesInRead_ > 0)
+      base::log::info("chat stream: " + std::to_string(messagesInRead_) + " message(s) received");
     notePendingHead(bytes);
     if (!closing_ && decoder_.isBroken()) {
       base::log::warn("excetion");
@@ -423,10 +427,11 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
     pendingHead_.clear();
   }
 
-  // The console line of a message frame at the start of a read's chunk: its body size and the
+  // The debug line of a message frame at the start of a read's chunk: its body size and the
   // chunk's length less the header. A frame held over from earlier reads begins the chunk when
   // its last byte comes.
   void logMessageFrameSize(const std::string& bytes) {
+    if (!base::log::isEnabled(base::log::Level::Debug)) return;
     const size_t held = decoder_.pendingSize();
     std::string head = pendingHead_ + bytes.substr(0, kChatFrameHeaderSize);
     if (head.size() < kChatFrameHeaderSize) return;
@@ -436,8 +441,8 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
       return;
     const size_t chunk = held + bytes.size();
     if (held > 0 && chunk < kChatFrameHeaderSize + static_cast<size_t>(header->size)) return;
-    base::log::line("b_size --->>" + std::to_string(header->size) + "--data.length---" +
-                    std::to_string(chunk - kChatFrameHeaderSize));
+    base::log::debug("b_size --->>" + std::to_string(header->size) + "--data.length---" +
+                     std::to_string(chunk - kChatFrameHeaderSize));
   }
 
   // Keeps the first header bytes of the frame the reader holds after this read.
@@ -482,8 +487,11 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
   }
 
   void detailMsg(const ChatMsgView& msg) {
-    base::log::line(std::string("detailMsgMessageId --->>").append(msg.msgId));
-    if (msg.msgType == "newGroupMsgNumber") base::log::line("");
+    ++messagesInRead_;
+    if (base::log::isEnabled(base::log::Level::Debug)) {
+      base::log::debug(std::string("detailMsgMessageId --->>").append(msg.msgId));
+      if (msg.msgType == "newGroupMsgNumber") base::log::debug("");
+    }
     base::log::payload("---->>", msg.payload.value_or(""));
     receiveMessage(messageFromChatMsg(msg));
   }
@@ -654,6 +662,8 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
   std::optional<std::vector<io::SrvRecord>> srvResults_;
   size_t srvResultsIndex_ = 0;
   ChatFrameDecoder decoder_;
+  // The messages the read being handled held (its sign-in answer's backlog included).
+  size_t messagesInRead_ = 0;
   // Up to a header's worth of the first bytes of the frame the decoder holds.
   std::string pendingHead_;
   // Set while a close the stream started itself is on its way; what its report carries.

@@ -245,14 +245,17 @@ TEST(ActionSheetTest, ButtonsAndTheBackdropReportTheirIndexes) {
   EXPECT_FALSE(sheet->isVisible());
 }
 
-TEST(ActionSheetTest, TheBlackTranslucentStyleShowsLightTextOnDarkSeeThroughButtons) {
+TEST(ActionSheetTest, TheBlackStylesShowLightTextOnDarkButtonsSeeThroughOrSolid) {
   AppWindow app;
   struct Case {
     ui::ActionSheetStyle style;
     bool dark;
+    bool solid;
   };
-  for (const Case c : {Case{ui::ActionSheetStyle::Default, false}, Case{ui::ActionSheetStyle::BlackTranslucent, true}}) {
-    SCOPED_TRACE(c.dark);
+  for (const Case c : {Case{ui::ActionSheetStyle::Default, false, true},
+                       Case{ui::ActionSheetStyle::BlackTranslucent, true, false},
+                       Case{ui::ActionSheetStyle::BlackOpaque, true, true}}) {
+    SCOPED_TRACE(static_cast<int>(c.style));
     auto sheet = std::make_shared<ui::ActionSheet>("选择性别", std::weak_ptr<ui::ActionSheetDelegate>(), "取消",
                                                    std::nullopt, std::vector<std::string>{"女", "不限"});
     sheet->setActionSheetStyle(c.style);
@@ -263,8 +266,11 @@ TEST(ActionSheetTest, TheBlackTranslucentStyleShowsLightTextOnDarkSeeThroughButt
     const ui::Color back = button->backgroundColor();
     // Light text on the dark buttons.
     EXPECT_TRUE(!c.dark || title == ui::Color::rgb(1, 1, 1));
-    EXPECT_EQ(back.alpha < 1 && back.red < 0.5, c.dark);
+    EXPECT_EQ(back.red < 0.5, c.dark);
     EXPECT_EQ(sheet->backgroundColor().red < 0.5, c.dark);
+    // What lies behind shows through the see-through look only.
+    EXPECT_EQ(back.alpha == 1, c.solid);
+    if (c.dark) EXPECT_EQ(sheet->backgroundColor().alpha == 1, c.solid);
     // The buttons still report their indexes.
     ui::UiTestDriver driver;
     ASSERT_TRUE(driver.pressActionSheetButton("不限"));
