@@ -8,6 +8,7 @@
 #include <ctime>
 #include <functional>
 
+#include "base/Clock.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "base/Uuid.h"
@@ -827,11 +828,14 @@ void GroupRequests::noticeReaders(int64_t noticeId, base::Json& read, base::Json
     }
     const auto account = accounts_.findByUserId(receiver);
     const base::Json user = account ? account->user : base::Json::object();
+    // A receiver signed in to chat now is active now.
+    const std::string active =
+        chat_.isOnline(receiver) ? std::to_string(base::nowMs()) : FieldReader::field(user, "createTime");
     base::Json card = {{"userid", receiver},
                        {"nickName", FieldReader::field(user, "nickname")},
                        {"img", FieldReader::field(user, "img")},
                        {"gender", FieldReader::field(user, "gender")},
-                       {"updateUserLocationDate", FieldReader::field(user, "createTime")}};
+                       {"updateUserLocationDate", active}};
     (waiting ? unread : read).push_back(std::move(card));
   }
 }

@@ -169,6 +169,10 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   if (options.demoWorld) teams_->seedOnce();
   teamPush_ = std::make_unique<TeamPushRequests>(*store_, *accounts_, *teams_, *chat_);
   teamPush_->addTo(app_->table());
+  teamCreate_->onCreated([push = teamPush_.get()](const std::string& gameId, const std::string& roomId,
+                                                  const std::string& typeId, const std::string& leader) {
+    push->recommendNewTeam(gameId, roomId, typeId, leader);
+  });
   if (options.demoWorld) {
     teamPush_->seedOnce();
     chat_->setSignedInHandler(

@@ -1,8 +1,8 @@
 #include "serving/TeamCreateRequests.h"
 
 #include <algorithm>
-#include <chrono>
 
+#include "base/Clock.h"
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
 #include "serving/FieldReader.h"
@@ -17,11 +17,8 @@ namespace {
 constexpr size_t kTeamCreateLongestDescription = 60;
 constexpr int64_t kTeamCreateLargestTeam = 20;
 
-int64_t teamCreateNowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
+// The process clock, as the program reads it: a team's age is the same on both sides.
+int64_t teamCreateNowMs() { return base::nowMs(); }
 
 size_t teamCreateUtf16Length(const std::string& text) {
   size_t units = 0;
@@ -130,6 +127,7 @@ base::Json TeamCreateRequests::createTeam(const AppRequest& request, const std::
   base::Json team = roomId.empty() ? base::Json() : teams_.teamOf(gameId, roomId, userId);
   if (team.is_null()) return RequestTable::refused("创建队伍失败");
   teams_.wentOnline(userId, gameId, roomId);
+  if (created_) created_(gameId, roomId, FieldReader::text(type["constId"]), userId);
   return RequestTable::ok(std::move(team));
 }
 

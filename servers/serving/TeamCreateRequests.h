@@ -5,6 +5,7 @@
 // and its chat room the chat server's groups, and is listed by "264" and answered by "266"), and
 // posting an existing team to groups of the asker ("287").
 
+#include <functional>
 #include <string>
 
 #include "base/Json.h"
@@ -21,6 +22,10 @@ class TeamCreateRequests {
   TeamCreateRequests(AccountBook& accounts, GroupBook& groups, TeamRequests& teams);
 
   void addTo(RequestTable& table);
+  // Told of each team made through "265": its game, room, category and leader.
+  using Created = std::function<void(const std::string& gameId, const std::string& roomId,
+                                     const std::string& typeId, const std::string& leader)>;
+  void onCreated(Created created) { created_ = std::move(created); }
 
   // The team types of a game, without the "全部" entry the app puts first; empty for a game
   // without teams.
@@ -38,6 +43,7 @@ class TeamCreateRequests {
   AccountBook& accounts_;
   GroupBook& groups_;
   TeamRequests& teams_;
+  Created created_;
 };
 
 }  // namespace serving

@@ -337,6 +337,25 @@ void TeamPushRequests::welcomeOnce(const std::string& userId) {
     return true;
   });
   if (roomId.empty()) return;
+  recommend(userId, gameId, preferenceId, roomId);
+}
+
+void TeamPushRequests::recommendNewTeam(const std::string& gameId, const std::string& roomId,
+                                        const std::string& typeId, const std::string& leader) {
+  std::vector<ServingStore::Row> asking;
+  store_.read([&](ServingStore::Work& work) {
+    // One recommendation per user: his oldest preference that asks for such a team.
+    asking = work.rows(
+        "SELECT user_id, MIN(made), preference_id FROM team_push_preferences "
+        "WHERE game_id = ? AND type_id = ? AND is_open = '1' AND user_id != ? GROUP BY user_id",
+        {gameId, typeId, leader});
+  });
+  for (const auto& row : asking)
+    recommend(FieldReader::text(row[0]), gameId, FieldReader::text(row[2]), roomId);
+}
+
+void TeamPushRequests::recommend(const std::string& userId, const std::string& gameId,
+                                 const std::string& preferenceId, const std::string& roomId) {
   base::Json room = teams_.teamOf(gameId, roomId, userId);
   if (room.is_null()) return;
   const base::Json creator = room.value("createTeamUser", base::Json::object());
@@ -350,8 +369,8 @@ void TeamPushRequests::welcomeOnce(const std::string& userId) {
     room[key] = FieldReader::text(creator.value(key, base::Json()));
   room["characterImg"] = FieldReader::text(creator.value("img", base::Json()));
   WireTexts message;
-  // The welcome of a user names one team of one preference: made again (a world made anew), it
-  // keeps its id, so that a home that holds it already does not count it twice.
+  // A recommendation names one team of one preference: made again (a world made anew), it keeps
+  // its id, so that a home that holds it already does not count it twice.
   message.set(msg::kMsgId, base::md5Hex("teamHelper|" + userId + "|" + preferenceId + "|" + roomId));
   message.set(msg::kMsgType, "teamHelper");
   message.set(msg::kBody, "组队助手为您找到一支新队伍");

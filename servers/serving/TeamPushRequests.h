@@ -6,6 +6,8 @@
 // keywords of a game's category for a character ("278"). Each demo user with a character of a
 // game with teams has one preference, made once per state folder, and at his first chat sign-in
 // the chat server brings him one team recommendation ("teamHelper") of a demo team of that game.
+// A team made afterwards is recommended at once to every other user with a switched-on preference
+// of its game and category.
 
 #include <string>
 
@@ -33,6 +35,10 @@ class TeamPushRequests {
   void seedOnce();
   // The team recommendation of a demo user's first chat sign-in (once per user and state folder).
   void welcomeOnce(const std::string& userId);
+  // A new team of the leader: recommended to every other user whose switched-on preference asks
+  // for teams of its game and category.
+  void recommendNewTeam(const std::string& gameId, const std::string& roomId, const std::string& typeId,
+                        const std::string& leader);
 
   // The user's preferences in the server's form, newest first.
   base::Json preferencesOf(const std::string& userId);
@@ -46,6 +52,9 @@ class TeamPushRequests {
   base::Json switchAll(const AppRequest& request, const std::string& userId);
   base::Json keywords(const AppRequest& request, const std::string& userId);
 
+  // Tells the user of the team as a recommendation of his preference.
+  void recommend(const std::string& userId, const std::string& gameId, const std::string& preferenceId,
+                 const std::string& roomId);
   // The user's character of that game, or null.
   base::Json characterOf(const std::string& userId, const std::string& gameId,
                          const std::string& characterId);

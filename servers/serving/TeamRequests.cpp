@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "base/Clock.h"
 #include "base/Log.h"
 #include "base/Uuid.h"
 #include "serving/AccountBook.h"
@@ -20,15 +21,13 @@ namespace {
 
 constexpr const char* kTeamsDemoMark = "demo teams";
 constexpr const char* kTeamClaimsDemoMark = "demo team claims";
+constexpr const char* kTeamApplicationsDemoMark = "demo team applications";
 // The server's code of a team that no longer exists.
 constexpr const char* kTeamGoneCode = "1000104";
 constexpr int64_t kTeamPageLimit = 100;
 
-int64_t teamRequestsNowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
+// The process clock, as the program reads it: a team's age is the same on both sides.
+int64_t teamRequestsNowMs() { return base::nowMs(); }
 
 base::Json teamRequestsType(const std::string& constId, const std::string& value) {
   return base::Json{{"constId", constId}, {"mask", "5"}, {"type", "1"}, {"value", value}};
@@ -158,6 +157,7 @@ bool TeamRequests::claimPlace(const std::string& gameId, const std::string& room
 
 void TeamRequests::seedOnce() {
   seedClaimsOnce();
+  seedApplicationsOnce();
   if (!store_.takeMark(kTeamsDemoMark)) return;
   const int64_t now = teamRequestsNowMs();
   const base::Json ranked = teamRequestsType("3", "排位");
@@ -173,6 +173,7 @@ void TeamRequests::seedOnce() {
   addMember("2", third, "10002", "c1002");
   createTeam("2", "10005", "c1008", "凌晨开黑，五排缺两个", casual, 5, now - 3600 * 1000);
   seedClaimsOnce();
+  seedApplicationsOnce();
   base::log::info("stand-in store: the demo teams were made");
 }
 
@@ -189,6 +190,24 @@ void TeamRequests::seedClaimsOnce() {
     return true;
   });
   if (taken) claimPlace("1", room, "10002", "c1004");
+}
+
+void TeamRequests::seedApplicationsOnce() {
+  bool taken = false;
+  std::string room;
+  store_.write([&](ServingStore::Work& work) {
+    if (work.hasMark(kTeamApplicationsDemoMark)) return false;
+    // 夜雨 waits for 晨风 to take him into 晨风's game-1 team: the captain has an application to
+    // answer and the applicant one to withdraw. A state folder made before applications gets it now.
+    room = work.text("SELECT room_id FROM teams WHERE game_id = '1' AND leader = '10001' AND room_id NOT IN "
+                     "(SELECT room_id FROM team_members WHERE game_id = '1' AND user_id = '10002')",
+                     {});
+    if (room.empty()) return false;
+    work.setMark(kTeamApplicationsDemoMark);
+    taken = true;
+    return true;
+  });
+  if (taken) apply("1", room, "10002", "c1004");
 }
 
 base::Json TeamRequests::characterCard(const std::string& userId, const std::string& characterId) {

@@ -81,6 +81,8 @@ class TeamRequests {
   base::Json claims(const std::string& gameId, const std::string& roomId);
   // The demo reserved place, once per state folder.
   void seedClaimsOnce();
+  // The demo application to the first demo user's team, once per state folder.
+  void seedApplicationsOnce();
   // Tells the members but `except` that the member joined (or was removed, by the type).
   void tellMembers(const std::string& gameId, const std::string& roomId, const base::Json& member,
                    const std::string& type, const std::string& line, const std::string& except);

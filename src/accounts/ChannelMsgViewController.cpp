@@ -129,9 +129,9 @@ void ChannelMsgViewController::getDataFromNet() {
         self->isFirstComeIn_ = false;
       },
       RequestCode::kPublicAccounts355,
-      [weak](const io::HttpOperationRef&, const base::Json& entity) {
-        auto self = weak.lock();
-        if (!self) return;
+      // The answer holds the screen: one that comes after the user left still becomes the cache
+      // file the next visit starts from.
+      [self = weakDirectory().lock()](const io::HttpOperationRef&, const base::Json& entity) {
         if (self->hud) self->hud->hide(true);
         if (entity.is_object() || ((entity.is_array()) && !entity.empty())) {
           self->applyDirectory(entity);

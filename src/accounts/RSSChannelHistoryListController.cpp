@@ -113,6 +113,9 @@ std::shared_ptr<ui::TableViewCell> RSSChannelHistoryListController::cellForRow(u
   cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
   const base::Json& article = m_array_[static_cast<size_t>(indexPath.row)];
   cell->titleLB->setText(GameCommon::fieldText(article, "title"));
+  // The card stands 15 in from the row's top and sides, so that its foot ends inside the row.
+  cell->topImageView->setFrame(ui::Rect::make(kCardInset, kCardInset, ui::Screen::main().size().width - 2 * kCardInset,
+                                              kCardHeight));
   cell->timeLB->setText(DateTimeManager::singleton().compareMessageTime(GameCommon::fieldText(article, "releaseTime"), true));
   const ui::Rect picture = cell->topImage->frame();
   UIImageViewNetImage::setImageWithURL(

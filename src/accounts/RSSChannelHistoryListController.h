@@ -20,6 +20,8 @@ class RSSChannelHistoryListController : public BaseChannelContentController,
   static constexpr const char* kTitle = "历史信息";
   static constexpr const char* kEmptyText = "暂无文章";
   static constexpr double kRowHeight = 300;
+  static constexpr double kCardInset = 15;
+  static constexpr double kCardHeight = 282.5;
 
   ~RSSChannelHistoryListController() override;
 

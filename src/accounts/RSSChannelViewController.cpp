@@ -1,16 +1,19 @@
 #include "accounts/RSSChannelViewController.h"
 
 #include "accounts/ChannelManager.h"
+#include "accounts/ChannelMsgViewController.h"
 #include "accounts/ChannelViewController.h"
 #include "accounts/RSSChannelListController.h"
 #include "app/Custom_tabbar.h"
 #include "app/DateTimeManager.h"
 #include "app/GameCommon.h"
+#include "app/TempData.h"
 #include "base/NotificationCenter.h"
 #include "base/NumberText.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "store/DataStoreManager.h"
+#include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -45,6 +48,20 @@ void RSSChannelViewController::viewDidLoad() {
   m_tabView_->setDelegate(this);
   setExtraCellLineHidden(*m_tabView_);
   view()->addSubview(m_tabView_);
+
+  const auto weak = weakList();
+  auto more = rightButton(nullptr, nullptr, [weak](ui::Control&) {
+    if (auto self = weak.lock()) self->openDirectory();
+  });
+  more->setTitle(std::string(kMoreTitle), ui::ControlState::Normal);
+  more->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
+  view()->addSubview(more);
+}
+
+void RSSChannelViewController::openDirectory() {
+  auto directory = std::make_shared<ChannelMsgViewController>();
+  directory->setGameId(TempData::sharedInstance().getGameid());
+  if (auto* navigation = navigationController()) navigation->pushViewController(directory, true);
 }
 
 void RSSChannelViewController::viewWillAppear(bool animated) {

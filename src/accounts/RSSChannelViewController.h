@@ -1,7 +1,8 @@
 #pragma once
 // "订阅游戏公众号": the subscribed public accounts as the store keeps them, latest article first,
 // each with its unread count. A row opens the account's articles, its head the account's detail;
-// a swipe removes the account from the list (locally).
+// a swipe removes the account from the list (locally). 更多, at the right of the top bar, opens the
+// directory of the current game's accounts, where more are found and subscribed.
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +20,7 @@ class RSSChannelViewController : public BaseViewController,
                                  public RSSChannelCellDelegate {
  public:
   static constexpr const char* kTitle = "订阅游戏公众号";
+  static constexpr const char* kMoreTitle = "更多";
 
   ~RSSChannelViewController() override;
 
@@ -26,6 +28,8 @@ class RSSChannelViewController : public BaseViewController,
   void viewWillAppear(bool animated) override;
 
   void getDataFromDB();
+  // The directory of the current game's public accounts.
+  void openDirectory();
   void onChannelInfosMessage();
   void clickHeadImage(RSSChannelCell& cell) override;
   // Takes the deleted account's row out of the list (wherever it stands by now).

@@ -115,6 +115,7 @@ std::shared_ptr<ui::TableViewCell> OtherMsgsViewController::cellForRow(ui::Table
 
   const double width = ui::Screen::main().bounds().width() - 92;
   ui::AttributedString message(GameCommon::fieldText(content, "msg"));
+  message.setLineSpacing(kContentLineSpacing);
   cell->contentLabel->setAttributedText(std::move(message));
   cell->contentLabel->setLineBreakMode(ui::LineBreakMode::TruncateTail);
   cell->contentLabel->setFrame(ui::Rect::make(57, 40, width, isOneLine(indexPath.row) ? 14 : 33));

@@ -16,6 +16,7 @@ class OtherMsgsViewController : public BaseViewController,
   static constexpr int64_t kClearAlertTag = 345;
   static constexpr double kOneLineHeight = 61;
   static constexpr double kTwoLineHeight = 80;
+  static constexpr double kContentLineSpacing = 3.5;
 
   OtherMsgsViewController();
   ~OtherMsgsViewController() override;

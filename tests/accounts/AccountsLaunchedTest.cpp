@@ -10,12 +10,19 @@
 
 #include <gtest/gtest.h>
 
+#include "accounts/ChannelSortedCell.h"
+#include "accounts/ChannelSortedController.h"
+#include "accounts/ChannelHotMsgCell.h"
+#include "accounts/ChannelMsgViewController.h"
 #include "accounts/ChannelViewController.h"
+#include "accounts/FindPageSetHobbyViewController.h"
+#include "accounts/RSSChannelHistoryListController.h"
 #include "accounts/RSSChannelCell.h"
 #include "accounts/RSSChannelDetailsViewController.h"
 #include "accounts/RSSChannelListController.h"
 #include "accounts/RSSChannelViewController.h"
 #include "accounts/RSSListCell.h"
+#include "app/TempData.h"
 #include "device/ImagePicker.h"
 #include "messages/MessageCell.h"
 #include "messages/MessageView.h"
@@ -33,6 +40,7 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/ScriptedWebView.h"
+#include "ui/TableView.h"
 #include "ui/TextView.h"
 #include "ui/Window.h"
 #include "web/H5PublicViewController.h"
@@ -234,6 +242,115 @@ TEST_F(AccountsLaunchedTest, ALinkWhoseArgumentDoesNotReadStillOpensItsScreen) {
     ASSERT_NE(app_.frontmost(), before) << "the link opened nothing";
     c.check(app_.frontmost());
   }
+}
+
+// 公众号排行 as a user reaches it, from 添加好友's 查找游戏公众号 and from the 公众号 choice's ranking
+// button: the first row's crown and medal frame show whole below the title bar, also after a
+// pull-down refresh.
+TEST_F(AccountsLaunchedTest, TheFirstRankedAccountsCrownShowsWholeBelowTheTitleBar) {
+  ASSERT_TRUE(app_.launched());
+  app_.closeActivityPopUp();
+  struct Opener {
+    const char* name;
+    std::function<bool()> open;
+  };
+  const std::vector<Opener> openers = {
+      {"添加好友 → 查找游戏公众号", [&] { return app_.selectTab(4) && app_.tapText("添加好友") && app_.tapText("查找游戏公众号"); }},
+      {"公众号 → the ranking button",
+       [&] {
+         if (!app_.selectTab(4) || !app_.tapText("公众号")) return false;
+         auto* choice = app_.frontmostAs<FindPageSetHobbyViewController>();
+         return choice && choice->paihangBtn() && app_.tap(*choice->paihangBtn());
+       }},
+  };
+  for (const auto& opener : openers) {
+    SCOPED_TRACE(opener.name);
+    if (auto* front = app_.frontmost(); front && front->navigationController()) {
+      front->navigationController()->popToRootViewController(false);
+      app_.settle();
+    }
+    ASSERT_TRUE(opener.open()) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+    auto* ranking = app_.frontmostAs<ChannelSortedController>();
+    ASSERT_NE(ranking, nullptr);
+    ASSERT_TRUE(app_.waitUntil([&] { return ranking->iDataSouce().size() >= 3; })) << ranking->iDataSouce().dump();
+    const auto firstRow = [&]() -> ChannelSortedCell* {
+      std::vector<ChannelSortedCell*> rows;
+      collect(*ranking->view(), rows);
+      ChannelSortedCell* top = nullptr;
+      for (auto* row : rows)
+        if (LaunchedApp::isVisible(*row) && (!top || row->frame().minY() < top->frame().minY())) top = row;
+      return top;
+    };
+    const auto expectWhole = [&](const char* when) {
+      SCOPED_TRACE(when);
+      ChannelSortedCell* row = firstRow();
+      ASSERT_NE(row, nullptr);
+      const ui::Rect bar = ranking->topImageView->convertRectToView(ranking->topImageView->bounds(), nullptr);
+      const ui::Rect window = app_.window().bounds();
+      for (const auto& medal : {row->iSmallIconImg(), row->iBorder()}) {
+        ASSERT_FALSE(medal->isHidden());
+        ASSERT_NE(medal->image(), nullptr);
+        const ui::Rect drawn = medal->convertRectToView(medal->bounds(), nullptr);
+        EXPECT_GE(drawn.minY(), bar.maxY()) << "under the title bar";
+        EXPECT_TRUE(window.contains(drawn));
+        EXPECT_TRUE(LaunchedApp::isVisible(*medal)) << "covered";
+      }
+    };
+    expectWhole("opened");
+    const ui::Rect table = ranking->m_tabView()->convertRectToView(ranking->m_tabView()->bounds(), nullptr);
+    const ui::Point top{table.midX(), table.minY() + 30};
+    app_.drag(top, {top.x, top.y + 150}, 10, 0.5);
+    app_.settle();
+    expectWhole("refreshed");
+  }
+}
+
+// The directory of the game's public accounts is reached from the subscribed accounts' 更多: the
+// current game's hot articles from the server, each opening its article.
+TEST_F(AccountsLaunchedTest, TheSubscribedAccountsLeadToTheGamesDirectory) {
+  ASSERT_TRUE(app_.launched());
+  ASSERT_NE(openSubscribed(), nullptr);
+  ASSERT_TRUE(app_.tapText(RSSChannelViewController::kMoreTitle));
+  auto* directory = app_.frontmostAs<ChannelMsgViewController>();
+  ASSERT_NE(directory, nullptr) << "更多 opened no directory";
+  EXPECT_TRUE(LaunchedApp::showsText("游戏公众号"));
+  EXPECT_EQ(directory->gameId(), TempData::sharedInstance().getGameid());
+  ASSERT_TRUE(app_.waitUntil([&] { return !directory->iHotMsgArr().empty(); })) << "no hot articles came";
+  EXPECT_TRUE(LaunchedApp::showsText("热门文章"));
+  std::vector<ChannelHotMsgCell*> articles;
+  collect(*directory->view(), articles);
+  ChannelHotMsgCell* shown = nullptr;
+  for (auto* article : articles)
+    if (LaunchedApp::isVisible(*article->iWordsLab()) && !article->iWordsLab()->text().empty()) shown = article;
+  ASSERT_NE(shown, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app_.tap(*shown->iWordsLab()));
+  auto* page = app_.frontmostAs<RSSChannelDetailsViewController>();
+  ASSERT_NE(page, nullptr) << "the article did not open";
+  EXPECT_FALSE(page->detailMsgId().empty());
+}
+
+// The daily's published articles, from its detail screen's 查看历史信息: every card lies whole
+// inside its own row, its rounded foot and border above the next row, which would cover them.
+TEST_F(AccountsLaunchedTest, EachHistoryCardLiesWholeInsideItsRow) {
+  ASSERT_TRUE(app_.launched());
+  auto* detail = openDailyDetail();
+  ASSERT_NE(detail, nullptr);
+  ASSERT_TRUE(app_.tapText("查看历史信息"));
+  auto* history = app_.frontmostAs<RSSChannelHistoryListController>();
+  ASSERT_NE(history, nullptr);
+  ASSERT_TRUE(app_.waitUntil([&] { return history->m_array().size() >= 2; })) << history->m_array().dump();
+  std::vector<RSSListCell*> cards;
+  collect(*history->tableView(), cards);
+  size_t seen = 0;
+  for (auto* card : cards) {
+    if (!LaunchedApp::isVisible(*card)) continue;
+    ++seen;
+    const ui::Rect row = card->convertRectToView(card->bounds(), history->tableView().get());
+    const ui::Rect drawn = card->topImageView->convertRectToView(card->topImageView->bounds(), history->tableView().get());
+    EXPECT_GE(drawn.minY(), row.minY()) << "row " << card->tag();
+    EXPECT_LE(drawn.maxY(), row.maxY()) << "row " << card->tag() << ": the card runs under the next row";
+  }
+  EXPECT_GE(seen, 2u);
 }
 
 // 晨风 subscribes to 峡谷情报站 through 查找游戏公众号; its articles arrive after the daily's, but the

@@ -224,6 +224,35 @@ TEST_F(DirectoryTest, TheCacheFileShowsBeforeTheAnswerAndNeverLeavesTheDocuments
   base::UserDefaults::standard().setString("MyUserId", kMe);
 }
 
+// The user goes back while the directory is asked for: the answer that comes after still becomes
+// the cache file, which the next visit shows first.
+TEST_F(DirectoryTest, AnAnswerAfterTheUserLeftStillBecomesTheCacheFile) {
+  auto answer = std::make_shared<test::AnswerGate>();
+  server_.answer("355", Answer::entity(Json{{"category", "hot"}, {"chlsRank", ranking(3)}}).heldBy(answer));
+  auto screen = std::make_shared<ChannelMsgViewController>();
+  screen->setGameId("1");
+  push(screen);
+  ASSERT_TRUE(server_.waitForRequests("355", 1));
+  screen->backButtonClick(nullptr);
+  driver_.finishTransitions();
+  ASSERT_NE(top(), screen.get()) << "the directory is still shown";
+  const std::weak_ptr<ChannelMsgViewController> left = screen;
+  screen.reset();
+  answer->open();
+  ASSERT_TRUE(test::pumpMainUntil([&] { return std::filesystem::exists(cacheFile()); })) << "the answer was dropped";
+  EXPECT_EQ((*base::plist::readFile(cacheFile()))["chlsRank"].size(), 3u);
+  ASSERT_TRUE(test::pumpMainUntil([&] { return left.expired(); })) << "the left directory is never let go";
+
+  auto later = std::make_shared<test::AnswerGate>();
+  server_.answer("355", Answer::entity(Json{{"category", "hot"}, {"chlsRank", ranking(5)}}).heldBy(later));
+  auto again = std::make_shared<ChannelMsgViewController>();
+  again->setGameId("1");
+  push(again);
+  EXPECT_EQ(again->iSortedArr().size(), 3u) << "the next visit starts from the kept answer";
+  later->open();
+  ASSERT_TRUE(test::pumpMainUntil([&] { return again->iSortedArr().size() == 5; }));
+}
+
 }  // namespace
 
 }  // namespace accounts_fixture::directory_test

@@ -29,10 +29,12 @@
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "ui/Application.h"
+#include "ui/AttributedString.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/TextLayout.h"
 #include "ui/TextField.h"
 #include "ui/LinkTextLabel.h"
 #include "ui/Screen.h"
@@ -293,6 +295,44 @@ TEST(ChannelsLaunchedTest, TheVideoRowGivesTheLengthOfTheClipItPlays) {
   ASSERT_GT(seconds, 0);
   EXPECT_EQ(video->playtime->text(), ZVForteStategyCell::timeFormatted(static_cast<int32_t>(seconds)));
   EXPECT_EQ(video->playtime->text(), "00:00:03");
+}
+
+
+// The article rows of 副本攻略资讯 as a user reads them: each summary shows whole in the lines its
+// row gives it (新副本首领打法全解析's takes two), none cut to fewer by the row's height.
+TEST(ChannelsLaunchedTest, EachArticleRowShowsItsSummaryInAllTheLinesItTakes) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_NE(openChannels(app), nullptr);
+  for (int page = 0; page < 6 && !LaunchedApp::showsText("副本攻略资讯"); ++page) {
+    app.drag({160, 500}, {160, 250});
+    app.wait(1);
+  }
+  ASSERT_TRUE(app.tapText("副本攻略资讯")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  auto* list = app.frontmostAs<ZVForteStrategyController>();
+  ASSERT_NE(list, nullptr);
+  std::vector<ZVForteStategyCell*> rows;
+  collect(*list->view(), rows);
+  int twoLineSummaries = 0;
+  for (auto* row : rows) {
+    if (!LaunchedApp::isVisible(*row)) continue;
+    const ui::Label& summary = *row->contentLabel;
+    SCOPED_TRACE(row->nameLabel->text());
+    ASSERT_TRUE(LaunchedApp::isVisible(summary));
+    ASSERT_TRUE(summary.attributedText().has_value());
+    // Laid out as the label draws it, in its own bounds.
+    ui::TextLayout drawn(*summary.attributedText());
+    drawn.setWidth(summary.bounds().width());
+    drawn.setHeight(summary.bounds().height());
+    drawn.setNumberOfLines(summary.numberOfLines());
+    drawn.setLineBreakMode(summary.lineBreakMode());
+    EXPECT_EQ(drawn.lineCount(), summary.numberOfLines());
+    EXPECT_FALSE(drawn.isTruncated()) << summary.attributedText()->string();
+    // Within the row's white card, below the title.
+    EXPECT_LE(summary.frame().maxY(), row->bgView->frame().maxY());
+    if (summary.numberOfLines() == 2) ++twoLineSummaries;
+  }
+  EXPECT_EQ(twoLineSummaries, 1) << "首领技能、站位与职业分工一次讲清。 takes two lines";
 }
 
 }  // namespace

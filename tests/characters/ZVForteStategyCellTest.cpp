@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/AttributedString.h"
 #include "ui/Font.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -48,6 +49,16 @@ TEST(ZVForteStategyCellTest, TheRowIsTheTitlesHeightAndTheCardEndsSevenPointsAbo
   EXPECT_FLOAT_EQ(empty->cellHeight, 137);
 }
 
+// The lines a label shows in its own bounds, laid out as it draws them.
+int linesShown(const ui::Label& label) {
+  ui::TextLayout layout(*label.attributedText());
+  layout.setWidth(label.bounds().width());
+  layout.setHeight(label.bounds().height());
+  layout.setNumberOfLines(label.numberOfLines());
+  layout.setLineBreakMode(label.lineBreakMode());
+  return layout.lineCount();
+}
+
 TEST(ZVForteStategyCellTest, TheSummaryTakesOneTwoOrThreeLinesByItsHeight) {
   const double W = ui::Screen::main().bounds().width();
   struct Case {
@@ -70,9 +81,17 @@ TEST(ZVForteStategyCellTest, TheSummaryTakesOneTwoOrThreeLinesByItsHeight) {
         ui::TextLayout::measure(c.summary, ui::Font::systemFont(14), {W - 150, ui::TextLayout::kUnlimited}).height;
     ASSERT_EQ(measured < 22 ? 1 : measured < 45 ? 2 : 3, c.lines) << "the case measures as meant: " << measured;
     EXPECT_EQ(cell->contentLabel->numberOfLines(), c.lines) << c.summary;
-    EXPECT_EQ(cell->contentLabel->frame(), ui::Rect::make(140, h + c.y, W - 150, c.height)) << c.summary;
+    const ui::Rect frame = cell->contentLabel->frame();
+    EXPECT_EQ(frame.origin, (ui::Point{140, h + c.y})) << c.summary;
+    EXPECT_EQ(frame.width(), W - 150) << c.summary;
+    // At least the usual height; taller where this font's lines with the spacing need it, never
+    // past the card's foot.
+    EXPECT_GE(frame.height(), c.height) << c.summary;
+    EXPECT_LE(frame.maxY(), h + 130) << c.summary;
     ASSERT_TRUE(cell->contentLabel->attributedText().has_value());
     EXPECT_EQ(cell->contentLabel->attributedText()->lineSpacing(), 6.5);
+    // The label shows every line it was given, in its own height.
+    EXPECT_EQ(linesShown(*cell->contentLabel), c.lines) << c.summary;
   }
 }
 

@@ -391,6 +391,21 @@ TEST_F(FeedInteractionsTest, OfflineALikeIsQueuedAndTheLikersListOpens) {
   ASSERT_NE(likers, nullptr);
   EXPECT_EQ(likers->messageid(), "3");
   EXPECT_EQ(likers->zanNum(), "1");
+  // The user's own like stands first: the list is not told that somebody else liked first.
+  EXPECT_FALSE(likers->isNotMe());
+}
+
+TEST_F(FeedInteractionsTest, TheLikersListIsToldWhenSomebodyElseLikedFirst) {
+  Json liked = post("4");
+  liked["zanNum"] = "2";
+  liked["zanList"] = Json::array({Json{{"userid", "20002"}, {"nickname", "Bo"}}, Json{{"userid", kMe}}});
+  auto& circle = open({liked});
+  circle.tapZanNickNameWithCell(*cellOf(0));
+  driver_.finishTransitions();
+  auto* likers = dynamic_cast<FriendsForZanMeController*>(navigation_->topViewController());
+  ASSERT_NE(likers, nullptr);
+  EXPECT_EQ(likers->zanNum(), "2");
+  EXPECT_TRUE(likers->isNotMe());
 }
 
 // ---- Menus, links and deleting a post ----

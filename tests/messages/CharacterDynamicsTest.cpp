@@ -109,6 +109,11 @@ TEST_F(CharacterDynamicsTest, RowsTakeTheirHeightFromTheTextAndTheirIconFromTheK
   EXPECT_EQ(table.rectForRow(ui::IndexPath{0, rowOf["b"]}).height(), 80);
   EXPECT_EQ(cell(rowOf["a"])->contentLabel->frame().height(), 14);
   EXPECT_EQ(cell(rowOf["b"])->contentLabel->frame().height(), 33);
+  // The two lines of a long text stand 3.5 points apart.
+  const auto& shown = cell(rowOf["b"])->contentLabel->attributedText();
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_EQ(shown->string(), twoLines);
+  EXPECT_EQ(shown->lineSpacing(), std::optional<double>(3.5));
   auto& images = MImageCache::sharedImageCache();
   ASSERT_NE(images.imageFromKey("clazz_0.png"), nullptr);
   ASSERT_NE(images.imageFromKey("clazz_7"), nullptr);

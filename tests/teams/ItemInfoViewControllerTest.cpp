@@ -325,6 +325,26 @@ TEST_F(ItemInfoPageTest, TheBarsLeaveButtonActsOnTheUsersOwnTeam) {
   EXPECT_EQ(navigation_->viewControllers().size(), 2u);
 }
 
+// The user's own team is kept as its chat room was announced: its name under "roomName", which
+// the exit announcement carries on, whichever screen's bar the user leaves it from.
+TEST_F(ItemInfoPageTest, LeavingTheOwnTeamFromTheBarAnnouncesItUnderItsStoredName) {
+  GameCommon::saveDefaultsInfo(ownTeam("1"), "newTeamInfo");
+  open(team("3"));
+  objects_.clear();
+  server_.answerOnce("269", Answer::entity(""));
+  page_->teamMessageView()->outButton()->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+  ASSERT_TRUE(driver_.pressAlertButton("退出"));
+  sent("269", 1);
+  settle();
+  ASSERT_FALSE(objects_.empty());
+  EXPECT_EQ(objects_.back()["object"], (Json{{"groupId", "g5"},
+                                             {"roomId", "r5"},
+                                             {"gameId", "2"},
+                                             {"roomName", "上分小队"},
+                                             {"teamUsershipType", "1"},
+                                             {"myMemberId", "m7"}}));
+}
+
 TEST_F(ItemInfoPageTest, AnOwnQuitWithoutMemberIdSendsNothingAndSaysSoHalfASecondLater) {
   GameCommon::saveDefaultsInfo(ownTeam("1", ""), "newTeamInfo");
   open(team("2"));

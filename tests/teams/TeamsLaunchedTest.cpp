@@ -13,6 +13,7 @@
 #include "io/Reachability.h"
 #include "support/app/LaunchedApp.h"
 #include "teams/create/ATeamTagsView.h"
+#include "teams/BaseItemCell.h"
 #include "teams/TeamMessageView.h"
 #include "teams/TeamView.h"
 #include "teams/create/ATeamChatCreateTeamViewTwo.h"
@@ -21,8 +22,10 @@
 #include "teams/info/ItemInfoViewController.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "ui/TableView.h"
 #include "widgets/MTextView.h"
 
 namespace teams_launched_test {
@@ -31,8 +34,10 @@ namespace {
 
 using test::LaunchedApp;
 
-// A demo team of game 2 (老K's) that 晨风 is not in.
+// A demo team of game 2 (老K's) that 晨风 is not in, made an hour before the stand-ins started.
 constexpr const char* kDemoTeam = "凌晨开黑，五排缺两个";
+// The demo team of game 2 made a minute before the stand-ins started.
+constexpr const char* kNewDemoTeam = "黄金局求稳，晚上九点开";
 
 class TeamsLaunchedTest : public ::testing::Test {
  protected:
@@ -76,6 +81,32 @@ class TeamsLaunchedTest : public ::testing::Test {
     return app.frontmostAs<ItemInfoViewController>();
   }
 };
+
+// The game-2 list marks a team online (the green dot and "在线") for its first three minutes and
+// gives an older team its age instead: the team's time and the program's clock are one clock.
+TEST_F(TeamsLaunchedTest, OnlyATeamMadeInTheLastThreeMinutesShowsOnline) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(0));
+  auto* channels = app.frontmostAs<ChannelListViewController>();
+  ASSERT_NE(channels, nullptr);
+  const auto row = [&](const std::string& declaration) -> BaseItemCell* {
+    for (const auto& cell : channels->teamView()->m_myTabelView()->visibleCells()) {
+      auto* item = dynamic_cast<BaseItemCell*>(cell.get());
+      if (item != nullptr && item->titleLabel()->text() == declaration) return item;
+    }
+    return nullptr;
+  };
+  ASSERT_TRUE(app.waitUntil([&] { return row(kDemoTeam) != nullptr && row(kNewDemoTeam) != nullptr; }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  BaseItemCell* old = row(kDemoTeam);
+  EXPECT_FALSE(LaunchedApp::isVisible(*old->dianImageV()));
+  EXPECT_NE(old->zaixianLabel()->text(), "在线") << "an hour-old team shows online";
+  EXPECT_FALSE(old->zaixianLabel()->text().empty());
+  BaseItemCell* fresh = row(kNewDemoTeam);
+  EXPECT_TRUE(LaunchedApp::isVisible(*fresh->dianImageV()));
+  EXPECT_EQ(fresh->zaixianLabel()->text(), "在线");
+}
 
 // On a machine without a route to the internet (offline, or a network namespace of its own) the
 // program still reaches the stand-ins on this machine: a team's page loads like every other

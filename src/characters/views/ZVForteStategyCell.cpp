@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/DateTimeManager.h"
 #include "base/NumberText.h"
 #include "media/UIImageViewNetImage.h"
@@ -113,21 +116,22 @@ void ZVForteStategyCell::setContent(const std::string& text) {
   content = text;
   const double W = strategyScreenWidth();
   const double c = ui::TextLayout::measure(text, ui::Font::systemFont(14), ui::Size{W - 150, ui::TextLayout::kUnlimited}).height;
-  if (c < 22) {
-    contentLabel->setNumberOfLines(1);
-    contentLabel->setFrame(ui::Rect::make(140, index + 44, W - 150, 22));
-  } else if (c < 45) {
-    contentLabel->setNumberOfLines(2);
-    contentLabel->setFrame(ui::Rect::make(140, index + 43, W - 150, 45));
-  } else {
-    contentLabel->setNumberOfLines(3);
-    contentLabel->setFrame(ui::Rect::make(140, index + 43, W - 150, 65));
-  }
   ui::TextAttributes attributes;
   attributes.font = ui::Font::systemFont(14);
   attributes.foregroundColor = kStrategyGrey;
   ui::AttributedString styled(text, attributes);
   styled.setLineSpacing(6.5);
+  const int lines = c < 22 ? 1 : c < 45 ? 2 : 3;
+  const double y = lines == 1 ? index + 44 : index + 43;
+  const double height = lines == 1 ? 22 : lines == 2 ? 45 : 65;
+  // The label holds its lines whole: where the font's lines with the spacing stand taller than
+  // the usual height, it grows to them (still within the card, which ends at h + 130).
+  ui::TextLayout shown(styled);
+  shown.setWidth(W - 150);
+  shown.setNumberOfLines(lines);
+  shown.setLineBreakMode(ui::LineBreakMode::TruncateTail);
+  contentLabel->setNumberOfLines(lines);
+  contentLabel->setFrame(ui::Rect::make(140, y, W - 150, std::max(height, std::ceil(shown.size().height))));
   contentLabel->setAttributedText(styled);
   contentLabel->setLineBreakMode(ui::LineBreakMode::TruncateTail);
 }

@@ -727,6 +727,11 @@ void FeedInteractions::tapZanNickNameWithCell(CircleHeadCell& cell) {
   likers->setMessageid(GameCommon::fieldText(*row, "id"));
   likers->setZanNum(GameCommon::fieldText(*row, "zanNum"));
   if (kind_.pigPage) likers->setIsPigPage(true);
+  // The list is told when its first liker is somebody else.
+  const Json& likersList = row->is_object() && row->contains("zanList") ? (*row)["zanList"] : Json();
+  if (likersList.is_array() && !likersList.empty() &&
+      GameCommon::fieldText(likersList.front(), "userid") != GameCommon::myUserId())
+    likers->setIsNotMe(true);
   openFeedScreen(likers);
 }
 

@@ -115,6 +115,9 @@ void EmojiView::loadPageControl() {
   const double height = frame().height();
   m_Emojipc_ = std::make_shared<ui::PageControl>(ui::Rect::make(20, height - 70, width - 40, 20));
   m_Emojipc_->setBackgroundColor(ui::Color::clear());
+  // The keyboard is white: the dots are drawn in greys so that they show on it.
+  m_Emojipc_->setPageIndicatorTintColor(ui::Color::rgb255(210, 210, 210));
+  m_Emojipc_->setCurrentPageIndicatorTintColor(ui::Color::rgb255(120, 120, 120));
   m_Emojipc_->setNumberOfPages(2);
   m_Emojipc_->setCurrentPage(0);
   addSubview(m_Emojipc_);

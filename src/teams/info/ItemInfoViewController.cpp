@@ -506,11 +506,12 @@ base::Json ItemInfoViewController::shownExit() const {
 }
 
 base::Json ItemInfoViewController::ownExit() const {
+  // The user's own team as its chat room was announced ("joinTeamChatRoom"): its name is "roomName".
   const base::Json& own = teamMessageView_->teamInfo();
   return base::Json{{"groupId", itemInfoField(own, "groupId")},
                     {"roomId", itemInfoField(own, "roomId")},
                     {"gameId", itemInfoField(own, "gameId")},
-                    {"roomName", itemInfoField(own, "description")},
+                    {"roomName", itemInfoField(own, "roomName")},
                     {"teamUsershipType", itemInfoField(own, "teamUserShipType")},
                     {"myMemberId", itemInfoField(own, "myMemberId")}};
 }

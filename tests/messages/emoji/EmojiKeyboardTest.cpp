@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +11,10 @@
 #include "base/Text.h"
 #include "messages/views/UILabelPBEmojiLabel.h"
 #include "support/TestEnvironment.h"
+#include "render/Painter.h"
 #include "ui/Button.h"
+#include "ui/GraphicsContext.h"
+#include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/PageControl.h"
 #include "ui/Screen.h"
@@ -95,6 +99,28 @@ TEST(EmojiKeyboardTest, ThePageControlKeepsTwoDotsAndTurnsAtHalfAPage) {
     scroll.setContentOffset({c.fraction * 375, 0});
     EXPECT_EQ(dots.currentPage(), c.page) << c.fraction;
   }
+
+  // Painted on the white keyboard the two dots show, the page shown darker than the other.
+  auto context = ui::GraphicsContext::makeImageContext(stage.keyboard->bounds().size, 1, true);
+  render::Painter().paint(*stage.keyboard->layer(), *context);
+  const auto painted = context->makeImage();
+  const ui::Rect area = dots.frame();
+  const auto darkestIn = [&](double from, double to) {
+    double darkest = 3;
+    for (int y = static_cast<int>(area.midY()) - 3; y <= static_cast<int>(area.midY()) + 3; ++y) {
+      for (int x = static_cast<int>(from); x < static_cast<int>(to); ++x) {
+        const ui::Color pixel = painted->pixelColor(x, y);
+        darkest = std::min(darkest, pixel.red + pixel.green + pixel.blue);
+      }
+    }
+    return darkest;
+  };
+  const double middle = area.midX();
+  // The dots stand together in the middle (the strip's delete key lies further right).
+  const double lit = darkestIn(middle - 30, middle);  // page 0 is shown: the left dot
+  const double other = darkestIn(middle, middle + 30);
+  EXPECT_LT(other, 2.85) << "the other page's dot does not show on the white keyboard";
+  EXPECT_LT(lit, other - 0.3) << "the page shown is not told from the other";
 }
 
 TEST(EmojiKeyboardTest, TapsHandTheKeyWithItsBlankAndTheHostEditsItsText) {

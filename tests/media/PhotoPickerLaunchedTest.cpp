@@ -1,0 +1,122 @@
+// The photo picker as a user meets it in the program launched on the stand-ins: presented over
+// the whole window from where a picture is chosen (a chat's 相册, the friend circle's new post),
+// with its first row of photos whole inside the window and the tick of a chosen photo whole and
+// on top, above the grid's top edge of no bar.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/Folders.h"
+#include "chat/screen/KKChatController.h"
+#include "device/ImagePicker.h"
+#include "device/PhotoLibrary.h"
+#include "feed/compose/SendNewsViewController.h"
+#include "media/PhotoLibraryHelper.h"
+#include "media/PhotoPickerCell.h"
+#include "media/PhotoPickerController.h"
+#include "support/TestEnvironment.h"
+#include "support/app/LaunchedApp.h"
+#include "ui/Button.h"
+#include "ui/CollectionView.h"
+#include "ui/ImageView.h"
+#include "ui/Screen.h"
+#include "ui/Window.h"
+
+namespace photo_picker_launched_test {
+
+namespace {
+
+namespace fs = std::filesystem;
+using test::LaunchedApp;
+
+class PhotoPickerLaunchedTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The demo photos, as the album of the desktop's picture folder.
+    fs::create_directories(photos_ / "相机胶卷");
+    for (const auto& entry : fs::directory_iterator(base::Folders::resources() / "demo-photos")) {
+      if (entry.is_regular_file()) fs::copy_file(entry.path(), photos_ / "相机胶卷" / entry.path().filename());
+    }
+    device::PhotoLibrary::setShared(std::make_shared<device::FolderPhotoLibrary>(photos_));
+    device::ImagePicker::setSeveralSource(device::ImagePickerSourceType::PhotoLibrary,
+                                          [](size_t, device::ImagePicker::SeveralAnswer) {
+                                            ADD_FAILURE() << "the photo picker asked the file chooser";
+                                          });
+  }
+  void TearDown() override {
+    PhotoLibraryHelper::sharedPhotoLibraryHelper().clearData();
+    device::ImagePicker::resetForTesting();
+    device::PhotoLibrary::setShared(nullptr);
+    std::error_code ignored;
+    fs::remove_all(photos_, ignored);
+  }
+
+  const fs::path photos_ = test::temporaryHome() / "photos";
+};
+
+// A rectangle in the window's coordinates.
+ui::Rect inWindow(const ui::View& view) { return view.convertRectToView(view.bounds(), nullptr); }
+
+TEST_F(PhotoPickerLaunchedTest, TheFirstRowAndItsTicksLieWholeInsideTheWindow) {
+  struct Opener {
+    const char* name;
+    std::function<bool(LaunchedApp&)> open;
+  };
+  const std::vector<Opener> openers = {
+      {"a chat's 相册",
+       [](LaunchedApp& app) {
+         if (!app.selectTab(3) || !app.tapText("北辰")) return false;
+         auto* chat = app.frontmostAs<KKChatController>();
+         return chat && app.tap(*chat->kkChatAddButton) && app.tapText("相册");
+       }},
+      {"a new post of the friend circle",
+       [](LaunchedApp& app) {
+         if (!app.selectTab(4) || !app.tapText("朋友圈")) return false;
+         app.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42});
+         auto* composer = app.frontmostAs<SendNewsViewController>();
+         return composer && app.tap(*composer->PhotoB()) && app.tapText("相册");
+       }},
+  };
+  for (const auto& opener : openers) {
+    SCOPED_TRACE(opener.name);
+    LaunchedApp app;
+    ASSERT_TRUE(app.launched());
+    ASSERT_TRUE(opener.open(app)) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+    auto* picker = app.frontmostAs<PhotoPickerController>();
+    ASSERT_NE(picker, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+    const int64_t columns = picker->nColumnCount();
+    std::vector<std::shared_ptr<PhotoPickerCell>> firstRow;
+    ASSERT_TRUE(app.waitUntil([&] {
+      picker->cvPhotoList()->layoutIfNeeded();
+      firstRow.clear();
+      for (int64_t item = 0; item < columns; ++item) {
+        auto cell = std::dynamic_pointer_cast<PhotoPickerCell>(
+            picker->cvPhotoList()->cellForItem(ui::IndexPath::forItem(item, 0)));
+        if (cell) firstRow.push_back(cell);
+      }
+      return static_cast<int64_t>(firstRow.size()) == columns;
+    }));
+    const ui::Rect window = app.window().bounds();
+    for (size_t column = 0; column < firstRow.size(); ++column) {
+      SCOPED_TRACE("column " + std::to_string(column));
+      auto& cell = *firstRow[column];
+      ASSERT_TRUE(app.tap(cell)) << "the photo cannot be chosen";
+      ASSERT_FALSE(cell.vSelectImage()->isHidden()) << "no tick on the chosen photo";
+      const ui::Rect photo = inWindow(cell);
+      const ui::Rect tick = inWindow(*cell.vSelectImage());
+      EXPECT_GE(photo.minY(), window.minY());
+      EXPECT_TRUE(window.contains(tick)) << "the tick leaves the window";
+      EXPECT_TRUE(photo.contains(tick)) << "the tick leaves its photo";
+      EXPECT_TRUE(LaunchedApp::isVisible(*cell.vSelectImage())) << "the tick is covered";
+      EXPECT_NE(cell.vSelectImage()->image(), nullptr);
+    }
+  }
+}
+
+}  // namespace
+
+}  // namespace photo_picker_launched_test

@@ -1,0 +1,102 @@
+// A waiting application to a team, seen by both demo users in the program launched on the
+// stand-ins: 夜雨 has applied with 夜雨法师 to 晨风's game-1 team. 晨风 finds it under "等待处理"
+// on his team's page and takes 夜雨 in with "同意"; 夜雨 finds the team's page offering "撤回" and,
+// once withdrawn, the join bar asks him to apply again.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/app/LaunchedApp.h"
+#include "teams/info/ItemInfoViewController.h"
+#include "teams/info/TeamInfoUserCell.h"
+#include "ui/AlertView.h"
+#include "ui/Button.h"
+#include "ui/Geometry.h"
+#include "ui/Label.h"
+#include "ui/Screen.h"
+#include "ui/TableView.h"
+
+namespace team_application_launched_test {
+
+namespace {
+
+using test::LaunchedApp;
+
+constexpr int kDiscoveryTab = 1;
+constexpr const char* kTeam = "周末排位来人，上分为主";
+constexpr const char* kApplicant = "艾欧尼亚  夜雨法师";
+
+// The game-1 team list of the discovery tab, reached with the character of that game.
+void openTeamsOfGameOne(LaunchedApp& app, const char* character) {
+  ASSERT_TRUE(app.selectTab(kDiscoveryTab));
+  app.tap(ui::Point{40, 42});
+  ASSERT_TRUE(app.tapText(character)) << "the character menu shows no " << character;
+  ASSERT_TRUE(app.tapText("组队"));
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText(kTeam); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+}
+
+// The visible application row of the page, if one shows.
+TeamInfoUserCell* applicationRow(ItemInfoViewController& page) {
+  for (const auto& cell : page.m_myTableView()->visibleCells()) {
+    auto* row = dynamic_cast<TeamInfoUserCell*>(cell.get());
+    if (row != nullptr && row->indexPath().section == 1) return row;
+  }
+  return nullptr;
+}
+
+TEST(TeamApplicationLaunchedTest, TheCaptainFindsTheWaitingApplicationAndTakesTheApplicantIn) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  openTeamsOfGameOne(app, "晨风剑客");
+  if (HasFatalFailure()) return;
+  // His own team opens its chat; its top bar's right button leads to the team's page.
+  ASSERT_TRUE(app.tapText(kTeam));
+  app.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42});
+  auto* page = app.frontmostAs<ItemInfoViewController>();
+  ASSERT_NE(page, nullptr) << "no team page";
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("等待处理"); }))
+      << "the page shows no waiting application: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_TRUE(LaunchedApp::showsText(kApplicant));
+  TeamInfoUserCell* row = applicationRow(*page);
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(LaunchedApp::isVisible(*row->editButton())) << "the captain is offered no 同意";
+  EXPECT_FALSE(LaunchedApp::isVisible(*row->shipLabel()));
+  const size_t members = page->memberList().size();
+
+  ASSERT_TRUE(app.tap(*row->editButton()));
+  ASSERT_TRUE(app.waitUntil([&] { return page->memberList().size() == members + 1; }))
+      << "the applicant never became a member";
+  EXPECT_TRUE(page->requestList().empty());
+  EXPECT_FALSE(LaunchedApp::showsText("等待处理"));
+  EXPECT_TRUE(LaunchedApp::showsText(kApplicant)) << "the new member's row is not shown";
+}
+
+TEST(TeamApplicationLaunchedTest, TheApplicantWithdrawsHisApplicationAndMayApplyAgain) {
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  openTeamsOfGameOne(app, "夜雨法师");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(app.tapText(kTeam));
+  auto* page = app.frontmostAs<ItemInfoViewController>();
+  ASSERT_NE(page, nullptr) << "the team list opened no team page";
+  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::isVisible(*page->m_getOutBtn()); }));
+  EXPECT_EQ(page->m_getOutBtn()->titleForState(ui::ControlState::Normal).value_or(""), "撤回");
+  EXPECT_FALSE(LaunchedApp::isVisible(*page->button())) << "a pending applicant is offered to join";
+
+  ASSERT_TRUE(app.tap(*page->m_getOutBtn()));
+  ASSERT_NE(LaunchedApp::alert(), nullptr);
+  EXPECT_EQ(LaunchedApp::alert()->message(), "您确定要撤回申请吗？");
+  ASSERT_TRUE(app.tapText("撤回"));
+  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::isVisible(*page->button()); }))
+      << "no join bar after the withdrawal: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_EQ(page->button()->titleForState(ui::ControlState::Normal).value_or(""), "再次申请");
+  EXPECT_FALSE(LaunchedApp::isVisible(*page->m_getOutBtn()));
+}
+
+}  // namespace
+
+}  // namespace team_application_launched_test

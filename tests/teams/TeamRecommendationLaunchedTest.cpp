@@ -1,0 +1,122 @@
+// A new team reaches the team assistant of a user who asked for such teams: 晨风 makes a ranked
+// team of game 2 in his program; 夜雨, whose switched-on team-push preference asks for ranked
+// teams of game 2, finds it in "组队助手" when his program starts on the same machine.
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/GameCommon.h"
+#include "channels/ChannelListViewController.h"
+#include "serving/ChatWire.h"
+#include "serving/MessageKeeper.h"
+#include "serving/StandInServers.h"
+#include "support/app/LaunchedApp.h"
+#include "teams/create/ATeamChatCreateTeamViewTwo.h"
+#include "teams/create/ATeamCreateTeamController.h"
+#include "teams/create/ATeamSimpleTagView.h"
+#include "teams/create/ATeamTagsView.h"
+#include "teams/push/TeamAssistantController.h"
+#include "ui/Button.h"
+#include "ui/TextView.h"
+#include "widgets/MTextView.h"
+
+namespace team_recommendation_launched_test {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using test::LaunchedApp;
+
+constexpr const char* kDeclaration = "今晚排位冲分";
+
+class TeamRecommendationLaunchedTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "zorvi-team-push-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    state_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(state_, ignored);
+  }
+
+  LaunchedApp::Options as(const test::DemoUser& user) {
+    LaunchedApp::Options options;
+    options.user = user;
+    options.stateFolder = state_;
+    return options;
+  }
+
+  // The room ids of the team recommendations the chat stand-in keeps for the user.
+  static std::vector<std::string> recommendedRooms(LaunchedApp& app, const std::string& userId) {
+    std::vector<std::string> rooms;
+    for (const auto& message : app.servers().keeper().kept(userId)) {
+      if (message.text(serving::msg::kMsgType) != "teamHelper") continue;
+      const auto payload = base::parseJson(message.text(serving::msg::kPayload), false);
+      if (!payload || !payload->is_object() || !payload->contains("roomInfo")) continue;
+      rooms.push_back(GameCommon::fieldText((*payload)["roomInfo"], "roomId"));
+    }
+    return rooms;
+  }
+
+  fs::path state_;
+};
+
+TEST_F(TeamRecommendationLaunchedTest, ARankedTeamOfGameTwoReachesTheAssistantOfAUserWhoAskedForOne) {
+  std::string roomId;
+  {
+    SCOPED_TRACE("晨风 makes a ranked team of game 2");
+    LaunchedApp app(as(test::demoUserA()));
+    ASSERT_TRUE(app.launched());
+    ASSERT_TRUE(app.selectTab(0));
+    auto* channels = app.frontmostAs<ChannelListViewController>();
+    ASSERT_NE(channels, nullptr);
+    ASSERT_TRUE(app.tap(*channels->createButton()));
+    auto* page = app.frontmostAs<ATeamCreateTeamController>();
+    ASSERT_NE(page, nullptr) << "创建队伍 did not open";
+    auto& form = *page->createView();
+    ASSERT_TRUE(app.waitUntil([&] { return !form.ateamModelTagsView()->tags().empty(); }));
+    ATeamSimpleTagView* ranked = nullptr;
+    for (const auto& tag : form.ateamModelTagsView()->tags())
+      if (tag->titleForState(ui::ControlState::Normal).value_or("") == "排位") ranked = tag.get();
+    ASSERT_NE(ranked, nullptr) << "the form offers no 排位";
+    ASSERT_TRUE(app.tap(*ranked));
+    ASSERT_TRUE(app.tap(*form.msgTextView()->textView()));
+    ASSERT_TRUE(app.type(kDeclaration));
+    const auto before = recommendedRooms(app, test::demoUserB().userId);
+    ASSERT_TRUE(app.tap(*form.teamBtn()));
+    app.wait(ATeamCreateTeamController::kAfterCreateSeconds);
+    ASSERT_TRUE(app.waitUntil([&] { return recommendedRooms(app, test::demoUserB().userId).size() > before.size(); }))
+        << "the new team was recommended to nobody";
+    roomId = recommendedRooms(app, test::demoUserB().userId).back();
+    EXPECT_TRUE(recommendedRooms(app, test::demoUserA().userId).empty() ||
+                recommendedRooms(app, test::demoUserA().userId).back() != roomId)
+        << "the leader was recommended his own team";
+  }
+  {
+    SCOPED_TRACE("夜雨 finds it in his team assistant");
+    LaunchedApp app(as(test::demoUserB()));
+    ASSERT_TRUE(app.launched());
+    ASSERT_TRUE(app.selectTab(3));
+    ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("组队助手"); }));
+    ASSERT_TRUE(app.tapText("组队助手"));
+    auto* inbox = app.frontmostAs<TeamAssistantController>();
+    ASSERT_NE(inbox, nullptr);
+    bool shown = false;
+    ASSERT_TRUE(app.waitUntil([&] {
+      for (const auto& text : LaunchedApp::visibleTexts())
+        shown = shown || text.find(kDeclaration) != std::string::npos;
+      return shown;
+    })) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  }
+}
+
+}  // namespace
+
+}  // namespace team_recommendation_launched_test
