@@ -117,6 +117,19 @@ TeamMessageView::~TeamMessageView() {
   if (hud() && hud()->superview() && hud()->superview() != this) hud()->removeFromSuperview();
 }
 
+void TeamMessageView::showWaitOverlay() {
+  if (!hud()) return;
+  // The overlay was put in the window that was key when the bar was made, which may have been an
+  // alert's or a sheet's window that is gone since: it shows over the bar's own window.
+  ui::Window* shown = window();
+  if (!shown) return;
+  if (hud()->window() != shown) {
+    hud()->removeFromSuperview();
+    shown->addSubview(hud());
+  }
+  hud()->show(true);
+}
+
 std::shared_ptr<TeamMessageView> TeamMessageView::self() {
   return std::static_pointer_cast<TeamMessageView>(shared_from_this());
 }
@@ -189,7 +202,7 @@ void TeamMessageView::timingTime(int64_t time) {
 
 void TeamMessageView::shangxian(const std::string& roomId, const std::string& gameId) {
   const base::Json params{{"roomId", roomId}, {"description", ""}, {"gameid", gameId}};
-  if (hud()) hud()->show(true);
+  showWaitOverlay();
   std::weak_ptr<ui::View> weak = weak_from_this();
   auto bar = [weak] { return std::static_pointer_cast<TeamMessageView>(weak.lock()); };
   RequestForResultManager::singleton().requestResult(

@@ -87,6 +87,8 @@ class TeamMessageView : public BaseView, public TimeDelegate, public ui::AlertVi
   void teamChatMessageNotification(const base::Json& message);
   void newMesgReceived(const base::Json& message);
   void teamTopTipMessageNotification(const base::Json& message);
+  // Shows "请稍等" over the window the bar is in.
+  void showWaitOverlay();
   std::shared_ptr<TeamMessageView> self();
 
   TeamMessageViewDelagate* delegate_ = nullptr;

@@ -11,7 +11,9 @@
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Label.h"
+#include "ui/ProgressHUD.h"
 #include "ui/Screen.h"
+#include "ui/Window.h"
 #include "widgets/ToastLabel.h"
 
 namespace teams_fixture::current_team_test {
@@ -281,6 +283,30 @@ TEST_F(CurrentTeamTest, TheCreatorsCountdownEndsWithTheGoOnlineButtonAndGoingOnl
   settle();
   driver_.wait(0.5);
   EXPECT_EQ(bar().showLabel() ? bar().showLabel()->text() : "", "上线失败");
+  bar().endTiming();
+}
+
+// The list (and its bar) made while an alert was up: the alert's window was the key one then, and
+// is gone when the creator goes online from the bar; "请稍等" still shows, over the list's window.
+TEST_F(CurrentTeamTest, GoingOnlineShowsItsWaitOverTheBarsWindowThoughAnAlertWasUpWhenTheBarWasMade) {
+  auto alert = std::make_shared<ui::AlertView>("提示", "队伍已下线", std::weak_ptr<ui::AlertViewDelegate>(),
+                                               "取消", std::vector<std::string>{});
+  alert->show();
+  ASSERT_NE(ui::Window::keyWindow(), window_.get());
+  showList(character("2"), Json::array());
+  ASSERT_TRUE(driver_.pressAlertButton("取消"));
+  alert.reset();
+  driver_.wait(1);
+
+  server_.answerOnce("274", Answer::entity(""));
+  bar().shangxian("r5", "2");  // its answer is handled on a later turn of the main queue
+  const auto& overlay = bar().hud();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->window(), window_.get()) << "the wait shows over no window the user sees";
+  EXPECT_TRUE(overlay->isShowing());
+  EXPECT_EQ(overlay->labelText(), "请稍等");
+  ASSERT_TRUE(server_.waitForRequests("274", 1));
+  settle();
   bar().endTiming();
 }
 
