@@ -1,5 +1,7 @@
 #include "ui/RefreshHeaderView.h"
 
+#include <algorithm>
+
 #include "base/Clock.h"
 #include "base/Date.h"
 #include "base/RunLoop.h"
@@ -90,7 +92,27 @@ void RefreshHeaderView::setState(RefreshHeaderState state) {
 
 // ---- Following the scroll view ----
 
+void RefreshHeaderView::setAlphaFollowsPull(bool follows) {
+  alphaFollowsPull_ = follows;
+  if (follows) {
+    followPull();
+  } else {
+    setAlpha(1);
+  }
+}
+
+void RefreshHeaderView::followPull() {
+  if (!alphaFollowsPull_) return;
+  if (state_ == RefreshHeaderState::Loading || scrollView_ == nullptr) {
+    setAlpha(1);
+    return;
+  }
+  const double pulled = -(scrollView_->contentOffset().y + scrollView_->contentInset().top);
+  setAlpha(std::clamp(pulled / kHeight, 0.0, 1.0));
+}
+
 void RefreshHeaderView::scrollViewDidScroll(ScrollView& scrollView) {
+  followPull();
   if (state_ == RefreshHeaderState::Loading || !scrollView.isDragging()) return;
   const double pulled = -(scrollView.contentOffset().y + scrollView.contentInset().top);
   setState(pulled > kTriggerHeight ? RefreshHeaderState::Pulling : RefreshHeaderState::Normal);
@@ -109,6 +131,7 @@ void RefreshHeaderView::scrollViewWillEndDragging(ScrollView& scrollView, Point,
 void RefreshHeaderView::startLoading(Point* target) {
   if (scrollView_ == nullptr) return;
   setState(RefreshHeaderState::Loading);
+  followPull();
   EdgeInsets insets = scrollView_->contentInset();
   insetTopBeforeLoading_ = insets.top;
   insets.top += kTriggerHeight;
@@ -152,6 +175,7 @@ void RefreshHeaderView::endRefreshing() {
   scrollView_->setContentInset(insets);
   const Point offset = scrollView_->contentOffset();
   if (offset.y < -insets.top) scrollView_->setContentOffset(Point{offset.x, -insets.top}, true);
+  followPull();
 }
 
 void RefreshHeaderView::layoutSubviews() {

@@ -57,6 +57,11 @@ class RefreshHeaderView : public View, private ScrollViewDelegate {
   const std::function<void()>& refreshAction() const { return refreshAction_; }
   void setRefreshAction(std::function<void()> action) { refreshAction_ = std::move(action); }
 
+  // When set, the header is as opaque as the share of its height the list is pulled down by
+  // (clear at rest, fully shown from kHeight on, and while loading).
+  bool alphaFollowsPull() const { return alphaFollowsPull_; }
+  void setAlphaFollowsPull(bool follows);
+
   // Unset until the first load ended.
   std::optional<double> lastUpdatedDate() const { return lastUpdatedDate_; }
   void setLastUpdatedDate(std::optional<double> date);
@@ -76,6 +81,7 @@ class RefreshHeaderView : public View, private ScrollViewDelegate {
   void scrollViewWillEndDragging(ScrollView& scrollView, Point velocity, Point* targetContentOffset) override;
 
   void setState(RefreshHeaderState state);
+  void followPull();
   void startLoading(Point* target);
   void trigger();
 
@@ -86,6 +92,7 @@ class RefreshHeaderView : public View, private ScrollViewDelegate {
   RefreshHeaderState state_ = RefreshHeaderState::Normal;
   // The scroll view's top inset before the header took room for itself.
   double insetTopBeforeLoading_ = 0;
+  bool alphaFollowsPull_ = false;
   DelegatePtr<RefreshHeaderViewDelegate> delegate_;
   std::function<void()> refreshAction_;
   std::optional<double> lastUpdatedDate_;

@@ -219,6 +219,20 @@ void SelectUserController::hideSearchResultView() {
 
 void SelectUserController::reloadSearchList(const std::string& keyword) {
   m_searchArray_ = base::Json::array();
+  // A friend is known by his remark name: once searched, the record carries it as its nickname too,
+  // in the list and in the table alike, and so does what a pick hands on.
+  auto takeRemarkName = [](base::Json& record) {
+    if (!record.is_object()) return;
+    const std::string alias = GameCommon::fieldText(record, "alias");
+    if (!alias.empty()) record["nickname"] = alias;
+  };
+  for (auto& record : m_allSearchArray_) takeRemarkName(record);
+  if (friendDict_.is_object()) {
+    for (auto it = friendDict_.begin(); it != friendDict_.end(); ++it) {
+      if (!it.value().is_array()) continue;
+      for (auto& record : it.value()) takeRemarkName(record);
+    }
+  }
   for (const auto& record : m_allSearchArray_) {
     const std::string name = chooserDisplayName(record);
     if (name.empty()) continue;

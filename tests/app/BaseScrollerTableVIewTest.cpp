@@ -174,11 +174,17 @@ TEST(BaseScrollerTableVIewTest, PullToRefreshAndLoadMoreReachThePage) {
   stage.page->addheadView(stage.page->m_tableView());
   stage.page->addFootView(stage.page->m_tableView());
   ui::TouchDriver touches(stage.root);
+  ui::RefreshHeaderView* header = nullptr;
+  for (const auto& view : stage.table().subviews())
+    if (auto* found = dynamic_cast<ui::RefreshHeaderView*>(view.get())) header = found;
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->alpha(), 0) << "the pull-down header shows before any pull";
 
   touches.drag(ui::Point{160, 120}, ui::Point{160, 420}, 20, 1.0);
   touches.wait(0.5);
   EXPECT_EQ(stage.page->refreshes, 1);
   EXPECT_LT(stage.offset(), 0);
+  EXPECT_EQ(header->alpha(), 1) << "the loading header is not fully shown";
   // Pulling down brings the bar back: the row shows and the strip has its title.
   EXPECT_FALSE(stage.pager->topViewHide());
   ASSERT_FALSE(stage.recorder.titleOffsets.empty());
@@ -186,6 +192,7 @@ TEST(BaseScrollerTableVIewTest, PullToRefreshAndLoadMoreReachThePage) {
   stage.page->endHeaderFreshing(stage.table());
   touches.wait(0.5);
   EXPECT_DOUBLE_EQ(stage.offset(), 0);
+  EXPECT_EQ(header->alpha(), 0) << "the header stays shown with the list back at rest";
 
   auto* footer = dynamic_cast<ui::LoadMoreFooterView*>(stage.table().tableFooterView().get());
   ASSERT_NE(footer, nullptr);

@@ -27,6 +27,8 @@
 #include "ui/Label.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
+#include "ui/RefreshHeaderView.h"
+#include "ui/TouchDriver.h"
 
 namespace discover_fixture::character_search_test {
 
@@ -400,6 +402,40 @@ class GuildMembersTest : public DiscoverTest {
     driver_.finishTransitions();
   }
 };
+
+TEST_F(GuildMembersTest, ThePullDownHeaderShowsAsTheListIsPulled) {
+  answerPage(Json::array({character("a")}));
+  answerPage(Json::array({character("b")}));
+  auto screen = open();
+  ASSERT_TRUE(server_.waitForRequests("219", 1));
+  settle();
+  auto& table = *screen->m_myTableView();
+  ui::RefreshHeaderView* header = nullptr;
+  for (const auto& view : table.subviews())
+    if (auto* found = dynamic_cast<ui::RefreshHeaderView*>(view.get())) header = found;
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->alpha(), 0) << "the header shows over a list at rest";
+
+  ui::TouchDriver touches(window_);
+  const ui::Point start{160, table.frame().minY() + 100};
+  touches.down(start);
+  touches.move({160, start.y + 20});
+  touches.wait(0.03);
+  EXPECT_GT(header->alpha(), 0) << "a short pull does not show the header";
+  EXPECT_LT(header->alpha(), 1) << "a short pull shows the whole header";
+  for (int i = 1; i <= 10; ++i) {
+    touches.move({160, start.y + 20 + 30 * i});
+    touches.wait(0.03);
+  }
+  EXPECT_EQ(header->alpha(), 1);
+  touches.up({160, start.y + 320});
+  touches.wait(1.0);
+  ASSERT_TRUE(server_.waitForRequests("219", 2));
+  settle();
+  touches.wait(1.0);
+  EXPECT_EQ(sent("219")[1]["pageIndex"], 0);
+  EXPECT_EQ(header->alpha(), 0) << "the header stays shown once the list is back at rest";
+}
 
 TEST_F(GuildMembersTest, PagesGoOnUntilAPullDownStartsAgain) {
   answerPage(Json::array({character("a"), character("b")}));

@@ -120,8 +120,12 @@ TEST_F(FriendShareScreensTest, TheChooserGroupsFriendsAndSearchesByTheShownName)
     EXPECT_EQ(chooser->noSearchResultLabel()->isHidden(), !c.found.empty());
     EXPECT_EQ(chooser->noSearchResultLabel()->text(), "搜索无结果");
   }
+  // After a search the friend with a remark name carries it as his nickname, in the table too.
+  EXPECT_EQ(chooser->recordsOfSection(1)[0]["nickname"], "Bob");
+  EXPECT_EQ(chooser->recordsOfSection(1)[0]["alias"], "Bob");
+  EXPECT_EQ(chooser->recordsOfSection(0)[0]["nickname"], "Alice");
   // Through the keyword panel: its search bar asks for the matches, its table shows them and a
-  // tap picks one. The remark name stays out of the nickname.
+  // tap picks one, handed on with the remark name as its nickname.
   chooser->searchButton()->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
   driver_.finishTransitions();
   auto panel = chooser->searchResultView();
@@ -131,7 +135,7 @@ TEST_F(FriendShareScreensTest, TheChooserGroupsFriendsAndSearchesByTheShownName)
   panel->didSelectRow(*panel->mTableView, ui::IndexPath{0, 0});
   driver_.finishTransitions();
   ASSERT_EQ(picked.users.size(), 1u);
-  EXPECT_EQ(picked.users[0]["nickname"], "Zed");
+  EXPECT_EQ(picked.users[0]["nickname"], "Bob");
   EXPECT_EQ(picked.users[0]["alias"], "Bob");
   EXPECT_EQ(navigation_->topViewController()->presentedViewController(), nullptr);
 }

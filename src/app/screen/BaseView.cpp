@@ -227,6 +227,7 @@ void BaseView::addheadView(const std::shared_ptr<ui::ScrollView>& scrollView) {
   if (!scrollView) return;
   auto header = std::make_shared<ui::RefreshHeaderView>();
   header->attachTo(*scrollView);
+  header->setAlphaFollowsPull(true);
   std::weak_ptr<ui::View> weakSelf = weak_from_this();
   header->setRefreshAction([weakSelf] {
     if (auto self = weakSelf.lock()) static_cast<BaseView&>(*self).headerRefreshing();

@@ -504,6 +504,7 @@ void BaseViewController::addheadView(const std::shared_ptr<ui::ScrollView>& scro
   if (!scrollView) return;
   auto header = std::make_shared<ui::RefreshHeaderView>();
   header->attachTo(*scrollView);
+  header->setAlphaFollowsPull(true);
   auto weak = weakSelf();
   header->setRefreshAction([weak] {
     if (auto self = weak.lock()) self->headerRefreshing();

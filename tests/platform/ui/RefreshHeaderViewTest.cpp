@@ -149,6 +149,44 @@ TEST(RefreshHeaderViewTest, BeginRefreshingShowsTheHeaderAndTriggers) {
   EXPECT_EQ(f.recorder.triggers, 1);
 }
 
+TEST(RefreshHeaderViewTest, AnAlphaFollowingHeaderShowsAsMuchAsTheListIsPulled) {
+  Fixture f;
+  f.header->setAlphaFollowsPull(true);
+  EXPECT_EQ(f.header->alpha(), 0) << "clear at rest";
+  const auto pulled = [&f] { return -(f.scroll->contentOffset().y + f.scroll->contentInset().top); };
+
+  // Finger held down at growing distances: the header is as opaque as the pulled share of its height.
+  f.driver.down({160, 100});
+  double finger = 100;
+  bool sawPartly = false;
+  for (const double step : {10.0, 20.0, 30.0, 60.0, 120.0}) {
+    finger += step;
+    f.driver.move({160, finger});
+    f.driver.wait(0.03);
+    SCOPED_TRACE("finger at " + std::to_string(finger) + ", pulled " + std::to_string(pulled()));
+    EXPECT_GT(pulled(), 0);
+    EXPECT_DOUBLE_EQ(f.header->alpha(), std::min(1.0, pulled() / RefreshHeaderView::kHeight));
+    if (f.header->alpha() > 0 && f.header->alpha() < 1) sawPartly = true;
+  }
+  EXPECT_TRUE(sawPartly) << "a short pull shows the header only partly";
+  EXPECT_EQ(f.header->alpha(), 1);
+  f.driver.up({160, finger});
+  f.driver.wait(1.0);
+  ASSERT_EQ(f.header->state(), RefreshHeaderState::Loading);
+  EXPECT_EQ(f.header->alpha(), 1) << "fully shown while loading";
+
+  f.header->endRefreshing();
+  f.driver.wait(1.0);
+  EXPECT_EQ(f.scroll->contentOffset().y, 0);
+  EXPECT_EQ(f.header->alpha(), 0) << "clear again once the list is back at rest";
+
+  // A header that does not follow the pull stays opaque.
+  f.header->setAlphaFollowsPull(false);
+  EXPECT_EQ(f.header->alpha(), 1);
+  f.pull(40);
+  EXPECT_EQ(f.header->alpha(), 1);
+}
+
 }  // namespace
 
 }  // namespace refresh_header_view_test
