@@ -134,6 +134,21 @@ Step scrollDown() {
   };
 }
 
+// Turns the wheel down a screen at a time until the text shows: a list may still be filling when
+// its tab opens.
+Step scrollToText(const char* text) {
+  return [text](LaunchedApp& app, std::string* why) {
+    const ui::Size screen = ui::Screen::main().bounds().size;
+    for (int turn = 0; turn < 6 && !LaunchedApp::showsText(text); ++turn) {
+      app.wait(1);
+      app.wheel(ui::Point{screen.width / 2, screen.height / 2}, 0, screen.height);
+    }
+    if (LaunchedApp::showsText(text)) return true;
+    *why = std::string("scrolling shows no \"") + text + "\"";
+    return false;
+  };
+}
+
 // A turn of the wheel up over the middle of the screen.
 Step scrollUp() {
   return [](LaunchedApp& app, std::string*) {
@@ -311,7 +326,7 @@ std::vector<Screen> makeScreens() {
              {tab(kMessagesTab), otherCalls("766", {{"contentId", "ct1002"}, {"body", "说得对"}}), shows("频道通知"),
               tap("频道通知")}),
       screen("18-public-accounts", "the subscribed public accounts", kChenfeng,
-             {tab(kMessagesTab), scrollDown(), tap("订阅游戏公众号")}),
+             {tab(kMessagesTab), scrollToText("订阅游戏公众号"), tap("订阅游戏公众号")}),
       screen("19-own", "the own tab", kChenfeng, {tab(kOwnTab)}),
       screen("20-user-page", "夜雨's user page", kChenfeng,
              {tab(kOwnTab), tap("好友"), scrollDown(), tap("夜雨")}),
