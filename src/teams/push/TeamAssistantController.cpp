@@ -412,7 +412,11 @@ void TeamAssistantController::preferCount(const base::Notification&) {
 
 void TeamAssistantController::deletePrefrecenseWithDic(const base::Json& preference) {
   const std::string preferenceId = teamAssistantText(preference, "preferenceId");
-  const std::string gameId = teamAssistantText(preference, "gameid");
+  // A stored preference carries its game at the top; one the server answered (an edited or a
+  // newly added one in the list) only in its character.
+  std::string gameId = teamAssistantText(preference, "gameid");
+  if (GameCommon::isEmtity(gameId))
+    gameId = teamAssistantText(teamAssistantNested(preference, "createTeamUser"), "gameid");
   auto weak = weakSelf();
   PreferencesMsgManager::singleton().deletePreferenceMsg(
       gameId, preferenceId, [weak, preferenceId, gameId](bool, const std::string&) {

@@ -346,6 +346,59 @@ TEST_F(TeamAssistantTest, LiveChangesReachTheRowsShown) {
   EXPECT_EQ(count("71"), "4");
 }
 
+// The list hands over the preference it deleted as it holds it: after an edit, the server's
+// answer, whose game id is only its character's.
+TEST_F(TeamAssistantTest, APreferenceEditedAndThenDeletedInTheListTakesItsRowsAlong) {
+  storePreferences(Json::array({serverPreference("10"), serverPreference("9", "2", "1", "c9")}));
+  storeMessage(helperMessage("72", "10", "r2"));
+  storeMessage(helperMessage("74", "10", "r4", "1"));
+  storeMessage(helperMessage("75", "9", "r5"));
+  open();
+  ASSERT_EQ(shownIds(), (std::vector<std::string>{"75", "74", "72"}));
+
+  server_.answer("276", Answer::entity(Json::array({serverPreference("10"), serverPreference("9", "2", "1", "c9")})));
+  inbox_->optionsButton()->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+  driver_.finishTransitions();
+  auto* list = dynamic_cast<TeamMsgPushController*>(top());
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(server_.waitForRequests("276", 1));
+  settle();
+  const auto row = [&](const std::string& preferenceId) {
+    for (int64_t s = 0; s < list->numberOfSections(*list->m_TableView); ++s)
+      if (const auto* rows = list->sectionList(s))
+        for (size_t r = 0; r < rows->size(); ++r)
+          if (GameCommon::fieldText(*(*rows)[r], "preferenceId") == preferenceId)
+            return ui::IndexPath{s, static_cast<int64_t>(r)};
+    return ui::IndexPath{-1, -1};
+  };
+  ASSERT_GE(row("10").section, 0);
+
+  Json edited = serverPreference("10");
+  edited["desc"] = "开黑";
+  server_.answerOnce("283", Answer::entity(edited));
+  list->didSelectRow(*list->m_TableView, row("10"));
+  driver_.finishTransitions();
+  auto* edit = dynamic_cast<AddTeamMsgPushController*>(top());
+  ASSERT_NE(edit, nullptr);
+  edit->okButton()->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+  ASSERT_TRUE(server_.waitForRequests("283", 1));
+  ASSERT_TRUE(test::pumpMainUntil([&] { return top() == list; }));
+  driver_.finishTransitions();
+  ASSERT_EQ(GameCommon::fieldText(*(*list->sectionList(row("10").section))[0], "desc"), "开黑");
+
+  server_.answerOnce("289", Answer::entity("ok"));
+  list->commitEditingStyle(*list->m_TableView, ui::TableViewCellEditingStyle::Delete, row("10"));
+  ASSERT_TRUE(server_.waitForRequests("289", 1));
+  settle();
+  navigation_->popViewController(false);
+  driver_.finishTransitions();
+  EXPECT_TRUE(test::pumpMainUntil([&] { return shownIds().size() == 2; })) << shownIds().size();
+  EXPECT_EQ(shownIds(), (std::vector<std::string>{"75", "74"}));
+  EXPECT_TRUE(manager().getPreferenceMsg("2", "10").is_null());
+  EXPECT_TRUE(manager().getPreferenceMsg("1", "10").is_object());
+  driver_.wait(2);
+}
+
 TEST_F(TeamAssistantTest, Snapshots) {
   storePreferences(Json::array({serverPreference("9"), serverPreference("10", "2", "0", "c3")}));
   storeMessages(3);
