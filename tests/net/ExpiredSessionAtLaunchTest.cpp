@@ -113,9 +113,13 @@ TEST(ExpiredSessionAtLaunchTest, AKeptHomeSignedInAgainShowsItsTabsAsBefore) {
     LaunchedApp first;
     ASSERT_TRUE(first.launched());
     ASSERT_TRUE(first.selectTab(3));
-    first.wait(1.5);
+    // The team assistant's welcome comes from the chat server a moment after the sign-in; the
+    // list refreshes at most once a second.
+    ASSERT_TRUE(first.waitUntil([&] {
+      first.wait(1.5);
+      return rowCount("组队助手") == "1";
+    })) << ::testing::PrintToString(LaunchedApp::visibleTexts());
     ASSERT_EQ(rowCount("北辰"), "1");
-    ASSERT_EQ(rowCount("组队助手"), "1");
     ASSERT_TRUE(first.selectTab(0));
   }
   LaunchedApp::Options options;
@@ -130,9 +134,14 @@ TEST(ExpiredSessionAtLaunchTest, AKeptHomeSignedInAgainShowsItsTabsAsBefore) {
   EXPECT_TRUE(LaunchedApp::showsText("凌晨开黑，五排缺两个"))
       << "the first tab shows no teams; on screen: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
   ASSERT_TRUE(app.selectTab(3));
-  app.wait(1.5);
+  // The list is longer than the screen now: the team assistant's row is turned up into sight.
+  EXPECT_TRUE(app.waitUntil([&] {
+    app.wait(1.5);
+    app.wheel(ui::Point{160, 300}, 0, 2000);
+    app.wait(0.5);
+    return rowCount("组队助手") == "1";
+  })) << ::testing::PrintToString(LaunchedApp::visibleTexts());
   EXPECT_EQ(rowCount("北辰"), "1");
-  EXPECT_EQ(rowCount("组队助手"), "1");
 }
 
 }  // namespace
