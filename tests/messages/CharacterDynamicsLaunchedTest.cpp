@@ -12,6 +12,8 @@
 #include "messages/MessageView.h"
 #include "messages/OtherMsgsViewController.h"
 #include "messages/ZVRoleTrendCell.h"
+#include "serving/MessageKeeper.h"
+#include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -47,6 +49,10 @@ TEST_P(CharacterDynamicsLaunchedTest, TheNewsRowOpensTheListWhoseRowOpensHisChar
     return LaunchedApp::showsText(kHeading);
   })) << "no character-news row in the messages tab";
   EXPECT_TRUE(LaunchedApp::showsText(news)) << "the row does not show the news";
+  // His program's receipt reaches the server, which keeps the news for him no longer.
+  const std::string userId = options.user.userId;
+  EXPECT_TRUE(app.waitUntil([&] { return app.servers().keeper().keptCount(userId) == 0; }))
+      << app.servers().keeper().keptCount(userId) << " message(s) still kept for " << userId;
 
   ASSERT_TRUE(app.tapText(kHeading));
   auto* list = app.frontmostAs<OtherMsgsViewController>();
