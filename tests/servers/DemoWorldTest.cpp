@@ -63,12 +63,13 @@ TEST_F(DemoWorldTest, TheFirstStartMakesTheWorldOnceAndTheDemoUsersCanStartTalki
     EXPECT_NE(std::find(members.begin(), members.end(), "10002"), members.end());
     EXPECT_EQ(servers_->groups().find("500").value_or(Json())["groupName"], "周末开黑群");
 
-    // A first message from 北辰 to each, the group's first one and a character's news, kept once.
+    // A first message from 北辰 to each, the group's first one, a stranger's greeting and a
+    // character's news, kept once.
     for (const auto& [user, from] : std::vector<std::pair<std::string, std::string>>{
              {"10001", "10003@chat.zorvi"}, {"10002", "10003@chat.zorvi"}}) {
       SCOPED_TRACE(user);
       const auto kept = servers_->keeper().kept(user);
-      ASSERT_EQ(kept.size(), 3u);
+      ASSERT_EQ(kept.size(), 4u);
       EXPECT_EQ(kept[0].text(serving::msg::kFrom), from);
       EXPECT_EQ(kept[0].text(serving::msg::kMsgType), "normalchat");
       EXPECT_FALSE(kept[0].text(serving::msg::kBody).empty());
@@ -79,14 +80,18 @@ TEST_F(DemoWorldTest, TheFirstStartMakesTheWorldOnceAndTheDemoUsersCanStartTalki
       ASSERT_TRUE(body && body->is_object());
       EXPECT_EQ((*body)["userNickName"], "北辰");
       EXPECT_FALSE(GameCommon::fieldText(*body, "content").empty());
+      // A greeting from a player he does not know, whose id is longer than any friend's.
+      EXPECT_EQ(kept[2].text(serving::msg::kFrom), "100007@chat.zorvi");
+      EXPECT_EQ(kept[2].text(serving::msg::kMsgType), "normalchat");
+      EXPECT_TRUE(servers_->accounts().findByUserId("100007"));
       // The server's news of one of his characters: the news as JSON text, its heading in the payload.
-      EXPECT_EQ(kept[2].text(serving::msg::kFrom), "10000@chat.zorvi");
-      EXPECT_EQ(kept[2].text(serving::msg::kMsgType), "character");
-      const auto news = base::parseJson(kept[2].text(serving::msg::kBody), false);
+      EXPECT_EQ(kept[3].text(serving::msg::kFrom), "10000@chat.zorvi");
+      EXPECT_EQ(kept[3].text(serving::msg::kMsgType), "character");
+      const auto news = base::parseJson(kept[3].text(serving::msg::kBody), false);
       ASSERT_TRUE(news && news->is_object());
       EXPECT_FALSE(GameCommon::fieldText(*news, "msg").empty());
       EXPECT_FALSE(GameCommon::fieldText(*news, "gameid").empty());
-      const auto heading = base::parseJson(kept[2].text(serving::msg::kPayload), false);
+      const auto heading = base::parseJson(kept[3].text(serving::msg::kPayload), false);
       ASSERT_TRUE(heading && heading->is_object());
       EXPECT_FALSE(GameCommon::fieldText(*heading, "title").empty());
     }
@@ -97,7 +102,7 @@ TEST_F(DemoWorldTest, TheFirstStartMakesTheWorldOnceAndTheDemoUsersCanStartTalki
   const auto answer = b.signIn("10002", servers_->accounts().issueToken("10002"));
   ASSERT_TRUE(answer);
   ASSERT_EQ(answer->status, 0);
-  ASSERT_EQ(answer->msg.size(), 3u);
+  ASSERT_EQ(answer->msg.size(), 4u);
   EXPECT_EQ(answer->msg[0].from, "10003@chat.zorvi");
   ChatMsg reply;
   reply.msgId = "b-first";
