@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Clock.h"
 #include "support/RawChatClient.h"
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
@@ -153,7 +154,7 @@ TEST_F(DemoWorldTest, NoSeededOneToOneMessageIsSentByAnAccountOneSignsInWith) {
 // today (a page without an age shows a bare gender sign).
 TEST_F(DemoWorldTest, TheDemoUsersKeepBirthdaysAndTheirPagesTellTheAgeOfThem) {
   using namespace std::chrono;
-  const year_month_day today{floor<days>(system_clock::now())};
+  const year_month_day today{floor<days>(system_clock::time_point(milliseconds(base::nowMs())))};
   const std::string token = servers_->accounts().issueToken("10001");
   for (const std::string userId : {"10001", "10002", "10003", "10004", "10005", "10006"}) {
     SCOPED_TRACE(userId);
