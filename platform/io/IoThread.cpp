@@ -5,6 +5,7 @@
 
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
+#include <openssl/ssl.h>
 
 namespace io {
 
@@ -18,8 +19,12 @@ struct Runner {
 
 // Never destroyed: sockets owned by static objects may still be torn down after exit begins.
 // The thread is stopped and joined at exit, before the statics made earlier are destroyed.
+// The TLS library keeps state for each thread that uses it (its error queue, its random
+// generator) and frees it when the thread ends, but only until its own clean-up at exit; it is
+// set up first so that its clean-up is registered first and runs after this thread is joined.
 Runner& runner() {
   static Runner* instance = [] {
+    OPENSSL_init_ssl(0, nullptr);
     auto* made = new Runner;
     made->thread = std::thread([made] { made->context.run(); });
     std::atexit([] {

@@ -289,6 +289,40 @@ TEST_F(TcpSocketTlsTest, PlainAgainOnceTlsIsCleared) {
   EXPECT_EQ(plain.clearBytes(), "in the clear");
 }
 
+// The I/O thread started by a plain connection before the TLS library was first used: the
+// library's state for that thread (its error queue, its random generator) is freed when the
+// thread ends at exit, not left behind once the library has cleaned up after itself.
+TEST(TcpSocketTlsAfterPlainTest, TheIoThreadsTlsStateIsFreedAtExit) {
+  std::shared_ptr<base::Queue> queue = base::Queue::createSerial("socket");
+  {
+    LoopbackServer plain(std::nullopt);
+    Recorder recorder;
+    io::TcpSocket socket(&recorder, queue.get());
+    ASSERT_EQ(socket.connect("127.0.0.1", plain.port(), 5), std::nullopt);
+    socket.write("in the clear");
+    ASSERT_TRUE(plain.waitForClearBytes());
+    ASSERT_TRUE(recorder.waitForDisconnect());
+    socket.setDelegate(nullptr, nullptr);
+  }
+  const std::filesystem::path folder = test::temporaryHome() / "tls-after-plain";
+  {
+    test::TestCertificateAuthority trusted("trusted", folder);
+    LoopbackServer server(trusted.issue("host", {}, {"127.0.0.1"}));
+    Recorder recorder;
+    io::TcpSocket socket(&recorder, queue.get());
+    socket.setTls(io::TlsSettings{trusted.certificateFile().string()});
+    ASSERT_EQ(socket.connect("127.0.0.1", server.port(), 5), std::nullopt);
+    socket.write("sealed");
+    ASSERT_TRUE(recorder.waitForRead(6)) << (recorder.error() ? recorder.error()->text : "");
+    EXPECT_EQ(recorder.read(), "sealed");
+    socket.disconnect();
+    ASSERT_TRUE(recorder.waitForDisconnect());
+    socket.setDelegate(nullptr, nullptr);
+  }
+  queue->sync([] {});
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 
 }  // namespace tcp_socket_tls_test
