@@ -69,6 +69,7 @@
 #include "chat/screen/KKChatController.h"
 #include "chat/screen/RootChatController.h"
 #include "serving/MessageKeeper.h"
+#include "serving/ServingStore.h"
 #include "serving/StandInChatServer.h"
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
@@ -171,6 +172,9 @@ constexpr int kLibraryPictures = 4;
 constexpr uint64_t kLinkTaps = 3;
 // How long the stand-ins may take to hand over a page whose links he looks at.
 constexpr long kPageFetchSeconds = 10;
+// The mark the stand-ins' demo world sets once it recommended players to a user, the last of
+// what it sends him after his first sign-in.
+constexpr const char* kRecommendedMark = "discover-recommended-";
 // What the settings ask before signing out.
 constexpr const char* kSignOutQuestion = "您确认要退出登录吗?";
 // 周末开黑群, which both demo users are in.
@@ -457,6 +461,7 @@ class Monkey {
   // Runs the events; false at the first fault that is not tolerated (unless keepGoing).
   bool run() {
     Watchdog watchdog;
+    awaitGreetings();
     for (step_ = 1; step_ <= events_; ++step_) {
       base::Json event = replaying_ ? replay_[static_cast<size_t>(step_ - 1)] : nextEvent();
       watchdog.stepStarted();
@@ -1015,6 +1020,20 @@ class Monkey {
       takeInDeliveries();
     });
     return false;
+  }
+
+  // The stand-ins greet a user after his first sign-in on a thread of theirs (the team
+  // assistant's welcome, then the players recommended to him): the run begins once that is done
+  // and taken in, so that the greetings come before the first event in a run and its replay alike.
+  void awaitGreetings() {
+    const std::string mark = kRecommendedMark + app_.user().userId;
+    const auto deadline = std::chrono::steady_clock::now() + kSendSettles;
+    for (bool done = false; !done && std::chrono::steady_clock::now() < deadline;) {
+      app_.servers().store().read([&](serving::ServingStore::Work& work) { done = work.hasMark(mark); });
+      base::drainAllLoops();
+      if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    takeInDeliveries();
   }
 
   // Waits until the chat server keeps nothing for 晨风 while he is online (his program sent the
