@@ -58,6 +58,7 @@
 #include <sanitizer/common_interface_defs.h>
 #endif
 
+#include "app/AppDelegate.h"
 #include "app/Custom_tabbar.h"
 #include "app/screen/IntroduceViewController.h"
 #include "base/Clock.h"
@@ -68,6 +69,7 @@
 #include "render/Snapshot.h"
 #include "chat/screen/KKChatController.h"
 #include "chat/screen/RootChatController.h"
+#include "chat/transport/XMPPHelper.h"
 #include "serving/MessageKeeper.h"
 #include "serving/ServingStore.h"
 #include "serving/StandInChatServer.h"
@@ -1036,17 +1038,20 @@ class Monkey {
     takeInDeliveries();
   }
 
-  // Waits until the chat server keeps nothing for 晨风 while he is online (his program sent the
-  // receipt of all it was handed), running the program's loops without moving the clock: what
-  // arrives comes at the same virtual time in a run and in its replay, however long the
-  // stand-ins' threads take. Then settles.
+  // Waits until the program's chat connection is not midway (connecting, signing in: after a
+  // launch, a sign-in, a return from the background) and the chat server keeps nothing for 晨风
+  // while he is online (his program sent the receipt of all it was handed), running the
+  // program's loops without moving the clock: what arrives comes at the same virtual time in a
+  // run and in its replay, however long the stand-ins' threads take. Then settles.
   void takeInDeliveries() {
     const std::string& userId = app_.user().userId;
     auto& keeper = app_.servers().keeper();
     const auto deadline = std::chrono::steady_clock::now() + kSendSettles;
     for (;;) {
       base::drainAllLoops();
-      if (!app_.servers().chat().isOnline(userId) || keeper.keptCount(userId) == 0) break;
+      const XMPPHelper* chat = app_.delegate().xmppHelper.get();
+      const bool midway = chat != nullptr && !chat->isConnected() && !chat->isDisconnected();
+      if (!midway && (!app_.servers().chat().isOnline(userId) || keeper.keptCount(userId) == 0)) break;
       if (std::chrono::steady_clock::now() >= deadline) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
