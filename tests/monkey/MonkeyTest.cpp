@@ -25,6 +25,7 @@
 #include <curl/curl.h>
 #include <cxxabi.h>
 #include <execinfo.h>
+#include <malloc.h>
 #include <time.h>
 #include <signal.h>
 #include <unistd.h>
@@ -156,6 +157,8 @@ constexpr int kSeldomSeen = 30;
 constexpr int kSeldomShare = 500;
 constexpr double kWayToSeldomWeight = 4;
 constexpr double kWayTowardsSeldomWeight = 2;
+// The grid by which controls without a text are told apart by place.
+constexpr double kPlaceGrid = 40;
 // One sign-out question in this many is answered yes.
 constexpr uint64_t kSignOutsAnsweredYes = 4;
 // Now and then he goes to his settings and taps 退出登录, as a person does before handing the
@@ -239,6 +242,15 @@ long residentKilobytes() {
   while (std::getline(status, line))
     if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
   return 0;
+}
+
+// The process's memory for the progress lines: resident, and of the allocator's heaps what is
+// in use and what was given back to them but not to the system.
+std::string memoryFigures() {
+  const struct mallinfo2 heaps = mallinfo2();
+  return std::to_string(residentKilobytes()) + " KB resident (heap: " +
+         std::to_string((heaps.uordblks + heaps.hblkhd) / 1024) + " KB in use, " +
+         std::to_string(heaps.fordblks / 1024) + " KB free in the allocator)";
 }
 
 // ---- The links of a web page ----
@@ -527,7 +539,7 @@ class Monkey {
       // A long run says how far it got, so that one stopped from outside still has its figures.
       if (step_ % kProgressEvery == 0 || step_ == 1)
         std::cerr << "monkey: " << step_ << " events, " << screens_.size() << " screens, "
-                  << faults_.size() << " faults, " << residentKilobytes() << " KB resident" << std::endl;
+                  << faults_.size() << " faults, " << memoryFigures() << std::endl;
     }
     return faults_.empty();
   }
@@ -535,7 +547,7 @@ class Monkey {
   std::string figures() const {
     std::ostringstream out;
     out << "monkey: " << (replaying_ ? "replay of a trace" : "seed " + std::to_string(runSeed)) << ", "
-        << (step_ - 1) << " events, " << residentKilobytes() << " KB resident; " << screens_.size()
+        << (step_ - 1) << " events, " << memoryFigures() << "; " << screens_.size()
         << " screens reached:";
     for (const auto& [name, count] : screens_) out << "\n  " << name << " (" << count << ")";
     out << "\nfaults: " << faults_.size() << ", tolerated: " << tolerated_.size();
@@ -702,8 +714,17 @@ class Monkey {
     return event;
   }
 
+  // A control by its class and text; one without text by where it shows as well (to a grid of
+  // kPlaceGrid points), so that the picture buttons of a title bar are told apart.
   static std::string controlName(const ui::View& view) {
-    return classOf(&view) + " \"" + prefixOf(labelOf(view), 40) + "\"";
+    const std::string label = prefixOf(labelOf(view), 40);
+    std::string name = classOf(&view) + " \"" + label + "\"";
+    if (label.empty()) {
+      const ui::Point middle = middleOf(view);
+      name += " @" + std::to_string(static_cast<int>(middle.x / kPlaceGrid)) + "," +
+              std::to_string(static_cast<int>(middle.y / kPlaceGrid));
+    }
+    return name;
   }
 
   ui::Point randomPoint() {
