@@ -601,9 +601,12 @@ class Monkey {
     if (signedOut_ && pick(kSignedOutEvents) == 0) return {{"do", "signIn"}, {"what", "back to the introduction and sign in"}};
     if (!signedOut_ && pick(kSignOutVisits) == 0 && LaunchedApp::isVisible(*app_.tabBar().tab_btn()[4]))
       return {{"do", "toSignOut"}, {"what", "to his settings and 退出登录"}};
-    // A screen seen seldom keeps him a while: a second draw instead of leaving it.
+    // A screen seen seldom keeps him a while (a second draw instead of leaving it), and he looks
+    // at what it offers: a third of the other draws there become a tap on one of its controls.
     int roll = static_cast<int>(pick(100));
-    if (roll >= 70 && roll < 86 && seldomSeen(app_.frontmost()) && pick(2) == 0) roll = static_cast<int>(pick(70));
+    const bool seldom = seldomSeen(app_.frontmost());
+    if (roll >= 70 && roll < 86 && seldom && pick(2) == 0) roll = static_cast<int>(pick(70));
+    if (roll >= 30 && seldom && pick(3) == 0) roll = static_cast<int>(pick(30));
     if (roll < 30) {
       if (pick(kLinkTaps) == 0)
         if (base::Json link = followLink(); !link.is_null()) return link;
