@@ -120,7 +120,8 @@ constexpr size_t kEventsKept = 50;
 // A step (one input and everything it set off) whose work keeps the main thread busy longer
 // than this has left it without an answer for too long; sanitizer builds run slower. The work is
 // the thread's processor time (a machine busy with other work does not count); a step that
-// blocks the thread without working is caught by its real time, bounded more loosely.
+// blocks the thread without working is caught by its real time, bounded more loosely (less the
+// time the thread was ready to run while the machine ran other work).
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr double kAnswerSeconds = 3;
 #else
@@ -133,6 +134,15 @@ double threadSeconds() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+// How long the calling thread waited so far, ready to run, for a processor the machine gave to
+// other work (0 where the system does not tell).
+double threadQueuedSeconds() {
+  std::ifstream stats("/proc/thread-self/schedstat");
+  uint64_t ranNanoseconds = 0;
+  uint64_t queuedNanoseconds = 0;
+  if (!(stats >> ranNanoseconds >> queuedNanoseconds)) return 0;
+  return static_cast<double>(queuedNanoseconds) / 1e9;
 }
 // A step still running after this long is a hang: the watchdog prints the log and aborts.
 constexpr int kHangSeconds = 120;
@@ -482,15 +492,19 @@ class Monkey {
       const auto start = std::chrono::steady_clock::now();
       const double startWork = threadSeconds();
       const double waitedBefore = app_.secondsWaitedForAnswers();
+      const double queuedBefore = threadQueuedSeconds();
       passingTime_ = 0;
       passingWork_ = 0;
+      passingQueued_ = 0;
       const bool timed = perform(event);
       const double worked = threadSeconds() - startWork - passingWork_;
-      // The step's time without the waits for the stand-ins' answers and without the time the
-      // virtual clock was moved on purpose (every timer of those seconds runs then).
+      // The step's time without the waits for the stand-ins' answers, without the time the
+      // virtual clock was moved on purpose (every timer of those seconds runs then) and without
+      // the time the thread was ready but the machine ran other work.
       const double took =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() -
-          (app_.secondsWaitedForAnswers() - waitedBefore) - passingTime_;
+          (app_.secondsWaitedForAnswers() - waitedBefore) - passingTime_ -
+          (threadQueuedSeconds() - queuedBefore - passingQueued_);
       // What the servers handed the program meanwhile is taken in, and a person's pause passes
       // before the next event: the program's timers of that time run.
       takeInDeliveries();
@@ -898,9 +912,11 @@ class Monkey {
     if (seconds <= 0) return;
     const auto start = std::chrono::steady_clock::now();
     const double startWork = threadSeconds();
+    const double startQueued = threadQueuedSeconds();
     app_.wait(seconds);
     passingTime_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     passingWork_ += threadSeconds() - startWork;
+    passingQueued_ += threadQueuedSeconds() - startQueued;
   }
 
   bool log(const std::string& what, const std::function<void()>& act) {
@@ -1273,6 +1289,7 @@ class Monkey {
   int lastPickStep_ = -1000000;
   double passingTime_ = 0;
   double passingWork_ = 0;
+  double passingQueued_ = 0;
   bool harnessFailed_ = false;
   std::map<std::string, int> screens_;
   // How often each control of each screen was tapped ("screen|control").
