@@ -22,8 +22,10 @@
 //
 // The figures (events, screens reached by class name, faults) are printed at the end.
 
+#include <curl/curl.h>
 #include <cxxabi.h>
 #include <execinfo.h>
+#include <malloc.h>
 #include <time.h>
 #include <signal.h>
 #include <unistd.h>
@@ -43,6 +45,7 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -56,7 +59,9 @@
 #include <sanitizer/common_interface_defs.h>
 #endif
 
+#include "app/AppDelegate.h"
 #include "app/Custom_tabbar.h"
+#include "app/screen/IntroduceViewController.h"
 #include "base/Clock.h"
 #include "base/Json.h"
 #include "base/RunLoop.h"
@@ -65,7 +70,9 @@
 #include "render/Snapshot.h"
 #include "chat/screen/KKChatController.h"
 #include "chat/screen/RootChatController.h"
+#include "chat/transport/XMPPHelper.h"
 #include "serving/MessageKeeper.h"
+#include "serving/ServingStore.h"
 #include "serving/StandInChatServer.h"
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
@@ -83,6 +90,7 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/RichTextLabel.h"
+#include "ui/ScriptedWebView.h"
 #include "ui/Screen.h"
 #include "ui/TableViewCell.h"
 #include "ui/TextInput.h"
@@ -112,7 +120,8 @@ constexpr size_t kEventsKept = 50;
 // A step (one input and everything it set off) whose work keeps the main thread busy longer
 // than this has left it without an answer for too long; sanitizer builds run slower. The work is
 // the thread's processor time (a machine busy with other work does not count); a step that
-// blocks the thread without working is caught by its real time, bounded more loosely.
+// blocks the thread without working is caught by its real time, bounded more loosely (less the
+// time the thread was ready to run while the machine ran other work).
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr double kAnswerSeconds = 3;
 #else
@@ -125,6 +134,15 @@ double threadSeconds() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+// How long the calling thread waited so far, ready to run, for a processor the machine gave to
+// other work (0 where the system does not tell).
+double threadQueuedSeconds() {
+  std::ifstream stats("/proc/thread-self/schedstat");
+  uint64_t ranNanoseconds = 0;
+  uint64_t queuedNanoseconds = 0;
+  if (!(stats >> ranNanoseconds >> queuedNanoseconds)) return 0;
+  return static_cast<double>(queuedNanoseconds) / 1e9;
 }
 // A step still running after this long is a hang: the watchdog prints the log and aborts.
 constexpr int kHangSeconds = 120;
@@ -141,14 +159,37 @@ constexpr int kPickedChatEvents = 25;
 constexpr double kShortestPause = 0.2;
 constexpr double kPauseStep = 0.1;
 constexpr uint64_t kPauseSteps = 4;
-// A screen seen fewer times than this keeps the monkey a while (a second draw instead of leaving).
+// A screen seen fewer times than this, or than one event in kSeldomShare of the run so far, is
+// seldom seen: it keeps the monkey a while (a second draw instead of leaving), and a control
+// that led to it before is tapped more readily, as is one that led to a screen with such a
+// control (he finds his way back to the corners of the program).
 constexpr int kSeldomSeen = 30;
+constexpr int kSeldomShare = 500;
+constexpr double kWayToSeldomWeight = 4;
+constexpr double kWayTowardsSeldomWeight = 2;
+// The grid by which controls without a text are told apart by place.
+constexpr double kPlaceGrid = 40;
 // One sign-out question in this many is answered yes.
 constexpr uint64_t kSignOutsAnsweredYes = 4;
+// Now and then he goes to his settings and taps 退出登录, as a person does before handing the
+// computer on: one event in this many, from the tabs.
+constexpr uint64_t kSignOutVisits = 400;
+// Signed out, he uses the screens of the signed-out program (the introduction, sign-in,
+// registration, the password reset, the countries) and signs in again once in this many events.
+constexpr uint64_t kSignedOutEvents = 30;
+// How many back keys at most take him from a signed-out screen to the introduction.
+constexpr int kBackKeysToIntroduction = 12;
 // How long the program may take to take in what 夜雨 sent (real time: the stand-ins' threads).
 constexpr std::chrono::milliseconds kSendSettles{5000};
 // Pictures of the photo library and the pickers.
 constexpr int kLibraryPictures = 4;
+// One tap on a screen's controls in this many follows a link of the web page it shows instead.
+constexpr uint64_t kLinkTaps = 3;
+// How long the stand-ins may take to hand over a page whose links he looks at.
+constexpr long kPageFetchSeconds = 10;
+// The mark the stand-ins' demo world sets once it recommended players to a user, the last of
+// what it sends him after his first sign-in.
+constexpr const char* kRecommendedMark = "discover-recommended-";
 // What the settings ask before signing out.
 constexpr const char* kSignOutQuestion = "您确认要退出登录吗?";
 // 周末开黑群, which both demo users are in.
@@ -202,6 +243,87 @@ void forEachView(const std::function<void(ui::View&)>& visit) {
     for (const auto& sub : subviews) walk(*sub);
   };
   for (ui::Window* window : ui::Window::windows()) walk(*window);
+}
+
+// The process's resident memory (VmRSS), in KB.
+long residentKilobytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return 0;
+}
+
+// The process's memory for the progress lines: resident, and of the allocator's heaps what is
+// in use and what was given back to them but not to the system.
+std::string memoryFigures() {
+  const struct mallinfo2 heaps = mallinfo2();
+  return std::to_string(residentKilobytes()) + " KB resident (heap: " +
+         std::to_string((heaps.uordblks + heaps.hblkhd) / 1024) + " KB in use, " +
+         std::to_string(heaps.fordblks / 1024) + " KB free in the allocator)";
+}
+
+// ---- The links of a web page ----
+
+// The web page that shows on top (the one a person would tap into), if any.
+ui::ScriptedWebView* shownWebPage() {
+  ui::ScriptedWebView* found = nullptr;
+  forEachView([&](ui::View& view) {
+    if (auto* page = dynamic_cast<ui::ScriptedWebView*>(&view); page != nullptr && LaunchedApp::isVisible(view))
+      found = page;
+  });
+  return found;
+}
+
+// The page at an address as the stand-ins serve it, fetched on this thread (the program's loops
+// do not run meanwhile): the window's web engine gets the same.
+std::string fetchedPage(const std::string& address) {
+  std::string body;
+  CURL* curl = curl_easy_init();
+  if (curl == nullptr) return body;
+  curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, kPageFetchSeconds);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* into) {
+    static_cast<std::string*>(into)->append(data, size * count);
+    return size * count;
+  });
+  long status = 0;
+  if (curl_easy_perform(curl) != CURLE_OK ||
+      curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status != 200)
+    body.clear();
+  curl_easy_cleanup(curl);
+  return body;
+}
+
+std::string htmlUnescaped(std::string text) {
+  static const std::vector<std::pair<std::string, std::string>> entities = {
+      {"&quot;", "\""}, {"&#39;", "'"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}};
+  for (const auto& [entity, character] : entities)
+    for (size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + character.size()))
+      text.replace(at, entity.size(), character);
+  return text;
+}
+
+// The links of the page shown at an address (its href attributes), made absolute.
+std::vector<std::string> linksOf(const std::string& address) {
+  std::vector<std::string> links;
+  if (address.rfind("http://", 0) != 0 && address.rfind("https://", 0) != 0) return links;
+  const std::string html = fetchedPage(address);
+  const size_t pathStart = address.find('/', address.find("//") + 2);
+  const std::string origin = pathStart == std::string::npos ? address : address.substr(0, pathStart);
+  const std::string bare = address.substr(0, address.find('?'));
+  const std::string folder = bare.substr(0, bare.rfind('/') + 1);
+  static const std::regex href("href=\"([^\"]*)\"");
+  for (auto match = std::sregex_iterator(html.begin(), html.end(), href); match != std::sregex_iterator(); ++match) {
+    const std::string link = htmlUnescaped((*match)[1].str());
+    if (link.empty() || link[0] == '#') continue;
+    if (link.find("://") != std::string::npos) links.push_back(link);
+    else if (link[0] == '/') links.push_back(origin + link);
+    else links.push_back(folder + link);
+  }
+  return links;
 }
 
 // ---- The log, kept where a crash handler can print it ----
@@ -363,21 +485,26 @@ class Monkey {
   // Runs the events; false at the first fault that is not tolerated (unless keepGoing).
   bool run() {
     Watchdog watchdog;
+    awaitGreetings();
     for (step_ = 1; step_ <= events_; ++step_) {
       base::Json event = replaying_ ? replay_[static_cast<size_t>(step_ - 1)] : nextEvent();
       watchdog.stepStarted();
       const auto start = std::chrono::steady_clock::now();
       const double startWork = threadSeconds();
       const double waitedBefore = app_.secondsWaitedForAnswers();
+      const double queuedBefore = threadQueuedSeconds();
       passingTime_ = 0;
       passingWork_ = 0;
+      passingQueued_ = 0;
       const bool timed = perform(event);
       const double worked = threadSeconds() - startWork - passingWork_;
-      // The step's time without the waits for the stand-ins' answers and without the time the
-      // virtual clock was moved on purpose (every timer of those seconds runs then).
+      // The step's time without the waits for the stand-ins' answers, without the time the
+      // virtual clock was moved on purpose (every timer of those seconds runs then) and without
+      // the time the thread was ready but the machine ran other work.
       const double took =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() -
-          (app_.secondsWaitedForAnswers() - waitedBefore) - passingTime_;
+          (app_.secondsWaitedForAnswers() - waitedBefore) - passingTime_ -
+          (threadQueuedSeconds() - queuedBefore - passingQueued_);
       // What the servers handed the program meanwhile is taken in, and a person's pause passes
       // before the next event: the program's timers of that time run.
       takeInDeliveries();
@@ -390,6 +517,15 @@ class Monkey {
       check();
       const std::string screen = classOf(app_.frontmost());
       reached_.push_back(screen);
+      // Where the control he tapped led (a control that opens nothing new leads nowhere).
+      if (!tappedControl_.empty()) {
+        const std::string from = tappedControl_.substr(0, tappedControl_.find('|'));
+        if (screen != from) {
+          ledTo_[tappedControl_] = screen;
+          waysFrom_[from].insert(screen);
+        }
+        tappedControl_.clear();
+      }
       if (replaying_) {
         const std::string traced = event.value("screen", std::string());
         if (traced != screen) {
@@ -415,9 +551,9 @@ class Monkey {
       }
       if (!faults_.empty() && !keepGoing_) return false;
       // A long run says how far it got, so that one stopped from outside still has its figures.
-      if (step_ % kProgressEvery == 0)
+      if (step_ % kProgressEvery == 0 || step_ == 1)
         std::cerr << "monkey: " << step_ << " events, " << screens_.size() << " screens, "
-                  << faults_.size() << " faults" << std::endl;
+                  << faults_.size() << " faults, " << memoryFigures() << std::endl;
     }
     return faults_.empty();
   }
@@ -425,7 +561,8 @@ class Monkey {
   std::string figures() const {
     std::ostringstream out;
     out << "monkey: " << (replaying_ ? "replay of a trace" : "seed " + std::to_string(runSeed)) << ", "
-        << (step_ - 1) << " events; " << screens_.size() << " screens reached:";
+        << (step_ - 1) << " events, " << memoryFigures() << "; " << screens_.size()
+        << " screens reached:";
     for (const auto& [name, count] : screens_) out << "\n  " << name << " (" << count << ")";
     out << "\nfaults: " << faults_.size() << ", tolerated: " << tolerated_.size();
     for (const auto& [what, count] : tolerated_) out << "\n  tolerated: " << what << " (" << count << ")";
@@ -470,15 +607,25 @@ class Monkey {
   }
 
   base::Json drawEvent() {
-    // The sign-out question: mostly kept signed in; sometimes yes, and he signs in again.
+    // The sign-out question: mostly kept signed in; sometimes yes, and he stays out a while.
     if (ui::AlertView* alert = LaunchedApp::alert(); alert != nullptr && alert->message() == kSignOutQuestion) {
-      if (pick(kSignOutsAnsweredYes) == 0) return {{"do", "signOut"}, {"what", "yes to signing out, and sign in again"}};
+      if (pick(kSignOutsAnsweredYes) == 0) return {{"do", "signOut"}, {"what", "yes to signing out"}};
       return {{"do", "key"}, {"key", "Escape"}, {"what", "Escape to keep signed in"}};
     }
-    // A screen seen seldom keeps him a while: a second draw instead of leaving it.
+    if (signedOut_ && pick(kSignedOutEvents) == 0) return {{"do", "signIn"}, {"what", "back to the introduction and sign in"}};
+    if (!signedOut_ && pick(kSignOutVisits) == 0 && LaunchedApp::isVisible(*app_.tabBar().tab_btn()[4]))
+      return {{"do", "toSignOut"}, {"what", "to his settings and 退出登录"}};
+    // A screen seen seldom keeps him a while (a second draw instead of leaving it), and he looks
+    // at what it offers: a third of the other draws there become a tap on one of its controls.
     int roll = static_cast<int>(pick(100));
-    if (roll >= 70 && roll < 86 && seldomSeen(app_.frontmost()) && pick(2) == 0) roll = static_cast<int>(pick(70));
-    if (roll < 30) return tapControl(false);
+    const bool seldom = seldomSeen(app_.frontmost());
+    if (roll >= 70 && roll < 86 && seldom && pick(2) == 0) roll = static_cast<int>(pick(70));
+    if (roll >= 30 && seldom && pick(3) == 0) roll = static_cast<int>(pick(30));
+    if (roll < 30) {
+      if (pick(kLinkTaps) == 0)
+        if (base::Json link = followLink(); !link.is_null()) return link;
+      return tapControl(false);
+    }
     if (roll < 36) return tapAnywhere();
     if (roll < 44) return dragOrScroll();
     if (roll < 48) return tapControl(true);
@@ -488,7 +635,11 @@ class Monkey {
     if (roll < 70) return key(editingKeys()[pick(editingKeys().size())]);
     if (roll < 76) return key("Escape");
     if (roll < 79) return key("Alt+Left");
-    if (roll < 86) return {{"do", "tab"}, {"tab", pick(5)}};
+    if (roll < 86) {
+      // Signed out, the tabs are under the sign-in screens: a back key instead.
+      if (signedOut_) return key("Escape");
+      return {{"do", "tab"}, {"tab", pick(5)}};
+    }
     if (roll < 88) return {{"do", "background"}, {"seconds", pick(2) == 0 ? 1 : 120}};
     if (roll < 96) return otherUserSends();
     return {{"do", "wait"}, {"seconds", 0.5 + static_cast<double>(pick(30)) / 10.0}};
@@ -505,9 +656,25 @@ class Monkey {
     return shows;
   }
 
-  bool seldomSeen(ui::ViewController* screen) const {
-    const auto seen = screens_.find(classOf(screen));
-    return seen == screens_.end() || seen->second < kSeldomSeen;
+  bool seldomSeen(ui::ViewController* screen) const { return seldomSeen(classOf(screen)); }
+  bool seldomSeen(const std::string& screen) const {
+    const auto seen = screens_.find(screen);
+    return seen == screens_.end() || seen->second < std::max(kSeldomSeen, step_ / kSeldomShare);
+  }
+
+  // Whether a screen is seldom seen, or leads by a control to one that is, within `steps` taps.
+  bool leadsToSeldom(const std::string& screen, int steps, std::map<std::pair<std::string, int>, bool>& known) const {
+    if (seldomSeen(screen)) return true;
+    if (steps == 0) return false;
+    const auto key = std::make_pair(screen, steps);
+    if (const auto found = known.find(key); found != known.end()) return found->second;
+    known[key] = false;
+    bool leads = false;
+    if (const auto ways = waysFrom_.find(screen); ways != waysFrom_.end())
+      for (const std::string& next : ways->second)
+        if ((leads = leadsToSeldom(next, steps - 1, known))) break;
+    known[key] = leads;
+    return leads;
   }
 
   static const std::vector<std::string>& editingKeys() {
@@ -544,18 +711,37 @@ class Monkey {
     const std::string screen = classOf(app_.frontmost());
     std::vector<double> weights;
     weights.reserve(views.size());
-    for (ui::View* view : views) weights.push_back(1.0 / (1.0 + tapsOf_[screen + "|" + controlName(*view)]));
+    std::map<std::pair<std::string, int>, bool> known;
+    for (ui::View* view : views) {
+      const std::string control = screen + "|" + controlName(*view);
+      double weight = 1.0 / (1.0 + tapsOf_[control]);
+      if (const auto led = ledTo_.find(control); led != ledTo_.end()) {
+        if (seldomSeen(led->second)) weight = std::max(weight, 1.0) * kWayToSeldomWeight;
+        else if (leadsToSeldom(led->second, 1, known)) weight = std::max(weight, 0.5) * kWayTowardsSeldomWeight;
+      }
+      weights.push_back(weight);
+    }
     std::discrete_distribution<size_t> choose(weights.begin(), weights.end());
     ui::View* view = views[choose(random_)];
-    ++tapsOf_[screen + "|" + controlName(*view)];
+    tappedControl_ = screen + "|" + controlName(*view);
+    ++tapsOf_[tappedControl_];
     base::Json event = at(longPress ? "longPress" : "tap", middleOf(*view));
     if (longPress) event["seconds"] = 0.6 + static_cast<double>(pick(10)) / 10.0;
     event["what"] = (longPress ? "long press " : "tap ") + controlName(*view);
     return event;
   }
 
+  // A control by its class and text; one without text by where it shows as well (to a grid of
+  // kPlaceGrid points), so that the picture buttons of a title bar are told apart.
   static std::string controlName(const ui::View& view) {
-    return classOf(&view) + " \"" + prefixOf(labelOf(view), 40) + "\"";
+    const std::string label = prefixOf(labelOf(view), 40);
+    std::string name = classOf(&view) + " \"" + label + "\"";
+    if (label.empty()) {
+      const ui::Point middle = middleOf(view);
+      name += " @" + std::to_string(static_cast<int>(middle.x / kPlaceGrid)) + "," +
+              std::to_string(static_cast<int>(middle.y / kPlaceGrid));
+    }
+    return name;
   }
 
   ui::Point randomPoint() {
@@ -565,6 +751,23 @@ class Monkey {
   }
 
   base::Json tapAnywhere() { return at("tap", randomPoint()); }
+
+  // A link of the web page on top, as the page's own text offers it (null: no page, no link).
+  base::Json followLink() {
+    ui::ScriptedWebView* page = shownWebPage();
+    if (page == nullptr || page->isLoading()) return nullptr;
+    const std::string shown = page->request().url;
+    auto found = linksOf_.find(shown);
+    if (found == linksOf_.end()) found = linksOf_.emplace(shown, linksOf(shown)).first;
+    const std::vector<std::string>& links = found->second;
+    if (links.empty()) return nullptr;
+    std::vector<double> weights;
+    for (const std::string& link : links) weights.push_back(1.0 / (1.0 + followed_[link]));
+    std::discrete_distribution<size_t> choose(weights.begin(), weights.end());
+    const std::string& link = links[choose(random_)];
+    ++followed_[link];
+    return {{"do", "link"}, {"url", link}, {"what", "follow the link " + prefixOf(link, 120)}};
+  }
 
   base::Json dragOrScroll() {
     const ui::Rect screen = ui::Screen::main().bounds();
@@ -674,6 +877,11 @@ class Monkey {
                      std::to_string(event.value("toY", 0.0)) + ")",
                  [&] { app_.drag(point("x", "y"), point("toX", "toY"), event.value("steps", 10)); });
     if (what == "type") return typeText(event);
+    if (what == "link")
+      return log(text.str(), [&] {
+        if (ui::ScriptedWebView* page = shownWebPage()) page->clickLink(event.value("url", std::string()));
+        app_.settle();
+      });
     if (what == "key")
       return pressKey(event.value("key", std::string()),
                       event.contains("what") ? text.str() : event.value("key", std::string()));
@@ -692,7 +900,9 @@ class Monkey {
       });
     }
     if (what == "send") return otherUserSends(event);
-    if (what == "signOut") return signOutAndIn();
+    if (what == "signOut") return signOut();
+    if (what == "signIn") return signIn();
+    if (what == "toSignOut") return toSignOut();
     const double seconds = event.value("seconds", 1.0);
     return log("wait " + std::to_string(seconds) + " s", [&] { passTime(seconds); });
   }
@@ -702,9 +912,11 @@ class Monkey {
     if (seconds <= 0) return;
     const auto start = std::chrono::steady_clock::now();
     const double startWork = threadSeconds();
+    const double startQueued = threadQueuedSeconds();
     app_.wait(seconds);
     passingTime_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     passingWork_ += threadSeconds() - startWork;
+    passingQueued_ += threadQueuedSeconds() - startQueued;
   }
 
   bool log(const std::string& what, const std::function<void()>& act) {
@@ -789,7 +1001,8 @@ class Monkey {
     ui::ViewController* before = app_.frontmost();
     // An overlay, or the typing of a focused input, takes the key before the screen does.
     const bool overlay = ui::KeyCommand::frontmostOverlay() != nullptr || LaunchedApp::firstResponder() != nullptr;
-    const bool root = isTabRoot(before);
+    // The introduction is the first screen of the signed-out program: nothing is behind it.
+    const bool root = isTabRoot(before) || dynamic_cast<IntroduceViewController*>(before) != nullptr;
     const std::string name = classOf(before);
     log(what, [&] { altLeft ? app_.pressAltLeft() : app_.pressEscape(); });
     // A screen that is not the first of its tab goes back, or asks first (an alert, a sheet);
@@ -851,30 +1064,79 @@ class Monkey {
     return false;
   }
 
-  // Waits until the chat server keeps nothing for 晨风 while he is online (his program sent the
-  // receipt of all it was handed), running the program's loops without moving the clock: what
-  // arrives comes at the same virtual time in a run and in its replay, however long the
-  // stand-ins' threads take. Then settles.
+  // The stand-ins greet a user after his first sign-in on a thread of theirs (the team
+  // assistant's welcome, then the players recommended to him): the run begins once that is done
+  // and taken in, so that the greetings come before the first event in a run and its replay alike.
+  void awaitGreetings() {
+    const std::string mark = kRecommendedMark + app_.user().userId;
+    const auto deadline = std::chrono::steady_clock::now() + kSendSettles;
+    for (bool done = false; !done && std::chrono::steady_clock::now() < deadline;) {
+      app_.servers().store().read([&](serving::ServingStore::Work& work) { done = work.hasMark(mark); });
+      base::drainAllLoops();
+      if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    takeInDeliveries();
+  }
+
+  // Waits until the program's chat connection is not midway (connecting, signing in: after a
+  // launch, a sign-in, a return from the background) and the chat server keeps nothing for 晨风
+  // while he is online (his program sent the receipt of all it was handed), running the
+  // program's loops without moving the clock: what arrives comes at the same virtual time in a
+  // run and in its replay, however long the stand-ins' threads take. Then settles.
   void takeInDeliveries() {
     const std::string& userId = app_.user().userId;
     auto& keeper = app_.servers().keeper();
     const auto deadline = std::chrono::steady_clock::now() + kSendSettles;
     for (;;) {
       base::drainAllLoops();
-      if (!app_.servers().chat().isOnline(userId) || keeper.keptCount(userId) == 0) break;
+      const XMPPHelper* chat = app_.delegate().xmppHelper.get();
+      const bool midway = chat != nullptr && !chat->isConnected() && !chat->isDisconnected();
+      if (!midway && (!app_.servers().chat().isOnline(userId) || keeper.keptCount(userId) == 0)) break;
       if (std::chrono::steady_clock::now() >= deadline) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     app_.settle();
   }
 
-  // Yes to the sign-out question, then the way back in through the introduction.
-  bool signOutAndIn() {
+  // His own tab, the settings at its top right, down to 退出登录 and a tap on it: the program
+  // asks whether he means it (the next event answers).
+  bool toSignOut() {
+    log("to his settings and 退出登录", [&] {
+      const ui::Size screen = ui::Screen::main().bounds().size;
+      if (!LaunchedApp::isVisible(*app_.tabBar().tab_btn()[4]) || !app_.selectTab(4)) return;
+      app_.tap(ui::Point{screen.width - 30, 42});
+      app_.wheel(ui::Point{screen.width / 2, screen.height / 2}, 0, screen.height);
+      if (LaunchedApp::showsText("退出登录")) app_.tapText("退出登录");
+    });
+    return true;
+  }
+
+  // Yes to the sign-out question: the program shows the introduction, and the events that
+  // follow use the signed-out screens until a sign-in event.
+  bool signOut() {
     log("yes to signing out", [&] { app_.tapText("确定"); });
-    log("sign in again", [&] { app_.signInThroughTheScreens(); });
+    signedOut_ = true;
+    blankScreen_ = nullptr;
+    return false;
+  }
+
+  // Back to the introduction with the back keys, as a person finds his way, then in with the
+  // number and password of his account.
+  bool signIn() {
+    log("back to the introduction and sign in", [&] {
+      for (int press = 0; press < kBackKeysToIntroduction && !onIntroduction(); ++press) app_.pressEscape();
+      app_.signInThroughTheScreens();
+    });
+    signedOut_ = false;
     // What he composed before is his own still; a new session begins for the checks.
     blankScreen_ = nullptr;
     return false;
+  }
+
+  // The introduction with nothing over it.
+  bool onIntroduction() const {
+    return dynamic_cast<IntroduceViewController*>(app_.frontmost()) != nullptr &&
+           ui::KeyCommand::frontmostOverlay() == nullptr && LaunchedApp::firstResponder() == nullptr;
   }
 
   // ---- Checks ----
@@ -1017,6 +1279,8 @@ class Monkey {
   int events_;
   bool keepGoing_;
   bool replaying_ = false;
+  // He answered yes to signing out and has not signed in again.
+  bool signedOut_ = false;
   bool textsParted_ = false;
   std::vector<base::Json> replay_;
   std::ofstream trace_;
@@ -1025,10 +1289,19 @@ class Monkey {
   int lastPickStep_ = -1000000;
   double passingTime_ = 0;
   double passingWork_ = 0;
+  double passingQueued_ = 0;
   bool harnessFailed_ = false;
   std::map<std::string, int> screens_;
   // How often each control of each screen was tapped ("screen|control").
   std::map<std::string, int> tapsOf_;
+  // The control of the event under way, and the screen each control led to last.
+  std::string tappedControl_;
+  std::map<std::string, std::string> ledTo_;
+  // The links of each page address, and how often each was followed.
+  std::map<std::string, std::vector<std::string>> linksOf_;
+  std::map<std::string, int> followed_;
+  // The screens each screen led to.
+  std::map<std::string, std::set<std::string>> waysFrom_;
   std::vector<std::string> faults_;
   std::map<std::string, int> tolerated_;
   ui::ViewController* blankScreen_ = nullptr;
