@@ -93,7 +93,8 @@ TEST_F(ChoiceAndRankingTest, AnUnchangedChoiceSendsNothingAndAChangedOneTheWhole
 
 TEST_F(ChoiceAndRankingTest, AChoiceThatSucceedsAfterTheUserLeftStillTellsTheOtherLists) {
   auto screen = choose(Json::array({Json{{"id", "3"}, {"isSelected", "1"}}, Json{{"id", "12"}}}));
-  server_.answer("372", Answer::entity("").delayed(std::chrono::milliseconds(300)));
+  auto left = std::make_shared<test::AnswerGate>();
+  server_.answer("372", Answer::entity("").heldBy(left));
   untick(*screen, 0);
   screen->hobbyView()->didDingyueBtnAction(*screen->hobbyView()->dingyueButton());
   ASSERT_TRUE(server_.waitForRequests("372", 1));
@@ -102,6 +103,7 @@ TEST_F(ChoiceAndRankingTest, AChoiceThatSucceedsAfterTheUserLeftStillTellsTheOth
   driver_.finishTransitions();
   std::weak_ptr<FindPageSetHobbyViewController> gone = screen;
   screen.reset();
+  left->open();
   ASSERT_TRUE(test::pumpMainUntil([&] { return dingYue() == 1; }));
   driver_.finishTransitions();
   EXPECT_TRUE(showsText("操作成功"));

@@ -174,7 +174,7 @@ TEST_F(GagWallTest, PagesAreAskedByTheLastIdAndMergeAsAsked) {
   EXPECT_EQ(wall_->m_dataArray().size(), 5u);
 
   // A later page merges as a later page even when a pull asked for the first page meanwhile.
-  server_.answerOnce("412", Answer::entity(Json::array()).delayed(std::chrono::milliseconds(100)));
+  server_.answerOnce("412", Answer::entity(Json::array()));
   wall_->footerRefreshing();
   wall_->setJudgeId("");
   wall_->headerRefreshing();
@@ -385,13 +385,15 @@ TEST_F(GagWallTest, TheMenuCopiesAndAnAdministratorDeletesThePostPressed) {
   ASSERT_NE(wall_->showWindowView(), nullptr);
 
   // The list changes before the answer: the post pressed leaves, not the one now at its place.
-  server_.answerOnce("413", Answer::entity(Json::object()).delayed(std::chrono::milliseconds(300)));
+  auto reloaded = std::make_shared<test::AnswerGate>();
+  server_.answerOnce("413", Answer::entity(Json::object()).heldBy(reloaded));
   wall_->deleteAction();
   Json fresh = page(0, 3);
   fresh.insert(fresh.begin(), post("101", "20002"));
   server_.answerOnce("412", Answer::entity(fresh));
   wall_->reloadGagWall();
   ASSERT_TRUE(until([&] { return wall_->m_dataArray().size() == 4; }));
+  reloaded->open();
   ASSERT_TRUE(until([&] { return wall_->m_dataArray().size() == 3; }));
   EXPECT_EQ(at(0)["id"], "101");
   EXPECT_EQ(at(1)["id"], "100");

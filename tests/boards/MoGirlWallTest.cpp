@@ -287,7 +287,7 @@ TEST_F(MoGirlWallTest, PagesAreAskedByWhatIsHeldAndMergeAsAsked) {
   EXPECT_EQ(wall().friendlyLoadingView()->textLabel()->text(), MMoGirlView::kEmptyText);
 
   // A load in flight drops the others.
-  server_.answerOnce("380", Answer::entity(page(0, 2)).delayed(std::chrono::milliseconds(200)));
+  server_.answerOnce("380", Answer::entity(page(0, 2)));
   const size_t before = server_.requests("380").size();
   wall().getInfoFromNetWithCount(0, false);
   wall().getInfoFromNetWithCount(0, true, 4);

@@ -167,19 +167,23 @@ TEST_F(ChannelListScreensTest, TheSearchAsksAtEveryKeywordAndDropsAnswersOfOldOn
   auto panel = ChannelSeachControlView::initWithFrame(ui::Rect::make(0, 64, 320, 504));
   window_->addSubview(panel);
   auto& bar = *panel->searchView()->searchBar();
-  // The answer for "a" comes late, with a channel: by then the user has typed "ab".
-  server_.answerWith("758", [](const test::FakeAppServer::Request& request) {
+  // The answer for "a" comes late, with a channel: after the answer for "ab" has shown.
+  auto late = std::make_shared<test::AnswerGate>();
+  server_.answerWith("758", [late](const test::FakeAppServer::Request& request) {
     if (request.param("keyword") != "a") return Answer::entity(Json{{"channelList", Json::array()}});
-    return Answer::entity(Json{{"channelList", Json::array({channel("old")})}}).delayed(std::chrono::milliseconds(50));
+    return Answer::entity(Json{{"channelList", Json::array({channel("old")})}}).heldBy(late);
   });
   base::log::setCapture(true);
   std::string console;
   panel->textDidChange(bar, "a");
   panel->textDidChange(bar, "ab");
   ASSERT_TRUE(test::pumpMainUntil([&] {
+    return panel->eView() && panel->eView()->superview() && panel->msgLabel()->text() == "未找到\"ab\"相关频道";
+  }));
+  late->open();
+  ASSERT_TRUE(test::pumpMainUntil([&] {
     console += base::log::takeCaptured();
-    return console.find("an answer for an earlier keyword was dropped") != std::string::npos &&
-           panel->eView() && panel->eView()->superview();
+    return console.find("an answer for an earlier keyword was dropped") != std::string::npos;
   }));
   base::log::setCapture(false);
   settle();
@@ -220,8 +224,10 @@ TEST_F(ChannelListScreensTest, ErasingTheKeywordWhileASearchRunsTakesItsLoadingT
   auto panel = ChannelSeachControlView::initWithFrame(ui::Rect::make(0, 64, 320, 504));
   window_->addSubview(panel);
   auto& bar = *panel->searchView()->searchBar();
-  server_.answerWith("758", [](const test::FakeAppServer::Request&) {
-    return Answer::entity(Json{{"channelList", Json::array({channel("late")})}}).delayed(std::chrono::milliseconds(50));
+  // Held until the keyword has been erased.
+  auto erased = std::make_shared<test::AnswerGate>();
+  server_.answerWith("758", [erased](const test::FakeAppServer::Request&) {
+    return Answer::entity(Json{{"channelList", Json::array({channel("late")})}}).heldBy(erased);
   });
   base::log::setCapture(true);
   panel->textDidChange(bar, "a");
@@ -229,6 +235,7 @@ TEST_F(ChannelListScreensTest, ErasingTheKeywordWhileASearchRunsTakesItsLoadingT
   EXPECT_EQ(panel->friendlyLoadingView()->superview(), panel.get()) << "the search shows its loading text";
   panel->textDidChange(bar, "");
   // The answer for "a" comes after the keyword was erased, and is dropped.
+  erased->open();
   std::string console;
   ASSERT_TRUE(test::pumpMainUntil([&] {
     console += base::log::takeCaptured();

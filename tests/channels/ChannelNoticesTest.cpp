@@ -199,8 +199,10 @@ TEST_F(ChannelNoticesTest, TheLikeAndVoteRowsStretchTheHeadPictureOverTheirHeadB
 TEST_F(ChannelNoticesTest, ARowOpensItsItemAndAHeadOpensTheUser) {
   server_.answer("777", Answer::entity(page({notice("1", "10002", 3), notice("2", kMe, 1), notice("3", "10002", 7),
                                              notice("4", "10002", 0)})));
+  // Held until the waiting overlay has been looked at.
+  auto looked = std::make_shared<test::AnswerGate>();
   server_.answer("764", Answer::entity(Json{{"contentId", "ct3"}, {"linkUrl", "http://127.0.0.1:1/a"}})
-                            .delayed(std::chrono::milliseconds(200)));
+                            .heldBy(looked));
   auto screen = open("ravezivodAboutMeForComment");
   auto& comments = *screen->commentView();
   ASSERT_TRUE(test::pumpMainUntil([&] { return comments.m_resultArray().size() == 4u; }));
@@ -225,6 +227,7 @@ TEST_F(ChannelNoticesTest, ARowOpensItsItemAndAHeadOpensTheUser) {
   ASSERT_TRUE(comments.hud());
   EXPECT_TRUE(comments.hud()->isShowing());
   EXPECT_EQ(comments.hud()->labelText(), "请稍后...");
+  looked->open();
   ASSERT_TRUE(test::pumpMainUntil([&] {
     driver_.finishTransitions();
     return dynamic_cast<BaseRssChannelViewController*>(top()) != nullptr;

@@ -321,7 +321,8 @@ TEST_F(CircleHeadTest, TheSwitchCancelsTheRunningLoadAndLaterLoadsAskForTheOther
   EXPECT_EQ(GameCommon::defaultsText(FriendCircleTopView::kSwitchKey), "1");
 
   // A load that is still running when the switch is tapped never lands.
-  server_.answerOnce("324", Answer::entity(page({post("stale", "s")})).delayed(std::chrono::milliseconds(300)));
+  auto stale = std::make_shared<test::AnswerGate>();
+  server_.answerOnce("324", Answer::entity(page({post("stale", "s")})).heldBy(stale));
   server_.answer("199", Answer::entity(""));
   server_.answer("324", Answer::entity(page({post("2", "a2")}, {{"aboutFriendSwitch", "2"}})));
   screen->footerRefreshing();
@@ -335,8 +336,10 @@ TEST_F(CircleHeadTest, TheSwitchCancelsTheRunningLoadAndLaterLoadsAskForTheOther
   ASSERT_TRUE(until([&] { return ids(*screen) == std::vector<std::string>{"2"}; }));
   EXPECT_TRUE(screen->friendCircleTopView()->friendZanBtn->isSelected() == false);
   EXPECT_EQ(GameCommon::defaultsText(FriendCircleTopView::kSwitchKey), "2");
-  EXPECT_FALSE(test::pumpMainUntil([&] { return ids(*screen) != std::vector<std::string>{"2"}; },
-                                   std::chrono::milliseconds(500)));
+  // The stale answer comes now, and lands nowhere.
+  stale->open();
+  ASSERT_TRUE(test::answerEveryRequest());
+  EXPECT_EQ(ids(*screen), std::vector<std::string>{"2"});
   screen->footerRefreshing();
   ASSERT_TRUE(server_.waitForRequests("324", 4));
   EXPECT_EQ(GameCommon::fieldText(sent("324").at(3), "aboutFriendSwitch"), "2");

@@ -251,7 +251,8 @@ TEST_F(CircleReplyPageTest, PagesByTheLastRowAndAPullShowsTheFirstPageOnce) {
   EXPECT_EQ(sent("328").back()["commentId"], "8");
 
   // A further page overtaken by a pull: the first page shows once, the late page never.
-  server_.answer("328", Answer::entity(Json::array({reply("6", "d", user("3", "Ann"))})).delayed(std::chrono::milliseconds(400)));
+  auto late = std::make_shared<test::AnswerGate>();
+  server_.answer("328", Answer::entity(Json::array({reply("6", "d", user("3", "Ann"))})).heldBy(late));
   page.footerRefreshing();
   ASSERT_TRUE(server_.waitForRequests("328", 3));
   server_.answer("328", Answer::entity(Json::array({reply("9", "a", user("3", "Ann")), reply("8", "b", user("3", "Ann"))})));
@@ -263,6 +264,9 @@ TEST_F(CircleReplyPageTest, PagesByTheLastRowAndAPullShowsTheFirstPageOnce) {
     const auto it = tasks.find("ZVCircleReplyViewController");
     return it == tasks.end() ? size_t{0} : it->second.size();
   };
+  ASSERT_TRUE(until([&] { return ids() == std::vector<std::string>{"9", "8"}; }));
+  late->open();
+  ASSERT_TRUE(test::answerEveryRequest());
   ASSERT_TRUE(until([&] { return running() == 0; }));
   EXPECT_EQ(ids(), (std::vector<std::string>{"9", "8"}));
   EXPECT_EQ(page.tableView()->numberOfRows(0), 2);
@@ -359,10 +363,12 @@ TEST_F(CircleReplyPageTest, DeletingAsksFirstAndARefusalBringsTheRowBack) {
   EXPECT_EQ(ids(), (std::vector<std::string>{"9", "8"}));
 
   // A refused deletion: the row leaves at once and comes back where it stood.
-  server_.answer("195", Answer::entity("不行", "1").delayed(std::chrono::milliseconds(300)));
+  auto refused = std::make_shared<test::AnswerGate>();
+  server_.answer("195", Answer::entity("不行", "1").heldBy(refused));
   deleteRow(1);
   ASSERT_TRUE(driver_.pressAlertButton("确定"));
   EXPECT_EQ(ids(), (std::vector<std::string>{"9"}));
+  refused->open();
   ASSERT_TRUE(server_.waitForRequests("195", 1));
   EXPECT_EQ(sent("195").back(), (Json{{"commentId", "8"}}));
   ASSERT_TRUE(until([&] { return page.layouts().size() == 2; }));

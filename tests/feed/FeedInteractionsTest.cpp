@@ -196,7 +196,7 @@ TEST_F(FeedInteractionsTest, BackspaceTakesAWholeEmojiCodeOrOneCharacter) {
 // ---- Comments ----
 
 TEST_F(FeedInteractionsTest, ACommentShowsAtOnceAndTakesTheServersIdByItsUuid) {
-  server_.answer("186", Answer::entity(Json{{"id", "900"}}).delayed(std::chrono::milliseconds(100)));
+  server_.answer("186", Answer::entity(Json{{"id", "900"}}));
   auto& circle = open({post("1"), post("01")});
   auto cell = cellOf(0);
 

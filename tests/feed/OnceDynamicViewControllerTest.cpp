@@ -207,7 +207,8 @@ TEST_F(OnceDynamicTest, OfflineTheLikeIsKeptForLater) {
 }
 
 TEST_F(OnceDynamicTest, NothingIsLikedBeforeThePostArrives) {
-  server_.answer("187", Answer::entity(post("30003", "1")).delayed(std::chrono::milliseconds(3000)));
+  auto arrives = std::make_shared<test::AnswerGate>();
+  server_.answer("187", Answer::entity(post("30003", "1")).heldBy(arrives));
   page_ = std::make_shared<OnceDynamicViewController>();
   page_->setMessageid("501");
   push(page_);
@@ -215,6 +216,7 @@ TEST_F(OnceDynamicTest, NothingIsLikedBeforeThePostArrives) {
   EXPECT_EQ(page_->textLable()->text(), "0");
   driver_.wait(0.5);
   EXPECT_TRUE(sent("185").empty());
+  arrives->open();
 }
 
 TEST_F(OnceDynamicTest, TheMoreMenuDeletesOwnOrAdministeredPostsAndReportsOthers) {

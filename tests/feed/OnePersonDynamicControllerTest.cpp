@@ -87,7 +87,9 @@ TEST_F(OnePersonTest, TheRelationBarFollowsTheRelation) {
   } cases[] = {{"1", false, ""}, {"2", false, ""}, {"3", true, "2"}, {"unkown", true, "1"}, {"9", true, ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shipType);
-    server_.answer("109", Answer::entity(Json{{"shiptype", "1"}}).delayed(std::chrono::milliseconds(5000)));
+    // Never answered while the case runs: the relation stays as opened.
+    auto held = std::make_shared<test::AnswerGate>();
+    server_.answer("109", Answer::entity(Json{{"shiptype", "1"}}).heldBy(held));
     auto& page = open(c.shipType);
     EXPECT_EQ(page.footView()->superview() != nullptr, c.bar);
     if (c.bar) {
@@ -102,6 +104,7 @@ TEST_F(OnePersonTest, TheRelationBarFollowsTheRelation) {
       }
     }
     RequestTaskService::singleton().clearRequest("UserShipTypeChangManager");
+    held->open();
     close();
   }
 }

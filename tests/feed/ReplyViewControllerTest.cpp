@@ -138,7 +138,7 @@ TEST_F(ReplyViewControllerTest, EachKindOfItemSendsItsOwnAnswerKeys) {
 }
 
 TEST_F(ReplyViewControllerTest, TheConfirmedRowReplacesItsOwnLocalRow) {
-  server_.answer("186", Answer::entity(Json{{"id", "600"}, {"comment", "a"}, {"userid", kMe}}).delayed(std::chrono::milliseconds(100)));
+  server_.answer("186", Answer::entity(Json{{"id", "600"}, {"comment", "a"}, {"userid", kMe}}));
   auto& page = open(Json::array({comment("c1", "30003")}));
   page.textView->setText("a");
   page.okButtonClick();

@@ -489,14 +489,18 @@ TEST_F(PersonCircleTest, PagesByTheLastPostsKeyAndDropsAnOvertakenPage) {
   EXPECT_EQ(sent("331").back()["aboutOthersId"], "k2");
 
   // A further page overtaken by a pull to refresh: only the first page shows, once.
-  server_.answer("331", Answer::entity(page({post("4")})).delayed(std::chrono::milliseconds(400)));
+  auto late = std::make_shared<test::AnswerGate>();
+  server_.answer("331", Answer::entity(page({post("4")})).heldBy(late));
   screen.loadMoreMessage();
   ASSERT_TRUE(server_.waitForRequests("331", 3));
   server_.answer("331", Answer::entity(page({post("1")})));
   screen.pullToReferMessage();
   ASSERT_TRUE(server_.waitForRequests("331", 4));
   EXPECT_FALSE(sent("331").back().contains("aboutOthersId"));
-  // Both answers come back; the late further page is dropped.
+  // The first page shows; then the late further page comes back and is dropped.
+  ASSERT_TRUE(until([&] { return screen.layouts().size() == 1 && statusAt(0).uid == "1"; }));
+  late->open();
+  ASSERT_TRUE(test::answerEveryRequest());
   auto running = [] {
     const auto& tasks = RequestTaskService::singleton().classTasksDic();
     const auto it = tasks.find("PersonCircleViewController");

@@ -87,7 +87,9 @@ class TopicPageTest : public FeedTest {
 TEST_F(TopicPageTest, TheFirstVisitShowsTheHotListAndTheSecondShowsItFromItsFile) {
   server_.answer("330", Answer::entity(kTopic));
   server_.answer("321", Answer::entity(posts(1, 3, "l")));
-  server_.answer("322", Answer::entity(posts(1, 2, "h")).delayed(std::chrono::milliseconds(2500)));
+  // The hot page is held until the latest one has been looked at.
+  auto hot = std::make_shared<test::AnswerGate>();
+  server_.answer("322", Answer::entity(posts(1, 2, "h")).heldBy(hot));
   auto& page = open();
   EXPECT_TRUE(page.isChooseHot());
   EXPECT_FALSE(page.headMenuView()->hotBtn->isEnabled());
@@ -96,6 +98,7 @@ TEST_F(TopicPageTest, TheFirstVisitShowsTheHotListAndTheSecondShowsItFromItsFile
   // The latest page comes silently: kept, not shown.
   ASSERT_TRUE(until([&] { return page.tempLatsterArray().size() == 3; }));
   EXPECT_TRUE(page.m_dataArray().empty());
+  hot->open();
   ASSERT_TRUE(until([&] { return page.m_dataArray().size() == 2; }));
   EXPECT_EQ(sectionHeader(), 45);
   EXPECT_EQ(GameCommon::fieldText(*page.m_dataArray()[0], "id"), "h1");
@@ -111,11 +114,13 @@ TEST_F(TopicPageTest, TheFirstVisitShowsTheHotListAndTheSecondShowsItFromItsFile
   close();
 
   // The second visit shows the file before any answer.
-  server_.answer("322", Answer::entity(posts(1, 2, "h")).delayed(std::chrono::milliseconds(3000)));
+  auto answered = std::make_shared<test::AnswerGate>();
+  server_.answer("322", Answer::entity(posts(1, 2, "h")).heldBy(answered));
   auto& again = open();
   ASSERT_EQ(again.m_dataArray().size(), 2u);
   EXPECT_EQ(GameCommon::fieldText(*again.m_dataArray()[1], "id"), "h2");
   EXPECT_TRUE(again.headMenuView()->bottomView->isHidden());
+  answered->open();
 }
 
 TEST_F(TopicPageTest, LoadingMoreSendsTheLastMarkAndListsRepeatsOnce) {

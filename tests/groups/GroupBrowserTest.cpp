@@ -152,24 +152,32 @@ TEST_F(GroupBrowserTest, EmptyAnswersAndPaging) {
 TEST_F(GroupBrowserTest, AnswersOfAbandonedKindsAndStartsAddNothing) {
   open(kCharacter, Answer::entity(groups(3)));
   // The abandoned answers come last, so that nothing but their being abandoned keeps them out.
-  server_.answer("257", Answer::entity(groups(5, 100)).delayed(std::chrono::milliseconds(300)));
+  auto abandoned = std::make_shared<test::AnswerGate>();
+  server_.answer("257", Answer::entity(groups(5, 100)).heldBy(abandoned));
   server_.answer("348", Answer::entity(groups(2, 200)));
   // Hot is still on its way when fans is chosen.
   browser().headerRefreshing();
   browser().onClick(*browser().sortView(), Json{{"tagId", "fans"}});
   ASSERT_TRUE(server_.waitForRequests("257", 2));
   ASSERT_TRUE(server_.waitForRequests("348", 1));
+  ASSERT_TRUE(test::pumpMainUntil([&] { return ids(browser().groupList()) == std::vector<std::string>{"200", "201"}; }));
+  abandoned->open();
+  ASSERT_TRUE(test::answerEveryRequest());
   settle("GroupView");
   EXPECT_EQ(ids(browser().groupList()), (std::vector<std::string>{"200", "201"}));
 
   // A pull-up still on its way when the list starts over.
-  server_.answerWith("348", [](const test::FakeAppServer::Request& request) {
+  auto overtaken = std::make_shared<test::AnswerGate>();
+  server_.answerWith("348", [overtaken](const test::FakeAppServer::Request& request) {
     return request.param("firstResult") == "0" ? Answer::entity(groups(1, 400))
-                                               : Answer::entity(groups(20, 300)).delayed(std::chrono::milliseconds(300));
+                                               : Answer::entity(groups(20, 300)).heldBy(overtaken);
   });
   browser().footerRefreshing();
   browser().headerRefreshing();
   ASSERT_TRUE(server_.waitForRequests("348", 3));
+  ASSERT_TRUE(test::pumpMainUntil([&] { return ids(browser().groupList()) == std::vector<std::string>{"400"}; }));
+  overtaken->open();
+  ASSERT_TRUE(test::answerEveryRequest());
   settle("GroupView");
   EXPECT_EQ(ids(browser().groupList()), (std::vector<std::string>{"400"}));
 }

@@ -170,9 +170,12 @@ TEST_F(InfoEditorTest, ASaveWithoutChangesSendsTheGroupAloneAndStillSucceeds) {
       this, "refelsh_groupInfo_tq", nullptr, [&reloads](const base::Notification&) { ++reloads; }));
   auto page = openEditor("7");
   EXPECT_EQ(page->bannerImageName(), "groupinfo_top.jpg");
-  server_.answer("239", Answer::entity("").delayed(std::chrono::milliseconds(200)));
+  // Held until the second tap came while the save was under way.
+  auto bothTaps = std::make_shared<test::AnswerGate>();
+  server_.answer("239", Answer::entity("").heldBy(bothTaps));
   driver_.tap(*page->saveButton());
   driver_.tap(*page->saveButton());
+  bothTaps->open();
   ASSERT_TRUE(server_.waitForRequests("239", 1));
   ASSERT_TRUE(test::pumpMainUntil([&] { return reloads == 1; }));
   driver_.finishTransitions();

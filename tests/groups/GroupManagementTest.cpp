@@ -442,13 +442,15 @@ TEST_F(NickNameTest, TenChineseOrTwentyLatinAreSentAndTheMemberRecordHoldsTheNew
 
 TEST_F(NickNameTest, AnAnswerAfterTheScreenWasLeftStoresAndTellsButPopsNothing) {
   auto page = openEditor();
-  server_.answer("714", Answer::entity("").delayed(std::chrono::milliseconds(200)));
+  auto left = std::make_shared<test::AnswerGate>();
+  server_.answer("714", Answer::entity("").heldBy(left));
   type(*page, "新名");
   ASSERT_TRUE(server_.waitForRequests("714", 1));
   page->backButtonClick(nullptr);
   driver_.finishTransitions();
   ASSERT_EQ(top(), second_.get());
   page.reset();
+  left->open();
   ASSERT_TRUE(test::pumpMainUntil([&] { return !told_.empty(); }));
   driver_.finishTransitions();
   EXPECT_EQ(top(), second_.get()) << "the screen below stays";

@@ -178,11 +178,14 @@ TEST_F(ComposerTest, TheLengthIsCountedByWeightAndOnlyAcceptedTextsAreSent) {
   EXPECT_TRUE(server_.requests("716").empty());
 
   // Two quick taps send one notice, as typed.
-  server_.answer("716", Answer::entity("").delayed(std::chrono::milliseconds(300)));
+  // Held until the second tap came while the first was under way.
+  auto bothTaps = std::make_shared<test::AnswerGate>();
+  server_.answer("716", Answer::entity("").heldBy(bothTaps));
   const std::string text = " " + repeat("a", 19);
   type(*page, text);
   driver_.tap(*page->okButton());
   driver_.tap(*page->okButton());
+  bothTaps->open();
   ASSERT_TRUE(server_.waitForRequests("716", 1));
   ASSERT_TRUE(test::pumpMainUntil([&] { return !page->isOnClick(); }));
   EXPECT_EQ(server_.requests("716").size(), 1u);

@@ -154,7 +154,8 @@ TEST_F(InviteCandidatesTest, FourteenCandidatesLetTheRingFillInThirtySeconds) {
 }
 
 TEST_F(InviteCandidatesTest, TheSweepTurnsTenDegreesEachStepUntilItGivesUp) {
-  server_.answer("341", Answer::entity(candidates(3)).delayed(std::chrono::minutes(1)));
+  // Never answered: the sweep runs to its end.
+  server_.answer("341", Answer::entity(candidates(3)).heldBy(std::make_shared<test::AnswerGate>()));
   auto page = std::make_shared<InviteManViewController>();
   page->setShiptypeCount(1);
   page_ = page;

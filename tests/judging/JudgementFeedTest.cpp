@@ -53,14 +53,17 @@ TEST_F(JudgementFeedTest, TheFirstPageAsksForTheProfileAndAPullUpAppendsThePageA
 
 TEST_F(JudgementFeedTest, AFollowingPageAnsweringAfterANewerFirstPageBeganIsDropped) {
   auto& feed = openWith(judgements(1, 20));
-  server_.answerOnce("403", Answer::entity(judgements(21, 40)).delayed(std::chrono::milliseconds(300)));
+  auto late = std::make_shared<test::AnswerGate>();
+  server_.answerOnce("403", Answer::entity(judgements(21, 40)).heldBy(late));
   feed.footerRefreshing();
   ASSERT_TRUE(server_.waitForRequests("403", 2));
   server_.answerOnce("403", Answer::entity(judgements(50, 51)));
   feed.headerRefreshing();
   ASSERT_TRUE(until([&] { return ids() == std::vector<std::string>{"50", "51"}; }));
   ASSERT_TRUE(until([&] { return server_.requests("403").size() == 3; }));
-  // The late page has had its time to arrive; it joins nothing.
+  // The late page arrives now; it joins nothing.
+  late->open();
+  ASSERT_TRUE(test::answerEveryRequest());
   driver_.wait(2);
   base::drainAllLoops();
   EXPECT_EQ(ids(), (std::vector<std::string>{"50", "51"}));
@@ -300,7 +303,8 @@ TEST_F(JudgementFeedTest, AFailedPageKeepsTheRowsAndSaysWhy) {
 }
 
 TEST_F(JudgementFeedTest, PullingBeforeTheProfileArrivedSendsNothing) {
-  server_.answer("402", Answer::entity(profile("p1")).delayed(std::chrono::seconds(5)));
+  auto profileGate = std::make_shared<test::AnswerGate>();
+  server_.answer("402", Answer::entity(profile("p1")).heldBy(profileGate));
   screen_ = std::make_shared<OthersPigInfoViewController>();
   push(screen_);
   auto& feed = *screen_->pigView();
@@ -308,6 +312,7 @@ TEST_F(JudgementFeedTest, PullingBeforeTheProfileArrivedSendsNothing) {
   feed.footerRefreshing();
   driver_.wait(1);
   EXPECT_TRUE(server_.requests("403").empty());
+  profileGate->open();
 }
 
 TEST_F(JudgementFeedTest, TheCommentsPageOfARowOpensAsAJudgementPageOnTheScreen) {

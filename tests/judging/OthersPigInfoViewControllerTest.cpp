@@ -36,7 +36,9 @@ class OthersPigInfoTest : public ProfileScreenTest {
   // Opens the screen on a profile that answers late and follows it until the judgements load.
   void expectTitleOnceTheProfileArrives(bool isMe, const std::string& title) {
     server_.answer("403", Answer::entity(Json::array()));
-    server_.answerOnce("402", Answer::entity(profile("p1")).delayed(std::chrono::milliseconds(200)));
+    // The profile is held until the screen has been looked at without it.
+    auto profileGate = std::make_shared<test::AnswerGate>();
+    server_.answerOnce("402", Answer::entity(profile("p1")).heldBy(profileGate));
     screen_ = std::make_shared<OthersPigInfoViewController>();
     screen_->setCharacterName("夜雨");
     screen_->setRealm("艾欧尼亚");
@@ -46,6 +48,7 @@ class OthersPigInfoTest : public ProfileScreenTest {
     ASSERT_TRUE(server_.waitForRequests("402", 1));
     EXPECT_EQ(sent("402").front(), (Json{{"charactername", "夜雨"}, {"ptmId", ""}, {"realm", "艾欧尼亚"}}));
     EXPECT_TRUE(server_.requests("403").empty());
+    profileGate->open();
     ASSERT_TRUE(until([&] {
       test::clock().advance(0.05);
       return screen_->baseTitleLabel->text() != "猪形象";

@@ -366,11 +366,12 @@ TEST_F(PhotoGroupViewTest, TheThumbnailDissolvesIntoTheFullPicture) {
 
 TEST_F(PhotoGroupViewTest, AnEarlierItemsLateReportLeavesTheNextItemUnzoomable) {
   // The next item's picture is held back until the page has moved on.
-  test::LoopbackHttpServer slow([](const test::HttpRequestRecord&) {
+  auto movedOn = std::make_shared<test::AnswerGate>();
+  test::LoopbackHttpServer slow([movedOn](const test::HttpRequestRecord&) {
     test::HttpAnswer answer;
     answer.contentType = "image/png";
     answer.body = ui::Image::solidColor(ui::Color::gray(), {300, 400}, 1)->pngData();
-    answer.delay = std::chrono::milliseconds(2000);
+    answer.gate = movedOn;
     return answer;
   });
   auto page = std::make_shared<PhotoGroupCell>();
@@ -389,6 +390,7 @@ TEST_F(PhotoGroupViewTest, AnEarlierItemsLateReportLeavesTheNextItemUnzoomable) 
   EXPECT_TRUE(UIImageViewNetImage::isLoading(*cell.imageView()));
   EXPECT_EQ(cell.maximumZoomScale(), 1) << "no zoom before the next item's picture came";
   cell.setItem(std::nullopt);
+  movedOn->open();
 }
 
 TEST_F(PhotoGroupViewTest, TheRingShowsTheShareOfBytesWithinOneAndAHundredPercent) {

@@ -50,8 +50,10 @@ class ExpiredSessionTest : public GatewayTest {
 }  // namespace
 
 TEST_F(ExpiredSessionTest, TwoExpiredAnswersAskTwiceShowOneAlertAndItsButtonSignsOut) {
-  server_.answerOnce("201", Answer::expiredSession(100001).delayed(std::chrono::milliseconds(50)));
-  server_.answerOnce("201", Answer::expiredSession(" 100001\n").delayed(std::chrono::milliseconds(50)));
+  // Both answers are held until both requests are out.
+  auto bothAsked = std::make_shared<test::AnswerGate>();
+  server_.answerOnce("201", Answer::expiredSession(100001).heldBy(bothAsked));
+  server_.answerOnce("201", Answer::expiredSession(" 100001\n").heldBy(bothAsked));
   server_.answer("141", Answer::entity("您的账号已在其他设备登录"));
   auto first = std::make_shared<Outcome>();
   auto second = std::make_shared<Outcome>();
@@ -59,6 +61,8 @@ TEST_F(ExpiredSessionTest, TwoExpiredAnswersAskTwiceShowOneAlertAndItsButtonSign
     RequestForResultManager::singleton().requestResult(Json::object(), RequestCode::kUserRecord,
                                                        recordSuccess(outcome),
                                                        recordFailure(outcome));
+  ASSERT_TRUE(server_.waitForRequests("201", 2));
+  bothAsked->open();
   ASSERT_TRUE(server_.waitForRequests("141", 2));
   ASSERT_TRUE(test::pumpMainUntil([&] {
     return first->calls && second->calls && ui::UiTestDriver::visibleAlert() != nullptr;

@@ -48,7 +48,7 @@ class RequestRegistryTest : public GatewayTest {
 }  // namespace
 
 TEST_F(RequestRegistryTest, ARequestIsRegisteredUntilItsBlockRuns) {
-  server_.answer("201", Answer::entity("ok").delayed(100ms));
+  server_.answer("201", Answer::entity("ok"));
   size_t listDuringBlock = 99;
   size_t namesDuringBlock = 99;
   auto outcome = start(RequestCode::kUserRecord, "ProfileScreen", [&] {
@@ -69,7 +69,9 @@ TEST_F(RequestRegistryTest, ARequestIsRegisteredUntilItsBlockRuns) {
 }
 
 TEST_F(RequestRegistryTest, LeavingAScreenCancelsTheRequestsOfItsClassOnly) {
-  server_.answer("201", Answer::entity("late").delayed(400ms));
+  // Held until the screen has been left.
+  auto left = std::make_shared<test::AnswerGate>();
+  server_.answer("201", Answer::entity("late").heldBy(left));
   // Two screens of one class and one of another.
   auto a = start(RequestCode::kUserRecord, "TeamScreen");
   auto b = start(RequestCode::kUserRecord, "TeamScreen");
@@ -86,6 +88,7 @@ TEST_F(RequestRegistryTest, LeavingAScreenCancelsTheRequestsOfItsClassOnly) {
   }
   EXPECT_EQ(listOf("ChannelScreen").size(), 1u);
 
+  left->open();
   ASSERT_TRUE(test::pumpMainUntil([&] { return other->calls > 0; }));
   EXPECT_TRUE(other->succeeded);
   for (const auto& outcome : {a, b}) EXPECT_FALSE(outcome->succeeded);

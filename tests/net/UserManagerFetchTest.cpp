@@ -89,7 +89,9 @@ TEST_F(UserManagerFetchTest, ManyAsksFromBothQueuesMakeOneFetchAndTheCacheAnswer
                                  {"gender", "0"}}},
                        {"shiptype", "3"},
                        {"level", "7"}};
-  server_.answer("201", Answer::entity(entity).delayed(200ms));
+  // The answer is held until the chat queue has asked too.
+  auto asked = std::make_shared<test::AnswerGate>();
+  server_.answer("201", Answer::entity(entity).heldBy(asked));
 
   auto chatQueue = base::Queue::createSerial("com.dispatch.xmpphelper");
   std::atomic<int> chatNulls = 0;
@@ -99,6 +101,8 @@ TEST_F(UserManagerFetchTest, ManyAsksFromBothQueuesMakeOneFetchAndTheCacheAnswer
     });
     EXPECT_TRUE(users().getUser("30003").is_null());
   }
+  chatQueue->sync([] {});
+  asked->open();
   ASSERT_TRUE(test::pumpMainUntil([&] { return !updates_.empty(); }));
   settle();
 
@@ -177,15 +181,17 @@ TEST_F(UserManagerFetchTest, OnlyUsersAreFetchedAndTraceOnlyForOthers) {
 }
 
 TEST_F(UserManagerFetchTest, AnAnswerForThePreviousUserIsDropped) {
+  auto switched = std::make_shared<test::AnswerGate>();
   server_.answer("201", Answer::entity(Json{{"user", {{"userid", "60006"}, {"nickname", "旧"}}},
                                             {"shiptype", "1"}})
-                            .delayed(300ms));
+                            .heldBy(switched));
   EXPECT_TRUE(users().getUser("60006").is_null());
   ASSERT_TRUE(server_.waitForRequests("201", 1));
   // Another user signs in before the answer arrives.
   DataStoreManager::setDefaultDataBase("10002", "LocalStore");
   base::UserDefaults::standard().setString("MyUserId", "10002");
-  test::pumpMainUntil([] { return false; }, 600ms);
+  switched->open();
+  ASSERT_TRUE(test::answerEveryRequest());
 
   EXPECT_TRUE(updates_.empty());
   EXPECT_EQ(store::findFirst("DSuser", store::same("userId", "60006")), nullptr);

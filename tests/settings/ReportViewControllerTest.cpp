@@ -136,7 +136,7 @@ TEST_F(ReportViewControllerTest, TheChecksComeInOrderAndTheNetworkFirst) {
 
 TEST_F(ReportViewControllerTest, ThePictureIsUploadedThenReportedOnce) {
   server_.answer("222", Answer::entity({{"uploadToken", "up-token"}, {"expireSeconds", 3600}}));
-  server_.answerOnce("313", Answer::entity("").delayed(std::chrono::milliseconds(100)));
+  server_.answerOnce("313", Answer::entity(""));
   choosePicture();
   EXPECT_TRUE(std::filesystem::exists(ReportViewController::pictureFilePath()));
   const std::string reason = repeated("a", 19) + "\n";

@@ -222,10 +222,10 @@ TEST_F(CreateTeamFormTest, TheSizeIsChosenAtOnceAndTheModeFollowsEveryAnswerOfTh
 
 TEST_F(CreateTeamFormTest, TheTypesOfAnEarlierCharactersGameArrivingLateAreDropped) {
   auto form = show<ATeamChatCreateTeamView>();
-  // Game 8's types come late; by then the user chose a character of game 9.
-  server_.answerWith("277", [](const test::FakeAppServer::Request& request) {
-    if (request.param("gameid") == "8")
-      return Answer::entity(types({"团本", "野外"})).delayed(std::chrono::milliseconds(100));
+  // Game 8's types come late, held until game 9's show.
+  auto late = std::make_shared<test::AnswerGate>();
+  server_.answerWith("277", [late](const test::FakeAppServer::Request& request) {
+    if (request.param("gameid") == "8") return Answer::entity(types({"团本", "野外"})).heldBy(late);
     return Answer::entity(types({"乱斗", "匹配"}));
   });
   form->setCHaracterInfo(Json{{"id", "c8"}, {"gameid", "8"}});
@@ -233,6 +233,7 @@ TEST_F(CreateTeamFormTest, TheTypesOfAnEarlierCharactersGameArrivingLateAreDropp
   ASSERT_TRUE(server_.waitForRequests("277", 2));
   ASSERT_TRUE(test::pumpMainUntil([&] { return !form->ateamModelTagsView()->tags().empty(); }));
   // The late answer for game 8 comes (the service keeps it) and the form lets it go.
+  late->open();
   ASSERT_TRUE(test::pumpMainUntil([] { return GameCommon::getDefaultsInfo("TeamType2222_8").is_array(); }));
   base::drainAllLoops();
   EXPECT_EQ(titles(*form->ateamModelTagsView()), (std::vector<std::string>{"乱斗", "匹配"}));

@@ -256,6 +256,7 @@ TEST_F(CreateTeamPageTest, ACreatedTeamIsAnnouncedAndItsChatOpensHalfASecondLate
     SCOPED_TRACE(c.game);
     posts_.clear();
     const std::string team = "t70" + std::to_string(round);
+    auto bothTaps = std::make_shared<test::AnswerGate>();
     server_.answer("231", Answer::entity(Json{{"groupId", team}, {"groupName", "队伍"}}));
     server_.answer("265", Answer::entity(Json{{"groupId", team},
                                               {"roomId", "r9"},
@@ -263,8 +264,8 @@ TEST_F(CreateTeamPageTest, ACreatedTeamIsAnnouncedAndItsChatOpensHalfASecondLate
                                               {"teamUsershipType", "0"},
                                               {"myMemberId", "m3"},
                                               {"createTeamUser", {{"userid", kMe}}}})
-                                     // answered a moment later: the second tap comes while it is under way
-                                     .delayed(std::chrono::milliseconds(200)));
+                                     // held: the second tap comes while it is under way
+                                     .heldBy(bothTaps));
     open(character(c.game));
     ASSERT_TRUE(server_.waitForRequests("230", round + 1));
     settle();
@@ -293,6 +294,7 @@ TEST_F(CreateTeamPageTest, ACreatedTeamIsAnnouncedAndItsChatOpensHalfASecondLate
       driver_.tap(*form().teamBtn());  // a second, quick tap
     }
     EXPECT_TRUE(page_->hud->isShowing());
+    bothTaps->open();
     ASSERT_TRUE(server_.waitForRequests("265", round + 1));
     for (int i = 0; i < 2000 && postedNames().size() < 2; ++i) settle();
     EXPECT_EQ(server_.requests("265").size(), round + 1);

@@ -156,12 +156,15 @@ TEST_F(EditInfoTest, SavingChecksTheLengthSendsOnceAndLeavesOnSuccess) {
 
   const std::string thirty = std::string(20, 'a') + "一二三四五六七八九十";
   page_->firstTextView()->setText(thirty);
-  server_.answerOnce("274", Answer::entity("").delayed(std::chrono::milliseconds(100)));
+  // Held until the second tap came while the save was under way.
+  auto bothTaps = std::make_shared<test::AnswerGate>();
+  server_.answerOnce("274", Answer::entity("").heldBy(bothTaps));
   save();
   EXPECT_TRUE(page_->isOnClick());
   EXPECT_TRUE(page_->hud->isShowing());
   EXPECT_EQ(page_->hud->labelText(), "保存中...");
   save();
+  bothTaps->open();
   ASSERT_TRUE(test::pumpMainUntil([&] { return opener_.refreshed == 1; }));
   driver_.finishTransitions();
   ASSERT_EQ(server_.requests("274").size(), 1u) << "the second tap sends nothing";

@@ -293,17 +293,20 @@ TEST_F(ItemInfoMembersTest, AJoinSendsOnceAnnouncesStoresAndOpensTheTeamChat) {
                                                         });
   open(team("2"));
   posts_.clear();
+  // The answer is held until the second tap came while the first was under way.
+  auto bothTaps = std::make_shared<test::AnswerGate>();
   server_.answerOnce("267", Answer::entity(Json{{"groupId", "g1"},
                                                 {"description", "来打排位"},
                                                 {"roomId", "r1"},
                                                 {"teamUsershipType", "2"},
                                                 {"myMemberId", "m3"},
                                                 {"memberCount", "3"}})
-                                .delayed(std::chrono::milliseconds(100)));
+                                .heldBy(bothTaps));
   tapJoin();
   tapJoin();
   EXPECT_TRUE(page_->shenQing());
   EXPECT_EQ(page_->hud->labelText(), "操作中...");
+  bothTaps->open();
   ASSERT_TRUE(test::pumpMainUntil([&] { return !page_->shenQing(); }));
   EXPECT_EQ(navigation_->viewControllers().size(), 2u) << "the chat opens once the membership is stored";
   driver_.wait(1);

@@ -218,7 +218,8 @@ TEST_F(HttpClientTest, ErrorStatusesFailWithTheStatus) {
 }
 
 TEST_F(HttpClientTest, AnOperationIsNamedAndExecutingUntilItsBlockRuns) {
-  server_.answer("1", Answer::entity("done").delayed(100ms));
+  auto looked = std::make_shared<test::AnswerGate>();
+  server_.answer("1", Answer::entity("done").heldBy(looked));
   io::HttpClient client;
   Delivery delivery;
   auto operation = send(client, "1", delivery);
@@ -226,6 +227,7 @@ TEST_F(HttpClientTest, AnOperationIsNamedAndExecutingUntilItsBlockRuns) {
   EXPECT_EQ(operation->name(), "0123456789ABCDEF0123456789ABCDEF");
   EXPECT_TRUE(operation->isExecuting());
   EXPECT_FALSE(operation->isFinished());
+  looked->open();
   ASSERT_TRUE(test::pumpMainUntil([&] { return delivery.count() > 0; }));
   EXPECT_EQ(delivery.successes, 1);
   EXPECT_FALSE(operation->isExecuting());
@@ -236,29 +238,37 @@ TEST_F(HttpClientTest, AnOperationIsNamedAndExecutingUntilItsBlockRuns) {
 TEST_F(HttpClientTest, CancelDeliversOneCancelledFailureAndNeverTheSuccess) {
   struct Case {
     std::string name;
-    std::chrono::milliseconds serverDelay;
-    // Real time to let pass (without running the main queue) before cancelling: the answer may
-    // already be in and its delivery queued.
-    std::chrono::milliseconds before;
+    // The server holds the answer until the cancel; else the answer comes in first and its
+    // delivery is queued (the main queue does not run meanwhile).
+    bool serverSlow;
   };
   const std::vector<Case> cases = {
-      {"while the server is slow", 500ms, 0ms},
-      {"after the answer came in", 0ms, 150ms},
+      {"while the server is slow", true},
+      {"after the answer came in", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    server_.answer("1", Answer::entity("late").delayed(c.serverDelay));
+    auto held = std::make_shared<test::AnswerGate>();
+    if (!c.serverSlow) held->open();
+    server_.answer("1", Answer::entity("late").heldBy(held));
     io::HttpClient client;
     Delivery delivery;
+    const size_t inFlight = io::HttpClient::transfersInFlight();
     auto operation = send(client, "1", delivery);
-    std::this_thread::sleep_for(c.before);
+    if (!c.serverSlow) {
+      const auto limit = std::chrono::steady_clock::now() + 60s;
+      while (io::HttpClient::transfersInFlight() > inFlight && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(1ms);
+      ASSERT_EQ(io::HttpClient::transfersInFlight(), inFlight) << "the answer never came in";
+    }
     operation->cancel();
     operation->cancel();
     EXPECT_TRUE(operation->isCancelled());
     EXPECT_FALSE(operation->isExecuting());
     ASSERT_TRUE(test::pumpMainUntil([&] { return delivery.count() > 0; }));
-    // Nothing else follows, not even once the slow answer would have come.
-    test::pumpMainUntil([] { return false; }, c.serverDelay + 50ms);
+    // Nothing else follows, not even once the slow answer comes.
+    held->open();
+    test::pumpMainUntil([] { return false; }, 50ms);
     EXPECT_EQ(delivery.successes, 0);
     EXPECT_EQ(delivery.failures, 1);
     ASSERT_TRUE(delivery.error.has_value());
@@ -267,7 +277,8 @@ TEST_F(HttpClientTest, CancelDeliversOneCancelledFailureAndNeverTheSuccess) {
 }
 
 TEST_F(HttpClientTest, AStalledAnswerTimesOutAfterTheOperationsTimeOut) {
-  server_.answer("1", Answer::entity("never").delayed(5s));
+  // Never answered: the server's end cuts the wait.
+  server_.answer("1", Answer::entity("never").heldBy(std::make_shared<test::AnswerGate>()));
   io::HttpClient client;
   client.setTimeoutInterval(0.3);
   Delivery delivery;
