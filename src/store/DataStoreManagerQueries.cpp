@@ -12,6 +12,7 @@
 #include "db/Context.h"
 #include "db/Row.h"
 #include "store/ChatRoomDataStoreManager.h"
+#include "store/ConversationRow.h"
 #include "store/DataStoreManager.h"
 #include "store/StoreSupport.h"
 #include "store/UserDirectory.h"
@@ -210,28 +211,32 @@ base::Json thumbDictionary(Read&& read) {
   return row.take();
 }
 
-// Reads the conversation rows of a list in place, each field by the position found for it on the
-// first row (the same for every row of the read), so a list of thousands of rows looks up no
-// field by name per row.
+// Reads the conversation rows of a list in place into typed rows, each field by the position
+// found for it on the first row (the same for every row of the read), so a list of thousands of
+// rows looks up no field by name per row and makes no dictionary.
 class ThumbRowReader {
  public:
-  base::Json dictionary(const db::Row& row) {
+  ConversationRow typed(const db::Row& row) {
     if (!positioned_) {
-      for (size_t i = 0; i < kThumbFieldCount; ++i) positions_[i] = row.position(kThumbFields[i].attribute);
+      for (size_t i = 0; i < kThumbFieldCount; ++i) {
+        positions_[i] = row.position(kThumbFields[i].attribute);
+        members_[i] = ConversationRow::memberOf(kThumbFields[i].key);
+      }
       positioned_ = true;
     }
-    size_t i = 0;
-    return thumbDictionary([&](const ThumbField& field) -> base::Json {
-      const std::optional<size_t> position = positions_[i++];
-      if (!position) return std::string();
-      if (field.date) return store::messageTimeText(row.valueAt(*position));
-      return row.textAt(*position);
-    });
+    ConversationRow typed;
+    for (size_t i = 0; i < kThumbFieldCount; ++i) {
+      const std::optional<size_t> position = positions_[i];
+      if (!position) continue;
+      typed.*members_[i] = kThumbFields[i].date ? store::messageTimeText(row.valueAt(*position)) : row.textAt(*position);
+    }
+    return typed;
   }
 
  private:
   bool positioned_ = false;
   std::optional<size_t> positions_[kThumbFieldCount];
+  ConversationRow::Member members_[kThumbFieldCount] = {};
 };
 
 }  // namespace
@@ -338,16 +343,21 @@ std::string DataStoreManager::subMsgNumber(const std::string& msgId) {
 
 // ---- Conversation list ----
 
-base::Json DataStoreManager::qAllThumbMessagesWithType(const std::string& sayHiType) {
-  // Read in place: a list of thousands of rows makes no records on the way to its dictionaries.
-  base::Json rows = base::Json::array();
+std::vector<ConversationRow> DataStoreManager::conversationRows(const std::string& sayHiType) {
+  // Read in place: a list of thousands of rows makes no records on the way.
+  std::vector<ConversationRow> rows;
   ThumbRowReader reader;
   // Rows of one time keep one order whatever order they were written in.
   db::FetchRequest list{store::kThumbMsgs, store::same("sayHiType", sayHiType),
                         {{"receiveTime", false}, {"msgType", true}, {"sender", true}, {"groupId", true}}};
   for (const ThumbField& field : kThumbFields) list.properties.emplace_back(field.attribute);
-  store::forEach(list,
-                 [&rows, &reader](const db::Row& row) { rows.push_back(reader.dictionary(row)); });
+  store::forEach(list, [&rows, &reader](const db::Row& row) { rows.push_back(reader.typed(row)); });
+  return rows;
+}
+
+base::Json DataStoreManager::qAllThumbMessagesWithType(const std::string& sayHiType) {
+  base::Json rows = base::Json::array();
+  for (const ConversationRow& row : conversationRows(sayHiType)) rows.push_back(row.dictionary());
   return rows;
 }
 
