@@ -17,6 +17,7 @@
 #include "db/Context.h"
 #include "messages/MessageCell.h"
 #include "messages/MessageView.h"
+#include "store/ConversationRow.h"
 #include "store/DataStoreManager.h"
 #include "store/StoreSupport.h"
 #include "ui/Label.h"
@@ -76,11 +77,11 @@ void BM_ConversationListRefreshAndFill(benchmark::State& state) {
     base::drainAllLoops();
     for (const auto& cell : table.visibleCells()) std::static_pointer_cast<MessageCell>(cell)->timeLabel->setText("");
     const auto start = std::chrono::steady_clock::now();
-    base::Json read = DataStoreManager::qAllThumbMessagesWithType("1");
+    std::vector<ConversationRow> read = DataStoreManager::conversationRows("1");
     queryMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     benchmark::DoNotOptimize(read);
     // Freed outside both timings: the read is timed, not the freeing of what it returned.
-    read = nullptr;
+    read.clear();
     state.ResumeTiming();
     list->refreMsgAndTable();
     table.layoutIfNeeded();

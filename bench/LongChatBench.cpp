@@ -69,6 +69,7 @@
 #include "ui/UiTestDriver.h"
 #include "ui/View.h"
 #include "ui/Window.h"
+#include "store/ConversationRow.h"
 
 namespace long_chat_bench {
 
@@ -284,7 +285,7 @@ class LaunchedApp {
   int64_t rowOf(const std::string& peer) const {
     const auto& rows = list_->allMsgArray();
     for (size_t i = 0; i < rows.size(); ++i) {
-      if (GameCommon::fieldText(*rows[i], "senderId") == peer) return int64_t(i);
+      if (rows[i]->senderId == peer) return int64_t(i);
     }
     return -1;
   }

@@ -193,13 +193,38 @@ class LatencyRig {
     wire::Msg received;
     if (!rawB_->readFrame(3, received) || !inbox_->store(received)) return std::nullopt;
     const double ms = double(steadyNanos() - start) * 1e-6;
-    // The server's receipt to the sender, outside the time.
+    if (received.msgid() != msg.msgid()) return std::nullopt;
+    // Outside the time: B's delivery receipt, as a program sends it once the message is stored
+    // (the server keeps a message until it, and refuses a sender more than his share of what it
+    // keeps), and the frames it brings: the server's receipts to A and to B, and B's to A.
     wire::Msg receipt;
-    if (!rawA_->readFrame(3, receipt)) return std::nullopt;
-    return received.msgid() == msg.msgid() ? std::optional(ms) : std::nullopt;
+    receipt.set_msgid("bare-receipt-" + std::to_string(n));
+    receipt.set_from(rawIdB_ + "@" + servers_->chat().domain());
+    receipt.set_touser(rawIdA_ + "@" + servers_->chat().domain());
+    receipt.set_msgtype("msgStatus");
+    receipt.set_msgtime(std::to_string(1781488800000LL + n));
+    receipt.set_body(R"({"src_id":")" + msg.msgid() +
+                     R"(","received":"true","msgStatus":"Delivered"})");
+    rawB_->writeFrame(3, receipt.SerializeAsString());
+    if (!readUntil(*rawA_, {{"serverAck", msg.msgid()}, {"msgStatus", msg.msgid()}}) ||
+        !readUntil(*rawB_, {{"serverAck", receipt.msgid()}}))
+      return std::nullopt;
+    return ms;
   }
 
  private:
+  // Reads the client's messages until each awaited one, a type and the message id it names
+  // (in any order), has come.
+  static bool readUntil(bench_support::RawChatClient& client,
+                        std::vector<std::pair<std::string, std::string>> awaited) {
+    for (wire::Msg frame; !awaited.empty() && client.readFrame(3, frame);)
+      std::erase_if(awaited, [&](const auto& one) {
+        return frame.msgtype() == one.first &&
+               frame.body().find(R"("src_id":")" + one.second + '"') != std::string::npos;
+      });
+    return awaited.empty();
+  }
+
   fs::path folder_;
   std::unique_ptr<serving::StandInServers> servers_;
   std::map<std::string, std::unique_ptr<test::ChildProcess>> peers_;

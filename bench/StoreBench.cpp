@@ -21,6 +21,7 @@
 #include "base/Json.h"
 #include "base/Queue.h"
 #include "db/Context.h"
+#include "store/ConversationRow.h"
 #include "store/DataStoreManager.h"
 #include "store/StoreSupport.h"
 
@@ -561,8 +562,8 @@ void BM_HistoryPage(benchmark::State& state) {
 }
 BENCHMARK(BM_HistoryPage)->Arg(0)->Arg(900)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The main conversation list (1,800 of 2,000 rows), newest first: the project's dictionaries
-// against raw SQLite's texts of the same columns.
+// The main conversation list (1,800 of 2,000 rows), newest first: the project's typed rows (what
+// the messages tab lists) against raw SQLite's texts of the same columns.
 void BM_ConversationList(benchmark::State& state) {
   RawDb& raw = rawConversations();
   openConversationStore();
@@ -574,12 +575,12 @@ void BM_ConversationList(benchmark::State& state) {
   double rawSeconds = 0;
   bool projectFirst = true;
   for (auto _ : state) {
-    base::Json projectRows;
+    std::vector<ConversationRow> projectRows;
     std::vector<std::vector<std::string>> rawRows;
     double project = 0;
     double bare = 0;
     auto projectSide = [&] {
-      project = timed([&] { projectRows = DataStoreManager::qAllThumbMessagesWithType("1"); });
+      project = timed([&] { projectRows = DataStoreManager::conversationRows("1"); });
     };
     auto rawSide = [&] {
       bare = timed([&] {

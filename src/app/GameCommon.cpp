@@ -100,27 +100,35 @@ std::string storedUserIdText() {
   return base::UserDefaults::standard().stringForKey("MyUserId").value_or("(null)");
 }
 
+// A row's share of an unread total; a group row whose own count is 0 takes its team notices'
+// when `teamNoticesForEmptyGroups` is set and it is a team's.
+int64_t noreadOfRow(const std::string& msgType, const std::string& groupId, const std::string& unRead,
+                    const base::Json& payload, bool teamNoticesForEmptyGroups) {
+  if (msgType == "groupchat") {
+    const int64_t setting = GroupMsgSettingStore::read(groupId);
+    if (setting != 0 && setting != 2) return 0;
+    int64_t unread = base::integerValue(unRead);
+    if (teamNoticesForEmptyGroups && unread == 0) {
+      const int64_t kind = MsgTypeManager::payloadTypeOf(payload);
+      if (kind == 1 || kind == 2) unread = GameCommonServices::teamNoticeCount(groupId);
+    }
+    return unread;
+  }
+  if (msgType == "recommendfriend" || msgType == "sayHello" || msgType == "deletePerson" ||
+      msgType == "dailynews" || msgType == "channel")
+    return 0;
+  return base::integerValue(unRead);
+}
+
 int64_t noreadMsgCount(const base::Json& conversations, bool teamNoticesForEmptyGroups) {
   if (!conversations.is_array()) return 0;
   int64_t total = 0;
   for (const auto& row : conversations) {
-    const std::string msgType = GameCommon::fieldText(row, "msgType");
-    if (msgType == "groupchat") {
-      const std::string groupId = GameCommon::fieldText(row, "groupId");
-      const int64_t setting = GroupMsgSettingStore::read(groupId);
-      if (setting != 0 && setting != 2) continue;
-      int64_t unread = base::integerValue(GameCommon::fieldText(row, "unRead"));
-      if (teamNoticesForEmptyGroups && unread == 0) {
-        const int64_t kind = MsgTypeManager::payloadType(row);
-        if (kind == 1 || kind == 2) unread = GameCommonServices::teamNoticeCount(groupId);
-      }
-      total += unread;
-    } else if (msgType == "recommendfriend" || msgType == "sayHello" ||
-               msgType == "deletePerson" || msgType == "dailynews" || msgType == "channel") {
-      continue;
-    } else {
-      total += base::integerValue(GameCommon::fieldText(row, "unRead"));
-    }
+    const auto payload = row.is_object() ? row.find("payload") : row.end();
+    total += noreadOfRow(GameCommon::fieldText(row, "msgType"), GameCommon::fieldText(row, "groupId"),
+                         GameCommon::fieldText(row, "unRead"),
+                         payload == row.end() || payload->is_null() ? base::Json("") : *payload,
+                         teamNoticesForEmptyGroups);
   }
   return total;
 }
@@ -347,6 +355,11 @@ int64_t GameCommon::getNoreadMsgCount(const base::Json& conversations) {
 
 int64_t GameCommon::getNoreadMsgCount2(const base::Json& conversations) {
   return noreadMsgCount(conversations, /*teamNoticesForEmptyGroups=*/false);
+}
+
+int64_t GameCommon::noreadMsgCountOfRow(const std::string& msgType, const std::string& groupId,
+                                        const std::string& unRead, const base::Json& payload) {
+  return noreadOfRow(msgType, groupId, unRead, payload, /*teamNoticesForEmptyGroups=*/true);
 }
 
 // ---- Time and distance texts ----

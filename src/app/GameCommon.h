@@ -126,6 +126,10 @@ class GameCommon {
   static int64_t getNoreadMsgCount(const base::Json& conversations);
   // The total of the chat screen's back button (group rows never take the team-notice count).
   static int64_t getNoreadMsgCount2(const base::Json& conversations);
+  // One conversation row's share of the messages tab badge, from its fields (`payload` as the
+  // row holds it): what getNoreadMsgCount adds for the row.
+  static int64_t noreadMsgCountOfRow(const std::string& msgType, const std::string& groupId,
+                                     const std::string& unRead, const base::Json& payload);
 
   // ---- Time and distance texts ----
 

@@ -45,8 +45,9 @@ int64_t MsgTypeManager::getTPayloadType(const base::Json& value) {
   return 100;
 }
 
-int64_t MsgTypeManager::payloadType(const base::Json& dict) {
-  const base::Json payloadValue = entryOf(dict, "payload");
+int64_t MsgTypeManager::payloadType(const base::Json& dict) { return payloadTypeOf(entryOf(dict, "payload")); }
+
+int64_t MsgTypeManager::payloadTypeOf(const base::Json& payloadValue) {
   if (GameCommon::isEmtity(payloadValue)) return 0;
 
   // A stored payload is JSON text; one that is already a dictionary is taken as it is.

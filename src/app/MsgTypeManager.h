@@ -16,4 +16,6 @@ class MsgTypeManager {
 
   // The class of a message or conversation row: 0 ordinary, 1 team system notice, 2 team message.
   static int64_t payloadType(const base::Json& dict);
+  // The same of a row's "payload" value (JSON text, or a dictionary taken as it is).
+  static int64_t payloadTypeOf(const base::Json& payloadValue);
 };

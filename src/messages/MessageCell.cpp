@@ -6,6 +6,7 @@
 #include "base/UserDefaults.h"
 #include "groups/GroupManager.h"
 #include "app/MImageCache.h"
+#include "store/ConversationRow.h"
 #include "store/DataStoreManager.h"
 #include "ui/Font.h"
 #include "ui/ImageView.h"
@@ -16,8 +17,8 @@
 namespace {
 }  // namespace
 
-bool MessageCell::isTeamRow(const base::Json& row) {
-  const int64_t type = MsgTypeManager::payloadType(row);
+bool MessageCell::isTeamRow(const ConversationRow& row) {
+  const int64_t type = MsgTypeManager::payloadTypeOf(row.payload);
   return type == 1 || type == 2;
 }
 
@@ -71,18 +72,18 @@ MessageCell::MessageCell(ui::TableViewCellStyle style, std::string reuseIdentifi
   contentView()->addSubview(dotV);
 }
 
-void MessageCell::setMsgState(const base::Json& row) {
-  if (GameCommon::fieldText(row, "msgType") != "groupchat") {
+void MessageCell::setMsgState(const ConversationRow& row) {
+  if (row.msgType != "groupchat") {
     settingState->setHidden(true);
     return;
   }
-  const std::string groupId = GameCommon::fieldText(row, "groupId");
+  const std::string& groupId = row.groupId;
   const int64_t setting = GroupManager::getGroupMsgSettingState(groupId);
   if (setting == 1) {
     settingState->setHidden(false);
     settingState->setImage(MImageCache::sharedImageCache().imageFromKey("close_receive"));
     const bool mentioned = base::UserDefaults::standard().boolForKey("haveAiterme_" + groupId);
-    const int64_t unread = base::integerValue(GameCommon::fieldText(row, "unRead"));
+    const int64_t unread = base::integerValue(row.unRead);
     if (!mentioned && unread > 0) contentLabel->setText("有" + std::to_string(unread) + "条新消息");
     return;
   }
@@ -95,11 +96,11 @@ void MessageCell::setMsgState(const base::Json& row) {
   }
 }
 
-void MessageCell::setNotReadMsgCount(const base::Json& row) {
-  const std::string msgType = GameCommon::fieldText(row, "msgType");
-  int64_t count = base::integerValue(GameCommon::fieldText(row, "unRead"));
+void MessageCell::setNotReadMsgCount(const ConversationRow& row) {
+  const std::string& msgType = row.msgType;
+  int64_t count = base::integerValue(row.unRead);
   if (msgType == "groupchat") {
-    const std::string groupId = GameCommon::fieldText(row, "groupId");
+    const std::string& groupId = row.groupId;
     if (GroupManager::getGroupMsgSettingState(groupId) == 1) {
       dotV->hide();
       return;

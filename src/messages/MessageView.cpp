@@ -15,6 +15,7 @@
 #include "messages/TopBarMessageView.h"
 #include "net/DetailMsgCountManager.h"
 #include "net/UserManager.h"
+#include "store/ConversationRow.h"
 #include "store/DataStoreManager.h"
 #include "net/ItemManager.h"
 #include "teams/TeamManager.h"
@@ -30,6 +31,11 @@ base::Json payloadJson(const base::Json& value) {
   if (!value.is_string()) return base::Json::object();
   base::Json parsed = base::parseJson(value.get_ref<const std::string&>()).value_or(base::Json());
   return parsed.is_object() ? parsed : base::Json::object();
+}
+
+// A row's share of the messages tab total.
+int64_t unreadOf(const ConversationRow& row) {
+  return GameCommon::noreadMsgCountOfRow(row.msgType, row.groupId, row.unRead, row.payload);
 }
 
 }  // namespace
@@ -85,24 +91,22 @@ void MessageView::stopATime() {
 }
 
 void MessageView::refreMsgAndTable() {
-  base::Json rows = DataStoreManager::qAllThumbMessagesWithType("1");
+  std::vector<ConversationRow> rows = DataStoreManager::conversationRows("1");
   firstSayHiMsg_ = DataStoreManager::qSayHiMsg("2");
   if (!firstSayHiMsg_.is_object() || firstSayHiMsg_.empty()) firstSayHiMsg_ = nullptr;
-  if (!rows.is_array()) rows = base::Json::array();
-  if (firstSayHiMsg_.is_null()) {
-    auto& list = rows.get_ref<base::Json::array_t&>();
-    std::erase_if(list, [](const base::Json& row) { return GameCommon::fieldText(row, "senderId") == kSayHiSender; });
-  }
+  if (firstSayHiMsg_.is_null())
+    std::erase_if(rows, [](const ConversationRow& row) { return row.senderId == kSayHiSender; });
   // The total is counted from the rows as read, before they move into the list.
-  const int64_t total = GameCommon::getNoreadMsgCount(rows);
-  // The rows shown until now are let go off the main thread: freeing thousands of dictionaries is
-  // a good part of a refresh, and nothing on screen needs them any more (cells and pending time
-  // texts hold their rows weakly).
-  auto shown = std::make_shared<std::vector<base::JsonRef>>(std::move(allMsgArray_));
+  int64_t total = 0;
+  for (const ConversationRow& row : rows) total += unreadOf(row);
+  // The rows shown until now are let go off the main thread: freeing thousands of rows is a good
+  // part of a refresh, and nothing on screen needs them any more (cells and pending time texts
+  // hold their rows weakly).
+  auto shown = std::make_shared<std::vector<std::shared_ptr<ConversationRow>>>(std::move(allMsgArray_));
   base::Queue::global().async([shown] { shown->clear(); });
   allMsgArray_ = {};
   allMsgArray_.reserve(rows.size());
-  for (auto& row : rows) allMsgArray_.push_back(base::makeJsonRef(std::move(row)));
+  for (auto& row : rows) allMsgArray_.push_back(std::make_shared<ConversationRow>(std::move(row)));
   m_messageTable_->reloadData();
   DetailMsgCountManager::singleton().displayTabbarNotification(total);
 }
@@ -172,10 +176,10 @@ base::Json MessageView::getNewSayHiMessageDict(const base::Json& message) {
 namespace {
 // Removes the first row that matches and gives its unread count plus one ("1" for none).
 template <class Match>
-std::string takeOver(std::vector<base::JsonRef>& rows, Match match) {
+std::string takeOver(std::vector<std::shared_ptr<ConversationRow>>& rows, Match match) {
   for (auto it = rows.begin(); it != rows.end(); ++it) {
     if (!match(**it)) continue;
-    const int64_t unread = base::integerValue(GameCommon::fieldText(**it, "unRead"));
+    const int64_t unread = base::integerValue((*it)->unRead);
     rows.erase(it);
     return std::to_string(unread + 1);
   }
@@ -194,27 +198,27 @@ void MessageView::onNormalChatMessage(const base::Json& message) {
     row["senderNickname"] = "";
     row["sayHiType"] = "1";
     row["status"] = "2";
-    const std::string counted = takeOver(allMsgArray_, [&](const base::Json& old) {
-      return GameCommon::fieldText(old, "senderId") == peer && GameCommon::fieldText(old, "msgType") == "normalchat";
+    const std::string counted = takeOver(allMsgArray_, [&](const ConversationRow& old) {
+      return old.senderId == peer && old.msgType == "normalchat";
     });
     row["unRead"] = std::to_string(base::integerValue(counted) - 1);
-    insertNewMessage(base::makeJsonRef(row));
+    insertNewRow(row);
     reloadData();
     return;
   }
   if (GameCommon::fieldText(message, "sayHiType") == "1") {
     base::Json row = getNewMessageDict(message, "commonUser");
     const std::string sender = GameCommon::fieldText(message, "sender");
-    row["unRead"] = takeOver(allMsgArray_, [&](const base::Json& old) {
-      return GameCommon::fieldText(old, "senderId") == sender && GameCommon::fieldText(old, "msgType") == "normalchat";
+    row["unRead"] = takeOver(allMsgArray_, [&](const ConversationRow& old) {
+      return old.senderId == sender && old.msgType == "normalchat";
     });
-    insertNewMessage(base::makeJsonRef(row));
+    insertNewRow(row);
     receiveNewMessageDetail(row);
     return;
   }
   base::Json row = getNewSayHiMessageDict(message);
-  row["unRead"] = takeOver(allMsgArray_, [](const base::Json& old) { return GameCommon::fieldText(old, "msgType") == "sayHi"; });
-  insertNewMessage(base::makeJsonRef(row));
+  row["unRead"] = takeOver(allMsgArray_, [](const ConversationRow& old) { return old.msgType == "sayHi"; });
+  insertNewRow(row);
   receiveNewMessageDetail(row);
 }
 
@@ -226,10 +230,10 @@ void MessageView::onGroupChatMessage(const base::Json& message) {
   if (GameCommon::fieldText(payload, "team") == "teamchat" && GameCommon::fieldText(payload, "gameid") == "2") return;
   base::Json row = getNewMessageDict(message, "groupmsg");
   const std::string groupId = GameCommon::fieldText(message, "groupId");
-  row["unRead"] = takeOver(allMsgArray_, [&](const base::Json& old) {
-    return GameCommon::fieldText(old, "groupId") == groupId && GameCommon::fieldText(old, "msgType") == "groupchat";
+  row["unRead"] = takeOver(allMsgArray_, [&](const ConversationRow& old) {
+    return old.groupId == groupId && old.msgType == "groupchat";
   });
-  insertNewMessage(base::makeJsonRef(row));
+  insertNewRow(row);
   receiveNewMessageDetail(row);
 }
 
@@ -237,21 +241,27 @@ void MessageView::dailynewsReceived(const base::Json& news) {
   if (!news.is_object()) return;
   base::Json row = news;
   const std::string msgType = GameCommon::fieldText(news, "msgType");
-  row["unRead"] = takeOver(allMsgArray_, [&](const base::Json& old) { return GameCommon::fieldText(old, "msgType") == msgType; });
-  insertNewMessage(base::makeJsonRef(row));
+  row["unRead"] = takeOver(allMsgArray_, [&](const ConversationRow& old) { return old.msgType == msgType; });
+  insertNewRow(row);
   receiveNewMessageDetail(row);
 }
 
-void MessageView::insertNewMessage(base::JsonRef row) { allMsgArray_.insert(allMsgArray_.begin(), std::move(row)); }
+void MessageView::insertNewMessage(std::shared_ptr<ConversationRow> row) {
+  allMsgArray_.insert(allMsgArray_.begin(), std::move(row));
+}
+
+void MessageView::insertNewRow(const base::Json& row) {
+  insertNewMessage(std::make_shared<ConversationRow>(ConversationRow::fromDictionary(row)));
+}
 
 void MessageView::receiveNewMessageDetail(const base::Json& row) {
   DetailMsgCountManager::singleton().receiveNewMessageDetail(row);
 }
 
 void MessageView::setMsgUnreadCount() {
-  base::Json rows = base::Json::array();
-  for (const auto& row : allMsgArray_) rows.push_back(*row);
-  DetailMsgCountManager::singleton().displayTabbarNotification(GameCommon::getNoreadMsgCount(rows));
+  int64_t total = 0;
+  for (const auto& row : allMsgArray_) total += unreadOf(*row);
+  DetailMsgCountManager::singleton().displayTabbarNotification(total);
 }
 
 std::string MessageView::getGroupChatUserNickName(const std::string& senderId, const std::string& groupId) const {

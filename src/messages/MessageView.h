@@ -23,6 +23,7 @@ namespace ui {
 class ViewController;
 }
 
+class ConversationRow;
 class MessageCell;
 class MessageView;
 class TopBarMessageView;
@@ -61,7 +62,7 @@ class MessageView : public BaseView,
 
   // ---- The list ----
   // Rows in display order; each row is shared with the time texts being made for it.
-  const std::vector<base::JsonRef>& allMsgArray() const { return allMsgArray_; }
+  const std::vector<std::shared_ptr<ConversationRow>>& allMsgArray() const { return allMsgArray_; }
   // The newest greeting of a stranger, or null.
   const base::Json& firstSayHiMsg() const { return firstSayHiMsg_; }
   double markTime() const { return markTime_; }
@@ -83,7 +84,7 @@ class MessageView : public BaseView,
   void onNormalChatMessage(const base::Json& message);
   void onGroupChatMessage(const base::Json& message);
   void dailynewsReceived(const base::Json& news);
-  void insertNewMessage(base::JsonRef row);
+  void insertNewMessage(std::shared_ptr<ConversationRow> row);
   void receiveNewMessageDetail(const base::Json& row);
   // Recounts the total and shows it on the messages tab.
   void setMsgUnreadCount();
@@ -109,7 +110,7 @@ class MessageView : public BaseView,
   }
   void iniNextPageAction(std::shared_ptr<ui::ViewController> controller, bool present);
   void deleteMsgObTable(const ui::IndexPath& indexPath);
-  const base::JsonRef& editMessageDict() const { return editMessageDict_; }
+  const std::shared_ptr<ConversationRow>& editMessageDict() const { return editMessageDict_; }
 
   // ---- Table ----
   int64_t numberOfSections(ui::TableView& tableView) override { return 1; }
@@ -129,22 +130,24 @@ class MessageView : public BaseView,
   void clearAskedChannels() { askedChannels_.clear(); }
 
  private:
-  void fillRow(MessageCell& cell, const base::JsonRef& row);
-  void fillGroupRow(MessageCell& cell, const base::Json& row);
+  void fillRow(MessageCell& cell, const std::shared_ptr<ConversationRow>& row);
+  void fillGroupRow(MessageCell& cell, const ConversationRow& row);
   void showDraft(MessageCell& cell, const std::string& draft);
-  void fillTime(MessageCell& cell, const base::JsonRef& row);
+  void fillTime(MessageCell& cell, const std::shared_ptr<ConversationRow>& row);
+  // Inserts a live row on top, from its dictionary form.
+  void insertNewRow(const base::Json& row);
   void leaveTeam();
   void removeTeamRow(const std::string& groupId);
 
   MessageViewDelegate* delegate_ = nullptr;
-  std::vector<base::JsonRef> allMsgArray_;
+  std::vector<std::shared_ptr<ConversationRow>> allMsgArray_;
   base::Json firstSayHiMsg_;
   double markTime_ = 0;
   std::shared_ptr<base::Timer> cellTimer_;
   std::shared_ptr<ui::TableView> m_messageTable_;
   std::shared_ptr<TopBarMessageView> topV_;
   std::map<std::string, std::shared_ptr<ui::ViewController>> kkChatControllerDic_;
-  base::JsonRef editMessageDict_;
+  std::shared_ptr<ConversationRow> editMessageDict_;
   ui::IndexPath editIndexPath_;
   std::shared_ptr<ui::AlertView> teamLeaveAlert_;
   std::vector<std::string> askedChannels_;

@@ -12,6 +12,7 @@
 #include "messages/MessageCell.h"
 #include "messages/MessageScreens.h"
 #include "messages/MessageView.h"
+#include "store/ConversationRow.h"
 #include "store/DataStoreManager.h"
 #include "net/ItemManager.h"
 #include "teams/TeamManager.h"
@@ -72,10 +73,10 @@ void MessageView::iniNextPageAction(std::shared_ptr<ui::ViewController> controll
 void MessageView::didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) {
   tableView.deselectRow(indexPath, true);
   if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= allMsgArray_.size()) return;
-  const base::JsonRef rowRef = allMsgArray_[static_cast<size_t>(indexPath.row)];
-  const base::Json row = *rowRef;
-  const int64_t unread = base::integerValue(GameCommon::fieldText(row, "unRead"));
-  const std::string kind = GameCommon::fieldText(row, "msgType");
+  const std::shared_ptr<ConversationRow> rowRef = allMsgArray_[static_cast<size_t>(indexPath.row)];
+  const ConversationRow row = *rowRef;
+  const int64_t unread = base::integerValue(GameCommon::getNewStringWithId(row.unRead));
+  const std::string kind = GameCommon::getNewStringWithId(row.msgType);
 
   const auto open = [this](std::shared_ptr<ui::ViewController> screen, bool present) {
     if (delegate_ != nullptr) delegate_->clearNotificationMethod();
@@ -91,11 +92,11 @@ void MessageView::didSelectRow(ui::TableView& tableView, const ui::IndexPath& in
     return;
   }
   if (kind == "groupchat") {
-    const std::string groupId = GameCommon::fieldText(row, "groupId");
+    const std::string groupId = GameCommon::getNewStringWithId(row.groupId);
     std::shared_ptr<ui::ViewController> chat;
     base::Json conversation = base::Json::object();
     if (MessageCell::isTeamRow(row)) {
-      const base::Json payload = actionPayload(GameCommon::fieldText(row, "payload"));
+      const base::Json payload = actionPayload(GameCommon::getNewStringWithId(row.payload));
       chat = getKKChatController("teamController");
       conversation = {{"isTeam", true},
                       {"roomId", GameCommon::fieldText(payload, "roomId")},
@@ -111,22 +112,22 @@ void MessageView::didSelectRow(ui::TableView& tableView, const ui::IndexPath& in
     return;
   }
   if (kind == "teamHelper") {
-    if (MsgTypeManager::getTPayloadType(GameCommon::fieldText(actionPayload(GameCommon::fieldText(row, "payload")), "type")) != 21) return;
+    if (MsgTypeManager::getTPayloadType(GameCommon::fieldText(actionPayload(GameCommon::getNewStringWithId(row.payload)), "type")) != 21) return;
     open(MessageScreens::make("TeamAssistantController"), true);
     DataStoreManager::cleanUnReadCountWithType(7);
     return;
   }
   if (kind == "ravezivodAboutMe") {
-    const std::string type = GameCommon::fieldText(actionPayload(GameCommon::fieldText(row, "payload")), "type");
+    const std::string type = GameCommon::fieldText(actionPayload(GameCommon::getNewStringWithId(row.payload)), "type");
     open(MessageScreens::make("ChannelNotificationController", base::Json{{"notificationType", type}}), true);
     DataStoreManager::cleanUnReadCountWithType(9);
     return;
   }
   auto chat = getKKChatController("normalController");
-  if (!pointChat(chat, base::Json{{"chatWithUser", GameCommon::fieldText(row, "senderId")}, {"type", "normal"}})) return;
+  if (!pointChat(chat, base::Json{{"chatWithUser", GameCommon::getNewStringWithId(row.senderId)}, {"type", "normal"}})) return;
   open(chat, true);
   if (unread >= 1) {
-    (*rowRef)["unRead"] = "0";
+    rowRef->unRead = "0";
     m_messageTable_->reloadData();
     setMsgUnreadCount();
   }
@@ -136,10 +137,10 @@ void MessageView::commitEditingStyle(ui::TableView& tableView, ui::TableViewCell
                                      const ui::IndexPath& indexPath) {
   if (style != ui::TableViewCellEditingStyle::Delete) return;
   if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= allMsgArray_.size()) return;
-  const base::JsonRef rowRef = allMsgArray_[static_cast<size_t>(indexPath.row)];
-  const base::Json row = *rowRef;
-  const std::string sender = GameCommon::fieldText(row, "senderId");
-  const std::string kind = GameCommon::fieldText(row, "msgType");
+  const std::shared_ptr<ConversationRow> rowRef = allMsgArray_[static_cast<size_t>(indexPath.row)];
+  const ConversationRow row = *rowRef;
+  const std::string sender = GameCommon::getNewStringWithId(row.senderId);
+  const std::string kind = GameCommon::getNewStringWithId(row.msgType);
   std::weak_ptr<ui::View> weak = shared_from_this();
   const auto removeRow = [weak, indexPath](bool = true, std::string = {}) {
     if (auto self = std::static_pointer_cast<MessageView>(weak.lock())) self->deleteMsgObTable(indexPath);
@@ -161,7 +162,7 @@ void MessageView::commitEditingStyle(ui::TableView& tableView, ui::TableViewCell
     teamLeaveAlert_->setTag(kTeamLeaveAlertTag);
     teamLeaveAlert_->show();
   } else if (kind == "groupchat") {
-    TeamManager::singleton().clearTeamMessage(GameCommon::fieldText(row, "groupId"));
+    TeamManager::singleton().clearTeamMessage(GameCommon::getNewStringWithId(row.groupId));
     forgetLoadedRows(getKKChatController("groupController"));
     deleteMsgObTable(indexPath);
   } else if (kind == "groupApplicationState") {
@@ -188,9 +189,9 @@ void MessageView::clickedButtonAtIndex(ui::AlertView& alert, int64_t buttonIndex
 
 void MessageView::leaveTeam() {
   if (!editMessageDict_) return;
-  const base::Json row = *editMessageDict_;
-  const base::Json payload = actionPayload(GameCommon::fieldText(row, "payload"));
-  const std::string groupId = GameCommon::fieldText(row, "groupId");
+  const ConversationRow row = *editMessageDict_;
+  const base::Json payload = actionPayload(GameCommon::getNewStringWithId(row.payload));
+  const std::string groupId = GameCommon::getNewStringWithId(row.groupId);
   std::weak_ptr<ui::View> weak = shared_from_this();
   const auto self = [weak] { return std::static_pointer_cast<MessageView>(weak.lock()); };
   ItemManager::singleton().dissoTeam(

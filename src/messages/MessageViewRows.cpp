@@ -16,6 +16,7 @@
 #include "net/ImageService.h"
 #include "net/UserManager.h"
 #include "store/CacheDraftManager.h"
+#include "store/ConversationRow.h"
 #include "teams/TeamManager.h"
 #include "ui/AttributedString.h"
 #include "ui/ImageView.h"
@@ -82,10 +83,10 @@ void MessageView::showDraft(MessageCell& cell, const std::string& draft) {
   cell.contentLabel->setAttributedText(markedText(kDraftMark + draft, base::utf16Length(kDraftMark)));
 }
 
-void MessageView::fillRow(MessageCell& cell, const base::JsonRef& rowRef) {
-  const base::Json& row = *rowRef;
+void MessageView::fillRow(MessageCell& cell, const std::shared_ptr<ConversationRow>& rowRef) {
+  const ConversationRow& row = *rowRef;
   cell.shownRow = rowRef;
-  const std::string msgType = GameCommon::fieldText(row, "msgType");
+  const std::string msgType = GameCommon::getNewStringWithId(row.msgType);
   if (msgType == "sayHi") {
     setNamedPicture(*cell.headImageV, "chatList-1");
     if (firstSayHiMsg_.is_object()) {
@@ -96,18 +97,18 @@ void MessageView::fillRow(MessageCell& cell, const base::JsonRef& rowRef) {
     }
   } else if (msgType == "character" || msgType == "title" || msgType == "pveScore") {
     setNamedPicture(*cell.headImageV, "mess_titleobj");
-    cell.nameLabel->setText(GameCommon::fieldText(row, "senderNickname"));
-    cell.contentLabel->setText(GameCommon::fieldText(rowPayload(GameCommon::fieldText(row, "msgContent")), "msg"));
+    cell.nameLabel->setText(GameCommon::getNewStringWithId(row.senderNickname));
+    cell.contentLabel->setText(GameCommon::fieldText(rowPayload(GameCommon::getNewStringWithId(row.msgContent)), "msg"));
   } else if (msgType == "recommendfriend" || msgType == "dailynews") {
     setNamedPicture(*cell.headImageV, msgType == "dailynews" ? "every_data_news" : "mess_tuijian");
-    cell.nameLabel->setText(GameCommon::fieldText(row, "senderNickname"));
-    cell.contentLabel->setText(GameCommon::fieldText(row, "msgContent"));
+    cell.nameLabel->setText(GameCommon::getNewStringWithId(row.senderNickname));
+    cell.contentLabel->setText(GameCommon::getNewStringWithId(row.msgContent));
   } else if (msgType == "normalchat" || msgType == "payloadchat") {
-    const std::string sender = GameCommon::fieldText(row, "senderId");
+    const std::string sender = GameCommon::getNewStringWithId(row.senderId);
     const base::Json user = UserManager::singleton().getUser(sender);
     auto& drafts = CacheDraftManager::singleton();
     if (drafts.isEmtyCache(sender, kDraftTag)) {
-      cell.contentLabel->setText(GameCommon::fieldText(row, "msgContent"));
+      cell.contentLabel->setText(GameCommon::getNewStringWithId(row.msgContent));
     } else {
       showDraft(cell, drafts.getDraftCache(sender, kDraftTag));
     }
@@ -118,15 +119,15 @@ void MessageView::fillRow(MessageCell& cell, const base::JsonRef& rowRef) {
   } else if (msgType == "groupApplicationState") {
     setNamedPicture(*cell.headImageV, "chatList-2");
     cell.nameLabel->setText("群通知");
-    cell.contentLabel->setText(GameCommon::fieldText(row, "msgContent"));
+    cell.contentLabel->setText(GameCommon::getNewStringWithId(row.msgContent));
   } else if (msgType == "teamHelper") {
-    if (MsgTypeManager::getTPayloadType(GameCommon::fieldText(rowPayload(GameCommon::fieldText(row, "payload")), "type")) == 21) {
+    if (MsgTypeManager::getTPayloadType(GameCommon::fieldText(rowPayload(GameCommon::getNewStringWithId(row.payload)), "type")) == 21) {
       setNamedPicture(*cell.headImageV, "chatList-4");
-      cell.contentLabel->setText(GameCommon::fieldText(row, "msgContent"));
+      cell.contentLabel->setText(GameCommon::getNewStringWithId(row.msgContent));
       cell.nameLabel->setText("组队助手");
     }
   } else if (msgType == "channel") {
-    const base::Json payload = rowPayload(GameCommon::fieldText(row, "payload"));
+    const base::Json payload = rowPayload(GameCommon::getNewStringWithId(row.payload));
     const std::string name = GameCommon::fieldText(payload, "name");
     const std::string channelId = GameCommon::fieldText(payload, "chlId");
     // Asked once per channel until the tab appears again, not at every filling.
@@ -136,8 +137,8 @@ void MessageView::fillRow(MessageCell& cell, const base::JsonRef& rowRef) {
       ChannelManager::singleton().requestChannelInfo(channelId);
     }
     setNamedPicture(*cell.headImageV, "channelIcon2");
-    cell.contentLabel->setText("[" + name + "]" + GameCommon::fieldText(row, "msgContent"));
-    cell.nameLabel->setText(GameCommon::fieldText(row, "senderNickname"));
+    cell.contentLabel->setText("[" + name + "]" + GameCommon::getNewStringWithId(row.msgContent));
+    cell.nameLabel->setText(GameCommon::getNewStringWithId(row.senderNickname));
   } else if (msgType == "groupnotice") {
     setNamedPicture(*cell.headImageV, "groupNoticeAssitant");
     cell.nameLabel->setText("群发助手");
@@ -145,26 +146,26 @@ void MessageView::fillRow(MessageCell& cell, const base::JsonRef& rowRef) {
   } else if (msgType == "ravezivodAboutMe") {
     setNamedPicture(*cell.headImageV, "channel_notification");
     cell.nameLabel->setText("频道通知");
-    cell.contentLabel->setText(GameCommon::fieldText(row, "msgContent"));
+    cell.contentLabel->setText(GameCommon::getNewStringWithId(row.msgContent));
   }
   cell.setMsgState(row);
   cell.setNotReadMsgCount(row);
   fillTime(cell, rowRef);
 }
 
-void MessageView::fillGroupRow(MessageCell& cell, const base::Json& row) {
-  const std::string groupId = GameCommon::fieldText(row, "groupId");
-  const std::string senderId = GameCommon::fieldText(row, "senderId");
+void MessageView::fillGroupRow(MessageCell& cell, const ConversationRow& row) {
+  const std::string groupId = GameCommon::getNewStringWithId(row.groupId);
+  const std::string senderId = GameCommon::getNewStringWithId(row.senderId);
   const base::Json group = GroupManager::singleton().getGroupInfo(groupId);
   const std::string groupName = GameCommon::fieldText(group, "groupName");
   const bool unavailable = GameCommon::fieldText(group, "available") == "1" && GameCommon::fieldText(group, "groupUsershipType") == "3";
-  const std::string content = GameCommon::fieldText(row, "msgContent");
-  const int64_t kind = MsgTypeManager::payloadType(row);
+  const std::string content = GameCommon::getNewStringWithId(row.msgContent);
+  const int64_t kind = MsgTypeManager::payloadTypeOf(row.payload);
   const bool mentioned = base::UserDefaults::standard().boolForKey("haveAiterme_" + groupId);
 
   std::string teamTitle;
   if (kind == 1 || kind == 2) {
-    const base::Json payload = rowPayload(GameCommon::fieldText(row, "payload"));
+    const base::Json payload = rowPayload(GameCommon::getNewStringWithId(row.payload));
     const base::Json team =
         TeamManager::singleton().getTeamInfo(GameCommon::fieldText(payload, "gameid"), GameCommon::fieldText(payload, "roomId"));
     teamTitle = "[" + GameCommon::fieldText(team, "memberCount") + "/" + GameCommon::fieldText(team, "maxVol") + "]" + groupName;
@@ -194,8 +195,8 @@ void MessageView::fillGroupRow(MessageCell& cell, const base::Json& row) {
   setPicture(*cell.headImageV, GameCommon::fieldText(group, "backgroundImg"), "group_icon");
 }
 
-void MessageView::fillTime(MessageCell& cell, const base::JsonRef& rowRef) {
-  if (GameCommon::fieldText(*rowRef, "msgType") == "sayHi") {
+void MessageView::fillTime(MessageCell& cell, const std::shared_ptr<ConversationRow>& rowRef) {
+  if (GameCommon::getNewStringWithId(rowRef->msgType) == "sayHi") {
     if (!firstSayHiMsg_.is_object()) return;
     const std::string sendTime = GameCommon::fieldText(firstSayHiMsg_, "sendTime");
     if (base::utf16Length(sendTime) >= 10) {
@@ -203,16 +204,16 @@ void MessageView::fillTime(MessageCell& cell, const base::JsonRef& rowRef) {
     }
     return;
   }
-  const std::string cached = GameCommon::fieldText(*rowRef, "haseTime");
+  const std::string cached = GameCommon::getNewStringWithId(rowRef->haseTime);
   if (!GameCommon::isEmtity(cached)) {
     cell.timeLabel->setText(cached);
     return;
   }
   // Made off the main thread from a copy of the send time; written into the row and onto the cell
   // on the main queue, and onto the cell only while it still shows this row.
-  const std::string sendTime = GameCommon::fieldText(*rowRef, "sendTime");
+  const std::string sendTime = GameCommon::getNewStringWithId(rowRef->sendTime);
   if (base::utf16Length(sendTime) < 10) return;
-  std::weak_ptr<base::Json> weakRow = rowRef;
+  std::weak_ptr<ConversationRow> weakRow = rowRef;
   std::weak_ptr<ui::View> weakCell = cell.shared_from_this();
   base::Queue::global().async([sendTime, weakRow, weakCell] {
     std::optional<std::string> made = timeText(sendTime);
@@ -220,7 +221,7 @@ void MessageView::fillTime(MessageCell& cell, const base::JsonRef& rowRef) {
     base::Queue::main().async([made = std::move(*made), weakRow, weakCell] {
       auto row = weakRow.lock();
       if (!row) return;
-      (*row)["haseTime"] = made;
+      row->haseTime = made;
       auto cell = std::static_pointer_cast<MessageCell>(weakCell.lock());
       if (cell && cell->shownRow.lock() == row) cell->timeLabel->setText(made);
     });

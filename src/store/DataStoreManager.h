@@ -22,6 +22,7 @@ namespace db {
 class Context;
 }
 class IncomingLookups;
+class ConversationRow;
 
 // The friend-circle count record of a user.
 struct DSCircleCount {
@@ -265,7 +266,9 @@ class DataStoreManager {
   static base::Json qThumbMessagesWithGroupId(const std::string& groupId);
   static std::string getMsgId(const std::string& groupId, const std::string& serialnumber);
 
-  // The conversation list of one say-hi type, newest first.
+  // The conversation list of one say-hi type, newest first: as typed rows (what the messages tab
+  // lists) and as their dictionaries.
+  static std::vector<ConversationRow> conversationRows(const std::string& sayHiType);
   static base::Json qAllThumbMessagesWithType(const std::string& sayHiType);
   static base::Json qureyAllThumbMessagesWithType(const std::string& sayHiType);
   // The newest row of that type, or null.

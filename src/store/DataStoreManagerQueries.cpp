@@ -3,6 +3,7 @@
 // conversation row after a message was deleted.
 
 #include <algorithm>
+#include <array>
 
 #include "app/GameCommon.h"
 #include "base/Clock.h"
@@ -12,6 +13,7 @@
 #include "db/Context.h"
 #include "db/Row.h"
 #include "store/ChatRoomDataStoreManager.h"
+#include "store/ConversationRow.h"
 #include "store/DataStoreManager.h"
 #include "store/StoreSupport.h"
 #include "store/UserDirectory.h"
@@ -53,6 +55,30 @@ class Dictionary {
  private:
   base::Json::object_t fields_;
 };
+
+// The fields of a one-to-one message's dictionary in the order of its keys (see Dictionary::put):
+// the key, the attribute it is read from, whether that is a date handed on as a time text, and
+// the text an empty value reads as.
+struct NormalMsgField {
+  const char* key;
+  const char* attribute;
+  bool date;
+  const char* fallback;
+};
+constexpr NormalMsgField kNormalMsgFields[] = {
+    {"audioType", "audioType", false, "0"}, {"messageuuid", "messageuuid", false, ""},
+    {"msg", "msgContent", false, ""},       {"msgType", "msgType", false, ""},
+    {"payload", "payload", false, ""},      {"sender", "sender", false, ""},
+    {"status", "status", false, ""},        {"time", "senTime", true, ""}};
+constexpr size_t kNormalMsgFieldCount = std::size(kNormalMsgFields);
+
+// The dictionary of a one-to-one message; `read(field)` gives a field's text.
+template <class Read>
+base::Json normalMsgDictionary(Read&& read) {
+  Dictionary message;
+  for (const NormalMsgField& field : kNormalMsgFields) message.put(field.key, read(field));
+  return message.take();
+}
 
 // Descending sort descriptors, one per key.
 std::vector<db::SortDescriptor> descending(const std::vector<std::string>& keys) {
@@ -152,16 +178,10 @@ void rowTakesServerId(const db::RecordPtr& row, const std::string& serverId,
 // ---- Dictionaries ----
 
 base::Json DataStoreManager::normalMsg(const db::Record& record) {
-  Dictionary message;
-  message.put("sender", record.text("sender"));
-  message.put("msg", record.text("msgContent"));
-  message.put("time", store::messageTimeText(record, "senTime"));
-  message.put("msgType", record.text("msgType"));
-  message.put("audioType", textOr(record, "audioType", "0"));
-  message.put("payload", record.text("payload"));
-  message.put("messageuuid", record.text("messageuuid"));
-  message.put("status", record.text("status"));
-  return message.take();
+  return normalMsgDictionary([&record](const NormalMsgField& field) -> std::string {
+    std::string text = field.date ? store::messageTimeText(record, field.attribute) : record.text(field.attribute);
+    return text.empty() ? std::string(field.fallback) : text;
+  });
 }
 
 base::Json DataStoreManager::groupMsg(const db::Record& record) {
@@ -210,28 +230,32 @@ base::Json thumbDictionary(Read&& read) {
   return row.take();
 }
 
-// Reads the conversation rows of a list in place, each field by the position found for it on the
-// first row (the same for every row of the read), so a list of thousands of rows looks up no
-// field by name per row.
+// Reads the conversation rows of a list in place into typed rows, each field by the position
+// found for it on the first row (the same for every row of the read), so a list of thousands of
+// rows looks up no field by name per row and makes no dictionary.
 class ThumbRowReader {
  public:
-  base::Json dictionary(const db::Row& row) {
+  ConversationRow typed(const db::Row& row) {
     if (!positioned_) {
-      for (size_t i = 0; i < kThumbFieldCount; ++i) positions_[i] = row.position(kThumbFields[i].attribute);
+      for (size_t i = 0; i < kThumbFieldCount; ++i) {
+        positions_[i] = row.position(kThumbFields[i].attribute);
+        members_[i] = ConversationRow::memberOf(kThumbFields[i].key);
+      }
       positioned_ = true;
     }
-    size_t i = 0;
-    return thumbDictionary([&](const ThumbField& field) -> base::Json {
-      const std::optional<size_t> position = positions_[i++];
-      if (!position) return std::string();
-      if (field.date) return store::messageTimeText(row.valueAt(*position));
-      return row.textAt(*position);
-    });
+    ConversationRow typed;
+    for (size_t i = 0; i < kThumbFieldCount; ++i) {
+      const std::optional<size_t> position = positions_[i];
+      if (!position) continue;
+      typed.*members_[i] = kThumbFields[i].date ? store::messageTimeText(row.valueAt(*position)) : row.textAt(*position);
+    }
+    return typed;
   }
 
  private:
   bool positioned_ = false;
   std::optional<size_t> positions_[kThumbFieldCount];
+  ConversationRow::Member members_[kThumbFieldCount] = {};
 };
 
 }  // namespace
@@ -266,9 +290,36 @@ base::Json DataStoreManager::qureyCommonMessagesWithUserID(const std::string& us
   request.sort = {{"receiveTime", false}};
   request.offset = std::max<int64_t>(fetchOffset, 0);
   request.limit = std::max<int64_t>(pageSize, 0);
-  const auto records = tiesTurned(store::findAll(request), request);
+  // Read in place, only the columns the page shows and the sort key: a page makes no records.
+  request.properties.emplace_back("receiveTime");
+  for (const NormalMsgField& field : kNormalMsgFields) request.properties.emplace_back(field.attribute);
+  // Newest first, each with its sort key; then as tiesTurned does: each run of ties turned round,
+  // and the page handed back oldest first.
+  std::vector<std::pair<std::string, base::Json>> page;
+  std::optional<size_t> keyPosition;
+  std::array<std::optional<size_t>, kNormalMsgFieldCount> positions{};
+  store::forEach(request, [&](const db::Row& row) {
+    if (page.empty()) {
+      keyPosition = row.position("receiveTime");
+      for (size_t i = 0; i < kNormalMsgFieldCount; ++i) positions[i] = row.position(kNormalMsgFields[i].attribute);
+    }
+    size_t i = 0;
+    base::Json message = normalMsgDictionary([&](const NormalMsgField& field) -> std::string {
+      const std::optional<size_t> position = positions[i++];
+      if (!position) return field.fallback;
+      std::string text = field.date ? store::messageTimeText(row.valueAt(*position)) : row.textAt(*position);
+      return text.empty() ? std::string(field.fallback) : text;
+    });
+    page.emplace_back(keyPosition ? row.textAt(*keyPosition) : std::string(), std::move(message));
+  });
+  for (size_t begin = 0; begin < page.size();) {
+    size_t end = begin + 1;
+    while (end < page.size() && page[end].first == page[begin].first) ++end;
+    std::reverse(page.begin() + static_cast<std::ptrdiff_t>(begin), page.begin() + static_cast<std::ptrdiff_t>(end));
+    begin = end;
+  }
   base::Json messages = base::Json::array();
-  for (auto it = records.rbegin(); it != records.rend(); ++it) messages.push_back(normalMsg(**it));
+  for (auto it = page.rbegin(); it != page.rend(); ++it) messages.push_back(std::move(it->second));
   return messages;
 }
 
@@ -338,16 +389,21 @@ std::string DataStoreManager::subMsgNumber(const std::string& msgId) {
 
 // ---- Conversation list ----
 
-base::Json DataStoreManager::qAllThumbMessagesWithType(const std::string& sayHiType) {
-  // Read in place: a list of thousands of rows makes no records on the way to its dictionaries.
-  base::Json rows = base::Json::array();
+std::vector<ConversationRow> DataStoreManager::conversationRows(const std::string& sayHiType) {
+  // Read in place: a list of thousands of rows makes no records on the way.
+  std::vector<ConversationRow> rows;
   ThumbRowReader reader;
   // Rows of one time keep one order whatever order they were written in.
   db::FetchRequest list{store::kThumbMsgs, store::same("sayHiType", sayHiType),
                         {{"receiveTime", false}, {"msgType", true}, {"sender", true}, {"groupId", true}}};
   for (const ThumbField& field : kThumbFields) list.properties.emplace_back(field.attribute);
-  store::forEach(list,
-                 [&rows, &reader](const db::Row& row) { rows.push_back(reader.dictionary(row)); });
+  store::forEach(list, [&rows, &reader](const db::Row& row) { rows.push_back(reader.typed(row)); });
+  return rows;
+}
+
+base::Json DataStoreManager::qAllThumbMessagesWithType(const std::string& sayHiType) {
+  base::Json rows = base::Json::array();
+  for (const ConversationRow& row : conversationRows(sayHiType)) rows.push_back(row.dictionary());
   return rows;
 }
 

@@ -22,6 +22,7 @@
 #include "ui/Label.h"
 #include "ui/TableView.h"
 #include "widgets/MsgNotifityView.h"
+#include "store/ConversationRow.h"
 
 namespace group_notices_launched_test {
 
@@ -56,7 +57,7 @@ class GroupNoticesLaunchedTest : public ::testing::Test {
     if (!view) return shown;
     const auto& rows = view->allMsgArray();
     for (size_t i = 0; i < rows.size(); ++i) {
-      if (!rows[i] || GameCommon::fieldText(*rows[i], field) != value) continue;
+      if (!rows[i] || rows[i]->text(field) != value) continue;
       shown.place = static_cast<int64_t>(i);
       view->m_messageTable()->layoutIfNeeded();
       auto cell = std::dynamic_pointer_cast<MessageCell>(

@@ -29,6 +29,7 @@
 #include "ui/Screen.h"
 #include "ui/Window.h"
 #include "widgets/MsgNotifityView.h"
+#include "store/ConversationRow.h"
 
 class ConversationListTest : public ::testing::Test, public MessageViewDelegate {
  protected:
@@ -88,11 +89,11 @@ class ConversationListTest : public ::testing::Test, public MessageViewDelegate 
   // The rows in order, by the key (senderId unless asked otherwise).
   std::vector<std::string> rows(const char* key = "senderId") const {
     std::vector<std::string> values;
-    for (const auto& row : list_->allMsgArray()) values.push_back(GameCommon::fieldText(*row, key));
+    for (const auto& row : list_->allMsgArray()) values.push_back(row->text(key));
     return values;
   }
   std::string rowField(size_t index, const char* key) const {
-    return GameCommon::fieldText(*list_->allMsgArray().at(index), key);
+    return list_->allMsgArray().at(index)->text(key);
   }
 
   // The cell the table shows for row i.

@@ -13,6 +13,7 @@
 #include "store/CacheDraftManager.h"
 #include "ui/AttributedString.h"
 #include "ui/ImageView.h"
+#include "store/ConversationRow.h"
 
 namespace conversation_rows_test {
 
@@ -233,15 +234,15 @@ TEST_F(ConversationListTest, TheTimeTextIsMadeOnceAndALateOneLandsOnlyOnTheCellS
   ASSERT_NE(first, nullptr);
   // Sent today: the time of day alone.
   const std::string expected = "09:30";
-  const base::JsonRef row = list_->allMsgArray().at(0);
+  const std::shared_ptr<ConversationRow> row = list_->allMsgArray().at(0);
 
   // Before the text arrives a live message (with too short a time) takes the cell.
   list_->onNormalChatMessage({{"sender", "20002"}, {"msgType", "normalchat"}, {"time", "17"}, {"sayHiType", "1"}});
   list_->reloadData();
   ASSERT_EQ(cell(0), first);  // the cell now shows the new row
-  ASSERT_TRUE(test::pumpMainUntil([&] { return !GameCommon::fieldText(*row, "haseTime").empty(); }));
+  ASSERT_TRUE(test::pumpMainUntil([&] { return !row->haseTime.empty(); }));
   base::drainAllLoops();
-  EXPECT_EQ(GameCommon::fieldText(*row, "haseTime"), expected);
+  EXPECT_EQ(row->haseTime, expected);
   EXPECT_EQ(first->timeLabel->text(), "");  // not the other row's time
   EXPECT_EQ(cell(1)->timeLabel->text(), expected);
   EXPECT_EQ(rowField(0, "haseTime"), "");  // a short time gives no text
