@@ -276,7 +276,8 @@ std::vector<AccountBook::Account> AccountBook::select(const std::string& where,
       account.userId = FieldReader::field(account.user, "userid");
       // The age goes out with every user record, counted today from the kept birthday.
       if (const auto age =
-              accountAgeOf(FieldReader::field(account.user, "birthdate"), std::chrono::system_clock::now()))
+              accountAgeOf(FieldReader::field(account.user, "birthdate"),
+                           std::chrono::system_clock::time_point(std::chrono::milliseconds(base::nowMs()))))
         account.user["age"] = std::to_string(*age);
       out.push_back(std::move(account));
     }

@@ -35,9 +35,7 @@ int64_t photoPostPageSize(const std::string& text) {
 }
 
 int64_t boardNowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return static_cast<int64_t>(base::nowMs());
 }
 
 // The query value of the key in a path ("" when missing), percent-decoded.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "base/Clock.h"
 #include "base/Log.h"
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
@@ -22,8 +23,7 @@ namespace {
 constexpr const char* kChannelContentDemoMark = "demo channel content";
 
 int64_t channelContentNow() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return static_cast<int64_t>(base::nowMs());
 }
 
 // The body with each path of this server's own pages that stands as a word of its own

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "base/Clock.h"
 #include "base/Log.h"
 #include "base/Uuid.h"
 #include "serving/AccountBook.h"
@@ -22,8 +23,7 @@ constexpr const char* kNoticesDemoMark = "demo channel notices";
 constexpr const char* kTagWords[] = {"攻略", "副本", "竞技", "装备", "组队", "新手", "美图", "公会", "剧情", "PVP"};
 
 int64_t channelManageNow() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return static_cast<int64_t>(base::nowMs());
 }
 
 std::string noticeType(const std::string& kind) {

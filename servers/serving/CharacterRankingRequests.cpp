@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "base/Clock.h"
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
 #include "serving/CharacterStandings.h"
@@ -18,9 +19,7 @@ namespace {
 using Access = RequestTable::Access;
 
 int64_t rankingNowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return static_cast<int64_t>(base::nowMs());
 }
 
 // A steady number source: the same seed gives the same figures in every state folder.

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Clock.h"
 #include "base/Digest.h"
 #include "base/Folders.h"
 #include "base/Json.h"
@@ -32,9 +33,7 @@ std::string cloudSha256Hex(std::string_view bytes) {
 }
 
 int64_t cloudNowSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return static_cast<int64_t>(base::now());
 }
 
 HttpAnswer cloudError(int status, const std::string& error) {

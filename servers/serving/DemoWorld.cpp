@@ -66,18 +66,24 @@ bool DemoWorld::makeOnce(const Parts& parts, const base::Json& world) {
   for (const auto& entry : demoWorldList(world, "messages")) {
     const std::string from = FieldReader::field(entry, "from");
     const std::string groupId = FieldReader::field(entry, "group");
+    // A body given as an object travels as its JSON text (the server's news of a character).
+    const base::Json bodyValue = entry.is_object() ? entry.value("body", base::Json("")) : base::Json("");
+    const std::string body = bodyValue.is_object() ? base::toJsonText(bodyValue) : FieldReader::field(entry, "body");
     WireTexts message;
     message.set(msg::kFrom, from + "@" + parts.chatDomain);
     message.set(msg::kMsgTime, now);
-    message.set(msg::kBody, FieldReader::field(entry, "body"));
+    message.set(msg::kBody, body);
     if (groupId.empty()) {
       const std::string to = FieldReader::field(entry, "to");
+      const std::string msgType = FieldReader::field(entry, "msgType");
       // A world made anew keeps the ids of its first messages: a home that holds them already
       // does not count them twice.
-      message.set(msg::kMsgId, base::md5Hex("demo|" + from + "|" + to + "|" + FieldReader::field(entry, "body")));
+      message.set(msg::kMsgId, base::md5Hex("demo|" + from + "|" + to + "|" + body));
       message.set(msg::kServerId, parts.keeper.nextServerId());
       message.set(msg::kToUser, to + "@" + parts.chatDomain);
-      message.set(msg::kMsgType, "normalchat");
+      message.set(msg::kMsgType, msgType.empty() ? "normalchat" : msgType);
+      if (entry.contains("payload") && entry["payload"].is_object())
+        message.set(msg::kPayload, base::toJsonText(entry["payload"]));
       whole &= parts.keeper.keep(to, message) != 0;
       continue;
     }

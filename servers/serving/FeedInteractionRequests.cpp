@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "base/Clock.h"
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
 #include "serving/FieldReader.h"
@@ -26,9 +27,7 @@ Json interactionParse(const Json& column) {
 }
 
 int64_t interactionNowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return static_cast<int64_t>(base::nowMs());
 }
 
 int64_t interactionPageSize(const std::string& text) {

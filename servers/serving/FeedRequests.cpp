@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "base/Clock.h"
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
 #include "serving/CloudPictures.h"
@@ -38,9 +39,7 @@ Json feedParse(const Json& column, Json fallback) {
 }
 
 int64_t feedNowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return static_cast<int64_t>(base::nowMs());
 }
 
 int64_t feedPageSize(const std::string& text) {

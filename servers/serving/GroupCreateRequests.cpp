@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "base/Clock.h"
 #include "base/Log.h"
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
@@ -21,9 +22,7 @@ constexpr int64_t kMostInvited = 300;
 constexpr const char* kNewGroupMembers = "200";
 
 std::string createNowMs() {
-  return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count());
+  return std::to_string(static_cast<int64_t>(base::nowMs()));
 }
 
 // A group type's word for the candidates' texts.

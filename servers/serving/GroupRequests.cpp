@@ -69,7 +69,7 @@ constexpr int64_t kMentionsOfAllADay = 3;
 
 // The day of the stand-in's clock, "YYYY-MM-DD" in UTC.
 std::string groupToday() {
-  const std::time_t now = std::time(nullptr);
+  const std::time_t now = static_cast<std::time_t>(base::now());
   std::tm day{};
   gmtime_r(&now, &day);
   char text[16];
@@ -78,9 +78,7 @@ std::string groupToday() {
 }
 
 std::string groupNowSeconds() {
-  return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count());
+  return std::to_string(static_cast<int64_t>(base::now()));
 }
 
 }  // namespace
@@ -769,9 +767,7 @@ base::Json GroupRequests::sendNotice(const base::Json& params, const std::string
   for (const std::string& id : receivers)
     if (!groups_.isMember(groupId, id)) return RequestTable::refused("该用户不是群成员");
   int64_t noticeId = 0;
-  const std::string created = std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                 std::chrono::system_clock::now().time_since_epoch())
-                                                 .count());
+  const std::string created = std::to_string(static_cast<int64_t>(base::nowMs()));
   store_.write([&](ServingStore::Work& work) {
     work.run("INSERT INTO group_notices(group_id, sender, content, created) VALUES(?1, ?2, ?3, ?4)",
              {groupId, userId, content, created});

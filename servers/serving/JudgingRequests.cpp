@@ -4,6 +4,7 @@
 #include <chrono>
 #include <limits>
 
+#include "base/Clock.h"
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
 #include "serving/BoardRequests.h"
@@ -28,9 +29,7 @@ constexpr const char* kWeightSql =
     " + (SELECT COUNT(*) FROM gag_likes l JOIN gag_posts g ON g.id = l.post_id WHERE g.ptm_id = p.id AND l.liked = 1)";
 
 int64_t judgingNowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return static_cast<int64_t>(base::nowMs());
 }
 
 std::string judgingTrimmed(const std::string& text) {

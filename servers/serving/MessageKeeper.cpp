@@ -20,9 +20,7 @@ constexpr int kKeptReceipt = 1;
 constexpr int64_t kKeeperPruneEvery = 1000;
 
 int64_t keeperNowMillis() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return static_cast<int64_t>(base::nowMs());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "base/Clock.h"
 #include "base/Log.h"
 #include "base/PercentEscape.h"
 #include "serving/AppRequest.h"
@@ -23,8 +24,7 @@ namespace {
 constexpr const char* kGoodsMark = "pay-demo-goods";
 
 int64_t payRequestsNowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return static_cast<int64_t>(base::nowMs());
 }
 
 std::string randomDigits(size_t count) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 
+#include "base/Clock.h"
 #include "base/Digest.h"
 #include "base/Log.h"
 #include "base/LogBounds.h"
@@ -140,9 +141,7 @@ base::Json PaymentServices::alipayPay(const std::string& body) {
     return refused("an order whose notice address is not the merchant's server");
   const std::string form = signedForm({{"notify_type", "trade_status_sync"},
                                        {"notify_id", paymentDigits(24)},
-                                       {"notify_time", std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
-                                                                          std::chrono::system_clock::now().time_since_epoch())
-                                                                          .count())},
+                                       {"notify_time", std::to_string(static_cast<int64_t>(base::now()))},
                                        {"trade_no", "2026" + paymentDigits(24)},
                                        {"out_trade_no", paymentField(order, "out_trade_no")},
                                        {"subject", paymentField(order, "subject")},

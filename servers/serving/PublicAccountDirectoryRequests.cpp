@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "base/Clock.h"
 #include "serving/AppRequest.h"
 #include "serving/CloudPictures.h"
 #include "serving/CloudStorage.h"
@@ -21,8 +22,7 @@ constexpr int64_t kWeekMs = 7LL * 24 * 3600 * 1000;
 constexpr int64_t kLargestPage = 100;
 
 int64_t directoryNow() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return static_cast<int64_t>(base::nowMs());
 }
 
 int64_t directorySize(const std::string& text, int64_t fallback) {

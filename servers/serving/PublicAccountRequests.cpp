@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "base/Clock.h"
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
 #include "serving/ArticlePage.h"
@@ -21,8 +22,7 @@ constexpr const char* kPublicAccountDemoMark = "demo public accounts";
 constexpr int64_t kHistoryPageLimit = 50;
 
 int64_t publicNow() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return static_cast<int64_t>(base::nowMs());
 }
 
 std::vector<std::string> publicSplitIds(const std::string& text) {

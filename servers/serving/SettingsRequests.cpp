@@ -3,6 +3,7 @@
 #include <chrono>
 #include <map>
 
+#include "base/Clock.h"
 #include "serving/AppRequest.h"
 #include "serving/CloudStorage.h"
 #include "serving/FieldReader.h"
@@ -13,8 +14,7 @@ namespace serving {
 namespace {
 
 int64_t settingsRequestsNowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return static_cast<int64_t>(base::nowMs());
 }
 
 // "H:mm" or "HH:mm" of a time of day; the stored form has two digits for the hour.

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "base/Clock.h"
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
 #include "serving/CloudStorage.h"
@@ -14,8 +15,7 @@ namespace serving {
 namespace {
 
 int64_t shareRequestsNowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return static_cast<int64_t>(base::nowMs());
 }
 
 }  // namespace

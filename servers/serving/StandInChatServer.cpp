@@ -520,7 +520,9 @@ void StandInChatServer::relay(int connection, WireTexts message) {
       break;
   }
   if (recipient == AccountBook::kSystemUserId) {
-    // The system account reads nothing: what is sent to it is answered and kept for nobody.
+    // The system account reads nothing: what is sent to it is answered and kept for nobody. A
+    // delivery receipt of one of its messages still releases that message for its recipient.
+    if (kind == kDeliveryReceiptType) keeper_.acknowledge(sender, receiptSource(message));
     sendServerReceipt(connection, sender, message.text(msg::kMsgId), keeper_.nextServerId(),
                       kind != kDeliveryReceiptType);
     return;

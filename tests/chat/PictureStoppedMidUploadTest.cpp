@@ -31,6 +31,7 @@
 #include "support/DatabaseCopy.h"
 #include "support/TestEnvironment.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/PhotoAlbumFolder.h"
 #include "support/app/OtherUser.h"
 #include "ui/ActionSheet.h"
 #include "ui/Button.h"
@@ -71,22 +72,12 @@ std::optional<std::string> pictureStatusIn(const fs::path& file) {
 class PictureStoppedMidUploadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs::create_directories(photos_ / "相机胶卷");
-    base::writeFileAtomically(photos_ / "相机胶卷" / "p1.png",
-                              ui::Image::solidColor(ui::Color::rgb(0.2, 0.6, 0.4), {320, 240}, 1)->pngData());
-    device::PhotoLibrary::setShared(std::make_shared<device::FolderPhotoLibrary>(photos_));
     // The device has an album (as the desktop program's); its pictures come through the picker.
-    device::ImagePicker::setSeveralSource(device::ImagePickerSourceType::PhotoLibrary,
-                                          [](size_t, device::ImagePicker::SeveralAnswer) {
-                                            ADD_FAILURE() << "the photo picker asked the file chooser";
-                                          });
+    photos_.addPicture("p1.png", 320, 240, ui::Color::rgb(0.2, 0.6, 0.4));
   }
   void TearDown() override {
-    PhotoLibraryHelper::sharedPhotoLibraryHelper().clearData();
-    device::ImagePicker::resetForTesting();
-    device::PhotoLibrary::setShared(nullptr);
     std::error_code ignored;
-    for (const fs::path& folder : {photos_, state_, snapshot_.parent_path()}) fs::remove_all(folder, ignored);
+    for (const fs::path& folder : {state_, snapshot_.parent_path()}) fs::remove_all(folder, ignored);
   }
 
   // The chat with 夜雨, from the messages tab (past the activity pop-up of a launch).
@@ -111,7 +102,7 @@ class PictureStoppedMidUploadTest : public ::testing::Test {
     return nullptr;
   }
 
-  const fs::path photos_ = test::temporaryHome() / "photos";
+  test::PhotoAlbumFolder photos_;
   const fs::path state_ = test::temporaryHome() / "stand-ins";
   const fs::path snapshot_ = test::temporaryHome() / "snapshot" / "10001.sqlite";
 };

@@ -29,6 +29,7 @@
 #include "support/DatabaseCopy.h"
 #include "support/TestEnvironment.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/PhotoAlbumFolder.h"
 #include "support/app/OtherUser.h"
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
@@ -89,22 +90,13 @@ class PicturesPickedBeforeAKillTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // Three photos told apart by their widths.
-    fs::create_directories(photos_ / "相机胶卷");
-    for (const auto& [width, height] : {std::pair{320.0, 240.0}, {200.0, 300.0}, {240.0, 160.0}}) {
-      base::writeFileAtomically(photos_ / "相机胶卷" / ("w" + std::to_string(static_cast<int>(width)) + ".png"),
-                                ui::Image::solidColor(ui::Color::rgb(0.2, 0.6, 0.4), {width, height}, 1)->pngData());
-    }
-    device::ImagePicker::setSeveralSource(device::ImagePickerSourceType::PhotoLibrary,
-                                          [](size_t, device::ImagePicker::SeveralAnswer) {
-                                            ADD_FAILURE() << "the photo picker asked the file chooser";
-                                          });
+    for (const auto& [width, height] : {std::pair{320.0, 240.0}, {200.0, 300.0}, {240.0, 160.0}})
+      photos_.addPicture("w" + std::to_string(static_cast<int>(width)) + ".png", width, height,
+                         ui::Color::rgb(0.2, 0.6, 0.4));
   }
   void TearDown() override {
-    PhotoLibraryHelper::sharedPhotoLibraryHelper().clearData();
-    device::ImagePicker::resetForTesting();
-    device::PhotoLibrary::setShared(nullptr);
     std::error_code ignored;
-    for (const fs::path& folder : {photos_, state_, snapshot_.parent_path()}) fs::remove_all(folder, ignored);
+    for (const fs::path& folder : {state_, snapshot_.parent_path()}) fs::remove_all(folder, ignored);
   }
 
   // The chat with 夜雨, from the messages tab (past the activity pop-up of a launch).
@@ -129,7 +121,8 @@ class PicturesPickedBeforeAKillTest : public ::testing::Test {
     return rows;
   }
 
-  const fs::path photos_ = test::temporaryHome() / "photos";
+  // Each run installs its own library over the folder.
+  test::PhotoAlbumFolder photos_{test::PhotoAlbumFolder::Library::LeftToTheTest};
   const fs::path state_ = test::temporaryHome() / "stand-ins";
   const fs::path snapshot_ = test::temporaryHome() / "snapshot" / "10001.sqlite";
 };
@@ -141,7 +134,7 @@ TEST_F(PicturesPickedBeforeAKillTest, TheirRowsAreStoredFirstAndTheNextStartSend
   std::mutex mutex;
   std::atomic<int> reads{0};
   bool copied = false;
-  device::PhotoLibrary::setShared(std::make_shared<StoppingLibrary>(photos_, [&] {
+  device::PhotoLibrary::setShared(std::make_shared<StoppingLibrary>(photos_.root(), [&] {
     if (reads++ != 0) return;
     std::lock_guard lock(mutex);
     copied = test::backUpDatabase(database, snapshot_);
@@ -182,7 +175,7 @@ TEST_F(PicturesPickedBeforeAKillTest, TheirRowsAreStoredFirstAndTheNextStartSend
   // What a kill at the first read leaves: the database as it was then, nothing after.
   store::close();
   test::restoreDatabase(snapshot_, database);
-  device::PhotoLibrary::setShared(std::make_shared<device::FolderPhotoLibrary>(photos_));
+  device::PhotoLibrary::setShared(std::make_shared<device::FolderPhotoLibrary>(photos_.root()));
 
   LaunchedApp::Options again;
   again.stateFolder = state_;

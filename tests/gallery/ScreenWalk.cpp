@@ -134,17 +134,24 @@ Step scrollDown() {
   };
 }
 
-// Turns the wheel down a screen at a time until the text shows: a list may still be filling when
-// its tab opens.
+// Turns the list to its top, then the wheel down half a screen at a time until the text shows (a
+// whole screen would jump over the rows just below a list that is shorter than the screen); a
+// list may still be filling when its tab opens, and a row that came in since may stand anywhere.
 Step scrollToText(const char* text) {
   return [text](LaunchedApp& app, std::string* why) {
     const ui::Size screen = ui::Screen::main().bounds().size;
-    for (int turn = 0; turn < 6 && !LaunchedApp::showsText(text); ++turn) {
+    const ui::Point middle{screen.width / 2, screen.height / 2};
+    for (int turn = 0; turn < 12 && !LaunchedApp::showsText(text); ++turn) {
       app.wait(1);
-      app.wheel(ui::Point{screen.width / 2, screen.height / 2}, 0, screen.height);
+      if (turn % 6 == 0) {
+        app.wheel(middle, 0, -10 * screen.height);
+        if (LaunchedApp::showsText(text)) break;
+      }
+      app.wheel(middle, 0, screen.height / 2);
     }
     if (LaunchedApp::showsText(text)) return true;
-    *why = std::string("scrolling shows no \"") + text + "\"";
+    *why = std::string("scrolling shows no \"") + text + "\"; the screen shows";
+    for (const std::string& each : LaunchedApp::visibleTexts()) *why += " \"" + each + "\"";
     return false;
   };
 }
@@ -249,17 +256,17 @@ std::vector<Screen> makeScreens() {
       screen("05-chat", "a chat with 北辰", kChenfeng, {tab(kMessagesTab), tap("北辰")}),
       screen("06-group-chat", "the chat of the group 周末开黑群", kChenfeng, {tab(kMessagesTab), tap("周末开黑群")}),
       screen("07-add-friends", "adding friends", kChenfeng, {tab(kMessagesTab), tapTopRight()}),
-      screen("08-team-assistant", "the team assistant", kChenfeng, {tab(kMessagesTab), tap("组队助手")}),
+      screen("08-team-assistant", "the team assistant", kChenfeng, {tab(kMessagesTab), scrollToText("组队助手"), tap("组队助手")}),
       screen("08a-team-push", "the team-push preferences", kChenfeng,
-             {tab(kMessagesTab), tap("组队助手"), tapTopRight()}),
+             {tab(kMessagesTab), scrollToText("组队助手"), tap("组队助手"), tapTopRight()}),
       screen("08b-team-push-add", "adding a team-push preference", kChenfeng,
-             {tab(kMessagesTab), tap("组队助手"), tapTopRight(), tapTopRight()}),
+             {tab(kMessagesTab), scrollToText("组队助手"), tap("组队助手"), tapTopRight(), tapTopRight()}),
       screen("08c-push-time", "the push time window", kChenfeng,
-             {tab(kMessagesTab), tap("组队助手"), tap("推送组队时间")}),
+             {tab(kMessagesTab), scrollToText("组队助手"), tap("组队助手"), tap("推送组队时间")}),
       screen("08d-team-push-edit", "editing a team-push preference, its keywords open", kChenfeng,
-             {tab(kMessagesTab), tap("组队助手"), tapTopRight(), tap("排位"), tap("包含关键字")}),
+             {tab(kMessagesTab), scrollToText("组队助手"), tap("组队助手"), tapTopRight(), tap("排位"), tap("包含关键字")}),
       screen("08e-team-push-categories", "the categories of a team-push preference", kChenfeng,
-             {tab(kMessagesTab), tap("组队助手"), tapTopRight(), tap("排位"), tap("选择分类")}),
+             {tab(kMessagesTab), scrollToText("组队助手"), tap("组队助手"), tapTopRight(), tap("排位"), tap("选择分类")}),
       screen("09-teams", "the teams of game 1", kChenfeng, {tab(kDiscoveryTab), character("晨风剑客"), tap("组队")}),
       screen("34-activity-card", "the current activity's card", kYeyu, {cardShowing()}),
       screen("10-teams-of-game-2", "the first tab of a game-2 character: its game's teams", kYeyu,
@@ -275,7 +282,7 @@ std::vector<Screen> makeScreens() {
       // 夜雨 applies to join 晨风's realm group: its notice brings the row of the group notices.
       screen("13-group-notices", "the group notices", kChenfeng,
              {tab(kMessagesTab), otherCalls("232", {{"groupId", "510"}, {"msg", "带我上分"}, {"gameid", "1"}}),
-              shows("群通知"), tap("群通知")}),
+              scrollToText("群通知"), tap("群通知")}),
       screen("14-friend-circle", "the friend circle", kChenfeng, {tab(kOwnTab), tap("朋友圈")}),
       screen("15-channels", "the channels tab", kChenfeng, {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定")}),
       screen("16-channel", "a channel", kChenfeng, {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tap("艾泽拉斯茶馆")}),
@@ -323,7 +330,7 @@ std::vector<Screen> makeScreens() {
       screen("14g-likers", "the likers of a post", kYeyu,
              {tab(kOwnTab), tapTopRight(), tap("我的动态"), tapAt(160, 420), tapAt(80, 550)}),
       screen("17-channel-notices", "the channel notices", kChenfeng,
-             {tab(kMessagesTab), otherCalls("766", {{"contentId", "ct1002"}, {"body", "说得对"}}), shows("频道通知"),
+             {tab(kMessagesTab), otherCalls("766", {{"contentId", "ct1002"}, {"body", "说得对"}}), scrollToText("频道通知"),
               tap("频道通知")}),
       screen("18-public-accounts", "the subscribed public accounts", kChenfeng,
              {tab(kMessagesTab), scrollToText("订阅游戏公众号"), tap("订阅游戏公众号")}),

@@ -20,6 +20,7 @@
 #include "media/PhotoPickerController.h"
 #include "support/TestEnvironment.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/PhotoAlbumFolder.h"
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
 #include "ui/ImageView.h"
@@ -35,27 +36,10 @@ using test::LaunchedApp;
 
 class PhotoPickerLaunchedTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // The demo photos, as the album of the desktop's picture folder.
-    fs::create_directories(photos_ / "相机胶卷");
-    for (const auto& entry : fs::directory_iterator(base::Folders::resources() / "demo-photos")) {
-      if (entry.is_regular_file()) fs::copy_file(entry.path(), photos_ / "相机胶卷" / entry.path().filename());
-    }
-    device::PhotoLibrary::setShared(std::make_shared<device::FolderPhotoLibrary>(photos_));
-    device::ImagePicker::setSeveralSource(device::ImagePickerSourceType::PhotoLibrary,
-                                          [](size_t, device::ImagePicker::SeveralAnswer) {
-                                            ADD_FAILURE() << "the photo picker asked the file chooser";
-                                          });
-  }
-  void TearDown() override {
-    PhotoLibraryHelper::sharedPhotoLibraryHelper().clearData();
-    device::ImagePicker::resetForTesting();
-    device::PhotoLibrary::setShared(nullptr);
-    std::error_code ignored;
-    fs::remove_all(photos_, ignored);
-  }
+  // The demo photos, as the album of the desktop's picture folder.
+  void SetUp() override { photos_.addDemoPhotos(); }
 
-  const fs::path photos_ = test::temporaryHome() / "photos";
+  test::PhotoAlbumFolder photos_;
 };
 
 // A rectangle in the window's coordinates.

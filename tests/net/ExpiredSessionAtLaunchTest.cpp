@@ -105,6 +105,20 @@ std::string rowCount(const std::string& name) {
   return "";
 }
 
+// The same, the list turned from its top a part of the screen at a time until the row shows with
+// its count: the list is longer than the screen.
+std::string rowCountInTheList(LaunchedApp& app, const std::string& name) {
+  const ui::Point middle{160, 300};
+  app.wheel(middle, 0, -10000);
+  app.wait(0.5);
+  for (int turn = 0; turn < 8; ++turn) {
+    if (std::string count = rowCount(name); !count.empty()) return count;
+    app.wheel(middle, 0, 250);
+    app.wait(0.5);
+  }
+  return rowCount(name);
+}
+
 // A home kept from an earlier run of the servers, whose session they no longer know: signed in
 // again through the screens, its first tab loads anew, and the messages it holds already count
 // once.
@@ -117,9 +131,9 @@ TEST(ExpiredSessionAtLaunchTest, AKeptHomeSignedInAgainShowsItsTabsAsBefore) {
     // list refreshes at most once a second.
     ASSERT_TRUE(first.waitUntil([&] {
       first.wait(1.5);
-      return rowCount("组队助手") == "1";
+      return rowCountInTheList(first, "组队助手") == "1";
     })) << ::testing::PrintToString(LaunchedApp::visibleTexts());
-    ASSERT_EQ(rowCount("北辰"), "1");
+    ASSERT_EQ(rowCountInTheList(first, "北辰"), "1");
     ASSERT_TRUE(first.selectTab(0));
   }
   LaunchedApp::Options options;
@@ -134,14 +148,11 @@ TEST(ExpiredSessionAtLaunchTest, AKeptHomeSignedInAgainShowsItsTabsAsBefore) {
   EXPECT_TRUE(LaunchedApp::showsText("凌晨开黑，五排缺两个"))
       << "the first tab shows no teams; on screen: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
   ASSERT_TRUE(app.selectTab(3));
-  // The list is longer than the screen now: the team assistant's row is turned up into sight.
   EXPECT_TRUE(app.waitUntil([&] {
     app.wait(1.5);
-    app.wheel(ui::Point{160, 300}, 0, 2000);
-    app.wait(0.5);
-    return rowCount("组队助手") == "1";
+    return rowCountInTheList(app, "组队助手") == "1";
   })) << ::testing::PrintToString(LaunchedApp::visibleTexts());
-  EXPECT_EQ(rowCount("北辰"), "1");
+  EXPECT_EQ(rowCountInTheList(app, "北辰"), "1");
 }
 
 }  // namespace

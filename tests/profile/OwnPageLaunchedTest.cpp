@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Clock.h"
 #include "base/NumberText.h"
 #include "characters/views/touxianTableViewCell.h"
 #include "profile/MainPersonalViewController.h"
@@ -57,7 +58,7 @@ std::string shown(const ui::Label& label) {
 // Whole years from a birthday kept as yyyyMMdd to today, as the stand-ins count them.
 std::string ageToday(const std::string& birthday) {
   using namespace std::chrono;
-  const year_month_day today{floor<days>(system_clock::now())};
+  const year_month_day today{floor<days>(system_clock::time_point(milliseconds(base::nowMs())))};
   const int year = std::stoi(birthday.substr(0, 4));
   const month_day born{month{unsigned(std::stoi(birthday.substr(4, 2)))}, day{unsigned(std::stoi(birthday.substr(6, 2)))}};
   return std::to_string(int(today.year()) - year - (month_day{today.month(), today.day()} < born ? 1 : 0));

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppDelegate.h"
+#include "base/Clock.h"
 #include "profile/MainPersonalViewController.h"
 #include "profile/page/NewUserInfoController.h"
 #include "profile/page/zanFansAndInfoCell.h"
@@ -50,7 +51,7 @@ Kind* firstIn(ui::View& view) {
 // Whole years from a birthday kept as yyyyMMdd to today, as the stand-ins count them.
 std::string ageToday(const std::string& birthday) {
   using namespace std::chrono;
-  const year_month_day today{floor<days>(system_clock::now())};
+  const year_month_day today{floor<days>(system_clock::time_point(milliseconds(base::nowMs())))};
   const int year = std::stoi(birthday.substr(0, 4));
   const month_day born{month{unsigned(std::stoi(birthday.substr(4, 2)))}, day{unsigned(std::stoi(birthday.substr(6, 2)))}};
   return std::to_string(int(today.year()) - year - (month_day{today.month(), today.day()} < born ? 1 : 0));

@@ -1,12 +1,14 @@
 // The first start of a state folder makes the demo world: both demo users with a character in
 // each game and A's standing, further users with pictures, a group both are in, and a first
-// message to each from their friend 北辰 kept for its recipient; a later start leaves it as it is.
+// message to each from their friend 北辰 and the server's news of one of their characters, kept
+// for its recipient; a later start leaves it as it is.
 
 #include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
 
+#include "base/Clock.h"
 #include "support/RawChatClient.h"
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
@@ -62,12 +64,13 @@ TEST_F(DemoWorldTest, TheFirstStartMakesTheWorldOnceAndTheDemoUsersCanStartTalki
     EXPECT_NE(std::find(members.begin(), members.end(), "10002"), members.end());
     EXPECT_EQ(servers_->groups().find("500").value_or(Json())["groupName"], "周末开黑群");
 
-    // A first message from 北辰 to each, and the group's first one, kept once.
+    // A first message from 北辰 to each, the group's first one, a stranger's greeting and a
+    // character's news, kept once.
     for (const auto& [user, from] : std::vector<std::pair<std::string, std::string>>{
              {"10001", "10003@chat.zorvi"}, {"10002", "10003@chat.zorvi"}}) {
       SCOPED_TRACE(user);
       const auto kept = servers_->keeper().kept(user);
-      ASSERT_EQ(kept.size(), 2u);
+      ASSERT_EQ(kept.size(), 4u);
       EXPECT_EQ(kept[0].text(serving::msg::kFrom), from);
       EXPECT_EQ(kept[0].text(serving::msg::kMsgType), "normalchat");
       EXPECT_FALSE(kept[0].text(serving::msg::kBody).empty());
@@ -78,6 +81,20 @@ TEST_F(DemoWorldTest, TheFirstStartMakesTheWorldOnceAndTheDemoUsersCanStartTalki
       ASSERT_TRUE(body && body->is_object());
       EXPECT_EQ((*body)["userNickName"], "北辰");
       EXPECT_FALSE(GameCommon::fieldText(*body, "content").empty());
+      // A greeting from a player he does not know, whose id is longer than any friend's.
+      EXPECT_EQ(kept[2].text(serving::msg::kFrom), "100007@chat.zorvi");
+      EXPECT_EQ(kept[2].text(serving::msg::kMsgType), "normalchat");
+      EXPECT_TRUE(servers_->accounts().findByUserId("100007"));
+      // The server's news of one of his characters: the news as JSON text, its heading in the payload.
+      EXPECT_EQ(kept[3].text(serving::msg::kFrom), "10000@chat.zorvi");
+      EXPECT_EQ(kept[3].text(serving::msg::kMsgType), "character");
+      const auto news = base::parseJson(kept[3].text(serving::msg::kBody), false);
+      ASSERT_TRUE(news && news->is_object());
+      EXPECT_FALSE(GameCommon::fieldText(*news, "msg").empty());
+      EXPECT_FALSE(GameCommon::fieldText(*news, "gameid").empty());
+      const auto heading = base::parseJson(kept[3].text(serving::msg::kPayload), false);
+      ASSERT_TRUE(heading && heading->is_object());
+      EXPECT_FALSE(GameCommon::fieldText(*heading, "title").empty());
     }
     restart(true);
   }
@@ -86,7 +103,7 @@ TEST_F(DemoWorldTest, TheFirstStartMakesTheWorldOnceAndTheDemoUsersCanStartTalki
   const auto answer = b.signIn("10002", servers_->accounts().issueToken("10002"));
   ASSERT_TRUE(answer);
   ASSERT_EQ(answer->status, 0);
-  ASSERT_EQ(answer->msg.size(), 2u);
+  ASSERT_EQ(answer->msg.size(), 4u);
   EXPECT_EQ(answer->msg[0].from, "10003@chat.zorvi");
   ChatMsg reply;
   reply.msgId = "b-first";
@@ -137,7 +154,7 @@ TEST_F(DemoWorldTest, NoSeededOneToOneMessageIsSentByAnAccountOneSignsInWith) {
 // today (a page without an age shows a bare gender sign).
 TEST_F(DemoWorldTest, TheDemoUsersKeepBirthdaysAndTheirPagesTellTheAgeOfThem) {
   using namespace std::chrono;
-  const year_month_day today{floor<days>(system_clock::now())};
+  const year_month_day today{floor<days>(system_clock::time_point(milliseconds(base::nowMs())))};
   const std::string token = servers_->accounts().issueToken("10001");
   for (const std::string userId : {"10001", "10002", "10003", "10004", "10005", "10006"}) {
     SCOPED_TRACE(userId);

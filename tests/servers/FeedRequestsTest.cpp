@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Clock.h"
 #include "serving/CloudStorage.h"
 #include "serving/AccountBook.h"
 #include "servers/StandInFixture.h"
@@ -106,9 +107,7 @@ TEST_F(FeedRequestsTest, TheDemoCountersCountTheNoticesListed) {
 // A demo notice tells the time of what it tells of: a comment's notice the comment's own time
 // (the comments page and "与我相关" say the same "x分钟前"), a like's one from before the start.
 TEST_F(FeedRequestsTest, TheDemoNoticesAreAsOldAsWhatTheyTellOf) {
-  const int64_t started = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              std::chrono::system_clock::now().time_since_epoch())
-                              .count();
+  const int64_t started = static_cast<int64_t>(base::nowMs());
   size_t comments = 0;
   size_t likes = 0;
   for (const char* user : {"10001", "10002", "10003", "10004"}) {

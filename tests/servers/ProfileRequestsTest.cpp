@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "StandInFixture.h"
+#include "base/Clock.h"
 #include "serving/AccountBook.h"
 
 namespace profile_requests_test {
@@ -138,7 +139,7 @@ TEST_F(ProfileRequestsTest, OwnFieldsChangeTheRecordAndTheAnswerNamesItById) {
 // day is written; a record without a birthday keeps what it had.
 TEST_F(ProfileRequestsTest, TheAgeIsCountedFromTheBirthday) {
   using namespace std::chrono;
-  const year_month_day today{floor<days>(system_clock::now())};
+  const year_month_day today{floor<days>(system_clock::time_point(milliseconds(base::nowMs())))};
   const year_month_day tomorrow{sys_days{today} + days{1}};
   const auto day = [](year_month_day date, int yearsBack, bool dashes) {
     return fmt::format("{:04d}{}{:02d}{}{:02d}", int(date.year()) - yearsBack, dashes ? "-" : "",

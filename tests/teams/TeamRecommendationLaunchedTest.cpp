@@ -104,7 +104,13 @@ TEST_F(TeamRecommendationLaunchedTest, ARankedTeamOfGameTwoReachesTheAssistantOf
     LaunchedApp app(as(test::demoUserB()));
     ASSERT_TRUE(app.launched());
     ASSERT_TRUE(app.selectTab(3));
-    ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("组队助手"); }));
+    // The list can be longer than the screen: it is turned down until the row shows.
+    ASSERT_TRUE(app.waitUntil([&] {
+      if (LaunchedApp::showsText("组队助手")) return true;
+      app.wheel(ui::Point{160, 300}, 0, 2000);
+      app.wait(0.5);
+      return LaunchedApp::showsText("组队助手");
+    })) << ::testing::PrintToString(LaunchedApp::visibleTexts());
     ASSERT_TRUE(app.tapText("组队助手"));
     auto* inbox = app.frontmostAs<TeamAssistantController>();
     ASSERT_NE(inbox, nullptr);

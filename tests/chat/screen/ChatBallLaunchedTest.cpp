@@ -39,7 +39,14 @@ TEST(ChatBallLaunchedTest, AGroupWithoutFetchedActivityShowsItsOwnFiguresNotThos
 
   app.closeActivityPopUp();
   ASSERT_TRUE(app.selectTab(3));
-  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("周末开黑群"); }));
+  // Both messages are in the list before a row is tapped: a row that comes in later moves the others.
+  const auto listed = [](const std::string& part) {
+    for (const std::string& text : LaunchedApp::visibleTexts())
+      if (text.find(part) != std::string::npos) return true;
+    return false;
+  };
+  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText("周末开黑群") && listed("周末见") && listed("新群第一条"); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
   ASSERT_TRUE(app.tapText("周末开黑群"));
   auto* chat = app.frontmostAs<KKChatController>();
   ASSERT_NE(chat, nullptr);

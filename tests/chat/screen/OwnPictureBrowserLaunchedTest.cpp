@@ -20,6 +20,7 @@
 #include "media/PictureBrowserCell.h"
 #include "support/TestEnvironment.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/PhotoAlbumFolder.h"
 #include "support/app/OtherUser.h"
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
@@ -40,23 +41,7 @@ using test::OtherUser;
 
 class OwnPictureBrowserLaunchedTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fs::create_directories(photos_ / "相机胶卷");
-    base::writeFileAtomically(photos_ / "相机胶卷" / "mine.png",
-                              ui::Image::solidColor(ui::Color::rgb(0.9, 0.3, 0.1), {320, 240}, 1)->pngData());
-    device::PhotoLibrary::setShared(std::make_shared<device::FolderPhotoLibrary>(photos_));
-    device::ImagePicker::setSeveralSource(device::ImagePickerSourceType::PhotoLibrary,
-                                          [](size_t, device::ImagePicker::SeveralAnswer) {
-                                            ADD_FAILURE() << "the photo picker asked the file chooser";
-                                          });
-  }
-  void TearDown() override {
-    PhotoLibraryHelper::sharedPhotoLibraryHelper().clearData();
-    device::ImagePicker::resetForTesting();
-    device::PhotoLibrary::setShared(nullptr);
-    std::error_code ignored;
-    fs::remove_all(photos_, ignored);
-  }
+  void SetUp() override { photos_.addPicture("mine.png", 320, 240, ui::Color::rgb(0.9, 0.3, 0.1)); }
 
   // ⊕ → 相册 → the album's one photo → ✓.
   static void sendFromAlbum(LaunchedApp& app, KKChatController& chat) {
@@ -88,7 +73,7 @@ class OwnPictureBrowserLaunchedTest : public ::testing::Test {
     return nullptr;
   }
 
-  const fs::path photos_ = test::temporaryHome() / "photos";
+  test::PhotoAlbumFolder photos_;
 };
 
 TEST_F(OwnPictureBrowserLaunchedTest, TheOwnPictureOpensOnItselfAndShows) {

@@ -1,0 +1,78 @@
+// Greetings reached as a person reaches them, in the program launched on the stand-ins as either
+// demo user: a player he does not know has greeted him, so the messages tab folds that chat into
+// one greetings row; the row opens 打招呼 with the stranger's row, whose tap opens the chat with
+// him, and the way back leads to the list again.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "chat/screen/KKChatController.h"
+#include "messages/AttentionMessageViewController.h"
+#include "messages/AttentionMsgCell.h"
+#include "messages/MessageView.h"
+#include "support/app/LaunchedApp.h"
+#include "ui/Label.h"
+#include "ui/TableView.h"
+
+namespace greetings_launched_test {
+
+namespace {
+
+using test::LaunchedApp;
+
+constexpr const char* kStrangerId = "100007";
+constexpr const char* kStranger = "远方来客";
+
+struct GreetingCase {
+  const char* name;
+  bool second;
+  const char* greeting;
+};
+
+class GreetingsLaunchedTest : public ::testing::TestWithParam<GreetingCase> {};
+
+TEST_P(GreetingsLaunchedTest, TheGreetingsRowOpensTheListWhoseRowOpensTheChatWithTheStranger) {
+  const GreetingCase& c = GetParam();
+  LaunchedApp::Options options;
+  options.user = c.second ? test::demoUserB() : test::demoUserA();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(3));
+  ASSERT_TRUE(app.waitUntil([&] {
+    app.wait(MessageView::kRefreshInterval);
+    return LaunchedApp::showsText("有新的打招呼信息");
+  })) << "no greetings row in the messages tab";
+  // The stranger's chat is folded into the greetings row, not listed on its own.
+  EXPECT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText(std::string(kStranger) + ":" + c.greeting); }));
+
+  ASSERT_TRUE(app.tapText("有新的打招呼信息"));
+  auto* list = app.frontmostAs<AttentionMessageViewController>();
+  ASSERT_NE(list, nullptr) << "the greetings row opened no greetings list";
+  EXPECT_TRUE(LaunchedApp::showsText("打招呼(1)"));
+  ASSERT_EQ(list->dataArray().size(), 1u);
+  auto& table = *list->m_myTableView();
+  table.layoutIfNeeded();
+  auto* row = dynamic_cast<AttentionMsgCell*>(table.cellForRow(ui::IndexPath{0, 0}).get());
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(LaunchedApp::isVisible(*row->contentLabel));
+  EXPECT_TRUE(app.waitUntil([&] { return row->nameLabel->text() == kStranger; }));
+  EXPECT_TRUE(LaunchedApp::showsText(c.greeting));
+
+  ASSERT_TRUE(app.tap(*row->contentLabel));
+  auto* chat = app.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr) << "the greeting opened no chat";
+  EXPECT_EQ(chat->chatWithUser, kStrangerId);
+  EXPECT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText(c.greeting); }));
+  ASSERT_TRUE(app.pressEscape());
+  EXPECT_EQ(app.frontmostAs<AttentionMessageViewController>(), list);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDemoUsers, GreetingsLaunchedTest,
+                         ::testing::Values(GreetingCase{"Chenfeng", false, "你好，在艾欧尼亚见过你，加个好友一起玩吧？"},
+                                           GreetingCase{"Yeyu", true, "你好，看了你的战绩，想跟你组队，可以吗？"}),
+                         [](const ::testing::TestParamInfo<GreetingCase>& info) { return info.param.name; });
+
+}  // namespace
+
+}  // namespace greetings_launched_test
