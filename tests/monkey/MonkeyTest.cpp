@@ -118,11 +118,14 @@ constexpr size_t kTracedTextBytes = 240;
 // How many of the last events a fault report lists.
 constexpr size_t kEventsKept = 50;
 // A step (one input and everything it set off) whose work keeps the main thread busy longer
-// than this has left it without an answer for too long; sanitizer builds run slower. The work is
-// the thread's processor time (a machine busy with other work does not count); a step that
-// blocks the thread without working is caught by its real time, bounded more loosely (less the
-// time the thread was ready to run while the machine ran other work).
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// than this has left it without an answer for too long; sanitizer builds run slower (the thread
+// sanitizer several times slower than the address sanitizer). The work is the thread's processor
+// time (a machine busy with other work does not count); a step that blocks the thread without
+// working is caught by its real time, bounded more loosely (less the time the thread was ready to
+// run while the machine ran other work).
+#if defined(__SANITIZE_THREAD__)
+constexpr double kAnswerSeconds = 10;
+#elif defined(__SANITIZE_ADDRESS__)
 constexpr double kAnswerSeconds = 3;
 #else
 constexpr double kAnswerSeconds = 1;
