@@ -61,6 +61,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/Custom_tabbar.h"
+#include "app/GameCommon.h"
 #include "app/screen/IntroduceViewController.h"
 #include "base/Clock.h"
 #include "base/Json.h"
@@ -71,6 +72,7 @@
 #include "chat/screen/KKChatController.h"
 #include "chat/screen/RootChatController.h"
 #include "chat/transport/XMPPHelper.h"
+#include "serving/GroupBook.h"
 #include "serving/MessageKeeper.h"
 #include "serving/ServingStore.h"
 #include "serving/StandInChatServer.h"
@@ -1052,13 +1054,24 @@ class Monkey {
       } else {
         id = other.sendText(to, event.value("text", std::string("空")));
       }
-      // The server has stored it for 晨风 once it tells of it; then his program takes it in.
+      // The server has stored it for 晨风 once it tells of it; then his program takes it in. A
+      // send the server will not relay is not waited for: 夜雨 is no longer in the group (dropped
+      // unanswered), or 晨风 black-listed him (refused with a receipt that says "not received").
+      const std::string me = test::demoUserB().userId;
+      const bool dropped = group && !app_.servers().groups().isMember(kDemoGroup, me);
+      const auto refusal = [&id](const ChatMsg& message) {
+        if (message.msgType != "msgStatus") return false;
+        const auto body = base::parseJson(message.body, false);
+        return body && body->is_object() && GameCommon::fieldText(*body, "src_id") == id &&
+               GameCommon::fieldText(*body, "received") == "false";
+      };
       const auto deadline = std::chrono::steady_clock::now() + kSendSettles;
-      while (!id.empty() && std::chrono::steady_clock::now() < deadline) {
+      while (!id.empty() && !dropped && std::chrono::steady_clock::now() < deadline) {
         {
           std::lock_guard lock(relayedMutex_);
           if (relayedIds_.count(id) != 0) break;
         }
+        if (other.receive(refusal, std::chrono::milliseconds(1))) break;
         base::drainAllLoops();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
