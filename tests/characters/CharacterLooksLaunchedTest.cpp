@@ -25,6 +25,7 @@
 #include "channels/ChannelListViewController.h"
 #include "serving/CloudStorage.h"
 #include "serving/StandInServers.h"
+#include "characters/NativeCharacterTab.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/VisibleViews.h"
 #include "teams/ATeamCharacterInfoView.h"
@@ -123,16 +124,9 @@ TEST_P(CharacterLooksLaunchedTest, TheListsHeadsAreTheCharactersDrawnPortraits) 
 
 // 夜雨星辰's own page on the character tab: the head of the native page is the character's portrait.
 TEST(CharacterLooksLaunched, TheNativePagesHeadIsTheCharactersPortrait) {
-  LaunchedApp::Options options;
-  options.user = test::demoUserB();
-  LaunchedApp app(options);
-  ASSERT_TRUE(app.launched());
-  app.closeActivityPopUp();
-  ASSERT_TRUE(app.selectTab(2));
-  auto* tab = app.frontmostAs<ViewController>();
+  LaunchedApp app(test::nativeCharacterUser());
+  auto* tab = test::openNativeCharacterTab(app);
   ASSERT_NE(tab, nullptr);
-  ASSERT_NE(tab->lolView(), nullptr);
-  ASSERT_TRUE(LaunchedApp::isVisible(*tab->lolView())) << "夜雨星辰 plays game 2";
   auto head = std::dynamic_pointer_cast<HeadTableViewCell>(tab->lolView()->Tableview->cellForRow({0, 0}));
   ASSERT_NE(head, nullptr);
   EXPECT_EQ(head->NameLabel->text(), "夜雨星辰");
@@ -153,15 +147,9 @@ TEST(CharacterLooksLaunched, TheNativePagesHeadIsTheCharactersPortrait) {
 // 夜雨星辰's combat power explained: a tap on the line with it opens the formula, whose bonuses
 // are points that add up with the base score to the combat power the head shows.
 TEST(CharacterLooksLaunched, TheCombatPowerFormulaAddsUpToTheShownPower) {
-  LaunchedApp::Options options;
-  options.user = test::demoUserB();
-  LaunchedApp app(options);
-  ASSERT_TRUE(app.launched());
-  app.closeActivityPopUp();
-  ASSERT_TRUE(app.selectTab(2));
-  auto* tab = app.frontmostAs<ViewController>();
+  LaunchedApp app(test::nativeCharacterUser());
+  auto* tab = test::openNativeCharacterTab(app);
   ASSERT_NE(tab, nullptr);
-  ASSERT_NE(tab->lolView(), nullptr);
   auto head = std::dynamic_pointer_cast<HeadTableViewCell>(tab->lolView()->Tableview->cellForRow({0, 0}));
   ASSERT_NE(head, nullptr);
   const std::string line = head->LevelLabel->text();

@@ -18,6 +18,7 @@
 #include "characters/records/ZVRecordStatisticalViewController.h"
 #include "serving/CloudStorage.h"
 #include "serving/StandInServers.h"
+#include "characters/NativeCharacterTab.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/VisibleViews.h"
 #include "ui/Color.h"
@@ -59,15 +60,9 @@ bool showsOneOf(LaunchedApp& app, const ui::ImageView& view, const std::vector<s
 }
 
 TEST(RecordPicturesLaunchedTest, BattlesMatchesAndHeroColumnsShowTheirHeroesAndItems) {
-  LaunchedApp::Options options;
-  options.user = test::demoUserB();
-  LaunchedApp app(options);
-  ASSERT_TRUE(app.launched());
-  app.closeActivityPopUp();
-  ASSERT_TRUE(app.selectTab(2));
-  auto* tab = app.frontmostAs<ViewController>();
+  LaunchedApp app(test::nativeCharacterUser());
+  auto* tab = test::openNativeCharacterTab(app);
   ASSERT_NE(tab, nullptr);
-  ASSERT_NE(tab->lolView(), nullptr);
   const auto heroes = keysOf("champion", 7);
 
   // The battles.

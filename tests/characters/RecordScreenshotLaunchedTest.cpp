@@ -15,6 +15,7 @@
 #include "characters/records/ZVRecordStatisticalViewController.h"
 #include "characters/records/ZVScreenshotViewController.h"
 #include "feed/compose/SendNewsViewController.h"
+#include "characters/NativeCharacterTab.h"
 #include "support/app/LaunchedApp.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -70,15 +71,9 @@ ShareMenuController* shareSheet() {
 }
 
 TEST(RecordScreenshotLaunchedTest, ScreensLeftAfterSharingGoWithTheirViewsAndTypingReachesOnlyThePageShown) {
-  LaunchedApp::Options options;
-  options.user = test::demoUserB();  // plays game 2, whose characters have a native page
-  LaunchedApp app(options);
-  ASSERT_TRUE(app.launched());
-  app.closeActivityPopUp();
-  ASSERT_TRUE(app.selectTab(2));
-  auto* tab = app.frontmostAs<ViewController>();
+  LaunchedApp app(test::nativeCharacterUser());
+  auto* tab = test::openNativeCharacterTab(app);
   ASSERT_NE(tab, nullptr);
-  ASSERT_NE(tab->lolView(), nullptr);
 
   // 战绩统计 of the first match, and its screenshot.
   auto& matches = *tab->lolView()->Tableview;

@@ -69,6 +69,24 @@ Kind* firstIn(ui::View& view) {
   return nullptr;
 }
 
+// The post screen of the listed post with this text, its row tapped where the text shows (the
+// row's button lies over it); null, with the test failed, when no row shows it or the tap opens
+// nothing.
+OnceDynamicViewController* openPost(LaunchedApp& app, MyCircleViewController& list, const std::string& text) {
+  MyCircleCell* row = nullptr;
+  for (auto* cell : all<MyCircleCell>(*list.view()))
+    if (cell->titleLabel->text() == text) row = cell;
+  if (row == nullptr) {
+    ADD_FAILURE() << "no row shows the post " << text;
+    return nullptr;
+  }
+  if (!app.tap(*row->clickBtn)) {
+    ADD_FAILURE() << "the row of the post " << text << " takes no tap";
+    return nullptr;
+  }
+  return app.frontmostAs<OnceDynamicViewController>();
+}
+
 TEST(MyCircleLaunchedTest, APostDeletedOnItsPostScreenLeavesTheListAndTheLatestPostFollows) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
@@ -79,13 +97,7 @@ TEST(MyCircleLaunchedTest, APostDeletedOnItsPostScreenLeavesTheListAndTheLatestP
     return GameCommon::fieldText(DataStoreManager::queryLatestDynamic(GameCommon::myUserId()), "msg") == kNewest;
   })) << "the list keeps its first row as the latest post";
 
-  // The row of the newest post, tapped where its text shows (the row's button lies over it).
-  MyCircleCell* row = nullptr;
-  for (auto* cell : all<MyCircleCell>(*list->view()))
-    if (cell->titleLabel->text() == kNewest) row = cell;
-  ASSERT_NE(row, nullptr);
-  ASSERT_TRUE(app.tap(*row->clickBtn));
-  auto* post = app.frontmostAs<OnceDynamicViewController>();
+  auto* post = openPost(app, *list, kNewest);
   ASSERT_NE(post, nullptr);
   // The post screen's more menu, its "删除" and the confirmation.
   app.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42});
@@ -110,12 +122,7 @@ TEST(MyCircleLaunchedTest, ThePostScreenShowsTheAuthorsTitleUnderHisName) {
   ASSERT_TRUE(app.launched());
   auto* list = openMyCircle(app);
   ASSERT_NE(list, nullptr);
-  MyCircleCell* row = nullptr;
-  for (auto* cell : all<MyCircleCell>(*list->view()))
-    if (cell->titleLabel->text() == kNewest) row = cell;
-  ASSERT_NE(row, nullptr);
-  ASSERT_TRUE(app.tap(*row->clickBtn));
-  auto* post = app.frontmostAs<OnceDynamicViewController>();
+  auto* post = openPost(app, *list, kNewest);
   ASSERT_NE(post, nullptr);
   ASSERT_TRUE(app.waitUntil([&] { return post->nickLabel() && post->nickLabel()->text() == "晨风"; }));
   ASSERT_NE(post->titleLabel(), nullptr);
