@@ -192,10 +192,7 @@ void GroupView::reloadData(bool isRefre) {
 }
 
 void GroupView::getLocationForNet(bool isRefre) {
-  if (!isRefre && hud()) {
-    hud()->setLabelText("正在定位...");
-    hud()->show(true);
-  }
+  if (!isRefre) showLoadingOverlay("正在定位...");
   std::weak_ptr<ui::View> weak = weak_from_this();
   const std::string kind = tagsId_;
   const uint64_t generation = generation_;
@@ -251,10 +248,7 @@ void GroupView::getGroupListFromNetWithParam(const base::Json& params, const std
         if (overlay && overlay->superview() == view.get()) {
           view->showfriendlyLoadingText();
         } else if (!isRefre) {
-          if (view->hud()) {
-            view->hud()->setLabelText("正在请求...");
-            view->hud()->show(true);
-          }
+          view->showLoadingOverlay("正在请求...");
           view->m_GroupTableView_->setContentOffset({0, 0}, false);
         }
       },
@@ -272,6 +266,12 @@ void GroupView::getGroupListFromNetWithParam(const base::Json& params, const std
         view->showErrorMsg(error);
       },
       "GroupView");
+}
+
+void GroupView::showLoadingOverlay(const std::string& text) {
+  if (!hud() || window() == nullptr) return;
+  hud()->setLabelText(text);
+  hud()->show(true);
 }
 
 void GroupView::applyAnswer(const base::Json& content, bool isRefre) {

@@ -114,6 +114,9 @@ class GroupView : public BaseScrollerTableVIew,
   void setUp();
   void loadKind(const base::Json& params, const std::string& method, bool isRefre);
   void applyAnswer(const base::Json& content, bool isRefre);
+  // Shows the overlay with the text while a load the user waits on runs; a list that loads again
+  // out of sight (its screen under another, after a change made there) shows none.
+  void showLoadingOverlay(const std::string& text);
   base::Json pageParams() const;
 
   GroupViewDelegate* delegate_ = nullptr;

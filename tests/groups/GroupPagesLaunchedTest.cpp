@@ -8,13 +8,18 @@
 #include <gtest/gtest.h>
 
 #include "base/Json.h"
+#include "base/UserDefaults.h"
 #include "chat/screen/KKChatController.h"
+#include "groups/GroupListViewController.h"
 #include "groups/JoinApplyViewController.h"
+#include "groups/MyGroupInfomationController2.h"
+#include "groups/SearchGroupViewController.h"
 #include "messages/MessageView.h"
 #include "groups/MyGroupInfomationController.h"
 #include "serving/AppRequest.h"
 #include "serving/RequestTable.h"
 #include "serving/StandInServers.h"
+#include "support/app/AppServerCall.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "ui/Button.h"
@@ -31,6 +36,9 @@ constexpr const char* kWeekendGroup = "500";
 constexpr const char* kWeekendWelcome = "欢迎来到周末开黑群！";
 // 晨风 alone owns it; 夜雨 is not in it.
 constexpr const char* kOwnGroup = "510";
+// A group of game 2, the game 夜雨 plays, that neither demo user is in.
+constexpr const char* kNightGroup = "520";
+constexpr const char* kNightGroupName = "夜猫子开黑团";
 
 // The row of the messages tab whose text holds the part, or "".
 std::string rowWith(const std::string& part) {
@@ -59,6 +67,52 @@ TEST(GroupPagesLaunchedTest, AnApplicationBringsTheNoticesRowWhichOpensTheNotifi
   // The application itself, with its answers.
   EXPECT_FALSE(rowWith("带我一起玩").empty());
   EXPECT_TRUE(LaunchedApp::showsText("同意"));
+}
+
+// 夜雨 withdraws his application to a group from its page, opened from the hot groups of 个人 →
+// 群组 and then from its interest tag's search: the page closes and the group lists beneath it
+// load again. The hot groups do so out of sight, two screens down, and show no overlay there
+// (one in no window is a programming error, which fails the test).
+TEST(GroupPagesLaunchedTest, AWithdrawnApplicationReloadsTheListsBeneathWithNoOverlayOutOfSight) {
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  app.closeActivityPopUp();
+  const std::string token = base::UserDefaults::standard().stringForKey("MyToken").value_or("");
+  const auto applied = test::callAppServer(app.servers().app().baseUrl(), "232",
+                                           {{"groupId", kNightGroup}, {"msg", "带我一起玩"}}, token);
+  ASSERT_TRUE(applied.ok) << applied.error.dump();
+
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("群组"));
+  auto* lists = app.frontmostAs<GroupListViewController>();
+  ASSERT_NE(lists, nullptr);
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText(kNightGroupName); }))
+      << "the hot groups of game 2 do not list the group";
+  ASSERT_TRUE(app.tapText(kNightGroupName));
+  ASSERT_NE(app.frontmostAs<MyGroupInfomationController2>(), nullptr);
+  // Its interest tag opens the search for the tag's groups, and the group again from there: the
+  // hot groups are now two screens down.
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("夜猫子"); }));
+  ASSERT_TRUE(app.tapText("夜猫子"));
+  auto* search = app.frontmostAs<SearchGroupViewController>();
+  ASSERT_NE(search, nullptr);
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText(kNightGroupName); }));
+  ASSERT_TRUE(app.tapText(kNightGroupName));
+  ASSERT_NE(app.frontmostAs<MyGroupInfomationController2>(), nullptr);
+
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("撤销申请"); }));
+  ASSERT_TRUE(app.tapText("撤销申请"));
+  ASSERT_NE(LaunchedApp::alert(), nullptr);
+  ASSERT_TRUE(app.tapText("确定"));
+  ASSERT_TRUE(app.waitUntil([&] { return app.frontmost() == search; })) << "the page did not close";
+  app.wait(1);
+  // Back on the hot groups, the group is listed again.
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_EQ(app.frontmost(), lists);
+  EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsText(kNightGroupName); }));
 }
 
 // How the server answers the message setting.
