@@ -37,7 +37,10 @@ void Record::set(std::string_view name, base::Json value) {
                                  deleted_ ? "deleted" : "not in a context", name));
     return;
   }
-  base::Json coerced = values::coerce(entity_->attributes[*position].type, value);
+  // A text set on a text attribute is kept as it is: no converted copy of it is made.
+  const Type type = entity_->attributes[*position].type;
+  base::Json coerced =
+      type == Type::Text && value.is_string() ? std::move(value) : values::coerce(type, value);
   // A stored row whose value stays the same still counts as changed (the save reports it), but
   // its column is not rewritten: rewriting it would touch the column's indexes for nothing.
   if (objectId_ == 0 || inserted_ || values_[*position] != coerced) pending_[*position] = true;

@@ -23,6 +23,7 @@ class Context;
 }
 class IncomingLookups;
 class ConversationRow;
+struct IncomingChatMessage;
 
 // The friend-circle count record of a user.
 struct DSCircleCount {
@@ -145,7 +146,7 @@ class DataStoreManager {
   static void storeNewNormalChatMsgs(const base::Json& message, SaveSuccess saveSuccess);
   // The save itself, inside the running save's context (with the look-ups it shares with the
   // other messages of that save): false for a repeat, which writes nothing.
-  static bool saveNewNormalChatMsgs(const base::Json& message, db::Context& context,
+  static bool saveNewNormalChatMsgs(const IncomingChatMessage& message, db::Context& context,
                                     IncomingLookups& lookups);
   static void storeNewGroupMsgs(const base::Json& message, SaveSuccess saveSuccess,
                                 bool needSaveThumbMessage = true);
@@ -161,7 +162,7 @@ class DataStoreManager {
   // messages whose notifications were posted before. At once on the calling thread when no such
   // queue is set (or it is the calling one).
   static void behindStoredMessages(std::function<void()> then);
-  static bool saveGroupChatMsgs(const base::Json& message, db::Context& context,
+  static bool saveGroupChatMsgs(const IncomingChatMessage& message, db::Context& context,
                                 IncomingLookups& lookups, bool needSaveThumbMessage);
   static void saveDSGroupMsg(const base::Json& message, Completion completion);
   static void saveGroupHistoryMessage(const base::Json& message);

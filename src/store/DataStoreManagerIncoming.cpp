@@ -15,6 +15,7 @@
 #include "db/Context.h"
 #include "db/Store.h"
 #include "store/DataStoreManager.h"
+#include "store/IncomingChatMessage.h"
 #include "store/IncomingLookups.h"
 #include "store/StoreSupport.h"
 #include "store/UserDirectory.h"
@@ -25,17 +26,6 @@ constexpr const char* kBubble = "DSGroupBubbleImg";
 
 // The fixed sender of the row that gathers greetings from strangers in the main list.
 constexpr const char* kGreetingsRowSender = "1234567tqxxxxxxxx";
-
-// The sender exactly as the chat layer delivered it (no trimming): text as it is, a number as its
-// decimal text; null when the key is missing or holds something that is no id.
-base::Json senderAsDelivered(const base::Json& message) {
-  if (!message.is_object()) return nullptr;
-  const auto found = message.find("sender");
-  if (found == message.end()) return nullptr;
-  if (found->is_string()) return *found;
-  if (found->is_number() || found->is_boolean()) return store::text(message, "sender");
-  return nullptr;
-}
 
 // A message that was stored before, found by its id ignoring case. A message without an id is
 // never taken for a repeat: such messages have nothing to tell them apart, and dropping every one
@@ -193,25 +183,22 @@ class IncomingGroup {
 };
 
 // A new group message record as every store of received group messages writes it.
-void createGroupRecord(db::Context& context, const base::Json& message, int64_t serialnumber) {
+void createGroupRecord(db::Context& context, const IncomingChatMessage& message,
+                       int64_t serialnumber) {
   auto record = context.create(store::kGroupMsgs);
-  if (auto sender = senderAsDelivered(message); !sender.is_null()) record->set("sender", sender);
-  record->set("msgContent", store::text(message, "msg"));
-  record->set("senTime", store::messageDate(store::text(message, "time")));
-  record->set("msgType", store::text(message, "msgType"));
-  record->set("payload", store::text(message, "payload"));
-  record->set("messageuuid", store::text(message, "msgId"));
+  if (!message.deliveredSender.is_null()) record->set("sender", message.deliveredSender);
+  record->set("msgContent", message.msg);
+  record->set("senTime", message.sendTime);
+  record->set("msgType", message.msgType);
+  record->set("payload", message.payload);
+  record->set("messageuuid", message.msgId);
   record->set("status", "1");
   record->set("audioType", "1");
-  record->set("groupId", store::text(message, "groupId"));
+  record->set("groupId", message.groupId);
   record->set("receiveTime", store::receiveTimeNow());
-  record->set("teamPosition", store::text(message, "teamPosition"));
+  record->set("teamPosition", message.teamPosition);
   record->set("serialnumber", serialnumber);
   record->set("hideStatus", false);
-}
-
-int64_t serialOf(const base::Json& message) {
-  return base::integerValue(store::text(message, "serialnumber"));
 }
 
 }  // namespace
@@ -225,15 +212,16 @@ void DataStoreManager::storeNewNormalChatMsgs(const base::Json& message, SaveSuc
   // Set by the save, read after its commit; a group that failed and is saved again message by
   // message sets it anew.
   auto repeat = std::make_shared<bool>(false);
-  // One copy of the message for the save and its receipt.
-  auto kept = std::make_shared<const base::Json>(message);
+  // What the save writes, read once here (not again by each save that runs it); the dictionary
+  // itself is kept for saveSuccess only.
+  auto incoming = std::make_shared<const IncomingChatMessage>(IncomingChatMessage::read(message));
   IncomingGroup::add(
-      [kept, repeat](db::Context& context, IncomingLookups& lookups) {
-        *repeat = !saveNewNormalChatMsgs(*kept, context, lookups);
+      [incoming, repeat](db::Context& context, IncomingLookups& lookups) {
+        *repeat = !saveNewNormalChatMsgs(*incoming, context, lookups);
       },
-      store::kCommonMsgs, store::text(message, "msgId"),
-      saveSuccess ? std::function<void()>([kept, saveSuccess, repeat] {
-        saveSuccess(*kept, *repeat);
+      store::kCommonMsgs, incoming->msgId,
+      saveSuccess ? std::function<void()>([kept = message, saveSuccess, repeat] {
+        saveSuccess(kept, *repeat);
       })
                   : nullptr);
 }
@@ -281,18 +269,18 @@ void DataStoreManager::behindStoredMessages(std::function<void()> then) {
   queue->async(std::move(behind));
 }
 
-bool DataStoreManager::saveNewNormalChatMsgs(const base::Json& message, db::Context& context,
-                                             IncomingLookups& lookups) {
-  const std::string sender = store::trimmed(message, "sender");
-  const std::string sayHiType = store::text(message, "sayHiType");
-  const std::string msgId = store::text(message, "msgId");
+bool DataStoreManager::saveNewNormalChatMsgs(const IncomingChatMessage& message,
+                                             db::Context& context, IncomingLookups& lookups) {
+  const std::string& sender = message.sender;
+  const std::string& sayHiType = message.sayHiType;
+  const std::string& msgId = message.msgId;
   // A repeated delivery changes nothing, not even the unread count.
   if (lookups.alreadyStored(context, store::kCommonMsgs, msgId)) return false;
 
-  const std::string msgType = store::text(message, "msgType");
-  const std::string content = store::text(message, "msg");
-  const std::string payload = store::text(message, "payload");
-  const double sendTime = store::messageDate(store::text(message, "time"));
+  const std::string& msgType = message.msgType;
+  const std::string& content = message.msg;
+  const std::string& payload = message.payload;
+  const double sendTime = message.sendTime;
   const std::string now = store::receiveTimeNow();
 
   auto row =
@@ -330,8 +318,7 @@ bool DataStoreManager::saveNewNormalChatMsgs(const base::Json& message, db::Cont
   }
 
   auto record = context.create(store::kCommonMsgs);
-  if (auto delivered = senderAsDelivered(message); !delivered.is_null())
-    record->set("sender", delivered);
+  if (!message.deliveredSender.is_null()) record->set("sender", message.deliveredSender);
   record->set("msgContent", content);
   record->set("senTime", sendTime);
   record->set("msgType", msgType);
@@ -350,21 +337,21 @@ void DataStoreManager::storeNewGroupMsgs(const base::Json& message, SaveSuccess 
                                          bool needSaveThumbMessage) {
   // As for one-to-one messages: the receipt follows the synced commit, and none follows a failure.
   auto repeat = std::make_shared<bool>(false);
-  auto kept = std::make_shared<const base::Json>(message);
+  auto incoming = std::make_shared<const IncomingChatMessage>(IncomingChatMessage::read(message));
   IncomingGroup::add(
-      [kept, needSaveThumbMessage, repeat](db::Context& context, IncomingLookups& lookups) {
-        *repeat = !saveGroupChatMsgs(*kept, context, lookups, needSaveThumbMessage);
+      [incoming, needSaveThumbMessage, repeat](db::Context& context, IncomingLookups& lookups) {
+        *repeat = !saveGroupChatMsgs(*incoming, context, lookups, needSaveThumbMessage);
       },
-      store::kGroupMsgs, store::text(message, "msgId"),
-      saveSuccess ? std::function<void()>([kept, saveSuccess, repeat] {
-        saveSuccess(*kept, *repeat);
+      store::kGroupMsgs, incoming->msgId,
+      saveSuccess ? std::function<void()>([kept = message, saveSuccess, repeat] {
+        saveSuccess(kept, *repeat);
       })
                   : nullptr);
 }
 
-bool DataStoreManager::saveGroupChatMsgs(const base::Json& message, db::Context& context,
+bool DataStoreManager::saveGroupChatMsgs(const IncomingChatMessage& message, db::Context& context,
                                          IncomingLookups& lookups, bool needSaveThumbMessage) {
-  const base::Json sender = senderAsDelivered(message);
+  const base::Json& sender = message.deliveredSender;
   // The user cache answers from memory or the stored user; an unknown sender has no nickname yet.
   base::Json nickname = nullptr;
   if (sender.is_string()) {
@@ -374,32 +361,32 @@ bool DataStoreManager::saveGroupChatMsgs(const base::Json& message, db::Context&
     }
   }
 
-  const std::string msgId = store::text(message, "msgId");
+  const std::string& msgId = message.msgId;
   if (lookups.alreadyStored(context, store::kGroupMsgs, msgId)) return false;
 
   if (needSaveThumbMessage) {
-    const std::string groupId = store::text(message, "groupId");
-    const std::string msgType = store::text(message, "msgType");
+    const std::string& groupId = message.groupId;
+    const std::string& msgType = message.msgType;
     auto row = lookups.findOrCreate(context, store::kThumbMsgs,
                                     {{"groupId", groupId}, {"msgType", msgType}, {"sayHiType", "1"}});
     // Unset fields are written too (null clears), so the row never keeps the previous sender's.
     lookups.setKey(*row, "sender", sender);
     row->set("senderNickname", nickname);
-    row->set("msgContent", store::text(message, "msg"));
+    row->set("msgContent", message.msg);
     lookups.setKey(*row, "groupId", groupId);
-    row->set("sendTime", store::messageDate(store::text(message, "time")));
+    row->set("sendTime", message.sendTime);
     row->set("senderType", "groupmsg");
     store::addUnread(*row);
     lookups.setKey(*row, "msgType", msgType);
     row->set("messageuuid", msgId);
     row->set("status", "1");
     lookups.setKey(*row, "sayHiType", "1");
-    row->set("payLoad", store::text(message, "payload"));
+    row->set("payLoad", message.payload);
     row->set("receiveTime", store::receiveTimeNow());
-    row->set("serialnumber", store::trimmed(message, "serialnumber"));
+    row->set("serialnumber", message.serialText);
   }
 
-  createGroupRecord(context, message, serialOf(message));
+  createGroupRecord(context, message, message.serialNumber);
   lookups.noteStored(store::kGroupMsgs, msgId);
   return true;
 }
@@ -413,7 +400,7 @@ void DataStoreManager::saveDSGroupMsg(const base::Json& message, Completion comp
         if (store::alreadyStored(context, store::kGroupMsgs, store::text(message, "msgId"))) return;
         base::log::line(fmt::format("save group other message -->>{} ---msgType-->>{}", serial,
                                     store::text(message, "msgType")));
-        createGroupRecord(context, message, serial);
+        createGroupRecord(context, IncomingChatMessage::read(message), serial);
       },
       std::move(completion));
 }
@@ -426,15 +413,16 @@ void DataStoreManager::saveGroupHistoryMessage(const base::Json& message) {
     db::RecordPtr stored;
     if (!GameCommon::isEmtity(msgId))
       stored = context.findFirst(store::kGroupMsgs, store::same("messageuuid", msgId));
+    const IncomingChatMessage incoming = IncomingChatMessage::read(message);
     if (!stored) {
-      createGroupRecord(context, message, serialOf(message));
+      createGroupRecord(context, incoming, incoming.serialNumber);
       return;
     }
     // An own message or one received live: the server's time, id and place in the group win;
     // text, status and the hidden flag stay.
-    stored->set("senTime", store::messageDate(store::text(message, "time")));
+    stored->set("senTime", incoming.sendTime);
     stored->set("messageuuid", store::trimmed(message, "msgId"));
-    stored->set("serialnumber", serialOf(message));
+    stored->set("serialnumber", incoming.serialNumber);
   });
 }
 

@@ -596,6 +596,30 @@ TEST_F(ChatStreamTest, OutgoingFilterCanDropOrReplaceAMessage) {
   EXPECT_EQ(filter->count("didSendMessage drop-me"), 0u);
 }
 
+TEST_F(ChatStreamTest, AMessageBeyondTheFrameLimitIsLoggedAndNotWritten) {
+  signIn();
+  base::log::setCapture(true);
+  base::log::takeCaptured();
+  MessageStanza huge;
+  huge.setId("huge-1");
+  huge.setBody(std::string(static_cast<size_t>(kChatFrameMaxBodySize), 'x'));
+  stream_.sendElement(huge);
+  MessageStanza after;
+  after.setId("after-1");
+  after.setBody("small");
+  stream_.sendElement(after);
+  ASSERT_TRUE(waitUntil([&] { return recorder_->count("didSendMessage after-1") == 1; }));
+  ASSERT_TRUE(server_.waitForFrames(2));
+  settle();
+  const std::string log = base::log::takeCaptured();
+  base::log::setCapture(false);
+  EXPECT_NE(log.find("chat stream: message too large to send, id huge-1"), std::string::npos);
+  EXPECT_EQ(recorder_->count("didSendMessage huge-1"), 0u);
+  const auto frames = framesOfType(3);
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(decodeChatMsg(frames[0].body)->msgId, "after-1");
+}
+
 }  // namespace
 
 namespace {

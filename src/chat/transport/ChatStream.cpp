@@ -46,6 +46,20 @@ ChatStreamError socketError(io::SocketErrorCode code, std::string text) {
   return fromSocketError(io::SocketError{code, std::move(text)});
 }
 
+// A message element as it leaves: its id, and its frame, or no frame when the body is beyond
+// what a frame carries.
+struct EncodedMessage {
+  std::string msgId;
+  std::optional<std::string> frame;
+};
+
+EncodedMessage encodeMessage(const XmlElement& message) {
+  ChatMsg msg = chatMsgFromMessage(message);
+  const std::string body = encodeChatBody(msg);
+  if (body.size() > static_cast<size_t>(kChatFrameMaxBodySize)) return {std::move(msg.msgId), {}};
+  return {std::move(msg.msgId), encodeChatFrame(static_cast<int32_t>(ChatFrameType::Msg), body)};
+}
+
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
@@ -178,7 +192,9 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
 
   // ---- sending ----
 
-  void sendElement(const XmlElement& element) {
+  // `encoded`: a message's frame as the sender built it, if it did.
+  void sendElement(const XmlElement& element,
+                   const std::shared_ptr<const EncodedMessage>& encoded = nullptr) {
     if (state_ != STATE_XMPP_CONNECTED) {
       failToSendElement(element, streamError(ChatStreamInvalidState));
       return;
@@ -187,7 +203,7 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
     if (name == IqStanza::kName) {
       sendIq(IqStanza(element), kTagElementWrite);
     } else if (name == MessageStanza::kName) {
-      sendMessage(MessageStanza(element), kTagElementWrite);
+      sendMessage(MessageStanza(element), kTagElementWrite, encoded);
     } else {
       // Neither presences nor other elements fit into a frame; they go out as XML text.
       socket_->write(element.compactString(), kTagElementWrite);
@@ -523,9 +539,19 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
                            &Core::continueSendIq);
   }
 
-  void sendMessage(const MessageStanza& message, int64_t tag) {
-    passOutgoing<MessageStanza>(message, tag, &ChatStreamDelegate::xmppStreamWillSendMessage,
-                                willSendMessageQueue_, &Core::continueSendMessage);
+  // A message no listener filters goes out as the frame its sender built; one that filters may
+  // change it, so its frame is built from what comes back.
+  void sendMessage(const MessageStanza& message, int64_t tag,
+                   const std::shared_ptr<const EncodedMessage>& encoded) {
+    auto filters =
+        delegates_.targets([](const ChatStreamDelegate& d) { return d.filtersOutgoing(); });
+    if (filters.empty() && encoded) {
+      writeMessage(message, *encoded, tag);
+      return;
+    }
+    runFilters<MessageStanza>(message, tag, &ChatStreamDelegate::xmppStreamWillSendMessage,
+                              willSendMessageQueue_, &Core::continueSendMessage,
+                              std::move(filters));
   }
 
   // Only ping queries leave as frames: a heartbeat whose time is the ping's id. A ping addressed
@@ -542,13 +568,15 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
   }
 
   void continueSendMessage(const MessageStanza& message, int64_t tag) {
-    const ChatMsg msg = chatMsgFromMessage(message);
-    const std::string body = encodeChatBody(msg);
-    if (body.size() > static_cast<size_t>(kChatFrameMaxBodySize)) {
-      base::log::warn("chat stream: message too large to send, id " + msg.msgId);
+    writeMessage(message, encodeMessage(message), tag);
+  }
+
+  void writeMessage(const MessageStanza& message, const EncodedMessage& encoded, int64_t tag) {
+    if (!encoded.frame) {
+      base::log::warn("chat stream: message too large to send, id " + encoded.msgId);
       return;
     }
-    socket_->write(encodeChatFrame(static_cast<int32_t>(ChatFrameType::Msg), body), tag);
+    socket_->write(*encoded.frame, tag);
     report([message](ChatStreamDelegate& d, ChatStream& s) {
       d.xmppStreamDidSendMessage(s, message);
     });
@@ -832,7 +860,14 @@ void ChatStream::disconnect() {
 }
 
 void ChatStream::sendElement(const XmlElement& element) {
-  runOnQueue(*queue_, [core = core_.get(), element] { core->sendElement(element); });
+  // A message's frame is built here, on the sender's thread: the stream's queue, which also reads
+  // the connection, only writes it.
+  std::shared_ptr<const EncodedMessage> encoded;
+  if (element.name() == MessageStanza::kName)
+    encoded = std::make_shared<const EncodedMessage>(encodeMessage(element));
+  runOnQueue(*queue_, [core = core_.get(), element, encoded = std::move(encoded)] {
+    core->sendElement(element, encoded);
+  });
 }
 
 void ChatStream::registerModule(std::shared_ptr<ChatModule> module) {

@@ -129,7 +129,9 @@ class ChatStream {
   void disconnect();
 
   // A message or a ping query (or any "iq" / "message" / "presence" element). Written only when
-  // signed in; otherwise reported as a failure to send with ChatStreamInvalidState.
+  // signed in; otherwise reported as a failure to send with ChatStreamInvalidState. A message's
+  // frame is built on the calling thread, so that the stream's queue, which reads the
+  // connection, only writes it (again on the queue when a listener filters it).
   void sendElement(const XmlElement& element);
   void registerModule(std::shared_ptr<ChatModule> module);
 
