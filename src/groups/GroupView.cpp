@@ -13,6 +13,7 @@
 #include "ui/Color.h"
 #include "ui/Image.h"
 #include "ui/Layer.h"
+#include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
@@ -269,7 +270,11 @@ void GroupView::getGroupListFromNetWithParam(const base::Json& params, const std
 }
 
 void GroupView::showLoadingOverlay(const std::string& text) {
-  if (!hud() || window() == nullptr) return;
+  if (!hud()) return;
+  if (auto* screen = dynamic_cast<ui::ViewController*>(delegate_)) {
+    auto* navigation = screen->navigationController();
+    if (navigation != nullptr && navigation->topViewController() != screen) return;
+  }
   hud()->setLabelText(text);
   hud()->show(true);
 }

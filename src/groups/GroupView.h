@@ -115,7 +115,7 @@ class GroupView : public BaseScrollerTableVIew,
   void loadKind(const base::Json& params, const std::string& method, bool isRefre);
   void applyAnswer(const base::Json& content, bool isRefre);
   // Shows the overlay with the text while a load the user waits on runs; a list that loads again
-  // out of sight (its screen under another, after a change made there) shows none.
+  // out of sight (its screen under another in its stack, after a change made there) shows none.
   void showLoadingOverlay(const std::string& text);
   base::Json pageParams() const;
 

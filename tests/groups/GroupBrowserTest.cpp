@@ -16,7 +16,10 @@
 #include "groups/SearchGroupViewController.h"
 #include "base/NotificationCenter.h"
 #include "ui/ImageView.h"
+#include "ui/NavigationController.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TableView.h"
+#include "ui/ViewController.h"
 #include "widgets/MySearchBar.h"
 
 namespace group_pages::group_browser_test {
@@ -147,6 +150,38 @@ TEST_F(GroupBrowserTest, EmptyAnswersAndPaging) {
   ASSERT_EQ(browser().groupList().size(), 27u);
   EXPECT_EQ(GameCommon::fieldText(browser().groupList()[26], "groupId"), "27");
   EXPECT_EQ(pull(true)["firstResult"], 27);
+}
+
+// The list loads again on the refresh notification (a change made on another screen): with its
+// page on top it shows the overlay while the load runs; while another screen lies over the page
+// it shows none, as no one sees it, and the load still runs.
+TEST_F(GroupBrowserTest, AReloadShowsTheOverlayOnlyWhileThePageIsOnTop) {
+  open(kCharacter, Answer::entity(groups(3)));
+  const struct {
+    const char* name;
+    bool covered;
+    int rows;
+  } cases[] = {{"on top", false, 4}, {"under another screen", true, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.covered) {
+      stack_->pushViewController(std::make_shared<ui::ViewController>(), false);
+      driver_.finishTransitions();
+    }
+    auto held = std::make_shared<test::AnswerGate>();
+    const size_t before = server_.requests("257").size();
+    server_.answer("257", Answer::entity(groups(c.rows)).heldBy(held));
+    base::NotificationCenter::defaultCenter().post("RefreshMyGroupList");
+    ASSERT_TRUE(server_.waitForRequests("257", before + 1));
+    base::drainAllLoops();
+    EXPECT_EQ(browser().hud()->isShowing(), !c.covered);
+    held->open();
+    ASSERT_TRUE(test::answerEveryRequest());
+    settle("GroupView");
+    driver_.wait(0.5);
+    EXPECT_FALSE(browser().hud()->isShowing());
+    EXPECT_EQ(browser().groupList().size(), static_cast<size_t>(c.rows)) << "the reload did not run";
+  }
 }
 
 TEST_F(GroupBrowserTest, AnswersOfAbandonedKindsAndStartsAddNothing) {
