@@ -289,6 +289,10 @@ void OnceDynamicViewController::getDataByNet() {
       [weak] {
         auto self = weak.lock();
         if (!self || !self->hud) return;
+        // A post loaded again out of sight (its screen under the comments page, after a comment
+        // went there) loads without the overlay: no one waits on it.
+        auto* navigation = self->navigationController();
+        if (navigation != nullptr && navigation->topViewController() != self.get()) return;
         self->hud->setLabelText(kLoadingText);
         self->hud->show(true);
       },

@@ -12,6 +12,7 @@
 #include "feed/FriendsForZanMeController.h"
 #include "feed/MyCircleViewController.h"
 #include "feed/OnceDynamicViewController.h"
+#include "feed/ReplyViewController.h"
 #include "feed/cells/MyCircleCell.h"
 #include "serving/AppRequest.h"
 #include "serving/RequestTable.h"
@@ -22,6 +23,7 @@
 #include "ui/LoadMoreFooterView.h"
 #include "ui/RefreshHeaderView.h"
 #include "ui/Screen.h"
+#include "ui/GrowingTextView.h"
 #include "ui/TableView.h"
 
 namespace my_circle_launched_test {
@@ -113,6 +115,35 @@ TEST(MyCircleLaunchedTest, APostDeletedOnItsPostScreenLeavesTheListAndTheLatestP
     return GameCommon::fieldText(DataStoreManager::queryLatestDynamic(GameCommon::myUserId()), "msg") == kOlder;
   })) << "the stored latest post stays "
       << DataStoreManager::queryLatestDynamic(GameCommon::myUserId()).dump();
+}
+
+// A comment deleted through its row's menu on the comments page of 晨风's newest post: the post
+// screen under the page loads the post again out of sight and shows no overlay there (one in no
+// window is a programming error, which fails the test).
+TEST(MyCircleLaunchedTest, ACommentDeletedOnItsPageReloadsThePostBeneathWithNoOverlayOutOfSight) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* list = openMyCircle(app);
+  ASSERT_NE(list, nullptr);
+  auto* post = openPost(app, *list, kNewest);
+  ASSERT_NE(post, nullptr);
+  ASSERT_TRUE(app.tap(*post->commentButton()));
+  auto* comments = app.frontmostAs<ReplyViewController>();
+  ASSERT_NE(comments, nullptr);
+
+  constexpr const char* kComment = "这条等下删掉";
+  ASSERT_TRUE(app.tap(*comments->textView));
+  ASSERT_TRUE(app.type(kComment));
+  ASSERT_TRUE(app.pressReturn());
+  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText(kComment); })) << "the comment did not show";
+  ui::View* row = LaunchedApp::visibleViewWithText(kComment);
+  ASSERT_NE(row, nullptr);
+  const ui::Rect shown = row->convertRectToView(row->bounds(), nullptr);
+  app.longPress({shown.midX(), shown.midY()});
+  ASSERT_TRUE(app.tapText("删除"));
+  ASSERT_TRUE(app.waitUntil([&] { return !LaunchedApp::showsText(kComment); })) << "the comment stayed";
+  app.wait(1);
+  EXPECT_EQ(app.frontmost(), comments);
 }
 
 // The post screen of 晨风's newest post: its author bar shows the title he shows everywhere,
