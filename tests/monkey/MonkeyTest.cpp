@@ -336,6 +336,8 @@ std::vector<std::string> linksOf(const std::string& address) {
 std::mutex logMutex;
 std::deque<std::string> lastEvents;
 uint64_t runSeed = 0;
+// How to run this run again: its seed, or the trace it replays.
+std::string runAgain;
 // Written once per event: the crash handler prints it without taking the mutex.
 std::array<char, 64 * 1024> crashText{};
 std::atomic<size_t> crashTextLength{0};
@@ -344,7 +346,7 @@ void rememberEvent(std::string event) {
   std::lock_guard lock(logMutex);
   lastEvents.push_back(std::move(event));
   while (lastEvents.size() > kEventsKept) lastEvents.pop_front();
-  std::string text = "monkey: seed " + std::to_string(runSeed) + ", the last events:\n";
+  std::string text = "monkey: " + runAgain + ", the last events:\n";
   for (const std::string& each : lastEvents) text += "  " + each + "\n";
   const size_t length = std::min(text.size(), crashText.size());
   std::copy_n(text.data(), length, crashText.data());
@@ -353,8 +355,7 @@ void rememberEvent(std::string event) {
 
 std::string eventsReport() {
   std::lock_guard lock(logMutex);
-  std::string text = "seed " + std::to_string(runSeed) + " (ZORVI_MONKEY_SEED=" +
-                     std::to_string(runSeed) + "), the last events:\n";
+  std::string text = runAgain + ", the last events:\n";
   for (const std::string& each : lastEvents) text += "  " + each + "\n";
   return text;
 }
@@ -473,6 +474,9 @@ class Monkey {
   Monkey(LaunchedApp& app, const Settings& settings)
       : app_(app), random_(settings.seed), events_(settings.events), keepGoing_(settings.keepGoing) {
     runSeed = settings.seed;
+    runAgain = settings.replayPath.empty()
+                   ? "seed " + std::to_string(runSeed) + " (ZORVI_MONKEY_SEED=" + std::to_string(runSeed) + ")"
+                   : "replay of " + settings.replayPath + " (ZORVI_MONKEY_REPLAY=" + settings.replayPath + ")";
     if (!settings.replayPath.empty()) {
       replay_ = readTrace(settings.replayPath);
       replaying_ = true;
