@@ -75,9 +75,12 @@ void VirtualClock::restartAt(double start) {
   setTime(start);
 }
 
-void VirtualClock::advance(double seconds) {
+void VirtualClock::advance(double seconds) { advance(seconds, {}); }
+
+void VirtualClock::advance(double seconds, const std::function<void()>& betweenSteps) {
   const double target = now() + std::max(0.0, seconds);
   drainAllLoops();
+  if (betweenSteps) betweenSteps();
   for (;;) {
     std::optional<double> next;
     RunLoop::forEachLoop([&](RunLoop& loop) {
@@ -88,6 +91,7 @@ void VirtualClock::advance(double seconds) {
     if (!next || *next > target) break;
     if (*next > now()) setTime(*next);
     drainAllLoops();
+    if (betweenSteps) betweenSteps();
     // A timer that stays due after a drain belongs to a loop nobody runs; stop stepping on it.
     auto after = std::optional<double>();
     RunLoop::forEachLoop([&](RunLoop& loop) {
@@ -99,6 +103,7 @@ void VirtualClock::advance(double seconds) {
   }
   setTime(target);
   drainAllLoops();
+  if (betweenSteps) betweenSteps();
 }
 
 void tickFrame(VirtualClock& clock, double seconds) {

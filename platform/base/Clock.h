@@ -2,6 +2,7 @@
 // The process clock: wall time in seconds since 1970. Every timer, delay and time-out reads it.
 // Tests install a VirtualClock and move time forward by hand.
 
+#include <functional>
 #include <memory>
 
 namespace base {
@@ -40,6 +41,11 @@ class VirtualClock final : public Clock {
   // Moves time forward by `seconds`, running every timer that falls due on the way and the work
   // it queues. Call on the main thread.
   void advance(double seconds);
+  // As advance(), and after every step (the timers due at one date, and the work they queued)
+  // runs `betweenSteps` before the time moves on: a test waits there for what those timers set
+  // going on other threads (the answer to a request), so that it comes in at the same time
+  // however long the other threads take.
+  void advance(double seconds, const std::function<void()>& betweenSteps);
   // Sets the time without running anything (for tests that need a given date).
   void setNow(double seconds);
   // Sets the time to `start` without running anything and moves every timer by the same amount,

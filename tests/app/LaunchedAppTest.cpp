@@ -8,12 +8,16 @@
 
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "base/Clock.h"
 #include "base/NotificationCenter.h"
+#include "base/Timer.h"
 #include "base/UserDefaults.h"
 #include "channels/ChannelListViewController.h"
 #include "chat/screen/KKChatController.h"
 #include "messages/MainMessageListViewController.h"
 #include "net/DetailMsgCountManager.h"
+#include "net/RequestCode.h"
+#include "net/RequestForResultManager.h"
 #include "store/DataStoreManager.h"
 #include "serving/AccountBook.h"
 #include "serving/CloudStorage.h"
@@ -208,6 +212,37 @@ TEST_F(LaunchedAppTest, EveryKindTheOtherUserSendsArrivesAsItsRow) {
     EXPECT_EQ(GameCommon::fieldText(payload, "type"), c.type);
     const std::string key = GameCommon::fieldText(payload, c.uploaded && std::string(c.type) == "img" ? "msg" : "messageid");
     if (c.uploaded) EXPECT_TRUE(app_.servers().cloud().file(key).has_value()) << key;
+  }
+}
+
+// A request a timer makes while the clock moves (a list that loads more as its deceleration
+// reaches the end) is answered at the time the timer fired, before any later timer: however long
+// the stand-ins take, a run and its replay see the answer at one time.
+TEST_F(LaunchedAppTest, ARequestATimerMakesDuringAWaitIsAnsweredBeforeTheClockMovesOn) {
+  ASSERT_TRUE(app_.launched());
+  for (const double wait : {0.5, 30.0}) {
+    SCOPED_TRACE(wait);
+    const double start = base::now();
+    double askedAt = 0;
+    double answeredAt = 0;
+    double laterTimerAt = 0;
+    bool laterTimerSawTheAnswer = false;
+    auto asks = base::Timer::scheduled(0.25, false, [&](base::Timer&) {
+      askedAt = base::now();
+      RequestForResultManager::singleton().requestResult(
+          base::Json::object(), RequestCode::kUserRecord,
+          [&](const io::HttpOperationRef&, const base::Json&) { answeredAt = base::now(); },
+          [&](const io::HttpOperationRef&, const base::Json&) { answeredAt = base::now(); });
+    });
+    auto later = base::Timer::scheduled(0.3, false, [&](base::Timer&) {
+      laterTimerAt = base::now();
+      laterTimerSawTheAnswer = answeredAt > 0;
+    });
+    app_.wait(wait);
+    EXPECT_DOUBLE_EQ(askedAt, start + 0.25);
+    EXPECT_DOUBLE_EQ(answeredAt, askedAt);
+    EXPECT_DOUBLE_EQ(laterTimerAt, start + 0.3);
+    EXPECT_TRUE(laterTimerSawTheAnswer);
   }
 }
 

@@ -1338,9 +1338,14 @@ class Monkey {
 // handed over in turn, so that the screens that pick a picture go on past the picker.
 class PictureSource {
  public:
-  PictureSource()
-      : folder_(std::filesystem::temp_directory_path() /
-                ("zorvi-monkey-pictures-" + std::to_string(::getpid()))) {
+  // The album's name shows on the picker's screens: one name in every run and its replay, in a
+  // folder of the run's own.
+  PictureSource() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zorvi-monkey-XXXXXX").string();
+    root_ = mkdtemp(pattern.data()) != nullptr
+                ? std::filesystem::path(pattern)
+                : std::filesystem::temp_directory_path() / ("zorvi-monkey-" + std::to_string(::getpid()));
+    folder_ = root_ / "monkey-pictures";
     std::filesystem::create_directories(folder_);
     for (int index = 0; index < kLibraryPictures; ++index) {
       const ui::Size size{320.0 + 160 * index, 240.0 + 200 * (index % 2)};
@@ -1369,12 +1374,13 @@ class PictureSource {
     device::ImagePicker::resetForTesting();
     device::PhotoLibrary::setShared(nullptr);
     std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    std::filesystem::remove_all(root_, ignored);
   }
   PictureSource(const PictureSource&) = delete;
   PictureSource& operator=(const PictureSource&) = delete;
 
  private:
+  std::filesystem::path root_;
   std::filesystem::path folder_;
   std::vector<std::filesystem::path> files_;
   size_t handedOver_ = 0;

@@ -1,4 +1,6 @@
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -124,6 +126,40 @@ TEST(Timer, ABlockThatAddsATimerDueNowRunsItInTheSameAdvance) {
   EXPECT_EQ(order, "o");
   test::clock().advance(0.1);
   EXPECT_EQ(order, "oi");
+}
+
+// Work a timer sets going on another thread (a request) comes back at a real time the clock does
+// not know: a step that waits for it between the timers' dates lets the next timer see it, however
+// long the other thread takes.
+TEST(Timer, AStepWaitedBetweenTheDatesOfTheTimersLetsTheNextOneSeeWhatTheFirstSetGoing) {
+  std::string order;
+  std::atomic<int> working{0};
+  std::thread worker;
+  bool answered = false;
+  bool seenByTheNext = false;
+  auto first = base::Timer::scheduled(1.0, false, [&](base::Timer&) {
+    order += 'a';
+    ++working;
+    worker = std::thread([&] {
+      base::RunLoop::main().post([&] {
+        answered = true;
+        --working;
+      });
+    });
+  });
+  auto second = base::Timer::scheduled(2.0, false, [&](base::Timer&) {
+    order += 'b';
+    seenByTheNext = answered;
+  });
+  auto third = base::Timer::scheduled(2.0, false, [&](base::Timer&) { order += 'c'; });
+  test::clock().advance(3.0, [&] {
+    while (working > 0) base::RunLoop::main().runOnce();
+    order += '|';
+  });
+  worker.join();
+  // Once before the first step, after the timers of each date, and once at the end.
+  EXPECT_EQ(order, "|a|bc||");
+  EXPECT_TRUE(seenByTheNext);
 }
 
 }  // namespace

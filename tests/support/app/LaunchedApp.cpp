@@ -97,8 +97,6 @@ void forEachView(const std::function<void(ui::View&)>& visit) {
   for (ui::Window* window : ui::Window::windows()) walk(*window);
 }
 
-void moveClock(double seconds) { clock().advance(seconds); }
-
 }  // namespace
 
 const DemoUser& demoUserA() {
@@ -289,21 +287,34 @@ bool LaunchedApp::otherWrites(const std::string& text) {
 
 // ---- Time ----
 
-void LaunchedApp::settle() {
+bool LaunchedApp::awaitAnswers() {
   const auto deadline = SteadyClock::now() + kRealTimeGuard;
-  const double start = base::now();
   for (;;) {
     base::drainAllLoops();
-    if (io::HttpClient::transfersInFlight() > 0) {
-      if (SteadyClock::now() >= deadline) {
-        ADD_FAILURE() << io::HttpClient::transfersInFlight() << " requests still unanswered";
-        return;
-      }
-      const auto before = SteadyClock::now();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      waitedForAnswers_ += std::chrono::duration<double>(SteadyClock::now() - before).count();
-      continue;
+    if (io::HttpClient::transfersInFlight() == 0) return true;
+    if (SteadyClock::now() >= deadline) {
+      ADD_FAILURE() << io::HttpClient::transfersInFlight() << " requests still unanswered";
+      return false;
     }
+    const auto before = SteadyClock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    waitedForAnswers_ += std::chrono::duration<double>(SteadyClock::now() - before).count();
+  }
+}
+
+void LaunchedApp::moveClock(double seconds) {
+  // A request a timer makes on the way is answered before the clock moves past that timer's
+  // date, so that its answer comes in at one virtual time whatever the stand-ins' threads take.
+  bool answering = true;
+  clock().advance(seconds, [&] {
+    if (answering) answering = awaitAnswers();
+  });
+}
+
+void LaunchedApp::settle() {
+  const double start = base::now();
+  for (;;) {
+    if (!awaitAnswers()) return;
     const std::optional<double> end = ui::Layer::nextAnimationEndDate();
     const double now = base::now();
     if (!end || *end > now + kAnimationHorizon || now - start > kSettleBudget) return;
