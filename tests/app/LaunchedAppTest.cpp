@@ -21,6 +21,7 @@
 #include "store/DataStoreManager.h"
 #include "serving/AccountBook.h"
 #include "serving/CloudStorage.h"
+#include "serving/MessageKeeper.h"
 #include "serving/StandInChatServer.h"
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
@@ -119,6 +120,49 @@ TEST_F(LaunchedAppTest, ATextFromTheOtherUserShowsInTheOpenChat) {
   EXPECT_TRUE(app_.waitUntil([&] { return LaunchedApp::showsText(text); }))
       << "the chat never showed the text";
   EXPECT_NE(app_.frontmostAs<KKChatController>(), nullptr);
+}
+
+// The program sends a receipt for each message it takes, and the server acknowledges that
+// receipt with the id of the message it names: the message received keeps its own id and state
+// in the open chat (a later delete, a resend or a repeat is matched by that id).
+TEST_F(LaunchedAppTest, AReceivedMessageKeepsItsIdWhenTheServerAcknowledgesItsReceipt) {
+  ASSERT_TRUE(app_.launched());
+  auto* chat = openChatWithYeYu();
+  ASSERT_NE(chat, nullptr);
+  const auto to = OtherUser::user(test::demoUserA().userId);
+  const std::string first = app_.other().sendText(to, "第一句");
+  ASSERT_NE(first, "");
+  ASSERT_TRUE(app_.waitUntil([&] { return LaunchedApp::showsText("第一句"); }));
+  // Its receipt reached the server (which keeps nothing more from 夜雨 for 晨风): what the server
+  // wrote back for it comes in before the second message.
+  ASSERT_TRUE(app_.waitUntil([&] {
+    return app_.servers().keeper().keptFrom(test::demoUserA().userId, test::demoUserB().userId) == 0;
+  }));
+  ASSERT_NE(app_.other().sendText(to, "第二句"), "");
+  const auto hasRow = [&](const std::string& text) {
+    for (const auto& row : chat->messages)
+      if (GameCommon::fieldText(*row, "msg") == text) return true;
+    return false;
+  };
+  ASSERT_TRUE(app_.waitUntil([&] { return hasRow("第二句"); }));
+  const auto expectItsOwnId = [&](KKChatController& shown) {
+    int found = 0;
+    for (const auto& row : shown.messages) {
+      if (GameCommon::fieldText(*row, "msg") != "第一句") continue;
+      ++found;
+      EXPECT_EQ(GameCommon::fieldText(*row, "messageuuid"), first);
+      EXPECT_NE(GameCommon::fieldText(*row, "status"), "3") << "a received message counts as one sent and delivered";
+    }
+    EXPECT_EQ(found, 1);
+  };
+  expectItsOwnId(*chat);
+  // As it was stored: the chat opened again reads its rows from the store.
+  ASSERT_TRUE(app_.pressEscape());
+  ASSERT_TRUE(app_.tapText(test::demoUserB().name));
+  auto* again = app_.frontmostAs<KKChatController>();
+  ASSERT_NE(again, nullptr);
+  SCOPED_TRACE("opened again");
+  expectItsOwnId(*again);
 }
 
 TEST_F(LaunchedAppTest, AGroupTextFromTheOtherUserShowsInTheGroupChat) {

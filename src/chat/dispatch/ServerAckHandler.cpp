@@ -5,6 +5,7 @@
 #include "app/GameCommon.h"
 #include "base/NotificationCenter.h"
 #include "base/Queue.h"
+#include "chat/transport/ReceiptsSent.h"
 #include "store/DataStoreManager.h"
 
 std::shared_ptr<ServerAckHandler> ServerAckHandler::sharedServerAckHandler() {
@@ -32,6 +33,9 @@ void ServerAckHandler::onMessage(const MessageStanza&, base::Json& dict) {
   if (!receipt.is_object()) return;
   const std::string srcId = GameCommon::fieldText(receipt, "src_id");
   if (srcId.empty()) return;
+  // The acknowledgement of a receipt of ours (delivered, read): it names a message we received,
+  // whose row and open chat keep their state and id.
+  if (ReceiptsSent::take(srcId)) return;
 
   receipt["msgState"] = "3";
   // The status and the server's id in one save.

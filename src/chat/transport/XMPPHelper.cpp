@@ -12,12 +12,18 @@
 #include "base/Queue.h"
 #include "base/UserDefaults.h"
 #include "chat/transport/ChatStream.h"
+#include "chat/transport/ReceiptsSent.h"
 #include "chat/transport/ReconnectModule.h"
 #include "io/Reachability.h"
 #include "net/RequestForResultManager.h"
 #include "store/DataStoreManager.h"
 
 namespace {
+
+// Delivery and read receipts travel as messages of this type.
+constexpr const char* kReceiptType = "msgStatus";
+// The chat server signs its own receipts with this sender.
+constexpr std::string_view kServerReceiptAddress = "messageack@";
 
 std::mutex& messageDispatchMutex() {
   static std::mutex mutex;
@@ -154,6 +160,10 @@ bool XMPPHelper::sendMessage(const MessageStanza& message) {
   // Not isConnected(): a receipt sent for each of a backlog's messages would wait, every time, for
   // the stream to work through what it was handed before.
   if (!xmppStream_ || !xmppStream_->isConnectedNow()) return false;
+  // A receipt to a peer or a group (delivered, read) is acknowledged by the server under the id of
+  // the message it answers; the answers to the server's own receipts are not.
+  if (message.msgType() == kReceiptType && message.to().rfind(kServerReceiptAddress, 0) != 0)
+    ReceiptsSent::note(message.id());
   xmppStream_->sendElement(message);
   return true;
 }

@@ -14,6 +14,7 @@
 #include "device/LocationService.h"
 #include "discover/location/LocationManager.h"
 #include "chat/dispatch/GroupDynamicMsgChangeHandler.h"
+#include "chat/transport/ReceiptsSent.h"
 #include "groups/GroupManager.h"
 #include "chat/transport/MessageAckService.h"
 #include "device/PhotoLibrary.h"
@@ -41,6 +42,7 @@ namespace {
 void resetAppState() {
   DataStoreManager::tearDownDataBase();
   MessageAckService::singleton().resetForTesting();
+  ReceiptsSent::resetForTesting();
   AppServer::resetForTesting();
   GroupDynamicMsgChangeHandler::sharedGroupDynamicMsgChangeHandler()->resetForTesting();
   // Pictures downloaded in a case (a loopback address may come again in the next one).
