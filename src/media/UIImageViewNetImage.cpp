@@ -1,5 +1,6 @@
 #include "media/UIImageViewNetImage.h"
 
+#include <algorithm>
 #include <map>
 
 #include "app/AppDelegate.h"
@@ -41,8 +42,29 @@ NetImageState* netImageFind(const ui::ImageView& view) {
   return &found->second;
 }
 
+// The states of views that went: each one's load (if any) is cancelled and the state dropped
+// (it would keep the URLs, an indicator and the view's own storage through its weak pointer).
+void netImageDropGone() {
+  auto& all = netImageStates();
+  for (auto it = all.begin(); it != all.end();) {
+    if (!it->second.view.expired()) {
+      ++it;
+      continue;
+    }
+    if (it->second.load) it->second.load->cancel();
+    it = all.erase(it);
+  }
+}
+
 NetImageState& netImageStateOf(ui::ImageView& view) {
   if (NetImageState* state = netImageFind(view)) return *state;
+  // Past a size, the states of views gone are dropped; the next sweep waits for twice as many as
+  // are left, so that a sweep costs a constant per view.
+  static size_t sweepPast = UIImageViewNetImage::kTrackedViewsBeforeSweep;
+  if (netImageStates().size() >= sweepPast) {
+    netImageDropGone();
+    sweepPast = std::max(UIImageViewNetImage::kTrackedViewsBeforeSweep, 2 * netImageStates().size());
+  }
   NetImageState& state = netImageStates()[&view];
   state.view = view.weak_from_this();
   return state;
@@ -54,6 +76,8 @@ std::shared_ptr<io::Reachability>& netImageMonitor() {
 }
 
 }  // namespace
+
+size_t UIImageViewNetImage::trackedViewCount() { return netImageStates().size(); }
 
 io::NetworkStatus UIImageViewNetImage::currentNetworkStatus() {
   if (const auto& reachability = netImageMonitor()) return reachability->currentReachabilityStatus();

@@ -10,6 +10,7 @@
 // indicator write skippedImageURL / imageDownloadSkipped, loads without it imageURL /
 // imageDownload. "1" means the policy held the picture back, "0" anything else.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -105,6 +106,11 @@ class UIImageViewNetImage {
   static void setImageDownloadSkipped(ui::ImageView& view, const std::string& mark);
   static ImageUrl imageURL(const ui::ImageView& view);
   static std::string imageDownload(const ui::ImageView& view);
+
+  // The views with a picture load's state (running or done). A view's state goes with the view:
+  // once this many are tracked, those of views that went are dropped.
+  static constexpr size_t kTrackedViewsBeforeSweep = 64;
+  static size_t trackedViewCount();
 
   // The connection the policy reads: the monitor set here, else the application delegate's,
   // else the system's status at each load.

@@ -128,6 +128,24 @@ TEST(NetImageTest, ANewLoadCancelsTheLastAndAGoneViewGetsNothing) {
   EXPECT_TRUE(same(view->image(), red));
 }
 
+// Rows and screens come and go: what was kept for each picture view goes with it, however many
+// views had a picture over a long use.
+TEST(NetImageTest, TheStateOfViewsThatWentIsNotKept) {
+  Host host;
+  const size_t before = UIImageViewNetImage::trackedViewCount();
+  auto kept = std::make_shared<ui::ImageView>();
+  UIImageViewNetImage::setImageWithURL(*kept, host.url("/a.png"));
+  ASSERT_TRUE(test::pumpMainUntil([&] { return kept->image() != nullptr; }));
+  for (int index = 0; index < 5 * static_cast<int>(UIImageViewNetImage::kTrackedViewsBeforeSweep); ++index) {
+    auto row = std::make_shared<ui::ImageView>();
+    UIImageViewNetImage::setImageWithURL(*row, host.url("/a.png"));
+    ASSERT_TRUE(test::pumpMainUntil([&] { return row->image() != nullptr; }));
+  }
+  EXPECT_LE(UIImageViewNetImage::trackedViewCount(), before + UIImageViewNetImage::kTrackedViewsBeforeSweep);
+  // The view still there keeps its record.
+  EXPECT_EQ(UIImageViewNetImage::imageURL(*kept), host.url("/a.png"));
+}
+
 TEST(NetImageTest, ALoadAskedNotToSetThePictureHandsItToTheCompletionWithItsSource) {
   Host host;
   const auto placeholder = ui::Image::named("nofond");
