@@ -29,6 +29,7 @@
 #include "serving/StandInChatServer.h"
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/app/OtherUser.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -179,7 +180,9 @@ TEST_F(ScreenshotShareLaunchedTest, EachMenuItemSharesThePictureItsWay) {
          ASSERT_FALSE(toastShows("发送成功"));
          faults_.arm(app_.user().userId, serving::ChatFault::RefuseSignIn);
          app_.servers().chat().strikeNow(app_.user().userId);
-         ASSERT_TRUE(app_.waitUntil([&] { return !app_.delegate().xmppHelper->isConnected(); }));
+         // Seen without moving the clock: the program's reconnection waits on its timer, which the
+         // refusal armed here meets.
+         ASSERT_TRUE(test::pumpMainUntil([&] { return !app_.delegate().xmppHelper->isConnected(); }));
          faults_.arm(app_.user().userId, serving::ChatFault::RefuseSignIn);
          ASSERT_TRUE(app_.tap(*panel->sendButton()));
          EXPECT_TRUE(toastShows("发送失败"));
