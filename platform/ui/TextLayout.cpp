@@ -1,6 +1,7 @@
 #include "ui/TextLayout.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "ui/CairoSupport.h"
@@ -200,8 +201,15 @@ void TextLayout::setLineSpacing(double spacing) {
 
 void TextLayout::invalidate() { impl_.reset(); }
 
+namespace {
+std::atomic<uint64_t> gLayoutsMade{0};
+}  // namespace
+
+uint64_t TextLayout::layoutsMade() { return gLayoutsMade.load(std::memory_order_relaxed); }
+
 TextLayout::Impl& TextLayout::impl() const {
   if (impl_) return *impl_;
+  gLayoutsMade.fetch_add(1, std::memory_order_relaxed);
   auto impl = std::make_unique<Impl>();
   const std::string& source = attributed_.string();
   impl->shown = source;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <limits>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,10 @@ class TextLayout {
   // below `minimumSize` (at least one point). `lineWidth` measures the line in a candidate font.
   static Font fontShrunkToFit(const Font& font, double width, double minimumSize,
                               const std::function<double(const Font&)>& lineWidth);
+
+  // How many times the text was laid out so far in the process (benchmarks and tests read what
+  // one change costs).
+  static uint64_t layoutsMade();
 
   // ---- Content ----
   // Plain text: the layout's font and text colour apply throughout.

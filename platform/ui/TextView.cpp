@@ -104,11 +104,13 @@ void TextView::setFont(Font font) {
 
 void TextView::setTextColor(Color color) {
   textColor_ = color;
+  layout_.reset();
   setNeedsDisplay();
 }
 
 void TextView::setTextAlignment(TextAlignment alignment) {
   textAlignment_ = alignment;
+  layout_.reset();
   setNeedsDisplay();
 }
 
@@ -122,29 +124,37 @@ void TextView::setTextContainerInset(EdgeInsets insets) {
   textDidChange();
 }
 
-TextLayout TextView::textLayout() const {
-  TextLayout layout;
-  if (attributedText_) {
-    layout.setAttributedText(*attributedText_);
-  } else {
-    layout.setText(text());
-  }
-  layout.setFont(font_);
-  layout.setTextColor(textColor_);
-  layout.setAlignment(textAlignment_);
-  layout.setLineBreakMode(LineBreakMode::WordWrap);
-  double width = bounds().width() - textContainerInset_.left - textContainerInset_.right -
-                 2 * kLineFragmentPadding;
-  layout.setWidth(std::max(width, 1.0));
-  return layout;
+double TextView::containerWidth(double viewWidth) const {
+  return std::max(viewWidth - textContainerInset_.left - textContainerInset_.right - 2 * kLineFragmentPadding, 1.0);
 }
+
+const TextLayout& TextView::layoutAt(double width) const {
+  if (layout_ && layoutWidth_ == width && layoutText_ == text()) return *layout_;
+  auto layout = std::make_unique<TextLayout>();
+  if (attributedText_) {
+    layout->setAttributedText(*attributedText_);
+  } else {
+    layout->setText(text());
+  }
+  layout->setFont(font_);
+  layout->setTextColor(textColor_);
+  layout->setAlignment(textAlignment_);
+  layout->setLineBreakMode(LineBreakMode::WordWrap);
+  layout->setWidth(width);
+  layout_ = std::move(layout);
+  layoutText_ = text();
+  layoutWidth_ = width;
+  return *layout_;
+}
+
+TextLayout TextView::textLayout() const { return layoutAt(containerWidth(bounds().width())); }
 
 Point TextView::textOrigin() const {
   return {textContainerInset_.left + kLineFragmentPadding, textContainerInset_.top};
 }
 
 Rect TextView::rectForRange(TextRange range) const {
-  TextLayout layout = textLayout();
+  const TextLayout& layout = layoutAt(containerWidth(bounds().width()));
   Point origin = textOrigin();
   Rect rect = layout.boundingRectForRange(range);
   if (rect.isNull()) {
@@ -159,10 +169,7 @@ Rect TextView::rectForRange(TextRange range) const {
 }
 
 Size TextView::sizeThatFits(Size size) const {
-  TextLayout layout = textLayout();
-  double width = size.width - textContainerInset_.left - textContainerInset_.right - 2 * kLineFragmentPadding;
-  layout.setWidth(std::max(width, 1.0));
-  double textHeight = text().empty() ? font_.lineHeight() : layout.size().height;
+  double textHeight = text().empty() ? font_.lineHeight() : layoutAt(containerWidth(size.width)).size().height;
   return {size.width, std::ceil(textHeight + textContainerInset_.top + textContainerInset_.bottom)};
 }
 
@@ -172,6 +179,7 @@ void TextView::updateContentSize() {
 }
 
 void TextView::textDidChange() {
+  layout_.reset();
   updateContentSize();
   setNeedsDisplay();
 }
@@ -190,7 +198,7 @@ void TextView::touchesEnded(const TouchSet& touches, const Event& event) {
   Point point = touches.front()->locationInView(this);
   Point origin = textOrigin();
   std::optional<size_t> index =
-      textLayout().characterIndexAtPoint({point.x - origin.x, point.y - origin.y});
+      layoutAt(containerWidth(bounds().width())).characterIndexAtPoint({point.x - origin.x, point.y - origin.y});
   if (editable_ && !becomeFirstResponder()) return;
   setSelectedRange({index.value_or(base::utf16Length(text())), 0});
 }
@@ -204,7 +212,7 @@ bool TextView::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
 }
 
 void TextView::drawRect(GraphicsContext& context, const Rect& rect) {
-  context.drawTextLayout(textLayout(), textOrigin());
+  context.drawTextLayout(layoutAt(containerWidth(bounds().width())), textOrigin());
 }
 
 bool TextView::shouldBeginEditing() { return !delegate_ || delegate_->textViewShouldBeginEditing(*this); }

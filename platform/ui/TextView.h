@@ -135,6 +135,11 @@ class TextView : public ScrollView, public TextInput {
  private:
   void textDidChange();
   void updateContentSize();
+  // The width the lines are broken at in a view of that width.
+  double containerWidth(double viewWidth) const;
+  // The text laid out at a container width: kept until the text or how it is drawn changes, or
+  // another width is asked for (a keystroke measures, places the caret and paints one layout).
+  const TextLayout& layoutAt(double width) const;
   // The text as attributed text (plain text as one unattributed run).
   AttributedString storage() const;
   // Parses the text and shows it with the selection (caret at the end for none).
@@ -160,6 +165,10 @@ class TextView : public ScrollView, public TextInput {
   bool selectable_ = true;
   DataDetectorTypes dataDetectorTypes_ = DataDetectorTypes::None;
   EdgeInsets textContainerInset_{8, 0, 8, 0};
+  mutable std::unique_ptr<TextLayout> layout_;
+  // The text and width layout_ was made for.
+  mutable std::string layoutText_;
+  mutable double layoutWidth_ = -1;
 };
 
 }  // namespace ui

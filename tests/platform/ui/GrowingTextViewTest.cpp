@@ -8,6 +8,7 @@
 
 #include "base/Clock.h"
 #include "support/TestEnvironment.h"
+#include "ui/TextLayout.h"
 
 namespace growing_text_view_test {
 
@@ -52,6 +53,21 @@ struct Fixture {
     input->setDelegate(&recorder);
   }
 };
+
+// A long draft stays quick to type into: a keystroke lays the text out once (to measure it, grow
+// the input, place the caret and paint), not once for each of them.
+TEST(GrowingTextViewTest, AKeystrokeInALongTextLaysItOutOnce) {
+  Fixture f;
+  std::string draft;
+  for (int line = 0; line < 400; ++line) draft += "很长的一段话🎮 long line " + std::to_string(line) + "\n";
+  ASSERT_TRUE(f.text().insertText(draft));
+  const uint64_t before = ui::TextLayout::layoutsMade();
+  ASSERT_TRUE(f.text().insertText("你"));
+  f.text().scrollRangeToVisible(f.text().selectedRange());
+  EXPECT_EQ(ui::TextLayout::layoutsMade() - before, 1u);
+  // What it measured is the new text's.
+  EXPECT_EQ(f.text().textLayout().text(), draft + "你");
+}
 
 TEST(GrowingTextViewTest, GrowsLineByLineToTheMaximumThenScrollsAndShrinksBack) {
   Fixture f;

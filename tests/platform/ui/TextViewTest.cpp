@@ -1,5 +1,6 @@
 #include "ui/TextView.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,37 @@ TEST(TextViewTest, ContentSizeGrowsWithLines) {
   double wide = view->contentSize().height;
   view->setFrame(Rect::make(0, 0, 100, 36));
   EXPECT_GT(view->contentSize().height, wide);
+}
+
+// The view keeps its laid-out text between changes: every change of what is laid out, or how,
+// shows in what it measures next.
+TEST(TextViewTest, WhatItMeasuresFollowsEveryChangeOfTextFontInsetAndWidth) {
+  struct Case {
+    const char* name;
+    std::function<void(TextView&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"a line more", [](TextView& view) { view.setText("第一行\n第二行"); }},
+      {"a larger font", [](TextView& view) { view.setFont(ui::Font::systemFont(24)); }},
+      {"a larger inset", [](TextView& view) { view.setTextContainerInset({20, 0, 20, 0}); }},
+      {"a narrower view", [](TextView& view) { view.setFrame(Rect::make(0, 0, 60, 36)); }},
+      {"typed text", [](TextView& view) {
+         view.setSelectedRange({base::utf16Length(view.text()), 0});
+         view.insertText(" 再加一些会换行的字");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto view = std::make_shared<TextView>(Rect::make(0, 0, 120, 36));
+    view->setFont(ui::Font::systemFont(16));
+    view->setText("第一行");
+    const double before = view->sizeThatFits(view->bounds().size).height;
+    const ui::Rect caret = view->rectForRange({base::utf16Length(view->text()), 0});
+    c.change(*view);
+    EXPECT_GT(view->sizeThatFits(view->bounds().size).height, before);
+    EXPECT_GT(view->contentSize().height, before);
+    EXPECT_NE(view->rectForRange({base::utf16Length(view->text()), 0}), caret);
+  }
 }
 
 TEST(TextViewTest, TypingGoesThroughTheVetoAndReportsChanges) {
