@@ -71,7 +71,7 @@ TEST(TextViewTest, WhatItMeasuresFollowsEveryChangeOfTextFontInsetAndWidth) {
       {"a line more", [](TextView& view) { view.setText("第一行\n第二行"); }},
       {"a larger font", [](TextView& view) { view.setFont(ui::Font::systemFont(24)); }},
       {"a larger inset", [](TextView& view) { view.setTextContainerInset({20, 0, 20, 0}); }},
-      {"a narrower view", [](TextView& view) { view.setFrame(Rect::make(0, 0, 60, 36)); }},
+      {"a narrower view", [](TextView& view) { view.setFrame(Rect::make(0, 0, 36, 36)); }},
       {"typed text", [](TextView& view) {
          view.setSelectedRange({base::utf16Length(view.text()), 0});
          view.insertText(" 再加一些会换行的字");
