@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -127,17 +128,22 @@ TEST_F(LaunchedAppTest, ATextFromTheOtherUserShowsInTheOpenChat) {
 // in the open chat (a later delete, a resend or a repeat is matched by that id).
 TEST_F(LaunchedAppTest, AReceivedMessageKeepsItsIdWhenTheServerAcknowledgesItsReceipt) {
   ASSERT_TRUE(app_.launched());
+  const auto to = OtherUser::user(test::demoUserA().userId);
+  const auto nothingKeptFromHim = [&] {
+    return app_.servers().keeper().keptFrom(test::demoUserA().userId, test::demoUserB().userId) == 0;
+  };
+  // One line before the chat is open: stored, its receipt sent and acknowledged while no chat shows it.
+  const std::string before = app_.other().sendText(to, "第零句");
+  ASSERT_NE(before, "");
+  ASSERT_TRUE(app_.waitUntil(nothingKeptFromHim));
   auto* chat = openChatWithYeYu();
   ASSERT_NE(chat, nullptr);
-  const auto to = OtherUser::user(test::demoUserA().userId);
   const std::string first = app_.other().sendText(to, "第一句");
   ASSERT_NE(first, "");
   ASSERT_TRUE(app_.waitUntil([&] { return LaunchedApp::showsText("第一句"); }));
   // Its receipt reached the server (which keeps nothing more from 夜雨 for 晨风): what the server
   // wrote back for it comes in before the second message.
-  ASSERT_TRUE(app_.waitUntil([&] {
-    return app_.servers().keeper().keptFrom(test::demoUserA().userId, test::demoUserB().userId) == 0;
-  }));
+  ASSERT_TRUE(app_.waitUntil(nothingKeptFromHim));
   ASSERT_NE(app_.other().sendText(to, "第二句"), "");
   const auto hasRow = [&](const std::string& text) {
     for (const auto& row : chat->messages)
@@ -146,14 +152,17 @@ TEST_F(LaunchedAppTest, AReceivedMessageKeepsItsIdWhenTheServerAcknowledgesItsRe
   };
   ASSERT_TRUE(app_.waitUntil([&] { return hasRow("第二句"); }));
   const auto expectItsOwnId = [&](KKChatController& shown) {
-    int found = 0;
-    for (const auto& row : shown.messages) {
-      if (GameCommon::fieldText(*row, "msg") != "第一句") continue;
-      ++found;
-      EXPECT_EQ(GameCommon::fieldText(*row, "messageuuid"), first);
-      EXPECT_NE(GameCommon::fieldText(*row, "status"), "3") << "a received message counts as one sent and delivered";
+    for (const auto& [text, id] : {std::pair{"第零句", before}, std::pair{"第一句", first}}) {
+      SCOPED_TRACE(text);
+      int found = 0;
+      for (const auto& row : shown.messages) {
+        if (GameCommon::fieldText(*row, "msg") != text) continue;
+        ++found;
+        EXPECT_EQ(GameCommon::fieldText(*row, "messageuuid"), id);
+        EXPECT_NE(GameCommon::fieldText(*row, "status"), "3") << "a received message counts as one sent and delivered";
+      }
+      EXPECT_EQ(found, 1);
     }
-    EXPECT_EQ(found, 1);
   };
   expectItsOwnId(*chat);
   // As it was stored: the chat opened again reads its rows from the store.
