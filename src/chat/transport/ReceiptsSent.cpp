@@ -1,21 +1,28 @@
 #include "chat/transport/ReceiptsSent.h"
 
-#include <algorithm>
 #include <deque>
 #include <mutex>
+#include <unordered_map>
 
 namespace {
 
 struct Remembered {
   std::mutex mutex;
-  // Oldest first. The server acknowledges in the order it was sent to, so the one taken is
-  // mostly at the front.
-  std::deque<std::string> ids;
+  // The ids in the order they were noted, oldest first; an id acknowledged leaves the front once
+  // every older one has gone too (the server acknowledges in the order it was sent to).
+  std::deque<std::string> order;
+  // How many notes of each id wait for their acknowledgement.
+  std::unordered_map<std::string, int> waiting;
 };
 
 Remembered& remembered() {
   static auto* state = new Remembered;
   return *state;
+}
+
+void forgetOne(Remembered& state, const std::string& msgId) {
+  const auto found = state.waiting.find(msgId);
+  if (found != state.waiting.end() && --found->second <= 0) state.waiting.erase(found);
 }
 
 }  // namespace
@@ -24,22 +31,27 @@ void ReceiptsSent::note(const std::string& msgId) {
   if (msgId.empty()) return;
   Remembered& state = remembered();
   std::lock_guard lock(state.mutex);
-  state.ids.push_back(msgId);
-  if (state.ids.size() > kRemembered) state.ids.pop_front();
+  state.order.push_back(msgId);
+  ++state.waiting[msgId];
+  if (state.order.size() > kRemembered) {
+    forgetOne(state, state.order.front());
+    state.order.pop_front();
+  }
 }
 
 bool ReceiptsSent::take(const std::string& msgId) {
   if (msgId.empty()) return false;
   Remembered& state = remembered();
   std::lock_guard lock(state.mutex);
-  const auto found = std::find(state.ids.begin(), state.ids.end(), msgId);
-  if (found == state.ids.end()) return false;
-  state.ids.erase(found);
+  if (state.waiting.count(msgId) == 0) return false;
+  forgetOne(state, msgId);
+  while (!state.order.empty() && state.waiting.count(state.order.front()) == 0) state.order.pop_front();
   return true;
 }
 
 void ReceiptsSent::resetForTesting() {
   Remembered& state = remembered();
   std::lock_guard lock(state.mutex);
-  state.ids.clear();
+  state.order.clear();
+  state.waiting.clear();
 }

@@ -8,9 +8,9 @@
 
 class ReceiptsSent {
  public:
-  // At most this many are remembered; the oldest go first (their acknowledgements come within
-  // moments of the receipt).
-  static constexpr size_t kRemembered = 4096;
+  // At most this many wait for their acknowledgement; past it the oldest are forgotten. A sign-in
+  // backlog sends a receipt for each of its messages before the first acknowledgement comes back.
+  static constexpr size_t kRemembered = 16384;
 
   static void note(const std::string& msgId);
   // Whether a receipt for this id was sent and not yet acknowledged; forgets it.

@@ -24,6 +24,8 @@ namespace {
 constexpr const char* kReceiptType = "msgStatus";
 // The chat server signs its own receipts with this sender.
 constexpr std::string_view kServerReceiptAddress = "messageack@";
+// What a group's address has where a user's has its domain ("@group." and the domain).
+constexpr std::string_view kGroupDomainMark = "@group.";
 
 std::mutex& messageDispatchMutex() {
   static std::mutex mutex;
@@ -160,10 +162,14 @@ bool XMPPHelper::sendMessage(const MessageStanza& message) {
   // Not isConnected(): a receipt sent for each of a backlog's messages would wait, every time, for
   // the stream to work through what it was handed before.
   if (!xmppStream_ || !xmppStream_->isConnectedNow()) return false;
-  // A receipt to a peer or a group (delivered, read) is acknowledged by the server under the id of
-  // the message it answers; the answers to the server's own receipts are not.
-  if (message.msgType() == kReceiptType && message.to().rfind(kServerReceiptAddress, 0) != 0)
-    ReceiptsSent::note(message.id());
+  // A receipt to a peer (delivered, read) is acknowledged by the server under the id of the
+  // message it answers; a group member's receipt and the answers to the server's own receipts
+  // are not.
+  if (message.msgType() == kReceiptType) {
+    const std::string to = message.to();
+    if (to.rfind(kServerReceiptAddress, 0) != 0 && to.find(kGroupDomainMark) == std::string::npos)
+      ReceiptsSent::note(message.id());
+  }
   xmppStream_->sendElement(message);
   return true;
 }
