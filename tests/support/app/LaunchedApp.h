@@ -16,7 +16,9 @@
 // settle() runs the main run loop and moves the virtual clock until nothing is pending: the
 // answers of requests in flight are in and delivered, and every animation that ends by itself
 // (transitions, fades, slides) has ended. Timers that are not animations (toasts that hide
-// later, heartbeats, count-downs) do not move the clock: wait() moves it on purpose. What the
+// later, heartbeats, count-downs) do not move the clock: wait() moves it on purpose. Wherever the
+// clock moves, a request a timer makes is answered before the clock passes that timer's date, so
+// that its answer comes in at one virtual time however long the stand-ins take. What the
 // stand-ins send unasked (a chat message) is waited for with waitUntil().
 //
 //   test::LaunchedApp app;                 // 晨风 (13800000001), signed in
