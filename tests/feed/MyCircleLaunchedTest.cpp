@@ -89,6 +89,21 @@ OnceDynamicViewController* openPost(LaunchedApp& app, MyCircleViewController& li
   return app.frontmostAs<OnceDynamicViewController>();
 }
 
+// 晨风's circle, then the post screen of his newest post; nullptr (and a test failure) when either
+// does not open.
+OnceDynamicViewController* openNewestPost(LaunchedApp& app) {
+  if (!app.launched()) {
+    ADD_FAILURE() << "the program did not launch";
+    return nullptr;
+  }
+  auto* list = openMyCircle(app);
+  if (list == nullptr) {
+    ADD_FAILURE() << "his circle did not open";
+    return nullptr;
+  }
+  return openPost(app, *list, kNewest);
+}
+
 TEST(MyCircleLaunchedTest, APostDeletedOnItsPostScreenLeavesTheListAndTheLatestPostFollows) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
@@ -122,10 +137,7 @@ TEST(MyCircleLaunchedTest, APostDeletedOnItsPostScreenLeavesTheListAndTheLatestP
 // window is a programming error, which fails the test).
 TEST(MyCircleLaunchedTest, ACommentDeletedOnItsPageReloadsThePostBeneathWithNoOverlayOutOfSight) {
   LaunchedApp app;
-  ASSERT_TRUE(app.launched());
-  auto* list = openMyCircle(app);
-  ASSERT_NE(list, nullptr);
-  auto* post = openPost(app, *list, kNewest);
+  auto* post = openNewestPost(app);
   ASSERT_NE(post, nullptr);
   ASSERT_TRUE(app.tap(*post->commentButton()));
   auto* comments = app.frontmostAs<ReplyViewController>();
@@ -150,10 +162,7 @@ TEST(MyCircleLaunchedTest, ACommentDeletedOnItsPageReloadsThePostBeneathWithNoOv
 // "峡谷之巅", under his name.
 TEST(MyCircleLaunchedTest, ThePostScreenShowsTheAuthorsTitleUnderHisName) {
   LaunchedApp app;
-  ASSERT_TRUE(app.launched());
-  auto* list = openMyCircle(app);
-  ASSERT_NE(list, nullptr);
-  auto* post = openPost(app, *list, kNewest);
+  auto* post = openNewestPost(app);
   ASSERT_NE(post, nullptr);
   ASSERT_TRUE(app.waitUntil([&] { return post->nickLabel() && post->nickLabel()->text() == "晨风"; }));
   ASSERT_NE(post->titleLabel(), nullptr);

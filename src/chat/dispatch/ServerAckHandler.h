@@ -6,11 +6,12 @@
 #include <string>
 
 #include "chat/dispatch/AckMessageBaseHandler.h"
+#include "chat/transport/ReceiptsSent.h"
 
 class ServerAckHandler : public AckMessageBaseHandler {
  public:
   // The sender of the server's receipts (before "@").
-  static constexpr const char* kServerReceiptSender = "messageack";
+  static constexpr const char* kServerReceiptSender = ReceiptsSent::kServerReceiptSender;
 
   static std::shared_ptr<ServerAckHandler> sharedServerAckHandler();
 

@@ -11,6 +11,9 @@ class ReceiptsSent {
   // At most this many wait for their acknowledgement; past it the oldest are forgotten. A sign-in
   // backlog sends a receipt for each of its messages before the first acknowledgement comes back.
   static constexpr size_t kRemembered = 16384;
+  // The sender (before "@") the chat server signs its own receipts with; the answers to those are
+  // not acknowledged.
+  static constexpr const char* kServerReceiptSender = "messageack";
 
   static void note(const std::string& msgId);
   // Whether a receipt for this id was sent and not yet acknowledged; forgets it.

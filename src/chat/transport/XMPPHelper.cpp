@@ -12,6 +12,7 @@
 #include "base/Queue.h"
 #include "base/UserDefaults.h"
 #include "chat/transport/ChatStream.h"
+#include "chat/transport/Jid.h"
 #include "chat/transport/ReceiptsSent.h"
 #include "chat/transport/ReconnectModule.h"
 #include "io/Reachability.h"
@@ -22,10 +23,6 @@ namespace {
 
 // Delivery and read receipts travel as messages of this type.
 constexpr const char* kReceiptType = "msgStatus";
-// The chat server signs its own receipts with this sender.
-constexpr std::string_view kServerReceiptAddress = "messageack@";
-// What a group's address has where a user's has its domain ("@group." and the domain).
-constexpr std::string_view kGroupDomainMark = "@group.";
 
 std::mutex& messageDispatchMutex() {
   static std::mutex mutex;
@@ -166,9 +163,11 @@ bool XMPPHelper::sendMessage(const MessageStanza& message) {
   // message it answers; a group member's receipt and the answers to the server's own receipts
   // are not.
   if (message.msgType() == kReceiptType) {
+    static const std::string serverPrefix = std::string(ReceiptsSent::kServerReceiptSender) + "@";
+    // A group's domain is the chat domain with "@group." for its "@".
+    static const std::string groupMark = Jid::groupDomain("@");
     const std::string to = message.to();
-    if (to.rfind(kServerReceiptAddress, 0) != 0 && to.find(kGroupDomainMark) == std::string::npos)
-      ReceiptsSent::note(message.id());
+    if (to.rfind(serverPrefix, 0) != 0 && to.find(groupMark) == std::string::npos) ReceiptsSent::note(message.id());
   }
   xmppStream_->sendElement(message);
   return true;
