@@ -31,8 +31,9 @@ std::vector<db::Entity> localStoreEntities() {
         {"partnerRow", {"sender", "msgType"}},
         // A group's row of a list; all rows of a group.
         {"groupRow", {"groupId", "msgType", "sayHiType"}},
-        // A list, newest first.
-        {"list", {"sayHiType", "receiveTime"}, true},
+        // A list's rows, sorted as they are read. Not by time in the index: every received
+        // message changes its row's time, and an index by time would be rewritten with it.
+        {"list", {"sayHiType"}},
         // The fixed rows found by their kind, and a kind's rows cleared.
         "msgType",
         // The row whose last message a receipt or the server's id changes.
