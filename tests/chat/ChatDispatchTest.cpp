@@ -94,6 +94,17 @@ TEST(AckMessageBaseHandlerTest, ReceiptsAreAddressedByKind) {
   EXPECT_EQ(AckMessageBaseHandler::getDomain("@chat.zorvi", "normal"), "@chat.zorvi");
 }
 
+TEST(AckMessageBaseHandlerTest, AReceiptBodyCarriesAnyIdAsItCame) {
+  // Ids come from the peer: quotes, backslashes and control bytes stay inside the id's text.
+  for (const std::string id : {"m1", "a\"b", "x\\\"}, \"received\":\"false", "tab\there", "玩家-7"}) {
+    const MessageStanza receipt = AckMessageBaseHandler::makeReceipt("20002@chat.zorvi", id);
+    const std::optional<Json> body = base::parseJson(receipt.body(), false);
+    ASSERT_TRUE(body) << id;
+    EXPECT_EQ(*body, (Json{{"src_id", id}, {"received", "true"}, {"msgStatus", "Delivered"}}))
+        << receipt.body();
+  }
+}
+
 TEST(MessageAckServiceTest, AReceiptClearsEveryEntryOfItsMessage) {
   auto& service = MessageAckService::singleton();
   service.addMessage(base::makeJsonRef(Json{{"messageuuid", "a1"}}));

@@ -11,9 +11,11 @@
 
 namespace {
 
-// The delivery receipt's body: which message arrived.
+// The delivery receipt's body: which message arrived. Written as the object's dump writes it
+// (keys in order), without making the object: one goes out for every message received.
 std::string receiptBody(const std::string& msgId) {
-  return base::Json{{"src_id", msgId}, {"received", "true"}, {"msgStatus", "Delivered"}}.dump();
+  return R"({"msgStatus":"Delivered","received":"true","src_id":)" + base::Json(msgId).dump() +
+         "}";
 }
 
 }  // namespace
@@ -55,7 +57,8 @@ void AckMessageBaseHandler::comeBackMessage(const MessageStanza& message) {
   // Behind the receipts of earlier messages that still wait for their commit on this queue, so
   // that receipts leave in the order the messages arrived in.
   DataStoreManager::afterStoredMessages([message] {
-    base::log::debug("BaseHandler--sendComBackMessage--->>" + message.compactString());
+    if (base::log::isEnabled(base::log::Level::Debug))
+      base::log::debug("BaseHandler--sendComBackMessage--->>" + message.compactString());
     AppDelegate* delegate = AppDelegate::shared();
     if (delegate && delegate->xmppHelper) delegate->xmppHelper->sendMessage(message);
   });

@@ -8,7 +8,8 @@
 #include "settings/MessageSetting.h"
 
 void BaseHandler::onMessage(const MessageStanza& message, base::Json&) {
-  base::log::debug("messs--" + message.compactString());
+  if (base::log::isEnabled(base::log::Level::Debug))
+    base::log::debug("messs--" + message.compactString());
 }
 
 base::Json BaseHandler::getPayloadDic(const base::Json& dict) {
