@@ -6,11 +6,11 @@
 
 #include <chrono>
 #include <memory>
-#include <thread>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "MainLoopWait.h"
 #include "base/Queue.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
@@ -70,6 +70,7 @@ void BM_ConversationListRefreshAndFill(benchmark::State& state) {
   auto list = std::make_shared<MessageView>(ui::Rect::make(0, 64, 320, 454));
   auto& table = *list->m_messageTable();
   double queryMs = 0;
+  bench_support::MainLoopWait wait;
   for (auto _ : state) {
     state.PauseTiming();
     // Every repetition starts from the same state: nothing of the previous one is still queued,
@@ -86,9 +87,7 @@ void BM_ConversationListRefreshAndFill(benchmark::State& state) {
     list->refreMsgAndTable();
     table.layoutIfNeeded();
     // Until every visible row shows the time text made for it.
-    while (!visibleTimesShown(table)) {
-      if (!base::RunLoop::main().runOnce()) std::this_thread::yield();
-    }
+    while (!visibleTimesShown(table)) wait.turn();
   }
   if (list->allMsgArray().size() != kConversations) state.SkipWithError("not every conversation was listed");
   // The store's own read of the rows, timed apart: the share of the refresh the store takes.

@@ -27,6 +27,7 @@
 
 #include "base/Folders.h"
 #include "base/Queue.h"
+#include "MainLoopWait.h"
 #include "base/RunLoop.h"
 #include "device/PhotoLibrary.h"
 #include "media/PhotoLibraryHelper.h"
@@ -149,6 +150,7 @@ OursTimes openPicker() {
   window->setRootViewController(picker);
   window->makeKeyAndVisible();
   bool laidOut = false;
+  bench_support::MainLoopWait wait;
   while (true) {
     window->layoutIfNeeded();
     auto& grid = *picker->cvPhotoList();
@@ -157,7 +159,7 @@ OursTimes openPicker() {
       times.screenMs = msSince(start);
     }
     if (laidOut && thumbnailsShown(grid)) break;
-    if (!base::RunLoop::main().runOnce()) std::this_thread::yield();
+    wait.turn();
   }
   times.shownMs = msSince(start);
   times.cells = picker->cvPhotoList()->visibleCells().size();

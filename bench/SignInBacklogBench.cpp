@@ -28,6 +28,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include "MainLoopWait.h"
 #include "RawChatClient.h"
 #include "app/AppDelegate.h"
 #include "base/Json.h"
@@ -208,8 +209,9 @@ OursResult oursBacklog() {
   delegate.xmppHelper->connect();
   auto lastCheck = start;
   bool done = false;
+  bench_support::MainLoopWait wait;
   while (!done && SteadyClock::now() - start < kLimit) {
-    if (!base::RunLoop::main().runOnce()) std::this_thread::yield();
+    wait.turn();
     if (SteadyClock::now() - lastCheck > std::chrono::milliseconds(2)) {
       lastCheck = SteadyClock::now();
       done = rig.acknowledged();
