@@ -36,6 +36,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "MainLoopWait.h"
+
 #include "app/AppDelegate.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
@@ -53,6 +55,7 @@
 #include "base/Json.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
+#include "io/HttpClient.h"
 #include "chat/screen/KKChatController.h"
 #include "db/Context.h"
 #include "desktop/Compositor.h"
@@ -188,6 +191,8 @@ void prepareLongChat() {
   GroupManager::singleton().resetForTesting();
   setenv("ZORVI_HOME", LongChatHome::path().c_str(), 1);
   setenv("ZORVI_APP_SERVER", "http://127.0.0.1:9", 1);
+  // Pictures too are asked of a closed local port (refused at once), not of the outside.
+  setenv("ZORVI_CLOUD_DOWNLOAD_URL", "http://127.0.0.1:9/", 1);
   auto& defaults = base::UserDefaults::standard();
   const base::Json stored = defaults.dictionaryRepresentation();
   for (const auto& [key, value] : stored.items()) defaults.removeObjectForKey(key);
@@ -429,6 +434,23 @@ double privateResidentMb() {
 // Bytes the allocator holds for live blocks, in MB: growth here is memory still referenced.
 double liveHeapMb() { return double(mallinfo2().uordblks) / (1024 * 1024); }
 
+// Lets the pictures the screens asked for finish (at most 10 s of real time): a chat screen that
+// closes leaves its cells' picture loads running until they fail or come, and a reading of the
+// memory taken meanwhile counts those loads as what the screens keep.
+void letTransfersFinish() {
+  const auto start = std::chrono::steady_clock::now();
+  bench_support::MainLoopWait wait;
+  for (;;) {
+    base::drainAllLoops();
+    if (io::HttpClient::transfersInFlight() == 0) {
+      base::drainAllLoops();  // their deliveries
+      return;
+    }
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) return;
+    wait.turn(std::chrono::milliseconds(5));
+  }
+}
+
 void BM_ChatScreensMemory(benchmark::State& state) {
   prepareLongChat();
   for (auto _ : state) {
@@ -441,6 +463,7 @@ void BM_ChatScreensMemory(benchmark::State& state) {
       state.SkipWithError(error.c_str());
       return;
     }
+    letTransfersFinish();
     const double shown = privateResidentMb();
     double full = 0;
     double fullHeap = 0;
@@ -464,10 +487,12 @@ void BM_ChatScreensMemory(benchmark::State& state) {
         return;
       }
       if (n + 1 == kOpenings) {
+        letTransfersFinish();
         full = privateResidentMb();
         fullHeap = liveHeapMb();
       }
     }
+    letTransfersFinish();
     const double after = privateResidentMb();
     state.counters["tab_shown_mb"] = shown;
     state.counters["after_50_mb"] = full;
