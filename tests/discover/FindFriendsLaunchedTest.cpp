@@ -15,6 +15,8 @@
 #include "discover/friends/NewFriendRecommendViewController.h"
 #include "discover/search/PersonTableCell.h"
 #include "discover/search/SearchResultViewController.h"
+#include "profile/page/NewUserInfoController.h"
+#include "widgets/MySearchBar.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "ui/Button.h"
@@ -113,6 +115,52 @@ TEST(FindFriendsLaunchedTest, WithoutAContactsFileTheFinderSaysWhereTheBookComes
   EXPECT_EQ(LaunchedApp::alert(), nullptr);
   EXPECT_TRUE(LaunchedApp::showsText("手机联系人:夜雨"));
   EXPECT_TRUE(LaunchedApp::showsText("王五"));
+  std::filesystem::remove(file);
+}
+
+// 晨风 searches his contacts in the finder and, still searching, goes back to the add-friends hub;
+// there he looks 青柠 up and follows her from her page. The finder he left goes with its search:
+// nothing of it reads the address book again, nor shows a progress overlay that no one can see
+// (which fails the test as a programming error).
+TEST(FindFriendsLaunchedTest, AFinderLeftWhileSearchingGoesAndReadsNothingMore) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  const std::string file = (base::Folders::home() / "contacts.json").string();
+  {
+    std::ofstream out(file);
+    out << R"([{"lastName": "青", "firstName": "柠", "phones": ["13800000004"]}])";
+  }
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("添加好友"));
+  ASSERT_TRUE(app.tapText("通过手机通讯录查找"));
+  auto* finder = app.frontmostAs<MessageAddressViewController>();
+  ASSERT_NE(finder, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return finder->addressArray().size() == 1; }));
+  const std::weak_ptr<ui::ViewController> left = finder->shared_from_this();
+  ASSERT_TRUE(app.tap(*finder->mSearchBar()));
+  ASSERT_TRUE(app.type("青"));
+  app.tap(ui::Point{20, 42});  // the top bar's back arrow
+  auto* hub = app.frontmostAs<AddFriendsViewController>();
+  ASSERT_NE(hub, nullptr);
+  app.settle();
+  EXPECT_TRUE(left.expired()) << "the finder is kept after it left";
+
+  ASSERT_TRUE(app.tap(*hub->searchContent()));
+  ASSERT_TRUE(app.type("青柠"));
+  ASSERT_TRUE(app.pressReturn());
+  auto* results = app.frontmostAs<SearchResultViewController>();
+  ASSERT_NE(results, nullptr);
+  app.settle();
+  ASSERT_EQ(results->m_myTableView()->numberOfRows(0), 1);
+  auto row = results->m_myTableView()->cellForRow(ui::IndexPath{0, 0});
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(app.tap(*row));
+  ASSERT_NE(app.frontmostAs<NewUserInfoController>(), nullptr);
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("添加关注"); }));
+  ASSERT_TRUE(app.tapText("添加关注"));
+  app.settle();
+  // The follow stored, her page goes back to the results.
+  EXPECT_EQ(app.frontmostAs<SearchResultViewController>(), results);
   std::filesystem::remove(file);
 }
 
