@@ -135,15 +135,22 @@ void PersonCircleViewController::detailResopnseData(const Json& entity, const st
   // holds the screen weakly, and its hold while it works ends on the main queue.
   std::weak_ptr<PersonCircleViewController> weak = strongSelf();
   auto cache = cache_;
-  base::Queue::global().async([weak, entity, forKey, cache] {
+  const uint64_t handed = ++pagesHanded_;
+  base::Queue::global().async([weak, entity, forKey, cache, handed] {
     auto self = weak.lock();
     if (!self) return;
     auto item = FeedRecordMapper::modelWithJSON<WBTimelineItem>(entity);
     std::vector<std::shared_ptr<ZVCircleofFriendsLayout>> made;
     for (const auto& status : item->dynamicMsgList) made.push_back(ZVCircleofFriendsLayout::initWithStatus(status, 0));
-    if (forKey.empty() && cache) cache->setObject(entity, cache->name());
-    base::Queue::main().async([self = std::move(self), item, made = std::move(made), forKey] {
-      if (forKey.empty()) self->layouts().clear();
+    base::Queue::main().async([self = std::move(self), item, made = std::move(made), forKey, entity, cache, handed] {
+      if (forKey.empty()) {
+        // A first page handed over before the one shown (the kept page, built after the
+        // server's answer) neither replaces it nor the kept copy.
+        if (handed < self->firstPageShown_) return;
+        self->firstPageShown_ = handed;
+        if (cache) base::Queue::global().async([cache, entity] { cache->setObject(entity, cache->name()); });
+        self->layouts().clear();
+      }
       self->layouts().insert(self->layouts().end(), made.begin(), made.end());
       self->personCircleTopView_->setItem(item);
       self->tableView()->reloadData();

@@ -65,6 +65,11 @@ class PersonCircleViewController : public BaseCircleofFriendsViewController {
   // Counts the page requests; an answer to a request overtaken by a newer first-page request
   // (a pull to refresh) is dropped.
   uint64_t generation_ = 0;
+  // Counts the pages handed to detailResopnseData, and the count of the first page shown: the
+  // pages are built side by side on the global queue, and a first page that comes out after a
+  // later one (the kept page after the server's) is not shown.
+  uint64_t pagesHanded_ = 0;
+  uint64_t firstPageShown_ = 0;
   std::shared_ptr<PersonCircleTopView> personCircleTopView_;
   std::shared_ptr<ui::View> footView_;
   std::shared_ptr<ui::Button> relationButton_;
