@@ -554,8 +554,30 @@ TEST_F(PersonCircleTest, ACachedFirstPageShowsBeforeTheAnswer) {
   EXPECT_EQ(screen.personCircleTopView()->topImageView->backgroundColor(), ui::Color::rgb255(38, 41, 48));
   answer->open();
   ASSERT_TRUE(until([&] { return screen.layouts().size() == 2; }));
-  // The answer is the cache's first page from now on.
-  EXPECT_EQ(base::KeyValueCache("personcirclecacte_20002").objectForKey("personcirclecacte_20002")->at("dynamicMsgList").size(), 2u);
+  // The answer is the cache's first page from now on (kept off the main queue, once shown).
+  EXPECT_TRUE(until([] {
+    const auto kept = base::KeyValueCache("personcirclecacte_20002").objectForKey("personcirclecacte_20002");
+    return kept && kept->at("dynamicMsgList").size() == 2u;
+  }));
+}
+
+// The kept first page is long and the server's answer short: the answer is built first, and
+// the kept page, built after it, neither replaces it on the list nor in the cache.
+TEST_F(PersonCircleTest, AKeptPageBuiltAfterTheAnswerDoesNotReplaceIt) {
+  std::vector<Json> kept;
+  for (int i = 0; i < 1500; ++i) kept.push_back(post("k" + std::to_string(i)));
+  base::KeyValueCache("personcirclecacte_20002").setObject(page(kept), "personcirclecacte_20002");
+  server_.answer("331", Answer::entity(page({post("1")})));
+  auto& screen = open();
+  ASSERT_TRUE(until([&] { return !screen.layouts().empty(); }));
+  base::drainAllLoops();
+  ASSERT_EQ(screen.layouts().size(), 1u);
+  EXPECT_EQ(statusAt(0).uid, "1");
+  EXPECT_EQ(screen.tableView()->numberOfRows(0), 1);
+  base::drainAllLoops();
+  const auto cached = base::KeyValueCache("personcirclecacte_20002").objectForKey("personcirclecacte_20002");
+  ASSERT_TRUE(cached);
+  EXPECT_EQ(cached->at("dynamicMsgList").size(), 1u);
 }
 
 TEST_F(PersonCircleTest, APageIsReadAndLaidOutOffTheMainQueueBeforeTheListChanges) {
@@ -573,9 +595,11 @@ TEST_F(PersonCircleTest, APageIsReadAndLaidOutOffTheMainQueueBeforeTheListChange
   EXPECT_EQ(statusAt(0).uid, "n0");
   EXPECT_EQ(screen.tableView()->numberOfRows(0), 20);
   EXPECT_GT(screen.layouts()[0]->height, 0);
-  // A first page is the cache's from now on.
-  EXPECT_EQ(base::KeyValueCache("personcirclecacte_20002").objectForKey("personcirclecacte_20002")->at("dynamicMsgList").size(),
-            20u);
+  // A first page is the cache's from now on (kept off the main queue, once shown).
+  EXPECT_TRUE(until([] {
+    const auto kept = base::KeyValueCache("personcirclecacte_20002").objectForKey("personcirclecacte_20002");
+    return kept && kept->at("dynamicMsgList").size() == 20u;
+  }));
 }
 
 TEST_F(PersonCircleTest, CommentsShowAtOnceAndARefusedOneLeaves) {
