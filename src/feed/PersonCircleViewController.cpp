@@ -130,9 +130,10 @@ void PersonCircleViewController::detailResopnseData(const Json& entity, const st
     stopLoding();
     return;
   }
-  // The model, the post layouts and the first page's cache entry are made on a background
-  // queue; the list, the header and the table change afterwards on the main queue. The work
-  // holds the screen weakly, and its hold while it works ends on the main queue.
+  // The model and the post layouts are made on a background queue; the list, the header and the
+  // table change afterwards on the main queue, and a first page shown is then kept in the cache,
+  // off the main queue again. The work holds the screen weakly, and its hold while it works ends
+  // on the main queue.
   std::weak_ptr<PersonCircleViewController> weak = strongSelf();
   auto cache = cache_;
   const uint64_t handed = ++pagesHanded_;
