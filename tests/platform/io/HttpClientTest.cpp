@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -327,6 +328,69 @@ TEST_F(HttpClientTest, NoServerFailsToConnect) {
   client.get(url, nullptr, [&](const io::HttpOperationRef&, const io::HttpError& e) { error = e; });
   ASSERT_TRUE(test::pumpMainUntil([&] { return error.has_value(); }));
   EXPECT_EQ(error->code, io::HttpErrorCode::CannotConnect);
+}
+
+// A screen full of pictures asked of a port nobody listens on: every transfer is refused by the
+// first answer of the connection and fails at once, each on its own, while a transfer the
+// server holds goes on and a new one to a live server is answered meanwhile.
+TEST(HttpRefusedConnectionTest, ManyRefusedTransfersFailAtOnceAndHoldNoOtherBack) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  test::LoopbackHttpServer held([released](const test::HttpRequestRecord&) {
+    released.wait();
+    return test::HttpAnswer{200, "application/json", R"({"errorcode":0,"entity":"held"})"};
+  });
+  test::LoopbackHttpServer live([](const test::HttpRequestRecord&) {
+    return test::HttpAnswer{200, "application/json", R"({"errorcode":0,"entity":"live"})"};
+  });
+  std::string closedUrl;
+  {
+    test::LoopbackHttpServer gone([](const test::HttpRequestRecord&) { return test::HttpAnswer{}; });
+    closedUrl = gone.baseUrl();
+  }
+  const auto folder = base::Folders::temporary() / "refused-downloads";
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(base::Folders::ensure(folder));
+
+  io::HttpClient client;
+  // Far longer than the test may take: a refusal that waited for anything would show as a stall.
+  client.setTimeoutInterval(3600);
+  bool heldAnswered = false;
+  client.get(held.baseUrl() + "/held", [&](const io::HttpOperationRef&, const base::Json&) { heldAnswered = true; },
+             nullptr);
+
+  constexpr int kPictures = 600;
+  constexpr int kRequests = 20;
+  std::vector<io::HttpErrorCode> refused;
+  for (int i = 0; i < kPictures; ++i) {
+    client.download(closedUrl + "/picture-" + std::to_string(i % 12) + ".jpg",
+                    folder / ("picture-" + std::to_string(i) + ".jpg"), nullptr,
+                    [&](const io::HttpOperationRef&, const std::optional<io::HttpError>& error) {
+                      refused.push_back(error ? error->code : io::HttpErrorCode::InvalidRequest);
+                    });
+  }
+  for (int i = 0; i < kRequests; ++i) {
+    client.post(closedUrl + "/gravon/request", "body={}", "application/x-www-form-urlencoded", nullptr,
+                [&](const io::HttpOperationRef&, const io::HttpError& error) { refused.push_back(error.code); });
+  }
+  std::string liveEntity;
+  client.get(live.baseUrl() + "/live",
+             [&](const io::HttpOperationRef&, const base::Json& answer) { liveEntity = answer.value("entity", ""); },
+             nullptr);
+
+  // All of them while the held answer is still held: none waited for it, nor for one another.
+  ASSERT_TRUE(test::pumpMainUntil(
+      [&] { return refused.size() == size_t(kPictures + kRequests) && !liveEntity.empty(); }));
+  EXPECT_FALSE(heldAnswered);
+  EXPECT_EQ(liveEntity, "live");
+  EXPECT_EQ(std::count(refused.begin(), refused.end(), io::HttpErrorCode::CannotConnect),
+            kPictures + kRequests);
+  // A refused download leaves nothing behind.
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+
+  release.set_value();
+  ASSERT_TRUE(test::pumpMainUntil([&] { return heldAnswered; }));
+  std::filesystem::remove_all(folder);
 }
 
 // A transfer counts as in flight from its start until its outcome is queued, whatever the
