@@ -177,6 +177,11 @@ class LongChatHome {
 // and nothing else.
 void prepareLongChat() {
   DataStoreManager::tearDownDataBase();
+  setenv("ZORVI_HOME", LongChatHome::path().c_str(), 1);
+  setenv("ZORVI_APP_SERVER", "http://127.0.0.1:9", 1);
+  // Pictures too are asked of a closed local port (refused at once), not of the outside. Set
+  // before the session state is made again below, which takes its download address from it.
+  setenv("ZORVI_CLOUD_DOWNLOAD_URL", "http://127.0.0.1:9/", 1);
   // What a signed-in start before left in the singletons: its session, its games and their
   // launch pictures, its server's address, its users and its unread counts.
   AppServer::resetForTesting();
@@ -189,10 +194,6 @@ void prepareLongChat() {
   TempData::sharedInstance().initThis();
   UserManager::singleton().clearCache();
   GroupManager::singleton().resetForTesting();
-  setenv("ZORVI_HOME", LongChatHome::path().c_str(), 1);
-  setenv("ZORVI_APP_SERVER", "http://127.0.0.1:9", 1);
-  // Pictures too are asked of a closed local port (refused at once), not of the outside.
-  setenv("ZORVI_CLOUD_DOWNLOAD_URL", "http://127.0.0.1:9/", 1);
   auto& defaults = base::UserDefaults::standard();
   const base::Json stored = defaults.dictionaryRepresentation();
   for (const auto& [key, value] : stored.items()) defaults.removeObjectForKey(key);
