@@ -390,10 +390,12 @@ void StandInChatServer::signIn(int connection, const WireTexts& login) {
     worker_->runWaiting(previous);
   afterTurn([this, connection] { server_->markSignedIn(connection); });
   int replaced = 0;
+  std::string replacedToken;
   {
     std::lock_guard lock(mutex_);
     if (auto previous = connectionOfUser_.find(userId); previous != connectionOfUser_.end()) {
       replaced = previous->second;
+      replacedToken = tokenOfConnection_[replaced];
       userOfConnection_.erase(replaced);
       tokenOfConnection_.erase(replaced);
       heldDelivery_.erase(replaced);
@@ -403,8 +405,19 @@ void StandInChatServer::signIn(int connection, const WireTexts& login) {
     tokenOfConnection_[connection] = token;
     connectionOfUser_[userId] = connection;
   }
-  // One connection per user: the newer one wins.
-  if (replaced != 0 && replaced != connection) closeConnection(replaced);
+  // One connection per user: the newer one wins. A connection of another session (the user signed
+  // in on another device, or again) takes the older session with it: that client, which reconnects
+  // at once after every loss, would otherwise take the connection back, and the two would push
+  // each other off for ever. It learns instead that its session has ended. The same session
+  // signing in again (a client back after a loss the server had not noticed) only replaces it.
+  if (replaced != 0 && replaced != connection) {
+    if (!replacedToken.empty() && replacedToken != token) {
+      base::log::info("chat server: user " + userId +
+                      " signed in with another session; the one it replaces has ended");
+      accounts_.endSession(replacedToken);
+    }
+    closeConnection(replaced);
+  }
 
   // Everything still unacknowledged or unread, oldest first; messages stay kept until their
   // receipts, receipts until a heartbeat on this connection proves them read. What does not fit
