@@ -37,6 +37,14 @@ std::string receiptSource(const WireTexts& receipt) {
   return "";
 }
 
+// The receipt with its body naming another message id in place of the one it names.
+void renameReceiptSource(WireTexts& receipt, const std::string& id) {
+  auto body = base::parseJson(receipt.text(msg::kBody));
+  if (!body || !body->is_object()) return;
+  (*body)["src_id"] = id;
+  receipt.set(msg::kBody, base::toJsonText(*body));
+}
+
 // Message times come from the process clock, the one every program of the process reads.
 std::string chatServerNowMillis() { return std::to_string(base::nowMs()); }
 
@@ -556,7 +564,11 @@ void StandInChatServer::relay(int connection, WireTexts message) {
   const bool isReceipt = kind == kDeliveryReceiptType;
   const std::string msgId = message.text(msg::kMsgId);
   if (isReceipt) {
-    keeper_.acknowledge(sender, receiptSource(message));
+    const std::string source = receiptSource(message);
+    keeper_.acknowledge(sender, source);
+    // The receipt names the message by the id its sender gave it; the sender, told by this
+    // server's own receipt, keeps it under the server's id since. It is relayed under that one.
+    if (const auto renamed = keeper_.sentBefore(recipient, source)) renameReceiptSource(message, *renamed);
   } else if (const auto known = keeper_.sentBefore(sender, msgId)) {
     // Sent again (a resend, or a repeat after a lost receipt): answered, not relayed twice.
     base::log::info("chat server: a repeated message of user " + sender + " answered again");

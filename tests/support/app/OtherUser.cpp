@@ -127,6 +127,17 @@ std::string OtherUser::sendCard(const Peer& to, const std::string& text, const b
   return send(to, text, base::toJsonText(payload));
 }
 
+bool OtherUser::sendReceipt(const std::string& userId, const std::string& msgId,
+                            const std::string& status) {
+  if (!signedIn_) return false;
+  const std::string domain = "@" + servers_.chat().domain();
+  const std::string body = base::toJsonText({{"src_id", msgId}, {"received", "true"}, {"msgStatus", status}});
+  const MessageStanza receipt = MessageService::createMes(GameCommon::getCurrentTime(), body, msgId, userId_ + domain,
+                                                          userId + domain, "text", "msgStatus", "normal");
+  chat_->send(encodeChatFrame(chatMsgFromMessage(receipt)));
+  return true;
+}
+
 bool OtherUser::upload(const std::string& file, const std::string& key) {
   const AppReply token = call("222");
   const std::string uploadToken = GameCommon::fieldText(token.entity, "uploadToken");
