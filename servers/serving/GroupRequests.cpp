@@ -416,7 +416,9 @@ base::Json GroupRequests::member(const std::string& groupId, const std::string& 
           {"groupNickName", nickname},
           {"msg", FieldReader::field(user, "signature")},
           {"simpleRealm", FieldReader::field(character, "realm")},
-          {"updateUserLocationDate", FieldReader::field(user, "createTime")}};
+          // A member signed in to chat now is active now.
+          {"updateUserLocationDate",
+           chat_.isOnline(userId) ? std::to_string(base::nowMs()) : FieldReader::field(user, "createTime")}};
 }
 
 base::Json GroupRequests::memberSections(const std::string& groupId) {

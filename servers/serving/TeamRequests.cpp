@@ -260,7 +260,10 @@ base::Json TeamRequests::teamRow(const std::string& gameId, const std::string& r
                                   {"nickname", card.value("nickname", "")}});
   }
   base::Json creator = characterCard(leader, FieldReader::text(t[2]));
+  // The team's picture is its captain's head, as its rows show it.
+  const std::string picture = creator.value("img", "");
   return base::Json{{"roomId", roomId},
+                    {"img", picture},
                     {"gameid", gameId},
                     {"groupId", groupId},
                     {"id", FieldReader::text(t[2])},

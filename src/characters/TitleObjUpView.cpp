@@ -31,6 +31,15 @@ std::shared_ptr<ui::Label> cardLabel(const ui::Rect& frame, const std::string& t
 
 bool endsWithPercent(const std::string& text) { return !text.empty() && text.back() == '%'; }
 
+// The rarity sentence: its words before and after a gap of at least thirteen blanks, the gap wide
+// enough in the font to reach past the end of the number written over it (at `gapEnd` from the
+// sentence's start), however wide a blank of the font is.
+std::string gappedSentence(const std::string& before, const std::string& after, const ui::Font& font, double gapEnd) {
+  std::string gap(13, ' ');
+  while (ui::TextLayout::measure(before + gap, font).width < gapEnd && gap.size() < 200) gap += ' ';
+  return before + gap + after;
+}
+
 }  // namespace
 
 TitleObjUpView::TitleObjUpView(const ui::Rect& frame) : ui::View(frame) {}
@@ -84,17 +93,19 @@ void TitleObjUpView::setMainView() {
 
   const double y = own.height() - 30;
   const ui::Color gold = ui::Color::rgb255(250, 211, 49);
+  const ui::Font rareFont = ui::Font::boldSystemFont(13);
   if (endsWithPercent(rarememo)) {
     const float share = static_cast<float>(base::doubleValue(rarememo.substr(0, rarememo.size() - 1)));
-    rareSentence = cardLabel(ui::Rect::make(10, y, 150, 30), "击败全国             的玩家", ui::Font::boldSystemFont(13),
-                             white, ui::TextAlignment::Left);
-    rareNumber = cardLabel(ui::Rect::make(63, y, 50, 30), fmt::format("{:.2f}%", 100.0f - share),
-                           ui::Font::boldSystemFont(13), gold, ui::TextAlignment::Center);
-  } else {
-    rareSentence = cardLabel(ui::Rect::make(10, y, 250, 30), "全国仅有             位玩家拥有此头衔",
-                             ui::Font::boldSystemFont(13), white, ui::TextAlignment::Left);
-    rareNumber = cardLabel(ui::Rect::make(60, y, 50, 30), rarememo, ui::Font::boldSystemFont(13), gold,
+    rareNumber = cardLabel(ui::Rect::make(63, y, 50, 30), fmt::format("{:.2f}%", 100.0f - share), rareFont, gold,
                            ui::TextAlignment::Center);
+    rareSentence = cardLabel(ui::Rect::make(10, y, 150, 30),
+                             gappedSentence("击败全国", "的玩家", rareFont, rareNumber->frame().maxX() - 10), rareFont,
+                             white, ui::TextAlignment::Left);
+  } else {
+    rareNumber = cardLabel(ui::Rect::make(60, y, 50, 30), rarememo, rareFont, gold, ui::TextAlignment::Center);
+    rareSentence = cardLabel(ui::Rect::make(10, y, 250, 30),
+                             gappedSentence("全国仅有", "位玩家拥有此头衔", rareFont, rareNumber->frame().maxX() - 10),
+                             rareFont, white, ui::TextAlignment::Left);
   }
   addSubview(rareSentence);
   addSubview(rareNumber);

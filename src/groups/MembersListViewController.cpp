@@ -214,10 +214,11 @@ std::shared_ptr<ui::View> MembersListViewController::viewForHeader(ui::TableView
                                                                    int64_t section) {
   if (isResults(tableView) || section < 0 || static_cast<size_t>(section) >= sections_.size())
     return nullptr;
-  auto header = std::make_shared<ui::View>(
-      ui::Rect::make(0, 0, ui::Screen::main().bounds().width(), 20));
+  const double height = heightForHeader(tableView, section);
+  auto header = std::make_shared<ui::View>(ui::Rect::make(0, 0, ui::Screen::main().bounds().width(), height));
   header->setBackgroundColor(ui::Color::rgb255(243, 243, 243));
-  auto title = std::make_shared<ui::Label>(ui::Rect::make(10, 8, 200, 16));
+  // The name stands whole in the header's height, above the section's first row.
+  auto title = std::make_shared<ui::Label>(ui::Rect::make(10, 0, 200, height));
   title->setText(GameCommon::fieldText(sections_[static_cast<size_t>(section)], "name"));
   title->setFont(ui::Font::boldSystemFont(14));
   title->setBackgroundColor(ui::Color::clear());

@@ -12,6 +12,7 @@
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
+#include "net/UserListManager.h"
 #include "store/DataStoreManager.h"
 #include "ui/Button.h"
 #include "ui/CollectionViewFlowLayout.h"
@@ -119,7 +120,48 @@ void NewInvitationViewController::viewDidLoad() {
       ui::ControlEvents::TouchUpInside);
   view()->addSubview(chooseAllButton_);
   getInfo();
+  getFriendsFromNet();
   getMembersFromNet();
+}
+
+void NewInvitationViewController::getFriendsFromNet() {
+  std::weak_ptr<NewInvitationViewController> weak =
+      std::static_pointer_cast<NewInvitationViewController>(shared_from_this());
+  UserListManager::singleton().getFriendListFromNet(
+      nullptr,
+      [weak](const base::Json& friends, const std::vector<std::string>&, const std::string& source) {
+        auto page = weak.lock();
+        // The stored list is shown already; the server's list adds the friends it lacks.
+        if (page && source == "1") page->addFriends(friends);
+      },
+      [](const io::HttpOperationRef&, const base::Json&) {});
+}
+
+void NewInvitationViewController::addFriends(const base::Json& friends) {
+  if (!friends.is_object()) return;
+  std::vector<std::string> listed;
+  for (const auto& contact : m_rArray_) listed.push_back(GameCommon::fieldText(*contact, "userid"));
+  for (const auto& [letter, list] : friends.items()) {
+    if (!list.is_array()) continue;
+    for (const base::Json& user : list) {
+      const std::string userId = GameCommon::fieldText(user, "userid");
+      if (!user.is_object() || userId.empty() || std::find(listed.begin(), listed.end(), userId) != listed.end())
+        continue;
+      listed.push_back(userId);
+      base::JsonRef contact = base::makeJsonRef(user);
+      (*contact)["choose"] = "1";
+      std::vector<base::JsonRef>* contacts = listOf(letter);
+      if (contacts == nullptr) {
+        resultArray_.emplace_back(letter, std::vector<base::JsonRef>());
+        contacts = &resultArray_.back().second;
+      }
+      if (std::find(keyArr_.begin(), keyArr_.end(), letter) == keyArr_.end()) keyArr_.push_back(letter);
+      contacts->push_back(contact);
+      m_rArray_.push_back(contact);
+    }
+  }
+  std::sort(keyArr_.begin(), keyArr_.end());
+  dropMembers(base::Json());
 }
 
 void NewInvitationViewController::getMembersFromNet() {
@@ -136,15 +178,18 @@ void NewInvitationViewController::getMembersFromNet() {
 }
 
 void NewInvitationViewController::dropMembers(const base::Json& sections) {
-  if (!sections.is_array()) return;
-  std::vector<std::string> members;
-  for (const base::Json& section : sections) {
-    if (!section.is_object() || !section.contains("list") || !section["list"].is_array()) continue;
-    for (const base::Json& member : section["list"]) {
-      const std::string userId = GameCommon::fieldText(member, "userid");
-      if (!userId.empty()) members.push_back(userId);
+  // Without a member list the members named before are taken off again.
+  if (sections.is_array()) {
+    members_.clear();
+    for (const base::Json& section : sections) {
+      if (!section.is_object() || !section.contains("list") || !section["list"].is_array()) continue;
+      for (const base::Json& member : section["list"]) {
+        const std::string userId = GameCommon::fieldText(member, "userid");
+        if (!userId.empty()) members_.push_back(userId);
+      }
     }
   }
+  const std::vector<std::string>& members = members_;
   const auto isMember = [&members](const base::JsonRef& contact) {
     return contact && std::find(members.begin(), members.end(),
                                 GameCommon::fieldText(*contact, "userid")) != members.end();

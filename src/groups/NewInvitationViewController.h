@@ -40,6 +40,10 @@ class NewInvitationViewController : public BaseViewController,
   void viewDidLoad() override;
 
   void getInfo();
+  // Asks the server for the friend list ("335"), which stores the friends not stored yet, and
+  // lists the friends the store did not have (a device where the friends page was never opened).
+  void getFriendsFromNet();
+  void addFriends(const base::Json& friends);
   // Asks the server for the group's members ("238") and takes them off the list: a member is
   // never offered for an invitation into his own group.
   void getMembersFromNet();
@@ -94,6 +98,8 @@ class NewInvitationViewController : public BaseViewController,
   Letters resultArray_;
   std::vector<base::JsonRef> m_rArray_;
   std::vector<base::JsonRef> addMemArray_;
+  // The group's members, once the server named them: never listed.
+  std::vector<std::string> members_;
   base::NotificationCenter::Token remarkToken_ = 0;
   std::shared_ptr<ui::TableView> tableView_;
   std::shared_ptr<ui::CollectionView> headsView_;

@@ -1,6 +1,6 @@
 // The title cards in the program launched on the stand-ins, as 晨风 opens them from 管理头衔: each
 // card shows its title's own large picture, the one the stand-ins keep for it, not the
-// placeholder.
+// placeholder, and writes how rare its title is in the gap of its sentence, clear of its words.
 
 #include <cmath>
 #include <string>
@@ -18,10 +18,13 @@
 #include "support/app/LaunchedApp.h"
 #include "ui/Color.h"
 #include "ui/Image.h"
+#include "ui/Font.h"
 #include "ui/ImageView.h"
+#include "ui/Label.h"
 #include "ui/ScrollView.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"
+#include "ui/TextLayout.h"
 
 namespace title_cards_launched_test {
 
@@ -47,6 +50,50 @@ bool showsPicture(LaunchedApp& app, const ui::ImageView& view, const std::string
     if (!sameColour(a, b)) return false;
   }
   return true;
+}
+
+// The cards of 晨风's titles, opened from the second row of 管理头衔.
+std::vector<TitleObjUpView*> openTheCards(LaunchedApp& app) {
+  app.closeActivityPopUp();
+  if (!app.selectTab(4)) return {};
+  const ui::Size screen = ui::Screen::main().bounds().size;
+  app.tap(ui::Point{screen.width - 30, 42});
+  if (!app.tapText("管理头衔")) return {};
+  auto* titles = app.frontmostAs<MyTitleObjViewController>();
+  if (titles == nullptr || !app.waitUntil([&] { return titles->m_showDataArray.size() == 3; })) return {};
+  app.tap(ui::Point{160, titles->m_showTitleObjTable->convertPointToView({160, 60.5 + 30}, nullptr).y});
+  auto* cards = app.frontmostAs<TitleObjDetailViewController>();
+  if (cards == nullptr) return {};
+  std::vector<TitleObjUpView*> shown;
+  for (const auto& view : cards->upScroll->subviews())
+    if (auto* card = dynamic_cast<TitleObjUpView*>(view.get())) shown.push_back(card);
+  return shown;
+}
+
+// "击败全国 96.50% 的玩家" for a share, "全国仅有 1024 位玩家拥有此头衔" for a count: the number stands
+// between the words before the sentence's gap and the words after it, and the sentence shows whole.
+TEST(TitleCardsLaunchedTest, EachCardWritesItsRarityInTheGapOfItsSentence) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  const auto cards = openTheCards(app);
+  ASSERT_EQ(cards.size(), 3u) << "the title cards did not open";
+  for (TitleObjUpView* card : cards) {
+    const ui::Label& sentence = *card->rareSentence;
+    const ui::Label& number = *card->rareNumber;
+    SCOPED_TRACE(sentence.text() + " / " + number.text());
+    const std::string& text = sentence.text();
+    const size_t gap = text.find(' ');
+    const size_t words = text.find_last_of(' ');
+    ASSERT_NE(gap, std::string::npos) << "the sentence has no gap";
+    const ui::Font& font = sentence.font();
+    const double before = ui::TextLayout::measure(text.substr(0, gap), font).width;
+    const double after = ui::TextLayout::measure(text.substr(0, words + 1), font).width;
+    EXPECT_LE(ui::TextLayout::measure(text, font).width, sentence.frame().width()) << "the sentence is cut";
+    const double written = ui::TextLayout::measure(number.text(), number.font()).width;
+    const double left = number.frame().minX() + (number.frame().width() - written) / 2 - sentence.frame().minX();
+    EXPECT_GE(left, before) << "the number runs into the words before it";
+    EXPECT_LE(left + written, after) << "the number runs into the words after it";
+  }
 }
 
 TEST(TitleCardsLaunchedTest, EachCardShowsItsTitlesOwnPicture) {

@@ -99,16 +99,19 @@ TEST_F(TitleObjDetailViewControllerTest, TheScreenOpensAtTheShownTitleWithItsDot
 }
 
 TEST_F(TitleObjDetailViewControllerTest, TheRarityLineSaysTheShareBeatenOrTheNumberOfHolders) {
+  // The sentence's words stand on both sides of a gap of at least thirteen blanks (as wide as
+  // the font needs for the number written over it).
   struct Case {
     const char* rarememo;
-    const char* sentence;
+    const char* before;
+    const char* after;
     const char* number;
   };
   const std::vector<Case> cases = {
-      {"12%", "击败全国             的玩家", "88.00%"},
-      {"3.5%", "击败全国             的玩家", "96.50%"},
-      {"1024", "全国仅有             位玩家拥有此头衔", "1024"},
-      {"", "全国仅有             位玩家拥有此头衔", ""},
+      {"12%", "击败全国", "的玩家", "88.00%"},
+      {"3.5%", "击败全国", "的玩家", "96.50%"},
+      {"1024", "全国仅有", "位玩家拥有此头衔", "1024"},
+      {"", "全国仅有", "位玩家拥有此头衔", ""},
   };
   Json titles = Json::array();
   for (const auto& c : cases) titles.push_back(entry("甲", "乙", c.rarememo));
@@ -116,8 +119,16 @@ TEST_F(TitleObjDetailViewControllerTest, TheRarityLineSaysTheShareBeatenOrTheNum
   const auto shown = cards();
   ASSERT_EQ(shown.size(), cases.size());
   for (size_t i = 0; i < cases.size(); ++i) {
-    EXPECT_EQ(shown[i]->rareSentence->text(), cases[i].sentence) << cases[i].rarememo;
-    EXPECT_EQ(shown[i]->rareNumber->text(), cases[i].number) << cases[i].rarememo;
+    SCOPED_TRACE(cases[i].rarememo);
+    const std::string& sentence = shown[i]->rareSentence->text();
+    const std::string before = cases[i].before;
+    const std::string after = cases[i].after;
+    ASSERT_GE(sentence.size(), before.size() + 13 + after.size()) << sentence;
+    EXPECT_EQ(sentence.substr(0, before.size()), before) << sentence;
+    EXPECT_EQ(sentence.substr(sentence.size() - after.size()), after) << sentence;
+    const std::string gap = sentence.substr(before.size(), sentence.size() - before.size() - after.size());
+    EXPECT_EQ(gap, std::string(gap.size(), ' ')) << sentence;
+    EXPECT_EQ(shown[i]->rareNumber->text(), cases[i].number);
   }
 
   // The how-to-obtain panel opens once however often it is asked for, and closes.

@@ -1,6 +1,7 @@
 // A group's changes as its members meet them in the program launched on the stand-ins: a name the
 // owner saves reaches a member's messages tab and the title of his open chat without his opening
-// the group's page; the friends offered for an invitation into the group are those not in it.
+// the group's page; the friends offered for an invitation into the group are those not in it,
+// also on a device where the friends page was never opened.
 
 #include <algorithm>
 #include <string>
@@ -113,6 +114,34 @@ TEST(GroupInvitationLaunchedTest, TheOwnersInvitationOffersOnlyFriendsOutsideThe
     ASSERT_NE(head, nullptr);
     EXPECT_TRUE(LaunchedApp::isVisible(*head->imageView())) << "a chosen head is not drawn";
   }
+}
+
+// The first thing 晨风 does on a fresh device is to invite friends into his group: the friends the
+// server knows are offered, though the friends page never stored them here.
+TEST(GroupInvitationLaunchedTest, AFirstInvitationOffersTheFriendsTheDeviceNeverStored) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(3));
+  ASSERT_TRUE(showsGroupRow(app));
+  ASSERT_TRUE(app.tapText(kWeekendName));
+  auto* chat = app.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr);
+  ASSERT_TRUE(app.tap(*chat->profileButton));
+  auto* page = app.frontmostAs<MyGroupInfomationController>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.tap(*page->manageButton()));
+  ASSERT_TRUE(app.tapText("邀请加入群"));
+  auto* invitation = app.frontmostAs<NewInvitationViewController>();
+  ASSERT_NE(invitation, nullptr);
+  app.settle();
+
+  // 阿杰 is his friend outside the group; 夜雨 and 北辰 are in it.
+  EXPECT_TRUE(LaunchedApp::showsText("阿杰")) << "no friend is offered: "
+                                            << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_FALSE(LaunchedApp::showsText(test::demoUserB().name));
+  EXPECT_FALSE(LaunchedApp::showsText("北辰"));
+  ASSERT_TRUE(app.tapText("阿杰"));
+  EXPECT_EQ(invitation->addMemArray().size(), 2u) << "the friend offered cannot be chosen";
 }
 
 }  // namespace

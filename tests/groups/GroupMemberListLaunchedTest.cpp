@@ -1,14 +1,20 @@
 // The member list of 周末开黑群 as 晨风 meets it in the program launched on the stand-ins (the
-// group's page, its 群成员 row): the members stand under the headers of their roles.
+// group's page, its 群成员 row): the members stand under the headers of their roles, each header's
+// name whole inside its header, where no row covers it; a member who is signed in now shows as
+// active now, not as gone for a month.
 
 #include <gtest/gtest.h>
 
 #include "chat/screen/KKChatController.h"
 #include "groups/MembersListViewController.h"
+#include "groups/NewGroupMemberCell.h"
 #include "groups/MyGroupInfomationController.h"
 #include "messages/MessageView.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/OtherUser.h"
 #include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/TableView.h"
 
 namespace group_member_list_launched_test {
 
@@ -33,12 +39,65 @@ TEST(GroupMemberListLaunchedTest, TheMembersStandUnderTheirRolesHeaders) {
   ASSERT_TRUE(app.tap(*chat->profileButton));
   ASSERT_NE(app.frontmostAs<MyGroupInfomationController>(), nullptr);
   ASSERT_TRUE(app.tapText("群成员"));
-  ASSERT_NE(app.frontmostAs<MembersListViewController>(), nullptr);
+  auto* members = app.frontmostAs<MembersListViewController>();
+  ASSERT_NE(members, nullptr);
+  app.settle();
 
   // 晨风 owns the group, 北辰 helps him run it, the others are members.
   for (const char* header : {"群主", "管理员", "群成员"})
     EXPECT_TRUE(LaunchedApp::showsText(header)) << "no header " << header;
   EXPECT_TRUE(LaunchedApp::showsText("北辰"));
+
+  ui::TableView& table = *members->memberTable();
+  for (int64_t section = 0; section < table.numberOfSections(); ++section) {
+    SCOPED_TRACE(section);
+    const auto header = table.headerViewForSection(section);
+    ASSERT_NE(header, nullptr);
+    ui::Label* name = nullptr;
+    for (const auto& sub : header->subviews())
+      if (auto* label = dynamic_cast<ui::Label*>(sub.get())) name = label;
+    ASSERT_NE(name, nullptr);
+    const double needed = name->sizeThatFits({name->frame().width(), 0}).height;
+    EXPECT_LE(needed, name->frame().height()) << name->text() << " is cut: it needs " << needed;
+    const ui::Rect shown = name->convertRectToView(name->bounds(), &table);
+    EXPECT_LE(shown.maxY(), table.rectForHeaderInSection(section).maxY() + 0.5)
+        << name->text() << " reaches under the section's first row";
+  }
+}
+
+TEST(GroupMemberListLaunchedTest, AMemberSignedInNowShowsAsActiveNow) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  // 夜雨 is signed in to chat on his own program.
+  ASSERT_TRUE(app.other().signedIn());
+  ASSERT_TRUE(app.selectTab(3));
+  ASSERT_TRUE(app.waitUntil([&] {
+    if (LaunchedApp::showsText(kWeekendName)) return true;
+    app.wait(MessageView::kRefreshInterval);
+    return false;
+  }));
+  ASSERT_TRUE(app.tapText(kWeekendName));
+  auto* chat = app.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr);
+  ASSERT_TRUE(app.tap(*chat->profileButton));
+  ASSERT_TRUE(app.tapText("群成员"));
+  auto* members = app.frontmostAs<MembersListViewController>();
+  ASSERT_NE(members, nullptr);
+  app.settle();
+
+  ui::TableView& table = *members->memberTable();
+  std::string active;
+  std::string other;
+  for (int64_t section = 0; section < table.numberOfSections(); ++section) {
+    for (int64_t row = 0; row < table.numberOfRows(section); ++row) {
+      auto cell = std::dynamic_pointer_cast<NewGroupMemberCell>(table.cellForRow({section, row}));
+      if (!cell) continue;
+      if (cell->nameLabel->text() == test::demoUserB().name) active = cell->timeLabel->text();
+      if (cell->nameLabel->text() == "老K") other = cell->timeLabel->text();
+    }
+  }
+  EXPECT_EQ(active, "1分钟前") << "夜雨, signed in now, shows as active " << active;
+  EXPECT_EQ(other, "30天前") << "老K, who never signs in, shows as active " << other;
 }
 
 }  // namespace

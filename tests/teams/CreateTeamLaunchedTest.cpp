@@ -1,19 +1,31 @@
 // 创建队伍 in the program launched on the stand-ins, opened from the first tab as a person opens
-// it: the declaration's count follows the typing, and opening the group list under "发送到群组"
-// brings the list into view with "发布组队" whole under it.
+// it: the declaration's count follows the typing, opening the group list under "发送到群组"
+// brings the list into view with "发布组队" whole under it, and a team posted to a group shows its
+// captain's head on its card in the group's chat, for the captain and for the group's members.
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/GameCommon.h"
 #include "channels/ChannelListViewController.h"
+#include "chat/screen/KKTeamInviteCell.h"
+#include "serving/ChatWire.h"
+#include "serving/CloudStorage.h"
+#include "serving/MessageKeeper.h"
+#include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/VisibleViews.h"
 #include "teams/ATeamGroupListView.h"
 #include "teams/create/ATeamChatCreateTeamViewTwo.h"
 #include "teams/create/ATeamCreateTeamController.h"
 #include "teams/create/ATeamTagsView.h"
 #include "ui/Button.h"
+#include "ui/Color.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
@@ -95,6 +107,66 @@ TEST(CreateTeamLaunchedTest, OpeningTheGroupListShowsItWithThePublishButtonWhole
   const auto rows = groups.tableView()->visibleCells();
   ASSERT_EQ(rows.size(), groups.groupArray().size());
   for (const auto& row : rows) EXPECT_TRUE(shownWhole(*row));
+}
+
+// The stand-ins' head picture of 晨风, the captain of the teams he makes.
+constexpr const char* kCaptainsHead = "demo/head-10001.png";
+
+// Whether the view shows the stand-ins' picture of the key: each is drawn on a field of a colour
+// of its own, seen in its corner.
+bool showsPicture(LaunchedApp& app, const ui::ImageView& view, const std::string& key) {
+  const auto shown = view.image();
+  const auto bytes = app.servers().cloud().file(key);
+  if (!shown || !bytes) return false;
+  const ui::Color corner = shown->pixelColor(1, 1);
+  const ui::Color field = ui::Image::fromBytes(*bytes)->pixelColor(1, 1);
+  return std::abs(corner.red - field.red) < 0.03 && std::abs(corner.green - field.green) < 0.03 &&
+         std::abs(corner.blue - field.blue) < 0.03;
+}
+
+TEST(CreateTeamLaunchedTest, ATeamPostedToAGroupShowsItsCaptainsHeadOnItsCard) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* page = openCreateTeam(app);
+  ASSERT_NE(page, nullptr) << "创建队伍 did not open";
+  auto& form = *page->createView();
+  ASSERT_TRUE(app.tap(*form.msgTextView()->textView()));
+  ASSERT_TRUE(app.type("来两个上分的"));
+  auto& groups = *form.ateamGroupListView();
+  ASSERT_TRUE(app.waitUntil([&] { return !groups.groupArray().empty(); })) << "the form lists no group";
+  ASSERT_TRUE(app.tap(*groups.switchView()));
+  ASSERT_TRUE(app.tapText("周末开黑群"));
+  ASSERT_TRUE(app.tap(*form.teamBtn()));
+  app.wait(ATeamCreateTeamController::kAfterCreateSeconds);
+
+  // The card the group's members get names the captain's head as the team's picture.
+  std::string picture;
+  ASSERT_TRUE(app.waitUntil([&] {
+    for (const auto& message : app.servers().keeper().kept(test::demoUserB().userId)) {
+      const auto payload = base::parseJson(message.text(serving::msg::kPayload), false);
+      if (payload && payload->is_object() && GameCommon::fieldText(*payload, "type") == "teamInviteInGroup") {
+        picture = GameCommon::fieldText(*payload, "img");
+        return true;
+      }
+    }
+    return false;
+  })) << "the team's card never reached the group";
+  EXPECT_EQ(picture, kCaptainsHead);
+
+  // The captain's own card in the group's chat shows that head, not the grey placeholder.
+  ASSERT_TRUE(app.selectTab(3));
+  app.wait(1.5);
+  std::string row;
+  for (const auto& shown : LaunchedApp::visibleTexts())
+    if (shown.find("来两个上分的") != std::string::npos) row = shown;
+  ASSERT_FALSE(row.empty()) << "the group's row does not show the card: "
+                            << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.tapText(row));
+  ASSERT_TRUE(app.waitUntil([&] { return !test::visibleViewsOfKind<KKTeamInviteCell>(app).empty(); }))
+      << "the group's chat shows no invitation card";
+  auto* card = test::visibleViewsOfKind<KKTeamInviteCell>(app).back();
+  EXPECT_TRUE(app.waitUntil([&] { return showsPicture(app, *card->thumbImgV(), kCaptainsHead); }))
+      << "the card shows no picture of its team";
 }
 
 }  // namespace

@@ -419,13 +419,14 @@ int64_t ZVRecordStatisticalViewController::screenshotHeight() const {
 }
 
 void ZVRecordStatisticalViewController::rButtonTwoAction() {
-  screenshot_ = std::make_shared<ZVScreenshotViewController>();
-  screenshot_->num = screenshotHeight();
-  screenshot_->imageL = captureScrollView(*tableView_, static_cast<double>(screenshot_->num));
+  auto screenshot = std::make_shared<ZVScreenshotViewController>();
+  screenshot_ = screenshot;
+  screenshot->num = screenshotHeight();
+  screenshot->imageL = captureScrollView(*tableView_, static_cast<double>(screenshot->num));
   Custom_tabbar::showTabBar().hideTabBar(true);
-  screenshot_->characterName = characterName;
-  screenshot_->realmName = realm;
-  if (auto* navigation = navigationController()) navigation->pushViewController(screenshot_, true);
+  screenshot->characterName = characterName;
+  screenshot->realmName = realm;
+  if (auto* navigation = navigationController()) navigation->pushViewController(screenshot, true);
 }
 
 std::shared_ptr<ui::Image> ZVRecordStatisticalViewController::captureScrollView(ui::ScrollView& scrollView,

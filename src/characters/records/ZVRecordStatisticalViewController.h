@@ -65,7 +65,8 @@ class ZVRecordStatisticalViewController : public BaseViewController,
   const base::Json& loseArray() const { return loseArray_; }
   const base::Json& commonInfo() const { return commonInfo_; }
   double extraHeight() const { return extraHeight_; }
-  const std::shared_ptr<ZVScreenshotViewController>& screenshot() const { return screenshot_; }
+  // The screenshot screen last made, while it is shown.
+  std::shared_ptr<ZVScreenshotViewController> screenshot() const { return screenshot_.lock(); }
   const std::shared_ptr<ui::Button>& helpButton() const { return helpButton_; }
   const std::shared_ptr<ui::Button>& screenshotButton() const { return screenshotButton_; }
   // The screenshot's height: both bars, the rows closed and the opened rows' growth.
@@ -86,7 +87,8 @@ class ZVRecordStatisticalViewController : public BaseViewController,
   base::Json loseArray_ = base::Json::array();
   base::Json commonInfo_ = base::Json::object();
   double extraHeight_ = 0;
-  std::shared_ptr<ZVScreenshotViewController> screenshot_;
+  // Not owned: a screenshot screen that was left goes with its pictures.
+  std::weak_ptr<ZVScreenshotViewController> screenshot_;
   std::shared_ptr<ui::Button> helpButton_;
   std::shared_ptr<ui::Button> screenshotButton_;
 };
