@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "base/Clock.h"
 #include "base/Log.h"
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
@@ -61,6 +62,9 @@ ChannelRequests::ChannelRequests(ServingStore& store, AccountBook& accounts) : s
       " share_params TEXT NOT NULL, position INTEGER NOT NULL);"
       "CREATE TABLE IF NOT EXISTS channel_follows ("
       " user_id TEXT NOT NULL, channel_id TEXT NOT NULL, followed INTEGER NOT NULL,"
+      " PRIMARY KEY (user_id, channel_id));"
+      "CREATE TABLE IF NOT EXISTS channel_follow_times ("
+      " user_id TEXT NOT NULL, channel_id TEXT NOT NULL, followed_at INTEGER NOT NULL,"
       " PRIMARY KEY (user_id, channel_id));"
       "CREATE TABLE IF NOT EXISTS channel_banners ("
       " position INTEGER PRIMARY KEY AUTOINCREMENT, game_id TEXT NOT NULL, channel_id TEXT NOT NULL,"
@@ -128,6 +132,17 @@ void ChannelRequests::follow(const std::string& userId, const std::string& chann
   store_.write([&](ServingStore::Work& work) {
     const int64_t order = work.nextCount("channel follow", 1);
     work.run("INSERT OR REPLACE INTO channel_follows VALUES (?, ?, ?)", {userId, channelId, order});
+    work.run("INSERT OR REPLACE INTO channel_follow_times VALUES (?, ?, ?)",
+             {userId, channelId, static_cast<int64_t>(base::nowMs())});
+    return true;
+  });
+}
+
+void ChannelRequests::setTags(const std::string& channelId, const std::vector<std::string>& tags) {
+  store_.write([&](ServingStore::Work& work) {
+    work.run("DELETE FROM channel_tags WHERE channel_id = ?", {channelId});
+    for (size_t i = 0; i < tags.size(); ++i)
+      work.run("INSERT INTO channel_tags VALUES (?, ?, ?)", {channelId, static_cast<int64_t>(i), tags[i]});
     return true;
   });
 }
@@ -285,8 +300,14 @@ base::Json ChannelRequests::banners(const AppRequest& request, const std::string
 }
 
 base::Json ChannelRequests::channelInfo(const AppRequest& request, const std::string& userId) {
-  base::Json channel = channelOf(request.param("channelId"), userId);
+  base::Json channel = infoOf(request.param("channelId"), userId);
   if (!channel.is_object()) return RequestTable::refused("频道不存在");
+  return RequestTable::ok(std::move(channel));
+}
+
+base::Json ChannelRequests::infoOf(const std::string& channelId, const std::string& userId) {
+  base::Json channel = channelOf(channelId, userId);
+  if (!channel.is_object()) return channel;
   channel["masterId"] = channel["ownerId"];
   // The owner belongs to his channel, as its creation made him follow it: his information screen
   // offers deleting it.
@@ -299,12 +320,12 @@ base::Json ChannelRequests::channelInfo(const AppRequest& request, const std::st
   std::vector<std::string> memberIds;
   store_.read([&](ServingStore::Work& work) {
     for (const auto& row :
-         work.rows("SELECT tag FROM channel_tags WHERE channel_id = ? ORDER BY position", {request.param("channelId")}))
+         work.rows("SELECT tag FROM channel_tags WHERE channel_id = ? ORDER BY position", {channelId}))
       tags.push_back(FieldReader::text(row[0]));
     // The latest followers first.
     memberIds = channelRequestsIds(work.rows(
         "SELECT user_id FROM channel_follows WHERE channel_id = ? ORDER BY followed DESC LIMIT ?",
-        {request.param("channelId"), kLatestMembers}));
+        {channelId, kLatestMembers}));
   });
   base::Json members = base::Json::array();
   for (const auto& memberId : memberIds) {
@@ -317,7 +338,7 @@ base::Json ChannelRequests::channelInfo(const AppRequest& request, const std::st
   }
   channel["tags"] = std::move(tags);
   channel["memberList"] = std::move(members);
-  return RequestTable::ok(std::move(channel));
+  return channel;
 }
 
 base::Json ChannelRequests::followChannel(const AppRequest& request, const std::string& userId) {
