@@ -286,11 +286,13 @@ base::Json ChannelRequests::banners(const AppRequest& request, const std::string
         " channel_id = ? ORDER BY position",
         {request.param("gameid"), channelId});
     for (const auto& row : rows) {
+      std::string url = FieldReader::text(row[4]);
+      if (url.rfind('/', 0) == 0) url = pageBase_ + url;
       base::Json banner{{"type", FieldReader::text(row[0])},
                         {"img", FieldReader::text(row[1])},
                         {"msg", FieldReader::text(row[2])},
                         {"ratio", FieldReader::text(row[3])},
-                        {"url", FieldReader::text(row[4])}};
+                        {"url", url}};
       const std::string share = FieldReader::text(row[5]);
       if (!share.empty()) banner["shareParams"] = base::parseJson(share, false).value_or(base::Json::object());
       list.push_back(std::move(banner));

@@ -35,6 +35,9 @@ class ChannelRequests {
   ChannelRequests(ServingStore& store, AccountBook& accounts);
 
   void addTo(RequestTable& table);
+  // The address of this server's own pages ("http://127.0.0.1:<port>"): a banner's page kept as
+  // a path is handed out as its whole address.
+  void setPageBase(std::string base) { pageBase_ = std::move(base); }
   // The demo channels and banners, unless the store has them already.
   void seedOnce(CloudStorage& cloud);
 
@@ -99,6 +102,7 @@ class ChannelRequests {
   ServingStore& store_;
   AccountBook& accounts_;
   std::vector<MemberSource> memberSources_;
+  std::string pageBase_;
 };
 
 }  // namespace serving

@@ -22,9 +22,12 @@
 #include "channels/ChannelListView.h"
 #include "channels/ChannelListViewController.h"
 #include "channels/ZVForteStrategyController.h"
+#include "channels/ZVSonChannelViewController.h"
+#include "channels/BannerCell.h"
 #include "characters/views/ZVForteStategyCell.h"
 #include "serving/CloudStorage.h"
 #include "serving/PublicAccountDirectoryRequests.h"
+#include "serving/StandInAppServer.h"
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
@@ -333,6 +336,37 @@ TEST(ChannelsLaunchedTest, EachArticleRowShowsItsSummaryInAllTheLinesItTakes) {
     if (summary.numberOfLines() == 2) ++twoLineSummaries;
   }
   EXPECT_EQ(twoLineSummaries, 1) << "首领技能、站位与职业分工一次讲清。 takes two lines";
+}
+
+
+// The banners of 新手合辑 (reached further down the list): the one of a web page without a page
+// description opens that page of the server by its whole address, not a bare path nothing loads.
+TEST(ChannelsLaunchedTest, ASubChannelBannerOpensTheServersPageItNames) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_NE(openChannels(app), nullptr);
+  for (int page = 0; page < 6 && !LaunchedApp::showsText("新手合辑"); ++page) {
+    app.drag({160, 500}, {160, 250});
+    app.wait(1);
+  }
+  ASSERT_TRUE(app.tapText("新手合辑")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  auto* collection = app.frontmostAs<ZVSonChannelViewController>();
+  ASSERT_NE(collection, nullptr);
+  std::vector<BannerCell*> rows;
+  collect(*collection->view(), rows);
+  ASSERT_EQ(rows.size(), 1u);
+  const auto& scroller = *rows[0]->scrollView();
+  ASSERT_TRUE(LaunchedApp::isVisible(scroller));
+  // Until the banner 新人福利 is the one shown.
+  for (int turn = 0; turn < 4 && rows[0]->bannerImages()[scroller.currentIndex()].value("msg", "") != "新人福利"; ++turn)
+    app.wait(scroller.autoScrollTimeInterval());
+  ASSERT_EQ(rows[0]->bannerImages()[scroller.currentIndex()].value("msg", ""), "新人福利");
+  ASSERT_TRUE(app.tap(scroller));
+  auto* page = app.frontmostAs<OtherWebViewController>();
+  ASSERT_NE(page, nullptr) << "the banner opened nothing";
+  EXPECT_TRUE(LaunchedApp::showsText("活动"));
+  EXPECT_EQ(page->urlLink().rfind(app.servers().app().baseUrl() + "/act/newcomer.html", 0), 0u) << page->urlLink();
+  EXPECT_EQ(page->m_myWebView()->request().url.rfind("http://", 0), 0u) << page->m_myWebView()->request().url;
 }
 
 }  // namespace
