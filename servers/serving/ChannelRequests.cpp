@@ -63,6 +63,9 @@ ChannelRequests::ChannelRequests(ServingStore& store, AccountBook& accounts) : s
       "CREATE TABLE IF NOT EXISTS channel_follows ("
       " user_id TEXT NOT NULL, channel_id TEXT NOT NULL, followed INTEGER NOT NULL,"
       " PRIMARY KEY (user_id, channel_id));"
+      "CREATE TABLE IF NOT EXISTS channel_reads ("
+      " user_id TEXT NOT NULL, channel_id TEXT NOT NULL, read_at INTEGER NOT NULL,"
+      " PRIMARY KEY (user_id, channel_id));"
       "CREATE TABLE IF NOT EXISTS channel_follow_times ("
       " user_id TEXT NOT NULL, channel_id TEXT NOT NULL, followed_at INTEGER NOT NULL,"
       " PRIMARY KEY (user_id, channel_id));"
@@ -165,6 +168,13 @@ base::Json ChannelRequests::channelOf(const std::string& channelId, const std::s
     const bool following = !work.text("SELECT channel_id FROM channel_follows WHERE user_id = ? AND channel_id = ?",
                                       {asker, channelId})
                                 .empty();
+    // New to the asker: the channel's count until he has been in it, then what others added since.
+    std::string fresh = FieldReader::text(row[10]);
+    const auto read = work.rows("SELECT read_at FROM channel_reads WHERE user_id = ? AND channel_id = ?",
+                                {asker, channelId});
+    if (!read.empty())
+      fresh = work.text("SELECT COUNT(*) FROM channel_contents WHERE channel_id = ? AND owner != ? AND create_date > ?",
+                        {channelId, asker, FieldReader::number(read[0][0])});
     channel = base::Json{{"id", FieldReader::text(row[0])},
                          {"ownerId", FieldReader::text(row[1])},
                          {"type", FieldReader::text(row[2])},
@@ -175,7 +185,7 @@ base::Json ChannelRequests::channelOf(const std::string& channelId, const std::s
                          {"channelIcon", FieldReader::text(row[7])},
                          {"memberNickName", FieldReader::text(row[8])},
                          {"comparison", FieldReader::text(row[9])},
-                         {"contentTotal", FieldReader::text(row[10])},
+                         {"contentTotal", fresh},
                          {"subscriberTotal", members},
                          {"isGuanZhu", following ? "1" : "0"}};
     const std::string master = work.text("SELECT name FROM channel_master_names WHERE channel_id = ?", {channelId});
@@ -215,20 +225,18 @@ base::Json ChannelRequests::channelList(const AppRequest& request, const std::st
   std::vector<std::string> further;
   int64_t followed = 0;
   int64_t fresh = 0;
+  std::vector<std::string> followedIds;
   std::string icon;
   store_.read([&](ServingStore::Work& work) {
     recommended = channelRequestsIds(work.rows(
         "SELECT id FROM channels WHERE game_id = ? AND parent = '' AND recommended = 1 AND id NOT IN"
         " (SELECT channel_id FROM channel_follows WHERE user_id = ?) ORDER BY position LIMIT ?",
         {gameId, userId, kRecommended}));
-    const auto counts = work.rows(
-        "SELECT COUNT(*), COALESCE(SUM(c.content_total), 0) FROM channel_follows f JOIN channels c"
-        " ON c.id = f.channel_id WHERE f.user_id = ? AND c.game_id = ?",
-        {userId, gameId});
-    if (!counts.empty()) {
-      followed = counts[0][0].is_number() ? counts[0][0].get<int64_t>() : 0;
-      fresh = counts[0][1].is_number() ? counts[0][1].get<int64_t>() : 0;
-    }
+    followedIds = channelRequestsIds(work.rows(
+        "SELECT c.id FROM channel_follows f JOIN channels c ON c.id = f.channel_id WHERE f.user_id = ? AND"
+        " c.game_id = ?",
+        {userId, gameId}));
+    followed = static_cast<int64_t>(followedIds.size());
     // The entry shows the icon of the channel followed last.
     icon = work.text(
         "SELECT c.icon FROM channel_follows f JOIN channels c ON c.id = f.channel_id WHERE f.user_id = ? AND"
@@ -238,6 +246,8 @@ base::Json ChannelRequests::channelList(const AppRequest& request, const std::st
   for (const auto& id : unfollowedIds(gameId, userId)) {
     if (std::find(recommended.begin(), recommended.end(), id) == recommended.end()) further.push_back(id);
   }
+  for (const auto& channel : channelsOf(followedIds, userId))
+    fresh += FieldReader::number(channel.value("contentTotal", base::Json()));
   base::Json answer{{"recommendChannelList", channelsOf(recommended, userId)},
                     {"moreChannelList", channelsOf(channelRequestsPage(further, "", kPageSize), userId)}};
   if (followed > 0) {
@@ -350,7 +360,18 @@ base::Json ChannelRequests::followChannel(const AppRequest& request, const std::
   return RequestTable::ok(base::Json{{"channel", channelOf(channelId, userId)}});
 }
 
-base::Json ChannelRequests::report(const AppRequest&, const std::string&) { return RequestTable::ok(); }
+base::Json ChannelRequests::report(const AppRequest& request, const std::string& userId) {
+  // The user has been in the channel: what it holds is no longer new to him.
+  const std::string channelId = request.param("channelId");
+  if (!channelId.empty()) {
+    store_.write([&](ServingStore::Work& work) {
+      work.run("INSERT OR REPLACE INTO channel_reads VALUES (?, ?, ?)",
+               {userId, channelId, static_cast<int64_t>(base::nowMs())});
+      return true;
+    });
+  }
+  return RequestTable::ok();
+}
 
 base::Json ChannelRequests::subChannels(const AppRequest& request, const std::string& userId) {
   std::vector<std::string> ids;

@@ -3,7 +3,7 @@
 // "channel_follows" with "channel_follow_times", and "channel_banners"): a character's channel list ("799", and the pull's
 // "796") and its further pages ("773"), banners of a game or of a channel ("809", pos 1 and 2),
 // a channel's information ("789", with its tags and latest members), following ("779"), the opening and leaving reports ("795",
-// "771"), a collection's sub-channels ("798"), the followed channels of a game ("800"), leaving
+// "771", after which the channel counts as new to the user only what others added since), a collection's sub-channels ("798"), the followed channels of a game ("800"), leaving
 // a channel, which deletes it when its owner asks ("757"), the keyword search ("758") and one
 // user's channels ("780"). Demo channels of game "1" with their banners are made once per state
 // folder.

@@ -339,6 +339,51 @@ TEST(ChannelsLaunchedTest, EachArticleRowShowsItsSummaryInAllTheLinesItTakes) {
 }
 
 
+// The row of a channel in the list, or nullptr when none shows it.
+ChannelListCell* channelRow(ChannelListViewController& tab, const std::string& name) {
+  std::vector<ChannelListCell*> cells;
+  collect(*tab.view(), cells);
+  for (auto* cell : cells)
+    if (cell->nameLable->text() == name && LaunchedApp::isVisible(*cell->nameLable)) return cell;
+  return nullptr;
+}
+
+// 晨风 reads 艾泽拉斯茶馆, whose count of new posts (12) goes when he opens it: pulled down again,
+// the list does not bring the count back; a post 夜雨 adds afterwards counts one.
+TEST(ChannelsLaunchedTest, AChannelsNewPostsCountOnlyWhatCameAfterTheUserWasInIt) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* tab = openChannels(app);
+  ASSERT_NE(tab, nullptr);
+  ChannelListCell* row = channelRow(*tab, "艾泽拉斯茶馆");
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(LaunchedApp::isVisible(*row->countLable));
+  ASSERT_EQ(row->countLable->text(), "12");
+  ASSERT_TRUE(app.tapText("艾泽拉斯茶馆"));
+  ASSERT_NE(app.frontmostAs<ChannelDetailViewController>(), nullptr);
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_EQ(app.frontmost(), tab);
+
+  const auto pullDown = [&] {
+    const ui::Rect list = tab->channelListView()->m_tableView()->frame();
+    app.drag({list.midX(), 150}, {list.midX(), 450}, 20, 0.6);
+    app.wait(1);
+  };
+  pullDown();
+  row = channelRow(*tab, "艾泽拉斯茶馆");
+  ASSERT_NE(row, nullptr);
+  EXPECT_FALSE(LaunchedApp::isVisible(*row->countLable)) << "the count came back: " << row->countLable->text();
+  EXPECT_TRUE(LaunchedApp::isVisible(*row->pictureImageView));
+
+  app.wait(2);
+  ASSERT_TRUE(app.other().call("761", {{"channelId", "cg1001"}, {"body", "今晚谁在线？"}}).ok);
+  pullDown();
+  row = channelRow(*tab, "艾泽拉斯茶馆");
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(LaunchedApp::isVisible(*row->countLable));
+  EXPECT_EQ(row->countLable->text(), "1");
+}
+
 // The banners of 新手合辑 (reached further down the list): the one of a web page without a page
 // description opens that page of the server by its whole address, not a bare path nothing loads.
 TEST(ChannelsLaunchedTest, ASubChannelBannerOpensTheServersPageItNames) {
