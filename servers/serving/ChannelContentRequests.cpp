@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 
 #include "base/Clock.h"
 #include "base/Log.h"
@@ -124,6 +125,21 @@ base::Json ChannelContentRequests::commentUser(const std::string& userId) {
   return user;
 }
 
+std::string ChannelContentRequests::roleInfoOf(const std::string& userId, const std::string& gameId) {
+  const auto account = accounts_.findByUserId(userId);
+  if (!account || !account->characters.is_array()) return "";
+  const base::Json* first = nullptr;
+  for (const auto& character : account->characters) {
+    if (FieldReader::text(character.value("gameid", base::Json())) != gameId) continue;
+    if (!first || FieldReader::number(character.value("sort", base::Json())) <
+                      FieldReader::number(first->value("sort", base::Json())))
+      first = &character;
+  }
+  if (!first) return "";
+  return FieldReader::text(first->value("realm", base::Json())) + "-" +
+         FieldReader::text(first->value("name", base::Json()));
+}
+
 base::Json ChannelContentRequests::optionsOf(const std::string& contentId, const std::string& asker) {
   base::Json options = base::Json::array();
   store_.read([&](ServingStore::Work& work) {
@@ -152,6 +168,7 @@ base::Json ChannelContentRequests::optionsOf(const std::string& contentId, const
 base::Json ChannelContentRequests::itemOf(const std::string& contentId, const std::string& asker) {
   base::Json item;
   int64_t votes = 0;
+  std::string gameId;
   store_.read([&](ServingStore::Work& work) {
     const auto rows = work.rows(
         "SELECT id, channel_id, owner, body, img, width, height, link_url, title, summary, is_video,"
@@ -166,6 +183,7 @@ base::Json ChannelContentRequests::itemOf(const std::string& contentId, const st
     const std::string comments = work.text("SELECT COUNT(*) FROM channel_comments WHERE content_id = ?", {contentId});
     votes = FieldReader::number(work.text("SELECT COUNT(*) FROM channel_votes WHERE content_id = ?", {contentId}));
     const int64_t praiseCount = FieldReader::number(base::Json(praises));
+    gameId = work.text("SELECT game_id FROM channels WHERE id = ?", {FieldReader::text(row[1])});
     item = base::Json{{"contentId", FieldReader::text(row[0])},
                       {"channelId", FieldReader::text(row[1])},
                       {"ownerId", FieldReader::text(row[2])},
@@ -197,6 +215,7 @@ base::Json ChannelContentRequests::itemOf(const std::string& contentId, const st
   item["ownerName"] = owner["nickname"];
   item["userIcon"] = owner["img"];
   item["gender"] = owner["gender"];
+  item["roleInfo"] = roleInfoOf(FieldReader::text(item["ownerId"]), gameId);
   const base::Json options = optionsOf(contentId, asker);
   if (!options.empty()) {
     item["voteOptions"] = options;
@@ -306,21 +325,29 @@ base::Json ChannelContentRequests::members(const AppRequest& request, const std:
   const std::string gender = request.param("gender");
   const std::string after = request.param("lastResultId");
   std::string owner;
+  std::string gameId;
   std::vector<std::pair<std::string, int64_t>> follows;
+  // When each member began to follow (unknown for follows older than the record of it).
+  std::map<std::string, std::string> since;
   store_.read([&](ServingStore::Work& work) {
     owner = work.text("SELECT owner FROM channels WHERE id = ?", {channelId});
+    gameId = work.text("SELECT game_id FROM channels WHERE id = ?", {channelId});
     for (const auto& row : work.rows(
              "SELECT user_id, followed FROM channel_follows WHERE channel_id = ? ORDER BY followed DESC", {channelId}))
       follows.emplace_back(FieldReader::text(row[0]), FieldReader::number(row[1]));
+    for (const auto& row :
+         work.rows("SELECT user_id, followed_at FROM channel_follow_times WHERE channel_id = ?", {channelId}))
+      since[FieldReader::text(row[0])] = FieldReader::text(row[1]);
   });
   const auto member = [&](const std::string& userId, int64_t mark) {
     const base::Json user = commentUser(userId);
+    const auto followed = since.find(userId);
     return base::Json{{"userId", userId},
                       {"img", user["img"]},
                       {"nickName", user["nickname"]},
                       {"gender", user["gender"]},
-                      {"roleInfo", ""},
-                      {"createDate", ""},
+                      {"roleInfo", roleInfoOf(userId, gameId)},
+                      {"createDate", followed != since.end() ? followed->second : std::string()},
                       {"subscriberInfoId", std::to_string(mark)}};
   };
   const auto fits = [&](const base::Json& m) { return gender == "2" || gender.empty() || m["gender"] == gender; };

@@ -90,6 +90,9 @@ class ChannelContentRequests {
   base::Json optionsOf(const std::string& contentId, const std::string& asker);
   // The user as comments carry it.
   base::Json commentUser(const std::string& userId);
+  // The line about the user's character of the game that the lists show under his name
+  // ("realm-name" of his first character of that game), "" when he plays none.
+  std::string roleInfoOf(const std::string& userId, const std::string& gameId);
 
   ServingStore& store_;
   AccountBook& accounts_;

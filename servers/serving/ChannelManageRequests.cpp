@@ -1,6 +1,7 @@
 #include "serving/ChannelManageRequests.h"
 
 #include <chrono>
+#include <vector>
 
 #include "base/Clock.h"
 #include "base/Log.h"
@@ -24,6 +25,14 @@ constexpr const char* kTagWords[] = {"攻略", "副本", "竞技", "装备", "�
 
 int64_t channelManageNow() {
   return static_cast<int64_t>(base::nowMs());
+}
+
+// The listed words an introduction names, in the list's order.
+std::vector<std::string> introTags(const std::string& intro) {
+  std::vector<std::string> found;
+  for (const char* word : kTagWords)
+    if (intro.find(word) != std::string::npos) found.emplace_back(word);
+  return found;
 }
 
 std::string noticeType(const std::string& kind) {
@@ -91,10 +100,8 @@ base::Json ChannelManageRequests::conditions(const AppRequest&, const std::strin
 }
 
 base::Json ChannelManageRequests::tags(const AppRequest& request, const std::string&) {
-  const std::string intro = request.param("intro");
   std::string found;
-  for (const char* word : kTagWords) {
-    if (intro.find(word) == std::string::npos) continue;
+  for (const auto& word : introTags(request.param("intro"))) {
     if (!found.empty()) found += "、";
     found += word;
   }
@@ -128,6 +135,8 @@ base::Json ChannelManageRequests::create(const AppRequest& request, const std::s
   channel.icon = request.param("channelIcon");
   channel.memberNickName = request.param("memberNickName");
   channel.comparison = request.param("comparison");
+  // The tags "776" named to its maker are the channel's.
+  channel.tags = introTags(channel.intro);
   channels_.addChannel(channel);
   store_.write([&](ServingStore::Work& work) {
     work.run("INSERT OR REPLACE INTO channel_master_names VALUES (?, ?)", {id, request.param("masterNickName")});
@@ -191,7 +200,10 @@ base::Json ChannelManageRequests::edit(const AppRequest& request, const std::str
     work.run("INSERT OR REPLACE INTO channel_edits VALUES (?, ?)", {channelId, now});
     return true;
   });
-  return RequestTable::ok(channels_.channelOf(channelId, userId));
+  channels_.setTags(channelId, introTags(request.param("persistIntro")));
+  // The information screen the edit returns to draws itself again from the answer: the whole
+  // information, owner and latest members with it, not the bare channel of the lists.
+  return RequestTable::ok(channels_.infoOf(channelId, userId));
 }
 
 std::string ChannelManageRequests::storeNotice(const std::string& kind, const std::string& contentId,

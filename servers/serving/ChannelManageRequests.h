@@ -1,8 +1,9 @@
 #pragma once
 // Making and running channels in the stand-ins' store: the conditions of creating one ("774",
 // each with whether the asker meets it), the tags an introduction names ("776", from a word
-// list), creating a channel that its maker owns and follows ("759"), publishing an item ("761"),
-// editing a channel by its owner once in seven days ("788"), and the notices about one's own
+// list), creating a channel that its maker owns and follows, with those tags ("759"), publishing
+// an item ("761"), editing a channel by its owner once in seven days, answered with the channel's
+// information ("788"), and the notices about one's own
 // items (table "channel_notices"): comments ("777"), likes ("769") and votes ("784"), each also
 // told to the item's author as a "ravezivodAboutMe" chat message.
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "base/Clock.h"
 #include "base/Log.h"
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
@@ -61,6 +62,12 @@ ChannelRequests::ChannelRequests(ServingStore& store, AccountBook& accounts) : s
       " share_params TEXT NOT NULL, position INTEGER NOT NULL);"
       "CREATE TABLE IF NOT EXISTS channel_follows ("
       " user_id TEXT NOT NULL, channel_id TEXT NOT NULL, followed INTEGER NOT NULL,"
+      " PRIMARY KEY (user_id, channel_id));"
+      "CREATE TABLE IF NOT EXISTS channel_reads ("
+      " user_id TEXT NOT NULL, channel_id TEXT NOT NULL, read_at INTEGER NOT NULL,"
+      " PRIMARY KEY (user_id, channel_id));"
+      "CREATE TABLE IF NOT EXISTS channel_follow_times ("
+      " user_id TEXT NOT NULL, channel_id TEXT NOT NULL, followed_at INTEGER NOT NULL,"
       " PRIMARY KEY (user_id, channel_id));"
       "CREATE TABLE IF NOT EXISTS channel_banners ("
       " position INTEGER PRIMARY KEY AUTOINCREMENT, game_id TEXT NOT NULL, channel_id TEXT NOT NULL,"
@@ -128,6 +135,17 @@ void ChannelRequests::follow(const std::string& userId, const std::string& chann
   store_.write([&](ServingStore::Work& work) {
     const int64_t order = work.nextCount("channel follow", 1);
     work.run("INSERT OR REPLACE INTO channel_follows VALUES (?, ?, ?)", {userId, channelId, order});
+    work.run("INSERT OR REPLACE INTO channel_follow_times VALUES (?, ?, ?)",
+             {userId, channelId, static_cast<int64_t>(base::nowMs())});
+    return true;
+  });
+}
+
+void ChannelRequests::setTags(const std::string& channelId, const std::vector<std::string>& tags) {
+  store_.write([&](ServingStore::Work& work) {
+    work.run("DELETE FROM channel_tags WHERE channel_id = ?", {channelId});
+    for (size_t i = 0; i < tags.size(); ++i)
+      work.run("INSERT INTO channel_tags VALUES (?, ?, ?)", {channelId, static_cast<int64_t>(i), tags[i]});
     return true;
   });
 }
@@ -150,6 +168,13 @@ base::Json ChannelRequests::channelOf(const std::string& channelId, const std::s
     const bool following = !work.text("SELECT channel_id FROM channel_follows WHERE user_id = ? AND channel_id = ?",
                                       {asker, channelId})
                                 .empty();
+    // New to the asker: the channel's count until he has been in it, then what others added since.
+    std::string fresh = FieldReader::text(row[10]);
+    const auto read = work.rows("SELECT read_at FROM channel_reads WHERE user_id = ? AND channel_id = ?",
+                                {asker, channelId});
+    if (!read.empty())
+      fresh = work.text("SELECT COUNT(*) FROM channel_contents WHERE channel_id = ? AND owner != ? AND create_date > ?",
+                        {channelId, asker, FieldReader::number(read[0][0])});
     channel = base::Json{{"id", FieldReader::text(row[0])},
                          {"ownerId", FieldReader::text(row[1])},
                          {"type", FieldReader::text(row[2])},
@@ -160,7 +185,7 @@ base::Json ChannelRequests::channelOf(const std::string& channelId, const std::s
                          {"channelIcon", FieldReader::text(row[7])},
                          {"memberNickName", FieldReader::text(row[8])},
                          {"comparison", FieldReader::text(row[9])},
-                         {"contentTotal", FieldReader::text(row[10])},
+                         {"contentTotal", fresh},
                          {"subscriberTotal", members},
                          {"isGuanZhu", following ? "1" : "0"}};
     const std::string master = work.text("SELECT name FROM channel_master_names WHERE channel_id = ?", {channelId});
@@ -200,20 +225,18 @@ base::Json ChannelRequests::channelList(const AppRequest& request, const std::st
   std::vector<std::string> further;
   int64_t followed = 0;
   int64_t fresh = 0;
+  std::vector<std::string> followedIds;
   std::string icon;
   store_.read([&](ServingStore::Work& work) {
     recommended = channelRequestsIds(work.rows(
         "SELECT id FROM channels WHERE game_id = ? AND parent = '' AND recommended = 1 AND id NOT IN"
         " (SELECT channel_id FROM channel_follows WHERE user_id = ?) ORDER BY position LIMIT ?",
         {gameId, userId, kRecommended}));
-    const auto counts = work.rows(
-        "SELECT COUNT(*), COALESCE(SUM(c.content_total), 0) FROM channel_follows f JOIN channels c"
-        " ON c.id = f.channel_id WHERE f.user_id = ? AND c.game_id = ?",
-        {userId, gameId});
-    if (!counts.empty()) {
-      followed = counts[0][0].is_number() ? counts[0][0].get<int64_t>() : 0;
-      fresh = counts[0][1].is_number() ? counts[0][1].get<int64_t>() : 0;
-    }
+    followedIds = channelRequestsIds(work.rows(
+        "SELECT c.id FROM channel_follows f JOIN channels c ON c.id = f.channel_id WHERE f.user_id = ? AND"
+        " c.game_id = ?",
+        {userId, gameId}));
+    followed = static_cast<int64_t>(followedIds.size());
     // The entry shows the icon of the channel followed last.
     icon = work.text(
         "SELECT c.icon FROM channel_follows f JOIN channels c ON c.id = f.channel_id WHERE f.user_id = ? AND"
@@ -223,6 +246,8 @@ base::Json ChannelRequests::channelList(const AppRequest& request, const std::st
   for (const auto& id : unfollowedIds(gameId, userId)) {
     if (std::find(recommended.begin(), recommended.end(), id) == recommended.end()) further.push_back(id);
   }
+  for (const auto& channel : channelsOf(followedIds, userId))
+    fresh += FieldReader::number(channel.value("contentTotal", base::Json()));
   base::Json answer{{"recommendChannelList", channelsOf(recommended, userId)},
                     {"moreChannelList", channelsOf(channelRequestsPage(further, "", kPageSize), userId)}};
   if (followed > 0) {
@@ -271,11 +296,13 @@ base::Json ChannelRequests::banners(const AppRequest& request, const std::string
         " channel_id = ? ORDER BY position",
         {request.param("gameid"), channelId});
     for (const auto& row : rows) {
+      std::string url = FieldReader::text(row[4]);
+      if (url.rfind('/', 0) == 0) url = pageBase_ + url;
       base::Json banner{{"type", FieldReader::text(row[0])},
                         {"img", FieldReader::text(row[1])},
                         {"msg", FieldReader::text(row[2])},
                         {"ratio", FieldReader::text(row[3])},
-                        {"url", FieldReader::text(row[4])}};
+                        {"url", url}};
       const std::string share = FieldReader::text(row[5]);
       if (!share.empty()) banner["shareParams"] = base::parseJson(share, false).value_or(base::Json::object());
       list.push_back(std::move(banner));
@@ -285,8 +312,14 @@ base::Json ChannelRequests::banners(const AppRequest& request, const std::string
 }
 
 base::Json ChannelRequests::channelInfo(const AppRequest& request, const std::string& userId) {
-  base::Json channel = channelOf(request.param("channelId"), userId);
+  base::Json channel = infoOf(request.param("channelId"), userId);
   if (!channel.is_object()) return RequestTable::refused("频道不存在");
+  return RequestTable::ok(std::move(channel));
+}
+
+base::Json ChannelRequests::infoOf(const std::string& channelId, const std::string& userId) {
+  base::Json channel = channelOf(channelId, userId);
+  if (!channel.is_object()) return channel;
   channel["masterId"] = channel["ownerId"];
   // The owner belongs to his channel, as its creation made him follow it: his information screen
   // offers deleting it.
@@ -299,12 +332,12 @@ base::Json ChannelRequests::channelInfo(const AppRequest& request, const std::st
   std::vector<std::string> memberIds;
   store_.read([&](ServingStore::Work& work) {
     for (const auto& row :
-         work.rows("SELECT tag FROM channel_tags WHERE channel_id = ? ORDER BY position", {request.param("channelId")}))
+         work.rows("SELECT tag FROM channel_tags WHERE channel_id = ? ORDER BY position", {channelId}))
       tags.push_back(FieldReader::text(row[0]));
     // The latest followers first.
     memberIds = channelRequestsIds(work.rows(
         "SELECT user_id FROM channel_follows WHERE channel_id = ? ORDER BY followed DESC LIMIT ?",
-        {request.param("channelId"), kLatestMembers}));
+        {channelId, kLatestMembers}));
   });
   base::Json members = base::Json::array();
   for (const auto& memberId : memberIds) {
@@ -317,7 +350,7 @@ base::Json ChannelRequests::channelInfo(const AppRequest& request, const std::st
   }
   channel["tags"] = std::move(tags);
   channel["memberList"] = std::move(members);
-  return RequestTable::ok(std::move(channel));
+  return channel;
 }
 
 base::Json ChannelRequests::followChannel(const AppRequest& request, const std::string& userId) {
@@ -327,7 +360,18 @@ base::Json ChannelRequests::followChannel(const AppRequest& request, const std::
   return RequestTable::ok(base::Json{{"channel", channelOf(channelId, userId)}});
 }
 
-base::Json ChannelRequests::report(const AppRequest&, const std::string&) { return RequestTable::ok(); }
+base::Json ChannelRequests::report(const AppRequest& request, const std::string& userId) {
+  // The user has been in the channel: what it holds is no longer new to him.
+  const std::string channelId = request.param("channelId");
+  if (!channelId.empty()) {
+    store_.write([&](ServingStore::Work& work) {
+      work.run("INSERT OR REPLACE INTO channel_reads VALUES (?, ?, ?)",
+               {userId, channelId, static_cast<int64_t>(base::nowMs())});
+      return true;
+    });
+  }
+  return RequestTable::ok();
+}
 
 base::Json ChannelRequests::subChannels(const AppRequest& request, const std::string& userId) {
   std::vector<std::string> ids;

@@ -180,6 +180,7 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   }
   channels_ = std::make_unique<ChannelRequests>(*store_, *accounts_);
   channels_->addTo(app_->table());
+  channels_->setPageBase(app_->baseUrl());
   if (options.demoWorld) channels_->seedOnce(*cloud_);
   relations_ = std::make_unique<RelationRequests>(*store_, *accounts_, *profile_);
   relations_->addTo(app_->table());

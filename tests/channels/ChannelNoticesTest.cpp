@@ -19,6 +19,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/ImageView.h"
 #include "ui/AttributedString.h"
 #include "ui/Label.h"
 #include "ui/ProgressHUD.h"

@@ -22,9 +22,12 @@
 #include "channels/ChannelListView.h"
 #include "channels/ChannelListViewController.h"
 #include "channels/ZVForteStrategyController.h"
+#include "channels/ZVSonChannelViewController.h"
+#include "channels/BannerCell.h"
 #include "characters/views/ZVForteStategyCell.h"
 #include "serving/CloudStorage.h"
 #include "serving/PublicAccountDirectoryRequests.h"
+#include "serving/StandInAppServer.h"
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
@@ -333,6 +336,82 @@ TEST(ChannelsLaunchedTest, EachArticleRowShowsItsSummaryInAllTheLinesItTakes) {
     if (summary.numberOfLines() == 2) ++twoLineSummaries;
   }
   EXPECT_EQ(twoLineSummaries, 1) << "首领技能、站位与职业分工一次讲清。 takes two lines";
+}
+
+
+// The row of a channel in the list, or nullptr when none shows it.
+ChannelListCell* channelRow(ChannelListViewController& tab, const std::string& name) {
+  std::vector<ChannelListCell*> cells;
+  collect(*tab.view(), cells);
+  for (auto* cell : cells)
+    if (cell->nameLable->text() == name && LaunchedApp::isVisible(*cell->nameLable)) return cell;
+  return nullptr;
+}
+
+// 晨风 reads 艾泽拉斯茶馆, whose count of new posts (12) goes when he opens it: pulled down again,
+// the list does not bring the count back; a post 夜雨 adds afterwards counts one.
+TEST(ChannelsLaunchedTest, AChannelsNewPostsCountOnlyWhatCameAfterTheUserWasInIt) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* tab = openChannels(app);
+  ASSERT_NE(tab, nullptr);
+  ChannelListCell* row = channelRow(*tab, "艾泽拉斯茶馆");
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(LaunchedApp::isVisible(*row->countLable));
+  ASSERT_EQ(row->countLable->text(), "12");
+  ASSERT_TRUE(app.tapText("艾泽拉斯茶馆"));
+  ASSERT_NE(app.frontmostAs<ChannelDetailViewController>(), nullptr);
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_EQ(app.frontmost(), tab);
+
+  const auto pullDown = [&] {
+    const ui::Rect list = tab->channelListView()->m_tableView()->frame();
+    app.drag({list.midX(), 150}, {list.midX(), 450}, 20, 0.6);
+    app.wait(1);
+  };
+  pullDown();
+  row = channelRow(*tab, "艾泽拉斯茶馆");
+  ASSERT_NE(row, nullptr);
+  EXPECT_FALSE(LaunchedApp::isVisible(*row->countLable)) << "the count came back: " << row->countLable->text();
+  EXPECT_TRUE(LaunchedApp::isVisible(*row->pictureImageView));
+
+  app.wait(2);
+  ASSERT_TRUE(app.other().call("761", {{"channelId", "cg1001"}, {"body", "今晚谁在线？"}}).ok);
+  pullDown();
+  row = channelRow(*tab, "艾泽拉斯茶馆");
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(LaunchedApp::isVisible(*row->countLable));
+  EXPECT_EQ(row->countLable->text(), "1");
+}
+
+// The banners of 新手合辑 (reached further down the list): the one of a web page without a page
+// description opens that page of the server by its whole address, not a bare path nothing loads.
+TEST(ChannelsLaunchedTest, ASubChannelBannerOpensTheServersPageItNames) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_NE(openChannels(app), nullptr);
+  for (int page = 0; page < 6 && !LaunchedApp::showsText("新手合辑"); ++page) {
+    app.drag({160, 500}, {160, 250});
+    app.wait(1);
+  }
+  ASSERT_TRUE(app.tapText("新手合辑")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  auto* collection = app.frontmostAs<ZVSonChannelViewController>();
+  ASSERT_NE(collection, nullptr);
+  std::vector<BannerCell*> rows;
+  collect(*collection->view(), rows);
+  ASSERT_EQ(rows.size(), 1u);
+  const auto& scroller = *rows[0]->scrollView();
+  ASSERT_TRUE(LaunchedApp::isVisible(scroller));
+  // Until the banner 新人福利 is the one shown.
+  for (int turn = 0; turn < 4 && rows[0]->bannerImages()[scroller.currentIndex()].value("msg", "") != "新人福利"; ++turn)
+    app.wait(scroller.autoScrollTimeInterval());
+  ASSERT_EQ(rows[0]->bannerImages()[scroller.currentIndex()].value("msg", ""), "新人福利");
+  ASSERT_TRUE(app.tap(scroller));
+  auto* page = app.frontmostAs<OtherWebViewController>();
+  ASSERT_NE(page, nullptr) << "the banner opened nothing";
+  EXPECT_TRUE(LaunchedApp::showsText("活动"));
+  EXPECT_EQ(page->urlLink().rfind(app.servers().app().baseUrl() + "/act/newcomer.html", 0), 0u) << page->urlLink();
+  EXPECT_EQ(page->m_myWebView()->request().url.rfind("http://", 0), 0u) << page->m_myWebView()->request().url;
 }
 
 }  // namespace

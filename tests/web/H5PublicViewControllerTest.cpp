@@ -15,6 +15,7 @@
 #include "pay/PayViewController.h"
 #include "profile/page/NewUserInfoController.h"
 #include "sdk/WeChat.h"
+#include "support/LoopbackHttpServer.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -219,6 +220,10 @@ TEST_F(H5PublicViewControllerTest, BridgeCommandsFromTheServersPage) {
     c.check(*page);
     navigation_->popToRootViewController(false);
     driver_.finishTransitions();
+    // The screens a command opened (the current match, the user page, the buy screen) ask the
+    // server, where nobody answers: their failures, and the toasts they put up, come and fade
+    // within this case, never over the next case's toast.
+    ASSERT_TRUE(test::answerEveryRequest());
     driver_.wait(3);
   }
 }

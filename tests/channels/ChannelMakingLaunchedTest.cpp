@@ -1,0 +1,229 @@
+// A channel made, edited and joined in the program launched on the stand-ins, as its users meet
+// it: 晨风 makes one through the five steps and finds in its 频道详情 the tags its introduction
+// named; he edits his tea house and comes back to a whole 频道详情 (members, owner, delete); his
+// members' list says when each began to follow and what he plays, and a post names its author's
+// character under his name.
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "channels/ChannelAbstractViewController.h"
+#include "channels/ChannelCreateNameViewController.h"
+#include "channels/ChannelDetailTableViewCell.h"
+#include "channels/ChannelDetailViewController.h"
+#include "channels/ChannelEditControler.h"
+#include "channels/ChannelInfoCell.h"
+#include "channels/ChannelInfoController.h"
+#include "channels/ChannelIntroduceViewController.h"
+#include "channels/ChannelListViewController.h"
+#include "channels/ChannelMakeNicknameViewController.h"
+#include "channels/ChannelMemberViewController.h"
+#include "channels/ChannelMembersTableViewCell.h"
+#include "device/ImagePicker.h"
+#include "support/TestEnvironment.h"
+#include "support/app/LaunchedApp.h"
+#include "support/app/OtherUser.h"
+#include "ui/Button.h"
+#include "ui/Color.h"
+#include "ui/Image.h"
+#include "ui/Label.h"
+#include "ui/Screen.h"
+#include "ui/TextField.h"
+#include "ui/TextView.h"
+#include "widgets/MTextView.h"
+
+namespace channel_making_launched_test {
+
+namespace {
+
+using test::LaunchedApp;
+
+template <typename Kind>
+void collect(ui::View& view, std::vector<Kind*>& found) {
+  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
+  for (const auto& sub : view.subviews()) collect(*sub, found);
+}
+
+// The channels tab with 晨风's game-1 character chosen in the top bar's character menu.
+ChannelListViewController* openChannels(LaunchedApp& app) {
+  if (!app.selectTab(0)) return nullptr;
+  app.tap(ui::Point{40, 42});
+  if (!app.tapText("晨风剑客")) return nullptr;
+  // The channel guide's first start.
+  if (LaunchedApp::showsText("确定")) app.tapText("确定");
+  return app.frontmostAs<ChannelListViewController>();
+}
+
+// The top bar's right button of the screen shown.
+void tapTopRight(LaunchedApp& app) { app.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42}); }
+
+// The value of the 频道详情 row titled so, or nullptr when none shows.
+ChannelInfoCell* infoRow(ChannelInfoController& info, const std::string& title) {
+  std::vector<ChannelInfoCell*> cells;
+  collect(*info.view(), cells);
+  for (auto* cell : cells)
+    if (cell->nameLable()->text() == title && LaunchedApp::isVisible(*cell->nameLable())) return cell;
+  return nullptr;
+}
+
+class ChannelMakingLaunchedTest : public ::testing::Test {
+ protected:
+  void TearDown() override { device::ImagePicker::resetForTesting(); }
+};
+
+// + → 创建频道 → 投票 → a name and an album picture → 下一步 → an introduction naming 副本 → 下一步,
+// and the dialog that names 副本 → 下一步 → 完成: the new channel's 频道详情 shows #副本.
+TEST_F(ChannelMakingLaunchedTest, AChannelMadeThroughTheStepsShowsTheTagsItsIntroductionNamed) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_NE(openChannels(app), nullptr);
+  const auto picture = test::temporaryHome() / "icon.png";
+  std::ofstream(picture, std::ios::binary) << ui::Image::solidColor(ui::Color::rgb255(60, 140, 220), {120, 120})->pngData();
+  device::ImagePicker::setSource(device::ImagePickerSourceType::PhotoLibrary,
+                                 [picture](device::ImagePicker::Answer answer) { answer(picture); });
+
+  tapTopRight(app);
+  auto* conditions = app.frontmostAs<ChannelAbstractViewController>();
+  ASSERT_NE(conditions, nullptr);
+  std::vector<ui::Button*> buttons;
+  collect(*conditions->view(), buttons);
+  ui::Button* create = nullptr;
+  for (auto* button : buttons)
+    if (button->titleForState(ui::ControlState::Normal).value_or("") == "创建频道") create = button;
+  ASSERT_NE(create, nullptr);
+  ASSERT_TRUE(app.tap(*create));
+  ASSERT_TRUE(app.tapText("投票"));
+
+  auto* name = app.frontmostAs<ChannelCreateNameViewController>();
+  ASSERT_NE(name, nullptr);
+  ASSERT_TRUE(app.tap(*name->nameField()));
+  ASSERT_TRUE(app.type("晨风的投票站"));
+  ASSERT_TRUE(app.tap(*name->iconButton()));
+  ASSERT_TRUE(app.tapText("相册"));
+  ASSERT_FALSE(name->iconPath().empty());
+  tapTopRight(app);
+
+  auto* intro = app.frontmostAs<ChannelIntroduceViewController>();
+  ASSERT_NE(intro, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.tap(*intro->textView()->textView()));
+  ASSERT_TRUE(app.type("大家来投票选出本周最想玩的副本和职业吧"));
+  tapTopRight(app);
+  ASSERT_NE(intro->dialog(), nullptr) << "the dialog naming the tags";
+  ASSERT_TRUE(app.tapText("下一步"));
+
+  ASSERT_NE(app.frontmostAs<ChannelMakeNicknameViewController>(), nullptr);
+  if (LaunchedApp::showsText("确定")) app.tapText("确定");
+  tapTopRight(app);
+  auto* channel = app.frontmostAs<ChannelDetailViewController>();
+  ASSERT_NE(channel, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+
+  tapTopRight(app);
+  auto* info = app.frontmostAs<ChannelInfoController>();
+  ASSERT_NE(info, nullptr);
+  ChannelInfoCell* tags = infoRow(*info, "标签");
+  ASSERT_NE(tags, nullptr);
+  EXPECT_EQ(tags->contentLable()->text(), "#副本") << "the tags 776 named when the channel was made";
+}
+
+// 晨风 edits his tea house's introduction and saves: 频道详情, which he comes back to, still shows
+// its members, its owner's name and the delete of its owner, and its tags follow the new text.
+TEST_F(ChannelMakingLaunchedTest, SavingAnEditComesBackToAWholeChannelInformation) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_NE(openChannels(app), nullptr);
+  ASSERT_TRUE(app.tapText("艾泽拉斯茶馆"));
+  ASSERT_NE(app.frontmostAs<ChannelDetailViewController>(), nullptr);
+  tapTopRight(app);
+  auto* info = app.frontmostAs<ChannelInfoController>();
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(LaunchedApp::showsText("删除频道"));
+  ASSERT_TRUE(LaunchedApp::showsText("夜雨")) << "夜雨 follows the tea house";
+
+  ASSERT_TRUE(app.tap(*info->editButton()));
+  ASSERT_NE(app.frontmostAs<ChannelEditControler>(), nullptr);
+  ASSERT_TRUE(app.tapText("简介"));
+  auto* intro = app.frontmostAs<ChannelIntroduceViewController>();
+  ASSERT_NE(intro, nullptr);
+  ASSERT_TRUE(app.tap(*intro->textView()->textView()));
+  ASSERT_TRUE(app.type("，也聊副本攻略"));
+  tapTopRight(app);
+  ASSERT_NE(app.frontmostAs<ChannelEditControler>(), nullptr);
+  tapTopRight(app);
+  ASSERT_TRUE(app.tapText("确定"));
+  ASSERT_EQ(app.frontmost(), info) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+
+  EXPECT_TRUE(LaunchedApp::showsText("删除频道")) << "the owner is offered 取消关注, which deletes at once";
+  EXPECT_FALSE(LaunchedApp::showsText("取消关注"));
+  EXPECT_TRUE(LaunchedApp::isVisible(*info->editButton()));
+  EXPECT_TRUE(LaunchedApp::showsText("夜雨")) << "the members are gone";
+  EXPECT_TRUE(LaunchedApp::showsText("全部"));
+  ChannelInfoCell* owner = infoRow(*info, "频主");
+  ASSERT_NE(owner, nullptr);
+  EXPECT_EQ(owner->contentLable()->text(), "晨风");
+  ChannelInfoCell* tags = infoRow(*info, "标签");
+  ASSERT_NE(tags, nullptr);
+  EXPECT_EQ(tags->contentLable()->text(), "#攻略 #副本");
+}
+
+// 夜雨 follows the tea house now: 晨风's list of its members says so, and names what each plays.
+TEST_F(ChannelMakingLaunchedTest, TheMembersListTellsWhenEachBeganToFollowAndWhatHePlays) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_NE(openChannels(app), nullptr);
+  ASSERT_TRUE(app.other().call("757", {{"channelId", "cg1001"}}).ok);
+  ASSERT_TRUE(app.other().call("779", {{"channelId", "cg1001"}}).ok);
+  ASSERT_TRUE(app.tapText("艾泽拉斯茶馆"));
+  tapTopRight(app);
+  ASSERT_NE(app.frontmostAs<ChannelInfoController>(), nullptr);
+  ASSERT_TRUE(app.tapText("全部"));
+  auto* members = app.frontmostAs<ChannelMemberViewController>();
+  ASSERT_NE(members, nullptr);
+  std::vector<ChannelMembersTableViewCell*> rows;
+  collect(*members->view(), rows);
+  ChannelMembersTableViewCell* rain = nullptr;
+  ChannelMembersTableViewCell* wind = nullptr;
+  for (auto* row : rows) {
+    if (!LaunchedApp::isVisible(*row)) continue;
+    if (row->nameLable()->text() == "夜雨") rain = row;
+    if (row->nameLable()->text() == "晨风") wind = row;
+  }
+  ASSERT_NE(rain, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_NE(wind, nullptr) << "the owner's row";
+  EXPECT_EQ(rain->timeLable()->text(), "1分钟前") << "夜雨 followed a moment ago";
+  EXPECT_TRUE(LaunchedApp::isVisible(*rain->titleLable()));
+  EXPECT_EQ(rain->titleLable()->text(), "艾欧尼亚-夜雨法师");
+  EXPECT_EQ(wind->titleLable()->text(), "艾欧尼亚-晨风剑客");
+}
+
+// A post of the tea house names under its author's name the character he plays in its game.
+TEST_F(ChannelMakingLaunchedTest, APostNamesItsAuthorsCharacterUnderHisName) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_NE(openChannels(app), nullptr);
+  ASSERT_TRUE(app.tapText("艾泽拉斯茶馆"));
+  auto* channel = app.frontmostAs<ChannelDetailViewController>();
+  ASSERT_NE(channel, nullptr);
+  std::vector<ChannelDetailTableViewCell*> cells;
+  collect(*channel->view(), cells);
+  const std::map<std::string, std::string> plays{{"晨风", "艾欧尼亚-晨风剑客"}, {"夜雨", "艾欧尼亚-夜雨法师"}};
+  std::set<std::string> authors;
+  for (auto* cell : cells) {
+    if (!LaunchedApp::isVisible(*cell->nameLable())) continue;
+    const std::string author = cell->nameLable()->text();
+    SCOPED_TRACE(author);
+    ASSERT_EQ(plays.count(author), 1u);
+    authors.insert(author);
+    EXPECT_TRUE(LaunchedApp::isVisible(*cell->titleLable()));
+    EXPECT_EQ(cell->titleLable()->text(), plays.at(author)) << "a blank line under the author's name";
+  }
+  EXPECT_EQ(authors.size(), 2u) << "both demo users' posts show";
+}
+
+}  // namespace
+
+}  // namespace channel_making_launched_test
