@@ -61,7 +61,8 @@ void FeedRequests::makeTables(ServingStore& store) {
       "created INTEGER NOT NULL, body TEXT NOT NULL, likes TEXT NOT NULL, comments TEXT NOT NULL);"
       "CREATE TABLE IF NOT EXISTS feed_settings (userid TEXT PRIMARY KEY, cover TEXT, switch TEXT);"
       "CREATE TABLE IF NOT EXISTS feed_about_me (userid TEXT PRIMARY KEY, count INTEGER NOT NULL, img TEXT NOT NULL);"
-      "CREATE TABLE IF NOT EXISTS feed_friends_seen (userid TEXT PRIMARY KEY, last_post INTEGER NOT NULL);");
+      "CREATE TABLE IF NOT EXISTS feed_friends_seen (userid TEXT PRIMARY KEY, last_post INTEGER NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS feed_topics (id TEXT PRIMARY KEY, img TEXT NOT NULL, description TEXT NOT NULL);");
 }
 
 void FeedRequests::addTo(RequestTable& table) {
@@ -325,11 +326,36 @@ Json FeedRequests::topicOf(ServingStore& store, const std::string& topicId) {
       if (body.contains("topic") && body["topic"].is_object() &&
           FieldReader::anyField(body["topic"], "id") == topicId) {
         topic = body["topic"];
-        return;
+        break;
       }
+    }
+    if (!topic.is_object()) return;
+    for (const auto& row : work.rows("SELECT img, description FROM feed_topics WHERE id = ?", {topicId})) {
+      if (FieldReader::anyField(topic, "img").empty()) topic["img"] = row[0];
+      if (FieldReader::anyField(topic, "description").empty()) topic["description"] = row[1];
     }
   });
   return topic;
+}
+
+bool FeedRequests::seedTopicsOnce(ServingStore& store, CloudStorage& cloud, const Json& seed) {
+  makeTables(store);
+  if (!store.takeMark("topic details")) return true;
+  bool whole = true;
+  for (const auto& topic : feedList(seed, "topics")) {
+    const std::string img = FieldReader::anyField(topic, "img");
+    const unsigned color =
+        static_cast<unsigned>(std::strtoul(FieldReader::anyField(topic, "color").c_str(), nullptr, 16));
+    // The topic page shows it as a band twice the screen wide and 356 high.
+    const auto bytes = cloudDrawnTitle(640, 356, color);
+    whole &= bytes && cloud.put(img, *bytes);
+    whole &= store.write([&](ServingStore::Work& work) {
+      work.run("INSERT OR REPLACE INTO feed_topics (id, img, description) VALUES (?, ?, ?)",
+               {FieldReader::anyField(topic, "id"), img, FieldReader::anyField(topic, "description")});
+      return true;
+    });
+  }
+  return whole;
 }
 
 bool FeedRequests::seedOnce(ServingStore& store, CloudStorage& cloud, const Json& seed, const char* mark) {
