@@ -1,6 +1,7 @@
 // The friend circle as the two demo users meet there, in the program launched on the stand-ins as
 // 晨风 with 夜雨 on the other side: what one does under the other's post reaches the other.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "feed/views/UserZanView.h"
 #include "profile/views/activeBaseCell.h"
 #include "store/DataStoreManager.h"
+#include "support/TestEnvironment.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "ui/Button.h"
@@ -98,6 +100,44 @@ TEST(CircleTwoUsersLaunchedTest, ACommentMadeOfflineReachesTheAuthorWhenTheNetwo
   const auto notices = app.other().call("345");
   ASSERT_TRUE(notices.ok) << notices.error.dump();
   EXPECT_GE(GameCommon::fieldNumber(notices.entity, "count"), 1) << notices.entity.dump();
+}
+
+// 晨风 comments 夜雨's post while the network is away and closes the program before it comes back;
+// started again on a network, the program sends the kept comment, and 夜雨 finds it.
+TEST(CircleTwoUsersLaunchedTest, ACommentKeptOfflineGoesOutWhenTheProgramStartsAgainOnANetwork) {
+  namespace fs = std::filesystem;
+  const fs::path state = test::temporaryHome() / "stand-ins";
+  std::error_code ignored;
+  fs::remove_all(state, ignored);
+  LaunchedApp::Options options;
+  options.stateFolder = state;
+  constexpr const char* kWords = "地铁里写的评论";
+  std::string postId;
+  {
+    LaunchedApp app(options);
+    ASSERT_TRUE(app.launched());
+    auto* circle = openCircle(app);
+    ASSERT_NE(circle, nullptr);
+    auto* post = herPost(app, *circle);
+    ASSERT_NE(post, nullptr);
+    postId = postIdOf(*circle, *post);
+    app.networkGoes();
+    ASSERT_TRUE(app.tap(*post->openBtn));
+    ASSERT_TRUE(app.tap(*post->commentBtn));
+    ASSERT_TRUE(app.type(kWords));
+    ASSERT_TRUE(app.pressReturn());
+    app.settle();
+    ASSERT_EQ(DataStoreManager::queryallcomments().size(), 1u);
+  }
+
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  EXPECT_TRUE(app.waitUntil([] { return DataStoreManager::queryallcomments().empty(); }))
+      << "the kept comment stays in the store";
+  const auto page = app.other().call("328", Json{{"messageId", postId}, {"maxSize", "20"}});
+  ASSERT_TRUE(page.ok) << page.error.dump();
+  EXPECT_TRUE(listsComment(page.entity, kWords)) << page.entity.dump();
+  fs::remove_all(state, ignored);
 }
 
 // 夜雨 likes 晨风's post; half an hour later 晨风 opens the post's likers from its like strip and reads
