@@ -255,8 +255,10 @@ Json FeedRequests::postOf(const std::string& viewer, const Json& row) {
   post["zanList"] = likers;
   post["isZan"] = liked ? "1" : "0";
 
+  // Newest first, as the comments page lists them and as a comment just sent shows on top.
   Json shown = Json::array();
-  for (const auto& comment : comments) {
+  for (auto it = comments.rbegin(); it != comments.rend(); ++it) {
+    const Json& comment = *it;
     Json entry{{"id", FieldReader::anyField(comment, "id")},
                {"comment", FieldReader::anyField(comment, "text")},
                {"commentUser", userOf(FieldReader::anyField(comment, "from"))},

@@ -140,6 +140,36 @@ TEST(CircleTwoUsersLaunchedTest, ACommentKeptOfflineGoesOutWhenTheProgramStartsA
   fs::remove_all(state, ignored);
 }
 
+// A comment 晨风 writes under 夜雨's post shows first among its comments, and stays first when the
+// circle is opened again and loads the post from the server.
+TEST(CircleTwoUsersLaunchedTest, ANewCommentStaysFirstUnderThePostWhenTheCircleLoadsAgain) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* circle = openCircle(app);
+  ASSERT_NE(circle, nullptr);
+  auto* post = herPost(app, *circle);
+  ASSERT_NE(post, nullptr);
+  const std::string postId = postIdOf(*circle, *post);
+  ASSERT_TRUE(app.tap(*post->openBtn));
+  ASSERT_TRUE(app.tap(*post->commentBtn));
+  constexpr const char* kWords = "算我一个吧";
+  ASSERT_TRUE(app.type(kWords));
+  ASSERT_TRUE(app.pressReturn());
+  const auto firstComment = [&](CircleHeadViewController& shown) {
+    for (const auto& row : shown.m_dataArray())
+      if (row && GameCommon::fieldText(*row, "id") == postId && row->contains("commentList") &&
+          (*row)["commentList"].is_array() && !(*row)["commentList"].empty())
+        return GameCommon::fieldText((*row)["commentList"][0], "comment");
+    return std::string();
+  };
+  EXPECT_EQ(firstComment(*circle), kWords);
+
+  app.tap(ui::Point{20, 42});
+  circle = openCircle(app);
+  ASSERT_NE(circle, nullptr);
+  EXPECT_EQ(firstComment(*circle), kWords) << "the comment moved away from the top once loaded";
+}
+
 // 夜雨 likes 晨风's post; half an hour later 晨风 opens the post's likers from its like strip and reads
 // when she liked it.
 TEST(CircleTwoUsersLaunchedTest, TheLikersListTellsWhenTheLikeWasGiven) {
