@@ -340,6 +340,27 @@ Json FeedRequests::topicOf(ServingStore& store, const std::string& topicId) {
   return topic;
 }
 
+bool FeedRequests::seedCoversOnce(ServingStore& store, CloudStorage& cloud, const Json& seed) {
+  makeTables(store);
+  if (!store.takeMark("demo covers")) return true;
+  bool whole = true;
+  for (const auto& cover : feedList(seed, "covers")) {
+    const std::string img = FieldReader::anyField(cover, "img");
+    const unsigned color =
+        static_cast<unsigned>(std::strtoul(FieldReader::anyField(cover, "color").c_str(), nullptr, 16));
+    // The circle's header shows it twice the screen wide and 640 high.
+    const auto bytes = cloudDrawnTitle(640, 640, color);
+    whole &= bytes && cloud.put(img, *bytes);
+    whole &= store.write([&](ServingStore::Work& work) {
+      work.run("INSERT INTO feed_settings (userid, cover) VALUES (?, ?) "
+               "ON CONFLICT(userid) DO UPDATE SET cover = excluded.cover WHERE cover IS NULL OR cover = ''",
+               {FieldReader::anyField(cover, "userid"), img});
+      return true;
+    });
+  }
+  return whole;
+}
+
 bool FeedRequests::seedTopicsOnce(ServingStore& store, CloudStorage& cloud, const Json& seed) {
   makeTables(store);
   if (!store.takeMark("topic details")) return true;

@@ -35,6 +35,10 @@ class FeedRequests {
   // "description"}]}): the picture drawn, both stored once per state folder for topicOf.
   static bool seedTopicsOnce(ServingStore& store, CloudStorage& cloud, const base::Json& seed);
 
+  // The demo users' own cover pictures ({"covers": [{"userid", "img", "color"}]}): drawn, and
+  // given to each user who has none yet, once per state folder.
+  static bool seedCoversOnce(ServingStore& store, CloudStorage& cloud, const base::Json& seed);
+
   // Makes the tables (also before the seed).
   static void makeTables(ServingStore& store);
 

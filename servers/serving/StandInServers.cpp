@@ -112,6 +112,8 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   if (options.demoWorld)
     FeedRequests::seedOnce(*store_, *cloud_, loadResource(options.resources, "feed-posts-topics.json"), "topic feed posts");
   if (options.demoWorld)
+    FeedRequests::seedCoversOnce(*store_, *cloud_, loadResource(options.resources, "feed-posts.json"));
+  if (options.demoWorld)
     FeedRequests::seedTopicsOnce(*store_, *cloud_, loadResource(options.resources, "feed-posts-topics.json"));
   chat_ = std::make_unique<StandInChatServer>(*accounts_, *keeper_, *groups_, domain,
                                               options.chatPort);

@@ -11,6 +11,7 @@
 #include "feed/CircleHeadViewController.h"
 #include "feed/TopicInfoListController.h"
 #include "feed/cells/CircleHeadCell.h"
+#include "feed/circle/FriendCircleTopView.h"
 #include "feed/topic/TopicTopView.h"
 #include "feed/cells/CommentTableView.h"
 #include "feed/views/CommentCell.h"
@@ -138,6 +139,19 @@ TEST(FriendCircleLaunchedTest, OnTheTopicPageTappingAnotherUsersCommentOpensTheB
   auto* topic = openTopic(app);
   ASSERT_NE(topic, nullptr);
   answerAComment(app, *topic, "恭喜恭喜", "夜雨", "10002");
+}
+
+// 晨风's circle, opened for the first time on this device, shows his cover picture across the top
+// of the header, not an empty dark field.
+TEST(FriendCircleLaunchedTest, TheCircleShowsTheUsersCoverPicture) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* circle = openCircle(app);
+  ASSERT_NE(circle, nullptr);
+  const auto& header = circle->friendCircleTopView();
+  ASSERT_NE(header, nullptr);
+  EXPECT_TRUE(app.waitUntil([&] { return header->topImageView->image() != nullptr; })) << "the cover stays empty";
+  EXPECT_TRUE(LaunchedApp::isVisible(*header->topImageView));
 }
 
 // The topic 上分日记 opened from a post's topic line shows its own picture across the band at the
