@@ -204,8 +204,21 @@ void emoticonKeyboard() {
   }
 }
 
-// A face of the emoticon groups: a coloured disc with eyes and a mouth of the face's kind.
-std::shared_ptr<ui::Image> face(int index) {
+// How far the mouth of a named face bends: above 0 a smile (the more, the wider), below 0 a frown,
+// 0 a straight mouth.
+double mouthBend(const std::string& name) {
+  static const std::pair<const char*, double> kMoods[] = {
+      {"微笑", 2},  {"开心", 4},  {"大笑", 4},  {"偷笑", 2},  {"害羞", 2},  {"得意", 4},  {"酷", 2},   {"惊讶", 0},
+      {"疑问", 0},  {"无语", 0},  {"难过", -4}, {"流泪", -4}, {"生气", -4}, {"抓狂", -4}, {"困", 0},   {"晕", 0},
+      {"衰", -2},   {"加油", 4},  {"胜利", 4},  {"再见", 2},  {"点赞", 4},  {"鼓掌", 4},  {"握手", 2},  {"抱抱", 4},
+      {"拜托", -2}, {"嘘", 0},    {"闭嘴", 0},  {"哈欠", 0},  {"思考", 0},  {"坏笑", 2}};
+  for (const auto& [known, bend] : kMoods)
+    if (name.rfind(known, 0) == 0) return bend;
+  return 0;
+}
+
+// A face of the emoticon groups: a coloured disc with eyes and a mouth that fits its name.
+std::shared_ptr<ui::Image> face(int index, const std::string& name) {
   auto context = GraphicsContext::makeImageContext({32, 32}, 2, false);
   context->setFillColor(Color::hsb(0.1 + (index % 10) * 0.09, 0.6, 1));
   context->fillEllipse(Rect::make(2, 2, 28, 28));
@@ -214,7 +227,7 @@ std::shared_ptr<ui::Image> face(int index) {
   context->fillEllipse(Rect::make(18.5, 11, 3.5, 4.5));
   context->setStrokeColor(Color::rgb255(60, 40, 30));
   context->setLineWidth(1.8);
-  const double bend = (index % 5 - 2) * 2.0;  // frown to grin
+  const double bend = mouthBend(name);
   ui::Path mouth;
   mouth.moveTo({10, 21});
   mouth.quadCurveTo({22, 21}, {16, 21 + bend * 2});
@@ -295,7 +308,8 @@ void emoticonBundle() {
   const auto numbered = [&](int first, int count) {
     std::vector<Face> faces;
     for (int i = first; i < first + count; ++i) {
-      faces.push_back({i, names[i % 30] + std::string(i >= 30 ? "2" : ""), face(i)});
+      const std::string name = names[i % 30] + std::string(i >= 30 ? "2" : "");
+      faces.push_back({i, name, face(i, name)});
     }
     return faces;
   };

@@ -92,7 +92,10 @@ void FeedInteractionRequests::makeTables(ServingStore& store) {
       "CREATE TABLE IF NOT EXISTS feed_about_me (userid TEXT PRIMARY KEY, count INTEGER NOT NULL, img TEXT NOT NULL);"
       "CREATE TABLE IF NOT EXISTS feed_notices (id INTEGER PRIMARY KEY AUTOINCREMENT, owner TEXT NOT NULL, "
       "fromUser TEXT NOT NULL, postId INTEGER NOT NULL, type TEXT NOT NULL, comment TEXT NOT NULL, "
-      "created INTEGER NOT NULL);");
+      "created INTEGER NOT NULL);"
+      // When each like was given; the post's likers stay in the post's own list, in their order.
+      "CREATE TABLE IF NOT EXISTS feed_like_times (postId INTEGER NOT NULL, userid TEXT NOT NULL, "
+      "created INTEGER NOT NULL, PRIMARY KEY (postId, userid));");
 }
 
 void FeedInteractionRequests::addTo(RequestTable& table) {
@@ -247,7 +250,13 @@ Json FeedInteractionRequests::toggleLike(const AppRequest& request, const std::s
     }
     if (!had) likes.insert(likes.begin(), me);
     work.run("UPDATE feed_posts SET likes = ? WHERE id = ?", {likes.dump(), *postId});
-    if (!had) interactionNotify(work, post->author, me, *postId, kLikeNotice, "", myImg);
+    if (had) {
+      work.run("DELETE FROM feed_like_times WHERE postId = ? AND userid = ?", {*postId, me});
+    } else {
+      work.run("INSERT OR REPLACE INTO feed_like_times (postId, userid, created) VALUES (?, ?, ?)",
+               {*postId, me, interactionNowMs()});
+      interactionNotify(work, post->author, me, *postId, kLikeNotice, "", myImg);
+    }
     liked = !had;
     return true;
   });
@@ -261,7 +270,10 @@ Json FeedInteractionRequests::deletePost(const AppRequest& request, const std::s
   int64_t removed = 0;
   store_.write([&](ServingStore::Work& work) {
     removed = work.run("DELETE FROM feed_posts WHERE id = ? AND userid = ?", {*postId, me});
-    if (removed > 0) work.run("DELETE FROM feed_notices WHERE postId = ?", {*postId});
+    if (removed > 0) {
+      work.run("DELETE FROM feed_notices WHERE postId = ?", {*postId});
+      work.run("DELETE FROM feed_like_times WHERE postId = ?", {*postId});
+    }
     return removed > 0;
   });
   return removed > 0 ? RequestTable::ok("") : RequestTable::refused("动态不存在");
@@ -322,7 +334,18 @@ Json FeedInteractionRequests::likersPage(const AppRequest& request) {
   const int64_t before = cursor.empty() ? INT64_MAX : std::atoll(cursor.c_str());
   const int64_t size = interactionPageSize(request.param("maxSize"));
   std::optional<InteractionPost> post;
-  store_.read([&](ServingStore::Work& work) { post = interactionLoad(work, *postId); });
+  // A like given before its time was kept (the demo world's, an older folder's) counts from the
+  // post's first minute, as its notice does.
+  std::map<std::string, std::string> likedAt;
+  std::string posted;
+  store_.read([&](ServingStore::Work& work) {
+    post = interactionLoad(work, *postId);
+    if (!post) return;
+    const std::string created = work.text("SELECT created FROM feed_posts WHERE id = ?", {*postId});
+    if (!created.empty()) posted = std::to_string(std::atoll(created.c_str()) + 60000);
+    for (const auto& row : work.rows("SELECT userid, created FROM feed_like_times WHERE postId = ?", {*postId}))
+      if (row[0].is_string() && row[1].is_number()) likedAt[row[0].get<std::string>()] = std::to_string(row[1].get<int64_t>());
+  });
   if (!post) return RequestTable::refused("动态不存在");
   Json page = Json::array();
   const int64_t count = static_cast<int64_t>(post->likes.size());
@@ -336,7 +359,8 @@ Json FeedInteractionRequests::likersPage(const AppRequest& request) {
     // Under his name the liker's newest post, and the icons of the games he plays.
     user["msg"] = latestPostText(likerId);
     user["gameids"] = gameIdsOf(likerId);
-    user["createDate"] = "";
+    const auto given = likedAt.find(likerId);
+    user["createDate"] = given != likedAt.end() ? given->second : posted;
     page.push_back(user);
   }
   return RequestTable::ok(page);

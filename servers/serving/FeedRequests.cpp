@@ -61,7 +61,8 @@ void FeedRequests::makeTables(ServingStore& store) {
       "created INTEGER NOT NULL, body TEXT NOT NULL, likes TEXT NOT NULL, comments TEXT NOT NULL);"
       "CREATE TABLE IF NOT EXISTS feed_settings (userid TEXT PRIMARY KEY, cover TEXT, switch TEXT);"
       "CREATE TABLE IF NOT EXISTS feed_about_me (userid TEXT PRIMARY KEY, count INTEGER NOT NULL, img TEXT NOT NULL);"
-      "CREATE TABLE IF NOT EXISTS feed_friends_seen (userid TEXT PRIMARY KEY, last_post INTEGER NOT NULL);");
+      "CREATE TABLE IF NOT EXISTS feed_friends_seen (userid TEXT PRIMARY KEY, last_post INTEGER NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS feed_topics (id TEXT PRIMARY KEY, img TEXT NOT NULL, description TEXT NOT NULL);");
 }
 
 void FeedRequests::addTo(RequestTable& table) {
@@ -254,8 +255,10 @@ Json FeedRequests::postOf(const std::string& viewer, const Json& row) {
   post["zanList"] = likers;
   post["isZan"] = liked ? "1" : "0";
 
+  // Newest first, as the comments page lists them and as a comment just sent shows on top.
   Json shown = Json::array();
-  for (const auto& comment : comments) {
+  for (auto it = comments.rbegin(); it != comments.rend(); ++it) {
+    const Json& comment = *it;
     Json entry{{"id", FieldReader::anyField(comment, "id")},
                {"comment", FieldReader::anyField(comment, "text")},
                {"commentUser", userOf(FieldReader::anyField(comment, "from"))},
@@ -325,11 +328,57 @@ Json FeedRequests::topicOf(ServingStore& store, const std::string& topicId) {
       if (body.contains("topic") && body["topic"].is_object() &&
           FieldReader::anyField(body["topic"], "id") == topicId) {
         topic = body["topic"];
-        return;
+        break;
       }
+    }
+    if (!topic.is_object()) return;
+    for (const auto& row : work.rows("SELECT img, description FROM feed_topics WHERE id = ?", {topicId})) {
+      if (FieldReader::anyField(topic, "img").empty()) topic["img"] = row[0];
+      if (FieldReader::anyField(topic, "description").empty()) topic["description"] = row[1];
     }
   });
   return topic;
+}
+
+bool FeedRequests::seedCoversOnce(ServingStore& store, CloudStorage& cloud, const Json& seed) {
+  makeTables(store);
+  if (!store.takeMark("demo covers")) return true;
+  bool whole = true;
+  for (const auto& cover : feedList(seed, "covers")) {
+    const std::string img = FieldReader::anyField(cover, "img");
+    const unsigned color =
+        static_cast<unsigned>(std::strtoul(FieldReader::anyField(cover, "color").c_str(), nullptr, 16));
+    // The circle's header shows it twice the screen wide and 640 high.
+    const auto bytes = cloudDrawnTitle(640, 640, color);
+    whole &= bytes && cloud.put(img, *bytes);
+    whole &= store.write([&](ServingStore::Work& work) {
+      work.run("INSERT INTO feed_settings (userid, cover) VALUES (?, ?) "
+               "ON CONFLICT(userid) DO UPDATE SET cover = excluded.cover WHERE cover IS NULL OR cover = ''",
+               {FieldReader::anyField(cover, "userid"), img});
+      return true;
+    });
+  }
+  return whole;
+}
+
+bool FeedRequests::seedTopicsOnce(ServingStore& store, CloudStorage& cloud, const Json& seed) {
+  makeTables(store);
+  if (!store.takeMark("topic details")) return true;
+  bool whole = true;
+  for (const auto& topic : feedList(seed, "topics")) {
+    const std::string img = FieldReader::anyField(topic, "img");
+    const unsigned color =
+        static_cast<unsigned>(std::strtoul(FieldReader::anyField(topic, "color").c_str(), nullptr, 16));
+    // The topic page shows it as a band twice the screen wide and 356 high.
+    const auto bytes = cloudDrawnTitle(640, 356, color);
+    whole &= bytes && cloud.put(img, *bytes);
+    whole &= store.write([&](ServingStore::Work& work) {
+      work.run("INSERT OR REPLACE INTO feed_topics (id, img, description) VALUES (?, ?, ?)",
+               {FieldReader::anyField(topic, "id"), img, FieldReader::anyField(topic, "description")});
+      return true;
+    });
+  }
+  return whole;
 }
 
 bool FeedRequests::seedOnce(ServingStore& store, CloudStorage& cloud, const Json& seed, const char* mark) {

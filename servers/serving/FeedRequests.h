@@ -31,10 +31,19 @@ class FeedRequests {
   static bool seedOnce(ServingStore& store, CloudStorage& cloud, const base::Json& seed,
                        const char* mark = "feed posts");
 
+  // The demo topics' own picture and description ({"topics": [{"id", "img", "color",
+  // "description"}]}): the picture drawn, both stored once per state folder for topicOf.
+  static bool seedTopicsOnce(ServingStore& store, CloudStorage& cloud, const base::Json& seed);
+
+  // The demo users' own cover pictures ({"covers": [{"userid", "img", "color"}]}): drawn, and
+  // given to each user who has none yet, once per state folder.
+  static bool seedCoversOnce(ServingStore& store, CloudStorage& cloud, const base::Json& seed);
+
   // Makes the tables (also before the seed).
   static void makeTables(ServingStore& store);
 
-  // The topic of that id as the posts carry it ({"id", "title", ...}); null when no post has it.
+  // The topic of that id as the posts carry it ({"id", "title", ...}), with its picture ("img")
+  // and "description" where the store keeps them; null when no post has it.
   static base::Json topicOf(ServingStore& store, const std::string& topicId);
 
   // A stored post (id, userid, created, body, likes, comments) as `viewer` sees it.

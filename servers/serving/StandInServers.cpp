@@ -111,6 +111,10 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
     FeedRequests::seedOnce(*store_, *cloud_, loadResource(options.resources, "feed-posts-talked.json"), "talked feed posts");
   if (options.demoWorld)
     FeedRequests::seedOnce(*store_, *cloud_, loadResource(options.resources, "feed-posts-topics.json"), "topic feed posts");
+  if (options.demoWorld)
+    FeedRequests::seedCoversOnce(*store_, *cloud_, loadResource(options.resources, "feed-posts.json"));
+  if (options.demoWorld)
+    FeedRequests::seedTopicsOnce(*store_, *cloud_, loadResource(options.resources, "feed-posts-topics.json"));
   chat_ = std::make_unique<StandInChatServer>(*accounts_, *keeper_, *groups_, domain,
                                               options.chatPort);
   history_ = std::make_unique<ChatHistoryService>(*accounts_, *groups_, *keeper_, options.historyPort);

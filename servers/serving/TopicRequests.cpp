@@ -57,12 +57,13 @@ Json TopicRequests::discoverTopics(const std::string& origin) {
     const std::string id = FieldReader::anyField(topic, "id");
     if (id.empty() || std::find(listed.begin(), listed.end(), id) != listed.end()) continue;
     listed.push_back(id);
+    const Json known = FeedRequests::topicOf(store_, id);
     // Its details are the topic page, as "330" gives them.
     topics.push_back(Json{{"id", id},
                           {"title", FieldReader::anyField(topic, "title")},
-                          {"img", FieldReader::anyField(topic, "img")},
+                          {"img", FieldReader::anyField(known, "img")},
                           {"gameid", FieldReader::anyField(topic, "gameid")},
-                          {"description", FieldReader::anyField(topic, "description")},
+                          {"description", FieldReader::anyField(known, "description")},
                           {"createDate", row[0].is_number() ? std::to_string(row[0].get<int64_t>()) : ""},
                           {"messageId", ""},
                           {"urlLink", ""},

@@ -1,5 +1,6 @@
 #include "feed/OfflineComment.h"
 
+#include "app/AppDelegate.h"
 #include "app/GameCommon.h"
 #include "app/TempData.h"
 #include "base/NotificationCenter.h"
@@ -32,9 +33,15 @@ OfflineComment& OfflineComment::singleton() {
 }
 
 OfflineComment::OfflineComment() {
-  base::NotificationCenter::defaultCenter().addObserver(
-      this, io::Reachability::kReachabilityChangedNotification, nullptr,
-      [this](const base::Notification& notification) { appBecomeActiveWithNet(notification); });
+  auto& center = base::NotificationCenter::defaultCenter();
+  center.addObserver(this, io::Reachability::kReachabilityChangedNotification, nullptr,
+                     [this](const base::Notification& notification) { appBecomeActiveWithNet(notification); });
+  // The monitor tells only of changes: rows left from an earlier run, or kept while the program
+  // was away, go when the program starts or comes back on a network, not at some later change.
+  center.addObserver(this, "Notification_BecomeActive", nullptr, [this](const base::Notification&) {
+    AppDelegate* app = AppDelegate::shared();
+    if (app && app->reach && app->reach->isReachable()) sendPending();
+  });
 }
 
 void OfflineComment::appBecomeActiveWithNet(const base::Notification& notification) {

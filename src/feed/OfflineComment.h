@@ -1,7 +1,7 @@
 #pragma once
 // Sends the comments and likes made while the network was away. They wait as rows of the
-// signed-in user's store (DSOfflineComments, DSOfflineZan); when the network comes back and a
-// user is signed in, every row is sent, comments first, and each leaves the store once the
+// signed-in user's store (DSOfflineComments, DSOfflineZan); when the network comes back, or the
+// program starts or comes back to the front on a network, and a user is signed in, every row is sent, comments first, and each leaves the store once the
 // server took it. A row whose request is still on its way is not sent a second time: a like is
 // a toggle, and sending it twice would undo it.
 
@@ -28,7 +28,8 @@ class OfflineComment {
   static constexpr const char* kMoGirlZanType = "mGirl";
   static constexpr const char* kPigZanType = "pigZan";
 
-  // The one queue; making it subscribes it to the network monitor's changes.
+  // The one queue; making it subscribes it to the network monitor's changes and to the program's
+  // becoming active.
   static OfflineComment& singleton();
 
   // A change of the network monitor (the notification's object): a reachable network with a

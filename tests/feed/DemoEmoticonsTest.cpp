@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,6 +14,7 @@
 #include "BuildConfig.h"
 #include "feed/EmoticonText.h"
 #include "messages/emoji/WBStatusHelper.h"
+#include "ui/Color.h"
 #include "ui/Image.h"
 #include "ui/TextAttachment.h"
 
@@ -74,6 +76,42 @@ TEST(DemoEmoticonsTest, EveryEmoticonTheDemoWorldWritesIsAPictureOfTheBundle) {
     const ui::AttributedString shown = EmoticonText::withEmoticonPictures(ui::AttributedString(name), 15);
     ASSERT_EQ(shown.runs().size(), 1u);
     EXPECT_TRUE(ui::TextAttachment::fromAttributes(shown.runs()[0].attributes));
+  }
+}
+
+// The highest dark (ink) pixel row of a face's mouth at a column (points), in the lower half of
+// the face; -1 when that column holds no ink there.
+double mouthTop(const ui::Image& face, double x) {
+  const double scale = face.scale();
+  const int column = static_cast<int>(x * scale);
+  for (int row = static_cast<int>(17 * scale); row < static_cast<int>(30 * scale); ++row) {
+    const ui::Color pixel = face.pixelColor(column, row);
+    if (pixel.alpha > 0.5 && pixel.red < 0.4 && pixel.green < 0.4) return row / scale;
+  }
+  return -1;
+}
+
+// A face named for a smile smiles and one named for sorrow frowns: the middle of the mouth lies
+// below its corners, or above them.
+TEST(DemoEmoticonsTest, AFaceShowsTheMoodItsNameTells) {
+  const struct {
+    const char* name;
+    int mood;  // 1 smiles, -1 frowns
+  } kFaces[] = {{"[微笑]", 1}, {"[开心]", 1}, {"[大笑]", 1}, {"[胜利]", 1}, {"[微笑2]", 1},
+                {"[难过]", -1}, {"[流泪]", -1}, {"[生气]", -1}, {"[难过2]", -1}};
+  const auto& bundle = WBStatusHelper::emoticonDic();
+  for (const auto& face : kFaces) {
+    SCOPED_TRACE(face.name);
+    const auto found = bundle.find(face.name);
+    ASSERT_NE(found, bundle.end());
+    const auto picture = WBStatusHelper::imageWithPath(found->second);
+    ASSERT_TRUE(picture);
+    const double middle = mouthTop(*picture, 16);
+    const double corners = std::max(mouthTop(*picture, 11.5), mouthTop(*picture, 20.5));
+    ASSERT_GE(middle, 0);
+    ASSERT_GE(corners, 0);
+    if (face.mood > 0) EXPECT_GT(middle, corners + 0.5) << "the mouth does not smile";
+    else EXPECT_LT(middle + 0.5, std::min(mouthTop(*picture, 11.5), mouthTop(*picture, 20.5))) << "the mouth does not frown";
   }
 }
 

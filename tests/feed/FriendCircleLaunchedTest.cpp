@@ -11,10 +11,15 @@
 #include "feed/CircleHeadViewController.h"
 #include "feed/TopicInfoListController.h"
 #include "feed/cells/CircleHeadCell.h"
+#include "feed/circle/FriendCircleTopView.h"
+#include "feed/topic/TopicTopView.h"
 #include "feed/cells/CommentTableView.h"
 #include "feed/views/CommentCell.h"
 #include "support/app/LaunchedApp.h"
 #include "ui/GrowingTextView.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
 #include "ui/LinkTextLabel.h"
 #include "ui/Screen.h"
 #include "ui/TextView.h"
@@ -134,6 +139,38 @@ TEST(FriendCircleLaunchedTest, OnTheTopicPageTappingAnotherUsersCommentOpensTheB
   auto* topic = openTopic(app);
   ASSERT_NE(topic, nullptr);
   answerAComment(app, *topic, "恭喜恭喜", "夜雨", "10002");
+}
+
+// 晨风's circle, opened for the first time on this device, shows his cover picture across the top
+// of the header, not an empty dark field.
+TEST(FriendCircleLaunchedTest, TheCircleShowsTheUsersCoverPicture) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* circle = openCircle(app);
+  ASSERT_NE(circle, nullptr);
+  const auto& header = circle->friendCircleTopView();
+  ASSERT_NE(header, nullptr);
+  EXPECT_TRUE(app.waitUntil([&] { return header->topImageView->image() != nullptr; })) << "the cover stays empty";
+  EXPECT_TRUE(LaunchedApp::isVisible(*header->topImageView));
+}
+
+// The topic 上分日记 opened from a post's topic line shows its own picture across the band at the
+// top and its description under it, as the server keeps them.
+TEST(FriendCircleLaunchedTest, ATopicPageShowsTheTopicsPictureAndDescription) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* topic = openTopic(app);
+  ASSERT_NE(topic, nullptr);
+  const auto& head = topic->topVIew();
+  ASSERT_NE(head, nullptr);
+  const double width = ui::Screen::main().size().width;
+  EXPECT_TRUE(app.waitUntil([&] {
+    const ui::Rect shown = head->topImageView->frame();
+    return head->topImageView->image() != nullptr && shown.y() == 0 && shown.width() == width && shown.height() == 178;
+  })) << "the band shows the placeholder, not the topic's picture";
+  EXPECT_TRUE(LaunchedApp::isVisible(*head->topImageView));
+  EXPECT_EQ(head->topTextContent->text().rfind("记下每一次上分", 0), 0u) << head->topTextContent->text();
+  EXPECT_TRUE(LaunchedApp::isVisible(*head->topTextContent));
 }
 
 // 晨风 gives 夜雨 the remark name "小雨" on 夜雨's user page: the friend circle then names 夜雨's

@@ -20,6 +20,8 @@
 #include "profile/views/activeBaseCell.h"
 #include "store/DataStoreManager.h"
 #include "support/app/LaunchedApp.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
 #include "ui/LoadMoreFooterView.h"
 #include "ui/RefreshHeaderView.h"
 #include "ui/Screen.h"

@@ -35,7 +35,7 @@ TEST_F(FeedRequestsTest, TheCircleHoldsTheFriendsPostsNewestFirstInPages) {
   ASSERT_TRUE(whole.ok);
   const Json& posts = whole.entity["dynamicMsgList"];
   ASSERT_EQ(posts.size(), 5u);
-  EXPECT_FALSE(whole.entity.contains("coverImg"));
+  EXPECT_EQ(whole.entity["coverImg"], "demo/feed-cover-10001.png");
   EXPECT_EQ(whole.entity["aboutFriendSwitch"], "1");
   // Newest first: the friend's much-talked post, the own post with its topic, then the friend's
   // four pictures with likes and a reply.
@@ -59,6 +59,7 @@ TEST_F(FeedRequestsTest, TheCircleHoldsTheFriendsPostsNewestFirstInPages) {
   for (const auto& post : posts)
     for (const auto& key : GameCommon::getGameids(post["img"].get<std::string>()).value_or(std::vector<std::string>{}))
       EXPECT_TRUE(servers_->cloud().file(key).has_value()) << key;
+  EXPECT_TRUE(servers_->cloud().file("demo/feed-cover-10001.png").has_value());
 
   Reply first = call("324", {{"maxSize", "2"}}, token);
   ASSERT_TRUE(first.ok);
@@ -81,7 +82,9 @@ TEST_F(FeedRequestsTest, SwitchCoverAndAboutMeAreKeptPerUser) {
   Reply page = call("324", {{"maxSize", "20"}, {"aboutFriendSwitch", "2"}}, token);
   EXPECT_EQ(page.entity["aboutFriendSwitch"], "2");
   EXPECT_EQ(page.entity["coverImg"], "demo/feed-cover-10002.png");
-  EXPECT_FALSE(call("324", {{"maxSize", "1"}}, tokenOf("10002")).entity.contains("coverImg"));
+  EXPECT_EQ(call("324", {{"maxSize", "1"}}, tokenOf("10002")).entity["coverImg"], "demo/feed-cover-10002.png");
+  // A user who never had a cover gets none.
+  EXPECT_FALSE(call("324", {{"maxSize", "1"}}, tokenOf("10003")).entity.contains("coverImg"));
 
   // The demo world's likes and comments on 晨风's posts, and 夜雨's reply to him, the last.
   Reply aboutMe = call("345", Json::object(), token);

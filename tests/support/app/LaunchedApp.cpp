@@ -208,6 +208,13 @@ void LaunchedApp::networkReturns() {
   settle();
 }
 
+void LaunchedApp::networkGoes() {
+  io::Reachability::setSystemStatusForTesting(io::NetworkStatus::NotReachable);
+  if (servers_) servers_->app().setReachable(false);
+  if (delegate_ && delegate_->reach) delegate_->reach->setStatusForTesting(io::NetworkStatus::NotReachable);
+  settle();
+}
+
 Custom_tabbar& LaunchedApp::tabBar() { return Custom_tabbar::showTabBar(); }
 
 OtherUser& LaunchedApp::other() {

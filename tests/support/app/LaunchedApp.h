@@ -192,6 +192,9 @@ class LaunchedApp {
   bool selectTab(int index);
   // The network comes (back): the program's reachability monitor reports it, then settles.
   void networkReturns();
+  // The network goes: the stand-ins can no longer be reached and the program's reachability
+  // monitor reports it, then settles.
+  void networkGoes();
   // The window minimised and restored, as the desktop window reports it.
   void enterBackground();
   void enterForeground();
