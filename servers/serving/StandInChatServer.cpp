@@ -543,7 +543,18 @@ void StandInChatServer::relay(int connection, WireTexts message) {
   const bool isReceipt = kind == kDeliveryReceiptType;
   const std::string msgId = message.text(msg::kMsgId);
   if (isReceipt) {
-    keeper_.acknowledge(sender, receiptSource(message));
+    const std::string source = receiptSource(message);
+    keeper_.acknowledge(sender, source);
+    // The recipient names the message by the id it came under, its sender's; the sender's
+    // program took the server's id for it from the server's receipt, so the receipt reaches him
+    // naming that id.
+    if (const auto serverIdOfSource = keeper_.sentBefore(recipient, source)) {
+      auto body = base::parseJson(message.text(msg::kBody), false);
+      if (body && body->is_object()) {
+        (*body)["src_id"] = *serverIdOfSource;
+        message.set(msg::kBody, base::toJsonText(*body));
+      }
+    }
   } else if (const auto known = keeper_.sentBefore(sender, msgId)) {
     // Sent again (a resend, or a repeat after a lost receipt): answered, not relayed twice.
     base::log::info("chat server: a repeated message of user " + sender + " answered again");
