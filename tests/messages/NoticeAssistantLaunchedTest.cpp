@@ -196,6 +196,28 @@ TEST(NoticeAssistantLaunchedTest, ANoticeHisProgramTookButHeNeverOpenedStaysUnre
   EXPECT_TRUE(LaunchedApp::showsText("已读 (0人)"));
 }
 
+TEST(NoticeAssistantLaunchedTest, TheGroupChatTheAssistantWasOpenedFromShowsWhatCameMeanwhile) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  // The notice is sent from the group's chat, which stays under the pages it opened.
+  ASSERT_NE(sendNoticeToYeyu(app), nullptr);
+  const std::string line = "收到，八点见";
+  ASSERT_FALSE(app.other().sendText(test::OtherUser::group("500"), line).empty());
+
+  // The assistant's back leads to the messages tab past the group's chat; the group's row opens
+  // that chat again, with the line that came while it was covered.
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_NE(app.frontmostAs<MainMessageListViewController>(), nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return !shownWith(line).empty(); })) << "the group's row does not show the line";
+  ASSERT_TRUE(app.tapText(shownWith(line)));
+  ASSERT_NE(app.frontmostAs<KKChatController>(), nullptr);
+  // (The composer's "发布成功" passes first.)
+  EXPECT_TRUE(app.waitUntil([&] {
+    app.wait(1);
+    return LaunchedApp::showsText(line);
+  })) << "the chat shows the rows it had: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+}
+
 }  // namespace
 
 }  // namespace notice_assistant_launched_test
