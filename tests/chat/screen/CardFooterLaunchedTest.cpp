@@ -9,6 +9,7 @@
 #include "chat/screen/CardFooterView.h"
 #include "chat/screen/KKChatController.h"
 #include "chat/screen/KKTeamInviteCell.h"
+#include "messages/MessageView.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "ui/Image.h"
@@ -44,7 +45,10 @@ TEST(CardFooterLaunchedTest, AnInvitationCardsFooterArrowPointsOnToTheRight) {
                    .empty());
   ASSERT_TRUE(app.selectTab(3));
   const std::string partner = test::demoUserB().name;
-  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText(partner); }));
+  ASSERT_TRUE(app.waitUntil([&] {
+    app.wait(MessageView::kRefreshInterval);
+    return LaunchedApp::showsText(partner);
+  }));
   ASSERT_TRUE(app.tapText(partner));
   auto* chat = app.frontmostAs<KKChatController>();
   ASSERT_NE(chat, nullptr);

@@ -12,6 +12,7 @@
 #include "chat/bubbles/KKChatCell.h"
 #include "chat/screen/CustomInputView.h"
 #include "chat/screen/KKChatController.h"
+#include "messages/MessageView.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "ui/Button.h"
@@ -86,6 +87,8 @@ TEST(ChatMentionLaunchedTest, AMentionAboveTheShownRowsIsAnnouncedAndTheBannerLe
   ASSERT_TRUE(app.selectTab(3));
   std::string row;
   ASSERT_TRUE(app.waitUntil([&] {
+    // The list redraws a burst of messages once it has ended.
+    app.wait(MessageView::kRefreshInterval);
     for (const auto& text : LaunchedApp::visibleTexts())
       if (text.rfind("[有人@我]", 0) == 0 && text.find("第20条") != std::string::npos) row = text;
     return !row.empty();
@@ -106,8 +109,13 @@ TEST(ChatMentionLaunchedTest, AMentionAboveTheShownRowsIsAnnouncedAndTheBannerLe
 
   // The mark is gone with the banner: the group's row no longer shows it.
   for (int i = 0; i < 3 && app.frontmostAs<KKChatController>() != nullptr; ++i) ASSERT_TRUE(app.pressEscape());
-  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("周末开黑群"); }));
-  for (const auto& text : LaunchedApp::visibleTexts()) EXPECT_EQ(text.rfind("[有人@我]", 0), std::string::npos) << text;
+  EXPECT_TRUE(app.waitUntil([&] {
+    app.wait(MessageView::kRefreshInterval);
+    if (!LaunchedApp::showsText("周末开黑群")) return false;
+    for (const auto& text : LaunchedApp::visibleTexts())
+      if (text.rfind("[有人@我]", 0) == 0) return false;
+    return true;
+  })) << ::testing::PrintToString(LaunchedApp::visibleTexts());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "chat/screen/KKChatController.h"
+#include "messages/MessageView.h"
 #include "support/RawChatClient.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
@@ -25,7 +26,10 @@ TEST(ReadReceiptLaunchedTest, ThePartnersReadReceiptTurnsTheSentBubbleRead) {
   ASSERT_TRUE(app.otherWrites("你好，我是夜雨"));
   ASSERT_TRUE(app.selectTab(3));
   const std::string partner = test::demoUserB().name;
-  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText(partner); }));
+  ASSERT_TRUE(app.waitUntil([&] {
+    app.wait(MessageView::kRefreshInterval);
+    return LaunchedApp::showsText(partner);
+  }));
   ASSERT_TRUE(app.tapText(partner));
   auto* chat = app.frontmostAs<KKChatController>();
   ASSERT_NE(chat, nullptr);
