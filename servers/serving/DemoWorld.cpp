@@ -37,9 +37,11 @@ bool DemoWorld::makeOnce(const Parts& parts, const base::Json& world) {
   for (const auto& picture : demoWorldList(world, "pictures")) {
     const unsigned color =
         static_cast<unsigned>(std::strtoul(FieldReader::field(picture, "color").c_str(), nullptr, 16));
-    const auto bytes = FieldReader::field(picture, "figure") == "character"
-                           ? cloudDrawnCharacter(kDemoPictureSide, color)
-                           : cloudDrawnPicture(kDemoPictureSide, color);
+    // A character's portrait, a badge (the welcome card's level picture) or a head.
+    const std::string figure = FieldReader::field(picture, "figure");
+    const auto bytes = figure == "character" ? cloudDrawnCharacter(kDemoPictureSide, color)
+                       : figure == "icon"    ? cloudDrawnIcon(kDemoPictureSide, color, false)
+                                             : cloudDrawnPicture(kDemoPictureSide, color);
     whole &= bytes && parts.cloud.put(FieldReader::field(picture, "key"), *bytes);
   }
   // Further users: added like the demo accounts, so an account already there stays as it is.

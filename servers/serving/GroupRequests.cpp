@@ -817,13 +817,9 @@ void GroupRequests::noticeReaders(int64_t noticeId, base::Json& read, base::Json
       readers.push_back(row[0].get<std::string>());
   });
   for (const auto& [receiver, msgId] : receivers) {
-    // Still kept for him: his client has not taken it yet (and he has not said he read it).
-    bool waiting = std::find(readers.begin(), readers.end(), receiver) == readers.end();
-    if (waiting) {
-      waiting = false;
-      for (const WireTexts& kept : keeper_.kept(receiver))
-        if (kept.text(msg::kMsgId) == msgId) waiting = true;
-    }
+    // Read once his program said so ("719", when its chat showed the notice): one that only took
+    // it, or still has it waiting here, has not read it.
+    const bool waiting = std::find(readers.begin(), readers.end(), receiver) == readers.end();
     const auto account = accounts_.findByUserId(receiver);
     const base::Json user = account ? account->user : base::Json::object();
     // A receiver signed in to chat now is active now.

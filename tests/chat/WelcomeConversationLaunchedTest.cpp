@@ -1,7 +1,9 @@
 // The welcome conversation as a new user meets it, in the program launched on the stand-ins as
 // 晨风 (level 5): its row and title name the system account that sends it, the card names the
-// user's level and lies inside the screen, and opening it sends nothing the chat server drops.
+// user's level and lies inside the screen, and opening it sends nothing the chat server drops;
+// the card's picture is the level picture the cloud storage keeps, not the placeholder.
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -10,6 +12,12 @@
 #include "app/GameCommon.h"
 #include "base/Log.h"
 #include "chat/screen/KKChatController.h"
+#include "chat/screen/KKNewsCell.h"
+#include "serving/CloudStorage.h"
+#include "serving/StandInServers.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/TableView.h"
 #include "store/DataStoreManager.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
@@ -80,6 +88,36 @@ TEST_F(WelcomeConversationLaunchedTest, TheRowAndTitleNameItsSenderAndTheCardThe
   ASSERT_TRUE(app_.other().receive([](const ChatMsg& message) { return message.body == "在吗"; }));
   const std::string logged = base::log::takeCaptured();
   EXPECT_EQ(logged.find("unknown user"), std::string::npos) << logged;
+}
+
+TEST_F(WelcomeConversationLaunchedTest, TheCardShowsTheLevelPictureTheCloudKeeps) {
+  ASSERT_TRUE(app_.launched());
+  const auto kept = app_.servers().cloud().file("levelup.jpg");
+  ASSERT_TRUE(kept.has_value()) << "the cloud storage keeps no level picture";
+  const auto picture = ui::Image::fromBytes(*kept);
+  ASSERT_TRUE(picture && !picture->isEmpty());
+  ASSERT_TRUE(app_.selectTab(3));
+  ASSERT_TRUE(app_.waitUntil([] { return LaunchedApp::showsText(kSystemName); }));
+  ASSERT_TRUE(app_.tapText(kSystemName));
+  auto* chat = app_.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr);
+  KKNewsCell* card = nullptr;
+  ASSERT_TRUE(app_.waitUntil([&] {
+    for (const auto& cell : chat->tView->visibleCells())
+      if (auto* news = dynamic_cast<KKNewsCell*>(cell.get())) card = news;
+    return card != nullptr;
+  })) << "no card in the chat";
+  ASSERT_TRUE(LaunchedApp::isVisible(*card->thumbImgV()));
+  // The colour in the middle of the shown picture is the kept picture's own.
+  const auto sameMiddle = [&](const ui::Image& shown) {
+    const ui::Color a = shown.pixelColor(shown.pixelWidth() / 2, shown.pixelHeight() / 2);
+    const ui::Color b = picture->pixelColor(picture->pixelWidth() / 2, picture->pixelHeight() / 2);
+    return std::abs(a.red - b.red) < 0.05 && std::abs(a.green - b.green) < 0.05 && std::abs(a.blue - b.blue) < 0.05;
+  };
+  EXPECT_TRUE(app_.waitUntil([&] {
+    const auto shown = card->thumbImgV()->image();
+    return shown && !shown->isEmpty() && sameMiddle(*shown);
+  })) << "the card shows the placeholder";
 }
 
 }  // namespace

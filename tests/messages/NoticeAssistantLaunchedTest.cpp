@@ -20,6 +20,9 @@
 #include "messages/NoticeAssistantController.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
+#include "serving/ChatWire.h"
+#include "serving/MessageKeeper.h"
+#include "serving/StandInServers.h"
 #include "ui/Button.h"
 #include "ui/ExpandableTableView.h"
 #include "ui/Label.h"
@@ -51,40 +54,69 @@ NoticeAssistantCell* firstCard(NoticeAssistantController& assistant) {
   return dynamic_cast<NoticeAssistantCell*>(table.cellForRow(ui::IndexPath{0, 0}).get());
 }
 
+// 晨风 sends kNotice to 夜雨 from the management page of 周末开黑群, as a person does; the
+// assistant it opens on, or nothing (with a failure).
+NoticeAssistantController* sendNoticeToYeyu(LaunchedApp& app) {
+  NoticeAssistantController* assistant = nullptr;
+  [&] {
+    ASSERT_TRUE(app.selectTab(3));
+
+    // The group's chat, its page and the management page.
+    const std::string row = shownWith(kWeekendWelcome);
+    ASSERT_FALSE(row.empty()) << "no row of 周末开黑群";
+    ASSERT_TRUE(app.tapText(row));
+    auto* chat = app.frontmostAs<KKChatController>();
+    ASSERT_NE(chat, nullptr);
+    ASSERT_TRUE(app.tap(*chat->profileButton));
+    auto* group = app.frontmostAs<MyGroupInfomationController>();
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::isVisible(*group->manageButton()); }))
+        << "the owner is offered no management";
+    ASSERT_TRUE(app.tap(*group->manageButton()));
+    ASSERT_TRUE(app.tapText("群发助手"));
+
+    // 夜雨 picked, the notice written and sent.
+    auto* picker = app.frontmostAs<GroupNoticeAndGroupMembersSelectController>();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(app.waitUntil([] { return !shownWith("夜雨").empty(); })) << "夜雨 is not offered";
+    ASSERT_TRUE(app.tapText(shownWith("夜雨")));
+    ASSERT_TRUE(app.tap(*picker->footButton()));
+    auto* composer = app.frontmostAs<GroupNoticeController>();
+    ASSERT_NE(composer, nullptr);
+    ASSERT_TRUE(app.tap(*composer->contentTextView()));
+    ASSERT_TRUE(app.type(kNotice));
+    ASSERT_TRUE(app.tap(*composer->okButton()));
+    assistant = app.frontmostAs<NoticeAssistantController>();
+    ASSERT_NE(assistant, nullptr) << "sending opened no assistant";
+  }();
+  return assistant;
+}
+
+// The messages tab's row of the assistant opens it again, its list loaded anew; or nothing.
+NoticeAssistantController* openAssistantFromTheList(LaunchedApp& app) {
+  NoticeAssistantController* assistant = nullptr;
+  [&] {
+    ASSERT_NE(app.frontmostAs<MainMessageListViewController>(), nullptr) << "not on the messages tab";
+    ASSERT_TRUE(app.waitUntil([&] {
+      app.wait(MessageView::kRefreshInterval);
+      return LaunchedApp::showsText("群发助手");
+    })) << "no assistant row in the messages tab";
+    EXPECT_TRUE(LaunchedApp::showsText("查看群发信息到达情况"));
+    ASSERT_TRUE(app.tapText("群发助手"));
+    assistant = app.frontmostAs<NoticeAssistantController>();
+    ASSERT_NE(assistant, nullptr) << "the row opened no assistant";
+    ASSERT_TRUE(app.waitUntil([&] { return assistant->m_array().size() == 1; }));
+  }();
+  return assistant;
+}
+
 TEST(NoticeAssistantLaunchedTest, ASentNoticeShowsUnreadThenReadAndItsDetailListsTheReader) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
-  ASSERT_TRUE(app.selectTab(3));
-
-  // The group's chat, its page and the management page.
-  const std::string row = shownWith(kWeekendWelcome);
-  ASSERT_FALSE(row.empty()) << "no row of 周末开黑群";
-  ASSERT_TRUE(app.tapText(row));
-  auto* chat = app.frontmostAs<KKChatController>();
-  ASSERT_NE(chat, nullptr);
-  ASSERT_TRUE(app.tap(*chat->profileButton));
-  auto* group = app.frontmostAs<MyGroupInfomationController>();
-  ASSERT_NE(group, nullptr);
-  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::isVisible(*group->manageButton()); }))
-      << "the owner is offered no management";
-  ASSERT_TRUE(app.tap(*group->manageButton()));
-  ASSERT_TRUE(app.tapText("群发助手"));
-
-  // 夜雨 picked, the notice written and sent.
-  auto* picker = app.frontmostAs<GroupNoticeAndGroupMembersSelectController>();
-  ASSERT_NE(picker, nullptr);
-  ASSERT_TRUE(app.waitUntil([] { return !shownWith("夜雨").empty(); })) << "夜雨 is not offered";
-  ASSERT_TRUE(app.tapText(shownWith("夜雨")));
-  ASSERT_TRUE(app.tap(*picker->footButton()));
-  auto* composer = app.frontmostAs<GroupNoticeController>();
-  ASSERT_NE(composer, nullptr);
-  ASSERT_TRUE(app.tap(*composer->contentTextView()));
-  ASSERT_TRUE(app.type(kNotice));
-  ASSERT_TRUE(app.tap(*composer->okButton()));
+  auto* assistant = sendNoticeToYeyu(app);
+  ASSERT_NE(assistant, nullptr);
 
   // The assistant opens on the notice: one receiver, who has not read it.
-  auto* assistant = app.frontmostAs<NoticeAssistantController>();
-  ASSERT_NE(assistant, nullptr) << "sending opened no assistant";
   ASSERT_TRUE(app.waitUntil([&] { return assistant->m_array().size() == 1; })) << "the notice is not listed";
   auto* card = firstCard(*assistant);
   ASSERT_NE(card, nullptr);
@@ -108,15 +140,8 @@ TEST(NoticeAssistantLaunchedTest, ASentNoticeShowsUnreadThenReadAndItsDetailList
   // Back leads to the messages tab, whose assistant row opens the notice again, now read.
   ASSERT_TRUE(app.pressEscape());
   ASSERT_NE(app.frontmostAs<MainMessageListViewController>(), nullptr) << "back did not lead to the messages tab";
-  ASSERT_TRUE(app.waitUntil([&] {
-    app.wait(MessageView::kRefreshInterval);
-    return LaunchedApp::showsText("群发助手");
-  })) << "no assistant row in the messages tab";
-  EXPECT_TRUE(LaunchedApp::showsText("查看群发信息到达情况"));
-  ASSERT_TRUE(app.tapText("群发助手"));
-  assistant = app.frontmostAs<NoticeAssistantController>();
-  ASSERT_NE(assistant, nullptr) << "the row opened no assistant";
-  ASSERT_TRUE(app.waitUntil([&] { return assistant->m_array().size() == 1; }));
+  assistant = openAssistantFromTheList(app);
+  ASSERT_NE(assistant, nullptr);
   card = firstCard(*assistant);
   ASSERT_NE(card, nullptr);
   EXPECT_EQ(card->readedLB->text(), "1");
@@ -138,6 +163,59 @@ TEST(NoticeAssistantLaunchedTest, ASentNoticeShowsUnreadThenReadAndItsDetailList
   EXPECT_EQ(reader->nameLB->text(), "夜雨");
   // She is signed in to chat this minute: active now, not a month ago.
   EXPECT_EQ(reader->timeLB->text(), "1分钟前");
+}
+
+TEST(NoticeAssistantLaunchedTest, ANoticeHisProgramTookButHeNeverOpenedStaysUnread) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_NE(sendNoticeToYeyu(app), nullptr);
+
+  // 夜雨's program stores the notice and says so; he does not open the chat that shows it.
+  const auto got = app.other().receive([](const auto& message) {
+    return message.body == kNotice && message.payload.has_value();
+  });
+  ASSERT_TRUE(got.has_value()) << "the notice did not reach 夜雨";
+  ASSERT_TRUE(app.other().sendReceipt(test::demoUserA().userId, got->msgId, "Delivered"));
+  ASSERT_TRUE(app.waitUntil([&] {
+    for (const auto& kept : app.servers().keeper().kept(test::demoUserB().userId))
+      if (kept.text(serving::msg::kMsgId) == got->msgId) return false;
+    return true;
+  })) << "the server still keeps the notice for 夜雨";
+
+  ASSERT_TRUE(app.pressEscape());
+  auto* assistant = openAssistantFromTheList(app);
+  ASSERT_NE(assistant, nullptr);
+  auto* card = firstCard(*assistant);
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->allNoticeLB->text(), "共通知:1");
+  EXPECT_EQ(card->readedLB->text(), "0") << "a notice only delivered counts as read";
+  EXPECT_EQ(card->noReadLB->text(), "1");
+  ASSERT_TRUE(app.tap(*card->describleLB));
+  ASSERT_NE(app.frontmostAs<NoticeAsisstantDetailController>(), nullptr) << "the card opened no detail";
+  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText("未读 (1人)"); })) << "夜雨 is not listed as unread";
+  EXPECT_TRUE(LaunchedApp::showsText("已读 (0人)"));
+}
+
+TEST(NoticeAssistantLaunchedTest, TheGroupChatTheAssistantWasOpenedFromShowsWhatCameMeanwhile) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  // The notice is sent from the group's chat, which stays under the pages it opened.
+  ASSERT_NE(sendNoticeToYeyu(app), nullptr);
+  const std::string line = "收到，八点见";
+  ASSERT_FALSE(app.other().sendText(test::OtherUser::group("500"), line).empty());
+
+  // The assistant's back leads to the messages tab past the group's chat; the group's row opens
+  // that chat again, with the line that came while it was covered.
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_NE(app.frontmostAs<MainMessageListViewController>(), nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return !shownWith(line).empty(); })) << "the group's row does not show the line";
+  ASSERT_TRUE(app.tapText(shownWith(line)));
+  ASSERT_NE(app.frontmostAs<KKChatController>(), nullptr);
+  // (The composer's "发布成功" passes first.)
+  EXPECT_TRUE(app.waitUntil([&] {
+    app.wait(1);
+    return LaunchedApp::showsText(line);
+  })) << "the chat shows the rows it had: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ class CardFooterView : public ui::View {
 
   const std::shared_ptr<ui::ImageView>& headImg() const { return headImg_; }
   const std::shared_ptr<ui::Label>& text_titleLabel() const { return titleLabel_; }
+  const std::shared_ptr<ui::ImageView>& arrow() const { return arrow_; }
   void show(const std::string& icon, const std::string& title);
 
  private:

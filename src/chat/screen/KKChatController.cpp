@@ -389,6 +389,10 @@ void KKChatController::viewDidDisappear(bool animated) {
 
 void KKChatController::clearChatNotification(const Notification&) {
   removeAppearanceObservers();
+  // From now on it hears nothing of its conversation, whose rows can go stale: a screen left
+  // under one of its own pages (its stack popped to the root from there) loads them anew when it
+  // is shown again.
+  lastObjectId.reset();
   base::NotificationCenter::defaultCenter().post("addNo");
 }
 

@@ -84,6 +84,19 @@ std::string OtherUser::send(const Peer& to, const std::string& text, const std::
   return id;
 }
 
+bool OtherUser::sendReceipt(const std::string& toUserId, const std::string& msgId,
+                            const std::string& msgStatus) {
+  if (!signedIn_) return false;
+  // As the program's receipts are made: under the id of the message they name.
+  const std::string domain = "@" + servers_.chat().domain();
+  const std::string body =
+      base::toJsonText({{"src_id", msgId}, {"received", "true"}, {"msgStatus", msgStatus}});
+  const MessageStanza receipt = MessageService::createMes(
+      GameCommon::getCurrentTime(), body, msgId, userId_ + domain, toUserId + domain, "text", "msgStatus", "normal");
+  chat_->send(encodeChatFrame(chatMsgFromMessage(receipt)));
+  return true;
+}
+
 std::string OtherUser::sendText(const Peer& to, const std::string& text) {
   return send(to, text, "");
 }
@@ -125,17 +138,6 @@ std::string OtherUser::sendVoice(const Peer& to, double seconds) {
 
 std::string OtherUser::sendCard(const Peer& to, const std::string& text, const base::Json& payload) {
   return send(to, text, base::toJsonText(payload));
-}
-
-bool OtherUser::sendReceipt(const std::string& userId, const std::string& msgId,
-                            const std::string& status) {
-  if (!signedIn_) return false;
-  const std::string domain = "@" + servers_.chat().domain();
-  const std::string body = base::toJsonText({{"src_id", msgId}, {"received", "true"}, {"msgStatus", status}});
-  const MessageStanza receipt = MessageService::createMes(GameCommon::getCurrentTime(), body, msgId, userId_ + domain,
-                                                          userId + domain, "text", "msgStatus", "normal");
-  chat_->send(encodeChatFrame(chatMsgFromMessage(receipt)));
-  return true;
 }
 
 bool OtherUser::upload(const std::string& file, const std::string& key) {

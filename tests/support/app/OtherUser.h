@@ -56,9 +56,9 @@ class OtherUser {
   // A card: a message whose payload is the card's dictionary ("type" "3" a shared post,
   // "teamInvite", "passRequest", ...), with the text the chat list shows for it.
   std::string sendCard(const Peer& to, const std::string& text, const base::Json& payload);
-  // A receipt of a one-to-one message he got, as the program sends it: "Delivered" when it
-  // reached him, "Displayed" when he read it; the message id is the one it reached him with.
-  bool sendReceipt(const std::string& userId, const std::string& msgId, const std::string& status);
+  // The receipt his program sends a user for a message it got from him: "Delivered" once it is
+  // stored, "Displayed" once its chat shows it. False when it could not go out.
+  bool sendReceipt(const std::string& toUserId, const std::string& msgId, const std::string& msgStatus);
 
   // ---- Receiving ----
   // The next message that reaches him and satisfies `wanted` (any one but the server's
