@@ -143,6 +143,12 @@ std::string ProfileRequests::relation(const std::string& asker, const std::strin
   return "";
 }
 
+std::string ProfileRequests::answeredRelation(const std::string& asker, const std::string& userId) {
+  const std::string shown = relation(asker, userId);
+  // Two users with no relation are strangers, "unkown" as the server spells it for them.
+  return shown.empty() ? "unkown" : shown;
+}
+
 bool ProfileRequests::hasBlocked(const std::string& blocker, const std::string& target) {
   bool blocked = false;
   store_.read([&](ServingStore::Work& work) {
@@ -293,7 +299,7 @@ base::Json ProfileRequests::userPage(const AppRequest& request, const std::strin
       {"groupList", groupList},
       {"zannum", std::to_string(FieldReader::numberField(account->user, "zannum", 0))},
       {"fansnum", std::to_string(fans)},
-      {"shiptype", relation(asker, userId)},
+      {"shiptype", asker == userId ? std::string() : answeredRelation(asker, userId)},
       {"level", user["level"]},
       {"experience", user["experience"]},
       {"baseExperience", user["baseExperience"]},
@@ -310,7 +316,7 @@ base::Json ProfileRequests::follow(const AppRequest& request, const std::string&
     return true;
   });
   base::log::info("app server: 109 " + asker + " follows " + target);
-  return RequestTable::ok(base::Json{{"shiptype", relation(asker, target)}});
+  return RequestTable::ok(base::Json{{"shiptype", answeredRelation(asker, target)}});
 }
 
 base::Json ProfileRequests::unfollow(const AppRequest& request, const std::string& asker) {
@@ -321,7 +327,7 @@ base::Json ProfileRequests::unfollow(const AppRequest& request, const std::strin
     return true;
   });
   base::log::info("app server: 110 " + asker + " no longer follows " + target);
-  return RequestTable::ok(base::Json{{"shiptype", relation(asker, target)}});
+  return RequestTable::ok(base::Json{{"shiptype", answeredRelation(asker, target)}});
 }
 
 base::Json ProfileRequests::greet(const AppRequest& request, const std::string& asker) {
