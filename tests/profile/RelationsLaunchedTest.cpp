@@ -159,6 +159,36 @@ TEST(RelationsLaunchedTest, AFriendsPageSaysHowFarAndHowLongAgo) {
   EXPECT_TRUE(seen.ends_with("1分钟前")) << seen;
 }
 
+// 晨风 opens his friend 夜雨's page: beside her age stands the star sign of her birthday (1 January,
+// 摩羯座), not a blank.
+TEST(RelationsLaunchedTest, AFriendsPageShowsTheStarSignOfHerBirthday) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* menu = menuOfTheOwnTab(app);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(app.tap(*menu->friendTb));
+  auto* list = app.frontmostAs<FriendListViewController>();
+  ASSERT_NE(list, nullptr);
+  app.settle();
+  NewPersonalTableViewCell* her = nullptr;
+  for (int turn = 0; turn < 10 && her == nullptr; ++turn) {
+    std::vector<NewPersonalTableViewCell*> rows;
+    collect(*list->view(), rows);
+    for (auto* row : rows)
+      if (row->nameLabel->text() == test::demoUserB().name && LaunchedApp::isVisible(*row)) her = row;
+    if (her == nullptr) app.wheel(ui::Point{160, 400}, 0, 200);
+  }
+  ASSERT_NE(her, nullptr);
+  ASSERT_TRUE(app.tap(*her));
+  auto* page = app.frontmostAs<NewUserInfoController>();
+  ASSERT_NE(page, nullptr);
+  app.settle();
+  auto* header = firstIn<zanFansAndInfoCell>(*page->view());
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->m_starSignLabel->text(), "摩羯座");
+  EXPECT_FALSE(header->m_starSignLabel->isHidden());
+}
+
 // 晨风's followed users tell how far each is and when he was last seen: 夜雨, signed in, is
 // active now; 北辰, whose position the stand-ins know, is not "隐身".
 TEST(RelationsLaunchedTest, FollowedUsersShowHowFarAndHowLongAgo) {
