@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppDelegate.h"
+#include "app/screen/BaseTopTitleView.h"
 #include "base/Clock.h"
 #include "profile/MainPersonalViewController.h"
 #include "profile/page/NewUserInfoController.h"
@@ -223,6 +224,24 @@ TEST(RelationsLaunchedTest, AFriendDeletedFromHerPageLeavesTheFriendsList) {
   app.settle();
   ASSERT_EQ(app.frontmostAs<FriendListViewController>(), list);
   EXPECT_EQ(listed(), nullptr) << "the deleted friend is still listed";
+}
+
+// 晨风 opens the users he follows and turns the list down until the page strip gives way to the
+// top bar's title: the title names the page he sees, "关注", not the fans' page.
+TEST(RelationsLaunchedTest, TheFollowedListsTitleNamesItsPageOnceTheStripScrollsAway) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* menu = menuOfTheOwnTab(app);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(app.tap(*menu->attentionTb));
+  auto* lists = app.frontmostAs<FansAndAttentionController>();
+  ASSERT_NE(lists, nullptr);
+  app.settle();
+  ASSERT_EQ(lists->tabType(), 1);
+  ui::Label* title = lists->baseTopView()->changtitleLable().get();
+  for (int turn = 0; turn < 6 && !LaunchedApp::isVisible(*title); ++turn) app.wheel(ui::Point{160, 400}, 0, 120);
+  ASSERT_TRUE(LaunchedApp::isVisible(*title)) << "the strip never gave way";
+  EXPECT_EQ(title->text(), "关注");
 }
 
 // 晨风's followed users tell how far each is and when he was last seen: 夜雨, signed in, is
