@@ -143,6 +143,17 @@ std::string ProfileRequests::relation(const std::string& asker, const std::strin
   return "";
 }
 
+int64_t ProfileRequests::likesOfPostsBy(const std::string& userId) {
+  int64_t likes = 0;
+  store_.read([&](ServingStore::Work& work) {
+    for (const auto& row : work.rows("SELECT likes FROM feed_posts WHERE userid = ?", {userId})) {
+      const base::Json likers = row[0].is_string() ? base::Json::parse(row[0].get<std::string>(), nullptr, false) : base::Json();
+      if (likers.is_array()) likes += static_cast<int64_t>(likers.size());
+    }
+  });
+  return likes;
+}
+
 std::string ProfileRequests::answeredRelation(const std::string& asker, const std::string& userId) {
   const std::string shown = relation(asker, userId);
   // Two users with no relation are strangers, "unkown" as the server spells it for them.
@@ -297,7 +308,7 @@ base::Json ProfileRequests::userPage(const AppRequest& request, const std::strin
       {"gameids", gameIds},
       {"groupNum", std::to_string(groupList.size())},
       {"groupList", groupList},
-      {"zannum", std::to_string(FieldReader::numberField(account->user, "zannum", 0))},
+      {"zannum", std::to_string(FieldReader::numberField(account->user, "zannum", 0) + likesOfPostsBy(userId))},
       {"fansnum", std::to_string(fans)},
       {"shiptype", asker == userId ? std::string() : answeredRelation(asker, userId)},
       {"level", user["level"]},

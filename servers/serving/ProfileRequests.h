@@ -36,6 +36,8 @@ class ProfileRequests {
   std::string relation(const std::string& asker, const std::string& userId);
   // The relation as the user page, "109" and "110" answer it: "unkown" for strangers.
   std::string answeredRelation(const std::string& asker, const std::string& userId);
+  // The likes the user's friend-circle posts got, which his page counts beside those of his account.
+  int64_t likesOfPostsBy(const std::string& userId);
   // Whether `blocker` has `target` on his black list.
   bool hasBlocked(const std::string& blocker, const std::string& target);
   // The users who follow `userId` and whom he follows.
