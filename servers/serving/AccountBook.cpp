@@ -43,6 +43,28 @@ std::optional<int> accountAgeOf(std::string birthdate, std::chrono::system_clock
   return age;
 }
 
+// The star sign of a birthday kept as "yyyyMMdd" or "yyyy-MM-dd" (each sign's last day of its first
+// month, inclusive); empty for anything else.
+std::string accountStarSignOf(std::string birthdate) {
+  std::erase(birthdate, '-');
+  if (birthdate.size() != 8 || !std::all_of(birthdate.begin(), birthdate.end(), ::isdigit)) return "";
+  const int month = std::stoi(birthdate.substr(4, 2));
+  const int day = std::stoi(birthdate.substr(6, 2));
+  if (month < 1 || month > 12 || day < 1 || day > 31) return "";
+  struct Sign {
+    int lastDay;
+    const char* before;
+    const char* after;
+  };
+  static constexpr Sign kSigns[] = {
+      {20, "摩羯座", "水瓶座"}, {18, "水瓶座", "双鱼座"}, {20, "双鱼座", "白羊座"}, {19, "白羊座", "金牛座"},
+      {21, "金牛座", "双子座"}, {21, "双子座", "巨蟹座"}, {22, "巨蟹座", "狮子座"}, {22, "狮子座", "处女座"},
+      {22, "处女座", "天枰座"}, {23, "天枰座", "天蝎座"}, {21, "天蝎座", "射手座"}, {21, "射手座", "摩羯座"},
+  };
+  const Sign& sign = kSigns[month - 1];
+  return day <= sign.lastDay ? sign.before : sign.after;
+}
+
 std::string accountRandomBytes(size_t count) {
   std::string bytes(count, '\0');
   if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(count)) != 1)
@@ -279,6 +301,9 @@ std::vector<AccountBook::Account> AccountBook::select(const std::string& where,
               accountAgeOf(FieldReader::field(account.user, "birthdate"),
                            std::chrono::system_clock::time_point(std::chrono::milliseconds(base::nowMs()))))
         account.user["age"] = std::to_string(*age);
+      // And the star sign of that birthday.
+      if (const std::string sign = accountStarSignOf(FieldReader::field(account.user, "birthdate")); !sign.empty())
+        account.user["constellation"] = sign;
       out.push_back(std::move(account));
     }
   });

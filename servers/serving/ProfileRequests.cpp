@@ -143,6 +143,23 @@ std::string ProfileRequests::relation(const std::string& asker, const std::strin
   return "";
 }
 
+int64_t ProfileRequests::likesOfPostsBy(const std::string& userId) {
+  int64_t likes = 0;
+  store_.read([&](ServingStore::Work& work) {
+    for (const auto& row : work.rows("SELECT likes FROM feed_posts WHERE userid = ?", {userId})) {
+      const base::Json likers = row[0].is_string() ? base::Json::parse(row[0].get<std::string>(), nullptr, false) : base::Json();
+      if (likers.is_array()) likes += static_cast<int64_t>(likers.size());
+    }
+  });
+  return likes;
+}
+
+std::string ProfileRequests::answeredRelation(const std::string& asker, const std::string& userId) {
+  const std::string shown = relation(asker, userId);
+  // Two users with no relation are strangers, "unkown" as the server spells it for them.
+  return shown.empty() ? "unkown" : shown;
+}
+
 bool ProfileRequests::hasBlocked(const std::string& blocker, const std::string& target) {
   bool blocked = false;
   store_.read([&](ServingStore::Work& work) {
@@ -291,9 +308,9 @@ base::Json ProfileRequests::userPage(const AppRequest& request, const std::strin
       {"gameids", gameIds},
       {"groupNum", std::to_string(groupList.size())},
       {"groupList", groupList},
-      {"zannum", std::to_string(FieldReader::numberField(account->user, "zannum", 0))},
+      {"zannum", std::to_string(FieldReader::numberField(account->user, "zannum", 0) + likesOfPostsBy(userId))},
       {"fansnum", std::to_string(fans)},
-      {"shiptype", relation(asker, userId)},
+      {"shiptype", asker == userId ? std::string() : answeredRelation(asker, userId)},
       {"level", user["level"]},
       {"experience", user["experience"]},
       {"baseExperience", user["baseExperience"]},
@@ -310,7 +327,7 @@ base::Json ProfileRequests::follow(const AppRequest& request, const std::string&
     return true;
   });
   base::log::info("app server: 109 " + asker + " follows " + target);
-  return RequestTable::ok(base::Json{{"shiptype", relation(asker, target)}});
+  return RequestTable::ok(base::Json{{"shiptype", answeredRelation(asker, target)}});
 }
 
 base::Json ProfileRequests::unfollow(const AppRequest& request, const std::string& asker) {
@@ -321,7 +338,7 @@ base::Json ProfileRequests::unfollow(const AppRequest& request, const std::strin
     return true;
   });
   base::log::info("app server: 110 " + asker + " no longer follows " + target);
-  return RequestTable::ok(base::Json{{"shiptype", relation(asker, target)}});
+  return RequestTable::ok(base::Json{{"shiptype", answeredRelation(asker, target)}});
 }
 
 base::Json ProfileRequests::greet(const AppRequest& request, const std::string& asker) {

@@ -34,6 +34,10 @@ class ProfileRequests {
   // How `asker` stands to `userId`: "1" both follow each other, "2" the asker follows, "3" the
   // user follows the asker, "" neither.
   std::string relation(const std::string& asker, const std::string& userId);
+  // The relation as the user page, "109" and "110" answer it: "unkown" for strangers.
+  std::string answeredRelation(const std::string& asker, const std::string& userId);
+  // The likes the user's friend-circle posts got, which his page counts beside those of his account.
+  int64_t likesOfPostsBy(const std::string& userId);
   // Whether `blocker` has `target` on his black list.
   bool hasBlocked(const std::string& blocker, const std::string& target);
   // The users who follow `userId` and whom he follows.

@@ -2,8 +2,11 @@
 // friend recommendations of the messages tab, the user search of the add-friends hub and the
 // contacts friend finder.
 
+#include <atomic>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +18,13 @@
 #include "discover/friends/NewFriendRecommendViewController.h"
 #include "discover/search/PersonTableCell.h"
 #include "discover/search/SearchResultViewController.h"
+#include "feed/PersonCircleViewController.h"
+#include "profile/page/MyStateTableCell.h"
 #include "profile/page/NewUserInfoController.h"
+#include "serving/AppRequest.h"
+#include "serving/RequestTable.h"
+#include "serving/StandInAppServer.h"
+#include "serving/StandInServers.h"
 #include "widgets/MySearchBar.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
@@ -29,6 +38,12 @@ namespace find_friends_launched_test {
 namespace {
 
 using test::LaunchedApp;
+
+template <typename Kind>
+void collect(ui::View& view, std::vector<Kind*>& found) {
+  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
+  for (const auto& sub : view.subviews()) collect(*sub, found);
+}
 
 // 晨风 follows every player recommended to him: the list empties, and the screen says so, offers
 // no choosing of nobody and no following of nobody.
@@ -161,6 +176,108 @@ TEST(FindFriendsLaunchedTest, AFinderLeftWhileSearchingGoesAndReadsNothingMore) 
   app.settle();
   // The follow stored, her page goes back to the results.
   EXPECT_EQ(app.frontmostAs<SearchResultViewController>(), results);
+  std::filesystem::remove(file);
+}
+
+// 晨风 opens the finder on a desktop without a contacts file, lets its alert show him how to write
+// one, and goes back with the top bars' back arrows from the teaching screen past the finder to the
+// add-friends hub. The finder goes; when he then follows 青柠 from her page, no finder reads the
+// address book behind his back or shows its progress overlay in no window (a programming error
+// that fails the test).
+TEST(FindFriendsLaunchedTest, AFinderLeftThroughItsTeachingScreenGoesAndReadsNothingMore) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("添加好友"));
+  ASSERT_TRUE(app.tapText("通过手机通讯录查找"));
+  auto* finder = app.frontmostAs<MessageAddressViewController>();
+  ASSERT_NE(finder, nullptr);
+  const std::weak_ptr<ui::ViewController> left = finder->shared_from_this();
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::alert() != nullptr; }));
+  ASSERT_TRUE(app.tapText("告诉我怎么做"));
+  ASSERT_NE(app.frontmostAs<TeachMeViewController>(), nullptr);
+  app.tap(ui::Point{20, 42});  // the teaching screen's back arrow
+  ASSERT_EQ(app.frontmostAs<MessageAddressViewController>(), finder);
+  app.tap(ui::Point{20, 42});  // the finder's
+  auto* hub = app.frontmostAs<AddFriendsViewController>();
+  ASSERT_NE(hub, nullptr);
+  app.settle();
+  EXPECT_TRUE(left.expired()) << "the finder is kept after it left";
+
+  ASSERT_TRUE(app.tap(*hub->searchContent()));
+  ASSERT_TRUE(app.type("青柠"));
+  ASSERT_TRUE(app.pressReturn());
+  auto* results = app.frontmostAs<SearchResultViewController>();
+  ASSERT_NE(results, nullptr);
+  app.settle();
+  ASSERT_EQ(results->m_myTableView()->numberOfRows(0), 1);
+  auto row = results->m_myTableView()->cellForRow(ui::IndexPath{0, 0});
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(app.tap(*row));
+  ASSERT_NE(app.frontmostAs<NewUserInfoController>(), nullptr);
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("添加关注"); }));
+  ASSERT_TRUE(app.tapText("添加关注"));
+  app.settle();
+  EXPECT_EQ(app.frontmostAs<SearchResultViewController>(), results);
+  EXPECT_EQ(LaunchedApp::alert(), nullptr) << "a finder that left asked for the address book again";
+}
+
+// 晨风 finds 青柠 among his contacts, opens her page and from it her posts, and follows her there.
+// The finder, two screens down, shows no progress overlay out of sight (a programming error that
+// fails the test) and sends no address book then; back on it, it reads the book again and shows
+// her as waiting for her answer.
+TEST(FindFriendsLaunchedTest, AFinderBeneathOtherScreensReadsTheBookAgainOnlyWhenItShows) {
+  // The stand-ins count the address books sent.
+  auto sent = std::make_shared<std::atomic<int>>(0);
+  LaunchedApp::Options options;
+  options.beforeLaunch = [sent](serving::StandInServers& servers) {
+    auto lookUp = servers.app().table().handler("162");
+    servers.app().table().add("162", serving::RequestTable::Access::Session,
+                              [sent, lookUp](const serving::AppRequest& request, const std::string& userId) {
+                                ++*sent;
+                                return lookUp(request, userId);
+                              });
+  };
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  const std::string file = (base::Folders::home() / "contacts.json").string();
+  {
+    std::ofstream out(file);
+    out << R"([{"lastName": "青", "firstName": "柠", "phones": ["13800000004"]}])";
+  }
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("添加好友"));
+  ASSERT_TRUE(app.tapText("通过手机通讯录查找"));
+  auto* finder = app.frontmostAs<MessageAddressViewController>();
+  ASSERT_NE(finder, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return finder->addressArray().size() == 1; }));
+  ASSERT_TRUE(app.tapText("手机联系人:青柠"));
+  auto* page = app.frontmostAs<NewUserInfoController>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("添加关注"); }));
+  std::vector<MyStateTableCell*> posts;
+  collect(*page->view(), posts);
+  ASSERT_FALSE(posts.empty());
+  ASSERT_TRUE(app.tap(*posts.front()));
+  auto* circle = app.frontmostAs<PersonCircleViewController>();
+  ASSERT_NE(circle, nullptr);
+  app.settle();
+  ASSERT_TRUE(circle->footView()->superview() != nullptr) << "no follow bar";
+  const int asked = sent->load();
+  ASSERT_TRUE(app.tap(*circle->footView()));
+  app.settle();
+  ASSERT_EQ(circle->footView()->superview(), nullptr) << "the follow did not go through";
+  EXPECT_EQ(sent->load(), asked) << "the book was read out of sight";
+  EXPECT_EQ(LaunchedApp::alert(), nullptr);
+
+  // Back to the finder: it reads the book again, and 青柠 waits for her answer.
+  app.tap(ui::Point{20, 42});
+  ASSERT_EQ(app.frontmostAs<NewUserInfoController>(), page);
+  app.tap(ui::Point{20, 42});
+  ASSERT_EQ(app.frontmostAs<MessageAddressViewController>(), finder);
+  app.settle();
+  EXPECT_EQ(sent->load(), asked + 1);
+  EXPECT_TRUE(LaunchedApp::showsText("等待验证"));
   std::filesystem::remove(file);
 }
 

@@ -11,8 +11,16 @@
 #include <gtest/gtest.h>
 
 #include "app/AppDelegate.h"
+#include "app/screen/BaseTopTitleView.h"
 #include "base/Clock.h"
+#include "feed/PersonCircleViewController.h"
+#include "feed/base/AlbumOperationView.h"
+#include "feed/cells/WBStatusView.h"
+#include "feed/cells/ZVCircleofFriendsTableViewCell.h"
+#include "feed/records/WBStatus.h"
+#include "feed/records/ZVCircleofFriendsLayout.h"
 #include "profile/MainPersonalViewController.h"
+#include "profile/page/MyStateTableCell.h"
 #include "profile/page/NewUserInfoController.h"
 #include "profile/page/zanFansAndInfoCell.h"
 #include "profile/personal/PersonalMenuCell.h"
@@ -25,6 +33,7 @@
 #include "profile/views/NewPersonalTableViewCell.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
+#include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
 #include "widgets/TextButton.h"
@@ -157,6 +166,151 @@ TEST(RelationsLaunchedTest, AFriendsPageSaysHowFarAndHowLongAgo) {
   const std::string seen = header->distanceLB->text();
   EXPECT_NE(seen.find("km | "), std::string::npos) << seen;
   EXPECT_TRUE(seen.ends_with("1分钟前")) << seen;
+}
+
+// 晨风 opens his friend 夜雨's page: beside her age stands the star sign of her birthday (1 January,
+// 摩羯座), not a blank.
+TEST(RelationsLaunchedTest, AFriendsPageShowsTheStarSignOfHerBirthday) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* menu = menuOfTheOwnTab(app);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(app.tap(*menu->friendTb));
+  auto* list = app.frontmostAs<FriendListViewController>();
+  ASSERT_NE(list, nullptr);
+  app.settle();
+  NewPersonalTableViewCell* her = nullptr;
+  for (int turn = 0; turn < 10 && her == nullptr; ++turn) {
+    std::vector<NewPersonalTableViewCell*> rows;
+    collect(*list->view(), rows);
+    for (auto* row : rows)
+      if (row->nameLabel->text() == test::demoUserB().name && LaunchedApp::isVisible(*row)) her = row;
+    if (her == nullptr) app.wheel(ui::Point{160, 400}, 0, 200);
+  }
+  ASSERT_NE(her, nullptr);
+  ASSERT_TRUE(app.tap(*her));
+  auto* page = app.frontmostAs<NewUserInfoController>();
+  ASSERT_NE(page, nullptr);
+  app.settle();
+  auto* header = firstIn<zanFansAndInfoCell>(*page->view());
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->m_starSignLabel->text(), "摩羯座");
+  EXPECT_FALSE(header->m_starSignLabel->isHidden());
+}
+
+// 晨风 deletes his friend 夜雨 from her page, opened from his friends list: back on the list, she is
+// no longer among his friends.
+TEST(RelationsLaunchedTest, AFriendDeletedFromHerPageLeavesTheFriendsList) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* menu = menuOfTheOwnTab(app);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(app.tap(*menu->friendTb));
+  auto* list = app.frontmostAs<FriendListViewController>();
+  ASSERT_NE(list, nullptr);
+  app.settle();
+  const auto listed = [&] {
+    std::vector<NewPersonalTableViewCell*> rows;
+    collect(*list->view(), rows);
+    for (auto* row : rows)
+      if (row->nameLabel->text() == test::demoUserB().name && !row->isHidden() && row->superview()) return row;
+    return static_cast<NewPersonalTableViewCell*>(nullptr);
+  };
+  NewPersonalTableViewCell* her = nullptr;
+  for (int turn = 0; turn < 10 && her == nullptr; ++turn) {
+    if (auto* row = listed(); row && LaunchedApp::isVisible(*row)) her = row;
+    if (her == nullptr) app.wheel(ui::Point{160, 400}, 0, 200);
+  }
+  ASSERT_NE(her, nullptr);
+  ASSERT_TRUE(app.tap(*her));
+  auto* page = app.frontmostAs<NewUserInfoController>();
+  ASSERT_NE(page, nullptr);
+  app.settle();
+  ASSERT_TRUE(app.tap(*page->editButton()));
+  ASSERT_TRUE(app.tapText("删除好友"));
+  ASSERT_TRUE(app.tapText("确定"));
+  app.settle();
+  ASSERT_EQ(app.frontmostAs<FriendListViewController>(), list);
+  EXPECT_EQ(listed(), nullptr) << "the deleted friend is still listed";
+}
+
+// 晨风 opens the users he follows and turns the list down until the page strip gives way to the
+// top bar's title: the title names the page he sees, "关注", not the fans' page.
+TEST(RelationsLaunchedTest, TheFollowedListsTitleNamesItsPageOnceTheStripScrollsAway) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* menu = menuOfTheOwnTab(app);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(app.tap(*menu->attentionTb));
+  auto* lists = app.frontmostAs<FansAndAttentionController>();
+  ASSERT_NE(lists, nullptr);
+  app.settle();
+  ASSERT_EQ(lists->tabType(), 1);
+  ui::Label* title = lists->baseTopView()->changtitleLable().get();
+  for (int turn = 0; turn < 6 && !LaunchedApp::isVisible(*title); ++turn) app.wheel(ui::Point{160, 400}, 0, 120);
+  ASSERT_TRUE(LaunchedApp::isVisible(*title)) << "the strip never gave way";
+  EXPECT_EQ(title->text(), "关注");
+}
+
+// 晨风 likes 夜雨's newest post in her circle, opened from her page, or takes back the like he gave
+// it: her page, opened again, counts the change among her likes (赞同).
+TEST(RelationsLaunchedTest, ALikeOfHerPostCountsAmongTheLikesOnHerPage) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* menu = menuOfTheOwnTab(app);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(app.tap(*menu->friendTb));
+  auto* list = app.frontmostAs<FriendListViewController>();
+  ASSERT_NE(list, nullptr);
+  app.settle();
+  const auto openHerPage = [&]() -> NewUserInfoController* {
+    NewPersonalTableViewCell* her = nullptr;
+    for (int turn = 0; turn < 10 && her == nullptr; ++turn) {
+      std::vector<NewPersonalTableViewCell*> rows;
+      collect(*list->view(), rows);
+      for (auto* row : rows)
+        if (row->nameLabel->text() == test::demoUserB().name && LaunchedApp::isVisible(*row)) her = row;
+      if (her == nullptr) app.wheel(ui::Point{160, 400}, 0, 200);
+    }
+    if (her == nullptr || !app.tap(*her)) return nullptr;
+    app.settle();
+    return app.frontmostAs<NewUserInfoController>();
+  };
+  const auto likesOn = [](NewUserInfoController& page) {
+    auto* header = firstIn<zanFansAndInfoCell>(*page.view());
+    return header ? std::stoi(header->zanLabel->text()) : -1;
+  };
+  auto* page = openHerPage();
+  ASSERT_NE(page, nullptr);
+  const int before = likesOn(*page);
+  ASSERT_GE(before, 0);
+
+  auto* post = firstIn<MyStateTableCell>(*page->view());
+  ASSERT_NE(post, nullptr);
+  ASSERT_TRUE(app.tap(*post));
+  auto* circle = app.frontmostAs<PersonCircleViewController>();
+  ASSERT_NE(circle, nullptr);
+  app.settle();
+  ZVCircleofFriendsTableViewCell* newest = nullptr;
+  std::vector<ZVCircleofFriendsTableViewCell*> rows;
+  collect(*circle->tableView(), rows);
+  for (auto* row : rows)
+    if (row->tag() == 0 && LaunchedApp::isVisible(*row->statusView()->menuButton)) newest = row;
+  ASSERT_NE(newest, nullptr);
+  ASSERT_FALSE(circle->layouts().empty());
+  const bool liked = circle->layouts().front()->status->isZan;
+  ASSERT_TRUE(app.tap(*newest->statusView()->menuButton));
+  ASSERT_TRUE(app.tap(*circle->operationView()->likeButton));
+  app.settle();
+
+  app.tap(ui::Point{20, 42});
+  app.settle();
+  app.tap(ui::Point{20, 42});
+  app.settle();
+  ASSERT_EQ(app.frontmostAs<FriendListViewController>(), list);
+  page = openHerPage();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(likesOn(*page), liked ? before - 1 : before + 1);
 }
 
 // 晨风's followed users tell how far each is and when he was last seen: 夜雨, signed in, is

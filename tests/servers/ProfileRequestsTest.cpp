@@ -45,7 +45,7 @@ TEST_F(ProfileRequestsTest, RelationsAreKeptPerPairAndAnsweredAsTheAskerStands) 
       {"10001 follows 10002", "109", &a, "10002", "1", "2", "2", "3"},
       {"10002 follows back", "109", &b, "10001", "2", "1", "1", "1"},
       {"10001 deletes the friend", "110", &a, "10002", "2", "3", "3", "2"},
-      {"10002 unfollows", "110", &b, "10001", "1", "", "", ""},
+      {"10002 unfollows", "110", &b, "10001", "1", "unkown", "unkown", "unkown"},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.name);
@@ -87,8 +87,8 @@ TEST_F(ProfileRequestsTest, BlackListingEndsBothRelations) {
   ASSERT_TRUE(call("109", Json{{"frienduserid", "10002"}, {"type", "1"}}, a).ok);
   ASSERT_TRUE(call("109", Json{{"frienduserid", "10001"}, {"type", "2"}}, b).ok);
   ASSERT_TRUE(call("226", Json{{"userid", "10002"}}, a).ok);
-  EXPECT_EQ(shiptype("10001", "10002"), "");
-  EXPECT_EQ(shiptype("10002", "10001"), "");
+  EXPECT_EQ(shiptype("10001", "10002"), "unkown");
+  EXPECT_EQ(shiptype("10002", "10001"), "unkown");
 }
 
 TEST_F(ProfileRequestsTest, ChannelsModeratorAndBans) {
@@ -163,6 +163,28 @@ TEST_F(ProfileRequestsTest, TheAgeIsCountedFromTheBirthday) {
     EXPECT_EQ(GameCommon::fieldText(changed.entity, "age"), c.age);
     const Json page = call("201", Json{{"userid", "10001"}}, tokenOf("10002")).entity;
     EXPECT_EQ(GameCommon::fieldText(page["user"], "age"), c.age) << "the user page";
+  }
+}
+
+// Every user record carries the star sign of the kept birthday: each sign's first month ends on its
+// last day, inclusive, whichever way the day is written.
+TEST_F(ProfileRequestsTest, TheStarSignIsThatOfTheBirthday) {
+  struct Case {
+    const char* birthdate;
+    const char* sign;
+  };
+  const std::vector<Case> cases = {
+      {"19900120", "摩羯座"}, {"19900121", "水瓶座"}, {"1990-02-18", "水瓶座"}, {"19900219", "双鱼座"},
+      {"19901023", "天枰座"}, {"19901024", "天蝎座"}, {"19901221", "射手座"}, {"19901222", "摩羯座"},
+  };
+  const std::string a = tokenOf("10001");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.birthdate);
+    const Reply changed = call("104", Json{{"userId", "10001"}, {"birthdate", c.birthdate}}, a);
+    ASSERT_TRUE(changed.ok);
+    EXPECT_EQ(GameCommon::fieldText(changed.entity, "constellation"), c.sign);
+    const Json page = call("201", Json{{"userid", "10001"}}, tokenOf("10002")).entity;
+    EXPECT_EQ(GameCommon::fieldText(page["user"], "constellation"), c.sign) << "the user page";
   }
 }
 

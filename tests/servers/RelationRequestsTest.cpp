@@ -200,7 +200,7 @@ TEST_F(RelationRequestsTest, TheDemoAccountsHaveVisitorsAndABlackList) {
   const Reply blocked = call("228", Json::object(), me);
   ASSERT_EQ(blocked.entity.size(), 1u);
   EXPECT_EQ(blocked.entity[0]["blackUserid"], "10580");
-  EXPECT_EQ(call("201", Json{{"userid", "10580"}}, me).entity["shiptype"], "") << "no relation to a blocked user";
+  EXPECT_EQ(call("201", Json{{"userid", "10580"}}, me).entity["shiptype"], "unkown") << "no relation to a blocked user";
 }
 
 }  // namespace

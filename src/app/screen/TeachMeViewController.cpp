@@ -5,6 +5,7 @@
 #include "device/AddressBook.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/ScrollView.h"
 
@@ -45,4 +46,6 @@ void TeachMeViewController::viewDidLoad() {
   sample->setTextColor(ui::Color::darkGray());
   scrollV_->addSubview(sample);
   scrollV_->addSubview(stepLabel(420, 50, "3.回到\"添加\",再点\"通过手机通讯录查找\""));
+  // The steps scroll under the top bar, whose back button stays within reach.
+  if (topImageView) view()->bringSubviewToFront(topImageView.get());
 }

@@ -90,7 +90,14 @@ void MessageAddressViewController::viewDidLoad() {
   const base::Json keys = GameCommon::getDefaultsInfo("keysAddressArray");
   if (keys.is_array()) keysAddressArray_ = addressTexts(keys);
   center.addObserver(this, "reloadContactList", nullptr, [weak](const base::Notification&) {
-    if (auto self = weak.lock()) self->setLocalAddressBook();
+    auto self = weak.lock();
+    if (!self) return;
+    // Beneath another screen or on a tab not shown, the finder reads again once it shows.
+    if (self->view()->window() == nullptr) {
+      self->readWhenShown_ = true;
+      return;
+    }
+    self->setLocalAddressBook();
   });
 
   const ui::Size screen = ui::Screen::main().size();
@@ -112,6 +119,13 @@ void MessageAddressViewController::viewDidLoad() {
   hud = std::make_shared<ui::ProgressHUD>(*view());
   view()->addSubview(hud);
   setTopViewWithTitle(kTitle, true);
+  setLocalAddressBook();
+}
+
+void MessageAddressViewController::viewDidAppear(bool animated) {
+  BaseViewController::viewDidAppear(animated);
+  if (!readWhenShown_) return;
+  readWhenShown_ = false;
   setLocalAddressBook();
 }
 

@@ -45,6 +45,7 @@ class MessageAddressViewController : public BaseViewController,
   ~MessageAddressViewController() override;
 
   void viewDidLoad() override;
+  void viewDidAppear(bool animated) override;
   // Reads the address book off the main thread, then lists and sends what it read.
   void setLocalAddressBook();
   // The contacts of the address book; nothing when no book could be opened or access was refused.
@@ -109,4 +110,6 @@ class MessageAddressViewController : public BaseViewController,
   std::vector<std::string> keysOutAddressArray_;
   std::vector<std::shared_ptr<base::Queue>> readQueues_;
   std::shared_ptr<device::MessageComposer> composer_;
+  // A change of relations came while the finder was out of sight.
+  bool readWhenShown_ = false;
 };

@@ -104,7 +104,9 @@ void SameRealmCell::fill(const base::Json& entry, double detailRightInset) {
   const base::Json user = sameRealmList(entry, "user");
   const std::string extraInfo = GameCommon::fieldText(entry, "extraInfo");
   if (extraInfo.empty()) {
+    // A reused row keeps no badge text of another card: the detail line is measured from none.
     extraLable->setHidden(true);
+    extraLable->setText("");
   } else {
     extraLable->setHidden(false);
     extraLable->setText(extraInfo);

@@ -73,7 +73,11 @@ std::string FansAndAttentionController::pageViewName() const {
   return fmt::format("{}_{}", className(), tabType_ == 0 ? "Fans" : "Attention");
 }
 
-void FansAndAttentionController::scrollerToIndex(XLScrollViewer&, int64_t index) { tabType_ = index; }
+// The top bar names the page shown once the strip has scrolled away, as on every paged screen.
+void FansAndAttentionController::scrollerToIndex(XLScrollViewer& scroller, int64_t index) {
+  BaseScrollerController::scrollerToIndex(scroller, index);
+  tabType_ = index;
+}
 
 void FansAndAttentionController::headViewState(XLScrollViewer&, int64_t state, int64_t currentIndex) {
   if (currentIndex == 1 && fansView_) fansView_->showContentView(state);

@@ -94,8 +94,10 @@ void FriendView::build() {
   noSearchResultLabel->setHidden(true);
   searchResultView->addSubview(noSearchResultLabel);
 
-  base::NotificationCenter::defaultCenter().addObserver(
-      this, "changeRemarkName", nullptr, [this](const base::Notification&) { changeRemarkName(); });
+  auto& center = base::NotificationCenter::defaultCenter();
+  center.addObserver(this, "changeRemarkName", nullptr, [this](const base::Notification&) { changeRemarkName(); });
+  // A friend deleted, or a fan followed back, elsewhere: the stored friends are listed again.
+  center.addObserver(this, "friendState", nullptr, [this](const base::Notification&) { getFriendDateFromDataSore(); });
   showfriendlyLoadingText();
 }
 
