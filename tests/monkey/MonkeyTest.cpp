@@ -1112,7 +1112,18 @@ class Monkey {
       const XMPPHelper* chat = app_.delegate().xmppHelper.get();
       const bool midway = chat != nullptr && !chat->isConnected() && !chat->isDisconnected();
       if (!midway && (!app_.servers().chat().isOnline(userId) || keeper.keptCount(userId) == 0)) break;
-      if (std::chrono::steady_clock::now() >= deadline) break;
+      if (std::chrono::steady_clock::now() >= deadline) {
+        // Online all that time, his program was handed what is kept for him: a message still kept
+        // had no receipt that released it, and it comes again at every sign-in (and every event
+        // of the run would wait here for it).
+        const XMPPHelper* now = app_.delegate().xmppHelper.get();
+        const bool signedIn = now != nullptr && now->isConnected();
+        if (signedIn && app_.servers().chat().isOnline(userId) && keeper.keptCount(userId) > 0)
+          fault("the chat server still keeps " + std::to_string(keeper.keptCount(userId)) +
+                " message(s) for him " + std::to_string(kSendSettles.count() / 1000) +
+                " s after his program took them in: no receipt of his released them");
+        break;
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     app_.settle();
