@@ -156,6 +156,32 @@ TEST(RankingLaunchedTest, EachRankedQuantityShowsItsIcon) {
   }
 }
 
+// The wheel turned over the rankings takes the panel down as far as it goes, where the whole
+// update button shows; its tap asks the hero list again (the stand-ins' first answer puts the
+// character in the queue).
+TEST(RankingLaunchedTest, TheWheelOverTheRankingsBringsTheUpdateButtonWhoseTapAsksTheHeroListAgain) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* details = openDetails(app);
+  ASSERT_NE(details, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  auto& panel = *details->m_charaDetailsView;
+  const auto rows = test::visibleViewsOfKind<CharaDaCell>(app);
+  ASSERT_FALSE(rows.empty());
+  const ui::Rect row = rows.front()->convertRectToView(rows.front()->bounds(), nullptr);
+  for (int turn = 0; turn < 6; ++turn) app.wheel(ui::Point{row.midX(), row.midY()}, 0, 100);
+  EXPECT_EQ(panel.contentOffset().y, panel.contentSize().height - panel.bounds().height())
+      << "the panel did not turn to its end";
+  auto& button = *panel.reloadingBtn;
+  ASSERT_TRUE(LaunchedApp::isVisible(button)) << "the update button never shows";
+  const ui::Rect shown = button.convertRectToView(button.bounds(), nullptr);
+  EXPECT_LE(shown.maxY(), app.window().bounds().height()) << "the update button ends below the screen";
+  ASSERT_TRUE(app.tap(button));
+  bool queued = false;
+  for (const std::string& text : LaunchedApp::visibleTexts())
+    if (text.rfind("进入更新队列", 0) == 0) queued = true;
+  EXPECT_TRUE(queued) << "no word of the queue; on screen: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+}
+
 TEST(RankingLaunchedTest, EachLineShowsItsPortraitOnACardAsWideAsTheOthers) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
