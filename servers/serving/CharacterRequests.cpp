@@ -493,6 +493,9 @@ HttpAnswer CharacterRequests::characterPage(const HttpRequestRecord& record) {
   const std::string realm = field("realm");
   if (characterId.empty()) characterId = characterIdOf(gameId, name, realm);
   const std::string holder = holderOf(characterId);
+  // "我的角色" when the session's user holds the character, whatever page of the program asked.
+  const auto viewer = accounts_.userOfToken(field("token"));
+  const bool mine = !holder.empty() && viewer && *viewer == holder;
 
   // The character's entries: steady for one character, newest first.
   static const char* const kDeeds[] = {"通关了英雄难度副本", "获得了稀有坐骑", "竞技场胜利",
@@ -523,7 +526,7 @@ HttpAnswer CharacterRequests::characterPage(const HttpRequestRecord& record) {
       "margin-top:4px}.more{text-align:center;color:#999;font-size:12px;padding:12px}"
       "</style></head><body><div class=\"head\"><div class=\"name\">" +
       charactersHtmlEscaped(name) + "</div><div class=\"realm\">" + charactersHtmlEscaped(realm) +
-      "</div>" + (field("isMine") == "1" ? std::string("<div class=\"mine\" id=\"mine\">我的角色</div>") : std::string()) +
+      "</div>" + (mine ? std::string("<div class=\"mine\" id=\"mine\">我的角色</div>") : std::string()) +
       "<div class=\"tools\"><a id=\"share\" href=\"objc://onShareClick\">分享</a>"
       "<a id=\"copy\" href=\"#\">复制角色名</a><a id=\"record\" href=\"#\">战绩</a>" +
       (holder.empty() ? std::string() : "<a id=\"holder\" href=\"objc://onClickUserListener/" +
