@@ -308,10 +308,13 @@ bool CharacterRequests::moveTo(const std::string& characterId, const std::string
     if (!accounts_.setCharacters(holder, kept)) return false;
   }
   base::Json characters = account->characters.is_array() ? account->characters : base::Json::array();
+  // Kept with its portrait and figure, as every list of the account's characters shows them.
   base::Json added = {{"id", characterId},
                       {"gameid", FieldReader::integerField(character, "gameid")},
                       {"name", FieldReader::integerField(character, "name")},
                       {"realm", FieldReader::integerField(character, "realm")},
+                      {"img", FieldReader::integerField(character, "img")},
+                      {"value1", FieldReader::integerField(character, "value1")},
                       {"sort", std::to_string(characters.size() + 1)}};
   characters.push_back(std::move(added));
   return accounts_.setCharacters(userId, characters);
