@@ -186,6 +186,9 @@ constexpr uint64_t kSignedOutEvents = 30;
 constexpr int kBackKeysToIntroduction = 12;
 // How long the program may take to take in what 夜雨 sent (real time: the stand-ins' threads).
 constexpr std::chrono::milliseconds kSendSettles{5000};
+// How long the chat server may keep what it handed his program before a receipt of his releases
+// it (real time: the program's chat queue and the stand-ins' threads, slower under a sanitizer).
+constexpr std::chrono::milliseconds kReleaseSettles{static_cast<int64_t>(std::max(5.0, kBlockedSeconds) * 1000)};
 // Pictures of the photo library and the pickers.
 constexpr int kLibraryPictures = 4;
 // One tap on a screen's controls in this many follows a link of the web page it shows instead.
@@ -1106,7 +1109,7 @@ class Monkey {
   void takeInDeliveries() {
     const std::string& userId = app_.user().userId;
     auto& keeper = app_.servers().keeper();
-    const auto deadline = std::chrono::steady_clock::now() + kSendSettles;
+    const auto deadline = std::chrono::steady_clock::now() + kReleaseSettles;
     for (;;) {
       base::drainAllLoops();
       const XMPPHelper* chat = app_.delegate().xmppHelper.get();
@@ -1120,7 +1123,7 @@ class Monkey {
         const bool signedIn = now != nullptr && now->isConnected();
         if (signedIn && app_.servers().chat().isOnline(userId) && keeper.keptCount(userId) > 0)
           fault("the chat server still keeps " + std::to_string(keeper.keptCount(userId)) +
-                " message(s) for him " + std::to_string(kSendSettles.count() / 1000) +
+                " message(s) for him " + std::to_string(kReleaseSettles.count() / 1000) +
                 " s after his program took them in: no receipt of his released them");
         break;
       }
