@@ -152,6 +152,13 @@ bool ScrollView::scrollByWheel(double dx, double dy) {
 
 bool ScrollView::wheelTurned(double dx, double dy, Point) {
   if (!scrollEnabled_) return false;
+  const bool along = std::abs(dy) >= std::abs(dx) ? scrollsVertically() : scrollsHorizontally();
+  if (!along) {
+    for (View* up = superview(); up != nullptr; up = up->superview()) {
+      const auto* around = dynamic_cast<const ScrollView*>(up);
+      if (around != nullptr && around->isScrollEnabled()) return false;
+    }
+  }
   scrollByWheel(dx, dy);
   return true;
 }

@@ -98,7 +98,9 @@ class ScrollView : public View {
   // range it can scroll, as an unanimated offset change. Answers whether it moved; nothing moves
   // while scrolling is off or in a direction it does not scroll.
   bool scrollByWheel(double dx, double dy);
-  // Takes every wheel turn while scrolling is on, moving as scrollByWheel does.
+  // Takes a wheel turn while scrolling is on, moving as scrollByWheel does; a turn along an axis
+  // its content does not scroll goes on to a scroll view around it (a horizontal pager in a list
+  // lets the list turn).
   bool wheelTurned(double dx, double dy, Point location) override;
 
   // ---- Touches on the views inside ----

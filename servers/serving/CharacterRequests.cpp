@@ -308,10 +308,13 @@ bool CharacterRequests::moveTo(const std::string& characterId, const std::string
     if (!accounts_.setCharacters(holder, kept)) return false;
   }
   base::Json characters = account->characters.is_array() ? account->characters : base::Json::array();
+  // Kept with its portrait and figure, as every list of the account's characters shows them.
   base::Json added = {{"id", characterId},
                       {"gameid", FieldReader::integerField(character, "gameid")},
                       {"name", FieldReader::integerField(character, "name")},
                       {"realm", FieldReader::integerField(character, "realm")},
+                      {"img", FieldReader::integerField(character, "img")},
+                      {"value1", FieldReader::integerField(character, "value1")},
                       {"sort", std::to_string(characters.size() + 1)}};
   characters.push_back(std::move(added));
   return accounts_.setCharacters(userId, characters);
@@ -493,6 +496,9 @@ HttpAnswer CharacterRequests::characterPage(const HttpRequestRecord& record) {
   const std::string realm = field("realm");
   if (characterId.empty()) characterId = characterIdOf(gameId, name, realm);
   const std::string holder = holderOf(characterId);
+  // "我的角色" when the session's user holds the character, whatever page of the program asked.
+  const auto viewer = accounts_.userOfToken(field("token"));
+  const bool mine = !holder.empty() && viewer && *viewer == holder;
 
   // The character's entries: steady for one character, newest first.
   static const char* const kDeeds[] = {"通关了英雄难度副本", "获得了稀有坐骑", "竞技场胜利",
@@ -523,7 +529,7 @@ HttpAnswer CharacterRequests::characterPage(const HttpRequestRecord& record) {
       "margin-top:4px}.more{text-align:center;color:#999;font-size:12px;padding:12px}"
       "</style></head><body><div class=\"head\"><div class=\"name\">" +
       charactersHtmlEscaped(name) + "</div><div class=\"realm\">" + charactersHtmlEscaped(realm) +
-      "</div>" + (field("isMine") == "1" ? std::string("<div class=\"mine\" id=\"mine\">我的角色</div>") : std::string()) +
+      "</div>" + (mine ? std::string("<div class=\"mine\" id=\"mine\">我的角色</div>") : std::string()) +
       "<div class=\"tools\"><a id=\"share\" href=\"objc://onShareClick\">分享</a>"
       "<a id=\"copy\" href=\"#\">复制角色名</a><a id=\"record\" href=\"#\">战绩</a>" +
       (holder.empty() ? std::string() : "<a id=\"holder\" href=\"objc://onClickUserListener/" +

@@ -494,6 +494,7 @@ void CharacterDetailsViewController::shareBtnClick() {
   auto sheet = std::make_shared<ui::ActionSheet>(
       "分享到", std::static_pointer_cast<CharacterDetailsViewController>(shared_from_this()), "取消", std::nullopt,
       std::vector<std::string>{"我的动态", "新浪微博", "微信好友", "微信朋友圈"});
+  sheet->setActionSheetStyle(ui::ActionSheetStyle::BlackTranslucent);
   sheet->showInView(view().get());
 }
 

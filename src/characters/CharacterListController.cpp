@@ -81,8 +81,11 @@ void CharacterListController::showStoredCharacters() {
 
 void CharacterListController::setEditImages(bool editing) {
   if (!editInfoBtn) return;
-  editInfoBtn->setImage(ui::Image::named(editing ? "finish_btn_icon_normal" : "edit01"), ui::ControlState::Normal);
-  editInfoBtn->setImage(ui::Image::named(editing ? "finish_btn_icon_click" : "edit02"), ui::ControlState::Highlighted);
+  // In the place the top bar's button was made with them: one picture shows at a time.
+  editInfoBtn->setBackgroundImage(ui::Image::named(editing ? "finish_btn_icon_normal" : "edit01"),
+                                  ui::ControlState::Normal);
+  editInfoBtn->setBackgroundImage(ui::Image::named(editing ? "finish_btn_icon_click" : "edit02"),
+                                  ui::ControlState::Highlighted);
 }
 
 // ---- The server ----

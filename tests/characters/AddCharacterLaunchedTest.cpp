@@ -3,17 +3,29 @@
 // introduction page, which the stand-ins serve and whose bind button brings the form back; the
 // name field's clear button empties the name the form sends.
 
+#include <cmath>
 #include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "base/Json.h"
+#include "characters/CharacterListController.h"
+#include "characters/ViewController.h"
 #include "characters/binding/AddCharacterViewController.h"
+#include "characters/views/MyCharacterCell.h"
 #include "characters/form/AddCharacterInputCell.h"
 #include "io/HttpClient.h"
+#include "profile/page/NewUserInfoController.h"
+#include "serving/CloudStorage.h"
+#include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/VisibleViews.h"
 #include "ui/Button.h"
+#include "ui/Color.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
 #include "ui/ScriptedWebView.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
@@ -110,6 +122,57 @@ TEST(AddCharacterLaunchedTest, TheNameFieldsClearButtonEmptiesTheNameTheFormSend
   app.settle();
   ASSERT_NE(nameRow(*screen), nullptr);
   EXPECT_EQ(nameRow(*screen)->inputTextView()->text(), "");
+}
+
+
+// A character of the game's catalogue added through the form, and then shown wherever his
+// characters are listed: his own page's row shows its portrait (and its figure), not the grey
+// placeholder.
+TEST(AddCharacterLaunchedTest, ACharacterAddedShowsItsPortraitOnHisPage) {
+  constexpr const char* kName = "晨风牧师";
+  constexpr const char* kPortrait = "demo/character-c2005.png";
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  AddCharacterViewController* screen = openAddScreen(app);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(app.tapText("远古征途"));
+  ASSERT_TRUE(app.tapText("请选择服务器"));
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("艾欧尼亚"); }));
+  ASSERT_TRUE(app.tapText("艾欧尼亚"));
+  AddCharacterInputCell* row = nameRow(*screen);
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(app.tap(*row->inputTextView()));
+  ASSERT_TRUE(app.type(kName));
+  ASSERT_TRUE(app.tapText("添 加"));
+  ASSERT_TRUE(app.waitUntil([&] { return app.frontmostAs<CharacterListController>() != nullptr; }))
+      << "the character was not added";
+
+  // Back to the tabs, to his own tab.
+  for (int back = 0; back < 4 && app.frontmostAs<CharacterListController>() != nullptr; ++back) app.pressEscape();
+  while (app.frontmostAs<ViewController>() == nullptr && app.pressEscape()) {
+  }
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText(app.user().name));
+  ASSERT_NE(app.frontmostAs<NewUserInfoController>(), nullptr) << "his own row opened no page of his";
+  MyCharacterCell* line = nullptr;
+  for (int turn = 0; turn < 8 && line == nullptr; ++turn) {
+    app.window().layoutIfNeeded();
+    for (MyCharacterCell* each : test::visibleViewsOfKind<MyCharacterCell>(app))
+      if (each->nameLabel->text() == kName) line = each;
+    if (line == nullptr) app.wheel(ui::Point{160, 400}, 0, 200);
+  }
+  ASSERT_NE(line, nullptr) << "his page lists no " << kName;
+  const auto bytes = app.servers().cloud().file(kPortrait);
+  ASSERT_TRUE(bytes.has_value());
+  const ui::Color field = ui::Image::fromBytes(*bytes)->pixelColor(1, 1);
+  EXPECT_TRUE(app.waitUntil([&] {
+    const auto shown = line->heardImg->image();
+    if (!shown) return false;
+    const ui::Color corner = shown->pixelColor(1, 1);
+    return std::abs(corner.red - field.red) < 0.05 && std::abs(corner.green - field.green) < 0.05 &&
+           std::abs(corner.blue - field.blue) < 0.05;
+  })) << "the row shows no portrait of the character";
+  EXPECT_EQ(line->realmLabel->text(), "艾欧尼亚 战力 870");
 }
 
 }  // namespace

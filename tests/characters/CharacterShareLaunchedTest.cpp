@@ -11,6 +11,7 @@
 #include "app/GameCommon.h"
 #include "base/Json.h"
 #include "characters/AgainstRecordController.h"
+#include "characters/H5CharacterDetailsViewController.h"
 #include "characters/ViewController.h"
 #include "characters/pages/ZVCharacterView.h"
 #include "io/HttpClient.h"
@@ -154,6 +155,53 @@ TEST_P(CharacterShareLaunchedTest, TheFriendPickedGetsTheCardWithItsUploadedPict
 INSTANTIATE_TEST_SUITE_P(RecordAndCharacterPages, CharacterShareLaunchedTest,
                          ::testing::Values(Case{"RecordPage", false, "3"}, Case{"CharacterPage", true, "2"}),
                          [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+
+// The server's page of a character says "我的角色" on his own character, from his characters or
+// his character tab, and on nobody else's, such as a character a friend shared with him.
+TEST(CharacterPageLaunchedTest, ThePageCallsOnlyHisOwnCharacterHis) {
+  constexpr const char* kMine = "我的角色";
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  app.closeActivityPopUp();
+  ASSERT_TRUE(app.selectTab(2));
+  app.tap(ui::Point{40, 42});
+  ASSERT_TRUE(app.tapText("晨风剑客"));
+  auto* tab = app.frontmostAs<ViewController>();
+  ASSERT_NE(tab, nullptr);
+  app.wait(1);
+  const std::string tabPage = dynamic_cast<ui::ScriptedWebView&>(*tab->webView()->m_myWebView).request().url;
+  EXPECT_NE(fetched(app, tabPage).find(kMine), std::string::npos) << "his character tab's page does not call it his";
+
+  app.tap(ui::Point{40, 42});
+  ASSERT_TRUE(app.tapText("管理角色"));
+  ASSERT_TRUE(app.tapText("晨风剑客"));
+  auto* own = app.frontmostAs<H5CharacterDetailsViewController>();
+  ASSERT_NE(own, nullptr);
+  app.wait(1);
+  EXPECT_NE(fetched(app, own->webView->request().url).find(kMine), std::string::npos)
+      << "his own character's page does not call it his";
+
+  // 夜雨 shares her character 夜雨法师 with him.
+  const std::string title = "分享艾欧尼亚-夜雨法师的角色详情";
+  const Json card = {{"thumb", ""}, {"title", title}, {"shiptype", "1"}, {"messageid", ""}, {"msg", ""},
+                     {"type", "3"}, {"isDyn", "2"}, {"characterId", "c1004"}, {"gameid", "1"},
+                     {"characterName", "夜雨法师"}, {"gamerealm", "艾欧尼亚"}};
+  ASSERT_TRUE(app.otherWrites("看看我的号"));
+  ASSERT_NE(app.other().sendCard(test::OtherUser::user(app.user().userId), title, card), "");
+  while (app.frontmostAs<ViewController>() == nullptr && app.pressEscape()) {
+  }
+  ASSERT_TRUE(app.selectTab(3));
+  ASSERT_TRUE(app.tapText(test::demoUserB().name));
+  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText(title); }));
+  ASSERT_TRUE(app.tapText(title));
+  auto* hers = app.frontmostAs<H5CharacterDetailsViewController>();
+  ASSERT_NE(hers, nullptr) << "the card opened no page of her character";
+  EXPECT_EQ(hers->characterId(), "c1004");
+  app.wait(1);
+  EXPECT_EQ(fetched(app, hers->webView->request().url).find(kMine), std::string::npos)
+      << "the page of her character calls it his";
+}
 
 }  // namespace
 

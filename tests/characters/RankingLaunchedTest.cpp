@@ -17,6 +17,7 @@
 #include "characters/CharaDaCell.h"
 #include "characters/CharacterDetailsViewController.h"
 #include "characters/H5CharacterDetailsViewController.h"
+#include "characters/binding/BinRoleViewController.h"
 #include "characters/records/RankingCell.h"
 #include "characters/records/RankingViewController.h"
 #include "serving/AppRequest.h"
@@ -26,6 +27,7 @@
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/VisibleViews.h"
+#include "ui/ActionSheet.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Image.h"
@@ -155,6 +157,106 @@ TEST(RankingLaunchedTest, EachRankedQuantityShowsItsIcon) {
         << "the quantity shows no icon of its own";
   }
 }
+
+// The wheel turned over the rankings takes the panel down as far as it goes, where the whole
+// update button shows; its tap asks the hero list again (the stand-ins' first answer puts the
+// character in the queue).
+TEST(RankingLaunchedTest, TheWheelOverTheRankingsBringsTheUpdateButtonWhoseTapAsksTheHeroListAgain) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* details = openDetails(app);
+  ASSERT_NE(details, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  auto& panel = *details->m_charaDetailsView;
+  const auto rows = test::visibleViewsOfKind<CharaDaCell>(app);
+  ASSERT_FALSE(rows.empty());
+  const ui::Rect row = rows.front()->convertRectToView(rows.front()->bounds(), nullptr);
+  for (int turn = 0; turn < 6; ++turn) app.wheel(ui::Point{row.midX(), row.midY()}, 0, 100);
+  EXPECT_EQ(panel.contentOffset().y, panel.contentSize().height - panel.bounds().height())
+      << "the panel did not turn to its end";
+  auto& button = *panel.reloadingBtn;
+  ASSERT_TRUE(LaunchedApp::isVisible(button)) << "the update button never shows";
+  const ui::Rect shown = button.convertRectToView(button.bounds(), nullptr);
+  EXPECT_LE(shown.maxY(), app.window().bounds().height()) << "the update button ends below the screen";
+  ASSERT_TRUE(app.tap(button));
+  bool queued = false;
+  for (const std::string& text : LaunchedApp::visibleTexts())
+    if (text.rfind("进入更新队列", 0) == 0) queued = true;
+  EXPECT_TRUE(queued) << "no word of the queue; on screen: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+}
+
+// The share button of the details offers its four targets on the black see-through sheet.
+TEST(RankingLaunchedTest, TheDetailsShareOnABlackSeeThroughSheet) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_NE(openDetails(app), nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  app.tap(ui::Point{app.window().bounds().width() - 30, 42});
+  ui::ActionSheet* sheet = LaunchedApp::actionSheet();
+  ASSERT_NE(sheet, nullptr) << "no share sheet";
+  EXPECT_EQ(sheet->title(), "分享到");
+  EXPECT_EQ(sheet->actionSheetStyle(), ui::ActionSheetStyle::BlackTranslucent);
+  for (const char* target : {"我的动态", "新浪微博", "微信好友", "微信朋友圈"}) EXPECT_TRUE(LaunchedApp::showsText(target)) << target;
+}
+
+struct HolderCase {
+  const char* name;
+  // Whether the line's character is bound to nobody, else to another user.
+  bool unbound;
+  // The choice of the ranking's question that opens the screen about the character.
+  const char* choice;
+};
+
+void PrintTo(const HolderCase& holderCase, std::ostream* out) { *out << holderCase.name; }
+
+class BoundElsewhereLaunchedTest : public ::testing::TestWithParam<HolderCase> {};
+
+// A line of the country-wide ranking opens the screen about who holds its character: every text
+// there shows whole, and the notify button offers its three ways on the black see-through sheet.
+TEST_P(BoundElsewhereLaunchedTest, TheScreenShowsItsTextsWholeAndNotifiesOnABlackSeeThroughSheet) {
+  const HolderCase& c = GetParam();
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* ranking = openRankings(app);
+  ASSERT_NE(ranking, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.tap(*ranking->m_countryBtn));
+  ASSERT_TRUE(app.waitUntil([&] { return !ranking->m_countryArray.empty(); }));
+  std::string name;
+  for (const auto& entry : ranking->m_countryArray) {
+    const std::string holder = GameCommon::fieldText(entry, "nickname");
+    if (name.empty() && (c.unbound ? holder.empty() : !holder.empty() && holder != app.user().name))
+      name = GameCommon::fieldText(entry, "charactername");
+  }
+  ASSERT_FALSE(name.empty()) << "the stand-ins rank no such character";
+  // The line of the character, laid out as the window lays out the frame it paints.
+  RankingCell* line = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] {
+    app.window().layoutIfNeeded();
+    for (RankingCell* each : test::visibleViewsOfKind<RankingCell>(app))
+      if (each->titleLabel->text() == name) line = each;
+    return line != nullptr;
+  })) << "no line of " << name;
+  ASSERT_TRUE(app.tap(*line));
+  ASSERT_TRUE(app.tapText(c.choice));
+  auto* screen = app.frontmostAs<BinRoleViewController>();
+  ASSERT_NE(screen, nullptr) << "the choice opened no screen about the character";
+  EXPECT_EQ(screen->titleLabel->text(), name);
+  for (ui::Label* label : {screen->certifyLabel.get(), screen->noticeLabel.get()}) {
+    if (!LaunchedApp::isVisible(*label)) continue;
+    SCOPED_TRACE(label->text());
+    EXPECT_LE(label->sizeThatFits({label->bounds().width(), 0}).height, label->bounds().height())
+        << "the text is cut";
+  }
+  ASSERT_TRUE(app.tap(*screen->notificationBtn));
+  ui::ActionSheet* sheet = LaunchedApp::actionSheet();
+  ASSERT_NE(sheet, nullptr) << "no sheet of the ways to notify";
+  EXPECT_EQ(sheet->title(), "通知方式");
+  EXPECT_EQ(sheet->actionSheetStyle(), ui::ActionSheetStyle::BlackTranslucent);
+  for (const char* way : {"通过QQ通知", "通过微信通知", "通过短信通知"}) EXPECT_TRUE(LaunchedApp::showsText(way)) << way;
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, BoundElsewhereLaunchedTest,
+                         ::testing::Values(HolderCase{"Unbound", true, "邀请好友绑定"},
+                                           HolderCase{"HeldByAnother", false, "举报该角色"}),
+                         [](const ::testing::TestParamInfo<HolderCase>& info) { return std::string(info.param.name); });
 
 TEST(RankingLaunchedTest, EachLineShowsItsPortraitOnACardAsWideAsTheOthers) {
   LaunchedApp app;

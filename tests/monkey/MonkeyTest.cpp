@@ -186,6 +186,9 @@ constexpr uint64_t kSignedOutEvents = 30;
 constexpr int kBackKeysToIntroduction = 12;
 // How long the program may take to take in what 夜雨 sent (real time: the stand-ins' threads).
 constexpr std::chrono::milliseconds kSendSettles{5000};
+// How long the chat server may keep what it handed his program before a receipt of his releases
+// it (real time: the program's chat queue and the stand-ins' threads, slower under a sanitizer).
+constexpr std::chrono::milliseconds kReleaseSettles{static_cast<int64_t>(std::max(5.0, kBlockedSeconds) * 1000)};
 // Pictures of the photo library and the pickers.
 constexpr int kLibraryPictures = 4;
 // One tap on a screen's controls in this many follows a link of the web page it shows instead.
@@ -1106,13 +1109,24 @@ class Monkey {
   void takeInDeliveries() {
     const std::string& userId = app_.user().userId;
     auto& keeper = app_.servers().keeper();
-    const auto deadline = std::chrono::steady_clock::now() + kSendSettles;
+    const auto deadline = std::chrono::steady_clock::now() + kReleaseSettles;
     for (;;) {
       base::drainAllLoops();
       const XMPPHelper* chat = app_.delegate().xmppHelper.get();
       const bool midway = chat != nullptr && !chat->isConnected() && !chat->isDisconnected();
       if (!midway && (!app_.servers().chat().isOnline(userId) || keeper.keptCount(userId) == 0)) break;
-      if (std::chrono::steady_clock::now() >= deadline) break;
+      if (std::chrono::steady_clock::now() >= deadline) {
+        // Online all that time, his program was handed what is kept for him: a message still kept
+        // had no receipt that released it, and it comes again at every sign-in (and every event
+        // of the run would wait here for it).
+        const XMPPHelper* now = app_.delegate().xmppHelper.get();
+        const bool signedIn = now != nullptr && now->isConnected();
+        if (signedIn && app_.servers().chat().isOnline(userId) && keeper.keptCount(userId) > 0)
+          fault("the chat server still keeps " + std::to_string(keeper.keptCount(userId)) +
+                " message(s) for him " + std::to_string(kReleaseSettles.count() / 1000) +
+                " s after his program took them in: no receipt of his released them");
+        break;
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     app_.settle();

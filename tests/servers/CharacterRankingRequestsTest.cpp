@@ -138,6 +138,12 @@ TEST_F(CharacterRankingRequestsTest, TheCharacterPageSaysWhoseItIsAndNamesARecor
             std::string::npos);
   EXPECT_NE(record.find("objc://onClickUserListener/" + user + "\""), std::string::npos);
   EXPECT_EQ(page("GET", "/newzorvirolesdetail/xdefault_1.html?characterid=r1").second.find("id=\"mine\""), std::string::npos);
+  // Another user's session sees the page of the character, not "我的角色", whatever the page is asked.
+  std::string otherUser;
+  const std::string other = newAccount("13900000305", Json::array(), &otherUser);
+  EXPECT_EQ(page("GET", "/newzorvirolesdetail/xdefault_1.html?characterid=r1&gameid=1&token=" + other + "&isMine=1&from=ios")
+                .second.find("id=\"mine\""),
+            std::string::npos);
 }
 
 // A character's details and its own line in each ranking list show one value and one place,

@@ -1,5 +1,7 @@
 #include "characters/binding/BinRoleViewController.h"
 
+#include <algorithm>
+
 #include "app/GameCommon.h"
 #include "characters/binding/AuthViewController.h"
 #include "media/MImageDownloader.h"
@@ -105,6 +107,9 @@ void BinRoleViewController::buildViews() {
   certifyLabel->setTextColor(binRoleBlue());
   certifyLabel->setNumberOfLines(2);
   certifyLabel->setText("如果该角色为您所有，您可以立即通过认证将该角色找回到您的名下");
+  // As high as its two lines take in this font, so that neither is cut; the button below stays.
+  const double certifyHeight = std::max(30.0, certifyLabel->sizeThatFits({w - 20, 0}).height);
+  certifyLabel->setFrame(ui::Rect::make(10, t + 75, w - 20, std::min(certifyHeight, 45.0)));
   certifyLabel->setHidden(invitation);
   view()->addSubview(certifyLabel);
 
@@ -215,6 +220,7 @@ void BinRoleViewController::binBtnClick() {
 void BinRoleViewController::notificationClick() {
   auto sheet = std::make_shared<ui::ActionSheet>("通知方式", weakRole(), "取消", std::nullopt,
                                                  std::vector<std::string>{"通过QQ通知", "通过微信通知", "通过短信通知"});
+  sheet->setActionSheetStyle(ui::ActionSheetStyle::BlackTranslucent);
   sheet->showInView(view().get());
 }
 

@@ -101,12 +101,26 @@ TEST(WindowTest, TheWheelScrollsTheInnermostScrollViewUnderThePointer) {
   EXPECT_EQ(outer->contentOffset().y, 40);
   EXPECT_FALSE(ui::Window::sendWheel({20, 500}, 0, 40));
 
+  // A pager that turns sideways only, inside the list: the list takes the wheel's turn down, the
+  // pager the turn sideways.
+  auto pager = std::make_shared<ui::ScrollView>(ui::Rect::make(0, 100, 320, 200));
+  pager->setContentSize({960, 200});
+  pager->setPagingEnabled(true);
+  outer->addSubview(pager);
+  EXPECT_TRUE(ui::Window::sendWheel({20, 150}, 0, 40));
+  EXPECT_EQ(outer->contentOffset().y, 80);
+  EXPECT_EQ(pager->contentOffset().y, 0);
+  EXPECT_TRUE(ui::Window::sendWheel({20, 150}, 60, 0));
+  EXPECT_GT(pager->contentOffset().x, 0);
+  EXPECT_EQ(outer->contentOffset().y, 80);
+  pager->removeFromSuperview();
+
   // A window over the list takes the wheel where it covers it.
   auto cover = std::make_shared<ui::Window>(ui::Rect::make(0, 0, 320, 200));
   cover->setWindowLevel(ui::kWindowLevelAlert);
   cover->makeKeyAndVisible();
   EXPECT_FALSE(ui::Window::sendWheel({20, 150}, 0, 40));
-  EXPECT_EQ(outer->contentOffset().y, 40);
+  EXPECT_EQ(outer->contentOffset().y, 80);
   cover->resignVisible();
   window->resignVisible();
 }
