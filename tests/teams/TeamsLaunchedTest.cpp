@@ -16,6 +16,8 @@
 #include "support/app/OtherUser.h"
 #include "teams/create/ATeamTagsView.h"
 #include "teams/BaseItemCell.h"
+#include "chat/screen/KKChatController.h"
+#include "teams/EditInfoViewController.h"
 #include "teams/TeamMessageView.h"
 #include "teams/TeamView.h"
 #include "teams/create/ATeamChatCreateTeamViewTwo.h"
@@ -204,6 +206,37 @@ TEST_F(TeamsLaunchedTest, TheTeamBarNamesTheMemberWhoJoined) {
   ASSERT_TRUE(app.selectTab(0));
   ASSERT_TRUE(LaunchedApp::isVisible(bar));
   EXPECT_EQ(bar.nameLabel()->text(), "夜雨:夜雨加入了队伍");
+}
+
+// The captain rewrites his team's description on 队伍信息设置 (from the team bar, the team chat
+// and its team page): the page closes, the team page shows the new description, and "修改成功"
+// stays on the screen it closed to, not only while the closing slides.
+TEST_F(TeamsLaunchedTest, ASavedDescriptionIsConfirmedOnThePageBeneath) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  createTeam(app, "周五晚上");
+  if (HasFatalFailure()) return;
+  auto* channels = app.frontmostAs<ChannelListViewController>();
+  ASSERT_NE(channels, nullptr);
+  auto& bar = *channels->teamView()->teamMessageView();
+  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::isVisible(bar); })) << "the first tab shows no team bar";
+  ASSERT_TRUE(app.tap(*bar.inButton()));
+  auto* room = app.frontmostAs<KKChatController>();
+  ASSERT_NE(room, nullptr) << "the bar opened no team chat";
+  ASSERT_TRUE(app.tap(*room->profileButton));
+  auto* page = app.frontmostAs<ItemInfoViewController>();
+  ASSERT_NE(page, nullptr) << "the room's button opened no team page";
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("设置"); }));
+  ASSERT_TRUE(app.tapText("设置"));
+  auto* settings = app.frontmostAs<EditInfoViewController>();
+  ASSERT_NE(settings, nullptr);
+  ASSERT_TRUE(app.tap(*settings->firstTextView()));
+  ASSERT_TRUE(app.type("九点开"));
+  ASSERT_TRUE(app.tap(*settings->saveButton()));
+  ASSERT_TRUE(app.waitUntil([&] { return app.frontmost() == page; })) << "the settings did not close";
+  EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("周五晚上九点开"); }))
+      << "the team page shows the old description";
+  EXPECT_TRUE(LaunchedApp::showsText("修改成功")) << "the save is confirmed nowhere";
 }
 
 }  // namespace
