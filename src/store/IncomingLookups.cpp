@@ -8,6 +8,7 @@
 #include "db/Context.h"
 #include "db/Entity.h"
 #include "db/Predicate.h"
+#include "db/Row.h"
 #include "store/StoreSupport.h"
 
 namespace {
@@ -37,10 +38,14 @@ bool IncomingLookups::alreadyStored(db::Context& context, const char* entity,
   if (!ids.expectedFolded.contains(folded)) return store::alreadyStored(context, entity, msgId);
   if (!ids.loaded) {
     ids.loaded = true;
-    const auto stored = context.findAll(
-        {entity, db::Predicate::oneOf("messageuuid", std::move(ids.expected), true)});
+    // Read in place: only the ids of the rows found are kept.
+    db::FetchRequest request{entity,
+                             db::Predicate::oneOf("messageuuid", std::move(ids.expected), true)};
+    request.properties.emplace_back("messageuuid");
     ids.expected.clear();
-    for (const auto& record : stored) ids.stored.insert(base::foldCase(record->text("messageuuid")));
+    context.forEach(request, [&ids](const db::Row& row) {
+      ids.stored.insert(base::foldCase(row.text("messageuuid")));
+    });
   }
   return ids.stored.contains(folded);
 }
@@ -70,7 +75,7 @@ std::string IncomingLookups::rowKey(const char* entity, const std::vector<KeyPar
 std::optional<std::string> IncomingLookups::rowKeyOf(const db::Record& row, const Shape& shape) {
   std::string text = shape.entity;
   for (const std::string& attribute : shape.attributes) {
-    const std::optional<std::string> folded = foldedKey(row.value(attribute));
+    const std::optional<std::string> folded = foldedKey(row.valueRef(attribute));
     if (!folded) return std::nullopt;
     appendKeyPart(text, attribute, *folded);
   }
@@ -98,7 +103,14 @@ db::RecordPtr IncomingLookups::findOrCreate(db::Context& context, const char* en
 }
 
 void IncomingLookups::setKey(db::Record& row, const char* attribute, const base::Json& value) {
-  const std::optional<std::string> before = foldedKey(row.value(attribute));
+  // The same text again leaves every key as it was (the row's own sender, kind and list, set
+  // anew for each of its messages).
+  if (const base::Json& current = row.valueRef(attribute);
+      value.is_string() && current.is_string() && current == value) {
+    row.set(attribute, value);
+    return;
+  }
+  const std::optional<std::string> before = foldedKey(row.valueRef(attribute));
   std::vector<const Shape*> shapes;
   std::vector<std::optional<std::string>> left;
   for (const Shape& shape : shapes_) {
@@ -110,7 +122,7 @@ void IncomingLookups::setKey(db::Record& row, const char* attribute, const base:
     left.push_back(rowKeyOf(row, shape));
   }
   row.set(attribute, value);
-  if (shapes.empty() || foldedKey(row.value(attribute)) == before) return;
+  if (shapes.empty() || foldedKey(row.valueRef(attribute)) == before) return;
   // The row may now be the first of the key it joins, or no longer of the key it left: those two
   // are asked of the store again. No other key's rows changed.
   for (size_t i = 0; i < shapes.size(); ++i) {
