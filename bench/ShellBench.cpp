@@ -219,15 +219,28 @@ class SavedEnvironment {
   std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
 
+// The process's user defaults made exactly `values`: every other key goes.
+void setDefaults(const base::Json& values) {
+  auto& defaults = base::UserDefaults::standard();
+  const base::Json current = defaults.dictionaryRepresentation();
+  for (const auto& [key, value] : current.items()) {
+    if (!values.contains(key)) defaults.removeObjectForKey(key);
+  }
+  for (const auto& [key, value] : values.items()) defaults.setObject(key, value);
+}
+
 // The stand-ins with their demo world on a state folder of their own, and a home of its own
-// signed in as 晨风 on which the program has run once; the home's files are kept as they were
-// then, and restore() puts them back before each start.
+// signed in as 晨风 on which the program has run once; the home's files and the process's user
+// defaults are kept as they were then, and restore() puts them back before each start. (The
+// defaults count the starts, among other things: without that every start would begin where the
+// one before left, and the tenth would meet the program's rating prompt.)
 class SignedInWorld {
  public:
   static constexpr const char* kPhone = "13800000001";
 
   SignedInWorld()
       : environment_({"ZORVI_HOME", "ZORVI_APP_SERVER", "ZORVI_UPLOAD_HOST", "ZORVI_CLOUD_DOWNLOAD_URL"}),
+        defaultsBefore_(base::UserDefaults::standard().dictionaryRepresentation()),
         folder_(fs::temp_directory_path() / ("zorvi-signed-in-bench-" + std::to_string(getpid()))) {
     prepareHome();
     fs::remove_all(folder_);
@@ -255,25 +268,25 @@ class SignedInWorld {
         60);
     endLaunch(delegate);
     fs::copy(home(), kept(), fs::copy_options::recursive);
+    keptDefaults_ = base::UserDefaults::standard().dictionaryRepresentation();
   }
 
   ~SignedInWorld() {
     servers_.reset();
     fs::remove_all(folder_);
-    // The keys the sign-in wrote; prepareHome() writes its own again.
-    auto& defaults = base::UserDefaults::standard();
-    for (const char* key : {"haveLoaded", "active_tq", "MyPhoneNum", "host", "domain"})
-      defaults.removeObjectForKey(key);
+    // The defaults as they were before the sign-in and the starts wrote theirs.
+    setDefaults(defaultsBefore_);
     prepareHome();
   }
 
   // Whether the first run went through (the home is signed in and its messages were taken).
   bool ready() const { return ready_; }
 
-  // The home's files as they were after the first run.
+  // The home's files and the user defaults as they were after the first run.
   void restore() {
     fs::remove_all(home());
     fs::copy(kept(), home(), fs::copy_options::recursive);
+    setDefaults(keptDefaults_);
   }
 
   // The chat connection keeps its own port rather than the address's: the stand-ins' one. Before
@@ -318,6 +331,8 @@ class SignedInWorld {
   fs::path kept() const { return folder_ / "kept-home"; }
 
   SavedEnvironment environment_;
+  base::Json defaultsBefore_;
+  base::Json keptDefaults_;
   fs::path folder_;
   std::unique_ptr<serving::StandInServers> servers_;
   std::string userId_;
