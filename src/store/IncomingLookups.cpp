@@ -82,16 +82,63 @@ std::optional<std::string> IncomingLookups::rowKeyOf(const db::Record& row, cons
   return text;
 }
 
+void IncomingLookups::expectRow(const char* entity, const std::vector<KeyPart>& key) {
+  if (key.empty()) return;
+  Shape shape{entity, {}};
+  for (const auto& part : key) shape.attributes.emplace_back(part.first);
+  auto expected = std::find_if(expectedRows_.begin(), expectedRows_.end(), [&](const ExpectedRows& rows) {
+    return rows.shape.entity == shape.entity && rows.shape.attributes == shape.attributes;
+  });
+  if (expected == expectedRows_.end()) expected = expectedRows_.insert(expectedRows_.end(), {shape, {}, {}});
+  if (expected->memos.insert(rowKey(entity, key)).second) expected->keys.push_back(key);
+}
+
+void IncomingLookups::addShape(Shape shape) {
+  if (std::none_of(shapes_.begin(), shapes_.end(), [&](const Shape& known) {
+        return known.entity == shape.entity && known.attributes == shape.attributes;
+      }))
+    shapes_.push_back(std::move(shape));
+}
+
+void IncomingLookups::loadExpectedRows(db::Context& context, const Shape& shape) {
+  auto expected = std::find_if(expectedRows_.begin(), expectedRows_.end(), [&](const ExpectedRows& rows) {
+    return rows.shape.entity == shape.entity && rows.shape.attributes == shape.attributes;
+  });
+  if (expected == expectedRows_.end()) return;
+  ExpectedRows rows = std::move(*expected);
+  expectedRows_.erase(expected);
+  // A key alone is looked up by itself: its own query is the cheaper one.
+  if (rows.keys.size() < 2) return;
+  // Every row whose first key attribute is one of the keys' is read, in the order the rows were
+  // made; the first row of each key is the one a look-up of that key alone would find.
+  std::vector<base::Json> firsts;
+  std::unordered_set<std::string> seen;
+  for (const auto& key : rows.keys) {
+    if (seen.insert(base::foldCase(key.front().second)).second) firsts.emplace_back(key.front().second);
+  }
+  const auto found = context.findAll(
+      {shape.entity, db::Predicate::oneOf(shape.attributes.front(), std::move(firsts), true)});
+  for (const db::RecordPtr& row : found) {
+    const std::optional<std::string> memo = rowKeyOf(*row, shape);
+    if (memo && rows.memos.erase(*memo) > 0) rows_.emplace(*memo, row);
+  }
+  absent_.merge(rows.memos);
+}
+
 db::RecordPtr IncomingLookups::findOrCreate(db::Context& context, const char* entity,
                                             const std::vector<KeyPart>& key) {
   std::string memo = rowKey(entity, key);
   if (auto found = rows_.find(memo); found != rows_.end()) return found->second;
   Shape shape{entity, {}};
   for (const auto& part : key) shape.attributes.emplace_back(part.first);
-  if (std::none_of(shapes_.begin(), shapes_.end(), [&](const Shape& known) {
-        return known.entity == shape.entity && known.attributes == shape.attributes;
-      }))
-    shapes_.push_back(std::move(shape));
+  addShape(shape);
+  if (!expectedRows_.empty()) {
+    loadExpectedRows(context, shape);
+    if (auto found = rows_.find(memo); found != rows_.end()) return found->second;
+  }
+  // Only the first look-up of a key found empty makes its row at once: the row made is of that
+  // key once its key is set, and the next look-up asks the store.
+  if (absent_.erase(memo) > 0) return context.create(entity);
   db::Predicate predicate = db::Predicate::all();
   for (const auto& [attribute, value] : key) predicate = predicate && store::same(attribute, value);
   if (db::RecordPtr found = context.findFirst(entity, predicate)) {
@@ -126,7 +173,13 @@ void IncomingLookups::setKey(db::Record& row, const char* attribute, const base:
   // The row may now be the first of the key it joins, or no longer of the key it left: those two
   // are asked of the store again. No other key's rows changed.
   for (size_t i = 0; i < shapes.size(); ++i) {
-    if (left[i]) rows_.erase(*left[i]);
-    if (auto joined = rowKeyOf(row, *shapes[i])) rows_.erase(*joined);
+    if (left[i]) {
+      rows_.erase(*left[i]);
+      absent_.erase(*left[i]);
+    }
+    if (auto joined = rowKeyOf(row, *shapes[i])) {
+      rows_.erase(*joined);
+      absent_.erase(*joined);
+    }
   }
 }
