@@ -14,8 +14,15 @@ namespace {
 
 constexpr const char* kRuleName = "server-frames";
 
-WebKitUserContentFilter*& rule() {
-  static WebKitUserContentFilter* current = nullptr;
+// The rule asked for: the server's origin, and its compiled form once a view needed it.
+struct Confinement {
+  std::optional<std::string> origin;
+  bool compiled = false;
+  WebKitUserContentFilter* rule = nullptr;
+};
+
+Confinement& confinement() {
+  static Confinement current;
   return current;
 }
 
@@ -80,21 +87,15 @@ void compiled(GObject* store, GAsyncResult* result, gpointer data) {
   compilation->done = true;
 }
 
-}  // namespace
-
-bool GtkFrameConfinement::confineTo(const std::string& serverAddress) {
-  if (rule() != nullptr) {
-    webkit_user_content_filter_unref(rule());
-    rule() = nullptr;
-  }
-  const std::optional<std::string> origin = originOf(serverAddress);
-  if (!origin) return false;
+// The rule of the server's origin, compiled now, waiting for the engine while GLib's main context
+// runs; nullptr (logged) when it cannot be made.
+WebKitUserContentFilter* compiledRule(const std::string& origin) {
   const std::filesystem::path folder = base::Folders::caches() / "WebKitContentRules";
   if (!base::Folders::ensure(folder)) {
     base::log::error("the frame rule of the server's pages has no folder: " + folder.string());
-    return false;
+    return nullptr;
   }
-  const std::string rules = rulesFor(*origin);
+  const std::string rules = rulesFor(origin);
   WebKitUserContentFilterStore* store = webkit_user_content_filter_store_new(folder.c_str());
   GBytes* source = g_bytes_new(rules.data(), rules.size());
   Compilation compilation;
@@ -104,14 +105,32 @@ bool GtkFrameConfinement::confineTo(const std::string& serverAddress) {
   g_object_unref(store);
   if (compilation.filter == nullptr) {
     base::log::error("the frame rule of the server's pages did not compile: " + compilation.error);
-    return false;
+    return nullptr;
   }
-  rule() = compilation.filter;
-  return true;
+  return compilation.filter;
+}
+
+}  // namespace
+
+bool GtkFrameConfinement::confineTo(const std::string& serverAddress) {
+  Confinement& current = confinement();
+  if (current.rule != nullptr) webkit_user_content_filter_unref(current.rule);
+  current = Confinement{originOf(serverAddress), false, nullptr};
+  return current.origin.has_value();
+}
+
+void GtkFrameConfinement::prepare() {
+  Confinement& current = confinement();
+  if (!current.origin || current.compiled) return;
+  current.compiled = true;
+  current.rule = compiledRule(*current.origin);
 }
 
 void GtkFrameConfinement::apply(WebKitUserContentManager* manager) {
-  if (rule() != nullptr) webkit_user_content_manager_add_filter(manager, rule());
+  // A view made before the rule was prepared waits for it here.
+  prepare();
+  const Confinement& current = confinement();
+  if (current.rule != nullptr) webkit_user_content_manager_add_filter(manager, current.rule);
 }
 
 }  // namespace desktop
