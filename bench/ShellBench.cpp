@@ -71,17 +71,30 @@ double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// A private home with a signed-in user; the chat and application servers on a closed port.
+// The process's user defaults made exactly `values`: every other key goes.
+void setDefaults(const base::Json& values) {
+  auto& defaults = base::UserDefaults::standard();
+  const base::Json current = defaults.dictionaryRepresentation();
+  for (const auto& [key, value] : current.items()) {
+    if (!values.contains(key)) defaults.removeObjectForKey(key);
+  }
+  for (const auto& [key, value] : values.items()) defaults.setObject(key, value);
+}
+
+// A private home with a signed-in user; the chat and application servers on a closed port. The
+// user defaults are put back as they were the first time, before the user is signed in again:
+// every start begins from the same ones (they count the starts, and the tenth would meet the
+// program's rating prompt, which would then stand over what came next).
 void prepareHome() {
-  static const bool prepared = [] {
+  static const base::Json initialDefaults = [] {
     const auto home = std::filesystem::temp_directory_path() / ("zorvi-shell-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(home);
     setenv("ZORVI_HOME", home.c_str(), 1);
     setenv("ZORVI_APP_SERVER", "http://127.0.0.1:9", 0);
     base::RunLoop::main();
-    return true;
+    return base::UserDefaults::standard().dictionaryRepresentation();
   }();
-  (void)prepared;
+  setDefaults(initialDefaults);
   auto& defaults = base::UserDefaults::standard();
   defaults.setString("MyUserId", "10001");
   defaults.setString("MyToken", "bench-token");
@@ -103,9 +116,19 @@ std::shared_ptr<AppDelegate> launch() {
   return delegate;
 }
 
-void BM_StartToFirstFrame(benchmark::State& state) {
+// The user defaults as a first start leaves them: put back before each start that is timed, so
+// that every one begins from the same state, that of a program started before.
+base::Json defaultsAfterAFirstStart() {
   prepareHome();
+  auto delegate = launch();
+  tearDownLaunch(delegate);
+  return base::UserDefaults::standard().dictionaryRepresentation();
+}
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+  const base::Json started = defaultsAfterAFirstStart();
   for (auto _ : state) {
+    setDefaults(started);
     const auto start = Clock::now();
     auto delegate = launch();
     desktop::Compositor compositor(ui::Screen::main().size(), ui::Screen::main().scale());
@@ -122,7 +145,9 @@ void BM_StartToFirstWindowFrame(benchmark::State& state) {
     state.SkipWithError("no display");
     return;
   }
+  const base::Json started = defaultsAfterAFirstStart();
   for (auto _ : state) {
+    setDefaults(started);
     const auto start = Clock::now();
     auto delegate = std::make_shared<AppDelegate>();
     ui::Application::shared().setDelegate(delegate);
@@ -219,16 +244,6 @@ class SavedEnvironment {
   std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
 
-// The process's user defaults made exactly `values`: every other key goes.
-void setDefaults(const base::Json& values) {
-  auto& defaults = base::UserDefaults::standard();
-  const base::Json current = defaults.dictionaryRepresentation();
-  for (const auto& [key, value] : current.items()) {
-    if (!values.contains(key)) defaults.removeObjectForKey(key);
-  }
-  for (const auto& [key, value] : values.items()) defaults.setObject(key, value);
-}
-
 // The stand-ins with their demo world on a state folder of their own, and a home of its own
 // signed in as 晨风 on which the program has run once; the home's files and the process's user
 // defaults are kept as they were then, and restore() puts them back before each start. (The
@@ -240,7 +255,6 @@ class SignedInWorld {
 
   SignedInWorld()
       : environment_({"ZORVI_HOME", "ZORVI_APP_SERVER", "ZORVI_UPLOAD_HOST", "ZORVI_CLOUD_DOWNLOAD_URL"}),
-        defaultsBefore_(base::UserDefaults::standard().dictionaryRepresentation()),
         folder_(fs::temp_directory_path() / ("zorvi-signed-in-bench-" + std::to_string(getpid()))) {
     prepareHome();
     fs::remove_all(folder_);
@@ -275,7 +289,6 @@ class SignedInWorld {
     servers_.reset();
     fs::remove_all(folder_);
     // The defaults as they were before the sign-in and the starts wrote theirs.
-    setDefaults(defaultsBefore_);
     prepareHome();
   }
 
@@ -331,7 +344,6 @@ class SignedInWorld {
   fs::path kept() const { return folder_ / "kept-home"; }
 
   SavedEnvironment environment_;
-  base::Json defaultsBefore_;
   base::Json keptDefaults_;
   fs::path folder_;
   std::unique_ptr<serving::StandInServers> servers_;
