@@ -3,7 +3,6 @@
 // card sent), to the clipboard and to WeChat, to its end, cancelled and failed. Nothing hangs and
 // no overlay stays up, what was shared is said truly, and the page goes once it is left.
 
-#include <chrono>
 #include <functional>
 #include <optional>
 #include <memory>
@@ -122,13 +121,12 @@ bool messageShows(LaunchedApp& app, const std::string& text) {
 }
 
 // The next message from the signed-in user that carries a card.
-std::optional<ChatMsg> cardFrom(LaunchedApp& app, std::chrono::milliseconds guard = std::chrono::seconds(20)) {
+std::optional<ChatMsg> cardFrom(LaunchedApp& app) {
   const std::string from = app.user().userId + "@";
   return app.other().receive(
       [&](const ChatMsg& message) {
         return message.from.starts_with(from) && message.payload && message.payload->find("\"isDyn\"") != std::string::npos;
-      },
-      guard);
+      });
 }
 
 bool hasNotice(const ui::ScriptedWebView& web) {
@@ -144,11 +142,20 @@ struct Share {
 
 TEST(WebPageShareLaunchedTest, ThePageSharesToItsEndCancelledOrFailedAndGoesOnceLeft) {
   const Share shares[] = {
+      {"to 夜雨, the panel cancelled",
+       [](LaunchedApp& app, H5PublicViewController& page) {
+         shareThrough(app, page, 0);
+         ShareDynamicView* panel = pickYeyu(app, page);
+         ASSERT_NE(panel, nullptr) << "no confirmation panel after the upload";
+         ASSERT_TRUE(app.tap(*panel->cancelButton()));
+         EXPECT_TRUE(test::visibleViewsOfKind<ShareDynamicView>(app).empty());
+       }},
       {"to 夜雨 in the program",
        [](LaunchedApp& app, H5PublicViewController& page) {
          shareThrough(app, page, 0);
          ShareDynamicView* panel = pickYeyu(app, page);
          ASSERT_NE(panel, nullptr) << "no confirmation panel after the upload";
+         const std::string picture = panel->shareImage();
          EXPECT_EQ(panel->nameLabel()->text(), std::string("分享给：") + test::demoUserB().name);
          ASSERT_TRUE(app.tap(*panel->sendButton()));
          EXPECT_TRUE(messageShows(app, "发送成功"));
@@ -157,18 +164,11 @@ TEST(WebPageShareLaunchedTest, ThePageSharesToItsEndCancelledOrFailedAndGoesOnce
          EXPECT_EQ(got->body, "周末双倍经验");
          const Json card = base::parseJson(*got->payload, false).value_or(Json());
          EXPECT_EQ(GameCommon::fieldText(card, "isDyn"), "10");
-         EXPECT_FALSE(GameCommon::fieldText(card, "thumb").empty()) << "the card has no picture";
+         // The first card he gets is this one: the one cancelled before never went.
+         EXPECT_EQ(GameCommon::fieldText(card, "thumb"), picture) << "a cancelled card went, or the card has no picture";
+         EXPECT_FALSE(picture.empty());
          EXPECT_TRUE(app.servers().cloud().file(GameCommon::fieldText(card, "thumb")).has_value());
          EXPECT_EQ(GameCommon::fieldText(card.value("params", Json::object()), "url"), "/act/demo.html");
-       }},
-      {"to 夜雨, the panel cancelled",
-       [](LaunchedApp& app, H5PublicViewController& page) {
-         shareThrough(app, page, 0);
-         ShareDynamicView* panel = pickYeyu(app, page);
-         ASSERT_NE(panel, nullptr) << "no confirmation panel after the upload";
-         ASSERT_TRUE(app.tap(*panel->cancelButton()));
-         EXPECT_TRUE(test::visibleViewsOfKind<ShareDynamicView>(app).empty());
-         EXPECT_FALSE(cardFrom(app, std::chrono::milliseconds(500)).has_value()) << "a cancelled card went";
        }},
       {"the friend chooser left without a friend",
        [](LaunchedApp& app, H5PublicViewController& page) {
