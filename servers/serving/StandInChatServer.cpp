@@ -85,9 +85,12 @@ StandInChatServer::~StandInChatServer() {
     stopping_ = true;
   }
   accounts_.setSessionsEndedHandler(nullptr);
-  worker_.reset();
-  // The frame server stops its thread while server_ still names it: a handler that is running
-  // meanwhile may still send (reset() would empty server_ first and leave that handler nothing).
+  // Each thread stops while its pointer still names it (reset() would empty the pointer first):
+  // the round the work thread is running goes on to its end and may still reach worker_ (a
+  // sign-in first runs what the connection it replaces sent), and a handler of the frame
+  // server's thread that is running meanwhile may still send through server_.
+  delete worker_.get();
+  worker_.release();
   delete server_.get();
   server_.release();
 }
