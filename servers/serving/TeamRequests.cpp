@@ -330,7 +330,8 @@ void TeamRequests::tell(const std::vector<std::string>& users, const std::string
     message.set(msg::kMsgType, msgType);
     message.set(msg::kBody, line);
     message.set(msg::kPayload, payload.dump());
-    chat_.deliver(user, std::move(message));
+    // A line of the team's chat, in its place among the team's messages.
+    chat_.deliverInGroup(user, FieldReader::field(payload, "groupId"), std::move(message));
   }
 }
 
