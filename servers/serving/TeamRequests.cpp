@@ -503,7 +503,8 @@ base::Json TeamRequests::removeMember(const AppRequest& request, const std::stri
   base::Json payload = member;
   payload["type"] = "teamKickType";
   tell({removed}, "teamMemberChange", payload, "您已被移出队伍");
-  tellMembers(gameId, roomId, member, "teamKickType", FieldReader::text(member["nickname"]) + "被移出了队伍", userId);
+  // Every member left hears of it, the captain too: his program counts the team by it.
+  tellMembers(gameId, roomId, member, "teamKickType", FieldReader::text(member["nickname"]) + "被移出了队伍", "");
   return RequestTable::ok("");
 }
 

@@ -2,6 +2,7 @@
 // team, the group was dissolved), in the program launched on the stand-ins: opened again, the chat
 // shows each line where it came, after what was said before it, not above the whole talk.
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -13,7 +14,11 @@
 #include "store/DataStoreManager.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
+#include "teams/info/ItemInfoViewController.h"
 #include "ui/Geometry.h"
+#include "ui/Label.h"
+#include "ui/Screen.h"
+#include "ui/View.h"
 
 namespace server_lines_launched_test {
 
@@ -96,6 +101,57 @@ TEST(ServerLinesLaunchedTest, ATeamsJoinAndLeaveStandAroundWhatWasSaidBetweenThe
   EXPECT_LT(second, leave) << "the departure stands above what was said before it: "
                            << ::testing::PrintToString(texts);
   EXPECT_EQ(leave, static_cast<int>(texts.size()) - 1) << ::testing::PrintToString(texts);
+}
+
+// The captain removes a member on his team's page: his team chat, to which he goes back, counts
+// the team without him, and the next one to join makes it one more, not two.
+TEST(ServerLinesLaunchedTest, TheCaptainsTeamChatCountsTheMemberHeRemovedAsGone) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  app.closeActivityPopUp();
+  ASSERT_TRUE(app.selectTab(1));
+  app.tap(ui::Point{40, 42});
+  ASSERT_TRUE(app.tapText("晨风剑客"));
+  ASSERT_TRUE(app.tapText("组队"));
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText(kTeam); }));
+  ASSERT_TRUE(app.tapText(kTeam));
+  auto* chat = app.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return chat->titleLabel()->text().rfind("[2/5]", 0) == 0; }))
+      << chat->titleLabel()->text();
+
+  const test::AppReply joined = app.other().call(
+      "267", Json{{"roomId", kRoom}, {"characterId", kCharacter}, {"gameid", "1"}});
+  ASSERT_TRUE(joined.ok) << joined.errorCode();
+  ASSERT_TRUE(app.waitUntil([&] { return chat->titleLabel()->text().rfind("[3/5]", 0) == 0; }))
+      << chat->titleLabel()->text();
+
+  // 踢出 on 夜雨's row of the team's page, which the chat's right button opens.
+  app.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42});
+  auto* page = app.frontmostAs<ItemInfoViewController>();
+  ASSERT_NE(page, nullptr) << "no team page";
+  ASSERT_TRUE(app.waitUntil([&] { return page->memberList().size() == 3; }));
+  ui::View* row = LaunchedApp::visibleViewWithText("艾欧尼亚  夜雨法师");
+  ASSERT_NE(row, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  const ui::Rect frame = row->convertRectToView(row->bounds(), nullptr);
+  const double width = ui::Screen::main().bounds().width();
+  app.drag({width - 40, frame.midY()}, {width - 200, frame.midY()});
+  ASSERT_TRUE(app.tapText("踢出"));
+  ASSERT_TRUE(app.waitUntil([&] { return page->memberList().size() == 2; }));
+
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_EQ(app.frontmost(), chat);
+  ASSERT_TRUE(app.waitUntil([&] { return rowOf(rowTexts(*chat), "夜雨被移出了队伍") >= 0; }))
+      << "the captain's chat never heard of the removal: " << ::testing::PrintToString(rowTexts(*chat));
+  EXPECT_EQ(chat->titleLabel()->text().rfind("[2/5]", 0), 0u) << chat->titleLabel()->text();
+
+  // He joins again: one more than the two left.
+  ASSERT_TRUE(app.other().call("267", Json{{"roomId", kRoom}, {"characterId", kCharacter}, {"gameid", "1"}}).ok);
+  ASSERT_TRUE(app.waitUntil([&] {
+    const auto texts = rowTexts(*chat);
+    return std::count(texts.begin(), texts.end(), std::string("夜雨加入了队伍")) == 2;
+  })) << ::testing::PrintToString(rowTexts(*chat));
+  EXPECT_EQ(chat->titleLabel()->text().rfind("[3/5]", 0), 0u) << chat->titleLabel()->text();
 }
 
 TEST(ServerLinesLaunchedTest, AGroupsDissolutionIsTheLastLineOfItsChat) {
