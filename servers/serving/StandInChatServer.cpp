@@ -633,6 +633,13 @@ bool StandInChatServer::deliver(const std::string& userId, WireTexts message) {
   return true;
 }
 
+bool StandInChatServer::deliverInGroup(const std::string& userId, const std::string& groupId,
+                                       WireTexts message) {
+  if (message.text(msg::kSerialNum).empty() && !groupId.empty())
+    message.set(msg::kSerialNum, std::to_string(keeper_.lastGroupSerial(groupId)));
+  return deliver(userId, std::move(message));
+}
+
 void StandInChatServer::keepAndSendReceipt(const std::string& userId, const WireTexts& receipt,
                                            Outgoing what, int connection) {
   // One that cannot be kept (at the user's bound, said once by the keeper) still goes out now.
