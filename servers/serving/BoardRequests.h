@@ -99,6 +99,9 @@ class BoardRequests {
   base::Json postUser(const std::string& userId);
   // The photo as the wall shows it to the asker; null when there is none.
   base::Json photoItem(const std::string& photoId, const std::string& asker);
+  // Likes the photo for the user, or takes his like back, keeping when a like was given; whether
+  // he likes it now.
+  static bool togglePhotoLike(ServingStore::Work& work, const std::string& photoId, const std::string& userId);
 
   ServingStore& store_;
   AccountBook& accounts_;
