@@ -201,6 +201,11 @@ void BoardRequests::answerPhotoPosts(RequestTable& table, Relation relation) {
   });
 }
 
+std::string BoardRequests::relationOf(const std::string& asker, const std::string& userId) const {
+  const std::string shiptype = relation_ ? relation_(asker, userId) : "";
+  return shiptype.empty() ? "unkown" : shiptype;
+}
+
 base::Json BoardRequests::postUser(const std::string& userId) {
   base::Json user{{"userid", userId}, {"nickname", ""}, {"img", ""}, {"alias", ""}, {"gender", ""}, {"superstar", "0"}};
   if (const auto account = accounts_.findByUserId(userId)) {
@@ -226,10 +231,7 @@ base::Json BoardRequests::photoPost(int64_t photoId, const std::string& asker) {
   if (photo.empty()) return RequestTable::refused("该动态已被删除");
   const std::string poster = FieldReader::text(photo[0][0]);
   base::Json user = postUser(poster);
-  if (poster != asker) {
-    const std::string shiptype = relation_ ? relation_(asker, poster) : "";
-    user["shiptype"] = shiptype.empty() ? "unkown" : shiptype;
-  }
+  if (poster != asker) user["shiptype"] = relationOf(asker, poster);
   base::Json likeList = base::Json::array();
   bool liked = false;
   for (const auto& row : likers) {

@@ -66,6 +66,8 @@ class BoardRequests {
   // `relation` tells the asker's relation to the poster ("unkown" for none).
   using Relation = std::function<std::string(const std::string& asker, const std::string& userId)>;
   void answerPhotoPosts(RequestTable& table, Relation relation);
+  // The asker's relation to the user as the posts name it ("1", "2", "3", "unkown" for none).
+  std::string relationOf(const std::string& asker, const std::string& userId) const;
 
   // Adds a photo of the poster for the game; its id.
   std::string addPhoto(const std::string& gameId, const std::string& userId, const std::string& msg,

@@ -218,13 +218,16 @@ base::Json JudgingRequests::judgements(const AppRequest& request, const std::str
   for (int64_t id : ids) {
     base::Json row = boards_.gagPost(id, userId);
     if (row.is_null()) continue;
-    // The feed names the author as a post's author is named; an anonymous one stays unnamed.
+    // The feed names the author as a post's author is named, with the asker's relation to him
+    // (which offers following him); an anonymous one stays unnamed.
     const base::Json& from = row["fromUser"];
-    row["user"] = base::Json{{"userid", FieldReader::field(from, "userid")},
+    const std::string author = FieldReader::field(from, "userid");
+    row["user"] = base::Json{{"userid", author},
                              {"nickname", FieldReader::field(from, "nickname")},
                              {"img", FieldReader::field(from, "userImg")},
                              {"gender", FieldReader::field(from, "gender")},
                              {"alias", ""}};
+    if (!author.empty() && author != userId) row["user"]["shiptype"] = boards_.relationOf(userId, author);
     page.push_back(std::move(row));
   }
   return RequestTable::ok(std::move(page));
