@@ -72,7 +72,8 @@ class Custom_tabbar : public ui::TabBarController {
   void viewDidLoad() override;
   void viewDidAppear(bool animated) override;
   // The drawn bar stands in for the platform's: it leaves a tab's pushed screens alike, also
-  // when the tab comes back on screen after another was selected.
+  // when the tab comes back on screen after another was selected (showing it is the screens'
+  // own, as before).
   void didSetTabBarHidden(bool hidden) override;
 
  private:

@@ -118,7 +118,11 @@ void Custom_tabbar::viewDidAppear(bool animated) {
   setExclusiveTouchForButtons(*view());
 }
 
-void Custom_tabbar::didSetTabBarHidden(bool hidden) { hideTabBar(hidden); }
+void Custom_tabbar::didSetTabBarHidden(bool hidden) {
+  // Only the hiding: the screens that want the bar show it as they appear, and a stack whose
+  // screens keep it away themselves must not have it shown over them.
+  if (hidden) hideTabBar(true);
+}
 
 void Custom_tabbar::setExclusiveTouchForButtons(ui::View& view) {
   for (const auto& subview : view.subviews()) {
