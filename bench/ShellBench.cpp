@@ -85,9 +85,20 @@ void setDefaults(const base::Json& values) {
 // user defaults are put back as they were the first time, before the user is signed in again:
 // every start begins from the same ones (they count the starts, and the tenth would meet the
 // program's rating prompt, which would then stand over what came next).
+// The starts' home folder, removed when the run ends.
+struct StartsHome {
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("zorvi-shell-bench-" + std::to_string(getpid()));
+  ~StartsHome() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
 void prepareHome() {
   static const base::Json initialDefaults = [] {
-    const auto home = std::filesystem::temp_directory_path() / ("zorvi-shell-bench-" + std::to_string(getpid()));
+    static const StartsHome starts;
+    const auto& home = starts.path;
     std::filesystem::create_directories(home);
     setenv("ZORVI_HOME", home.c_str(), 1);
     setenv("ZORVI_APP_SERVER", "http://127.0.0.1:9", 0);
