@@ -17,6 +17,7 @@
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
 #include "ui/Screen.h"
+#include "ui/TapGestureRecognizer.h"
 #include "ui/TextView.h"
 #include "widgets/MTextView.h"
 
@@ -88,6 +89,15 @@ void ReportViewController::viewDidLoad() {
   });
   button1_->setTitle("提交", ui::ControlState::Normal);
   view()->addSubview(button1_);
+
+  outsideTap_ = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer& tap) {
+    auto self = weak.lock();
+    if (!self || !self->mTextView_) return;
+    const ui::Rect area = self->mTextView_->convertRectToView(self->mTextView_->bounds(), self->view().get());
+    if (!area.contains(tap.locationInView(self->view().get()))) self->mTextView_->textView()->resignFirstResponder();
+  });
+  outsideTap_->setCancelsTouchesInView(false);
+  view()->addGestureRecognizer(outsideTap_);
 }
 
 void ReportViewController::pickImageFromAlbum() {

@@ -16,6 +16,7 @@ namespace ui {
 class Button;
 class Image;
 class Label;
+class TapGestureRecognizer;
 }  // namespace ui
 class MTextView;
 class UpLoadImageService;
@@ -93,5 +94,7 @@ class ReportViewController : public BaseViewController,
   std::shared_ptr<ui::Button> button1_;
   std::shared_ptr<device::ImagePicker> picker_;
   std::shared_ptr<UpLoadImageService> up_;
+  // A touch outside the controls closes the keyboard; the touch still reaches what it landed on.
+  std::shared_ptr<ui::TapGestureRecognizer> outsideTap_;
   bool isOnClick_ = false;
 };
