@@ -353,7 +353,7 @@ base::Json DiscoverRequests::cardEntry(const std::vector<base::Json>& row) {
                     {"extraInfoColor", FieldReader::text(row[8])}};
 }
 
-base::Json DiscoverRequests::cards(const AppRequest& request, const std::string&) {
+base::Json DiscoverRequests::cards(const AppRequest& request, const std::string& asker) {
   const base::Json params = request.params();
   const std::string gameId = request.param("gameid");
   const std::string realm = request.param("realm");
@@ -365,8 +365,9 @@ base::Json DiscoverRequests::cards(const AppRequest& request, const std::string&
   store_.read([&](ServingStore::Work& work) {
     rows = work.rows(
         "SELECT same_realm_id, userid, gameid, character_id, realm, msg, tag_ids, extra_info, extra_color, "
-        "active_time FROM discover_cards WHERE gameid = ? AND realm = ? ORDER BY active_time DESC, same_realm_id DESC",
-        {gameId, realm});
+        "active_time FROM discover_cards WHERE gameid = ? AND realm = ? AND userid NOT IN "
+        "(SELECT target FROM profile_blocks WHERE asker = ?) ORDER BY active_time DESC, same_realm_id DESC",
+        {gameId, realm, asker});
   });
   base::Json list = base::Json::array();
   int64_t index = 0;

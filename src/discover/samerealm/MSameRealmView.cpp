@@ -8,6 +8,7 @@
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "sdk/Analytics.h"
+#include "store/DataStoreManager.h"
 #include "ui/Color.h"
 #include "ui/Label.h"
 #include "ui/ProgressHUD.h"
@@ -40,6 +41,11 @@ void MSameRealmView::setUp() {
                                                         [weak](const base::Notification&) {
                                                           if (auto self = weak.lock()) self->changSameRealmData();
                                                         });
+  // A player put on the black list from his page leaves the list the page goes back to.
+  base::NotificationCenter::defaultCenter().addObserver(
+      this, kBlackListedNotification, nullptr, [weak](const base::Notification& note) {
+        if (auto self = weak.lock()) self->userBlackListed(GameCommon::fieldText(note.userInfo, "userid"));
+      });
   setBackgroundColor(ui::Color::rgb255(247, 247, 247));
   firstResult_ = 0;
   m_tabelData_ = base::Json::array();
@@ -72,6 +78,11 @@ void MSameRealmView::changCharacter(const base::Json& character) {
   firstResult_ = 0;
   TagColorManager::singleton().clearColorCache();
   getSameRealmDataByNet(false);
+}
+
+void MSameRealmView::userBlackListed(const std::string& userId) {
+  if (!DataStoreManager::isBlack(userId)) return;
+  if (SameRealmCell::removeEntriesOfUser(m_tabelData_, userId)) mTableView_->reloadData();
 }
 
 void MSameRealmView::changSameRealmData() {

@@ -32,6 +32,8 @@ class MSameRealmView : public BaseView,
  public:
   static constexpr const char* kPageSize = "20";
   static constexpr const char* kChangedNotification = "changSameRealmData";
+  // Posted by the user page with {userid, shiptype} once a user is on the black list.
+  static constexpr const char* kBlackListedNotification = "addBlackList";
 
   // Builds the view and its table, controls and overlay.
   static std::shared_ptr<MSameRealmView> create(const ui::Rect& frame);
@@ -41,6 +43,8 @@ class MSameRealmView : public BaseView,
   // Takes the character's game, id and realm (only while isLoaded) and loads from the start.
   void changCharacter(const base::Json& character);
   void changSameRealmData();
+  // Takes the user's cards out of the rows when the user is on the black list.
+  void userBlackListed(const std::string& userId);
   void getSameRealmDataByNet(bool isRefer);
   void getSameRealmDataByNet(const std::string& gameid, const std::string& characterId, const std::string& realm,
                              const std::string& tagId, bool isRefer);

@@ -2,9 +2,11 @@
 
 #include "app/GameCommon.h"
 #include "app/ScreenRegistry.h"
+#include "base/NotificationCenter.h"
 #include "discover/samerealm/TagColorManager.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
+#include "store/DataStoreManager.h"
 #include "ui/Color.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
@@ -12,6 +14,7 @@
 #include "widgets/FriendlyLoadingView.h"
 
 SameRealmByTagController::~SameRealmByTagController() {
+  base::NotificationCenter::defaultCenter().removeObserver(this);
   if (mTableView_) {
     mTableView_->setDataSource(nullptr);
     mTableView_->setDelegate(nullptr);
@@ -40,6 +43,15 @@ void SameRealmByTagController::viewDidLoad() {
   baseViewAddFriendlyLoadingView(mTableView_->frame());
   friendlyLoadingView->setBackgroundColor(ui::Color::rgb255(243, 243, 243));
   setTopViewWithTitle("同服", true);
+  // A player put on the black list from his page leaves the list the page goes back to.
+  auto weak = weakByTag();
+  base::NotificationCenter::defaultCenter().addObserver(
+      this, "addBlackList", nullptr, [weak](const base::Notification& note) {
+        auto self = weak.lock();
+        const std::string userId = GameCommon::fieldText(note.userInfo, "userid");
+        if (!self || !DataStoreManager::isBlack(userId)) return;
+        if (SameRealmCell::removeEntriesOfUser(self->m_tabelData_, userId)) self->mTableView_->reloadData();
+      });
   getSameRealmDataByNet(false);
 }
 

@@ -144,6 +144,17 @@ double SameRealmCell::rowHeight(const base::Json& entry) {
   return cloud->frame().height() + 65 + 20 + 0.5 + 4;
 }
 
+bool SameRealmCell::removeEntriesOfUser(base::Json& rows, const std::string& userId) {
+  if (!rows.is_array() || GameCommon::isEmtity(userId)) return false;
+  const size_t before = rows.size();
+  base::Json kept = base::Json::array();
+  for (const auto& entry : rows) {
+    if (GameCommon::fieldText(sameRealmList(entry, "user"), "userid") != userId) kept.push_back(entry);
+  }
+  rows = std::move(kept);
+  return rows.size() != before;
+}
+
 std::shared_ptr<SameRealmCell> SameRealmCell::cellFor(ui::TableView& tableView, const base::Json& entry,
                                                       SameRealmCellDelegate* cellDelegate, double detailRightInset) {
   auto cell = std::dynamic_pointer_cast<SameRealmCell>(tableView.dequeueReusableCell(kIdentifier));

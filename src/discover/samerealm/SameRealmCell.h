@@ -45,6 +45,9 @@ class SameRealmCell : public ui::TableViewCell, public TabCloudViewDelegate {
   void fill(const base::Json& entry, double detailRightInset = 0);
   // The height of an entry's row: 69.5 without tags, else the strip's height + 89.5.
   static double rowHeight(const base::Json& entry);
+  // Takes the cards of a user out of a list's rows (a user just put on the black list); whether
+  // any went.
+  static bool removeEntriesOfUser(base::Json& rows, const std::string& userId);
   // A reusable cell of the table, or a new one, filled from the entry with the delegate set.
   static std::shared_ptr<SameRealmCell> cellFor(ui::TableView& tableView, const base::Json& entry,
                                                 SameRealmCellDelegate* delegate, double detailRightInset = 0);
