@@ -149,6 +149,8 @@ class LatencyRig {
   LatencyRig& operator=(const LatencyRig&) = delete;
 
   bool ready() const { return ready_; }
+  // What the last side that came back empty missed.
+  const std::string& lost() const { return lost_; }
 
   struct Timing {
     double storedMs = -1;
@@ -165,15 +167,24 @@ class LatencyRig {
     const auto stored = idAndMoment(b.waitForLine("stored "));
     const auto delivered = idAndMoment(a.waitForLine("delivered "));
     if (!sending || !stored || !delivered || stored->first != sending->first ||
-        delivered->first != sending->first)
+        delivered->first != sending->first) {
+      lost_ = "message " + std::to_string(n) + " through the program: " +
+              (!sending ? "A never told its sending"
+               : !stored ? "B never stored it"
+               : !delivered ? "A never had it delivered"
+                            : "the lines told of another message");
       return std::nullopt;
+    }
     // Printed by another thread of B: before or after its "stored".
     std::optional<std::pair<std::string, int64_t>> received;
     const std::string arrival = "received " + sending->first + " ";
     for (const std::string& line : b.lines())
       if (line.rfind(arrival, 0) == 0) received = idAndMoment(line);
     if (!received) received = idAndMoment(b.waitForLine(arrival));
-    if (!received) return std::nullopt;
+    if (!received) {
+      lost_ = "message " + std::to_string(n) + " through the program: B never told its arrival";
+      return std::nullopt;
+    }
     return Timing{double(stored->second - sending->second) * 1e-6,
                   double(delivered->second - sending->second) * 1e-6,
                   double(stored->second - received->second) * 1e-6};
@@ -191,9 +202,15 @@ class LatencyRig {
     const int64_t start = steadyNanos();
     rawA_->writeFrame(3, msg.SerializeAsString());
     wire::Msg received;
-    if (!rawB_->readFrame(3, received) || !inbox_->store(received)) return std::nullopt;
+    if (!rawB_->readFrame(3, received) || !inbox_->store(received)) {
+      lost_ = "bare message " + std::to_string(n) + ": the raw B never read or stored it";
+      return std::nullopt;
+    }
     const double ms = double(steadyNanos() - start) * 1e-6;
-    if (received.msgid() != msg.msgid()) return std::nullopt;
+    if (received.msgid() != msg.msgid()) {
+      lost_ = "bare message " + std::to_string(n) + ": the raw B read another message";
+      return std::nullopt;
+    }
     // Outside the time: B's delivery receipt, as a program sends it once the message is stored
     // (the server keeps a message until it, and refuses a sender more than his share of what it
     // keeps), and the frames it brings: the server's receipts to A and to B, and B's to A.
@@ -206,13 +223,35 @@ class LatencyRig {
     receipt.set_body(R"({"src_id":")" + msg.msgid() +
                      R"(","received":"true","msgStatus":"Delivered"})");
     rawB_->writeFrame(3, receipt.SerializeAsString());
-    if (!readUntil(*rawA_, {{"serverAck", msg.msgid()}, {"msgStatus", msg.msgid()}}) ||
-        !readUntil(*rawB_, {{"serverAck", receipt.msgid()}}))
+    if (!readAcknowledgedAndDelivered(*rawA_, msg.msgid()) ||
+        !readUntil(*rawB_, {{"serverAck", receipt.msgid()}})) {
+      lost_ = "bare message " + std::to_string(n) + ": a receipt never came";
       return std::nullopt;
+    }
     return ms;
   }
 
  private:
+  // Reads the sender's messages until the server's receipt of the message (which names it by
+  // the sender's id and gives the server's) and the recipient's delivery receipt, which names it
+  // by the server's id, as the program keeps a sent message under it from the server's receipt.
+  static bool readAcknowledgedAndDelivered(bench_support::RawChatClient& client,
+                                           const std::string& msgId) {
+    std::string serverId;
+    bool delivered = false;
+    const auto names = [](const wire::Msg& frame, const std::string& id) {
+      return !id.empty() && frame.body().find(R"("src_id":")" + id + '"') != std::string::npos;
+    };
+    for (wire::Msg frame; (serverId.empty() || !delivered) && client.readFrame(3, frame);) {
+      if (frame.msgtype() == "serverAck" && names(frame, msgId)) serverId = frame.serverid();
+      // The recipient's receipt names the server's id (the sender's own, where the server knew
+      // no other).
+      if (frame.msgtype() == "msgStatus" && (names(frame, serverId) || names(frame, msgId)))
+        delivered = true;
+    }
+    return !serverId.empty() && delivered;
+  }
+
   // Reads the client's messages until each awaited one, a type and the message id it names
   // (in any order), has come.
   static bool readUntil(bench_support::RawChatClient& client,
@@ -234,6 +273,7 @@ class LatencyRig {
   std::unique_ptr<bench_support::RawChatClient> rawB_;
   std::unique_ptr<RawInbox> inbox_;
   bool ready_ = false;
+  std::string lost_;
 };
 
 double percentile(std::vector<double> samples, double share) {
@@ -266,7 +306,7 @@ void BM_MessageLatency(benchmark::State& state) {
     }
     ++n;
     if (!oursNow || !bareNow) {
-      state.SkipWithError("a message was lost or took longer than the wait limit");
+      state.SkipWithError(("a message was lost or took longer than the wait limit: " + rig.lost()).c_str());
       return;
     }
     stored.push_back(oursNow->storedMs);

@@ -97,6 +97,10 @@ int main(int argc, char** argv) {
     const std::string id = GameCommon::fieldText(note.userInfo, "src_id");
     if (GameCommon::fieldText(note.userInfo, "msgState") != "3" || !delivered.insert(id).second)
       return;
+    // The server's receipt comes first and gives the server's id, which the peer's own receipt
+    // of the same message names: that one is not told again.
+    if (const std::string serverId = GameCommon::fieldText(note.userInfo, "serverId"); !serverId.empty())
+      delivered.insert(serverId);
     latencyPeerSay("delivered " + id + " " + std::to_string(latencyPeerNanos()));
   });
 
