@@ -62,6 +62,16 @@ bool Context::withConnection(std::string_view what, const std::function<void(Con
   return true;
 }
 
+bool Context::selectFor(const Entity& entity, const FetchRequest& request, std::string& sql,
+                        std::vector<base::Json>& values, std::string* error,
+                        const std::vector<size_t>* columns) {
+  std::string shape = SqlWriter::selectShape(entity, request, columns);
+  if (store_.knownSelect(shape, sql)) return SqlWriter::selectValues(entity, request, values, error, columns);
+  if (!SqlWriter::select(entity, request, sql, values, error, columns)) return false;
+  store_.keepSelect(std::move(shape), sql);
+  return true;
+}
+
 std::vector<RecordPtr> Context::findAll(const FetchRequest& request) {
   auto entity = store_.entity(request.entity);
   if (!entity) {
@@ -71,7 +81,7 @@ std::vector<RecordPtr> Context::findAll(const FetchRequest& request) {
   std::string sql;
   std::vector<base::Json> values;
   std::string error;
-  if (!SqlWriter::select(*entity, request, sql, values, &error)) {
+  if (!selectFor(*entity, request, sql, values, &error)) {
     report("fetch", error);
     return {};
   }
@@ -120,7 +130,7 @@ void Context::forEach(const FetchRequest& request, const std::function<void(cons
   std::string sql;
   std::vector<base::Json> values;
   std::string error;
-  if (!SqlWriter::select(*entity, request, sql, values, &error, all ? nullptr : &read)) {
+  if (!selectFor(*entity, request, sql, values, &error, all ? nullptr : &read)) {
     report("fetch", error);
     return;
   }

@@ -79,6 +79,11 @@ class Context {
   // transaction when a save block runs. False when the store is closed or a write failed.
   bool withConnection(std::string_view what, const std::function<void(Connection&)>& use);
   bool flush(Connection& connection, std::string* error);
+  // The text and values of a select (SqlWriter::select), the text written once per shape of
+  // request and then taken from the store.
+  bool selectFor(const Entity& entity, const FetchRequest& request, std::string& sql,
+                 std::vector<base::Json>& values, std::string* error,
+                 const std::vector<size_t>* columns = nullptr);
   RecordPtr materialize(const std::shared_ptr<const Entity>& entity, const Statement& row);
   void remember(const Key& key, const RecordPtr& record);
   void detach(Record& record);

@@ -11,6 +11,22 @@
 
 namespace db {
 
+// The text of a statement being written, or nothing when only its values are wanted: the text of
+// a select's shape is written once and kept (Store::selectStatement), later selects of that
+// shape only gather their values, by the same steps.
+struct SqlText {
+  std::string* out = nullptr;
+
+  SqlText& operator+=(std::string_view text) {
+    if (out) *out += text;
+    return *this;
+  }
+  SqlText& operator+=(char c) {
+    if (out) *out += c;
+    return *this;
+  }
+};
+
 namespace {
 
 // The key column; a rowid alias, so rowids stay stable through VACUUM, and never reused.
@@ -51,6 +67,14 @@ void appendQuoted(std::string& out, std::string_view identifier) {
 // The folded column of a case-blind attribute (foldedColumn()), quoted, at the end of `out`.
 void appendQuotedFolded(std::string& out, std::string_view attributeName) {
   appendQuotedName(out, "_folded_", attributeName);
+}
+
+void appendQuoted(SqlText& out, std::string_view identifier) {
+  if (out.out) appendQuoted(*out.out, identifier);
+}
+
+void appendQuotedFolded(SqlText& out, std::string_view attributeName) {
+  if (out.out) appendQuotedFolded(*out.out, attributeName);
 }
 
 // ", <attribute>, ..." of the attributes at `columns` (null: all of them), at the end of `out`.
@@ -117,7 +141,7 @@ std::string SqlWriter::quote(std::string_view identifier) {
   return quoted;
 }
 
-bool SqlWriter::oneOf(const Entity& entity, const PredicateNode& node, std::string& sql,
+bool SqlWriter::oneOf(const Entity& entity, const PredicateNode& node, SqlText& sql,
                       std::vector<base::Json>& values, std::string* error) {
   const Attribute* attribute = entity.attribute(node.attribute);
   if (attribute == nullptr) {
@@ -175,7 +199,7 @@ bool SqlWriter::oneOf(const Entity& entity, const PredicateNode& node, std::stri
   return true;
 }
 
-bool SqlWriter::condition(const Entity& entity, const PredicateNode& node, std::string& sql,
+bool SqlWriter::condition(const Entity& entity, const PredicateNode& node, SqlText& sql,
                           std::vector<base::Json>& values, std::string* error) {
   if (node.kind == PredicateNode::Kind::OneOf) return oneOf(entity, node, sql, values, error);
   if (node.kind != PredicateNode::Kind::Compare) {
@@ -241,14 +265,14 @@ bool SqlWriter::condition(const Entity& entity, const PredicateNode& node, std::
   return true;
 }
 
-bool SqlWriter::where(const Entity& entity, const Predicate& predicate, std::string& sql,
+bool SqlWriter::where(const Entity& entity, const Predicate& predicate, SqlText& sql,
                       std::vector<base::Json>& values, std::string* error) {
   if (predicate.node_ == nullptr) return true;
   sql += " WHERE ";
   return condition(entity, *predicate.node_, sql, values, error);
 }
 
-bool SqlWriter::mergedPage(const Entity& entity, const FetchRequest& request, std::string& sql,
+bool SqlWriter::mergedPage(const Entity& entity, const FetchRequest& request, SqlText& sql,
                            std::vector<base::Json>& values, std::string* error,
                            const std::vector<size_t>* columns) {
   if (request.limit <= 0 || request.sort.size() != 1 || request.predicate.node_ == nullptr ||
@@ -262,29 +286,50 @@ bool SqlWriter::mergedPage(const Entity& entity, const FetchRequest& request, st
   for (const auto& part : parts) {
     if (!servedInOrder(entity, *part, key)) return false;
   }
-  const std::string table = quote(entity.name);
-  const std::string column = quote(sorted->name);
-  const std::string direction = key.ascending ? " ASC" : " DESC";
+  const bool writing = sql.out != nullptr;
+  std::string table;
+  std::string column;
+  const std::string_view direction = key.ascending ? " ASC" : " DESC";
+  if (writing) {
+    table = quote(entity.name);
+    column = quote(sorted->name);
+  }
   const int64_t offset = std::max<int64_t>(request.offset, 0);
-  std::string text = "SELECT rowid";
-  appendColumns(text, entity, columns);
-  text += " FROM " + table + " WHERE rowid IN (SELECT _id FROM (";
+  std::string written;
+  SqlText text{writing ? &written : nullptr};
+  if (writing) {
+    written = "SELECT rowid";
+    appendColumns(written, entity, columns);
+  }
+  text += " FROM ";
+  text += table;
+  text += " WHERE rowid IN (SELECT _id FROM (";
   std::vector<base::Json> bound;
   for (size_t i = 0; i < parts.size(); ++i) {
     // Each range is read from its index alone, in order, up to the end of the page; the ranges
     // are merged in that order, and UNION keeps a row that two of them hold once.
     if (i > 0) text += " UNION ";
-    text += "SELECT _id, _key FROM (SELECT rowid AS _id, " + column + " AS _key FROM " + table +
-            " WHERE ";
+    text += "SELECT _id, _key FROM (SELECT rowid AS _id, ";
+    text += column;
+    text += " AS _key FROM ";
+    text += table;
+    text += " WHERE ";
     if (!condition(entity, *parts[i], text, bound, error)) return false;
-    text += " ORDER BY " + column + direction + ", rowid ASC LIMIT ?)";
+    text += " ORDER BY ";
+    text += column;
+    text += direction;
+    text += ", rowid ASC LIMIT ?)";
     bound.push_back(offset + request.limit);
   }
-  text += " ORDER BY _key" + direction + ", _id ASC LIMIT ? OFFSET ?)) ORDER BY " + column +
-          direction + ", rowid ASC";
+  text += " ORDER BY _key";
+  text += direction;
+  text += ", _id ASC LIMIT ? OFFSET ?)) ORDER BY ";
+  text += column;
+  text += direction;
+  text += ", rowid ASC";
   bound.push_back(request.limit);
   bound.push_back(offset);
-  sql = std::move(text);
+  if (writing) *sql.out = std::move(written);
   values.insert(values.end(), std::make_move_iterator(bound.begin()),
                 std::make_move_iterator(bound.end()));
   return true;
@@ -293,11 +338,27 @@ bool SqlWriter::mergedPage(const Entity& entity, const FetchRequest& request, st
 bool SqlWriter::select(const Entity& entity, const FetchRequest& request, std::string& sql,
                        std::vector<base::Json>& values, std::string* error,
                        const std::vector<size_t>* columns) {
+  SqlText text{&sql};
+  return select(entity, request, text, values, error, columns);
+}
+
+bool SqlWriter::selectValues(const Entity& entity, const FetchRequest& request,
+                             std::vector<base::Json>& values, std::string* error,
+                             const std::vector<size_t>* columns) {
+  SqlText none;
+  return select(entity, request, none, values, error, columns);
+}
+
+bool SqlWriter::select(const Entity& entity, const FetchRequest& request, SqlText& sql,
+                       std::vector<base::Json>& values, std::string* error,
+                       const std::vector<size_t>* columns) {
   if (mergedPage(entity, request, sql, values, error, columns)) return true;
-  sql.clear();
-  sql.reserve(512);
-  sql += "SELECT rowid";
-  appendColumns(sql, entity, columns);
+  if (sql.out) {
+    sql.out->clear();
+    sql.out->reserve(512);
+    *sql.out += "SELECT rowid";
+    appendColumns(*sql.out, entity, columns);
+  }
   sql += " FROM ";
   appendQuoted(sql, entity.name);
   if (!where(entity, request.predicate, sql, values, error)) return false;
@@ -321,10 +382,77 @@ bool SqlWriter::select(const Entity& entity, const FetchRequest& request, std::s
   return true;
 }
 
+namespace {
+
+// What the text of a condition depends on (see SqlWriter::selectShape).
+void appendShape(std::string& key, const Entity& entity, const PredicateNode& node) {
+  switch (node.kind) {
+    case PredicateNode::Kind::And:
+    case PredicateNode::Kind::Or:
+      key += node.kind == PredicateNode::Kind::And ? "&(" : "|(";
+      appendShape(key, entity, *node.left);
+      key += ',';
+      appendShape(key, entity, *node.right);
+      key += ')';
+      return;
+    case PredicateNode::Kind::Compare:
+      key += 'c';
+      key += static_cast<char>('0' + static_cast<int>(node.op));
+      key += node.ignoreCase ? 'i' : 'e';
+      key += node.value.is_null() ? 'n' : 'v';
+      break;
+    case PredicateNode::Kind::OneOf: {
+      // One value is written as an equality, any other number as a list.
+      key += 'o';
+      key += node.ignoreCase ? 'i' : 'e';
+      const Attribute* attribute = entity.attribute(node.attribute);
+      size_t count = 0;
+      for (const base::Json& each : node.value) {
+        if (count > 1) break;
+        if (!each.is_null() && (attribute == nullptr || !values::coerce(attribute->type, each).is_null()))
+          ++count;
+      }
+      key += count == 1 ? '1' : '*';
+      break;
+    }
+  }
+  key += node.attribute;
+  key += '\x1F';
+}
+
+}  // namespace
+
+std::string SqlWriter::selectShape(const Entity& entity, const FetchRequest& request,
+                                   const std::vector<size_t>* columns) {
+  std::string key;
+  key.reserve(128);
+  const Entity* const address = &entity;
+  key.append(reinterpret_cast<const char*>(&address), sizeof address);
+  if (request.predicate.node_) appendShape(key, entity, *request.predicate.node_);
+  key += '\x1E';
+  for (const SortDescriptor& sort : request.sort) {
+    key += sort.ascending ? '+' : '-';
+    key += sort.attribute;
+    key += '\x1F';
+  }
+  key += '\x1E';
+  key += request.limit > 0 ? 'l' : '-';
+  key += request.offset > 0 ? 'o' : '-';
+  if (columns) {
+    key += 'p';
+    for (const size_t position : *columns) {
+      key += static_cast<char>(position & 0xFF);
+      key += static_cast<char>((position >> 8) & 0xFF);
+    }
+  }
+  return key;
+}
+
 bool SqlWriter::count(const Entity& entity, const Predicate& predicate, std::string& sql,
                       std::vector<base::Json>& values, std::string* error) {
   sql = "SELECT COUNT(*) FROM " + quote(entity.name);
-  return where(entity, predicate, sql, values, error);
+  SqlText text{&sql};
+  return where(entity, predicate, text, values, error);
 }
 
 std::string SqlWriter::insert(const Entity& entity) {

@@ -14,6 +14,7 @@ namespace db {
 struct Entity;
 struct Index;
 struct PredicateNode;
+struct SqlText;
 class Statement;
 
 class SqlWriter {
@@ -26,6 +27,17 @@ class SqlWriter {
   static bool select(const Entity& entity, const FetchRequest& request, std::string& sql,
                      std::vector<base::Json>& values, std::string* error,
                      const std::vector<size_t>* columns = nullptr);
+  // The values select() gives for the request, without writing its text: for a request of a
+  // shape whose text is known (selectShape).
+  static bool selectValues(const Entity& entity, const FetchRequest& request,
+                           std::vector<base::Json>& values, std::string* error,
+                           const std::vector<size_t>* columns = nullptr);
+  // Everything the text select() writes depends on besides the entity's declaration: the
+  // predicate's tree (kinds, attributes, operators, whether a value is null, a list of one value
+  // or of any other number), the sort keys, whether there is a limit and an offset, and the
+  // columns read. Requests of one shape get the same text; only their values differ.
+  static std::string selectShape(const Entity& entity, const FetchRequest& request,
+                                 const std::vector<size_t>* columns = nullptr);
   static bool count(const Entity& entity, const Predicate& predicate, std::string& sql,
                     std::vector<base::Json>& values, std::string* error);
 
@@ -52,16 +64,20 @@ class SqlWriter {
   static std::string createIndex(const Entity& entity, const Index& index);
 
  private:
-  static bool where(const Entity& entity, const Predicate& predicate, std::string& sql,
+  // `sql` writes nothing when only the values are wanted.
+  static bool select(const Entity& entity, const FetchRequest& request, SqlText& sql,
+                     std::vector<base::Json>& values, std::string* error,
+                     const std::vector<size_t>* columns);
+  static bool where(const Entity& entity, const Predicate& predicate, SqlText& sql,
                     std::vector<base::Json>& values, std::string* error);
-  static bool condition(const Entity& entity, const PredicateNode& node, std::string& sql,
+  static bool condition(const Entity& entity, const PredicateNode& node, SqlText& sql,
                         std::vector<base::Json>& values, std::string* error);
-  static bool oneOf(const Entity& entity, const PredicateNode& node, std::string& sql,
+  static bool oneOf(const Entity& entity, const PredicateNode& node, SqlText& sql,
                     std::vector<base::Json>& values, std::string* error);
   // The page of an OR of look-ups that declared indexes serve in the sort's order, as a merge of
   // those index ranges each cut at the page's end: only the page's own rows are read from the
   // table. False (nothing written) when the request is not of that shape.
-  static bool mergedPage(const Entity& entity, const FetchRequest& request, std::string& sql,
+  static bool mergedPage(const Entity& entity, const FetchRequest& request, SqlText& sql,
                          std::vector<base::Json>& values, std::string* error,
                          const std::vector<size_t>* columns);
 };

@@ -165,6 +165,23 @@ const std::string& Store::writeStatement(const Entity& entity,
   return found->second;
 }
 
+bool Store::knownSelect(const std::string& shape, std::string& sql) {
+  std::lock_guard lock(selectsMutex_);
+  auto found = selects_.find(shape);
+  if (found == selects_.end()) return false;
+  sql = found->second;
+  return true;
+}
+
+void Store::keepSelect(std::string shape, const std::string& sql) {
+  // The shapes come from the queries the code writes; this only bounds a set that something
+  // unexpected (a predicate of a varying number of terms) keeps growing.
+  constexpr size_t kMaxSelects = 1024;
+  std::lock_guard lock(selectsMutex_);
+  if (selects_.size() >= kMaxSelects) selects_.clear();
+  selects_.try_emplace(std::move(shape), sql);
+}
+
 Context& Store::currentContext() {
   std::lock_guard lock(mutex_);
   auto& context = contexts_[std::this_thread::get_id()];

@@ -89,6 +89,10 @@ class Store : public std::enable_shared_from_this<Store> {
   // The text of the INSERT of an entity of this store (no positions) or of the UPDATE of its
   // attributes at `positions`, made the first time it is asked for and kept while the store lives.
   const std::string& writeStatement(const Entity& entity, const std::vector<size_t>* positions);
+  // The text of a select by its shape (SqlWriter::selectShape), once a select of that shape was
+  // written: false when none is kept yet.
+  bool knownSelect(const std::string& shape, std::string& sql);
+  void keepSelect(std::string shape, const std::string& sql);
   std::shared_ptr<base::Queue> saveQueue();
   // Counts a commit of changes to each of the entities.
   void noteCommitted(const std::vector<std::string>& entities);
@@ -107,6 +111,8 @@ class Store : public std::enable_shared_from_this<Store> {
   std::mutex writeStatementsMutex_;
   // By the entity's address and the positions written (none for an insert).
   std::unordered_map<std::string, std::string> writeStatements_;
+  std::mutex selectsMutex_;
+  std::unordered_map<std::string, std::string> selects_;
 };
 
 }  // namespace db

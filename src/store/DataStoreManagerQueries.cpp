@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "app/GameCommon.h"
 #include "base/Clock.h"
@@ -72,12 +73,30 @@ constexpr NormalMsgField kNormalMsgFields[] = {
     {"status", "status", false, ""},        {"time", "senTime", true, ""}};
 constexpr size_t kNormalMsgFieldCount = std::size(kNormalMsgFields);
 
-// The dictionary of a one-to-one message; `read(field)` gives a field's text.
+// Whether the fields' keys ascend, each after the one before: the order of a dictionary's keys.
+template <class Field, size_t N>
+constexpr bool keysAscend(const Field (&fields)[N]) {
+  for (size_t i = 1; i < N; ++i) {
+    if (!(std::string_view(fields[i - 1].key) < std::string_view(fields[i].key))) return false;
+  }
+  return true;
+}
+static_assert(keysAscend(kNormalMsgFields), "the fields fill the dictionary in the order of its keys");
+
+// The dictionary of a one-to-one message; `read(field)` gives a field's text. Made as a copy of
+// one that has every key and no values, then filled in the order of its keys: a page builds one
+// per message, and copying the keys' tree costs less than inserting each key into a new one.
 template <class Read>
 base::Json normalMsgDictionary(Read&& read) {
-  Dictionary message;
-  for (const NormalMsgField& field : kNormalMsgFields) message.put(field.key, read(field));
-  return message.take();
+  static const base::Json::object_t keys = [] {
+    base::Json::object_t made;
+    for (const NormalMsgField& field : kNormalMsgFields) made.emplace(field.key, nullptr);
+    return made;
+  }();
+  base::Json::object_t message = keys;
+  auto slot = message.begin();
+  for (const NormalMsgField& field : kNormalMsgFields) (slot++)->second = read(field);
+  return base::Json(std::move(message));
 }
 
 // Descending sort descriptors, one per key.
@@ -180,7 +199,8 @@ void rowTakesServerId(const db::RecordPtr& row, const std::string& serverId,
 base::Json DataStoreManager::normalMsg(const db::Record& record) {
   return normalMsgDictionary([&record](const NormalMsgField& field) -> std::string {
     std::string text = field.date ? store::messageTimeText(record, field.attribute) : record.text(field.attribute);
-    return text.empty() ? std::string(field.fallback) : text;
+    if (text.empty()) return field.fallback;
+    return text;
   });
 }
 
@@ -308,7 +328,8 @@ base::Json DataStoreManager::qureyCommonMessagesWithUserID(const std::string& us
       const std::optional<size_t> position = positions[i++];
       if (!position) return field.fallback;
       std::string text = field.date ? store::messageTimeText(row.valueAt(*position)) : row.textAt(*position);
-      return text.empty() ? std::string(field.fallback) : text;
+      if (text.empty()) return field.fallback;
+      return text;
     });
     page.emplace_back(keyPosition ? row.textAt(*keyPosition) : std::string(), std::move(message));
   });

@@ -251,6 +251,79 @@ TEST_F(FetchTest, ARowReadInPlaceGivesWhatItsRecordGives) {
   EXPECT_NE(logged.find("nosuch"), std::string::npos);
 }
 
+// A select's text is written once per shape of request and then reused: requests that differ only
+// in what changes the text (a null value, a list of one value, a limit or an offset, the sort's
+// direction, the columns read) each read their own rows, whichever of them ran before, and so do
+// requests of one shape with other values.
+TEST_F(FetchTest, RequestsOfSimilarShapesEachReadTheirOwnRows) {
+  ASSERT_TRUE(store_->saveAndWait([](db::Context& context) {
+    const std::vector<std::pair<base::Json, int>> rows = {
+        {"u1", 1}, {"U1", 2}, {"u2", 3}, {nullptr, 4}, {"u3", 5}};
+    for (const auto& [sender, serial] : rows) {
+      auto record = context.create("Msg");
+      record->set("sender", sender);
+      record->set("serial", serial);
+      record->set("body", fmt::format("m{}", serial));
+    }
+  }));
+  using Bodies = std::vector<std::string>;
+  const auto some = [](Predicate predicate, std::vector<db::SortDescriptor> sort = {},
+                       int64_t offset = 0, int64_t limit = 0) {
+    return db::FetchRequest{"Msg", std::move(predicate), std::move(sort), offset, limit};
+  };
+  const std::vector<db::SortDescriptor> up = {{"serial", true}};
+  const std::vector<db::SortDescriptor> down = {{"serial", false}};
+  struct Case {
+    std::string name;
+    db::FetchRequest request;
+    Bodies expected;
+  };
+  const std::vector<Case> cases = {
+      {"exact", some(Predicate::equals("sender", "u1")), {"m1"}},
+      {"exact, another value", some(Predicate::equals("sender", "u2")), {"m3"}},
+      {"ignoring case", some(Predicate::equals("sender", "U1", true)), {"m1", "m2"}},
+      {"null", some(Predicate::equals("sender", nullptr)), {"m4"}},
+      {"not null", some(Predicate::notEquals("sender", nullptr)), {"m1", "m2", "m3", "m5"}},
+      {"not equal", some(Predicate::notEquals("sender", "u1")), {"m2", "m3", "m4", "m5"}},
+      {"one of one", some(Predicate::oneOf("sender", {"u2"}, true)), {"m3"}},
+      {"one of one and a null", some(Predicate::oneOf("sender", {nullptr, "u3"}, true)), {"m5"}},
+      {"one of two", some(Predicate::oneOf("sender", {"u2", "u3"}, true)), {"m3", "m5"}},
+      {"one of none", some(Predicate::oneOf("sender", {}, true)), {}},
+      {"and", some(Predicate::equals("sender", "u1", true) && Predicate::less("serial", 2)), {"m1"}},
+      {"or", some(Predicate::equals("sender", "u1") || Predicate::greater("serial", 4)),
+       {"m1", "m5"}},
+      {"less", some(Predicate::less("serial", 3)), {"m1", "m2"}},
+      {"greater", some(Predicate::greater("serial", 3)), {"m4", "m5"}},
+      {"ascending, limit", some(Predicate::all(), up, 0, 2), {"m1", "m2"}},
+      {"descending, limit", some(Predicate::all(), down, 0, 2), {"m5", "m4"}},
+      {"descending, offset", some(Predicate::all(), down, 3), {"m2", "m1"}},
+      {"descending, offset and limit", some(Predicate::all(), down, 1, 2), {"m4", "m3"}},
+      {"descending, no page", some(Predicate::all(), down), {"m5", "m4", "m3", "m2", "m1"}},
+  };
+  // Twice through, so that every request also runs after every other one.
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(fmt::format("{}, round {}", c.name, round));
+      Bodies found = bodies(context().findAll(c.request));
+      if (c.request.sort.empty()) std::sort(found.begin(), found.end());
+      EXPECT_EQ(found, c.expected);
+      // Read in place: all columns, then only some.
+      for (const std::vector<std::string>& properties :
+           {std::vector<std::string>{}, std::vector<std::string>{"serial", "body"}}) {
+        db::FetchRequest request = c.request;
+        request.properties = properties;
+        Bodies read;
+        context().forEach(request, [&read](const db::Row& row) {
+          read.push_back(row.text("body"));
+          EXPECT_EQ(row.text("body"), "m" + row.text("serial"));
+        });
+        if (c.request.sort.empty()) std::sort(read.begin(), read.end());
+        EXPECT_EQ(read, c.expected);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 }  // namespace fetch_test
