@@ -160,6 +160,35 @@ TEST(MyCircleLaunchedTest, ACommentDeletedOnItsPageReloadsThePostBeneathWithNoOv
   EXPECT_EQ(app.frontmost(), comments);
 }
 
+// A comment sent on the comments page opened from the post screen counts on the post screen's
+// bottom bar when the user comes back to it, as the server counts it.
+TEST(MyCircleLaunchedTest, ACommentSentFromThePostScreenCountsOnItWhenTheUserComesBack) {
+  LaunchedApp app;
+  auto* post = openNewestPost(app);
+  ASSERT_NE(post, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return post->nickLabel()->text() == "晨风"; })) << "the post did not load";
+  const std::string before = post->commentLabel()->text();
+  ASSERT_FALSE(before.empty());
+  ASSERT_TRUE(app.tap(*post->commentButton()));
+  auto* comments = app.frontmostAs<ReplyViewController>();
+  ASSERT_NE(comments, nullptr);
+
+  constexpr const char* kComment = "补一句";
+  ASSERT_TRUE(app.tap(*comments->textView));
+  ASSERT_TRUE(app.type(kComment));
+  ASSERT_TRUE(app.pressReturn());
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("评论成功"); })) << "the comment was not sent";
+  ASSERT_TRUE(app.pressEscape());
+  app.settle();
+  ASSERT_EQ(app.frontmost(), post);
+  const std::string after = std::to_string(std::stoll(before) + 1);
+  EXPECT_TRUE(app.waitUntil([&] { return post->commentLabel()->text() == after; }))
+      << "the post screen still counts " << post->commentLabel()->text() << " comments";
+  // The count stands in the bar in the window (under the comment button, which takes its taps).
+  EXPECT_NE(post->commentLabel()->window(), nullptr);
+  EXPECT_TRUE(LaunchedApp::isVisible(*post->commentButton()));
+}
+
 // The post screen of 晨风's newest post: its author bar shows the title he shows everywhere,
 // "峡谷之巅", under his name.
 TEST(MyCircleLaunchedTest, ThePostScreenShowsTheAuthorsTitleUnderHisName) {
