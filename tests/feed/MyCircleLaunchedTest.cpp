@@ -136,7 +136,7 @@ TEST(MyCircleLaunchedTest, APostDeletedOnItsPostScreenLeavesTheListAndTheLatestP
 
 // A comment deleted through its row's menu on the comments page of 晨风's newest post: the post
 // screen under the page loads the post again out of sight and shows no overlay there (one in no
-// window is a programming error, which fails the test).
+// window is a programming error, which fails the test); back on it, its back arrow leaves it.
 TEST(MyCircleLaunchedTest, ACommentDeletedOnItsPageReloadsThePostBeneathWithNoOverlayOutOfSight) {
   LaunchedApp app;
   auto* post = openNewestPost(app);
@@ -158,10 +158,20 @@ TEST(MyCircleLaunchedTest, ACommentDeletedOnItsPageReloadsThePostBeneathWithNoOv
   ASSERT_TRUE(app.waitUntil([&] { return !LaunchedApp::showsText(kComment); })) << "the comment stayed";
   app.wait(1);
   EXPECT_EQ(app.frontmost(), comments);
+  // Back on the post screen, which has loaded its post again, the back arrow leaves it for the list.
+  for (int i = 0; i < 3 && app.frontmost() == comments; ++i) {
+    ASSERT_TRUE(app.pressEscape());
+    app.settle();
+  }
+  ASSERT_EQ(app.frontmost(), post);
+  ASSERT_TRUE(app.pressEscape());
+  app.settle();
+  EXPECT_NE(app.frontmostAs<MyCircleViewController>(), nullptr) << "the back arrow did not leave the post screen";
 }
 
 // A comment sent on the comments page opened from the post screen counts on the post screen's
-// bottom bar when the user comes back to it, as the server counts it.
+// bottom bar when the user comes back to it, as the server counts it; the back arrow then leaves
+// the post screen.
 TEST(MyCircleLaunchedTest, ACommentSentFromThePostScreenCountsOnItWhenTheUserComesBack) {
   LaunchedApp app;
   auto* post = openNewestPost(app);
@@ -187,6 +197,9 @@ TEST(MyCircleLaunchedTest, ACommentSentFromThePostScreenCountsOnItWhenTheUserCom
   // The count stands in the bar in the window (under the comment button, which takes its taps).
   EXPECT_NE(post->commentLabel()->window(), nullptr);
   EXPECT_TRUE(LaunchedApp::isVisible(*post->commentButton()));
+  ASSERT_TRUE(app.pressEscape());
+  app.settle();
+  EXPECT_NE(app.frontmostAs<MyCircleViewController>(), nullptr) << "the back arrow did not leave the post screen";
 }
 
 // The post screen of 晨风's newest post: its author bar shows the title he shows everywhere,
