@@ -173,8 +173,9 @@ std::optional<int64_t> BoardRequests::boardPostId(const std::string& messageId) 
   return std::stoll(digits);
 }
 
-void BoardRequests::answerPhotoPosts(RequestTable& table, Relation relation) {
+void BoardRequests::answerPhotoPosts(RequestTable& table, Relation relation, ShownTitle shownTitle) {
   relation_ = std::move(relation);
+  shownTitle_ = std::move(shownTitle);
   using Handler = RequestTable::Handler;
   using PhotoHandler = std::function<base::Json(int64_t, const AppRequest&, const std::string&)>;
   const auto divert = [&table](const std::string& code, PhotoHandler photo) {
@@ -232,6 +233,12 @@ base::Json BoardRequests::photoPost(int64_t photoId, const std::string& asker) {
   const std::string poster = FieldReader::text(photo[0][0]);
   base::Json user = postUser(poster);
   if (poster != asker) user["shiptype"] = relationOf(asker, poster);
+  if (auto account = accounts_.findByUserId(poster); account && shownTitle_) {
+    base::Json title = base::Json::object();
+    shownTitle_(title, account->userId, account->user);
+    if (!FieldReader::anyField(title, "titleName").empty())
+      user["titleObj"] = base::Json{{"title", title["titleName"]}, {"rarenum", title["rarenum"]}};
+  }
   base::Json likeList = base::Json::array();
   bool liked = false;
   for (const auto& row : likers) {

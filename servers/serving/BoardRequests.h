@@ -63,9 +63,12 @@ class BoardRequests {
   // A tapped photo opens its post: the posts' requests for a photo's post are answered here (the
   // post "187", its like "185" which is the photo's like, its comments "186", "328" and "195",
   // its likers "329"); every other post goes on to the handler the table had for the code.
-  // `relation` tells the asker's relation to the poster ("unkown" for none).
+  // `relation` tells the asker's relation to the poster ("unkown" for none); `shownTitle` puts
+  // into a record the title a user shows everywhere ("titleName" and "rarenum"), which the post
+  // names under the poster as the posts of the circle do.
   using Relation = std::function<std::string(const std::string& asker, const std::string& userId)>;
-  void answerPhotoPosts(RequestTable& table, Relation relation);
+  using ShownTitle = std::function<void(base::Json& record, const std::string& userId, const base::Json& user)>;
+  void answerPhotoPosts(RequestTable& table, Relation relation, ShownTitle shownTitle = {});
   // The asker's relation to the user as the posts name it ("1", "2", "3", "unkown" for none).
   std::string relationOf(const std::string& asker, const std::string& userId) const;
 
@@ -110,6 +113,7 @@ class BoardRequests {
   CloudStorage& cloud_;
   std::string pictureBase_;
   Relation relation_;
+  ShownTitle shownTitle_;
 };
 
 }  // namespace serving

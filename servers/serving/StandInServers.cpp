@@ -266,9 +266,14 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   if (options.demoWorld) publicDirectory_->seedOnce(*cloud_);
   boards_ = std::make_unique<BoardRequests>(*store_, *accounts_, *cloud_);
   boards_->addTo(app_->table());
-  boards_->answerPhotoPosts(app_->table(), [profile = profile_.get()](const std::string& asker, const std::string& userId) {
-    return profile->relation(asker, userId);
-  });
+  boards_->answerPhotoPosts(
+      app_->table(),
+      [profile = profile_.get()](const std::string& asker, const std::string& userId) {
+        return profile->relation(asker, userId);
+      },
+      [profile = profile_.get()](base::Json& record, const std::string& userId, const base::Json& user) {
+        profile->putShownTitle(record, userId, user);
+      });
   boards_->setPictureBase(cloud_->downloadUrl());
   app_->addPages([this](const HttpRequestRecord& record) { return boards_->page(record); });
   if (options.demoWorld) boards_->seedOnce(*channels_, options.resources.parent_path() / "demo-photos");

@@ -677,7 +677,12 @@ void OnceDynamicViewController::loadWebDynContent(const Json& post) {
   }
   layoutBody(offset, false);
   if (roleInfo) link = link.substr(0, link.find('#'));
-  mWebView_->loadRequest(webAddressOfLink(link));
+  const std::string address = webAddressOfLink(link);
+  // Loaded again (after a comment came or went), the same page stays as the user left it, and
+  // the back arrow still leaves the post instead of going back to the same page.
+  if (bodyLoaded_ == "url:" + address) return;
+  bodyLoaded_ = "url:" + address;
+  mWebView_->loadRequest(address);
 }
 
 std::string OnceDynamicViewController::htmlContentWithTitle(const std::string& title, const std::string& time,
@@ -702,7 +707,10 @@ void OnceDynamicViewController::loadNormalDynContent(const Json& post) {
                                               GameCommon::fieldText(post, "msg"));
   for (const auto& key : ImageService::getImageIds(Json(GameCommon::fieldText(post, "img"))))
     document += imageHtmlWithId(key);
-  mWebView_->loadHTMLString(UILabelPBEmojiLabel::getStr(document), "");
+  document = UILabelPBEmojiLabel::getStr(document);
+  if (bodyLoaded_ == "html:" + document) return;
+  bodyLoaded_ = "html:" + document;
+  mWebView_->loadHTMLString(document, "");
 }
 
 std::string OnceDynamicViewController::getDataWithTime(const std::string& createDate) {

@@ -195,6 +195,9 @@ class OnceDynamicViewController : public BaseViewController,
   std::string imgStr_;
   std::string nickNameStr_;
   std::string timeStr_;
+  // What the body was last given to load (the page's address, or the document written for a
+  // plain post): the post loaded again with the same body leaves the body where it is.
+  std::string bodyLoaded_;
   std::string m_userid_;
   int64_t m_zannum_ = 0;
   bool isClickImage_ = false;

@@ -387,6 +387,16 @@ void ReplyViewController::postCommentWithMsgId(const std::string& msgId, const s
           self->friendlyLoadingView->hideLoadingView();
           self->friendlyLoadingView->removeFromSuperview();
         }
+        // The post screen beneath counts the comment as the server does once it has loaded its
+        // post again; the lists under this page learn of it when they reload.
+        if (self->pageMark_ == "详情") {
+          base::NotificationCenter::defaultCenter().post(
+              notificationForPageMark(self->pageMark_), nullptr,
+              Json{{"celltag", "0"},
+                   {"indexRow", std::to_string(self->indexRow_)},
+                   {"commentId", GameCommon::fieldText(entity, "id")},
+                   {"messageid", self->messageid_}});
+        }
       },
       [self](const io::HttpOperationRef&, const Json& failure) {
         if (self->hud) self->hud->hide(true);

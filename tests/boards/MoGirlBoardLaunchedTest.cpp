@@ -45,8 +45,8 @@ std::shared_ptr<WaterFCell> card(MMoGirlView& wall, int64_t index) {
   return std::dynamic_pointer_cast<WaterFCell>(wall.cView()->cellForItem(ui::IndexPath::forItem(index, 0)));
 }
 
-// 晨风 taps the first photo of his game's board: its post shows the poster, the photo and its
-// text, and the likes the card counts; his like and his comment there count on the card.
+// 晨风 taps the first photo of his game's board: its post shows the poster with her title, the
+// photo and its text, and the likes the card counts; his like and his comment there count on the card.
 TEST(MoGirlBoardLaunchedTest, APhotoOpensItsPostAndItsLikeIsTheCardsLike) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
@@ -65,6 +65,12 @@ TEST(MoGirlBoardLaunchedTest, APhotoOpensItsPostAndItsLikeIsTheCardsLike) {
   app.settle();
   EXPECT_FALSE(LaunchedApp::showsText("该动态已被删除"));
   EXPECT_EQ(post->nickLabel()->text(), nickname);
+  // Under her name, the title 夜雨 shows everywhere, as on the page of any of her posts.
+  if (nickname == "夜雨") {
+    EXPECT_EQ(post->titleLabel()->text(), "夜之猎手");
+  } else {
+    ADD_FAILURE() << "the board's first photo is " << nickname << "'s";
+  }
   EXPECT_EQ(post->textLable()->text(), likes);
   EXPECT_EQ(post->m_userid(), item["user"]["userid"].get<std::string>());
   app.wait(1);  // the page's load

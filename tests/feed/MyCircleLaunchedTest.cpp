@@ -136,7 +136,7 @@ TEST(MyCircleLaunchedTest, APostDeletedOnItsPostScreenLeavesTheListAndTheLatestP
 
 // A comment deleted through its row's menu on the comments page of 晨风's newest post: the post
 // screen under the page loads the post again out of sight and shows no overlay there (one in no
-// window is a programming error, which fails the test).
+// window is a programming error, which fails the test); back on it, its back arrow leaves it.
 TEST(MyCircleLaunchedTest, ACommentDeletedOnItsPageReloadsThePostBeneathWithNoOverlayOutOfSight) {
   LaunchedApp app;
   auto* post = openNewestPost(app);
@@ -158,6 +158,48 @@ TEST(MyCircleLaunchedTest, ACommentDeletedOnItsPageReloadsThePostBeneathWithNoOv
   ASSERT_TRUE(app.waitUntil([&] { return !LaunchedApp::showsText(kComment); })) << "the comment stayed";
   app.wait(1);
   EXPECT_EQ(app.frontmost(), comments);
+  // Back on the post screen, which has loaded its post again, the back arrow leaves it for the list.
+  for (int i = 0; i < 3 && app.frontmost() == comments; ++i) {
+    ASSERT_TRUE(app.pressEscape());
+    app.settle();
+  }
+  ASSERT_EQ(app.frontmost(), post);
+  ASSERT_TRUE(app.pressEscape());
+  app.settle();
+  EXPECT_NE(app.frontmostAs<MyCircleViewController>(), nullptr) << "the back arrow did not leave the post screen";
+}
+
+// A comment sent on the comments page opened from the post screen counts on the post screen's
+// bottom bar when the user comes back to it, as the server counts it; the back arrow then leaves
+// the post screen.
+TEST(MyCircleLaunchedTest, ACommentSentFromThePostScreenCountsOnItWhenTheUserComesBack) {
+  LaunchedApp app;
+  auto* post = openNewestPost(app);
+  ASSERT_NE(post, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return post->nickLabel()->text() == "晨风"; })) << "the post did not load";
+  const std::string before = post->commentLabel()->text();
+  ASSERT_FALSE(before.empty());
+  ASSERT_TRUE(app.tap(*post->commentButton()));
+  auto* comments = app.frontmostAs<ReplyViewController>();
+  ASSERT_NE(comments, nullptr);
+
+  constexpr const char* kComment = "补一句";
+  ASSERT_TRUE(app.tap(*comments->textView));
+  ASSERT_TRUE(app.type(kComment));
+  ASSERT_TRUE(app.pressReturn());
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("评论成功"); })) << "the comment was not sent";
+  ASSERT_TRUE(app.pressEscape());
+  app.settle();
+  ASSERT_EQ(app.frontmost(), post);
+  const std::string after = std::to_string(std::stoll(before) + 1);
+  EXPECT_TRUE(app.waitUntil([&] { return post->commentLabel()->text() == after; }))
+      << "the post screen still counts " << post->commentLabel()->text() << " comments";
+  // The count stands in the bar in the window (under the comment button, which takes its taps).
+  EXPECT_NE(post->commentLabel()->window(), nullptr);
+  EXPECT_TRUE(LaunchedApp::isVisible(*post->commentButton()));
+  ASSERT_TRUE(app.pressEscape());
+  app.settle();
+  EXPECT_NE(app.frontmostAs<MyCircleViewController>(), nullptr) << "the back arrow did not leave the post screen";
 }
 
 // The post screen of 晨风's newest post: its author bar shows the title he shows everywhere,
