@@ -256,8 +256,9 @@ class LaunchedApp {
     }
     list_ = delegate_->window ? findView<MessageView>(delegate_->window) : nullptr;
     if (!list_ && buttons.size() > kMessagesTab) {
-      // A tap the bar did not take (after a signed-in start earlier in the run the tab buttons
-      // miss a first tap): the tab is chosen as the bar chooses it on a tap.
+      // A tap the bar did not take (a window over the program's, such as an alert another
+      // benchmark's start left open, took it): counted, and the tab is chosen as the bar chooses
+      // it on a tap.
       ++missedTaps_;
       Custom_tabbar::showTabBar().when_tabbar_is_selected(int64_t(kMessagesTab));
       frame();
@@ -307,8 +308,8 @@ class LaunchedApp {
     if (!cell) return nullptr;
     driver_.tap(*cell);
     if (!topChat()) {
-      // A tap the table took for something else (the list still settling after the last
-      // screen): the row is chosen as the table chooses it on a tap.
+      // A tap the table did not take (as for the tab above): counted, and the row is chosen as
+      // the table chooses it on a tap.
       ++missedTaps_;
       list_->didSelectRow(table, path);
     }

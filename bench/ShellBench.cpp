@@ -71,17 +71,30 @@ double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// A private home with a signed-in user; the chat and application servers on a closed port.
+// The process's user defaults made exactly `values`: every other key goes.
+void setDefaults(const base::Json& values) {
+  auto& defaults = base::UserDefaults::standard();
+  const base::Json current = defaults.dictionaryRepresentation();
+  for (const auto& [key, value] : current.items()) {
+    if (!values.contains(key)) defaults.removeObjectForKey(key);
+  }
+  for (const auto& [key, value] : values.items()) defaults.setObject(key, value);
+}
+
+// A private home with a signed-in user; the chat and application servers on a closed port. The
+// user defaults are put back as they were the first time, before the user is signed in again:
+// every start begins from the same ones (they count the starts, and the tenth would meet the
+// program's rating prompt, which would then stand over what came next).
 void prepareHome() {
-  static const bool prepared = [] {
+  static const base::Json initialDefaults = [] {
     const auto home = std::filesystem::temp_directory_path() / ("zorvi-shell-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(home);
     setenv("ZORVI_HOME", home.c_str(), 1);
     setenv("ZORVI_APP_SERVER", "http://127.0.0.1:9", 0);
     base::RunLoop::main();
-    return true;
+    return base::UserDefaults::standard().dictionaryRepresentation();
   }();
-  (void)prepared;
+  setDefaults(initialDefaults);
   auto& defaults = base::UserDefaults::standard();
   defaults.setString("MyUserId", "10001");
   defaults.setString("MyToken", "bench-token");
@@ -103,9 +116,19 @@ std::shared_ptr<AppDelegate> launch() {
   return delegate;
 }
 
-void BM_StartToFirstFrame(benchmark::State& state) {
+// The user defaults as a first start leaves them: put back before each start that is timed, so
+// that every one begins from the same state, that of a program started before.
+base::Json defaultsAfterAFirstStart() {
   prepareHome();
+  auto delegate = launch();
+  tearDownLaunch(delegate);
+  return base::UserDefaults::standard().dictionaryRepresentation();
+}
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+  const base::Json started = defaultsAfterAFirstStart();
   for (auto _ : state) {
+    setDefaults(started);
     const auto start = Clock::now();
     auto delegate = launch();
     desktop::Compositor compositor(ui::Screen::main().size(), ui::Screen::main().scale());
@@ -122,7 +145,9 @@ void BM_StartToFirstWindowFrame(benchmark::State& state) {
     state.SkipWithError("no display");
     return;
   }
+  const base::Json started = defaultsAfterAFirstStart();
   for (auto _ : state) {
+    setDefaults(started);
     const auto start = Clock::now();
     auto delegate = std::make_shared<AppDelegate>();
     ui::Application::shared().setDelegate(delegate);
@@ -220,8 +245,10 @@ class SavedEnvironment {
 };
 
 // The stand-ins with their demo world on a state folder of their own, and a home of its own
-// signed in as 晨风 on which the program has run once; the home's files are kept as they were
-// then, and restore() puts them back before each start.
+// signed in as 晨风 on which the program has run once; the home's files and the process's user
+// defaults are kept as they were then, and restore() puts them back before each start. (The
+// defaults count the starts, among other things: without that every start would begin where the
+// one before left, and the tenth would meet the program's rating prompt.)
 class SignedInWorld {
  public:
   static constexpr const char* kPhone = "13800000001";
@@ -255,25 +282,24 @@ class SignedInWorld {
         60);
     endLaunch(delegate);
     fs::copy(home(), kept(), fs::copy_options::recursive);
+    keptDefaults_ = base::UserDefaults::standard().dictionaryRepresentation();
   }
 
   ~SignedInWorld() {
     servers_.reset();
     fs::remove_all(folder_);
-    // The keys the sign-in wrote; prepareHome() writes its own again.
-    auto& defaults = base::UserDefaults::standard();
-    for (const char* key : {"haveLoaded", "active_tq", "MyPhoneNum", "host", "domain"})
-      defaults.removeObjectForKey(key);
+    // The defaults as they were before the sign-in and the starts wrote theirs.
     prepareHome();
   }
 
   // Whether the first run went through (the home is signed in and its messages were taken).
   bool ready() const { return ready_; }
 
-  // The home's files as they were after the first run.
+  // The home's files and the user defaults as they were after the first run.
   void restore() {
     fs::remove_all(home());
     fs::copy(kept(), home(), fs::copy_options::recursive);
+    setDefaults(keptDefaults_);
   }
 
   // The chat connection keeps its own port rather than the address's: the stand-ins' one. Before
@@ -318,6 +344,7 @@ class SignedInWorld {
   fs::path kept() const { return folder_ / "kept-home"; }
 
   SavedEnvironment environment_;
+  base::Json keptDefaults_;
   fs::path folder_;
   std::unique_ptr<serving::StandInServers> servers_;
   std::string userId_;

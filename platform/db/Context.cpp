@@ -78,7 +78,7 @@ std::vector<RecordPtr> Context::findAll(const FetchRequest& request) {
   std::vector<RecordPtr> records;
   withConnection("fetch", [&](Connection& connection) {
     Statement statement = connection.prepare(sql, &error);
-    if (!statement || !statement.bind(values)) {
+    if (!statement || !statement.bindBorrowed(values)) {
       report("fetch", statement ? connection.lastError() : error);
       return;
     }
@@ -126,7 +126,7 @@ void Context::forEach(const FetchRequest& request, const std::function<void(cons
   }
   withConnection("fetch", [&](Connection& connection) {
     Statement statement = connection.prepare(sql, &error);
-    if (!statement || !statement.bind(values)) {
+    if (!statement || !statement.bindBorrowed(values)) {
       report("fetch", statement ? connection.lastError() : error);
       return;
     }
@@ -171,7 +171,7 @@ int64_t Context::count(std::string_view entityName, const Predicate& predicate) 
   int64_t result = 0;
   withConnection("count", [&](Connection& connection) {
     Statement statement = connection.prepare(sql, &error);
-    if (statement && statement.bind(values) && statement.step() == Statement::Step::Row) {
+    if (statement && statement.bindBorrowed(values) && statement.step() == Statement::Step::Row) {
       result = statement.columnInteger(0);
     } else {
       report("count", statement ? connection.lastError() : error);
@@ -264,6 +264,7 @@ bool Context::flush(Connection& connection, std::string* error) {
   std::vector<RecordPtr> work;
   work.swap(pending_);
   std::vector<size_t> positions;
+  std::vector<base::Json> folded;
   for (size_t n = 0; n < work.size(); ++n) {
     Record& record = *work[n];
     const Entity& entity = *record.entity_;
@@ -288,7 +289,7 @@ bool Context::flush(Connection& connection, std::string* error) {
           store_.writeStatement(entity, record.objectId_ == 0 ? nullptr : &positions);
       Statement statement = connection.prepare(sql, error);
       if (statement) {
-        const int next = SqlWriter::bindRow(statement, entity, record.values_, positions);
+        const int next = SqlWriter::bindRow(statement, entity, record.values_, positions, folded);
         ok = next > 0 && (record.objectId_ == 0 || statement.bind(next, record.objectId_)) &&
              statement.run();
         if (!ok && error) *error = connection.lastError();

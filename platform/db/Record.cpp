@@ -15,16 +15,19 @@ Record::Record(std::shared_ptr<const Entity> entity, Context* context)
       values_(entity_->attributes.size()),
       pending_(entity_->attributes.size(), false) {}
 
-base::Json Record::value(std::string_view name) const {
+base::Json Record::value(std::string_view name) const { return valueRef(name); }
+
+const base::Json& Record::valueRef(std::string_view name) const {
+  static const base::Json unset;
   const auto position = entity_->indexOf(name);
   if (!position) {
     base::log::error(fmt::format("db: {} has no attribute \"{}\"", entity_->name, name));
-    return nullptr;
+    return unset;
   }
   return values_[*position];
 }
 
-std::string Record::text(std::string_view name) const { return values::text(value(name)); }
+std::string Record::text(std::string_view name) const { return values::text(valueRef(name)); }
 
 void Record::set(std::string_view name, base::Json value) {
   const auto position = entity_->indexOf(name);

@@ -28,6 +28,9 @@ class Record : public std::enable_shared_from_this<Record> {
   // The attribute's value: null when unset, else text, an integer, a double (dates: seconds since
   // 1970) or a bool, as the attribute's type keeps it.
   base::Json value(std::string_view name) const;
+  // The same without a copy, for reads that only look at it; valid until the attribute is set
+  // again or the record goes. An undeclared name is logged and reads as null.
+  const base::Json& valueRef(std::string_view name) const;
   // The value as text: numbers in decimal, bools as "1" or "0", "" when unset.
   std::string text(std::string_view name) const;
   // Sets an attribute; the value is kept as the attribute's type keeps it (57 on a text attribute

@@ -28,19 +28,44 @@ std::string_view operatorText(PredicateNode::Operator op) {
   return "=";
 }
 
-// ", <attribute>, ..." of the attributes at `columns` (null: all of them).
-std::string columnList(const Entity& entity, const std::vector<size_t>* columns) {
-  std::string list;
-  const auto add = [&list](const Attribute& attribute) {
-    list += ", ";
-    list += SqlWriter::quote(attribute.name);
-  };
-  if (columns == nullptr) {
-    for (const Attribute& attribute : entity.attributes) add(attribute);
+// The identifier, quoted as SqlWriter::quote() quotes it, at the end of `out`: statements are
+// written for every read and write, and a string made per name would cost more than the rest.
+void appendQuotedName(std::string& out, std::string_view prefix, std::string_view identifier) {
+  out += '"';
+  out += prefix;
+  if (identifier.find('"') == std::string_view::npos) {
+    out += identifier;
   } else {
-    for (const size_t position : *columns) add(entity.attributes.at(position));
+    for (char c : identifier) {
+      if (c == '"') out += '"';
+      out += c;
+    }
   }
-  return list;
+  out += '"';
+}
+
+void appendQuoted(std::string& out, std::string_view identifier) {
+  appendQuotedName(out, {}, identifier);
+}
+
+// The folded column of a case-blind attribute (foldedColumn()), quoted, at the end of `out`.
+void appendQuotedFolded(std::string& out, std::string_view attributeName) {
+  appendQuotedName(out, "_folded_", attributeName);
+}
+
+// ", <attribute>, ..." of the attributes at `columns` (null: all of them), at the end of `out`.
+void appendColumns(std::string& out, const Entity& entity, const std::vector<size_t>* columns) {
+  if (columns == nullptr) {
+    for (const Attribute& attribute : entity.attributes) {
+      out += ", ";
+      appendQuoted(out, attribute.name);
+    }
+  } else {
+    for (const size_t position : *columns) {
+      out += ", ";
+      appendQuoted(out, entity.attributes.at(position).name);
+    }
+  }
 }
 
 // The comparisons of an AND of equalities (a lone one counts), or false for any other shape.
@@ -86,12 +111,9 @@ bool servedInOrder(const Entity& entity, const PredicateNode& branch, const Sort
 }  // namespace
 
 std::string SqlWriter::quote(std::string_view identifier) {
-  std::string quoted = "\"";
-  for (char c : identifier) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  quoted += '"';
+  std::string quoted;
+  quoted.reserve(identifier.size() + 2);
+  appendQuoted(quoted, identifier);
   return quoted;
 }
 
@@ -121,22 +143,34 @@ bool SqlWriter::oneOf(const Entity& entity, const PredicateNode& node, std::stri
     if (attribute->caseBlind) foldedValues.push_back(values::folded(value));
     exact.push_back(std::move(value));
   }
-  const auto in = [&](std::string_view column, const base::Json& list) {
-    sql += quote(column);
+  // A single value is an equality, which needs neither the list's JSON text nor its table: a
+  // look-up of one id is the common case (a message stored alone).
+  const bool single = exact.size() == 1;
+  const auto in = [&](bool foldedColumn, base::Json& list) {
+    if (foldedColumn) {
+      appendQuotedFolded(sql, attribute->name);
+    } else {
+      appendQuoted(sql, attribute->name);
+    }
+    if (single) {
+      sql += " = ?";
+      values.push_back(std::move(list.front()));
+      return;
+    }
     sql += " IN (SELECT value FROM json_each(?))";
     values.push_back(list.dump(-1, ' ', false, base::Json::error_handler_t::replace));
   };
   if (folded) {
-    in(foldedColumn(attribute->name), foldedValues);
+    in(true, foldedValues);
   } else if (attribute->caseBlind) {
     // As for an exact equality: the folded column narrows through its index first.
     sql += '(';
-    in(foldedColumn(attribute->name), foldedValues);
+    in(true, foldedValues);
     sql += " AND ";
-    in(attribute->name, exact);
+    in(false, exact);
     sql += ')';
   } else {
-    in(attribute->name, exact);
+    in(false, exact);
   }
   return true;
 }
@@ -157,11 +191,16 @@ bool SqlWriter::condition(const Entity& entity, const PredicateNode& node, std::
     if (error) *error = fmt::format("{} has no attribute \"{}\"", entity.name, node.attribute);
     return false;
   }
-  const std::string column = quote(attribute->name);
   if (node.value.is_null()) {
     switch (node.op) {
-      case PredicateNode::Operator::Equal: sql += column + " IS NULL"; break;
-      case PredicateNode::Operator::NotEqual: sql += column + " IS NOT NULL"; break;
+      case PredicateNode::Operator::Equal:
+        appendQuoted(sql, attribute->name);
+        sql += " IS NULL";
+        break;
+      case PredicateNode::Operator::NotEqual:
+        appendQuoted(sql, attribute->name);
+        sql += " IS NOT NULL";
+        break;
       default: sql += "0"; break;  // an ordering against nothing holds for no record
     }
     return true;
@@ -175,7 +214,7 @@ bool SqlWriter::condition(const Entity& entity, const PredicateNode& node, std::
       }
       return false;
     }
-    sql += quote(foldedColumn(attribute->name));
+    appendQuotedFolded(sql, attribute->name);
     sql += ' ';
     sql += operatorText(node.op);
     sql += " ?";
@@ -185,12 +224,16 @@ bool SqlWriter::condition(const Entity& entity, const PredicateNode& node, std::
   if (attribute->caseBlind && node.op == PredicateNode::Operator::Equal) {
     // Equal text has equal folded text: comparing that first lets the folded column's index
     // narrow an exact comparison too.
-    sql += '(' + quote(foldedColumn(attribute->name)) + " = ? AND " + column + " = ?)";
+    sql += '(';
+    appendQuotedFolded(sql, attribute->name);
+    sql += " = ? AND ";
+    appendQuoted(sql, attribute->name);
+    sql += " = ?)";
     values.push_back(values::folded(value));
     values.push_back(std::move(value));
     return true;
   }
-  sql += column;
+  appendQuoted(sql, attribute->name);
   sql += ' ';
   sql += operatorText(node.op);
   sql += " ?";
@@ -223,8 +266,9 @@ bool SqlWriter::mergedPage(const Entity& entity, const FetchRequest& request, st
   const std::string column = quote(sorted->name);
   const std::string direction = key.ascending ? " ASC" : " DESC";
   const int64_t offset = std::max<int64_t>(request.offset, 0);
-  std::string text = "SELECT rowid" + columnList(entity, columns) + " FROM " + table +
-                     " WHERE rowid IN (SELECT _id FROM (";
+  std::string text = "SELECT rowid";
+  appendColumns(text, entity, columns);
+  text += " FROM " + table + " WHERE rowid IN (SELECT _id FROM (";
   std::vector<base::Json> bound;
   for (size_t i = 0; i < parts.size(); ++i) {
     // Each range is read from its index alone, in order, up to the end of the page; the ranges
@@ -250,7 +294,12 @@ bool SqlWriter::select(const Entity& entity, const FetchRequest& request, std::s
                        std::vector<base::Json>& values, std::string* error,
                        const std::vector<size_t>* columns) {
   if (mergedPage(entity, request, sql, values, error, columns)) return true;
-  sql = "SELECT rowid" + columnList(entity, columns) + " FROM " + quote(entity.name);
+  sql.clear();
+  sql.reserve(512);
+  sql += "SELECT rowid";
+  appendColumns(sql, entity, columns);
+  sql += " FROM ";
+  appendQuoted(sql, entity.name);
   if (!where(entity, request.predicate, sql, values, error)) return false;
   sql += " ORDER BY ";
   for (const SortDescriptor& key : request.sort) {
@@ -260,7 +309,7 @@ bool SqlWriter::select(const Entity& entity, const FetchRequest& request, std::s
         *error = fmt::format("{} has no attribute \"{}\" to sort by", entity.name, key.attribute);
       return false;
     }
-    sql += quote(attribute->name);
+    appendQuoted(sql, attribute->name);
     sql += key.ascending ? " ASC, " : " DESC, ";
   }
   sql += "rowid ASC";
@@ -310,13 +359,18 @@ std::string SqlWriter::update(const Entity& entity, const std::vector<size_t>& p
 
 int SqlWriter::bindRow(Statement& statement, const Entity& entity,
                        const std::vector<base::Json>& attributeValues,
-                       const std::vector<size_t>& positions) {
+                       const std::vector<size_t>& positions, std::vector<base::Json>& folded) {
+  // Room for every folded text first: a text bound must not move.
+  folded.clear();
+  folded.reserve(positions.size());
   int next = 1;
   for (size_t position : positions) {
     const base::Json& value = attributeValues[position];
-    if (!statement.bind(next++, value)) return 0;
-    if (entity.attributes[position].caseBlind && !statement.bind(next++, values::folded(value)))
-      return 0;
+    if (!statement.bindBorrowed(next++, value)) return 0;
+    if (entity.attributes[position].caseBlind) {
+      folded.push_back(values::folded(value));
+      if (!statement.bindBorrowed(next++, folded.back())) return 0;
+    }
   }
   return next;
 }

@@ -37,10 +37,12 @@ class SqlWriter {
   static std::string update(const Entity& entity, const std::vector<size_t>& positions);
   static std::string deleteRow(const Entity& entity);
   // Binds the values that insert() and update() take for the attributes at those positions, from
-  // ?1 on; returns the position after the last one bound, or 0 when binding failed.
+  // ?1 on; returns the position after the last one bound, or 0 when binding failed. The values are
+  // borrowed (Statement::bindBorrowed): `attributeValues` must outlive the statement's use, and so
+  // must `folded`, which is given the folded texts bound.
   static int bindRow(Statement& statement, const Entity& entity,
                      const std::vector<base::Json>& attributeValues,
-                     const std::vector<size_t>& positions);
+                     const std::vector<size_t>& positions, std::vector<base::Json>& folded);
 
   static std::string createTable(const Entity& entity);
   static std::string addColumn(const Entity& entity, size_t position);

@@ -47,12 +47,27 @@ int Statement::columnCount() const {
 
 bool Statement::bind(const std::vector<base::Json>& values) {
   for (size_t i = 0; i < values.size(); ++i) {
-    if (!bind(static_cast<int>(i) + 1, values[i])) return false;
+    if (!bindValue(static_cast<int>(i) + 1, values[i], false)) return false;
   }
   return true;
 }
 
 bool Statement::bind(int position, const base::Json& value) {
+  return bindValue(position, value, false);
+}
+
+bool Statement::bindBorrowed(const std::vector<base::Json>& values) {
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (!bindValue(static_cast<int>(i) + 1, values[i], true)) return false;
+  }
+  return true;
+}
+
+bool Statement::bindBorrowed(int position, const base::Json& value) {
+  return bindValue(position, value, true);
+}
+
+bool Statement::bindValue(int position, const base::Json& value, bool borrowed) {
   if (statement_ == nullptr) return false;
   int result = SQLITE_OK;
   switch (value.type()) {
@@ -75,8 +90,8 @@ bool Statement::bind(int position, const base::Json& value) {
       break;
     case base::Json::value_t::string: {
       const auto& text = value.get_ref<const std::string&>();
-      result = sqlite3_bind_text64(statement_, position, text.data(), text.size(), SQLITE_TRANSIENT,
-                                   SQLITE_UTF8);
+      result = sqlite3_bind_text64(statement_, position, text.data(), text.size(),
+                                   borrowed ? SQLITE_STATIC : SQLITE_TRANSIENT, SQLITE_UTF8);
       break;
     }
     default: {

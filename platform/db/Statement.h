@@ -37,6 +37,11 @@ class Statement {
   // Binds values to ?1, ?2, ... in order. Every value of a statement goes through here.
   bool bind(const std::vector<base::Json>& values);
   bool bind(int position, const base::Json& value);
+  // The same without copying texts into the statement: every value bound must stay alive and
+  // unchanged until this Statement ends (it goes back to its cache unbound). For the store's own
+  // reads and writes, whose values outlive the statement they are bound to.
+  bool bindBorrowed(const std::vector<base::Json>& values);
+  bool bindBorrowed(int position, const base::Json& value);
 
   Step step();
   // Steps a statement that returns no rows; false on an error.
@@ -56,6 +61,7 @@ class Statement {
 
  private:
   void giveBack();
+  bool bindValue(int position, const base::Json& value, bool borrowed);
 
   Connection* owner_ = nullptr;
   sqlite3_stmt* statement_ = nullptr;

@@ -26,6 +26,10 @@ namespace io {
 namespace {
 
 constexpr size_t kReadChunkSize = 64 * 1024;
+// At most this many queued writes, and this many bytes unless one write alone is larger, go out
+// in one system call.
+constexpr size_t kMaxGatheredWrites = 256;
+constexpr size_t kMaxGatheredBytes = 256 * 1024;
 
 SocketError connectError(const std::error_code& error) {
   if (error == asio::error::connection_refused)
@@ -112,6 +116,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void enqueue(std::string bytes, int64_t tag) {
     if (closed_) return;
     writes_.push_back({std::move(bytes), tag});
+    writeNext();
+  }
+
+  // Writes handed over together, in their order.
+  void enqueue(std::vector<std::pair<std::string, int64_t>> writes) {
+    if (closed_) return;
+    for (auto& [bytes, tag] : writes) writes_.push_back({std::move(bytes), tag});
     writeNext();
   }
 
@@ -262,13 +273,25 @@ class Connection : public std::enable_shared_from_this<Connection> {
       return;
     }
     writing_ = true;
+    // What waits goes out in one write, in order (up to a bound): a burst of small frames (the
+    // receipts of a backlog) is not a system call each. The queue's strings stay where they are
+    // until the write is done.
+    gathered_.clear();
+    size_t bytes = 0;
+    for (const PendingWrite& write : writes_) {
+      if (!gathered_.empty() &&
+          (gathered_.size() == kMaxGatheredWrites || bytes + write.bytes.size() > kMaxGatheredBytes))
+        break;
+      gathered_.push_back(asio::buffer(write.bytes));
+      bytes += write.bytes.size();
+    }
     auto done = [self = shared_from_this()](const std::error_code& error, size_t) {
       self->onWritten(error);
     };
     if (tlsStream_) {
-      asio::async_write(*tlsStream_, asio::buffer(writes_.front().bytes), std::move(done));
+      asio::async_write(*tlsStream_, gathered_, std::move(done));
     } else {
-      asio::async_write(socket_, asio::buffer(writes_.front().bytes), std::move(done));
+      asio::async_write(socket_, gathered_, std::move(done));
     }
   }
 
@@ -279,11 +302,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
       fail(transferError(error));
       return;
     }
-    const int64_t tag = writes_.front().tag;
-    writes_.pop_front();
-    if (!report(
-            [&](ConnectionListener& listener) { return listener.connectionDidWrite(*this, tag); }))
-      return;
+    for (size_t written = gathered_.size(); written > 0; --written) {
+      const int64_t tag = writes_.front().tag;
+      writes_.pop_front();
+      if (!report(
+              [&](ConnectionListener& listener) { return listener.connectionDidWrite(*this, tag); }))
+        return;
+    }
     writeNext();
   }
 
@@ -326,6 +351,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   SocketDeadline readDeadline_{IoThread::context()};
   std::vector<char> readBuffer_ = std::vector<char>(kReadChunkSize);
   std::deque<PendingWrite> writes_;
+  // The buffers of the write under way: the first writes_, in order.
+  std::vector<asio::const_buffer> gathered_;
   bool connected_ = false;
   bool writing_ = false;
   bool finishAfterWriting_ = false;
@@ -378,13 +405,29 @@ class TcpSocket::Core final : public ConnectionListener, public std::enable_shar
 
   void write(std::string bytes, int64_t tag) {
     std::shared_ptr<Connection> connection;
+    std::shared_ptr<Handover> handover;
     {
       std::lock_guard lock(mutex_);
       if (state_ == State::Disconnected || closingAfterWrites_) return;
+      // A write handed over while the earlier ones still wait for the I/O thread joins them: one
+      // wake-up of that thread for the lot. Anything else asked of the connection meanwhile is
+      // queued behind them, as it is behind a write taken alone.
+      if (handover_ && handover_->connection == connection_) {
+        handover_->writes.emplace_back(std::move(bytes), tag);
+        return;
+      }
+      handover_ = std::make_shared<Handover>();
+      handover_->connection = connection_;
+      handover_->writes.emplace_back(std::move(bytes), tag);
+      handover = handover_;
       connection = connection_;
     }
-    asio::post(IoThread::context(), [connection, bytes = std::move(bytes), tag]() mutable {
-      connection->enqueue(std::move(bytes), tag);
+    asio::post(IoThread::context(), [self = shared_from_this(), connection, handover] {
+      {
+        std::lock_guard lock(self->mutex_);
+        if (self->handover_ == handover) self->handover_.reset();
+      }
+      connection->enqueue(std::move(handover->writes));
     });
   }
 
@@ -453,7 +496,8 @@ class TcpSocket::Core final : public ConnectionListener, public std::enable_shar
   bool connectionDidWrite(const Connection& connection, int64_t tag) override {
     std::lock_guard lock(mutex_);
     if (connection_.get() != &connection) return false;
-    postLocked([tag](TcpSocketDelegate& delegate) { delegate.didWrite(tag); });
+    if (delegate_ != nullptr && delegate_->hearsWrites())
+      postLocked([tag](TcpSocketDelegate& delegate) { delegate.didWrite(tag); });
     return true;
   }
 
@@ -498,6 +542,13 @@ class TcpSocket::Core final : public ConnectionListener, public std::enable_shar
   bool closingAfterWrites_ = false;
   std::optional<TlsSettings> tls_;
   std::shared_ptr<Connection> connection_;
+  // Writes on their way to the I/O thread for a connection; guarded by mutex_ until that thread
+  // takes them.
+  struct Handover {
+    std::shared_ptr<Connection> connection;
+    std::vector<std::pair<std::string, int64_t>> writes;
+  };
+  std::shared_ptr<Handover> handover_;
 };
 
 TcpSocket::TcpSocket() : core_(std::make_shared<Core>()) {}

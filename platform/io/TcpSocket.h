@@ -52,6 +52,9 @@ class TcpSocketDelegate {
   virtual void didRead(const std::string& bytes) {}
   // The write of that tag has been handed to the system whole.
   virtual void didWrite(int64_t tag) {}
+  // Whether didWrite is wanted at all: a delegate that does nothing with it answers false, and no
+  // callback is queued for any of its writes.
+  virtual bool hearsWrites() const { return true; }
   // The connection ended: no error after disconnect() or disconnectAfterWriting(), else what
   // went wrong. Comes once per connect that started, and is the last callback of it.
   virtual void didDisconnect(const std::optional<SocketError>& error) {}

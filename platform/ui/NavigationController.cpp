@@ -59,6 +59,11 @@ void NavigationController::viewDidLoad() {
   updateBars();
 }
 
+void NavigationController::viewWillAppear(bool animated) {
+  ViewController::viewWillAppear(animated);
+  updateBars();
+}
+
 void NavigationController::viewDidLayoutSubviews() {
   ViewController::viewDidLayoutSubviews();
   if (navigationBar_ != nullptr) {
@@ -121,8 +126,9 @@ void NavigationController::updateBars() {
   TabBarController* tabs = tabBarController();
   if (tabs == nullptr || tabs->selectedViewController() != this) return;
   const auto& list = childViewControllers();
-  const bool hide = std::any_of(list.begin() + (list.empty() ? 0 : 1), list.end(),
-                                [](const auto& c) { return c->hidesBottomBarWhenPushed(); });
+  const bool hide = list.size() > 1 && std::any_of(list.begin(), list.end(), [](const auto& c) {
+                      return c->hidesBottomBarWhenPushed();
+                    });
   tabs->setTabBarHidden(hide);
 }
 

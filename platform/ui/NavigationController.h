@@ -75,6 +75,9 @@ class NavigationController : public ViewController, private GestureRecognizerDel
 
  protected:
   void viewDidLoad() override;
+  // A stack that comes on screen in its tab (its tab tapped or selected by the app) gives the tab
+  // bar the state its screens ask for.
+  void viewWillAppear(bool animated) override;
   void viewDidLayoutSubviews() override;
   std::vector<std::shared_ptr<ViewController>> childrenForAppearance() const override;
 
@@ -88,6 +91,9 @@ class NavigationController : public ViewController, private GestureRecognizerDel
   void dropQuietly(const std::shared_ptr<ViewController>& controller);
   std::vector<std::shared_ptr<ViewController>> popTo(size_t index, bool animated);
   Rect contentFrame() const;
+  // The title, and, while this stack is its tab's shown one, the tab bar: hidden while the stack
+  // holds more than its root and any of its controllers hides the bar when pushed (a root that
+  // does stands for every screen pushed above it).
   void updateBars();
   void handleBackSwipe();
 

@@ -126,7 +126,9 @@ const std::shared_ptr<View>& TabBarController::tabBar() {
 
 void TabBarController::setTabBarHidden(bool hidden) {
   tabBarHidden_ = hidden;
-  if (tabBar_ != nullptr) tabBar_->setHidden(hidden);
+  // A bar the app took away stays as the app left it.
+  if (tabBar_ != nullptr && isViewLoaded() && tabBar_->superview() == view().get()) tabBar_->setHidden(hidden);
+  didSetTabBarHidden(hidden);
 }
 
 void TabBarController::rebuildBarButtons() {

@@ -45,6 +45,7 @@ class TabBarController : public ViewController {
   // A child of the view until an app removes it; its buttons carry the tab index as tag.
   const std::shared_ptr<View>& tabBar();
   bool isTabBarHidden() const { return tabBarHidden_; }
+  // Set by the shown navigation stack as its screens ask (see didSetTabBarHidden).
   void setTabBarHidden(bool hidden);
   // What a tap on the bar's button does: asks the delegate, selects, tells the delegate.
   void selectTabFromBar(int64_t index);
@@ -57,6 +58,9 @@ class TabBarController : public ViewController {
  protected:
   void viewDidLoad() override;
   std::vector<std::shared_ptr<ViewController>> childrenForAppearance() const override;
+  // Told of every setTabBarHidden, so that an app that draws a bar of its own in place of the
+  // platform's hides and shows it alike.
+  virtual void didSetTabBarHidden(bool hidden) {}
 
  private:
   void showSelected(ViewController* from);

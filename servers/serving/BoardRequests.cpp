@@ -127,7 +127,13 @@ BoardRequests::BoardRequests(ServingStore& store, AccountBook& accounts, CloudSt
       " dest_comment TEXT NOT NULL, content TEXT NOT NULL, created INTEGER NOT NULL);"
       "CREATE TABLE IF NOT EXISTS board_photo_comments ("
       " id INTEGER PRIMARY KEY, photo_id INTEGER NOT NULL, user_id TEXT NOT NULL, dest_user TEXT NOT NULL,"
-      " content TEXT NOT NULL, created INTEGER NOT NULL);");
+      " content TEXT NOT NULL, created INTEGER NOT NULL);"
+      // When each like of a photo and of a gag-wall post was given (the likes themselves stay in
+      // their own tables, in their order).
+      "CREATE TABLE IF NOT EXISTS board_photo_like_times ("
+      " photo_id TEXT NOT NULL, user_id TEXT NOT NULL, created INTEGER NOT NULL, PRIMARY KEY (photo_id, user_id));"
+      "CREATE TABLE IF NOT EXISTS gag_like_times ("
+      " post_id INTEGER NOT NULL, user_id TEXT NOT NULL, created INTEGER NOT NULL, PRIMARY KEY (post_id, user_id));");
   // Posts about a teammate profile carry its id and their pictures; folders made before have
   // the columns added, their posts keeping no profile and no pictures.
   store_.write([](ServingStore::Work& work) {
@@ -195,6 +201,11 @@ void BoardRequests::answerPhotoPosts(RequestTable& table, Relation relation) {
   });
 }
 
+std::string BoardRequests::relationOf(const std::string& asker, const std::string& userId) const {
+  const std::string shiptype = relation_ ? relation_(asker, userId) : "";
+  return shiptype.empty() ? "unkown" : shiptype;
+}
+
 base::Json BoardRequests::postUser(const std::string& userId) {
   base::Json user{{"userid", userId}, {"nickname", ""}, {"img", ""}, {"alias", ""}, {"gender", ""}, {"superstar", "0"}};
   if (const auto account = accounts_.findByUserId(userId)) {
@@ -220,10 +231,7 @@ base::Json BoardRequests::photoPost(int64_t photoId, const std::string& asker) {
   if (photo.empty()) return RequestTable::refused("该动态已被删除");
   const std::string poster = FieldReader::text(photo[0][0]);
   base::Json user = postUser(poster);
-  if (poster != asker) {
-    const std::string shiptype = relation_ ? relation_(asker, poster) : "";
-    user["shiptype"] = shiptype.empty() ? "unkown" : shiptype;
-  }
+  if (poster != asker) user["shiptype"] = relationOf(asker, poster);
   base::Json likeList = base::Json::array();
   bool liked = false;
   for (const auto& row : likers) {
@@ -259,13 +267,23 @@ base::Json BoardRequests::photoPost(int64_t photoId, const std::string& asker) {
                                      {"commentList", commentList}});
 }
 
+bool BoardRequests::togglePhotoLike(ServingStore::Work& work, const std::string& photoId, const std::string& userId) {
+  const bool liked = work.run("DELETE FROM board_photo_likes WHERE photo_id = ? AND user_id = ?", {photoId, userId}) == 0;
+  if (liked) {
+    work.run("INSERT INTO board_photo_likes VALUES (?, ?)", {photoId, userId});
+    work.run("INSERT OR REPLACE INTO board_photo_like_times VALUES (?, ?, ?)", {photoId, userId, boardNowMs()});
+  } else {
+    work.run("DELETE FROM board_photo_like_times WHERE photo_id = ? AND user_id = ?", {photoId, userId});
+  }
+  return liked;
+}
+
 base::Json BoardRequests::likePhotoPost(int64_t photoId, const std::string& asker) {
   const std::string id = std::to_string(photoId);
   if (photoItem(id, asker).is_null()) return RequestTable::refused("动态不存在");
   bool liked = false;
   store_.write([&](ServingStore::Work& work) {
-    liked = work.run("DELETE FROM board_photo_likes WHERE photo_id = ? AND user_id = ?", {id, asker}) == 0;
-    if (liked) work.run("INSERT INTO board_photo_likes VALUES (?, ?)", {id, asker});
+    liked = togglePhotoLike(work, id, asker);
     return true;
   });
   return RequestTable::ok(base::Json{{"isZan", liked ? "1" : "0"}});
@@ -324,13 +342,17 @@ base::Json BoardRequests::photoPostLikers(int64_t photoId, const AppRequest& req
   const int64_t before = cursor.empty() ? std::numeric_limits<int64_t>::max() : FieldReader::number(cursor, 0);
   const int64_t size = photoPostPageSize(request.param("maxSize"));
   std::vector<ServingStore::Row> rows;
-  bool found = false;
+  std::string posted;
   store_.read([&](ServingStore::Work& work) {
-    found = !work.rows("SELECT id FROM board_photos WHERE id = ?", {photoId}).empty();
-    rows = work.rows("SELECT user_id FROM board_photo_likes WHERE photo_id = ? ORDER BY rowid DESC",
+    posted = work.text("SELECT created FROM board_photos WHERE id = ?", {photoId});
+    // With when each like was given; one given before its time was kept (the demo world's, an
+    // older folder's) counts from the photo's first minute.
+    rows = work.rows("SELECT l.user_id, t.created FROM board_photo_likes l LEFT JOIN board_photo_like_times t"
+                     " ON t.photo_id = l.photo_id AND t.user_id = l.user_id WHERE l.photo_id = ? ORDER BY l.rowid DESC",
                      {std::to_string(photoId)});
   });
-  if (!found) return RequestTable::refused("动态不存在");
+  if (posted.empty()) return RequestTable::refused("动态不存在");
+  const std::string firstMinute = std::to_string(FieldReader::number(posted, 0) + 60000);
   base::Json page = base::Json::array();
   const int64_t count = static_cast<int64_t>(rows.size());
   for (int64_t i = 0; i < count && static_cast<int64_t>(page.size()) < size; ++i) {
@@ -341,7 +363,8 @@ base::Json BoardRequests::photoPostLikers(int64_t photoId, const AppRequest& req
     user["id"] = std::to_string(likeId);
     user["msg"] = "";
     user["gameids"] = "";
-    user["createDate"] = "";
+    const std::string given = FieldReader::text(rows[static_cast<size_t>(i)][1]);
+    user["createDate"] = given.empty() ? firstMinute : given;
     page.push_back(user);
   }
   return RequestTable::ok(page);
@@ -644,6 +667,7 @@ base::Json BoardRequests::deleteGagPost(const AppRequest& request, const std::st
     if (removed) {
       work.run("DELETE FROM gag_comments WHERE post_id = ?", {postId});
       work.run("DELETE FROM gag_likes WHERE post_id = ?", {postId});
+      work.run("DELETE FROM gag_like_times WHERE post_id = ?", {postId});
     }
     return true;
   });
@@ -654,8 +678,12 @@ base::Json BoardRequests::likeGagPost(const AppRequest& request, const std::stri
   const int64_t postId = FieldReader::number(request.param("judgeId"), -1);
   if (gagPost(postId, userId).is_null()) return RequestTable::refused("吐槽不存在");
   store_.write([&](ServingStore::Work& work) {
-    if (work.run("DELETE FROM gag_likes WHERE post_id = ? AND user_id = ?", {postId, userId}) == 0)
+    if (work.run("DELETE FROM gag_likes WHERE post_id = ? AND user_id = ?", {postId, userId}) == 0) {
       work.run("INSERT INTO gag_likes VALUES (?, ?, 1)", {postId, userId});
+      work.run("INSERT OR REPLACE INTO gag_like_times VALUES (?, ?, ?)", {postId, userId, boardNowMs()});
+    } else {
+      work.run("DELETE FROM gag_like_times WHERE post_id = ? AND user_id = ?", {postId, userId});
+    }
     return true;
   });
   return RequestTable::ok(base::Json::object());
@@ -751,8 +779,7 @@ base::Json BoardRequests::likePhoto(const AppRequest& request, const std::string
   const std::string photoId = request.param("magicGirlId");
   if (photoItem(photoId, userId).is_null()) return RequestTable::refused("照片不存在");
   store_.write([&](ServingStore::Work& work) {
-    if (work.run("DELETE FROM board_photo_likes WHERE photo_id = ? AND user_id = ?", {photoId, userId}) == 0)
-      work.run("INSERT INTO board_photo_likes VALUES (?, ?)", {photoId, userId});
+    togglePhotoLike(work, photoId, userId);
     return true;
   });
   return RequestTable::ok(base::Json::object());

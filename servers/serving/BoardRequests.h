@@ -66,6 +66,8 @@ class BoardRequests {
   // `relation` tells the asker's relation to the poster ("unkown" for none).
   using Relation = std::function<std::string(const std::string& asker, const std::string& userId)>;
   void answerPhotoPosts(RequestTable& table, Relation relation);
+  // The asker's relation to the user as the posts name it ("1", "2", "3", "unkown" for none).
+  std::string relationOf(const std::string& asker, const std::string& userId) const;
 
   // Adds a photo of the poster for the game; its id.
   std::string addPhoto(const std::string& gameId, const std::string& userId, const std::string& msg,
@@ -99,6 +101,9 @@ class BoardRequests {
   base::Json postUser(const std::string& userId);
   // The photo as the wall shows it to the asker; null when there is none.
   base::Json photoItem(const std::string& photoId, const std::string& asker);
+  // Likes the photo for the user, or takes his like back, keeping when a like was given; whether
+  // he likes it now.
+  static bool togglePhotoLike(ServingStore::Work& work, const std::string& photoId, const std::string& userId);
 
   ServingStore& store_;
   AccountBook& accounts_;

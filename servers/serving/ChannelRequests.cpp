@@ -470,8 +470,12 @@ void ChannelRequests::seedOnce(CloudStorage& cloud) {
   for (const auto& picture : kPictures) {
     if (const auto bytes = cloudDrawnPicture(320, picture.color)) cloud.put(picture.key, *bytes);
   }
-  // Every address handed out is a page of this server.
-  const base::Json activity{{"title", "周末双倍经验"}, {"url", WebPages::kActivityPath}};
+  // Every address handed out is a page of this server; the activity page is shared by its own
+  // address, as the current activity's description shares it.
+  const base::Json activity{{"title", "周末双倍经验"},
+                            {"url", WebPages::kActivityPath},
+                            {"hasShared", "1"},
+                            {"sharedUrl", WebPages::kActivityPath}};
   const std::vector<NewChannel> channels = {
       {"cg1001", "1", "10001", 1, "艾泽拉斯茶馆", "天南地北，聊聊游戏里的事", "3c8dde", "demo/channel-icon-1.png",
        "茶客", "位", "", true, 12, nullptr, {"闲聊", "组队"}},

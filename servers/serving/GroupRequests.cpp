@@ -958,7 +958,12 @@ void GroupRequests::notify(const std::string& userId, const std::string& msgType
   message.set(msg::kMsgType, msgType);
   message.set(msg::kBody, text);
   message.set(msg::kPayload, base::toJsonText(payload));
-  if (!chat_.deliver(userId, std::move(message)))
+  // The dissolution is also the last line of the group's chat, after what was said in it.
+  const bool groupLine = msgType == "disbandGroup";
+  const bool kept = groupLine
+                        ? chat_.deliverInGroup(userId, FieldReader::field(payload, "groupId"), std::move(message))
+                        : chat_.deliver(userId, std::move(message));
+  if (!kept)
     base::log::error("app server: a \"" + msgType + "\" notice for user " + userId +
                      " could not be kept");
 }

@@ -218,13 +218,16 @@ base::Json JudgingRequests::judgements(const AppRequest& request, const std::str
   for (int64_t id : ids) {
     base::Json row = boards_.gagPost(id, userId);
     if (row.is_null()) continue;
-    // The feed names the author as a post's author is named; an anonymous one stays unnamed.
+    // The feed names the author as a post's author is named, with the asker's relation to him
+    // (which offers following him); an anonymous one stays unnamed.
     const base::Json& from = row["fromUser"];
-    row["user"] = base::Json{{"userid", FieldReader::field(from, "userid")},
+    const std::string author = FieldReader::field(from, "userid");
+    row["user"] = base::Json{{"userid", author},
                              {"nickname", FieldReader::field(from, "nickname")},
                              {"img", FieldReader::field(from, "userImg")},
                              {"gender", FieldReader::field(from, "gender")},
                              {"alias", ""}};
+    if (!author.empty() && author != userId) row["user"]["shiptype"] = boards_.relationOf(userId, author);
     page.push_back(std::move(row));
   }
   return RequestTable::ok(std::move(page));
@@ -263,21 +266,29 @@ base::Json JudgingRequests::likers(const AppRequest& request, const std::string&
       std::clamp<int64_t>(FieldReader::wholeNumber(request.param("maxSize"), 20), 0, kJudgingPageLimit);
   const std::string before = request.param("praiseId");
   std::vector<ServingStore::Row> rows;
+  std::string posted;
   store_.read([&](ServingStore::Work& work) {
+    posted = work.text("SELECT created FROM gag_posts WHERE id = ?", {postId});
+    // With when each like was given; one given before its time was kept (the demo world's, an
+    // older folder's) counts from the judgement's first minute.
     rows = work.rows(
-        "SELECT rowid, user_id FROM gag_likes WHERE post_id = ? AND liked = 1 AND rowid < ? ORDER BY rowid DESC LIMIT "
-        "?",
+        "SELECT l.rowid, l.user_id, t.created FROM gag_likes l LEFT JOIN gag_like_times t"
+        " ON t.post_id = l.post_id AND t.user_id = l.user_id"
+        " WHERE l.post_id = ? AND l.liked = 1 AND l.rowid < ? ORDER BY l.rowid DESC LIMIT ?",
         {postId, before.empty() ? std::numeric_limits<int64_t>::max() : FieldReader::wholeNumber(before, 0), size});
   });
+  const std::string firstMinute = posted.empty() ? std::string() : std::to_string(FieldReader::wholeNumber(posted, 0) + 60000);
   base::Json page = base::Json::array();
   for (const auto& row : rows) {
     const base::Json user = boards_.gagUser(FieldReader::text(row[1]));
+    const std::string given = FieldReader::text(row[2]);
     page.push_back(base::Json{{"id", FieldReader::text(row[0])},
                               {"userid", FieldReader::field(user, "userid")},
                               {"nickname", FieldReader::field(user, "nickname")},
                               {"img", FieldReader::field(user, "userImg")},
                               {"gender", FieldReader::field(user, "gender")},
-                              {"alias", ""}});
+                              {"alias", ""},
+                              {"createDate", given.empty() ? firstMinute : given}});
   }
   return RequestTable::ok(std::move(page));
 }

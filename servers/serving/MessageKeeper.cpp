@@ -363,6 +363,16 @@ int64_t MessageKeeper::nextGroupSerial(const std::string& groupId) {
   return serial;
 }
 
+int64_t MessageKeeper::lastGroupSerial(const std::string& groupId) {
+  int64_t serial = 0;
+  store_.read([&](ServingStore::Work& work) {
+    const std::optional<base::Json> last =
+        work.value("SELECT last FROM group_serials WHERE group_id = ?1", {groupId});
+    if (last && last->is_number_integer()) serial = last->get<int64_t>();
+  });
+  return serial;
+}
+
 void MessageKeeper::keepGroupHistory(const std::string& groupId, int64_t serial,
                                      const WireTexts& message) {
   WireTexts kept = message;

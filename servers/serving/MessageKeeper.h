@@ -98,6 +98,8 @@ class MessageKeeper {
   std::string nextServerId();
   // The group's next serial number: 1, 2, 3, ... per group, never given twice.
   int64_t nextGroupSerial(const std::string& groupId);
+  // The serial number the group's newest message got; 0 before its first.
+  int64_t lastGroupSerial(const std::string& groupId);
 
   // The group's history, which the history service hands out: every group message the server
   // gave a serial number, kept as relayed (with the server's time when it had none).

@@ -9,9 +9,11 @@
 #include <fmt/format.h>
 
 #include "base/Clock.h"
+#include "base/Folders.h"
 #include "base/Log.h"
 #include "base/PercentEscape.h"
 #include "serving/AppRequest.h"
+#include "serving/CloudStorage.h"
 #include "serving/FieldReader.h"
 #include "serving/LoopbackHttpServer.h"
 #include "serving/PaySignatures.h"
@@ -65,16 +67,41 @@ PayRequests::PayRequests(ServingStore& store, std::string servicesKey)
   });
 }
 
-void PayRequests::seedOnce() {
-  store_.write([](ServingStore::Work& work) {
-    if (work.hasMark(kGoodsMark)) return false;
-    const std::vector<std::vector<base::Json>> goods = {
-        {"1001", "王者战绩解说·一周", "资深解说员一周内为你的三场对局做语音解说，指出走位和出装的得失。", "", 1990, 990, 50},
-        {"1002", "新手上分指导", "一对一上分指导两小时，附赠对局复盘。", "", 4900, 4900, 100}};
-    for (const auto& row : goods)
-      work.run("INSERT OR IGNORE INTO pay_goods (id, name, description, img, price, discount_price, discount) "
-               "VALUES (?, ?, ?, ?, ?, ?, ?)",
-               row);
+void PayRequests::seedOnce(CloudStorage& cloud, const std::filesystem::path& photoFolder) {
+  struct Good {
+    const char* id;
+    const char* name;
+    const char* description;
+    const char* photo;
+    int64_t price;
+    int64_t discountPrice;
+    int64_t discount;
+  };
+  static constexpr Good kGoods[] = {
+      {"1001", "王者战绩解说·一周", "资深解说员一周内为你的三场对局做语音解说，指出走位和出装的得失。", "panorama.jpg", 1990,
+       990, 50},
+      {"1002", "新手上分指导", "一对一上分指导两小时，附赠对局复盘。", "hills-noon.jpg", 4900, 4900, 100}};
+  // Each good's picture, kept under a key of its own (before the goods are written: the storage
+  // keeps its own records).
+  std::vector<std::string> pictures;
+  for (const Good& good : kGoods) {
+    const std::string key = std::string("demo/goods-") + good.id + ".jpg";
+    const std::optional<std::string> bytes = cloud.file(key) ? std::nullopt : base::readFile(photoFolder / good.photo);
+    pictures.push_back(cloud.file(key) || (bytes && cloud.put(key, *bytes)) ? key : std::string());
+  }
+  store_.write([&](ServingStore::Work& work) {
+    const bool first = !work.hasMark(kGoodsMark);
+    for (size_t i = 0; i < std::size(kGoods); ++i) {
+      const Good& good = kGoods[i];
+      if (first) {
+        work.run("INSERT OR IGNORE INTO pay_goods (id, name, description, img, price, discount_price, discount) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                 {good.id, good.name, good.description, pictures[i], good.price, good.discountPrice, good.discount});
+      } else {
+        // Folders made before kept their goods without pictures.
+        work.run("UPDATE pay_goods SET img = ? WHERE id = ? AND img = ''", {pictures[i], good.id});
+      }
+    }
     work.setMark(kGoodsMark);
     return true;
   });

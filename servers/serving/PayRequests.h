@@ -10,6 +10,7 @@
 // Pay notice pays the placed order of its prepay id. A notice that does not match is refused and
 // pays nothing; one for an order it paid before pays nothing more.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,7 @@
 
 namespace serving {
 
+class CloudStorage;
 class ServingStore;
 struct HttpAnswer;
 struct HttpRequestRecord;
@@ -30,8 +32,10 @@ class PayRequests {
   // `servicesKey`: the public half (PEM) of the key the payment services sign their notices with.
   PayRequests(ServingStore& store, std::string servicesKey);
   void addTo(RequestTable& table);
-  // The demo goods, added once per state folder (also to folders made before).
-  void seedOnce();
+  // The demo goods, added once per state folder (also to folders made before), each with a
+  // picture of the demo photos in the cloud storage (a good of a folder made before without one
+  // gets it too).
+  void seedOnce(CloudStorage& cloud, const std::filesystem::path& photoFolder);
   // The payment server's notice addresses; nothing for other paths.
   std::optional<HttpAnswer> page(const HttpRequestRecord& record);
 

@@ -85,9 +85,12 @@ StandInChatServer::~StandInChatServer() {
     stopping_ = true;
   }
   accounts_.setSessionsEndedHandler(nullptr);
-  worker_.reset();
-  // The frame server stops its thread while server_ still names it: a handler that is running
-  // meanwhile may still send (reset() would empty server_ first and leave that handler nothing).
+  // Each thread stops while its pointer still names it (reset() would empty the pointer first):
+  // the round the work thread is running goes on to its end and may still reach worker_ (a
+  // sign-in first runs what the connection it replaces sent), and a handler of the frame
+  // server's thread that is running meanwhile may still send through server_.
+  delete worker_.get();
+  worker_.release();
   delete server_.get();
   server_.release();
 }
@@ -628,6 +631,13 @@ bool StandInChatServer::deliver(const std::string& userId, WireTexts message) {
       sendTo(connection, userId, kMsgFrame, body, Outgoing::Delivery);
   });
   return true;
+}
+
+bool StandInChatServer::deliverInGroup(const std::string& userId, const std::string& groupId,
+                                       WireTexts message) {
+  if (message.text(msg::kSerialNum).empty() && !groupId.empty())
+    message.set(msg::kSerialNum, std::to_string(keeper_.lastGroupSerial(groupId)));
+  return deliver(userId, std::move(message));
 }
 
 void StandInChatServer::keepAndSendReceipt(const std::string& userId, const WireTexts& receipt,

@@ -70,6 +70,10 @@ class StandInChatServer {
   // kept until the user's delivery receipt, written now when the user is signed in and handed
   // over at the next sign-in otherwise. False when it could not be kept.
   bool deliver(const std::string& userId, WireTexts message);
+  // The same for a line of the server's in a group's or team's chat (a member joined, left, the
+  // team was dissolved): it carries the serial number of the group's newest message, so that it
+  // stands after what was said before it, and before what is said after it, in the chat's pages.
+  bool deliverInGroup(const std::string& userId, const std::string& groupId, WireTexts message);
   // A message the server accepted (answered with its receipt), for its log and its watchers.
   struct Relayed {
     std::string sender;

@@ -244,7 +244,7 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
     return answer && answer->body == "success";
   });
   app_->addPages([this](const HttpRequestRecord& record) { return payServices_->page(record); });
-  if (options.demoWorld) pay_->seedOnce();
+  if (options.demoWorld) pay_->seedOnce(*cloud_, options.resources.parent_path() / "demo-photos");
   settings_ = std::make_unique<SettingsRequests>(*store_);
   settings_->addTo(app_->table());
   app_->addPages([](const HttpRequestRecord& record) { return SettingsRequests::page(record); });

@@ -330,7 +330,8 @@ void TeamRequests::tell(const std::vector<std::string>& users, const std::string
     message.set(msg::kMsgType, msgType);
     message.set(msg::kBody, line);
     message.set(msg::kPayload, payload.dump());
-    chat_.deliver(user, std::move(message));
+    // A line of the team's chat, in its place among the team's messages.
+    chat_.deliverInGroup(user, FieldReader::field(payload, "groupId"), std::move(message));
   }
 }
 
@@ -502,7 +503,8 @@ base::Json TeamRequests::removeMember(const AppRequest& request, const std::stri
   base::Json payload = member;
   payload["type"] = "teamKickType";
   tell({removed}, "teamMemberChange", payload, "您已被移出队伍");
-  tellMembers(gameId, roomId, member, "teamKickType", FieldReader::text(member["nickname"]) + "被移出了队伍", userId);
+  // Every member left hears of it, the captain too: his program counts the team by it.
+  tellMembers(gameId, roomId, member, "teamKickType", FieldReader::text(member["nickname"]) + "被移出了队伍", "");
   return RequestTable::ok("");
 }
 

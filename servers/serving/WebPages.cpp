@@ -119,12 +119,13 @@ HttpAnswer WebPages::page(const HttpRequestRecord& record) {
         webPagesDocument("上分日记", "<h2>上分日记</h2><p>分享你今天的上分故事，和大家一起进步。</p>"));
   }
   if (bare == kDynamicPath) {
+    // The guide of 青柠 (10004), posted in the demo world's topic 上分日记: its author link is hers.
     return webPagesHtml(webPagesDocument(
         "从白银到钻石的三十天",
         "<h2>从白银到钻石的三十天</h2><p>第一周：只练两个英雄。第二周：看小地图。第三周：开黑上分。</p>"
         "<a href=\"objc://hiddenDynMenuViewAction/%7B%22isHidden%22%3A%221%22%7D\">全屏阅读</a>"
         "<a href=\"objc://hiddenDynMenuViewAction/%7B%22isHidden%22%3A%220%22%7D\">退出全屏</a>"
-        "<a href=\"objc://onClickUserListener/10002\">作者主页</a>"
+        "<a href=\"objc://onClickUserListener/10004\">作者主页</a>"
         "<a href=\"objc://onCopyClick/%7B%22content%22%3A%22%E4%BB%8E%E7%99%BD%E9%93%B6%E5%88%B0%E9%92%BB%E7%9F%B3%22%7D\">"
         "复制标题</a>"
         "<a href=\"objc://onPageFinish\">关闭</a>"));

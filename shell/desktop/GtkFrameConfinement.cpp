@@ -2,6 +2,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -14,8 +15,19 @@ namespace {
 
 constexpr const char* kRuleName = "server-frames";
 
-WebKitUserContentFilter*& rule() {
-  static WebKitUserContentFilter* current = nullptr;
+// The rule asked for: the server's origin, and its compiled form once it was prepared. Each
+// confineTo() is a generation of its own: a compilation that ends after a later one began is
+// dropped.
+struct Confinement {
+  enum class State { Asked, Compiling, Done };
+  std::optional<std::string> origin;
+  State state = State::Asked;
+  WebKitUserContentFilter* rule = nullptr;
+  uint64_t generation = 0;
+};
+
+Confinement& confinement() {
+  static Confinement current;
   return current;
 }
 
@@ -63,55 +75,80 @@ std::string rulesFor(const std::string& origin) {
          "\"load-context\":[\"child-frame\"]},\"action\":{\"type\":\"ignore-previous-rules\"}}]";
 }
 
+// What the compilation of one generation's rule needs until its end.
 struct Compilation {
-  bool done = false;
-  WebKitUserContentFilter* filter = nullptr;
-  std::string error;
+  uint64_t generation = 0;
+  GBytes* source = nullptr;
 };
 
+// The end of a compilation: the rule is in force for its generation (any wait for it ends),
+// unless a later confineTo() came meanwhile.
 void compiled(GObject* store, GAsyncResult* result, gpointer data) {
   auto* compilation = static_cast<Compilation*>(data);
   GError* error = nullptr;
-  compilation->filter = webkit_user_content_filter_store_save_finish(WEBKIT_USER_CONTENT_FILTER_STORE(store), result, &error);
-  if (error != nullptr) {
-    compilation->error = error->message;
-    g_error_free(error);
+  WebKitUserContentFilter* filter =
+      webkit_user_content_filter_store_save_finish(WEBKIT_USER_CONTENT_FILTER_STORE(store), result, &error);
+  Confinement& current = confinement();
+  if (compilation->generation != current.generation) {
+    if (filter != nullptr) webkit_user_content_filter_unref(filter);
+  } else {
+    if (filter == nullptr)
+      base::log::error(std::string("the frame rule of the server's pages did not compile: ") +
+                       (error != nullptr ? error->message : "no reason given"));
+    current.rule = filter;
+    current.state = Confinement::State::Done;
   }
-  compilation->done = true;
+  if (error != nullptr) g_error_free(error);
+  g_bytes_unref(compilation->source);
+  g_object_unref(store);
+  delete compilation;
 }
 
-}  // namespace
-
-bool GtkFrameConfinement::confineTo(const std::string& serverAddress) {
-  if (rule() != nullptr) {
-    webkit_user_content_filter_unref(rule());
-    rule() = nullptr;
-  }
-  const std::optional<std::string> origin = originOf(serverAddress);
-  if (!origin) return false;
+// Starts compiling the rule of the current generation; false (logged) when it cannot start.
+bool startCompiling(Confinement& current) {
   const std::filesystem::path folder = base::Folders::caches() / "WebKitContentRules";
   if (!base::Folders::ensure(folder)) {
     base::log::error("the frame rule of the server's pages has no folder: " + folder.string());
     return false;
   }
-  const std::string rules = rulesFor(*origin);
+  const std::string rules = rulesFor(*current.origin);
+  auto* compilation = new Compilation{current.generation, g_bytes_new(rules.data(), rules.size())};
   WebKitUserContentFilterStore* store = webkit_user_content_filter_store_new(folder.c_str());
-  GBytes* source = g_bytes_new(rules.data(), rules.size());
-  Compilation compilation;
-  webkit_user_content_filter_store_save(store, kRuleName, source, nullptr, compiled, &compilation);
-  while (!compilation.done) g_main_context_iteration(nullptr, TRUE);
-  g_bytes_unref(source);
-  g_object_unref(store);
-  if (compilation.filter == nullptr) {
-    base::log::error("the frame rule of the server's pages did not compile: " + compilation.error);
-    return false;
-  }
-  rule() = compilation.filter;
+  webkit_user_content_filter_store_save(store, kRuleName, compilation->source, nullptr, compiled, compilation);
   return true;
 }
 
+}  // namespace
+
+bool GtkFrameConfinement::confineTo(const std::string& serverAddress) {
+  Confinement& current = confinement();
+  if (current.rule != nullptr) webkit_user_content_filter_unref(current.rule);
+  current = Confinement{originOf(serverAddress), Confinement::State::Asked, nullptr, current.generation + 1};
+  return current.origin.has_value();
+}
+
+void GtkFrameConfinement::prepare() {
+  Confinement& current = confinement();
+  if (!current.origin || current.state == Confinement::State::Done) return;
+  if (current.state == Confinement::State::Asked) {
+    current.state = Confinement::State::Compiling;
+    if (!startCompiling(current)) {
+      current.state = Confinement::State::Done;
+      return;
+    }
+  }
+  // Also when the wait is already under way further up (a view made while the rule compiles):
+  // the compilation's end is seen by every wait.
+  const uint64_t generation = current.generation;
+  while (current.generation == generation && current.state == Confinement::State::Compiling)
+    g_main_context_iteration(nullptr, TRUE);
+}
+
 void GtkFrameConfinement::apply(WebKitUserContentManager* manager) {
-  if (rule() != nullptr) webkit_user_content_manager_add_filter(manager, rule());
+  // A view made before the rule was prepared waits for it here.
+  prepare();
+  const Confinement& current = confinement();
+  if (current.rule != nullptr) webkit_user_content_manager_add_filter(manager, current.rule);
 }
 
 }  // namespace desktop

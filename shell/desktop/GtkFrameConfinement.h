@@ -15,12 +15,15 @@ namespace desktop {
 
 class GtkFrameConfinement {
  public:
-  // Compiles the rule for the server at `serverAddress` (its scheme, host and port; the compiled
-  // form is kept among the caches), waiting for the engine while GLib's main context runs; an
-  // empty or malformed address lifts it. Views made afterwards follow it. Returns whether a rule
-  // is in force.
+  // The rule for the server at `serverAddress` (its scheme, host and port); an empty or malformed
+  // address lifts it. Views made afterwards follow it. Returns whether a rule is asked for. The
+  // web engine is not needed yet: the rule is compiled by prepare().
   static bool confineTo(const std::string& serverAddress);
-  // Gives a view's content manager the rule in force, if any.
+  // Compiles the rule asked for, unless it is compiled already (the compiled form is kept among
+  // the caches), waiting for the engine while GLib's main context runs. A rule that cannot be
+  // made is logged, and views go without it. The program calls it once its first frame is shown.
+  static void prepare();
+  // Gives a view's content manager the rule in force, if any, prepared first if it was not.
   static void apply(WebKitUserContentManager* manager);
 };
 

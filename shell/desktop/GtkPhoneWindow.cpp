@@ -11,6 +11,7 @@
 #include "base/Text.h"
 #include "desktop/Compositor.h"
 #include "desktop/GtkClipboardBridge.h"
+#include "desktop/GtkFrameConfinement.h"
 #include "desktop/GtkRunLoopDriver.h"
 #include "desktop/GtkWebViewHost.h"
 #include "desktop/ProcessAge.h"
@@ -53,6 +54,14 @@ struct GtkPhoneWindow::Handlers {
       base::log::info(fmt::format("first frame shown {:.0f} ms after the program started ({:.0f} ms of "
                                   "processor time)",
                                   secondsSinceProcessStart() * 1000, processorSecondsUsed() * 1000));
+      // The web engine and the frame rule of the server's pages come once the first frame is up:
+      // the program's start does not wait for them (a web view made before prepares the rule).
+      g_idle_add(
+          [](gpointer) -> gboolean {
+            GtkFrameConfinement::prepare();
+            return G_SOURCE_REMOVE;
+          },
+          nullptr);
     }
     return TRUE;
   }

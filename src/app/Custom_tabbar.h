@@ -71,6 +71,9 @@ class Custom_tabbar : public ui::TabBarController {
  protected:
   void viewDidLoad() override;
   void viewDidAppear(bool animated) override;
+  // The drawn bar stands in for the platform's: it leaves a tab's pushed screens alike, also
+  // when the tab comes back on screen after another was selected.
+  void didSetTabBarHidden(bool hidden) override;
 
  private:
   static void setExclusiveTouchForButtons(ui::View& view);

@@ -729,8 +729,10 @@ std::string OnceDynamicViewController::getDataWithTime(const std::string& create
 }
 
 std::string OnceDynamicViewController::createJavaScript() {
+  // The tap is the picture's alone: the link around a picture of the plain post would otherwise
+  // follow it and take the place of the picture's navigation.
   return "(function(){var imgs=document.getElementsByTagName('img');for(var i=0;i<imgs.length;i++){"
-         "imgs[i].onclick=function(){document.location='pmqprotocol:'+this.src;};}})();";
+         "imgs[i].onclick=function(){document.location='pmqprotocol:'+this.src;return false;};}})();";
 }
 
 void OnceDynamicViewController::changeWebViewStyle(ui::WebView& webView) { WebPageBridge::fitPictures(webView); }

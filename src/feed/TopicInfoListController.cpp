@@ -60,6 +60,7 @@ bool topicIdIsFileSafe(const std::string& id) {
 FeedInteractions::FeedKind topicFeedKind() {
   FeedInteractions::FeedKind kind;
   kind.sharedArticleOpensArticle = false;
+  kind.refreshesUserAfterDeletion = true;
   return kind;
 }
 
@@ -645,6 +646,28 @@ void TopicInfoListController::clickedButtonAtIndex(ui::AlertView& alert, int64_t
     return;
   }
   BaseViewController::clickedButtonAtIndex(alert, buttonIndex);
+}
+
+std::vector<base::JsonRef> TopicInfoListController::feedOtherRows(const std::string& rowId) {
+  std::vector<base::JsonRef> found;
+  const Rows* other = isChooseHot_ ? tempLatsterArray_.get() : isChooseLatster_ ? tempHotArray_.get() : nullptr;
+  if (!other || other == m_dataArray_.get()) return found;
+  for (const auto& row : *other)
+    if (row && sameRowId(GameCommon::fieldText(*row, "id"), rowId)) found.push_back(row);
+  return found;
+}
+
+int64_t TopicInfoListController::deleteMessageFromTempData(const std::string& msgId) {
+  const std::string id = GameCommon::getNewStringWithId(msgId);
+  int64_t shownAt = -1;
+  for (Rows* list : {m_dataArray_.get(), tempLatsterArray_.get(), tempHotArray_.get()}) {
+    for (size_t i = list->size(); i-- > 0;) {
+      if (!(*list)[i] || GameCommon::getNewStringWithId(GameCommon::fieldText(*(*list)[i], "id")) != id) continue;
+      if (list == m_dataArray_.get()) shownAt = static_cast<int64_t>(i);
+      list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+  return shownAt;
 }
 
 // ---- Sharing a post ----

@@ -162,6 +162,10 @@ class TopicInfoListController : public BaseDynamicController,
   base::Json& feedHeights() override { return cellhightarray_; }
   BaseDynamicCommon& feedCommon() override { return *this; }
   void saveFeedRows(const base::Json& rows) override { cacheUnknownInfo(rows); }
+  // The post in the list not shown (the latest while the hot one shows, and the other way).
+  std::vector<base::JsonRef> feedOtherRows(const std::string& rowId) override;
+  // The post leaves the shown rows, the latest list and the hot list, wherever it stands.
+  int64_t deleteMessageFromTempData(const std::string& msgId) override;
   void shiftFeedTable(double delta) override;
   void openFeedScreen(const std::shared_ptr<ui::ViewController>& screen) override;
   void openUserPage(const base::Json& user) override { toUserInfoPage(user); }

@@ -284,6 +284,13 @@ void GroupView::applyAnswer(const base::Json& content, bool isRefre) {
   endRefershing();
   const bool rows = content.is_array() && !content.empty();
   if (!rows && offset_ == 0) {
+    // An empty first page says so also after the overlay left with the first rows (a kind chosen
+    // later that has no group), unless a pull-down keeps the rows it showed.
+    const auto& overlay = friendlyLoadingView();
+    if (overlay && overlay->superview() != this && (!isRefre || groupList_.empty())) {
+      overlay->setAlpha(1);
+      insertSubviewBelow(overlay, sortView_.get());
+    }
     showPromptViewWithTextBtnEnable(kEmptyText);
   } else {
     hidefriendlyLoadingText();

@@ -16,7 +16,7 @@ class TextView;
 
 class FeedBackViewController : public BaseViewController {
  public:
-  static constexpr const char* kTitle = "意见反馈";
+  static constexpr const char* kTitle = "反馈";
   // The program's name and the kind of device it runs as, in the device description.
   static constexpr const char* kAppDisplayName = "Zorvi";
   static constexpr const char* kDeviceModel = "iPhone";

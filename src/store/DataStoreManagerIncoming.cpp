@@ -56,6 +56,8 @@ struct PendingMessage {
   const char* entity = nullptr;
   std::string msgId;
   std::function<void()> stored;
+  // The conversation row it looks up, if any (see IncomingLookups::expectRow).
+  std::vector<IncomingLookups::KeyPart> row;
 };
 
 // Saves the messages in one transaction of a fresh context whose commit is synced to the disk
@@ -66,8 +68,12 @@ bool saveDurably(db::Store& database, const std::vector<PendingMessage>& message
   const bool saved = database.saveDurablyInFreshContextAndWait(
       [&messages](db::Context& context) {
         IncomingLookups lookups;
+        // The rows of a group are read together; a message alone looks its own up.
+        const bool together = messages.size() > 1;
         for (const auto& message : messages) {
           if (message.block && message.entity) lookups.expect(message.entity, message.msgId);
+          if (together && message.block && !message.row.empty())
+            lookups.expectRow(store::kThumbMsgs, message.row);
         }
         for (const auto& message : messages) {
           if (message.block) message.block(context, lookups);
@@ -97,20 +103,21 @@ class IncomingGroup {
       then();
       return;
     }
-    group.messages_.push_back({nullptr, nullptr, {}, std::move(then)});
+    group.messages_.push_back({nullptr, nullptr, {}, std::move(then), {}});
   }
 
   // Commits the messages that wait in the calling thread's group now, with their follow-ups.
   static void flush() { ofThisThread().commitNow(); }
 
   static void add(IncomingBlock block, const char* entity, std::string msgId,
-                  std::function<void()> stored) {
+                  std::function<void()> stored, std::vector<IncomingLookups::KeyPart> row = {}) {
     auto database = store::current();
     if (!database) {
       base::log::line("incoming message not stored: no database is open");
       return;
     }
-    PendingMessage message{std::move(block), entity, std::move(msgId), std::move(stored)};
+    PendingMessage message{std::move(block), entity, std::move(msgId), std::move(stored),
+                           std::move(row)};
     // A thread without a loop of its own is never asked for its queue: that would make it the
     // main thread if nothing had asked for the main loop yet.
     base::RunLoop* loop = base::RunLoop::current();
@@ -223,7 +230,8 @@ void DataStoreManager::storeNewNormalChatMsgs(const base::Json& message, SaveSuc
       saveSuccess ? std::function<void()>([kept = message, saveSuccess, repeat] {
         saveSuccess(kept, *repeat);
       })
-                  : nullptr);
+                  : nullptr,
+      {{"sender", incoming->sender}, {"msgType", incoming->msgType}});
 }
 
 void DataStoreManager::afterStoredMessages(std::function<void()> then) {
@@ -346,7 +354,11 @@ void DataStoreManager::storeNewGroupMsgs(const base::Json& message, SaveSuccess 
       saveSuccess ? std::function<void()>([kept = message, saveSuccess, repeat] {
         saveSuccess(kept, *repeat);
       })
-                  : nullptr);
+                  : nullptr,
+      needSaveThumbMessage ? std::vector<IncomingLookups::KeyPart>{{"groupId", incoming->groupId},
+                                                                   {"msgType", incoming->msgType},
+                                                                   {"sayHiType", "1"}}
+                           : std::vector<IncomingLookups::KeyPart>{});
 }
 
 bool DataStoreManager::saveGroupChatMsgs(const IncomingChatMessage& message, db::Context& context,

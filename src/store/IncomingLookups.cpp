@@ -8,6 +8,7 @@
 #include "db/Context.h"
 #include "db/Entity.h"
 #include "db/Predicate.h"
+#include "db/Row.h"
 #include "store/StoreSupport.h"
 
 namespace {
@@ -37,10 +38,14 @@ bool IncomingLookups::alreadyStored(db::Context& context, const char* entity,
   if (!ids.expectedFolded.contains(folded)) return store::alreadyStored(context, entity, msgId);
   if (!ids.loaded) {
     ids.loaded = true;
-    const auto stored = context.findAll(
-        {entity, db::Predicate::oneOf("messageuuid", std::move(ids.expected), true)});
+    // Read in place: only the ids of the rows found are kept.
+    db::FetchRequest request{entity,
+                             db::Predicate::oneOf("messageuuid", std::move(ids.expected), true)};
+    request.properties.emplace_back("messageuuid");
     ids.expected.clear();
-    for (const auto& record : stored) ids.stored.insert(base::foldCase(record->text("messageuuid")));
+    context.forEach(request, [&ids](const db::Row& row) {
+      ids.stored.insert(base::foldCase(row.text("messageuuid")));
+    });
   }
   return ids.stored.contains(folded);
 }
@@ -70,11 +75,54 @@ std::string IncomingLookups::rowKey(const char* entity, const std::vector<KeyPar
 std::optional<std::string> IncomingLookups::rowKeyOf(const db::Record& row, const Shape& shape) {
   std::string text = shape.entity;
   for (const std::string& attribute : shape.attributes) {
-    const std::optional<std::string> folded = foldedKey(row.value(attribute));
+    const std::optional<std::string> folded = foldedKey(row.valueRef(attribute));
     if (!folded) return std::nullopt;
     appendKeyPart(text, attribute, *folded);
   }
   return text;
+}
+
+void IncomingLookups::expectRow(const char* entity, const std::vector<KeyPart>& key) {
+  if (key.empty()) return;
+  Shape shape{entity, {}};
+  for (const auto& part : key) shape.attributes.emplace_back(part.first);
+  auto expected = std::find_if(expectedRows_.begin(), expectedRows_.end(), [&](const ExpectedRows& rows) {
+    return rows.shape.entity == shape.entity && rows.shape.attributes == shape.attributes;
+  });
+  if (expected == expectedRows_.end()) expected = expectedRows_.insert(expectedRows_.end(), {shape, {}, {}});
+  if (expected->memos.insert(rowKey(entity, key)).second) expected->keys.push_back(key);
+}
+
+void IncomingLookups::addShape(Shape shape) {
+  if (std::none_of(shapes_.begin(), shapes_.end(), [&](const Shape& known) {
+        return known.entity == shape.entity && known.attributes == shape.attributes;
+      }))
+    shapes_.push_back(std::move(shape));
+}
+
+void IncomingLookups::loadExpectedRows(db::Context& context, const Shape& shape) {
+  auto expected = std::find_if(expectedRows_.begin(), expectedRows_.end(), [&](const ExpectedRows& rows) {
+    return rows.shape.entity == shape.entity && rows.shape.attributes == shape.attributes;
+  });
+  if (expected == expectedRows_.end()) return;
+  ExpectedRows rows = std::move(*expected);
+  expectedRows_.erase(expected);
+  // A key alone is looked up by itself: its own query is the cheaper one.
+  if (rows.keys.size() < 2) return;
+  // Every row whose first key attribute is one of the keys' is read, in the order the rows were
+  // made; the first row of each key is the one a look-up of that key alone would find.
+  std::vector<base::Json> firsts;
+  std::unordered_set<std::string> seen;
+  for (const auto& key : rows.keys) {
+    if (seen.insert(base::foldCase(key.front().second)).second) firsts.emplace_back(key.front().second);
+  }
+  const auto found = context.findAll(
+      {shape.entity, db::Predicate::oneOf(shape.attributes.front(), std::move(firsts), true)});
+  for (const db::RecordPtr& row : found) {
+    const std::optional<std::string> memo = rowKeyOf(*row, shape);
+    if (memo && rows.memos.erase(*memo) > 0) rows_.emplace(*memo, row);
+  }
+  absent_.merge(rows.memos);
 }
 
 db::RecordPtr IncomingLookups::findOrCreate(db::Context& context, const char* entity,
@@ -83,10 +131,14 @@ db::RecordPtr IncomingLookups::findOrCreate(db::Context& context, const char* en
   if (auto found = rows_.find(memo); found != rows_.end()) return found->second;
   Shape shape{entity, {}};
   for (const auto& part : key) shape.attributes.emplace_back(part.first);
-  if (std::none_of(shapes_.begin(), shapes_.end(), [&](const Shape& known) {
-        return known.entity == shape.entity && known.attributes == shape.attributes;
-      }))
-    shapes_.push_back(std::move(shape));
+  addShape(shape);
+  if (!expectedRows_.empty()) {
+    loadExpectedRows(context, shape);
+    if (auto found = rows_.find(memo); found != rows_.end()) return found->second;
+  }
+  // Only the first look-up of a key found empty makes its row at once: the row made is of that
+  // key once its key is set, and the next look-up asks the store.
+  if (absent_.erase(memo) > 0) return context.create(entity);
   db::Predicate predicate = db::Predicate::all();
   for (const auto& [attribute, value] : key) predicate = predicate && store::same(attribute, value);
   if (db::RecordPtr found = context.findFirst(entity, predicate)) {
@@ -98,7 +150,14 @@ db::RecordPtr IncomingLookups::findOrCreate(db::Context& context, const char* en
 }
 
 void IncomingLookups::setKey(db::Record& row, const char* attribute, const base::Json& value) {
-  const std::optional<std::string> before = foldedKey(row.value(attribute));
+  // The same text again leaves every key as it was (the row's own sender, kind and list, set
+  // anew for each of its messages).
+  if (const base::Json& current = row.valueRef(attribute);
+      value.is_string() && current.is_string() && current == value) {
+    row.set(attribute, value);
+    return;
+  }
+  const std::optional<std::string> before = foldedKey(row.valueRef(attribute));
   std::vector<const Shape*> shapes;
   std::vector<std::optional<std::string>> left;
   for (const Shape& shape : shapes_) {
@@ -110,11 +169,17 @@ void IncomingLookups::setKey(db::Record& row, const char* attribute, const base:
     left.push_back(rowKeyOf(row, shape));
   }
   row.set(attribute, value);
-  if (shapes.empty() || foldedKey(row.value(attribute)) == before) return;
+  if (shapes.empty() || foldedKey(row.valueRef(attribute)) == before) return;
   // The row may now be the first of the key it joins, or no longer of the key it left: those two
   // are asked of the store again. No other key's rows changed.
   for (size_t i = 0; i < shapes.size(); ++i) {
-    if (left[i]) rows_.erase(*left[i]);
-    if (auto joined = rowKeyOf(row, *shapes[i])) rows_.erase(*joined);
+    if (left[i]) {
+      rows_.erase(*left[i]);
+      absent_.erase(*left[i]);
+    }
+    if (auto joined = rowKeyOf(row, *shapes[i])) {
+      rows_.erase(*joined);
+      absent_.erase(*joined);
+    }
   }
 }

@@ -26,6 +26,9 @@ class IncomingLookups {
 
   // An id a message of the save will be looked for by, before the save runs.
   void expect(const char* entity, const std::string& msgId);
+  // A row key a message of the save will look up (findOrCreate), before the save runs: the rows
+  // of every key so announced are read in one query when the first of them is looked up.
+  void expectRow(const char* entity, const std::vector<KeyPart>& key);
 
   // Whether a record of the entity has the id, ignoring case: stored before the save, or made by
   // an earlier message of it (see noteStored). An empty id is never stored.
@@ -57,11 +60,24 @@ class IncomingLookups {
     std::vector<std::string> attributes;
   };
 
+  // Row keys announced and not read yet, by shape (entity and attributes); each key once.
+  struct ExpectedRows {
+    Shape shape;
+    std::vector<std::vector<KeyPart>> keys;
+    std::unordered_set<std::string> memos;
+  };
+
   static std::string rowKey(const char* entity, const std::vector<KeyPart>& key);
   // The key of that shape the row has now; nothing when one of its attributes is unset.
   static std::optional<std::string> rowKeyOf(const db::Record& row, const Shape& shape);
+  void addShape(Shape shape);
+  // Reads the rows of the announced keys of that shape, when there are some.
+  void loadExpectedRows(db::Context& context, const Shape& shape);
 
   std::unordered_map<std::string, Ids> ids_;
   std::vector<Shape> shapes_;
   std::unordered_map<std::string, db::RecordPtr> rows_;
+  // Keys read with no row: a look-up of one makes the row without asking the store again.
+  std::unordered_set<std::string> absent_;
+  std::vector<ExpectedRows> expectedRows_;
 };

@@ -269,7 +269,12 @@ db::Predicate withMessageId(const std::string& msgId) { return same("messageuuid
 
 bool alreadyStored(db::Context& context, const char* entity, const std::string& msgId) {
   if (GameCommon::isEmtity(msgId)) return false;
-  return context.findFirst(entity, withMessageId(msgId)) != nullptr;
+  // Read in place: only whether a row is there matters, not a record of it.
+  db::FetchRequest request{entity, withMessageId(msgId), {}, 0, 1};
+  request.properties.emplace_back("messageuuid");
+  bool found = false;
+  context.forEach(request, [&found](const db::Row&) { found = true; });
+  return found;
 }
 
 db::Predicate oneToOneRowsOf(const std::string& userId) {

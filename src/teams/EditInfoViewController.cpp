@@ -225,9 +225,14 @@ void EditInfoViewController::saveChanged() {
         if (!self) return;
         self->isOnClick_ = false;
         if (self->hud) self->hud->hide(true);
-        if (auto* navigation = self->navigationController()) navigation->popViewController(true);
+        // The notice goes with the screen that shows it: the page this one closes to shows it.
+        BaseViewController* beneath = self.get();
+        if (auto* navigation = self->navigationController()) {
+          navigation->popViewController(true);
+          if (auto* top = dynamic_cast<BaseViewController*>(navigation->topViewController())) beneath = top;
+        }
         if (self->delegate_) self->delegate_->refreshMyTeamInfoWithViewController(*self);
-        self->showMessageWindowWithContent("修改成功", 0);
+        beneath->showMessageWindowWithContent("修改成功", 0);
       },
       [page](const io::HttpOperationRef&, const base::Json& error) {
         auto self = page();

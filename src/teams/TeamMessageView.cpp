@@ -40,8 +40,23 @@ std::string teamBarReadKey(const std::string& groupId) {
   return "readAllTeamMessage_" + groupId + "_" + teamBarUid();
 }
 
-std::string teamBarNickname(const std::string& userId) {
-  return GameCommon::fieldText(UserManager::singleton().getUser(userId), "nickname");
+// The name a team line goes under: the user cache's, else the one kept of him as a member of the
+// team, else the one the line carries of the member it is about (a member change names him before
+// the user cache has met him).
+std::string teamBarNickname(const std::string& userId, const std::string& groupId,
+                            const base::Json& member) {
+  std::string name = GameCommon::fieldText(UserManager::singleton().getUser(userId), "nickname");
+  if (name.empty() && !GameCommon::isEmtity(userId) && !GameCommon::isEmtity(groupId))
+    name = GameCommon::fieldText(DataStoreManager::getMemberInfo(groupId, userId), "nickname");
+  if (name.empty() && GameCommon::fieldText(member, "userid") == userId)
+    name = GameCommon::fieldText(member, "nickname");
+  return name;
+}
+
+// Member changes and a dissolved team come from the server; the member they are about is in the
+// payload.
+bool isTeamChange(const std::string& msgType) {
+  return msgType == "teamMemberChange" || msgType == "disbandTeam";
 }
 
 base::Json teamBarPayload(const base::Json& message) {
@@ -143,9 +158,11 @@ void TeamMessageView::readLook(int64_t role, const std::string& roomName) {
   nameLabel_->setText((role == 0 ? std::string("已创建") : std::string("已加入")) + ":" + roomName);
 }
 
-void TeamMessageView::unreadLook(const std::string& sender, const std::string& line) {
+void TeamMessageView::unreadLook(const std::string& sender, const std::string& line,
+                                 const base::Json& member) {
   setBackgroundColor(teamBarUnreadColor());
-  nameLabel_->setText(teamBarNickname(sender) + ":" + line);
+  nameLabel_->setText(teamBarNickname(sender, GameCommon::fieldText(teamInfo_, "groupId"), member) + ":" +
+                      line);
 }
 
 void TeamMessageView::setTeamInfo(const base::Json& teamInfo) {
@@ -159,11 +176,15 @@ void TeamMessageView::setTeamInfo(const base::Json& teamInfo) {
 
   const base::Json newest = DataStoreManager::qThumbMessagesWithGroupId(groupId);
   const std::string msg = GameCommon::fieldText(newest, "msg");
-  const std::string sender = GameCommon::fieldText(newest, "sender");
+  // A stored member change goes under the member it is about, as it did when it came.
+  const bool change = isTeamChange(GameCommon::fieldText(newest, "msgType"));
+  const base::Json member = change ? teamBarPayload(newest) : base::Json::object();
+  const std::string sender =
+      change ? GameCommon::fieldText(member, "userid") : GameCommon::fieldText(newest, "sender");
   if (defaults.boolForKey(teamBarReadKey(groupId)) || GameCommon::isEmtity(msg)) {
     readLook(myRole, roomName);
   } else {
-    unreadLook(sender, msg);
+    unreadLook(sender, msg, member);
   }
   if (myRole != 0) {
     timeLabel_->setText(" ");
@@ -247,10 +268,11 @@ void TeamMessageView::okBtnAction() {
   if (delegate_) delegate_->onClickOutAction(*this);
 }
 
-void TeamMessageView::newLine(const std::string& sender, const std::string& line) {
+void TeamMessageView::newLine(const std::string& sender, const std::string& line,
+                              const base::Json& member) {
   base::UserDefaults::standard().setBool(
       teamBarReadKey(GameCommon::fieldText(teamInfo_, "groupId")), false);
-  unreadLook(sender, line);
+  unreadLook(sender, line, member);
 }
 
 void TeamMessageView::teamChatMessageNotification(const base::Json& message) {
@@ -260,18 +282,18 @@ void TeamMessageView::teamChatMessageNotification(const base::Json& message) {
   if (GameCommon::fieldText(payload, "gameid") != "2") return;
   if (!teamInfo_.is_object()) return;
   if (groupId != GameCommon::fieldText(teamInfo_, "groupId")) return;
-  newLine(GameCommon::fieldText(message, "sender"), GameCommon::fieldText(message, "msg"));
+  newLine(GameCommon::fieldText(message, "sender"), GameCommon::fieldText(message, "msg"), base::Json::object());
 }
 
 void TeamMessageView::newMesgReceived(const base::Json& message) {
   const std::string msgType = GameCommon::fieldText(message, "msgType");
-  if (msgType != "teamMemberChange" && msgType != "disbandTeam") return;
+  if (!isTeamChange(msgType)) return;
   const base::Json payload = teamBarPayload(message);
   const std::string userId = GameCommon::fieldText(payload, "userid");
   if (!teamInfo_.is_object()) return;
   if (GameCommon::fieldText(payload, "groupId") != GameCommon::fieldText(teamInfo_, "groupId")) return;
   if (GameCommon::fieldText(payload, "gameid") != "2") return;
-  newLine(userId, GameCommon::fieldText(message, "msg"));
+  newLine(userId, GameCommon::fieldText(message, "msg"), payload);
   const std::string key = teamBarAvailableKey(GameCommon::fieldText(teamInfo_, "roomId"));
   if (msgType == "disbandTeam") {
     available_ = 1;

@@ -82,8 +82,9 @@ class TeamMessageView : public BaseView, public TimeDelegate, public ui::AlertVi
 
  private:
   void readLook(int64_t role, const std::string& roomName);
-  void unreadLook(const std::string& sender, const std::string& line);
-  void newLine(const std::string& sender, const std::string& line);
+  // `member`: the member a member change is about, whose name the line may carry.
+  void unreadLook(const std::string& sender, const std::string& line, const base::Json& member);
+  void newLine(const std::string& sender, const std::string& line, const base::Json& member);
   void teamChatMessageNotification(const base::Json& message);
   void newMesgReceived(const base::Json& message);
   void teamTopTipMessageNotification(const base::Json& message);

@@ -118,6 +118,8 @@ void Custom_tabbar::viewDidAppear(bool animated) {
   setExclusiveTouchForButtons(*view());
 }
 
+void Custom_tabbar::didSetTabBarHidden(bool hidden) { hideTabBar(hidden); }
+
 void Custom_tabbar::setExclusiveTouchForButtons(ui::View& view) {
   for (const auto& subview : view.subviews()) {
     if (auto* button = dynamic_cast<ui::Button*>(subview.get())) {

@@ -16,7 +16,11 @@
 #include "characters/CharacterListCell.h"
 #include "characters/CharacterListController.h"
 #include "characters/ViewController.h"
+#include "characters/charts/BarChartsCell.h"
 #include "characters/charts/FormulaView.h"
+#include "characters/charts/PieChartCell.h"
+#include "characters/charts/PieChartView.h"
+#include "characters/charts/SpiderCell.h"
 #include "characters/pages/HeadTableViewCell.h"
 #include "characters/pages/ZVLOLCharacterView.h"
 #include "characters/binding/AddCharacterViewController.h"
@@ -37,6 +41,7 @@
 #include "ui/Layer.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/SegmentedControl.h"
 #include "ui/TableView.h"
 #include "ui/TextLayout.h"
 #include "ui/Window.h"
@@ -171,6 +176,65 @@ TEST(CharacterLooksLaunched, TheCombatPowerFormulaAddsUpToTheShownPower) {
   EXPECT_EQ(figures[3], shownPower);
   EXPECT_EQ(std::stoll(figures[0]) + std::stoll(figures[1]) + std::stoll(figures[2]), std::stoll(figures[3]))
       << figures[0] << " + " << figures[1] << " + " << figures[2] << " = " << figures[3];
+}
+
+// The question marks of the three charts of 状态评估 open their help bubbles, each bubble on top
+// and its sentence whole in its label, over as many lines as it takes (none cut off with "…").
+TEST(CharacterLooksLaunched, EachChartsHelpBubbleShowsItsWholeSentence) {
+  LaunchedApp app(test::nativeCharacterUser());
+  auto* tab = test::openNativeCharacterTab(app);
+  ASSERT_NE(tab, nullptr);
+  ZVLOLCharacterView& page = *tab->lolView();
+  // 状态评估, the right segment.
+  ASSERT_NE(page.vosegment, nullptr);
+  const ui::Rect segments = inWindow(*page.vosegment);
+  app.tap({segments.minX() + segments.width() * 3 / 4, segments.midY()});
+  ASSERT_TRUE(app.waitUntil([&] { return page.m_pieChartCell != nullptr; })) << "the charts did not load";
+  struct Chart {
+    ui::Button* button;
+    ui::View* bubble;
+    ui::Label* label;
+  };
+  // The pies, the hero columns and the positions: the rows of the second section.
+  const struct {
+    const char* name;
+    int64_t row;
+    std::function<Chart()> parts;
+  } charts[] = {
+      {"pies", 0,
+       [&] {
+         auto& pies = *page.m_pieChartCell->Pieview;
+         return Chart{pies.helpButton.get(), pies.helpview.get(), pies.helplabel.get()};
+       }},
+      {"hero columns", 1,
+       [&] {
+         auto& cell = *page.m_barChartsCell;
+         return Chart{cell.helpButton.get(), cell.helpview.get(), cell.helplabel.get()};
+       }},
+      {"positions", 2,
+       [&] {
+         auto& cell = *page.m_spiderCell;
+         return Chart{cell.helpButton.get(), cell.helpview.get(), cell.helplabel.get()};
+       }},
+  };
+  for (const auto& entry : charts) {
+    SCOPED_TRACE(entry.name);
+    page.Tableview->scrollToRow({1, entry.row}, ui::TableViewScrollPosition::Top, false);
+    app.settle();
+    const Chart chart = entry.parts();
+    ASSERT_TRUE(app.tap(*chart.button));
+    ASSERT_TRUE(LaunchedApp::isVisible(*chart.bubble)) << "the bubble did not open";
+    const ui::Label& label = *chart.label;
+    ASSERT_TRUE(LaunchedApp::isVisible(label));
+    // Laid out as the label draws it, in its own bounds.
+    ui::TextLayout drawn(label.text(), label.font());
+    drawn.setWidth(label.bounds().width());
+    drawn.setHeight(label.bounds().height());
+    drawn.setNumberOfLines(label.numberOfLines());
+    EXPECT_FALSE(drawn.isTruncated()) << label.text();
+    EXPECT_LE(inWindow(label).maxY(), inWindow(*chart.bubble).maxY() + 0.5) << "the sentence runs out of its bubble";
+    ASSERT_TRUE(app.tap(*chart.button));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDemoUsers, CharacterLooksLaunchedTest, ::testing::Values(false, true),

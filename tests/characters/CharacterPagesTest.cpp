@@ -147,11 +147,11 @@ TEST_F(CharacterPagesTest, PagesOfBattlesAppendAPullDownStartsAgainAndAnEmptyPag
   for (const Case& c : {Case{3, 420}, Case{25, 1440}}) {
     view->mutabDic["list"] = battles(1, c.count);
     view->saveScreenImage();
-    EXPECT_EQ(view->screenshot->num, c.num) << c.count;
-    ASSERT_NE(view->screenshot->imageL, nullptr);
+    EXPECT_EQ(view->screenshot()->num, c.num) << c.count;
+    ASSERT_NE(view->screenshot()->imageL, nullptr);
   }
-  EXPECT_EQ(recorder_.pushed.back(), view->screenshot);
-  EXPECT_EQ(view->screenshot->characterName, "晨风追光");
+  EXPECT_EQ(recorder_.pushed.back(), view->screenshot());
+  EXPECT_EQ(view->screenshot()->characterName, "晨风追光");
 }
 
 TEST_F(CharacterPagesTest, NoRecordsEmptiesThePageUntilTheNextBaseData) {

@@ -507,6 +507,43 @@ TEST_F(ChatStreamTest, DisconnectIsReportedOnceAndBeforeItReturns) {
   EXPECT_EQ(stream_.state(), STATE_XMPP_OPENING);
 }
 
+// A listener that does nothing with messages: it says so, and hears everything else.
+class DeafToMessages : public Recorder {
+ public:
+  bool hearsSentMessages() const override { return false; }
+  bool hearsReceivedMessages() const override { return false; }
+};
+
+TEST_F(ChatStreamTest, WhatAReadBringsIsToldInOrderAndMessagesOnlyToListenersThatHearThem) {
+  auto deaf = std::make_shared<DeafToMessages>();
+  stream_.addDelegate(deaf, &base::Queue::main());
+  signIn({chatMsg("kept-1"), chatMsg("kept-2")});
+  // Messages around a heartbeat's echo, in one write of the server.
+  server_.sendBytes(msgFrame("a") + encodeChatFrame(ChatHeart{"p9"}) + msgFrame("b") +
+                    msgFrame("c"));
+  ASSERT_TRUE(waitForMessages(5));
+  MessageStanza out;
+  out.setId("out-1");
+  out.setBody("x");
+  stream_.sendElement(out);
+  ASSERT_TRUE(waitUntil([&] { return recorder_->count("didSendMessage out-1") == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return deaf->count("didReceiveIQ result p9 to=") == 1; }));
+  settle();
+
+  const auto after = [](const std::vector<std::string>& events) {
+    const auto authenticated = std::find(events.begin(), events.end(), "didAuthenticate");
+    return authenticated == events.end() ? std::vector<std::string>()
+                                         : std::vector<std::string>(authenticated + 1, events.end());
+  };
+  EXPECT_EQ(after(recorder_->events),
+            (std::vector<std::string>{"didReceiveMessage kept-1", "didReceiveMessage kept-2",
+                                      "didReceiveMessage a", "didReceiveIQ result p9 to=",
+                                      "didReceiveMessage b", "didReceiveMessage c",
+                                      "didSendMessage out-1"}));
+  EXPECT_EQ(after(deaf->events), (std::vector<std::string>{"didReceiveIQ result p9 to="}));
+  EXPECT_TRUE(deaf->messages.empty());
+}
+
 TEST_F(ChatStreamTest, PingGoesOutAsHeartbeatAndItsEchoAnswersIt) {
   signIn();
   stream_.sendElement(IqStanza::pingQuery("p1"));

@@ -16,6 +16,7 @@
 #include "ui/ImageView.h"
 #include "ui/Keyboard.h"
 #include "ui/Label.h"
+#include "ui/Screen.h"
 #include "ui/TextLayout.h"
 #include "widgets/FriendlyLoadingView.h"
 
@@ -341,6 +342,24 @@ TEST_F(CardEditorTest, AMessageIsCutAtFifteenOnceTheCompositionEndsAndNothingAtA
   ASSERT_TRUE(driver_.pressAlertButton("确定"));
   driver_.finishTransitions();
   EXPECT_EQ(depth(), 1u);
+}
+
+// A tag list that cannot be had leaves the overlay's reload state where the tags would stand: from
+// under the message box down to the top bar's height and 100 points above the bottom.
+TEST_F(CardEditorTest, ATagListThatFailsLeavesTheReloadStateOverTheTagsPlace) {
+  server_.answer("385", Answer::httpError(500));
+  auto editor = std::make_shared<CreateSameRealmController>();
+  editor->setGameid("1");
+  push(editor);
+  ASSERT_TRUE(server_.waitForRequests("385", 1));
+  settle();
+  const auto& overlay = editor->friendlyLoadingView;
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->superview(), editor->view().get());
+  EXPECT_TRUE(editor->tempView()->isHidden());
+  const ui::Size screen = ui::Screen::main().size();
+  const double top = editor->startX + 10 + 100 + 20;
+  EXPECT_EQ(overlay->frame(), ui::Rect::make(0, top, screen.width, screen.height - (editor->startX + 100) - top));
 }
 
 TEST_F(CardEditorTest, AnOwnCardIsChangedWithItsIdAndASecondTagListKeepsTheSelection) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/GameCommon.h"
+#include "base/Log.h"
 #include "feed/AboutMeView.h"
 #include "feed/FeedFixture.h"
 #include "feed/cells/CommentTableView.h"
@@ -305,6 +306,11 @@ TEST_F(FeedCellsTest, CommentLinesNameAuthorAndTargetAndTheTargetLinkCarriesItsU
   EXPECT_EQ(spans[0].text, "");
   EXPECT_EQ(spans[1].text, "20002");
   EXPECT_EQ(spans[1].range.location, 7u);  // "Ann 回复 " is 7 units
+  // A tap on the answered user's link writes its user id to the console.
+  base::log::setCapture(true);
+  row->linkTextLabelDidSelectLink(*row->commentContLabel, spans[1].text, ui::LinkTextKind::Added);
+  EXPECT_NE(base::log::takeCaptured().find("20002"), std::string::npos);
+  base::log::setCapture(false);
 
   // An author without a user id is named by his character; the text stays as it is.
   auto madeCharacter = std::make_shared<CommentCell>();

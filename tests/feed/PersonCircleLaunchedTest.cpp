@@ -9,6 +9,7 @@
 
 #include "feed/CircleHeadViewController.h"
 #include "feed/PersonCircleViewController.h"
+#include "feed/ZVCircleReplyViewController.h"
 #include "feed/base/AlbumOperationView.h"
 #include "feed/comments/CommentBottomView.h"
 #include "feed/cells/CircleHeadCell.h"
@@ -180,6 +181,50 @@ TEST(PersonCircleLaunchedTest, TheLineOfferingAllCommentsStandsCentredAtItsTexts
   // Tapped, it opens all the comments.
   ASSERT_TRUE(app.tap(more));
   EXPECT_NE(app.frontmost(), list) << "the line opens nothing";
+}
+
+// On the page of all of a post's comments, blanks sent with the return key are no comment: the
+// page says so and neither shows nor sends one.
+TEST(PersonCircleLaunchedTest, BlanksSentOnTheCommentsPageMakeNoComment) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* list = openHerCircle(app);
+  ASSERT_NE(list, nullptr);
+  std::string postId;
+  for (const auto& layout : list->layouts())
+    if (layout->status->msg == kHerPost) postId = layout->status->uid;
+  ASSERT_FALSE(postId.empty());
+  for (int i = 0; i < 5; ++i)
+    ASSERT_TRUE(app.other().call("186", base::Json{{"messageId", postId}, {"comment", "再来一局" + std::to_string(i)}}).ok);
+  ASSERT_TRUE(app.pressEscape());
+  list = openFromHerPage(app);
+  ASSERT_NE(list, nullptr);
+  ui::View* more = nullptr;
+  for (int turn = 0; turn < 12 && more == nullptr; ++turn) {
+    std::vector<ZVCircleofFriendsTableViewCell*> rows;
+    collect(*list->tableView(), rows);
+    for (auto* row : rows) {
+      const auto tag = static_cast<size_t>(row->tag());
+      if (tag < list->layouts().size() && list->layouts()[tag]->status->msg == kHerPost &&
+          LaunchedApp::isVisible(*row->statusView()->moreCommentLabel))
+        more = row->statusView()->moreCommentLabel.get();
+    }
+    if (more == nullptr) app.wheel(ui::Point{160, 300}, 0, 100);
+  }
+  ASSERT_NE(more, nullptr);
+  ASSERT_TRUE(app.tap(*more));
+  auto* page = app.frontmostAs<ZVCircleReplyViewController>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.waitUntil([page] { return page->layouts().size() == 8; }));
+
+  ASSERT_TRUE(app.tap(*page->bottomView()->textView()->internalTextView()));
+  ASSERT_TRUE(app.type("   "));
+  ASSERT_TRUE(app.pressReturn());
+  app.settle();
+  EXPECT_EQ(page->layouts().size(), 8u) << "the blanks show as a comment";
+  const auto comments = app.other().call("328", base::Json{{"messageId", postId}, {"maxSize", "20"}});
+  ASSERT_TRUE(comments.ok) << comments.error.dump();
+  EXPECT_EQ(comments.entity.size(), 8u) << "the blanks went out as a comment";
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "base/Json.h"
 #include "desktop/Compositor.h"
 #include "serving/ChannelContentRequests.h"
+#include "serving/ChatWire.h"
+#include "serving/MessageKeeper.h"
 #include "serving/PublicAccountRequests.h"
 #include "serving/StandInServers.h"
 #include "support/app/OtherUser.h"
@@ -212,6 +214,27 @@ Step commentsOfItem(const char* text) {
   };
 }
 
+// Waits until the program has stored what the stand-ins sent the user of these kinds (a notice
+// an action of the other user brought, or one handed over at sign-in): the chat server keeps
+// each message until the program's receipt, which it sends once the message is in its store.
+// The conversation row follows on the program's next refresh, a moment of its clock later.
+Step stored(std::vector<std::string> kinds) {
+  return [kinds](LaunchedApp& app, std::string* why) {
+    const auto pending = [&] {
+      for (const auto& message : app.servers().keeper().kept(app.user().userId)) {
+        if (std::find(kinds.begin(), kinds.end(), message.text(serving::msg::kMsgType)) != kinds.end()) return true;
+      }
+      return false;
+    };
+    if (!app.waitUntil([&] { return !pending(); })) {
+      *why = "the program never stored the " + kinds.front() + " the stand-ins sent";
+      return false;
+    }
+    app.wait(1);
+    return true;
+  };
+}
+
 // Waits until the text shows (a row that a notice brings), a moment of the clock at a time.
 Step shows(const char* text) {
   return [text](LaunchedApp& app, std::string* why) {
@@ -256,17 +279,18 @@ std::vector<Screen> makeScreens() {
       screen("05-chat", "a chat with 北辰", kChenfeng, {tab(kMessagesTab), tap("北辰")}),
       screen("06-group-chat", "the chat of the group 周末开黑群", kChenfeng, {tab(kMessagesTab), tap("周末开黑群")}),
       screen("07-add-friends", "adding friends", kChenfeng, {tab(kMessagesTab), tapTopRight()}),
-      screen("08-team-assistant", "the team assistant", kChenfeng, {tab(kMessagesTab), scrollToText("组队助手"), tap("组队助手")}),
+      screen("08-team-assistant", "the team assistant", kChenfeng,
+             {tab(kMessagesTab), stored({"teamHelper"}), scrollToText("组队助手"), tap("组队助手")}),
       screen("08a-team-push", "the team-push preferences", kChenfeng,
-             {tab(kMessagesTab), scrollToText("组队助手"), tap("组队助手"), tapTopRight()}),
+             {tab(kMessagesTab), stored({"teamHelper"}), scrollToText("组队助手"), tap("组队助手"), tapTopRight()}),
       screen("08b-team-push-add", "adding a team-push preference", kChenfeng,
-             {tab(kMessagesTab), scrollToText("组队助手"), tap("组队助手"), tapTopRight(), tapTopRight()}),
+             {tab(kMessagesTab), stored({"teamHelper"}), scrollToText("组队助手"), tap("组队助手"), tapTopRight(), tapTopRight()}),
       screen("08c-push-time", "the push time window", kChenfeng,
-             {tab(kMessagesTab), scrollToText("组队助手"), tap("组队助手"), tap("推送组队时间")}),
+             {tab(kMessagesTab), stored({"teamHelper"}), scrollToText("组队助手"), tap("组队助手"), tap("推送组队时间")}),
       screen("08d-team-push-edit", "editing a team-push preference, its keywords open", kChenfeng,
-             {tab(kMessagesTab), scrollToText("组队助手"), tap("组队助手"), tapTopRight(), tap("排位"), tap("包含关键字")}),
+             {tab(kMessagesTab), stored({"teamHelper"}), scrollToText("组队助手"), tap("组队助手"), tapTopRight(), tap("排位"), tap("包含关键字")}),
       screen("08e-team-push-categories", "the categories of a team-push preference", kChenfeng,
-             {tab(kMessagesTab), scrollToText("组队助手"), tap("组队助手"), tapTopRight(), tap("排位"), tap("选择分类")}),
+             {tab(kMessagesTab), stored({"teamHelper"}), scrollToText("组队助手"), tap("组队助手"), tapTopRight(), tap("排位"), tap("选择分类")}),
       screen("09-teams", "the teams of game 1", kChenfeng, {tab(kDiscoveryTab), character("晨风剑客"), tap("组队")}),
       screen("34-activity-card", "the current activity's card", kYeyu, {cardShowing()}),
       screen("10-teams-of-game-2", "the first tab of a game-2 character: its game's teams", kYeyu,
@@ -282,7 +306,7 @@ std::vector<Screen> makeScreens() {
       // 夜雨 applies to join 晨风's realm group: its notice brings the row of the group notices.
       screen("13-group-notices", "the group notices", kChenfeng,
              {tab(kMessagesTab), otherCalls("232", {{"groupId", "510"}, {"msg", "带我上分"}, {"gameid", "1"}}),
-              scrollToText("群通知"), tap("群通知")}),
+              stored({"joinGroupApplication"}), scrollToText("群通知"), tap("群通知")}),
       screen("14-friend-circle", "the friend circle", kChenfeng, {tab(kOwnTab), tap("朋友圈")}),
       screen("15-channels", "the channels tab", kChenfeng, {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定")}),
       screen("16-channel", "a channel", kChenfeng, {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tap("艾泽拉斯茶馆")}),
@@ -330,8 +354,8 @@ std::vector<Screen> makeScreens() {
       screen("14g-likers", "the likers of a post", kYeyu,
              {tab(kOwnTab), tapTopRight(), tap("我的动态"), tapAt(160, 420), tapAt(80, 550)}),
       screen("17-channel-notices", "the channel notices", kChenfeng,
-             {tab(kMessagesTab), otherCalls("766", {{"contentId", "ct1002"}, {"body", "说得对"}}), scrollToText("频道通知"),
-              tap("频道通知")}),
+             {tab(kMessagesTab), otherCalls("766", {{"contentId", "ct1002"}, {"body", "说得对"}}),
+              stored({"ravezivodAboutMe"}), scrollToText("频道通知"), tap("频道通知")}),
       screen("18-public-accounts", "the subscribed public accounts", kChenfeng,
              {tab(kMessagesTab), scrollToText("订阅游戏公众号"), tap("订阅游戏公众号")}),
       screen("19-own", "the own tab", kChenfeng, {tab(kOwnTab)}),

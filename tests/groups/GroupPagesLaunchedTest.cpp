@@ -11,12 +11,14 @@
 #include "base/UserDefaults.h"
 #include "chat/screen/KKChatController.h"
 #include "groups/GroupListViewController.h"
+#include "groups/GroupView.h"
 #include "groups/JoinApplyViewController.h"
 #include "groups/MyGroupInfomationController2.h"
 #include "groups/SearchGroupViewController.h"
 #include "messages/MessageView.h"
 #include "groups/MyGroupInfomationController.h"
 #include "serving/AppRequest.h"
+#include "serving/GroupBook.h"
 #include "serving/RequestTable.h"
 #include "serving/StandInServers.h"
 #include "support/app/AppServerCall.h"
@@ -113,6 +115,51 @@ TEST(GroupPagesLaunchedTest, AWithdrawnApplicationReloadsTheListsBeneathWithNoOv
   ASSERT_TRUE(app.pressEscape());
   ASSERT_EQ(app.frontmost(), lists);
   EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsText(kNightGroupName); }));
+}
+
+// The group browser of 个人 → 群组 looks through every kind of game 2's groups: each shows the
+// stand-ins' group of its kind, and a kind without any group says so ("暂无数据!") also after the
+// hot groups have shown rows, instead of an empty white page; the next kind with groups takes the
+// word away again.
+TEST(GroupPagesLaunchedTest, EachKindOfTheBrowserShowsItsGroupsOrSaysThereAreNone) {
+  LaunchedApp::Options options;
+  // The fans group of game 2 is gone: that kind has no group.
+  options.beforeLaunch = [](serving::StandInServers& servers) {
+    ASSERT_TRUE(servers.groups().save("550", "老K的粉丝团", "10005",
+                                      base::Json{{"gameid", "2"}, {"groupType", "1"}, {"dissolved", "1"}}));
+  };
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("群组"));
+  auto* lists = app.frontmostAs<GroupListViewController>();
+  ASSERT_NE(lists, nullptr);
+  auto& browser = *lists->groupView();
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText(kNightGroupName); }))
+      << "the hot groups of game 2 do not list the group";
+  const auto saysEmpty = [] { return LaunchedApp::showsText(GroupView::kEmptyText); };
+  EXPECT_FALSE(saysEmpty());
+
+  const struct {
+    const char* kind;
+    // The group the kind shows, or nullptr for none.
+    const char* group;
+  } cases[] = {{"同城群", "上海开黑同城群"}, {"粉丝群", nullptr}, {"同服群", "华东一区同服群"},
+               {"同阶群", "黄金段位互助群"}, {"粉丝群", nullptr}, {"兴趣群", kNightGroupName},
+               {"热门", "黄金段位互助群"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_TRUE(app.tap(*browser.sortButton()));
+    ASSERT_TRUE(app.tapText(c.kind));
+    if (c.group == nullptr) {
+      EXPECT_TRUE(app.waitUntil(saysEmpty)) << "an empty kind shows a blank page";
+      EXPECT_EQ(browser.m_GroupTableView()->numberOfRows(0), 0);
+      continue;
+    }
+    EXPECT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText(c.group); }))
+        << ::testing::PrintToString(LaunchedApp::visibleTexts());
+    EXPECT_FALSE(saysEmpty());
+  }
 }
 
 // How the server answers the message setting.

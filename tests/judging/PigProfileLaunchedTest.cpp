@@ -3,13 +3,19 @@
 // Each tag place shows its mark on the pig and its line only with a word to point at.
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/GameCommon.h"
+#include "feed/cells/CircleHeadCell.h"
 #include "judging/feed/OtherMPigView.h"
 #include "judging/profile/OthersPigInfoViewController.h"
 #include "judging/profile/PigView.h"
+#include "serving/BoardRequests.h"
+#include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
+#include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
@@ -52,6 +58,65 @@ TEST(PigProfileLaunchedTest, ATagPlaceWithoutAWordShowsNoMarkAndNoLine) {
     EXPECT_EQ(LaunchedApp::isVisible(*page.tagMarks()[place]), worded);
     EXPECT_EQ(LaunchedApp::isVisible(*page.tagLines()[place]), worded);
   }
+}
+
+template <typename Kind>
+void collect(ui::View& view, std::vector<Kind*>& found) {
+  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
+  for (const auto& sub : view.subviews()) collect(*sub, found);
+}
+
+// 晨风 looks up 峡谷新星, a teammate of his last match, from his pig's 查他人: 青柠 wrote a
+// judgement of him, and 晨风, who does not follow her, finds its follow button and follows her.
+TEST(PigProfileLaunchedTest, TheFollowButtonOfAJudgementsAuthorFollowsHer) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  app.closeActivityPopUp();
+  const std::string me = test::demoUserA().userId;
+  const std::string author = "10004";
+  ASSERT_EQ(app.servers().boards().relationOf(me, author), "unkown");
+  ASSERT_TRUE(app.selectTab(1));
+  ASSERT_TRUE(app.tapText("吐槽墙"));
+  const ui::Size screen = ui::Screen::main().bounds().size;
+  app.tap(ui::Point{screen.width - 78, 42});
+  ASSERT_NE(app.frontmostAs<OthersPigInfoViewController>(), nullptr);
+  // The pig's first showing plays its detection before the buttons.
+  ASSERT_TRUE(app.waitUntil([&] {
+    if (LaunchedApp::showsText("查他人")) return true;
+    app.wait(0.5);
+    return false;
+  }));
+  ASSERT_TRUE(app.tapText("查他人"));
+  ASSERT_TRUE(app.waitUntil([&] {
+    if (LaunchedApp::showsText("峡谷新星")) return true;
+    app.wait(0.5);
+    return false;
+  }));
+  ASSERT_TRUE(app.tapText("峡谷新星"));
+  auto* pig = app.frontmostAs<OthersPigInfoViewController>();
+  ASSERT_NE(pig, nullptr);
+  MPigView& feed = *pig->pigView();
+  ASSERT_TRUE(app.waitUntil([&] {
+    for (const auto& row : feed.m_dataArray())
+      if (row && GameCommon::fieldText((*row)["user"], "userid") == author) return true;
+    app.wait(0.5);
+    return false;
+  })) << "no judgement of 青柠's";
+
+  CircleHeadCell* hers = nullptr;
+  for (int turn = 0; turn < 12 && hers == nullptr; ++turn) {
+    std::vector<CircleHeadCell*> cells;
+    collect(*feed.m_myTableView(), cells);
+    for (auto* cell : cells)
+      if (cell->nickNameLabel->text() == "青柠" && LaunchedApp::isVisible(*cell->focusButton)) hers = cell;
+    if (hers == nullptr) app.wheel(ui::Point{160, 400}, 0, 150);
+  }
+  ASSERT_NE(hers, nullptr) << "her judgement offers no follow button";
+  ASSERT_TRUE(app.tap(*hers->focusButton));
+  app.settle();
+  EXPECT_EQ(app.servers().boards().relationOf(me, author), "2");
+  // Her rows show the new relation: the follow button has gone.
+  EXPECT_FALSE(LaunchedApp::isVisible(*hers->focusButton));
 }
 
 }  // namespace

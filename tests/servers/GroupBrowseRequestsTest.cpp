@@ -52,15 +52,22 @@ TEST_F(GroupBrowseRequestsTest, EachKindListsTheGroupsOfItsGameBusiestFirst) {
     Ids expected;
   } cases[] = {
       {"257", {{"gameid", "1"}, {"firstResult", 0}, {"maxSize", "20"}}, {"500", "601", "510", "602"}},
-      {"257", {{"gameid", "2"}, {"firstResult", 0}, {"maxSize", "20"}}, {"520"}},
+      {"257", {{"gameid", "2"}, {"firstResult", 0}, {"maxSize", "20"}}, {"520", "530", "540", "550", "560"}},
       {"348", {{"gameid", "1"}, {"groupType", "3"}, {"tagId", "艾欧尼亚"}, {"firstResult", 0}, {"maxSize", "20"}}, {"510"}},
       {"348", {{"gameid", "1"}, {"groupType", "3"}, {"tagId", "祖安"}, {"firstResult", 0}, {"maxSize", "20"}}, {}},
       {"348", {{"gameid", "1"}, {"groupType", "0"}, {"childGroupType", "-1"}, {"latitude", 39.9}, {"longitude", 116.4},
                {"firstResult", 0}, {"maxSize", "20"}}, {"500"}},
       {"348", {{"gameid", "1"}, {"groupType", "1"}, {"childGroupType", "-2"}, {"firstResult", 0}, {"maxSize", "20"}}, {"602"}},
       {"348", {{"gameid", "2"}, {"groupType", "4"}, {"tagId", "7"}, {"firstResult", 0}, {"maxSize", "20"}}, {"520"}},
+      // Every kind of game 2 has a demo group.
+      {"348", {{"gameid", "2"}, {"groupType", "0"}, {"childGroupType", "-1"}, {"latitude", 31.2}, {"longitude", 121.5},
+               {"firstResult", 0}, {"maxSize", "20"}}, {"530"}},
+      {"348", {{"gameid", "2"}, {"groupType", "3"}, {"tagId", "华东一区"}, {"firstResult", 0}, {"maxSize", "20"}}, {"540"}},
+      {"348", {{"gameid", "2"}, {"groupType", "1"}, {"childGroupType", "-2"}, {"firstResult", 0}, {"maxSize", "20"}}, {"550"}},
+      {"348", {{"gameid", "2"}, {"groupType", "4"}, {"firstResult", 0}, {"maxSize", "20"}}, {"520"}},
+      {"387", {{"gameid", "2"}, {"characterId", "c1003"}, {"firstResult", 0}, {"maxSize", "20"}}, {"560"}},
       {"387", {{"gameid", "1"}, {"characterId", "c1"}, {"firstResult", 0}, {"maxSize", "20"}}, {"601"}},
-      {"234", {{"param", "同"}, {"firstResult", 0}, {"maxSize", "20"}}, {"510", "601"}},
+      {"234", {{"param", "同"}, {"firstResult", 0}, {"maxSize", "20"}}, {"510", "530", "540", "601"}},
       {"234", {{"param", "520"}, {"firstResult", 0}, {"maxSize", "20"}}, {"520"}},
       {"234", {{"param", "解散"}, {"firstResult", 0}, {"maxSize", "20"}}, {}},
       // Pages: skip what the asker holds, give at most maxSize.
@@ -87,8 +94,8 @@ TEST_F(GroupBrowseRequestsTest, RowsCarryWhatTheListsShow) {
 }
 
 TEST_F(GroupBrowseRequestsTest, AnotherUsersGroupsAndTheActivityOfMine) {
-  // 10004 is in the demo group "500" too.
-  EXPECT_EQ(ids("671", {{"userid", "10004"}}), (Ids{"500", "602"}));
+  // 10004 is in the demo groups "500", "530", "540" and "550" too.
+  EXPECT_EQ(ids("671", {{"userid", "10004"}}), (Ids{"500", "530", "540", "550", "602"}));
   EXPECT_EQ(ids("671", {{"userid", "99999"}}), Ids{});
 
   // 10001 and 10004 in "602"; only 10001 has signed in.

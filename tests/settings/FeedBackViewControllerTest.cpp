@@ -87,7 +87,7 @@ TEST_F(FeedBackViewControllerTest, TheSubmitButtonsFaceKeepsRoundCornersAcrossIt
 
 TEST_F(FeedBackViewControllerTest, BlankTextIsRefusedAndNothingIsSent) {
   auto screen = pushed();
-  EXPECT_EQ(screen->baseTitleLabel->text(), "意见反馈");
+  EXPECT_EQ(screen->baseTitleLabel->text(), "反馈");
   EXPECT_TRUE(screen->contentTextView()->isFirstResponder());
   for (const char* blank : {"", "   ", "\n \n"}) {
     type(*screen, blank);

@@ -1,6 +1,7 @@
 // The post page in the program's WebKitGTK view against a real page of the application server:
 // once the page has loaded, a picture wider than the screen is fitted to the screen width and
-// keeps its proportions, whether or not the page gave it a height.
+// keeps its proportions, whether or not the page gave it a height; a picture of a post without a
+// page, tapped in the page the post page writes itself, opens the picture browser.
 
 #include <cmath>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "base/UserDefaults.h"
 #include "feed/OnceDynamicViewController.h"
 #include "io/Reachability.h"
+#include "media/PictureBrowser.h"
 #include "net/RequestTaskService.h"
 #include "shell/GtkWebViewTestWindow.h"
 #include "support/FakeAppServer.h"
@@ -103,6 +105,34 @@ TEST_F(PostPagePicturesWebKitTest, WidePicturesAreFittedToTheScreenAndKeepTheirP
     EXPECT_EQ(std::stod(roundTrip(picture + ".width")), maxwidth);
     EXPECT_NEAR(std::stod(roundTrip(picture + ".height")), fitted, 1);
   }
+}
+
+TEST_F(PostPagePicturesWebKitTest, APictureTappedInAPlainPostOpensThePictureBrowser) {
+  server_.answer("187", Answer::entity(Json{{"id", "502"},
+                                            {"urlLink", ""},
+                                            {"title", ""},
+                                            {"msg", "看图"},
+                                            {"img", "p1,"},
+                                            {"createDate", "1700000000000"},
+                                            {"user", {{"userid", "30003"}, {"nickname", "Ann"}, {"img", ""}}}}));
+  page_ = std::make_shared<OnceDynamicViewController>();
+  page_->setMessageid("502");
+  page_->loadViewIfNeeded();
+  window_->screen->addSubview(page_->view());
+  // The post has come and the page written from it has loaded.
+  ASSERT_TRUE(GtkWebViewTestWindow::pumpUntil(
+      [&] { return !page_->dataDic().empty() && !page_->mWebView()->isLoading(); }));
+  ASSERT_EQ(roundTrip("document.images.length"), "1");
+  auto browserShows = [&] {
+    for (const auto& view : window_->screen->subviews())
+      if (dynamic_cast<PictureBrowser*>(view.get()) != nullptr) return true;
+    return false;
+  };
+  ASSERT_FALSE(browserShows());
+  // The picture's own click handler is in place once the load has ended; a click on it is a tap.
+  roundTrip("document.images[0].click(); 'clicked'");
+  EXPECT_TRUE(GtkWebViewTestWindow::pumpUntil(browserShows, std::chrono::milliseconds(3000)))
+      << "the tapped picture opened no browser";
 }
 
 }  // namespace

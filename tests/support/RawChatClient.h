@@ -52,6 +52,8 @@ class RawChatClient {
   void send(const std::string& frame) {
     if (fd_ >= 0) (void)!::write(fd_, frame.data(), frame.size());
   }
+  // Whether a read met the connection's end (the server closed it).
+  bool closedByServer() const { return closed_; }
   // The next whole frame; nothing when the connection ends or stays silent.
   std::optional<ChatFrame> next() {
     for (;;) {
@@ -68,6 +70,7 @@ class RawChatClient {
       }
       char buffer[4096];
       const ssize_t n = fd_ < 0 ? -1 : ::read(fd_, buffer, sizeof buffer);
+      if (n == 0) closed_ = true;
       if (n <= 0) return std::nullopt;
       pending_.append(buffer, static_cast<size_t>(n));
     }
@@ -87,6 +90,7 @@ class RawChatClient {
  private:
   int fd_ = -1;
   std::string pending_;
+  bool closed_ = false;
 };
 
 }  // namespace test

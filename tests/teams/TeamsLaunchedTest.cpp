@@ -11,9 +11,13 @@
 #include "app/Custom_tabbar.h"
 #include "channels/ChannelListViewController.h"
 #include "io/Reachability.h"
+#include "app/GameCommon.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/OtherUser.h"
 #include "teams/create/ATeamTagsView.h"
 #include "teams/BaseItemCell.h"
+#include "chat/screen/KKChatController.h"
+#include "teams/EditInfoViewController.h"
 #include "teams/TeamMessageView.h"
 #include "teams/TeamView.h"
 #include "teams/create/ATeamChatCreateTeamViewTwo.h"
@@ -34,6 +38,8 @@ namespace {
 
 using test::LaunchedApp;
 
+// 夜雨's character of game 2.
+constexpr const char* kNightRainCharacter = "c1002";
 // A demo team of game 2 (老K's) that 晨风 is not in, made an hour before the stand-ins started.
 constexpr const char* kDemoTeam = "凌晨开黑，五排缺两个";
 // The demo team of game 2 made a minute before the stand-ins started.
@@ -169,6 +175,68 @@ TEST_F(TeamsLaunchedTest, TheOfflineTipComesWhenTheTimeIsOverAndGoingOnlinePopsT
   EXPECT_EQ(LaunchedApp::alert(), nullptr);
   EXPECT_EQ(app.tabBar().selectedIndex(), 0);
   EXPECT_NE(app.frontmostAs<ChannelListViewController>(), nullptr);
+}
+
+// The captain's bar names the member a member change is about: when 夜雨 joins, the bar reads
+// "夜雨:夜雨加入了队伍", although the user cache has not met 夜雨 yet (the change itself carries
+// his name), and again when the bar is drawn anew from the stored line, whose sender is the
+// server.
+TEST_F(TeamsLaunchedTest, TheTeamBarNamesTheMemberWhoJoined) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  createTeam(app, "缺一个打野");
+  if (HasFatalFailure()) return;
+  auto* channels = app.frontmostAs<ChannelListViewController>();
+  ASSERT_NE(channels, nullptr);
+  auto& bar = *channels->teamView()->teamMessageView();
+  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::isVisible(bar); })) << "the first tab shows no team bar";
+  EXPECT_EQ(bar.nameLabel()->text(), "已创建:缺一个打野");
+
+  const std::string room = GameCommon::fieldText(GameCommon::getDefaultsInfo("newTeamInfo"), "roomId");
+  ASSERT_FALSE(room.empty());
+  const auto joined =
+      app.other().call("267", {{"gameid", "2"}, {"roomId", room}, {"characterId", kNightRainCharacter}});
+  ASSERT_TRUE(joined.ok) << joined.error.dump();
+  ASSERT_TRUE(app.waitUntil([&] { return bar.nameLabel()->text().find("加入了队伍") != std::string::npos; }))
+      << "the bar did not show the member change: " << bar.nameLabel()->text();
+  EXPECT_EQ(bar.nameLabel()->text(), "夜雨:夜雨加入了队伍");
+
+  // Drawn again from the store when the tab shows again.
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.selectTab(0));
+  ASSERT_TRUE(LaunchedApp::isVisible(bar));
+  EXPECT_EQ(bar.nameLabel()->text(), "夜雨:夜雨加入了队伍");
+}
+
+// The captain rewrites his team's description on 队伍信息设置 (from the team bar, the team chat
+// and its team page): the page closes, the team page shows the new description, and "修改成功"
+// stays on the screen it closed to, not only while the closing slides.
+TEST_F(TeamsLaunchedTest, ASavedDescriptionIsConfirmedOnThePageBeneath) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  createTeam(app, "周五晚上");
+  if (HasFatalFailure()) return;
+  auto* channels = app.frontmostAs<ChannelListViewController>();
+  ASSERT_NE(channels, nullptr);
+  auto& bar = *channels->teamView()->teamMessageView();
+  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::isVisible(bar); })) << "the first tab shows no team bar";
+  ASSERT_TRUE(app.tap(*bar.inButton()));
+  auto* room = app.frontmostAs<KKChatController>();
+  ASSERT_NE(room, nullptr) << "the bar opened no team chat";
+  ASSERT_TRUE(app.tap(*room->profileButton));
+  auto* page = app.frontmostAs<ItemInfoViewController>();
+  ASSERT_NE(page, nullptr) << "the room's button opened no team page";
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("设置"); }));
+  ASSERT_TRUE(app.tapText("设置"));
+  auto* settings = app.frontmostAs<EditInfoViewController>();
+  ASSERT_NE(settings, nullptr);
+  ASSERT_TRUE(app.tap(*settings->firstTextView()));
+  ASSERT_TRUE(app.type("九点开"));
+  ASSERT_TRUE(app.tap(*settings->saveButton()));
+  ASSERT_TRUE(app.waitUntil([&] { return app.frontmost() == page; })) << "the settings did not close";
+  EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("周五晚上九点开"); }))
+      << "the team page shows the old description";
+  EXPECT_TRUE(LaunchedApp::showsText("修改成功")) << "the save is confirmed nowhere";
 }
 
 }  // namespace

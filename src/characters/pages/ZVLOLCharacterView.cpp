@@ -339,7 +339,8 @@ void ZVLOLCharacterView::segmentCtrlValuechange(ui::SegmentedControl& segment) {
 // ---- Actions ----
 
 void ZVLOLCharacterView::saveScreenImage() {
-  screenshot = std::make_shared<ZVScreenshotViewController>();
+  auto screenshot = std::make_shared<ZVScreenshotViewController>();
+  screenshot_ = screenshot;
   if (isSwitch) {
     const float sum = pieHeight + 100.0f + barHeight + spiderHeight + 35.0f;
     screenshot->num = static_cast<int64_t>(sum);
@@ -357,6 +358,7 @@ void ZVLOLCharacterView::saveScreenImage() {
 }
 
 std::shared_ptr<ui::Image> ZVLOLCharacterView::captureScrollView(ui::ScrollView& scrollView) {
+  const auto screenshot = screenshot_.lock();
   const double height = screenshot ? static_cast<double>(screenshot->num) : scrollView.contentSize().height;
   return ZVRecordStatisticalViewController::captureScrollView(scrollView, height);
 }

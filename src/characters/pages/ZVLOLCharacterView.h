@@ -118,7 +118,8 @@ class ZVLOLCharacterView : public BaseView,
   float barHeight = 0;
   float spiderHeight = 0;
   std::shared_ptr<ui::View> errorview;
-  std::shared_ptr<ZVScreenshotViewController> screenshot;
+  // The screenshot screen last made, while it is shown: the page does not keep it once it was left.
+  std::shared_ptr<ZVScreenshotViewController> screenshot() const { return screenshot_.lock(); }
   std::shared_ptr<ui::TableView> Tableview;
   std::shared_ptr<ui::SegmentedControl> vosegment;
   std::shared_ptr<PieChartCell> m_pieChartCell;
@@ -141,4 +142,6 @@ class ZVLOLCharacterView : public BaseView,
   bool isCurrent(uint64_t selection) const { return selection == selection_; }
 
   uint64_t selection_ = 0;
+  // Not owned: a screenshot screen that was left goes with its pictures.
+  std::weak_ptr<ZVScreenshotViewController> screenshot_;
 };

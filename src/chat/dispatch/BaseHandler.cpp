@@ -31,9 +31,10 @@ std::string BaseHandler::deliveredGroup(const base::Json& dict) {
 void BaseHandler::setSoundOrVibrationopen() { MessageSetting::singleton().setSoundOrVibrationopen(); }
 
 void BaseHandler::announce(std::string name, base::Json userInfo, bool signal) {
-  base::Queue::main().async([name = std::move(name), userInfo = std::move(userInfo), signal] {
+  // The task runs once: the user info goes on into the notification as it is.
+  base::Queue::main().async([name = std::move(name), userInfo = std::move(userInfo), signal]() mutable {
     if (signal) setSoundOrVibrationopen();
-    base::NotificationCenter::defaultCenter().post(name, nullptr, userInfo);
+    base::NotificationCenter::defaultCenter().post(name, nullptr, std::move(userInfo));
   });
 }
 

@@ -248,7 +248,12 @@ void KKChatController::removeAppearanceObservers() {
 }
 
 void KKChatController::restoreDraft() {
-  if (!textView || !textView->text().empty()) return;
+  if (!textView) return;
+  // Words left in the field by the conversation this screen showed before were kept as that
+  // one's draft when it was left; they are not this one's to send.
+  if (textConversation_ != chatWithUser) textView->setText("");
+  textConversation_ = chatWithUser;
+  if (!textView->text().empty()) return;
   textView->setText(CacheDraftManager::singleton().getDraftCache(Json(chatWithUser), *this));
 }
 

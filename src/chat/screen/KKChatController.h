@@ -624,6 +624,9 @@ class KKChatController : public RootChatController,
   // The member picker an "@" opened is on top: coming back, with a pick or without one, the text
   // field takes the keyboard again.
   bool backFromMemberPicker_ = false;
+  // The conversation whose words the text field holds: a screen shown again for another one
+  // leaves them to that one's draft.
+  std::string textConversation_;
   std::shared_ptr<device::ImagePicker> cameraPicker_;
   // Increases with each load of a first page, so that a page read for an earlier conversation
   // is dropped when it arrives after a newer load began.

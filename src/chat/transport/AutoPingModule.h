@@ -56,6 +56,8 @@ class AutoPingModule : public ChatModule,
   // When something last arrived; none while not signed in.
   std::optional<double> lastReceiveTime() const;
 
+  // What arrives counts as a sign of life; what is sent does not.
+  bool hearsSentMessages() const override { return false; }
   void xmppStreamDidAuthenticate(ChatStream& sender) override;
   bool xmppStreamDidReceiveIQ(ChatStream& sender, const IqStanza& iq) override;
   void xmppStreamDidReceiveMessage(ChatStream& sender, const MessageStanza& message) override;

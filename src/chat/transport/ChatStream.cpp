@@ -53,6 +53,13 @@ struct EncodedMessage {
   std::optional<std::string> frame;
 };
 
+// A message handed to the stream, with the frame its sender built, on its way to the stream's
+// queue: one copy of the element for the whole trip.
+struct OutgoingMessage {
+  MessageStanza message;
+  EncodedMessage encoded;
+};
+
 EncodedMessage encodeMessage(const XmlElement& message) {
   ChatMsg msg = chatMsgFromMessage(message);
   const std::string body = encodeChatBody(msg);
@@ -192,9 +199,17 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
 
   // ---- sending ----
 
-  // `encoded`: a message's frame as the sender built it, if it did.
-  void sendElement(const XmlElement& element,
-                   const std::shared_ptr<const EncodedMessage>& encoded = nullptr) {
+  // A message with the frame its sender built.
+  void sendElement(const OutgoingMessage& outgoing) {
+    if (state_ != STATE_XMPP_CONNECTED) {
+      failToSendElement(outgoing.message, streamError(ChatStreamInvalidState));
+      return;
+    }
+    sendMessage(outgoing.message, kTagElementWrite, &outgoing.encoded);
+  }
+
+  // Any element; a message's frame is built here.
+  void sendElement(const XmlElement& element) {
     if (state_ != STATE_XMPP_CONNECTED) {
       failToSendElement(element, streamError(ChatStreamInvalidState));
       return;
@@ -203,7 +218,7 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
     if (name == IqStanza::kName) {
       sendIq(IqStanza(element), kTagElementWrite);
     } else if (name == MessageStanza::kName) {
-      sendMessage(MessageStanza(element), kTagElementWrite, encoded);
+      sendMessage(MessageStanza(element), kTagElementWrite, nullptr);
     } else {
       // Neither presences nor other elements fit into a frame; they go out as XML text.
       socket_->write(element.compactString(), kTagElementWrite);
@@ -212,6 +227,9 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
 
  private:
   // ---- socket callbacks ----
+
+  // The stream keeps no count of its writes.
+  bool hearsWrites() const override { return false; }
 
   void didConnect(const std::string& host, uint16_t port) override {
     if (state_ != STATE_XMPP_CONNECTING) return;
@@ -235,12 +253,15 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
     logMessageFrameSize(bytes);
     decoder_.append(bytes);
     messagesInRead_ = 0;
+    reading_ = true;
     while (!closing_) {
       // The frame's bytes stay in the reader until the next call: decoded where they lie.
       std::optional<ChatFrameView> frame = decoder_.nextView();
       if (!frame) break;
       dispatchFrame(*frame);
     }
+    reading_ = false;
+    reportReceived();
     // The messages of a read are told one by one at debug only, and together here.
     if (messagesInRead_ > 0)
       base::log::info("chat stream: " + std::to_string(messagesInRead_) + " message(s) received");
@@ -517,19 +538,42 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
                            &Core::continueReceiveIq);
   }
 
-  void receiveMessage(const MessageStanza& message) {
-    passIncoming<MessageStanza>(message, &ChatStreamDelegate::xmppStreamWillReceiveMessage,
-                                willReceiveMessageQueue_, &Core::continueReceiveMessage);
+  void receiveMessage(MessageStanza message) {
+    if (!delegates_.any(&Core::filtersIncoming)) {
+      queueReceived(std::move(message));
+      return;
+    }
+    runFilters<MessageStanza>(message, 0, &ChatStreamDelegate::xmppStreamWillReceiveMessage,
+                              willReceiveMessageQueue_, &Core::continueReceiveMessage,
+                              delegates_.targets(&Core::filtersIncoming));
   }
 
   void continueReceiveIq(const IqStanza& iq, int64_t) {
     report([iq](ChatStreamDelegate& d, ChatStream& s) { d.xmppStreamDidReceiveIQ(s, iq); });
   }
 
-  void continueReceiveMessage(const MessageStanza& message, int64_t) {
-    report([message](ChatStreamDelegate& d, ChatStream& s) {
-      d.xmppStreamDidReceiveMessage(s, message);
-    });
+  // The messages of one read are told together, in one call to each listener's queue that hands
+  // them over one by one: a backlog of thousands is one task for each listener, not thousands.
+  // Anything else the stream reports meanwhile is told after them (see report()).
+  void continueReceiveMessage(const MessageStanza& message, int64_t) { queueReceived(message); }
+
+  void queueReceived(MessageStanza message) {
+    if (!received_) received_ = std::make_shared<std::vector<MessageStanza>>();
+    received_->push_back(std::move(message));
+    if (!reading_) reportReceived();
+  }
+
+  void reportReceived() {
+    if (!received_) return;
+    auto messages = std::move(received_);
+    received_.reset();
+    ChatStream* owner = &owner_;
+    delegates_.invoke(
+        [owner, messages = std::shared_ptr<const std::vector<MessageStanza>>(std::move(messages))](
+            ChatStreamDelegate& d) {
+          for (const MessageStanza& message : *messages) d.xmppStreamDidReceiveMessage(*owner, message);
+        },
+        &Core::hearsReceived);
   }
 
   // ---- writing ----
@@ -541,17 +585,14 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
 
   // A message no listener filters goes out as the frame its sender built; one that filters may
   // change it, so its frame is built from what comes back.
-  void sendMessage(const MessageStanza& message, int64_t tag,
-                   const std::shared_ptr<const EncodedMessage>& encoded) {
-    auto filters =
-        delegates_.targets([](const ChatStreamDelegate& d) { return d.filtersOutgoing(); });
-    if (filters.empty() && encoded) {
+  void sendMessage(const MessageStanza& message, int64_t tag, const EncodedMessage* encoded) {
+    if (encoded && !delegates_.any(&Core::filtersOutgoing)) {
       writeMessage(message, *encoded, tag);
       return;
     }
     runFilters<MessageStanza>(message, tag, &ChatStreamDelegate::xmppStreamWillSendMessage,
                               willSendMessageQueue_, &Core::continueSendMessage,
-                              std::move(filters));
+                              delegates_.targets(&Core::filtersOutgoing));
   }
 
   // Only ping queries leave as frames: a heartbeat whose time is the ping's id. A ping addressed
@@ -577,9 +618,11 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
       return;
     }
     socket_->write(*encoded.frame, tag);
+    // Every receipt passes here too: its element is kept for the listeners only when one hears.
+    if (!delegates_.any(&Core::hearsSent)) return;
     report([message](ChatStreamDelegate& d, ChatStream& s) {
       d.xmppStreamDidSendMessage(s, message);
-    });
+    }, &Core::hearsSent);
   }
 
   void failToSendElement(const XmlElement& element, const ChatStreamError& error) {
@@ -631,23 +674,38 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
   template <class Element>
   void passOutgoing(const Element& element, int64_t tag, Filter<Element> filter,
                     const std::shared_ptr<base::Queue>& filterQueue, Continuation<Element> next) {
-    runFilters(element, tag, filter, filterQueue, next,
-               delegates_.targets([](const ChatStreamDelegate& d) { return d.filtersOutgoing(); }));
+    if (!delegates_.any(&Core::filtersOutgoing)) {
+      (this->*next)(element, tag);
+      return;
+    }
+    runFilters(element, tag, filter, filterQueue, next, delegates_.targets(&Core::filtersOutgoing));
   }
 
   template <class Element>
   void passIncoming(const Element& element, Filter<Element> filter,
                     const std::shared_ptr<base::Queue>& filterQueue, Continuation<Element> next) {
-    runFilters(element, 0, filter, filterQueue, next,
-               delegates_.targets([](const ChatStreamDelegate& d) { return d.filtersIncoming(); }));
+    if (!delegates_.any(&Core::filtersIncoming)) {
+      (this->*next)(element, 0);
+      return;
+    }
+    runFilters(element, 0, filter, filterQueue, next, delegates_.targets(&Core::filtersIncoming));
   }
 
   // ---- helpers ----
 
-  void report(std::function<void(ChatStreamDelegate&, ChatStream&)> call) {
+  void report(std::function<void(ChatStreamDelegate&, ChatStream&)> call,
+              const std::function<bool(const ChatStreamDelegate&)>& hears = nullptr) {
+    // Messages received before this are told first.
+    reportReceived();
     ChatStream* owner = &owner_;
-    delegates_.invoke([owner, call = std::move(call)](ChatStreamDelegate& d) { call(d, *owner); });
+    delegates_.invoke([owner, call = std::move(call)](ChatStreamDelegate& d) { call(d, *owner); },
+                      hears);
   }
+
+  static bool hearsSent(const ChatStreamDelegate& d) { return d.hearsSentMessages(); }
+  static bool filtersOutgoing(const ChatStreamDelegate& d) { return d.filtersOutgoing(); }
+  static bool filtersIncoming(const ChatStreamDelegate& d) { return d.filtersIncoming(); }
+  static bool hearsReceived(const ChatStreamDelegate& d) { return d.hearsReceivedMessages(); }
 
   void reportDidDisconnect(const std::optional<ChatStreamError>& error) {
     if (error) {
@@ -692,6 +750,9 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
   ChatFrameDecoder decoder_;
   // The messages the read being handled held (its sign-in answer's backlog included).
   size_t messagesInRead_ = 0;
+  // While a read is handled: the messages it brought, not told yet.
+  bool reading_ = false;
+  std::shared_ptr<std::vector<MessageStanza>> received_;
   // Up to a header's worth of the first bytes of the frame the decoder holds.
   std::string pendingHead_;
   // Set while a close the stream started itself is on its way; what its report carries.
@@ -862,12 +923,15 @@ void ChatStream::disconnect() {
 void ChatStream::sendElement(const XmlElement& element) {
   // A message's frame is built here, on the sender's thread: the stream's queue, which also reads
   // the connection, only writes it.
-  std::shared_ptr<const EncodedMessage> encoded;
-  if (element.name() == MessageStanza::kName)
-    encoded = std::make_shared<const EncodedMessage>(encodeMessage(element));
-  runOnQueue(*queue_, [core = core_.get(), element, encoded = std::move(encoded)] {
-    core->sendElement(element, encoded);
-  });
+  if (element.name() == MessageStanza::kName) {
+    auto outgoing = std::make_shared<const OutgoingMessage>(
+        OutgoingMessage{MessageStanza(element), encodeMessage(element)});
+    runOnQueue(*queue_, [core = core_.get(), outgoing = std::move(outgoing)] {
+      core->sendElement(*outgoing);
+    });
+    return;
+  }
+  runOnQueue(*queue_, [core = core_.get(), element] { core->sendElement(element); });
 }
 
 void ChatStream::registerModule(std::shared_ptr<ChatModule> module) {

@@ -67,6 +67,12 @@ class ChatStreamDelegate {
     return message;
   }
 
+  // Whether the listener is told of every message sent and received (xmppStreamDidSendMessage,
+  // xmppStreamDidReceiveMessage). One that does nothing with them answers false, and the stream,
+  // which has one of each for every message and receipt, queues none of them for it.
+  virtual bool hearsSentMessages() const { return true; }
+  virtual bool hearsReceivedMessages() const { return true; }
+
   // The element's frame was handed to the socket (not yet written).
   virtual void xmppStreamDidSendIQ(ChatStream& sender, const IqStanza& iq) {}
   virtual void xmppStreamDidSendMessage(ChatStream& sender, const MessageStanza& message) {}

@@ -46,11 +46,24 @@ class MulticastDelegate {
 
   // The listeners share one copy of the call (it may hold a whole element that they only read),
   // which goes when the last of them has run.
-  void invoke(Call call) {
+  void invoke(Call call) { invoke(std::move(call), nullptr); }
+  // The same for the listeners for which `hears` holds (all of them when it is empty), asked
+  // here, on the owner's queue.
+  void invoke(Call call, const std::function<bool(const Delegate&)>& hears) {
     prune();
     if (entries_.empty()) return;
-    auto shared = std::make_shared<const Call>(std::move(call));
+    std::shared_ptr<const Call> shared;
     for (const Entry& entry : entries_) {
+      if (hears) {
+        const Delegate* listener = entry.raw;
+        std::shared_ptr<Delegate> held;
+        if (!listener) {
+          held = entry.weak.lock();
+          listener = held.get();
+        }
+        if (!listener || !hears(*listener)) continue;
+      }
+      if (!shared) shared = std::make_shared<const Call>(std::move(call));
       if (entry.raw) {
         entry.queue->async([raw = entry.raw, alive = entry.alive, shared] {
           if (alive->load()) (*shared)(*raw);
@@ -82,7 +95,15 @@ class MulticastDelegate {
     return result;
   }
   bool any(const std::function<bool(const Delegate&)>& accepts) {
-    return !targets(accepts).empty();
+    prune();
+    for (const Entry& entry : entries_) {
+      if (entry.raw) {
+        if (accepts(*entry.raw)) return true;
+      } else if (auto held = entry.weak.lock(); held && accepts(*held)) {
+        return true;
+      }
+    }
+    return false;
   }
 
   size_t size() const { return entries_.size(); }

@@ -49,6 +49,9 @@ class PingModule : public ChatModule,
   size_t pendingPings() const { return pending_.size(); }
   base::Queue& moduleQueue() const { return *moduleQueue_; }
 
+  // It reads the answers to its pings only.
+  bool hearsSentMessages() const override { return false; }
+  bool hearsReceivedMessages() const override { return false; }
   bool xmppStreamDidReceiveIQ(ChatStream& sender, const IqStanza& iq) override;
   void xmppStreamDidDisconnect(ChatStream& sender,
                                const std::optional<ChatStreamError>& error) override;

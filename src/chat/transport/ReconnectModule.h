@@ -47,6 +47,9 @@ class ReconnectModule : public ChatModule,
   void stop();
   bool isArmed() const { return timer_ != nullptr; }
 
+  // It acts on the connection's states only.
+  bool hearsSentMessages() const override { return false; }
+  bool hearsReceivedMessages() const override { return false; }
   void xmppStreamDidAuthenticate(ChatStream& sender) override;
   void xmppStreamWasToldToDisconnect(ChatStream& sender) override;
   void xmppStreamDidDisconnect(ChatStream& sender,

@@ -86,6 +86,8 @@ class XMPPHelper : public ChatStreamDelegate,
   // ChatStreamDelegate, on the chat queue. A connection that signed in and then ended is asked
   // for again at once; one that ended before signing in (refused, closed, timed out, never
   // reached) is left to the reconnect module, which comes back later each time.
+  // Only what is received goes to the dispatch.
+  bool hearsSentMessages() const override { return false; }
   void xmppStreamWillConnect(ChatStream& sender) override;
   void xmppStreamDidAuthenticate(ChatStream& sender) override;
   void xmppStreamDidDisconnect(ChatStream& sender,

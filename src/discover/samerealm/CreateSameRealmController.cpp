@@ -86,9 +86,10 @@ void CreateSameRealmController::viewDidLoad() {
   view()->addSubview(hud);
   setTopViewWithTitle(kTitle, true);
 
+  // From under the message box down to the top bar's height and 100 points above the bottom.
   const double overlayTop = boxBottom + 20;
   friendlyLoadingView = std::make_shared<FriendlyLoadingView>(
-      ui::Rect::make(0, overlayTop, screen.width, screen.height - (startX + 100) - overlayTop + startX));
+      ui::Rect::make(0, overlayTop, screen.width, screen.height - (startX + 100) - overlayTop));
   friendlyLoadingView->setBackgroundColor(ui::Color::rgb255(250, 250, 250));
   auto weak = weakEditor();
   friendlyLoadingView->setReloadButtonClickedCompleted(std::function<void()>([weak] {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/GameCommon.h"
 #include "feed/comments/WBStatusComposeTextParser.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
@@ -122,7 +123,8 @@ void CommentBottomView::willChangeHeight(ui::GrowingTextView&, double height) {
 }
 
 bool CommentBottomView::growingTextViewShouldReturn(ui::GrowingTextView&) {
-  editTextString_ = typedText();
+  // The return key hands over what was typed without the blanks and line ends around it.
+  editTextString_ = GameCommon::getNewStringWithId(typedText());
   if (delegate) delegate->sendMessageAction(*this, editTextString_);
   return false;
 }

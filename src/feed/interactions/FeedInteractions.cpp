@@ -17,6 +17,7 @@
 #include "feed/cells/CommentTableView.h"
 #include "net/ImageService.h"
 #include "net/RequestForResultManager.h"
+#include "net/UserManager.h"
 #include "store/CacheDraftManager.h"
 #include "store/DataStoreManager.h"
 #include "ui/AlertView.h"
@@ -111,6 +112,17 @@ std::vector<base::JsonRef> FeedInteractions::rowsWithId(const std::string& rowId
   for (const auto& row : feedRows())
     if (row && sameRowId(GameCommon::fieldText(*row, "id"), rowId)) found.push_back(row);
   return found;
+}
+
+int64_t FeedInteractions::deleteMessageFromTempData(const std::string& msgId) {
+  auto& rows = feedRows();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i] && sameRowId(GameCommon::fieldText(*rows[i], "id"), msgId)) {
+      rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(i));
+      return static_cast<int64_t>(i);
+    }
+  }
+  return -1;
 }
 
 void FeedInteractions::saveRowsWhenFew() {
@@ -647,10 +659,17 @@ void FeedInteractions::changMessage(const Json& row) {
   else toZan(id);
 }
 
+std::vector<base::JsonRef> FeedInteractions::likedRows(const std::string& rowId) {
+  std::vector<base::JsonRef> rows = rowsWithId(rowId);
+  for (const auto& other : feedOtherRows(rowId))
+    if (other && std::find(rows.begin(), rows.end(), other) == rows.end()) rows.push_back(other);
+  return rows;
+}
+
 void FeedInteractions::toZan(const std::string& rowId) {
   feedLikeWeight(1, true);
   const Json me = feedCommon().createCommentUser();
-  for (const auto& row : rowsWithId(rowId)) {
+  for (const auto& row : likedRows(rowId)) {
     Json& list = (*row)["zanList"];
     if (!list.is_array()) list = Json::array();
     list.insert(list.begin(), me);
@@ -667,7 +686,7 @@ void FeedInteractions::notZan(const std::string& rowId) {
   feedLikeWeight(-1, false);
   const Json me = feedCommon().createCommentUser();
   const std::string myId = GameCommon::myUserId();
-  for (const auto& row : rowsWithId(rowId)) {
+  for (const auto& row : likedRows(rowId)) {
     Json& list = (*row)["zanList"];
     if (list.is_array() && !list.empty()) {
       if (GameCommon::fieldText(list[0], "userid") == myId) list.erase(list.begin());
@@ -692,7 +711,7 @@ void FeedInteractions::postZanWithMsgId(const std::string& rowId) {
   }
   // The rows as they were, to be put back when the server does not take the like.
   std::vector<std::pair<base::JsonRef, Json>> undo;
-  for (const auto& row : rowsWithId(rowId)) undo.emplace_back(row, interactionLikeFields(*row));
+  for (const auto& row : likedRows(rowId)) undo.emplace_back(row, interactionLikeFields(*row));
   // The like (or its taking back) that the server may refuse.
   const bool liking = undo.empty() || interactionInt(GameCommon::fieldText(undo.front().second, "isZan")) == 0;
   Json params{{kind_.rowKey, rowId}};
@@ -929,21 +948,16 @@ void FeedInteractions::delCellWithMsgId(const std::string& msgId) {
         feedOverlay(false, "");
         const Json latest = GameCommon::getDefaultsInfo("dynamicFromMe_tqs");
         if (sameRowId(GameCommon::fieldText(latest, "id"), msgId)) GameCommon::removeDefaultsInfo("dynamicFromMe_tqs");
-        feedCommon().getMyDyListFromNet();
+        if (kind_.refreshesUserAfterDeletion)
+          UserManager::singleton().requestUserFromNet(Json(GameCommon::myUserId()));
+        else
+          feedCommon().getMyDyListFromNet();
         // The post named when the deletion was confirmed; when it is gone already, nothing else.
-        auto& rows = feedRows();
-        int64_t removedAt = -1;
-        for (size_t i = 0; i < rows.size(); ++i) {
-          if (rows[i] && sameRowId(GameCommon::fieldText(*rows[i], "id"), msgId)) {
-            rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(i));
-            removedAt = static_cast<int64_t>(i);
-            break;
-          }
-        }
+        const int64_t removedAt = deleteMessageFromTempData(msgId);
         feedTable().reloadData();
         if (removedAt >= 0 && removedAt <= 19) {
           Json list = Json::array();
-          for (const auto& row : rows) list.push_back(row ? *row : Json::object());
+          for (const auto& row : feedRows()) list.push_back(row ? *row : Json::object());
           saveFeedRows(list);
         }
       },

@@ -70,6 +70,8 @@ class FeedInteractions : public CircleHeadDelegate,
     // A post sharing a public-account article opens the article (else its link card opens the
     // post page, whatever the link).
     bool sharedArticleOpensArticle = true;
+    // After deleting a post the signed-in user's record is fetched again (else his latest post).
+    bool refreshesUserAfterDeletion = false;
   };
 
   explicit FeedInteractions(FeedKind kind);
@@ -217,7 +219,15 @@ class FeedInteractions : public CircleHeadDelegate,
   base::JsonRef rowOfCell(const CircleHeadCell& cell);
   // Every row (ids compared by sameRowId) of the id.
   std::vector<base::JsonRef> rowsWithId(const std::string& rowId);
+  // The rows of the id in the lists the feed keeps besides the shown one, which a like changes
+  // as well (none by default).
+  virtual std::vector<base::JsonRef> feedOtherRows(const std::string& rowId) { return {}; }
+  // Takes a deleted post out of the feed's lists: the first shown row of the id by default. The
+  // place it had among the shown rows, or -1.
+  virtual int64_t deleteMessageFromTempData(const std::string& msgId);
   void saveRowsWhenFew();
+  // The rows a like of the id changes: the shown ones and those of the other lists.
+  std::vector<base::JsonRef> likedRows(const std::string& rowId);
   // The height of the row at the index: measured once, its "cellHieght" + 8, 20 more with a
   // topic; kept in feedHeights() under the row's "id".
   double feedRowHeight(size_t index);

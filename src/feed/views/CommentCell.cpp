@@ -108,6 +108,8 @@ void CommentCell::longPress() {
 
 void CommentCell::linkTextLabelDidSelectLink(ui::LinkTextLabel&, const std::string& text, ui::LinkTextKind kind) {
   if (kind == ui::LinkTextKind::Added) {
+    // The answered user's link carries his user id.
+    if (!text.empty()) base::log::info(text);
     if (!myCommentCellDelegate) return;
     if (text.empty())
       myCommentCellDelegate->handleNickNameButton(*this);

@@ -301,6 +301,13 @@ void MPigView::scrollViewWillBeginDragging(ui::ScrollView&) { hideKeyView(); }
 
 // ---- Follow state, weight, scrolling ----
 
+void MPigView::changeShiptypeWithCell(CircleHeadCell& cell) {
+  const base::JsonRef row = rowOfCell(cell);
+  if (!row) return;
+  const Json user = row->is_object() && row->contains("user") ? (*row)["user"] : Json();
+  AttentionUserInfo(GameCommon::fieldText(user, "userid"), GameCommon::fieldText(user, "shiptype"));
+}
+
 void MPigView::notiReloadData(const Json& userInfo) {
   const std::string userId = GameCommon::fieldText(userInfo, "userid");
   if (GameCommon::isEmtity(userId)) return;

@@ -95,6 +95,8 @@ class MPigView : public BasePigView,
 
   // ---- Follow state, weight, scrolling ----
   // "friendState" {userid, shiptype}: every row of that author takes the relation.
+  // The follow buttons of a judgement: follows (or befriends) its author.
+  void changeShiptypeWithCell(CircleHeadCell& cell) override;
   void notiReloadData(const base::Json& userInfo);
   void changUserShipType(const std::string& userId, const std::string& shipType);
   void flyAnnimitation();

@@ -2,6 +2,7 @@
 // stand-ins: after the program is stopped (as by a kill) and started again on the same home, the
 // conversation's row still shows the draft and the chat's input holds it again.
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -78,6 +79,40 @@ TEST(DraftAfterRestartLaunchedTest, AGroupDraftIsStillThereAfterTheProgramStarts
   ASSERT_TRUE(app.pressEscape());
   EXPECT_FALSE(LaunchedApp::showsText(std::string("[草稿]") + kDraft));
   fs::remove_all(state, ignored);
+}
+
+// Words typed for one person and left unsent stay his: the next chat the messages tab opens (the
+// tab shows every one-to-one chat on one screen it keeps) starts with its own input, and going
+// back to the first person brings his words back.
+TEST(DraftAfterRestartLaunchedTest, WordsLeftForOnePersonAreNotInTheNextPersonsInput) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.otherWrites("在吗"));
+  app.closeActivityPopUp();
+  ASSERT_TRUE(app.selectTab(3));
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("夜雨"); }));
+  ASSERT_TRUE(app.tapText("夜雨"));
+  auto* first = app.frontmostAs<KKChatController>();
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(app.tap(*first->textView));
+  ASSERT_TRUE(app.type("给夜雨的话"));
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_TRUE(LaunchedApp::showsText("[草稿]给夜雨的话"));
+
+  ASSERT_TRUE(app.tapText("Zorvi小助手"));
+  auto* second = app.frontmostAs<KKChatController>();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->textView->text(), "") << "another person's words wait to be sent here";
+  ASSERT_TRUE(app.pressEscape());
+  const auto texts = LaunchedApp::visibleTexts();
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("[草稿]给夜雨的话")), 1)
+      << "the words became the other row's draft too: " << ::testing::PrintToString(texts);
+
+  ASSERT_TRUE(app.tapText("夜雨"));
+  auto* again = app.frontmostAs<KKChatController>();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->textView->text(), "给夜雨的话");
 }
 
 }  // namespace

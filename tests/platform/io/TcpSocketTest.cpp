@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -119,6 +120,8 @@ class Recorder : public io::TcpSocketDelegate {
     changed_.notify_all();
   }
   void didWrite(int64_t tag) override { add("write " + std::to_string(tag)); }
+  bool hearsWrites() const override { return hearsWrites_; }
+  void setHearsWrites(bool hears) { hearsWrites_ = hears; }
   void didDisconnect(const std::optional<io::SocketError>& error) override {
     std::lock_guard lock(mutex_);
     error_ = error;
@@ -181,6 +184,7 @@ class Recorder : public io::TcpSocketDelegate {
   std::optional<io::SocketError> error_;
   int disconnects_ = 0;
   bool onQueue_ = true;
+  std::atomic<bool> hearsWrites_ = true;
 };
 
 class TcpSocketTest : public ::testing::Test {
@@ -249,6 +253,21 @@ TEST_F(TcpSocketTest, WritesGoOutWholeAndInOrder) {
   ASSERT_EQ(events.size(), 201u);
   for (int i = 0; i < 200; ++i)
     EXPECT_EQ(events[static_cast<size_t>(i) + 1], "write " + std::to_string(i));
+}
+
+TEST_F(TcpSocketTest, ADelegateThatDoesNotHearWritesIsToldEverythingElse) {
+  recorder_.setHearsWrites(false);
+  connectToServer();
+  socket_.write("one", 1);
+  socket_.write("two", 2);
+  EXPECT_EQ(server_.read(6), "onetwo");
+  server_.send("back");
+  ASSERT_TRUE(recorder_.waitForRead(4));
+  socket_.disconnect();
+  queue_->sync([] {});
+  EXPECT_EQ(recorder_.events(),
+            (std::vector<std::string>{"connect 127.0.0.1:" + std::to_string(server_.port()),
+                                      "disconnect"}));
 }
 
 TEST_F(TcpSocketTest, PeerCloseComesAfterTheBytesSentBeforeIt) {

@@ -305,6 +305,48 @@ TEST(ViewControllerTest, HiddenBarGivesTheWholeViewAndPushedControllersCanHideTh
   EXPECT_FALSE(tabs->isTabBarHidden());
 }
 
+// Tabs whose roots hide the bar when pushed, as an app gives every tab: the bar is off every screen
+// pushed above such a root, however its stack comes on screen, and a bar drawn by the app in place
+// of the platform's is told each time.
+TEST(ViewControllerTest, ARootThatHidesTheBarWhenPushedKeepsItOffItsStacksPushedScreens) {
+  struct Tabs : ui::TabBarController {
+    std::vector<bool> told;
+    void didSetTabBarHidden(bool hidden) override { told.push_back(hidden); }
+  };
+  Stage s;
+  std::vector<std::shared_ptr<ui::NavigationController>> stacks;
+  for (const char* name : {"A", "B"}) {
+    auto root = s.make(name);
+    root->setHidesBottomBarWhenPushed(true);
+    stacks.push_back(std::make_shared<ui::NavigationController>(root));
+  }
+  auto tabs = std::make_shared<Tabs>();
+  tabs->setViewControllers({stacks[0], stacks[1]});
+  s.show(tabs);
+  EXPECT_FALSE(tabs->isTabBarHidden()) << "a root alone has the bar";
+
+  stacks[0]->pushViewController(s.make("A2"), false);
+  EXPECT_TRUE(tabs->isTabBarHidden()) << "a plain screen pushed above the root has the bar";
+  ASSERT_FALSE(tabs->told.empty());
+  EXPECT_TRUE(tabs->told.back());
+
+  // Another tab selected by the app, at its root: the bar is back.
+  tabs->setSelectedIndex(1);
+  EXPECT_FALSE(tabs->isTabBarHidden());
+  EXPECT_FALSE(tabs->told.back());
+  // The first tab again, its pushed screen on top: the bar goes with it.
+  tabs->setSelectedIndex(0);
+  EXPECT_TRUE(tabs->isTabBarHidden()) << "the pushed screen came back under the bar";
+  EXPECT_TRUE(tabs->told.back());
+
+  stacks[0]->popViewController(false);
+  EXPECT_FALSE(tabs->isTabBarHidden());
+  EXPECT_FALSE(tabs->told.back());
+  // A stack in a tab not shown leaves the bar to the shown one.
+  stacks[1]->pushViewController(s.make("B2"), false);
+  EXPECT_FALSE(tabs->isTabBarHidden()) << "a push in a tab out of sight took the bar";
+}
+
 TEST(ViewControllerTest, TabBarAsksItsDelegateOnlyForTaps) {
   struct Delegate : ui::TabBarControllerDelegate {
     Log calls;

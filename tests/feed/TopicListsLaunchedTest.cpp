@@ -1,0 +1,149 @@
+// The two lists of a topic page, 热门 and 最新, as 晨风 meets them in the program launched on the
+// stand-ins: a post shows in both, and what he does to it in one list is what the other shows when
+// he switches to it.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/GameCommon.h"
+#include "feed/CircleHeadViewController.h"
+#include "feed/TopicInfoListController.h"
+#include "feed/cells/CircleHeadCell.h"
+#include "feed/views/UserZanView.h"
+#include "support/app/LaunchedApp.h"
+#include "ui/AlertView.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/TableView.h"
+
+namespace topic_lists_launched_test {
+
+namespace {
+
+using test::LaunchedApp;
+
+template <typename Kind>
+void collect(ui::View& view, std::vector<Kind*>& found) {
+  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
+  for (const auto& sub : view.subviews()) collect(*sub, found);
+}
+
+// The topic page of 上分日记, from the topic title of a post in the friend circle; it opens on 热门.
+TopicInfoListController* openTopic(LaunchedApp& app) {
+  if (!app.selectTab(4) || !app.tapText("朋友圈")) return nullptr;
+  app.settle();
+  auto* circle = app.frontmostAs<CircleHeadViewController>();
+  if (circle == nullptr) return nullptr;
+  for (int turn = 0; turn < 20; ++turn) {
+    std::vector<CircleHeadCell*> rows;
+    collect(*circle->view(), rows);
+    for (auto* row : rows) {
+      if (!LaunchedApp::isVisible(*row->topicTitleBtn)) continue;
+      if (!app.tap(*row->topicTitleBtn)) return nullptr;
+      app.settle();
+      auto* topic = app.frontmostAs<TopicInfoListController>();
+      if (topic == nullptr || !app.waitUntil([topic] { return !topic->tempHotArray().empty() && !topic->tempLatsterArray().empty(); }))
+        return nullptr;
+      return topic;
+    }
+    app.wheel(ui::Point{160, 400}, 0, 150);
+  }
+  return nullptr;
+}
+
+std::string postIdOf(TopicInfoListController& topic, const CircleHeadCell& cell) {
+  const auto& rows = topic.m_dataArray();
+  const auto index = static_cast<size_t>(cell.tag() - 100);
+  return index < rows.size() && rows[index] ? GameCommon::fieldText(*rows[index], "id") : std::string();
+}
+
+// The cell the list shows for the post, scrolled into sight with the view of it wanted; null when
+// the list does not show the post.
+CircleHeadCell* cellOf(LaunchedApp& app, TopicInfoListController& topic, const std::string& postId,
+                       const std::function<ui::View&(CircleHeadCell&)>& part) {
+  topic.m_myTableView()->setContentOffset(ui::Point{0, 0}, false);
+  app.settle();
+  for (int turn = 0; turn < 20; ++turn) {
+    std::vector<CircleHeadCell*> cells;
+    collect(*topic.m_myTableView(), cells);
+    for (auto* cell : cells)
+      if (postIdOf(topic, *cell) == postId && LaunchedApp::isVisible(part(*cell))) return cell;
+    app.wheel(ui::Point{160, 400}, 0, 150);
+  }
+  return nullptr;
+}
+
+bool lists(const std::vector<base::JsonRef>& rows, const std::string& postId) {
+  for (const auto& row : rows)
+    if (row && GameCommon::fieldText(*row, "id") == postId) return true;
+  return false;
+}
+
+// 晨风 likes 青柠's post on the 热门 list; on 最新 the same post shows him first among its likers,
+// with the count the like made.
+TEST(TopicListsLaunchedTest, ALikeOnOneListShowsOnTheOther) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* topic = openTopic(app);
+  ASSERT_NE(topic, nullptr);
+  ASSERT_TRUE(topic->isChooseHot());
+  // A post of somebody else's that he has not liked, on both lists.
+  std::string postId;
+  std::string likes;
+  for (const auto& row : topic->tempHotArray()) {
+    if (!row || !postId.empty()) continue;
+    if (GameCommon::fieldText((*row)["user"], "userid") == test::demoUserA().userId) continue;
+    if (GameCommon::fieldText(*row, "isZan") == "1" || !lists(topic->tempLatsterArray(), GameCommon::fieldText(*row, "id")))
+      continue;
+    postId = GameCommon::fieldText(*row, "id");
+    likes = GameCommon::fieldText(*row, "zanNum");
+  }
+  ASSERT_FALSE(postId.empty());
+
+  auto* post = cellOf(app, *topic, postId, [](CircleHeadCell& cell) -> ui::View& { return *cell.openBtn; });
+  ASSERT_NE(post, nullptr);
+  ASSERT_TRUE(app.tap(*post->openBtn));
+  ASSERT_TRUE(app.tap(*post->zanBtn));
+  app.settle();
+
+  ASSERT_TRUE(app.tapText("最新"));
+  ASSERT_TRUE(topic->isChooseLatster());
+  auto* there = cellOf(app, *topic, postId, [](CircleHeadCell& cell) -> ui::View& { return *cell.userZanView; });
+  ASSERT_NE(there, nullptr) << "the post shows no likers on 最新";
+  EXPECT_EQ(there->userZanView->zanNameLabel->text(), test::demoUserA().name);
+  EXPECT_EQ(there->userZanView->zanLabel->text(), "等" + std::to_string(std::stoll(likes) + 1) + "人都觉得赞");
+}
+
+// 晨风 deletes his own post on the 热门 list; 最新 no longer shows it either.
+TEST(TopicListsLaunchedTest, APostDeletedOnOneListLeavesTheOther) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* topic = openTopic(app);
+  ASSERT_NE(topic, nullptr);
+  std::string postId;
+  for (const auto& row : topic->tempHotArray())
+    if (row && postId.empty() && GameCommon::fieldText((*row)["user"], "userid") == test::demoUserA().userId)
+      postId = GameCommon::fieldText(*row, "id");
+  ASSERT_FALSE(postId.empty());
+  ASSERT_TRUE(lists(topic->tempLatsterArray(), postId));
+
+  auto* post = cellOf(app, *topic, postId, [](CircleHeadCell& cell) -> ui::View& { return *cell.delBtn; });
+  ASSERT_NE(post, nullptr);
+  ASSERT_TRUE(app.tap(*post->delBtn));
+  ASSERT_NE(LaunchedApp::alert(), nullptr);
+  ASSERT_TRUE(app.tapText("确定"));
+  app.settle();
+  ASSERT_FALSE(lists(topic->m_dataArray(), postId));
+
+  ASSERT_TRUE(app.tapText("最新"));
+  EXPECT_FALSE(lists(topic->m_dataArray(), postId)) << "最新 still lists the deleted post";
+  EXPECT_EQ(cellOf(app, *topic, postId, [](CircleHeadCell& cell) -> ui::View& { return *cell.nickNameLabel; }), nullptr);
+}
+
+}  // namespace
+
+}  // namespace topic_lists_launched_test

@@ -1,0 +1,245 @@
+// The activity page of 晨风's channels in the program launched on the stand-ins, shared from the
+// page as a person shares it: to a friend in the program (the page's picture uploaded, then the
+// card sent), to the clipboard and to WeChat, to its end, cancelled and failed. Nothing hangs and
+// no overlay stays up, what was shared is said truly, and the page goes once it is left.
+
+#include <functional>
+#include <optional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/GameCommon.h"
+#include "base/Json.h"
+#include "sdk/WeChat.h"
+#include "serving/AppRequest.h"
+#include "serving/CloudStorage.h"
+#include "serving/RequestTable.h"
+#include "serving/StandInAppServer.h"
+#include "serving/StandInServers.h"
+#include "support/app/LaunchedApp.h"
+#include "support/app/OtherUser.h"
+#include "support/app/VisibleViews.h"
+#include "ui/AlertView.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/Pasteboard.h"
+#include "ui/ProgressHUD.h"
+#include "ui/ScriptedWebView.h"
+#include "ui/Window.h"
+#include "web/H5PublicViewController.h"
+#include "web/SelectUserController.h"
+#include "web/ShareDynamicView.h"
+#include "widgets/ShareMenuController.h"
+
+namespace web_page_share_launched_test {
+
+namespace {
+
+using base::Json;
+using test::LaunchedApp;
+
+constexpr ui::Point kBack{20, 42};
+constexpr const char* kShareLink = "objc://onShareClick";
+
+// The channels tab of 晨风剑客 (game 1), its activity row tapped.
+H5PublicViewController* openActivityPage(LaunchedApp& app) {
+  if (!app.selectTab(0)) return nullptr;
+  app.tap(ui::Point{40, 42});
+  if (!app.tapText("晨风剑客")) return nullptr;
+  if (LaunchedApp::showsText("确定")) app.tapText("确定");
+  if (!app.waitUntil([] { return LaunchedApp::showsText("周末双倍经验活动"); }) || !app.tapText("周末双倍经验活动"))
+    return nullptr;
+  auto* page = app.frontmostAs<H5PublicViewController>();
+  if (page == nullptr) return nullptr;
+  auto* web = dynamic_cast<ui::ScriptedWebView*>(page->webView().get());
+  // The page loads on the program's clock.
+  app.wait(1);
+  if (web == nullptr || web->isLoading()) return nullptr;
+  return page;
+}
+
+ui::ScriptedWebView& webOf(H5PublicViewController& page) {
+  return *dynamic_cast<ui::ScriptedWebView*>(page.webView().get());
+}
+
+ShareMenuController* shareSheet(LaunchedApp& app) {
+  const auto sheets = test::visibleViewsOfKind<ShareMenuController>(app);
+  return sheets.empty() ? nullptr : sheets.back();
+}
+
+// The page's own share link, then the sheet's item.
+void shareThrough(LaunchedApp& app, H5PublicViewController& page, size_t item) {
+  EXPECT_FALSE(webOf(page).clickLink(kShareLink)) << "a command loads nothing";
+  app.settle();
+  ShareMenuController* sheet = shareSheet(app);
+  ASSERT_NE(sheet, nullptr) << "no share sheet";
+  ASSERT_LT(item, sheet->itemButtons().size());
+  ASSERT_TRUE(app.tap(*sheet->itemButtons()[item]));
+}
+
+// The chooser's list, turned down until the friend shows (the list is longer than the screen).
+bool showFriend(LaunchedApp& app, const std::string& name) {
+  return app.waitUntil([&] {
+    if (LaunchedApp::showsText(name)) return true;
+    app.wheel(ui::Point{160, 400}, 0, 200);
+    return LaunchedApp::showsText(name);
+  });
+}
+
+// The friend chooser, 夜雨 picked in it, and the confirmation panel that follows the upload.
+ShareDynamicView* pickYeyu(LaunchedApp& app, H5PublicViewController& page) {
+  if (app.frontmostAs<SelectUserController>() == nullptr) {
+    ADD_FAILURE() << "the friend chooser did not open";
+    return nullptr;
+  }
+  if (!showFriend(app, test::demoUserB().name) || !app.tapText(test::demoUserB().name)) {
+    ADD_FAILURE() << "no " << test::demoUserB().name << " among " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+    return nullptr;
+  }
+  EXPECT_EQ(app.frontmost(), &page);
+  EXPECT_FALSE(page.hud->isShowing()) << "the upload's overlay stayed up";
+  const auto panels = test::visibleViewsOfKind<ShareDynamicView>(app);
+  return panels.size() == 1 ? panels.front() : nullptr;
+}
+
+// A message box takes no touches, so what lies under it decides nothing: it shows when it is on
+// top of its window with the text, not hidden and not faded out.
+bool messageShows(LaunchedApp& app, const std::string& text) {
+  ui::Window& window = app.window();
+  if (window.subviews().empty()) return false;
+  const ui::View& box = *window.subviews().back();
+  if (box.isHidden() || box.alpha() <= 0.01) return false;
+  std::function<bool(const ui::View&)> holds = [&](const ui::View& view) {
+    if (auto* label = dynamic_cast<const ui::Label*>(&view); label && label->text() == text) return true;
+    for (const auto& sub : view.subviews())
+      if (holds(*sub)) return true;
+    return false;
+  };
+  return holds(box);
+}
+
+// The next message from the signed-in user that carries a card.
+std::optional<ChatMsg> cardFrom(LaunchedApp& app) {
+  const std::string from = app.user().userId + "@";
+  return app.other().receive(
+      [&](const ChatMsg& message) {
+        return message.from.starts_with(from) && message.payload && message.payload->find("\"isDyn\"") != std::string::npos;
+      });
+}
+
+bool hasNotice(const ui::ScriptedWebView& web) {
+  for (const auto& script : web.evaluatedScripts())
+    if (script.find("zorviShareSuccess();") != std::string::npos) return true;
+  return false;
+}
+
+struct Share {
+  const char* what;
+  std::function<void(LaunchedApp&, H5PublicViewController&)> act;
+};
+
+TEST(WebPageShareLaunchedTest, ThePageSharesToItsEndCancelledOrFailedAndGoesOnceLeft) {
+  const Share shares[] = {
+      {"to 夜雨, the panel cancelled",
+       [](LaunchedApp& app, H5PublicViewController& page) {
+         shareThrough(app, page, 0);
+         ShareDynamicView* panel = pickYeyu(app, page);
+         ASSERT_NE(panel, nullptr) << "no confirmation panel after the upload";
+         ASSERT_TRUE(app.tap(*panel->cancelButton()));
+         EXPECT_TRUE(test::visibleViewsOfKind<ShareDynamicView>(app).empty());
+       }},
+      {"to 夜雨 in the program",
+       [](LaunchedApp& app, H5PublicViewController& page) {
+         shareThrough(app, page, 0);
+         ShareDynamicView* panel = pickYeyu(app, page);
+         ASSERT_NE(panel, nullptr) << "no confirmation panel after the upload";
+         const std::string picture = panel->shareImage();
+         EXPECT_EQ(panel->nameLabel()->text(), std::string("分享给：") + test::demoUserB().name);
+         ASSERT_TRUE(app.tap(*panel->sendButton()));
+         EXPECT_TRUE(messageShows(app, "发送成功"));
+         const auto got = cardFrom(app);
+         ASSERT_TRUE(got.has_value()) << "夜雨 got no card";
+         EXPECT_EQ(got->body, "周末双倍经验");
+         const Json card = base::parseJson(*got->payload, false).value_or(Json());
+         EXPECT_EQ(GameCommon::fieldText(card, "isDyn"), "10");
+         // The first card he gets is this one: the one cancelled before never went.
+         EXPECT_EQ(GameCommon::fieldText(card, "thumb"), picture) << "a cancelled card went, or the card has no picture";
+         EXPECT_FALSE(picture.empty());
+         EXPECT_TRUE(app.servers().cloud().file(GameCommon::fieldText(card, "thumb")).has_value());
+         EXPECT_EQ(GameCommon::fieldText(card.value("params", Json::object()), "url"), "/act/demo.html");
+       }},
+      {"the friend chooser left without a friend",
+       [](LaunchedApp& app, H5PublicViewController& page) {
+         shareThrough(app, page, 0);
+         ASSERT_NE(app.frontmostAs<SelectUserController>(), nullptr) << "the friend chooser did not open";
+         app.tap(kBack);
+         EXPECT_EQ(app.frontmost(), &page);
+         EXPECT_FALSE(page.hud->isShowing());
+       }},
+      {"to 夜雨, the upload refused",
+       [](LaunchedApp& app, H5PublicViewController& page) {
+         app.servers().app().table().add(
+             "222", serving::RequestTable::Access::Open,
+             [](const serving::AppRequest&, const std::string&) { return serving::RequestTable::refused("上传失败"); });
+         shareThrough(app, page, 0);
+         ASSERT_NE(app.frontmostAs<SelectUserController>(), nullptr) << "the friend chooser did not open";
+         ASSERT_TRUE(showFriend(app, test::demoUserB().name));
+         ASSERT_TRUE(app.tapText(test::demoUserB().name));
+         ui::AlertView* alert = LaunchedApp::alert();
+         ASSERT_NE(alert, nullptr) << "a failed upload said nothing";
+         EXPECT_EQ(alert->message(), "分享失败，请检查网络");
+         EXPECT_FALSE(page.hud->isShowing()) << "the upload's overlay stayed up";
+         EXPECT_TRUE(test::visibleViewsOfKind<ShareDynamicView>(app).empty()) << "a panel for a picture never uploaded";
+         app.tapText("确定");
+       }},
+      {"the link copied",
+       [](LaunchedApp& app, H5PublicViewController& page) {
+         shareThrough(app, page, 7);
+         const std::string link = ui::Pasteboard::general().string().value_or("");
+         EXPECT_NE(link.find("/act/demo.html"), std::string::npos) << link;
+         EXPECT_TRUE(link.ends_with("&toshare=share")) << link;
+         EXPECT_EQ(link.find("token="), std::string::npos) << "the shared link carries the session";
+       }},
+      {"to WeChat, the service reporting a failure",
+       [](LaunchedApp& app, H5PublicViewController& page) {
+         sdk::WeChat::shared().setOutcome(sdk::WeChat::kSentFail, "发送失败");
+         shareThrough(app, page, 2);
+         ui::AlertView* alert = LaunchedApp::alert();
+         ASSERT_NE(alert, nullptr) << "the service's answer was not told";
+         EXPECT_EQ(alert->title(), "分享失败");
+         app.tapText("确定");
+         EXPECT_FALSE(hasNotice(webOf(page))) << "a failed share was told to the page as a success";
+         sdk::WeChat::shared().setOutcome(sdk::WeChat::kSuccess);
+       }},
+      {"to WeChat",
+       [](LaunchedApp& app, H5PublicViewController& page) {
+         shareThrough(app, page, 2);
+         ui::AlertView* alert = LaunchedApp::alert();
+         ASSERT_NE(alert, nullptr) << "the service's answer was not told";
+         EXPECT_EQ(alert->title(), "分享成功");
+         app.tapText("确定");
+         EXPECT_TRUE(hasNotice(webOf(page))) << "the page was not told of its share";
+       }},
+  };
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  for (const auto& share : shares) {
+    SCOPED_TRACE(share.what);
+    H5PublicViewController* page = openActivityPage(app);
+    ASSERT_NE(page, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+    const std::weak_ptr<ui::ViewController> left = page->shared_from_this();
+    share.act(app, *page);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(app.frontmost(), page);
+    app.tap(kBack);
+    ASSERT_NE(app.frontmost(), page);
+    app.wait(2);
+    EXPECT_TRUE(left.expired()) << "the page outlived its leaving";
+  }
+}
+
+}  // namespace
+
+}  // namespace web_page_share_launched_test
