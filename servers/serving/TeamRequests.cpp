@@ -207,26 +207,7 @@ void TeamRequests::seedApplicationsOnce() {
     taken = true;
     return true;
   });
-  if (!taken || !apply("1", room, "10002", "c1004")) return;
-  // The captain hears of it as of any request to join his team: a line of the team's chat, and
-  // one more request on the team's count.
-  const base::Json card = characterCard("10002", "c1004");
-  std::string groupId;
-  store_.read([&](ServingStore::Work& work) {
-    groupId = work.text("SELECT group_id FROM teams WHERE game_id = '1' AND room_id = ?", {room});
-  });
-  const std::string nickname = card.value("nickname", "");
-  const base::Json payload{{"groupId", groupId},
-                           {"roomId", room},
-                           {"gameid", "1"},
-                           {"userid", "10002"},
-                           {"nickname", nickname},
-                           {"img", card.value("img", "")},
-                           {"gender", card.value("gender", "")},
-                           {"characterId", "c1004"},
-                           {"characterName", card.value("characterName", "")},
-                           {"realm", card.value("realm", "")}};
-  tell({"10001"}, "requestJoinTeam", payload, nickname + "申请加入队伍");
+  if (taken) apply("1", room, "10002", "c1004");
 }
 
 base::Json TeamRequests::characterCard(const std::string& userId, const std::string& characterId) {
