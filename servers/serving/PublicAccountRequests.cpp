@@ -290,6 +290,8 @@ base::Json PublicAccountRequests::pending(const AppRequest&, const std::string& 
     if (entry.is_null()) continue;
     base::Json articles = base::Json::array();
     for (const auto& id : ids) articles.push_back(articleOf(id));
+    // The account's unread count: the articles the user has not yet received.
+    entry["chlInfoCount"] = std::to_string(articles.size());
     entry["chlInfoes"] = std::move(articles);
     list.push_back(std::move(entry));
   }

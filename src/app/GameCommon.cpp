@@ -12,6 +12,7 @@
 #include "app/GameListManager.h"
 #include "app/GroupMsgSettingStore.h"
 #include "app/MsgTypeManager.h"
+#include "app/TempData.h"
 #include "app/UIImageColor.h"
 #include "base/Clock.h"
 #include "base/Date.h"
@@ -343,6 +344,8 @@ void GameCommon::loginOut() {
   defaults.setString("haveFriendNews", "0");
   for (const char* key : {"active_tq", "MyToken", "MyUserId"}) defaults.removeObjectForKey(key);
   defaults.synchronize();
+  // The current character and its game were this user's: the next one starts without them.
+  TempData::sharedInstance().setCharacterInfo(nullptr);
   // The next user must not see this one's unsent words, and the connection is this user's.
   GameCommonServices::endSession();
 }

@@ -1,8 +1,10 @@
 #include "wiring/ServiceConnections.h"
 
 #include "app/AppDelegate.h"
+#include "app/Custom_tabbar.h"
 #include "app/GameCommonServices.h"
 #include "app/GameListManager.h"
+#include "app/screen/BaseScrollerController.h"
 #include "app/screen/InitAppService.h"
 #include "characters/CharacterAndTitleService.h"
 #include "chat/dispatch/MessageHandlerFactory.h"
@@ -16,6 +18,7 @@
 #include "store/UserDirectory.h"
 #include "teams/PreferencesMsgManager.h"
 #include "teams/TeamManager.h"
+#include "ui/NavigationController.h"
 
 namespace {
 
@@ -25,6 +28,16 @@ void requestEntity(const base::Json& params, const char* code, std::function<voi
   RequestForResultManager::singleton().requestResult(
       params, code, [success](const io::HttpOperationRef&, const base::Json& entity) { success(entity); },
       [error](const io::HttpOperationRef&, const base::Json& failure) { error(failure); });
+}
+
+// The tabs' screens showed the character of the user whose session ended.
+void endTabCharacters() {
+  for (const auto& stack : Custom_tabbar::showTabBar().viewControllers()) {
+    auto* navigation = dynamic_cast<ui::NavigationController*>(stack.get());
+    if (!navigation) continue;
+    for (const auto& screen : navigation->viewControllers())
+      if (auto* scroller = dynamic_cast<BaseScrollerController*>(screen.get())) scroller->characterSessionEnded();
+  }
 }
 
 }  // namespace
@@ -48,6 +61,7 @@ void ServiceConnections::connectAll() {
       .endSession =
           [] {
             CacheDraftManager::singleton().clearForUserChange();
+            endTabCharacters();
             if (AppDelegate* delegate = AppDelegate::shared(); delegate && delegate->xmppHelper)
               delegate->xmppHelper->disconnect();
           },

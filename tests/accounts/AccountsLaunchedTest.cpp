@@ -45,6 +45,7 @@
 #include "ui/Window.h"
 #include "web/H5PublicViewController.h"
 #include "widgets/MTextView.h"
+#include "widgets/MsgNotifityView.h"
 
 namespace accounts_launched_test {
 
@@ -327,6 +328,27 @@ TEST_F(AccountsLaunchedTest, TheSubscribedAccountsLeadToTheGamesDirectory) {
   auto* page = app_.frontmostAs<RSSChannelDetailsViewController>();
   ASSERT_NE(page, nullptr) << "the article did not open";
   EXPECT_FALSE(page->detailMsgId().empty());
+}
+
+// The articles of the daily that came with the first news are new to 晨风: its row in the
+// subscribed accounts counts them on its badge until he opens them, and then shows none.
+TEST_F(AccountsLaunchedTest, AnAccountsRowCountsItsNewArticlesUntilTheyAreOpened) {
+  ASSERT_TRUE(app_.launched());
+  ASSERT_NE(openSubscribed(), nullptr);
+  const base::Json articles = DataStoreManager::queryChannelDetails(kDailyId);
+  ASSERT_TRUE(articles.is_array() && !articles.empty()) << "no articles of the daily came";
+  auto* row = rowOf(kDailyName);
+  ASSERT_NE(row, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_TRUE(row->dotV->isShowingBadge()) << "the daily's row shows no count of its new articles";
+  EXPECT_TRUE(LaunchedApp::isVisible(*row->dotV->unreadCountLabel()));
+  EXPECT_EQ(row->dotV->unreadCountLabel()->text(), std::to_string(articles.size()));
+
+  ASSERT_TRUE(app_.tap(*row));
+  ASSERT_NE(app_.frontmostAs<RSSChannelListController>(), nullptr);
+  ASSERT_TRUE(app_.pressEscape());
+  row = rowOf(kDailyName);
+  ASSERT_NE(row, nullptr);
+  EXPECT_FALSE(row->dotV->isShowingBadge()) << "read, the daily's articles are still counted";
 }
 
 // The daily's published articles, from its detail screen's 查看历史信息: every card lies whole

@@ -209,6 +209,8 @@ void BaseScrollerController::selectStoredCharacter() {
   selectCharacter(nullptr, selected.is_null() ? firstCharacterInfo() : selected);
 }
 
+void BaseScrollerController::characterSessionEnded() { initCharacterInfo(nullptr); }
+
 void BaseScrollerController::charactersMayHaveArrived() {
   if (currentCharacterInfo_ || !isViewLoaded() || view()->window() == nullptr) return;
   auto& session = TempData::sharedInstance();

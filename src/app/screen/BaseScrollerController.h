@@ -73,6 +73,8 @@ class BaseScrollerController : public BaseViewController,
   // without the screens starts so, until the first-open answer stores them) takes the character
   // once they are.
   void charactersMayHaveArrived();
+  // The signed-in user's session ended: the screen and its strip keep none of his character.
+  void characterSessionEnded();
 
   // ---- Strip and pager answers ----
   void teftBtnOnClick(BaseTopTitleView& strip, int64_t index) override;

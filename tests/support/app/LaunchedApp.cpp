@@ -249,7 +249,9 @@ bool LaunchedApp::turnIntroductionToItsLastPage() {
   return false;
 }
 
-bool LaunchedApp::signInThroughTheScreens() {
+bool LaunchedApp::signInThroughTheScreens() { return signInThroughTheScreens(options_.user); }
+
+bool LaunchedApp::signInThroughTheScreens(const DemoUser& user) {
   if (!turnIntroductionToItsLastPage() || !tapText("登录")) return false;
   auto* login = frontmostAs<LoginViewController>();
   if (login == nullptr) {
@@ -259,10 +261,9 @@ bool LaunchedApp::signInThroughTheScreens() {
   // The number field may hold the number of the last sign-in: it is replaced.
   if (!tap(*login->phoneTextField())) return false;
   pressControl('a');
-  if (!type(options_.user.phone) || !tap(*login->passwordTextField()) || !type(options_.user.password))
-    return false;
+  if (!type(user.phone) || !tap(*login->passwordTextField()) || !type(user.password)) return false;
   if (!tapText("登 录")) return false;
-  const std::string userId = options_.user.userId;
+  const std::string userId = user.userId;
   if (!waitUntil([&] {
         return Custom_tabbar::showTabBar().presentedViewController() == nullptr &&
                delegate_->xmppHelper->isConnected() && servers_->chat().isOnline(userId);

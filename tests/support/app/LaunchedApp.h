@@ -182,6 +182,8 @@ class LaunchedApp {
   // and password typed into the fields, "登 录" tapped; returns once the introduction's stack is
   // gone and the chat connection has signed in. False (and a test failure) otherwise.
   bool signInThroughTheScreens();
+  // The same as another demo user (after a sign-out, on the same home).
+  bool signInThroughTheScreens(const DemoUser& user);
 
   // Closes the activity pop-up a launch with a character picked shows over the tabs, when it
   // shows; whether one was closed.
