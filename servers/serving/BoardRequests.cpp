@@ -23,6 +23,7 @@ namespace {
 
 constexpr const char* kBoardDemoMark = "demo board photos";
 constexpr const char* kGagWallDemoMark = "demo gag wall posts";
+constexpr const char* kBoardChannelsDemoMark = "demo board channel of game 1";
 constexpr int64_t kBoardPageLimit = 50;
 constexpr int64_t kBoardMinimumLevel = 3;
 constexpr const char* kPhotoPostPrefix = "mgirl";
@@ -436,6 +437,7 @@ void BoardRequests::seedOnce(ChannelRequests& channels, const std::filesystem::p
       return true;
     });
     seedGagWallOnce();
+    seedBoardChannelsOnce(channels);
     return;
   }
   ChannelRequests::NewChannel gagWall;
@@ -459,6 +461,7 @@ void BoardRequests::seedOnce(ChannelRequests& channels, const std::filesystem::p
   board.memberNickName = "魔女";
   board.comparison = "位";
   channels.addChannel(board);
+  seedBoardChannelsOnce(channels);
 
   struct Photo {
     const char* file;
@@ -485,6 +488,23 @@ void BoardRequests::seedOnce(ChannelRequests& channels, const std::filesystem::p
   }
 
   seedGagWallOnce();
+}
+
+void BoardRequests::seedBoardChannelsOnce(ChannelRequests& channels) {
+  if (!store_.takeMark(kBoardChannelsDemoMark)) return;
+  // The channels tab lists channels for games without teams only: game 1's players find the
+  // board there, recommended, and it shows the photos posted for their game.
+  ChannelRequests::NewChannel board;
+  board.id = "cg1051";
+  board.gameId = "1";
+  board.type = 5;
+  board.name = "魔女榜";
+  board.intro = "女玩家的照片墙";
+  board.color = "d94a7b";
+  board.memberNickName = "魔女";
+  board.comparison = "位";
+  board.recommended = true;
+  channels.addChannel(board);
 }
 
 void BoardRequests::seedGagWallOnce() {

@@ -91,6 +91,7 @@ class BoardRequests {
   base::Json gagComments(const std::vector<ServingStore::Row>& comments);
 
   void seedGagWallOnce();
+  void seedBoardChannelsOnce(ChannelRequests& channels);
   // The requests on a photo's post (photoId from boardPostId).
   base::Json photoPost(int64_t photoId, const std::string& asker);
   base::Json likePhotoPost(int64_t photoId, const std::string& asker);

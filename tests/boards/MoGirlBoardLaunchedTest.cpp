@@ -2,11 +2,14 @@
 // about it: a photo of the wall opens its post with the photo, the text, the poster and the count
 // the card shows, and a like given there is the card's like.
 
+#include <chrono>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "boards/MMoGirlChannelContentController.h"
 #include "boards/MMoGirlView.h"
+#include "boards/ZVMoGirlView.h"
 #include "boards/MMogirlViewController.h"
 #include "boards/WaterFCell.h"
 #include "feed/OnceDynamicViewController.h"
@@ -141,6 +144,32 @@ TEST(MoGirlBoardLaunchedTest, ScrollingToTheEndShowsTheFooterAndLoadsTheNextPhot
   // At the new end the footer shows above the tab bar.
   for (int turn = 0; turn < 40 && !LaunchedApp::isVisible(*footer); ++turn) ASSERT_TRUE(app.wheel(middle, 0, 200));
   EXPECT_TRUE(LaunchedApp::isVisible(*footer));
+}
+
+// 晨风 picks his game-1 character: the channels tab recommends the board's channel of that game,
+// and it opens the board with the photos posted for game 1.
+TEST(MoGirlBoardLaunchedTest, TheChannelsOfAGameOfferItsBoardWhichShowsThatGamesPhotos) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(0));
+  app.tap(ui::Point{40, 42});
+  ASSERT_TRUE(app.tapText("晨风剑客"));
+  // The channel guide's first start.
+  if (LaunchedApp::showsText("确定")) app.tapText("确定");
+  const bool offered = app.waitUntil([&] {
+    if (LaunchedApp::showsText("魔女榜")) return true;
+    app.wheel(ui::Point{160, 300}, 0, 300);
+    app.wait(0.3);
+    return LaunchedApp::showsText("魔女榜");
+  }, std::chrono::milliseconds(8000));
+  ASSERT_TRUE(offered) << "no channel of the board: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.tapText("魔女榜"));
+  auto* board = app.frontmostAs<MMoGirlChannelContentController>();
+  ASSERT_NE(board, nullptr);
+  ZVMoGirlView* wall = board->mmoGirlView().get();
+  ASSERT_TRUE(app.waitUntil([wall] { return !wall->isLoading() && !wall->m_array().empty(); }))
+      << "the board's channel shows no photo";
+  for (const auto& photo : wall->m_array()) EXPECT_NE(photo["msg"], "夜猫子打野一枚") << "a photo of game 2";
 }
 
 }  // namespace

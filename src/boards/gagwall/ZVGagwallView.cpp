@@ -889,7 +889,12 @@ void ZVGagwallView::viewTapped() { hideKeyView(); }
 
 bool ZVGagwallView::gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& touch) {
   ui::View* view = touch.view();
-  return !(dynamic_cast<ui::Button*>(view) || dynamic_cast<ui::ScrollView*>(view));
+  if (dynamic_cast<ui::Button*>(view) || dynamic_cast<ui::ScrollView*>(view)) return false;
+  // A tap on a comment is the row's: it starts a reply, which the closing would take away again
+  // (the row hears of the tap before this recogniser does).
+  for (const ui::View* up = view; up != nullptr && up != this; up = up->superview())
+    if (dynamic_cast<const GagCommentTableView*>(up)) return false;
+  return true;
 }
 
 void ZVGagwallView::willChangeHeight(ui::GrowingTextView& textView, double height) {

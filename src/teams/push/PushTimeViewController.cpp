@@ -109,7 +109,9 @@ void PushTimeViewController::bulidView() {
   pickerView->setUserInteractionEnabled(true);
   pickerView->setHidden(true);
   auto& images = MImageCache::sharedImageCache();
-  doneButton = std::make_shared<ui::Button>(ui::Rect::make(0, 0, W, 30));
+  // A system button: its title takes the tint colour, readable on the pale bar (a custom
+  // button's white title is not).
+  doneButton = std::make_shared<ui::Button>(ui::ButtonType::System, ui::Rect::make(0, 0, W, 30));
   doneButton->setTitle("完成", ui::ControlState::Normal);
   doneButton->setBackgroundImage(images.imageFromKey("line_btn_normal"), ui::ControlState::Normal);
   doneButton->setBackgroundImage(images.imageFromKey("line_btn_click"), ui::ControlState::Highlighted);

@@ -225,6 +225,7 @@ void TeamMsgPushController::deleteCellWithIndexPathRow(const ui::IndexPath& inde
     auto self = weak.lock();
     if (!self) return;
     self->hud->hide(true);
+    self->m_TableView->setAllowsSelection(true);
     base::log::debug("----delete---");
     self->deletePreferFromTableView(indexPath);
     if (self->delegate != nullptr) self->delegate->deletePrefrecenseWithDic(record);
@@ -239,6 +240,7 @@ void TeamMsgPushController::deletePreference(const std::string& gameId, const st
         auto self = weak.lock();
         if (!self) return;
         self->hud->hide(true);
+        self->m_TableView->setAllowsSelection(true);
         self->showErrorMsg(error);
       });
 }
@@ -437,6 +439,7 @@ void TeamMsgPushController::commitEditingStyle(ui::TableView& tableView, ui::Tab
                                                const ui::IndexPath& indexPath) {
   if (style != ui::TableViewCellEditingStyle::Delete) return;
   tableView.setEditing(false);
+  // No row opens while the deletion is under way; its answer gives the rows their taps back.
   tableView.setAllowsSelection(false);
   detailIndexPath = indexPath;
   deleteCellWithIndexPathRow(indexPath);

@@ -149,7 +149,7 @@ TEST_F(TeamMsgPushTest, DeletingTheLastRowOfASectionRemovesItAndTellsTheInbox) {
   settle();
   EXPECT_EQ(sections().size(), 2u);
   EXPECT_TRUE(inbox_.deleted.empty());
-  EXPECT_FALSE(list_->m_TableView->allowsSelection());
+  EXPECT_TRUE(list_->m_TableView->allowsSelection()) << "the refused deletion left the rows without taps";
 
   server_.answer("289", Answer::entity("ok"));
   list_->commitEditingStyle(*list_->m_TableView, ui::TableViewCellEditingStyle::Delete, ui::IndexPath{0, 0});
