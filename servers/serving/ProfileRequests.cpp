@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/Clock.h"
 #include "base/Log.h"
 #include "serving/AccountBook.h"
 #include "serving/AccountRequests.h"
@@ -49,6 +50,8 @@ constexpr ProfileSeedTask kProfileSeedTasks[] = {
     {"task04", "完善个人资料", "设置昵称、生日和签名即可完成", "1", 100, "1"},
     {"task05", "绑定游戏角色", "在游戏角色里绑定一个角色即可完成", "1", 30, "0"},
 };
+// The task a post of the day finishes.
+constexpr const char* kProfilePostTask = "task02";
 // The experience one level needs more than the level before.
 constexpr int64_t kProfileLevelStep = 100;
 
@@ -494,8 +497,27 @@ void ProfileRequests::seedTasksOnce(const std::string& userId) {
   });
 }
 
+void ProfileRequests::markTheDaysPost(const std::string& userId) {
+  constexpr int64_t kDayMs = 24 * 60 * 60 * 1000;
+  const int64_t now = static_cast<int64_t>(base::nowMs());
+  const int64_t dayStart = now - now % kDayMs;
+  store_.write([&](ServingStore::Work& work) {
+    const std::string stored = work.text(
+        "SELECT task FROM profile_tasks WHERE user_id = ?1 AND task_id = ?2", {userId, kProfilePostTask});
+    base::Json task = base::parseJson(stored, false).value_or(nullptr);
+    if (!task.is_object() || FieldReader::text(task.value("taskState", base::Json(""))) != "0") return true;
+    if (work.text("SELECT COUNT(*) FROM feed_posts WHERE userid = ?1 AND created >= ?2", {userId, dayStart}) == "0")
+      return true;
+    task["taskState"] = "1";
+    work.run("UPDATE profile_tasks SET task = ?3 WHERE user_id = ?1 AND task_id = ?2",
+             {userId, kProfilePostTask, base::toJsonText(task)});
+    return true;
+  });
+}
+
 base::Json ProfileRequests::levelAndTasks(const std::string& asker) {
   seedTasksOnce(asker);
+  markTheDaysPost(asker);
   base::Json tasks = base::Json::array();
   store_.read([&](ServingStore::Work& work) {
     for (const auto& row : work.rows(
@@ -515,6 +537,7 @@ base::Json ProfileRequests::collectTaskReward(const AppRequest& request,
                                               const std::string& asker) {
   const std::string taskId = request.param("taskId");
   seedTasksOnce(asker);
+  markTheDaysPost(asker);
   base::Json task;
   store_.read([&](ServingStore::Work& work) {
     const std::string stored = work.text(

@@ -82,6 +82,8 @@ class ProfileRequests {
   base::Json levelOf(const std::string& userId);
   void seedChannelsOnce();
   void seedTasksOnce(const std::string& userId);
+  // The daily post task is done once the user has posted in his circle today.
+  void markTheDaysPost(const std::string& userId);
 
   ServingStore& store_;
   AccountBook& accounts_;

@@ -81,6 +81,15 @@ base::Json ShareRequests::publish(const std::string& me, const AppRequest& reque
                      {"commentNum", "0"},
                      {"commentList", base::Json::array()}};
   if (body.contains("topic")) post["dynamicMsgTopic"] = body["topic"];
+  // The author stands in the answer's top level too, as the program keeps the new post as his
+  // latest one (the pages and the settings show it) under the "userid" it reads there.
+  post["userid"] = me;
+  post["nickname"] = user["nickname"];
+  post["userimg"] = user["img"];
+  post["alias"] = user["alias"];
+  post["superstar"] = user["superstar"];
+  post["zannum"] = "0";
+  post["commentnum"] = "0";
   return RequestTable::ok(post);
 }
 
