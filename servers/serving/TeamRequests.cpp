@@ -462,7 +462,8 @@ base::Json TeamRequests::joinTeam(const AppRequest& request, const std::string& 
     return true;
   });
   const base::Json member = memberOf(gameId, roomId, userId);
-  tellMembers(gameId, roomId, member, "teamAddType", FieldReader::text(member["nickname"]) + "加入了队伍", userId);
+  // Every member hears of the join, the one who joined too: his team chat begins with it.
+  tellMembers(gameId, roomId, member, "teamAddType", FieldReader::text(member["nickname"]) + "加入了队伍", "");
   base::Json joined = teamRow(gameId, roomId, userId);
   joined["memberId"] = member["memberId"];
   joined["myMemberId"] = member["memberId"];
@@ -552,7 +553,8 @@ base::Json TeamRequests::agreeApplication(const AppRequest& request, const std::
     return true;
   });
   const base::Json member = memberOf(gameId, roomId, applicant);
-  tellMembers(gameId, roomId, member, "teamAddType", FieldReader::text(member["nickname"]) + "加入了队伍", userId);
+  // Every member hears of the join, the captain who agreed to it too: his team chat shows it.
+  tellMembers(gameId, roomId, member, "teamAddType", FieldReader::text(member["nickname"]) + "加入了队伍", "");
   return RequestTable::ok("");
 }
 

@@ -154,6 +154,55 @@ TEST(ServerLinesLaunchedTest, TheCaptainsTeamChatCountsTheMemberHeRemovedAsGone)
   EXPECT_EQ(chat->titleLabel()->text().rfind("[3/5]", 0), 0u) << chat->titleLabel()->text();
 }
 
+// The one who joins a team hears of the join as every member does: 晨风 joins a game-2 team from
+// the team list, and the team chat that opens tells of his joining instead of being an empty talk.
+TEST(ServerLinesLaunchedTest, TheJoinersTeamChatTellsOfHisJoining) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  app.closeActivityPopUp();
+  ASSERT_TRUE(app.selectTab(0));
+  const char* team = "凌晨开黑，五排缺两个";
+  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText(team); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.tapText(team));
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("加入队伍"); }));
+  ASSERT_TRUE(app.tapText("加入队伍"));
+  ASSERT_TRUE(app.waitUntil([&] { return app.frontmostAs<KKChatController>() != nullptr; }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  auto* chat = app.frontmostAs<KKChatController>();
+  EXPECT_TRUE(app.waitUntil([&] { return rowOf(rowTexts(*chat), "晨风加入了队伍") >= 0; }))
+      << "the joiner's team chat never told of his joining: " << ::testing::PrintToString(rowTexts(*chat));
+}
+
+// So does the captain who takes an applicant in: 晨风 agrees to 夜雨's application on his game-1
+// team's page, which his team chat's right button opens, and back in the chat the join stands there.
+TEST(ServerLinesLaunchedTest, TheCaptainsTeamChatTellsOfTheApplicantHeTookIn) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  app.closeActivityPopUp();
+  ASSERT_TRUE(app.selectTab(1));
+  app.tap(ui::Point{40, 42});
+  ASSERT_TRUE(app.tapText("晨风剑客"));
+  ASSERT_TRUE(app.tapText("组队"));
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText(kTeam); }));
+  ASSERT_TRUE(app.tapText(kTeam));
+  auto* chat = app.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr);
+  app.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42});
+  auto* page = app.frontmostAs<ItemInfoViewController>();
+  ASSERT_NE(page, nullptr) << "no team page";
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("同意"); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.tapText("同意"));
+  ASSERT_TRUE(app.waitUntil([&] { return page->memberList().size() == 3; }));
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_EQ(app.frontmost(), chat);
+  EXPECT_TRUE(app.waitUntil([&] { return rowOf(rowTexts(*chat), "夜雨加入了队伍") >= 0; }))
+      << "the captain's chat never heard of the join he agreed to: "
+      << ::testing::PrintToString(rowTexts(*chat));
+  EXPECT_EQ(chat->titleLabel()->text().rfind("[3/5]", 0), 0u) << chat->titleLabel()->text();
+}
+
 TEST(ServerLinesLaunchedTest, AGroupsDissolutionIsTheLastLineOfItsChat) {
   LaunchedApp::Options options;
   options.user = test::demoUserB();

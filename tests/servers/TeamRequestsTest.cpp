@@ -193,7 +193,8 @@ TEST_F(TeamRequestsTest, AnOutsiderJoinsWithHisCharacterAndTheMembersHearOfIt) {
   EXPECT_EQ(joined.entity["memberCount"], "3");
   EXPECT_EQ(servers_->groups().members(groupId),
             (std::vector<std::string>{"10001", "10002", outsider}));
-  for (const char* member : {"10001", "10002"}) {
+  // Every member hears of it, the one who joined too.
+  for (const std::string& member : {std::string("10001"), std::string("10002"), outsider}) {
     const auto told = news(member, "teamMemberChange");
     ASSERT_EQ(told.size(), 1u) << member;
     const Json payload = base::parseJson(told[0].text(serving::msg::kPayload)).value_or(Json());
@@ -211,8 +212,8 @@ TEST_F(TeamRequestsTest, AnOutsiderJoinsWithHisCharacterAndTheMembersHearOfIt) {
             "1");
   ASSERT_TRUE(call("268", Json{{"gameid", "2"}, {"roomId", room_}, {"memberId", memberId}}, token("10001")).ok);
   EXPECT_EQ(servers_->groups().members(groupId), (std::vector<std::string>{"10001", "10002"}));
-  ASSERT_EQ(news(outsider, "teamMemberChange").size(), 1u);
-  EXPECT_EQ(base::parseJson(news(outsider, "teamMemberChange")[0].text(serving::msg::kPayload))
+  ASSERT_EQ(news(outsider, "teamMemberChange").size(), 2u);
+  EXPECT_EQ(base::parseJson(news(outsider, "teamMemberChange")[1].text(serving::msg::kPayload))
                 .value_or(Json())["type"],
             "teamKickType");
 }
@@ -244,7 +245,8 @@ TEST_F(TeamRequestsTest, ApplicationsAreListedRefusedWithdrawnAndAgreedTo) {
   EXPECT_EQ(after["memberCount"], "3");
   EXPECT_TRUE(after["requestList"].empty());
   EXPECT_EQ(call("266", Json{{"roomId", room_}, {"gameid", "2"}}, token(applicant)).entity["teamUsershipType"], "1");
-  EXPECT_EQ(news("10002", "teamMemberChange").size(), 1u);
+  // The members hear of the join, the captain who agreed to it too.
+  for (const char* member : {"10001", "10002"}) EXPECT_EQ(news(member, "teamMemberChange").size(), 1u) << member;
 }
 
 TEST_F(TeamRequestsTest, AFullTeamRefusesAJoinAndLabelsComeByGameAndType) {
