@@ -178,11 +178,16 @@ TEST_F(ScreenshotShareLaunchedTest, EachMenuItemSharesThePictureItsWay) {
          // The last toast goes; the chat server drops the connection and refuses it back for now.
          app_.wait(2);
          ASSERT_FALSE(toastShows("发送成功"));
+         const int refused = faults_.struck();
          faults_.arm(app_.user().userId, serving::ChatFault::RefuseSignIn);
          app_.servers().chat().strikeNow(app_.user().userId);
-         // Seen without moving the clock: the program's reconnection waits on its timer, which the
-         // refusal armed here meets.
-         ASSERT_TRUE(test::pumpMainUntil([&] { return !app_.delegate().xmppHelper->isConnected(); }));
+         // The program signs in again at once and is refused; only then is the next refusal armed
+         // (one armed before would replace this one): it meets the sign-in that follows the
+         // program's one ask for the address. Later ones wait on the reconnection timer, which
+         // stands still without the clock moving.
+         ASSERT_TRUE(test::pumpMainUntil([&] {
+           return faults_.struck() > refused && !app_.delegate().xmppHelper->isConnected();
+         }));
          faults_.arm(app_.user().userId, serving::ChatFault::RefuseSignIn);
          ASSERT_TRUE(app_.tap(*panel->sendButton()));
          EXPECT_TRUE(toastShows("发送失败"));
