@@ -7,6 +7,7 @@
 #include "app/GameCommon.h"
 #include "app/GroupMsgSettingStore.h"
 #include "base/Clock.h"
+#include "base/Json.h"
 #include "base/NotificationCenter.h"
 #include "base/Queue.h"
 #include "base/RunLoop.h"
@@ -50,6 +51,14 @@ constexpr std::array<DetailMsgCountObserved, 20> kDetailMsgCountObserved{{
 DetailMsgCountManager*& detailMsgCountInstance() {
   static DetailMsgCountManager* instance = nullptr;
   return instance;
+}
+
+// A line of a game-2 team chat: the team bar shows it, the conversation list keeps no row for it.
+bool isTeamChatOfGameTwo(const base::Json& message) {
+  const base::Json& raw = message.is_object() && message.contains("payload") ? message["payload"] : base::Json();
+  base::Json payload = raw;
+  if (raw.is_string()) payload = base::parseJson(raw.get_ref<const std::string&>()).value_or(base::Json());
+  return GameCommon::fieldText(payload, "team") == "teamchat" && GameCommon::fieldText(payload, "gameid") == "2";
 }
 
 }  // namespace
@@ -113,7 +122,9 @@ void DetailMsgCountManager::onNormalChatMessage(const base::Notification& notifi
 
 void DetailMsgCountManager::receiveNewMessageDetail(const base::Json& message) {
   const std::string msgType = GameCommon::fieldText(message, "msgType");
-  if (msgType == "groupchat") {
+  if (msgType == "groupchat" && isTeamChatOfGameTwo(message)) {
+    // Kept without a conversation row, so the messages tab counts nothing for it either.
+  } else if (msgType == "groupchat") {
     const int64_t setting = GroupMsgSettingStore::read(GameCommon::fieldText(message, "groupId"));
     if (setting == 0 || setting == 2) ++tempMsgCount_;
   } else if (msgType != "dailynews") {

@@ -206,6 +206,12 @@ void DataStoreManager::updateMemBerCount(const std::string& gameId, const std::s
       [gameId, roomId, memberCount](db::Context& context) {
         if (auto team = context.findFirst(kTeam, teamKey(gameId, roomId)))
           team->set("memberCount", memberCount);
+        // The team's recommendation counts its members too: left at the count it came with, it
+        // would be off by the members counted since, and the next one added or removed there
+        // would start from that.
+        if (auto recommendation = context.findFirst(
+                store::kPreferenceMsgs, store::same("gameid", gameId) && store::same("roomId", roomId)))
+          recommendation->set("memberCount", memberCount);
       },
       std::move(successcompletion));
 }

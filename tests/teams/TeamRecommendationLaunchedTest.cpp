@@ -2,6 +2,7 @@
 // team of game 2 in his program; 夜雨, whose switched-on team-push preference asks for ranked
 // teams of game 2, finds it in "组队助手" when his program starts on the same machine.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "app/GameCommon.h"
+#include "app/Custom_tabbar.h"
+#include "app/Teamlimit.h"
+#include "ui/View.h"
+#include "store/DataStoreManager.h"
+#include "support/app/OtherUser.h"
 #include "channels/ChannelListViewController.h"
 #include "serving/ChatWire.h"
 #include "serving/MessageKeeper.h"
@@ -121,6 +127,66 @@ TEST_F(TeamRecommendationLaunchedTest, ARankedTeamOfGameTwoReachesTheAssistantOf
       return shown;
     })) << ::testing::PrintToString(LaunchedApp::visibleTexts());
   }
+}
+
+// 夜雨 joins a team his assistant recommended him, on the team's page, and is then removed by its
+// captain: the recommendation counts the team as it is, two with him and one after him, not the
+// one member it had when it was recommended.
+TEST_F(TeamRecommendationLaunchedTest, ARecommendedTeamCountsTheMemberWhoJoinedAndLeftIt) {
+  constexpr const char* kTeam = "五排来个辅助";
+  LaunchedApp app(as(test::demoUserB()));
+  ASSERT_TRUE(app.launched());
+  const auto made = app.other().call("265", {{"characterId", "c1003"},
+                                             {"gameid", "2"},
+                                             {"typeId", "3"},
+                                             {"maxVol", "5"},
+                                             {"roomName", "华东一区-晨风追光"},
+                                             {"description", kTeam}});
+  ASSERT_TRUE(made.ok) << made.error.dump();
+  const std::string room = GameCommon::fieldText(made.entity, "roomId");
+  ASSERT_TRUE(app.waitUntil([&] {
+    const base::Json stored = DataStoreManager::getPrefernceMsgs();
+    return std::ranges::any_of(stored, [&](const base::Json& entry) {
+      return GameCommon::fieldText(entry, "roomId") == room;
+    });
+  })) << "the recommendation never came";
+
+  // Joined from the team list's row.
+  ASSERT_TRUE(app.selectTab(0));
+  app.drag({187, 200}, {187, 460});
+  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText(kTeam); }));
+  ASSERT_TRUE(app.tapText(kTeam));
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("加入队伍"); }));
+  ASSERT_TRUE(app.tapText("加入队伍"));
+  ASSERT_TRUE(app.waitUntil([] { return !LaunchedApp::showsText("加入队伍"); }));
+  const std::string memberId =
+      GameCommon::fieldText(GameCommon::getDefaultsInfo("newTeamInfo"), "myMemberId");
+  ASSERT_FALSE(memberId.empty()) << "the join stored no team";
+
+  // Back from the team chat the join opened, to the tab bar.
+  for (int i = 0; i < 4 && !LaunchedApp::isVisible(*app.tabBar().tabBarView()); ++i) app.pressEscape();
+  ASSERT_TRUE(app.selectTab(3));
+  ASSERT_TRUE(app.waitUntil([&] {
+    if (LaunchedApp::showsText("组队助手")) return true;
+    app.wheel(ui::Point{160, 300}, 0, 2000);
+    app.wait(0.5);
+    return LaunchedApp::showsText("组队助手");
+  })) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.tapText("组队助手"));
+  ASSERT_NE(app.frontmostAs<TeamAssistantController>(), nullptr);
+  const auto row = [&] {
+    for (const auto& text : LaunchedApp::visibleTexts())
+      if (text.find(kTeam) != std::string::npos) return text;
+    return std::string();
+  };
+  ASSERT_TRUE(app.waitUntil([&] { return !row().empty(); })) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_EQ(row(), std::string("[2/5]") + kTeam);
+
+  const auto removed = app.other().call("268", {{"gameid", "2"}, {"roomId", room}, {"memberId", memberId}});
+  ASSERT_TRUE(removed.ok) << removed.error.dump();
+  ASSERT_TRUE(app.waitUntil([&] { return Teamlimit::sharedTeamlimit().teamLimit() == 9999 || row() != std::string("[2/5]") + kTeam; }));
+  app.wait(1);
+  EXPECT_EQ(row(), std::string("[1/5]") + kTeam);
 }
 
 }  // namespace

@@ -31,6 +31,8 @@
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
 #include "widgets/MTextView.h"
+#include "widgets/MsgNotifityView.h"
+#include "store/DataStoreManager.h"
 
 namespace teams_launched_test {
 
@@ -44,6 +46,19 @@ constexpr const char* kNightRainCharacter = "c1002";
 constexpr const char* kDemoTeam = "凌晨开黑，五排缺两个";
 // The demo team of game 2 made a minute before the stand-ins started.
 constexpr const char* kNewDemoTeam = "黄金局求稳，晚上九点开";
+
+// What the messages tab's badge shows: "" when none, else its number.
+std::string messagesBadge(LaunchedApp& app) {
+  const auto& view = app.tabBar().tab_dot().at(3);
+  if (!LaunchedApp::isVisible(*view) || !view->isShowingBadge() || view->isDot()) return "";
+  return view->countLabel()->text();
+}
+
+// The unread messages the conversation list counts, as stored.
+std::string storedUnread() {
+  const int64_t unread = GameCommon::getNoreadMsgCount(DataStoreManager::qAllThumbMessagesWithType("1"));
+  return unread > 0 ? std::to_string(unread) : "";
+}
 
 class TeamsLaunchedTest : public ::testing::Test {
  protected:
@@ -206,6 +221,41 @@ TEST_F(TeamsLaunchedTest, TheTeamBarNamesTheMemberWhoJoined) {
   ASSERT_TRUE(app.selectTab(0));
   ASSERT_TRUE(LaunchedApp::isVisible(bar));
   EXPECT_EQ(bar.nameLabel()->text(), "夜雨:夜雨加入了队伍");
+}
+
+// A line of the team chat of game 2 keeps out of the messages tab: it adds no row and no unread
+// count there, and the tab's badge, kept by its counter while the tab was never opened, does not
+// count it either; the team bar shows it.
+TEST_F(TeamsLaunchedTest, ATeamChatLineIsNotCountedOnTheMessagesTab) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  createTeam(app, "晚上来两个会玩的");
+  if (HasFatalFailure()) return;
+  auto* channels = app.frontmostAs<ChannelListViewController>();
+  ASSERT_NE(channels, nullptr);
+  auto& bar = *channels->teamView()->teamMessageView();
+  const base::Json team = GameCommon::getDefaultsInfo("newTeamInfo");
+  const std::string room = GameCommon::fieldText(team, "roomId");
+  const std::string group = GameCommon::fieldText(team, "groupId");
+  ASSERT_FALSE(room.empty());
+  ASSERT_FALSE(group.empty());
+  const auto joined =
+      app.other().call("267", {{"gameid", "2"}, {"roomId", room}, {"characterId", kNightRainCharacter}});
+  ASSERT_TRUE(joined.ok) << joined.error.dump();
+  ASSERT_TRUE(app.waitUntil([&] { return bar.nameLabel()->text() == "夜雨:夜雨加入了队伍"; }))
+      << bar.nameLabel()->text();
+  app.wait(1);
+  const std::string before = messagesBadge(app);
+  ASSERT_EQ(before, storedUnread()) << "the badge was off before the team chat line";
+
+  ASSERT_FALSE(app.other()
+                   .sendCard(test::OtherUser::group(group), "我到了",
+                             {{"gameid", "2"}, {"roomId", room}, {"team", "teamchat"}})
+                   .empty());
+  ASSERT_TRUE(app.waitUntil([&] { return bar.nameLabel()->text() == "夜雨:我到了"; })) << bar.nameLabel()->text();
+  app.wait(1);
+  EXPECT_EQ(messagesBadge(app), before) << "the team chat line was counted on the messages tab";
+  EXPECT_EQ(storedUnread(), before);
 }
 
 // The captain rewrites his team's description on 队伍信息设置 (from the team bar, the team chat
