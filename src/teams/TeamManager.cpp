@@ -161,16 +161,11 @@ void TeamManager::removeMemberCount(const std::string& gameId, const std::string
 void TeamManager::upDateTeamMemBerCount(const std::string& gameId, const std::string& roomId,
                                         const std::string& memberCount) {
   DataStoreManager::updateMemBerCount(gameId, roomId, memberCount, teamManagerWhenSaved([=] {
-    const std::string maxVol = GameCommon::fieldText(TeamManager::singleton().getTeamInfo(gameId, roomId), "maxVol");
     TeamManager::singleton().clearTeamCache(gameId, roomId);
     // Under the keys the other two posts and every observer use, so that the open team chat
     // and the team assistant hear of the new count.
     base::NotificationCenter::defaultCenter().post(
         "updateTeamMemberCount", nullptr, base::Json{{"gameId", gameId}, {"roomId", roomId}});
-    // The team's stored recommendation counts the same, so that the team assistant opened
-    // later shows it; its capacity is the stored team's.
-    if (!GameCommon::isEmtity(maxVol))
-      PreferencesMsgManager::singleton().updatePreferenceMsg(gameId, roomId, memberCount, maxVol, nullptr);
   }));
 }
 
