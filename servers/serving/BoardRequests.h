@@ -62,7 +62,7 @@ class BoardRequests {
   static std::optional<int64_t> boardPostId(const std::string& messageId);
   // A tapped photo opens its post: the posts' requests for a photo's post are answered here (the
   // post "187", its like "185" which is the photo's like, its comments "186", "328" and "195",
-  // its likers "329"); every other post goes on to the handler the table had for the code.
+  // its likers "329", its delete "193"); every other post goes on to the handler the table had for the code.
   // `relation` tells the asker's relation to the poster ("unkown" for none).
   using Relation = std::function<std::string(const std::string& asker, const std::string& userId)>;
   void answerPhotoPosts(RequestTable& table, Relation relation);
@@ -91,6 +91,8 @@ class BoardRequests {
   // The requests on a photo's post (photoId from boardPostId).
   base::Json photoPost(int64_t photoId, const std::string& asker);
   base::Json likePhotoPost(int64_t photoId, const std::string& asker);
+  // The post's delete: by its poster or the moderator only, with its likes and comments.
+  base::Json deletePhotoPost(int64_t photoId, const std::string& asker);
   base::Json commentPhotoPost(int64_t photoId, const AppRequest& request, const std::string& asker);
   base::Json photoPostComments(int64_t photoId, const AppRequest& request);
   base::Json photoPostLikers(int64_t photoId, const AppRequest& request);
