@@ -22,7 +22,9 @@
 #include "ui/Button.h"
 #include "ui/Screen.h"
 #include "ui/Label.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TextView.h"
+#include "ui/Window.h"
 #include "widgets/ImageTextButton.h"
 
 namespace judging_road_launched_test {
@@ -31,6 +33,24 @@ namespace {
 
 using base::Json;
 using test::LaunchedApp;
+
+template <typename Kind>
+void collect(ui::View& view, std::vector<Kind*>& found) {
+  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
+  for (const auto& sub : view.subviews()) collect(*sub, found);
+}
+
+// A toast lies over the whole window and takes no touches: shown is on the window, on top of
+// what the screens show, and not faded.
+bool toastShows(LaunchedApp& app, const std::string& text) {
+  for (const auto& view : app.window().subviews()) {
+    auto* label = dynamic_cast<ui::Label*>(view.get());
+    if (label && label->text() == text && !label->isHidden() && label->alpha() > 0.01 &&
+        app.window().bounds().intersects(label->frame()))
+      return true;
+  }
+  return false;
+}
 
 bool showsSoon(LaunchedApp& app, const std::string& text) {
   return app.waitUntil([&] {
@@ -73,10 +93,37 @@ TEST(JudgingRoadLaunchedTest, AJudgementOfATeammateGoesOutAndTheWallShowsIt) {
   EXPECT_EQ(GameCommon::fieldText(rows[0], "msg"), "短一点，团战从来不来，一直在野区");
 }
 
-template <typename Kind>
-void collect(ui::View& view, std::vector<Kind*>& found) {
-  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
-  for (const auto& sub : view.subviews()) collect(*sub, found);
+// Without a network the judgement stays in the composer, with the network's message, and goes
+// out once the network is back.
+TEST(JudgingRoadLaunchedTest, AJudgementSentWithoutANetworkStaysToBeSentAgain) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  app.closeActivityPopUp();
+  ASSERT_TRUE(app.selectTab(1));
+  ASSERT_TRUE(app.tapText("吐槽墙"));
+  auto* wall = app.frontmostAs<ZVGagWallController>();
+  ASSERT_NE(wall, nullptr);
+  app.settle();
+  ASSERT_TRUE(app.tap(*wall->bottomView()->publishBtn()));
+  ASSERT_TRUE(showsSoon(app, "峡谷新星"));
+  ASSERT_TRUE(app.tapText("峡谷新星"));
+  auto* composer = app.frontmostAs<CreatePigTeamCommentController>();
+  ASSERT_NE(composer, nullptr);
+  ASSERT_TRUE(app.tap(*composer->dynamicTV()));
+  ASSERT_TRUE(app.type("团战从来不来，一直在野区"));
+  app.networkGoes();
+  ASSERT_TRUE(app.tap(*composer->addButton()));
+  EXPECT_TRUE(toastShows(app, "猪皮太厚遮挡了网络信号请检查网络"));
+  EXPECT_EQ(app.frontmostAs<CreatePigTeamCommentController>(), composer);
+  EXPECT_EQ(composer->dynamicTV()->text(), "团战从来不来，一直在野区");
+  EXPECT_FALSE(composer->hud && LaunchedApp::isVisible(*composer->hud)) << "the overlay stays up";
+  app.networkReturns();
+  ASSERT_TRUE(app.tap(*composer->addButton()));
+  app.wait(1);
+  EXPECT_EQ(app.frontmostAs<ZVGagWallController>(), wall);
+  const auto& rows = wall->mGagwallView()->m_dataArray();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(GameCommon::fieldText(rows[0], "msg"), "团战从来不来，一直在野区");
 }
 
 // 晨风 looks up 峡谷新星 from his pig's 查他人: the judgement someone wrote of him anonymously
