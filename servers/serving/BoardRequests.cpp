@@ -15,6 +15,7 @@
 #include "serving/CloudPictures.h"
 #include "serving/CloudStorage.h"
 #include "serving/FieldReader.h"
+#include "serving/ProfileRequests.h"
 #include "serving/ServingStore.h"
 
 namespace serving {
@@ -189,6 +190,7 @@ void BoardRequests::answerPhotoPosts(RequestTable& table, Relation relation, Sho
   };
   divert("187", [this](int64_t id, const AppRequest&, const std::string& me) { return photoPost(id, me); });
   divert("185", [this](int64_t id, const AppRequest&, const std::string& me) { return likePhotoPost(id, me); });
+  divert("193", [this](int64_t id, const AppRequest&, const std::string& me) { return deletePhotoPost(id, me); });
   divert("186", [this](int64_t id, const AppRequest& request, const std::string& me) {
     return commentPhotoPost(id, request, me);
   });
@@ -376,6 +378,30 @@ base::Json BoardRequests::photoPostLikers(int64_t photoId, const AppRequest& req
     page.push_back(user);
   }
   return RequestTable::ok(page);
+}
+
+base::Json BoardRequests::deletePhotoPost(int64_t photoId, const std::string& asker) {
+  std::optional<base::Json> answer;
+  store_.write([&](ServingStore::Work& work) {
+    const auto rows = work.rows("SELECT user_id FROM board_photos WHERE id = ?", {photoId});
+    if (rows.empty()) {
+      answer = RequestTable::refused("该动态已被删除");
+      return false;
+    }
+    // The session says who asks: the poster, or the moderator.
+    if (FieldReader::text(rows[0][0]) != asker && asker != ProfileRequests::kModeratorId) {
+      answer = RequestTable::refused("不能删除别人的动态");
+      return false;
+    }
+    const std::string photo = std::to_string(photoId);
+    work.run("DELETE FROM board_photos WHERE id = ?", {photoId});
+    work.run("DELETE FROM board_photo_likes WHERE photo_id = ?", {photo});
+    work.run("DELETE FROM board_photo_like_times WHERE photo_id = ?", {photo});
+    work.run("DELETE FROM board_photo_comments WHERE photo_id = ?", {photoId});
+    answer = RequestTable::ok("");
+    return true;
+  });
+  return *answer;
 }
 
 std::optional<base::Json> BoardRequests::deletePhotoComment(const std::string& commentId, const std::string& asker) {

@@ -62,10 +62,10 @@ class BoardRequests {
   static std::optional<int64_t> boardPostId(const std::string& messageId);
   // A tapped photo opens its post: the posts' requests for a photo's post are answered here (the
   // post "187", its like "185" which is the photo's like, its comments "186", "328" and "195",
-  // its likers "329"); every other post goes on to the handler the table had for the code.
-  // `relation` tells the asker's relation to the poster ("unkown" for none); `shownTitle` puts
-  // into a record the title a user shows everywhere ("titleName" and "rarenum"), which the post
-  // names under the poster as the posts of the circle do.
+  // its likers "329", its delete "193"); every other post goes on to the handler the table had
+  // for the code. `relation` tells the asker's relation to the poster ("unkown" for none);
+  // `shownTitle` puts into a record the title a user shows everywhere ("titleName" and
+  // "rarenum"), which the post names under the poster as the posts of the circle do.
   using Relation = std::function<std::string(const std::string& asker, const std::string& userId)>;
   using ShownTitle = std::function<void(base::Json& record, const std::string& userId, const base::Json& user)>;
   void answerPhotoPosts(RequestTable& table, Relation relation, ShownTitle shownTitle = {});
@@ -95,6 +95,8 @@ class BoardRequests {
   // The requests on a photo's post (photoId from boardPostId).
   base::Json photoPost(int64_t photoId, const std::string& asker);
   base::Json likePhotoPost(int64_t photoId, const std::string& asker);
+  // The post's delete: by its poster or the moderator only, with its likes and comments.
+  base::Json deletePhotoPost(int64_t photoId, const std::string& asker);
   base::Json commentPhotoPost(int64_t photoId, const AppRequest& request, const std::string& asker);
   base::Json photoPostComments(int64_t photoId, const AppRequest& request);
   base::Json photoPostLikers(int64_t photoId, const AppRequest& request);

@@ -219,7 +219,7 @@ base::Json JudgingRequests::judgements(const AppRequest& request, const std::str
     base::Json row = boards_.gagPost(id, userId);
     if (row.is_null()) continue;
     // The feed names the author as a post's author is named, with the asker's relation to him
-    // (which offers following him); an anonymous one stays unnamed.
+    // (which offers following him).
     const base::Json& from = row["fromUser"];
     const std::string author = FieldReader::field(from, "userid");
     row["user"] = base::Json{{"userid", author},
@@ -228,6 +228,8 @@ base::Json JudgingRequests::judgements(const AppRequest& request, const std::str
                              {"gender", FieldReader::field(from, "gender")},
                              {"alias", ""}};
     if (!author.empty() && author != userId) row["user"]["shiptype"] = boards_.relationOf(userId, author);
+    // An anonymous author has no user to name: the row names him as the wall does.
+    if (author.empty()) row["user"]["charactername"] = FieldReader::field(from, "nickname");
     page.push_back(std::move(row));
   }
   return RequestTable::ok(std::move(page));

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include "serving/BoardRequests.h"
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/OtherUser.h"
+#include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
 #include "ui/GrowingTextView.h"
@@ -170,6 +173,90 @@ TEST(MoGirlBoardLaunchedTest, TheChannelsOfAGameOfferItsBoardWhichShowsThatGames
   ASSERT_TRUE(app.waitUntil([wall] { return !wall->isLoading() && !wall->m_array().empty(); }))
       << "the board's channel shows no photo";
   for (const auto& photo : wall->m_array()) EXPECT_NE(photo["msg"], "夜猫子打野一枚") << "a photo of game 2";
+}
+
+// The index of the photo with this text on the wall, or -1.
+int64_t photoWithText(MMoGirlView& wall, const std::string& text) {
+  for (size_t i = 0; i < wall.m_array().size(); ++i)
+    if (wall.m_array()[i]["msg"] == text) return static_cast<int64_t>(i);
+  return -1;
+}
+
+// The post's ••• menu offers 删除 to the poster and to a moderator (晨风 is one on the stand-ins),
+// 举报 to everyone else; the server takes a photo's delete from those two only.
+TEST(MoGirlBoardLaunchedTest, APhotosPostIsDeletedByItsPosterOrAModeratorOnly) {
+  std::string byStranger;
+  std::vector<std::string> byNightRain;
+  LaunchedApp::Options options;
+  options.beforeLaunch = [&](serving::StandInServers& servers) {
+    byStranger = servers.boards().addPhoto("2", "10004", "别人的照片", "demo/board-night.jpg", 300, 400);
+    for (const char* game : {"1", "2"})
+      byNightRain.push_back(servers.boards().addPhoto(game, "10002", "夜雨的照片", "demo/board-night.jpg", 300, 400));
+  };
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  // 夜雨 is no moderator: the server refuses her the delete of another's photo.
+  const auto refused = app.other().call("193", Json{{"messageId", "mgirl" + byStranger}});
+  ASSERT_TRUE(refused.done);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_TRUE(app.other().call("187", Json{{"messageId", "mgirl" + byStranger}}).ok);
+
+  MMoGirlView* wall = boardWall(app);
+  ASSERT_NE(wall, nullptr) << "the board shows no photo";
+  const int64_t index = photoWithText(*wall, "夜雨的照片");
+  ASSERT_GE(index, 0);
+  const std::string photoId = wall->m_array()[static_cast<size_t>(index)]["magicGirlId"].get<std::string>();
+  auto photo = card(*wall, index);
+  ASSERT_NE(photo, nullptr);
+  ASSERT_TRUE(app.tap(*photo->imageView));
+  auto* post = app.frontmostAs<OnceDynamicViewController>();
+  ASSERT_NE(post, nullptr);
+  app.settle();
+  ASSERT_EQ(post->m_userid(), "10002");
+  ASSERT_TRUE(app.tap(*post->m_shareButton()));
+  EXPECT_FALSE(LaunchedApp::showsText("举报"));
+  ASSERT_TRUE(app.tapText("删除"));
+  ASSERT_NE(LaunchedApp::alert(), nullptr);
+  EXPECT_EQ(LaunchedApp::alert()->message(), "您确定要删除吗？");
+  ASSERT_TRUE(app.tapText("确定"));
+  EXPECT_FALSE(LaunchedApp::showsText("动态不存在"));
+  EXPECT_TRUE(LaunchedApp::showsText("删除成功"));
+  EXPECT_NE(app.frontmostAs<MMogirlViewController>(), nullptr) << "the deleted post's page stays";
+  EXPECT_FALSE(app.other().call("187", Json{{"messageId", "mgirl" + photoId}}).ok);
+  // The board no longer lists it.
+  wall->getInfoFromNetWithCount(0, true, 4);
+  ASSERT_TRUE(app.waitUntil([wall] { return !wall->isLoading(); }));
+  EXPECT_EQ(photoWithText(*wall, "夜雨的照片"), -1);
+  // Her own photo of the other game she may delete herself.
+  for (const auto& id : byNightRain) {
+    if (id == photoId) continue;
+    EXPECT_TRUE(app.other().call("193", Json{{"messageId", "mgirl" + id}}).ok);
+    EXPECT_FALSE(app.other().call("187", Json{{"messageId", "mgirl" + id}}).ok);
+  }
+}
+
+// 夜雨, no moderator, opens another's photo: the menu offers 举报, not 删除.
+TEST(MoGirlBoardLaunchedTest, AnotherPostersPhotoOffersOnlyAReport) {
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  options.beforeLaunch = [](serving::StandInServers& servers) {
+    for (const char* game : {"1", "2"})
+      servers.boards().addPhoto(game, "10004", "别人的照片", "demo/board-night.jpg", 300, 400);
+  };
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  MMoGirlView* wall = boardWall(app);
+  ASSERT_NE(wall, nullptr) << "the board shows no photo";
+  const int64_t index = photoWithText(*wall, "别人的照片");
+  ASSERT_GE(index, 0);
+  ASSERT_TRUE(app.tap(*card(*wall, index)->imageView));
+  auto* post = app.frontmostAs<OnceDynamicViewController>();
+  ASSERT_NE(post, nullptr);
+  app.settle();
+  ASSERT_EQ(post->m_userid(), "10004");
+  ASSERT_TRUE(app.tap(*post->m_shareButton()));
+  EXPECT_TRUE(LaunchedApp::showsText("举报"));
+  EXPECT_FALSE(LaunchedApp::showsText("删除"));
 }
 
 }  // namespace
