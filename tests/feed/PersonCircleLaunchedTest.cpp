@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameCommon.h"
+#include "base/PropertyList.h"
 #include "feed/CircleHeadViewController.h"
 #include "feed/PersonCircleViewController.h"
 #include "feed/ZVCircleReplyViewController.h"
@@ -320,7 +321,21 @@ TEST(PersonCircleLaunchedTest, ALikeAndACommentGivenInHerCircleShowInTheFriendCi
   EXPECT_EQ(GameCommon::fieldText(shown, "isZan"), "1") << "the row still shows the post unliked";
   EXPECT_EQ(GameCommon::fieldNumber(shown, "zanNum"), GameCommon::fieldNumber(before, "zanNum") + 1);
   EXPECT_EQ(GameCommon::fieldNumber(shown, "commentNum"), GameCommon::fieldNumber(before, "commentNum") + 1);
-  EXPECT_TRUE(LaunchedApp::showsText(kWords)) << "the comment made in her circle is not shown";
+  bool commentShown = false;
+  for (const auto& text : LaunchedApp::visibleTexts())
+    if (text.find(kWords) != std::string::npos) commentShown = true;
+  EXPECT_TRUE(commentShown) << "the comment made in her circle is not shown";
+  // The first-page file, shown at the next visit, keeps them too.
+  const auto file = CircleHeadViewController::cacheFile();
+  ASSERT_TRUE(file.has_value());
+  EXPECT_TRUE(app.waitUntil([&] {
+    const auto kept = base::plist::readFile(*file);
+    if (!kept || !kept->is_array()) return false;
+    for (const auto& post : *kept)
+      if (GameCommon::fieldText(post, "id") == postId)
+        return GameCommon::fieldText(post, "isZan") == "1" && GameCommon::fieldNumber(post, "commentNum") == 1;
+    return false;
+  })) << "the first-page file keeps the old like and comments";
 
   // The like button now takes the like back, as it shows.
   ASSERT_TRUE(app.tap(*again->openBtn));
