@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/GameCommon.h"
+#include "base/PropertyList.h"
 #include "feed/CircleHeadViewController.h"
 #include "feed/PersonCircleViewController.h"
 #include "feed/ZVCircleReplyViewController.h"
@@ -225,6 +227,123 @@ TEST(PersonCircleLaunchedTest, BlanksSentOnTheCommentsPageMakeNoComment) {
   const auto comments = app.other().call("328", base::Json{{"messageId", postId}, {"maxSize", "20"}});
   ASSERT_TRUE(comments.ok) << comments.error.dump();
   EXPECT_EQ(comments.entity.size(), 8u) << "the blanks went out as a comment";
+}
+
+// The row of the circle showing the post of this id, scrolled into sight with its menu button.
+CircleHeadCell* circleRowOf(LaunchedApp& app, CircleHeadViewController& circle, const std::string& postId) {
+  for (int turn = 0; turn < 12; ++turn) {
+    std::vector<CircleHeadCell*> rows;
+    collect(*circle.view(), rows);
+    for (auto* row : rows) {
+      const auto index = static_cast<size_t>(row->tag() - 100);
+      const auto& data = circle.m_dataArray();
+      if (index < data.size() && data[index] && GameCommon::fieldText(*data[index], "id") == postId &&
+          LaunchedApp::isVisible(*row->openBtn))
+        return row;
+    }
+    app.wheel(ui::Point{160, 400}, 0, 150);
+  }
+  return nullptr;
+}
+
+// Whether 晨风 is among the post's likers on the server.
+bool serverHasMyLike(LaunchedApp& app, const std::string& postId) {
+  const auto likers = app.other().call("329", base::Json{{"messageId", postId}, {"maxSize", "50"}});
+  EXPECT_TRUE(likers.ok) << likers.error.dump();
+  for (const auto& liker : likers.entity)
+    if (GameCommon::fieldText(liker, "userid") == test::demoUserA().userId) return true;
+  return false;
+}
+
+// 晨风 goes from a post in 朋友圈 to 夜雨's circle, likes and comments that post there and comes back:
+// the circle's row shows both, and its like button then takes the like back on the server.
+TEST(PersonCircleLaunchedTest, ALikeAndACommentGivenInHerCircleShowInTheFriendCircleOnReturn) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  // 夜雨 has just posted: nobody has liked or commented it yet.
+  const auto posted = app.other().call("184", base::Json{{"msg", "新赛季第一把就输了"}});
+  ASSERT_TRUE(posted.ok) << posted.error.dump();
+  const std::string postId = GameCommon::fieldText(posted.entity, "id");
+  ASSERT_FALSE(postId.empty()) << posted.entity.dump();
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("朋友圈"));
+  app.settle();
+  auto* circle = app.frontmostAs<CircleHeadViewController>();
+  ASSERT_NE(circle, nullptr);
+  auto* hers = circleRowOf(app, *circle, postId);
+  ASSERT_NE(hers, nullptr) << "her new post is not in the circle";
+  const base::Json before = *circle->m_dataArray()[static_cast<size_t>(hers->tag() - 100)];
+  ASSERT_EQ(GameCommon::fieldText(before, "isZan"), "0");
+  ASSERT_FALSE(serverHasMyLike(app, postId));
+
+  ASSERT_TRUE(app.tap(*hers->headImgBtn));
+  auto* list = openFromHerPage(app);
+  ASSERT_NE(list, nullptr);
+  // Her row of the post, found again after each change (a reloaded row may be another cell).
+  auto herRow = [&]() -> ZVCircleofFriendsTableViewCell* {
+    for (int turn = 0; turn < 12; ++turn) {
+      std::vector<ZVCircleofFriendsTableViewCell*> rows;
+      collect(*list->tableView(), rows);
+      for (auto* shown : rows) {
+        const auto tag = static_cast<size_t>(shown->tag());
+        if (tag < list->layouts().size() && list->layouts()[tag]->status->uid == postId &&
+            LaunchedApp::isVisible(*shown->statusView()->menuButton))
+          return shown;
+      }
+      app.wheel(ui::Point{160, 400}, 0, 150);
+    }
+    return nullptr;
+  };
+  auto* row = herRow();
+  ASSERT_NE(row, nullptr) << "the post is not in her circle";
+  auto& popUp = *list->operationView();
+  ASSERT_TRUE(app.tap(*row->statusView()->menuButton));
+  ASSERT_TRUE(app.tap(*popUp.likeButton));
+  app.settle();
+  ASSERT_TRUE(serverHasMyLike(app, postId)) << "the like in her circle did not reach the server";
+  constexpr const char* kWords = "这局我也在";
+  row = herRow();
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(app.tap(*row->statusView()->menuButton));
+  ASSERT_TRUE(app.tap(*popUp.replyButton));
+  ASSERT_TRUE(app.type(kWords));
+  ASSERT_TRUE(app.pressReturn());
+  app.settle();
+
+  // Back on her page, then back in the circle.
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_TRUE(app.pressEscape());
+  app.settle();
+  ASSERT_EQ(app.frontmostAs<CircleHeadViewController>(), circle);
+  auto* again = circleRowOf(app, *circle, postId);
+  ASSERT_NE(again, nullptr);
+  const base::Json& shown = *circle->m_dataArray()[static_cast<size_t>(again->tag() - 100)];
+  EXPECT_EQ(GameCommon::fieldText(shown, "isZan"), "1") << "the row still shows the post unliked";
+  EXPECT_EQ(GameCommon::fieldNumber(shown, "zanNum"), GameCommon::fieldNumber(before, "zanNum") + 1);
+  EXPECT_EQ(GameCommon::fieldNumber(shown, "commentNum"), GameCommon::fieldNumber(before, "commentNum") + 1);
+  bool commentShown = false;
+  for (const auto& text : LaunchedApp::visibleTexts())
+    if (text.find(kWords) != std::string::npos) commentShown = true;
+  EXPECT_TRUE(commentShown) << "the comment made in her circle is not shown";
+  // The first-page file, shown at the next visit, keeps them too.
+  const auto file = CircleHeadViewController::cacheFile();
+  ASSERT_TRUE(file.has_value());
+  EXPECT_TRUE(app.waitUntil([&] {
+    const auto kept = base::plist::readFile(*file);
+    if (!kept || !kept->is_array()) return false;
+    for (const auto& post : *kept)
+      if (GameCommon::fieldText(post, "id") == postId)
+        return GameCommon::fieldText(post, "isZan") == "1" && GameCommon::fieldNumber(post, "commentNum") == 1;
+    return false;
+  })) << "the first-page file keeps the old like and comments";
+
+  // The like button now takes the like back, as it shows.
+  ASSERT_TRUE(app.tap(*again->openBtn));
+  ASSERT_TRUE(app.tap(*again->zanBtn));
+  app.settle();
+  const base::Json& after = *circle->m_dataArray()[static_cast<size_t>(again->tag() - 100)];
+  EXPECT_FALSE(serverHasMyLike(app, postId)) << "the tap did not take the like back on the server";
+  EXPECT_EQ(GameCommon::fieldText(after, "isZan"), "0") << "the row shows a like the server does not have";
 }
 
 }  // namespace

@@ -40,6 +40,22 @@ namespace {
 
 using Json = base::Json;
 
+void postChangeOf(const std::string& postId, Json change) {
+  change["id"] = postId;
+  base::NotificationCenter::defaultCenter().post(BaseCircleofFriendsViewController::kPostChangedNotification, nullptr,
+                                                 std::move(change));
+}
+
+// A comment as the post lists of the server give it.
+Json commentDictionary(const WBComment& comment) {
+  Json dict{{"id", comment.commentId}, {"comment", comment.comment}, {"createDate", comment.createDate}};
+  if (comment.commentUser) dict["commentUser"] = comment.commentUser->dictionary();
+  if (comment.destUser) dict["destUser"] = comment.destUser->dictionary();
+  return dict;
+}
+
+Json likeChange(const WBStatus& status) { return Json{{"isZan", status.isZan ? "1" : "0"}}; }
+
 }  // namespace
 
 BaseCircleofFriendsViewController::BaseCircleofFriendsViewController() {
@@ -465,10 +481,11 @@ void BaseCircleofFriendsViewController::commitCommentText(const std::string& tex
   std::weak_ptr<ZVCircleofFriendsLayout> weakLayout = layout;
   RequestForResultManager::singleton().requestResult(
       params, [] {}, "186",
-      [self, comment](const io::HttpOperationRef&, const Json& entity) {
+      [self, comment, postId = status.uid](const io::HttpOperationRef&, const Json& entity) {
         // The comment takes the id the server gave it, so it can be deleted at once.
         if (const std::string id = GameCommon::fieldText(entity, "id"); !id.empty()) comment->commentId = id;
         self->showMessageWindowWithContent("评论成功", 0);
+        postChangeOf(postId, Json{{"comment", commentDictionary(*comment)}});
       },
       [self, comment, weakLayout](const io::HttpOperationRef&, const Json& failure) {
         // The refused comment leaves the post again.
@@ -507,7 +524,10 @@ void BaseCircleofFriendsViewController::deleteCommentConfirmed() {
   std::weak_ptr<ZVCircleofFriendsLayout> weakLayout = layout;
   RequestForResultManager::singleton().requestResult(
       Json{{"commentId", commentId}}, [] {}, "195",
-      [self](const io::HttpOperationRef&, const Json&) { self->showMessageWindowWithContent("删除成功", 0); },
+      [self, commentId, postId = layout->status->uid](const io::HttpOperationRef&, const Json&) {
+        self->showMessageWindowWithContent("删除成功", 0);
+        postChangeOf(postId, Json{{"commentId", commentId}});
+      },
       [self, weakLayout, removed, index](const io::HttpOperationRef&, const Json& failure) {
         // The comment the server kept comes back where it stood.
         if (auto layout = weakLayout.lock()) {
@@ -546,6 +566,7 @@ void BaseCircleofFriendsViewController::likeSelectedPost() {
   toggle(status, wasLiked);
   layout->layout();
   if (auto row = rowOfLayout(*layout)) tableView_->reloadRows({ui::IndexPath{0, *row}}, ui::TableViewRowAnimation::None);
+  postChangeOf(status.uid, likeChange(status));
 
   auto self = strongSelf();
   std::weak_ptr<ZVCircleofFriendsLayout> weakLayout = layout;
@@ -562,6 +583,7 @@ void BaseCircleofFriendsViewController::likeSelectedPost() {
         if (auto layout = weakLayout.lock(); layout && layout->status->isZan != wasLiked) {
           toggle(*layout->status, !wasLiked);
           self->reloadLayout(layout);
+          postChangeOf(layout->status->uid, likeChange(*layout->status));
         }
         self->showErrorMsg(failure);
       },
