@@ -73,6 +73,9 @@ TEST(VoiceSentLaunchedTest, AHeldRecordingGoesUpAsAWholeVoiceFile) {
   app.settle();
   ASSERT_TRUE(RecorderManager::sharedManager().isRecording()) << "the press did not start a recording";
   const std::string recording = RecorderManager::sharedManager().filename();
+  const std::filesystem::path recordingPath(recording);
+  EXPECT_EQ(recordingPath.parent_path().filename(), "voice");
+  EXPECT_TRUE(std::regex_match(recordingPath.filename().string(), std::regex(R"([0-9A-F]{32}\.spx)"))) << recording;
   app.wait(2);
   ASSERT_TRUE(app.waitUntil([&] {
     app.wait(0.1);
