@@ -7,14 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include "app/GameCommon.h"
 #include "feed/CircleHeadViewController.h"
 #include "feed/PersonCircleViewController.h"
 #include "feed/ZVCircleReplyViewController.h"
 #include "feed/base/AlbumOperationView.h"
 #include "feed/comments/CommentBottomView.h"
 #include "feed/cells/CircleHeadCell.h"
+#include "feed/cells/SubCommentCell.h"
 #include "feed/cells/WBStatusView.h"
 #include "feed/cells/ZVCircleofFriendsTableViewCell.h"
+#include "feed/records/WBComment.h"
+#include "feed/records/WBUser.h"
 #include "feed/records/WBStatus.h"
 #include "feed/records/ZVCircleofFriendsLayout.h"
 #include "profile/page/MyStateTableCell.h"
@@ -22,6 +26,7 @@
 #include "support/app/AppServerCall.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
+#include "ui/Screen.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/GrowingTextView.h"
@@ -225,6 +230,55 @@ TEST(PersonCircleLaunchedTest, BlanksSentOnTheCommentsPageMakeNoComment) {
   const auto comments = app.other().call("328", base::Json{{"messageId", postId}, {"maxSize", "20"}});
   ASSERT_TRUE(comments.ok) << comments.error.dump();
   EXPECT_EQ(comments.entity.size(), 8u) << "the blanks went out as a comment";
+}
+
+// 晨风 answers 北辰's comment under 夜雨's post: the tap on the comment brings the bar up over the
+// keyboard, asking his answer to 北辰, and keeps it there; what he sends goes to the post as an
+// answer to that comment, on the server as well.
+TEST(PersonCircleLaunchedTest, TappingAnotherUsersCommentOpensTheBarToAnswerIt) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* list = openHerCircle(app);
+  ASSERT_NE(list, nullptr);
+  auto* row = rowOf(app, *list, kHerPost);
+  ASSERT_NE(row, nullptr);
+  SubCommentCell* comment = nullptr;
+  for (int turn = 0; turn < 8 && comment == nullptr; ++turn) {
+    std::vector<SubCommentCell*> comments;
+    collect(*row->statusView()->commentsView, comments);
+    for (auto* c : comments)
+      if (c->textLayout() && c->textLayout()->text().string().find("求带上分") != std::string::npos &&
+          LaunchedApp::isVisible(*c->contentLabel))
+        comment = c;
+    if (comment == nullptr) app.wheel(ui::Point{160, 400}, 0, 80);
+  }
+  ASSERT_NE(comment, nullptr) << "北辰's comment is not in sight";
+
+  ASSERT_TRUE(app.tap(*comment->contentLabel));
+  auto& bar = *list->bottomView();
+  EXPECT_TRUE(LaunchedApp::isVisible(bar)) << "the bar closed again with the tap that opened it";
+  EXPECT_LE(bar.frame().maxY(), ui::Screen::main().size().height);
+  ASSERT_NE(bar.textView(), nullptr);
+  EXPECT_TRUE(bar.textView()->isFirstResponder()) << "typing goes nowhere";
+  EXPECT_EQ(bar.placeholder(), "回复 北辰:");
+
+  ASSERT_TRUE(app.type("带你一起"));
+  ASSERT_TRUE(app.pressReturn());
+  std::string postId;
+  bool listed = false;
+  for (const auto& layout : list->layouts()) {
+    if (layout->status->msg != kHerPost) continue;
+    postId = layout->status->uid;
+    for (const auto& c : layout->status->commentList)
+      listed = listed || (c->comment == "带你一起" && c->destUser && c->destUser->userid == "10003");
+  }
+  EXPECT_TRUE(listed) << "the answer is not under the post as an answer to 北辰";
+  ASSERT_TRUE(app.waitUntil([&] {
+    const auto comments = app.other().call("328", base::Json{{"messageId", postId}, {"maxSize", "20"}});
+    for (const auto& c : comments.entity)
+      if (GameCommon::fieldText(c, "comment") == "带你一起") return true;
+    return false;
+  })) << "the answer never reached the server";
 }
 
 }  // namespace
