@@ -15,9 +15,11 @@
 #include "feed/topic/TopicTopView.h"
 #include "feed/cells/CommentTableView.h"
 #include "feed/views/CommentCell.h"
+#include "messages/views/EmojiView.h"
 #include "support/app/LaunchedApp.h"
 #include "ui/GrowingTextView.h"
 #include "ui/Image.h"
+#include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/LinkTextLabel.h"
@@ -139,6 +141,54 @@ TEST(FriendCircleLaunchedTest, OnTheTopicPageTappingAnotherUsersCommentOpensTheB
   auto* topic = openTopic(app);
   ASSERT_NE(topic, nullptr);
   answerAComment(app, *topic, "恭喜恭喜", "夜雨", "10002");
+}
+
+// The emoji key of the bar opened on another user's comment: the emoji keyboard comes up with the
+// bar standing on it, a chosen emoji goes into the answer, and the keyboard's send key sends it as
+// an answer to that comment; the key pressed again brings the text keyboard back.
+TEST(FriendCircleLaunchedTest, TheEmojiKeyboardOfTheBarWritesAndSendsTheAnswer) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* circle = openCircle(app);
+  ASSERT_NE(circle, nullptr);
+  auto* comment = visibleComment(app, *circle->view(), "求带上分");
+  ASSERT_NE(comment, nullptr);
+  ASSERT_TRUE(app.tap(*comment->commentContLabel));
+  ASSERT_NE(circle->senderBnt, nullptr);
+  ASSERT_TRUE(app.tap(*circle->senderBnt));
+
+  const auto& panel = circle->theEmojiView();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(LaunchedApp::isVisible(*panel)) << "no emoji keyboard";
+  EXPECT_TRUE(circle->senderBnt->isSelected());
+  const ui::Rect panelOnScreen = panel->convertRectToView(panel->bounds(), nullptr);
+  const ui::Rect barOnScreen = circle->inPutView->convertRectToView(circle->inPutView->bounds(), nullptr);
+  EXPECT_NEAR(panelOnScreen.maxY(), ui::Screen::main().size().height, 0.5) << "the emoji keyboard is not at the foot";
+  EXPECT_NEAR(barOnScreen.maxY(), panelOnScreen.y(), 0.5) << "the bar does not stand on the emoji keyboard";
+  EXPECT_TRUE(LaunchedApp::isVisible(*circle->inPutView));
+
+  ASSERT_FALSE(panel->emojiButtons().empty());
+  ASSERT_TRUE(app.tap(*panel->emojiButtons().front()));
+  const std::string emoji = circle->textView->text();
+  ASSERT_FALSE(emoji.empty()) << "the emoji went nowhere";
+  EXPECT_TRUE(LaunchedApp::isVisible(*circle->inPutView)) << "the tap on an emoji closed the bar";
+
+  // Back to the text keyboard and to the emoji keyboard again: the text stays.
+  ASSERT_TRUE(app.tap(*circle->senderBnt));
+  EXPECT_FALSE(circle->senderBnt->isSelected());
+  EXPECT_TRUE(circle->textView->isFirstResponder());
+  EXPECT_FALSE(LaunchedApp::isVisible(*panel)) << "the emoji keyboard stays over the text keyboard";
+  ASSERT_TRUE(app.type("带你一起"));
+  ASSERT_TRUE(app.tap(*circle->senderBnt));
+  ASSERT_TRUE(LaunchedApp::isVisible(*panel));
+
+  std::vector<ui::Button*> keys;
+  collect(*panel->emojiBGV(), keys);
+  ASSERT_FALSE(keys.empty());
+  ASSERT_TRUE(app.tap(*keys.back())) << "no send key on the emoji keyboard";
+  EXPECT_TRUE(answeredUnderAPost(*circle, emoji + "带你一起", "10003"))
+      << "the answer is not listed under the post as an answer to 北辰";
+  EXPECT_FALSE(LaunchedApp::isVisible(*panel)) << "the emoji keyboard stays after sending";
 }
 
 // 晨风's circle, opened for the first time on this device, shows his cover picture across the top
