@@ -2,6 +2,7 @@
 // answering another user's comment under a post opens the comment bar over the keyboard, there
 // and on a topic page reached from a post's topic line.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 #include "app/GameCommon.h"
 #include "feed/CircleHeadViewController.h"
+#include "feed/ReplyViewController.h"
 #include "feed/TopicInfoListController.h"
 #include "feed/cells/CircleHeadCell.h"
 #include "feed/circle/FriendCircleTopView.h"
@@ -17,6 +19,7 @@
 #include "feed/views/CommentCell.h"
 #include "messages/views/EmojiView.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/OtherUser.h"
 #include "ui/GrowingTextView.h"
 #include "ui/Image.h"
 #include "ui/Button.h"
@@ -189,6 +192,65 @@ TEST(FriendCircleLaunchedTest, TheEmojiKeyboardOfTheBarWritesAndSendsTheAnswer) 
   EXPECT_TRUE(answeredUnderAPost(*circle, emoji + "带你一起", "10003"))
       << "the answer is not listed under the post as an answer to 北辰";
   EXPECT_FALSE(LaunchedApp::isVisible(*panel)) << "the emoji keyboard stays after sending";
+}
+
+// 晨风 opens all eight comments of his own post from the circle and deletes 夜雨's "恭喜恭喜" there
+// through its row's menu: the page drops it, and back in the circle the post shows seven comments
+// without it, as the server keeps them.
+TEST(FriendCircleLaunchedTest, ACommentDeletedOnTheCommentsPageLeavesThePostInTheCircle) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* circle = openCircle(app);
+  ASSERT_NE(circle, nullptr);
+  constexpr const char* kOwnPost = "今天终于上钻石了";
+  auto postOf = [&](CircleHeadViewController& screen) -> base::JsonRef {
+    for (const auto& row : screen.m_dataArray())
+      if (row && GameCommon::fieldText(*row, "msg").rfind(kOwnPost, 0) == 0) return row;
+    return nullptr;
+  };
+  ASSERT_NE(postOf(*circle), nullptr);
+  const std::string postId = GameCommon::fieldText(*postOf(*circle), "id");
+  for (int i = 0; i < 7; ++i)
+    ASSERT_TRUE(app.other().call("186", base::Json{{"messageId", postId}, {"comment", "再来一局" + std::to_string(i)}}).ok);
+  ASSERT_TRUE(app.pressEscape());
+  circle = openCircle(app);
+  ASSERT_NE(circle, nullptr);
+
+  CircleHeadCell* cell = nullptr;
+  for (int turn = 0; turn < 20 && cell == nullptr; ++turn) {
+    std::vector<CircleHeadCell*> rows;
+    collect(*circle->view(), rows);
+    for (auto* row : rows)
+      if (LaunchedApp::isVisible(*row->commentMoreBtn) && row->commentMoreBtn->titleForState(ui::ControlState::Normal) == std::optional<std::string>("查看全部8条评论"))
+        cell = row;
+    if (cell == nullptr) app.wheel(ui::Point{160, 400}, 0, 100);
+  }
+  ASSERT_NE(cell, nullptr) << "no line offering all eight comments";
+  ASSERT_TRUE(app.tap(*cell->commentMoreBtn));
+  auto* page = app.frontmostAs<ReplyViewController>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText("恭喜恭喜"); })) << "the comment is not on the page";
+
+  ui::View* shown = LaunchedApp::visibleViewWithText("恭喜恭喜");
+  ASSERT_NE(shown, nullptr);
+  // The part of the row the list shows (the row may run on under the input bar).
+  ui::Rect at = shown->convertRectToView(shown->bounds(), nullptr);
+  const ui::Rect list = page->m_replyTabel()->convertRectToView(page->m_replyTabel()->bounds(), nullptr);
+  const double top = std::max(at.y(), list.y()), bottom = std::min(at.maxY(), list.maxY());
+  app.longPress({at.midX(), (top + bottom) / 2});
+  ASSERT_TRUE(app.tapText("删除")) << "his own post's comments offer no deletion";
+  ASSERT_TRUE(app.waitUntil([&] { return !LaunchedApp::showsText("恭喜恭喜"); })) << "the comment stayed on the page";
+
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_EQ(app.frontmost(), circle);
+  auto post = postOf(*circle);
+  ASSERT_NE(post, nullptr);
+  EXPECT_EQ(GameCommon::fieldText(*post, "commentNum"), "7");
+  for (const auto& c : (*post)["commentList"]) EXPECT_NE(GameCommon::fieldText(c, "comment"), "恭喜恭喜");
+  EXPECT_FALSE(LaunchedApp::showsText("恭喜恭喜")) << "the circle still shows the deleted comment";
+  const auto kept = app.other().call("328", base::Json{{"messageId", postId}, {"maxSize", "20"}});
+  ASSERT_TRUE(kept.ok);
+  EXPECT_EQ(kept.entity.size(), 7u);
 }
 
 // 晨风's circle, opened for the first time on this device, shows his cover picture across the top
