@@ -253,6 +253,63 @@ TEST(FriendCircleLaunchedTest, ACommentDeletedOnTheCommentsPageLeavesThePostInTh
   EXPECT_EQ(kept.entity.size(), 7u);
 }
 
+// The post cell in sight whose post's text starts so, the list turned down (then up) until its
+// menu button shows.
+CircleHeadCell* visiblePost(LaunchedApp& app, CircleHeadViewController& circle, const std::string& start) {
+  for (int turn = 0; turn < 40; ++turn) {
+    std::vector<CircleHeadCell*> rows;
+    collect(*circle.view(), rows);
+    for (auto* row : rows) {
+      const int64_t index = row->tag() - 100;
+      if (index < 0 || index >= static_cast<int64_t>(circle.m_dataArray().size())) continue;
+      const auto& post = circle.m_dataArray()[static_cast<size_t>(index)];
+      if (post && GameCommon::fieldText(*post, "msg").rfind(start, 0) == 0 && LaunchedApp::isVisible(*row->openBtn))
+        return row;
+    }
+    app.wheel(ui::Point{160, 300}, 0, turn < 20 ? 100 : -100);
+    app.wait(0.5);
+  }
+  return nullptr;
+}
+
+// What 晨风 began writing under his own post stays that post's draft when he turns to answer
+// 北辰's comment under 夜雨's post: a comment on 夜雨's post starts empty, and his own post gets
+// its words back.
+TEST(FriendCircleLaunchedTest, WordsBegunForOnePostStayItsDraftWhenTheUserAnswersACommentElsewhere) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* circle = openCircle(app);
+  ASSERT_NE(circle, nullptr);
+  constexpr const char* kOwnPost = "今天终于上钻石了";
+  constexpr const char* kHerPost = "周末开黑的截图";
+  auto commentOn = [&](const char* start) {
+    auto* post = visiblePost(app, *circle, start);
+    if (post == nullptr || !app.tap(*post->openBtn) || !app.tap(*post->commentBtn)) return false;
+    return circle->textView && circle->textView->isFirstResponder();
+  };
+  ASSERT_TRUE(commentOn(kOwnPost));
+  ASSERT_TRUE(app.type("先写一半"));
+
+  auto* comment = visibleComment(app, *circle->view(), "求带上分");
+  ASSERT_NE(comment, nullptr);
+  ASSERT_TRUE(app.tap(*comment->commentContLabel));
+  ASSERT_EQ(circle->textView->placeholder(), "回复 北辰：");
+  EXPECT_EQ(circle->textView->text(), "");
+  // A short drag of the list puts the bar away; the list comes to rest before the next tap.
+  auto putBarAway = [&] {
+    app.drag(ui::Point{160, 200}, ui::Point{160, 230});
+    app.wait(2);
+    return !circle->textView->isFirstResponder();
+  };
+  ASSERT_TRUE(putBarAway());
+
+  ASSERT_TRUE(commentOn(kHerPost));
+  EXPECT_EQ(circle->textView->text(), "") << "the words begun for his own post show under hers";
+  ASSERT_TRUE(putBarAway());
+  ASSERT_TRUE(commentOn(kOwnPost));
+  EXPECT_EQ(circle->textView->text(), "先写一半") << "the words begun for his own post are lost";
+}
+
 // 晨风's circle, opened for the first time on this device, shows his cover picture across the top
 // of the header, not an empty dark field.
 TEST(FriendCircleLaunchedTest, TheCircleShowsTheUsersCoverPicture) {
