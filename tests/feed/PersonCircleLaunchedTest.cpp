@@ -281,6 +281,44 @@ TEST(PersonCircleLaunchedTest, TappingAnotherUsersCommentOpensTheBarToAnswerIt) 
   })) << "the answer never reached the server";
 }
 
+// What 晨风 began writing under 夜雨's post stays that post's draft when he turns to answer 北辰's
+// comment under it: the answer starts empty, and the comment on the post gets its words back.
+TEST(PersonCircleLaunchedTest, WordsBegunForThePostStayItsDraftWhenTheUserAnswersAComment) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* list = openHerCircle(app);
+  ASSERT_NE(list, nullptr);
+  auto& bar = *list->bottomView();
+  auto commentOnHerPost = [&] {
+    auto* row = rowOf(app, *list, kHerPost);
+    return row != nullptr && app.tap(*row->statusView()->menuButton) && app.tap(*list->operationView()->replyButton) &&
+           bar.textView()->isFirstResponder();
+  };
+  ASSERT_TRUE(commentOnHerPost());
+  ASSERT_TRUE(app.type("先写一半"));
+
+  auto* row = rowOf(app, *list, kHerPost);
+  ASSERT_NE(row, nullptr);
+  SubCommentCell* comment = nullptr;
+  std::vector<SubCommentCell*> comments;
+  collect(*row->statusView()->commentsView, comments);
+  for (auto* c : comments)
+    if (c->textLayout() && c->textLayout()->text().string().find("求带上分") != std::string::npos &&
+        LaunchedApp::isVisible(*c->contentLabel))
+      comment = c;
+  ASSERT_NE(comment, nullptr) << "北辰's comment is not in sight";
+  ASSERT_TRUE(app.tap(*comment->contentLabel));
+  ASSERT_EQ(bar.placeholder(), "回复 北辰:");
+  EXPECT_EQ(bar.editTextString(), "") << "the words for the post show in the answer to 北辰";
+
+  // A short drag of the list puts the bar away; the list comes to rest before the next tap.
+  app.drag(ui::Point{160, 200}, ui::Point{160, 230});
+  app.wait(2);
+  ASSERT_FALSE(bar.textView()->isFirstResponder());
+  ASSERT_TRUE(commentOnHerPost());
+  EXPECT_EQ(bar.editTextString(), "先写一半") << "the words begun for the post are lost";
+}
+
 }  // namespace
 
 }  // namespace person_circle_launched_test
