@@ -2,6 +2,7 @@
 // answering another user's comment under a post opens the comment bar over the keyboard, there
 // and on a topic page reached from a post's topic line.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,15 +10,19 @@
 
 #include "app/GameCommon.h"
 #include "feed/CircleHeadViewController.h"
+#include "feed/ReplyViewController.h"
 #include "feed/TopicInfoListController.h"
 #include "feed/cells/CircleHeadCell.h"
 #include "feed/circle/FriendCircleTopView.h"
 #include "feed/topic/TopicTopView.h"
 #include "feed/cells/CommentTableView.h"
 #include "feed/views/CommentCell.h"
+#include "messages/views/EmojiView.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/OtherUser.h"
 #include "ui/GrowingTextView.h"
 #include "ui/Image.h"
+#include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/LinkTextLabel.h"
@@ -139,6 +144,170 @@ TEST(FriendCircleLaunchedTest, OnTheTopicPageTappingAnotherUsersCommentOpensTheB
   auto* topic = openTopic(app);
   ASSERT_NE(topic, nullptr);
   answerAComment(app, *topic, "恭喜恭喜", "夜雨", "10002");
+}
+
+// The emoji key of the bar opened on another user's comment: the emoji keyboard comes up with the
+// bar standing on it, a chosen emoji goes into the answer, and the keyboard's send key sends it as
+// an answer to that comment; the key pressed again brings the text keyboard back.
+TEST(FriendCircleLaunchedTest, TheEmojiKeyboardOfTheBarWritesAndSendsTheAnswer) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* circle = openCircle(app);
+  ASSERT_NE(circle, nullptr);
+  auto* comment = visibleComment(app, *circle->view(), "求带上分");
+  ASSERT_NE(comment, nullptr);
+  ASSERT_TRUE(app.tap(*comment->commentContLabel));
+  ASSERT_NE(circle->senderBnt, nullptr);
+  ASSERT_TRUE(app.tap(*circle->senderBnt));
+
+  const auto& panel = circle->theEmojiView();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(LaunchedApp::isVisible(*panel)) << "no emoji keyboard";
+  EXPECT_TRUE(circle->senderBnt->isSelected());
+  const ui::Rect panelOnScreen = panel->convertRectToView(panel->bounds(), nullptr);
+  const ui::Rect barOnScreen = circle->inPutView->convertRectToView(circle->inPutView->bounds(), nullptr);
+  EXPECT_NEAR(panelOnScreen.maxY(), ui::Screen::main().size().height, 0.5) << "the emoji keyboard is not at the foot";
+  EXPECT_NEAR(barOnScreen.maxY(), panelOnScreen.y(), 0.5) << "the bar does not stand on the emoji keyboard";
+  EXPECT_TRUE(LaunchedApp::isVisible(*circle->inPutView));
+
+  ASSERT_FALSE(panel->emojiButtons().empty());
+  ASSERT_TRUE(app.tap(*panel->emojiButtons().front()));
+  const std::string emoji = circle->textView->text();
+  ASSERT_FALSE(emoji.empty()) << "the emoji went nowhere";
+  EXPECT_TRUE(LaunchedApp::isVisible(*circle->inPutView)) << "the tap on an emoji closed the bar";
+
+  // Back to the text keyboard and to the emoji keyboard again: the text stays.
+  ASSERT_TRUE(app.tap(*circle->senderBnt));
+  EXPECT_FALSE(circle->senderBnt->isSelected());
+  EXPECT_TRUE(circle->textView->isFirstResponder());
+  EXPECT_FALSE(LaunchedApp::isVisible(*panel)) << "the emoji keyboard stays over the text keyboard";
+  ASSERT_TRUE(app.type("带你一起"));
+  ASSERT_TRUE(app.tap(*circle->senderBnt));
+  ASSERT_TRUE(LaunchedApp::isVisible(*panel));
+
+  std::vector<ui::Button*> keys;
+  collect(*panel->emojiBGV(), keys);
+  ASSERT_FALSE(keys.empty());
+  ASSERT_TRUE(app.tap(*keys.back())) << "no send key on the emoji keyboard";
+  EXPECT_TRUE(answeredUnderAPost(*circle, emoji + "带你一起", "10003"))
+      << "the answer is not listed under the post as an answer to 北辰";
+  EXPECT_FALSE(LaunchedApp::isVisible(*panel)) << "the emoji keyboard stays after sending";
+}
+
+// 晨风 opens all eight comments of his own post from the circle and deletes 夜雨's "恭喜恭喜" there
+// through its row's menu: the page drops it, and back in the circle the post shows seven comments
+// without it, as the server keeps them.
+TEST(FriendCircleLaunchedTest, ACommentDeletedOnTheCommentsPageLeavesThePostInTheCircle) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* circle = openCircle(app);
+  ASSERT_NE(circle, nullptr);
+  constexpr const char* kOwnPost = "今天终于上钻石了";
+  auto postOf = [&](CircleHeadViewController& screen) -> base::JsonRef {
+    for (const auto& row : screen.m_dataArray())
+      if (row && GameCommon::fieldText(*row, "msg").rfind(kOwnPost, 0) == 0) return row;
+    return nullptr;
+  };
+  ASSERT_NE(postOf(*circle), nullptr);
+  const std::string postId = GameCommon::fieldText(*postOf(*circle), "id");
+  for (int i = 0; i < 7; ++i)
+    ASSERT_TRUE(app.other().call("186", base::Json{{"messageId", postId}, {"comment", "再来一局" + std::to_string(i)}}).ok);
+  ASSERT_TRUE(app.pressEscape());
+  circle = openCircle(app);
+  ASSERT_NE(circle, nullptr);
+
+  CircleHeadCell* cell = nullptr;
+  for (int turn = 0; turn < 20 && cell == nullptr; ++turn) {
+    std::vector<CircleHeadCell*> rows;
+    collect(*circle->view(), rows);
+    for (auto* row : rows)
+      if (LaunchedApp::isVisible(*row->commentMoreBtn) && row->commentMoreBtn->titleForState(ui::ControlState::Normal) == std::optional<std::string>("查看全部8条评论"))
+        cell = row;
+    if (cell == nullptr) app.wheel(ui::Point{160, 400}, 0, 100);
+  }
+  ASSERT_NE(cell, nullptr) << "no line offering all eight comments";
+  ASSERT_TRUE(app.tap(*cell->commentMoreBtn));
+  auto* page = app.frontmostAs<ReplyViewController>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText("恭喜恭喜"); })) << "the comment is not on the page";
+
+  ui::View* shown = LaunchedApp::visibleViewWithText("恭喜恭喜");
+  ASSERT_NE(shown, nullptr);
+  // The part of the row the list shows (the row may run on under the input bar).
+  ui::Rect at = shown->convertRectToView(shown->bounds(), nullptr);
+  const ui::Rect list = page->m_replyTabel()->convertRectToView(page->m_replyTabel()->bounds(), nullptr);
+  const double top = std::max(at.y(), list.y()), bottom = std::min(at.maxY(), list.maxY());
+  app.longPress({at.midX(), (top + bottom) / 2});
+  ASSERT_TRUE(app.tapText("删除")) << "his own post's comments offer no deletion";
+  ASSERT_TRUE(app.waitUntil([&] { return !LaunchedApp::showsText("恭喜恭喜"); })) << "the comment stayed on the page";
+
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_EQ(app.frontmost(), circle);
+  auto post = postOf(*circle);
+  ASSERT_NE(post, nullptr);
+  EXPECT_EQ(GameCommon::fieldText(*post, "commentNum"), "7");
+  for (const auto& c : (*post)["commentList"]) EXPECT_NE(GameCommon::fieldText(c, "comment"), "恭喜恭喜");
+  EXPECT_FALSE(LaunchedApp::showsText("恭喜恭喜")) << "the circle still shows the deleted comment";
+  const auto kept = app.other().call("328", base::Json{{"messageId", postId}, {"maxSize", "20"}});
+  ASSERT_TRUE(kept.ok);
+  EXPECT_EQ(kept.entity.size(), 7u);
+}
+
+// The post cell in sight whose post's text starts so, the list turned down (then up) until its
+// menu button shows.
+CircleHeadCell* visiblePost(LaunchedApp& app, CircleHeadViewController& circle, const std::string& start) {
+  for (int turn = 0; turn < 40; ++turn) {
+    std::vector<CircleHeadCell*> rows;
+    collect(*circle.view(), rows);
+    for (auto* row : rows) {
+      const int64_t index = row->tag() - 100;
+      if (index < 0 || index >= static_cast<int64_t>(circle.m_dataArray().size())) continue;
+      const auto& post = circle.m_dataArray()[static_cast<size_t>(index)];
+      if (post && GameCommon::fieldText(*post, "msg").rfind(start, 0) == 0 && LaunchedApp::isVisible(*row->openBtn))
+        return row;
+    }
+    app.wheel(ui::Point{160, 300}, 0, turn < 20 ? 100 : -100);
+    app.wait(0.5);
+  }
+  return nullptr;
+}
+
+// What 晨风 began writing under his own post stays that post's draft when he turns to answer
+// 北辰's comment under 夜雨's post: a comment on 夜雨's post starts empty, and his own post gets
+// its words back.
+TEST(FriendCircleLaunchedTest, WordsBegunForOnePostStayItsDraftWhenTheUserAnswersACommentElsewhere) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* circle = openCircle(app);
+  ASSERT_NE(circle, nullptr);
+  constexpr const char* kOwnPost = "今天终于上钻石了";
+  constexpr const char* kHerPost = "周末开黑的截图";
+  auto commentOn = [&](const char* start) {
+    auto* post = visiblePost(app, *circle, start);
+    if (post == nullptr || !app.tap(*post->openBtn) || !app.tap(*post->commentBtn)) return false;
+    return circle->textView && circle->textView->isFirstResponder();
+  };
+  ASSERT_TRUE(commentOn(kOwnPost));
+  ASSERT_TRUE(app.type("先写一半"));
+
+  auto* comment = visibleComment(app, *circle->view(), "求带上分");
+  ASSERT_NE(comment, nullptr);
+  ASSERT_TRUE(app.tap(*comment->commentContLabel));
+  ASSERT_EQ(circle->textView->placeholder(), "回复 北辰：");
+  EXPECT_EQ(circle->textView->text(), "");
+  // A short drag of the list puts the bar away; the list comes to rest before the next tap.
+  auto putBarAway = [&] {
+    app.drag(ui::Point{160, 200}, ui::Point{160, 230});
+    app.wait(2);
+    return !circle->textView->isFirstResponder();
+  };
+  ASSERT_TRUE(putBarAway());
+
+  ASSERT_TRUE(commentOn(kHerPost));
+  EXPECT_EQ(circle->textView->text(), "") << "the words begun for his own post show under hers";
+  ASSERT_TRUE(putBarAway());
+  ASSERT_TRUE(commentOn(kOwnPost));
+  EXPECT_EQ(circle->textView->text(), "先写一半") << "the words begun for his own post are lost";
 }
 
 // 晨风's circle, opened for the first time on this device, shows his cover picture across the top

@@ -15,8 +15,11 @@
 #include "feed/base/AlbumOperationView.h"
 #include "feed/comments/CommentBottomView.h"
 #include "feed/cells/CircleHeadCell.h"
+#include "feed/cells/SubCommentCell.h"
 #include "feed/cells/WBStatusView.h"
 #include "feed/cells/ZVCircleofFriendsTableViewCell.h"
+#include "feed/records/WBComment.h"
+#include "feed/records/WBUser.h"
 #include "feed/records/WBStatus.h"
 #include "feed/records/ZVCircleofFriendsLayout.h"
 #include "profile/page/MyStateTableCell.h"
@@ -24,6 +27,7 @@
 #include "support/app/AppServerCall.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
+#include "ui/Screen.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/GrowingTextView.h"
@@ -344,6 +348,93 @@ TEST(PersonCircleLaunchedTest, ALikeAndACommentGivenInHerCircleShowInTheFriendCi
   const base::Json& after = *circle->m_dataArray()[static_cast<size_t>(again->tag() - 100)];
   EXPECT_FALSE(serverHasMyLike(app, postId)) << "the tap did not take the like back on the server";
   EXPECT_EQ(GameCommon::fieldText(after, "isZan"), "0") << "the row shows a like the server does not have";
+}
+
+// 晨风 answers 北辰's comment under 夜雨's post: the tap on the comment brings the bar up over the
+// keyboard, asking his answer to 北辰, and keeps it there; what he sends goes to the post as an
+// answer to that comment, on the server as well.
+TEST(PersonCircleLaunchedTest, TappingAnotherUsersCommentOpensTheBarToAnswerIt) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* list = openHerCircle(app);
+  ASSERT_NE(list, nullptr);
+  auto* row = rowOf(app, *list, kHerPost);
+  ASSERT_NE(row, nullptr);
+  SubCommentCell* comment = nullptr;
+  for (int turn = 0; turn < 8 && comment == nullptr; ++turn) {
+    std::vector<SubCommentCell*> comments;
+    collect(*row->statusView()->commentsView, comments);
+    for (auto* c : comments)
+      if (c->textLayout() && c->textLayout()->text().string().find("求带上分") != std::string::npos &&
+          LaunchedApp::isVisible(*c->contentLabel))
+        comment = c;
+    if (comment == nullptr) app.wheel(ui::Point{160, 400}, 0, 80);
+  }
+  ASSERT_NE(comment, nullptr) << "北辰's comment is not in sight";
+
+  ASSERT_TRUE(app.tap(*comment->contentLabel));
+  auto& bar = *list->bottomView();
+  EXPECT_TRUE(LaunchedApp::isVisible(bar)) << "the bar closed again with the tap that opened it";
+  EXPECT_LE(bar.frame().maxY(), ui::Screen::main().size().height);
+  ASSERT_NE(bar.textView(), nullptr);
+  EXPECT_TRUE(bar.textView()->isFirstResponder()) << "typing goes nowhere";
+  EXPECT_EQ(bar.placeholder(), "回复 北辰:");
+
+  ASSERT_TRUE(app.type("带你一起"));
+  ASSERT_TRUE(app.pressReturn());
+  std::string postId;
+  bool listed = false;
+  for (const auto& layout : list->layouts()) {
+    if (layout->status->msg != kHerPost) continue;
+    postId = layout->status->uid;
+    for (const auto& c : layout->status->commentList)
+      listed = listed || (c->comment == "带你一起" && c->destUser && c->destUser->userid == "10003");
+  }
+  EXPECT_TRUE(listed) << "the answer is not under the post as an answer to 北辰";
+  ASSERT_TRUE(app.waitUntil([&] {
+    const auto comments = app.other().call("328", base::Json{{"messageId", postId}, {"maxSize", "20"}});
+    for (const auto& c : comments.entity)
+      if (GameCommon::fieldText(c, "comment") == "带你一起") return true;
+    return false;
+  })) << "the answer never reached the server";
+}
+
+// What 晨风 began writing under 夜雨's post stays that post's draft when he turns to answer 北辰's
+// comment under it: the answer starts empty, and the comment on the post gets its words back.
+TEST(PersonCircleLaunchedTest, WordsBegunForThePostStayItsDraftWhenTheUserAnswersAComment) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* list = openHerCircle(app);
+  ASSERT_NE(list, nullptr);
+  auto& bar = *list->bottomView();
+  auto commentOnHerPost = [&] {
+    auto* row = rowOf(app, *list, kHerPost);
+    return row != nullptr && app.tap(*row->statusView()->menuButton) && app.tap(*list->operationView()->replyButton) &&
+           bar.textView()->isFirstResponder();
+  };
+  ASSERT_TRUE(commentOnHerPost());
+  ASSERT_TRUE(app.type("先写一半"));
+
+  auto* row = rowOf(app, *list, kHerPost);
+  ASSERT_NE(row, nullptr);
+  SubCommentCell* comment = nullptr;
+  std::vector<SubCommentCell*> comments;
+  collect(*row->statusView()->commentsView, comments);
+  for (auto* c : comments)
+    if (c->textLayout() && c->textLayout()->text().string().find("求带上分") != std::string::npos &&
+        LaunchedApp::isVisible(*c->contentLabel))
+      comment = c;
+  ASSERT_NE(comment, nullptr) << "北辰's comment is not in sight";
+  ASSERT_TRUE(app.tap(*comment->contentLabel));
+  ASSERT_EQ(bar.placeholder(), "回复 北辰:");
+  EXPECT_EQ(bar.editTextString(), "") << "the words for the post show in the answer to 北辰";
+
+  // A short drag of the list puts the bar away; the list comes to rest before the next tap.
+  app.drag(ui::Point{160, 200}, ui::Point{160, 230});
+  app.wait(2);
+  ASSERT_FALSE(bar.textView()->isFirstResponder());
+  ASSERT_TRUE(commentOnHerPost());
+  EXPECT_EQ(bar.editTextString(), "先写一半") << "the words begun for the post are lost";
 }
 
 }  // namespace

@@ -286,6 +286,8 @@ void BaseCircleofFriendsViewController::cellDidClickEditMenu(ZVCircleofFriendsTa
   }
   auto layout = layoutAt(cell.tag());
   if (!layout) return;
+  // The words in the open bar stay the draft of what they were written for.
+  setCache();
   selectedIndexPath = cell.tag();
   const ui::Rect rowRect = tableView_->rectForRow(ui::IndexPath{0, cell.tag()});
   const ui::Rect buttonFrame = button.frame();
@@ -305,6 +307,7 @@ void BaseCircleofFriendsViewController::operationSelected(int64_t index) {
 void BaseCircleofFriendsViewController::cellDidClickComment(ZVCircleofFriendsTableViewCell& cell, int64_t commentIndex) {
   auto layout = layoutAt(cell.tag());
   if (!layout || commentIndex < 0 || static_cast<size_t>(commentIndex) >= layout->status->commentList.size()) return;
+  setCache();
   selectedIndexPath = cell.tag();
   selectCommentIndexPath = commentIndex;
   const auto& comment = layout->status->commentList[static_cast<size_t>(commentIndex)];

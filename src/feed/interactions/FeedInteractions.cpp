@@ -222,9 +222,10 @@ void FeedInteractions::pinglunWithCircle(CircleHeadCell& cell) {
 }
 
 void FeedInteractions::editCommentOfYouWithCircle(CircleHeadCell& cell, int64_t withIndexPath) {
+  // What the bar holds stays the draft of what it was written for, before the bar turns to this post.
+  addDraft();
   const base::JsonRef row = rowOfCell(cell);
   commentMsgId = row ? GameCommon::fieldText(*row, "id") : "";
-  addDraft();
   Json comment = Json::object();
   if (row && row->is_object() && row->contains("commentList") && (*row)["commentList"].is_array()) {
     const Json& list = (*row)["commentList"];
