@@ -4,12 +4,15 @@
 
 #include "base/Clock.h"
 #include "base/Log.h"
+#include "base/Uuid.h"
 #include "serving/AccountBook.h"
 #include "serving/AccountRequests.h"
 #include "serving/AppRequest.h"
+#include "serving/ChatWire.h"
 #include "serving/FieldReader.h"
 #include "serving/GroupBook.h"
 #include "serving/ServingStore.h"
+#include "serving/StandInChatServer.h"
 
 namespace serving {
 
@@ -324,24 +327,46 @@ base::Json ProfileRequests::follow(const AppRequest& request, const std::string&
   const std::string target = request.param("frienduserid");
   if (!accounts_.findByUserId(target)) return RequestTable::refused("用户不存在");
   if (target == asker) return RequestTable::refused("不能关注自己");
+  const std::string before = relation(asker, target);
   store_.write([&](ServingStore::Work& work) {
     addFollow(work, asker, target);
     work.run("DELETE FROM profile_blocks WHERE asker = ?1 AND target = ?2", {asker, target});
     return true;
   });
   base::log::info("app server: 109 " + asker + " follows " + target);
+  if (before != relation(asker, target)) tellRelationChanged(asker, target, "sayHello", "关注了你");
   return RequestTable::ok(base::Json{{"shiptype", answeredRelation(asker, target)}});
 }
 
 base::Json ProfileRequests::unfollow(const AppRequest& request, const std::string& asker) {
   const std::string target = request.param("frienduserid");
   if (!accounts_.findByUserId(target)) return RequestTable::refused("用户不存在");
+  const std::string before = relation(asker, target);
   store_.write([&](ServingStore::Work& work) {
     work.run("DELETE FROM profile_follows WHERE follower = ?1 AND followee = ?2", {asker, target});
     return true;
   });
   base::log::info("app server: 110 " + asker + " no longer follows " + target);
+  if (before != relation(asker, target)) tellRelationChanged(asker, target, "deletePerson", "取消了对你的关注");
   return RequestTable::ok(base::Json{{"shiptype", answeredRelation(asker, target)}});
+}
+
+void ProfileRequests::tellRelationChanged(const std::string& asker, const std::string& target,
+                                          const std::string& msgType, const std::string& text) {
+  // A user who black-listed the asker hears nothing from him.
+  if (chat_ == nullptr || hasBlocked(target, asker)) return;
+  const auto account = accounts_.findByUserId(asker);
+  const std::string nickname = account ? FieldReader::field(account->user, "nickname") : std::string();
+  std::string id = base::uuidString();
+  std::erase(id, '-');
+  WireTexts message;
+  message.set(msg::kMsgId, id);
+  message.set(msg::kFrom, asker + "@" + chat_->domain());
+  message.set(msg::kMsgType, msgType);
+  message.set(msg::kBody, nickname + text);
+  message.set(msg::kPayload, base::toJsonText(base::Json{{"shiptype", relation(target, asker)}}));
+  if (!chat_->deliver(target, std::move(message)))
+    base::log::error("app server: a \"" + msgType + "\" notice for user " + target + " could not be kept");
 }
 
 base::Json ProfileRequests::greet(const AppRequest& request, const std::string& asker) {

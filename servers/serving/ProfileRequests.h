@@ -21,6 +21,7 @@ namespace serving {
 
 class AccountBook;
 class GroupBook;
+class StandInChatServer;
 struct AppRequest;
 
 class ProfileRequests {
@@ -30,6 +31,9 @@ class ProfileRequests {
 
   ProfileRequests(ServingStore& store, AccountBook& accounts, GroupBook& groups);
   void addTo(RequestTable& table);
+  // The chat server that tells a user when another follows him ("sayHello") or no longer does
+  // ("deletePerson"); without one nobody is told.
+  void setChat(StandInChatServer* chat) { chat_ = chat; }
 
   // How `asker` stands to `userId`: "1" both follow each other, "2" the asker follows, "3" the
   // user follows the asker, "" neither.
@@ -66,6 +70,10 @@ class ProfileRequests {
  private:
   base::Json follow(const AppRequest& request, const std::string& asker);
   base::Json unfollow(const AppRequest& request, const std::string& asker);
+  // Tells the target that the asker's relation to him changed: the notice comes from the asker
+  // and carries how the target now stands to him.
+  void tellRelationChanged(const std::string& asker, const std::string& target, const std::string& msgType,
+                           const std::string& text);
   base::Json greet(const AppRequest& request, const std::string& asker);
   // The ids of the users the asker greeted, in the order he greeted them.
   base::Json greeted(const std::string& asker);
@@ -88,6 +96,7 @@ class ProfileRequests {
   ServingStore& store_;
   AccountBook& accounts_;
   GroupBook& groups_;
+  StandInChatServer* chat_ = nullptr;
   std::vector<UserExtra> userExtras_;
 };
 

@@ -117,6 +117,7 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
     FeedRequests::seedTopicsOnce(*store_, *cloud_, loadResource(options.resources, "feed-posts-topics.json"));
   chat_ = std::make_unique<StandInChatServer>(*accounts_, *keeper_, *groups_, domain,
                                               options.chatPort);
+  profile_->setChat(chat_.get());
   history_ = std::make_unique<ChatHistoryService>(*accounts_, *groups_, *keeper_, options.historyPort);
   if (options.maxConnections != 0 || options.requestTime.count() > 0) {
     FrameServer::Limits limits = StandInChatServer::defaultLimits();

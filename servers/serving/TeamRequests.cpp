@@ -134,13 +134,60 @@ bool TeamRequests::addMember(const std::string& gameId, const std::string& roomI
 
 bool TeamRequests::apply(const std::string& gameId, const std::string& roomId,
                          const std::string& userId, const std::string& characterId) {
-  return store_.write([&](ServingStore::Work& work) {
-    if (work.text("SELECT room_id FROM teams WHERE game_id = ? AND room_id = ?", {gameId, roomId}).empty())
-      return false;
+  std::string groupId;
+  std::string captain;
+  const bool applied = store_.write([&](ServingStore::Work& work) {
+    for (const auto& row : work.rows("SELECT group_id, leader FROM teams WHERE game_id = ? AND room_id = ?",
+                                     {gameId, roomId})) {
+      groupId = FieldReader::text(row[0]);
+      captain = FieldReader::text(row[1]);
+    }
+    if (captain.empty()) return false;
     work.run("INSERT OR REPLACE INTO team_applications VALUES (?, ?, ?, ?, ?, ?)",
              {gameId, roomId, userId, characterId, "0", teamRequestsNowMs()});
     return true;
   });
+  if (applied) tellCaptainOfApplication(captain, groupId, gameId, roomId, userId, characterId);
+  return applied;
+}
+
+void TeamRequests::tellCaptainOfApplication(const std::string& captain, const std::string& groupId,
+                                            const std::string& gameId, const std::string& roomId,
+                                            const std::string& userId, const std::string& characterId) {
+  const base::Json card = characterCard(userId, characterId);
+  // The character's two figures, as its card in the game shows them.
+  std::string value1;
+  std::string value2;
+  if (const auto account = accounts_.findByUserId(userId)) {
+    for (const auto& character : account->characters) {
+      if (FieldReader::text(character.value("id", base::Json())) != characterId) continue;
+      value1 = FieldReader::text(character.value("value1", base::Json()));
+      value2 = FieldReader::text(character.value("value2", base::Json()));
+    }
+  }
+  const std::string nickname = card.value("nickname", "");
+  const base::Json payload{{"groupId", groupId},
+                           {"userid", userId},
+                           {"nickname", nickname},
+                           {"gender", card.value("gender", "")},
+                           {"img", card.value("img", "")},
+                           {"characterId", characterId},
+                           {"characterName", card.value("name", "")},
+                           {"realm", card.value("realm", "")},
+                           {"value1", value1},
+                           {"value2", value2},
+                           {"roomId", roomId},
+                           {"gameid", gameId}};
+  WireTexts message;
+  std::string id = base::uuidString();
+  std::erase(id, '-');
+  message.set(msg::kMsgId, id);
+  message.set(msg::kMsgType, "requestJoinTeam");
+  message.set(msg::kBody, nickname + "申请加入队伍");
+  message.set(msg::kPayload, payload.dump());
+  // The captain's program files it under the team's chat, as a line among its messages.
+  if (!chat_.deliverInGroup(captain, groupId, std::move(message)))
+    base::log::error("app server: an application to team " + roomId + " could not be kept for its captain");
 }
 
 bool TeamRequests::claimPlace(const std::string& gameId, const std::string& roomId,

@@ -46,7 +46,8 @@ class TeamRequests {
   // Adds the user (with his character) to the team and its chat group.
   bool addMember(const std::string& gameId, const std::string& roomId, const std::string& userId,
                  const std::string& characterId);
-  // Records the user's pending application to the team with his character.
+  // Records the user's pending application to the team with his character, and tells the
+  // captain of it.
   bool apply(const std::string& gameId, const std::string& roomId, const std::string& userId,
              const std::string& characterId);
   // Reserves a place of the team for the user's character (a member id of its own).
@@ -83,6 +84,10 @@ class TeamRequests {
   void seedClaimsOnce();
   // The demo application to the first demo user's team, once per state folder.
   void seedApplicationsOnce();
+  // The captain's notice of an application ("requestJoinTeam"): the applicant and his character.
+  void tellCaptainOfApplication(const std::string& captain, const std::string& groupId,
+                                const std::string& gameId, const std::string& roomId,
+                                const std::string& userId, const std::string& characterId);
   // Tells the members but `except` that the member joined (or was removed, by the type).
   void tellMembers(const std::string& gameId, const std::string& roomId, const base::Json& member,
                    const std::string& type, const std::string& line, const std::string& except);

@@ -98,8 +98,10 @@ TEST(ScreenshotScreenLeftLaunchedTest, TheScreenshotGoesOnceItIsLeftWhateverWasD
          EXPECT_EQ(panels.front()->nameLabel()->text(), "分享给：晨风");
          ASSERT_TRUE(app.tap(*panels.front()->sendButton()));
          EXPECT_TRUE(toastShows(app, "发送成功"));
+         // The friend's own chat message, not a notice of the server's that carries a picture too.
          const auto got = app.other().receive([](const ChatMsg& message) {
-           return message.payload && message.payload->find("\"img\"") != std::string::npos;
+           return message.msgType == "normalchat" && message.payload &&
+                  message.payload->find("\"img\"") != std::string::npos;
          });
          ASSERT_TRUE(got.has_value()) << "the friend got no picture";
          EXPECT_EQ(got->body, "[图片]");

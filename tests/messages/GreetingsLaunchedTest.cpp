@@ -12,6 +12,7 @@
 #include "messages/AttentionMsgCell.h"
 #include "messages/MessageView.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/VisibleViews.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
 
@@ -32,6 +33,21 @@ struct GreetingCase {
 
 class GreetingsLaunchedTest : public ::testing::TestWithParam<GreetingCase> {};
 
+// Whether the messages list shows the text, scrolled to it as a person would when the rows above
+// it (team chats, notices) push it below the screen's edge.
+bool listShowsText(LaunchedApp& app, const std::string& text) {
+  if (LaunchedApp::showsText(text)) return true;
+  const auto lists = test::visibleViewsOfKind<MessageView>(app);
+  if (lists.empty()) return false;
+  ui::TableView& table = *lists.front()->m_messageTable();
+  for (int64_t row = 0; row < table.numberOfRows(0); ++row) {
+    table.scrollToRow(ui::IndexPath{0, row}, ui::TableViewScrollPosition::Middle, false);
+    table.layoutIfNeeded();
+    if (LaunchedApp::showsText(text)) return true;
+  }
+  return false;
+}
+
 TEST_P(GreetingsLaunchedTest, TheGreetingsRowOpensTheListWhoseRowOpensTheChatWithTheStranger) {
   const GreetingCase& c = GetParam();
   LaunchedApp::Options options;
@@ -41,10 +57,10 @@ TEST_P(GreetingsLaunchedTest, TheGreetingsRowOpensTheListWhoseRowOpensTheChatWit
   ASSERT_TRUE(app.selectTab(3));
   ASSERT_TRUE(app.waitUntil([&] {
     app.wait(MessageView::kRefreshInterval);
-    return LaunchedApp::showsText("有新的打招呼信息");
+    return listShowsText(app, "有新的打招呼信息");
   })) << "no greetings row in the messages tab";
   // The stranger's chat is folded into the greetings row, not listed on its own.
-  EXPECT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText(std::string(kStranger) + ":" + c.greeting); }));
+  EXPECT_TRUE(app.waitUntil([&] { return listShowsText(app, std::string(kStranger) + ":" + c.greeting); }));
 
   ASSERT_TRUE(app.tapText("有新的打招呼信息"));
   auto* list = app.frontmostAs<AttentionMessageViewController>();

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppDelegate.h"
+#include "app/GameCommon.h"
 #include "app/screen/BaseTopTitleView.h"
 #include "base/Clock.h"
 #include "feed/PersonCircleViewController.h"
@@ -31,6 +32,7 @@
 #include "profile/relations/VisitorsRecordCell.h"
 #include "profile/relations/VisitorsRecordController.h"
 #include "profile/views/NewPersonalTableViewCell.h"
+#include "store/DataStoreManager.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "ui/Button.h"
@@ -232,6 +234,32 @@ TEST(RelationsLaunchedTest, AFriendDeletedFromHerPageLeavesTheFriendsList) {
   app.settle();
   ASSERT_EQ(app.frontmostAs<FriendListViewController>(), list);
   EXPECT_EQ(listed(), nullptr) << "the deleted friend is still listed";
+}
+
+// 夜雨 stops following 晨风 on her own phone and later follows him again: each time the server
+// tells 晨风's program, and the record it keeps of her follows (friend, then one he follows, then
+// friend again), so his friends list built from it is right before the server's list comes.
+TEST(RelationsLaunchedTest, AFriendWhoStopsFollowingAndFollowsAgainChangesHerRelationHere) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* menu = menuOfTheOwnTab(app);
+  ASSERT_NE(menu, nullptr);
+  // The friends list keeps a record of each friend.
+  ASSERT_TRUE(app.tap(*menu->friendTb));
+  ASSERT_NE(app.frontmostAs<FriendListViewController>(), nullptr);
+  const std::string her = test::demoUserB().userId;
+  const std::string me = test::demoUserA().userId;
+  const auto relationOfHer = [&her] {
+    return GameCommon::fieldText(DataStoreManager::getUserInfoFromDbByUserid(her), "shiptype");
+  };
+  ASSERT_TRUE(app.waitUntil([&] { return relationOfHer() == "1"; })) << relationOfHer();
+
+  ASSERT_TRUE(app.other().call("110", {{"frienduserid", me}, {"type", "2"}}).ok);
+  EXPECT_TRUE(app.waitUntil([&] { return relationOfHer() == "2"; }))
+      << "her unfollowing never reached him: " << relationOfHer();
+  ASSERT_TRUE(app.other().call("109", {{"frienduserid", me}, {"type", "1"}}).ok);
+  EXPECT_TRUE(app.waitUntil([&] { return relationOfHer() == "1"; }))
+      << "her following again never reached him: " << relationOfHer();
 }
 
 // 晨风 opens the users he follows and turns the list down until the page strip gives way to the

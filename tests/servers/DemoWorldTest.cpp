@@ -1,7 +1,8 @@
 // The first start of a state folder makes the demo world: both demo users with a character in
 // each game and A's standing, further users with pictures, a group both are in, and a first
 // message to each from their friend 北辰 and the server's news of one of their characters, kept
-// for its recipient; a later start leaves it as it is.
+// for its recipient, and A's notice of B's application to A's team; a later start leaves it as
+// it is.
 
 #include <algorithm>
 #include <chrono>
@@ -65,12 +66,20 @@ TEST_F(DemoWorldTest, TheFirstStartMakesTheWorldOnceAndTheDemoUsersCanStartTalki
     EXPECT_EQ(servers_->groups().find("500").value_or(Json())["groupName"], "周末开黑群");
 
     // A first message from 北辰 to each, the group's first one, a stranger's greeting and a
-    // character's news, kept once.
+    // character's news, kept once; after them 晨风, a captain, is told of 夜雨's application to
+    // his team.
     for (const auto& [user, from] : std::vector<std::pair<std::string, std::string>>{
              {"10001", "10003@chat.zorvi"}, {"10002", "10003@chat.zorvi"}}) {
       SCOPED_TRACE(user);
       const auto kept = servers_->keeper().kept(user);
-      ASSERT_EQ(kept.size(), 4u);
+      ASSERT_EQ(kept.size(), user == "10001" ? 5u : 4u);
+      if (user == "10001") {
+        EXPECT_EQ(kept[4].text(serving::msg::kMsgType), "requestJoinTeam");
+        const auto application = base::parseJson(kept[4].text(serving::msg::kPayload), false);
+        ASSERT_TRUE(application && application->is_object());
+        EXPECT_EQ((*application)["userid"], "10002");
+        EXPECT_FALSE(GameCommon::fieldText(*application, "groupId").empty());
+      }
       EXPECT_EQ(kept[0].text(serving::msg::kFrom), from);
       EXPECT_EQ(kept[0].text(serving::msg::kMsgType), "normalchat");
       EXPECT_FALSE(kept[0].text(serving::msg::kBody).empty());

@@ -11,6 +11,9 @@
 #include "StandInFixture.h"
 #include "base/Clock.h"
 #include "serving/AccountBook.h"
+#include "serving/ChatWire.h"
+#include "serving/MessageKeeper.h"
+#include "serving/StandInChatServer.h"
 
 namespace profile_requests_test {
 
@@ -40,20 +43,44 @@ TEST_F(ProfileRequestsTest, RelationsAreKeptPerPairAndAnsweredAsTheAskerStands) 
     const char* answer;  // the asker's relation the server answers
     const char* aToB;
     const char* bToA;
+    // The notice the target is told of it with, from the asker, and how he now stands to the
+    // asker as it says; none when nothing changed.
+    const char* notice;
+    const char* told;
   };
   const std::vector<Step> steps = {
-      {"10001 follows 10002", "109", &a, "10002", "1", "2", "2", "3"},
-      {"10002 follows back", "109", &b, "10001", "2", "1", "1", "1"},
-      {"10001 deletes the friend", "110", &a, "10002", "2", "3", "3", "2"},
-      {"10002 unfollows", "110", &b, "10001", "1", "unkown", "unkown", "unkown"},
+      {"10001 follows 10002", "109", &a, "10002", "1", "2", "2", "3", "sayHello", "3"},
+      {"10001 follows 10002 again", "109", &a, "10002", "1", "2", "2", "3", nullptr, nullptr},
+      {"10002 follows back", "109", &b, "10001", "2", "1", "1", "1", "sayHello", "1"},
+      {"10001 deletes the friend", "110", &a, "10002", "2", "3", "3", "2", "deletePerson", "2"},
+      {"10002 unfollows", "110", &b, "10001", "1", "unkown", "unkown", "unkown", "deletePerson", ""},
+  };
+  const auto notices = [this](const std::string& user) {
+    std::vector<serving::WireTexts> found;
+    for (const auto& message : servers_->keeper().kept(user))
+      if (message.text(serving::msg::kMsgType) == "sayHello" || message.text(serving::msg::kMsgType) == "deletePerson")
+        found.push_back(message);
+    return found;
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.name);
+    const size_t before = notices(step.target).size();
     const Reply reply = call(step.code, Json{{"frienduserid", step.target}, {"type", step.type}}, *step.token);
     ASSERT_TRUE(reply.ok);
     EXPECT_EQ(reply.entity, (Json{{"shiptype", step.answer}}));
     EXPECT_EQ(shiptype("10001", "10002"), step.aToB);
     EXPECT_EQ(shiptype("10002", "10001"), step.bToA);
+    const auto told = notices(step.target);
+    if (step.notice == nullptr) {
+      EXPECT_EQ(told.size(), before) << "told of a relation that did not change";
+      continue;
+    }
+    ASSERT_EQ(told.size(), before + 1);
+    const std::string asker = step.token == &a ? "10001" : "10002";
+    EXPECT_EQ(told.back().text(serving::msg::kMsgType), step.notice);
+    EXPECT_EQ(told.back().text(serving::msg::kFrom), asker + "@" + servers_->chat().domain());
+    EXPECT_EQ(base::parseJson(told.back().text(serving::msg::kPayload)).value_or(Json()),
+              (Json{{"shiptype", step.told}}));
   }
 }
 

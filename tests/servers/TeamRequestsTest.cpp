@@ -229,6 +229,18 @@ TEST_F(TeamRequestsTest, ApplicationsAreListedRefusedWithdrawnAndAgreedTo) {
   const Json asCaptain = team("10001");
   ASSERT_EQ(asCaptain["requestList"].size(), 1u);
   EXPECT_EQ(asCaptain["requestList"][0]["userid"], applicant);
+  // The captain is told of it, in his team's chat, with the applicant and his character; the
+  // members are not.
+  const auto told = news("10001", "requestJoinTeam");
+  ASSERT_EQ(told.size(), 1u);
+  const Json application = base::parseJson(told[0].text(serving::msg::kPayload)).value_or(Json());
+  EXPECT_EQ(application["groupId"], asCaptain["groupId"]);
+  EXPECT_EQ(application["userid"], applicant);
+  EXPECT_EQ(application["nickname"], "丁");
+  EXPECT_EQ(application["characterId"], "c98");
+  EXPECT_EQ(application["roomId"], room_);
+  EXPECT_EQ(application["gameid"], "2");
+  EXPECT_TRUE(news("10002", "requestJoinTeam").empty());
 
   // A member may not refuse; the applicant withdraws; the captain refuses a new one.
   const Json params{{"gameid", "2"}, {"userid", applicant}, {"roomId", room_}};

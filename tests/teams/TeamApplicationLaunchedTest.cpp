@@ -1,7 +1,8 @@
 // A waiting application to a team, seen by both demo users in the program launched on the
 // stand-ins: 夜雨 has applied with 夜雨法师 to 晨风's game-1 team. 晨风 finds it under "等待处理"
 // on his team's page and takes 夜雨 in with "同意"; 夜雨 finds the team's page offering "撤回" and,
-// once withdrawn, the join bar asks him to apply again.
+// once withdrawn, the join bar asks him to apply again. The captain's team chat counts the
+// application in its top bar.
 
 #include <string>
 
@@ -71,6 +72,24 @@ TEST(TeamApplicationLaunchedTest, TheCaptainFindsTheWaitingApplicationAndTakesTh
   EXPECT_TRUE(page->requestList().empty());
   EXPECT_FALSE(LaunchedApp::showsText("等待处理"));
   EXPECT_TRUE(LaunchedApp::showsText(kApplicant)) << "the new member's row is not shown";
+}
+
+// The server tells the captain of the application: his team's chat counts it in its bar, and the
+// bar leads to the team's page with the application waiting there.
+TEST(TeamApplicationLaunchedTest, TheCaptainsTeamChatCountsTheApplicationAndItsBarLeadsToIt) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  openTeamsOfGameOne(app, "晨风剑客");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(app.tapText(kTeam));
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("1条申请"); }))
+      << "the team chat counts no application: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.tapText("1条申请"));
+  auto* page = app.frontmostAs<ItemInfoViewController>();
+  ASSERT_NE(page, nullptr) << "the bar opened no team page";
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("等待处理"); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_TRUE(LaunchedApp::showsText(kApplicant));
 }
 
 TEST(TeamApplicationLaunchedTest, TheApplicantWithdrawsHisApplicationAndMayApplyAgain) {
