@@ -1,6 +1,6 @@
-// 晨风 puts 青柠 on his black list from her page, reached from the list of the players nearby or
-// from the results of a user search: the page goes back to the list, which no longer shows her,
-// nor does the list the server sends when he comes to it again.
+// 晨风 puts 青柠 on his black list from her page, reached from the list of the players nearby, from
+// the results of a user search or from the players recommended to him: the page goes back to the list, which no longer shows her,
+// nor does the list he finds when he comes to it again.
 
 #include <functional>
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "app/GameCommon.h"
 #include "discover/AddFriendsViewController.h"
+#include "discover/friends/NewFriendRecommendViewController.h"
 #include "discover/nearby/NearPersonViewController.h"
 #include "discover/nearby/YYNewNeabyController.h"
 #include "discover/search/SearchResultViewController.h"
@@ -31,6 +32,7 @@ struct ListCase {
   const char* name;
   std::function<ui::ViewController*(LaunchedApp&)> open;
   std::function<bool(LaunchedApp&, const std::string&)> lists;
+  int screensDeep;  // the screens he leaves to come back to the tab
 };
 
 ui::ViewController* openNearby(LaunchedApp& app) {
@@ -62,9 +64,26 @@ bool searchLists(LaunchedApp& app, const std::string& userId) {
   return false;
 }
 
+ui::ViewController* openRecommendations(LaunchedApp& app) {
+  if (!app.selectTab(3)) return nullptr;
+  if (!app.waitUntil([] { return LaunchedApp::showsText("推荐好友"); }) || !app.tapText("推荐好友")) return nullptr;
+  return app.frontmostAs<NewFriendRecommendViewController>();
+}
+
+bool recommendationsList(LaunchedApp& app, const std::string& userId) {
+  auto* list = app.frontmostAs<NewFriendRecommendViewController>();
+  if (!list) return false;
+  for (const auto& entry : list->m_dataArray())
+    if (GameCommon::fieldText(*entry, "userid") == userId) return true;
+  for (const auto& entry : list->addMemArray())
+    if (GameCommon::fieldText(*entry, "userid") == userId) return true;
+  return false;
+}
+
 TEST(BlackListedPlayersLaunchedTest, APlayerPutOnTheBlackListLeavesTheListAndStaysOutOfIt) {
-  for (const ListCase& c : {ListCase{"the players nearby", openNearby, nearbyLists},
-                            ListCase{"the user search", openSearch, searchLists}}) {
+  for (const ListCase& c : {ListCase{"the players nearby", openNearby, nearbyLists, 2},
+                            ListCase{"the user search", openSearch, searchLists, 2},
+                            ListCase{"the recommendations", openRecommendations, recommendationsList, 1}}) {
     SCOPED_TRACE(c.name);
     LaunchedApp app;
     ASSERT_TRUE(app.launched());
@@ -86,8 +105,7 @@ TEST(BlackListedPlayersLaunchedTest, APlayerPutOnTheBlackListLeavesTheListAndSta
     EXPECT_FALSE(c.lists(app, kHer)) << "the list the page went back to still lists her";
     EXPECT_FALSE(LaunchedApp::showsText(kHerName));
 
-    ASSERT_TRUE(app.pressEscape());
-    ASSERT_TRUE(app.pressEscape());
+    for (int i = 0; i < c.screensDeep; ++i) ASSERT_TRUE(app.pressEscape());
     ASSERT_NE(c.open(app), nullptr);
     EXPECT_FALSE(c.lists(app, kHer)) << "the server lists her again";
     EXPECT_FALSE(LaunchedApp::showsText(kHerName));
