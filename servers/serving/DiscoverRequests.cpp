@@ -233,8 +233,14 @@ base::Json DiscoverRequests::nearby(const AppRequest& request, const std::string
     double distance = 0;
   };
   std::vector<Found> found;
+  // Those the asker put on his black list are nobody he meets nearby.
+  std::set<std::string> blocked;
+  store_.read([&](ServingStore::Work& work) {
+    for (const auto& row : work.rows("SELECT target FROM profile_blocks WHERE asker = ?", {userId}))
+      blocked.insert(FieldReader::text(row[0]));
+  });
   for (const auto& account : accounts_.all()) {
-    if (account.userId == userId) continue;
+    if (account.userId == userId || blocked.contains(account.userId)) continue;
     const std::string theirGender = FieldReader::field(account.user, "gender");
     if ((gender == "0" || gender == "1") && theirGender != gender) continue;
     const std::optional<Position> at = positionOf(account.userId);

@@ -121,8 +121,9 @@ base::Json DiscoverSearchRequests::searchUsers(const AppRequest& request, const 
   if (!text.empty()) {
     for (const auto& account : accounts_.all()) {
       const std::string nickname = FieldReader::field(account.user, "nickname");
-      if (account.userId == text || account.phone == text || nickname.find(text) != std::string::npos)
-        found.push_back(account.userId);
+      if (account.userId != text && account.phone != text && nickname.find(text) == std::string::npos) continue;
+      // Those the asker put on his black list are not found for him.
+      if (!profile_.hasBlocked(asker, account.userId)) found.push_back(account.userId);
     }
   }
   base::Json users = base::Json::array();

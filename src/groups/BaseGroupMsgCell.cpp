@@ -8,6 +8,7 @@
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
+#include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Layer.h"
@@ -20,7 +21,10 @@ BaseGroupMsgCell::BaseGroupMsgCell(ui::TableViewCellStyle style,
   setBackgroundColor(ui::Color::clear());
   setSelectionStyle(ui::TableViewCellSelectionStyle::None);
   bgV = std::make_shared<ui::ImageView>(ui::Rect::make(5, 0, width - 10, cardHeight));
-  bgV->setImage(MImageCache::sharedImageCache().imageFromKey("group_cell_bg"));
+  // The card's picture is a small rounded frame: drawn at the card's size it keeps its corners
+  // and its thin rim, and only its middle stretches.
+  if (auto card = MImageCache::sharedImageCache().imageFromKey("group_cell_bg"))
+    bgV->setImage(card->stretchable(card->size().width / 2, card->size().height / 2));
   bgV->setUserInteractionEnabled(true);
   contentView()->addSubview(bgV);
 

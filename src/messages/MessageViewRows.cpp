@@ -153,6 +153,10 @@ void MessageView::fillRow(MessageCell& cell, const std::shared_ptr<ConversationR
   fillTime(cell, rowRef);
 }
 
+// A sender whose name is not known yet (his member record is still being fetched) gives no
+// prefix: the row shows the message alone until the list is drawn again with his name.
+static std::string namedPrefix(std::string prefix) { return prefix == ":" ? std::string() : prefix; }
+
 void MessageView::fillGroupRow(MessageCell& cell, const ConversationRow& row) {
   const std::string groupId = GameCommon::getNewStringWithId(row.groupId);
   const std::string senderId = GameCommon::getNewStringWithId(row.senderId);
@@ -175,7 +179,7 @@ void MessageView::fillGroupRow(MessageCell& cell, const ConversationRow& row) {
     if (unavailable) {
       cell.contentLabel->setText("该群不可用");
     } else {
-      const std::string prefix = getGroupChatUserNickName(senderId, groupId);
+      const std::string prefix = namedPrefix(getGroupChatUserNickName(senderId, groupId));
       if (mentioned) {
         cell.contentLabel->setAttributedText(
             markedText(kMentionMark + prefix + content, base::utf16Length(kMentionMark)));
@@ -188,7 +192,7 @@ void MessageView::fillGroupRow(MessageCell& cell, const ConversationRow& row) {
     cell.contentLabel->setText("组队信息:" + content);
   } else {
     cell.nameLabel->setText(teamTitle);
-    cell.contentLabel->setText(unavailable ? "该组队不可用" : getNickUserNameBySender(senderId) + content);
+    cell.contentLabel->setText(unavailable ? "该组队不可用" : namedPrefix(getNickUserNameBySender(senderId)) + content);
   }
   auto& drafts = CacheDraftManager::singleton();
   if (!mentioned && !drafts.isEmtyCache(groupId, kDraftTag)) showDraft(cell, drafts.getDraftCache(groupId, kDraftTag));

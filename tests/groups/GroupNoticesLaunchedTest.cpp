@@ -3,6 +3,8 @@
 // is dated by the notice's time, sorts by it among the other rows and keeps its badge until the
 // notices page is opened; the page dates each notice as the row does, the newest first.
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -19,7 +21,13 @@
 #include "messages/MessageView.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
+#include "render/Snapshot.h"
+#include "ui/Color.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/Window.h"
+#include "ui/Layer.h"
 #include "ui/TableView.h"
 #include "widgets/MsgNotifityView.h"
 #include "store/ConversationRow.h"
@@ -142,6 +150,38 @@ TEST_F(GroupNoticesLaunchedTest, TheNoticesRowIsDatedSortedAndCountedByTheNotice
   ASSERT_TRUE(app_.tapText("群通知"));
   EXPECT_EQ(pageTimes(), (std::vector<std::string>{base::formatDate(again, "HH:mm"),
                                                    base::formatDate(applied, "HH:mm")}));
+}
+
+// The card of a notice keeps its thin rim however wide the screen makes it: the time, 5 points
+// short of the card's right edge, stands on the card's face, not on its rim.
+TEST_F(GroupNoticesLaunchedTest, TheTimeOfANoticeStandsInsideItsCardsRim) {
+  ASSERT_TRUE(app_.launched());
+  ASSERT_TRUE(app_.selectTab(3));
+  app_.wait(60);
+  apply("带我上分");
+  ASSERT_TRUE(app_.waitUntil([&] { return noticesRow().place >= 0; }));
+  ASSERT_TRUE(app_.tapText("群通知"));
+  auto* page = app_.frontmostAs<JoinApplyViewController>();
+  ASSERT_NE(page, nullptr);
+  auto& table = *page->m_ApplyTableView();
+  table.layoutIfNeeded();
+  auto cell = std::dynamic_pointer_cast<BaseGroupMsgCell>(table.cellForRow(ui::IndexPath::forRow(0, 0)));
+  ASSERT_NE(cell, nullptr);
+  ASSERT_TRUE(LaunchedApp::isVisible(*cell->groupCreateTimeLable));
+  if (const char* dir = std::getenv("ZORVI_SNAPSHOT_DIR"); dir && *dir)
+    render::writePng(*app_.window().layer(), std::filesystem::path(dir) / "group_notices.png");
+
+  const double scale = 2;
+  const auto card = render::renderToImage(*cell->bgV->layer(), scale);
+  ASSERT_NE(card, nullptr);
+  const ui::Rect time = cell->groupCreateTimeLable->frame();  // the header strip lies at the card's origin
+  const int y = static_cast<int>((time.minY() + time.height() / 2) * scale);
+  const ui::Color face = card->pixelColor(card->pixelWidth() / 2, y);
+  for (double x = time.maxX(); x < time.maxX() + 3; x += 0.5) {
+    const ui::Color at = card->pixelColor(static_cast<int>(x * scale), y);
+    EXPECT_NEAR(at.red, face.red, 0.02) << "the rim at " << x << " of " << cell->bgV->frame().width();
+    EXPECT_NEAR(at.alpha, face.alpha, 0.02) << "the rim at " << x << " of " << cell->bgV->frame().width();
+  }
 }
 
 }  // namespace

@@ -88,7 +88,8 @@ TEST_F(ConversationListTest, GroupSettingsDecideTheMarkTheBlockedTextAndTheBadge
     }
     EXPECT_EQ(badgeOf(*shown), e.badge) << e.row;
   }
-  EXPECT_EQ(conversationShownText(*cell(6)->contentLabel), "[有人@我]:m");
+  // The sender has no member record yet: no name, so no prefix either.
+  EXPECT_EQ(conversationShownText(*cell(6)->contentLabel), "[有人@我]m");
   EXPECT_EQ(conversationShownText(*cell(2)->nameLabel), "推荐");
 }
 

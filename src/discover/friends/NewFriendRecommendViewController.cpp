@@ -6,6 +6,7 @@
 
 #include "app/GameCommon.h"
 #include "app/ScreenRegistry.h"
+#include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
@@ -44,6 +45,7 @@ constexpr RecommendKey kRecommendKeys[] = {
 }  // namespace
 
 NewFriendRecommendViewController::~NewFriendRecommendViewController() {
+  base::NotificationCenter::defaultCenter().removeObserver(this);
   if (m_myTableView_) {
     m_myTableView_->setDataSource(nullptr);
     m_myTableView_->setDelegate(nullptr);
@@ -101,7 +103,23 @@ void NewFriendRecommendViewController::viewDidLoad() {
       ui::ControlEvents::TouchUpInside);
   view()->addSubview(chooseAllButton_);
 
+  // A player put on the black list from his page leaves the list the page goes back to.
+  base::NotificationCenter::defaultCenter().addObserver(
+      this, "addBlackList", nullptr, [weak](const base::Notification& note) {
+        if (auto self = weak.lock()) self->removeBlackListed(GameCommon::fieldText(note.userInfo, "userid"));
+      });
   getInfo();
+}
+
+void NewFriendRecommendViewController::removeBlackListed(const std::string& userId) {
+  if (GameCommon::isEmtity(userId) || !DataStoreManager::isBlack(userId)) return;
+  const auto theirs = [&](const base::JsonRef& entry) { return GameCommon::fieldText(*entry, "userid") == userId; };
+  const size_t before = m_dataArray_.size();
+  std::erase_if(m_dataArray_, theirs);
+  std::erase_if(addMemArray_, theirs);
+  if (m_dataArray_.size() == before) return;
+  reloadAll();
+  setButtonTitle();
 }
 
 void NewFriendRecommendViewController::buildAddMembersScroll() {
@@ -192,6 +210,10 @@ void NewFriendRecommendViewController::getInfo() {
     for (const auto& known : kRecommendKeys) {
       if (record.contains(known.attribute)) entry[known.key] = record[known.attribute];
     }
+    // Those on the black list are recommended no more.
+    if (const std::string userId = GameCommon::fieldText(entry, "userid");
+        !GameCommon::isEmtity(userId) && DataStoreManager::isBlack(userId))
+      continue;
     m_dataArray_.insert(m_dataArray_.begin(), base::makeJsonRef(std::move(entry)));
   }
   for (const auto& entry : m_dataArray_) {

@@ -82,6 +82,8 @@ class NewFriendRecommendViewController : public BaseViewController,
   void scrollStrip(bool animated);
   void reloadAll();
   void followed();
+  // Takes a player just put on the black list out of the list and the strip of those ticked.
+  void removeBlackListed(const std::string& userId);
 
   std::vector<base::JsonRef> m_dataArray_;
   std::vector<base::JsonRef> addMemArray_;

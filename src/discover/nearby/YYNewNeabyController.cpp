@@ -7,12 +7,14 @@
 #include "app/GameCommon.h"
 #include "app/ScreenRegistry.h"
 #include "app/TempData.h"
+#include "base/NotificationCenter.h"
 #include "discover/location/LocationManager.h"
 #include "discover/nearby/YYNearbyCell.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
+#include "store/DataStoreManager.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Image.h"
@@ -40,6 +42,7 @@ base::Json nearbyUserMap(const base::Json& row) {
 }  // namespace
 
 YYNewNeabyController::~YYNewNeabyController() {
+  base::NotificationCenter::defaultCenter().removeObserver(this);
   if (nearByTableView_) {
     nearByTableView_->setDataSource(nullptr);
     nearByTableView_->setDelegate(nullptr);
@@ -81,6 +84,19 @@ void YYNewNeabyController::viewDidLoad() {
   }));
   friendlyLoadingView = overlay;
   view()->addSubview(overlay);
+  // A player put on the black list from his page leaves the list the page goes back to.
+  base::NotificationCenter::defaultCenter().addObserver(
+      this, "addBlackList", nullptr, [weak](const base::Notification& note) {
+        auto self = weak.lock();
+        const std::string userId = GameCommon::fieldText(note.userInfo, "userid");
+        if (!self || GameCommon::isEmtity(userId) || !DataStoreManager::isBlack(userId)) return;
+        base::Json kept = base::Json::array();
+        for (const auto& row : self->m_DataArray_)
+          if (GameCommon::fieldText(nearbyUserMap(row), "userid") != userId) kept.push_back(row);
+        if (kept.size() == self->m_DataArray_.size()) return;
+        self->m_DataArray_ = std::move(kept);
+        self->nearByTableView_->reloadData();
+      });
   getNearByInfoAtLocation(false);
 }
 

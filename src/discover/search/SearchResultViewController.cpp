@@ -2,9 +2,11 @@
 
 #include "app/GameCommon.h"
 #include "app/ScreenRegistry.h"
+#include "base/NotificationCenter.h"
 #include "discover/search/PersonTableCell.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
+#include "store/DataStoreManager.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/Label.h"
@@ -13,6 +15,7 @@
 #include "ui/Screen.h"
 
 SearchResultViewController::~SearchResultViewController() {
+  base::NotificationCenter::defaultCenter().removeObserver(this);
   if (m_myTableView_) {
     m_myTableView_->setDataSource(nullptr);
     m_myTableView_->setDelegate(nullptr);
@@ -50,6 +53,20 @@ void SearchResultViewController::viewDidLoad() {
   m_titleLabel_->setText("查询结果");
   view()->addSubview(m_titleLabel_);
 
+  // A player put on the black list from his page leaves the results the page goes back to.
+  auto weak = weakResults();
+  base::NotificationCenter::defaultCenter().addObserver(
+      this, "addBlackList", nullptr, [weak](const base::Notification& note) {
+        auto self = weak.lock();
+        const std::string userId = GameCommon::fieldText(note.userInfo, "userid");
+        if (!self || GameCommon::isEmtity(userId) || !DataStoreManager::isBlack(userId)) return;
+        base::Json kept = base::Json::array();
+        for (const auto& user : self->m_tabelData_)
+          if (GameCommon::fieldText(user, "userid") != userId) kept.push_back(user);
+        if (kept.size() == self->m_tabelData_.size()) return;
+        self->m_tabelData_ = std::move(kept);
+        self->m_myTableView_->reloadData();
+      });
   getNearByDataByNet();
 }
 
