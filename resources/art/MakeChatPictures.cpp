@@ -3,7 +3,9 @@
 // head of a card without a picture, the arrow at the right end of a card, the grey picture a
 // news card shows until its thumbnail has come, the group roles' badges before a sender's name,
 // the top bar's group button and the arrow beside a group's unread title, the team applications'
-// bar icons and the add panel's mark of a new entry.
+// bar icons, the add panel's mark of a new entry and the resend marker beside an own message
+// that failed: a red disc with a white exclamation mark, so that it never reads as the plain red
+// dot of an unread count.
 //
 //   zorvi_make_chat_pictures <resources folder>
 
@@ -177,6 +179,17 @@ void newMark() {
 
 }  // namespace
 
+// The resend marker of a failed message, 24 points: a red disc and a white exclamation mark.
+void failMarker() {
+  auto context = GraphicsContext::makeImageContext({24, 24}, 2, false);
+  context->setFillColor(Color::rgb255(230, 60, 60));
+  context->fillEllipse(Rect::make(0.25, 0.25, 23.5, 23.5));
+  context->setFillColor(Color::whiteColor());
+  context->fillPath(ui::Path::roundedRect(Rect::make(10.5, 4.5, 3, 10.5), 1.5));
+  context->fillEllipse(Rect::make(10.25, 16.75, 3.5, 3.5));
+  save("fail_bg", *context->makeImage());
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <resources folder>\n", argv[0]);
@@ -201,5 +214,6 @@ int main(int argc, char** argv) {
   unreadArrow("group_chat_title_img_click", 0.5);
   teamApplyIcons();
   newMark();
+  failMarker();
   return 0;
 }
