@@ -59,14 +59,11 @@ void KKNewsCell::setInfoDict(const base::JsonRef& message) {
   const double titleW = titleWidth(width, isMyself());
   const double th =
       NSStringStringFrame::boundingRectWithSize(title, {titleW, 50}, ui::Font::boldSystemFont(14)).height;
-  // A card without a picture gives the picture's column to its text, as wide as the title.
-  const bool picture = !thumb.empty();
   const ui::Size content = NSStringStringFrame::boundingRectWithSize(
-      text, {picture ? textWidth(width, isMyself()) : titleW, 65}, ui::Font::boldSystemFont(13));
+      text, {textWidth(width, isMyself()), 65}, ui::Font::boldSystemFont(13));
   titleLabel_->setText(title);
   contentLabel_->setText(text);
-  thumbImgV_->setHidden(!picture);
-  if (!picture) {
+  if (thumb.empty()) {
     UIImageViewNetImage::cancelCurrentImageLoad(*thumbImgV_);
     thumbImgV_->setImage(nullptr);
   } else {
@@ -79,7 +76,6 @@ void KKNewsCell::setInfoDict(const base::JsonRef& message) {
   bgImageView()->setFrame(ui::Rect::make(50, y, w, h));
   titleLabel_->setFrame(ui::Rect::make(inset, 10, titleW, th));
   thumbImgV_->setFrame(ui::Rect::make(inset, 10 + th + 5, 60, 60));
-  contentLabel_->setFrame(
-      ui::Rect::make(picture ? inset + 70 : inset, 10 + th + 3.5, content.width, content.height));
+  contentLabel_->setFrame(ui::Rect::make(inset + 70, 10 + th + 3.5, content.width, content.height));
   if (isMyself()) refreshStatusPoint(status, 33, y + h / 2);
 }

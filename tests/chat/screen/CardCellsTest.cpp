@@ -165,14 +165,12 @@ TEST_F(CardCellsTest, NewsCardSitsBetweenTheHeads) {
   configure(cell, card(kPeer, {{"title", "标题"}, {"msg", "正文"}}, "", width - 100, 110), false, "group");
   EXPECT_EQ(cell.bgImageView()->frame(), ui::Rect::make(50, 50, width - 100, 110));
   EXPECT_EQ(cell.titleLabel()->text(), "标题");
-  // No "thumb": no picture, and the text takes its place at the card's inner margin.
-  EXPECT_EQ(cell.contentLabel()->frame().origin.x, 20);
-  EXPECT_EQ(cell.thumbImgV()->image(), nullptr);
-  EXPECT_TRUE(cell.thumbImgV()->isHidden());
+  EXPECT_EQ(cell.contentLabel()->frame().origin.x, 90);
+  EXPECT_EQ(cell.thumbImgV()->image(), nullptr);  // no "thumb": no picture
   configure(cell, card(kPeer, {{"title", "标题"}}, "", width - 100, 110), false, "normal");
   EXPECT_EQ(cell.bgImageView()->frame().origin.y, 30);
   configure(cell, card("you", {{"title", "标题"}}, "", width - 100, 110), true, "normal");
-  EXPECT_EQ(cell.contentLabel()->frame().origin.x, 10);
+  EXPECT_EQ(cell.contentLabel()->frame().origin.x, 80);
   EXPECT_FALSE(cell.statusLabel()->isHidden());
   EXPECT_EQ(cell.statusLabel()->text(), "已读");
   EXPECT_EQ(cell.statusLabel()->frame(), ui::Rect::make(21, 73, 24, 24));

@@ -1,7 +1,6 @@
 // The news card's frames inside its bubble, with and without a thumbnail, on both sides: the
-// text stands right of the thumbnail's column, or takes that column when the card has no
-// picture, and title and text end 10 points inside the bubble's right edge on both sides. One
-// cell shows the cases in turn, as a reused cell of the chat table does.
+// text keeps its place right of the thumbnail's column, and title and text end 10 points inside
+// the bubble's right edge on both sides.
 
 #include <string>
 #include <vector>
@@ -24,7 +23,7 @@ using base::Json;
 
 class NewsCardLayoutTest : public ChatScreenTest {};
 
-TEST_F(NewsCardLayoutTest, TextStandsBesideTheThumbnailOrInItsPlaceAndInsideTheBubble) {
+TEST_F(NewsCardLayoutTest, TextKeepsItsPlaceBesideTheThumbnailColumnAndInsideTheBubble) {
   const double W = ui::Screen::main().bounds().width();
   const std::string title = "欢迎来到Zorvi，当前等级1级";
   const std::string text = "我的页面->点击右上角头像->点击每日任务,领取经验,提升等级";
@@ -37,19 +36,16 @@ TEST_F(NewsCardLayoutTest, TextStandsBesideTheThumbnailOrInItsPlaceAndInsideTheB
     double textWidth;
   };
   const std::vector<Case> cases = {
-      {"other, thumbnail", false, "levelup.jpg", 20, W - 130, W - 200},
       {"other, no thumbnail", false, "", 20, W - 130, W - 200},
-      {"own, thumbnail", true, "levelup.jpg", 10, W - 120, W - 190},
+      {"other, thumbnail", false, "levelup.jpg", 20, W - 130, W - 200},
       {"own, no thumbnail", true, "", 10, W - 120, W - 190},
-      {"own, thumbnail again", true, "levelup.jpg", 10, W - 120, W - 190},
+      {"own, thumbnail", true, "levelup.jpg", 10, W - 120, W - 190},
   };
   KKNewsCell cell(ui::TableViewCellStyle::Value1, "newsCell");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const double th = NSStringStringFrame::boundingRectWithSize(title, {c.titleWidth, 50}, ui::Font::boldSystemFont(14)).height;
-    const bool picture = !c.thumb.empty();
-    const double textWidth = picture ? c.textWidth : c.titleWidth;
-    const ui::Size content = NSStringStringFrame::boundingRectWithSize(text, {textWidth, 65}, ui::Font::boldSystemFont(13));
+    const ui::Size content = NSStringStringFrame::boundingRectWithSize(text, {c.textWidth, 65}, ui::Font::boldSystemFont(13));
     const double h = th + 85;
     Json payload{{"title", title}, {"msg", text}, {"type", "3"}};
     if (!c.thumb.empty()) payload["thumb"] = c.thumb;
@@ -73,12 +69,10 @@ TEST_F(NewsCardLayoutTest, TextStandsBesideTheThumbnailOrInItsPlaceAndInsideTheB
     EXPECT_EQ(cell.titleLabel()->frame(), ui::Rect::make(c.inset, 10, c.titleWidth, th));
     EXPECT_EQ(cell.thumbImgV()->frame(), ui::Rect::make(c.inset, 10 + th + 5, 60, 60));
     const ui::Rect textFrame = cell.contentLabel()->frame();
-    const double textX = picture ? c.inset + 70 : c.inset;
-    EXPECT_EQ(textFrame, ui::Rect::make(textX, 10 + th + 3.5, content.width, content.height));
-    // Right of a shown thumbnail, 10 points short of the bubble's right edge (as the title),
-    // never past its bottom.
-    EXPECT_EQ(cell.thumbImgV()->isHidden(), !picture);
-    if (picture) EXPECT_GE(textFrame.x(), cell.thumbImgV()->frame().maxX() + 10);
+    EXPECT_EQ(textFrame, ui::Rect::make(c.inset + 70, 10 + th + 3.5, content.width, content.height));
+    // Right of the thumbnail's column, 10 points short of the bubble's right edge (as the
+    // title), never past its bottom.
+    EXPECT_GE(textFrame.x(), cell.thumbImgV()->frame().maxX() + 10);
     EXPECT_LE(textFrame.maxX(), bubble.width() - 10);
     EXPECT_LE(cell.titleLabel()->frame().maxX(), bubble.width() - 10);
     EXPECT_LE(textFrame.maxY(), bubble.height());
