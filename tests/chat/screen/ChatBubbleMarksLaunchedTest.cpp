@@ -1,7 +1,7 @@
 // What two kinds of chat bubble show, as a person sees them in the program launched on the
-// stand-ins: a shared card without a picture lets its text take the picture's place instead of
-// leaving an empty column at its left, and a text whose send failed carries the red resend
-// marker "fail_bg" next to its bubble, the only delivery mark it shows.
+// stand-ins: a shared card without a picture shows none and keeps its text where a card with one
+// has it, and a text whose send failed carries the red resend marker "fail_bg" next to its
+// bubble, the only delivery mark it shows.
 
 #include <functional>
 #include <memory>
@@ -58,7 +58,7 @@ Cell* visibleCellShowing(KKChatController& chat, const std::string& text,
   return nullptr;
 }
 
-TEST(ChatBubbleMarksLaunchedTest, ASharedCardWithoutAPictureLetsItsTextTakeThePicturesPlace) {
+TEST(ChatBubbleMarksLaunchedTest, ASharedCardWithoutAPictureShowsNoneAndKeepsItsTextWhereItStands) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
   const auto card = [](const char* title, const char* text, const char* thumb) {
@@ -66,8 +66,8 @@ TEST(ChatBubbleMarksLaunchedTest, ASharedCardWithoutAPictureLetsItsTextTakeThePi
                       {"shiptype", ""}, {"messageid", ""}, {"isDyn", "1"}};
   };
   const OtherUser::Peer me = OtherUser::user(test::demoUserA().userId);
-  ASSERT_FALSE(app.other().sendCard(me, "[分享]", card("团本攻略", "十分钟看懂团队配合", "")).empty());
   ASSERT_FALSE(app.other().sendCard(me, "[分享]", card("今日开黑", "一起来排位冲分", "levelup.jpg")).empty());
+  ASSERT_FALSE(app.other().sendCard(me, "[分享]", card("团本攻略", "十分钟看懂团队配合", "")).empty());
   auto* chat = openChatWithPartner(app);
   ASSERT_NE(chat, nullptr);
 
@@ -75,12 +75,13 @@ TEST(ChatBubbleMarksLaunchedTest, ASharedCardWithoutAPictureLetsItsTextTakeThePi
     const char* text;
     bool picture;
   };
-  for (const Case& c : {Case{"十分钟看懂团队配合", false}, Case{"一起来排位冲分", true}}) {
+  double pictureCardTextX = -1;
+  for (const Case& c : {Case{"一起来排位冲分", true}, Case{"十分钟看懂团队配合", false}}) {
     SCOPED_TRACE(c.text);
     KKNewsCell* cell = nullptr;
     ASSERT_TRUE(app.waitUntil([&] {
       cell = visibleCellShowing<KKNewsCell>(*chat, c.text, [](KKNewsCell& news) { return news.contentLabel().get(); });
-      return cell != nullptr;
+      return cell != nullptr && (!c.picture || cell->thumbImgV()->image() != nullptr);
     })) << ::testing::PrintToString(LaunchedApp::visibleTexts());
     ASSERT_TRUE(LaunchedApp::isVisible(*cell->contentLabel()));
     const ui::Rect title = cell->titleLabel()->frame();
@@ -88,10 +89,11 @@ TEST(ChatBubbleMarksLaunchedTest, ASharedCardWithoutAPictureLetsItsTextTakeThePi
     if (c.picture) {
       ASSERT_TRUE(LaunchedApp::isVisible(*cell->thumbImgV()));
       EXPECT_GE(text.x(), cell->thumbImgV()->frame().maxX() + 10);
+      pictureCardTextX = text.x();
     } else {
-      EXPECT_FALSE(LaunchedApp::isVisible(*cell->thumbImgV())) << "an empty picture frame is left on the card";
-      // The text starts under the title, at the card's inner margin, and still ends inside it.
-      EXPECT_EQ(text.x(), title.x());
+      // No picture, and the text where a card with one has it.
+      EXPECT_EQ(cell->thumbImgV()->image(), nullptr) << "a card without a picture shows one";
+      EXPECT_EQ(text.x(), pictureCardTextX);
       EXPECT_LE(text.maxX(), cell->bgImageView()->bounds().width() - 10);
     }
     EXPECT_GT(text.minY(), title.maxY());
