@@ -70,6 +70,20 @@ HttpAnswer boardPage(const std::string& title, const std::string& body) {
                         "border-radius:6px}</style></head><body>" + body + "</body></html>"};
 }
 
+// A board channel of the game: the photo wall of the game's women players.
+ChannelRequests::NewChannel boardChannel(const std::string& id, const std::string& gameId) {
+  ChannelRequests::NewChannel board;
+  board.id = id;
+  board.gameId = gameId;
+  board.type = 5;
+  board.name = "魔女榜";
+  board.intro = "女玩家的照片墙";
+  board.color = "d94a7b";
+  board.memberNickName = "魔女";
+  board.comparison = "位";
+  return board;
+}
+
 }  // namespace
 
 std::optional<HttpAnswer> BoardRequests::page(const HttpRequestRecord& record) {
@@ -477,16 +491,7 @@ void BoardRequests::seedOnce(ChannelRequests& channels, const std::filesystem::p
   // The title reads the count, this measure word and the members' name: "3位吐槽君".
   gagWall.comparison = "位";
   channels.addChannel(gagWall);
-  ChannelRequests::NewChannel board;
-  board.id = "cg1050";
-  board.gameId = "2";
-  board.type = 5;
-  board.name = "魔女榜";
-  board.intro = "女玩家的照片墙";
-  board.color = "d94a7b";
-  board.memberNickName = "魔女";
-  board.comparison = "位";
-  channels.addChannel(board);
+  channels.addChannel(boardChannel("cg1050", "2"));
   seedBoardChannelsOnce(channels);
 
   struct Photo {
@@ -520,15 +525,7 @@ void BoardRequests::seedBoardChannelsOnce(ChannelRequests& channels) {
   if (!store_.takeMark(kBoardChannelsDemoMark)) return;
   // The channels tab lists channels for games without teams only: game 1's players find the
   // board there, recommended, and it shows the photos posted for their game.
-  ChannelRequests::NewChannel board;
-  board.id = "cg1051";
-  board.gameId = "1";
-  board.type = 5;
-  board.name = "魔女榜";
-  board.intro = "女玩家的照片墙";
-  board.color = "d94a7b";
-  board.memberNickName = "魔女";
-  board.comparison = "位";
+  ChannelRequests::NewChannel board = boardChannel("cg1051", "1");
   board.recommended = true;
   channels.addChannel(board);
 }
