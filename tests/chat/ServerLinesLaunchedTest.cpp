@@ -151,7 +151,9 @@ TEST(ServerLinesLaunchedTest, TheCaptainsTeamChatCountsTheMemberHeRemovedAsGone)
     const auto texts = rowTexts(*chat);
     return std::count(texts.begin(), texts.end(), std::string("夜雨加入了队伍")) == 2;
   })) << ::testing::PrintToString(rowTexts(*chat));
-  EXPECT_EQ(chat->titleLabel()->text().rfind("[3/5]", 0), 0u) << chat->titleLabel()->text();
+  // The title counts from the team's information, which may come in after the line.
+  EXPECT_TRUE(app.waitUntil([&] { return chat->titleLabel()->text().rfind("[3/5]", 0) == 0; }))
+      << chat->titleLabel()->text();
 }
 
 // The one who joins a team hears of the join as every member does: 晨风 joins a game-2 team from
@@ -200,7 +202,9 @@ TEST(ServerLinesLaunchedTest, TheCaptainsTeamChatTellsOfTheApplicantHeTookIn) {
   EXPECT_TRUE(app.waitUntil([&] { return rowOf(rowTexts(*chat), "夜雨加入了队伍") >= 0; }))
       << "the captain's chat never heard of the join he agreed to: "
       << ::testing::PrintToString(rowTexts(*chat));
-  EXPECT_EQ(chat->titleLabel()->text().rfind("[3/5]", 0), 0u) << chat->titleLabel()->text();
+  // The title counts from the team's information, which may come in after the line.
+  EXPECT_TRUE(app.waitUntil([&] { return chat->titleLabel()->text().rfind("[3/5]", 0) == 0; }))
+      << chat->titleLabel()->text();
 }
 
 TEST(ServerLinesLaunchedTest, AGroupsDissolutionIsTheLastLineOfItsChat) {
