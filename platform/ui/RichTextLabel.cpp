@@ -121,13 +121,13 @@ void RichTextLabel::drawRect(GraphicsContext& context, const Rect&) {
   if (pressedRange_) {
     if (const auto* pressed = textLayout_->highlightAt(pressedRange_->location);
         pressed && pressed->highlight.backgroundColor) {
-      const double inset = pressed->highlight.borderInset;
+      const EdgeInsets& inset = pressed->highlight.borderInsets;
       context.setFillColor(*pressed->highlight.backgroundColor);
       for (Rect line : textLayout_->textLayout().rectsForRange(*pressedRange_)) {
-        line.origin.x += origin.x + inset;
-        line.origin.y += origin.y + inset;
-        line.size.width -= 2 * inset;
-        line.size.height -= 2 * inset;
+        line.origin.x += origin.x + inset.left;
+        line.origin.y += origin.y + inset.top;
+        line.size.width -= inset.left + inset.right;
+        line.size.height -= inset.top + inset.bottom;
         context.fillRect(line);
       }
     }

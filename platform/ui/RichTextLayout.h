@@ -23,8 +23,8 @@ struct TextHighlight {
   std::optional<Color> color;
   // Painted behind the range while it is pressed; unset paints nothing.
   std::optional<Color> backgroundColor;
-  // Added to each side of the pressed fill (negative values grow it).
-  double borderInset = 0;
+  // Added to each side of the pressed fill (negative values grow it past the text).
+  EdgeInsets borderInsets;
   base::Json userInfo = base::Json::object();
 };
 

@@ -8,6 +8,7 @@
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
 #include "feed/OnceDynamicViewController.h"
+#include "feed/base/BaseCircleofFriendsViewController.h"
 #include "media/UIImageViewNetImage.h"
 #include "messages/views/UILabelPBEmojiLabel.h"
 #include "net/ImageService.h"
@@ -381,6 +382,12 @@ void ReplyViewController::postCommentWithMsgId(const std::string& msgId, const s
           const int64_t at = self->rowOfUuid(uuid);
           if (at >= 0) self->m_dataReply_[static_cast<size_t>(at)] = confirmed;
           self->m_replyTabel_->reloadData();
+          // The friend circle beneath shows the comment under its post at once, as the
+          // comment bar of its own rows does.
+          if (self->pageMark_ == "朋友圈" && !self->isPigPage_)
+            base::NotificationCenter::defaultCenter().post(BaseCircleofFriendsViewController::kPostChangedNotification,
+                                                           nullptr,
+                                                           Json{{"id", self->messageid_}, {"comment", confirmed}});
         }
         self->showMessageWindowWithContent("评论成功", 0);
         if (self->friendlyLoadingView) {

@@ -80,6 +80,38 @@ TEST(ArticleShareLaunchedTest, TheWordOfASharedArticleShowsOverItsCardWhichOpens
   EXPECT_EQ(page->detailMsgId(), "pi1001");
 }
 
+// 晨风's demo post that shares an article of 峡谷情报站: its card in 夜雨's friend circle opens that
+// article as the server has it (the article page had nothing to show: "文章不存在").
+TEST(ArticleShareLaunchedTest, TheDemoCirclesArticlePostOpensAnArticleTheServerHas) {
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("朋友圈"));
+  auto* circle = app.frontmostAs<CircleHeadViewController>();
+  ASSERT_NE(circle, nullptr);
+  FriendsCircleCell* row = nullptr;
+  for (int turn = 0; turn < 20; ++turn) {
+    std::vector<FriendsCircleCell*> cells;
+    collect(*circle->view(), cells);
+    for (auto* cell : cells)
+      if (!cell->shareView->isHidden() && LaunchedApp::isVisible(*cell->shareView) &&
+          cell->nickNameLabel->text() == test::demoUserA().name)
+        row = cell;
+    if (row != nullptr) break;
+    app.wheel(ui::Point{160, 400}, 0, 120);
+  }
+  ASSERT_NE(row, nullptr) << "no card of 晨风's in the circle";
+  const std::string cardTitle = row->contentLabel->text();
+  ASSERT_TRUE(app.tap(*row->shareView));
+  auto* page = app.frontmostAs<RSSChannelDetailsViewController>();
+  ASSERT_NE(page, nullptr) << "the card opened no article";
+  app.settle();
+  EXPECT_FALSE(LaunchedApp::showsText("文章不存在")) << "the card names an article the server does not have";
+  EXPECT_EQ(page->iDataSource().value("title", ""), cardTitle) << "the card's title is not the article's";
+}
+
 }  // namespace
 
 }  // namespace article_share_launched_test

@@ -49,7 +49,7 @@ std::shared_ptr<const RichTextLayout> prepared(const std::vector<Piece>& pieces,
     ui::TextHighlight highlight;
     highlight.color = ui::Color::rgb255(0x45, 0x5c, 0xa8);
     highlight.backgroundColor = ui::Color::rgb255(217, 217, 217);
-    highlight.borderInset = -2;
+    highlight.borderInsets = ui::EdgeInsets{-2, -2, -2, -2};
     highlight.userInfo = *piece.userInfo;
     highlights.push_back({{start, text.length() - start}, highlight});
   }

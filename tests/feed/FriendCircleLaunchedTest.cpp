@@ -253,6 +253,53 @@ TEST(FriendCircleLaunchedTest, ACommentDeletedOnTheCommentsPageLeavesThePostInTh
   EXPECT_EQ(kept.entity.size(), 7u);
 }
 
+// 晨风 opens all nine comments of 夜雨's evening post from the circle and answers 北辰's "收到"
+// there: back in the circle the post counts ten and shows his answer first, as the server keeps
+// it (the circle went on showing nine until it was loaded again).
+TEST(FriendCircleLaunchedTest, AnAnswerSentOnTheCommentsPageShowsUnderThePostInTheCircle) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* circle = openCircle(app);
+  ASSERT_NE(circle, nullptr);
+  CircleHeadCell* cell = nullptr;
+  for (int turn = 0; turn < 20 && cell == nullptr; ++turn) {
+    std::vector<CircleHeadCell*> rows;
+    collect(*circle->view(), rows);
+    for (auto* row : rows)
+      if (LaunchedApp::isVisible(*row->commentMoreBtn) &&
+          row->commentMoreBtn->titleForState(ui::ControlState::Normal) == std::optional<std::string>("查看全部9条评论"))
+        cell = row;
+    if (cell == nullptr) app.wheel(ui::Point{160, 400}, 0, 100);
+  }
+  ASSERT_NE(cell, nullptr) << "no line offering all nine comments";
+  const base::JsonRef post = circle->m_dataArray()[static_cast<size_t>(cell->tag() - 100)];
+  const std::string postId = GameCommon::fieldText(*post, "id");
+  ASSERT_TRUE(app.tap(*cell->commentMoreBtn));
+  auto* page = app.frontmostAs<ReplyViewController>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText("收到"); })) << "北辰's comment is not on the page";
+  ASSERT_TRUE(app.tapText("收到"));
+  ASSERT_EQ(page->textView->placeholder(), "回复 北辰：");
+  ASSERT_TRUE(app.type("一起"));
+  ASSERT_TRUE(app.pressReturn());
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("评论成功"); })) << "the answer was not sent";
+
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_EQ(app.frontmost(), circle);
+  EXPECT_EQ(GameCommon::fieldText(*post, "commentNum"), "10");
+  ASSERT_TRUE((*post)["commentList"].is_array() && !(*post)["commentList"].empty());
+  const base::Json& first = (*post)["commentList"][0];
+  EXPECT_EQ(GameCommon::fieldText(first, "comment"), "一起");
+  EXPECT_EQ(GameCommon::fieldText(first["destUser"], "userid"), "10003");
+  EXPECT_TRUE(LaunchedApp::showsText("查看全部10条评论")) << "the circle still counts nine comments";
+  // The answer heads the post's comments, up the list.
+  for (int turn = 0; turn < 8 && !LaunchedApp::showsText("晨风 回复 北辰: 一起"); ++turn) app.wheel(ui::Point{160, 400}, 0, -80);
+  EXPECT_TRUE(LaunchedApp::showsText("晨风 回复 北辰: 一起")) << "the circle does not show the answer";
+  const auto kept = app.other().call("328", base::Json{{"messageId", postId}, {"maxSize", "20"}});
+  ASSERT_TRUE(kept.ok);
+  EXPECT_EQ(kept.entity.size(), 10u);
+}
+
 // The post cell in sight whose post's text starts so, the list turned down (then up) until its
 // menu button shows.
 CircleHeadCell* visiblePost(LaunchedApp& app, CircleHeadViewController& circle, const std::string& start) {

@@ -242,6 +242,15 @@ TEST(FeedLayout, BlocksAndHeightsOfAPost) {
   EXPECT_EQ(textOf(eight->moreCommentTextLayout), "查看全部8条评论");
   EXPECT_DOUBLE_EQ(eight->commentsHeight, 46 + 23);
 
+  // The delete action's pressed fill reaches 7 above and below it and 10 to each side; a name's 2.
+  const auto* deleteFill = eight->deleteTextLayout->highlightAt(0);
+  ASSERT_NE(deleteFill, nullptr);
+  EXPECT_EQ(textOf(eight->deleteTextLayout), "删除");
+  EXPECT_EQ(deleteFill->highlight.borderInsets, (ui::EdgeInsets{-7, -10, -7, -10}));
+  const auto* nameFill = eight->commentsLayout[0]->highlightAt(0);
+  ASSERT_NE(nameFill, nullptr);
+  EXPECT_EQ(nameFill->highlight.borderInsets, (ui::EdgeInsets{-2, -2, -2, -2}));
+
   // A verified author's name is green with the badge before it.
   auto verified = layoutOf(post("1", Json{{"user", user("5", "名人", "1")}}));
   EXPECT_EQ(verified->nameTextLayout->text().attributesAt(2).foregroundColor, GameCommon::colorWithHexString("68c60e"));

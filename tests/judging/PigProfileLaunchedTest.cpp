@@ -9,6 +9,7 @@
 
 #include "app/GameCommon.h"
 #include "feed/cells/CircleHeadCell.h"
+#include "judging/feed/MPigView.h"
 #include "judging/feed/OtherMPigView.h"
 #include "judging/profile/OthersPigInfoViewController.h"
 #include "judging/profile/PigView.h"
@@ -17,7 +18,10 @@
 #include "support/app/LaunchedApp.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
+#include "ui/AttributedString.h"
 #include "ui/Label.h"
+#include "ui/Pasteboard.h"
+#include "ui/View.h"
 #include "ui/Screen.h"
 
 namespace pig_profile_launched_test {
@@ -66,42 +70,50 @@ void collect(ui::View& view, std::vector<Kind*>& found) {
   for (const auto& sub : view.subviews()) collect(*sub, found);
 }
 
+// 峡谷新星's pig, a teammate of 晨风's last match, looked up from his pig's 查他人, with the
+// judgement 青柠 wrote of him in its feed; nullptr (and a test failure) when it does not open.
+OthersPigInfoViewController* openTheTeammatesPig(LaunchedApp& app, const std::string& author) {
+  app.closeActivityPopUp();
+  if (!app.selectTab(1) || !app.tapText("吐槽墙")) return nullptr;
+  const ui::Size screen = ui::Screen::main().bounds().size;
+  app.tap(ui::Point{screen.width - 78, 42});
+  if (app.frontmostAs<OthersPigInfoViewController>() == nullptr) return nullptr;
+  // The pig's first showing plays its detection before the buttons.
+  auto shows = [&](const char* text) {
+    return app.waitUntil([&] {
+      if (LaunchedApp::showsText(text)) return true;
+      app.wait(0.5);
+      return false;
+    });
+  };
+  if (!shows("查他人") || !app.tapText("查他人") || !shows("峡谷新星") || !app.tapText("峡谷新星")) return nullptr;
+  auto* pig = app.frontmostAs<OthersPigInfoViewController>();
+  if (pig == nullptr) return nullptr;
+  MPigView& feed = *pig->pigView();
+  const bool listed = app.waitUntil([&] {
+    for (const auto& row : feed.m_dataArray())
+      if (row && GameCommon::fieldText((*row)["user"], "userid") == author) return true;
+    app.wait(0.5);
+    return false;
+  });
+  if (!listed) {
+    ADD_FAILURE() << "no judgement of " << author << "'s";
+    return nullptr;
+  }
+  return pig;
+}
+
 // 晨风 looks up 峡谷新星, a teammate of his last match, from his pig's 查他人: 青柠 wrote a
 // judgement of him, and 晨风, who does not follow her, finds its follow button and follows her.
 TEST(PigProfileLaunchedTest, TheFollowButtonOfAJudgementsAuthorFollowsHer) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
-  app.closeActivityPopUp();
   const std::string me = test::demoUserA().userId;
   const std::string author = "10004";
   ASSERT_EQ(app.servers().boards().relationOf(me, author), "unkown");
-  ASSERT_TRUE(app.selectTab(1));
-  ASSERT_TRUE(app.tapText("吐槽墙"));
-  const ui::Size screen = ui::Screen::main().bounds().size;
-  app.tap(ui::Point{screen.width - 78, 42});
-  ASSERT_NE(app.frontmostAs<OthersPigInfoViewController>(), nullptr);
-  // The pig's first showing plays its detection before the buttons.
-  ASSERT_TRUE(app.waitUntil([&] {
-    if (LaunchedApp::showsText("查他人")) return true;
-    app.wait(0.5);
-    return false;
-  }));
-  ASSERT_TRUE(app.tapText("查他人"));
-  ASSERT_TRUE(app.waitUntil([&] {
-    if (LaunchedApp::showsText("峡谷新星")) return true;
-    app.wait(0.5);
-    return false;
-  }));
-  ASSERT_TRUE(app.tapText("峡谷新星"));
-  auto* pig = app.frontmostAs<OthersPigInfoViewController>();
+  auto* pig = openTheTeammatesPig(app, author);
   ASSERT_NE(pig, nullptr);
   MPigView& feed = *pig->pigView();
-  ASSERT_TRUE(app.waitUntil([&] {
-    for (const auto& row : feed.m_dataArray())
-      if (row && GameCommon::fieldText((*row)["user"], "userid") == author) return true;
-    app.wait(0.5);
-    return false;
-  })) << "no judgement of 青柠's";
 
   CircleHeadCell* hers = nullptr;
   for (int turn = 0; turn < 12 && hers == nullptr; ++turn) {
@@ -117,6 +129,35 @@ TEST(PigProfileLaunchedTest, TheFollowButtonOfAJudgementsAuthorFollowsHer) {
   EXPECT_EQ(app.servers().boards().relationOf(me, author), "2");
   // Her rows show the new relation: the follow button has gone.
   EXPECT_FALSE(LaunchedApp::isVisible(*hers->focusButton));
+}
+
+// A long press on the words of 青柠's judgement offers what the judgement feed can do with them:
+// "复制", which copies them. It offered "转发" too, which did nothing when tapped.
+TEST(PigProfileLaunchedTest, ALongPressOnAJudgementsWordsOffersCopyingThem) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* pig = openTheTeammatesPig(app, "10004");
+  ASSERT_NE(pig, nullptr);
+  MPigView& feed = *pig->pigView();
+  CircleHeadCell* hers = nullptr;
+  for (int turn = 0; turn < 12 && hers == nullptr; ++turn) {
+    std::vector<CircleHeadCell*> cells;
+    collect(*feed.m_myTableView(), cells);
+    for (auto* cell : cells)
+      if (cell->nickNameLabel->text() == "青柠" && LaunchedApp::isVisible(*cell->clickBtn)) hers = cell;
+    if (hers == nullptr) app.wheel(ui::Point{160, 400}, 0, 150);
+  }
+  ASSERT_NE(hers, nullptr) << "her judgement's words are not on the screen";
+  const auto& shown = hers->titleLabel->attributedText();
+  const std::string words = shown ? shown->plainText() : hers->titleLabel->text();
+  ASSERT_FALSE(words.empty());
+  const ui::Rect area = hers->clickBtn->frame();
+  app.longPress(hers->clickBtn->superview()->convertPointToView(ui::Point{area.midX(), area.midY()}, nullptr));
+  ASSERT_TRUE(LaunchedApp::showsText("复制")) << "no menu over her words";
+  EXPECT_FALSE(LaunchedApp::showsText("转发")) << "the menu offers forwarding, which does nothing here";
+  ASSERT_TRUE(app.tapText("复制"));
+  EXPECT_EQ(ui::Pasteboard::general().string().value_or(""), words);
+  EXPECT_TRUE(LaunchedApp::showsText("已复制"));
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ TEST_F(FeedRequestsTest, TheCircleHoldsTheFriendsPostsNewestFirstInPages) {
   EXPECT_EQ(pictures["commentNum"], "3");
   EXPECT_EQ(pictures["commentList"][1]["destUser"]["nickname"], "晨风");
   EXPECT_EQ(pictures["commentList"][1]["commentUser"]["userid"], "10002");
-  EXPECT_NE(posts[3]["urlLink"].get<std::string>().find("infoId=123"), std::string::npos);
+  // The link post shares an article the stand-ins serve.
+  EXPECT_NE(posts[3]["urlLink"].get<std::string>().find("infoId=pi2001"), std::string::npos);
   EXPECT_EQ(posts[4]["type"], "9");
   // Every picture of the posts is in cloud storage.
   for (const auto& post : posts)

@@ -858,8 +858,10 @@ void FeedInteractions::onLongClickContext(CircleHeadCell& cell) {
   if (copyDic.is_object() && copyDic.contains("imgArray") && copyDic["imgArray"].is_array() && !copyDic["imgArray"].empty())
     sharethumbImage = GameCommon::getNewStringWithId(copyDic["imgArray"][0]).value_or("");
   std::weak_ptr<void> alive = feedAlive();
-  menu.setMenuItems({ui::MenuItem{"复制", [this, alive] { if (alive.lock()) copyAction(); }},
-                     ui::MenuItem{"转发", [this, alive] { if (alive.lock()) forwardingAction(); }}});
+  std::vector<ui::MenuItem> items{ui::MenuItem{"复制", [this, alive] { if (alive.lock()) copyAction(); }}};
+  if (kind_.textMenuForwards)
+    items.push_back(ui::MenuItem{"转发", [this, alive] { if (alive.lock()) forwardingAction(); }});
+  menu.setMenuItems(std::move(items));
   if (cell.clickBtn) {
     ui::Rect rect = cell.clickBtn->frame();
     rect.origin.y += rect.height() / 2;

@@ -72,6 +72,9 @@ class FeedInteractions : public CircleHeadDelegate,
     bool sharedArticleOpensArticle = true;
     // After deleting a post the signed-in user's record is fetched again (else his latest post).
     bool refreshesUserAfterDeletion = false;
+    // The menu over a post's text offers "转发" after "复制" (a feed that shares nothing offers
+    // copying alone).
+    bool textMenuForwards = true;
   };
 
   explicit FeedInteractions(FeedKind kind);

@@ -103,7 +103,7 @@ void ZVCircleReplyLayout::_layoutTime() {
 void ZVCircleReplyLayout::_layoutText() {
   ui::TextHighlight border;
   border.backgroundColor = ui::Color::rgb(217 / 255.0, 217 / 255.0, 217 / 255.0, 1.0);
-  border.borderInset = -2;
+  border.borderInsets = ui::EdgeInsets{-2, -2, -2, -2};
 
   ui::AttributedString body = _textWithStatus(GameCommon::isEmtity(status->comment) ? "" : status->comment);
   body.addAttributes(replyStyle(replyTextFont(), "000000"), {0, body.length()});

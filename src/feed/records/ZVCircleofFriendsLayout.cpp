@@ -29,10 +29,11 @@ ui::TextAttributes textStyle(double size, const char* hex) {
   return attributes;
 }
 
-ui::TextHighlight highlight(double inset, base::Json userInfo) {
+// The pressed fill reaches `vertical` above and below the text and `horizontal` left and right.
+ui::TextHighlight highlight(double vertical, double horizontal, base::Json userInfo) {
   ui::TextHighlight item;
   item.backgroundColor = ui::Color::rgb(217 / 255.0, 217 / 255.0, 217 / 255.0, 1.0);
-  item.borderInset = -inset;
+  item.borderInsets = ui::EdgeInsets{-vertical, -horizontal, -vertical, -horizontal};
   item.userInfo = std::move(userInfo);
   return item;
 }
@@ -73,7 +74,7 @@ const WBTextLinePositionModifier& commentRule() {
 void appendName(ui::AttributedString& text, Highlights& highlights, const std::string& name, base::Json userInfo) {
   const size_t start = text.length();
   text.append(ui::AttributedString(name, textStyle(13, "455ca8")));
-  highlights.push_back({{start, text.length() - start}, highlight(2, std::move(userInfo))});
+  highlights.push_back({{start, text.length() - start}, highlight(2, 2, std::move(userInfo))});
 }
 
 }  // namespace
@@ -204,7 +205,7 @@ void ZVCircleofFriendsLayout::_layoutTime() {
 
 void ZVCircleofFriendsLayout::_layoutDelete() {
   ui::AttributedString text("删除", textStyle(14, "455ca8"));
-  Highlights highlights{{{0, text.length()}, highlight(7, base::Json{{"delete", status->uid}})}};
+  Highlights highlights{{{0, text.length()}, highlight(7, 10, base::Json{{"delete", status->uid}})}};
   deleteTextLayout = std::make_shared<ui::RichTextLayout>(container(200, 9999, 1), std::move(text), std::move(highlights));
   deleteHeight = 40;
 }
@@ -251,7 +252,7 @@ void ZVCircleofFriendsLayout::_layoutComments() {
   commentsHeight = running;
   if (status->commentNum < 8) return;
   ui::AttributedString more("查看全部" + std::to_string(status->commentNum) + "条评论", textStyle(13, "455ca8"));
-  Highlights highlights{{{0, more.length()}, highlight(2, base::Json{{"moreComment", status->uid}})}};
+  Highlights highlights{{{0, more.length()}, highlight(2, 2, base::Json{{"moreComment", status->uid}})}};
   moreCommentTextLayout = std::make_shared<ui::RichTextLayout>(rows, std::move(more), std::move(highlights));
   commentsHeight = running + commentRule().heightForLineCount(moreCommentTextLayout->rowCount());
 }

@@ -48,6 +48,8 @@ FeedInteractions::FeedKind judgementFeedKind() {
   kind.blankCommentText = "";
   kind.newLikeText = "";
   kind.menuButtonOpensMenu = false;
+  // Nothing shares a judgement from here: its words are offered for copying only.
+  kind.textMenuForwards = false;
   kind.answerNeedsAuthor = true;
   kind.pigPage = true;
   return kind;

@@ -28,7 +28,7 @@ std::shared_ptr<const RichTextLayout> annSays(double width = 300) {
   ui::TextHighlight highlight;
   highlight.color = ui::Color::rgb(0, 0, 1);
   highlight.backgroundColor = ui::Color::rgb(0.85, 0.85, 0.85);
-  highlight.borderInset = -2;
+  highlight.borderInsets = ui::EdgeInsets{-2, -2, -2, -2};
   highlight.userInfo = base::Json{{"commentUser", {{"userid", "7"}}}};
   return std::make_shared<RichTextLayout>(ui::AttributedString("Ann: hello", attributes), ui::Size{width, 200},
                                           std::vector<RichTextLayout::HighlightRange>{{{0, 3}, highlight}});
