@@ -16,6 +16,7 @@
 #include "feed/cells/FeedControl.h"
 #include "feed/cells/WBStatusView.h"
 #include "feed/cells/ZVCircleofFriendsTableViewCell.h"
+#include "feed/interactions/CirclePostChange.h"
 #include "feed/interactions/FeedShareCard.h"
 #include "feed/interactions/PostShareSteps.h"
 #include "feed/records/WBComment.h"
@@ -40,12 +41,6 @@ namespace {
 
 using Json = base::Json;
 
-void postChangeOf(const std::string& postId, Json change) {
-  change["id"] = postId;
-  base::NotificationCenter::defaultCenter().post(BaseCircleofFriendsViewController::kPostChangedNotification, nullptr,
-                                                 std::move(change));
-}
-
 // A comment as the post lists of the server give it.
 Json commentDictionary(const WBComment& comment) {
   Json dict{{"id", comment.commentId}, {"comment", comment.comment}, {"createDate", comment.createDate}};
@@ -53,8 +48,6 @@ Json commentDictionary(const WBComment& comment) {
   if (comment.destUser) dict["destUser"] = comment.destUser->dictionary();
   return dict;
 }
-
-Json likeChange(const WBStatus& status) { return Json{{"isZan", status.isZan ? "1" : "0"}}; }
 
 }  // namespace
 
@@ -488,7 +481,7 @@ void BaseCircleofFriendsViewController::commitCommentText(const std::string& tex
         // The comment takes the id the server gave it, so it can be deleted at once.
         if (const std::string id = GameCommon::fieldText(entity, "id"); !id.empty()) comment->commentId = id;
         self->showMessageWindowWithContent("评论成功", 0);
-        postChangeOf(postId, Json{{"comment", commentDictionary(*comment)}});
+        CirclePostChange::comment(self.get(), postId, commentDictionary(*comment));
       },
       [self, comment, weakLayout](const io::HttpOperationRef&, const Json& failure) {
         // The refused comment leaves the post again.
@@ -529,7 +522,7 @@ void BaseCircleofFriendsViewController::deleteCommentConfirmed() {
       Json{{"commentId", commentId}}, [] {}, "195",
       [self, commentId, postId = layout->status->uid](const io::HttpOperationRef&, const Json&) {
         self->showMessageWindowWithContent("删除成功", 0);
-        postChangeOf(postId, Json{{"commentId", commentId}});
+        CirclePostChange::commentDeleted(self.get(), postId, commentId);
       },
       [self, weakLayout, removed, index](const io::HttpOperationRef&, const Json& failure) {
         // The comment the server kept comes back where it stood.
@@ -569,7 +562,7 @@ void BaseCircleofFriendsViewController::likeSelectedPost() {
   toggle(status, wasLiked);
   layout->layout();
   if (auto row = rowOfLayout(*layout)) tableView_->reloadRows({ui::IndexPath{0, *row}}, ui::TableViewRowAnimation::None);
-  postChangeOf(status.uid, likeChange(status));
+  CirclePostChange::like(this, status.uid, status.isZan);
 
   auto self = strongSelf();
   std::weak_ptr<ZVCircleofFriendsLayout> weakLayout = layout;
@@ -586,7 +579,7 @@ void BaseCircleofFriendsViewController::likeSelectedPost() {
         if (auto layout = weakLayout.lock(); layout && layout->status->isZan != wasLiked) {
           toggle(*layout->status, !wasLiked);
           self->reloadLayout(layout);
-          postChangeOf(layout->status->uid, likeChange(*layout->status));
+          CirclePostChange::like(self.get(), layout->status->uid, layout->status->isZan);
         }
         self->showErrorMsg(failure);
       },

@@ -41,11 +41,6 @@ class BaseCircleofFriendsViewController : public BaseViewController,
   static constexpr double kFirstKeyboardHeight = 286;
   static constexpr int64_t kDeleteCommentTag = 1000;
   static constexpr int64_t kDeletePostTag = 2000;
-  // Posted after a like, a comment or a deletion of a comment here took effect, so that a feed
-  // showing the same post (the friend circle beneath) shows it too. User info: "id" (the post)
-  // and one of "isZan" ("1"/"0", the like as it stands now), "comment" (the comment the server
-  // took, with its "id", as the lists give comments) or "commentId" (the comment deleted).
-  static constexpr const char* kPostChangedNotification = "circlePostChanged";
 
   BaseCircleofFriendsViewController();
   ~BaseCircleofFriendsViewController() override;
