@@ -577,6 +577,8 @@ void OnceDynamicViewController::delCellWithMsgId(const std::string& msgId) {
         if (self->hud) self->hud->hide(true);
         self->showMessageWindowWithContent("删除成功", 0);
         if (auto listener = self->delegate.lock()) listener->dynamicListDeleteOneDynamic(self->dataDic_);
+        // The lists beneath that show the post let it go too.
+        CirclePostChange::deleted(self.get(), self->messageid_);
         if (auto* navigation = self->navigationController()) navigation->popViewController(true);
       },
       hideOverlayAndShowError(), className());

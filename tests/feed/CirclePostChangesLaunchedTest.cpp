@@ -262,6 +262,28 @@ TEST(CirclePostChangesBeneathLaunchedTest, ALikeOnThePostsPageShowsOnTheTopicPag
   expectTheListShowsThem(app, *topic, postId, true, "");
 }
 
+// 晨风 is the demo world's moderator: the page of 夜雨's post, opened from its link card in the
+// friend circle, offers him "删除", the server deletes the post, and the circle he comes back to
+// no longer shows it.
+TEST(CirclePostChangesBeneathLaunchedTest, TheModeratorDeletesAnotherUsersPostFromItsPage) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  const std::string postId = herNewPost(app);
+  ASSERT_FALSE(postId.empty());
+  auto* circle = openCircle(app);
+  ASSERT_NE(circle, nullptr);
+  auto* page = openPostPage(app, *circle, postId);
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->m_userid(), test::demoUserB().userId);
+  ASSERT_TRUE(app.tap(*page->m_shareButton()));
+  ASSERT_TRUE(app.tapText("删除")) << "the moderator is offered no deletion";
+  ASSERT_TRUE(app.tapText("确定"));
+  app.settle();
+  EXPECT_FALSE(app.other().call("187", base::Json{{"messageId", postId}}).ok) << "the server kept the post";
+  EXPECT_EQ(app.frontmost(), circle) << "the post's page stayed: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_EQ(rowOf(*circle, postId), nullptr) << "the circle still shows the deleted post";
+}
+
 }  // namespace
 
 }  // namespace circle_post_changes_launched_test

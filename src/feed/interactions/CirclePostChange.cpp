@@ -15,6 +15,10 @@ void CirclePostChange::commentDeleted(const void* sender, const std::string& pos
   post(sender, postId, base::Json{{"commentId", commentId}});
 }
 
+void CirclePostChange::deleted(const void* sender, const std::string& postId) {
+  post(sender, postId, base::Json{{"deleted", "1"}});
+}
+
 void CirclePostChange::post(const void* sender, const std::string& postId, base::Json change) {
   if (GameCommon::isEmtity(postId)) return;
   change["id"] = postId;

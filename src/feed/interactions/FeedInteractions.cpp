@@ -600,6 +600,14 @@ void FeedInteractions::takePostChange(const base::Notification& notification) {
   const std::string postId = GameCommon::fieldText(change, "id");
   const auto rows = rowsWithId(postId);
   if (rows.empty()) return;
+  if (GameCommon::fieldText(change, "deleted") == "1") {
+    // Every row of the post leaves (the first shown one at each call).
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (deleteMessageFromTempData(postId) < 0) break;
+    feedTable().reloadData();
+    saveRowsWhenFew();
+    return;
+  }
   const Json& shown = *rows.front();
   if (const std::string isZan = GameCommon::fieldText(change, "isZan"); !GameCommon::isEmtity(isZan)) {
     const bool liked = std::atoll(isZan.c_str()) != 0;
@@ -1022,6 +1030,7 @@ void FeedInteractions::delCellWithMsgId(const std::string& msgId) {
           for (const auto& row : feedRows()) list.push_back(row ? *row : Json::object());
           saveFeedRows(list);
         }
+        if (!kind_.pigPage) CirclePostChange::deleted(this, msgId);
       },
       [this, alive](const io::HttpOperationRef&, const Json& failure) {
         if (!alive.lock()) return;
