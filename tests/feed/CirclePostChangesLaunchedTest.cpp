@@ -13,9 +13,22 @@
 #include "app/GameCommon.h"
 #include "feed/CircleHeadViewController.h"
 #include "feed/OnceDynamicViewController.h"
+#include "feed/PersonCircleViewController.h"
 #include "feed/ReplyViewController.h"
 #include "feed/TopicInfoListController.h"
+#include "feed/ZVCircleReplyViewController.h"
+#include "feed/base/AlbumOperationView.h"
 #include "feed/cells/CircleHeadCell.h"
+#include "feed/cells/WBRetweetView.h"
+#include "feed/cells/WBStatusView.h"
+#include "feed/cells/ZVCircleofFriendsTableViewCell.h"
+#include "feed/comments/CommentBottomView.h"
+#include "feed/records/WBComment.h"
+#include "feed/records/WBStatus.h"
+#include "feed/records/ZVCircleofFriendsLayout.h"
+#include "profile/page/MyStateTableCell.h"
+#include "profile/page/NewUserInfoController.h"
+#include "ui/RichTextLabel.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "ui/Button.h"
@@ -282,6 +295,124 @@ TEST(CirclePostChangesBeneathLaunchedTest, TheModeratorDeletesAnotherUsersPostFr
   EXPECT_FALSE(app.other().call("187", base::Json{{"messageId", postId}}).ok) << "the server kept the post";
   EXPECT_EQ(app.frontmost(), circle) << "the post's page stayed: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
   EXPECT_EQ(rowOf(*circle, postId), nullptr) << "the circle still shows the deleted post";
+}
+
+// 夜雨's circle, from her head picture on the post in the friend circle and "动态" on her page.
+PersonCircleViewController* openHerCircle(LaunchedApp& app, CircleHeadViewController& circle, const std::string& postId) {
+  auto* cell = cellOf(app, circle, postId, [](CircleHeadCell& c) -> ui::View& { return *c.headImgBtn; });
+  if (cell == nullptr || !app.tap(*cell->headImgBtn)) return nullptr;
+  auto* page = app.frontmostAs<NewUserInfoController>();
+  if (page == nullptr) return nullptr;
+  std::vector<MyStateTableCell*> rows;
+  collect(*page->view(), rows);
+  if (rows.empty() || !app.tap(*rows.front())) return nullptr;
+  app.settle();
+  return app.frontmostAs<PersonCircleViewController>();
+}
+
+// The layout her circle shows for the post, and its row scrolled into sight with the part wanted.
+std::shared_ptr<ZVCircleofFriendsLayout> layoutOf(PersonCircleViewController& list, const std::string& postId) {
+  for (const auto& layout : list.layouts())
+    if (layout && layout->status->uid == postId) return layout;
+  return nullptr;
+}
+ZVCircleofFriendsTableViewCell* herRowOf(LaunchedApp& app, PersonCircleViewController& list, const std::string& postId,
+                                         const std::function<ui::View&(WBStatusView&)>& part) {
+  for (int turn = 0; turn < 12; ++turn) {
+    std::vector<ZVCircleofFriendsTableViewCell*> rows;
+    collect(*list.tableView(), rows);
+    for (auto* row : rows) {
+      const auto tag = static_cast<size_t>(row->tag());
+      if (tag < list.layouts().size() && list.layouts()[tag]->status->uid == postId &&
+          LaunchedApp::isVisible(part(*row->statusView())))
+        return row;
+    }
+    app.wheel(ui::Point{160, 400}, 0, 150);
+  }
+  return nullptr;
+}
+
+// A like given on the post's page opened from her circle shows in her circle on return, and its
+// pop-up then takes the like back; the friend circle beneath follows both.
+TEST(CirclePostChangesBeneathLaunchedTest, ALikeOnThePostsPageShowsInHerCircleBeneath) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  const std::string postId = herNewPost(app);
+  ASSERT_FALSE(postId.empty());
+  auto* circle = openCircle(app);
+  ASSERT_NE(circle, nullptr);
+  auto* list = openHerCircle(app, *circle, postId);
+  ASSERT_NE(list, nullptr);
+  auto* row = herRowOf(app, *list, postId, [](WBStatusView& v) -> ui::View& { return *v.retweetView; });
+  ASSERT_NE(row, nullptr) << "the post shows no link card in her circle";
+  ASSERT_TRUE(app.tap(*row->statusView()->retweetView));
+  auto* page = app.frontmostAs<OnceDynamicViewController>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.waitUntil([page] { return !page->m_userid().empty(); }));
+  ASSERT_TRUE(app.tap(*page->likeButton()));
+  app.settle();
+  ASSERT_TRUE(serverHasMyLike(app, postId));
+  ASSERT_TRUE(app.pressEscape());
+  app.settle();
+  ASSERT_EQ(app.frontmost(), list);
+  ASSERT_NE(layoutOf(*list, postId), nullptr);
+  EXPECT_TRUE(layoutOf(*list, postId)->status->isZan) << "her circle shows the post unliked";
+  EXPECT_EQ(layoutOf(*list, postId)->status->zanNum, 1);
+
+  row = herRowOf(app, *list, postId, [](WBStatusView& v) -> ui::View& { return *v.menuButton; });
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(app.tap(*row->statusView()->menuButton));
+  ASSERT_TRUE(app.tap(*list->operationView()->likeButton));
+  app.settle();
+  EXPECT_FALSE(serverHasMyLike(app, postId)) << "her circle's like gave the like again instead of taking it back";
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_TRUE(app.pressEscape());
+  app.settle();
+  ASSERT_EQ(app.frontmost(), circle);
+  EXPECT_EQ(GameCommon::fieldText(*rowOf(*circle, postId), "isZan"), "0");
+}
+
+// A comment written on the comments page opened from her circle shows under the post in her
+// circle and in the friend circle when the user comes back.
+TEST(CirclePostChangesBeneathLaunchedTest, ACommentOnHerCirclesCommentsPageShowsInBothCircles) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  const std::string postId = herNewPost(app);
+  ASSERT_FALSE(postId.empty());
+  // Eight comments: her circle offers the page of all of them.
+  for (int i = 0; i < 8; ++i)
+    ASSERT_TRUE(app.other().call("186", base::Json{{"messageId", postId}, {"comment", "补充" + std::to_string(i)}}).ok);
+  auto* circle = openCircle(app);
+  ASSERT_NE(circle, nullptr);
+  auto* list = openHerCircle(app, *circle, postId);
+  ASSERT_NE(list, nullptr);
+  auto* row = herRowOf(app, *list, postId, [](WBStatusView& v) -> ui::View& { return *v.moreCommentLabel; });
+  ASSERT_NE(row, nullptr) << "no line offering all the comments";
+  ASSERT_TRUE(app.tap(*row->statusView()->moreCommentLabel));
+  auto* page = app.frontmostAs<ZVCircleReplyViewController>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.waitUntil([page] { return page->layouts().size() == 8; }));
+  constexpr const char* kWords = "第九条";
+  ASSERT_TRUE(app.tap(*page->bottomView()->textView()->internalTextView()));
+  ASSERT_TRUE(app.type(kWords));
+  ASSERT_TRUE(app.pressReturn());
+  app.settle();
+  ASSERT_TRUE(serverHasComment(app, postId, kWords));
+
+  ASSERT_TRUE(app.pressEscape());
+  app.settle();
+  ASSERT_EQ(app.frontmost(), list);
+  const auto layout = layoutOf(*list, postId);
+  ASSERT_NE(layout, nullptr);
+  EXPECT_EQ(layout->status->commentNum, 9u) << "her circle does not count the comment";
+  bool listed = false;
+  for (const auto& comment : layout->status->commentList) listed = listed || (comment && comment->comment == kWords);
+  EXPECT_TRUE(listed) << "her circle does not show the comment";
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_TRUE(app.pressEscape());
+  app.settle();
+  ASSERT_EQ(app.frontmost(), circle);
+  EXPECT_EQ(GameCommon::fieldNumber(*rowOf(*circle, postId), "commentNum"), 9) << "the friend circle does not count it";
 }
 
 }  // namespace

@@ -18,6 +18,10 @@
 #include "ui/KeyboardObserver.h"
 #include "ui/TableView.h"
 
+namespace base {
+struct Notification;
+}
+
 namespace ui {
 class AlertView;
 class TapGestureRecognizer;
@@ -91,6 +95,9 @@ class BaseCircleofFriendsViewController : public BaseViewController,
   // ---- Actions ----
   void operationSelected(int64_t index);
   void likeSelectedPost();
+  // A like, a comment or a deleted comment another screen made on a post (CirclePostChange),
+  // applied to the rows of the post unless they show it already.
+  void takePostChange(const base::Notification& notification);
   void deleteCommentConfirmed();
   void deletePostConfirmed();
   void clickedButtonAtIndex(ui::AlertView& alert, int64_t buttonIndex) override;
