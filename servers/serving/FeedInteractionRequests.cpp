@@ -9,6 +9,7 @@
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
 #include "serving/FieldReader.h"
+#include "serving/ProfileRequests.h"
 #include "serving/ServingStore.h"
 
 namespace serving {
@@ -268,8 +269,11 @@ Json FeedInteractionRequests::deletePost(const AppRequest& request, const std::s
   const auto postId = interactionPostId(request.param("messageId"));
   if (!postId) return RequestTable::refused("动态不存在");
   int64_t removed = 0;
+  // The session says who asks: the author, or the moderator, who deletes anybody's post.
+  const bool moderator = me == ProfileRequests::kModeratorId;
   store_.write([&](ServingStore::Work& work) {
-    removed = work.run("DELETE FROM feed_posts WHERE id = ? AND userid = ?", {*postId, me});
+    removed = moderator ? work.run("DELETE FROM feed_posts WHERE id = ?", {*postId})
+                        : work.run("DELETE FROM feed_posts WHERE id = ? AND userid = ?", {*postId, me});
     if (removed > 0) {
       work.run("DELETE FROM feed_notices WHERE postId = ?", {*postId});
       work.run("DELETE FROM feed_like_times WHERE postId = ?", {*postId});

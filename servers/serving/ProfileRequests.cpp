@@ -53,8 +53,9 @@ constexpr ProfileSeedTask kProfileSeedTasks[] = {
     {"task04", "完善个人资料", "设置昵称、生日和签名即可完成", "1", 100, "1"},
     {"task05", "绑定游戏角色", "在游戏角色里绑定一个角色即可完成", "1", 30, "0"},
 };
-// The task a post of the day finishes.
+// The task a post of the day finishes, and the one a chat with a friend that day finishes.
 constexpr const char* kProfilePostTask = "task02";
+constexpr const char* kProfileChatTask = "task03";
 // The experience one level needs more than the level before.
 constexpr int64_t kProfileLevelStep = 100;
 
@@ -65,6 +66,8 @@ ProfileRequests::ProfileRequests(ServingStore& store, AccountBook& accounts, Gro
   store_.makeTables(
       "CREATE TABLE IF NOT EXISTS profile_follows(follower TEXT NOT NULL, followee TEXT NOT NULL, "
       "PRIMARY KEY(follower, followee));"
+      // When each user last wrote a friend in the chat.
+      "CREATE TABLE IF NOT EXISTS profile_chats(user_id TEXT PRIMARY KEY, last_chat INTEGER NOT NULL);"
       "CREATE TABLE IF NOT EXISTS profile_remarks(asker TEXT NOT NULL, target TEXT NOT NULL, "
       "alias TEXT NOT NULL, PRIMARY KEY(asker, target));"
       "CREATE TABLE IF NOT EXISTS profile_blocks(asker TEXT NOT NULL, target TEXT NOT NULL, "
@@ -522,27 +525,41 @@ void ProfileRequests::seedTasksOnce(const std::string& userId) {
   });
 }
 
-void ProfileRequests::markTheDaysPost(const std::string& userId) {
+void ProfileRequests::noteChat(const std::string& sender, const std::string& recipient) {
+  if (relation(sender, recipient) != "1") return;
+  const int64_t now = static_cast<int64_t>(base::nowMs());
+  store_.write([&](ServingStore::Work& work) {
+    work.run("INSERT INTO profile_chats(user_id, last_chat) VALUES(?1, ?2) "
+             "ON CONFLICT(user_id) DO UPDATE SET last_chat = excluded.last_chat",
+             {sender, now});
+    return true;
+  });
+}
+
+void ProfileRequests::markTheDaysTasks(const std::string& userId) {
   constexpr int64_t kDayMs = 24 * 60 * 60 * 1000;
   const int64_t now = static_cast<int64_t>(base::nowMs());
   const int64_t dayStart = now - now % kDayMs;
   store_.write([&](ServingStore::Work& work) {
-    const std::string stored = work.text(
-        "SELECT task FROM profile_tasks WHERE user_id = ?1 AND task_id = ?2", {userId, kProfilePostTask});
-    base::Json task = base::parseJson(stored, false).value_or(nullptr);
-    if (!task.is_object() || FieldReader::text(task.value("taskState", base::Json(""))) != "0") return true;
-    if (work.text("SELECT COUNT(*) FROM feed_posts WHERE userid = ?1 AND created >= ?2", {userId, dayStart}) == "0")
-      return true;
-    task["taskState"] = "1";
-    work.run("UPDATE profile_tasks SET task = ?3 WHERE user_id = ?1 AND task_id = ?2",
-             {userId, kProfilePostTask, base::toJsonText(task)});
+    const auto done = [&](const char* taskId, const char* countSql) {
+      const std::string stored =
+          work.text("SELECT task FROM profile_tasks WHERE user_id = ?1 AND task_id = ?2", {userId, taskId});
+      base::Json task = base::parseJson(stored, false).value_or(nullptr);
+      if (!task.is_object() || FieldReader::text(task.value("taskState", base::Json(""))) != "0") return;
+      if (work.text(countSql, {userId, dayStart}) == "0") return;
+      task["taskState"] = "1";
+      work.run("UPDATE profile_tasks SET task = ?3 WHERE user_id = ?1 AND task_id = ?2",
+               {userId, taskId, base::toJsonText(task)});
+    };
+    done(kProfilePostTask, "SELECT COUNT(*) FROM feed_posts WHERE userid = ?1 AND created >= ?2");
+    done(kProfileChatTask, "SELECT COUNT(*) FROM profile_chats WHERE user_id = ?1 AND last_chat >= ?2");
     return true;
   });
 }
 
 base::Json ProfileRequests::levelAndTasks(const std::string& asker) {
   seedTasksOnce(asker);
-  markTheDaysPost(asker);
+  markTheDaysTasks(asker);
   base::Json tasks = base::Json::array();
   store_.read([&](ServingStore::Work& work) {
     for (const auto& row : work.rows(
@@ -562,7 +579,7 @@ base::Json ProfileRequests::collectTaskReward(const AppRequest& request,
                                               const std::string& asker) {
   const std::string taskId = request.param("taskId");
   seedTasksOnce(asker);
-  markTheDaysPost(asker);
+  markTheDaysTasks(asker);
   base::Json task;
   store_.read([&](ServingStore::Work& work) {
     const std::string stored = work.text(

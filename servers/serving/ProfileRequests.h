@@ -34,6 +34,8 @@ class ProfileRequests {
   // The chat server that tells a user when another follows him ("sayHello") or no longer does
   // ("deletePerson"); without one nobody is told.
   void setChat(StandInChatServer* chat) { chat_ = chat; }
+  // A one-to-one chat message the sender wrote: one to a friend counts for his daily chat task.
+  void noteChat(const std::string& sender, const std::string& recipient);
 
   // How `asker` stands to `userId`: "1" both follow each other, "2" the asker follows, "3" the
   // user follows the asker, "" neither.
@@ -90,8 +92,8 @@ class ProfileRequests {
   base::Json levelOf(const std::string& userId);
   void seedChannelsOnce();
   void seedTasksOnce(const std::string& userId);
-  // The daily post task is done once the user has posted in his circle today.
-  void markTheDaysPost(const std::string& userId);
+  // The daily tasks of what the user did today: a post in his circle, a chat with a friend.
+  void markTheDaysTasks(const std::string& userId);
 
   ServingStore& store_;
   AccountBook& accounts_;

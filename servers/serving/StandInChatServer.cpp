@@ -139,6 +139,11 @@ void StandInChatServer::setRelayedHandler(std::function<void(const Relayed&)> ha
   relayedHandler_ = std::move(handler);
 }
 
+void StandInChatServer::setChattedHandler(std::function<void(const std::string&, const std::string&)> handler) {
+  std::lock_guard lock(mutex_);
+  chattedHandler_ = std::move(handler);
+}
+
 void StandInChatServer::setSignedInHandler(std::function<void(const std::string&)> handler) {
   std::lock_guard lock(mutex_);
   signedInHandler_ = std::move(handler);
@@ -146,12 +151,16 @@ void StandInChatServer::setSignedInHandler(std::function<void(const std::string&
 
 void StandInChatServer::reportRelayed(const Relayed& relayed) {
   std::function<void(const Relayed&)> handler;
+  std::function<void(const std::string&, const std::string&)> chatted;
   {
     std::lock_guard lock(mutex_);
     handler = relayedHandler_;
+    chatted = chattedHandler_;
   }
   // Told once the message is stored, as its sender is.
   if (handler) afterTurn([handler, relayed] { handler(relayed); });
+  if (chatted && !relayed.toGroup && relayed.msgType == "normalchat")
+    afterTurn([chatted, sender = relayed.sender, to = relayed.to] { chatted(sender, to); });
 }
 
 std::string StandInChatServer::groupServerId(const std::string& groupId, int64_t serial) {

@@ -92,6 +92,10 @@ class StandInChatServer {
   // Called on the server's work thread for every message accepted from now on (not for
   // receipts).
   void setRelayedHandler(std::function<void(const Relayed&)> handler);
+  // Called on the server's work thread for every one-to-one chat message ("normalchat") a user
+  // sent another and the server accepted: the servers' own bookkeeping (the daily chat task), apart
+  // from the watchers above.
+  void setChattedHandler(std::function<void(const std::string& sender, const std::string& recipient)> handler);
   // Called on the server's work thread after each sign-in, once the kept messages are handed
   // over (what it delivers then goes out after them).
   void setSignedInHandler(std::function<void(const std::string& userId)> handler);
@@ -188,6 +192,7 @@ class StandInChatServer {
   std::map<int, std::string> tokenOfConnection_;
   ChatFaults* faults_ = nullptr;
   std::function<void(const Relayed&)> relayedHandler_;
+  std::function<void(const std::string&, const std::string&)> chattedHandler_;
   std::function<void(const std::string&)> signedInHandler_;
   std::function<bool(const std::string&, const std::string&)> blockList_;
   // A delivery held back to go out after the next one, by connection: its body and its kept

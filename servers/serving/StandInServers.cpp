@@ -118,6 +118,9 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   chat_ = std::make_unique<StandInChatServer>(*accounts_, *keeper_, *groups_, domain,
                                               options.chatPort);
   profile_->setChat(chat_.get());
+  chat_->setChattedHandler([profile = profile_.get()](const std::string& sender, const std::string& recipient) {
+    profile->noteChat(sender, recipient);
+  });
   history_ = std::make_unique<ChatHistoryService>(*accounts_, *groups_, *keeper_, options.historyPort);
   if (options.maxConnections != 0 || options.requestTime.count() > 0) {
     FrameServer::Limits limits = StandInChatServer::defaultLimits();

@@ -10,7 +10,7 @@
 #include "feed/CircleWithMeViewController.h"
 #include "feed/MyCircleViewController.h"
 #include "feed/compose/SendNewsViewController.h"
-#include "feed/base/BaseCircleofFriendsViewController.h"
+#include "feed/interactions/CirclePostChange.h"
 #include "feed/cells/FriendsCircleCell.h"
 #include "feed/interactions/FeedShareCard.h"
 #include "feed/interactions/PostShareSteps.h"
@@ -96,11 +96,10 @@ void CircleHeadViewController::viewDidLoad() {
       this, "reloadCommentLabelToFriendCircle", nullptr, [weakSelf](const base::Notification& notification) {
         if (auto self = weakSelf.lock()) self->reloadCommentLabel(notification.userInfo);
       });
-  // So are likes and comments made on the posts in another user's circle opened from here.
+  // So are likes and comments made on its posts on the screens opened from here.
   base::NotificationCenter::defaultCenter().addObserver(
-      this, BaseCircleofFriendsViewController::kPostChangedNotification, nullptr,
-      [weakSelf](const base::Notification& notification) {
-        if (auto self = weakSelf.lock()) self->takePostChange(notification.userInfo);
+      this, CirclePostChange::kNotification, nullptr, [weakSelf](const base::Notification& notification) {
+        if (auto self = weakSelf.lock()) self->takePostChange(notification);
       });
   // A tap anywhere closes the comment bar; the views under it still get their touches.
   viewTap_ = std::make_shared<ui::TapGestureRecognizer>([weakSelf](ui::GestureRecognizer& recognizer) {
@@ -406,39 +405,6 @@ void CircleHeadViewController::refreshCircle() {
 void CircleHeadViewController::dynamicListAddOneDynamic(const Json&) {
   aboutFriendIds_.clear();
   getInfoFromNet(true);
-}
-
-void CircleHeadViewController::takePostChange(const Json& change) {
-  const std::string postId = GameCommon::fieldText(change, "id");
-  const auto rows = rowsWithId(postId);
-  if (rows.empty()) return;
-  const Json& shown = *rows.front();
-  if (const std::string isZan = GameCommon::fieldText(change, "isZan"); !GameCommon::isEmtity(isZan)) {
-    const bool liked = std::atoll(isZan.c_str()) != 0;
-    if (liked != (std::atoll(GameCommon::fieldText(shown, "isZan").c_str()) != 0)) {
-      feedHeights() = Json::object();
-      if (liked) toZan(postId);
-      else notZan(postId);
-    }
-  }
-  if (change.is_object() && change.contains("comment") && change["comment"].is_object()) {
-    const Json& comment = change["comment"];
-    const std::string commentId = GameCommon::fieldText(comment, "id");
-    bool listed = false;
-    if (!GameCommon::isEmtity(commentId) && shown.is_object() && shown.contains("commentList") &&
-        shown["commentList"].is_array())
-      for (const auto& each : shown["commentList"])
-        if (GameCommon::fieldText(each, "id") == commentId) listed = true;
-    if (!listed) {
-      updateCommentInfo(postId, comment);
-      saveRowsWhenFew();
-      m_myTableView_->reloadData();
-    }
-  }
-  if (const std::string commentId = GameCommon::fieldText(change, "commentId"); !GameCommon::isEmtity(commentId)) {
-    reloadCommentLabel(Json{{"messageid", postId}, {"commentId", commentId}});
-    saveRowsWhenFew();
-  }
 }
 
 // ---- Header and top bar ----

@@ -78,9 +78,6 @@ class CircleHeadViewController : public BaseDynamicController,
   void refreshFirstInfo();
   void refreshCircle();
   void dynamicListAddOneDynamic(const base::Json& post);
-  // A like, comment or deleted comment made on another feed screen, applied to every row of the
-  // post (and to the first-page file) unless the rows show it already.
-  void takePostChange(const base::Json& change);
   // Writes the rows as the first-page file (replaced whole, on the file's own queue).
   void saveinfoToUserDefaults(const base::Json& rows);
   // The first-page file of the signed-in user; none while nobody (or an unsafe id) is signed in.

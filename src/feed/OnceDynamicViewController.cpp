@@ -15,6 +15,7 @@
 #include "base/UserDefaults.h"
 #include "feed/CircleHeadViewController.h"
 #include "feed/FriendsForZanMeController.h"
+#include "feed/interactions/CirclePostChange.h"
 #include "feed/ReplyViewController.h"
 #include "feed/interactions/FeedShareCard.h"
 #include "feed/interactions/PostShareSteps.h"
@@ -464,6 +465,8 @@ void OnceDynamicViewController::zanButtonClick() {
   }
   zanToLocal(isZan);
   zanToNet();
+  // The lists beneath that show the post show the like as it stands now.
+  if (isZan == "0" || isZan == "1") CirclePostChange::like(this, messageid_, isZan == "0");
 }
 
 void OnceDynamicViewController::zanToLocal(const std::string& isZan) {
@@ -574,6 +577,8 @@ void OnceDynamicViewController::delCellWithMsgId(const std::string& msgId) {
         if (self->hud) self->hud->hide(true);
         self->showMessageWindowWithContent("删除成功", 0);
         if (auto listener = self->delegate.lock()) listener->dynamicListDeleteOneDynamic(self->dataDic_);
+        // The lists beneath that show the post let it go too.
+        CirclePostChange::deleted(self.get(), self->messageid_);
         if (auto* navigation = self->navigationController()) navigation->popViewController(true);
       },
       hideOverlayAndShowError(), className());

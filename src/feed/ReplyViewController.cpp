@@ -8,7 +8,7 @@
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
 #include "feed/OnceDynamicViewController.h"
-#include "feed/base/BaseCircleofFriendsViewController.h"
+#include "feed/interactions/CirclePostChange.h"
 #include "media/UIImageViewNetImage.h"
 #include "messages/views/UILabelPBEmojiLabel.h"
 #include "net/ImageService.h"
@@ -382,12 +382,8 @@ void ReplyViewController::postCommentWithMsgId(const std::string& msgId, const s
           const int64_t at = self->rowOfUuid(uuid);
           if (at >= 0) self->m_dataReply_[static_cast<size_t>(at)] = confirmed;
           self->m_replyTabel_->reloadData();
-          // The friend circle beneath shows the comment under its post at once, as the
-          // comment bar of its own rows does.
-          if (self->pageMark_ == "朋友圈" && !self->isPigPage_)
-            base::NotificationCenter::defaultCenter().post(BaseCircleofFriendsViewController::kPostChangedNotification,
-                                                           nullptr,
-                                                           Json{{"id", self->messageid_}, {"comment", confirmed}});
+          // The lists showing the post show the comment when the user comes back to them.
+          if (!self->isPigPage_) CirclePostChange::comment(self.get(), self->messageid_, confirmed);
         }
         self->showMessageWindowWithContent("评论成功", 0);
         if (self->friendlyLoadingView) {
@@ -604,6 +600,7 @@ void ReplyViewController::delCellWithMsgId(const std::string& commentId) {
         if (row >= 0) self->m_dataReply_.erase(self->m_dataReply_.begin() + row);
         self->m_replyTabel_->reloadData();
         self->showMessageWindowWithContent("删除成功", 0);
+        if (!self->isPigPage_) CirclePostChange::commentDeleted(self.get(), self->messageid_, commentId);
         const std::string name = notificationForPageMark(self->pageMark_);
         if (name.empty()) return;
         base::NotificationCenter::defaultCenter().post(

@@ -12,6 +12,7 @@
 #include "base/UserDefaults.h"
 #include "feed/CreateTopicController.h"
 #include "feed/OnceDynamicViewController.h"
+#include "feed/interactions/CirclePostChange.h"
 #include "feed/cells/TopicHeadCell.h"
 #include "feed/interactions/FeedShareCard.h"
 #include "feed/interactions/PostShareSteps.h"
@@ -96,6 +97,11 @@ void TopicInfoListController::viewDidLoad() {
   base::NotificationCenter::defaultCenter().addObserver(
       this, "reloadCommentLabelToFriendCircle", nullptr, [weak](const base::Notification& notification) {
         if (auto self = weak.lock()) self->reloadCommentLabel(notification.userInfo);
+      });
+  // Likes and comments given on the screens opened from here show on return.
+  base::NotificationCenter::defaultCenter().addObserver(
+      this, CirclePostChange::kNotification, nullptr, [weak](const base::Notification& notification) {
+        if (auto self = weak.lock()) self->takePostChange(notification);
       });
   viewTap_ = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer& recognizer) {
     if (auto self = weak.lock()) self->viewTapped(recognizer);

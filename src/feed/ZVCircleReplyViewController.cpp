@@ -5,6 +5,7 @@
 #include "app/GameCommon.h"
 #include "app/ScreenRegistry.h"
 #include "base/NotificationCenter.h"
+#include "feed/interactions/CirclePostChange.h"
 #include "feed/base/FeedTableView.h"
 #include "feed/base/BaseCircleofFriendsViewController.h"
 #include "feed/cells/WBReplyStatusView.h"
@@ -227,7 +228,16 @@ void ZVCircleReplyViewController::submitComments(const Json& params, const std::
       [weak, record](const io::HttpOperationRef&, const Json& entity) {
         // The row takes the id the server gave it, so that it can be deleted and paged from.
         if (const std::string id = GameCommon::fieldText(entity, "id"); !GameCommon::isEmtity(id)) record->replyId = id;
-        if (auto self = weak.lock()) self->showMessageWindowWithContent("评论成功", 0);
+        auto self = weak.lock();
+        if (!self) return;
+        self->showMessageWindowWithContent("评论成功", 0);
+        // The lists showing the post show the comment when the user comes back to them.
+        if (!self->isPigPage) {
+          Json comment{{"id", record->replyId}, {"comment", record->comment}, {"createDate", record->createDate}};
+          if (record->commentUser) comment["commentUser"] = record->commentUser->dictionary();
+          if (record->destUser) comment["destUser"] = record->destUser->dictionary();
+          CirclePostChange::comment(self.get(), self->messageid, comment);
+        }
       },
       [weak](const io::HttpOperationRef&, const Json& failure) {
         if (auto self = weak.lock()) self->showErrorMsg(failure);
@@ -339,8 +349,11 @@ void ZVCircleReplyViewController::deleteCommentAction(const std::string& replyId
   std::weak_ptr<ZVCircleReplyViewController> weak = strongSelf();
   RequestForResultManager::singleton().requestResult(
       Json{{"commentId", replyId}}, [] {}, "195",
-      [weak](const io::HttpOperationRef&, const Json&) {
-        if (auto self = weak.lock()) self->showMessageWindowWithContent("删除成功", 0);
+      [weak, replyId](const io::HttpOperationRef&, const Json&) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->showMessageWindowWithContent("删除成功", 0);
+        if (!self->isPigPage) CirclePostChange::commentDeleted(self.get(), self->messageid, replyId);
       },
       [weak, removed, row](const io::HttpOperationRef&, const Json& failure) {
         auto self = weak.lock();

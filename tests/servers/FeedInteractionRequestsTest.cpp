@@ -163,12 +163,22 @@ TEST_F(FeedInteractionRequestsTest, ALikeTogglesAndTheLikersComePageByPage) {
   EXPECT_FALSE(call("185", {{"messageId", "999999"}}, carl).ok);
 }
 
-TEST_F(FeedInteractionRequestsTest, OnlyTheAuthorDeletesAPost) {
-  EXPECT_FALSE(call("193", {{"messageId", bobPost_}}, ann_).ok);
+// The author deletes his post, and so does the moderator (10001, by his session); anybody else
+// is refused.
+TEST_F(FeedInteractionRequestsTest, OnlyTheAuthorOrTheModeratorDeletesAPost) {
+  const std::string other = bobId_ == "10003" ? "10002" : "10003";
+  EXPECT_FALSE(call("193", {{"messageId", bobPost_}}, tokenOf(other)).ok);
   EXPECT_FALSE(postOf(ann_, bobPost_).is_null());
   EXPECT_TRUE(call("193", {{"messageId", bobPost_}}, bob_).ok);
   EXPECT_TRUE(postOf(ann_, bobPost_).is_null());
   EXPECT_FALSE(call("193", {{"messageId", bobPost_}}, bob_).ok);
+
+  const Reply posted = call("184", {{"msg", "再发一条"}}, bob_);
+  ASSERT_TRUE(posted.ok);
+  const std::string again = GameCommon::fieldText(posted.entity, "id");
+  EXPECT_FALSE(call("193", {{"messageId", again}}, tokenOf(other)).ok);
+  EXPECT_TRUE(call("193", {{"messageId", again}}, ann_).ok) << "the moderator may delete anybody's post";
+  EXPECT_TRUE(postOf(bob_, again).is_null());
 }
 
 }  // namespace feed_interaction_requests_test

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "StandInFixture.h"
+#include "support/RawChatClient.h"
 #include "base/Clock.h"
 #include "serving/AccountBook.h"
 #include "serving/ChatWire.h"
@@ -270,6 +271,50 @@ TEST_F(ProfileRequestsTest, TasksAreCollectedOnceAndRaiseTheLevelAtTheThreshold)
   }
   EXPECT_EQ(call("333", Json::object(), tokenOf("10002")).entity["taskLis"].size(), tasks.entity["taskLis"].size())
       << "every user has his own tasks";
+}
+
+// "和好友聊天" is done for a user once he has written a friend in the chat today; a text to a user
+// who is no friend of his does not count.
+TEST_F(ProfileRequestsTest, AChatWithAFriendFinishesTheDailyChatTask) {
+  const auto chatState = [&](const std::string& userId) {
+    const Reply tasks = call("333", Json::object(), tokenOf(userId));
+    for (const auto& task : tasks.entity["taskLis"])
+      if (task["taskName"] == "和好友聊天") return GameCommon::fieldText(task, "taskState");
+    return "missing from " + tasks.entity.dump();
+  };
+  // Writes 10001 a text; returns once the server's receipt is in.
+  const auto writes = [&](const std::string& sender) {
+    test::RawChatClient client(servers_->chat().port());
+    const auto answer = client.signIn(sender, tokenOf(sender));
+    ASSERT_TRUE(answer && answer->status == 0) << "sign-in of " << sender;
+    ChatMsg text;
+    text.msgId = "text-of-" + sender;
+    text.toUser = "10001@chat.zorvi";
+    text.msgType = "normalchat";
+    text.msgTime = "1781488800000";
+    text.body = "在吗";
+    client.send(encodeChatFrame(text));
+    bool acknowledged = false;
+    while (auto got = client.nextMsg())
+      if (got->msgType == "serverAck" && got->body.find(text.msgId) != std::string::npos) {
+        acknowledged = true;
+        break;
+      }
+    ASSERT_TRUE(acknowledged) << "no receipt for the text of " << sender;
+  };
+  // 10002 and 10001 become friends; a new user is a stranger to 10001.
+  ASSERT_TRUE(call("109", Json{{"frienduserid", "10001"}, {"type", "1"}}, tokenOf("10002")).ok);
+  ASSERT_TRUE(call("109", Json{{"frienduserid", "10002"}, {"type", "2"}}, tokenOf("10001")).ok);
+  ASSERT_EQ(shiptype("10002", "10001"), "1");
+  const auto stranger = servers_->accounts().create("13912340057", "86", "secret", Json{{"nickname", "路人"}});
+  ASSERT_TRUE(stranger);
+  ASSERT_EQ(shiptype(stranger->userId, "10001"), "unkown");
+  ASSERT_EQ(chatState(stranger->userId), "0");
+  ASSERT_EQ(chatState("10002"), "0");
+  writes(stranger->userId);
+  writes("10002");
+  EXPECT_EQ(chatState(stranger->userId), "0") << "a text to a stranger counted as a chat with a friend";
+  EXPECT_EQ(chatState("10002"), "1");
 }
 
 TEST_F(ProfileRequestsTest, SigningOutEndsTheSession) {

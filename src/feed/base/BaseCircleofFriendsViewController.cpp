@@ -16,6 +16,7 @@
 #include "feed/cells/FeedControl.h"
 #include "feed/cells/WBStatusView.h"
 #include "feed/cells/ZVCircleofFriendsTableViewCell.h"
+#include "feed/interactions/CirclePostChange.h"
 #include "feed/interactions/FeedShareCard.h"
 #include "feed/interactions/PostShareSteps.h"
 #include "feed/records/WBComment.h"
@@ -40,21 +41,30 @@ namespace {
 
 using Json = base::Json;
 
-void postChangeOf(const std::string& postId, Json change) {
-  change["id"] = postId;
-  base::NotificationCenter::defaultCenter().post(BaseCircleofFriendsViewController::kPostChangedNotification, nullptr,
-                                                 std::move(change));
+// A comment as the post lists of the server give it.
+// The signed-in user's like given (or taken back) on a post as shown here.
+void toggleLike(WBStatus& post, bool liked) {
+  const std::string me = GameCommon::myUserId();
+  if (liked) {
+    // The own entry leaves wherever it stands.
+    auto& list = post.zanList;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& u) { return u && u->userid == me; }), list.end());
+    post.zanNum = std::max(0, post.zanNum - 1);
+  } else {
+    auto liker = std::make_shared<WBZanUser>();
+    static_cast<WBUser&>(*liker) = *BaseCircleofFriendsViewController::createCommentUser();
+    post.zanList.insert(post.zanList.begin(), liker);
+    post.zanNum += 1;
+  }
+  post.isZan = !liked;
 }
 
-// A comment as the post lists of the server give it.
 Json commentDictionary(const WBComment& comment) {
   Json dict{{"id", comment.commentId}, {"comment", comment.comment}, {"createDate", comment.createDate}};
   if (comment.commentUser) dict["commentUser"] = comment.commentUser->dictionary();
   if (comment.destUser) dict["destUser"] = comment.destUser->dictionary();
   return dict;
 }
-
-Json likeChange(const WBStatus& status) { return Json{{"isZan", status.isZan ? "1" : "0"}}; }
 
 }  // namespace
 
@@ -96,6 +106,12 @@ void BaseCircleofFriendsViewController::viewDidLoad() {
                                                         [](const base::Notification&) {
                                                           ui::MenuController::shared().setMenuItems({});
                                                         });
+  // Likes and comments given on the screens opened from here show on return.
+  std::weak_ptr<BaseCircleofFriendsViewController> weakSelf = strongSelf();
+  base::NotificationCenter::defaultCenter().addObserver(
+      this, CirclePostChange::kNotification, nullptr, [weakSelf](const base::Notification& notification) {
+        if (auto self = weakSelf.lock()) self->takePostChange(notification);
+      });
   const ui::Size screen = ui::Screen::main().size();
   view()->setBackgroundColor(ui::Color::rgb255(243, 243, 243));
   tableView_ = std::make_shared<FeedTableView>(ui::Rect::make(0, 0, screen.width, screen.height), ui::TableViewStyle::Plain);
@@ -488,7 +504,7 @@ void BaseCircleofFriendsViewController::commitCommentText(const std::string& tex
         // The comment takes the id the server gave it, so it can be deleted at once.
         if (const std::string id = GameCommon::fieldText(entity, "id"); !id.empty()) comment->commentId = id;
         self->showMessageWindowWithContent("评论成功", 0);
-        postChangeOf(postId, Json{{"comment", commentDictionary(*comment)}});
+        CirclePostChange::comment(self.get(), postId, commentDictionary(*comment));
       },
       [self, comment, weakLayout](const io::HttpOperationRef&, const Json& failure) {
         // The refused comment leaves the post again.
@@ -529,7 +545,7 @@ void BaseCircleofFriendsViewController::deleteCommentConfirmed() {
       Json{{"commentId", commentId}}, [] {}, "195",
       [self, commentId, postId = layout->status->uid](const io::HttpOperationRef&, const Json&) {
         self->showMessageWindowWithContent("删除成功", 0);
-        postChangeOf(postId, Json{{"commentId", commentId}});
+        CirclePostChange::commentDeleted(self.get(), postId, commentId);
       },
       [self, weakLayout, removed, index](const io::HttpOperationRef&, const Json& failure) {
         // The comment the server kept comes back where it stood.
@@ -544,6 +560,43 @@ void BaseCircleofFriendsViewController::deleteCommentConfirmed() {
       className());
 }
 
+void BaseCircleofFriendsViewController::takePostChange(const base::Notification& notification) {
+  if (notification.object == static_cast<const void*>(this)) return;
+  const Json& change = notification.userInfo;
+  const std::string postId = GameCommon::fieldText(change, "id");
+  const std::string isZan = GameCommon::fieldText(change, "isZan");
+  const std::string deletedId = GameCommon::fieldText(change, "commentId");
+  const bool withComment = change.is_object() && change.contains("comment") && change["comment"].is_object();
+  bool changed = false;
+  for (const auto& layout : layouts_) {
+    if (!layout || !layout->status || layout->status->uid != postId) continue;
+    WBStatus& status = *layout->status;
+    if (!GameCommon::isEmtity(isZan) && (std::atoll(isZan.c_str()) != 0) != status.isZan) toggleLike(status, status.isZan);
+    if (withComment) {
+      auto comment = FeedRecordMapper::modelWithJSON<WBComment>(change["comment"]);
+      const bool listed = std::any_of(status.commentList.begin(), status.commentList.end(), [&](const auto& c) {
+        return c && !comment->commentId.empty() && c->commentId == comment->commentId;
+      });
+      if (!listed) {
+        // Newest first, as a comment made here stands.
+        status.commentList.insert(status.commentList.begin(), comment);
+        status.commentNum += 1;
+      }
+    }
+    if (!GameCommon::isEmtity(deletedId)) {
+      auto& list = status.commentList;
+      const auto before = list.size();
+      list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& c) { return c && c->commentId == deletedId; }),
+                 list.end());
+      const uint64_t removed = before - list.size();
+      status.commentNum = status.commentNum > removed ? status.commentNum - removed : 0;
+    }
+    layout->layout();
+    changed = true;
+  }
+  if (changed && tableView_) tableView_->reloadData();
+}
+
 // ---- Likes ----
 
 void BaseCircleofFriendsViewController::likeSelectedPost() {
@@ -551,25 +604,10 @@ void BaseCircleofFriendsViewController::likeSelectedPost() {
   if (!layout) return;
   WBStatus& status = *layout->status;
   const bool wasLiked = status.isZan;
-  const std::string me = GameCommon::myUserId();
-  auto toggle = [me](WBStatus& post, bool liked) {
-    if (liked) {
-      // The own entry leaves wherever it stands.
-      auto& list = post.zanList;
-      list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& u) { return u && u->userid == me; }), list.end());
-      post.zanNum = std::max(0, post.zanNum - 1);
-    } else {
-      auto liker = std::make_shared<WBZanUser>();
-      static_cast<WBUser&>(*liker) = *createCommentUser();
-      post.zanList.insert(post.zanList.begin(), liker);
-      post.zanNum += 1;
-    }
-    post.isZan = !liked;
-  };
-  toggle(status, wasLiked);
+  toggleLike(status, wasLiked);
   layout->layout();
   if (auto row = rowOfLayout(*layout)) tableView_->reloadRows({ui::IndexPath{0, *row}}, ui::TableViewRowAnimation::None);
-  postChangeOf(status.uid, likeChange(status));
+  CirclePostChange::like(this, status.uid, status.isZan);
 
   auto self = strongSelf();
   std::weak_ptr<ZVCircleofFriendsLayout> weakLayout = layout;
@@ -581,12 +619,12 @@ void BaseCircleofFriendsViewController::likeSelectedPost() {
           if (auto screen = weak.lock()) screen->showMessageWindowWithContent(wasLiked ? "赞已取消" : "赞已成功", 0);
         });
       },
-      [self, weakLayout, toggle, wasLiked](const io::HttpOperationRef&, const Json& failure) {
+      [self, weakLayout, wasLiked](const io::HttpOperationRef&, const Json& failure) {
         // The post goes back to what the server keeps.
         if (auto layout = weakLayout.lock(); layout && layout->status->isZan != wasLiked) {
-          toggle(*layout->status, !wasLiked);
+          toggleLike(*layout->status, !wasLiked);
           self->reloadLayout(layout);
-          postChangeOf(layout->status->uid, likeChange(*layout->status));
+          CirclePostChange::like(self.get(), layout->status->uid, layout->status->isZan);
         }
         self->showErrorMsg(failure);
       },

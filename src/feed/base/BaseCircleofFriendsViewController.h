@@ -18,6 +18,10 @@
 #include "ui/KeyboardObserver.h"
 #include "ui/TableView.h"
 
+namespace base {
+struct Notification;
+}
+
 namespace ui {
 class AlertView;
 class TapGestureRecognizer;
@@ -41,11 +45,6 @@ class BaseCircleofFriendsViewController : public BaseViewController,
   static constexpr double kFirstKeyboardHeight = 286;
   static constexpr int64_t kDeleteCommentTag = 1000;
   static constexpr int64_t kDeletePostTag = 2000;
-  // Posted after a like, a comment or a deletion of a comment here took effect, so that a feed
-  // showing the same post (the friend circle beneath) shows it too. User info: "id" (the post)
-  // and one of "isZan" ("1"/"0", the like as it stands now), "comment" (the comment the server
-  // took, with its "id", as the lists give comments) or "commentId" (the comment deleted).
-  static constexpr const char* kPostChangedNotification = "circlePostChanged";
 
   BaseCircleofFriendsViewController();
   ~BaseCircleofFriendsViewController() override;
@@ -96,6 +95,9 @@ class BaseCircleofFriendsViewController : public BaseViewController,
   // ---- Actions ----
   void operationSelected(int64_t index);
   void likeSelectedPost();
+  // A like, a comment or a deleted comment another screen made on a post (CirclePostChange),
+  // applied to the rows of the post unless they show it already.
+  void takePostChange(const base::Notification& notification);
   void deleteCommentConfirmed();
   void deletePostConfirmed();
   void clickedButtonAtIndex(ui::AlertView& alert, int64_t buttonIndex) override;

@@ -11,6 +11,7 @@
 #include "feed/FriendsForZanMeController.h"
 #include "feed/OnceDynamicViewController.h"
 #include "feed/ReplyViewController.h"
+#include "feed/interactions/CirclePostChange.h"
 #include "feed/TopicInfoListController.h"
 #include "feed/base/BaseDynamicCommon.h"
 #include "feed/cells/CircleHeadCell.h"
@@ -513,7 +514,10 @@ void FeedInteractions::submitComments(const std::string& msgId, const std::strin
       params, [] {}, kind_.addCommentCode,
       [this, alive, msgId, uuid](const io::HttpOperationRef&, const Json& entity) {
         if (!alive.lock()) return;
-        if (entity.is_object()) addCommentsToArray(msgId, uuid, entity);
+        if (entity.is_object()) {
+          addCommentsToArray(msgId, uuid, entity);
+          announceComment(msgId, uuid);
+        }
         feedNotice("评论成功", 0);
       },
       [this, alive, msgId, uuid, target, typed, tag](const io::HttpOperationRef&, const Json& failure) {
@@ -574,6 +578,67 @@ void FeedInteractions::reloadCommentLabel(const Json& userInfo) {
   if (changed) feedTable().reloadData();
 }
 
+void FeedInteractions::announceComment(const std::string& rowId, const std::string& uuid) {
+  if (kind_.pigPage) return;
+  for (const auto& row : rowsWithId(rowId)) {
+    const Json& list = (*row)["commentList"];
+    if (!list.is_array()) continue;
+    for (const auto& comment : list) {
+      if (!comment.is_object() || !comment.contains("uuid") || GameCommon::fieldText(comment, "uuid") != uuid) continue;
+      Json told = comment;
+      told.erase("uuid");
+      CirclePostChange::comment(this, rowId, told);
+      return;
+    }
+  }
+}
+
+void FeedInteractions::takePostChange(const base::Notification& notification) {
+  // The judgement feed's rows are no circle posts; a feed's own news is in its rows already.
+  if (kind_.pigPage || notification.object == static_cast<const void*>(this)) return;
+  const Json& change = notification.userInfo;
+  const std::string postId = GameCommon::fieldText(change, "id");
+  const auto rows = rowsWithId(postId);
+  if (rows.empty()) return;
+  if (GameCommon::fieldText(change, "deleted") == "1") {
+    // Every row of the post leaves (the first shown one at each call).
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (deleteMessageFromTempData(postId) < 0) break;
+    feedTable().reloadData();
+    saveRowsWhenFew();
+    return;
+  }
+  const Json& shown = *rows.front();
+  if (const std::string isZan = GameCommon::fieldText(change, "isZan"); !GameCommon::isEmtity(isZan)) {
+    const bool liked = std::atoll(isZan.c_str()) != 0;
+    if (liked != (interactionInt(GameCommon::fieldText(shown, "isZan")) != 0)) {
+      feedHeights() = Json::object();
+      if (liked) toZan(postId);
+      else notZan(postId);
+    }
+  }
+  if (change.is_object() && change.contains("comment") && change["comment"].is_object()) {
+    const Json& comment = change["comment"];
+    const std::string commentId = GameCommon::fieldText(comment, "id");
+    bool listed = false;
+    if (!GameCommon::isEmtity(commentId) && shown.is_object() && shown.contains("commentList") &&
+        shown["commentList"].is_array())
+      for (const auto& each : shown["commentList"])
+        if (GameCommon::fieldText(each, "id") == commentId) listed = true;
+    if (!listed) {
+      feedHeights() = Json::object();
+      updateCommentInfo(postId, comment);
+      saveRowsWhenFew();
+      feedTable().reloadData();
+    }
+  }
+  if (const std::string commentId = GameCommon::fieldText(change, "commentId"); !GameCommon::isEmtity(commentId)) {
+    feedHeights() = Json::object();
+    reloadCommentLabel(Json{{"messageid", postId}, {"commentId", commentId}});
+    saveRowsWhenFew();
+  }
+}
+
 void FeedInteractions::delcomment() {
   const std::string msgId = GameCommon::fieldText(delcommentDic, "msgId");
   const std::string commentId = GameCommon::fieldText(delcommentDic, "commentId");
@@ -588,6 +653,7 @@ void FeedInteractions::delcomment() {
         if (!alive.lock()) return;
         feedOverlay(false, "");
         feedNotice("删除成功", 0);
+        if (!kind_.pigPage) CirclePostChange::commentDeleted(this, msgId, commentId);
         // The comment named when the menu opened, wherever its post is now; nothing else.
         for (const auto& row : rowsWithId(msgId)) {
           Json& list = (*row)["commentList"];
@@ -656,8 +722,10 @@ void FeedInteractions::changZanState(const Json& row) {
 
 void FeedInteractions::changMessage(const Json& row) {
   const std::string id = GameCommon::fieldText(row, "id");
-  if (interactionInt(GameCommon::fieldText(row, "isZan")) != 0) notZan(id);
+  const bool wasLiked = interactionInt(GameCommon::fieldText(row, "isZan")) != 0;
+  if (wasLiked) notZan(id);
   else toZan(id);
+  if (!kind_.pigPage) CirclePostChange::like(this, id, !wasLiked);
 }
 
 std::vector<base::JsonRef> FeedInteractions::likedRows(const std::string& rowId) {
@@ -723,7 +791,7 @@ void FeedInteractions::postZanWithMsgId(const std::string& rowId) {
       [this, alive](const io::HttpOperationRef&, const Json&) {
         if (alive.lock()) feedTable().reloadData();
       },
-      [this, alive, undo, liking](const io::HttpOperationRef&, const Json& failure) {
+      [this, alive, undo, liking, rowId](const io::HttpOperationRef&, const Json& failure) {
         if (!alive.lock()) return;
         feedLikeWeight(liking ? -1 : 1, false);
         for (const auto& [row, fields] : undo) {
@@ -735,6 +803,7 @@ void FeedInteractions::postZanWithMsgId(const std::string& rowId) {
         feedHeights() = Json::object();
         feedTable().reloadData();
         saveRowsWhenFew();
+        if (!kind_.pigPage) CirclePostChange::like(this, rowId, !liking);
         feedError(failure, kind_.networkErrorText);
       },
       feedOwner());
@@ -963,6 +1032,7 @@ void FeedInteractions::delCellWithMsgId(const std::string& msgId) {
           for (const auto& row : feedRows()) list.push_back(row ? *row : Json::object());
           saveFeedRows(list);
         }
+        if (!kind_.pigPage) CirclePostChange::deleted(this, msgId);
       },
       [this, alive](const io::HttpOperationRef&, const Json& failure) {
         if (!alive.lock()) return;

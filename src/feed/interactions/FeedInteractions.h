@@ -119,6 +119,9 @@ class FeedInteractions : public CircleHeadDelegate,
   // A comment deleted on the comments page ({"messageid", "indexRow", "commentId"}).
   void reloadCommentLabel(const base::Json& userInfo);
   void delcomment();
+  // A like, a comment or a deleted comment another screen made on a post (CirclePostChange),
+  // applied to every row of the post unless the rows show it already.
+  void takePostChange(const base::Notification& notification);
   void enterCommentPageWithCell(CircleHeadCell& cell) override;
 
   // ---- Likes ----
@@ -229,6 +232,8 @@ class FeedInteractions : public CircleHeadDelegate,
   // place it had among the shown rows, or -1.
   virtual int64_t deleteMessageFromTempData(const std::string& msgId);
   void saveRowsWhenFew();
+  // Tells the other feeds of the comment the server took (found in the rows by its echo's uuid).
+  void announceComment(const std::string& rowId, const std::string& uuid);
   // The rows a like of the id changes: the shown ones and those of the other lists.
   std::vector<base::JsonRef> likedRows(const std::string& rowId);
   // The height of the row at the index: measured once, its "cellHieght" + 8, 20 more with a
