@@ -13,6 +13,7 @@
 #include "messages/MainMessageListViewController.h"
 #include "serving/ChatWire.h"
 #include "serving/MessageKeeper.h"
+#include "serving/StandInChatServer.h"
 #include "serving/StandInServers.h"
 #include "store/DataStoreManager.h"
 #include "store/StoreSupport.h"
@@ -69,8 +70,11 @@ TEST(DailyNewsLaunchedTest, TheDaysNewsReachesTheNewsRowOnceAndIsAcknowledged) {
   EXPECT_TRUE(LaunchedApp::showsText(kTodaysNews));
 
   // Offline and back: the chat server signs him in again and has nothing new for him.
+  const std::string me = app.user().userId;
   app.networkGoes();
+  ASSERT_TRUE(app.waitUntil([&] { return !app.servers().chat().isOnline(me); }));
   app.networkReturns();
+  ASSERT_TRUE(app.waitUntil([&] { return app.servers().chat().isOnline(me); })) << "he did not come back";
   app.wait(3);
   row = newsRow();
   EXPECT_EQ(row["unRead"], "2");
