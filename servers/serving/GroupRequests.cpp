@@ -798,6 +798,19 @@ base::Json GroupRequests::sendNotice(const base::Json& params, const std::string
       return true;
     });
   }
+  // The notice is also the group's new bulletin: each receiver's program keeps it among the
+  // group's notices, apart from the applications.
+  const auto group = groups_.find(groupId).value_or(base::Json::object());
+  const auto publisher = accounts_.findByUserId(userId);
+  const base::Json bulletin = {
+      {"groupId", groupId},
+      {"groupName", FieldReader::field(group, "groupName")},
+      {"billboard", content},
+      {"billboardId", std::to_string(noticeId)},
+      {"createDate", created},
+      {"userid", userId},
+      {"nickname", publisher ? FieldReader::field(publisher->user, "nickname") : ""}};
+  for (const std::string& id : receivers) notify(id, "groupBillboard", content, bulletin);
   return RequestTable::ok();
 }
 

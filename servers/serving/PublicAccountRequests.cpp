@@ -6,13 +6,17 @@
 #include <vector>
 
 #include "base/Clock.h"
+#include "base/Log.h"
+#include "base/Uuid.h"
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
 #include "serving/ArticlePage.h"
 #include "serving/CloudPictures.h"
+#include "serving/ChatWire.h"
 #include "serving/CloudStorage.h"
 #include "serving/FieldReader.h"
 #include "serving/ServingStore.h"
+#include "serving/StandInChatServer.h"
 
 namespace serving {
 
@@ -20,6 +24,8 @@ namespace {
 
 constexpr const char* kPublicAccountDemoMark = "demo public accounts";
 constexpr int64_t kHistoryPageLimit = 50;
+// How far back the day's news reaches.
+constexpr int64_t kDayMillis = 24 * 3600 * 1000;
 
 int64_t publicNow() {
   return static_cast<int64_t>(base::nowMs());
@@ -344,6 +350,57 @@ base::Json PublicAccountRequests::dailyNews(const AppRequest&, const std::string
   base::Json list = base::Json::array();
   for (auto& [game, items] : byGame) list.push_back({{"gameid", game}, {"dailyNewsList", std::move(items)}});
   return RequestTable::ok(list);
+}
+
+void PublicAccountRequests::sendTheDaysNews(const std::string& userId, StandInChatServer& chat) {
+  struct Item {
+    std::string id;
+    std::string title;
+    std::string released;
+    std::string game;
+  };
+  std::vector<Item> items;
+  const int64_t since = publicNow() - kDayMillis;
+  const std::vector<std::string> games = gamesOf(userId);
+  store_.write([&](ServingStore::Work& work) {
+    for (const std::string& game : games) {
+      // One item a game: its newest article of the day, unless he has had it.
+      const auto rows = work.rows(
+          "SELECT a.id, a.title, a.released FROM public_articles a JOIN public_accounts c ON c.id = a.account_id "
+          "WHERE c.gameid = ? AND a.released > ? ORDER BY a.released DESC, a.id DESC LIMIT 1",
+          {game, since});
+      if (rows.empty()) continue;
+      const std::string id = FieldReader::text(rows[0][0]);
+      if (!work.text("SELECT article_id FROM public_daily_news WHERE userid = ? AND article_id = ?", {userId, id})
+               .empty())
+        continue;
+      items.push_back({id, FieldReader::text(rows[0][1]), FieldReader::text(rows[0][2]), game});
+      // Taken as he takes it over the chat connection: the chat server keeps it until then.
+      work.run("INSERT OR IGNORE INTO public_daily_news (userid, article_id, gameid, acknowledged) VALUES (?, ?, ?, 1)",
+               {userId, id, game});
+    }
+    return !items.empty();
+  });
+  // The newest last, so that it is what the news row shows.
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    return std::stoll(a.released.empty() ? "0" : a.released) < std::stoll(b.released.empty() ? "0" : b.released);
+  });
+  for (const Item& item : items) {
+    std::string msgId = base::uuidString();
+    msgId.erase(std::remove(msgId.begin(), msgId.end(), '-'), msgId.end());
+    WireTexts message;
+    message.set(msg::kMsgId, msgId);
+    message.set(msg::kMsgType, "dailynews");
+    message.set(msg::kBody, item.title);
+    message.set(msg::kMsgTime, item.released);
+    message.set(msg::kPayload,
+                base::Json{{"id", item.id}, {"editorNote", item.title}, {"time", item.released}, {"gameid", item.game}}
+                    .dump());
+    if (!chat.deliver(userId, std::move(message)))
+      base::log::error("chat server: the day's news " + item.id + " for user " + userId + " could not be kept");
+  }
+  if (!items.empty())
+    base::log::info("chat server: " + std::to_string(items.size()) + " items of the day's news for " + userId);
 }
 
 base::Json PublicAccountRequests::acknowledgeDailyNews(const AppRequest& request, const std::string& me) {

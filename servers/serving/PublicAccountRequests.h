@@ -26,6 +26,7 @@ namespace serving {
 class AccountBook;
 class CloudStorage;
 class ServingStore;
+class StandInChatServer;
 struct AppRequest;
 
 class PublicAccountRequests {
@@ -59,6 +60,12 @@ class PublicAccountRequests {
     int64_t released = 0;
   };
   void addArticle(const NewArticle& article);
+
+  // The day's news of the user's games (for each, the newest article its accounts released in
+  // the last day) that he has not had yet, each sent to him as a "dailynews" chat message:
+  // called when he signs in to the chat server, which keeps each until his receipt. An article
+  // goes to a user once, through this or the pull "315".
+  void sendTheDaysNews(const std::string& userId, StandInChatServer& chat);
 
  private:
   base::Json account(const AppRequest& request, const std::string& me);

@@ -205,12 +205,6 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
                                                                const std::string& userId) {
     search->putWhereAndWhen(user, asker, userId);
   });
-  if (options.demoWorld) {
-    chat_->setSignedInHandler([push = teamPush_.get(), search = discoverSearch_.get()](const std::string& userId) {
-      push->welcomeOnce(userId);
-      search->recommendOnce(userId);
-    });
-  }
   channelContent_ = std::make_unique<ChannelContentRequests>(*store_, *accounts_);
   channelContent_->addTo(app_->table());
   channelContent_->setPageBase(app_->baseUrl());
@@ -259,7 +253,15 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   publicAccounts_->setPageBase(app_->baseUrl());
   publicAccounts_->setPictureBase(cloud_->downloadUrl());
   app_->addPages([this](const HttpRequestRecord& record) { return publicAccounts_->page(record); });
-  if (options.demoWorld) publicAccounts_->seedOnce(*cloud_);
+  if (options.demoWorld) {
+    publicAccounts_->seedOnce(*cloud_);
+    chat_->setSignedInHandler([push = teamPush_.get(), search = discoverSearch_.get(), news = publicAccounts_.get(),
+                               chat = chat_.get()](const std::string& userId) {
+      push->welcomeOnce(userId);
+      search->recommendOnce(userId);
+      news->sendTheDaysNews(userId, *chat);
+    });
+  }
   publicDirectory_ = std::make_unique<PublicAccountDirectoryRequests>(*store_);
   publicDirectory_->addTo(app_->table());
   publicDirectory_->setClipBase(cloud_->downloadUrl());

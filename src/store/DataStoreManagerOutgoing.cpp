@@ -148,7 +148,10 @@ void DataStoreManager::storeMyMessage2(const base::Json& message) {
 }
 
 void DataStoreManager::storeMyPayloadmsg(const base::Json& message) {
-  store::saveLater([own = OwnMessage::read(message, false)](db::Context& context) {
+  // Committed before it returns: the card is handed to the connection right after, and its
+  // receipt must find the record to mark.
+  const OwnMessage own = OwnMessage::read(message, false);
+  store::saveNow([&own](db::Context& context) {
     auto row = store::findOrCreate(
         context, store::kThumbMsgs,
         store::same("sender", own.receiver) && store::same("msgType", own.msgType));

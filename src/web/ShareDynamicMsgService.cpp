@@ -97,16 +97,26 @@ void ShareDynamicMsgService::sendNormalChatImageMsg(const std::string& imageKey,
 
 void ShareDynamicMsgService::sendToFriend(const base::JsonRef& message, Success success, Failure failure) {
   if (!message) return;
-  if (!reSendMsg(message)) {
-    // Nothing was handed over: no receipt can come for it.
-    MessageAckService::singleton().messageAck({{"src_id", GameCommon::fieldText(*message, "messageuuid")}});
+  // The server's receipt is handled on the chat queue and may come back before a store queued
+  // after the send would run: it would find no record to mark, and the card would stay "sending"
+  // for good. So the card goes out only with its record committed, and whether it can go out is
+  // asked once, before anything is stored: a card that cannot go out leaves nothing behind.
+  AppDelegate* app = AppDelegate::shared();
+  if (!app || !app->xmppHelper || !app->xmppHelper->isConnected()) {
     if (failure) failure(kSendFailed);
     return;
   }
+  (*message)["status"] = "2";
   (*message)["msgId"] = GameCommon::fieldText(*message, "messageuuid");
+  DataStoreManager::storeMyPayloadmsg(*message);
+  if (!reSendMsg(message)) {
+    // Lost between the question and the hand-over: the receipt watch fails the stored card, which
+    // can then be sent again from its bubble.
+    if (failure) failure(kSendFailed);
+    return;
+  }
   base::NotificationCenter::defaultCenter().post("my_normalchatmsg", nullptr, *message);
   if (success) success();
-  DataStoreManager::storeMyPayloadmsg(*message);
 }
 
 bool ShareDynamicMsgService::reSendMsg(const base::JsonRef& message) {

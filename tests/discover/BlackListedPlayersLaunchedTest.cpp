@@ -14,6 +14,7 @@
 #include "discover/nearby/YYNewNeabyController.h"
 #include "discover/search/SearchResultViewController.h"
 #include "profile/page/NewUserInfoController.h"
+#include "RecommendationsRow.h"
 #include "support/app/LaunchedApp.h"
 #include "ui/Button.h"
 #include "ui/TextField.h"
@@ -66,7 +67,7 @@ bool searchLists(LaunchedApp& app, const std::string& userId) {
 
 ui::ViewController* openRecommendations(LaunchedApp& app) {
   if (!app.selectTab(3)) return nullptr;
-  if (!app.waitUntil([] { return LaunchedApp::showsText("推荐好友"); }) || !app.tapText("推荐好友")) return nullptr;
+  if (!test::showRecommendationsRow(app) || !app.tapText("推荐好友")) return nullptr;
   return app.frontmostAs<NewFriendRecommendViewController>();
 }
 

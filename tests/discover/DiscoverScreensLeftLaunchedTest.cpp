@@ -22,6 +22,7 @@
 #include "discover/samerealm/ZVSameRealmController.h"
 #include "discover/search/SearchJSViewController.h"
 #include "discover/search/SearchResultViewController.h"
+#include "RecommendationsRow.h"
 #include "support/app/LaunchedApp.h"
 #include "ui/AlertView.h"
 #include "ui/NavigationController.h"
@@ -91,8 +92,7 @@ TEST(DiscoverScreensLeftLaunchedTest, EveryScreenOfFindingPeopleGoesOnceLeft) {
        }},
       {"the recommendations",
        [](LaunchedApp& app) -> ui::ViewController* {
-         if (!app.selectTab(3) || !app.waitUntil([] { return LaunchedApp::showsText("推荐好友"); }) ||
-             !app.tapText("推荐好友"))
+         if (!app.selectTab(3) || !test::showRecommendationsRow(app) || !app.tapText("推荐好友"))
            return nullptr;
          return opened<NewFriendRecommendViewController>(app);
        }},

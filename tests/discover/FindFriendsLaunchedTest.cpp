@@ -26,6 +26,7 @@
 #include "serving/StandInAppServer.h"
 #include "serving/StandInServers.h"
 #include "widgets/MySearchBar.h"
+#include "RecommendationsRow.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "ui/Button.h"
@@ -51,7 +52,7 @@ TEST(FindFriendsLaunchedTest, FollowingEveryRecommendationLeavesANoteAndNoLiveBu
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
   ASSERT_TRUE(app.selectTab(3));
-  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("推荐好友"); })) << "no recommendation arrived";
+  ASSERT_TRUE(test::showRecommendationsRow(app)) << "no recommendation arrived";
   ASSERT_TRUE(app.tapText("推荐好友"));
   auto* screen = app.frontmostAs<NewFriendRecommendViewController>();
   ASSERT_NE(screen, nullptr);

@@ -129,6 +129,16 @@ TEST_F(DemoWorldTest, TheFirstStartMakesTheWorldOnceAndTheDemoUsersCanStartTalki
   const auto players = b.nextMsg();
   ASSERT_TRUE(players);
   EXPECT_EQ(players->msgType, "recommendfriend");
+  // ... and the day's news of his games, the newest article of each.
+  for (int game = 0; game < 2; ++game) {
+    const auto news = b.nextMsg();
+    ASSERT_TRUE(news);
+    EXPECT_EQ(news->msgType, "dailynews");
+    const auto item = base::parseJson(news->payload.value_or(""), false);
+    ASSERT_TRUE(item && item->is_object());
+    EXPECT_EQ(GameCommon::fieldText(*item, "editorNote"), news->body);
+    EXPECT_FALSE(GameCommon::fieldText(*item, "gameid").empty());
+  }
   b.send(encodeChatFrame(reply));
   const auto receipt = b.nextMsg();
   ASSERT_TRUE(receipt);

@@ -259,8 +259,8 @@ TEST_F(OutgoingMessagesTest, SharedCardKeepsTheUnreadCountAndTheTextAsPassed) {
     share["msg"] = "  分享\n";
     share["status"] = "10";
     DataStoreManager::storeMyPayloadmsg(share);
-    EXPECT_EQ(store::count("DSCommonMsgs", store::same("receiver", partner)), 0);
-    base::drainAllLoops();
+    // Committed when it returns: the card is handed to the connection right after.
+    EXPECT_EQ(store::count("DSCommonMsgs", store::same("receiver", partner)), 1);
 
     const auto row = rowOf(partner);
     ASSERT_NE(row, nullptr);

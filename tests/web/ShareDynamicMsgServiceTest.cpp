@@ -1,7 +1,11 @@
 // The in-app share card service through the real chat connection owner and a fake chat server,
 // and the outside sharer through the service stand-ins.
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +15,7 @@
 #include "base/RunLoop.h"
 #include "chat/ChatOwnerFixture.h"
 #include "support/LoopbackHttpServer.h"
+#include "chat/transport/ChatStream.h"
 #include "chat/transport/ChatWireMessages.h"
 #include "chat/transport/MessageAckService.h"
 #include "net/AppServer.h"
@@ -18,6 +23,7 @@
 #include "sdk/WeChat.h"
 #include "sdk/Weibo.h"
 #include "store/DataStoreManager.h"
+#include "store/StoreSupport.h"
 #include "ui/AlertView.h"
 #include "ui/Image.h"
 #include "web/ShareDynamicMsgService.h"
@@ -28,6 +34,28 @@ namespace share_dynamic_msg_service_test {
 namespace {
 
 using base::Json;
+using namespace std::chrono_literals;
+
+// Hears the server's receipts on the owner's chat queue, each right after the owner handled it.
+class ServerReceiptWatcher : public ChatStreamDelegate {
+ public:
+  void xmppStreamDidReceiveMessage(ChatStream&, const MessageStanza& message) override {
+    const std::string* type = message.findAttribute("msgtype");
+    if (!type || *type != "serverAck") return;
+    std::lock_guard lock(mutex_);
+    ++seen_;
+    changed_.notify_all();
+  }
+  bool waitForOne() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(10), [this] { return seen_ > 0; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int seen_ = 0;
+};
 
 class ShareCardTest : public ChatOwnerTest {
  protected:
@@ -85,7 +113,7 @@ TEST_F(ShareCardTest, DisconnectedSendsFailAndLeaveNothingBehind) {
   }
 }
 
-TEST_F(ShareCardTest, ConnectedSendsAnnounceBeforeStoringAndCarryThePayload) {
+TEST_F(ShareCardTest, ConnectedSendsAreStoredThenAnnouncedAndCarryThePayload) {
   signIn();
   struct Case {
     const char* name;
@@ -106,9 +134,9 @@ TEST_F(ShareCardTest, ConnectedSendsAnnounceBeforeStoringAndCarryThePayload) {
     EXPECT_EQ(record["receiver"], "20002");
     EXPECT_EQ(record["sender"], "you");
   }
-  // Announced before the store had it.
-  EXPECT_EQ(storedWhenAnnounced_.front(), 0u);
-  EXPECT_TRUE(test::pumpMainUntil([] { return conversations() == 1; }));
+  // Stored before it was announced: the conversation list and an open chat find the card.
+  EXPECT_EQ(storedWhenAnnounced_.front(), 1u);
+  EXPECT_EQ(conversations(), 1u);
   EXPECT_EQ(MessageAckService::singleton().pendingCount(), 2u);
   settle();
   const auto frames = framesOfType(3);
@@ -120,6 +148,45 @@ TEST_F(ShareCardTest, ConnectedSendsAnnounceBeforeStoringAndCarryThePayload) {
   EXPECT_EQ(card->payload.value_or(""), cases[0].payload);
   EXPECT_EQ(card->toUser, "20002" + std::string(kDomain));
   EXPECT_FALSE(bare->payload.has_value() && !bare->payload->empty());
+}
+
+// The server's receipt of a card can be handled on the chat queue before the main queue turns
+// again: the card's record must already be there for it to mark, or it would stay "sending".
+TEST_F(ShareCardTest, AServerReceiptHandledBeforeTheMainQueueTurnsStillMarksTheCard) {
+  signIn();
+  ServerReceiptWatcher watcher;
+  helper_->xmppStream()->addDelegate(&watcher, helper_->chatQueue());
+  Outcome outcome;
+  send("20002", R"({"thumb":"k1","title":"看看这个","type":"3","isDyn":"10"})", outcome);
+  ASSERT_EQ(outcome.successes, 1);
+  // From here until the receipt was handled the main queue does not run.
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (framesOfType(3).empty() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  const auto frames = framesOfType(3);
+  ASSERT_EQ(frames.size(), 1u);
+  const auto sent = decodeChatMsg(frames[0].body);
+  ASSERT_TRUE(sent);
+  ChatMsg receipt;
+  receipt.msgId = "receipt-1";
+  receipt.serverId = "s41";
+  receipt.from = "messageack@chat.zorvi";
+  receipt.toUser = std::string(kUser) + "@chat.zorvi";
+  receipt.msgType = "serverAck";
+  receipt.msgTime = "1781488800000";
+  receipt.body = Json{{"src_id", sent->msgId}}.dump();
+  serverSends(receipt);
+  const bool handled = watcher.waitForOne();
+  settle();
+  helper_->xmppStream()->removeDelegate(&watcher);
+  ASSERT_TRUE(handled);
+
+  // The receipt marked the card delivered and gave it the server's id.
+  EXPECT_TRUE(store::findAll("DSCommonMsgs", store::same("messageuuid", sent->msgId)).empty())
+      << "the card stayed sending under its own id";
+  const auto records = store::findAll("DSCommonMsgs", store::same("messageuuid", "s41"));
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0]->text("status"), "3");
+  EXPECT_EQ(MessageAckService::singleton().pendingCount(), 0u);
 }
 
 TEST_F(ShareCardTest, PictureMessagesNeedAKey) {

@@ -162,6 +162,8 @@ std::optional<ChatMsg> OtherUser::receive(const std::function<bool(const ChatMsg
                                           std::chrono::milliseconds guard) {
   if (!signedIn_) return std::nullopt;
   auto isWanted = [&](const ChatMsg& message) {
+    // The day's news the chat server gives everyone who comes online is nothing he waits for.
+    if (message.msgType == "dailynews") return false;
     return wanted ? wanted(message) : message.msgType != "serverAck";
   };
   while (!kept_.empty()) {

@@ -62,7 +62,8 @@ class OtherUser {
 
   // ---- Receiving ----
   // The next message that reaches him and satisfies `wanted` (any one but the server's
-  // receipts when none is given), those kept for him while he was away first; the main run
+  // receipts when none is given; never the day's news the server gives everyone who comes
+  // online), those kept for him while he was away first; the main run
   // loop runs meanwhile. Messages passed over are dropped. Nothing when the guard passed first.
   std::optional<ChatMsg> receive(const std::function<bool(const ChatMsg&)>& wanted = {},
                                  std::chrono::milliseconds guard = std::chrono::seconds(20));
