@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -381,6 +383,19 @@ bool isValidUtf8(std::string_view bytes) {
   return true;
 }
 
-std::string formatFixed6(double value) { return printfFixed(value, 6); }
+std::string formatFixed6(double value) {
+  // A whole number (the stored times are whole milliseconds) is its integer and six zeros: the
+  // same text as the general conversion, at a fraction of its cost. Below 2^53 every whole
+  // double is exact as an integer; minus zero keeps its sign through the general path.
+  constexpr double kExactWhole = 9007199254740992.0;
+  if (value == std::trunc(value) && std::fabs(value) < kExactWhole &&
+      !(value == 0 && std::signbit(value))) {
+    char buffer[32];
+    char* end = std::to_chars(buffer, buffer + 20, static_cast<int64_t>(value)).ptr;
+    std::memcpy(end, ".000000", 7);
+    return std::string(buffer, end + 7);
+  }
+  return printfFixed(value, 6);
+}
 
 }  // namespace base

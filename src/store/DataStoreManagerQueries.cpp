@@ -311,11 +311,15 @@ base::Json DataStoreManager::qureyCommonMessagesWithUserID(const std::string& us
   request.offset = std::max<int64_t>(fetchOffset, 0);
   request.limit = std::max<int64_t>(pageSize, 0);
   // Read in place, only the columns the page shows and the sort key: a page makes no records.
+  request.properties.reserve(kNormalMsgFieldCount + 1);
   request.properties.emplace_back("receiveTime");
   for (const NormalMsgField& field : kNormalMsgFields) request.properties.emplace_back(field.attribute);
-  // Newest first, each with its sort key; then as tiesTurned does: each run of ties turned round,
-  // and the page handed back oldest first.
-  std::vector<std::pair<std::string, base::Json>> page;
+  // Read newest first into the page itself, each message's sort key kept beside it for the ties.
+  base::Json messages = base::Json::array();
+  auto& page = messages.get_ref<base::Json::array_t&>();
+  page.reserve(static_cast<size_t>(std::min<int64_t>(request.limit, 256)));
+  std::vector<std::string> keys;
+  keys.reserve(page.capacity());
   std::optional<size_t> keyPosition;
   std::array<std::optional<size_t>, kNormalMsgFieldCount> positions{};
   store::forEach(request, [&](const db::Row& row) {
@@ -324,23 +328,25 @@ base::Json DataStoreManager::qureyCommonMessagesWithUserID(const std::string& us
       for (size_t i = 0; i < kNormalMsgFieldCount; ++i) positions[i] = row.position(kNormalMsgFields[i].attribute);
     }
     size_t i = 0;
-    base::Json message = normalMsgDictionary([&](const NormalMsgField& field) -> std::string {
+    page.push_back(normalMsgDictionary([&](const NormalMsgField& field) -> std::string {
       const std::optional<size_t> position = positions[i++];
       if (!position) return field.fallback;
       std::string text = field.date ? store::messageTimeText(row.valueAt(*position)) : row.textAt(*position);
       if (text.empty()) return field.fallback;
       return text;
-    });
-    page.emplace_back(keyPosition ? row.textAt(*keyPosition) : std::string(), std::move(message));
+    }));
+    keys.push_back(keyPosition ? row.textAt(*keyPosition) : std::string());
   });
+  // Handed back oldest first, each run of ties in the order read, as tiesTurned leaves a page
+  // read backwards: the whole page turned round, then each run of ties turned back.
+  std::reverse(page.begin(), page.end());
+  std::reverse(keys.begin(), keys.end());
   for (size_t begin = 0; begin < page.size();) {
     size_t end = begin + 1;
-    while (end < page.size() && page[end].first == page[begin].first) ++end;
+    while (end < page.size() && keys[end] == keys[begin]) ++end;
     std::reverse(page.begin() + static_cast<std::ptrdiff_t>(begin), page.begin() + static_cast<std::ptrdiff_t>(end));
     begin = end;
   }
-  base::Json messages = base::Json::array();
-  for (auto it = page.rbegin(); it != page.rend(); ++it) messages.push_back(std::move(it->second));
   return messages;
 }
 
