@@ -5,11 +5,13 @@
 //     message stored durably and announced ("my_normalchatmsg"); "delivered" is until A's row
 //     shows delivered; "receiver" is B's own share, from the frame read off B's connection to
 //     the message stored and announced;
-//   - bare: two raw clients on the same server relaying the same kind of frame, the receiver
-//     decoding it with the generated classes and storing it with one SQLite insert at the same
-//     durability (WAL, synchronous=FULL).
+//   - bare: two raw clients on the same server relaying the same kind of frame, the sender
+//     keeping its message first with one SQLite insert committed as the program's own rows are
+//     (WAL, synchronous=NORMAL), the receiver decoding it with the generated classes and storing
+//     it with one SQLite insert at the same durability as the program (WAL, synchronous=FULL).
 // Each repetition sends one message on each side, in turns whose order alternates, from two
-// signed-in connections at rest. The time shown is ours; the counters give the median and the
+// signed-in connections at rest: the program's receipts (the server's, the peer's, and its
+// answers to them) have all been handled before the next message goes. The time shown is ours; the counters give the median and the
 // 99th percentile of both sides over the run (in ms) and "ratio", the bare median over ours
 // (1.0: as fast). Run it with its 1,000 repetitions as set.
 
@@ -23,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -32,6 +35,7 @@
 #include "chat/transport/ZorviRoot.pb.h"
 #include "ChildProcess.h"
 #include "serving/AccountBook.h"
+#include "serving/MessageKeeper.h"
 #include "serving/StandInChatServer.h"
 #include "serving/StandInServers.h"
 
@@ -62,25 +66,33 @@ std::optional<std::pair<std::string, int64_t>> idAndMoment(const std::optional<s
                    std::stoll(line->substr(second + 1))};
 }
 
-// The receiver's store: one table, one insert a message, committed to the disk.
-class RawInbox {
+// A raw client's store of messages: one table, one insert a message. The sender keeps what it
+// sends as the program does (status "2", sending; committed without a sync, as the program's own
+// rows are), the receiver what it receives (status "1", committed to the disk before its
+// receipt).
+class RawMessageTable {
  public:
-  explicit RawInbox(const fs::path& file) {
+  enum class Commit { Unsynced, Synced };
+
+  RawMessageTable(const fs::path& file, Commit commit, const char* status) {
     sqlite3_open(file.c_str(), &db_);
     sqlite3_exec(db_,
-                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                 commit == Commit::Synced ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                                          : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_exec(db_,
                  "CREATE TABLE msgs (messageuuid TEXT, sender TEXT, msgContent TEXT, "
                  "msgType TEXT, senTime TEXT, status TEXT);",
                  nullptr, nullptr, nullptr);
-    sqlite3_prepare_v2(db_, "INSERT INTO msgs VALUES (?, ?, ?, ?, ?, '1')", -1, &insert_,
-                       nullptr);
+    sqlite3_prepare_v2(db_, "INSERT INTO msgs VALUES (?, ?, ?, ?, ?, ?)", -1, &insert_, nullptr);
+    sqlite3_bind_text(insert_, 6, status, -1, SQLITE_STATIC);
   }
-  ~RawInbox() {
+  ~RawMessageTable() {
     sqlite3_finalize(insert_);
     sqlite3_close(db_);
   }
-  RawInbox(const RawInbox&) = delete;
-  RawInbox& operator=(const RawInbox&) = delete;
+  RawMessageTable(const RawMessageTable&) = delete;
+  RawMessageTable& operator=(const RawMessageTable&) = delete;
 
   bool store(const wire::Msg& msg) {
     int column = 0;
@@ -132,7 +144,10 @@ class LatencyRig {
                                             servers_->chat().domain());
     rawB_ = std::make_unique<bench_support::RawChatClient>(port, rawIdB_, servers_->accounts().issueToken(rawIdB_),
                                             servers_->chat().domain());
-    inbox_ = std::make_unique<RawInbox>(folder_ / "raw-inbox.sqlite");
+    outbox_ = std::make_unique<RawMessageTable>(folder_ / "raw-outbox.sqlite",
+                                                RawMessageTable::Commit::Unsynced, "2");
+    inbox_ = std::make_unique<RawMessageTable>(folder_ / "raw-inbox.sqlite",
+                                               RawMessageTable::Commit::Synced, "1");
     ready_ = rawA_->signedIn() && rawB_->signedIn() && peers_[kUserA]->waitForLine("online") &&
              peers_[kUserB]->waitForLine("online");
   }
@@ -140,6 +155,7 @@ class LatencyRig {
     peers_.clear();
     rawA_.reset();
     rawB_.reset();
+    outbox_.reset();
     inbox_.reset();
     servers_.reset();
     std::error_code ignored;
@@ -185,6 +201,13 @@ class LatencyRig {
       lost_ = "message " + std::to_string(n) + " through the program: B never told its arrival";
       return std::nullopt;
     }
+    // Outside the time: the rest of the exchange, so that the next repetition starts from
+    // connections at rest. B's delivery receipt reaches A, and the server has A's answers to
+    // both of its receipts (it keeps each receipt it forwards until then).
+    if (!a.waitForLine("receipt " + sending->first + " ") || !serverHoldsNoReceiptsFor(kUserA)) {
+      lost_ = "message " + std::to_string(n) + " through the program: the receipts never settled";
+      return std::nullopt;
+    }
     return Timing{double(stored->second - sending->second) * 1e-6,
                   double(delivered->second - sending->second) * 1e-6,
                   double(stored->second - received->second) * 1e-6};
@@ -192,6 +215,8 @@ class LatencyRig {
 
   // The raw A sends the raw B the same kind of frame; B stores it.
   std::optional<double> bare(int n) {
+    // From the message's making on, as the program's time starts before its dictionary is made.
+    const int64_t start = steadyNanos();
     wire::Msg msg;
     msg.set_msgid("bare-" + std::to_string(n));
     msg.set_from(rawIdA_ + "@" + servers_->chat().domain());
@@ -199,7 +224,11 @@ class LatencyRig {
     msg.set_msgtype("normalchat");
     msg.set_msgtime(std::to_string(1781488800000LL + n));
     msg.set_body("今晚八点副本集合 " + std::to_string(n));
-    const int64_t start = steadyNanos();
+    // The sender keeps its message, as the program stores its row before the frame goes.
+    if (!outbox_->store(msg)) {
+      lost_ = "bare message " + std::to_string(n) + ": the raw A could not keep it";
+      return std::nullopt;
+    }
     rawA_->writeFrame(3, msg.SerializeAsString());
     wire::Msg received;
     if (!rawB_->readFrame(3, received) || !inbox_->store(received)) {
@@ -264,6 +293,16 @@ class LatencyRig {
     return awaited.empty();
   }
 
+  // Waits (outside the time) until the chat server keeps no receipt for the user any more.
+  bool serverHoldsNoReceiptsFor(const std::string& userId) {
+    const int64_t limit = steadyNanos() + 20'000'000'000LL;
+    while (servers_->keeper().keptReceiptCount(userId) != 0) {
+      if (steadyNanos() > limit) return false;
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    return true;
+  }
+
   fs::path folder_;
   std::unique_ptr<serving::StandInServers> servers_;
   std::map<std::string, std::unique_ptr<test::ChildProcess>> peers_;
@@ -271,7 +310,8 @@ class LatencyRig {
   std::string rawIdB_;
   std::unique_ptr<bench_support::RawChatClient> rawA_;
   std::unique_ptr<bench_support::RawChatClient> rawB_;
-  std::unique_ptr<RawInbox> inbox_;
+  std::unique_ptr<RawMessageTable> outbox_;
+  std::unique_ptr<RawMessageTable> inbox_;
   bool ready_ = false;
   std::string lost_;
 };

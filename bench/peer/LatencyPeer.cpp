@@ -8,12 +8,15 @@
 // The environment gives a fresh home folder (ZORVI_HOME). Commands, one a line on standard input:
 //   connect                 starts the chat connection; prints "online" once signed in
 //   send <user id> <text>   sends a text as the chat screen does (its row stored "sending", the
-//                           tracker watching it, then the frame):  sending <message id> <ns>
-// Printed as things happen:
+//                           tracker watching it, then the frame)
+// Printed once a message's way is over (the moments in them are taken as things happen):
+//   sending <message id> <ns>    when the send began; told just before its "delivered"
+//   delivered <message id> <ns>  an own message's row became "3" (the server's receipt)
 //   received <message id> <ns>   a message frame was read off the connection and decoded (a
-//                                listener of the stream on a queue of its own)
+//                                listener of the stream on the stream's queue); told just before
+//                                its "stored"
 //   stored <message id> <ns>     a received message was stored and announced ("my_normalchatmsg")
-//   delivered <message id> <ns>  an own message's row became "3"
+//   receipt <message id> <ns>    the peer's delivery receipt of an own message was applied
 // The end of the input ends the program.
 
 #include <time.h>
@@ -21,8 +24,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -61,13 +66,48 @@ void latencyPeerSay(const std::string& line) {
   std::fflush(stdout);
 }
 
-// Notes when each chat message comes off the connection.
+// The moments are told once a message's way is over, not as they are taken: a line written (and
+// read by the benchmark) while the message is still on its way would wake threads of its own
+// beside the ones measured.
+
+// When each own message was sent, until it is told delivered; main thread only.
+std::map<std::string, int64_t> sendingMoments;
+
+// Notes when each chat message comes off the connection, on the stream's own queue (a turn of
+// that queue right after the read, no thread of its own to wake), until it is told stored.
 class ArrivalListener final : public ChatStreamDelegate {
  public:
+  // Only arrivals: the program's own listeners hear nothing of what is sent either.
+  bool hearsSentMessages() const override { return false; }
   void xmppStreamDidReceiveMessage(ChatStream&, const MessageStanza& message) override {
     if (message.msgType() != "normalchat") return;
-    latencyPeerSay("received " + message.id() + " " + std::to_string(latencyPeerNanos()));
+    const int64_t now = latencyPeerNanos();
+    std::lock_guard lock(mutex_);
+    // Told stored before this turn came (never seen so far): told now.
+    if (late_.erase(message.id()) != 0) {
+      latencyPeerSay("received " + message.id() + " " + std::to_string(now));
+      return;
+    }
+    moments_[message.id()] = now;
   }
+  // The moment the message arrived, taken out; nothing when it is not noted yet (it is told
+  // when it is).
+  std::optional<int64_t> take(const std::string& id) {
+    std::lock_guard lock(mutex_);
+    const auto found = moments_.find(id);
+    if (found == moments_.end()) {
+      late_.insert(id);
+      return std::nullopt;
+    }
+    const int64_t moment = found->second;
+    moments_.erase(found);
+    return moment;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, int64_t> moments_;
+  std::set<std::string> late_;
 };
 
 }  // namespace
@@ -88,20 +128,36 @@ int main(int argc, char** argv) {
 
   auto& center = base::NotificationCenter::defaultCenter();
   int observer = 0;
-  center.addObserver(&observer, "my_normalchatmsg", nullptr, [](const base::Notification& note) {
-    latencyPeerSay("stored " + GameCommon::fieldText(note.userInfo, "msgId") + " " +
-                   std::to_string(latencyPeerNanos()));
+  auto arrivals = std::make_shared<ArrivalListener>();
+  center.addObserver(&observer, "my_normalchatmsg", nullptr, [arrivals](const base::Notification& note) {
+    const int64_t now = latencyPeerNanos();
+    const std::string id = GameCommon::fieldText(note.userInfo, "msgId");
+    if (const std::optional<int64_t> arrived = arrivals->take(id))
+      latencyPeerSay("received " + id + " " + std::to_string(*arrived));
+    latencyPeerSay("stored " + id + " " + std::to_string(now));
   });
   std::set<std::string> delivered;
+  // The server's id of each own message told delivered, for the peer's receipt that names it.
+  std::map<std::string, std::string> ownIdOfServerId;
   center.addObserver(&observer, "messageAck", nullptr, [&](const base::Notification& note) {
     const std::string id = GameCommon::fieldText(note.userInfo, "src_id");
-    if (GameCommon::fieldText(note.userInfo, "msgState") != "3" || !delivered.insert(id).second)
-      return;
+    if (GameCommon::fieldText(note.userInfo, "msgState") != "3") return;
     // The server's receipt comes first and gives the server's id, which the peer's own receipt
-    // of the same message names: that one is not told again.
+    // of the same message names: that one is told as "receipt".
+    if (const auto found = ownIdOfServerId.find(id); found != ownIdOfServerId.end()) {
+      latencyPeerSay("receipt " + found->second + " " + std::to_string(latencyPeerNanos()));
+      ownIdOfServerId.erase(found);
+      return;
+    }
+    if (!delivered.insert(id).second) return;
+    const int64_t now = latencyPeerNanos();
     if (const std::string serverId = GameCommon::fieldText(note.userInfo, "serverId"); !serverId.empty())
-      delivered.insert(serverId);
-    latencyPeerSay("delivered " + id + " " + std::to_string(latencyPeerNanos()));
+      ownIdOfServerId[serverId] = id;
+    if (const auto sent = sendingMoments.find(id); sent != sendingMoments.end()) {
+      latencyPeerSay("sending " + id + " " + std::to_string(sent->second));
+      sendingMoments.erase(sent);
+    }
+    latencyPeerSay("delivered " + id + " " + std::to_string(now));
   });
 
   AppDelegate delegate;
@@ -110,9 +166,8 @@ int main(int argc, char** argv) {
   delegate.xmppHelper = std::make_shared<XMPPHelper>();
   delegate.xmppHelper->setupStream();
   delegate.xmppHelper->xmppStream()->setHostPort(static_cast<uint16_t>(std::atoi(argv[1])));
-  auto arrivals = std::make_shared<ArrivalListener>();
-  auto arrivalQueue = base::Queue::createSerial("bench.arrivals");
-  delegate.xmppHelper->xmppStream()->addDelegate(arrivals, arrivalQueue.get());
+  delegate.xmppHelper->xmppStream()->addDelegate(arrivals,
+                                                 &delegate.xmppHelper->xmppStream()->xmppQueue());
   AppDelegate::setShared(&delegate);
 
   std::thread([&mainLoop, &delegate, userId] {
@@ -152,7 +207,7 @@ int main(int argc, char** argv) {
           MessageAckService::singleton().addMessage(record);
           sender.sendMessage(text, nowTime, uuid, userId + domain, to + domain, "normalchat",
                              "text", "chat", "", "normal", nullptr, nullptr);
-          latencyPeerSay("sending " + uuid + " " + std::to_string(start));
+          sendingMoments[uuid] = start;
         }
       });
     }
