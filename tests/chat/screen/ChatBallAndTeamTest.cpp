@@ -364,9 +364,11 @@ TEST_F(CreateTeamTest, ThePanelOpensWithTheCurrentCharacterAndKeepsTheKeyboardTo
   EXPECT_EQ(screen->inPutView()->frame(), bar);
   EXPECT_EQ(screen->tView->frame(), table);
   EXPECT_EQ(screen->kkchatInputType, 0u);
-  // The panel lifts its form by a fixed 250 points through a translation, whatever the keyboard.
-  EXPECT_EQ(form.transform(), ui::AffineTransform::translation(0, -MCreateTeamView::kKeyboardLift));
-  EXPECT_EQ(form.frame().y(), formFrame.y() - MCreateTeamView::kKeyboardLift);
+  // The panel lifts its form through a translation by what the keyboard covers of it.
+  const double covered = ui::Keyboard::shared().frame().height();
+  ASSERT_GT(covered, 0);
+  EXPECT_EQ(form.transform(), ui::AffineTransform::translation(0, -covered));
+  EXPECT_EQ(form.frame().y(), formFrame.y() - covered);
   EXPECT_EQ(form.frame().height(), formFrame.height());
 }
 
