@@ -246,7 +246,7 @@ void TeamRequests::introduceMember(const std::string& gameId, const std::string&
     message.set(msg::kFrom, userId + "@" + chat_.domain());
     message.set(msg::kMsgType, "groupchat");
     message.set(msg::kGroupId, groupId);
-    message.set(msg::kBody, base::toJsonText(base::Json{{"userNickName", nickname}, {"content", "[队友名片] " + name}}));
+    message.set(msg::kBody, base::toJsonText(base::Json{{"userNickName", nickname}, {"content", "队友名片：" + name}}));
     message.set(msg::kPayload, payload.dump());
     chat_.deliverInGroup(member, groupId, std::move(message));
   }
