@@ -82,6 +82,8 @@ void AlertView::setAlertViewStyle(AlertViewStyle style) {
     auto field = std::make_shared<TextField>(Rect::make(0, 0, kWidth - 2 * kPadding, kTextFieldHeight));
     field->setSecureTextEntry(secure);
     field->setBackgroundColor(Color::rgb(1, 1, 1));
+    // A framed box: its text and its placeholder begin inside the frame, off its left edge.
+    field->setBorderStyle(TextBorderStyle::RoundedRect);
     textFields_.push_back(field);
   };
   switch (style) {

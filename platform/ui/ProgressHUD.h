@@ -86,7 +86,7 @@ class ProgressHUD : public View {
   const std::shared_ptr<View>& customView() const { return customView_; }
   void setCustomView(std::shared_ptr<View> view);
 
-  // The box's colour (its transparency included).
+  // The box's colour (its transparency included); solid dark grey unless set.
   Color color() const { return color_; }
   void setColor(Color color);
   // Darkens everything behind the box.
@@ -146,7 +146,8 @@ class ProgressHUD : public View {
   Font detailsLabelFont_ = Font::boldSystemFont(12);
   Color labelColor_ = Color::whiteColor();
   double progress_ = 0;
-  Color color_ = Color::white(0, 0.8);
+  // Solid: nothing of the screen under the box shows through its text.
+  Color color_ = Color::white(0.12);
   bool dimBackground_ = false;
   double margin_ = 20;
   double cornerRadius_ = 10;

@@ -90,15 +90,26 @@ void headPlaceholder(const std::string& name, Color tile) {
 }
 
 // Small row icons (18 points).
-void genderIcon(const std::string& name, Color colour, bool both) {
+enum class Gender { Male, Female, Both };
+
+// The gender signs: a ring with an arrow to the upper right (male), a ring with a cross below it
+// (female), or the male sign with the female's stroke below (either).
+void genderIcon(const std::string& name, Color colour, Gender gender) {
   auto context = GraphicsContext::makeImageContext({18, 18}, 2);
   context->setStrokeColor(colour);
   context->setLineWidth(1.5);
+  if (gender == Gender::Female) {
+    context->strokeEllipse(Rect::make(4, 1, 10, 10));
+    context->strokeLine({9, 11}, {9, 17.5});
+    context->strokeLine({6, 14.5}, {12, 14.5});
+    save(name, *context);
+    return;
+  }
   context->strokeEllipse(Rect::make(2, 5, 10, 10));
   context->strokeLine({10.5, 6.5}, {16, 1});
   context->strokeLine({12, 1}, {16, 1});
   context->strokeLine({16, 1}, {16, 5});
-  if (both) {
+  if (gender == Gender::Both) {
     context->setStrokeColor(Color::hex(0xF0609E));
     context->strokeLine({7, 15}, {7, 18});
   }
@@ -146,9 +157,9 @@ int main(int argc, char** argv) {
   checkBox("_png_09", true);
   headPlaceholder("touxiang_03", Color::hex(0xF0F0F0));
   headPlaceholder("未标题-1_03", Color::hex(0xE0E0E0));
-  genderIcon("nannv", Color::hex(0x808080), true);
-  genderIcon("boyZhu", Color::hex(0x29A4F6), false);
-  genderIcon("girlZhu", Color::hex(0xF0609E), false);
+  genderIcon("nannv", Color::hex(0x808080), Gender::Both);
+  genderIcon("boyZhu", Color::hex(0x29A4F6), Gender::Male);
+  genderIcon("girlZhu", Color::hex(0xF0609E), Gender::Female);
   lockIcon();
   inviterIcon();
   return 0;

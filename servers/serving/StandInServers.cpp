@@ -210,15 +210,8 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   channelContent_->setPageBase(app_->baseUrl());
   app_->addPages([this](const HttpRequestRecord& record) { return channelContent_->page(record); });
   if (options.demoWorld) channelContent_->seedOnce(*cloud_);
-  // A channel's voters are among its members, and so are the players a channel of places lists.
-  channels_->addMemberSource([](ServingStore::Work& work, const std::string& channelId) {
-    std::vector<std::string> voters;
-    for (const auto& row : work.rows("SELECT DISTINCT v.user_id FROM channel_votes v JOIN channel_contents c"
-                                     " ON c.id = v.content_id WHERE c.channel_id = ?",
-                                     {channelId}))
-      if (row[0].is_string()) voters.push_back(row[0].get<std::string>());
-    return voters;
-  });
+  // The players a channel of places lists are among its members. A vote is no membership: a
+  // voter counts once he follows the channel, as its member list shows him.
   channels_->addMemberSource([discover = discover_.get()](ServingStore::Work& work, const std::string& channelId) {
     return discover->playersOf(work, channelId);
   });

@@ -127,6 +127,8 @@ base::Json TeamCreateRequests::createTeam(const AppRequest& request, const std::
   base::Json team = roomId.empty() ? base::Json() : teams_.teamOf(gameId, roomId, userId);
   if (team.is_null()) return RequestTable::refused("创建队伍失败");
   teams_.wentOnline(userId, gameId, roomId);
+  // A team made in a group's chat is posted into that group.
+  if (!request.param("groupIds").empty()) teams_.inviteInGroups(gameId, roomId, userId, request.param("groupIds"));
   if (created_) created_(gameId, roomId, FieldReader::text(type["constId"]), userId);
   return RequestTable::ok(std::move(team));
 }

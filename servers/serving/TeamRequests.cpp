@@ -190,6 +190,100 @@ void TeamRequests::tellCaptainOfApplication(const std::string& captain, const st
     base::log::error("app server: an application to team " + roomId + " could not be kept for its captain");
 }
 
+// Who the sender is to the receiver, as the teammate card's badge tells it: "4" when they share
+// a group (teams' chat rooms left out), else nothing ("nearby").
+std::string TeamRequests::relationship(const std::string& receiver, const std::string& sender) {
+  const std::vector<std::string> theirs = groups_.groupsOf(sender);
+  for (const auto& group : groups_.groupsOf(receiver))
+    if (std::find(theirs.begin(), theirs.end(), group) != theirs.end()) return "4";
+  return "";
+}
+
+void TeamRequests::introduceMember(const std::string& gameId, const std::string& roomId,
+                                   const std::string& userId, const std::string& characterId) {
+  std::string groupId;
+  std::vector<std::string> others;
+  store_.read([&](ServingStore::Work& work) {
+    groupId = work.text("SELECT group_id FROM teams WHERE game_id = ? AND room_id = ?", {gameId, roomId});
+    for (const auto& row : work.rows("SELECT user_id FROM team_members WHERE game_id = ? AND room_id = ? "
+                                     "ORDER BY joined, rowid",
+                                     {gameId, roomId}))
+      if (FieldReader::text(row[0]) != userId) others.push_back(FieldReader::text(row[0]));
+  });
+  if (groupId.empty()) return;
+  const base::Json card = characterCard(userId, characterId);
+  // The card shows the character's own picture (the user's head when it has none) and the
+  // user's signature as its free text.
+  std::string signature;
+  std::string picture = card.value("img", "");
+  if (const auto account = accounts_.findByUserId(userId)) {
+    signature = FieldReader::text(account->user.value("signature", base::Json()));
+    for (const auto& character : account->characters) {
+      if (FieldReader::text(character.value("id", base::Json())) != characterId) continue;
+      const std::string own = FieldReader::text(character.value("img", base::Json()));
+      if (!own.empty()) picture = own;
+    }
+  }
+  const std::string name = card.value("name", "");
+  const std::string nickname = card.value("nickname", "");
+  for (const auto& member : others) {
+    const base::Json payload{{"type", "passRequest"},
+                             {"groupId", groupId},
+                             {"roomId", roomId},
+                             {"gameid", gameId},
+                             {"userid", userId},
+                             {"characterId", characterId},
+                             {"characterName", name},
+                             {"img", picture},
+                             {"nickName", nickname},
+                             {"gender", card.value("gender", "")},
+                             {"desc", card.value("realm", "") + " " + card.value("memberInfo", "")},
+                             {"description", signature},
+                             {"medals", ""},
+                             {"relationship", relationship(member, userId)}};
+    WireTexts message;
+    message.set(msg::kMsgId, base::uuidString());
+    message.set(msg::kFrom, userId + "@" + chat_.domain());
+    message.set(msg::kMsgType, "groupchat");
+    message.set(msg::kGroupId, groupId);
+    message.set(msg::kBody, base::toJsonText(base::Json{{"userNickName", nickname}, {"content", "队友名片：" + name}}));
+    message.set(msg::kPayload, payload.dump());
+    chat_.deliverInGroup(member, groupId, std::move(message));
+  }
+}
+
+void TeamRequests::inviteInGroups(const std::string& gameId, const std::string& roomId,
+                                  const std::string& captain, const std::string& groupIds) {
+  const base::Json team = teamRow(gameId, roomId, captain);
+  if (team.is_null()) return;
+  const std::string type = FieldReader::text(team["type"].value("value", base::Json()));
+  const std::string description = FieldReader::text(team["description"]);
+  const std::string realm = FieldReader::text(team["createTeamUser"].value("realm", base::Json()));
+  const std::string nickname = FieldReader::text(team["createTeamUser"].value("nickname", base::Json()));
+  size_t start = 0;
+  while (start <= groupIds.size()) {
+    const size_t comma = std::min(groupIds.find(',', start), groupIds.size());
+    const std::string groupId = groupIds.substr(start, comma - start);
+    start = comma + 1;
+    if (groupId.empty() || !groups_.isMember(groupId, captain)) continue;
+    const base::Json payload{{"type", "newTeamInviteInGroup"}, {"groupId", groupId},
+                             {"roomId", roomId},                {"gameid", gameId},
+                             {"userid", captain},               {"realm", realm},
+                             {"teamType", type},                {"msg", nickname + "邀请你加入组队：" + description}};
+    for (const auto& member : groups_.members(groupId)) {
+      if (member == captain) continue;
+      WireTexts message;
+      message.set(msg::kMsgId, base::uuidString());
+      message.set(msg::kFrom, captain + "@" + chat_.domain());
+      message.set(msg::kMsgType, "newTeamInviteInGroup");
+      message.set(msg::kGroupId, groupId);
+      message.set(msg::kBody, "[" + type + "] " + description);
+      message.set(msg::kPayload, payload.dump());
+      chat_.deliverInGroup(member, groupId, std::move(message));
+    }
+  }
+}
+
 bool TeamRequests::claimPlace(const std::string& gameId, const std::string& roomId,
                               const std::string& userId, const std::string& characterId) {
   return store_.write([&](ServingStore::Work& work) {
@@ -602,6 +696,8 @@ base::Json TeamRequests::agreeApplication(const AppRequest& request, const std::
   const base::Json member = memberOf(gameId, roomId, applicant);
   // Every member hears of the join, the captain who agreed to it too: his team chat shows it.
   tellMembers(gameId, roomId, member, "teamAddType", FieldReader::text(member["nickname"]) + "加入了队伍", "");
+  // The others meet the new teammate by his character's card.
+  introduceMember(gameId, roomId, applicant, characterId);
   return RequestTable::ok("");
 }
 

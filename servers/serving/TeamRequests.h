@@ -56,6 +56,10 @@ class TeamRequests {
   // The team as the asker sees it, with his "myMemberId" when he is a member; null when there
   // is no such team.
   base::Json teamOf(const std::string& gameId, const std::string& roomId, const std::string& asker);
+  // The team made in a group's chat is posted into that group (a list of ids, comma-separated):
+  // every other member of each group the captain is in gets its invitation card there.
+  void inviteInGroups(const std::string& gameId, const std::string& roomId, const std::string& captain,
+                      const std::string& groupIds);
   // The team the captain leads is online from now on: its time runs anew.
   void wentOnline(const std::string& captain, const std::string& gameId, const std::string& roomId);
 
@@ -88,6 +92,11 @@ class TeamRequests {
   void tellCaptainOfApplication(const std::string& captain, const std::string& groupId,
                                 const std::string& gameId, const std::string& roomId,
                                 const std::string& userId, const std::string& characterId);
+  // The card of the character a member joined with, in the team's chat of every other member
+  // (a "passRequest" card, sent as from the new member).
+  std::string relationship(const std::string& receiver, const std::string& sender);
+  void introduceMember(const std::string& gameId, const std::string& roomId, const std::string& userId,
+                       const std::string& characterId);
   // Tells the members but `except` that the member joined (or was removed, by the type).
   void tellMembers(const std::string& gameId, const std::string& roomId, const base::Json& member,
                    const std::string& type, const std::string& line, const std::string& except);

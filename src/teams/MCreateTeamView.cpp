@@ -1,5 +1,7 @@
 #include "teams/MCreateTeamView.h"
 
+#include <algorithm>
+
 #include "base/NotificationCenter.h"
 #include "teams/ATeamChatCreateTeamView.h"
 #include "ui/Color.h"
@@ -21,6 +23,7 @@ MCreateTeamView::MCreateTeamView(const ui::Rect& frame, ChatCreateTeamViewDelega
     : BaseView(frame) {
   setHidden(true);
   setBackgroundColor(ui::Color::white(0, 0.5));
+  setClipsToBounds(true);
   hideTap_ = std::make_shared<ui::TapGestureRecognizer>();
   hideTap_->setDelegate(this);
   hideTap_->addTarget([this](ui::GestureRecognizer& tap) { didClickHiddenSelf(&tap); });
@@ -107,9 +110,18 @@ void MCreateTeamView::MCreateTeamViewkeyboardWillShow() { hideHeadView(); }
 
 void MCreateTeamView::MCreateTeamViewkeyboardWillHide() { showHeadView(); }
 
+double MCreateTeamView::keyboardCover() const {
+  const ui::Rect keys = ui::Keyboard::shared().frame();
+  if (keys.height() <= 0) return 0;
+  // The shown form ends at the panel's bottom edge.
+  const ui::Rect panel = convertRectToView(bounds(), nullptr);
+  return std::max(0.0, panel.maxY() - keys.minY());
+}
+
 void MCreateTeamView::hideHeadView() {
-  ui::View::animate(kLiftDuration, [this] {
-    createView_->setTransform(ui::AffineTransform::translation(0, -kKeyboardLift));
+  const double lift = keyboardCover();
+  ui::View::animate(kLiftDuration, [this, lift] {
+    createView_->setTransform(ui::AffineTransform::translation(0, -lift));
   });
 }
 

@@ -2,6 +2,7 @@
 // The create-team panel laid over a chat: a dimmed cover with the create-team form at its bottom.
 // It slides the form in and out, lifts the form while the keyboard is up and goes away when the
 // dimmed area is tapped. A panel is used once: after hiding it is gone and observes nothing.
+// What lies above its top edge (the chat's top bar) is never covered by the lifted form.
 
 #include <memory>
 
@@ -19,7 +20,6 @@ class ChatCreateTeamViewDelegate;
 class MCreateTeamView : public BaseView, public ui::GestureRecognizerDelegate {
  public:
   static constexpr double kFormHeight = 394;
-  static constexpr double kKeyboardLift = 250;
   static constexpr double kSlideDuration = 0.2;
   static constexpr double kLiftDuration = 0.4;
   static constexpr double kLowerDuration = 0.3;
@@ -41,8 +41,12 @@ class MCreateTeamView : public BaseView, public ui::GestureRecognizerDelegate {
   void didClickHiddenSelf(ui::GestureRecognizer* sender);
   void MCreateTeamViewkeyboardWillShow();
   void MCreateTeamViewkeyboardWillHide();
+  // Lifts the form by what the keyboard covers of it (nothing for a hardware keyboard, which
+  // takes no room on the screen); a form taller than the room left slides under the panel's top.
   void hideHeadView();
   void showHeadView();
+  // How far the keyboard as it stands now covers the panel (and so the shown form) from below.
+  double keyboardCover() const;
 
   // Touches inside the form are the form's own.
   bool gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& recognizer,

@@ -79,9 +79,13 @@ void TeamView::setUp() {
     updateRoomList(GameCommon::fieldText(note.userInfo, "roomId"),
                    GameCommon::fieldText(note.userInfo, "gameid"));
   });
-  center.addObserver(this, "disbandMyTeam", nullptr, [this](const base::Notification& note) {
-    onDisbandGroup(GameCommon::fieldText(note.userInfo, "groupId"));
-  });
+  // The captain's program hears of his own dissolution as "disbandMyTeam", a member's as
+  // "disbandGroup" (the team's chat group is gone): either way the team leaves the list.
+  for (const char* name : {"disbandMyTeam", "disbandGroup"}) {
+    center.addObserver(this, name, nullptr, [this](const base::Notification& note) {
+      onDisbandGroup(GameCommon::fieldText(note.userInfo, "groupId"));
+    });
+  }
   center.addObserver(this, "roleRemoveNotify", nullptr, [this](const base::Notification& note) {
     removeCharacterFromMenuList(GameCommon::fieldText(note.userInfo, "characterId"));
   });

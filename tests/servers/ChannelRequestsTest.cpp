@@ -169,14 +169,15 @@ TEST_F(ChannelRequestsTest, ANewStateFolderGetsTheDemoChannelsOnce) {
   EXPECT_EQ(call("809", Json{{"gameid", "1"}, {"pos", 1}}, token("10002")).entity.size(), 4u) << "made once";
 }
 
-// The "N位投票人" of a vote channel counts who voted in it, and "N位玩家" of the check-in channel the
-// players it lists; a follower who also voted counts once.
-TEST_F(ChannelRequestsTest, AChannelsMembersAreItsFollowersVotersAndListedPlayers) {
+// A vote channel's count is of its members, its followers: a vote of someone who does not follow
+// it adds none, his following adds him; "N位玩家" of the check-in channel
+// counts the players it lists.
+TEST_F(ChannelRequestsTest, AChannelsMembersAreItsFollowersAndListedPlayersNotItsVoters) {
   restart(true);
   const auto members = [&](const std::string& channel, const std::string& user) {
     return std::stoll(call("789", Json{{"channelId", channel}}, token(user)).entity.value("subscriberTotal", "-1"));
   };
-  const int64_t voters = members("cg1003", "10001");
+  const int64_t before = members("cg1003", "10001");
   std::string option;
   servers_->store().read([&](serving::ServingStore::Work& work) {
     option = work.text("SELECT o.id FROM channel_vote_options o JOIN channel_contents c ON c.id = o.content_id"
@@ -188,9 +189,9 @@ TEST_F(ChannelRequestsTest, AChannelsMembersAreItsFollowersVotersAndListedPlayer
     content = work.text("SELECT content_id FROM channel_vote_options WHERE id = ?", {option});
   });
   ASSERT_TRUE(call("783", Json{{"contentBaseId", content}, {"voteOptionId", option}}, token("10001")).ok);
-  EXPECT_EQ(members("cg1003", "10002"), voters + 1);
+  EXPECT_EQ(members("cg1003", "10002"), before) << "a voter who does not follow was counted as a member";
   ASSERT_TRUE(call("779", Json{{"channelId", "cg1003"}}, token("10001")).ok);
-  EXPECT_EQ(members("cg1003", "10002"), voters + 1) << "the voter who follows counted twice";
+  EXPECT_EQ(members("cg1003", "10002"), before + 1);
 
   int64_t listed = 0;
   servers_->store().read([&](serving::ServingStore::Work& work) {

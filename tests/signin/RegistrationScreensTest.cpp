@@ -13,6 +13,7 @@
 #include "ui/ActionSheet.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/ProgressHUD.h"
 #include "ui/Screen.h"
@@ -187,6 +188,34 @@ TEST_F(RegistrationTest, WithTheSmsStepTheCodeIsSentOnceAndCountedDown) {
   ASSERT_TRUE(server_.waitForRequests("105", 2));
   ASSERT_TRUE(waitFor([&] { return page->currentPage() == 1; }));
   EXPECT_EQ(server_.requests("112").size(), 1u);
+}
+
+// The gender row's sign follows the choice: a ring with an arrow to the upper right for 男, a
+// ring with a cross below it for 女 (each in its colour).
+TEST_F(RegistrationTest, TheGenderRowShowsTheSignOfTheChosenGender) {
+  auto page = toProfile();
+  // Whether the 18-point sign has ink around the point (in points).
+  const auto inkAt = [](const ui::Image& sign, double x, double y) {
+    const double scale = sign.pixelWidth() / sign.size().width;
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        if (sign.pixelColor(static_cast<int>(x * scale) + dx, static_cast<int>(y * scale) + dy).alpha > 0.5) return true;
+    return false;
+  };
+  struct Case {
+    const char* gender;
+    bool arrow;  // the male sign's arrow at the upper right
+    bool cross;  // the female sign's cross below the ring
+  };
+  for (const Case& c : {Case{"男", true, false}, Case{"女", false, true}}) {
+    SCOPED_TRACE(c.gender);
+    chooseGender(*page, c.gender);
+    const auto sign = page->sexImage()->image();
+    ASSERT_NE(sign, nullptr);
+    ASSERT_FALSE(sign->isEmpty());
+    EXPECT_EQ(inkAt(*sign, 15.5, 1.5), c.arrow);
+    EXPECT_EQ(inkAt(*sign, 9, 16.5), c.cross);
+  }
 }
 
 TEST_F(RegistrationTest, ProfileChecksGenderAndPasswordLength) {

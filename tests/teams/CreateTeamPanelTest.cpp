@@ -6,6 +6,7 @@
 #include "TeamsFixture.h"
 #include "teams/ATeamChatCreateTeamView.h"
 #include "teams/MCreateTeamView.h"
+#include "ui/Keyboard.h"
 #include "ui/Screen.h"
 #include "ui/TextView.h"
 #include "ui/UiTestDriver.h"
@@ -76,7 +77,9 @@ TEST_F(CreateTeamPanelTest, ShownItSlidesTheFormUpAndTapsInsideItOnlyEndEditing)
 
   ASSERT_TRUE(form->msgTextView()->textView()->becomeFirstResponder());
   driver_.wait(0.5);
-  EXPECT_EQ(lift(), -MCreateTeamView::kKeyboardLift);
+  // Lifted just clear of the keyboard.
+  EXPECT_LT(lift(), 0);
+  EXPECT_EQ(panel_->convertRectToView(form->frame(), nullptr).maxY(), ui::Keyboard::shared().frame().minY());
   driver_.tap(*form->ateamModelLabel());  // inside the form: the form's own tap ends editing
   driver_.wait(0.5);
   EXPECT_FALSE(form->msgTextView()->textView()->isFirstResponder());
@@ -101,7 +104,7 @@ TEST_F(CreateTeamPanelTest, APanelNeverShownFollowsTheKeyboardAndIgnoresHiding) 
   EXPECT_TRUE(panel_->isHidden());
   EXPECT_FALSE(panel_->isShow());
   keyboard(true);
-  EXPECT_EQ(lift(), -MCreateTeamView::kKeyboardLift);
+  EXPECT_EQ(lift(), -ui::Keyboard::shared().frame().height());
   // The keyboard stays with the input that took it (the hidden panel's declaration never takes
   // the typing); ending that editing lowers the form.
   auto& declaration = *panel_->createView()->msgTextView()->textView();

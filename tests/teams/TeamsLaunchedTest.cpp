@@ -12,6 +12,10 @@
 #include "channels/ChannelListViewController.h"
 #include "io/Reachability.h"
 #include "app/GameCommon.h"
+#include "serving/AccountBook.h"
+#include "serving/StandInAppServer.h"
+#include "serving/StandInServers.h"
+#include "support/app/AppServerCall.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "teams/create/ATeamTagsView.h"
@@ -287,6 +291,37 @@ TEST_F(TeamsLaunchedTest, ASavedDescriptionIsConfirmedOnThePageBeneath) {
   EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("周五晚上九点开"); }))
       << "the team page shows the old description";
   EXPECT_TRUE(LaunchedApp::showsText("修改成功")) << "the save is confirmed nowhere";
+}
+
+// A member's team list drops a team as soon as his program is told the captain dissolved it,
+// without waiting for the next pull: 夜雨 is in 老K's team of game 2, 老K dissolves it.
+TEST_F(TeamsLaunchedTest, AMembersListDropsATeamWhenItsDissolutionArrives) {
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(0));
+  auto* channels = app.frontmostAs<ChannelListViewController>();
+  ASSERT_NE(channels, nullptr);
+  auto& list = *channels->teamView();
+  const auto rowOf = [&](const std::string& declaration) -> base::Json {
+    for (const auto& row : list.dataArray())
+      if (GameCommon::fieldText(row, "description") == declaration) return row;
+    return nullptr;
+  };
+  ASSERT_TRUE(app.waitUntil([&] { return !rowOf(kNewDemoTeam).is_null(); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  const base::Json team = rowOf(kNewDemoTeam);
+  ASSERT_EQ(GameCommon::fieldText(team, "teamUsershipType"), "1") << "夜雨 is no member of the demo team";
+
+  const auto dissolved = test::callAppServer(
+      app.servers().app().baseUrl(), "270",
+      {{"roomId", GameCommon::fieldText(team, "roomId")}, {"gameid", "2"}},
+      app.servers().accounts().issueToken(GameCommon::fieldText(team["createTeamUser"], "userid")));
+  ASSERT_TRUE(dissolved.ok) << dissolved.error.dump();
+  EXPECT_TRUE(app.waitUntil([&] { return rowOf(kNewDemoTeam).is_null() && !LaunchedApp::showsText(kNewDemoTeam); }))
+      << "the dissolved team stays in the list: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_EQ(list.m_myTabelView()->numberOfRows(0), static_cast<int64_t>(list.dataArray().size()));
 }
 
 }  // namespace

@@ -364,10 +364,13 @@ TEST_F(CreateTeamTest, ThePanelOpensWithTheCurrentCharacterAndKeepsTheKeyboardTo
   EXPECT_EQ(screen->inPutView()->frame(), bar);
   EXPECT_EQ(screen->tView->frame(), table);
   EXPECT_EQ(screen->kkchatInputType, 0u);
-  // The panel lifts its form by a fixed 250 points through a translation, whatever the keyboard.
-  EXPECT_EQ(form.transform(), ui::AffineTransform::translation(0, -MCreateTeamView::kKeyboardLift));
-  EXPECT_EQ(form.frame().y(), formFrame.y() - MCreateTeamView::kKeyboardLift);
+  // The panel lifts its form through a translation, just clear of the keyboard.
+  const double lift = -form.transform().ty;
+  ASSERT_GT(lift, 0);
+  EXPECT_EQ(form.transform(), ui::AffineTransform::translation(0, -lift));
+  EXPECT_EQ(form.frame().y(), formFrame.y() - lift);
   EXPECT_EQ(form.frame().height(), formFrame.height());
+  EXPECT_EQ(form.superview()->convertRectToView(form.frame(), nullptr).maxY(), ui::Keyboard::shared().frame().minY());
 }
 
 TEST_F(CreateTeamTest, TheChecksRefuseInTheirOrderWithoutAsking) {

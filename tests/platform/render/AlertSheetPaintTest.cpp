@@ -15,6 +15,7 @@
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/Layer.h"
+#include "ui/TextField.h"
 #include "ui/UiTestDriver.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -84,6 +85,42 @@ TEST(AlertSheetPaintTest, AlertButtonTitlesShowInEveryLayout) {
     alert->dismissWithClickedButtonIndex(0, false);
     ASSERT_EQ(ui::UiTestDriver::visibleAlert(), nullptr);
   }
+}
+
+// The leftmost column of the field, from two points inside its left edge, with ink of its text
+// (or placeholder) across its middle; -1 when none.
+int firstInkColumn(const ui::Image& shot, ui::Window& window, ui::TextField& field) {
+  const ui::Rect frame = field.convertRectToView(field.bounds(), &window);
+  const ui::Color ground = shot.pixelColor(static_cast<int>(frame.midX()), static_cast<int>(frame.minY()) + 3);
+  for (int x = static_cast<int>(frame.minX()) + 2; x < static_cast<int>(frame.maxX()) - 2; ++x) {
+    for (int y = static_cast<int>(frame.minY()) + 4; y < static_cast<int>(frame.maxY()) - 4; ++y) {
+      if (std::fabs(luminance(shot.pixelColor(x, y)) - luminance(ground)) > 0.15) return x - static_cast<int>(frame.minX());
+    }
+  }
+  return -1;
+}
+
+// An alert's text field keeps its placeholder off its left edge, where its text begins too.
+TEST(AlertSheetPaintTest, AnAlertFieldsPlaceholderStandsWhereItsTextBegins) {
+  AppWindow app;
+  auto alert = std::make_shared<ui::AlertView>("提示", "请输入\"我要删除\"后删除频道",
+                                               std::weak_ptr<ui::AlertViewDelegate>(), "取消",
+                                               std::vector<std::string>{"确定"});
+  alert->setAlertViewStyle(ui::AlertViewStyle::PlainTextInput);
+  ui::TextField& field = *alert->textFieldAtIndex(0);
+  field.setPlaceholder("我要删除");
+  alert->show();
+  ui::UiTestDriver().wait(0.5);
+  auto& window = *alert->alertWindow();
+  const int placeholder = firstInkColumn(*render::renderToImage(*window.layer(), 1), window, field);
+  field.setText("我要删除");
+  ui::UiTestDriver().wait(0.1);
+  const int text = firstInkColumn(*render::renderToImage(*window.layer(), 1), window, field);
+  ASSERT_GE(placeholder, 0) << "no placeholder shows";
+  ASSERT_GE(text, 0) << "no text shows";
+  EXPECT_GE(placeholder, 5) << "the placeholder stands at the field's edge";
+  EXPECT_NEAR(placeholder, text, 1);
+  alert->dismissWithClickedButtonIndex(0, false);
 }
 
 TEST(AlertSheetPaintTest, SheetButtonTitlesShowInBothLooks) {
