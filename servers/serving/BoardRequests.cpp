@@ -171,7 +171,6 @@ void BoardRequests::addTo(RequestTable& table) {
   table.add("380", Access::Session, handler(&BoardRequests::photoList));
   table.add("381", Access::Session, handler(&BoardRequests::likePhoto));
   table.add("382", Access::Session, handler(&BoardRequests::postPhoto));
-  table.add("801", Access::Session, handler(&BoardRequests::nearbyReminder));
   table.add("412", Access::Session, handler(&BoardRequests::gagPosts));
   table.add("413", Access::Session, handler(&BoardRequests::deleteGagPost));
   table.add("406", Access::Session, handler(&BoardRequests::likeGagPost));
@@ -863,11 +862,6 @@ base::Json BoardRequests::postPhoto(const AppRequest& request, const std::string
   }
   const std::string id = addPhoto(gameId, userId, request.param("msg"), img, width, height);
   return RequestTable::ok(photoItem(id, userId));
-}
-
-base::Json BoardRequests::nearbyReminder(const AppRequest&, const std::string& userId) {
-  const size_t others = accounts_.all().size() - 1;
-  return RequestTable::ok(base::Json{{"intro", "附近有" + std::to_string(others) + "位玩家"}});
 }
 
 }  // namespace serving
