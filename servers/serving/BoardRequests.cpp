@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "base/Clock.h"
 #include "base/Folders.h"
@@ -71,6 +72,10 @@ HttpAnswer boardPage(const std::string& title, const std::string& body) {
 }
 
 // A board channel of the game: the photo wall of the game's women players.
+// The icons of the gag wall and of the boards in the channel lists, drawn here in their colours.
+constexpr const char* kGagWallIcon = "demo/channel-icon-gag-wall.png";
+constexpr const char* kBoardIcon = "demo/channel-icon-board.png";
+
 ChannelRequests::NewChannel boardChannel(const std::string& id, const std::string& gameId) {
   ChannelRequests::NewChannel board;
   board.id = id;
@@ -79,6 +84,7 @@ ChannelRequests::NewChannel boardChannel(const std::string& id, const std::strin
   board.name = "魔女榜";
   board.intro = "女玩家的照片墙";
   board.color = "d94a7b";
+  board.icon = kBoardIcon;
   board.memberNickName = "魔女";
   board.comparison = "位";
   return board;
@@ -171,7 +177,6 @@ void BoardRequests::addTo(RequestTable& table) {
   table.add("380", Access::Session, handler(&BoardRequests::photoList));
   table.add("381", Access::Session, handler(&BoardRequests::likePhoto));
   table.add("382", Access::Session, handler(&BoardRequests::postPhoto));
-  table.add("801", Access::Session, handler(&BoardRequests::nearbyReminder));
   table.add("412", Access::Session, handler(&BoardRequests::gagPosts));
   table.add("413", Access::Session, handler(&BoardRequests::deleteGagPost));
   table.add("406", Access::Session, handler(&BoardRequests::likeGagPost));
@@ -468,10 +473,16 @@ std::string BoardRequests::addPhoto(const std::string& gameId, const std::string
 }
 
 void BoardRequests::seedOnce(ChannelRequests& channels, const std::filesystem::path& photoFolder) {
+  for (const auto& [key, color] : {std::pair{kGagWallIcon, 0xe0604au}, std::pair{kBoardIcon, 0xd94a7bu}}) {
+    if (cloud_.file(key)) continue;
+    if (const auto bytes = cloudDrawnPicture(320, color)) cloud_.put(key, *bytes);
+  }
   if (!store_.takeMark(kBoardDemoMark)) {
     // Folders made before named the two channels' members with a second noun where the title
-    // puts its measure word ("0吐槽吐槽君").
+    // puts its measure word ("0吐槽吐槽君"), and kept them and the boards without an icon.
     store_.write([](ServingStore::Work& work) {
+      work.run("UPDATE channels SET icon = ? WHERE id = '-3' AND icon = ''", {kGagWallIcon});
+      work.run("UPDATE channels SET icon = ? WHERE id IN ('cg1050', 'cg1051') AND icon = ''", {kBoardIcon});
       work.run("UPDATE channels SET comparison = '位' WHERE (id = '-3' AND comparison = '吐槽')"
                " OR (id = 'cg1050' AND comparison = '照片')");
       return true;
@@ -487,6 +498,7 @@ void BoardRequests::seedOnce(ChannelRequests& channels, const std::filesystem::p
   gagWall.name = "吐槽墙";
   gagWall.intro = "吐槽你遇到的坑队友";
   gagWall.color = "e0604a";
+  gagWall.icon = kGagWallIcon;
   gagWall.memberNickName = "吐槽君";
   // The title reads the count, this measure word and the members' name: "3位吐槽君".
   gagWall.comparison = "位";
@@ -863,11 +875,6 @@ base::Json BoardRequests::postPhoto(const AppRequest& request, const std::string
   }
   const std::string id = addPhoto(gameId, userId, request.param("msg"), img, width, height);
   return RequestTable::ok(photoItem(id, userId));
-}
-
-base::Json BoardRequests::nearbyReminder(const AppRequest&, const std::string& userId) {
-  const size_t others = accounts_.all().size() - 1;
-  return RequestTable::ok(base::Json{{"intro", "附近有" + std::to_string(others) + "位玩家"}});
 }
 
 }  // namespace serving

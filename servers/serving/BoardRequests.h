@@ -2,12 +2,13 @@
 // The MoGirl board and the gag wall of the application stand-in, in the stand-ins' store:
 // the board's photos of a game page by page with the asker's likes ("380"), liking and unliking
 // a photo ("381", a toggle), each photo's post with its likes and comments (the posts' requests
-// for "mgirl" and the photo's id), posting one ("382", female posters of level 3 and above only), the
-// nearby entry's reminder ("801"); the gag wall's posts twenty at a time before a "judgeId" with
-// the asker's likes and the comments ("412"), deleting one's own post ("413"), liking ("406", a
-// toggle), commenting and replying ("408"), a post's comments page by page ("411") and the asker's judging number ("400"). Demo photos of
-// the female demo users and demo posts of the gag wall are made once per state folder, and the gag
-// wall's channel "-3" and a board channel of type 5 are added.
+// for "mgirl" and the photo's id), posting one ("382", female posters of level 3 and above
+// only); the gag wall's posts twenty at a time before a "judgeId" with the asker's likes and the
+// comments ("412"), deleting one's own post ("413"), liking ("406", a toggle), commenting and
+// replying ("408"), a post's comments page by page ("411") and the asker's judging number
+// ("400"). Demo photos of the female demo users and demo posts of the gag wall are made once per
+// state folder, and the gag wall's channel "-3" and a board channel of type 5 are added, each
+// with an icon drawn here.
 
 #include <cstdint>
 #include <filesystem>
@@ -80,7 +81,6 @@ class BoardRequests {
   base::Json photoList(const AppRequest& request, const std::string& userId);
   base::Json likePhoto(const AppRequest& request, const std::string& userId);
   base::Json postPhoto(const AppRequest& request, const std::string& userId);
-  base::Json nearbyReminder(const AppRequest& request, const std::string& userId);
   base::Json gagPosts(const AppRequest& request, const std::string& userId);
   base::Json deleteGagPost(const AppRequest& request, const std::string& userId);
   base::Json likeGagPost(const AppRequest& request, const std::string& userId);

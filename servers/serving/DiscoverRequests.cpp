@@ -128,6 +128,8 @@ void DiscoverRequests::addTo(RequestTable& table) {
             [this](const AppRequest& request, const std::string& userId) { return checkIns(request, userId); });
   table.add("792", Access::Session,
             [this](const AppRequest& request, const std::string& userId) { return checkIn(request, userId); });
+  table.add("801", Access::Session,
+            [this](const AppRequest&, const std::string& userId) { return nearbyReminder(userId); });
   table.add("211", Access::Session, [this](const AppRequest&, const std::string&) { return hotCities(); });
   table.add("383", Access::Session,
             [this](const AppRequest& request, const std::string& userId) { return cards(request, userId); });
@@ -215,23 +217,11 @@ std::string DiscoverRequests::cityOfCode(const std::string& code) const {
   return {};
 }
 
-base::Json DiscoverRequests::nearby(const AppRequest& request, const std::string& userId) {
-  const base::Json params = request.params();
-  const int64_t page = std::max<int64_t>(0, discoverInteger(params, "pageIndex").value_or(0));
-  const auto lat = discoverNumber(params, "myLat");
-  const auto lng = discoverNumber(params, "myLng");
-  // A position of 0, 0 is no position: the device was never located.
-  std::optional<Position> from;
-  if (lat && lng && (*lat != 0 || *lng != 0)) from = Position{*lat, *lng};
-  else from = positionOf(userId);
-  const std::string gender = request.param("filterGender");
-  const std::string cityCode = request.param("cityCode");
+std::vector<DiscoverRequests::Found> DiscoverRequests::playersNear(const std::string& userId,
+                                                                    const std::optional<Position>& from,
+                                                                    const std::string& gender,
+                                                                    const std::string& cityCode) {
   const std::string city = cityCode.empty() ? std::string() : cityOfCode(cityCode);
-
-  struct Found {
-    std::string userId;
-    double distance = 0;
-  };
   std::vector<Found> found;
   // Those the asker put on his black list are nobody he meets nearby.
   std::set<std::string> blocked;
@@ -254,12 +244,32 @@ base::Json DiscoverRequests::nearby(const AppRequest& request, const std::string
     found.push_back({account.userId, distance});
   }
   std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.distance < b.distance; });
+  return found;
+}
+
+base::Json DiscoverRequests::nearby(const AppRequest& request, const std::string& userId) {
+  const base::Json params = request.params();
+  const int64_t page = std::max<int64_t>(0, discoverInteger(params, "pageIndex").value_or(0));
+  const auto lat = discoverNumber(params, "myLat");
+  const auto lng = discoverNumber(params, "myLng");
+  // A position of 0, 0 is no position: the device was never located.
+  std::optional<Position> from;
+  if (lat && lng && (*lat != 0 || *lng != 0)) from = Position{*lat, *lng};
+  else from = positionOf(userId);
+  const std::vector<Found> found =
+      playersNear(userId, from, request.param("filterGender"), request.param("cityCode"));
   base::Json rows = base::Json::array();
   for (size_t i = static_cast<size_t>(page * kNearbyPageSize);
        i < found.size() && rows.size() < static_cast<size_t>(kNearbyPageSize); ++i) {
     rows.push_back(nearbyRow(found[i].userId, from));
   }
   return RequestTable::ok(rows);
+}
+
+base::Json DiscoverRequests::nearbyReminder(const std::string& userId) {
+  // As many as the nearby list (no city, either gender) shows him, page after page.
+  const size_t players = playersNear(userId, positionOf(userId), "", "").size();
+  return RequestTable::ok(base::Json{{"intro", "附近有" + std::to_string(players) + "位玩家"}});
 }
 
 std::vector<std::string> DiscoverRequests::playersOf(ServingStore::Work& work, const std::string& channelId) const {

@@ -1,8 +1,8 @@
 #pragma once
 // What players find of each other on the application stand-in, in the stand-ins' store (tables
 // "discover_positions", "discover_checkins" and "discover_cards"): the device position a user
-// reports ("108"); the players near a position or of a city ("794"), the players with a check-in
-// ("793") and checking in with a mood ("792"); the hot cities ("211"); the same-realm cards of a
+// reports ("108"); the players near a position or of a city ("794") and how many they are
+// ("801"), the players with a check-in ("793") and checking in with a mood ("792"); the hot cities ("211"); the same-realm cards of a
 // realm ("383"), writing one's own ("384") and changing it ("386"), the games' same-realm tags
 // ("385"); the games a group's members play ("710"). The demo users' positions, check-ins and
 // cards, and the nearby check-in channel "-1", are made once per state folder from
@@ -63,7 +63,18 @@ class DiscoverRequests {
     double latitude = 0;
     double longitude = 0;
   };
+  struct Found {
+    std::string userId;
+    double distance = 0;
+  };
   std::optional<Position> positionOf(const std::string& userId);
+  // The players the asker meets nearby, nearest to `from` first: those of the city the code
+  // names, else those with a position; of one gender ("0", "1") or either; never himself nor
+  // anyone on his black list.
+  std::vector<Found> playersNear(const std::string& userId, const std::optional<Position>& from,
+                                 const std::string& gender, const std::string& cityCode);
+  // The nearby entry's reminder ("801"): how many players the nearby list shows him.
+  base::Json nearbyReminder(const std::string& userId);
   // The row of a nearby list for the user, its distance from `from` (nothing: "-1").
   base::Json nearbyRow(const std::string& userId, const std::optional<Position>& from);
   // The user's city name as the code names it ("" for a code nobody lives in).

@@ -133,8 +133,10 @@ void MessageInformationViewController::viewDidLoad() {
 bool MessageInformationViewController::gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& recognizer,
                                                                            const ui::Touch& touch) {
   if (&recognizer != closeTap_.get()) return BaseViewController::gestureRecognizerShouldReceiveTouch(recognizer, touch);
+  // The panel's own touches stay its own: a finger that turns the wheel by a row moves less than
+  // a tap may, and the tap would close the panel before the wheel turned.
   for (ui::View* view = touch.view(); view; view = view->superview())
-    if (dynamic_cast<ui::TableViewCell*>(view)) return false;
+    if (dynamic_cast<ui::TableViewCell*>(view) || view == pickerView.get()) return false;
   return true;
 }
 

@@ -57,7 +57,7 @@ class MessageInformationViewController : public BaseViewController,
   std::shared_ptr<ui::View> viewForHeader(ui::TableView& tableView, int64_t section) override;
   void didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
   void scrollViewDidScroll(ui::ScrollView& scrollView) override;
-  // The screen's tap closes the picker panel; it leaves the rows their taps.
+  // The screen's tap closes the picker panel; it leaves the rows and the panel their touches.
   bool gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& recognizer, const ui::Touch& touch) override;
 
   int64_t numberOfComponentsInPickerView(ui::PickerView& pickerView) override { return 1; }

@@ -2,6 +2,7 @@
 // it: the list's section titles scroll away with their sections, and a web address in a channel
 // post opens a page when tapped.
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "channels/ChannelNotifyPraiseView.h"
 #include "channels/ChannelListView.h"
 #include "channels/ChannelListViewController.h"
+#include "channels/SearchTeamViewController.h"
 #include "channels/ZVForteStrategyController.h"
 #include "channels/ZVSonChannelViewController.h"
 #include "channels/BannerCell.h"
@@ -101,6 +103,43 @@ TEST(ChannelsLaunchedTest, TheFollowedChannelsRowShowsAChannelsIcon) {
     const auto shown = followed->headImageView->image();
     return shown != nullptr && shown != placeholder;
   }, std::chrono::seconds(5))) << "the row keeps its placeholder";
+}
+
+// Every channel row a list shows carries the channel's icon, not the grey placeholder.
+void expectEveryRowShowsItsIcon(LaunchedApp& app, ui::ViewController& list) {
+  const auto placeholder = ui::Image::named("placeholder.png");
+  std::vector<ChannelListCell*> cells;
+  collect(*list.view(), cells);
+  std::vector<ChannelListCell*> shown;
+  for (auto* cell : cells)
+    if (LaunchedApp::isVisible(*cell->nameLable) && !cell->nameLable->text().empty()) shown.push_back(cell);
+  ASSERT_GE(shown.size(), 2u) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  const auto drawn = [&](ChannelListCell* cell) {
+    return cell->headImageView->image() != nullptr && cell->headImageView->image() != placeholder;
+  };
+  app.waitUntil([&] { return std::all_of(shown.begin(), shown.end(), drawn); }, std::chrono::seconds(5));
+  for (auto* cell : shown) EXPECT_TRUE(drawn(cell)) << cell->nameLable->text() << " keeps the placeholder";
+}
+
+TEST(ChannelsLaunchedTest, EveryChannelRowOfGameOneShowsItsIcon) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* tab = openChannels(app);
+  ASSERT_NE(tab, nullptr);
+  expectEveryRowShowsItsIcon(app, *tab);
+}
+
+// A game-2 character finds its game's channels, the gag wall and the board, behind the second
+// tab's "聊游戏".
+TEST(ChannelsLaunchedTest, EveryChannelRowOfGameTwoShowsItsIcon) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(1));
+  ASSERT_TRUE(app.tapText("聊游戏"));
+  if (LaunchedApp::showsText("确定")) app.tapText("确定");
+  auto* list = app.frontmostAs<SearchTeamViewController>();
+  ASSERT_NE(list, nullptr);
+  expectEveryRowShowsItsIcon(app, *list);
 }
 
 // 晨风 owns 艾泽拉斯茶馆: its 频道详情 offers him deleting it, after the typed word.
