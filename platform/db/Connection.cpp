@@ -112,8 +112,19 @@ void Connection::close() {
 }
 
 void Connection::finalizeAll() {
-  for (auto& [sql, statement] : cache_) sqlite3_finalize(statement);
+  // Statements lent out are finalized when they come back (the handle is gone by then).
+  for (auto& [sql, cached] : cache_) {
+    if (!cached.lent) sqlite3_finalize(cached.statement);
+  }
   cache_.clear();
+}
+
+void Connection::finalizeIdle() {
+  std::erase_if(cache_, [](auto& entry) {
+    if (entry.second.lent) return false;
+    sqlite3_finalize(entry.second.statement);
+    return true;
+  });
 }
 
 Statement Connection::prepare(const std::string& sql, std::string* error) {
@@ -121,9 +132,11 @@ Statement Connection::prepare(const std::string& sql, std::string* error) {
     if (error) *error = "the store is closed";
     return {};
   }
-  // Borrowed out of the cache, so that a nested use of the same text prepares one of its own.
-  if (auto cached = cache_.find(sql); cached != cache_.end()) {
-    return Statement(*this, cache_.extract(cached));
+  // Lent out of the cache, so that a nested use of the same text prepares one of its own.
+  auto cached = cache_.find(sql);
+  if (cached != cache_.end() && !cached->second.lent) {
+    cached->second.lent = true;
+    return Statement(*this, cached->second.statement, &cached->second);
   }
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
@@ -136,9 +149,13 @@ Statement Connection::prepare(const std::string& sql, std::string* error) {
     std::lock_guard lock(gObserverMutex);
     if (observer()) observer()(sql);
   }
-  StatementCache entry;
-  entry.emplace(sql, statement);
-  return Statement(*this, entry.extract(entry.begin()));
+  // A second one of a text that is lent out stays the Statement's own.
+  if (cached != cache_.end()) return Statement(*this, statement, nullptr);
+  if (cache_.size() >= kMaxCachedStatements) finalizeIdle();
+  CachedStatement& entry = cache_[sql];
+  entry.statement = statement;
+  entry.lent = true;
+  return Statement(*this, statement, &entry);
 }
 
 Connection::PrepareObserver Connection::observePrepares(PrepareObserver observer) {
@@ -148,15 +165,12 @@ Connection::PrepareObserver Connection::observePrepares(PrepareObserver observer
   return replaced;
 }
 
-void Connection::giveBack(StatementCache::node_type entry) {
-  if (db_ == nullptr) {
-    sqlite3_finalize(entry.mapped());
+void Connection::giveBack(sqlite3_stmt* statement, CachedStatement* cached) {
+  if (cached == nullptr || db_ == nullptr) {
+    sqlite3_finalize(statement);
     return;
   }
-  if (cache_.size() >= kMaxCachedStatements) finalizeAll();
-  auto result = cache_.insert(std::move(entry));
-  // The same text was prepared twice at once.
-  if (!result.inserted) sqlite3_finalize(result.node.mapped());
+  cached->lent = false;
 }
 
 bool Connection::execute(const std::string& sql, std::string* error) {
@@ -262,8 +276,9 @@ void Connection::noteChanged(const std::string& entity) {
 }
 
 std::vector<std::string> Connection::takeChanged() {
-  std::vector<std::string> taken;
-  taken.swap(changed_);
+  // Copied out, so that the list keeps its room for the next transaction.
+  std::vector<std::string> taken(changed_.begin(), changed_.end());
+  changed_.clear();
   return taken;
 }
 

@@ -75,8 +75,12 @@ class Connection {
   bool runPrepared(const std::string& sql, std::string* error);
   // Sets PRAGMA synchronous unless it is known to be that already.
   bool setSynchronous(int level, std::string* error);
-  void giveBack(StatementCache::node_type entry);
+  // A statement comes back from its Statement: to its entry of the cache, or finalized when it
+  // has none (or the connection is closed).
+  void giveBack(sqlite3_stmt* statement, CachedStatement* cached);
   void finalizeAll();
+  // Finalizes the cached statements that are not lent out.
+  void finalizeIdle();
 
   sqlite3* db_ = nullptr;
   std::mutex mutex_;

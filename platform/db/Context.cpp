@@ -40,35 +40,82 @@ Context::~Context() {
   }
 }
 
-bool Context::withConnection(std::string_view what, const std::function<void(Connection&)>& use) {
-  const auto closed = [&] {
-    report(what, "the store is closed");
-    if (depth_ > 0 && saveError_.empty()) saveError_ = "the store is closed";
-    return false;
-  };
-  auto connection = store_.connection();
-  if (!connection) return closed();
-  std::lock_guard lock(connection->mutex());
-  if (!connection->isOpen()) return closed();
+bool Context::connectionClosed(std::string_view what) {
+  report(what, "the store is closed");
+  if (depth_ > 0 && saveError_.empty()) saveError_ = "the store is closed";
+  return false;
+}
+
+bool Context::readyToUse(std::string_view what, Connection& connection) {
+  if (!connection.isOpen()) return connectionClosed(what);
   if (depth_ > 0) {
     std::string error;
-    if (!flush(*connection, &error)) {
+    if (!flush(connection, &error)) {
       report(what, error);
       if (saveError_.empty()) saveError_ = error;
       return false;
     }
   }
+  return true;
+}
+
+// A template rather than a std::function: every read passes a lambda that would not fit in one
+// without an allocation.
+template <class Use>
+bool Context::withConnection(std::string_view what, Use&& use) {
+  const std::shared_ptr<Connection> connection = store_.connection();
+  if (!connection) return connectionClosed(what);
+  std::lock_guard lock(connection->mutex());
+  if (!readyToUse(what, *connection)) return false;
   use(*connection);
   return true;
 }
 
-bool Context::selectFor(const Entity& entity, const FetchRequest& request, std::string& sql,
-                        std::vector<base::Json>& values, std::string* error,
-                        const std::vector<size_t>* columns) {
+bool Context::selectFor(const Entity& entity, const FetchRequest& request,
+                        std::shared_ptr<const std::string>& sql, std::vector<base::Json>& values,
+                        std::string* error, const std::vector<size_t>* columns) {
+  // Room for the values of the common look-ups at once.
+  values.reserve(8);
   std::string shape = SqlWriter::selectShape(entity, request, columns);
-  if (store_.knownSelect(shape, sql)) return SqlWriter::selectValues(entity, request, values, error, columns);
-  if (!SqlWriter::select(entity, request, sql, values, error, columns)) return false;
-  store_.keepSelect(std::move(shape), sql);
+  if ((sql = store_.knownSelect(shape)))
+    return SqlWriter::selectValues(entity, request, values, error, columns);
+  std::string text;
+  if (!SqlWriter::select(entity, request, text, values, error, columns)) return false;
+  sql = store_.keepSelect(std::move(shape), std::move(text));
+  return true;
+}
+
+bool Context::columnsFor(const Entity& entity, const std::vector<std::string>& properties,
+                         bool withIndexed, std::vector<size_t>& read, std::vector<int>& columns) {
+  columns.assign(entity.attributes.size(), 0);
+  read.reserve(entity.attributes.size());
+  const auto add = [&](std::string_view name) {
+    const auto position = entity.indexOf(name);
+    if (!position) {
+      report("fetch", fmt::format("{} has no attribute \"{}\" to read", entity.name, name));
+      return false;
+    }
+    if (columns[*position] == 0) {
+      read.push_back(*position);
+      columns[*position] = 1;
+    }
+    return true;
+  };
+  for (const std::string& name : properties) {
+    if (!add(name)) return false;
+  }
+  // A record's attribute that was not read is written whatever it holds: an indexed one is read,
+  // so that setting it to the value it has leaves its index alone.
+  if (withIndexed) {
+    for (const size_t position : store_.indexedPositions(entity)) {
+      if (columns[position] == 0) {
+        read.push_back(position);
+        columns[position] = 1;
+      }
+    }
+  }
+  std::sort(read.begin(), read.end());
+  for (size_t i = 0; i < read.size(); ++i) columns[read[i]] = static_cast<int>(i) + 1;
   return true;
 }
 
@@ -78,23 +125,28 @@ std::vector<RecordPtr> Context::findAll(const FetchRequest& request) {
     report("fetch", fmt::format("no entity \"{}\"", request.entity));
     return {};
   }
-  std::string sql;
+  const bool all = request.properties.empty();
+  std::vector<size_t> read;
+  std::vector<int> columns;
+  if (!all && !columnsFor(*entity, request.properties, true, read, columns)) return {};
+  std::shared_ptr<const std::string> sql;
   std::vector<base::Json> values;
   std::string error;
-  if (!selectFor(*entity, request, sql, values, &error)) {
+  if (!selectFor(*entity, request, sql, values, &error, all ? nullptr : &read)) {
     report("fetch", error);
     return {};
   }
   std::vector<RecordPtr> records;
   withConnection("fetch", [&](Connection& connection) {
-    Statement statement = connection.prepare(sql, &error);
+    Statement statement = connection.prepare(*sql, &error);
     if (!statement || !statement.bindBorrowed(values)) {
       report("fetch", statement ? connection.lastError() : error);
       return;
     }
     Statement::Step step = statement.step();
     for (; step == Statement::Step::Row; step = statement.step()) {
-      if (auto record = materialize(entity, statement)) records.push_back(std::move(record));
+      if (auto record = materialize(entity, statement, all ? nullptr : &columns))
+        records.push_back(std::move(record));
     }
     if (step == Statement::Step::Error) {
       report("fetch", connection.lastError());
@@ -111,23 +163,11 @@ void Context::forEach(const FetchRequest& request, const std::function<void(cons
     return;
   }
   // The attributes asked for, in their column order, and each attribute's column (0: not read).
+  const bool all = request.properties.empty();
   std::vector<size_t> read;
   std::vector<int> columns;
-  if (!request.properties.empty()) {
-    columns.assign(entity->attributes.size(), 0);
-    for (const std::string& name : request.properties) {
-      const auto position = entity->indexOf(name);
-      if (!position) {
-        report("fetch", fmt::format("{} has no attribute \"{}\" to read", entity->name, name));
-        return;
-      }
-      if (columns[*position] != 0) continue;
-      read.push_back(*position);
-      columns[*position] = static_cast<int>(read.size());
-    }
-  }
-  const bool all = request.properties.empty();
-  std::string sql;
+  if (!all && !columnsFor(*entity, request.properties, false, read, columns)) return;
+  std::shared_ptr<const std::string> sql;
   std::vector<base::Json> values;
   std::string error;
   if (!selectFor(*entity, request, sql, values, &error, all ? nullptr : &read)) {
@@ -135,7 +175,7 @@ void Context::forEach(const FetchRequest& request, const std::function<void(cons
     return;
   }
   withConnection("fetch", [&](Connection& connection) {
-    Statement statement = connection.prepare(sql, &error);
+    Statement statement = connection.prepare(*sql, &error);
     if (!statement || !statement.bindBorrowed(values)) {
       report("fetch", statement ? connection.lastError() : error);
       return;
@@ -190,29 +230,72 @@ int64_t Context::count(std::string_view entityName, const Predicate& predicate) 
   return result;
 }
 
-RecordPtr Context::materialize(const std::shared_ptr<const Entity>& entity, const Statement& row) {
+RecordPtr Context::materialize(const std::shared_ptr<const Entity>& entity, const Statement& row,
+                               const std::vector<int>* columns) {
   const Key key{entity.get(), row.columnInteger(0)};
+  const size_t count = entity->attributes.size();
+  const auto columnOf = [columns](size_t i) {
+    return columns == nullptr ? static_cast<int>(i) + 1 : (*columns)[i];
+  };
   RecordPtr record;
   if (auto found = identity_.find(key); found != identity_.end()) record = found->second.lock();
   if (record) {
-    // A change not written yet is newer than the row; everything else is refreshed from it.
+    // A change not written yet is newer than the row; everything else is refreshed from it, and
+    // what this read left out is read again when asked for.
     if (record->deleted_) return nullptr;
-    for (size_t i = 0; i < entity->attributes.size(); ++i) {
-      if (!record->pending_[i]) {
-        record->values_[i] =
-            values::fromColumn(entity->attributes[i].type, row.column(static_cast<int>(i) + 1));
+    for (size_t i = 0; i < count; ++i) {
+      if (record->pending_[i]) continue;
+      if (const int column = columnOf(i); column != 0) {
+        record->values_[i] = values::fromColumn(entity->attributes[i].type, row.column(column));
+        if (!record->unread_.empty()) record->unread_[i] = false;
+      } else {
+        if (record->unread_.empty()) record->unread_.assign(count, false);
+        record->unread_[i] = true;
       }
     }
     return record;
   }
-  record.reset(new Record(entity, this));
+  record = Record::make(entity, this);
   record->objectId_ = key.id;
-  for (size_t i = 0; i < entity->attributes.size(); ++i) {
-    record->values_[i] =
-        values::fromColumn(entity->attributes[i].type, row.column(static_cast<int>(i) + 1));
+  if (columns != nullptr) record->unread_.assign(count, false);
+  for (size_t i = 0; i < count; ++i) {
+    if (const int column = columnOf(i); column != 0) {
+      record->values_[i] = values::fromColumn(entity->attributes[i].type, row.column(column));
+    } else {
+      record->unread_[i] = true;
+    }
   }
   remember(key, record);
   return record;
+}
+
+void Context::readRest(Record& record) {
+  if (record.unread_.empty()) return;
+  const Entity& entity = *record.entity_;
+  std::vector<size_t> read;
+  for (size_t i = 0; i < record.unread_.size(); ++i) {
+    if (record.unread_[i]) read.push_back(i);
+  }
+  // Whatever happens, the rest counts as read: unset when its row cannot be read.
+  for (const size_t position : read) record.values_[position] = nullptr;
+  record.unread_.clear();
+  if (record.objectId_ == 0 || record.rowDeleted_) return;
+  const std::string sql = SqlWriter::selectById(entity, read);
+  withConnection("read", [&](Connection& connection) {
+    std::string error;
+    Statement statement = connection.prepare(sql, &error);
+    if (!statement || !statement.bind(1, record.objectId_)) {
+      report("read", statement ? connection.lastError() : error);
+      return;
+    }
+    const Statement::Step step = statement.step();
+    if (step == Statement::Step::Error) report("read", connection.lastError());
+    if (step != Statement::Step::Row) return;
+    for (size_t i = 0; i < read.size(); ++i) {
+      record.values_[read[i]] = values::fromColumn(entity.attributes[read[i]].type,
+                                                   statement.column(static_cast<int>(i) + 1));
+    }
+  });
 }
 
 void Context::remember(const Key& key, const RecordPtr& record) {
@@ -227,9 +310,9 @@ RecordPtr Context::create(std::string_view entityName) {
   if (!entity) {
     report("create", fmt::format("no entity \"{}\"; the record will not be saved", entityName));
     auto placeholder = std::make_shared<const Entity>(Entity{std::string(entityName), {}, {}});
-    return RecordPtr(new Record(std::move(placeholder), nullptr));
+    return Record::make(std::move(placeholder), nullptr);
   }
-  RecordPtr record(new Record(std::move(entity), this));
+  RecordPtr record = Record::make(std::move(entity), this);
   record->inserted_ = true;
   record->changed_ = true;
   noteChange(*record);
@@ -267,6 +350,8 @@ int64_t Context::deleteAll(std::string_view entity, const Predicate& predicate) 
 void Context::noteChange(Record& record) {
   if (record.queued_) return;
   record.queued_ = true;
+  // A save changes a few records as a rule: room for them at once rather than by doubling.
+  if (pending_.capacity() == 0) pending_.reserve(8);
   pending_.push_back(record.shared_from_this());
 }
 
@@ -274,7 +359,8 @@ bool Context::flush(Connection& connection, std::string* error) {
   std::vector<RecordPtr> work;
   work.swap(pending_);
   std::vector<size_t> positions;
-  std::vector<base::Json> folded;
+  std::vector<std::string> folded;
+  if (!work.empty()) positions.reserve(work.front()->pending_.size());
   for (size_t n = 0; n < work.size(); ++n) {
     Record& record = *work[n];
     const Entity& entity = *record.entity_;
@@ -322,6 +408,7 @@ bool Context::flush(Connection& connection, std::string* error) {
     std::fill(record.pending_.begin(), record.pending_.end(), false);
     if (!record.written_) {
       record.written_ = true;
+      if (written_.capacity() == 0) written_.reserve(8);
       written_.push_back(work[n]);
     }
   }

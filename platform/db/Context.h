@@ -77,14 +77,29 @@ class Context {
   void noteChange(Record& record);
   // Runs `use` on this thread's connection, locked, after writing pending changes into the open
   // transaction when a save block runs. False when the store is closed or a write failed.
-  bool withConnection(std::string_view what, const std::function<void(Connection&)>& use);
+  template <class Use>
+  bool withConnection(std::string_view what, Use&& use);
+  // Logs that the store is closed (and fails the open save); false.
+  bool connectionClosed(std::string_view what);
+  // Whether the locked connection is open, with the pending changes written when a save runs.
+  bool readyToUse(std::string_view what, Connection& connection);
   bool flush(Connection& connection, std::string* error);
   // The text and values of a select (SqlWriter::select), the text written once per shape of
   // request and then taken from the store.
-  bool selectFor(const Entity& entity, const FetchRequest& request, std::string& sql,
-                 std::vector<base::Json>& values, std::string* error,
-                 const std::vector<size_t>* columns = nullptr);
-  RecordPtr materialize(const std::shared_ptr<const Entity>& entity, const Statement& row);
+  bool selectFor(const Entity& entity, const FetchRequest& request,
+                 std::shared_ptr<const std::string>& sql, std::vector<base::Json>& values,
+                 std::string* error, const std::vector<size_t>* columns = nullptr);
+  // The record of the statement's row, its values refreshed from it. `columns`: each attribute's
+  // column in the row, 0 for one not read (which the record then reads when asked for); null:
+  // attribute i is column i + 1.
+  RecordPtr materialize(const std::shared_ptr<const Entity>& entity, const Statement& row,
+                        const std::vector<int>* columns = nullptr);
+  // The positions of the attributes a read naming `properties` reads, in their column order, and
+  // each attribute's column (0: not read). False (logged) for an undeclared name.
+  bool columnsFor(const Entity& entity, const std::vector<std::string>& properties,
+                  bool withIndexed, std::vector<size_t>& read, std::vector<int>& columns);
+  // Reads the attributes of the record that were left out when it was read.
+  void readRest(Record& record);
   void remember(const Key& key, const RecordPtr& record);
   void detach(Record& record);
   // After a failed save: every changed record leaves the context; later reads read the file.

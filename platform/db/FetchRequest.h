@@ -33,8 +33,11 @@ struct FetchRequest {
   std::vector<SortDescriptor> sort;
   int64_t offset = 0;
   int64_t limit = 0;  // 0: no limit
-  // The attributes a read in place (Context::forEach) reads; empty: all. A Row of such a read
-  // gives the others as unset. Fetches of records always read every attribute.
+  // The attributes a read reads; empty: all. A Row of a read in place (Context::forEach) gives
+  // the others as unset. A record (Context::findAll) also reads every attribute an index holds,
+  // and reads the others from the file the first time one of them is asked for: until then its
+  // context must stay, and its store be free to use (not inside a forEach). Setting one of those
+  // writes it whatever the file holds.
   std::vector<std::string> properties;
 };
 

@@ -26,7 +26,9 @@ class Record : public std::enable_shared_from_this<Record> {
   int64_t objectId() const { return objectId_; }
 
   // The attribute's value: null when unset, else text, an integer, a double (dates: seconds since
-  // 1970) or a bool, as the attribute's type keeps it.
+  // 1970) or a bool, as the attribute's type keeps it. A record of a read that named its
+  // properties reads the others from the file the first time one of them is asked for (see
+  // FetchRequest::properties).
   base::Json value(std::string_view name) const;
   // The same without a copy, for reads that only look at it; valid until the attribute is set
   // again or the record goes. An undeclared name is logged and reads as null.
@@ -50,11 +52,21 @@ class Record : public std::enable_shared_from_this<Record> {
   friend class Context;
   friend class Row;
   Record(std::shared_ptr<const Entity> entity, Context* context);
+  // A record and its count of owners in one allocation.
+  static std::shared_ptr<Record> make(std::shared_ptr<const Entity> entity, Context* context);
+
+  // Whether the attribute at that position still waits to be read from the file.
+  bool unread(size_t position) const { return !unread_.empty() && unread_[position]; }
+  // Reads the attributes that a read naming its properties left out (Context::readRest).
+  void readRest() const;
 
   std::shared_ptr<const Entity> entity_;
   Context* context_ = nullptr;  // cleared when the context goes or drops its changes
   int64_t objectId_ = 0;
-  std::vector<base::Json> values_;
+  // Both change when a read of an attribute left out reads the rest.
+  mutable std::vector<base::Json> values_;
+  // Empty when every attribute was read; else true for the attributes not read yet.
+  mutable std::vector<bool> unread_;
   std::vector<bool> pending_;  // set since the last write into the open transaction
   bool changed_ = false;
   bool inserted_ = false;

@@ -7,6 +7,7 @@
 #include "db/Entity.h"
 #include "db/PredicateNode.h"
 #include "db/Statement.h"
+#include "base/Text.h"
 #include "db/Values.h"
 
 namespace db {
@@ -158,8 +159,10 @@ bool SqlWriter::oneOf(const Entity& entity, const PredicateNode& node, SqlText& 
   }
   // The list goes in as one JSON array whose elements SQLite reads back (json_each), so that the
   // statement is the same whatever the number of values.
-  base::Json exact = base::Json::array();
-  base::Json foldedValues = base::Json::array();
+  std::vector<base::Json> exact;
+  std::vector<base::Json> foldedValues;
+  exact.reserve(node.value.size());
+  if (attribute->caseBlind) foldedValues.reserve(node.value.size());
   for (const base::Json& each : node.value) {
     if (each.is_null()) continue;
     base::Json value = values::coerce(attribute->type, each);
@@ -170,7 +173,7 @@ bool SqlWriter::oneOf(const Entity& entity, const PredicateNode& node, SqlText& 
   // A single value is an equality, which needs neither the list's JSON text nor its table: a
   // look-up of one id is the common case (a message stored alone).
   const bool single = exact.size() == 1;
-  const auto in = [&](bool foldedColumn, base::Json& list) {
+  const auto in = [&](bool foldedColumn, std::vector<base::Json>& list) {
     if (foldedColumn) {
       appendQuotedFolded(sql, attribute->name);
     } else {
@@ -182,7 +185,8 @@ bool SqlWriter::oneOf(const Entity& entity, const PredicateNode& node, SqlText& 
       return;
     }
     sql += " IN (SELECT value FROM json_each(?))";
-    values.push_back(list.dump(-1, ' ', false, base::Json::error_handler_t::replace));
+    values.push_back(
+        base::Json(std::move(list)).dump(-1, ' ', false, base::Json::error_handler_t::replace));
   };
   if (folded) {
     in(true, foldedValues);
@@ -409,7 +413,7 @@ void appendShape(std::string& key, const Entity& entity, const PredicateNode& no
       size_t count = 0;
       for (const base::Json& each : node.value) {
         if (count > 1) break;
-        if (!each.is_null() && (attribute == nullptr || !values::coerce(attribute->type, each).is_null()))
+        if (!each.is_null() && (attribute == nullptr || values::keepsAsValue(attribute->type, each)))
           ++count;
       }
       key += count == 1 ? '1' : '*';
@@ -446,6 +450,15 @@ std::string SqlWriter::selectShape(const Entity& entity, const FetchRequest& req
     }
   }
   return key;
+}
+
+std::string SqlWriter::selectById(const Entity& entity, const std::vector<size_t>& positions) {
+  std::string sql = "SELECT rowid";
+  appendColumns(sql, entity, &positions);
+  sql += " FROM ";
+  appendQuoted(sql, entity.name);
+  sql += " WHERE rowid = ?";
+  return sql;
 }
 
 bool SqlWriter::count(const Entity& entity, const Predicate& predicate, std::string& sql,
@@ -487,7 +500,7 @@ std::string SqlWriter::update(const Entity& entity, const std::vector<size_t>& p
 
 int SqlWriter::bindRow(Statement& statement, const Entity& entity,
                        const std::vector<base::Json>& attributeValues,
-                       const std::vector<size_t>& positions, std::vector<base::Json>& folded) {
+                       const std::vector<size_t>& positions, std::vector<std::string>& folded) {
   // Room for every folded text first: a text bound must not move.
   folded.clear();
   folded.reserve(positions.size());
@@ -496,8 +509,14 @@ int SqlWriter::bindRow(Statement& statement, const Entity& entity,
     const base::Json& value = attributeValues[position];
     if (!statement.bindBorrowed(next++, value)) return 0;
     if (entity.attributes[position].caseBlind) {
-      folded.push_back(values::folded(value));
-      if (!statement.bindBorrowed(next++, folded.back())) return 0;
+      // Unset stays unset; a text is folded as it is, anything else by its text.
+      if (value.is_null()) {
+        if (!statement.bindBorrowed(next++, value)) return 0;
+        continue;
+      }
+      folded.push_back(value.is_string() ? base::foldCase(value.get_ref<const std::string&>())
+                                         : base::foldCase(values::text(value)));
+      if (!statement.bindBorrowedText(next++, folded.back())) return 0;
     }
   }
   return next;

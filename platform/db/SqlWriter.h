@@ -38,6 +38,8 @@ class SqlWriter {
   // columns read. Requests of one shape get the same text; only their values differ.
   static std::string selectShape(const Entity& entity, const FetchRequest& request,
                                  const std::vector<size_t>* columns = nullptr);
+  // "SELECT rowid, <the attributes at `positions`> FROM <table> WHERE rowid = ?".
+  static std::string selectById(const Entity& entity, const std::vector<size_t>& positions);
   static bool count(const Entity& entity, const Predicate& predicate, std::string& sql,
                     std::vector<base::Json>& values, std::string* error);
 
@@ -54,7 +56,7 @@ class SqlWriter {
   // must `folded`, which is given the folded texts bound.
   static int bindRow(Statement& statement, const Entity& entity,
                      const std::vector<base::Json>& attributeValues,
-                     const std::vector<size_t>& positions, std::vector<base::Json>& folded);
+                     const std::vector<size_t>& positions, std::vector<std::string>& folded);
 
   static std::string createTable(const Entity& entity);
   static std::string addColumn(const Entity& entity, size_t position);

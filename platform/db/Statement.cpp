@@ -8,13 +8,14 @@
 
 namespace db {
 
-Statement::Statement(Connection& owner, StatementCache::node_type entry)
-    : owner_(&owner), statement_(entry.mapped()), entry_(std::move(entry)) {}
+Statement::Statement(Connection& owner, sqlite3_stmt* statement, CachedStatement* cached)
+    : owner_(&owner), statement_(statement), cached_(cached) {}
 
 Statement::Statement(Statement&& other) noexcept
-    : owner_(other.owner_), statement_(other.statement_), entry_(std::move(other.entry_)) {
+    : owner_(other.owner_), statement_(other.statement_), cached_(other.cached_) {
   other.owner_ = nullptr;
   other.statement_ = nullptr;
+  other.cached_ = nullptr;
 }
 
 Statement& Statement::operator=(Statement&& other) noexcept {
@@ -22,9 +23,10 @@ Statement& Statement::operator=(Statement&& other) noexcept {
     giveBack();
     owner_ = other.owner_;
     statement_ = other.statement_;
-    entry_ = std::move(other.entry_);
+    cached_ = other.cached_;
     other.owner_ = nullptr;
     other.statement_ = nullptr;
+    other.cached_ = nullptr;
   }
   return *this;
 }
@@ -36,9 +38,10 @@ void Statement::giveBack() {
   // Resetting ends the statement's read transaction, so a later read sees later commits.
   sqlite3_reset(statement_);
   sqlite3_clear_bindings(statement_);
-  owner_->giveBack(std::move(entry_));
+  owner_->giveBack(statement_, cached_);
   statement_ = nullptr;
   owner_ = nullptr;
+  cached_ = nullptr;
 }
 
 int Statement::columnCount() const {
@@ -65,6 +68,12 @@ bool Statement::bindBorrowed(const std::vector<base::Json>& values) {
 
 bool Statement::bindBorrowed(int position, const base::Json& value) {
   return bindValue(position, value, true);
+}
+
+bool Statement::bindBorrowedText(int position, std::string_view text) {
+  if (statement_ == nullptr) return false;
+  return sqlite3_bind_text64(statement_, position, text.data(), text.size(), SQLITE_STATIC,
+                             SQLITE_UTF8) == SQLITE_OK;
 }
 
 bool Statement::bindValue(int position, const base::Json& value, bool borrowed) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -15,17 +16,22 @@ namespace db {
 
 class Connection;
 
+// A prepared statement kept by its connection under its text, and whether a Statement has it.
+struct CachedStatement {
+  sqlite3_stmt* statement = nullptr;
+  bool lent = false;
+};
 // A connection's prepared statements by their text.
-using StatementCache = std::unordered_map<std::string, sqlite3_stmt*>;
+using StatementCache = std::unordered_map<std::string, CachedStatement>;
 
 class Statement {
  public:
   enum class Step { Row, Done, Error };
 
   Statement() = default;
-  // `entry`: the statement under its text, taken out of the cache (or never in it); it goes back
-  // when this is destroyed.
-  Statement(Connection& owner, StatementCache::node_type entry);
+  // `cached`: the entry of the cache it is lent from, which it is given back to when this is
+  // destroyed; null: a statement of its own, finalized then.
+  Statement(Connection& owner, sqlite3_stmt* statement, CachedStatement* cached);
   Statement(Statement&& other) noexcept;
   Statement& operator=(Statement&& other) noexcept;
   Statement(const Statement&) = delete;
@@ -42,6 +48,8 @@ class Statement {
   // reads and writes, whose values outlive the statement they are bound to.
   bool bindBorrowed(const std::vector<base::Json>& values);
   bool bindBorrowed(int position, const base::Json& value);
+  // A text, borrowed as above.
+  bool bindBorrowedText(int position, std::string_view text);
 
   Step step();
   // Steps a statement that returns no rows; false on an error.
@@ -65,7 +73,7 @@ class Statement {
 
   Connection* owner_ = nullptr;
   sqlite3_stmt* statement_ = nullptr;
-  StatementCache::node_type entry_;
+  CachedStatement* cached_ = nullptr;
 };
 
 }  // namespace db

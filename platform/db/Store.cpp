@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -14,6 +15,7 @@
 #include "base/RunLoop.h"
 #include "db/Connection.h"
 #include "db/Context.h"
+#include "db/Entity.h"
 #include "db/Model.h"
 #include "db/Schema.h"
 #include "db/SqlWriter.h"
@@ -42,10 +44,30 @@ bool preparePrivateFile(const std::filesystem::path& path, std::string& error) {
 Store::Store(std::filesystem::path path, std::string modelName,
              const std::vector<std::shared_ptr<const Entity>>& entities)
     : path_(std::move(path)), modelName_(std::move(modelName)) {
+  for (const auto& entity : entities) commits_.try_emplace(entity->name, 0);
+  noteEntities(entities);
+}
+
+void Store::noteEntities(const std::vector<std::shared_ptr<const Entity>>& entities) {
+  entities_.clear();
+  indexed_.clear();
   for (const auto& entity : entities) {
     entities_.emplace(entity->name, entity);
-    commits_.try_emplace(entity->name, 0);
+    std::vector<size_t>& positions = indexed_[entity.get()];
+    for (const Index& index : entity->indexes) {
+      for (const std::string& name : index.attributes) {
+        if (const auto position = entity->indexOf(name)) positions.push_back(*position);
+      }
+    }
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
   }
+}
+
+const std::vector<size_t>& Store::indexedPositions(const Entity& entity) const {
+  static const std::vector<size_t> none;
+  const auto found = indexed_.find(&entity);
+  return found == indexed_.end() ? none : found->second;
 }
 
 Store::~Store() { close(); }
@@ -84,8 +106,7 @@ std::shared_ptr<Store> Store::open(const std::filesystem::path& path, const Mode
     migrated = Schema::migrate(*connection, model.name(), version, entities, &reason);
   }
   if (!migrated) return fail(store);
-  store->entities_.clear();
-  for (const auto& entity : entities) store->entities_.emplace(entity->name, entity);
+  store->noteEntities(entities);
   if (error) error->clear();
   return store;
 }
@@ -147,8 +168,25 @@ bool Store::savingOnThisThread() {
   return connection->depth() > 0;
 }
 
+size_t Store::WriteKeyHash::operator()(const WriteKey& key) const {
+  return std::hash<const void*>()(key.entity) ^ (std::hash<uint64_t>()(key.positions) * 31) ^
+         static_cast<size_t>(key.update);
+}
+
 const std::string& Store::writeStatement(const Entity& entity,
                                          const std::vector<size_t>* positions) {
+  // The positions (increasing) as the bits of a number, for every entity small enough: a key
+  // without a text to make.
+  if (entity.attributes.size() <= 64) {
+    WriteKey key{&entity, 0, positions != nullptr};
+    if (positions) {
+      for (const size_t position : *positions) key.positions |= uint64_t(1) << position;
+    }
+    std::lock_guard lock(writeStatementsMutex_);
+    auto [found, made] = smallWriteStatements_.try_emplace(key);
+    if (made) found->second = positions ? SqlWriter::update(entity, *positions) : SqlWriter::insert(entity);
+    return found->second;
+  }
   const Entity* const address = &entity;
   std::string key(reinterpret_cast<const char*>(&address), sizeof address);
   if (positions) {
@@ -165,21 +203,21 @@ const std::string& Store::writeStatement(const Entity& entity,
   return found->second;
 }
 
-bool Store::knownSelect(const std::string& shape, std::string& sql) {
+std::shared_ptr<const std::string> Store::knownSelect(const std::string& shape) {
   std::lock_guard lock(selectsMutex_);
   auto found = selects_.find(shape);
-  if (found == selects_.end()) return false;
-  sql = found->second;
-  return true;
+  return found == selects_.end() ? nullptr : found->second;
 }
 
-void Store::keepSelect(std::string shape, const std::string& sql) {
+std::shared_ptr<const std::string> Store::keepSelect(std::string shape, std::string sql) {
   // The shapes come from the queries the code writes; this only bounds a set that something
   // unexpected (a predicate of a varying number of terms) keeps growing.
   constexpr size_t kMaxSelects = 1024;
+  auto kept = std::make_shared<const std::string>(std::move(sql));
   std::lock_guard lock(selectsMutex_);
   if (selects_.size() >= kMaxSelects) selects_.clear();
-  selects_.try_emplace(std::move(shape), sql);
+  selects_.try_emplace(std::move(shape), kept);
+  return kept;
 }
 
 Context& Store::currentContext() {

@@ -84,6 +84,11 @@ class Store : public std::enable_shared_from_this<Store> {
   Store(std::filesystem::path path, std::string modelName,
         const std::vector<std::shared_ptr<const Entity>>& entities);
 
+  // The positions of the entity's attributes that its indexes hold, in order; none for an entity
+  // of another store.
+  const std::vector<size_t>& indexedPositions(const Entity& entity) const;
+  void noteEntities(const std::vector<std::shared_ptr<const Entity>>& entities);
+
   // The calling thread's connection, opened on first use; nullptr once closed.
   std::shared_ptr<Connection> connection();
   // The text of the INSERT of an entity of this store (no positions) or of the UPDATE of its
@@ -91,8 +96,9 @@ class Store : public std::enable_shared_from_this<Store> {
   const std::string& writeStatement(const Entity& entity, const std::vector<size_t>* positions);
   // The text of a select by its shape (SqlWriter::selectShape), once a select of that shape was
   // written: false when none is kept yet.
-  bool knownSelect(const std::string& shape, std::string& sql);
-  void keepSelect(std::string shape, const std::string& sql);
+  // Shared, so that a text is handed out without a copy and outlives a clearing of the set.
+  std::shared_ptr<const std::string> knownSelect(const std::string& shape);
+  std::shared_ptr<const std::string> keepSelect(std::string shape, std::string sql);
   std::shared_ptr<base::Queue> saveQueue();
   // Counts a commit of changes to each of the entities.
   void noteCommitted(const std::vector<std::string>& entities);
@@ -100,6 +106,8 @@ class Store : public std::enable_shared_from_this<Store> {
   const std::filesystem::path path_;
   const std::string modelName_;
   std::map<std::string, std::shared_ptr<const Entity>, std::less<>> entities_;
+  // Set with the entities, read without a lock.
+  std::unordered_map<const Entity*, std::vector<size_t>> indexed_;
   // One count per entity, made with the store and read without its lock.
   std::map<std::string, std::atomic<uint64_t>, std::less<>> commits_;
   std::atomic<bool> open_ = false;
@@ -111,8 +119,19 @@ class Store : public std::enable_shared_from_this<Store> {
   std::mutex writeStatementsMutex_;
   // By the entity's address and the positions written (none for an insert).
   std::unordered_map<std::string, std::string> writeStatements_;
+  struct WriteKey {
+    const Entity* entity = nullptr;
+    uint64_t positions = 0;  // bit i: the attribute at position i
+    bool update = false;
+    bool operator==(const WriteKey&) const = default;
+  };
+  struct WriteKeyHash {
+    size_t operator()(const WriteKey& key) const;
+  };
+  // The same for entities of at most 64 attributes.
+  std::unordered_map<WriteKey, std::string, WriteKeyHash> smallWriteStatements_;
   std::mutex selectsMutex_;
-  std::unordered_map<std::string, std::string> selects_;
+  std::unordered_map<std::string, std::shared_ptr<const std::string>> selects_;
 };
 
 }  // namespace db

@@ -99,6 +99,15 @@ base::Json fromColumn(Type type, base::Json stored) {
   }
 }
 
+bool keepsAsValue(Type type, const base::Json& value) {
+  if (value.is_null()) return false;
+  // Every value has a text, and strings, numbers and bools always give a value; only other
+  // kinds (objects, arrays) can become null.
+  if (type == Type::Text || value.is_string() || value.is_number() || value.is_boolean())
+    return true;
+  return !coerce(type, value).is_null();
+}
+
 base::Json coerce(Type type, const base::Json& value) {
   if (value.is_null()) return nullptr;
   switch (type) {

@@ -14,6 +14,9 @@ namespace db::values {
 // is not a number stays text, as SQLite keeps it.
 base::Json coerce(Type type, const base::Json& value);
 
+// Whether coerce() gives a value (not null) for it, found without making the value.
+bool keepsAsValue(Type type, const base::Json& value);
+
 // A column's stored value as an attribute of that type holds it (a Boolean's 1 as true, a
 // Date's integral seconds as a double).
 base::Json fromColumn(Type type, base::Json stored);

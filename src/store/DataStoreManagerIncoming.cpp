@@ -221,7 +221,8 @@ void DataStoreManager::storeNewNormalChatMsgs(const base::Json& message, SaveSuc
   auto repeat = std::make_shared<bool>(false);
   // What the save writes, read once here (not again by each save that runs it); the dictionary
   // itself is kept for saveSuccess only.
-  auto incoming = std::make_shared<const IncomingChatMessage>(IncomingChatMessage::read(message));
+  auto incoming =
+      std::make_shared<const IncomingChatMessage>(IncomingChatMessage::readOneToOne(message));
   IncomingGroup::add(
       [incoming, repeat](db::Context& context, IncomingLookups& lookups) {
         *repeat = !saveNewNormalChatMsgs(*incoming, context, lookups);

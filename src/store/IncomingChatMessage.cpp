@@ -18,7 +18,7 @@ base::Json senderAsDelivered(const base::Json& message) {
 
 }  // namespace
 
-IncomingChatMessage IncomingChatMessage::read(const base::Json& message) {
+IncomingChatMessage IncomingChatMessage::readOneToOne(const base::Json& message) {
   IncomingChatMessage incoming;
   incoming.deliveredSender = senderAsDelivered(message);
   incoming.sender = store::trimmed(message, "sender");
@@ -28,6 +28,11 @@ IncomingChatMessage IncomingChatMessage::read(const base::Json& message) {
   incoming.payload = store::text(message, "payload");
   incoming.sayHiType = store::text(message, "sayHiType");
   incoming.sendTime = store::messageDate(store::text(message, "time"));
+  return incoming;
+}
+
+IncomingChatMessage IncomingChatMessage::read(const base::Json& message) {
+  IncomingChatMessage incoming = readOneToOne(message);
   incoming.groupId = store::text(message, "groupId");
   incoming.teamPosition = store::text(message, "teamPosition");
   incoming.serialText = store::trimmed(message, "serialnumber");

@@ -29,4 +29,6 @@ struct IncomingChatMessage {
 
   // The null-safe reads of the dictionary's keys (store::text; trimmed where noted).
   static IncomingChatMessage read(const base::Json& message);
+  // The same without the group fields, which a one-to-one message's save does not read.
+  static IncomingChatMessage readOneToOne(const base::Json& message);
 };

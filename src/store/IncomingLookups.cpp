@@ -20,6 +20,16 @@ std::optional<std::string> foldedKey(const base::Json& value) {
                                           : base::toJsonText(value));
 }
 
+// What a row found is read for: its key's attributes, and the unread count that each message
+// raises. The saves set the rest, and the record reads any other it is asked for then.
+db::FetchRequest rowRequest(const char* entity, db::Predicate predicate,
+                            const std::vector<std::string>& keyAttributes, int64_t limit) {
+  db::FetchRequest request{entity, std::move(predicate), {}, 0, limit};
+  request.properties = keyAttributes;
+  request.properties.emplace_back("unRead");
+  return request;
+}
+
 }  // namespace
 
 void IncomingLookups::expect(const char* entity, const std::string& msgId) {
@@ -82,22 +92,37 @@ std::optional<std::string> IncomingLookups::rowKeyOf(const db::Record& row, cons
   return text;
 }
 
-void IncomingLookups::expectRow(const char* entity, const std::vector<KeyPart>& key) {
-  if (key.empty()) return;
+bool IncomingLookups::Shape::of(const char* entityName, const std::vector<KeyPart>& key) const {
+  if (entity != entityName || attributes.size() != key.size()) return false;
+  for (size_t i = 0; i < key.size(); ++i) {
+    if (attributes[i] != key[i].first) return false;
+  }
+  return true;
+}
+
+IncomingLookups::Shape IncomingLookups::Shape::make(const char* entity,
+                                                    const std::vector<KeyPart>& key) {
   Shape shape{entity, {}};
   for (const auto& part : key) shape.attributes.emplace_back(part.first);
-  auto expected = std::find_if(expectedRows_.begin(), expectedRows_.end(), [&](const ExpectedRows& rows) {
-    return rows.shape.entity == shape.entity && rows.shape.attributes == shape.attributes;
-  });
-  if (expected == expectedRows_.end()) expected = expectedRows_.insert(expectedRows_.end(), {shape, {}, {}});
+  return shape;
+}
+
+void IncomingLookups::expectRow(const char* entity, const std::vector<KeyPart>& key) {
+  if (key.empty()) return;
+  // Every message of a burst announces its row: the shape is made once, not per message.
+  auto expected = std::find_if(expectedRows_.begin(), expectedRows_.end(),
+                               [&](const ExpectedRows& rows) { return rows.shape.of(entity, key); });
+  if (expected == expectedRows_.end())
+    expected = expectedRows_.insert(expectedRows_.end(), {Shape::make(entity, key), {}, {}});
   if (expected->memos.insert(rowKey(entity, key)).second) expected->keys.push_back(key);
 }
 
-void IncomingLookups::addShape(Shape shape) {
-  if (std::none_of(shapes_.begin(), shapes_.end(), [&](const Shape& known) {
-        return known.entity == shape.entity && known.attributes == shape.attributes;
-      }))
-    shapes_.push_back(std::move(shape));
+const IncomingLookups::Shape& IncomingLookups::addShape(const char* entity,
+                                                        const std::vector<KeyPart>& key) {
+  auto known = std::find_if(shapes_.begin(), shapes_.end(),
+                            [&](const Shape& shape) { return shape.of(entity, key); });
+  if (known == shapes_.end()) known = shapes_.insert(shapes_.end(), Shape::make(entity, key));
+  return *known;
 }
 
 void IncomingLookups::loadExpectedRows(db::Context& context, const Shape& shape) {
@@ -116,8 +141,9 @@ void IncomingLookups::loadExpectedRows(db::Context& context, const Shape& shape)
   for (const auto& key : rows.keys) {
     if (seen.insert(base::foldCase(key.front().second)).second) firsts.emplace_back(key.front().second);
   }
-  const auto found = context.findAll(
-      {shape.entity, db::Predicate::oneOf(shape.attributes.front(), std::move(firsts), true)});
+  const auto found = context.findAll(rowRequest(
+      shape.entity.c_str(), db::Predicate::oneOf(shape.attributes.front(), std::move(firsts), true),
+      shape.attributes, 0));
   for (const db::RecordPtr& row : found) {
     const std::optional<std::string> memo = rowKeyOf(*row, shape);
     if (memo && rows.memos.erase(*memo) > 0) rows_.emplace(*memo, row);
@@ -129,9 +155,7 @@ db::RecordPtr IncomingLookups::findOrCreate(db::Context& context, const char* en
                                             const std::vector<KeyPart>& key) {
   std::string memo = rowKey(entity, key);
   if (auto found = rows_.find(memo); found != rows_.end()) return found->second;
-  Shape shape{entity, {}};
-  for (const auto& part : key) shape.attributes.emplace_back(part.first);
-  addShape(shape);
+  const Shape& shape = addShape(entity, key);
   if (!expectedRows_.empty()) {
     loadExpectedRows(context, shape);
     if (auto found = rows_.find(memo); found != rows_.end()) return found->second;
@@ -141,9 +165,10 @@ db::RecordPtr IncomingLookups::findOrCreate(db::Context& context, const char* en
   if (absent_.erase(memo) > 0) return context.create(entity);
   db::Predicate predicate = db::Predicate::all();
   for (const auto& [attribute, value] : key) predicate = predicate && store::same(attribute, value);
-  if (db::RecordPtr found = context.findFirst(entity, predicate)) {
-    rows_.emplace(std::move(memo), found);
-    return found;
+  const auto found = context.findAll(rowRequest(entity, std::move(predicate), shape.attributes, 1));
+  if (!found.empty()) {
+    rows_.emplace(std::move(memo), found.front());
+    return found.front();
   }
   // A new row matches its key only once its key is set, which forgets the rows found so far.
   return context.create(entity);

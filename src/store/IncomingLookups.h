@@ -58,6 +58,10 @@ class IncomingLookups {
   struct Shape {
     std::string entity;
     std::vector<std::string> attributes;
+
+    // Whether the key's attributes are this shape's, in its order.
+    bool of(const char* entityName, const std::vector<KeyPart>& key) const;
+    static Shape make(const char* entity, const std::vector<KeyPart>& key);
   };
 
   // Row keys announced and not read yet, by shape (entity and attributes); each key once.
@@ -70,7 +74,8 @@ class IncomingLookups {
   static std::string rowKey(const char* entity, const std::vector<KeyPart>& key);
   // The key of that shape the row has now; nothing when one of its attributes is unset.
   static std::optional<std::string> rowKeyOf(const db::Record& row, const Shape& shape);
-  void addShape(Shape shape);
+  // The known shape of the key, added when it is new; valid until another shape is added.
+  const Shape& addShape(const char* entity, const std::vector<KeyPart>& key);
   // Reads the rows of the announced keys of that shape, when there are some.
   void loadExpectedRows(db::Context& context, const Shape& shape);
 

@@ -251,6 +251,75 @@ TEST_F(FetchTest, ARowReadInPlaceGivesWhatItsRecordGives) {
   EXPECT_NE(logged.find("nosuch"), std::string::npos);
 }
 
+// A record of a read that names some properties holds those (and what the indexes hold) and reads
+// the others from the file when first asked for, inside a save as outside one; a set of one not
+// read is written whatever it held, also to unset or to the value the file holds. Once its
+// context is gone the others read as unset, and the read says so.
+TEST_F(FetchTest, ARecordReadForSomePropertiesReadsTheRestWhenAsked) {
+  ASSERT_TRUE(store_->saveAndWait([](db::Context& context) {
+    for (int serial : {1, 2}) {
+      auto record = context.create("Msg");
+      record->set("sender", fmt::format("P{}", serial));
+      record->set("msgType", "normalchat");
+      record->set("body", fmt::format("line {}", serial));
+      record->set("receiveTime", fmt::format("17814888000{}", serial));
+      record->set("serial", serial);
+      record->set("sendTime", 1781488800.5 + serial);
+      record->set("score", 2.5 * serial);
+      record->set("read", serial == 1);
+    }
+  }));
+  const std::vector<std::string> attributes = {"sender", "msgType", "body", "receiveTime",
+                                               "serial", "sendTime", "score", "read"};
+  // What a read of every attribute gives, as it stood before the changes below.
+  std::vector<base::Json> full;
+  for (const auto& record : context().findAll({"Msg", Predicate::all(), {{"serial", true}}}))
+    full.push_back(record->dictionary());
+  ASSERT_EQ(full.size(), 2u);
+  db::FetchRequest some{"Msg", Predicate::all(), {{"serial", true}}};
+  some.properties = {"body"};
+
+  ASSERT_TRUE(store_->saveInFreshContextAndWait([&](db::Context& context) {
+    const auto records = context.findAll(some);
+    ASSERT_EQ(records.size(), 2u);
+    // The first is changed before anything else is read: to unset, to what the file holds, and
+    // to something new.
+    records[0]->set("score", nullptr);
+    records[0]->set("receiveTime", full[0]["receiveTime"]);
+    records[0]->set("msgType", "sayHi");
+    for (size_t n = 0; n < records.size(); ++n) {
+      for (const std::string& attribute : {std::string("body"), std::string("read"),
+                                           std::string("sendTime")}) {
+        SCOPED_TRACE(attribute);
+        EXPECT_EQ(records[n]->value(attribute), full[n][attribute]);
+      }
+    }
+    EXPECT_EQ(records[1]->dictionary(), full[1]);
+  }));
+  const auto saved = context().findAll({"Msg", Predicate::all(), {{"serial", true}}});
+  ASSERT_EQ(saved.size(), 2u);
+  for (const std::string& attribute : attributes) {
+    SCOPED_TRACE(attribute);
+    const base::Json expected = attribute == "score"     ? base::Json(nullptr)
+                                : attribute == "msgType" ? base::Json("sayHi")
+                                                         : full[0][attribute];
+    EXPECT_EQ(saved[0]->value(attribute), expected);
+    EXPECT_EQ(saved[1]->value(attribute), full[1][attribute]);
+  }
+
+  db::RecordPtr kept;
+  store_->saveInFreshContextAndWait(
+      [&](db::Context& context) { kept = context.findAll(some).front(); });
+  ASSERT_TRUE(kept);
+  base::log::setCapture(true);
+  EXPECT_EQ(kept->value("body"), full[0]["body"]);
+  EXPECT_EQ(kept->value("sender"), full[0]["sender"]);
+  EXPECT_EQ(kept->value("read"), base::Json(nullptr));
+  const std::string logged = base::log::takeCaptured();
+  base::log::setCapture(false);
+  EXPECT_NE(logged.find("not in a context"), std::string::npos);
+}
+
 // A select's text is written once per shape of request and then reused: requests that differ only
 // in what changes the text (a null value, a list of one value, a limit or an offset, the sort's
 // direction, the columns read) each read their own rows, whichever of them ran before, and so do
