@@ -165,6 +165,12 @@ void CircleHeadViewController::viewDidLoad() {
 
 void CircleHeadViewController::viewWillAppear(bool animated) {
   BaseDynamicController::viewWillAppear(animated);
+  onScreen_ = true;
+  // Back on a screen whose new cover is still being sent: the overlay stands for it again.
+  if (coverUploading_ && hud) {
+    hud->setLabelText("加载中...");
+    hud->show(true);
+  }
   // The rows' "x分钟前" are worked out as they are drawn: drawn again, they tell the time now.
   if (m_myTableView_) m_myTableView_->reloadData();
   buildcommentView();
@@ -187,6 +193,9 @@ void CircleHeadViewController::viewWillDisappear(bool animated) {
   auto& center = base::NotificationCenter::defaultCenter();
   for (const char* name : {"refreshCircleCount", "newDynamicSend"}) center.removeObserver(this, name);
   Custom_tabbar::showTabBar().removeNotificatonOfIndex(2);
+  // The overlay belongs to this screen: it goes with it, even while the work it stands for runs on.
+  onScreen_ = false;
+  if (hud) hud->hide(false);
   BaseDynamicController::viewWillDisappear(animated);
 }
 
@@ -528,11 +537,18 @@ std::optional<std::string> CircleHeadViewController::writeImageToFile(const std:
 }
 
 void CircleHeadViewController::uploadbgImg(const std::string& path) {
-  hud->show(true);
+  // The picture may come in after the screen was left (the picker answers later): the upload goes
+  // on, and the overlay waits for the screen to show again.
+  coverUploading_ = true;
+  if (onScreen_) {
+    hud->setLabelText("加载中...");
+    hud->show(true);
+  }
   UpLoadFileService().simpleUpload(path, std::static_pointer_cast<CloudUploadDelegate>(strongSelf()));
 }
 
 void CircleHeadViewController::uploadSucceeded(const std::string& filePath, const Json& ret) {
+  coverUploading_ = false;
   hud->hide(true);
   const std::string key = GameCommon::fieldText(ret, "key");
   // An answer without the stored picture's key is a failed upload.
@@ -544,6 +560,7 @@ void CircleHeadViewController::uploadSucceeded(const std::string& filePath, cons
 }
 
 void CircleHeadViewController::uploadFailed(const std::string&, const Json&) {
+  coverUploading_ = false;
   hud->hide(true);
   auto alert = std::make_shared<ui::AlertView>("提示", "发送图片失败请重新发送", std::weak_ptr<ui::AlertViewDelegate>{},
                                                "知道啦");

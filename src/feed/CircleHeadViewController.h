@@ -199,6 +199,10 @@ class CircleHeadViewController : public BaseDynamicController,
   bool ishaveAboutMe_ = false;
   base::Json cellhightarray_ = base::Json::object();
   std::shared_ptr<device::ImagePicker> picker_;
+  // Between viewWillAppear and viewWillDisappear: the overlay is shown only then.
+  bool onScreen_ = false;
+  // A new cover is on its way to the cloud: the overlay stands for it whenever the screen shows.
+  bool coverUploading_ = false;
   std::shared_ptr<ui::TapGestureRecognizer> viewTap_;
   base::Json shareMenu_ = base::Json::array();
   std::unique_ptr<PostShareSteps> shareSteps_;

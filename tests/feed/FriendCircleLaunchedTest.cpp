@@ -2,14 +2,21 @@
 // answering another user's comment under a post opens the comment bar over the keyboard, there
 // and on a topic page reached from a post's topic line.
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/GameCommon.h"
+#include "base/RunLoop.h"
+#include "device/ImagePicker.h"
 #include "feed/CircleHeadViewController.h"
+#include "feed/MyCircleViewController.h"
 #include "feed/ReplyViewController.h"
 #include "feed/TopicInfoListController.h"
 #include "feed/cells/CircleHeadCell.h"
@@ -23,6 +30,8 @@
 #include "ui/GrowingTextView.h"
 #include "ui/Image.h"
 #include "ui/Button.h"
+#include "ui/GraphicsContext.h"
+#include "ui/ProgressHUD.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/LinkTextLabel.h"
@@ -428,6 +437,78 @@ TEST(FriendCircleLaunchedTest, ARemarkNameGivenOnAUserPageNamesHisPostsInTheCirc
          return cells;
        }())
     EXPECT_NE(cell->nickNameLabel->text(), "夜雨") << "a post still names 夜雨 by his nickname";
+}
+
+// 晨风 changes his cover from the album. Opening his own posts from the head picture while the
+// picture goes up takes the upload's overlay away with the circle; a picture the album hands over
+// after he went on goes up with no overlay shown in no window. Both covers are kept, and the
+// circle he comes back to shows no overlay once the uploads have ended.
+TEST(FriendCircleLaunchedTest, TheCoversOverlayGoesWithTheScreenLeftWhileThePictureGoesUp) {
+  const auto folder = std::filesystem::temp_directory_path() / ("circle-cover-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const auto file = folder / "cover.jpg";
+  {
+    auto context = ui::GraphicsContext::makeImageContext(ui::Size{640, 480}, 1);
+    context->setFillColor(ui::Color::rgb(0.2, 0.5, 0.7));
+    context->fillRect(ui::Rect::make(0, 0, 640, 480));
+    std::ofstream(file, std::ios::binary) << context->makeImage()->jpegData(0.9);
+  }
+  // The album hands its picture over when the case says so.
+  device::ImagePicker::Answer held;
+  device::ImagePicker::setSource(device::ImagePickerSourceType::PhotoLibrary,
+                                 [&held](device::ImagePicker::Answer answer) { held = std::move(answer); });
+  {
+    LaunchedApp app;
+    ASSERT_TRUE(app.launched());
+    auto* circle = openCircle(app);
+    ASSERT_NE(circle, nullptr);
+    const std::string key = std::string(FriendCircleTopView::kCoverKeyPrefix) + GameCommon::myUserId();
+    const auto overlayShown = [&] {
+      std::vector<ui::ProgressHUD*> overlays;
+      collect(*circle->view(), overlays);
+      return std::any_of(overlays.begin(), overlays.end(), [](ui::ProgressHUD* hud) { return hud->isShowing(); });
+    };
+    const auto pickCover = [&] {
+      held = nullptr;
+      return app.tap(*circle->friendCircleTopView()->topImageView) && app.tapText("相册") && held != nullptr;
+    };
+    const auto& head = *circle->friendCircleTopView()->headImageView;
+    const ui::Rect headFrame = head.convertRectToView(head.bounds(), nullptr);
+    const ui::Point headPoint{headFrame.midX(), headFrame.midY()};
+    const auto comeBack = [&] {
+      return app.pressAltLeft() && app.waitUntil([&] { return app.frontmostAs<CircleHeadViewController>() == circle; });
+    };
+
+    // The picture comes in on the circle and starts going up; he opens his own posts at once.
+    ASSERT_TRUE(app.waitUntil([&] { return !overlayShown(); }));
+    const std::string before = GameCommon::defaultsText(key);
+    ASSERT_TRUE(pickCover());
+    held(file);
+    base::drainAllLoops();
+    EXPECT_TRUE(overlayShown()) << "no overlay stands for the upload over the circle";
+    app.touchDown(headPoint);
+    app.touchUp(headPoint);
+    base::drainAllLoops();
+    ASSERT_NE(app.frontmostAs<MyCircleViewController>(), nullptr) << "his own posts are not opened";
+    EXPECT_FALSE(overlayShown()) << "the overlay stays shown over a screen that has gone";
+    ASSERT_TRUE(app.waitUntil([&] { return GameCommon::defaultsText(key) != before; })) << "the new cover is lost";
+    const std::string first = GameCommon::defaultsText(key);
+
+    // Back on the circle, he picks again and goes on before the album hands the picture over.
+    ASSERT_TRUE(comeBack());
+    EXPECT_FALSE(overlayShown()) << "the overlay outlives the upload it stood for";
+    ASSERT_TRUE(pickCover());
+    ASSERT_TRUE(app.tap(head));
+    ASSERT_NE(app.frontmostAs<MyCircleViewController>(), nullptr);
+    held(file);
+    app.settle();
+    EXPECT_FALSE(overlayShown()) << "an overlay is shown over a screen that is not on screen";
+    ASSERT_TRUE(app.waitUntil([&] { return GameCommon::defaultsText(key) != first; })) << "the later cover is lost";
+    ASSERT_TRUE(comeBack());
+    EXPECT_FALSE(overlayShown()) << "the overlay outlives the upload it stood for";
+  }
+  device::ImagePicker::resetForTesting();
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
