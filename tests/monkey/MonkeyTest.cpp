@@ -157,8 +157,8 @@ constexpr double kBlankSeconds = 2;
 // Where a title bar's back button sits: its left end, under the status bar.
 constexpr ui::Size kBackButtonArea{80, 64};
 // A message may go to a chat the monkey never used when it picked the chat in a list of friends
-// or groups (a share to a friend) this many events before: the confirmation that follows the
-// pick may wait for an upload and a few taps.
+// or groups (a share to a friend, or the groups a new team's declaration is sent to) this many
+// events before: the confirmation that follows the pick may wait for an upload and a few taps.
 constexpr int kPickedChatEvents = 25;
 // A person's pause between two events: 0.2 s to 0.6 s in steps of 0.1 s.
 constexpr double kShortestPause = 0.2;
@@ -1178,7 +1178,10 @@ class Monkey {
   // The screen before the event: what a chat screen's field holds is what may be sent from it,
   // whether it was typed there or put there by the emoji keyboard (which takes the focus away).
   void noteScreenBefore() {
-    if (classOf(app_.frontmost()).find("Select") != std::string::npos) lastPickStep_ = step_;
+    // The create-team page lists the user's groups under "发送到群组"; publishing sends the
+    // declaration to each one ticked there.
+    const std::string screen = classOf(app_.frontmost());
+    if (screen.find("Select") != std::string::npos || screen == "ATeamCreateTeamController") lastPickStep_ = step_;
     if (auto* chat = dynamic_cast<RootChatController*>(app_.frontmost())) {
       composedIn_.insert(chat->chatWithUser);
       if (ui::TextInput* focused = LaunchedApp::firstResponder())
