@@ -50,6 +50,16 @@ int rowOf(const std::vector<std::string>& texts, const std::string& text) {
   return -1;
 }
 
+// 晨风's game-1 team chat, reached as he reaches it: his character's page, 组队, the team's row.
+KKChatController* openCaptainsTeamChat(LaunchedApp& app) {
+  app.closeActivityPopUp();
+  if (!app.selectTab(1)) return nullptr;
+  app.tap(ui::Point{40, 42});
+  if (!app.tapText("晨风剑客") || !app.tapText("组队")) return nullptr;
+  if (!app.waitUntil([] { return LaunchedApp::showsText(kTeam); }) || !app.tapText(kTeam)) return nullptr;
+  return app.frontmostAs<KKChatController>();
+}
+
 // Waits until the newest stored line of the group is the text, then lets a second pass, as
 // between two lines people write: each line keeps a time of its own.
 bool storedLast(LaunchedApp& app, const std::string& groupId, const std::string& text) {
@@ -108,15 +118,8 @@ TEST(ServerLinesLaunchedTest, ATeamsJoinAndLeaveStandAroundWhatWasSaidBetweenThe
 TEST(ServerLinesLaunchedTest, TheCaptainsTeamChatCountsTheMemberHeRemovedAsGone) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
-  app.closeActivityPopUp();
-  ASSERT_TRUE(app.selectTab(1));
-  app.tap(ui::Point{40, 42});
-  ASSERT_TRUE(app.tapText("晨风剑客"));
-  ASSERT_TRUE(app.tapText("组队"));
-  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText(kTeam); }));
-  ASSERT_TRUE(app.tapText(kTeam));
-  auto* chat = app.frontmostAs<KKChatController>();
-  ASSERT_NE(chat, nullptr);
+  auto* chat = openCaptainsTeamChat(app);
+  ASSERT_NE(chat, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
   ASSERT_TRUE(app.waitUntil([&] { return chat->titleLabel()->text().rfind("[2/5]", 0) == 0; }))
       << chat->titleLabel()->text();
 
@@ -181,15 +184,8 @@ TEST(ServerLinesLaunchedTest, TheJoinersTeamChatTellsOfHisJoining) {
 TEST(ServerLinesLaunchedTest, TheCaptainsTeamChatTellsOfTheApplicantHeTookIn) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
-  app.closeActivityPopUp();
-  ASSERT_TRUE(app.selectTab(1));
-  app.tap(ui::Point{40, 42});
-  ASSERT_TRUE(app.tapText("晨风剑客"));
-  ASSERT_TRUE(app.tapText("组队"));
-  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText(kTeam); }));
-  ASSERT_TRUE(app.tapText(kTeam));
-  auto* chat = app.frontmostAs<KKChatController>();
-  ASSERT_NE(chat, nullptr);
+  auto* chat = openCaptainsTeamChat(app);
+  ASSERT_NE(chat, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
   app.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42});
   auto* page = app.frontmostAs<ItemInfoViewController>();
   ASSERT_NE(page, nullptr) << "no team page";
