@@ -1,13 +1,18 @@
 // The stand-in chat server under a crowd: 1,000 raw chat clients in this process, signed in,
 // each sending a run of messages to a partner (client i to client i + 500), one at a time: the
-// next goes once the server's receipt of the last is back. Every message received is answered
-// with its delivery receipt, as the program answers it. Fifty of the clients also send a
-// heartbeat every 200 ms and time its echo.
+// next goes once the server's receipt of the last is back. The clients answer as the program
+// does: every message received with its delivery receipt, and every receipt of the server's and
+// every relayed delivery receipt with a receipt to the server's receipt sender. Fifty of the
+// clients also send a heartbeat every 200 ms and time its echo.
 //   - ours: the stand-in chat server (its relay, its kept messages and receipts in its store);
-//   - bare: a relay written here on epoll, protobuf and SQLite: it answers sign-ins, keeps each
-//     message in one SQLite table (WAL, synchronous=NORMAL, as the stand-ins' store) until its
-//     delivery receipt, relays it and the receipts, answers each with the server's receipt and
-//     echoes heartbeats.
+//   - bare: a relay written here on epoll, protobuf and SQLite, doing the same job: it answers
+//     sign-ins, checks each message against the ids its sender sent before (a repeat is answered
+//     and not relayed) and the recipient's black list, keeps each message (WAL,
+//     synchronous=NORMAL, as the stand-ins' store) until its delivery receipt and each of its
+//     own receipts and each relayed delivery receipt until it is answered, relays the messages
+//     and the receipts (a receipt naming the message by the id its sender keeps it under since
+//     the server's receipt), answers each message and receipt with the server's receipt, and
+//     echoes heartbeats; each message's writes are one commit.
 // The same clients run the same traffic through both, each repetition on a fresh server state,
 // in turns whose order alternates. The time shown is ours; "msgs_per_s" and "bare_msgs_per_s"
 // count messages delivered a second, "ratio" is ours over bare's (1.0: as fast), "p99_ms" and
@@ -61,6 +66,8 @@ constexpr int64_t kRunLimitNs = 300'000'000'000;
 constexpr size_t kHeaderSize = 10;
 constexpr int32_t kLogin = 1, kAnswer = 2, kMsg = 3, kHeart = 4;
 constexpr const char* kDomain = "chat.zorvi";
+// The sender of the server's receipts; a receipt sent to it answers one of them.
+constexpr const char* kReceiptSender = "messageack";
 
 int64_t steadyNanos() {
   timespec now{};
@@ -154,11 +161,22 @@ class BareRelay {
     sqlite3_exec(db_,
                  "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
                  "CREATE TABLE kept (user TEXT, msgid TEXT, message BLOB);"
-                 "CREATE INDEX kept_by_user ON kept (user, msgid);",
+                 "CREATE INDEX kept_by_user ON kept (user, msgid);"
+                 "CREATE TABLE sent (sender TEXT, msgid TEXT, serverid TEXT, "
+                 "PRIMARY KEY (sender, msgid));"
+                 "CREATE TABLE blocks (asker TEXT, target TEXT, PRIMARY KEY (asker, target));",
                  nullptr, nullptr, nullptr);
     sqlite3_prepare_v2(db_, "INSERT INTO kept VALUES (?1, ?2, ?3)", -1, &keep_, nullptr);
     sqlite3_prepare_v2(db_, "DELETE FROM kept WHERE user = ?1 AND msgid = ?2", -1, &drop_,
                        nullptr);
+    sqlite3_prepare_v2(db_, "SELECT serverid FROM sent WHERE sender = ?1 AND msgid = ?2", -1,
+                       &sentBefore_, nullptr);
+    sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO sent VALUES (?1, ?2, ?3)", -1, &rememberSent_,
+                       nullptr);
+    sqlite3_prepare_v2(db_, "SELECT 1 FROM blocks WHERE asker = ?1 AND target = ?2", -1,
+                       &blocked_, nullptr);
+    sqlite3_prepare_v2(db_, "BEGIN", -1, &begin_, nullptr);
+    sqlite3_prepare_v2(db_, "COMMIT", -1, &commit_, nullptr);
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     int on = 1;
     ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
@@ -181,8 +199,9 @@ class BareRelay {
     ::close(listener_);
     ::close(wake_[0]);
     ::close(wake_[1]);
-    sqlite3_finalize(keep_);
-    sqlite3_finalize(drop_);
+    for (sqlite3_stmt* statement :
+         {keep_, drop_, sentBefore_, rememberSent_, blocked_, begin_, commit_})
+      sqlite3_finalize(statement);
     sqlite3_close(db_);
   }
   BareRelay(const BareRelay&) = delete;
@@ -261,44 +280,118 @@ class BareRelay {
     wire::Msg message;
     if (!message.ParseFromString(body)) return;
     const std::string to = localPart(message.touser());
+    const std::string& sender = connection.user;
     const bool receipt = message.msgtype() == "msgStatus";
+    step(begin_);
+    if (to == kReceiptSender) {
+      // The answer to one of the server's receipts or to a relayed receipt: kept no longer.
+      if (receipt) drop(sender, sourceOf(message.body()));
+      step(commit_);
+      return;
+    }
+    if (receipt) {
+      // The message it names reached its recipient, the receipt's sender; the receipt names it
+      // by the id its sender gave it, and is relayed under the server's id he keeps it under.
+      const std::string source = sourceOf(message.body());
+      drop(sender, source);
+      if (const auto renamed = serverIdSent(to, source))
+        message.set_body(R"({"src_id":")" + *renamed + R"(","received":"true","msgStatus":"Delivered"})");
+    } else if (const auto known = serverIdSent(sender, message.msgid())) {
+      // Sent again: answered, not relayed twice.
+      const std::string ack = serverReceipt(message, sender, *known, true);
+      step(commit_);
+      writeAll(fd, frameBytes(kMsg, ack));
+      return;
+    } else if (blocks(to, sender)) {
+      step(commit_);
+      return;
+    }
     const std::string serverId = "s" + std::to_string(++serverIds_);
-    message.set_from(connection.user + "@" + kDomain);
+    message.set_from(sender + "@" + kDomain);
     message.set_serverid(serverId);
     const std::string relayed = message.SerializeAsString();
-    if (receipt) {
-      const std::string source = sourceOf(message.body());
-      sqlite3_bind_text(drop_, 1, connection.user.data(), int(connection.user.size()), SQLITE_STATIC);
-      sqlite3_bind_text(drop_, 2, source.data(), int(source.size()), SQLITE_STATIC);
-      sqlite3_step(drop_);
-      sqlite3_reset(drop_);
-    } else {
-      sqlite3_bind_text(keep_, 1, to.data(), int(to.size()), SQLITE_STATIC);
-      sqlite3_bind_text(keep_, 2, message.msgid().data(), int(message.msgid().size()), SQLITE_STATIC);
-      sqlite3_bind_blob(keep_, 3, relayed.data(), int(relayed.size()), SQLITE_STATIC);
-      sqlite3_step(keep_);
-      sqlite3_reset(keep_);
-    }
+    // A message until its delivery receipt, a receipt until its answer.
+    keep(to, message.msgid(), relayed);
+    if (!receipt) remember(sender, message.msgid(), serverId);
+    // The server's receipt of a message is kept for the sender until answered; that of a receipt
+    // is not: nothing waits for it.
+    const std::string ack = serverReceipt(message, sender, serverId, !receipt);
+    step(commit_);
     if (auto found = userFd_.find(to); found != userFd_.end())
       writeAll(found->second, frameBytes(kMsg, relayed));
+    writeAll(fd, frameBytes(kMsg, ack));
+  }
+
+  // The server's receipt of `message` for its sender, kept for him when `kept`.
+  std::string serverReceipt(const wire::Msg& message, const std::string& sender,
+                            const std::string& serverId, bool kept) {
     wire::Msg ack;
-    ack.set_msgid("ack-" + serverId);
+    ack.set_msgid("ack-" + std::to_string(++receiptIds_));
     ack.set_serverid(serverId);
-    ack.set_from(std::string("messageack@") + kDomain);
-    ack.set_touser(connection.user + "@" + kDomain);
+    ack.set_from(std::string(kReceiptSender) + "@" + kDomain);
+    ack.set_touser(sender + "@" + kDomain);
     ack.set_msgtype("serverAck");
     ack.set_msgtime(message.msgtime());
     ack.set_body(R"({"src_id":")" + message.msgid() + R"("})");
-    writeAll(fd, frameBytes(kMsg, ack.SerializeAsString()));
+    std::string bytes = ack.SerializeAsString();
+    if (kept) keep(sender, ack.msgid(), bytes);
+    return bytes;
+  }
+
+  static void bindText(sqlite3_stmt* statement, int index, const std::string& text) {
+    sqlite3_bind_text(statement, index, text.data(), int(text.size()), SQLITE_STATIC);
+  }
+  static void step(sqlite3_stmt* statement) {
+    sqlite3_step(statement);
+    sqlite3_reset(statement);
+  }
+  void keep(const std::string& user, const std::string& msgId, const std::string& bytes) {
+    bindText(keep_, 1, user);
+    bindText(keep_, 2, msgId);
+    sqlite3_bind_blob(keep_, 3, bytes.data(), int(bytes.size()), SQLITE_STATIC);
+    step(keep_);
+  }
+  void drop(const std::string& user, const std::string& msgId) {
+    bindText(drop_, 1, user);
+    bindText(drop_, 2, msgId);
+    step(drop_);
+  }
+  void remember(const std::string& sender, const std::string& msgId, const std::string& serverId) {
+    bindText(rememberSent_, 1, sender);
+    bindText(rememberSent_, 2, msgId);
+    bindText(rememberSent_, 3, serverId);
+    step(rememberSent_);
+  }
+  std::optional<std::string> serverIdSent(const std::string& sender, const std::string& msgId) {
+    bindText(sentBefore_, 1, sender);
+    bindText(sentBefore_, 2, msgId);
+    std::optional<std::string> found;
+    if (sqlite3_step(sentBefore_) == SQLITE_ROW)
+      found = reinterpret_cast<const char*>(sqlite3_column_text(sentBefore_, 0));
+    sqlite3_reset(sentBefore_);
+    return found;
+  }
+  bool blocks(const std::string& asker, const std::string& target) {
+    bindText(blocked_, 1, asker);
+    bindText(blocked_, 2, target);
+    const bool found = sqlite3_step(blocked_) == SQLITE_ROW;
+    sqlite3_reset(blocked_);
+    return found;
   }
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* keep_ = nullptr;
   sqlite3_stmt* drop_ = nullptr;
+  sqlite3_stmt* sentBefore_ = nullptr;
+  sqlite3_stmt* rememberSent_ = nullptr;
+  sqlite3_stmt* blocked_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
   int listener_ = -1;
   int wake_[2] = {-1, -1};
   uint16_t port_ = 0;
   int64_t serverIds_ = 0;
+  int64_t receiptIds_ = 0;
   std::unordered_map<int, Connection> connections_;
   std::unordered_map<std::string, int> userFd_;
   std::thread thread_;
@@ -386,6 +479,10 @@ class Crowd {
           if (type != kMsg) continue;
           wire::Msg message;
           if (!message.ParseFromString(body)) continue;
+          if (message.msgtype() == "serverAck" || message.msgtype() == "msgStatus") {
+            // Answered, as the program answers every receipt it gets.
+            answer(client, message);
+          }
           if (message.msgtype() == "serverAck") {
             // The receipt of the client's current message: the next one goes.
             if (sourceOf(message.body()) == client.current) {
@@ -427,6 +524,19 @@ class Crowd {
     std::string current;  // the message waiting for the server's receipt
     int64_t heartSent = 0;
   };
+
+  // The client's receipt of `message`, to the server's receipt sender.
+  static void answer(const Client& client, const wire::Msg& message) {
+    const std::string& msgId = message.msgid();
+    wire::Msg receipt;
+    receipt.set_msgid("a-" + msgId);
+    receipt.set_msgtime(message.msgtime());
+    receipt.set_from(client.userId + "@" + kDomain);
+    receipt.set_touser(std::string(kReceiptSender) + "@" + kDomain);
+    receipt.set_msgtype("msgStatus");
+    receipt.set_body(R"({"msgStatus":"Delivered","received":"true","src_id":")" + msgId + R"("})");
+    writeAll(client.client->descriptor(), frameBytes(kMsg, receipt.SerializeAsString()));
+  }
 
   void sendNext(size_t i) {
     Client& client = clients_[i];

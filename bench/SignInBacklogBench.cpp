@@ -5,9 +5,10 @@
 //     shown, from the chat connection's start to every message stored, acknowledged (the server
 //     keeps nothing more for the user) and the conversation list refreshed;
 //   - bare: a raw client signing in on the same server state, decoding the answer with the
-//     generated classes, storing the messages and their conversation rows with raw SQLite in
-//     grouped commits at the same durability, sending each message's receipt once its commit is
-//     done, and reading the conversation list back.
+//     generated classes, storing the messages (each one not stored before, as the store checks)
+//     and their conversation rows with raw SQLite in grouped commits at the same durability,
+//     sending each message's receipt once its commit is done, and reading the conversation list
+//     back.
 // Both sides start their repetition from a fresh copy of the same server state and an empty
 // database of their own, in turns whose order alternates; both include the server's hand-over
 // and its handling of the receipts. The time shown is ours; "bare_ms" is the bare side's and
@@ -250,6 +251,8 @@ class BareInbox {
          "CREATE UNIQUE INDEX rows_key ON rows (sender, msgType);");
     sqlite3_prepare_v2(db_, "INSERT INTO msgs VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, '1')", -1,
                        &insertMessage_, nullptr);
+    sqlite3_prepare_v2(db_, "SELECT 1 FROM msgs WHERE messageuuid = ?1 COLLATE NOCASE", -1,
+                       &stored_, nullptr);
     sqlite3_prepare_v2(db_,
                        "INSERT INTO rows VALUES (?1, ?2, ?3, ?4, ?5, 1, ?6, ?7, '1') "
                        "ON CONFLICT (sender, msgType) DO UPDATE SET msgContent=?3, payLoad=?4, "
@@ -258,6 +261,7 @@ class BareInbox {
   }
   ~BareInbox() {
     sqlite3_finalize(insertMessage_);
+    sqlite3_finalize(stored_);
     sqlite3_finalize(upsertRow_);
     sqlite3_close(db_);
     fs::remove(file_);
@@ -277,6 +281,11 @@ class BareInbox {
     auto bind = [](sqlite3_stmt* statement, int index, const std::string& text) {
       sqlite3_bind_text(statement, index, text.data(), int(text.size()), SQLITE_STATIC);
     };
+    // A message handed over again (its receipt was lost) is stored once.
+    bind(stored_, 1, msg.msgid());
+    const bool repeat = sqlite3_step(stored_) == SQLITE_ROW;
+    sqlite3_reset(stored_);
+    if (repeat) return;
     bind(insertMessage_, 1, msg.msgid());
     bind(insertMessage_, 2, sender);
     bind(insertMessage_, 3, msg.body());
@@ -320,6 +329,7 @@ class BareInbox {
   fs::path file_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* insertMessage_ = nullptr;
+  sqlite3_stmt* stored_ = nullptr;
   sqlite3_stmt* upsertRow_ = nullptr;
 };
 
