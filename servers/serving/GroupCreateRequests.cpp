@@ -198,6 +198,7 @@ base::Json GroupCreateRequests::create(const AppRequest& request, const std::str
     return RequestTable::fail("500", "创建失败");
   if (type != "4") addCandidates(groupId, FieldReader::number(request.param("amount"), 0), userId);
   base::log::info("stand-in: user " + userId + " created group " + groupId);
+  roles_.creationAccepted(groupId, userId);
   return RequestTable::ok({{"groupId", groupId}, {"groupName", name}, {"groupType", type}});
 }
 

@@ -604,6 +604,12 @@ void GroupRequests::recommendOnce(const std::string& userId) {
   }
 }
 
+void GroupRequests::creationAccepted(const std::string& groupId, const std::string& userId) {
+  const base::Json payload = groupPayload(groupId);
+  notify(userId, "groupApplicationAccept",
+         "您创建的群组[" + FieldReader::field(payload, "groupName") + "]已通过审核，快去邀请新成员吧", payload);
+}
+
 base::Json GroupRequests::groupPayload(const std::string& groupId) {
   const base::Json group = groups_.find(groupId).value_or(base::Json::object());
   return {{"groupId", groupId},

@@ -52,6 +52,10 @@ class GroupRequests {
   // The user's role in the group: "0" owner, "1" administrator, "2" member, "3" none.
   std::string roleOf(const std::string& groupId, const std::string& userId);
 
+  // Tells the creator of a new group that it passed the review ("groupApplicationAccept"): the
+  // stand-in reviews a group as it is made.
+  void creationAccepted(const std::string& groupId, const std::string& userId);
+
  private:
   base::Json groupList(const std::string& userId);
   base::Json groupRecord(const std::string& groupId, const std::string& userId);

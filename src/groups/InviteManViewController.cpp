@@ -11,6 +11,7 @@
 #include "discover/location/LocationManager.h"
 #include "groups/BuildGroupViewController.h"
 #include "app/MImageCache.h"
+#include "net/NetManager.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "net/RequestTaskService.h"
@@ -435,7 +436,8 @@ void InviteManViewController::stopToInvite() {
 }
 
 void InviteManViewController::showErrorMsg(const base::Json& failure) {
-  if (!failure.is_object()) {
+  // A transport failure is a dictionary without the server's message: the network's word.
+  if (!NetManager::isErrorDictionary(failure)) {
     showMessageWithContent("网络异常，请检查网络");
     return;
   }

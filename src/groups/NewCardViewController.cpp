@@ -10,6 +10,7 @@
 #include "groups/CardCell.h"
 #include "groups/GroupWizardStep.h"
 #include "app/MImageCache.h"
+#include "net/NetManager.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "ui/AlertView.h"
@@ -126,7 +127,13 @@ void NewCardViewController::setCards(const base::Json& entity) {
 }
 
 void NewCardViewController::showError(const base::Json& error) {
-  if (!error.is_object() || GameCommon::fieldText(error, "failErrorCode") == "100001") return;
+  // A transport failure comes as a dictionary too, but not as the server's error dictionary: it
+  // has no message of its own to show.
+  if (!NetManager::isErrorDictionary(error)) {
+    showMessageWithContent(kNetworkText);
+    return;
+  }
+  if (GameCommon::fieldText(error, "failErrorCode") == "100001") return;
   auto alert = std::make_shared<ui::AlertView>("提示", GameCommon::fieldText(error, "failMessage"),
                                                std::weak_ptr<ui::AlertViewDelegate>(), "确定");
   alert->show();

@@ -23,6 +23,7 @@ class NewCardViewController : public BaseViewController,
   static constexpr size_t kMostTags = 1;
   static constexpr const char* kOneTagText = "您最多只能选择1个标签";
   static constexpr const char* kNoTagText = "尚未选择标签";
+  static constexpr const char* kNetworkText = "网络异常，请检查网络";
 
   NewCardViewController() = default;
   ~NewCardViewController() override;

@@ -308,6 +308,35 @@ TEST_F(GroupCreationTest, OneTagIsChosenInTheCategoriesOrder) {
   EXPECT_EQ(next->latitude(), 0);
 }
 
+// The tags that did not come say why: the server's refusal in its alert, a failure without the
+// server's word (no answer at all) as the network's toast, never an empty alert.
+TEST_F(GroupCreationTest, AFailedTagRequestSaysWhatWentWrong) {
+  struct Case {
+    const char* name;
+    Answer answer;
+    std::string alert;
+    std::string toast;
+  };
+  const std::vector<Case> cases = {
+      {"the server refuses", Answer::entity("标签暂时无法获取", "100020"), "标签暂时无法获取", ""},
+      {"no answer", Answer::httpError(500), "", NewCardViewController::kNetworkText},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    server_.answer("236", each.answer);
+    auto page = std::make_shared<NewCardViewController>();
+    page->setGroupType("4");
+    page->setInfoDict(Json{{"characterId", "c7"}, {"gameid", "1"}});
+    show(page);
+    settle("NewCardViewController");
+    EXPECT_EQ(ui::UiTestDriver::visibleAlert() != nullptr, !each.alert.empty()) << "an alert that says nothing";
+    EXPECT_EQ(alertMessage(), each.alert);
+    if (!each.toast.empty()) EXPECT_TRUE(shows(*window_, each.toast));
+    EXPECT_TRUE(page->sortList().empty());
+    if (!each.alert.empty()) EXPECT_TRUE(driver_.pressAlertButton("确定"));
+  }
+}
+
 // ---- Introduction, photos and the create request ----
 
 TEST_F(GroupCreationTest, TheIntroductionCountsChineseAsOneAndLatinAsHalf) {

@@ -204,6 +204,30 @@ TEST_F(InviteCandidatesTest, WithoutANetworkTheScreenCloses) {
   EXPECT_EQ(top(), second_.get());
 }
 
+// Candidates that did not come say why: the server's refusal in an alert, a failure without the
+// server's word as the network's toast, never an empty alert.
+TEST_F(InviteCandidatesTest, AFailedCandidatesRequestSaysWhatWentWrong) {
+  struct Case {
+    const char* name;
+    Answer answer;
+    std::string alert;
+    std::string toast;
+  };
+  const std::vector<Case> cases = {
+      {"the server refuses", Answer::entity("暂时无法邀请", "100020"), "暂时无法邀请", ""},
+      {"no answer", Answer::httpError(500), "", "网络异常，请检查网络"},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    server_.answer("341", each.answer);
+    open(2);
+    EXPECT_EQ(ui::UiTestDriver::visibleAlert() != nullptr, !each.alert.empty()) << "an alert that says nothing";
+    EXPECT_EQ(alertMessage(), each.alert);
+    if (!each.toast.empty()) EXPECT_TRUE(shows(*window_, each.toast));
+    if (!each.alert.empty()) EXPECT_TRUE(driver_.pressAlertButton("确定"));
+  }
+}
+
 TEST_F(InviteCandidatesTest, ASameCityGroupWithoutAPositionCloses) {
   auto page = open(0);
   EXPECT_TRUE(server_.requests("341").empty());

@@ -83,6 +83,13 @@ TEST_F(GroupCreateRequestsTest, ACreatedGroupIsTheCreatorsListedAndRelayed) {
   const std::string groupId = made.entity.value("groupId", "");
   ASSERT_FALSE(groupId.empty());
   EXPECT_EQ(servers_->groups().members(groupId), std::vector<std::string>{kCreator});
+  // Its creator hears that the group passed the review, as a notice of the group.
+  const auto kept = servers_->keeper().kept(kCreator);
+  const auto review = std::find_if(kept.begin(), kept.end(), [](const auto& message) {
+    return message.text(serving::msg::kMsgType) == "groupApplicationAccept";
+  });
+  ASSERT_NE(review, kept.end()) << "no review notice for the creator";
+  EXPECT_EQ(base::parseJson(review->text(serving::msg::kPayload)).value_or(Json())["groupId"], groupId);
 
   const Reply mine = as(kCreator, "230");
   const auto listed = std::find_if(mine.entity.begin(), mine.entity.end(),
