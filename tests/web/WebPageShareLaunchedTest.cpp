@@ -240,6 +240,27 @@ TEST(WebPageShareLaunchedTest, ThePageSharesToItsEndCancelledOrFailedAndGoesOnce
   }
 }
 
+// The overlay that said "正在上传图片..." while the page's picture went up says "加载中..."
+// again when the page next follows a link of its own.
+TEST(WebPageShareLaunchedTest, AfterAShareTheNextLoadOfThePageSaysLoading) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  H5PublicViewController* page = openActivityPage(app);
+  ASSERT_NE(page, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  shareThrough(app, *page, 0);
+  if (HasFatalFailure()) return;
+  ShareDynamicView* panel = pickYeyu(app, *page);
+  ASSERT_NE(panel, nullptr) << "no confirmation panel after the upload";
+  ASSERT_TRUE(app.tap(*panel->cancelButton()));
+  ASSERT_EQ(app.frontmost(), page);
+  ASSERT_FALSE(page->hud->isShowing());
+  ASSERT_TRUE(webOf(*page).clickLink(webOf(*page).request().url + "&more=1")) << "the page's own link did not load";
+  EXPECT_TRUE(page->hud->isShowing());
+  EXPECT_EQ(page->hud->labelText(), "加载中...");
+  app.wait(1);
+  EXPECT_FALSE(page->hud->isShowing()) << "the overlay stayed up after the load";
+}
+
 }  // namespace
 
 }  // namespace web_page_share_launched_test
