@@ -63,6 +63,8 @@ void PhotoPickerController::viewDidLoad() {
   cvPhotoList_->registerCellClass(PhotoPickerCell::kIdentifier, [] { return std::make_shared<PhotoPickerCell>(); });
   cvPhotoList_->setDataSource(this);
   cvPhotoList_->setDelegate(this);
+  // The bottom bar lies over the grid's foot: the last row scrolls up above it.
+  cvPhotoList_->setContentInset(ui::EdgeInsets{0, 0, kBottomMenuHeight, 0});
   view()->addSubview(cvPhotoList_);
 
   // 2. The dimming layer.
@@ -427,7 +429,8 @@ void PhotoPickerController::scrollViewDidScroll(ui::ScrollView& scrollView) {
 void PhotoPickerController::updateScrollButtons(bool animated) {
   const double offset = cvPhotoList_->contentOffset().y;
   const bool showUp = offset > 50;
-  const bool showDown = offset + cvPhotoList_->bounds().size.height < cvPhotoList_->contentSize().height;
+  const double end = cvPhotoList_->contentSize().height + cvPhotoList_->contentInset().bottom;
+  const bool showDown = offset + cvPhotoList_->bounds().size.height < end;
   auto up = btUp_;
   auto down = btDown_;
   up->setUserInteractionEnabled(showUp);

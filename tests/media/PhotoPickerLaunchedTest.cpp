@@ -22,8 +22,10 @@
 #include "support/app/LaunchedApp.h"
 #include "support/app/PhotoAlbumFolder.h"
 #include "ui/Button.h"
+#include "ui/Color.h"
 #include "ui/CollectionView.h"
 #include "ui/ImageView.h"
+#include "ui/Label.h"
 #include "ui/Screen.h"
 #include "ui/Window.h"
 
@@ -99,6 +101,43 @@ TEST_F(PhotoPickerLaunchedTest, TheFirstRowAndItsTicksLieWholeInsideTheWindow) {
       EXPECT_NE(cell.vSelectImage()->image(), nullptr);
     }
   }
+}
+
+// An album longer than the screen: the bottom bar lies over the grid, yet the down button (or a
+// scroll to the end by hand) brings the last row whole above the bar, where it can be seen and
+// chosen, and the down button goes only then.
+TEST(PhotoPickerLongAlbumLaunchedTest, TheLastRowComesWholeAboveTheBottomBar) {
+  test::PhotoAlbumFolder photos;
+  for (int i = 0; i < 30; ++i)
+    photos.addPicture("photo-" + std::to_string(100 + i) + ".png", 300, 200, ui::Color::rgb255(40 + i * 6, 120, 90));
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(3) && app.tapText("北辰"));
+  auto* chat = app.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr);
+  ASSERT_TRUE(app.tap(*chat->kkChatAddButton) && app.tapText("相册"));
+  auto* picker = app.frontmostAs<PhotoPickerController>();
+  ASSERT_NE(picker, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ui::CollectionView& grid = *picker->cvPhotoList();
+  ASSERT_TRUE(app.waitUntil([&] { return grid.numberOfItems(0) == 30; }));
+  ASSERT_TRUE(LaunchedApp::isVisible(*picker->btDown())) << "a long album shows no down button";
+  ASSERT_TRUE(app.tap(*picker->btDown()));
+  // The grid scrolls there in an animation of its own.
+  app.wait(1);
+  grid.layoutIfNeeded();
+  auto last = std::dynamic_pointer_cast<PhotoPickerCell>(grid.cellForItem(ui::IndexPath::forItem(29, 0)));
+  ASSERT_NE(last, nullptr) << "the last photo is not on screen";
+  const double barTop = inWindow(*picker->vBottomMenu()).minY();
+  EXPECT_LE(inWindow(*last).maxY(), barTop + 0.5) << "the last row stays under the bottom bar";
+  EXPECT_FALSE(LaunchedApp::isVisible(*picker->btDown())) << "the down button stays at the end";
+  ASSERT_TRUE(app.tap(*last));
+  EXPECT_FALSE(last->vSelectImage()->isHidden()) << "the last photo cannot be chosen";
+  EXPECT_TRUE(LaunchedApp::isVisible(*last->vSelectImage())) << "its tick is covered";
+  // Turned to the end by hand, the grid stops at the same place.
+  const double end = grid.contentOffset().y;
+  app.wheel(ui::Point{160, 300}, 0, 2000);
+  app.settle();
+  EXPECT_NEAR(grid.contentOffset().y, end, 0.5);
 }
 
 }  // namespace
