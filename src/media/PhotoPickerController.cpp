@@ -168,6 +168,8 @@ void PhotoPickerController::initBottomMenu() {
   btCancle_->addTarget([self](ui::Control&) { self->onCancel(); }, ui::ControlEvents::TouchUpInside);
   vBottomMenu_->addSubview(btCancle_);
 
+  // An album's name (its folder's, of any length) stays between the arrow and the counter.
+  const double arrowEnd = ivShowMark_->frame().maxX();
   if (nMaxCount_ == -1) {
     lbSelectCount_->setText("(0)");
   } else if (nMaxCount_ > 1) {
@@ -178,6 +180,8 @@ void PhotoPickerController::initBottomMenu() {
     lbSelectCount_->setHidden(true);
     btSelectAlbum_->setFrame(ui::Rect::make(0, 0, W - 127 + 60, 50));
   }
+  const double counterRoom = lbSelectCount_->isHidden() ? arrowEnd : btSelectAlbum_->bounds().width() - lbSelectCount_->frame().x();
+  btSelectAlbum_->setContentEdgeInsets(ui::EdgeInsets{0, arrowEnd, 0, counterRoom});
 }
 
 void PhotoPickerController::readAlbumList() {

@@ -24,6 +24,7 @@
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/CollectionView.h"
+#include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
@@ -138,6 +139,39 @@ TEST(PhotoPickerLongAlbumLaunchedTest, TheLastRowComesWholeAboveTheBottomBar) {
   app.wheel(ui::Point{160, 300}, 0, 2000);
   app.settle();
   EXPECT_NEAR(grid.contentOffset().y, end, 0.5);
+}
+
+// An album is named after its folder, whatever its length: on the album button its name keeps
+// clear of the arrow and of the counter beside it, for a long name cut short rather than written
+// over them.
+TEST(PhotoPickerLongAlbumLaunchedTest, ALongAlbumNameKeepsClearOfTheArrowAndTheCounter) {
+  test::PhotoAlbumFolder photos;
+  photos.addPicture("photo-1.png", 300, 200, ui::Color::rgb255(200, 120, 90));
+  const std::string longName = "Summer holiday by the lake 2026";
+  fs::create_directories(photos.root() / longName);
+  base::writeFileAtomically(photos.root() / longName / "lake.png",
+                            ui::Image::solidColor(ui::Color::rgb255(60, 120, 200), {300, 200}, 1)->pngData());
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(3) && app.tapText("北辰"));
+  auto* chat = app.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr);
+  ASSERT_TRUE(app.tap(*chat->kkChatAddButton) && app.tapText("相册"));
+  auto* picker = app.frontmostAs<PhotoPickerController>();
+  ASSERT_NE(picker, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ui::Button& album = *picker->btSelectAlbum();
+  if (album.titleForState(ui::ControlState::Normal).value_or("") != longName) {
+    ASSERT_TRUE(app.tap(album));
+    ASSERT_TRUE(app.tapText(longName + " (1)")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  }
+  ASSERT_EQ(album.titleForState(ui::ControlState::Normal).value_or(""), longName);
+  album.layoutIfNeeded();
+  const ui::Rect title = inWindow(*album.titleLabel());
+  const ui::Rect arrow = inWindow(*picker->ivShowMark());
+  const ui::Rect counter = inWindow(*picker->lbSelectCount());
+  EXPECT_GE(title.minX(), arrow.maxX()) << "the name runs over the arrow";
+  EXPECT_LE(title.maxX(), counter.minX()) << "the name runs over the counter " << picker->lbSelectCount()->text();
+  EXPECT_GT(title.width(), 0);
 }
 
 }  // namespace
