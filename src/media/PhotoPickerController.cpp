@@ -367,6 +367,14 @@ void PhotoPickerController::onCancel() {
   if (auto delegate = delegate_.lock()) delegate->didCancelPhotoPickerController();
 }
 
+void PhotoPickerController::navigateBack() {
+  if (menuIsShow_) {
+    showMenu(false);
+    return;
+  }
+  onCancel();
+}
+
 void PhotoPickerController::onUp() {
   cvPhotoList_->setContentOffset({0, 0}, true);
 }

@@ -174,6 +174,28 @@ TEST(PhotoPickerLongAlbumLaunchedTest, ALongAlbumNameKeepsClearOfTheArrowAndTheC
   EXPECT_GT(title.width(), 0);
 }
 
+// The back key closes the open album list first, as a tap beside it does, and only then the
+// picker, as its close button does.
+TEST_F(PhotoPickerLaunchedTest, TheBackKeyClosesTheAlbumListBeforeThePicker) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(3) && app.tapText("北辰"));
+  auto* chat = app.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr);
+  ASSERT_TRUE(app.tap(*chat->kkChatAddButton) && app.tapText("相册"));
+  auto* picker = app.frontmostAs<PhotoPickerController>();
+  ASSERT_NE(picker, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  const auto keep = picker->shared_from_this();
+  ASSERT_TRUE(app.tap(*picker->btSelectAlbum()));
+  ASSERT_TRUE(picker->menuIsShow());
+  ASSERT_TRUE(app.pressEscape());
+  EXPECT_FALSE(picker->menuIsShow()) << "the album list stayed open";
+  EXPECT_EQ(app.frontmostAs<PhotoPickerController>(), picker) << "the back key closed the picker under its list";
+  ASSERT_TRUE(app.pressEscape());
+  EXPECT_EQ(app.frontmostAs<PhotoPickerController>(), nullptr) << "the picker stayed";
+  EXPECT_EQ(app.frontmostAs<KKChatController>(), chat);
+}
+
 }  // namespace
 
 }  // namespace photo_picker_launched_test
