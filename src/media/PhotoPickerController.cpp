@@ -180,7 +180,8 @@ void PhotoPickerController::initBottomMenu() {
     lbSelectCount_->setHidden(true);
     btSelectAlbum_->setFrame(ui::Rect::make(0, 0, W - 127 + 60, 50));
   }
-  const double counterRoom = lbSelectCount_->isHidden() ? arrowEnd : btSelectAlbum_->bounds().width() - lbSelectCount_->frame().x();
+  const double counterRoom =
+      lbSelectCount_->isHidden() ? arrowEnd : btSelectAlbum_->bounds().width() - lbSelectCount_->frame().x();
   btSelectAlbum_->setContentEdgeInsets(ui::EdgeInsets{0, arrowEnd, 0, counterRoom});
 }
 
