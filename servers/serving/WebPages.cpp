@@ -64,7 +64,7 @@ bool WebPages::servesPage(const std::string& path) {
   const std::string bare = path.substr(0, path.find('?'));
   return bare == kActivityPath || bare == kRulesPath || bare == kNewcomerPath || bare == kTalentsPath ||
          bare == kCanyonGamePath || bare == kKeywordPath || bare == kTopicPath || bare == kPostPath ||
-         bare == kHelpPath || bare == kDynamicPath;
+         bare == kHelpPath || bare == kDynamicPath || bare == kRecruitmentPath;
 }
 
 HttpAnswer WebPages::page(const HttpRequestRecord& record) {
@@ -129,6 +129,12 @@ HttpAnswer WebPages::page(const HttpRequestRecord& record) {
         "<a href=\"objc://onCopyClick/%7B%22content%22%3A%22%E4%BB%8E%E7%99%BD%E9%93%B6%E5%88%B0%E9%92%BB%E7%9F%B3%22%7D\">"
         "复制标题</a>"
         "<a href=\"objc://onPageFinish\">关闭</a>"));
+  }
+  if (bare == kRecruitmentPath) {
+    return webPagesHtml(webPagesDocument(
+        "Zorvi招聘", "<h2>Zorvi招聘</h2><p>这份工作只给懂游戏的你。</p>"
+                     "<p>我们在找游戏运营和社区编辑：每天和玩家聊游戏，把好玩的内容带到 Zorvi。</p>"
+                     "<p>简历请在 Zorvi 里发给 Zorvi小助手。</p>"));
   }
   if (bare == kPostPath) {
     return webPagesHtml(webPagesDocument(

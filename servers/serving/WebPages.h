@@ -1,9 +1,9 @@
 #pragma once
 // The demo web pages of the application stand-in: an activity page whose links send the script
 // bridge's commands, a character's keyword page, a topic page, the public page of a friend-circle
-// post, the help page of the share composer and a game's page; the current activity ("808") that
-// opens the activity page, the launch picture of a game ("263", none in the demo world), and the
-// topics of the friend-circle posts ("330") whose details are the topic page.
+// post, the help page of the share composer, the recruitment notice and a game's page; the current
+// activity ("808") that opens the activity page, the launch picture of a game ("263", none in the
+// demo world), and the topics of the friend-circle posts ("330") whose details are the topic page.
 
 #include <string>
 
@@ -30,6 +30,8 @@ class WebPages {
   static constexpr const char* kHelpPath = "/release.html";
   // A long post of the friend circle: its links send the post page's script commands.
   static constexpr const char* kDynamicPath = "/zorvi/dynamic.html";
+  // The recruitment notice that the personal settings' "Zorvi招聘" opens.
+  static constexpr const char* kRecruitmentPath = "/releasemsg/message/3382";
 
   static bool servesPage(const std::string& path);
   static HttpAnswer page(const HttpRequestRecord& record);

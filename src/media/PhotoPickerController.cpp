@@ -63,6 +63,8 @@ void PhotoPickerController::viewDidLoad() {
   cvPhotoList_->registerCellClass(PhotoPickerCell::kIdentifier, [] { return std::make_shared<PhotoPickerCell>(); });
   cvPhotoList_->setDataSource(this);
   cvPhotoList_->setDelegate(this);
+  // The bottom bar lies over the grid's foot: the last row scrolls up above it.
+  cvPhotoList_->setContentInset(ui::EdgeInsets{0, 0, kBottomMenuHeight, 0});
   view()->addSubview(cvPhotoList_);
 
   // 2. The dimming layer.
@@ -166,6 +168,8 @@ void PhotoPickerController::initBottomMenu() {
   btCancle_->addTarget([self](ui::Control&) { self->onCancel(); }, ui::ControlEvents::TouchUpInside);
   vBottomMenu_->addSubview(btCancle_);
 
+  // An album's name (its folder's, of any length) stays between the arrow and the counter.
+  const double arrowEnd = ivShowMark_->frame().maxX();
   if (nMaxCount_ == -1) {
     lbSelectCount_->setText("(0)");
   } else if (nMaxCount_ > 1) {
@@ -176,6 +180,9 @@ void PhotoPickerController::initBottomMenu() {
     lbSelectCount_->setHidden(true);
     btSelectAlbum_->setFrame(ui::Rect::make(0, 0, W - 127 + 60, 50));
   }
+  const double counterRoom =
+      lbSelectCount_->isHidden() ? arrowEnd : btSelectAlbum_->bounds().width() - lbSelectCount_->frame().x();
+  btSelectAlbum_->setContentEdgeInsets(ui::EdgeInsets{0, arrowEnd, 0, counterRoom});
 }
 
 void PhotoPickerController::readAlbumList() {
@@ -361,6 +368,14 @@ void PhotoPickerController::onCancel() {
   if (auto delegate = delegate_.lock()) delegate->didCancelPhotoPickerController();
 }
 
+void PhotoPickerController::navigateBack() {
+  if (menuIsShow_) {
+    showMenu(false);
+    return;
+  }
+  onCancel();
+}
+
 void PhotoPickerController::onUp() {
   cvPhotoList_->setContentOffset({0, 0}, true);
 }
@@ -427,7 +442,8 @@ void PhotoPickerController::scrollViewDidScroll(ui::ScrollView& scrollView) {
 void PhotoPickerController::updateScrollButtons(bool animated) {
   const double offset = cvPhotoList_->contentOffset().y;
   const bool showUp = offset > 50;
-  const bool showDown = offset + cvPhotoList_->bounds().size.height < cvPhotoList_->contentSize().height;
+  const double end = cvPhotoList_->contentSize().height + cvPhotoList_->contentInset().bottom;
+  const bool showDown = offset + cvPhotoList_->bounds().size.height < end;
   auto up = btUp_;
   auto down = btDown_;
   up->setUserInteractionEnabled(showUp);

@@ -90,8 +90,8 @@ class PhotoPickerController : public ui::ViewController,
   void onSelectAlbum();
   void onSelectPhoto();
   void onCancel();
-  // The back keys close the picker as its cancel button does.
-  void navigateBack() override { onCancel(); }
+  // The back keys close an open album list first, then the picker as its close button does.
+  void navigateBack() override;
   void onUp();
   void onDown();
 

@@ -2,6 +2,7 @@
 
 #include "base/Timer.h"
 #include "ui/ActivityIndicatorView.h"
+#include "ui/BackDismissible.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
@@ -117,9 +118,25 @@ const std::shared_ptr<ui::Label>& VideoPlayerControlView::timeLabel() {
   return timeLabel_;
 }
 
+namespace {
+
+// The full-screen player's back button, which the desktop's back keys press too: they leave full
+// screen as the button does, before the screen goes back. It shows only in full screen.
+class VideoBackButton : public ui::Button, public ui::BackDismissible {
+ public:
+  using ui::Button::Button;
+  Layer backLayer() const override { return Layer::Cover; }
+  bool dismissForBackKey() override {
+    sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+    return true;
+  }
+};
+
+}  // namespace
+
 const std::shared_ptr<ui::Button>& VideoPlayerControlView::backButton() {
   if (!backButton_) {
-    backButton_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect::make(0, 0, 40, 40));
+    backButton_ = std::make_shared<VideoBackButton>(ui::ButtonType::Custom, ui::Rect::make(0, 0, 40, 40));
     backButton_->setImage(videoImageName("backButton"), ui::ControlState::Normal);
     backButton_->setImage(videoImageName("backButton_click"), ui::ControlState::Highlighted);
     backButton_->setBackgroundColor(ui::Color::clear());

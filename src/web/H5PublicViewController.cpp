@@ -333,6 +333,8 @@ void H5PublicViewController::showLoadingText() {
   if (loadingView_ && loadingView_->superview()) {
     loadingView_->showFriendlyLoadingViewWithText(kLoadingText, true);
   } else if (hud) {
+    // The overlay may still carry the text of a share's upload.
+    hud->setLabelText(kLoadingText);
     hud->show(true);
   }
 }

@@ -265,3 +265,11 @@ void SelectUserController::pickUser(const base::Json& userInfo) {
 }
 
 void SelectUserController::backButtonClick(ui::Control*) { dismissViewController(true); }
+
+void SelectUserController::navigateBack() {
+  if (searchResultView_ && !searchResultView_->isHidden()) {
+    hideSearchResultView();
+    return;
+  }
+  BaseViewController::navigateBack();
+}

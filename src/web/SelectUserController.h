@@ -94,6 +94,8 @@ class SelectUserController : public BaseViewController,
   void pickUser(const base::Json& userInfo);
   // The back button only dismisses the chooser.
   void backButtonClick(ui::Control* sender) override;
+  // The back keys close an open search panel first, then the chooser as its back button does.
+  void navigateBack() override;
 
  private:
   std::weak_ptr<SelectUserController> weakChooser();

@@ -22,8 +22,11 @@
 #include "support/app/LaunchedApp.h"
 #include "support/app/PhotoAlbumFolder.h"
 #include "ui/Button.h"
+#include "ui/Color.h"
 #include "ui/CollectionView.h"
+#include "ui/Image.h"
 #include "ui/ImageView.h"
+#include "ui/Label.h"
 #include "ui/Screen.h"
 #include "ui/Window.h"
 
@@ -99,6 +102,98 @@ TEST_F(PhotoPickerLaunchedTest, TheFirstRowAndItsTicksLieWholeInsideTheWindow) {
       EXPECT_NE(cell.vSelectImage()->image(), nullptr);
     }
   }
+}
+
+// An album longer than the screen: the bottom bar lies over the grid, yet the down button (or a
+// scroll to the end by hand) brings the last row whole above the bar, where it can be seen and
+// chosen, and the down button goes only then.
+TEST(PhotoPickerLongAlbumLaunchedTest, TheLastRowComesWholeAboveTheBottomBar) {
+  test::PhotoAlbumFolder photos;
+  for (int i = 0; i < 30; ++i)
+    photos.addPicture("photo-" + std::to_string(100 + i) + ".png", 300, 200, ui::Color::rgb255(40 + i * 6, 120, 90));
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(3) && app.tapText("北辰"));
+  auto* chat = app.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr);
+  ASSERT_TRUE(app.tap(*chat->kkChatAddButton) && app.tapText("相册"));
+  auto* picker = app.frontmostAs<PhotoPickerController>();
+  ASSERT_NE(picker, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ui::CollectionView& grid = *picker->cvPhotoList();
+  ASSERT_TRUE(app.waitUntil([&] { return grid.numberOfItems(0) == 30; }));
+  ASSERT_TRUE(LaunchedApp::isVisible(*picker->btDown())) << "a long album shows no down button";
+  ASSERT_TRUE(app.tap(*picker->btDown()));
+  // The grid scrolls there in an animation of its own.
+  app.wait(1);
+  grid.layoutIfNeeded();
+  auto last = std::dynamic_pointer_cast<PhotoPickerCell>(grid.cellForItem(ui::IndexPath::forItem(29, 0)));
+  ASSERT_NE(last, nullptr) << "the last photo is not on screen";
+  const double barTop = inWindow(*picker->vBottomMenu()).minY();
+  EXPECT_LE(inWindow(*last).maxY(), barTop + 0.5) << "the last row stays under the bottom bar";
+  EXPECT_FALSE(LaunchedApp::isVisible(*picker->btDown())) << "the down button stays at the end";
+  ASSERT_TRUE(app.tap(*last));
+  EXPECT_FALSE(last->vSelectImage()->isHidden()) << "the last photo cannot be chosen";
+  EXPECT_TRUE(LaunchedApp::isVisible(*last->vSelectImage())) << "its tick is covered";
+  // Turned to the end by hand, the grid stops at the same place.
+  const double end = grid.contentOffset().y;
+  app.wheel(ui::Point{160, 300}, 0, 2000);
+  app.settle();
+  EXPECT_NEAR(grid.contentOffset().y, end, 0.5);
+}
+
+// An album is named after its folder, whatever its length: on the album button its name keeps
+// clear of the arrow and of the counter beside it, for a long name cut short rather than written
+// over them.
+TEST(PhotoPickerLongAlbumLaunchedTest, ALongAlbumNameKeepsClearOfTheArrowAndTheCounter) {
+  test::PhotoAlbumFolder photos;
+  photos.addPicture("photo-1.png", 300, 200, ui::Color::rgb255(200, 120, 90));
+  const std::string longName = "Summer holiday by the lake 2026";
+  fs::create_directories(photos.root() / longName);
+  base::writeFileAtomically(photos.root() / longName / "lake.png",
+                            ui::Image::solidColor(ui::Color::rgb255(60, 120, 200), {300, 200}, 1)->pngData());
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(3) && app.tapText("北辰"));
+  auto* chat = app.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr);
+  ASSERT_TRUE(app.tap(*chat->kkChatAddButton) && app.tapText("相册"));
+  auto* picker = app.frontmostAs<PhotoPickerController>();
+  ASSERT_NE(picker, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ui::Button& album = *picker->btSelectAlbum();
+  if (album.titleForState(ui::ControlState::Normal).value_or("") != longName) {
+    ASSERT_TRUE(app.tap(album));
+    ASSERT_TRUE(app.tapText(longName + " (1)")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  }
+  ASSERT_EQ(album.titleForState(ui::ControlState::Normal).value_or(""), longName);
+  album.layoutIfNeeded();
+  const ui::Rect title = inWindow(*album.titleLabel());
+  const ui::Rect arrow = inWindow(*picker->ivShowMark());
+  const ui::Rect counter = inWindow(*picker->lbSelectCount());
+  EXPECT_GE(title.minX(), arrow.maxX()) << "the name runs over the arrow";
+  EXPECT_LE(title.maxX(), counter.minX()) << "the name runs over the counter " << picker->lbSelectCount()->text();
+  EXPECT_GT(title.width(), 0);
+}
+
+// The back key closes the open album list first, as a tap beside it does, and only then the
+// picker, as its close button does.
+TEST_F(PhotoPickerLaunchedTest, TheBackKeyClosesTheAlbumListBeforeThePicker) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(3) && app.tapText("北辰"));
+  auto* chat = app.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr);
+  ASSERT_TRUE(app.tap(*chat->kkChatAddButton) && app.tapText("相册"));
+  auto* picker = app.frontmostAs<PhotoPickerController>();
+  ASSERT_NE(picker, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  const auto keep = picker->shared_from_this();
+  ASSERT_TRUE(app.tap(*picker->btSelectAlbum()));
+  ASSERT_TRUE(picker->menuIsShow());
+  ASSERT_TRUE(app.pressEscape());
+  EXPECT_FALSE(picker->menuIsShow()) << "the album list stayed open";
+  EXPECT_EQ(app.frontmostAs<PhotoPickerController>(), picker) << "the back key closed the picker under its list";
+  ASSERT_TRUE(app.pressEscape());
+  EXPECT_EQ(app.frontmostAs<PhotoPickerController>(), nullptr) << "the picker stayed";
+  EXPECT_EQ(app.frontmostAs<KKChatController>(), chat);
 }
 
 }  // namespace

@@ -120,6 +120,33 @@ TEST(VideoPageLaunchedTest, PlayFullScreenAndBackOnTheChannelsVideoPage) {
   EXPECT_TRUE(LaunchedApp::isVisible(*bar.fullScreenButton()));
 }
 
+// The back keys do what the full-screen player's back button does: the first leaves full screen
+// and keeps the page, the next leaves the page.
+TEST(VideoPageLaunchedTest, TheBackKeyLeavesFullScreenBeforeThePage) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* page = openVideoPage(app);
+  ASSERT_NE(page, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  const auto keep = page->shared_from_this();
+  ASSERT_TRUE(app.waitUntil([&] { return page->videoController() && page->videoController()->player(); }));
+  VideoPlayerController& player = *page->videoController();
+  auto& bar = *player.videoControl();
+  const ui::Rect inline_ = inWindow(*player.view());
+  ASSERT_TRUE(app.tap(*bar.fullScreenButton()));
+  app.wait(0.5);
+  ASSERT_TRUE(player.isFullscreenMode());
+  // The bars fade while the video plays; the way back stays.
+  app.wait(6);
+  ASSERT_TRUE(app.pressEscape());
+  app.wait(0.5);
+  EXPECT_FALSE(player.isFullscreenMode()) << "the back key left full screen on";
+  EXPECT_EQ(app.frontmostAs<KRVideoViewController>(), page) << "the back key left the page from full screen";
+  EXPECT_EQ(inWindow(*player.view()), inline_);
+  ASSERT_TRUE(app.pressEscape());
+  app.wait(1);
+  EXPECT_EQ(app.frontmostAs<KRVideoViewController>(), nullptr) << "the second back key kept the page";
+}
+
 }  // namespace
 
 }  // namespace video_page_launched_test

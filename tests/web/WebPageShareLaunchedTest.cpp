@@ -240,6 +240,55 @@ TEST(WebPageShareLaunchedTest, ThePageSharesToItsEndCancelledOrFailedAndGoesOnce
   }
 }
 
+// The overlay that said "正在上传图片..." while the page's picture went up says "加载中..."
+// again when the page next follows a link of its own.
+TEST(WebPageShareLaunchedTest, AfterAShareTheNextLoadOfThePageSaysLoading) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  H5PublicViewController* page = openActivityPage(app);
+  ASSERT_NE(page, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  shareThrough(app, *page, 0);
+  if (HasFatalFailure()) return;
+  ShareDynamicView* panel = pickYeyu(app, *page);
+  ASSERT_NE(panel, nullptr) << "no confirmation panel after the upload";
+  ASSERT_TRUE(app.tap(*panel->cancelButton()));
+  ASSERT_EQ(app.frontmost(), page);
+  ASSERT_FALSE(page->hud->isShowing());
+  ASSERT_TRUE(webOf(*page).clickLink(webOf(*page).request().url + "&more=1")) << "the page's own link did not load";
+  EXPECT_TRUE(page->hud->isShowing());
+  EXPECT_EQ(page->hud->labelText(), "加载中...");
+  app.wait(1);
+  EXPECT_FALSE(page->hud->isShowing()) << "the overlay stayed up after the load";
+}
+
+// In the friend chooser the back keys close the search panel first, as its 取消 does, and
+// only then the chooser, as its back button does; the page is left as it was.
+TEST(WebPageShareLaunchedTest, TheBackKeyClosesTheChoosersSearchBeforeTheChooser) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  H5PublicViewController* page = openActivityPage(app);
+  ASSERT_NE(page, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  shareThrough(app, *page, 0);
+  if (HasFatalFailure()) return;
+  auto* chooser = app.frontmostAs<SelectUserController>();
+  ASSERT_NE(chooser, nullptr) << "the friend chooser did not open";
+  const auto keep = chooser->shared_from_this();
+  ASSERT_TRUE(app.tap(*chooser->searchButton()));
+  ASSERT_TRUE(LaunchedApp::isVisible(*chooser->searchResultView())) << "no search panel";
+  // The first key may end the typing in the panel's field; the panel goes before the chooser.
+  for (int key = 0; key < 2 && LaunchedApp::isVisible(*chooser->searchResultView()); ++key) {
+    ASSERT_TRUE(app.pressEscape());
+    app.wait(0.5);
+    ASSERT_EQ(app.frontmostAs<SelectUserController>(), chooser) << "the back key closed the chooser under its search";
+  }
+  EXPECT_FALSE(LaunchedApp::isVisible(*chooser->searchResultView())) << "the search panel stayed";
+  ASSERT_TRUE(app.pressEscape());
+  app.wait(0.5);
+  EXPECT_EQ(app.frontmostAs<SelectUserController>(), nullptr) << "the chooser stayed";
+  EXPECT_EQ(app.frontmost(), page);
+  EXPECT_FALSE(page->hud->isShowing());
+}
+
 }  // namespace
 
 }  // namespace web_page_share_launched_test
