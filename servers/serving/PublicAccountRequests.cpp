@@ -15,6 +15,7 @@
 #include "serving/ChatWire.h"
 #include "serving/CloudStorage.h"
 #include "serving/FieldReader.h"
+#include "serving/PageQuery.h"
 #include "serving/ServingStore.h"
 #include "serving/StandInChatServer.h"
 
@@ -174,13 +175,37 @@ base::Json PublicAccountRequests::account(const AppRequest& request, const std::
 base::Json PublicAccountRequests::subscribe(const AppRequest& request, const std::string& me) {
   const std::string id = request.param("chlId");
   if (accountOf(id, me).is_null()) return RequestTable::refused("公众号不存在");
+  subscribeUser(me, id);
+  return RequestTable::ok();
+}
+
+void PublicAccountRequests::subscribeUser(const std::string& me, const std::string& accountId) {
   store_.write([&](ServingStore::Work& work) {
     work.run("INSERT OR IGNORE INTO public_subscriptions (userid, account_id, info_state) VALUES (?, ?, '0')",
-             {me, id});
+             {me, accountId});
     return true;
   });
-  if (subscribed_) subscribed_(me, id);
-  return RequestTable::ok();
+  if (subscribed_) subscribed_(me, accountId);
+}
+
+HttpAnswer PublicAccountRequests::subscribeAnswer(const HttpRequestRecord& record) {
+  if (record.method != "POST") return HttpAnswer{405, "text/plain;charset=UTF-8", "1"};
+  const auto fields = pageQuery(record.body);
+  if (!fields) return HttpAnswer{400, "text/plain;charset=UTF-8", "1"};
+  auto field = [&fields](const char* key) {
+    const auto found = fields->find(key);
+    return found == fields->end() ? std::string() : found->second;
+  };
+  const auto reader = accounts_.userOfToken(field("token"));
+  if (!reader) return HttpAnswer{200, "text/plain;charset=UTF-8", "1"};
+  std::string accountId;
+  store_.read([&](ServingStore::Work& work) {
+    accountId = work.text("SELECT account_id FROM public_articles WHERE id = ?", {field("infoId")});
+  });
+  if (accountId.empty() || accountOf(accountId, *reader).is_null())
+    return HttpAnswer{200, "text/plain;charset=UTF-8", "1"};
+  subscribeUser(*reader, accountId);
+  return HttpAnswer{200, "text/plain;charset=UTF-8", "0"};
 }
 
 base::Json PublicAccountRequests::receive(const AppRequest& request, const std::string& me) {
@@ -440,6 +465,7 @@ base::Json PublicAccountRequests::hotNews(const AppRequest& request, const std::
 // ---- Pages ----
 
 std::optional<HttpAnswer> PublicAccountRequests::page(const HttpRequestRecord& record) {
+  if (record.path.substr(0, record.path.find('?')) == kSubscribePath) return subscribeAnswer(record);
   const auto id = ArticlePage::idOf(record, kPagePath);
   if (!id) return std::nullopt;
   std::vector<ServingStore::Row> rows;
@@ -461,7 +487,19 @@ std::optional<HttpAnswer> PublicAccountRequests::page(const HttpRequestRecord& r
             "\" onclick=\"location.href=" + ArticlePage::escaped(ArticlePage::scriptString("pmqprotocol:" + picture)) +
             "\">";
   body += "<p>" + ArticlePage::escaped(FieldReader::text(rows[0][3])) + "</p>";
-  body += "<a href=\"objc://onProfielClick\">公众号详情</a><a href=\"objc://onDyortClick/state=0\">订阅公众号</a>";
+  body += "<a href=\"objc://onProfielClick\">公众号详情</a>"
+          "<a id=\"subscribe\" href=\"objc://onDyortClick/state=0\">订阅公众号</a><p id=\"note\"></p>";
+  // The reader is subscribed first; only then does the page tell the program, which says so.
+  const auto query = pageQueryOfPath(record.path);
+  const std::string token = query && query->count("token") ? query->at("token") : std::string();
+  body += "<script>var token=" + ArticlePage::scriptString(token) + ";var infoId=" + ArticlePage::scriptString(*id) +
+          ";function note(){document.getElementById('note').textContent='订阅失败，请稍后再试';}"
+          "document.getElementById('subscribe').onclick=function(){"
+          "var x=new XMLHttpRequest();x.open('POST','" + std::string(kSubscribePath) + "');"
+          "x.setRequestHeader('Content-Type','application/x-www-form-urlencoded');"
+          "x.onload=function(){if(x.status==200&&x.responseText=='0')location.href='objc://onDyortClick/state=0';"
+          "else note();};x.onerror=note;"
+          "x.send('token='+encodeURIComponent(token)+'&infoId='+encodeURIComponent(infoId));return false;};</script>";
   return ArticlePage::document(head, body);
 }
 

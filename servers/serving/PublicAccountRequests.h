@@ -7,7 +7,9 @@
 // a game's newest account as its news ("375"); the daily news of the user's games, the articles of
 // their accounts ("315", acknowledged per game by "314"), and the count of a game's articles since
 // the last ask ("370").
-// The article pages are served under "/public-articles/<id>". Two demo accounts (games "1" and
+// The article pages are served under "/public-articles/<id>"; their 订阅公众号 subscribes the
+// reader of the page's token (a POST to "/public-articles-subscribe") before it tells the program
+// ("objc://onDyortClick/state=0"). Two demo accounts (games "1" and
 // "2") with their articles are made once per state folder; every user starts subscribed to the
 // first.
 
@@ -32,6 +34,9 @@ struct AppRequest;
 class PublicAccountRequests {
  public:
   static constexpr const char* kPagePath = "/public-articles/";
+  // Where an article's page subscribes its reader to the article's account: a form POST of
+  // "token" and "infoId", answered "0" when he is subscribed, "1" when not.
+  static constexpr const char* kSubscribePath = "/public-articles-subscribe";
   // The account every user starts subscribed to.
   static constexpr const char* kStartAccount = "pa1001";
 
@@ -82,6 +87,9 @@ class PublicAccountRequests {
   base::Json dailyNews(const AppRequest& request, const std::string& me);
   base::Json acknowledgeDailyNews(const AppRequest& request, const std::string& me);
   base::Json hotNews(const AppRequest& request, const std::string& me);
+  // The subscription of "359" and of an article's page.
+  void subscribeUser(const std::string& me, const std::string& accountId);
+  HttpAnswer subscribeAnswer(const HttpRequestRecord& record);
   // The games of the user's characters, in their order.
   std::vector<std::string> gamesOf(const std::string& me);
 

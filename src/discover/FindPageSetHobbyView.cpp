@@ -48,6 +48,8 @@ void FindPageSetHobbyView::setSubView(const ui::Rect& frame) {
   collectionView_ = std::make_shared<ui::CollectionView>(ui::Rect::make(10, 0, width - 20, height - kBarSpace), layout);
   collectionView_->setBackgroundColor(ui::Color::whiteColor());
   collectionView_->setContentInset(ui::EdgeInsets{kTitleHeight, 0, 0, 0});
+  // The header picture lies in the inset above the tiles: the grid opens showing it.
+  collectionView_->setContentOffset(ui::Point{0, -kTitleHeight});
   collectionView_->addSubview(title);
   collectionView_->registerCellClass(kCellIdentifier, [] {
     return std::make_shared<FindPageHobbyCollectionCell>(

@@ -24,6 +24,7 @@
 #include "accounts/RSSListCell.h"
 #include "app/TempData.h"
 #include "device/ImagePicker.h"
+#include "discover/FindPageSetHobbyView.h"
 #include "messages/MessageCell.h"
 #include "messages/MessageView.h"
 #include "pay/PayViewController.h"
@@ -34,6 +35,7 @@
 #include "support/TestEnvironment.h"
 #include "support/app/LaunchedApp.h"
 #include "ui/Button.h"
+#include "ui/CollectionView.h"
 #include "ui/Color.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
@@ -304,6 +306,33 @@ TEST_F(AccountsLaunchedTest, TheFirstRankedAccountsCrownShowsWholeBelowTheTitleB
     app_.settle();
     expectWhole("refreshed");
   }
+}
+
+// 我的 → 公众号: the choice grid shows its header picture above the accounts' tiles from the
+// start, not only once the grid has been touched.
+TEST_F(AccountsLaunchedTest, TheAccountChoiceShowsItsHeaderAboveTheTilesFromTheStart) {
+  ASSERT_TRUE(app_.launched());
+  app_.closeActivityPopUp();
+  ASSERT_TRUE(app_.selectTab(4));
+  ASSERT_TRUE(app_.tapText("公众号"));
+  auto* choice = app_.frontmostAs<FindPageSetHobbyViewController>();
+  ASSERT_NE(choice, nullptr);
+  ASSERT_TRUE(app_.waitUntil([&] { return !choice->hobbyView()->records().empty(); }));
+  const auto& grid = choice->hobbyView()->collectionView();
+  ui::ImageView* header = nullptr;
+  for (const auto& sub : grid->subviews())
+    if (auto* picture = dynamic_cast<ui::ImageView*>(sub.get()); picture && picture->frame().minY() < 0) header = picture;
+  ASSERT_NE(header, nullptr) << "the grid has no header picture";
+  ASSERT_NE(header->image(), nullptr);
+  EXPECT_TRUE(LaunchedApp::isVisible(*header)) << "the header picture is scrolled out of sight";
+  const ui::Rect shown = header->convertRectToView(header->bounds(), nullptr);
+  const ui::Rect area = grid->convertRectToView(grid->bounds(), nullptr);
+  EXPECT_GE(shown.minY(), area.minY() - 0.5) << "the header starts above the grid";
+  std::vector<ui::CollectionViewCell*> tiles;
+  collect(*grid, tiles);
+  ASSERT_FALSE(tiles.empty());
+  for (auto* tile : tiles)
+    EXPECT_GE(tile->convertRectToView(tile->bounds(), nullptr).minY(), shown.maxY() - 0.5) << "a tile over the header";
 }
 
 // The directory of the game's public accounts is reached from the subscribed accounts' 更多: the

@@ -47,6 +47,23 @@ class PublicAccountRequestsTest : public test::StandInTest {
     EXPECT_TRUE(test::pumpMainUntil([&] { return done; })) << url;
     return {status, text};
   }
+  std::pair<int, std::string> postForm(const std::string& url, const std::string& body) {
+    bool done = false;
+    int status = 0;
+    std::string text;
+    io::HttpClient client;
+    client.setAcceptableContentTypes({});
+    auto finish = [&](const io::HttpOperationRef& operation) {
+      done = true;
+      status = operation->statusCode();
+      text = operation->responseString();
+    };
+    client.post(url, body, "application/x-www-form-urlencoded",
+                [&](const io::HttpOperationRef& operation, const Json&) { finish(operation); },
+                [&](const io::HttpOperationRef& operation, const io::HttpError&) { finish(operation); });
+    EXPECT_TRUE(test::pumpMainUntil([&] { return done; })) << url;
+    return {status, text};
+  }
 };
 
 TEST_F(PublicAccountRequestsTest, EveryUserStartsWithOneSubscriptionWhoseArticlesComeUntilAcknowledged) {
@@ -147,6 +164,39 @@ TEST_F(PublicAccountRequestsTest, HistoryPagesAfterTheLastIdAndTheArticlePageCar
   EXPECT_NE(html.find("objc://onProfielClick"), std::string::npos);
   EXPECT_NE(html.find("pmqprotocol:" + servers_->cloud().downloadUrl()), std::string::npos);
   EXPECT_FALSE(call("357", {{"infoId", "nope"}}, me).ok);
+}
+
+// An article's page subscribes the reader its token names to the article's account, and only
+// him: a page without a session, or of no article, subscribes nobody.
+TEST_F(PublicAccountRequestsTest, AnArticlesPageSubscribesItsReaderToTheArticlesAccount) {
+  const std::string me = token("10001");
+  const std::string address = servers_->app().baseUrl() + serving::PublicAccountRequests::kSubscribePath;
+  const auto [pageStatus, html] =
+      get(servers_->app().baseUrl() + serving::PublicAccountRequests::kPagePath + "pi2002?infoId=pi2002&token=" + me +
+          "&from=ios");
+  ASSERT_EQ(pageStatus, 200);
+  EXPECT_NE(html.find(serving::PublicAccountRequests::kSubscribePath), std::string::npos) << html;
+  EXPECT_NE(html.find("\"" + me + "\""), std::string::npos) << "the page subscribes the reader of its own token";
+
+  struct Case {
+    const char* what;
+    std::string body;
+    const char* answer;
+  };
+  const std::vector<Case> refused = {
+      {"no session", "token=nope&infoId=pi2002", "1"},
+      {"no article", "token=" + me + "&infoId=nope", "1"},
+  };
+  for (const auto& each : refused) {
+    SCOPED_TRACE(each.what);
+    EXPECT_EQ(postForm(address, each.body), (std::pair<int, std::string>{200, each.answer}));
+  }
+  EXPECT_EQ(call("356", {{"chlId", "pa2001"}}, me).entity["isSubscri"], "1");
+  EXPECT_EQ(get(address).first, 405);
+
+  EXPECT_EQ(postForm(address, "token=" + me + "&infoId=pi2002"), (std::pair<int, std::string>{200, "0"}));
+  EXPECT_EQ(call("356", {{"chlId", "pa2001"}}, me).entity["isSubscri"], "0");
+  EXPECT_EQ(call("356", {{"chlId", "pa2001"}}, token("10003")).entity["isSubscri"], "1");
 }
 
 TEST_F(PublicAccountRequestsTest, AnArticlesPictureAddressStaysOneStringInItsPagesScript) {
