@@ -372,11 +372,13 @@ void MyGroupInfomationController::chooseMessageSetting(int64_t, const std::strin
   std::weak_ptr<MyGroupInfomationController> weak = weakPage();
   const std::string groupId = groupId_;
   // The manager stores the setting once the server took it; a refusal shows the stored one
-  // again, so the row never reads a setting that is not in effect.
+  // again, so the row never reads a setting that is not in effect, and says why.
   GroupManager::singleton().SettingGroupMsgState(
-      groupId, std::to_string(setting), nullptr, [weak, groupId](const base::Json&) {
-        if (auto page = weak.lock())
-          page->setViewState(GroupManager::getGroupMsgSettingState(groupId));
+      groupId, std::to_string(setting), nullptr, [weak, groupId](const base::Json& error) {
+        auto page = weak.lock();
+        if (!page) return;
+        page->setViewState(GroupManager::getGroupMsgSettingState(groupId));
+        page->showErrorMsg(error);
       });
 }
 

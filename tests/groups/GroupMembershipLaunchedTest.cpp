@@ -1,8 +1,8 @@
 // A group's membership as two users meet it in the program launched on the stand-ins: 夜雨, a
 // member of 晨风's 周末开黑群, leaves it from its page and the group's row leaves his messages tab
 // for good; what the server refuses on the group's pages (leaving a group he was removed from
-// meanwhile, saving the group's information after he lost the right to) is told in the server's
-// own words instead of passing in silence.
+// meanwhile or choosing its message setting then, saving the group's information after he lost
+// the right to) is told in the server's own words instead of passing in silence.
 
 #include <functional>
 #include <string>
@@ -105,11 +105,14 @@ TEST(GroupLeaveLaunchedTest, TheGroupsRowLeavesTheMessagesTabOfTheMemberWhoLeft)
   EXPECT_FALSE(messagesTabShows(app, kWeekendName));
 }
 
+// What 夜雨 does after 晨风, on his own program, removed him from the group (leaving it, choosing
+// its message setting) or took back his right to edit it (saving its information).
+enum class Attempt { Leave, ChooseSetting, SaveInformation };
+
 // What the server refuses, and the words it refuses it with.
 struct RefusalCase {
   const char* name;
-  // What the owner does on his own program while 夜雨's screen is open.
-  const char* ownerCode;
+  Attempt attempt;
   const char* refusal;
 };
 
@@ -119,7 +122,7 @@ TEST_P(GroupRefusalLaunchedTest, WhatTheServerRefusesIsToldInItsOwnWords) {
   const RefusalCase& c = GetParam();
   LaunchedApp app(asYeYu());
   ASSERT_TRUE(app.launched());
-  const bool editing = std::string(c.ownerCode) == "253";
+  const bool editing = c.attempt == Attempt::SaveInformation;
   if (editing) {
     // 晨风 makes 夜雨 an administrator, who may then edit the group's information.
     const auto up = app.other().call(
@@ -147,11 +150,22 @@ TEST_P(GroupRefusalLaunchedTest, WhatTheServerRefusesIsToldInItsOwnWords) {
     // The screen stays with what he wrote, for another try.
     EXPECT_EQ(app.frontmostAs<GroupInfoEditViewController>(), editor);
   } else {
-    // 晨风 removes 夜雨 from the group; his page still offers leaving it.
+    // 晨风 removes 夜雨 from the group; his page still offers leaving it and its settings.
     const auto removed = app.other().call(
         "711", {{"groupId", kWeekendGroup}, {"memberUserId", test::demoUserB().userId}});
     ASSERT_TRUE(removed.ok) << removed.error.dump();
-    ASSERT_TRUE(leaveFromPage(app, *page));
+    if (c.attempt == Attempt::Leave) {
+      ASSERT_TRUE(leaveFromPage(app, *page));
+    } else {
+      // The setting row lies below the first rows.
+      if (!LaunchedApp::isVisible(*page->settingLabel())) {
+        const ui::Rect list = page->view()->bounds();
+        app.wheel({list.midX(), list.midY()}, 0, 300);
+      }
+      ASSERT_TRUE(app.tap(*page->settingLabel()));
+      ASSERT_TRUE(app.tapText("屏蔽群消息"));
+      EXPECT_EQ(page->settingLabel()->text(), "接收消息并提醒");
+    }
     EXPECT_EQ(app.frontmostAs<MyGroupInfomationController>(), page);
   }
   EXPECT_TRUE(toastShows(c.refusal)) << "the refusal passes in silence";
@@ -159,8 +173,11 @@ TEST_P(GroupRefusalLaunchedTest, WhatTheServerRefusesIsToldInItsOwnWords) {
 
 INSTANTIATE_TEST_SUITE_P(
     OnTheGroupsPages, GroupRefusalLaunchedTest,
-    ::testing::Values(RefusalCase{"LeavingAfterBeingRemoved", "711", "您不是该群成员"},
-                      RefusalCase{"SavingAfterLosingTheRight", "253", "您没有权限修改群资料"}),
+    ::testing::Values(RefusalCase{"LeavingAfterBeingRemoved", Attempt::Leave, "您不是该群成员"},
+                      RefusalCase{"ChoosingASettingAfterBeingRemoved", Attempt::ChooseSetting,
+                                  "您不是该群成员"},
+                      RefusalCase{"SavingAfterLosingTheRight", Attempt::SaveInformation,
+                                  "您没有权限修改群资料"}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 }  // namespace group_membership_launched_test
