@@ -2,7 +2,8 @@
 // member of 晨风's 周末开黑群, leaves it from its page and the group's row leaves his messages tab
 // for good; what the server refuses on the group's pages (leaving a group he was removed from
 // meanwhile or choosing its message setting then, saving the group's information after he lost
-// the right to) is told in the server's own words instead of passing in silence.
+// the right to, the owner's dissolving) is told in the server's own words instead of passing in
+// silence; on the removal list, a head tapped among the members found opens that member's page.
 
 #include <functional>
 #include <string>
@@ -12,13 +13,23 @@
 #include "chat/screen/KKChatController.h"
 #include "groups/GroupInfoEditViewController.h"
 #include "groups/MyGroupInfomationController.h"
+#include "groups/RemoveGroupMemberCell.h"
+#include "groups/RemoveGroupMemberController.h"
 #include "messages/MessageView.h"
+#include "profile/page/NewUserInfoController.h"
+#include "serving/AppRequest.h"
+#include "serving/RequestTable.h"
+#include "serving/StandInServers.h"
 #include "store/DataStoreManager.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/SearchDisplay.h"
+#include "ui/TableView.h"
 #include "ui/Window.h"
+#include "widgets/MySearchBar.h"
 #include "widgets/ToastLabel.h"
 
 namespace group_membership_launched_test {
@@ -179,5 +190,63 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"SavingAfterLosingTheRight", Attempt::SaveInformation,
                                   "您没有权限修改群资料"}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+// 晨风 looks for 青柠 among the members he may remove, puts the keyboard away, ticks her among
+// those found and taps her head: her page opens, not that of whoever stands at that place in the
+// whole list.
+TEST(GroupRemovalLaunchedTest, AHeadTappedAmongTheMembersFoundOpensThatMembersPage) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* page = openWeekendPage(app);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.tap(*page->manageButton()));
+  ASSERT_TRUE(app.tapText("移除群成员"));
+  auto* removal = app.frontmostAs<RemoveGroupMemberController>();
+  ASSERT_NE(removal, nullptr);
+  app.settle();
+
+  ASSERT_TRUE(app.tap(*removal->searchBar()));
+  ASSERT_TRUE(app.type("青"));
+  // The keyboard goes away; what was found stays, with its 取消.
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_EQ(LaunchedApp::firstResponder(), nullptr);
+  ASSERT_TRUE(LaunchedApp::showsText("取消"));
+  ASSERT_TRUE(app.tapText("青柠"));
+  const auto& found = removal->searchResults();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0]->value("isSelected", ""), "1") << "the tap did not tick her";
+
+  // Her row among those found, and its head.
+  RemoveGroupMemberCell* row = nullptr;
+  for (const auto& cell : removal->searchDisplay()->searchResultsTableView()->visibleCells())
+    if (auto* each = dynamic_cast<RemoveGroupMemberCell*>(cell.get()); each && each->nameLB->text() == "青柠")
+      row = each;
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(app.tap(*row->headImg));
+  auto* user = app.frontmostAs<NewUserInfoController>();
+  ASSERT_NE(user, nullptr) << "her head opened no page";
+  EXPECT_EQ(user->userId(), "10004") << "the head opened someone else's page";
+}
+
+// 晨风 dissolves his group and the server refuses: the page stays, with the server's reason.
+TEST(GroupDissolveLaunchedTest, ADissolveTheServerRefusesSaysWhyAndThePageStays) {
+  LaunchedApp::Options options;
+  options.beforeLaunch = [](serving::StandInServers& servers) {
+    servers.app().table().add("246", serving::RequestTable::Access::Session,
+                              [](const serving::AppRequest&, const std::string&) {
+                                return serving::RequestTable::refused("群组暂时不能解散");
+                              });
+  };
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  auto* page = openWeekendPage(app);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(LaunchedApp::isVisible(*page->moreButton()));
+  ASSERT_TRUE(app.tap(*page->moreButton()));
+  ASSERT_TRUE(app.tapText("解散该群"));
+  ASSERT_TRUE(app.tapText("确定"));
+  EXPECT_EQ(app.frontmostAs<MyGroupInfomationController>(), page);
+  EXPECT_TRUE(toastShows("群组暂时不能解散")) << "the refusal passes in silence";
+}
 
 }  // namespace group_membership_launched_test
