@@ -355,11 +355,13 @@ void GroupInfoEditViewController::saveChanged(ui::Control*) {
         page->showMessageWindowWithContent("修改成功", 0);
         if (auto* navigation = page->navigationController()) navigation->popViewController(true);
       },
-      [weak](const io::HttpOperationRef&, const base::Json&) {
+      [weak](const io::HttpOperationRef&, const base::Json& error) {
         auto page = weak.lock();
         if (!page) return;
         page->hud->hide(true);
         page->saving_ = false;
+        // The changes stay for another try; the server says why it took none of them.
+        page->showErrorMsg(error);
       },
       className());
 }

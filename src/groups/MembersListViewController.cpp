@@ -1,5 +1,6 @@
 #include "groups/MembersListViewController.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "app/DateTimeManager.h"
@@ -277,4 +278,11 @@ void MembersListViewController::searchBarTextDidEndEditing(ui::SearchBar&) {
   const ui::Size screen = ui::Screen::main().bounds().size;
   table_->setFrame(ui::Rect::make(0, startX, screen.width, screen.height - startX));
   table_->reloadData();
+  // The search goes on when only its typing ended (a member found was opened): what it found
+  // moves down with the field, which it would otherwise cover with its 取消.
+  const auto& results = searchDisplay_->searchResultsTableView();
+  if (results->superview() == nullptr) return;
+  const ui::Rect bar = searchBar_->convertRectToView(searchBar_->bounds(), view().get());
+  const double top = std::max(view()->bounds().minY(), bar.maxY());
+  results->setFrame(ui::Rect::make(0, top, screen.width, std::max(0.0, view()->bounds().maxY() - top)));
 }

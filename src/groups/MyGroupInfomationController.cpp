@@ -306,8 +306,12 @@ void MyGroupInfomationController::dissolveGroup() {
         if (navigation && navigation->viewControllers().size() > 1)
           navigation->popToViewController(navigation->viewControllers()[1].get(), true);
       },
-      [weak](const io::HttpOperationRef&, const base::Json&) {
-        if (auto page = weak.lock(); page && page->hud) page->hud->hide(true);
+      [weak](const io::HttpOperationRef&, const base::Json& error) {
+        auto page = weak.lock();
+        if (!page) return;
+        if (page->hud) page->hud->hide(true);
+        // The server says why (he was removed meanwhile, the group is gone ...).
+        page->showErrorMsg(error);
       },
       className());
 }
@@ -325,7 +329,9 @@ void MyGroupInfomationController::leaveGroup() {
         auto page = weak.lock();
         if (!page) return;
         if (page->hud) page->hud->hide(true);
-        DataStoreManager::deleteThumbMsgWithSender(groupId, [](bool, std::string) {});
+        // A group's row in the messages tab is the one of its group id (its sender is whoever
+        // wrote last), so it goes by that id.
+        DataStoreManager::deleteThumbMsgWithGroupId(groupId);
         DataStoreManager::deleteGroupMsgWithSenderAndSayType(groupId);
         GroupManager::singleton().changGroupState(groupId, "2", "3");
         auto& center = base::NotificationCenter::defaultCenter();
@@ -336,8 +342,12 @@ void MyGroupInfomationController::leaveGroup() {
         if (auto* navigation = page->navigationController())
           navigation->popToRootViewController(true);
       },
-      [weak](const io::HttpOperationRef&, const base::Json&) {
-        if (auto page = weak.lock(); page && page->hud) page->hud->hide(true);
+      [weak](const io::HttpOperationRef&, const base::Json& error) {
+        auto page = weak.lock();
+        if (!page) return;
+        if (page->hud) page->hud->hide(true);
+        // The server says why (he was removed meanwhile, the group is gone ...).
+        page->showErrorMsg(error);
       },
       className());
 }
@@ -362,11 +372,13 @@ void MyGroupInfomationController::chooseMessageSetting(int64_t, const std::strin
   std::weak_ptr<MyGroupInfomationController> weak = weakPage();
   const std::string groupId = groupId_;
   // The manager stores the setting once the server took it; a refusal shows the stored one
-  // again, so the row never reads a setting that is not in effect.
+  // again, so the row never reads a setting that is not in effect, and says why.
   GroupManager::singleton().SettingGroupMsgState(
-      groupId, std::to_string(setting), nullptr, [weak, groupId](const base::Json&) {
-        if (auto page = weak.lock())
-          page->setViewState(GroupManager::getGroupMsgSettingState(groupId));
+      groupId, std::to_string(setting), nullptr, [weak, groupId](const base::Json& error) {
+        auto page = weak.lock();
+        if (!page) return;
+        page->setViewState(GroupManager::getGroupMsgSettingState(groupId));
+        page->showErrorMsg(error);
       });
 }
 

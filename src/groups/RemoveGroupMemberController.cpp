@@ -279,7 +279,11 @@ void RemoveGroupMemberController::didSelectRow(ui::TableView& tableView,
 
 void RemoveGroupMemberController::didUserHead(RemoveGroupMemberCell& cell) {
   base::JsonRef member;
-  if (searchMode_) {
+  // A row among those found, also once the typing has ended and they still show.
+  const bool found = searchMode_ || (searchDisplay_ && searchDisplay_->searchResultsTableView()
+                                                           ->indexPathForCell(cell)
+                                                           .has_value());
+  if (found) {
     const auto row = static_cast<size_t>(cell.tag());
     if (row < results_.size()) member = results_[row];
   } else {

@@ -1,7 +1,8 @@
 // The member list of 周末开黑群 as 晨风 meets it in the program launched on the stand-ins (the
 // group's page, its 群成员 row): the members stand under the headers of their roles, each header's
 // name whole inside its header, where no row covers it; a member who is signed in now shows as
-// active now, not as gone for a month.
+// active now, not as gone for a month; a search whose typing has ended (a member found was
+// opened and left again) keeps its field and its 取消 above the members found.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
+#include "widgets/MySearchBar.h"
 
 namespace group_member_list_launched_test {
 
@@ -98,6 +100,41 @@ TEST(GroupMemberListLaunchedTest, AMemberSignedInNowShowsAsActiveNow) {
   }
   EXPECT_EQ(active, "1分钟前") << "夜雨, signed in now, shows as active " << active;
   EXPECT_EQ(other, "30天前") << "老K, who never signs in, shows as active " << other;
+}
+
+TEST(GroupMemberListLaunchedTest, ASearchLeftForAMembersPageKeepsItsFieldAndCancel) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(3));
+  ASSERT_TRUE(app.waitUntil([&] {
+    if (LaunchedApp::showsText(kWeekendName)) return true;
+    app.wait(MessageView::kRefreshInterval);
+    return false;
+  }));
+  ASSERT_TRUE(app.tapText(kWeekendName));
+  auto* chat = app.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr);
+  ASSERT_TRUE(app.tap(*chat->profileButton));
+  ASSERT_TRUE(app.tapText("群成员"));
+  auto* members = app.frontmostAs<MembersListViewController>();
+  ASSERT_NE(members, nullptr);
+  app.settle();
+
+  ASSERT_TRUE(app.tap(*members->searchBar()));
+  ASSERT_TRUE(app.type("青"));
+  ASSERT_TRUE(LaunchedApp::showsText("青柠"));
+  EXPECT_FALSE(LaunchedApp::showsText("北辰"));
+  // 青柠's page, and back to what was found.
+  ASSERT_TRUE(app.tapText("青柠"));
+  ASSERT_NE(app.frontmost(), members);
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_EQ(app.frontmost(), members);
+
+  EXPECT_TRUE(LaunchedApp::isVisible(*members->searchBar()->searchField()))
+      << "the members found cover the search field";
+  EXPECT_TRUE(LaunchedApp::showsText("青柠"));
+  ASSERT_TRUE(app.tapText("取消")) << "no way out of the search but leaving the list";
+  for (const char* name : {"晨风", "北辰", "青柠"}) EXPECT_TRUE(LaunchedApp::showsText(name)) << name;
 }
 
 }  // namespace

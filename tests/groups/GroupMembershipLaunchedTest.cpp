@@ -1,0 +1,252 @@
+// A group's membership as two users meet it in the program launched on the stand-ins: 夜雨, a
+// member of 晨风's 周末开黑群, leaves it from its page and the group's row leaves his messages tab
+// for good; what the server refuses on the group's pages (leaving a group he was removed from
+// meanwhile or choosing its message setting then, saving the group's information after he lost
+// the right to, the owner's dissolving) is told in the server's own words instead of passing in
+// silence; on the removal list, a head tapped among the members found opens that member's page.
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "chat/screen/KKChatController.h"
+#include "groups/GroupInfoEditViewController.h"
+#include "groups/MyGroupInfomationController.h"
+#include "groups/RemoveGroupMemberCell.h"
+#include "groups/RemoveGroupMemberController.h"
+#include "messages/MessageView.h"
+#include "profile/page/NewUserInfoController.h"
+#include "serving/AppRequest.h"
+#include "serving/RequestTable.h"
+#include "serving/StandInServers.h"
+#include "store/DataStoreManager.h"
+#include "support/app/LaunchedApp.h"
+#include "support/app/OtherUser.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/SearchDisplay.h"
+#include "ui/TableView.h"
+#include "ui/Window.h"
+#include "widgets/MySearchBar.h"
+#include "widgets/ToastLabel.h"
+
+namespace group_membership_launched_test {
+
+namespace {
+
+using test::LaunchedApp;
+
+constexpr const char* kWeekendGroup = "500";
+constexpr const char* kWeekendName = "周末开黑群";
+// 北辰's welcome, the group's last line in every member's messages tab.
+constexpr const char* kWeekendWelcome = "欢迎来到周末开黑群";
+
+// Whether a row of the messages tab shows the text (in part), once the list has had time to
+// take in what changed.
+bool messagesTabShows(LaunchedApp& app, const std::string& part) {
+  app.wait(MessageView::kRefreshInterval);
+  app.settle();
+  for (const std::string& text : LaunchedApp::visibleTexts())
+    if (text.find(part) != std::string::npos) return true;
+  return false;
+}
+
+// A toast of that text on a window (toasts take no touches: a hit test passes through them).
+bool toastShows(const std::string& text) {
+  bool shown = false;
+  std::function<void(ui::View&)> walk = [&](ui::View& view) {
+    if (auto* toast = dynamic_cast<ToastLabel*>(&view); toast && toast->text() == text) {
+      bool seen = !toast->frame().isEmpty();
+      for (const ui::View* each = toast; each != nullptr; each = each->superview())
+        seen = seen && !each->isHidden() && each->alpha() > 0.01;
+      shown = shown || seen;
+    }
+    for (const auto& sub : view.subviews()) walk(*sub);
+  };
+  for (ui::Window* window : ui::Window::windows()) walk(*window);
+  return shown;
+}
+
+// 夜雨's page of 周末开黑群, reached from its row in the messages tab and its chat's title bar.
+MyGroupInfomationController* openWeekendPage(LaunchedApp& app) {
+  if (!app.selectTab(3)) return nullptr;
+  const bool listed = app.waitUntil([&] {
+    if (LaunchedApp::showsText(kWeekendName)) return true;
+    app.wait(MessageView::kRefreshInterval);
+    return false;
+  });
+  if (!listed || !app.tapText(kWeekendName)) return nullptr;
+  auto* chat = app.frontmostAs<KKChatController>();
+  if (chat == nullptr || !app.tap(*chat->profileButton)) return nullptr;
+  return app.frontmostAs<MyGroupInfomationController>();
+}
+
+// The more button's 退出该群, confirmed.
+bool leaveFromPage(LaunchedApp& app, MyGroupInfomationController& page) {
+  return LaunchedApp::isVisible(*page.moreButton()) && app.tap(*page.moreButton()) &&
+         app.tapText("退出该群") && app.tapText("确定");
+}
+
+LaunchedApp::Options asYeYu() {
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  return options;
+}
+
+}  // namespace
+
+TEST(GroupLeaveLaunchedTest, TheGroupsRowLeavesTheMessagesTabOfTheMemberWhoLeft) {
+  LaunchedApp app(asYeYu());
+  ASSERT_TRUE(app.launched());
+  auto* page = openWeekendPage(app);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(leaveFromPage(app, *page));
+
+  // Back at the messages tab: the server no longer counts him, and his list has no row of it.
+  EXPECT_TRUE(LaunchedApp::showsText("已经退出"));
+  const auto group = app.other().call("346", {{"groupId", kWeekendGroup}});
+  ASSERT_TRUE(group.ok) << group.error.dump();
+  EXPECT_EQ(group.entity.value("currentMemberNum", ""), "4");
+  EXPECT_TRUE(DataStoreManager::qureyGroupMessagesSortBySerialnumberAndTime(kWeekendGroup, 0, 20).empty());
+  EXPECT_FALSE(messagesTabShows(app, kWeekendWelcome))
+      << "the left group's row is still listed: "
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_FALSE(messagesTabShows(app, kWeekendName));
+}
+
+// What 夜雨 does after 晨风, on his own program, removed him from the group (leaving it, choosing
+// its message setting) or took back his right to edit it (saving its information).
+enum class Attempt { Leave, ChooseSetting, SaveInformation };
+
+// What the server refuses, and the words it refuses it with.
+struct RefusalCase {
+  const char* name;
+  Attempt attempt;
+  const char* refusal;
+};
+
+class GroupRefusalLaunchedTest : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(GroupRefusalLaunchedTest, WhatTheServerRefusesIsToldInItsOwnWords) {
+  const RefusalCase& c = GetParam();
+  LaunchedApp app(asYeYu());
+  ASSERT_TRUE(app.launched());
+  const bool editing = c.attempt == Attempt::SaveInformation;
+  if (editing) {
+    // 晨风 makes 夜雨 an administrator, who may then edit the group's information.
+    const auto up = app.other().call(
+        "253", {{"groupId", kWeekendGroup}, {"type", "1"}, {"memberUserid", test::demoUserB().userId}});
+    ASSERT_TRUE(up.ok) << up.error.dump();
+  }
+  auto* page = openWeekendPage(app);
+  ASSERT_NE(page, nullptr);
+
+  if (editing) {
+    ASSERT_TRUE(LaunchedApp::isVisible(*page->manageButton()));
+    ASSERT_TRUE(app.tap(*page->manageButton()));
+    ASSERT_TRUE(app.tapText("编辑群资料"));
+    ASSERT_TRUE(app.tapText(kWeekendName));
+    ASSERT_TRUE(app.pressBackspace());
+    ASSERT_TRUE(app.type("呀"));
+    ASSERT_TRUE(app.tapText("完 成"));
+    // Meanwhile 晨风 takes the right back.
+    const auto down = app.other().call(
+        "253", {{"groupId", kWeekendGroup}, {"type", "2"}, {"memberUserid", test::demoUserB().userId}});
+    ASSERT_TRUE(down.ok) << down.error.dump();
+    auto* editor = app.frontmostAs<GroupInfoEditViewController>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(app.tap(*editor->saveButton()));
+    // The screen stays with what he wrote, for another try.
+    EXPECT_EQ(app.frontmostAs<GroupInfoEditViewController>(), editor);
+  } else {
+    // 晨风 removes 夜雨 from the group; his page still offers leaving it and its settings.
+    const auto removed = app.other().call(
+        "711", {{"groupId", kWeekendGroup}, {"memberUserId", test::demoUserB().userId}});
+    ASSERT_TRUE(removed.ok) << removed.error.dump();
+    if (c.attempt == Attempt::Leave) {
+      ASSERT_TRUE(leaveFromPage(app, *page));
+    } else {
+      // The setting row lies below the first rows.
+      if (!LaunchedApp::isVisible(*page->settingLabel())) {
+        const ui::Rect list = page->view()->bounds();
+        app.wheel({list.midX(), list.midY()}, 0, 300);
+      }
+      ASSERT_TRUE(app.tap(*page->settingLabel()));
+      ASSERT_TRUE(app.tapText("屏蔽群消息"));
+      EXPECT_EQ(page->settingLabel()->text(), "接收消息并提醒");
+    }
+    EXPECT_EQ(app.frontmostAs<MyGroupInfomationController>(), page);
+  }
+  EXPECT_TRUE(toastShows(c.refusal)) << "the refusal passes in silence";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OnTheGroupsPages, GroupRefusalLaunchedTest,
+    ::testing::Values(RefusalCase{"LeavingAfterBeingRemoved", Attempt::Leave, "您不是该群成员"},
+                      RefusalCase{"ChoosingASettingAfterBeingRemoved", Attempt::ChooseSetting,
+                                  "您不是该群成员"},
+                      RefusalCase{"SavingAfterLosingTheRight", Attempt::SaveInformation,
+                                  "您没有权限修改群资料"}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+// 晨风 looks for 青柠 among the members he may remove, puts the keyboard away, ticks her among
+// those found and taps her head: her page opens, not that of whoever stands at that place in the
+// whole list.
+TEST(GroupRemovalLaunchedTest, AHeadTappedAmongTheMembersFoundOpensThatMembersPage) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* page = openWeekendPage(app);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.tap(*page->manageButton()));
+  ASSERT_TRUE(app.tapText("移除群成员"));
+  auto* removal = app.frontmostAs<RemoveGroupMemberController>();
+  ASSERT_NE(removal, nullptr);
+  app.settle();
+
+  ASSERT_TRUE(app.tap(*removal->searchBar()));
+  ASSERT_TRUE(app.type("青"));
+  // The keyboard goes away; what was found stays, with its 取消.
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_EQ(LaunchedApp::firstResponder(), nullptr);
+  ASSERT_TRUE(LaunchedApp::showsText("取消"));
+  ASSERT_TRUE(app.tapText("青柠"));
+  const auto& found = removal->searchResults();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0]->value("isSelected", ""), "1") << "the tap did not tick her";
+
+  // Her row among those found, and its head.
+  RemoveGroupMemberCell* row = nullptr;
+  for (const auto& cell : removal->searchDisplay()->searchResultsTableView()->visibleCells())
+    if (auto* each = dynamic_cast<RemoveGroupMemberCell*>(cell.get()); each && each->nameLB->text() == "青柠")
+      row = each;
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(app.tap(*row->headImg));
+  auto* user = app.frontmostAs<NewUserInfoController>();
+  ASSERT_NE(user, nullptr) << "her head opened no page";
+  EXPECT_EQ(user->userId(), "10004") << "the head opened someone else's page";
+}
+
+// 晨风 dissolves his group and the server refuses: the page stays, with the server's reason.
+TEST(GroupDissolveLaunchedTest, ADissolveTheServerRefusesSaysWhyAndThePageStays) {
+  LaunchedApp::Options options;
+  options.beforeLaunch = [](serving::StandInServers& servers) {
+    servers.app().table().add("246", serving::RequestTable::Access::Session,
+                              [](const serving::AppRequest&, const std::string&) {
+                                return serving::RequestTable::refused("群组暂时不能解散");
+                              });
+  };
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  auto* page = openWeekendPage(app);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(LaunchedApp::isVisible(*page->moreButton()));
+  ASSERT_TRUE(app.tap(*page->moreButton()));
+  ASSERT_TRUE(app.tapText("解散该群"));
+  ASSERT_TRUE(app.tapText("确定"));
+  EXPECT_EQ(app.frontmostAs<MyGroupInfomationController>(), page);
+  EXPECT_TRUE(toastShows("群组暂时不能解散")) << "the refusal passes in silence";
+}
+
+}  // namespace group_membership_launched_test
