@@ -517,6 +517,9 @@ void ChannelRequests::seedOnce(CloudStorage& cloud) {
   addBanner("1", "cg1006", 0, "demo/channel-banner-3.png", "新人福利", "0.3125", WebPages::kNewcomerPath, nullptr);
   addBanner("1", "cg1006", 3, "demo/channel-banner-1.png", "新手问答", "0.3125", "",
             base::Json{{"params", {{"channelId", "cg1011"}, {"channelType", "1"}}}});
+  // The picture channel's own banner, above its posts, leads to the picture catalogue.
+  addBanner("1", "cg1002", 3, "demo/channel-banner-2.png", "坐骑图鉴", "0.3125", "",
+            base::Json{{"params", {{"channelId", "cg1007"}, {"channelType", "9"}}}});
   base::log::info("stand-in store: the demo channels were made");
 }
 

@@ -1,5 +1,7 @@
 #include "channels/BaseChannelListController.h"
 
+#include <algorithm>
+
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
 #include "base/NumberText.h"
@@ -16,6 +18,7 @@
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
 #include "ui/Screen.h"
+#include "ui/TextLayout.h"
 
 BaseChannelListController::~BaseChannelListController() {
   if (m_tableView_) {
@@ -73,7 +76,10 @@ void BaseChannelListController::detailEmtyView() {
   createEmtyView();
   const double height = m_tableView_->frame().height();
   eView_->setFrame(ui::Rect::make(0, 44, eView_->frame().width(), height));
-  msgLabel_->setFrame(ui::Rect::make(0, (height - 44 - 30) / 2, msgLabel_->frame().width(), 30));
+  // 30 points, or as much as the two lines take in the font here, centred all the same.
+  const double width = msgLabel_->frame().width();
+  const double text = std::max(30.0, msgLabel_->sizeThatFits({width, ui::TextLayout::kUnlimited}).height);
+  msgLabel_->setFrame(ui::Rect::make(0, (height - 44 - text) / 2, width, text));
   if (eView_->superview() != m_tableView_.get()) m_tableView_->addSubview(eView_);
 }
 

@@ -308,7 +308,8 @@ int64_t ChannelCommentListViewController::numberOfRows(ui::TableView&, int64_t) 
 
 double ChannelCommentListViewController::heightForRow(ui::TableView&, const ui::IndexPath& indexPath) {
   if (indexPath.row < 0 || indexPath.row >= static_cast<int64_t>(comments_.size())) return 0;
-  return rowHeight(GameCommon::fieldText(*comments_[static_cast<size_t>(indexPath.row)], "body"));
+  // The row is measured on what it shows: a reply's "回复 name:" may add a line to its text.
+  return rowHeight(ChannelCommentListCell::commentText(*comments_[static_cast<size_t>(indexPath.row)]));
 }
 
 std::shared_ptr<ui::TableViewCell> ChannelCommentListViewController::cellForRow(ui::TableView& tableView,

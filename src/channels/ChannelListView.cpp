@@ -1,5 +1,7 @@
 #include "channels/ChannelListView.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "app/ChannelGuideView.h"
@@ -27,6 +29,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
+#include "ui/TextLayout.h"
 #include "web/H5PublicViewController.h"
 #include "web/OtherWebViewController.h"
 
@@ -290,7 +293,10 @@ void ChannelListView::detailEmtyView() {
   const double b = BannerCell::rowHeight(banners_);
   const double tableHeight = m_tableView_->frame().height();
   eView_->setFrame(ui::Rect::make(0, b + kSearchHeight, eView_->frame().width(), tableHeight - b));
-  msgLabel_->setFrame(ui::Rect::make(0, (tableHeight - kSearchHeight - b - 30) / 2, msgLabel_->frame().width(), 30));
+  // 30 points, or as much as the two lines take in the font here, centred all the same.
+  const double width = msgLabel_->frame().width();
+  const double text = std::max(30.0, msgLabel_->sizeThatFits({width, ui::TextLayout::kUnlimited}).height);
+  msgLabel_->setFrame(ui::Rect::make(0, (tableHeight - kSearchHeight - b - text) / 2, width, text));
   if (eView_->superview() != m_tableView_.get()) m_tableView_->addSubview(eView_);
 }
 

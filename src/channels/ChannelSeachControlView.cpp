@@ -1,5 +1,7 @@
 #include "channels/ChannelSeachControlView.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "app/Custom_tabbar.h"
@@ -20,6 +22,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
+#include "ui/TextLayout.h"
 #include "widgets/MySearchBar.h"
 
 std::shared_ptr<ChannelSeachControlView> ChannelSeachControlView::initWithFrame(const ui::Rect& frame) {
@@ -239,6 +242,10 @@ void ChannelSeachControlView::detailEmtyView() {
   msgLabel_->setText(GameCommon::isEmtity(tempKeyWord_) || GameCommon::getNewStringWithId(tempKeyWord_).empty()
                          ? std::string(kNoKeywordText)
                          : fmt::format("未找到\"{}\"相关频道", tempKeyWord_));
+  // 30 points, or the lines a long keyword takes.
+  const ui::Rect frame = msgLabel_->frame();
+  const double text = std::max(30.0, msgLabel_->sizeThatFits({frame.width(), ui::TextLayout::kUnlimited}).height);
+  msgLabel_->setFrame(ui::Rect::make(frame.x(), frame.y(), frame.width(), text));
   if (eView_->superview() != m_tableView_.get()) m_tableView_->addSubview(eView_);
 }
 

@@ -25,6 +25,8 @@ class ZVForteStrategyController : public BaseChannelContentController,
   void anayze();
   void headerRefreshing() override;
   void footerRefreshing() override;
+  // A tap on the failed load's "轻触屏幕重新加载" asks for the same page again.
+  void baseViewReloadData() override { anayze(); }
   void referBottomView() override;
   void longPressToDo(ui::GestureRecognizer& recognizer);
   void onLongClickContext(ZVForteStategyCell& cell);

@@ -15,6 +15,7 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/TextLayout.h"
 #include "widgets/ToastLabel.h"
 
 namespace channels_fixture::channel_list_test {
@@ -161,6 +162,9 @@ TEST_F(ChannelListTest, AnEmptyListSaysSoUnderTheBannersAndFollowedChannelsLeave
   ASSERT_NE(list().eView()->superview(), nullptr);
   EXPECT_EQ(list().msgLabel()->text(), "没有频道真可怕\r\n点击右上创建自己的专属频道");
   EXPECT_DOUBLE_EQ(list().eView()->frame().y(), 44);
+  // Both lines show: the label is as high as the text takes.
+  const ui::Rect label = list().msgLabel()->frame();
+  EXPECT_GE(label.height(), list().msgLabel()->sizeThatFits({label.width(), ui::TextLayout::kUnlimited}).height);
   list().footerRefreshing();
   settle();
   EXPECT_TRUE(server_.requests("773").empty()) << "no further channels to page after";

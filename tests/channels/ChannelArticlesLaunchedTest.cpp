@@ -1,0 +1,91 @@
+// The channels of articles and pictures in the program launched on the stand-ins as 晨风,
+// reached from the channels tab as a person reaches them: 副本攻略资讯's articles, and the banner
+// of 截图分享站 that leads to the picture catalogue 坐骑图鉴.
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "channels/BannerCell.h"
+#include "channels/ChannelDetailViewController.h"
+#include "channels/ImageTextViewController.h"
+#include "channels/ZVForteStrategyController.h"
+#include "support/app/LaunchedApp.h"
+#include "ui/BannerScrollView.h"
+#include "ui/Screen.h"
+
+namespace channel_articles_launched_test {
+
+namespace {
+
+using test::LaunchedApp;
+
+template <typename Kind>
+void collect(ui::View& view, std::vector<Kind*>& found) {
+  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
+  for (const auto& sub : view.subviews()) collect(*sub, found);
+}
+
+// The channels tab with 晨风's game-1 character chosen in the top bar's character menu.
+bool openChannels(LaunchedApp& app) {
+  if (!app.selectTab(0)) return false;
+  app.tap(ui::Point{40, 42});
+  if (!app.tapText("晨风剑客")) return false;
+  if (LaunchedApp::showsText("确定")) app.tapText("确定");
+  return true;
+}
+
+}  // namespace
+
+// Opened without a network, the list says that it failed and that a tap loads it again; once
+// the network is back, that tap brings the articles.
+TEST(ChannelArticlesLaunchedTest, ATapOnTheFailedLoadAsksForTheArticlesAgain) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(openChannels(app));
+  // The article channel lies among the further channels.
+  app.wheel({160, 300}, 0, 150);
+  app.networkGoes();
+  ASSERT_TRUE(app.tapText("副本攻略资讯"));
+  ASSERT_NE(app.frontmostAs<ZVForteStrategyController>(), nullptr);
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("加载失败，轻触屏幕重新加载"); }));
+  EXPECT_FALSE(LaunchedApp::showsText("新副本首领打法全解析"));
+
+  app.networkReturns();
+  ASSERT_TRUE(app.tapText("加载失败，轻触屏幕重新加载"));
+  EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("新副本首领打法全解析"); }))
+      << "the tap loaded nothing; on screen: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_FALSE(LaunchedApp::showsText("加载失败，轻触屏幕重新加载"));
+}
+
+// 截图分享站 shows its banner above its posts, a row as high as the banner's proportions make it;
+// a tap on it opens the channel it names, 坐骑图鉴, on top, and going back returns to the pictures.
+TEST(ChannelArticlesLaunchedTest, AChannelsBannerOpensTheChannelItNamesOnTop) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(openChannels(app));
+  ASSERT_TRUE(app.tapText("截图分享站"));
+  auto* pictures = app.frontmostAs<ChannelDetailViewController>();
+  ASSERT_NE(pictures, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return pictures->banners().is_array() && !pictures->banners().empty(); }))
+      << "the channel has no banner";
+  std::vector<BannerCell*> rows;
+  collect(*pictures->view(), rows);
+  ASSERT_EQ(rows.size(), 1u);
+  ASSERT_TRUE(LaunchedApp::isVisible(*rows[0]));
+  EXPECT_DOUBLE_EQ(rows[0]->frame().height(), ui::Screen::main().bounds().width() * 0.3125);
+  EXPECT_TRUE(LaunchedApp::showsText("新坐骑到手！")) << "the posts stay under the banner";
+
+  std::vector<ui::BannerScrollView*> scrollers;
+  collect(*rows[0], scrollers);
+  ASSERT_EQ(scrollers.size(), 1u);
+  ASSERT_TRUE(app.tap(*scrollers[0]));
+  auto* catalogue = app.frontmostAs<ImageTextViewController>();
+  ASSERT_NE(catalogue, nullptr) << "the banner opened nothing";
+  EXPECT_EQ(catalogue->channelId, "cg1007");
+  EXPECT_TRUE(app.waitUntil([&] { return catalogue->dataArray().size() == 2; })) << "the catalogue's two pictures";
+  ASSERT_TRUE(app.pressEscape());
+  EXPECT_EQ(app.frontmost(), pictures);
+}
+
+}  // namespace channel_articles_launched_test
