@@ -250,6 +250,8 @@ void ZVForteStrategyController::rssZanSuccessfulNotification(const base::Json& p
     if (GameCommon::fieldText(article, "contentId") != id) continue;
     article["isZan"] = GameCommon::fieldText(praise, "isZan");
     article["deliveredCount"] = GameCommon::fieldText(praise, "deliveredCount");
+    // The count an article's page is opened with: the like given there is in it next time.
+    article["zanCount"] = GameCommon::fieldText(praise, "deliveredCount");
     break;
   }
   if (tableView_) tableView_->reloadData();

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "accounts/base/BaseRssChannelViewController.h"
 #include "channels/BannerCell.h"
 #include "channels/ChannelDetailViewController.h"
 #include "channels/ImageTextViewController.h"
 #include "channels/ZVForteStrategyController.h"
 #include "support/app/LaunchedApp.h"
 #include "ui/BannerScrollView.h"
+#include "widgets/ImageTextButton.h"
 #include "ui/Screen.h"
 
 namespace channel_articles_launched_test {
@@ -86,6 +88,37 @@ TEST(ChannelArticlesLaunchedTest, AChannelsBannerOpensTheChannelItNamesOnTop) {
   EXPECT_TRUE(app.waitUntil([&] { return catalogue->dataArray().size() == 2; })) << "the catalogue's two pictures";
   ASSERT_TRUE(app.pressEscape());
   EXPECT_EQ(app.frontmost(), pictures);
+}
+
+// A like given on an article's page is the list's too: the article opened again from the list
+// shows the count with the like in it, not the count it had before.
+TEST(ChannelArticlesLaunchedTest, AnArticleLikedOnItsPageOpensAgainWithItsLikeCounted) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(openChannels(app));
+  app.wheel({160, 300}, 0, 150);
+  ASSERT_TRUE(app.tapText("副本攻略资讯"));
+  ASSERT_NE(app.frontmostAs<ZVForteStrategyController>(), nullptr);
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("新副本首领打法全解析"); }));
+
+  ASSERT_TRUE(app.tapText("新副本首领打法全解析"));
+  auto* page = app.frontmostAs<BaseRssChannelViewController>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->isZan(), "0");
+  const std::string before = page->zanCount();
+  ASSERT_NE(page->bottomView(), nullptr);
+  ASSERT_TRUE(app.tap(*page->bottomView()->publishBtn()));
+  app.settle();
+  const std::string after = std::to_string(std::stoll(before) + 1);
+  ASSERT_EQ(page->zanCount(), after);
+
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_NE(app.frontmostAs<ZVForteStrategyController>(), nullptr);
+  ASSERT_TRUE(app.tapText("新副本首领打法全解析"));
+  auto* again = app.frontmostAs<BaseRssChannelViewController>();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->isZan(), "1");
+  EXPECT_EQ(again->zanCount(), after) << "the list kept the count from before the like";
 }
 
 }  // namespace channel_articles_launched_test
