@@ -499,9 +499,11 @@ HttpAnswer CharacterRequests::characterPage(const HttpRequestRecord& record) {
   // "我的角色" when the session's user holds the character, whatever page of the program asked.
   const auto viewer = accounts_.userOfToken(field("token"));
   const bool mine = !holder.empty() && viewer && *viewer == holder;
-  // The screens that ask for the page as "isMine=1" (a character's details, a record screen's way
-  // back to its character) share from their own title bar and answer no share link of the page.
-  const bool shareLink = field("isMine") != "1";
+  // Only the character pages that ask for it as "isMine=0" (the character tab's and the character
+  // information screen's) answer the page's share link; the others (a character's details and a
+  // record screen's way back to it as "isMine=1", a post's page of a shared address without it)
+  // share from their own title bar or not at all.
+  const bool shareLink = field("isMine") == "0";
 
   // The character's entries: steady for one character, newest first.
   static const char* const kDeeds[] = {"通关了英雄难度副本", "获得了稀有坐骑", "竞技场胜利",

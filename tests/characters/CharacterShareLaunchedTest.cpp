@@ -159,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(RecordAndCharacterPages, CharacterShareLaunchedTest,
 
 // Where the character page's own "分享" link shows: on the character tab's page, whose screen
 // answers it with the share sheet; not on the page of the character details screen or of the
-// record screen's way back to the character, which share from the button of their title bar and
-// answer no share link of the page (a tap on it would do nothing).
+// record screen's way back to the character, which share from the button of their title bar, nor
+// on the page of the address they share (a tap on it would do nothing there).
 TEST(CharacterPageLaunchedTest, ThePageOffersItsShareLinkOnlyWhereItsScreenAnswersIt) {
   constexpr const char* kShareLink = "href=\"objc://onShareClick\"";
   LaunchedApp app;
@@ -220,6 +220,10 @@ TEST(CharacterPageLaunchedTest, ThePageOffersItsShareLinkOnlyWhereItsScreenAnswe
   ASSERT_NE(detailsHtml.find("晨风剑客"), std::string::npos);
   EXPECT_EQ(detailsHtml.find(kShareLink), std::string::npos)
       << "the details screen's page offers a share link its screen does not answer";
+  // The address it shares opens in a post's page, which answers no share link either.
+  const std::string sharedHtml = fetched(app, details->myURL);
+  ASSERT_NE(sharedHtml.find("晨风剑客"), std::string::npos);
+  EXPECT_EQ(sharedHtml.find(kShareLink), std::string::npos) << "the shared address's page offers a share link";
 }
 
 // The server's page of a character says "我的角色" on his own character, from his characters or
