@@ -634,6 +634,7 @@ void TableView::configureCell(TableViewCell& cell, const IndexPath& indexPath) {
   const bool indent = editingStyle != TableViewCellEditingStyle::None &&
                       (delegate_ == nullptr || delegate_->shouldIndentWhileEditingRow(*this, indexPath));
   cell.setShouldIndentWhileEditing(indent);
+  cell.setEditingStyle(editingStyle);
   cell.setShowsReorderControl(dataSource_ != nullptr && dataSource_->canMoveRow(*this, indexPath));
   cell.setEditing(editing_);
   cell.setSelected(selectedRows_.count(indexPath) > 0);

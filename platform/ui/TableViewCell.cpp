@@ -14,6 +14,7 @@ namespace {
 
 constexpr double kAccessoryWidth = 20;
 constexpr double kReorderWidth = 38;
+constexpr double kEditingControlSize = 22;
 constexpr double kDeleteButtonPadding = 15;
 constexpr double kSlideDuration = 0.25;
 
@@ -241,6 +242,7 @@ void TableViewCell::setEditing(bool editing, bool animated) {
   editing_ = editing;
   if (editing_) hideDeleteConfirmation(false);
   if (reorderControl_) reorderControl_->setHidden(!(editing_ && showsReorderControl_));
+  updateEditingControl();
   if (animated) {
     View::animate(kSlideDuration, [this] {
       setNeedsLayout();
@@ -254,7 +256,42 @@ void TableViewCell::setEditing(bool editing, bool animated) {
 
 void TableViewCell::setShouldIndentWhileEditing(bool indent) {
   shouldIndentWhileEditing_ = indent;
+  updateEditingControl();
   setNeedsLayout();
+}
+
+void TableViewCell::setEditingStyle(TableViewCellEditingStyle style) {
+  if (editingStyle_ == style) return;
+  editingStyle_ = style;
+  // A control of the other style is made anew.
+  if (editingControl_) {
+    editingControl_->removeFromSuperview();
+    editingControl_.reset();
+  }
+  updateEditingControl();
+  setNeedsLayout();
+}
+
+void TableViewCell::updateEditingControl() {
+  const bool shown = editing_ && shouldIndentWhileEditing_ && editingStyle_ != TableViewCellEditingStyle::None;
+  if (shown && !editingControl_) {
+    const bool inserts = editingStyle_ == TableViewCellEditingStyle::Insert;
+    editingControl_ = std::make_shared<View>(Rect::make(0, 0, kEditingControlSize, kEditingControlSize));
+    editingControl_->setBackgroundColor(inserts ? Color::rgb255(76, 217, 100) : Color::rgb255(255, 59, 48));
+    editingControl_->layer()->setCornerRadius(kEditingControlSize / 2);
+    editingControl_->setUserInteractionEnabled(false);
+    auto bar = [this](const Rect& frame) {
+      auto made = std::make_shared<View>(frame);
+      made->setBackgroundColor(Color::whiteColor());
+      made->setUserInteractionEnabled(false);
+      editingControl_->addSubview(made);
+    };
+    const double middle = kEditingControlSize / 2;
+    bar(Rect::make(5, middle - 1, kEditingControlSize - 10, 2));
+    if (inserts) bar(Rect::make(middle - 1, 5, 2, kEditingControlSize - 10));
+    addSubview(editingControl_);
+  }
+  if (editingControl_) editingControl_->setHidden(!shown);
 }
 
 void TableViewCell::setShowsReorderControl(bool shows) {
@@ -349,7 +386,15 @@ void TableViewCell::layoutSubviews() {
   double left = 0;
   double right = b.width();
   if (editing_ && shouldIndentWhileEditing_) left += kEditingIndent;
-  if (editing_ && showsReorderControl_ && reorderControl_) {
+  if (editingControl_) {
+    editingControl_->setFrame(Rect::make((kEditingIndent - kEditingControlSize) / 2,
+                                         std::round((b.height() - kEditingControlSize) / 2), kEditingControlSize,
+                                         kEditingControlSize));
+    bringSubviewToFront(editingControl_.get());
+  }
+  // While editing, a delete button shown takes the reorder control's place at the right.
+  if (reorderControl_) reorderControl_->setHidden(!(editing_ && showsReorderControl_) || deleteButton_ != nullptr);
+  if (editing_ && showsReorderControl_ && reorderControl_ && !deleteButton_) {
     right -= kReorderWidth;
     reorderControl_->setFrame(Rect::make(right, (b.height() - 20) / 2, kReorderWidth, 20));
   }
@@ -363,7 +408,13 @@ void TableViewCell::layoutSubviews() {
   if (accessory != nullptr) accessory->setHidden(editing_ || deleteButton_ != nullptr);
   double shift = 0;
   if (deleteButton_) {
-    shift = -deleteButton_->frame().width();
+    // A swiped row slides left for its button; an edited one keeps its place beside the control
+    // at its left and gives the button its right end.
+    if (editing_) {
+      right -= deleteButton_->frame().width();
+    } else {
+      shift = -deleteButton_->frame().width();
+    }
     deleteButton_->setFrame(Rect::make(b.width() - deleteButton_->frame().width(), 0, deleteButton_->frame().width(), b.height()));
   }
   contentView_->setFrame(Rect::make(left + shift, 0, std::max(0.0, right - left), b.height()));

@@ -74,6 +74,12 @@ class TableViewCell : public View {
   void setShouldIndentWhileEditing(bool indent);
   bool showsReorderControl() const { return showsReorderControl_; }
   void setShowsReorderControl(bool shows);
+  // What the control in the indent at the left does while editing (the table sets it from its
+  // delegate): a red disc with a bar deletes, a green one with a cross inserts.
+  TableViewCellEditingStyle editingStyle() const { return editingStyle_; }
+  void setEditingStyle(TableViewCellEditingStyle style);
+  // That control; null until the cell first edits with a style that has one.
+  const std::shared_ptr<View>& editingControl() const { return editingControl_; }
   // The delete confirmation of a swipe: shown with its title, the content slides left.
   bool showingDeleteConfirmation() const { return deleteButton_ != nullptr; }
   const std::shared_ptr<Button>& deleteConfirmationButton() const { return deleteButton_; }
@@ -95,6 +101,7 @@ class TableViewCell : public View {
   void showDeleteConfirmation(const std::string& title, std::function<void()> onTap, bool animated);
   void hideDeleteConfirmation(bool animated);
   void updateSelectionAppearance(bool animated);
+  void updateEditingControl();
   void layoutLabels(const Rect& content);
   std::shared_ptr<View> makeAccessoryView();
 
@@ -117,6 +124,8 @@ class TableViewCell : public View {
   bool shouldIndentWhileEditing_ = true;
   bool showsReorderControl_ = false;
   std::shared_ptr<View> reorderControl_;
+  TableViewCellEditingStyle editingStyle_ = TableViewCellEditingStyle::Delete;
+  std::shared_ptr<View> editingControl_;
   std::shared_ptr<Button> deleteButton_;
   EdgeInsets separatorInset_{0, kMargin, 0, 0};
   std::shared_ptr<View> separatorView_;

@@ -499,6 +499,11 @@ HttpAnswer CharacterRequests::characterPage(const HttpRequestRecord& record) {
   // "我的角色" when the session's user holds the character, whatever page of the program asked.
   const auto viewer = accounts_.userOfToken(field("token"));
   const bool mine = !holder.empty() && viewer && *viewer == holder;
+  // Only the character pages that ask for it as "isMine=0" (the character tab's and the character
+  // information screen's) answer the page's share link; the others (a character's details and a
+  // record screen's way back to it as "isMine=1", a post's page of a shared address without it)
+  // share from their own title bar or not at all.
+  const bool shareLink = field("isMine") == "0";
 
   // The character's entries: steady for one character, newest first.
   static const char* const kDeeds[] = {"通关了英雄难度副本", "获得了稀有坐骑", "竞技场胜利",
@@ -530,7 +535,8 @@ HttpAnswer CharacterRequests::characterPage(const HttpRequestRecord& record) {
       "</style></head><body><div class=\"head\"><div class=\"name\">" +
       charactersHtmlEscaped(name) + "</div><div class=\"realm\">" + charactersHtmlEscaped(realm) +
       "</div>" + (mine ? std::string("<div class=\"mine\" id=\"mine\">我的角色</div>") : std::string()) +
-      "<div class=\"tools\"><a id=\"share\" href=\"objc://onShareClick\">分享</a>"
+      "<div class=\"tools\">" +
+      (shareLink ? std::string("<a id=\"share\" href=\"objc://onShareClick\">分享</a>") : std::string()) +
       "<a id=\"copy\" href=\"#\">复制角色名</a><a id=\"record\" href=\"#\">战绩</a>" +
       (holder.empty() ? std::string() : "<a id=\"holder\" href=\"objc://onClickUserListener/" +
                                             charactersHtmlEscaped(holder) + "\">主人</a>") +

@@ -8,12 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include "characters/CharacterListCell.h"
 #include "characters/CharacterListController.h"
 #include "support/app/LaunchedApp.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
+#include "ui/Label.h"
 #include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+#include "ui/Window.h"
 
 namespace character_list_launched_test {
 
@@ -48,6 +52,43 @@ TEST(CharacterListLaunchedTest, TheEditButtonShowsThePictureOfItsModeAlone) {
     ASSERT_EQ(shown.size(), 1u) << "the button shows " << shown.size() << " pictures at once";
     EXPECT_EQ(shown.front(), ui::Image::named(mode.picture));
   }
+}
+
+// In edit mode each row shows its red delete control at its left; a tap on it offers "删除", whose
+// tap deletes the character from his list.
+TEST(CharacterListLaunchedTest, EditModeShowsEachRowsDeleteControlWhoseTapOffersDelete) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(2));
+  app.tap(ui::Point{40, 42});
+  ASSERT_TRUE(app.tapText("管理角色"));
+  auto* list = app.frontmostAs<CharacterListController>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return list->m_myTabelView->visibleCells().size() == 2; }));
+  ASSERT_TRUE(app.tap(*list->editInfoBtn));
+  app.wait(0.5);
+  const auto rows = list->m_myTabelView->visibleCells();
+  ASSERT_EQ(rows.size(), 2u);
+  for (const auto& row : rows) {
+    const auto& control = row->editingControl();
+    ASSERT_NE(control, nullptr) << "a row in edit mode shows no delete control";
+    ASSERT_EQ(control->window(), &app.window());
+    EXPECT_FALSE(control->isHidden());
+    const ui::Rect shown = control->convertRectToView(control->bounds(), nullptr);
+    const ui::Rect cell = row->convertRectToView(row->bounds(), nullptr);
+    EXPECT_GT(shown.width(), 10);
+    EXPECT_TRUE(cell.contains(ui::Point{shown.midX(), shown.midY()}));
+    EXPECT_LE(shown.maxX(), cell.minX() + ui::TableViewCell::kEditingIndent) << "the control is not in the row's indent";
+  }
+  const auto& second = rows.back();
+  const std::string gone = dynamic_cast<CharacterListCell&>(*second).nameLabel->text();
+  const ui::Rect control = second->editingControl()->convertRectToView(second->editingControl()->bounds(), nullptr);
+  app.tap({control.midX(), control.midY()});
+  app.wait(0.5);
+  ASSERT_TRUE(LaunchedApp::showsText("删除")) << "the control's tap offers no delete";
+  ASSERT_TRUE(app.tapText("删除"));
+  ASSERT_TRUE(app.waitUntil([&] { return list->m_myTabelView->visibleCells().size() == 1; }));
+  EXPECT_FALSE(LaunchedApp::showsText(gone));
 }
 
 }  // namespace

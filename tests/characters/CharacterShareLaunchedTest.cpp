@@ -157,6 +157,75 @@ INSTANTIATE_TEST_SUITE_P(RecordAndCharacterPages, CharacterShareLaunchedTest,
                          [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 
+// Where the character page's own "分享" link shows: on the character tab's page, whose screen
+// answers it with the share sheet; not on the page of the character details screen or of the
+// record screen's way back to the character, which share from the button of their title bar, nor
+// on the page of the address they share (a tap on it would do nothing there).
+TEST(CharacterPageLaunchedTest, ThePageOffersItsShareLinkOnlyWhereItsScreenAnswersIt) {
+  constexpr const char* kShareLink = "href=\"objc://onShareClick\"";
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  app.closeActivityPopUp();
+  ASSERT_TRUE(app.selectTab(2));
+  app.tap(ui::Point{40, 42});
+  ASSERT_TRUE(app.tapText("晨风剑客"));
+  auto* tab = app.frontmostAs<ViewController>();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_NE(tab->webView(), nullptr);
+  auto& tabPage = dynamic_cast<ui::ScriptedWebView&>(*tab->webView()->m_myWebView);
+  app.wait(1);
+  const std::string tabHtml = fetched(app, tabPage.request().url);
+  ASSERT_NE(tabHtml.find(kShareLink), std::string::npos) << "the tab's page offers no share link";
+  tabPage.clickLink("objc://onShareClick");
+  app.settle();
+  bool sheet = false;
+  std::function<void(ui::View&)> walk = [&](ui::View& view) {
+    if (dynamic_cast<ShareMenuController*>(&view) != nullptr && LaunchedApp::isVisible(view)) sheet = true;
+    for (const auto& sub : view.subviews()) walk(*sub);
+  };
+  for (ui::Window* window : ui::Window::windows()) walk(*window);
+  EXPECT_TRUE(sheet) << "the tab's page's share link opened no share sheet";
+  app.pressEscape();
+
+  // The record screen's way back to the character.
+  tabPage.clickLink("objc://onRecordItemClick/" + pageVariable(tabHtml, "recordItem"));
+  app.settle();
+  auto* record = app.frontmostAs<AgainstRecordController>();
+  ASSERT_NE(record, nullptr) << "the tab's record link opened no record screen";
+  auto& recordPage = dynamic_cast<ui::ScriptedWebView&>(*record->m_myWebView);
+  app.wait(1);
+  const std::string recordHtml = fetched(app, recordPage.request().url);
+  const size_t at = recordHtml.find("objc://onRoleItemClick/");
+  ASSERT_NE(at, std::string::npos);
+  recordPage.clickLink(recordHtml.substr(at, recordHtml.find('"', at) - at));
+  app.wait(1);
+  ASSERT_TRUE(record->isCharacterInfoPage);
+  const std::string backHtml = fetched(app, recordPage.request().url);
+  ASSERT_NE(backHtml.find("晨风剑客"), std::string::npos);
+  EXPECT_EQ(backHtml.find(kShareLink), std::string::npos)
+      << "the record screen's character page offers a share link its screen does not answer";
+  // Back a page inside the screen, then its close button, now shown, back to the tab.
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_TRUE(app.tap(*record->backButton));
+  ASSERT_EQ(app.frontmostAs<ViewController>(), tab);
+
+  // The character details screen of the same character, from his characters.
+  app.tap(ui::Point{40, 42});
+  ASSERT_TRUE(app.tapText("管理角色"));
+  ASSERT_TRUE(app.tapText("晨风剑客"));
+  auto* details = app.frontmostAs<H5CharacterDetailsViewController>();
+  ASSERT_NE(details, nullptr);
+  app.wait(1);
+  const std::string detailsHtml = fetched(app, details->webView->request().url);
+  ASSERT_NE(detailsHtml.find("晨风剑客"), std::string::npos);
+  EXPECT_EQ(detailsHtml.find(kShareLink), std::string::npos)
+      << "the details screen's page offers a share link its screen does not answer";
+  // The address it shares opens in a post's page, which answers no share link either.
+  const std::string sharedHtml = fetched(app, details->myURL);
+  ASSERT_NE(sharedHtml.find("晨风剑客"), std::string::npos);
+  EXPECT_EQ(sharedHtml.find(kShareLink), std::string::npos) << "the shared address's page offers a share link";
+}
+
 // The server's page of a character says "我的角色" on his own character, from his characters or
 // his character tab, and on nobody else's, such as a character a friend shared with him.
 TEST(CharacterPageLaunchedTest, ThePageCallsOnlyHisOwnCharacterHis) {

@@ -539,17 +539,34 @@ TEST(TableViewTest, EditingControlsAccessoryButtonsAndReloadedRows) {
   f.driver.tap(*accessory);
   EXPECT_EQ(f.model.calls, (std::vector<std::string>{"accessory [0, 2]"}));
 
-  // In editing mode a tap on a row's editing control reveals its delete button.
+  // In editing mode each editable row shows its red delete control in the indent at the left,
+  // where a tap on it reveals its delete button.
   f.model.calls.clear();
+  EXPECT_EQ(f.table->cellForRow(IndexPath{0, 1})->editingControl(), nullptr);
   f.table->setEditing(true, true);
   f.driver.wait(0.5);
+  for (const auto& row : f.table->visibleCells()) {
+    const auto& control = row->editingControl();
+    ASSERT_NE(control, nullptr) << "an editable row shows no delete control";
+    EXPECT_FALSE(control->isHidden());
+    EXPECT_EQ(control->superview(), row.get());
+    EXPECT_LE(control->frame().maxX(), TableViewCell::kEditingIndent);
+    EXPECT_GT(control->frame().width(), 0);
+    EXPECT_EQ(control->backgroundColor(), ui::Color::rgb255(255, 59, 48));
+  }
   f.driver.tap(f.screenPoint(IndexPath{0, 1}, 20));
   EXPECT_EQ(f.table->indexPathForDeleteConfirmation(), (IndexPath{0, 1}));
+  // The edited row keeps its place beside its control; the button takes the right end.
+  const auto& confirming = f.table->cellForRow(IndexPath{0, 1});
+  EXPECT_EQ(confirming->contentView()->frame().x(), TableViewCell::kEditingIndent);
+  EXPECT_LE(confirming->contentView()->frame().maxX(), confirming->deleteConfirmationButton()->frame().x());
   EXPECT_TRUE(f.model.calls.empty());
   f.driver.wait(0.5);
   f.driver.tap(*f.table->cellForRow(IndexPath{0, 1})->deleteConfirmationButton());
   EXPECT_EQ(f.model.calls, (std::vector<std::string>{"commit [0, 1]"}));
   f.table->setEditing(false);
+  for (const auto& row : f.table->visibleCells())
+    if (row->editingControl()) EXPECT_TRUE(row->editingControl()->isHidden()) << "the delete control outlives editing";
 
   // A reloaded row gets a fresh cell from the data source; the others keep theirs.
   f.driver.wait(0.5);
