@@ -387,7 +387,15 @@ void ItemInfoViewController::end(const std::string& groupId, const std::string& 
   teamMessageView_->endTiming();
   GameCommon::removeDefaultsInfo("newTeamInfo");
   slideBarOut();
-  if (!GameCommon::isEmtity(roomId) && roomId == itemInfoField(m_mainDict_, "roomId")) GETInfoWithNet(true);
+  if (!leaving_ && !GameCommon::isEmtity(roomId) && roomId == itemInfoField(m_mainDict_, "roomId"))
+    GETInfoWithNet(true);
+}
+
+void ItemInfoViewController::leaveToRootWithMessage(const std::string& text, int64_t imageType) {
+  // The message takes its place from the page's view: shown before the page slides away, it
+  // stands in the middle of the screen the stack returns to.
+  showMessageWindowWithContent(text, imageType);
+  if (auto* navigation = navigationController()) navigation->popToRootViewController(true);
 }
 
 // ---- Actions and alerts ----
@@ -538,13 +546,14 @@ void ItemInfoViewController::dissolveShown() {
         if (!page) return;
         const base::Json exit = page->shownExit();
         const std::string groupId = itemInfoField(page->m_mainDict_, "groupId");
+        // The page goes with its team: its own announcement reloads nothing.
+        page->leaving_ = true;
         auto& center = base::NotificationCenter::defaultCenter();
         center.post("refreshTeamList_tq");
         center.post("exitTeamChatRoom", &exit);
         TeamManager::singleton().clearTeamMessage(groupId);
         if (page->hud) page->hud->hide(true);
-        if (auto* navigation = page->navigationController()) navigation->popToRootViewController(true);
-        page->showMessageWindowWithContent("已解散", 0);
+        page->leaveToRootWithMessage("已解散", 0);
       },
       [weak](const base::Json& error) {
         auto page = weak.lock();
@@ -570,12 +579,12 @@ void ItemInfoViewController::quitShown() {
         if (!page) return;
         // The exit is announced once the server has let the user go.
         const base::Json exit = page->shownExit();
+        page->leaving_ = true;
         auto& center = base::NotificationCenter::defaultCenter();
         center.post("refreshTeamList_tq");
         center.post("exitTeamChatRoom", &exit);
         if (page->hud) page->hud->hide(true);
-        if (auto* navigation = page->navigationController()) navigation->popToRootViewController(true);
-        page->showMessageWindowWithContent("已退出", 1);
+        page->leaveToRootWithMessage("已退出", 1);
       },
       [weak](const base::Json& error) {
         auto page = weak.lock();
