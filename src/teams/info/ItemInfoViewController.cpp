@@ -101,6 +101,10 @@ void ItemInfoViewController::viewDidLoad() {
   center.addObserver(this, "exitTeamChatRoom", nullptr, [this](const base::Notification& note) {
     exitTeamChatRoomNotifacation(note.object ? *static_cast<const base::Json*>(note.object) : base::Json());
   });
+  // The user taken into the shown team (his application agreed to) stores no member of himself,
+  // so "changMemberList" never comes: the team's line of his joining reloads the page instead.
+  center.addObserver(this, "teamMessage", nullptr,
+                     [this](const base::Notification& note) { teamMessageReceived(note.userInfo); });
   // A first load that found the team's fetch running takes that fetch's stored answer.
   center.addObserver(this, "teamInfoUpdatedSuccess", nullptr, [this](const base::Notification& note) {
     if (!awaitingFetch_ || itemInfoField(note.userInfo, "roomId") != GameCommon::getNewStringWithId(itemId_))
@@ -1022,6 +1026,14 @@ void ItemInfoViewController::updateMemberList() { GETInfoWithNet(true); }
 
 void ItemInfoViewController::joinTeamReceived(const base::Json& message) {
   const base::Json payload = base::parseJson(itemInfoField(message, "payload")).value_or(base::Json());
+  const std::string roomId = itemInfoField(payload, "roomId");
+  if (!roomId.empty() && roomId == itemInfoField(m_mainDict_, "roomId")) GETInfoWithNet(true);
+}
+
+void ItemInfoViewController::teamMessageReceived(const base::Json& message) {
+  const base::Json payload = base::parseJson(itemInfoField(message, "payload")).value_or(base::Json());
+  if (itemInfoField(payload, "type") != "teamAddType") return;
+  if (itemInfoField(itemInfoNested(payload, "teamUser"), "userid") != itemInfoUid()) return;
   const std::string roomId = itemInfoField(payload, "roomId");
   if (!roomId.empty() && roomId == itemInfoField(m_mainDict_, "roomId")) GETInfoWithNet(true);
 }

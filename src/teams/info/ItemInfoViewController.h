@@ -154,6 +154,7 @@ class ItemInfoViewController : public BaseViewController,
   void joinTeamChatRoomNotifacation(const base::Json& room);
   void exitTeamChatRoomNotifacation(const base::Json& exit);
   void joinTeamReceived(const base::Json& message);
+  void teamMessageReceived(const base::Json& message);
   void meJoinTeam(const base::Json& member);
   std::shared_ptr<ui::AlertView> showTaggedAlert(int64_t tag, const std::string& message,
                                                  const std::string& cancel, const std::string& other);
