@@ -30,6 +30,11 @@ void MainTeamViewController::viewWillAppear(bool animated) {
   Custom_tabbar::showTabBar().hideTabBar(false);
 }
 
+void MainTeamViewController::viewDidAppear(bool animated) {
+  BaseScrollerController::viewDidAppear(animated);
+  setOrientationPortrait();
+}
+
 void MainTeamViewController::rightButtonClick() {
   if (auto* navigation = navigationController())
     navigation->pushViewController(std::make_shared<ATeamCreateTeamController>(), true);

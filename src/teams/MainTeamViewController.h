@@ -16,6 +16,7 @@ class MainTeamViewController : public BaseScrollerController, public TeamViewDel
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
 
   void rightButtonClick();
   using BaseScrollerController::selectCharacter;

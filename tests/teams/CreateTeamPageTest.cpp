@@ -312,10 +312,11 @@ TEST_F(CreateTeamPageTest, ACreatedTeamIsAnnouncedAndItsChatOpensHalfASecondLate
     EXPECT_EQ(postedNames(), (std::vector<std::string>{"refreshTeamList_tq", "joinTeamChatRoom"}));
     EXPECT_FALSE(page_->isOnClick());
     EXPECT_EQ(notice(), "创建成功");
+    // The team and the group lines are saved on the store's own queue.
+    base::drainAllLoops();
     EXPECT_EQ(GameCommon::fieldText(TeamManager::singleton().getTeamInfo(c.game, "r9"), "groupId"), team);
     // The declaration went to each ticked group as a plain text.
     EXPECT_EQ(MessageAckService::singleton().pendingCount(), pendingBefore + c.ticked.size());
-    base::drainAllLoops();
     auto line = store::findFirst("DSGroupMsgs", store::same("groupId", team));
     EXPECT_EQ(line != nullptr, std::string(c.game) != "2");
     if (line) EXPECT_EQ(line->text("msgContent"), "创建队伍成功");

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "serving/AccountBook.h"
+#include "serving/StandInAppServer.h"
+#include "serving/StandInServers.h"
+#include "support/app/AppServerCall.h"
 #include "support/app/LaunchedApp.h"
 #include "teams/info/ItemInfoViewController.h"
 #include "teams/info/TeamInfoUserCell.h"
@@ -114,6 +118,36 @@ TEST(TeamApplicationLaunchedTest, TheApplicantWithdrawsHisApplicationAndMayApply
       << "no join bar after the withdrawal: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
   EXPECT_EQ(page->button()->titleForState(ui::ControlState::Normal).value_or(""), "再次申请");
   EXPECT_FALSE(LaunchedApp::isVisible(*page->m_getOutBtn()));
+}
+
+
+// The captain takes the applicant in while the applicant looks at the team's page: the page
+// follows at once, with him among the members, no application left and 退出 in place of 撤回.
+TEST(TeamApplicationLaunchedTest, TheApplicantsPageTakesHimInWhenTheCaptainAgrees) {
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  openTeamsOfGameOne(app, "夜雨法师");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(app.tapText(kTeam));
+  auto* page = app.frontmostAs<ItemInfoViewController>();
+  ASSERT_NE(page, nullptr) << "the team list opened no team page";
+  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::isVisible(*page->m_getOutBtn()); }));
+  ASSERT_EQ(page->m_getOutBtn()->titleForState(ui::ControlState::Normal).value_or(""), "撤回");
+  const size_t members = page->memberList().size();
+
+  const auto agreed = test::callAppServer(
+      app.servers().app().baseUrl(), "288",
+      {{"gameid", "1"}, {"userid", test::demoUserB().userId}, {"roomId", page->itemId()}},
+      app.servers().accounts().issueToken(test::demoUserA().userId));
+  ASSERT_TRUE(agreed.ok) << agreed.error.dump();
+  EXPECT_TRUE(app.waitUntil([&] { return page->memberList().size() == members + 1; }))
+      << "the page still shows him applying: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_EQ(page->m_getOutBtn()->titleForState(ui::ControlState::Normal).value_or(""), "退出");
+  EXPECT_TRUE(page->requestList().empty());
+  EXPECT_FALSE(LaunchedApp::showsText("申请中"));
+  EXPECT_FALSE(LaunchedApp::showsText("等待处理"));
 }
 
 }  // namespace

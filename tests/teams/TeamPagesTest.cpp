@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "TeamsFixture.h"
+#include "app/AppDelegate.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
 #include "app/TempData.h"
@@ -230,6 +231,22 @@ TEST_F(TeamPagesTest, TheStandAlonePageTellsItsListOnlyOfAnotherCharacter) {
   EXPECT_EQ(page->gameid(), "9");
   ASSERT_EQ(server_.requests("264").size(), before + 1);
   EXPECT_EQ(server_.requests("264").back().envelope["params"]["gameid"], "9");
+}
+
+// A page that turned the window (a full-screen video) leaves it turnable; the stand-alone team
+// page, a page of a tab, puts it upright again whenever it shows.
+TEST_F(TeamPagesTest, TheStandAlonePageSetsTheWindowUprightWhenItShows) {
+  AppDelegate app;
+  AppDelegate::setShared(&app);
+  select("1");
+  server_.answer("264", Answer::entity(Json::array()));
+  auto page = std::make_shared<MainTeamViewController>();
+  show(page);
+  settle();
+  app.allowRotation = true;
+  page->viewDidAppear(false);
+  EXPECT_FALSE(app.allowRotation);
+  AppDelegate::setShared(nullptr);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // stand-ins keep for the other until his program starts): 晨风 makes a team of game 2 and posts
 // it to 周末开黑群; 夜雨 finds it there as the "组队邀请" card, joins from the team's page and
 // greets the room; 晨风 answers in the room; 夜雨 reads it and leaves; 晨风 dissolves the team and
-// is told "队伍已解散"; 夜雨's card then opens onto "队伍已解散" too. Every message is the one the
+// is told "已解散"; 夜雨's card then opens onto "队伍已解散" too. Every message is the one the
 // sender's program wrote, in its own group and team form.
 
 #include <cstdlib>
@@ -249,11 +249,10 @@ TEST_F(TeamWalkLaunchedTest, TwoUsersJoinTalkLeaveAndDissolveATeamPostedToTheirG
     EXPECT_EQ(LaunchedApp::alert()->message(), "您确定要解散队伍吗？");
     ASSERT_TRUE(app.tapText("解散"));
     EXPECT_EQ(app.frontmostAs<ItemInfoViewController>(), nullptr) << "the page stayed after dissolving";
-    // The page, reloaded as the room closes, finds the team gone and says so over the first tab.
-    ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::alert() != nullptr; })) << "nothing says the team is gone";
-    EXPECT_EQ(LaunchedApp::alert()->message(), "队伍已解散");
-    ASSERT_TRUE(app.tapText("确定"));
+    // The first tab it returns to says the team is dissolved.
     EXPECT_NE(app.frontmostAs<ChannelListViewController>(), nullptr);
+    EXPECT_TRUE(LaunchedApp::showsText("已解散")) << "nothing says the team is gone";
+    EXPECT_EQ(LaunchedApp::alert(), nullptr);
   }
   {
     SCOPED_TRACE("夜雨's card opens onto the dissolved team");

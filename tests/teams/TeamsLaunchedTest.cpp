@@ -105,6 +105,25 @@ class TeamsLaunchedTest : public ::testing::Test {
     if (!app.tapText(declaration)) return nullptr;
     return app.frontmostAs<ItemInfoViewController>();
   }
+
+  // From the team list through the team's chat (where a row of the user's own team leads) to the
+  // team's page, then its top bar's button and the confirmation's button of the same name.
+  static void leaveFromItsPage(LaunchedApp& app, const std::string& declaration, const std::string& action) {
+    if (!LaunchedApp::showsText(declaration)) refreshTeamList(app);
+    ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText(declaration); }))
+        << ::testing::PrintToString(LaunchedApp::visibleTexts());
+    ASSERT_TRUE(app.tapText(declaration));
+    auto* room = app.frontmostAs<KKChatController>();
+    ASSERT_NE(room, nullptr) << "the row of his own team opened no team chat";
+    ASSERT_TRUE(app.tap(*room->profileButton));
+    auto* page = app.frontmostAs<ItemInfoViewController>();
+    ASSERT_NE(page, nullptr) << "the room's button opened no team page";
+    ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::isVisible(*page->m_getOutBtn()); }));
+    ASSERT_EQ(page->m_getOutBtn()->titleForState(ui::ControlState::Normal).value_or(""), action);
+    ASSERT_TRUE(app.tap(*page->m_getOutBtn()));
+    ASSERT_NE(LaunchedApp::alert(), nullptr) << "no confirmation";
+    ASSERT_TRUE(app.tapText(action));
+  }
 };
 
 // The game-2 list marks a team online (the green dot and "在线") for its first three minutes and
@@ -322,6 +341,38 @@ TEST_F(TeamsLaunchedTest, AMembersListDropsATeamWhenItsDissolutionArrives) {
   EXPECT_TRUE(app.waitUntil([&] { return rowOf(kNewDemoTeam).is_null() && !LaunchedApp::showsText(kNewDemoTeam); }))
       << "the dissolved team stays in the list: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
   EXPECT_EQ(list.m_myTabelView()->numberOfRows(0), static_cast<int64_t>(list.dataArray().size()));
+}
+
+
+// Leaving a team from its page goes back to the first tab's root, and the outcome shows there, in
+// the middle of the screen, not with the page that slid away: a member who quits reads "已退出";
+// a captain who dissolves reads "已解散", and no alert then tells him of the team he just
+// dissolved as if it had gone under him.
+TEST_F(TeamsLaunchedTest, AMemberWhoQuitsFromTheTeamsPageIsToldOnTheListHeReturnsTo) {
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(0));
+  leaveFromItsPage(app, kNewDemoTeam, "退出");
+  if (HasFatalFailure()) return;
+  ASSERT_NE(app.frontmostAs<ChannelListViewController>(), nullptr) << "the page stayed";
+  EXPECT_TRUE(LaunchedApp::showsText("已退出")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_EQ(LaunchedApp::alert(), nullptr);
+}
+
+TEST_F(TeamsLaunchedTest, ACaptainWhoDissolvesFromTheTeamsPageIsToldOnceOnTheListHeReturnsTo) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  createTeam(app, "解散前最后一局");
+  if (HasFatalFailure()) return;
+  leaveFromItsPage(app, "解散前最后一局", "解散");
+  if (HasFatalFailure()) return;
+  ASSERT_NE(app.frontmostAs<ChannelListViewController>(), nullptr) << "the page stayed";
+  EXPECT_TRUE(LaunchedApp::showsText("已解散")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_EQ(LaunchedApp::alert(), nullptr) << "an alert says: " << LaunchedApp::alert()->message();
+  EXPECT_FALSE(app.waitUntil([] { return LaunchedApp::showsText("解散前最后一局"); }, std::chrono::milliseconds(500)))
+      << "the dissolved team is still listed";
 }
 
 }  // namespace

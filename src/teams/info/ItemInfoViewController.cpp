@@ -101,6 +101,10 @@ void ItemInfoViewController::viewDidLoad() {
   center.addObserver(this, "exitTeamChatRoom", nullptr, [this](const base::Notification& note) {
     exitTeamChatRoomNotifacation(note.object ? *static_cast<const base::Json*>(note.object) : base::Json());
   });
+  // The user taken into the shown team (his application agreed to) stores no member of himself,
+  // so "changMemberList" never comes: the team's line of his joining reloads the page instead.
+  center.addObserver(this, "teamMessage", nullptr,
+                     [this](const base::Notification& note) { teamMessageReceived(note.userInfo); });
   // A first load that found the team's fetch running takes that fetch's stored answer.
   center.addObserver(this, "teamInfoUpdatedSuccess", nullptr, [this](const base::Notification& note) {
     if (!awaitingFetch_ || itemInfoField(note.userInfo, "roomId") != GameCommon::getNewStringWithId(itemId_))
@@ -387,7 +391,15 @@ void ItemInfoViewController::end(const std::string& groupId, const std::string& 
   teamMessageView_->endTiming();
   GameCommon::removeDefaultsInfo("newTeamInfo");
   slideBarOut();
-  if (!GameCommon::isEmtity(roomId) && roomId == itemInfoField(m_mainDict_, "roomId")) GETInfoWithNet(true);
+  if (!leaving_ && !GameCommon::isEmtity(roomId) && roomId == itemInfoField(m_mainDict_, "roomId"))
+    GETInfoWithNet(true);
+}
+
+void ItemInfoViewController::leaveToRootWithMessage(const std::string& text, int64_t imageType) {
+  // The message takes its place from the page's view: shown before the page slides away, it
+  // stands in the middle of the screen the stack returns to.
+  showMessageWindowWithContent(text, imageType);
+  if (auto* navigation = navigationController()) navigation->popToRootViewController(true);
 }
 
 // ---- Actions and alerts ----
@@ -538,13 +550,14 @@ void ItemInfoViewController::dissolveShown() {
         if (!page) return;
         const base::Json exit = page->shownExit();
         const std::string groupId = itemInfoField(page->m_mainDict_, "groupId");
+        // The page goes with its team: its own announcement reloads nothing.
+        page->leaving_ = true;
         auto& center = base::NotificationCenter::defaultCenter();
         center.post("refreshTeamList_tq");
         center.post("exitTeamChatRoom", &exit);
         TeamManager::singleton().clearTeamMessage(groupId);
         if (page->hud) page->hud->hide(true);
-        if (auto* navigation = page->navigationController()) navigation->popToRootViewController(true);
-        page->showMessageWindowWithContent("已解散", 0);
+        page->leaveToRootWithMessage("已解散", 0);
       },
       [weak](const base::Json& error) {
         auto page = weak.lock();
@@ -570,12 +583,12 @@ void ItemInfoViewController::quitShown() {
         if (!page) return;
         // The exit is announced once the server has let the user go.
         const base::Json exit = page->shownExit();
+        page->leaving_ = true;
         auto& center = base::NotificationCenter::defaultCenter();
         center.post("refreshTeamList_tq");
         center.post("exitTeamChatRoom", &exit);
         if (page->hud) page->hud->hide(true);
-        if (auto* navigation = page->navigationController()) navigation->popToRootViewController(true);
-        page->showMessageWindowWithContent("已退出", 1);
+        page->leaveToRootWithMessage("已退出", 1);
       },
       [weak](const base::Json& error) {
         auto page = weak.lock();
@@ -1013,6 +1026,14 @@ void ItemInfoViewController::updateMemberList() { GETInfoWithNet(true); }
 
 void ItemInfoViewController::joinTeamReceived(const base::Json& message) {
   const base::Json payload = base::parseJson(itemInfoField(message, "payload")).value_or(base::Json());
+  const std::string roomId = itemInfoField(payload, "roomId");
+  if (!roomId.empty() && roomId == itemInfoField(m_mainDict_, "roomId")) GETInfoWithNet(true);
+}
+
+void ItemInfoViewController::teamMessageReceived(const base::Json& message) {
+  const base::Json payload = base::parseJson(itemInfoField(message, "payload")).value_or(base::Json());
+  if (itemInfoField(payload, "type") != "teamAddType") return;
+  if (itemInfoField(itemInfoNested(payload, "teamUser"), "userid") != itemInfoUid()) return;
   const std::string roomId = itemInfoField(payload, "roomId");
   if (!roomId.empty() && roomId == itemInfoField(m_mainDict_, "roomId")) GETInfoWithNet(true);
 }

@@ -154,6 +154,7 @@ class ItemInfoViewController : public BaseViewController,
   void joinTeamChatRoomNotifacation(const base::Json& room);
   void exitTeamChatRoomNotifacation(const base::Json& exit);
   void joinTeamReceived(const base::Json& message);
+  void teamMessageReceived(const base::Json& message);
   void meJoinTeam(const base::Json& member);
   std::shared_ptr<ui::AlertView> showTaggedAlert(int64_t tag, const std::string& message,
                                                  const std::string& cancel, const std::string& other);
@@ -166,6 +167,8 @@ class ItemInfoViewController : public BaseViewController,
   void quitOwn();
   void forgetOwn();
   void slideBarOut();
+  // After a dissolve or quit of the shown team: the outcome's message, then back to the root.
+  void leaveToRootWithMessage(const std::string& text, int64_t imageType);
   // Marks the shown team gone (1) or left (2): stored for its room, and on the bar when the bar
   // shows that team.
   void markShownTeam(int64_t available);
@@ -189,6 +192,8 @@ class ItemInfoViewController : public BaseViewController,
   std::shared_ptr<BottomView> bView_;
   std::shared_ptr<ui::Button> button_;
   bool shenQing_ = false;
+  // Set once a dissolve or quit of the shown team succeeded: the page is on its way out.
+  bool leaving_ = false;
   // The first load found the team's fetch running elsewhere: its stored answer is taken.
   bool awaitingFetch_ = false;
   std::shared_ptr<TeamInfoHeadView> teamInfoHeadView_;
