@@ -445,7 +445,10 @@ HttpAnswer CharacterRequests::page(const HttpRequestRecord& record) {
     const auto found = query->find(key);
     return found == query->end() ? std::string() : found->second;
   };
-  const std::string characterId = field("characterid");
+  // The binding screens open the page after a look-up that another account's hold refused, so
+  // they know no id: the character is then the one the form named by game, realm and name.
+  std::string characterId = field("characterid");
+  if (characterId.empty()) characterId = characterIdOf(field("gameid"), field("charactername"), field("realm"));
   const base::Json character = catalogueCharacter(characterId);
   const std::string name = character.is_null() ? field("charactername") : FieldReader::integerField(character, "name");
   const std::string realm = character.is_null() ? field("realm") : FieldReader::integerField(character, "realm");

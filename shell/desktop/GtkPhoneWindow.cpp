@@ -120,6 +120,10 @@ struct GtkPhoneWindow::Handlers {
     return TRUE;
   }
 
+  static bool goesBack(const ui::KeyPress& press) {
+    return press.code == ui::KeyCode::Escape || (press.code == ui::KeyCode::Left && press.alt);
+  }
+
   // The platform's form of a key: the keys it knows, the letter and the modifiers held.
   static ui::KeyPress keyPressOf(const GdkEventKey* event) {
     ui::KeyPress press;
@@ -147,6 +151,9 @@ struct GtkPhoneWindow::Handlers {
 
   static gboolean key(GtkWidget*, GdkEventKey* event, gpointer data) {
     auto* self = static_cast<GtkPhoneWindow*>(data);
+    // A web page that took the focus (a click into one of its fields) types for itself; only
+    // the keys that go back stay the program's.
+    if (self->pageHasFocus() && !goesBack(keyPressOf(event))) return FALSE;
     // The input method sees every key first (it composes Chinese from them).
     if (gtk_im_context_filter_keypress(self->inputMethod_, event)) {
       self->afterTurn();
@@ -283,6 +290,13 @@ ui::Point GtkPhoneWindow::toScreenPoint(double x, double y) const {
 
 double GtkPhoneWindow::unitsPerPoint() const {
   return compositor_->scale() / std::max(1, gtk_widget_get_scale_factor(canvas_));
+}
+
+bool GtkPhoneWindow::pageHasFocus() const {
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window_));
+  GtkWidget* pages = GtkWebViewHost::pageLayer();
+  return focus != nullptr && pages != nullptr && focus != pages && gtk_widget_is_ancestor(focus, pages) &&
+         gtk_widget_get_visible(focus);
 }
 
 void GtkPhoneWindow::afterTurn() {

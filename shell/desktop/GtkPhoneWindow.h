@@ -68,6 +68,8 @@ class GtkPhoneWindow {
   friend struct Handlers;
 
   void afterTurn();
+  // Whether the keyboard focus is in one of the web pages laid over the canvas.
+  bool pageHasFocus() const;
   void requestFrame();
   void frameTick();
   void pointer(ui::Point point, int phase);

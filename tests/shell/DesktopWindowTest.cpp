@@ -30,6 +30,7 @@
 #include "ui/TextField.h"
 #include "ui/TouchDispatcher.h"
 #include "ui/UiTestDriver.h"
+#include "ui/WebView.h"
 #include "ui/Window.h"
 
 namespace desktop_window_test {
@@ -328,6 +329,56 @@ TEST_F(DesktopWindowTest, AComposingInputMethodShowsMarkedTextThenCommitsIt) {
   EXPECT_EQ(field->text(), "aé");
   field->resignFirstResponder();
   field->removeFromSuperview();
+}
+
+// A field of a web page (the certification page's code, say) takes what is typed once it holds
+// the cursor; Escape still goes back. A click into the page gives it the keyboard focus;
+// the field takes the cursor from the page's script, as a bare X server gives no page the window
+// focus a click needs for that.
+TEST_F(DesktopWindowTest, AWebPagesFieldTakesTheTypingAndEscapeStillGoesBack) {
+  openWindow(std::make_shared<AppDelegate>());
+  auto* navigation =
+      dynamic_cast<ui::NavigationController*>(Custom_tabbar::showTabBar().presentedViewController());
+  ASSERT_NE(navigation, nullptr);
+  auto screen = std::make_shared<ui::ViewController>();
+  navigation->pushViewController(screen, false);
+  ui::UiTestDriver().finishTransitions();
+  auto page = ui::WebView::create(ui::Rect::make(0, 64, 320, 300));
+  screen->view()->addSubview(page);
+  struct Loaded : ui::WebViewDelegate {
+    bool finished = false;
+    void webViewDidFinishLoad(ui::WebView&) override { finished = true; }
+  } loaded;
+  page->setDelegate(&loaded);
+  page->loadHTMLString(
+      "<html><body style=\"margin:0\"><input id=\"code\" style=\"display:block;width:300px;height:60px\">"
+      "</body></html>",
+      "");
+  ASSERT_TRUE(pumpUntil([&] { return loaded.finished; }));
+  ASSERT_TRUE(settle());
+  auto run = [&](const std::string& script) {
+    std::string answer = "unset";
+    bool answered = false;
+    page->evaluateJavaScript(script, [&](const std::string& result, const ui::WebError*) {
+      answered = true;
+      answer = result;
+    });
+    pumpUntil([&] { return answered; });
+    return answer;
+  };
+  ASSERT_TRUE(click(ui::Point{100, 64 + 30}));
+  ASSERT_TRUE(pumpUntil([&] { return gtk_window_get_focus(GTK_WINDOW(window->widget())) != window->canvas(); }))
+      << "the click left the keyboard focus with the painted screen";
+  run("document.getElementById('code').focus()");
+  for (guint letter : {GDK_KEY_a, GDK_KEY_b, GDK_KEY_c}) desktopPressKey(*window, letter);
+  EXPECT_TRUE(pumpUntil([&] { return run("document.getElementById('code').value") == "abc"; }))
+      << "the page's field holds \"" << run("document.getElementById('code').value") << "\"";
+
+  desktopPressKey(*window, GDK_KEY_Escape);
+  ui::UiTestDriver().finishTransitions();
+  EXPECT_EQ(navigation->viewControllers().size(), 1u) << "Escape did not go back from the page";
+  page->setDelegate(nullptr);
+  page->removeFromSuperview();
 }
 
 TEST_F(DesktopWindowTest, MinimisingRestoringAndClosingDriveTheLifeCycle) {

@@ -27,6 +27,9 @@ class BangdingRolesViewController : public CharacterBindFormController {
   ~BangdingRolesViewController() override;
 
   void viewDidLoad() override;
+  // The screen has no way back: it is left by a binding or by signing out ("退出登录"), never by
+  // the back keys.
+  void navigateBack() override {}
   // The hint, the form, the button and the two links inside the scroll view.
   void setStep_2View();
   // "绑定角色": the look-up, then the binding.

@@ -1,0 +1,144 @@
+// Claiming a character that another account holds, in the program launched on the stand-ins: the
+// binding screen after sign-in looks the character up, the stand-ins answer that someone else
+// holds it, and its certification page (served by the stand-ins) takes it over when the user
+// types the character's code. The web view here runs no script, so the test does what the page's
+// own script does: it posts the form the page names and follows the page to the address it
+// reports.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/TempData.h"
+#include "base/Json.h"
+#include "base/UserDefaults.h"
+#include "characters/CharacterAndTitleService.h"
+#include "characters/ViewController.h"
+#include "characters/binding/AuthViewController.h"
+#include "characters/binding/BangdingRolesViewController.h"
+#include "characters/form/AddCharacterInputCell.h"
+#include "characters/pages/ZVCharacterView.h"
+#include "io/HttpClient.h"
+#include "serving/AccountBook.h"
+#include "serving/StandInServers.h"
+#include "support/app/LaunchedApp.h"
+#include "ui/AlertView.h"
+#include "ui/Button.h"
+#include "ui/ScriptedWebView.h"
+#include "ui/TableView.h"
+#include "ui/TextField.h"
+
+namespace certification_launched_test {
+
+namespace {
+
+using base::Json;
+using test::LaunchedApp;
+
+struct Answer {
+  int status = 0;
+  std::string text;
+};
+
+Answer httpAnswer(LaunchedApp& app, const std::string& address, const std::string* postBody) {
+  bool done = false;
+  Answer answer;
+  io::HttpClient client;
+  client.setAcceptableContentTypes({});
+  auto finish = [&](const io::HttpOperationRef& operation) {
+    done = true;
+    answer.status = operation->statusCode();
+    answer.text = operation->responseString();
+  };
+  auto success = [&](const io::HttpOperationRef& operation, const Json&) { finish(operation); };
+  auto failure = [&](const io::HttpOperationRef& operation, const io::HttpError&) { finish(operation); };
+  if (postBody)
+    client.post(address, *postBody, "application/x-www-form-urlencoded", success, failure);
+  else
+    client.get(address, success, failure);
+  EXPECT_TRUE(app.waitUntil([&] { return done; })) << address;
+  return answer;
+}
+
+// The text of a script variable the page sets, `var <name>="...";`.
+std::string scriptVariable(const std::string& html, const std::string& name) {
+  const std::string head = "var " + name + "=\"";
+  const size_t at = html.find(head);
+  if (at == std::string::npos) return "<none>";
+  const size_t from = at + head.size();
+  return html.substr(from, html.find('"', from) - from);
+}
+
+// 晨风 without a character: the binding screen is the first thing he sees.
+LaunchedApp::Options withoutCharacters() {
+  LaunchedApp::Options options;
+  options.beforeLaunch = [](serving::StandInServers& servers) {
+    servers.accounts().setCharacters(test::demoUserA().userId, Json::array());
+  };
+  return options;
+}
+
+TEST(CertificationLaunchedTest, ACharacterHeldElsewhereIsClaimedFromTheBindingScreenWithItsCode) {
+  constexpr const char* kName = "夜雨法师";  // 夜雨's, in 艾欧尼亚
+  constexpr const char* kCharacterId = "c1004";
+  constexpr const char* kCode = "Z3GGE5PA";  // what its owner reads in the game
+  LaunchedApp app(withoutCharacters());
+  ASSERT_TRUE(app.launched());
+  auto* binding = app.frontmostAs<BangdingRolesViewController>();
+  ASSERT_NE(binding, nullptr) << "a user without characters is not asked to bind one";
+  ASSERT_TRUE(app.tapText("远古征途"));
+  ASSERT_TRUE(app.tapText("请选择服务器"));
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("艾欧尼亚"); }));
+  ASSERT_TRUE(app.tapText("艾欧尼亚"));
+  AddCharacterInputCell* nameRow = nullptr;
+  for (const auto& cell : binding->m_myTableView->visibleCells())
+    if (auto* input = dynamic_cast<AddCharacterInputCell*>(cell.get())) nameRow = input;
+  ASSERT_NE(nameRow, nullptr);
+  ASSERT_TRUE(app.tap(*nameRow->inputTextView()));
+  ASSERT_TRUE(app.type(kName));
+  ASSERT_TRUE(app.tap(*binding->m_okButton));
+  ASSERT_NE(LaunchedApp::alert(), nullptr) << "no word that another player holds the character";
+  ASSERT_TRUE(app.tapText("认证"));
+  auto* page = app.frontmostAs<AuthViewController>();
+  ASSERT_NE(page, nullptr) << "认证 opened no certification page";
+
+  // The page the web view asked for names the character, and its form names it too.
+  auto& web = dynamic_cast<ui::ScriptedWebView&>(*page->webView());
+  const std::string address = web.request().url;
+  const Answer served = httpAnswer(app, address, nullptr);
+  ASSERT_EQ(served.status, 200) << served.text;
+  EXPECT_NE(served.text.find(kName), std::string::npos) << "the page does not show the character";
+  const std::string posted = scriptVariable(served.text, "characterId");
+  EXPECT_EQ(posted, kCharacterId) << "the page's form names no character to certify";
+
+  // The page's certify button: the code goes to the server, whose answer the page reports.
+  const std::string origin = address.substr(0, address.find("/share/"));
+  const std::string body = "token=" + base::UserDefaults::standard().stringForKey("MyToken").value_or("") +
+                           "&characterid=" + posted + "&proof=" + kCode;
+  const Answer certified = httpAnswer(app, origin + "/share/certificate/certify", &body);
+  ASSERT_EQ(certified.status, 200);
+  // A command of the page is never loaded as a page.
+  EXPECT_FALSE(web.clickLink("objc://closeWindows/" + std::string(certified.text == "0" ? "0" : "1")));
+  app.settle();
+  EXPECT_FALSE(LaunchedApp::showsText("认证失败")) << "the right code did not certify the character";
+
+  // The binding flow closes on the tabs, and the character is his and shown as his.
+  ASSERT_EQ(app.frontmostAs<AuthViewController>(), nullptr) << "the page stays after a certification";
+  ASSERT_EQ(app.frontmostAs<BangdingRolesViewController>(), nullptr) << "the binding screen stays";
+  EXPECT_TRUE(TempData::sharedInstance().isBindingRoles);
+  EXPECT_EQ(CharacterAndTitleService::selectedCharacter().value("id", ""), kCharacterId);
+  const auto mine = app.servers().accounts().findByUserId(test::demoUserA().userId);
+  ASSERT_TRUE(mine.has_value());
+  ASSERT_EQ(mine->characters.size(), 1u);
+  EXPECT_EQ(mine->characters[0].value("id", ""), kCharacterId);
+  app.closeActivityPopUp();
+  ASSERT_TRUE(app.selectTab(2));
+  auto* tab = app.frontmostAs<ViewController>();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_NE(tab->webView(), nullptr);
+  EXPECT_EQ(tab->webView()->characterId, kCharacterId) << "the character tab shows another character";
+}
+
+}  // namespace
+
+}  // namespace certification_launched_test
