@@ -652,17 +652,13 @@ HttpAnswer CharacterRequests::certifyAnswer(const HttpRequestRecord& record) {
   if (record.method != "POST") return HttpAnswer{405, "text/plain;charset=UTF-8", "1"};
   const auto fields = pageQuery(record.body);
   if (!fields) return HttpAnswer{400, "text/plain;charset=UTF-8", "1"};
-  auto field = [&fields](const char* key) {
-    const auto found = fields->find(key);
-    return found == fields->end() ? std::string() : found->second;
-  };
-  const auto user = accounts_.userOfToken(field("token"));
+  const auto user = accounts_.userOfToken(pageField(*fields, "token"));
   if (!user) return HttpAnswer{200, "text/plain;charset=UTF-8", "1"};
   // Only the code the character's owner sees in the game takes it, from whoever holds it.
-  const std::string characterId = field("characterid");
+  const std::string characterId = pageField(*fields, "characterid");
   const std::string expected =
       FieldReader::integerField(catalogue_.value("proofs", base::Json::object()), characterId.c_str());
-  const std::string proof = field("proof");
+  const std::string proof = pageField(*fields, "proof");
   const bool proven = !expected.empty() && proof.size() == expected.size() &&
                       CRYPTO_memcmp(expected.data(), proof.data(), expected.size()) == 0;
   if (!proven) {

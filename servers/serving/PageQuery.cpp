@@ -21,6 +21,11 @@ std::optional<std::map<std::string, std::string>> pageQuery(std::string_view que
   return fields;
 }
 
+std::string pageField(const std::map<std::string, std::string>& fields, const char* key) {
+  const auto found = fields.find(key);
+  return found == fields.end() ? std::string() : found->second;
+}
+
 std::optional<std::map<std::string, std::string>> pageQueryOfPath(std::string_view path) {
   const size_t question = path.find('?');
   return pageQuery(question == std::string_view::npos ? std::string_view() : path.substr(question + 1));

@@ -13,6 +13,9 @@ namespace serving {
 
 std::optional<std::map<std::string, std::string>> pageQuery(std::string_view query);
 
+// The field's value, or the empty text when the query has none.
+std::string pageField(const std::map<std::string, std::string>& fields, const char* key);
+
 // The query of a request's path (after "?"), read as above; a path without one has no fields.
 std::optional<std::map<std::string, std::string>> pageQueryOfPath(std::string_view path);
 

@@ -192,15 +192,11 @@ HttpAnswer PublicAccountRequests::subscribeAnswer(const HttpRequestRecord& recor
   if (record.method != "POST") return HttpAnswer{405, "text/plain;charset=UTF-8", "1"};
   const auto fields = pageQuery(record.body);
   if (!fields) return HttpAnswer{400, "text/plain;charset=UTF-8", "1"};
-  auto field = [&fields](const char* key) {
-    const auto found = fields->find(key);
-    return found == fields->end() ? std::string() : found->second;
-  };
-  const auto reader = accounts_.userOfToken(field("token"));
+  const auto reader = accounts_.userOfToken(pageField(*fields, "token"));
   if (!reader) return HttpAnswer{200, "text/plain;charset=UTF-8", "1"};
   std::string accountId;
   store_.read([&](ServingStore::Work& work) {
-    accountId = work.text("SELECT account_id FROM public_articles WHERE id = ?", {field("infoId")});
+    accountId = work.text("SELECT account_id FROM public_articles WHERE id = ?", {pageField(*fields, "infoId")});
   });
   if (accountId.empty() || accountOf(accountId, *reader).is_null())
     return HttpAnswer{200, "text/plain;charset=UTF-8", "1"};

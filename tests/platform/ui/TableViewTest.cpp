@@ -565,8 +565,11 @@ TEST(TableViewTest, EditingControlsAccessoryButtonsAndReloadedRows) {
   f.driver.tap(*f.table->cellForRow(IndexPath{0, 1})->deleteConfirmationButton());
   EXPECT_EQ(f.model.calls, (std::vector<std::string>{"commit [0, 1]"}));
   f.table->setEditing(false);
-  for (const auto& row : f.table->visibleCells())
-    if (row->editingControl()) EXPECT_TRUE(row->editingControl()->isHidden()) << "the delete control outlives editing";
+  for (const auto& row : f.table->visibleCells()) {
+    if (row->editingControl()) {
+      EXPECT_TRUE(row->editingControl()->isHidden()) << "the delete control outlives editing";
+    }
+  }
 
   // A reloaded row gets a fresh cell from the data source; the others keep theirs.
   f.driver.wait(0.5);
