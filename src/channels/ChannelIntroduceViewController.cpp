@@ -55,6 +55,13 @@ void ChannelIntroduceViewController::startUI() {
   textView_->setBackgroundColor(ui::Color::whiteColor());
   textView_->textView()->layer()->setCornerRadius(0);
   textView_->textView()->setReturnKeyType(ui::ReturnKeyType::Default);
+  // The box is as wide as the screen: its text and placeholder stand in from its edges as far as
+  // the hint under it and the counter do.
+  ui::EdgeInsets inset = textView_->textView()->textContainerInset();
+  inset.left = inset.right = kTextInset - ui::TextView::kLineFragmentPadding;
+  textView_->textView()->setTextContainerInset(inset);
+  ui::Rect placeholder = textView_->pLabel()->frame();
+  textView_->pLabel()->setFrame(ui::Rect::make(kTextInset, placeholder.y(), W - 2 * kTextInset, placeholder.height()));
   textView_->setMaxTextSize(kMaxLength);
   textView_->setPText("请输入频道描述,不少于10个字");
   if (isEditChannelIntroduce_) textView_->textView()->setText(editIntroduce_);

@@ -29,6 +29,8 @@ class ChannelIntroduceViewController : public BaseViewController, public CreateC
  public:
   static constexpr int64_t kMinLength = 10;
   static constexpr int64_t kMaxLength = 140;
+  // How far the text and the hint stand in from the screen's left edge.
+  static constexpr double kTextInset = 10;
   static constexpr const char* kTagMessage = "你的描述中包含了{}等关键字，Zorvi会尝试将你的频道推送给有相同爱好的玩家";
   // Where the tags start in the message (after "你的描述中包含了").
   static constexpr size_t kTagStart = 8;

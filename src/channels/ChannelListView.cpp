@@ -11,6 +11,7 @@
 #include "app/TempData.h"
 #include "base/NotificationCenter.h"
 #include "base/NumberText.h"
+#include "base/Queue.h"
 #include "base/UserDefaults.h"
 #include "channels/AttentionChannelListViewController.h"
 #include "channels/ChannelContentControllFactory.h"
@@ -201,7 +202,7 @@ void ChannelListView::loadMoreChannel() {
           for (const auto& channel : page) list->m_resultArray2_.push_back(channel);
           list->m_tableView_->reloadData();
         } else if (!list->m_resultArray2_.empty()) {
-          list->showMessageWithContent("没有更多适合您的频道");
+          list->showNoMoreChannels();
         }
         list->detailEmtyView();
       },
@@ -212,6 +213,25 @@ void ChannelListView::loadMoreChannel() {
         list->showErrorMsg(error);
       },
       "");
+}
+
+void ChannelListView::showNoMoreChannels() {
+  auto weak = weakList();
+  const uint64_t asked = leaves_;
+  base::Queue::main().after(kToastDelay, [weak, asked] {
+    auto list = weak.lock();
+    if (!list || !list->showing_ || list->leaves_ != asked) return;
+    const ui::Size screen = ui::Screen::main().size();
+    list->showMessageWithContent2("没有更多适合您的频道", {screen.width / 2, screen.height / 2 - 20});
+  });
+}
+
+void ChannelListView::setShowing(bool showing) {
+  if (showing_ && !showing) {
+    ++leaves_;
+    hideToastView();
+  }
+  showing_ = showing;
 }
 
 void ChannelListView::requestBanner(const std::string& gameId) {

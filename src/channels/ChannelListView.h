@@ -5,6 +5,7 @@
 // current through the notifications of the channel screens, and opens channels and banner
 // targets by handing the new screen to its host.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -77,6 +78,11 @@ class ChannelListView : public BaseView,
   void jumpController(std::shared_ptr<ui::ViewController> controller);
   void searchResultShow();
 
+  // The host tells whether the list is on screen: a list that leaves takes its toast with it,
+  // and a toast it asked for just before leaving does not show over the next screen.
+  void setShowing(bool showing);
+  bool isShowing() const { return showing_; }
+
   void headerRefreshing() override;
   void footerRefreshing() override;
   void baseViewReloadData() override;
@@ -109,6 +115,9 @@ class ChannelListView : public BaseView,
   void setUp();
   std::weak_ptr<ChannelListView> weakList();
   void applyChannelInfo(const base::Json& object, bool edited);
+  // The toast at the end of the further channels: shown after the usual delay, and only when the
+  // list has stayed on screen since it asked.
+  void showNoMoreChannels();
 
   ChannelListViewDelegate* delegate_ = nullptr;
   std::shared_ptr<ui::TableView> m_tableView_;
@@ -120,4 +129,7 @@ class ChannelListView : public BaseView,
   base::Json attentionDict_ = base::Json::object();
   base::Json m_resultArray_ = base::Json::array();
   base::Json m_resultArray2_ = base::Json::array();
+  bool showing_ = true;
+  // Counts the times the list left the screen.
+  uint64_t leaves_ = 0;
 };

@@ -40,10 +40,17 @@ void ChannelListViewController::viewDidLoad() {
 
 void ChannelListViewController::viewWillAppear(bool animated) {
   BaseScrollerController::viewWillAppear(animated);
+  if (channelListView_) channelListView_->setShowing(true);
   if (m_searchControl_ && !m_searchControl_->isHidden()) {
     Custom_tabbar::showTabBar().hideTabBar(true);
     ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::Default);
   }
+}
+
+void ChannelListViewController::viewWillDisappear(bool animated) {
+  // What the list says belongs to this tab, not to the screen that comes next.
+  if (channelListView_) channelListView_->setShowing(false);
+  BaseScrollerController::viewWillDisappear(animated);
 }
 
 void ChannelListViewController::viewDidAppear(bool animated) {

@@ -29,6 +29,7 @@ class ChannelListViewController : public BaseScrollerController,
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
   void viewDidAppear(bool animated) override;
 
   // The character chooser (or the appearance's character check) chose a character.

@@ -65,6 +65,11 @@ ShareDynamicView::ShareDynamicView(const ui::Rect& frame) : ui::View(frame) {
     return made;
   };
   cancelBtn_ = button(kCancelTitle, "cancelBtn_Normal", "cancelBtn_Click");
+  // The cancel button's face is light grey: its title is dark so that it reads; the send button
+  // keeps white on its blue.
+  const ui::Color cancelTitle = ui::Color::rgb255(84, 85, 86);
+  cancelBtn_->setTitleColor(cancelTitle, ui::ControlState::Normal);
+  cancelBtn_->setTitleColor(cancelTitle, ui::ControlState::Highlighted);
   sendBtn_ = button(kSendTitle, "sendBtn_Normal", "sendBtn_Click");
   cancelBtn_->addTarget([this](ui::Control& sender) { cancelShareClick(dynamic_cast<ui::Button*>(&sender)); },
                         ui::ControlEvents::TouchUpInside);

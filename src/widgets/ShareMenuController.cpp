@@ -11,6 +11,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
+#include "ui/TapGestureRecognizer.h"
 
 namespace {
 
@@ -118,6 +119,14 @@ void ShareMenuController::build(const base::Json& menuArray) {
     caption->setTextAlignment(ui::TextAlignment::Center);
     caption->setTextColor(textColorOf(item));
     caption->setText(GameCommon::fieldText(item, "name"));
+    if (shareMenuIsOn(item)) {
+      // The caption is part of its target: a tap on it chooses the target as a tap on the icon.
+      std::weak_ptr<ui::Button> target = button;
+      caption->setUserInteractionEnabled(true);
+      caption->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([this, target](ui::GestureRecognizer&) {
+        if (auto tapped = target.lock()) clickShareBtn(*tapped);
+      }));
+    }
     m_shareView_->addSubview(button);
     m_shareView_->addSubview(caption);
     iShareBtns_.push_back(button);

@@ -8,12 +8,15 @@
 #include "boards/gagwall/GagWallBaseCell.h"
 #include "boards/gagwall/ZVGagWallController.h"
 #include "boards/gagwall/ZVGagwallView.h"
+#include "channels/views/ChannelContentBottomView.h"
 #include "feed/views/CommentCell.h"
+#include "judging/compose/CreatePigTeamCommentController.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/VisibleViews.h"
 #include "ui/GrowingTextView.h"
 #include "ui/LinkTextLabel.h"
 #include "ui/TextView.h"
+#include "widgets/ImageTextButton.h"
 
 namespace gag_wall_launched_test {
 
@@ -62,6 +65,56 @@ TEST(GagWallLaunchedTest, TappingAnotherUsersCommentOpensTheInputForAReplyToIt) 
   ASSERT_TRUE(app.pressReturn());
   EXPECT_NE(shownComment(app, "夜雨 回复 晨风: 好的，周末见"), nullptr)
       << ::testing::PrintToString(LaunchedApp::visibleTexts());
+}
+
+// 晨风 opens the gag wall from the boards tab; he does not follow it: before and after his roast
+// of a teammate, and when he opens the wall again, its bar offers both "吐槽" and "关注频道".
+TEST(GagWallLaunchedTest, AfterARoastTheBarStillOffersToFollowTheWall) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  app.closeActivityPopUp();
+  ASSERT_TRUE(app.selectTab(1));
+  ASSERT_TRUE(app.tapText("吐槽墙"));
+  auto* wall = app.frontmostAs<ZVGagWallController>();
+  ASSERT_NE(wall, nullptr);
+  app.settle();
+  ChannelContentBottomView& bar = *wall->bottomView();
+  ASSERT_TRUE(LaunchedApp::isVisible(*bar.publishBtn()));
+  ASSERT_TRUE(LaunchedApp::isVisible(*bar.attentionBtn())) << "the wall opened without its follow button";
+
+  ASSERT_TRUE(app.tap(*bar.publishBtn()));
+  ASSERT_TRUE(app.waitUntil([&] {
+    if (LaunchedApp::showsText("峡谷新星")) return true;
+    app.wait(0.5);
+    return false;
+  }));
+  ASSERT_TRUE(app.tapText("峡谷新星"));
+  auto* composer = app.frontmostAs<CreatePigTeamCommentController>();
+  ASSERT_NE(composer, nullptr);
+  ASSERT_TRUE(app.tap(*composer->dynamicTV()));
+  ASSERT_TRUE(app.type("团战从来不来，一直在野区"));
+  ASSERT_TRUE(app.tap(*composer->addButton()));
+  app.wait(1);
+  ASSERT_EQ(app.frontmostAs<ZVGagWallController>(), wall) << "the roast did not return to the wall";
+
+  EXPECT_EQ(bar.publishBtn()->mtext(), "吐槽");
+  EXPECT_TRUE(LaunchedApp::isVisible(*bar.publishBtn()));
+  ASSERT_TRUE(LaunchedApp::isVisible(*bar.attentionBtn())) << "the roast took the follow button away";
+  EXPECT_EQ(bar.attentionBtn()->mtext(), "关注频道");
+
+  // Left and opened again, the wall still knows him as no follower.
+  app.tap(ui::Point{20, 42});
+  ASSERT_NE(app.frontmostAs<ZVGagWallController>(), wall);
+  ASSERT_TRUE(app.tapText("吐槽墙"));
+  auto* again = app.frontmostAs<ZVGagWallController>();
+  ASSERT_NE(again, nullptr);
+  app.settle();
+  ChannelContentBottomView& barAgain = *again->bottomView();
+  EXPECT_TRUE(LaunchedApp::isVisible(*barAgain.publishBtn()));
+  ASSERT_TRUE(LaunchedApp::isVisible(*barAgain.attentionBtn())) << "after his roast the wall takes him for a follower";
+  ASSERT_TRUE(app.tap(*barAgain.attentionBtn()));
+  EXPECT_EQ(again->isGuanZhu, "1");
+  EXPECT_FALSE(LaunchedApp::isVisible(*barAgain.attentionBtn()));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The full-screen channel lists in the program launched on the stand-ins as 晨风, reached from
 // the channels tab as a person reaches them.
 
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,11 +9,13 @@
 #include "channels/AttentionChannelListViewController.h"
 #include "channels/ChannelListView.h"
 #include "channels/ChannelListViewController.h"
+#include "channels/ChannelListCell.h"
 #include "channels/ChannelSeachControlView.h"
 #include "ui/TableView.h"
 #include "support/app/LaunchedApp.h"
 #include "ui/Label.h"
 #include "ui/TextLayout.h"
+#include "ui/Window.h"
 
 namespace channel_lists_launched_test {
 
@@ -29,7 +32,79 @@ bool openChannels(LaunchedApp& app) {
   return true;
 }
 
+constexpr const char* kNoMoreText = "没有更多适合您的频道";
+
+// A toast lies on the window over the screens and takes no touches: it shows while it is on the
+// window, inside it, not hidden and not faded.
+bool toastShows(LaunchedApp& app, const std::string& text) {
+  for (const auto& view : app.window().subviews()) {
+    auto* label = dynamic_cast<ui::Label*>(view.get());
+    if (label && label->text() == text && !label->isHidden() && label->alpha() > 0.01 &&
+        app.window().bounds().intersects(label->frame()))
+      return true;
+  }
+  return false;
+}
+
+// The list turned down to its end, where its footer asks for the next page, which has nothing.
+ChannelListView* listAtItsEnd(LaunchedApp& app) {
+  auto* tab = app.frontmostAs<ChannelListViewController>();
+  if (tab == nullptr) return nullptr;
+  ChannelListView* list = tab->channelListView().get();
+  ui::TableView& table = *list->m_tableView();
+  const ui::Rect shown = table.convertRectToView(table.bounds(), nullptr);
+  const ui::Point middle{shown.midX(), shown.midY()};
+  for (int turn = 0; turn < 40; ++turn) {
+    const double end = table.contentSize().height - table.bounds().height();
+    if (table.contentOffset().y >= end - 1) break;
+    app.wheel(middle, 0, 120);
+  }
+  return list;
+}
+
 }  // namespace
+
+// The "nothing more" toast of the list's end is the channels tab's: it shows there when the user
+// stays, and neither shows nor stays over a channel opened right after reaching the end.
+TEST(ChannelListsLaunchedTest, TheNoMoreChannelsToastStaysWithTheChannelsTab) {
+  struct Case {
+    const char* what;
+    double secondsBeforeOpening;  // < 0: stays on the list
+  };
+  const Case cases[] = {{"staying on the list", -1}, {"opening a channel at once", 0}, {"opening a channel as the toast shows", 0.6}};
+  for (const auto& one : cases) {
+    SCOPED_TRACE(one.what);
+    LaunchedApp app;
+    ASSERT_TRUE(app.launched());
+    ASSERT_TRUE(openChannels(app));
+    ChannelListView* list = listAtItsEnd(app);
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(list->m_resultArray2().empty()) << "no further channels to page through";
+    if (one.secondsBeforeOpening < 0) {
+      bool shown = false;
+      for (int step = 0; step < 10 && !shown; ++step) {
+        app.wait(0.1);
+        shown = toastShows(app, kNoMoreText);
+      }
+      EXPECT_TRUE(shown) << "the end of the list said nothing";
+      continue;
+    }
+    if (one.secondsBeforeOpening > 0) app.wait(one.secondsBeforeOpening);
+    ChannelListCell* row = nullptr;
+    std::function<void(ui::View&)> find = [&](ui::View& view) {
+      if (auto* cell = dynamic_cast<ChannelListCell*>(&view); cell && LaunchedApp::isVisible(*cell)) row = cell;
+      for (const auto& sub : view.subviews()) find(*sub);
+    };
+    find(*list->m_tableView());
+    ASSERT_NE(row, nullptr) << "no channel row shows";
+    ASSERT_TRUE(app.tap(*row));
+    ASSERT_EQ(app.frontmostAs<ChannelListViewController>(), nullptr) << "the row opened no channel";
+    for (int step = 0; step < 20; ++step) {
+      EXPECT_FALSE(toastShows(app, kNoMoreText)) << "the list's toast shows over the channel at step " << step;
+      app.wait(0.1);
+    }
+  }
+}
 
 // 晨风 swipes away 公会招募, the one channel he follows: the list says in both its lines that it
 // is empty and where to follow channels, none of it cut.

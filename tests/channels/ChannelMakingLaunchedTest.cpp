@@ -130,6 +130,57 @@ TEST_F(ChannelMakingLaunchedTest, AChannelMadeThroughTheStepsShowsTheTagsItsIntr
   EXPECT_EQ(tags->contentLable()->text(), "#副本") << "the tags 776 named when the channel was made";
 }
 
+// The introduction step: what 晨风 writes, and the placeholder before it, stand in from the box's
+// left edge as far as the hint under the box does.
+TEST_F(ChannelMakingLaunchedTest, TheIntroductionStandsInFromTheEdgeOfItsBox) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_NE(openChannels(app), nullptr);
+  tapTopRight(app);
+  auto* conditions = app.frontmostAs<ChannelAbstractViewController>();
+  ASSERT_NE(conditions, nullptr);
+  std::vector<ui::Button*> buttons;
+  collect(*conditions->view(), buttons);
+  ui::Button* create = nullptr;
+  for (auto* button : buttons)
+    if (button->titleForState(ui::ControlState::Normal).value_or("") == "创建频道") create = button;
+  ASSERT_NE(create, nullptr);
+  ASSERT_TRUE(app.tap(*create));
+  ASSERT_TRUE(app.tapText("文字"));
+  auto* name = app.frontmostAs<ChannelCreateNameViewController>();
+  ASSERT_NE(name, nullptr);
+  ASSERT_TRUE(app.tap(*name->nameField()));
+  ASSERT_TRUE(app.type("晨风的茶话会"));
+  const auto picture = test::temporaryHome() / "icon.png";
+  std::ofstream(picture, std::ios::binary) << ui::Image::solidColor(ui::Color::rgb255(60, 140, 220), {120, 120})->pngData();
+  device::ImagePicker::setSource(device::ImagePickerSourceType::PhotoLibrary,
+                                 [picture](device::ImagePicker::Answer answer) { answer(picture); });
+  ASSERT_TRUE(app.tap(*name->iconButton()));
+  ASSERT_TRUE(app.tapText("相册"));
+  tapTopRight(app);
+  auto* intro = app.frontmostAs<ChannelIntroduceViewController>();
+  ASSERT_NE(intro, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+
+  MTextView& box = *intro->textView();
+  const double boxLeft = box.convertRectToView(box.bounds(), nullptr).x();
+  const ui::Label* hint = dynamic_cast<const ui::Label*>(LaunchedApp::visibleViewWithText(
+      "请输入你的频道描述,出现游戏中的关键词会更加容易找到志同道合的朋友一起建设频道"));
+  ASSERT_NE(hint, nullptr);
+  const double inset = hint->convertRectToView(hint->bounds(), nullptr).x() - boxLeft;
+  ASSERT_GE(inset, 10);
+
+  ui::Label& placeholder = *box.pLabel();
+  ASSERT_EQ(placeholder.text(), "请输入频道描述,不少于10个字");
+  EXPECT_GE(placeholder.convertRectToView(placeholder.bounds(), nullptr).x() - boxLeft, inset)
+      << "the placeholder starts nearer the edge than the hint";
+
+  ui::TextView& input = *box.textView();
+  ASSERT_TRUE(app.tap(input));
+  ASSERT_TRUE(app.type("周末一起喝茶聊天的频道"));
+  const ui::Rect first = input.convertRectToView(input.rectForRange({0, 1}), nullptr);
+  EXPECT_GE(first.x() - boxLeft, inset) << "the text starts " << first.x() - boxLeft << " from the box's edge";
+}
+
 // 晨风 edits his tea house's introduction and saves: 频道详情, which he comes back to, still shows
 // its members, its owner's name and the delete of its owner, and its tags follow the new text.
 TEST_F(ChannelMakingLaunchedTest, SavingAnEditComesBackToAWholeChannelInformation) {

@@ -3,6 +3,8 @@
 // card sent), to the clipboard and to WeChat, to its end, cancelled and failed. Nothing hangs and
 // no overlay stays up, what was shared is said truly, and the page goes once it is left.
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <memory>
@@ -28,6 +30,7 @@
 #include "ui/ProgressHUD.h"
 #include "ui/ScriptedWebView.h"
 #include "ui/Window.h"
+#include "ui/Image.h"
 #include "web/H5PublicViewController.h"
 #include "web/SelectUserController.h"
 #include "web/ShareDynamicView.h"
@@ -287,6 +290,98 @@ TEST(WebPageShareLaunchedTest, TheBackKeyClosesTheChoosersSearchBeforeTheChooser
   EXPECT_EQ(app.frontmostAs<SelectUserController>(), nullptr) << "the chooser stayed";
   EXPECT_EQ(app.frontmost(), page);
   EXPECT_FALSE(page->hud->isShowing());
+}
+
+// The sheet's captions under the icons: a tap on an enabled target's caption chooses the target
+// as a tap on its icon does; a greyed target's caption does nothing and the sheet stays.
+TEST(WebPageShareLaunchedTest, ATapOnATargetsCaptionChoosesItLikeItsIcon) {
+  struct Case {
+    const char* what;
+    size_t item;
+    bool weChatInstalled;
+    std::function<void(LaunchedApp&, H5PublicViewController&)> check;
+  };
+  const Case cases[] = {
+      {"Zorvi好友 opens the friend chooser", 0, true,
+       [](LaunchedApp& app, H5PublicViewController&) {
+         ASSERT_NE(app.frontmostAs<SelectUserController>(), nullptr) << "the friend chooser did not open";
+         app.tap(kBack);
+       }},
+      {"复制链接 copies the page's link", 7, true,
+       [](LaunchedApp& app, H5PublicViewController&) {
+         EXPECT_NE(ui::Pasteboard::general().string().value_or("").find("/act/demo.html"), std::string::npos);
+         EXPECT_EQ(shareSheet(app), nullptr) << "the sheet stayed after its choice";
+       }},
+      {"a greyed 微信好友 does nothing", 2, false,
+       [](LaunchedApp& app, H5PublicViewController& page) {
+         EXPECT_EQ(LaunchedApp::alert(), nullptr) << "a greyed target shared";
+         ShareMenuController* sheet = shareSheet(app);
+         ASSERT_NE(sheet, nullptr) << "the sheet closed on a greyed target";
+         EXPECT_EQ(app.frontmost(), &page);
+         ASSERT_TRUE(app.tap(*sheet->cancelButton()));
+       }},
+  };
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  for (const auto& one : cases) {
+    SCOPED_TRACE(one.what);
+    ui::Pasteboard::general().setString("");
+    sdk::WeChat::shared().setInstalled(one.weChatInstalled);
+    H5PublicViewController* page = openActivityPage(app);
+    ASSERT_NE(page, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+    EXPECT_FALSE(webOf(*page).clickLink(kShareLink));
+    app.settle();
+    ShareMenuController* sheet = shareSheet(app);
+    ASSERT_NE(sheet, nullptr) << "no share sheet";
+    ASSERT_LT(one.item, sheet->captions().size());
+    const ui::Label& caption = *sheet->captions()[one.item];
+    ASSERT_TRUE(LaunchedApp::isVisible(caption));
+    ASSERT_TRUE(app.tap(caption));
+    one.check(app, *page);
+    sdk::WeChat::shared().setInstalled(true);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(app.frontmost(), page);
+    app.tap(kBack);
+    app.wait(2);
+  }
+}
+
+// WCAG's contrast of two colours: 1 for the same colour, 21 for black on white.
+double contrast(const ui::Color& one, const ui::Color& two) {
+  const auto channel = [](double value) {
+    return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+  };
+  const auto luminance = [&](const ui::Color& color) {
+    return 0.2126 * channel(color.red) + 0.7152 * channel(color.green) + 0.0722 * channel(color.blue);
+  };
+  const double a = luminance(one);
+  const double b = luminance(two);
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The confirmation panel's 取消 on its light grey face: its title reads there (the contrast of
+// ordinary text), at rest and pressed.
+TEST(WebPageShareLaunchedTest, TheConfirmationsCancelTitleReadsOnItsFace) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  H5PublicViewController* page = openActivityPage(app);
+  ASSERT_NE(page, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  shareThrough(app, *page, 0);
+  if (HasFatalFailure()) return;
+  ShareDynamicView* panel = pickYeyu(app, *page);
+  ASSERT_NE(panel, nullptr) << "no confirmation panel after the upload";
+  const ui::Button& cancel = *panel->cancelButton();
+  ASSERT_TRUE(LaunchedApp::isVisible(cancel));
+  EXPECT_EQ(cancel.currentTitle().value_or(""), "取消");
+  for (const ui::ControlState state : {ui::ControlState::Normal, ui::ControlState::Highlighted}) {
+    const auto face = cancel.backgroundImageForState(state);
+    ASSERT_NE(face, nullptr);
+    const ui::Color middle = face->pixelColor(face->pixelWidth() / 2, face->pixelHeight() / 2);
+    const ui::Color title = cancel.titleColorForState(state);
+    EXPECT_GE(contrast(title, middle), 4.5) << "title grey " << title.red << " on face grey " << middle.red;
+  }
+  ASSERT_TRUE(app.tap(*panel->cancelButton()));
+  EXPECT_TRUE(test::visibleViewsOfKind<ShareDynamicView>(app).empty());
 }
 
 }  // namespace
