@@ -19,6 +19,7 @@
 #include "discover/AddFriendsViewController.h"
 #include "discover/search/SearchResultViewController.h"
 #include "discover/views/SearchResultView.h"
+#include "widgets/MySearchBar.h"
 #include "widgets/TextButton.h"
 #include "support/app/LaunchedApp.h"
 #include "ui/Button.h"
@@ -156,6 +157,47 @@ TEST(ProfileEditorsLaunchedTest, TheHubsBackgroundClosesTheKeyboardAndReturnSear
   ASSERT_NE(results, nullptr);
   EXPECT_EQ(results->nickNameList(), test::demoUserB().name);
   EXPECT_TRUE(LaunchedApp::showsText(test::demoUserB().name));
+}
+
+// 夜雨 deleted as a friend from her page, opened from the friends list's keyword search: back on
+// the list the search no longer finds her, and back on the own tab the friends and followed
+// counters are one less.
+TEST(ProfileEditorsLaunchedTest, AFriendDeletedFromASearchMatchLeavesTheMatchesAndTheCounters) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(4));
+  auto* own = app.frontmostAs<MainPersonalViewController>();
+  ASSERT_NE(own, nullptr);
+  auto* menu = firstIn<PersonalMenuCell>(*own->view());
+  ASSERT_NE(menu, nullptr);
+  const int64_t friends = std::stoll(menu->friendTb->titleTextLabel()->text());
+  const int64_t followed = std::stoll(menu->attentionTb->titleTextLabel()->text());
+  ASSERT_TRUE(app.tap(*menu->friendTb));
+  auto* list = app.frontmostAs<FriendListViewController>();
+  ASSERT_NE(list, nullptr);
+  auto* panel = firstIn<SearchResultView>(*list->view());
+  ASSERT_NE(panel, nullptr);
+  app.tap(ui::Point{160, 86});
+  ASSERT_TRUE(app.type("夜"));
+  ASSERT_TRUE(app.tapText(test::demoUserB().name));
+  auto* page = app.frontmostAs<NewUserInfoController>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.tap(*page->editButton()));
+  ASSERT_TRUE(app.tapText("删除好友"));
+  ASSERT_TRUE(app.tapText("确定"));
+  app.settle();
+  ASSERT_EQ(app.frontmost(), list) << "the page closes after the deletion";
+  // The search is still under way (its band above the page's toast).
+  EXPECT_TRUE(LaunchedApp::isVisible(*panel->m_searchBar));
+  EXPECT_EQ(panel->mTableView->numberOfRows(0), 0) << "the deleted friend is still a match";
+
+  list->navigationController()->popToRootViewController(true);
+  app.settle();
+  ASSERT_EQ(app.frontmost(), own);
+  menu = firstIn<PersonalMenuCell>(*own->view());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->friendTb->titleTextLabel()->text(), std::to_string(friends - 1));
+  EXPECT_EQ(menu->attentionTb->titleTextLabel()->text(), std::to_string(followed - 1));
 }
 
 }  // namespace profile_editors_launched_test
