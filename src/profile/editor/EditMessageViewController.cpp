@@ -126,7 +126,11 @@ void EditMessageViewController::saveChanged() {
           base::Json user = entity;
           user["userid"] = entity.contains("id") ? entity["id"] : base::Json(nullptr);
           user["birthday"] = entity.contains("birthdate") ? entity["birthdate"] : base::Json(nullptr);
-          UserManager::singleton().saveUserInfoToDb(user, "unkonw");
+          // Once stored, the memory cache lets go of the old record, so that the screens
+          // that read the own user (the own tab's head row) show the new text.
+          UserManager::singleton().saveUserInfoToDb(user, "unkonw", [](bool saved, std::string) {
+            if (saved) UserManager::singleton().removeUserCacheInfo(GameCommon::myUserId());
+          });
           base::NotificationCenter::defaultCenter().post("kUpdataUserInfoFromNet", nullptr, params);
         }
         if (editor->delegate_) editor->delegate_->changeMessageWithType(editor->editType_, text);

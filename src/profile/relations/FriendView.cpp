@@ -133,6 +133,10 @@ void FriendView::getFriendDateFromDataSore() {
   resultArray = userList;
   m_myTableView->reloadData();
   if (!userList.empty()) hidefriendlyLoadingText();
+  // A search under way matches again among the friends now stored.
+  if (searchResultView && !searchResultView->isHidden() && searchResultView->m_searchBar &&
+      !searchResultView->m_searchBar->text().empty())
+    reloadSearchList(searchResultView->m_searchBar->text());
 }
 
 void FriendView::getFriendListFromNet() {

@@ -1,0 +1,203 @@
+// The own tab's ways in, in the launched program on the stand-ins, as a person takes them: the
+// nickname editor reached through the own page and its edit button, the keyword search of the
+// friends list, and the add-friends hub.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "profile/MainPersonalViewController.h"
+#include "profile/editor/EditMessageViewController.h"
+#include "profile/editor/SimpleMyProfileController.h"
+#include "profile/page/NewUserInfoController.h"
+#include "profile/personal/PersonalInfoCell.h"
+#include "profile/personal/PersonalMenuCell.h"
+#include "profile/relations/FriendListViewController.h"
+#include "profile/views/NewPersonalTableViewCell.h"
+#include "discover/AddFriendsViewController.h"
+#include "discover/search/SearchResultViewController.h"
+#include "discover/views/SearchResultView.h"
+#include "widgets/MySearchBar.h"
+#include "widgets/TextButton.h"
+#include "support/app/LaunchedApp.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/TableView.h"
+
+namespace profile_editors_launched_test {
+
+namespace {
+
+using test::LaunchedApp;
+
+template <typename Kind>
+void collect(ui::View& view, std::vector<Kind*>& found) {
+  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
+  for (const auto& sub : view.subviews()) collect(*sub, found);
+}
+
+template <typename Kind>
+Kind* firstIn(ui::View& view) {
+  std::vector<Kind*> found;
+  collect(view, found);
+  return found.empty() ? nullptr : found.front();
+}
+
+// The top bar's right button of a screen.
+ui::Button* topRightButton(ui::ViewController& screen) {
+  ui::Button* found = nullptr;
+  for (const auto& sub : screen.view()->subviews()) {
+    auto* button = dynamic_cast<ui::Button*>(sub.get());
+    if (button && !button->isHidden() && button->frame().maxX() == screen.view()->bounds().width() &&
+        button->frame().minY() < 80)
+      found = button;
+  }
+  return found;
+}
+
+// From the own tab to the profile editor: the head row, then the own page's edit button.
+SimpleMyProfileController* openProfileEditor(LaunchedApp& app) {
+  if (!app.selectTab(4)) return nullptr;
+  auto* own = app.frontmostAs<MainPersonalViewController>();
+  if (!own) return nullptr;
+  const auto ownRow = own->tableView()->cellForRow(ui::IndexPath{0, 0});
+  if (!ownRow || !app.tap(*ownRow)) return nullptr;
+  auto* page = app.frontmostAs<NewUserInfoController>();
+  if (!page || !page->myEditButton() || !app.tap(*page->myEditButton())) return nullptr;
+  return app.frontmostAs<SimpleMyProfileController>();
+}
+
+}  // namespace
+
+// A nickname saved in its editor is the name the own tab's head row shows when the user comes
+// back to the tab.
+TEST(ProfileEditorsLaunchedTest, ASavedNicknameShowsOnTheOwnTabsHeadRow) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* editor = openProfileEditor(app);
+  ASSERT_NE(editor, nullptr);
+  // The nickname row, first under the photo wall.
+  app.tap(ui::Point{160, 189});
+  auto* field = app.frontmostAs<EditMessageViewController>();
+  ASSERT_NE(field, nullptr);
+  ASSERT_NE(LaunchedApp::firstResponder(), nullptr) << "the keyboard opens with the screen";
+  for (int i = 0; i < 10; ++i) app.pressBackspace();
+  ASSERT_TRUE(app.type("晨风新名"));
+  auto* save = topRightButton(*field);
+  ASSERT_NE(save, nullptr);
+  ASSERT_TRUE(app.tap(*save));
+  app.wait(2);
+  ASSERT_EQ(app.frontmost(), editor) << "the editor closes after saving";
+
+  auto* navigation = editor->navigationController();
+  ASSERT_NE(navigation, nullptr);
+  navigation->popToRootViewController(true);
+  app.settle();
+  auto* own = app.frontmostAs<MainPersonalViewController>();
+  ASSERT_NE(own, nullptr);
+  auto* head = firstIn<PersonalInfoCell>(*own->view());
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->nickNameLabel->text(), "晨风新名");
+}
+
+// The friends list's keyword search: the panel comes over the list, a keyword lists the friends
+// whose shown name holds it, a match opens that friend's page, and 取消 takes the panel away.
+TEST(ProfileEditorsLaunchedTest, TheFriendsListsKeywordSearchFindsAndOpensAFriend) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(4));
+  auto* own = app.frontmostAs<MainPersonalViewController>();
+  ASSERT_NE(own, nullptr);
+  auto* menu = firstIn<PersonalMenuCell>(*own->view());
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(app.tap(*menu->friendTb));
+  auto* list = app.frontmostAs<FriendListViewController>();
+  ASSERT_NE(list, nullptr);
+  auto* panel = firstIn<SearchResultView>(*list->view());
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(LaunchedApp::isVisible(*panel));
+  // The search band under the top bar.
+  app.tap(ui::Point{160, 86});
+  EXPECT_TRUE(LaunchedApp::isVisible(*panel));
+  ASSERT_TRUE(app.type("夜"));
+  EXPECT_EQ(panel->mTableView->numberOfRows(0), 1);
+  ASSERT_TRUE(app.tapText(test::demoUserB().name));
+  auto* page = app.frontmostAs<NewUserInfoController>();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->userId(), test::demoUserB().userId);
+
+  list->navigationController()->popViewController(true);
+  app.settle();
+  ASSERT_TRUE(app.tapText("取消"));
+  EXPECT_FALSE(LaunchedApp::isVisible(*panel));
+  EXPECT_EQ(panel->searchResultView.size(), 0u);
+}
+
+// The hub opened from the own tab: a tap on its grey background ends the editing and starts no
+// search; the return key searches for what was typed.
+TEST(ProfileEditorsLaunchedTest, TheHubsBackgroundClosesTheKeyboardAndReturnSearches) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("添加好友"));
+  auto* hub = app.frontmostAs<AddFriendsViewController>();
+  ASSERT_NE(hub, nullptr);
+  ASSERT_TRUE(app.tapText("ZorviID/Zorvi昵称/手机号"));
+  ASSERT_NE(LaunchedApp::firstResponder(), nullptr);
+  app.tap(ui::Point{160, 400});
+  EXPECT_EQ(LaunchedApp::firstResponder(), nullptr);
+  EXPECT_EQ(app.frontmost(), hub);
+  ASSERT_TRUE(app.tapText("ZorviID/Zorvi昵称/手机号"));
+  ASSERT_TRUE(app.type(test::demoUserB().name));
+  ASSERT_TRUE(app.pressReturn());
+  auto* results = app.frontmostAs<SearchResultViewController>();
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results->nickNameList(), test::demoUserB().name);
+  EXPECT_TRUE(LaunchedApp::showsText(test::demoUserB().name));
+}
+
+// 夜雨 deleted as a friend from her page, opened from the friends list's keyword search: back on
+// the list the search no longer finds her, and back on the own tab the friends and followed
+// counters are one less.
+TEST(ProfileEditorsLaunchedTest, AFriendDeletedFromASearchMatchLeavesTheMatchesAndTheCounters) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(4));
+  auto* own = app.frontmostAs<MainPersonalViewController>();
+  ASSERT_NE(own, nullptr);
+  auto* menu = firstIn<PersonalMenuCell>(*own->view());
+  ASSERT_NE(menu, nullptr);
+  const int64_t friends = std::stoll(menu->friendTb->titleTextLabel()->text());
+  const int64_t followed = std::stoll(menu->attentionTb->titleTextLabel()->text());
+  ASSERT_TRUE(app.tap(*menu->friendTb));
+  auto* list = app.frontmostAs<FriendListViewController>();
+  ASSERT_NE(list, nullptr);
+  auto* panel = firstIn<SearchResultView>(*list->view());
+  ASSERT_NE(panel, nullptr);
+  app.tap(ui::Point{160, 86});
+  ASSERT_TRUE(app.type("夜"));
+  ASSERT_TRUE(app.tapText(test::demoUserB().name));
+  auto* page = app.frontmostAs<NewUserInfoController>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.tap(*page->editButton()));
+  ASSERT_TRUE(app.tapText("删除好友"));
+  ASSERT_TRUE(app.tapText("确定"));
+  app.settle();
+  ASSERT_EQ(app.frontmost(), list) << "the page closes after the deletion";
+  // The search is still under way (its band above the page's toast).
+  EXPECT_TRUE(LaunchedApp::isVisible(*panel->m_searchBar));
+  EXPECT_EQ(panel->mTableView->numberOfRows(0), 0) << "the deleted friend is still a match";
+
+  list->navigationController()->popToRootViewController(true);
+  app.settle();
+  ASSERT_EQ(app.frontmost(), own);
+  menu = firstIn<PersonalMenuCell>(*own->view());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->friendTb->titleTextLabel()->text(), std::to_string(friends - 1));
+  EXPECT_EQ(menu->attentionTb->titleTextLabel()->text(), std::to_string(followed - 1));
+}
+
+}  // namespace profile_editors_launched_test
