@@ -95,6 +95,21 @@ TEST(AboutMeLaunchedTest, TheOthersLikeAndCommentAreRowsThatOpenThePostAndHerPag
   ASSERT_TRUE(app.pressEscape());
   ASSERT_EQ(app.frontmost(), notices);
 
+  // A swipe on the like's row offers "删除", which deletes the notice on the server and takes the row.
+  const size_t before = notices->dataArray().size();
+  const ui::Rect swiped = like->convertRectToView(like->bounds(), nullptr);
+  app.drag(ui::Point{swiped.maxX() - 20, swiped.midY()}, ui::Point{swiped.minX() + 40, swiped.midY()});
+  app.settle();
+  ASSERT_TRUE(app.tapText("删除")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.waitUntil([&] { return notices->dataArray().size() == before - 1; }));
+  for (const auto& left : notices->dataArray()) EXPECT_NE(GameCommon::fieldText(left, "type"), "4");
+  std::string kept;
+  app.servers().store().read([&](serving::ServingStore::Work& work) {
+    kept = work.text("SELECT COUNT(*) FROM feed_notices WHERE owner = ? AND type = '4' AND postId = ?",
+                     {test::demoUserA().userId, post});
+  });
+  EXPECT_EQ(kept, "0");
+
   ASSERT_TRUE(app.tap(*comment->headImgBtn));
   EXPECT_NE(app.frontmost(), notices);
   auto* page = dynamic_cast<BaseViewController*>(app.frontmost());
