@@ -24,6 +24,7 @@
 #include "ui/Label.h"
 #include "ui/TableView.h"
 #include "ui/Window.h"
+#include "ui/Image.h"
 
 namespace about_me_launched_test {
 
@@ -62,6 +63,17 @@ TEST(AboutMeLaunchedTest, TheOthersLikeAndCommentAreRowsThatOpenThePostAndHerPag
   ASSERT_NE(circle, nullptr);
   auto& bar = *circle->friendCircleTopView()->aboutMeView;
   ASSERT_TRUE(LaunchedApp::isVisible(*bar.abobtMeImageView));
+  const auto unread = DataStoreManager::querymessageWithUserid(GameCommon::myUserId());
+  ASSERT_TRUE(unread && unread->mineCount > 0);
+  EXPECT_EQ(bar.aboutMeLabel->text(), std::to_string(unread->mineCount) + "条新消息");
+  // The arrow at the bar's right end, which tells that the bar leads somewhere, has its picture.
+  ui::ImageView* arrow = nullptr;
+  for (const auto& sub : bar.abobtMeImageView->subviews())
+    if (auto* picture = dynamic_cast<ui::ImageView*>(sub.get()); picture && picture != bar.aboutMeHeadImgView.get())
+      arrow = picture;
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_TRUE(LaunchedApp::isVisible(*arrow));
+  EXPECT_TRUE(arrow->image() && !arrow->image()->isEmpty()) << "the bar's arrow shows no picture";
   ASSERT_TRUE(app.tap(*bar.abobtMeImageView));
   auto* notices = app.frontmostAs<CircleWithMeViewController>();
   ASSERT_NE(notices, nullptr);
