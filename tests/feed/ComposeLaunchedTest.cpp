@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameCommon.h"
+#include "feed/CircleHeadViewController.h"
 #include "feed/compose/SendNewsViewController.h"
 #include "media/PhotoPickerCell.h"
 #include "media/PhotoPickerController.h"
@@ -73,6 +74,19 @@ TEST(ComposeLaunchedTest, APostWithTwoAlbumPhotosReachesTheOtherWithBothPictures
   app.tap(topRight());  // 完成
   ASSERT_TRUE(app.waitUntil([&] { return app.frontmostAs<SendNewsViewController>() == nullptr; }))
       << ::testing::PrintToString(LaunchedApp::visibleTexts());
+
+  // Back on the circle, the new post is its first row once the lists heard of it, with both pictures.
+  auto* circle = app.frontmostAs<CircleHeadViewController>();
+  ASSERT_NE(circle, nullptr);
+  // The composer announces the post half a second after it went.
+  app.wait(1);
+  EXPECT_TRUE(app.waitUntil([&] {
+    const auto& rows = circle->m_dataArray();
+    return !rows.empty() && rows.front() && GameCommon::fieldText(*rows.front(), "msg") == kWords &&
+           (*rows.front())["imgArray"].size() == 2;
+  })) << "the circle does not show the new post first: "
+       << (circle->m_dataArray().empty() || !circle->m_dataArray().front() ? std::string("no rows")
+                                                                           : circle->m_dataArray().front()->dump().substr(0, 700));
 
   const auto reply = app.other().call("331", Json{{"userid", app.user().userId}, {"maxSize", "20"}});
   ASSERT_TRUE(reply.ok) << reply.error.dump();
