@@ -1,8 +1,8 @@
 // Draws the pictures of the friend circle into the resources folder: the empty circle's eggs, the
 // liked-friends switch, the compose button, the entry row's icon, dot and badge, the post menu
 // and its like and comment buttons, the likes strip, the verified mark, the relation buttons and
-// the pictures-off marker, the topic card icons, the like heart of the about-me notices and the
-// about-me button of the own posts' top bar.
+// the pictures-off marker, the topic card icons, the like heart of the about-me notices, the
+// about-me bar's arrow and the about-me button of the own posts' top bar.
 // Everything is drawn here from shapes and text.
 //
 //   zorvi_make_feed_pictures <resources folder>
@@ -261,6 +261,16 @@ void aboutMeButton(const std::string& name, double alpha) {
   save(name, *context->makeImage());
 }
 
+// The arrow at the right end of the friend circle's about-me bar: a white chevron, 12.5 points.
+void aboutMeArrow() {
+  auto context = GraphicsContext::makeImageContext({12.5, 12.5}, 2, false);
+  context->setStrokeColor(Color::whiteColor());
+  context->setLineWidth(1.8);
+  context->strokeLine({4, 2}, {8.5, 6.25});
+  context->strokeLine({8.5, 6.25}, {4, 10.5});
+  save("aboutme_right", *context->makeImage());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -282,5 +292,6 @@ int main(int argc, char** argv) {
   noticeHeart();
   aboutMeButton("about_me_normal", 1);
   aboutMeButton("about_me_click", 0.5);
+  aboutMeArrow();
   return 0;
 }

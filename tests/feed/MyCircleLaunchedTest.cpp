@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameCommon.h"
+#include "feed/CircleWithMeViewController.h"
 #include "feed/FriendsForZanMeController.h"
 #include "feed/MyCircleViewController.h"
 #include "feed/OnceDynamicViewController.h"
@@ -16,6 +17,7 @@
 #include "feed/cells/MyCircleCell.h"
 #include "serving/AppRequest.h"
 #include "serving/RequestTable.h"
+#include "serving/ServingStore.h"
 #include "serving/StandInServers.h"
 #include "profile/views/activeBaseCell.h"
 #include "store/DataStoreManager.h"
@@ -132,6 +134,38 @@ TEST(MyCircleLaunchedTest, APostDeletedOnItsPostScreenLeavesTheListAndTheLatestP
     return GameCommon::fieldText(DataStoreManager::queryLatestDynamic(GameCommon::myUserId()), "msg") == kOlder;
   })) << "the stored latest post stays "
       << DataStoreManager::queryLatestDynamic(GameCommon::myUserId()).dump();
+}
+
+// A long press on a row of 晨风's own list offers "删除", which deletes the post on the server and
+// takes its row away; the top bar's right button there opens his about-me notices.
+TEST(MyCircleLaunchedTest, ALongPressDeletesAnOwnPostAndTheTopButtonOpensTheNotices) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* list = openMyCircle(app);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(listedTexts(*list), (std::vector<std::string>{kNewest, kOlder}));
+  MyCircleCell* row = nullptr;
+  for (int turn = 0; turn < 6 && row == nullptr; ++turn) {
+    for (auto* cell : all<MyCircleCell>(*list->view()))
+      if (LaunchedApp::isVisible(*cell) && cell->tag() == 1) row = cell;
+    if (row == nullptr) app.wheel(ui::Point{160, 400}, 0, 100);
+  }
+  ASSERT_NE(row, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  const ui::Rect pressed = row->clickBtn->convertRectToView(row->clickBtn->bounds(), nullptr);
+  app.longPress(ui::Point{pressed.midX(), pressed.midY()});
+  ASSERT_TRUE(app.tapText("删除")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.waitUntil([&] { return listedTexts(*list) == std::vector<std::string>{kNewest}; }));
+  EXPECT_TRUE(LaunchedApp::showsText("删除成功"));
+  std::string left;
+  app.servers().store().read([&](serving::ServingStore::Work& work) {
+    left = work.text("SELECT COUNT(*) FROM feed_posts WHERE body LIKE ?", {std::string("%") + kOlder + "%"});
+  });
+  EXPECT_EQ(left, "0");
+  app.wait(2);
+
+  ASSERT_TRUE(LaunchedApp::isVisible(*list->aboutMeButton()));
+  ASSERT_TRUE(app.tap(*list->aboutMeButton()));
+  EXPECT_NE(app.frontmostAs<CircleWithMeViewController>(), nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
 }
 
 // A comment deleted through its row's menu on the comments page of 晨风's newest post: the post
