@@ -9,6 +9,7 @@
 #include "base/LogBounds.h"
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
+#include "serving/CharacterRequests.h"
 #include "serving/CloudStorage.h"
 #include "serving/FieldReader.h"
 #include "serving/ServingStore.h"
@@ -134,7 +135,7 @@ base::Json AccountRequests::userInfo(const std::string& userId) {
     return user.contains(key) ? user[key] : base::Json(fallback);
   };
   return base::Json{{"user", user},
-                    {"characters", answeredCharacters(account->characters)},
+                    {"characters", answeredCharacters(accounts_.store(), account->characters)},
                     {"title", base::Json::array()},
                     {"latestDynamicMsg", base::Json::object()},
                     {"gameids", gameIds},
@@ -159,7 +160,7 @@ base::Json AccountRequests::signedInEntity(const std::string& userId) {
       {"token", {{"userid", userId}, {"token", accounts_.issueToken(userId)}}},
       {"user", account->user},
       {"chatServer", {{"address", settings_.chatAddress}, {"name", "@" + settings_.chatDomain}}},
-      {"characters", answeredCharacters(account->characters)},
+      {"characters", answeredCharacters(accounts_.store(), account->characters)},
       {"sayhellolist", sayHello}};
 }
 
@@ -403,11 +404,13 @@ base::Json AccountRequests::expiredSessionMessage(const AppRequest&) {
   return RequestTable::ok("您的登录已过期，请重新登录");
 }
 
-base::Json AccountRequests::answeredCharacters(base::Json characters) {
+base::Json AccountRequests::answeredCharacters(ServingStore& store, base::Json characters) {
   if (!characters.is_array()) return base::Json::array();
-  for (auto& character : characters)
+  for (auto& character : characters) {
     if (character.is_object() && !character.contains("simpleRealm") && character.contains("realm"))
       character["simpleRealm"] = character["realm"];
+    CharacterRequests::addFigures(store, character);
+  }
   return characters;
 }
 

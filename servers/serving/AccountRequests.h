@@ -52,8 +52,8 @@ class AccountRequests {
   // the number (`phone` is the account's number).
   static void hideContactDetails(base::Json& user, const std::string& phone);
   // The user's characters as every answer names them: the realm also as "simpleRealm", which the
-  // program reads.
-  static base::Json answeredCharacters(base::Json characters);
+  // program reads, and the figures of their records (`store`) where they name none.
+  static base::Json answeredCharacters(ServingStore& store, base::Json characters);
 
   AccountRequests(AccountBook& accounts, const AppSettings& settings, SmsSink sms);
 

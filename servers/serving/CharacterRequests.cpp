@@ -200,6 +200,7 @@ base::Json CharacterRequests::charactersOf(const std::string& userId) {
     fill("auth", "1");
     fill("failedmsg", "");
     fill("value1", FieldReader::integerField(known, "value1"));
+    addFigures(store_, character);
     fill("value2", "");
     fill("value3", "");
     fill("gameUsershipId", userId + "-" + FieldReader::integerField(stored, "id"));
@@ -379,6 +380,24 @@ base::Json CharacterRequests::recordsOf(ServingStore& store, const std::string& 
     return true;
   });
   return records;
+}
+
+void CharacterRequests::addFigures(ServingStore& store, base::Json& character) {
+  if (!character.is_object()) return;
+  for (const char* key : {"value1", "value2", "value3"})
+    if (!FieldReader::integerField(character, key).empty()) return;
+  const std::string id = FieldReader::integerField(character, "id");
+  if (id.empty()) return;
+  const base::Json records = recordsOf(store, id, FieldReader::integerField(character, "name"),
+                                       FieldReader::integerField(character, "realm"));
+  const base::Json base = records.is_object() ? records.value("base", base::Json::object()) : base::Json();
+  const std::string power = FieldReader::integerField(base, "total");
+  if (power.empty()) return;
+  const std::string tier = FieldReader::integerField(base, "tier");
+  character["value1"] =
+      FieldReader::integerField(character, "gameid") == "2" && !tier.empty() ? tier : "战力 " + power;
+  character["value2"] = "战斗力";
+  character["value3"] = power;
 }
 
 base::Json CharacterRequests::baseData(const AppRequest& request, const std::string&) {

@@ -59,6 +59,11 @@ class CharacterRequests {
   // The account's characters as the program receives them (every field of a character record).
   base::Json charactersOf(const std::string& userId);
 
+  // A character that names none of its figures ("value1" to "value3") gets them from its
+  // records: beside the realm its tier (League of Legends) or its combat power, and the combat
+  // power under the caption "战斗力". A character that names any of them keeps its own.
+  static void addFigures(ServingStore& store, base::Json& character);
+
  private:
   base::Json characters(const AppRequest& request, const std::string& userId);
   base::Json titles(const AppRequest& request, const std::string& userId);

@@ -475,7 +475,12 @@ void MemberEditViewController::toUserInfoAction(const std::string& userId) {
 }
 
 void MemberEditViewController::showErrorMsg(const base::Json& failure) {
-  if (!failure.is_object()) return;
+  // No answer of the server (the transport's failure, or a body that is no answer) carries no
+  // message of its own: the base screen says the network failed, as every other screen does.
+  if (!failure.is_object() || !failure.contains("failMessage")) {
+    BaseViewController::showErrorMsg(failure);
+    return;
+  }
   if (GameCommon::fieldText(failure, "failErrorCode") == "100001") return;
   showAlertViewWithTitle("提示", GameCommon::fieldText(failure, "failMessage"), "确定");
 }
