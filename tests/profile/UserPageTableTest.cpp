@@ -165,7 +165,8 @@ TEST_F(UserPageTableTest, CharacterTapsToastOrOpenTheCharacterPage) {
 
 TEST_F(UserPageTableTest, FourChannelsOrGroupsOpenTheFullListFromAnyRow) {
   Json channels = Json::array();
-  for (int i = 0; i < 3; ++i) channels.push_back(Json{{"id", "c" + std::to_string(i)}, {"type", "1"}});
+  // A kind of channel no screen shows, whatever makers the process has registered.
+  for (int i = 0; i < 3; ++i) channels.push_back(Json{{"id", "c" + std::to_string(i)}, {"type", "10"}});
   struct Case {
     const char* count;
     bool fullList;
