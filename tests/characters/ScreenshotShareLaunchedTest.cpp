@@ -40,7 +40,6 @@
 #include "web/SelectUserController.h"
 #include "web/ShareDynamicView.h"
 #include "widgets/ShareMenuController.h"
-#include "widgets/ToastLabel.h"
 
 namespace screenshot_share_launched_test {
 
@@ -57,22 +56,6 @@ constexpr const char* kPlainName = "风铃";
 
 bool isJpeg(const std::vector<unsigned char>& bytes) {
   return bytes.size() > 2 && bytes[0] == 0xFF && bytes[1] == 0xD8;
-}
-
-// A toast of that text on a window (toasts take no touches: the hit test passes through them).
-bool toastShows(const std::string& text) {
-  bool shown = false;
-  std::function<void(ui::View&)> walk = [&](ui::View& view) {
-    if (auto* toast = dynamic_cast<ToastLabel*>(&view); toast && toast->text() == text) {
-      bool seen = !toast->frame().isEmpty();
-      for (const ui::View* each = toast; each; each = each->superview())
-        seen = seen && !each->isHidden() && each->alpha() > 0.01;
-      shown = shown || seen;
-    }
-    for (const auto& sub : view.subviews()) walk(*sub);
-  };
-  for (ui::Window* window : ui::Window::windows()) walk(*window);
-  return shown;
 }
 
 ShareMenuController* shareSheet() {
@@ -162,7 +145,7 @@ TEST_F(ScreenshotShareLaunchedTest, EachMenuItemSharesThePictureItsWay) {
          EXPECT_EQ(panel->textLabel()->text(), "分享" + shot.realmName + "-" + shot.characterName + "的角色详情截图");
          test::OtherUser friendOfHis(app_.servers(), kAliasedFriend, "白露");
          ASSERT_TRUE(app_.tap(*panel->sendButton()));
-         EXPECT_TRUE(toastShows("发送成功"));
+         EXPECT_TRUE(LaunchedApp::showsToast("发送成功"));
          const auto got = friendOfHis.receive([](const ChatMsg& message) { return message.payload.has_value(); });
          ASSERT_TRUE(got.has_value()) << "白露 got no picture";
          EXPECT_EQ(got->body, "[图片]");
@@ -177,7 +160,7 @@ TEST_F(ScreenshotShareLaunchedTest, EachMenuItemSharesThePictureItsWay) {
          EXPECT_EQ(panel->nameLabel()->text(), std::string("分享给：") + kPlainName);
          // The last toast goes; the chat server drops the connection and refuses it back for now.
          app_.wait(2);
-         ASSERT_FALSE(toastShows("发送成功"));
+         ASSERT_FALSE(LaunchedApp::showsToast("发送成功"));
          const int refused = faults_.struck();
          faults_.arm(app_.user().userId, serving::ChatFault::RefuseSignIn);
          app_.servers().chat().strikeNow(app_.user().userId);
@@ -190,8 +173,8 @@ TEST_F(ScreenshotShareLaunchedTest, EachMenuItemSharesThePictureItsWay) {
          }));
          faults_.arm(app_.user().userId, serving::ChatFault::RefuseSignIn);
          ASSERT_TRUE(app_.tap(*panel->sendButton()));
-         EXPECT_TRUE(toastShows("发送失败"));
-         EXPECT_FALSE(toastShows("发送成功"));
+         EXPECT_TRUE(LaunchedApp::showsToast("发送失败"));
+         EXPECT_FALSE(LaunchedApp::showsToast("发送成功"));
        }},
       {"the friend circle", "Zorvi朋友圈", [] {},
        [&](ZVScreenshotViewController& shot, const Sent&) {

@@ -30,7 +30,6 @@
 #include "ui/TableView.h"
 #include "ui/Window.h"
 #include "widgets/MySearchBar.h"
-#include "widgets/ToastLabel.h"
 
 namespace group_membership_launched_test {
 
@@ -51,22 +50,6 @@ bool messagesTabShows(LaunchedApp& app, const std::string& part) {
   for (const std::string& text : LaunchedApp::visibleTexts())
     if (text.find(part) != std::string::npos) return true;
   return false;
-}
-
-// A toast of that text on a window (toasts take no touches: a hit test passes through them).
-bool toastShows(const std::string& text) {
-  bool shown = false;
-  std::function<void(ui::View&)> walk = [&](ui::View& view) {
-    if (auto* toast = dynamic_cast<ToastLabel*>(&view); toast && toast->text() == text) {
-      bool seen = !toast->frame().isEmpty();
-      for (const ui::View* each = toast; each != nullptr; each = each->superview())
-        seen = seen && !each->isHidden() && each->alpha() > 0.01;
-      shown = shown || seen;
-    }
-    for (const auto& sub : view.subviews()) walk(*sub);
-  };
-  for (ui::Window* window : ui::Window::windows()) walk(*window);
-  return shown;
 }
 
 // 夜雨's page of 周末开黑群, reached from its row in the messages tab and its chat's title bar.
@@ -179,7 +162,7 @@ TEST_P(GroupRefusalLaunchedTest, WhatTheServerRefusesIsToldInItsOwnWords) {
     }
     EXPECT_EQ(app.frontmostAs<MyGroupInfomationController>(), page);
   }
-  EXPECT_TRUE(toastShows(c.refusal)) << "the refusal passes in silence";
+  EXPECT_TRUE(LaunchedApp::showsToast(c.refusal)) << "the refusal passes in silence";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -246,7 +229,7 @@ TEST(GroupDissolveLaunchedTest, ADissolveTheServerRefusesSaysWhyAndThePageStays)
   ASSERT_TRUE(app.tapText("解散该群"));
   ASSERT_TRUE(app.tapText("确定"));
   EXPECT_EQ(app.frontmostAs<MyGroupInfomationController>(), page);
-  EXPECT_TRUE(toastShows("群组暂时不能解散")) << "the refusal passes in silence";
+  EXPECT_TRUE(LaunchedApp::showsToast("群组暂时不能解散")) << "the refusal passes in silence";
 }
 
 }  // namespace group_membership_launched_test

@@ -16,7 +16,6 @@
 #include "support/app/LaunchedApp.h"
 #include "ui/AlertView.h"
 #include "ui/Window.h"
-#include "widgets/ToastLabel.h"
 
 namespace member_edit_launched_test {
 
@@ -26,22 +25,6 @@ using test::LaunchedApp;
 
 constexpr const char* kWeekendName = "周末开黑群";
 constexpr const char* kNetworkFailure = "网络异常，请检查网络";
-
-// A toast of that text on a window.
-bool toastShows(const std::string& text) {
-  bool shown = false;
-  std::function<void(ui::View&)> walk = [&](ui::View& view) {
-    if (auto* toast = dynamic_cast<ToastLabel*>(&view); toast && toast->text() == text) {
-      bool seen = !toast->frame().isEmpty();
-      for (const ui::View* each = toast; each != nullptr; each = each->superview())
-        seen = seen && !each->isHidden() && each->alpha() > 0.01;
-      shown = shown || seen;
-    }
-    for (const auto& sub : view.subviews()) walk(*sub);
-  };
-  for (ui::Window* window : ui::Window::windows()) walk(*window);
-  return shown;
-}
 
 // 晨风's management menu of 周末开黑群: its row in the messages tab, the chat's title bar, the
 // group's page and its manage button.
@@ -95,7 +78,7 @@ TEST_P(MemberEditNoAnswerLaunchedTest, SaysTheNetworkFailedInsteadOfAnEmptyAlert
   const ui::AlertView* alert = LaunchedApp::alert();
   EXPECT_TRUE(alert == nullptr || !alert->message().empty())
       << "an alert titled \"" << alert->title() << "\" says nothing";
-  EXPECT_TRUE(toastShows(kNetworkFailure)) << "the failure passes without a word";
+  EXPECT_TRUE(LaunchedApp::showsToast(kNetworkFailure)) << "the failure passes without a word";
   EXPECT_NE(app.frontmostAs<MemberEditViewController>(), nullptr) << "the screen is left";
   app.servers().app().setReachable(true);
 }

@@ -46,6 +46,7 @@
 #include "ui/TouchDriver.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
+#include "widgets/ToastLabel.h"
 
 namespace test {
 
@@ -505,6 +506,21 @@ std::vector<std::string> LaunchedApp::visibleTexts() {
 }
 
 bool LaunchedApp::showsText(std::string_view text) { return visibleViewWithText(text) != nullptr; }
+
+bool LaunchedApp::showsToast(std::string_view text) {
+  bool shown = false;
+  std::function<void(ui::View&)> walk = [&](ui::View& view) {
+    if (auto* toast = dynamic_cast<ToastLabel*>(&view); toast && toast->text() == text) {
+      bool seen = !toast->frame().isEmpty();
+      for (const ui::View* each = toast; each != nullptr; each = each->superview())
+        seen = seen && !each->isHidden() && each->alpha() > 0.01;
+      shown = shown || seen;
+    }
+    for (const auto& sub : view.subviews()) walk(*sub);
+  };
+  for (ui::Window* window : ui::Window::windows()) walk(*window);
+  return shown;
+}
 
 ui::View* LaunchedApp::visibleViewWithText(std::string_view text) {
   ui::View* found = nullptr;

@@ -218,6 +218,9 @@ class LaunchedApp {
   // reads them.
   static std::vector<std::string> visibleTexts();
   static bool showsText(std::string_view text);
+  // Whether a toast of exactly this text shows on some window, unhidden and not faded out
+  // (toasts take no touches, so a hit test passes through them and showsText does not see them).
+  static bool showsToast(std::string_view text);
   // The frontmost visible view showing exactly this text, or nullptr.
   static ui::View* visibleViewWithText(std::string_view text);
   // The view whose text typing goes to, or nullptr.
