@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ChannelsTabRoute.h"
 #include "accounts/base/BaseRssChannelViewController.h"
 #include "channels/BannerCell.h"
 #include "channels/ChannelDetailViewController.h"
@@ -13,29 +14,16 @@
 #include "channels/ZVForteStrategyController.h"
 #include "support/app/LaunchedApp.h"
 #include "ui/BannerScrollView.h"
-#include "widgets/ImageTextButton.h"
 #include "ui/Screen.h"
+#include "widgets/ImageTextButton.h"
 
 namespace channel_articles_launched_test {
 
 namespace {
 
 using test::LaunchedApp;
-
-template <typename Kind>
-void collect(ui::View& view, std::vector<Kind*>& found) {
-  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
-  for (const auto& sub : view.subviews()) collect(*sub, found);
-}
-
-// The channels tab with 晨风's game-1 character chosen in the top bar's character menu.
-bool openChannels(LaunchedApp& app) {
-  if (!app.selectTab(0)) return false;
-  app.tap(ui::Point{40, 42});
-  if (!app.tapText("晨风剑客")) return false;
-  if (LaunchedApp::showsText("确定")) app.tapText("确定");
-  return true;
-}
+using channels_tab_route::openChannels;
+using channels_tab_route::collect;
 
 }  // namespace
 

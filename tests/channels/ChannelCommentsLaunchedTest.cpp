@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ChannelsTabRoute.h"
 #include "channels/ChannelCommentListCell.h"
 #include "channels/ChannelCommentListViewController.h"
 #include "channels/ChannelDetailTableViewCell.h"
@@ -21,21 +22,8 @@ namespace channel_comments_launched_test {
 namespace {
 
 using test::LaunchedApp;
-
-template <typename Kind>
-void collect(ui::View& view, std::vector<Kind*>& found) {
-  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
-  for (const auto& sub : view.subviews()) collect(*sub, found);
-}
-
-// The channels tab with 晨风's game-1 character chosen in the top bar's character menu.
-bool openChannels(LaunchedApp& app) {
-  if (!app.selectTab(0)) return false;
-  app.tap(ui::Point{40, 42});
-  if (!app.tapText("晨风剑客")) return false;
-  if (LaunchedApp::showsText("确定")) app.tapText("确定");
-  return true;
-}
+using channels_tab_route::openChannels;
+using channels_tab_route::collect;
 
 // The comments of 晨风's post about the talents in 艾泽拉斯茶馆, through its comment button.
 ChannelCommentListViewController* openTalentsComments(LaunchedApp& app) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ChannelsTabRoute.h"
 #include "channels/AttentionChannelListViewController.h"
 #include "channels/ChannelListView.h"
 #include "channels/ChannelListViewController.h"
@@ -22,15 +23,7 @@ namespace channel_lists_launched_test {
 namespace {
 
 using test::LaunchedApp;
-
-// The channels tab with 晨风's game-1 character chosen in the top bar's character menu.
-bool openChannels(LaunchedApp& app) {
-  if (!app.selectTab(0)) return false;
-  app.tap(ui::Point{40, 42});
-  if (!app.tapText("晨风剑客")) return false;
-  if (LaunchedApp::showsText("确定")) app.tapText("确定");
-  return true;
-}
+using channels_tab_route::openChannels;
 
 constexpr const char* kNoMoreText = "没有更多适合您的频道";
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ChannelsTabRoute.h"
 #include "channels/ChannelAbstractViewController.h"
 #include "channels/ChannelCreateNameViewController.h"
 #include "channels/ChannelDetailTableViewCell.h"
@@ -42,22 +43,8 @@ namespace channel_making_launched_test {
 namespace {
 
 using test::LaunchedApp;
-
-template <typename Kind>
-void collect(ui::View& view, std::vector<Kind*>& found) {
-  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
-  for (const auto& sub : view.subviews()) collect(*sub, found);
-}
-
-// The channels tab with 晨风's game-1 character chosen in the top bar's character menu.
-ChannelListViewController* openChannels(LaunchedApp& app) {
-  if (!app.selectTab(0)) return nullptr;
-  app.tap(ui::Point{40, 42});
-  if (!app.tapText("晨风剑客")) return nullptr;
-  // The channel guide's first start.
-  if (LaunchedApp::showsText("确定")) app.tapText("确定");
-  return app.frontmostAs<ChannelListViewController>();
-}
+using channels_tab_route::openChannels;
+using channels_tab_route::collect;
 
 // The top bar's right button of the screen shown.
 void tapTopRight(LaunchedApp& app) { app.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42}); }
