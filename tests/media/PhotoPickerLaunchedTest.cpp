@@ -48,18 +48,20 @@ class PhotoPickerLaunchedTest : public ::testing::Test {
 // A rectangle in the window's coordinates.
 ui::Rect inWindow(const ui::View& view) { return view.convertRectToView(view.bounds(), nullptr); }
 
+// 北辰's chat from the messages tab, its add button and 相册; false when a step fails.
+bool openFromBeichensChat(LaunchedApp& app) {
+  if (!app.selectTab(3) || !app.tapText("北辰")) return false;
+  auto* chat = app.frontmostAs<KKChatController>();
+  return chat && app.tap(*chat->kkChatAddButton) && app.tapText("相册");
+}
+
 TEST_F(PhotoPickerLaunchedTest, TheFirstRowAndItsTicksLieWholeInsideTheWindow) {
   struct Opener {
     const char* name;
     std::function<bool(LaunchedApp&)> open;
   };
   const std::vector<Opener> openers = {
-      {"a chat's 相册",
-       [](LaunchedApp& app) {
-         if (!app.selectTab(3) || !app.tapText("北辰")) return false;
-         auto* chat = app.frontmostAs<KKChatController>();
-         return chat && app.tap(*chat->kkChatAddButton) && app.tapText("相册");
-       }},
+      {"a chat's 相册", openFromBeichensChat},
       {"a new post of the friend circle",
        [](LaunchedApp& app) {
          if (!app.selectTab(4) || !app.tapText("朋友圈")) return false;
@@ -113,10 +115,7 @@ TEST(PhotoPickerLongAlbumLaunchedTest, TheLastRowComesWholeAboveTheBottomBar) {
     photos.addPicture("photo-" + std::to_string(100 + i) + ".png", 300, 200, ui::Color::rgb255(40 + i * 6, 120, 90));
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
-  ASSERT_TRUE(app.selectTab(3) && app.tapText("北辰"));
-  auto* chat = app.frontmostAs<KKChatController>();
-  ASSERT_NE(chat, nullptr);
-  ASSERT_TRUE(app.tap(*chat->kkChatAddButton) && app.tapText("相册"));
+  ASSERT_TRUE(openFromBeichensChat(app));
   auto* picker = app.frontmostAs<PhotoPickerController>();
   ASSERT_NE(picker, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
   ui::CollectionView& grid = *picker->cvPhotoList();
@@ -153,10 +152,7 @@ TEST(PhotoPickerLongAlbumLaunchedTest, ALongAlbumNameKeepsClearOfTheArrowAndTheC
                             ui::Image::solidColor(ui::Color::rgb255(60, 120, 200), {300, 200}, 1)->pngData());
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
-  ASSERT_TRUE(app.selectTab(3) && app.tapText("北辰"));
-  auto* chat = app.frontmostAs<KKChatController>();
-  ASSERT_NE(chat, nullptr);
-  ASSERT_TRUE(app.tap(*chat->kkChatAddButton) && app.tapText("相册"));
+  ASSERT_TRUE(openFromBeichensChat(app));
   auto* picker = app.frontmostAs<PhotoPickerController>();
   ASSERT_NE(picker, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
   ui::Button& album = *picker->btSelectAlbum();
