@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "WeekendGroupRoute.h"
 #include "chat/screen/KKChatController.h"
 #include "groups/MembersListViewController.h"
 #include "groups/NewGroupMemberCell.h"
@@ -23,8 +24,9 @@ namespace group_member_list_launched_test {
 namespace {
 
 using test::LaunchedApp;
+using weekend_group_route::kWeekendName;
+using weekend_group_route::openWeekendPage;
 
-constexpr const char* kWeekendName = "周末开黑群";
 
 TEST(GroupMemberListLaunchedTest, TheMembersStandUnderTheirRolesHeaders) {
   LaunchedApp app;
@@ -72,16 +74,7 @@ TEST(GroupMemberListLaunchedTest, AMemberSignedInNowShowsAsActiveNow) {
   ASSERT_TRUE(app.launched());
   // 夜雨 is signed in to chat on his own program.
   ASSERT_TRUE(app.other().signedIn());
-  ASSERT_TRUE(app.selectTab(3));
-  ASSERT_TRUE(app.waitUntil([&] {
-    if (LaunchedApp::showsText(kWeekendName)) return true;
-    app.wait(MessageView::kRefreshInterval);
-    return false;
-  }));
-  ASSERT_TRUE(app.tapText(kWeekendName));
-  auto* chat = app.frontmostAs<KKChatController>();
-  ASSERT_NE(chat, nullptr);
-  ASSERT_TRUE(app.tap(*chat->profileButton));
+  ASSERT_NE(openWeekendPage(app), nullptr);
   ASSERT_TRUE(app.tapText("群成员"));
   auto* members = app.frontmostAs<MembersListViewController>();
   ASSERT_NE(members, nullptr);
@@ -105,16 +98,7 @@ TEST(GroupMemberListLaunchedTest, AMemberSignedInNowShowsAsActiveNow) {
 TEST(GroupMemberListLaunchedTest, ASearchLeftForAMembersPageKeepsItsFieldAndCancel) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
-  ASSERT_TRUE(app.selectTab(3));
-  ASSERT_TRUE(app.waitUntil([&] {
-    if (LaunchedApp::showsText(kWeekendName)) return true;
-    app.wait(MessageView::kRefreshInterval);
-    return false;
-  }));
-  ASSERT_TRUE(app.tapText(kWeekendName));
-  auto* chat = app.frontmostAs<KKChatController>();
-  ASSERT_NE(chat, nullptr);
-  ASSERT_TRUE(app.tap(*chat->profileButton));
+  ASSERT_NE(openWeekendPage(app), nullptr);
   ASSERT_TRUE(app.tapText("群成员"));
   auto* members = app.frontmostAs<MembersListViewController>();
   ASSERT_NE(members, nullptr);

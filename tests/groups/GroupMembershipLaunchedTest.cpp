@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "WeekendGroupRoute.h"
 #include "chat/screen/KKChatController.h"
 #include "groups/GroupInfoEditViewController.h"
 #include "groups/MyGroupInfomationController.h"
@@ -36,9 +37,10 @@ namespace group_membership_launched_test {
 namespace {
 
 using test::LaunchedApp;
+using weekend_group_route::kWeekendName;
+using weekend_group_route::openWeekendPage;
 
 constexpr const char* kWeekendGroup = "500";
-constexpr const char* kWeekendName = "周末开黑群";
 // 北辰's welcome, the group's last line in every member's messages tab.
 constexpr const char* kWeekendWelcome = "欢迎来到周末开黑群";
 
@@ -50,20 +52,6 @@ bool messagesTabShows(LaunchedApp& app, const std::string& part) {
   for (const std::string& text : LaunchedApp::visibleTexts())
     if (text.find(part) != std::string::npos) return true;
   return false;
-}
-
-// 夜雨's page of 周末开黑群, reached from its row in the messages tab and its chat's title bar.
-MyGroupInfomationController* openWeekendPage(LaunchedApp& app) {
-  if (!app.selectTab(3)) return nullptr;
-  const bool listed = app.waitUntil([&] {
-    if (LaunchedApp::showsText(kWeekendName)) return true;
-    app.wait(MessageView::kRefreshInterval);
-    return false;
-  });
-  if (!listed || !app.tapText(kWeekendName)) return nullptr;
-  auto* chat = app.frontmostAs<KKChatController>();
-  if (chat == nullptr || !app.tap(*chat->profileButton)) return nullptr;
-  return app.frontmostAs<MyGroupInfomationController>();
 }
 
 // The more button's 退出该群, confirmed.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "WeekendGroupRoute.h"
 #include "chat/screen/KKChatController.h"
 #include "groups/MemberEditViewController.h"
 #include "groups/MyGroupInfomationController.h"
@@ -22,23 +23,15 @@ namespace member_edit_launched_test {
 namespace {
 
 using test::LaunchedApp;
+using weekend_group_route::kWeekendName;
+using weekend_group_route::openWeekendPage;
 
-constexpr const char* kWeekendName = "周末开黑群";
 constexpr const char* kNetworkFailure = "网络异常，请检查网络";
 
 // 晨风's management menu of 周末开黑群: its row in the messages tab, the chat's title bar, the
 // group's page and its manage button.
 MyGroupManageZController* openManageMenu(LaunchedApp& app) {
-  if (!app.selectTab(3)) return nullptr;
-  const bool listed = app.waitUntil([&] {
-    if (LaunchedApp::showsText(kWeekendName)) return true;
-    app.wait(MessageView::kRefreshInterval);
-    return false;
-  });
-  if (!listed || !app.tapText(kWeekendName)) return nullptr;
-  auto* chat = app.frontmostAs<KKChatController>();
-  if (chat == nullptr || !app.tap(*chat->profileButton)) return nullptr;
-  auto* page = app.frontmostAs<MyGroupInfomationController>();
+  auto* page = openWeekendPage(app);
   if (page == nullptr || !app.tap(*page->manageButton())) return nullptr;
   return app.frontmostAs<MyGroupManageZController>();
 }
