@@ -459,6 +459,7 @@ base::Json GroupRequests::leave(const std::string& groupId, const std::string& u
     work.run("DELETE FROM group_roles WHERE group_id = ?1 AND user_id = ?2", {groupId, userId});
     return true;
   });
+  tellMembers(groupId, userId, false, "%s退出了本群");
   return RequestTable::ok();
 }
 
@@ -551,6 +552,7 @@ base::Json GroupRequests::answerApplication(const std::string& applicationId,
     if (std::find(members.begin(), members.end(), applicant) == members.end()) {
       members.push_back(applicant);
       groups_.setMembers(groupId, members);
+      tellMembers(groupId, applicant, true, "%s加入了本群");
     }
     notify(applicant, "joinGroupApplicationAccept", "您加入群组[" + name + "]的申请已通过",
            payload);
@@ -675,8 +677,10 @@ base::Json GroupRequests::removeMembers(const std::string& groupId,
     return true;
   });
   const base::Json payload = groupPayload(groupId);
-  for (const std::string& id : ids)
+  for (const std::string& id : ids) {
     notify(id, "kickOffGroup", "您已被移出群组[" + FieldReader::field(payload, "groupName") + "]", payload);
+    tellMembers(groupId, id, false, "%s已被移出本群");
+  }
   return RequestTable::ok();
 }
 
@@ -757,8 +761,10 @@ base::Json GroupRequests::invite(const std::string& groupId, const std::string& 
   }
   groups_.setMembers(groupId, members);
   const base::Json payload = groupPayload(groupId);
-  for (const std::string& id : joined)
+  for (const std::string& id : joined) {
     notify(id, "joinGroupApplicationAccept", "您已加入群组[" + FieldReader::field(payload, "groupName") + "]", payload);
+    tellMembers(groupId, id, true, "%s加入了本群");
+  }
   return RequestTable::ok();
 }
 
@@ -977,14 +983,36 @@ void GroupRequests::notify(const std::string& userId, const std::string& msgType
   message.set(msg::kMsgType, msgType);
   message.set(msg::kBody, text);
   message.set(msg::kPayload, base::toJsonText(payload));
-  // The dissolution is also the last line of the group's chat, after what was said in it.
-  const bool groupLine = msgType == "disbandGroup";
+  // The dissolution and the members' comings and goings are lines of the group's chat, after
+  // what was said in it.
+  const bool groupLine = msgType == "disbandGroup" || msgType == "inGroupSystemMsgJoinGroup" ||
+                         msgType == "inGroupSystemMsgQuitGroup";
   const bool kept = groupLine
                         ? chat_.deliverInGroup(userId, FieldReader::field(payload, "groupId"), std::move(message))
                         : chat_.deliver(userId, std::move(message));
   if (!kept)
     base::log::error("app server: a \"" + msgType + "\" notice for user " + userId +
                      " could not be kept");
+}
+
+void GroupRequests::tellMembers(const std::string& groupId, const std::string& subjectId, bool joined,
+                                const std::string& text) {
+  std::string nickname;
+  std::string img;
+  if (auto account = accounts_.findByUserId(subjectId)) {
+    nickname = FieldReader::field(account->user, "nickname");
+    img = FieldReader::field(account->user, "img");
+  }
+  base::Json payload = groupPayload(groupId);
+  payload["type"] = "inGroupSystemMsg";
+  payload["userid"] = subjectId;
+  payload["nickname"] = nickname;
+  payload["img"] = img;
+  std::string line = text;
+  line.replace(line.find("%s"), 2, nickname);
+  for (const std::string& memberId : groups_.members(groupId))
+    if (memberId != subjectId)
+      notify(memberId, joined ? "inGroupSystemMsgJoinGroup" : "inGroupSystemMsgQuitGroup", line, payload);
 }
 
 }  // namespace serving

@@ -100,6 +100,10 @@ class GroupRequests {
   bool isDissolved(const std::string& groupId);
   void notify(const std::string& userId, const std::string& msgType, const std::string& text,
               const base::Json& payload);
+  // The line the group's other members find in its chat when a user came into it or went out
+  // of it (left or removed): "inGroupSystemMsgJoinGroup" or "inGroupSystemMsgQuitGroup".
+  void tellMembers(const std::string& groupId, const std::string& subjectId, bool joined,
+                   const std::string& text);
 
   ServingStore& store_;
   AccountBook& accounts_;

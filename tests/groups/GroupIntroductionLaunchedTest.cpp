@@ -15,6 +15,7 @@
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
 #include "ui/ImageView.h"
+#include "ui/Label.h"
 #include "ui/Screen.h"
 #include "widgets/ImgCollCell.h"
 
