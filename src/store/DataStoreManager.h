@@ -120,6 +120,9 @@ class DataStoreManager {
   // Deletes the group's rows except the team assistant's (saves before returning), then rebuilds
   // the group-applications row from the newest remaining application.
   static void deleteThumbMsgWithGroupId(const std::string& groupId);
+  // Deletes the group's chat row only: the team assistant and group-applications rows stay as
+  // they are, unread counts and all. Saves before returning.
+  static void deleteGroupChatThumbMsg(const std::string& groupId);
   static void deleteJoinGroupApplication(Completion completion);
   static void clearThumbMsgByMsgType(const std::string& msgType, SavedBlock block);
 

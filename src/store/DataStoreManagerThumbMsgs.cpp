@@ -131,6 +131,14 @@ void DataStoreManager::deleteThumbMsgWithGroupId(const std::string& groupId) {
   if (!applications.empty()) uploadStoreMsg(applications.front());
 }
 
+void DataStoreManager::deleteGroupChatThumbMsg(const std::string& groupId) {
+  if (GameCommon::isEmtity(groupId)) return;
+  store::saveNow([&](db::Context& context) {
+    context.deleteAll(store::kThumbMsgs, store::same("groupId", groupId) && store::notSame("msgType", "teamHelper") &&
+                                             store::notSame("msgType", "groupApplicationState"));
+  });
+}
+
 void DataStoreManager::deleteJoinGroupApplication(Completion completion) {
   store::saveLater(
       [](db::Context& context) { store::deleteFirst(context, store::kThumbMsgs, groupApplicationsRow()); },

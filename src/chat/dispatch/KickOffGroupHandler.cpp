@@ -17,7 +17,7 @@ void KickOffGroupHandler::onMessage(const MessageStanza&, base::Json& dict) {
     GroupManager::singleton().changGroupState(groupId, "2", "3");
     // As when he leaves it himself: the group's row and its messages go, and the notice stored
     // next tells him why in the group-notification row.
-    DataStoreManager::deleteThumbMsgWithGroupId(groupId);
+    DataStoreManager::deleteGroupChatThumbMsg(groupId);
     DataStoreManager::deleteGroupMsgWithSenderAndSayType(groupId);
   }
   storeNotice(dict, [groupId](const base::Json&) {
