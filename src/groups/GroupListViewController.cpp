@@ -26,10 +26,11 @@ void GroupListViewController::viewDidLoad() {
                      [this](const base::Notification&) { refreshMyGroupListNet(); });
   center.addObserver(this, "RefreshMyGroupList", nullptr,
                      [this](const base::Notification&) { refreshMyGroupListNet(); });
-  // A membership another user ended (removed by the owner, the group dissolved) reaches this
-  // program as a chat notice; "我的群组" lets the group go as it does when the user leaves it.
-  for (const char* ended : {"kickOffGroupGroup", "disbandGroup"})
-    center.addObserver(this, ended, nullptr, [this](const base::Notification&) { refreshMyGroupListNet(); });
+  // A membership another user began or ended (the user taken in, removed by the owner, the
+  // group dissolved) reaches this program as a chat notice; "我的群组" follows it as it follows
+  // what the user does himself.
+  for (const char* changed : {"joinGroupSuccessMessage", "kickOffGroupGroup", "disbandGroup"})
+    center.addObserver(this, changed, nullptr, [this](const base::Notification&) { refreshMyGroupListNet(); });
   startUI();
 }
 

@@ -1,6 +1,7 @@
 // A member removed from a group by its owner, in the program launched on the stand-ins as 夜雨
 // while 晨风, on his own program, removes her from 周末开黑群: the group leaves her messages tab
-// (as when she leaves it herself), 群通知 tells her why, and an open 我的群组 drops it at once.
+// (as when she leaves it herself), 群通知 tells her why, and an open 我的群组 drops it at once;
+// it takes in as promptly a group he invites her into.
 
 #include <string>
 
@@ -86,42 +87,51 @@ TEST(GroupRemovedMemberLaunchedTest, TheGroupLeavesHerMessagesTabAndGroupNotices
   EXPECT_TRUE(LaunchedApp::showsText(kRemovalNotice));
 }
 
-// How 晨风 ends her membership: the request his program sends and the notice hers then posts.
-struct EndingCase {
+// What 晨风 does to her membership on his program: the request, its parameters, the notice her
+// program then posts, and the group 我的群组 then lists or no longer lists.
+struct MembershipCase {
   const char* name;
   const char* code;
+  base::Json params;
   const char* notice;
+  const char* groupName;
+  bool listed;
 };
 
-class MyGroupsEndingTest : public ::testing::TestWithParam<EndingCase> {};
+class MyGroupsMembershipTest : public ::testing::TestWithParam<MembershipCase> {};
 
-TEST_P(MyGroupsEndingTest, AnOpenMyGroupsDropsTheGroupAtOnce) {
-  const EndingCase& c = GetParam();
+TEST_P(MyGroupsMembershipTest, AnOpenMyGroupsFollowsAMembershipChangedElsewhere) {
+  const MembershipCase& c = GetParam();
   LaunchedApp app(asYeYu());
   ASSERT_TRUE(app.launched());
   ASSERT_TRUE(app.selectTab(4));
   ASSERT_TRUE(app.tapText("群组"));
   ASSERT_TRUE(app.tapText("我的群组"));
   ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText(kWeekendName); }));
+  ASSERT_NE(LaunchedApp::showsText(c.groupName), c.listed);
 
   bool heard = false;
   auto& center = base::NotificationCenter::defaultCenter();
   const auto token = center.addObserver(c.notice, [&](const base::Notification&) { heard = true; });
-  base::Json params{{"groupId", kWeekendGroup}};
-  if (std::string(c.code) == "711") params["memberUserId"] = test::demoUserB().userId;
-  const auto ended = app.other().call(c.code, params);
-  ASSERT_TRUE(ended.ok) << ended.error.dump();
+  const auto changed = app.other().call(c.code, c.params);
+  ASSERT_TRUE(changed.ok) << changed.error.dump();
   const bool arrived = app.waitUntil([&] { return heard; });
   center.removeObserver(token);
   ASSERT_TRUE(arrived) << "her program never heard of it";
   app.settle();
   ASSERT_NE(app.frontmostAs<GroupListViewController>(), nullptr);
-  EXPECT_FALSE(LaunchedApp::showsText(kWeekendName)) << "我的群组 still lists the group";
+  EXPECT_EQ(LaunchedApp::showsText(c.groupName), c.listed)
+      << "我的群组 still shows what it showed before: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
 }
 
-INSTANTIATE_TEST_SUITE_P(ByTheOwner, MyGroupsEndingTest,
-                         ::testing::Values(EndingCase{"Removed", "711", "kickOffGroupGroup"},
-                                           EndingCase{"Dissolved", "246", "disbandGroup"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    ByTheOwner, MyGroupsMembershipTest,
+    ::testing::Values(
+        MembershipCase{"Removed", "711", {{"groupId", kWeekendGroup}, {"memberUserId", "10002"}},
+                       "kickOffGroupGroup", kWeekendName, false},
+        MembershipCase{"Dissolved", "246", {{"groupId", kWeekendGroup}}, "disbandGroup", kWeekendName, false},
+        MembershipCase{"InvitedIn", "258", {{"groupId", "510"}, {"userids", "10002"}},
+                       "joinGroupSuccessMessage", "艾欧尼亚同服群", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace group_removed_member_launched_test
