@@ -327,6 +327,8 @@ void FeedRequests::tellFriendsOfPost(const std::string& author, int64_t postId, 
   std::string img;
   if (const auto account = accounts_.findByUserId(author)) img = FieldReader::anyField(account->user, "img");
   for (const std::string& friendId : relations_.friendsOf(author)) {
+    // A friend away now counts the post with his next ask instead.
+    if (!chat.isOnline(friendId)) continue;
     std::string msgId = base::uuidString();
     msgId.erase(std::remove(msgId.begin(), msgId.end(), '-'), msgId.end());
     WireTexts message;

@@ -84,7 +84,8 @@ TEST(ServerNoticesLaunchedTest, AFriendLetIntoAGroupIsANoticeOfHisFriends) {
 }
 
 // 夜雨 posts to his friend circle: 晨风's circle counts one new post of a friend, with 夜雨's
-// picture, and the own page's tab shows it; becoming active again does not count it twice.
+// picture, and the own page's tab shows it; becoming active again does not count it twice, and
+// a post made while 晨风 was away is counted once when he comes back.
 TEST(ServerNoticesLaunchedTest, AFriendsPostIsCountedOnceInTheCircle) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
@@ -104,6 +105,15 @@ TEST(ServerNoticesLaunchedTest, AFriendsPostIsCountedOnceInTheCircle) {
   app.enterForeground();
   app.wait(2);
   EXPECT_EQ(friendsPostsCounted(me), before + 1) << "the post was counted again by the pull";
+
+  // One posted while 晨风 is away is counted by the pull when he comes back, once.
+  app.enterBackground();
+  ASSERT_TRUE(app.other().call("184", {{"msg", "十点半也行"}}).ok);
+  app.enterForeground();
+  EXPECT_TRUE(app.waitUntil([&] { return friendsPostsCounted(me) == before + 2; }))
+      << "the post made while he was away was not counted";
+  app.wait(2);
+  EXPECT_EQ(friendsPostsCounted(me), before + 2);
 }
 
 // 周末开黑群 needs one point more for its next level; 小北's first sign-in of the day gives it: the
