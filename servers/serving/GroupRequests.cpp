@@ -461,6 +461,7 @@ base::Json GroupRequests::leave(const std::string& groupId, const std::string& u
     work.run("DELETE FROM group_roles WHERE group_id = ?1 AND user_id = ?2", {groupId, userId});
     return true;
   });
+  memberLine(groupId, userId, "inGroupSystemMsgQuitGroup");
   return RequestTable::ok();
 }
 
@@ -557,6 +558,7 @@ base::Json GroupRequests::answerApplication(const std::string& applicationId,
     notify(applicant, "joinGroupApplicationAccept", "您加入群组[" + name + "]的申请已通过",
            payload);
     tellFriendsOfJoin(groupId, applicant);
+    memberLine(groupId, applicant, "inGroupSystemMsgJoinGroup");
   } else {
     notify(applicant, "joinGroupApplicationReject", "您加入群组[" + name + "]的申请被拒绝",
            payload);
@@ -661,6 +663,19 @@ void GroupRequests::tellFriendsOfJoin(const std::string& groupId, const std::str
     if (friendId != joinerId) notify(friendId, "friendJoinGroup", text, payload);
 }
 
+void GroupRequests::memberLine(const std::string& groupId, const std::string& memberId,
+                               const std::string& msgType) {
+  const auto account = accounts_.findByUserId(memberId);
+  const std::string nickname = account ? FieldReader::field(account->user, "nickname") : "";
+  const base::Json payload = {{"type", "inGroupSystemMsg"},
+                              {"groupId", groupId},
+                              {"userid", memberId},
+                              {"nickname", nickname}};
+  const std::string text = nickname + (msgType == "inGroupSystemMsgJoinGroup" ? "加入了群组" : "退出了群组");
+  for (const std::string& other : groups_.members(groupId))
+    if (other != memberId) notify(other, msgType, text, payload);
+}
+
 base::Json GroupRequests::groupPayload(const std::string& groupId) {
   const base::Json group = groups_.find(groupId).value_or(base::Json::object());
   return {{"groupId", groupId},
@@ -726,8 +741,10 @@ base::Json GroupRequests::removeMembers(const std::string& groupId,
     return true;
   });
   const base::Json payload = groupPayload(groupId);
-  for (const std::string& id : ids)
+  for (const std::string& id : ids) {
     notify(id, "kickOffGroup", "您已被移出群组[" + FieldReader::field(payload, "groupName") + "]", payload);
+    memberLine(groupId, id, "inGroupSystemMsgQuitGroup");
+  }
   return RequestTable::ok();
 }
 
@@ -811,6 +828,7 @@ base::Json GroupRequests::invite(const std::string& groupId, const std::string& 
   for (const std::string& id : joined) {
     notify(id, "joinGroupApplicationAccept", "您已加入群组[" + FieldReader::field(payload, "groupName") + "]", payload);
     tellFriendsOfJoin(groupId, id);
+    memberLine(groupId, id, "inGroupSystemMsgJoinGroup");
   }
   return RequestTable::ok();
 }
@@ -1030,8 +1048,10 @@ void GroupRequests::notify(const std::string& userId, const std::string& msgType
   message.set(msg::kMsgType, msgType);
   message.set(msg::kBody, text);
   message.set(msg::kPayload, base::toJsonText(payload));
-  // The dissolution is also the last line of the group's chat, after what was said in it.
-  const bool groupLine = msgType == "disbandGroup";
+  // The dissolution and a member's coming and going are also lines of the group's chat, after
+  // what was said in it.
+  const bool groupLine = msgType == "disbandGroup" || msgType == "inGroupSystemMsgJoinGroup" ||
+                         msgType == "inGroupSystemMsgQuitGroup";
   const bool kept = groupLine
                         ? chat_.deliverInGroup(userId, FieldReader::field(payload, "groupId"), std::move(message))
                         : chat_.deliver(userId, std::move(message));

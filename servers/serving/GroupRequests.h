@@ -101,6 +101,9 @@ class GroupRequests {
   base::Json groupPayload(const std::string& groupId);
   // Tells the friends of a user who has just joined the group ("friendJoinGroup").
   void tellFriendsOfJoin(const std::string& groupId, const std::string& joinerId);
+  // Writes the line of a member who joined ("inGroupSystemMsgJoinGroup") or left
+  // ("inGroupSystemMsgQuitGroup") into the group's chat of every other member.
+  void memberLine(const std::string& groupId, const std::string& memberId, const std::string& msgType);
 
   // The owner and the administrators.
   std::vector<std::string> managers(const std::string& groupId);

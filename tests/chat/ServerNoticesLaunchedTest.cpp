@@ -1,7 +1,8 @@
 // The notices the servers send a user when another user (or the user himself) does something, in
 // the program launched on the stand-ins: a friend joins a group, a friend posts to the circle, a
 // group rises a level from its members' day visits, a group the user makes goes to review, a
-// member posts his team into a group. Each arrives once, is kept and shows where the user looks.
+// member posts his team into a group, a member joins or leaves a group. Each arrives once, is
+// kept and shows where the user looks.
 
 #include <optional>
 #include <string>
@@ -31,6 +32,8 @@ using test::OtherUser;
 
 // 周末开黑群: 晨风 owns it, 夜雨 and 小北 (an administrator) are members.
 constexpr const char* kWeekendGroup = "500";
+// 艾欧尼亚同服群: 晨风 owns it alone.
+constexpr const char* kOwnGroup = "510";
 // 黄金段位互助群: 老K owns it alone.
 constexpr const char* kGoldGroup = "560";
 constexpr const char* kThirdMember = "10003";
@@ -81,6 +84,39 @@ TEST(ServerNoticesLaunchedTest, AFriendLetIntoAGroupIsANoticeOfHisFriends) {
   // The one who joined hears only his own acceptance.
   app.wait(1);
   EXPECT_EQ(notices("friendJoinGroup").size(), 1u);
+}
+
+// The group's stored line of the kind, or null.
+Json groupLine(const std::string& groupId, const std::string& msgType) {
+  for (const Json& line : DataStoreManager::qureyGroupMessagesSortBySerialnumberAndTime(groupId, 0, 50))
+    if (GameCommon::fieldText(line, "msgType") == msgType) return line;
+  return Json();
+}
+
+// 晨风 lets 夜雨 into his group from the notices page: the group's chat gets the line of 夜雨
+// joining, drawn as the join card; when 夜雨 leaves again, the line of his leaving.
+TEST(ServerNoticesLaunchedTest, AMembersComingAndGoingAreLinesOfTheGroupsChat) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  app.closeActivityPopUp();
+  ASSERT_TRUE(app.other().call("232", {{"groupId", kOwnGroup}, {"msg", "带我一起玩"}, {"gameid", "1"}}).ok);
+  ASSERT_TRUE(messagesTabShows(app, "群通知"));
+  ASSERT_TRUE(app.tapText("群通知"));
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("同意"); }));
+  ASSERT_TRUE(app.tapText("同意"));
+  ASSERT_TRUE(app.waitUntil([] { return !groupLine(kOwnGroup, "inGroupSystemMsgJoinGroup").is_null(); }))
+      << "no line of 夜雨 joining in the group's chat";
+  const Json joined = groupLine(kOwnGroup, "inGroupSystemMsgJoinGroup");
+  EXPECT_EQ(GameCommon::fieldText(joined, "msg"), "夜雨加入了群组");
+  EXPECT_EQ(MessagetTypeFactory::msgType(joined), MessagetTypeFactory::kGroupJoined);
+
+  ASSERT_TRUE(app.other().call("247", {{"groupId", kOwnGroup}}).ok);
+  ASSERT_TRUE(app.waitUntil([] { return !groupLine(kOwnGroup, "inGroupSystemMsgQuitGroup").is_null(); }))
+      << "no line of 夜雨 leaving in the group's chat";
+  const Json left = groupLine(kOwnGroup, "inGroupSystemMsgQuitGroup");
+  EXPECT_EQ(GameCommon::fieldText(left, "msg"), "夜雨退出了群组");
+  EXPECT_EQ(MessagetTypeFactory::msgType(left), MessagetTypeFactory::kSystemLine);
+  EXPECT_EQ(GameCommon::fieldText(DataStoreManager::qThumbMessagesWithGroupId(kOwnGroup), "msg"), "夜雨退出了群组");
 }
 
 // 夜雨 posts to his friend circle: 晨风's circle counts one new post of a friend, with 夜雨's
