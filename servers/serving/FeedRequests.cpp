@@ -7,6 +7,8 @@
 #include <map>
 
 #include "base/Clock.h"
+#include "base/Log.h"
+#include "base/Uuid.h"
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
 #include "serving/CloudPictures.h"
@@ -14,6 +16,8 @@
 #include "serving/FieldReader.h"
 #include "serving/ProfileRequests.h"
 #include "serving/ServingStore.h"
+#include "serving/ChatWire.h"
+#include "serving/StandInChatServer.h"
 
 namespace serving {
 
@@ -317,6 +321,32 @@ Json FeedRequests::friendsNewPosts(const std::string& me) {
   std::string img;
   if (const auto author = accounts_.findByUserId(newestAuthor)) img = FieldReader::anyField(author->user, "img");
   return RequestTable::ok(Json{{"count", count}, {"img", img}});
+}
+
+void FeedRequests::tellFriendsOfPost(const std::string& author, int64_t postId, StandInChatServer& chat) {
+  std::string img;
+  if (const auto account = accounts_.findByUserId(author)) img = FieldReader::anyField(account->user, "img");
+  for (const std::string& friendId : relations_.friendsOf(author)) {
+    // A friend away now counts the post with his next ask instead.
+    if (!chat.isOnline(friendId)) continue;
+    std::string msgId = base::uuidString();
+    msgId.erase(std::remove(msgId.begin(), msgId.end(), '-'), msgId.end());
+    WireTexts message;
+    message.set(msg::kMsgId, msgId);
+    message.set(msg::kMsgType, "frienddynamicmsg");
+    message.set(msg::kBody, "");
+    message.set(msg::kPayload, Json{{"img", img}, {"userid", author}}.dump());
+    if (!chat.deliver(friendId, std::move(message))) {
+      base::log::error("app server: a friend-circle notice for user " + friendId + " could not be kept");
+      continue;
+    }
+    store_.write([&](ServingStore::Work& work) {
+      work.run("INSERT INTO feed_friends_seen (userid, last_post) VALUES (?, ?) "
+               "ON CONFLICT(userid) DO UPDATE SET last_post = MAX(last_post, excluded.last_post)",
+               {friendId, postId});
+      return true;
+    });
+  }
 }
 
 Json FeedRequests::topicOf(ServingStore& store, const std::string& topicId) {

@@ -17,11 +17,18 @@ class AccountBook;
 class CloudStorage;
 class ProfileRequests;
 class ServingStore;
+class StandInChatServer;
 
 class FeedRequests {
  public:
   FeedRequests(AccountBook& accounts, ServingStore& store, ProfileRequests& relations);
   void addTo(RequestTable& table);
+
+  // Tells each friend of the author who is signed in to chat about his new post
+  // ("frienddynamicmsg", with the author's head picture): the friend's circle counts it then, and
+  // his next count of the friends' new posts ("316") no longer does. A friend away counts it with
+  // that next count.
+  void tellFriendsOfPost(const std::string& author, int64_t postId, StandInChatServer& chat);
 
   // The demo posts of a resource ({"pictures": [{"key", "color"}], "follows": [{"follower",
   // "followee"}], "posts": [{"userid", "msg", "img", "urlLink", "title", "type",

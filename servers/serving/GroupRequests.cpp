@@ -109,7 +109,9 @@ GroupRequests::GroupRequests(ServingStore& store, AccountBook& accounts, GroupBo
       "CREATE TABLE IF NOT EXISTS group_notice_reads(notice_id INTEGER NOT NULL, user_id TEXT NOT "
       "NULL, PRIMARY KEY(notice_id, user_id));"
       "CREATE TABLE IF NOT EXISTS group_mentions_of_all(group_id TEXT NOT NULL, day TEXT NOT NULL, "
-      "used INTEGER NOT NULL, PRIMARY KEY(group_id, day));");
+      "used INTEGER NOT NULL, PRIMARY KEY(group_id, day));"
+      "CREATE TABLE IF NOT EXISTS group_day_visits(group_id TEXT NOT NULL, user_id TEXT NOT NULL, "
+      "day TEXT NOT NULL, PRIMARY KEY(group_id, user_id, day));");
 }
 
 void GroupRequests::addTo(RequestTable& table) {
@@ -556,6 +558,7 @@ base::Json GroupRequests::answerApplication(const std::string& applicationId,
     }
     notify(applicant, "joinGroupApplicationAccept", "您加入群组[" + name + "]的申请已通过",
            payload);
+    tellFriendsOfJoin(groupId, applicant);
   } else {
     notify(applicant, "joinGroupApplicationReject", "您加入群组[" + name + "]的申请被拒绝",
            payload);
@@ -608,8 +611,56 @@ void GroupRequests::recommendOnce(const std::string& userId) {
 
 void GroupRequests::creationAccepted(const std::string& groupId, const std::string& userId) {
   const base::Json payload = groupPayload(groupId);
+  // The application to make the group is first taken for review, then passed.
+  notify(userId, "groupApplicationUnderReview",
+         "您创建群组[" + FieldReader::field(payload, "groupName") + "]的申请已提交，请等待审核", payload);
   notify(userId, "groupApplicationAccept",
          "您创建的群组[" + FieldReader::field(payload, "groupName") + "]已通过审核，快去邀请新成员吧", payload);
+}
+
+void GroupRequests::noteTheDaysVisit(const std::string& userId) {
+  const std::string today = groupToday();
+  for (const std::string& groupId : groups_.groupsOf(userId)) {
+    if (isDissolved(groupId)) continue;
+    bool first = false;
+    store_.write([&](ServingStore::Work& work) {
+      first = work.run("INSERT OR IGNORE INTO group_day_visits(group_id, user_id, day) VALUES(?1, ?2, ?3)",
+                       {groupId, userId, today}) > 0;
+      return first;
+    });
+    if (!first) continue;
+    auto group = groups_.find(groupId);
+    if (!group) continue;
+    const int64_t levels = static_cast<int64_t>(std::size(kGroupLevelEnds));
+    const int64_t level = std::clamp<int64_t>(FieldReader::numberField(*group, "level", 0), 1, levels);
+    const int64_t experience = FieldReader::numberField(*group, "experience", 0) + 1;
+    const bool risen = level < levels && experience >= kGroupLevelEnds[level - 1];
+    const std::string name = FieldReader::field(*group, "groupName");
+    const std::string owner = FieldReader::field(*group, "owner");
+    base::Json record = *group;
+    for (const std::string key : {"groupId", "groupName", "owner"}) record.erase(key);
+    record["experience"] = std::to_string(experience);
+    if (risen) record["level"] = std::to_string(level + 1);
+    groups_.save(groupId, name, owner, record);
+    if (!risen) continue;
+    base::Json payload = groupPayload(groupId);
+    payload["level"] = std::to_string(level + 1);
+    for (const std::string& memberId : groups_.members(groupId))
+      notify(memberId, "groupLevelUp", "群组[" + name + "]升到了" + std::to_string(level + 1) + "级", payload);
+  }
+}
+
+void GroupRequests::tellFriendsOfJoin(const std::string& groupId, const std::string& joinerId) {
+  const auto joiner = accounts_.findByUserId(joinerId);
+  if (!joiner) return;
+  const std::string nickname = FieldReader::field(joiner->user, "nickname");
+  base::Json payload = groupPayload(groupId);
+  payload["userid"] = joinerId;
+  payload["nickname"] = nickname;
+  payload["userImg"] = FieldReader::field(joiner->user, "img");
+  const std::string text = nickname + "加入了群组[" + FieldReader::field(payload, "groupName") + "]";
+  for (const std::string& friendId : profile_.friendsOf(joinerId))
+    if (friendId != joinerId) notify(friendId, "friendJoinGroup", text, payload);
 }
 
 base::Json GroupRequests::groupPayload(const std::string& groupId) {
@@ -763,6 +814,7 @@ base::Json GroupRequests::invite(const std::string& groupId, const std::string& 
   const base::Json payload = groupPayload(groupId);
   for (const std::string& id : joined) {
     notify(id, "joinGroupApplicationAccept", "您已加入群组[" + FieldReader::field(payload, "groupName") + "]", payload);
+    tellFriendsOfJoin(groupId, id);
     tellMembers(groupId, id, true, "%s加入了本群");
   }
   return RequestTable::ok();

@@ -52,9 +52,14 @@ class GroupRequests {
   // The user's role in the group: "0" owner, "1" administrator, "2" member, "3" none.
   std::string roleOf(const std::string& groupId, const std::string& userId);
 
-  // Tells the creator of a new group that it passed the review ("groupApplicationAccept"): the
-  // stand-in reviews a group as it is made.
+  // Tells the creator of a new group that it went to review ("groupApplicationUnderReview") and
+  // that it passed ("groupApplicationAccept"): the stand-in reviews a group as it is made.
   void creationAccepted(const std::string& groupId, const std::string& userId);
+
+  // A member's first sign-in of the day gives each of his groups one point of experience; a
+  // group whose experience reaches the end of its level rises a level, and every member hears
+  // "groupLevelUp".
+  void noteTheDaysVisit(const std::string& userId);
 
  private:
   base::Json groupList(const std::string& userId);
@@ -94,6 +99,8 @@ class GroupRequests {
   base::Json mentionAll(const std::string& groupId, const std::string& userId);
   // What a notice of the group carries: its id, name and picture.
   base::Json groupPayload(const std::string& groupId);
+  // Tells the friends of a user who has just joined the group ("friendJoinGroup").
+  void tellFriendsOfJoin(const std::string& groupId, const std::string& joinerId);
 
   // The owner and the administrators.
   std::vector<std::string> managers(const std::string& groupId);

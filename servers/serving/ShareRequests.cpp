@@ -59,6 +59,7 @@ base::Json ShareRequests::publish(const std::string& me, const AppRequest& reque
     return true;
   });
   if (!saved) return RequestTable::refused("发表失败");
+  if (published_) published_(me, id);
   base::Json user = {{"userid", me}, {"nickname", ""}, {"img", ""}, {"alias", ""}, {"superstar", "0"}};
   if (auto account = accounts_.findByUserId(me)) {
     user["nickname"] = FieldReader::field(account->user, "nickname");

@@ -156,6 +156,9 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   }
   share_ = std::make_unique<ShareRequests>(*accounts_, *store_);
   share_->addTo(app_->table());
+  share_->onPublished([feed = feed_.get(), chat = chat_.get()](const std::string& author, int64_t postId) {
+    feed->tellFriendsOfPost(author, postId, *chat);
+  });
   topics_ = std::make_unique<TopicRequests>(*store_, *feed_);
   topics_->addTo(app_->table());
   groupRequests_ =
@@ -249,7 +252,8 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   if (options.demoWorld) {
     publicAccounts_->seedOnce(*cloud_);
     chat_->setSignedInHandler([push = teamPush_.get(), search = discoverSearch_.get(), news = publicAccounts_.get(),
-                               chat = chat_.get()](const std::string& userId) {
+                               chat = chat_.get(), groups = groupRequests_.get()](const std::string& userId) {
+      groups->noteTheDaysVisit(userId);
       push->welcomeOnce(userId);
       search->recommendOnce(userId);
       news->sendTheDaysNews(userId, *chat);

@@ -148,6 +148,7 @@ base::Json TeamCreateRequests::postToGroups(const AppRequest& request, const std
       return RequestTable::refused("您不是该群成员");
     start = comma + 1;
   }
+  teams_.postInGroups(gameId, request.param("roomId"), userId, ids);
   return RequestTable::ok();
 }
 

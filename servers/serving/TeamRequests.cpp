@@ -284,6 +284,41 @@ void TeamRequests::inviteInGroups(const std::string& gameId, const std::string& 
   }
 }
 
+void TeamRequests::postInGroups(const std::string& gameId, const std::string& roomId,
+                                const std::string& poster, const std::string& groupIds) {
+  const base::Json team = teamRow(gameId, roomId, poster);
+  if (team.is_null()) return;
+  const std::string type = FieldReader::text(team["type"].value("value", base::Json()));
+  const std::string body = "[" + type + "] " + FieldReader::text(team["description"]);
+  const std::string creator = FieldReader::text(team["createTeamUser"].value("nickname", base::Json()));
+  size_t start = 0;
+  while (start <= groupIds.size()) {
+    const size_t comma = std::min(groupIds.find(',', start), groupIds.size());
+    const std::string groupId = groupIds.substr(start, comma - start);
+    start = comma + 1;
+    if (groupId.empty() || !groups_.isMember(groupId, poster)) continue;
+    const base::Json payload{{"targetGroupId", FieldReader::text(team["groupId"])},
+                             {"description", creator + "创建了组队，快来加入吧!"},
+                             {"img", FieldReader::text(team["img"])},
+                             {"roomId", roomId},
+                             {"type", "teamInviteInGroup"},
+                             {"msg", body},
+                             {"gameid", gameId},
+                             {"groupId", groupId}};
+    for (const auto& member : groups_.members(groupId)) {
+      if (member == poster) continue;
+      WireTexts message;
+      message.set(msg::kMsgId, base::uuidString());
+      message.set(msg::kFrom, poster + "@" + chat_.domain());
+      message.set(msg::kMsgType, "teamInviteInGroup");
+      message.set(msg::kGroupId, groupId);
+      message.set(msg::kBody, body);
+      message.set(msg::kPayload, payload.dump());
+      chat_.deliverInGroup(member, groupId, std::move(message));
+    }
+  }
+}
+
 bool TeamRequests::claimPlace(const std::string& gameId, const std::string& roomId,
                               const std::string& userId, const std::string& characterId) {
   return store_.write([&](ServingStore::Work& work) {

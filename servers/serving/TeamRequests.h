@@ -60,6 +60,11 @@ class TeamRequests {
   // every other member of each group the captain is in gets its invitation card there.
   void inviteInGroups(const std::string& gameId, const std::string& roomId, const std::string& captain,
                       const std::string& groupIds);
+  // A member posts his existing team into groups he is in: every other member of each group gets
+  // the team's invitation card ("teamInviteInGroup") in that group's chat, as the poster's own
+  // chat shows it.
+  void postInGroups(const std::string& gameId, const std::string& roomId, const std::string& poster,
+                    const std::string& groupIds);
   // The team the captain leads is online from now on: its time runs anew.
   void wentOnline(const std::string& captain, const std::string& gameId, const std::string& roomId);
 
