@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "base/Clock.h"
+#include "base/Date.h"
 #include "base/Digest.h"
 #include "base/Log.h"
 #include "serving/AccountBook.h"
@@ -31,6 +33,15 @@ int teamPushHour(const std::string& text, int lowest, int highest) {
     hour = hour * 10 + (c - '0');
   }
   return hour < lowest || hour > highest ? -1 : hour;
+}
+
+// Whether the hour of the day lies in the daily window [from, to) of whole hours; a window whose
+// end is not after its start runs over midnight (23 to 1 takes 23:00 to 1:00).
+bool teamPushWithinWindow(int hour, const std::string& fromText, const std::string& toText) {
+  const int from = teamPushHour(fromText, 0, 23);
+  const int to = teamPushHour(toText, 1, 24);
+  if (from < 0 || to < 0) return true;
+  return from < to ? hour >= from && hour < to : hour >= from || hour < to;
 }
 
 bool teamPushGameHasTeams(const std::string& gameId) {
@@ -346,12 +357,16 @@ void TeamPushRequests::recommendNewTeam(const std::string& gameId, const std::st
   store_.read([&](ServingStore::Work& work) {
     // One recommendation per user: his oldest preference that asks for such a team.
     asking = work.rows(
-        "SELECT user_id, MIN(made), preference_id FROM team_push_preferences "
+        "SELECT user_id, MIN(made), preference_id, from_hour, to_hour FROM team_push_preferences "
         "WHERE game_id = ? AND type_id = ? AND is_open = '1' AND user_id != ? GROUP BY user_id",
         {gameId, typeId, leader});
   });
-  for (const auto& row : asking)
+  // The assistant pushes only within each user's daily window, in the hours of the players' zone.
+  const int hour = base::dateComponents(base::now(), base::kChinaTimeZone).hour;
+  for (const auto& row : asking) {
+    if (!teamPushWithinWindow(hour, FieldReader::text(row[3]), FieldReader::text(row[4]))) continue;
     recommend(FieldReader::text(row[0]), gameId, FieldReader::text(row[2]), roomId);
+  }
 }
 
 void TeamPushRequests::recommend(const std::string& userId, const std::string& gameId,

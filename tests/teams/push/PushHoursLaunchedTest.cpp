@@ -1,0 +1,101 @@
+// The push window as a user sets it and meets it: 夜雨 moves the start of his window past the
+// present hour on 推送时间 and saves; a matching team 晨风 makes before the window opens does not
+// reach his team assistant, one made once the window has opened does.
+
+#include <algorithm>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/GameCommon.h"
+#include "base/Clock.h"
+#include "base/Date.h"
+#include "store/DataStoreManager.h"
+#include "support/app/LaunchedApp.h"
+#include "support/app/OtherUser.h"
+#include "teams/push/PushTimeViewController.h"
+#include "teams/push/TeamAssistantController.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/PickerView.h"
+
+namespace push_hours_launched_test {
+
+namespace {
+
+using test::LaunchedApp;
+
+TeamAssistantController* openInbox(LaunchedApp& app) {
+  if (!app.selectTab(3)) return nullptr;
+  const bool shown = app.waitUntil([&] {
+    if (LaunchedApp::showsText("组队助手")) return true;
+    app.wheel(ui::Point{160, 300}, 0, 2000);
+    app.wait(0.5);
+    return LaunchedApp::showsText("组队助手");
+  });
+  if (!shown || !app.tapText("组队助手")) return nullptr;
+  return app.frontmostAs<TeamAssistantController>();
+}
+
+bool recommended(const std::string& roomId) {
+  const base::Json stored = DataStoreManager::getPrefernceMsgs();
+  return std::ranges::any_of(stored, [&](const base::Json& entry) {
+    return GameCommon::fieldText(entry, "roomId") == roomId;
+  });
+}
+
+// 晨风 makes a ranked team of game 2, the kind 夜雨's preference asks for; its room id.
+std::string otherMakesARankedTeam(LaunchedApp& app, const std::string& description) {
+  const auto made = app.other().call("265", {{"characterId", "c1003"},
+                                             {"gameid", "2"},
+                                             {"typeId", "3"},
+                                             {"maxVol", "5"},
+                                             {"roomName", "华东一区-晨风追光"},
+                                             {"description", description}});
+  EXPECT_TRUE(made.ok) << made.error.dump();
+  return GameCommon::fieldText(made.entity, "roomId");
+}
+
+TEST(PushHoursLaunchedTest, AMatchingTeamReachesTheAssistantOnlyWithinTheSavedHours) {
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  const int hour = base::dateComponents(base::now(), base::kChinaTimeZone).hour;
+  ASSERT_LT(hour, 21) << "the case needs a window that opens later the same day";
+
+  ASSERT_NE(openInbox(app), nullptr) << "the team assistant did not open";
+  ASSERT_TRUE(app.tapText("推送组队时间"));
+  auto* window = app.frontmostAs<PushTimeViewController>();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(app.tap(*window->timeTF));
+  ui::PickerView& wheel = *window->timePicker;
+  const double row = wheel.rowHeightForComponent(0);
+  const ui::Rect shown = wheel.convertRectToView(wheel.bounds(), nullptr);
+  const ui::Point startColumn{shown.minX() + shown.width() / 4, shown.midY()};
+  // Each tap on the row under the middle one brings the next hour to the middle.
+  for (int64_t r = wheel.selectedRowInComponent(0); r < hour + 1; ++r)
+    app.tap(ui::Point{startColumn.x, startColumn.y + row});
+  ASSERT_EQ(wheel.selectedRowInComponent(0), hour + 1);
+  ASSERT_TRUE(app.tap(*window->doneButton));
+  const std::string opens = std::to_string(hour + 1) + ":00";
+  ASSERT_EQ(window->startTmeBtn->titleForState(ui::ControlState::Normal).value_or(""), opens);
+  ASSERT_TRUE(app.tap(*window->saveButton));
+  ASSERT_TRUE(app.waitUntil([&] { return app.frontmostAs<PushTimeViewController>() == nullptr; }))
+      << "the window was not saved: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+
+  const std::string early = otherMakesARankedTeam(app, "窗口前的队伍");
+  ASSERT_FALSE(early.empty());
+  // The hour turns: the window opens.
+  app.wait(3600);
+  const std::string inTime = otherMakesARankedTeam(app, "窗口内的队伍");
+  ASSERT_FALSE(inTime.empty());
+  ASSERT_TRUE(app.waitUntil([&] { return recommended(inTime); }))
+      << "the team made within the window never reached the assistant";
+  // Messages reach him in the order they were sent: the earlier team would be in by now.
+  EXPECT_FALSE(recommended(early)) << "a team made before the window opened was pushed";
+}
+
+}  // namespace
+
+}  // namespace push_hours_launched_test
