@@ -357,14 +357,18 @@ void TeamPushRequests::recommendNewTeam(const std::string& gameId, const std::st
   store_.read([&](ServingStore::Work& work) {
     // One recommendation per user: his oldest preference that asks for such a team.
     asking = work.rows(
-        "SELECT user_id, MIN(made), preference_id, from_hour, to_hour FROM team_push_preferences "
+        "SELECT user_id, MIN(made), preference_id, from_hour, to_hour, for_girls FROM team_push_preferences "
         "WHERE game_id = ? AND type_id = ? AND is_open = '1' AND user_id != ? GROUP BY user_id",
         {gameId, typeId, leader});
   });
   // The assistant pushes only within each user's daily window, in the hours of the players' zone.
   const int hour = base::dateComponents(base::now(), base::kChinaTimeZone).hour;
+  const auto account = accounts_.findByUserId(leader);
+  const bool ledByAGirl = account && FieldReader::text(account->user.value("gender", base::Json())) == "1";
   for (const auto& row : asking) {
     if (!teamPushWithinWindow(hour, FieldReader::text(row[3]), FieldReader::text(row[4]))) continue;
+    // "1": only teams whose leader is a female player.
+    if (FieldReader::text(row[5]) == "1" && !ledByAGirl) continue;
     recommend(FieldReader::text(row[0]), gameId, FieldReader::text(row[2]), roomId);
   }
 }

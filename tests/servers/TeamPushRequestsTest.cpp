@@ -258,6 +258,50 @@ TEST_F(TeamPushRequestsTest, ANewTeamIsPushedOnlyWithinTheAskersWindow) {
   }
 }
 
+
+// A preference for teams led by a girl ("forGirls" "1") hears of 夜雨's new team, not of 晨风's;
+// one without that condition hears of both.
+TEST_F(TeamPushRequestsTest, APreferenceForGirlsTeamsHearsOnlyOfTeamsAGirlLeads) {
+  restart(true);
+  const auto pushedTo = [&](const std::string& user, const std::string& room) {
+    for (const auto& message : servers_->keeper().kept(user)) {
+      if (message.text(serving::msg::kMsgType) != "teamHelper") continue;
+      const Json payload = base::parseJson(message.text(serving::msg::kPayload), false).value_or(Json());
+      if (payload["roomInfo"].value("roomId", "") == room) return true;
+    }
+    return false;
+  };
+  const struct {
+    const char* leader;
+    const char* character;
+    const char* asker;
+    const char* forGirls;
+    bool pushed;
+  } cases[] = {
+      {"10001", "c1003", "10002", "1", false},
+      {"10001", "c1003", "10002", "2", true},
+      {"10002", "c1002", "10001", "1", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.leader) + " leads, " + c.asker + " asks with forGirls " + c.forGirls);
+    // The asker's one preference of ranked teams of game 2, with the leader condition.
+    for (const auto& p : call("276", Json::object(), token(c.asker)).entity)
+      ASSERT_TRUE(call("289", Json{{"gameid", p["createTeamUser"].value("gameid", "")},
+                                   {"preferenceId", p.value("preferenceId", "")}},
+                       token(c.asker))
+                      .ok);
+    const Json asked{{"gameid", "2"}, {"characterId", std::string(c.asker) == "10001" ? "c1003" : "c1002"},
+                     {"description", "上分 "}, {"typeId", "3"}, {"forGirls", c.forGirls}, {"powerable", "0"}};
+    ASSERT_TRUE(call("282", asked, token(c.asker)).ok);
+    const Reply made = call("265",
+                            Json{{"characterId", c.character}, {"gameid", "2"}, {"typeId", "3"}, {"maxVol", "5"},
+                                 {"roomName", "华东一区"}, {"description", "冲分"}},
+                            token(c.leader));
+    ASSERT_TRUE(made.ok) << made.errorCode();
+    EXPECT_EQ(pushedTo(c.asker, made.entity.value("roomId", "")), c.pushed);
+  }
+}
+
 }  // namespace
 
 }  // namespace team_push_requests_test

@@ -1,6 +1,6 @@
-// The push window as a user sets it and meets it: 夜雨 moves the start of his window past the
-// present hour on 推送时间 and saves; a matching team 晨风 makes before the window opens does not
-// reach his team assistant, one made once the window has opened does.
+// Which new teams reach 夜雨's team assistant, as she sets it on its screens and 晨风 makes teams:
+// only those made within the push window she saved on 推送时间, and, once her preference asks for
+// a girl as leader, none that 晨风 leads.
 
 #include <algorithm>
 #include <string>
@@ -13,13 +13,15 @@
 #include "store/DataStoreManager.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
+#include "teams/push/AddTeamMsgPushController.h"
 #include "teams/push/PushTimeViewController.h"
 #include "teams/push/TeamAssistantController.h"
+#include "teams/push/TeamMsgPushController.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/PickerView.h"
 
-namespace push_hours_launched_test {
+namespace team_push_delivery_launched_test {
 
 namespace {
 
@@ -56,7 +58,7 @@ std::string otherMakesARankedTeam(LaunchedApp& app, const std::string& descripti
   return GameCommon::fieldText(made.entity, "roomId");
 }
 
-TEST(PushHoursLaunchedTest, AMatchingTeamReachesTheAssistantOnlyWithinTheSavedHours) {
+TEST(TeamPushDeliveryLaunchedTest, AMatchingTeamReachesTheAssistantOnlyWithinTheSavedHours) {
   LaunchedApp::Options options;
   options.user = test::demoUserB();
   LaunchedApp app(options);
@@ -96,6 +98,37 @@ TEST(PushHoursLaunchedTest, AMatchingTeamReachesTheAssistantOnlyWithinTheSavedHo
   EXPECT_FALSE(recommended(early)) << "a team made before the window opened was pushed";
 }
 
+
+TEST(TeamPushDeliveryLaunchedTest, APreferenceForAGirlLeaderHearsNothingOfATeamABoyLeads) {
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+
+  auto* inbox = openInbox(app);
+  ASSERT_NE(inbox, nullptr) << "the team assistant did not open";
+  ASSERT_TRUE(app.tap(*inbox->optionsButton()));
+  ASSERT_NE(app.frontmostAs<TeamMsgPushController>(), nullptr);
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("排位"); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.tapText("排位"));
+  auto* form = app.frontmostAs<AddTeamMsgPushController>();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(app.tapText("队长性别"));
+  ASSERT_TRUE(app.tapText("女"));
+  ASSERT_TRUE(app.tap(*form->okButton()));
+  ASSERT_TRUE(app.waitUntil([&] { return app.frontmostAs<AddTeamMsgPushController>() == nullptr; }))
+      << "the preference was not saved: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(LaunchedApp::showsText("推送:包含上分 语音 队长是妹子"))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+
+  const std::string room = otherMakesARankedTeam(app, "男队长的队伍");
+  ASSERT_FALSE(room.empty());
+  // What 晨风 writes next reaches her after anything the server sent her before it.
+  ASSERT_TRUE(app.otherWrites("组队吗"));
+  EXPECT_FALSE(recommended(room)) << "a team led by a boy reached a preference for a girl leader";
+}
+
 }  // namespace
 
-}  // namespace push_hours_launched_test
+}  // namespace team_push_delivery_launched_test
