@@ -1,6 +1,7 @@
 #include "serving/TeamPushRequests.h"
 
 #include <chrono>
+#include <set>
 
 #include "base/Clock.h"
 #include "base/Date.h"
@@ -163,7 +164,9 @@ base::Json TeamPushRequests::preferencesOf(const std::string& userId) {
   base::Json list = base::Json::array();
   for (const auto& row : rows) {
     base::Json preference = preferenceOf(userId, FieldReader::text(row[0]), FieldReader::text(row[1]));
-    if (!preference.is_null()) list.push_back(std::move(preference));
+    // The preferences of a character its user unbound went with it.
+    if (preference.is_null() || !preference["createTeamUser"].value("failedmsg", "").empty()) continue;
+    list.push_back(std::move(preference));
   }
   return list;
 }
@@ -355,21 +358,28 @@ void TeamPushRequests::recommendNewTeam(const std::string& gameId, const std::st
                                         const std::string& typeId, const std::string& leader) {
   std::vector<ServingStore::Row> asking;
   store_.read([&](ServingStore::Work& work) {
-    // One recommendation per user: his oldest preference that asks for such a team.
     asking = work.rows(
-        "SELECT user_id, MIN(made), preference_id, from_hour, to_hour, for_girls FROM team_push_preferences "
-        "WHERE game_id = ? AND type_id = ? AND is_open = '1' AND user_id != ? GROUP BY user_id",
+        "SELECT user_id, preference_id, from_hour, to_hour, for_girls, character_id FROM "
+        "team_push_preferences WHERE game_id = ? AND type_id = ? AND is_open = '1' AND user_id != ? "
+        "ORDER BY made, rowid",
         {gameId, typeId, leader});
   });
   // The assistant pushes only within each user's daily window, in the hours of the players' zone.
   const int hour = base::dateComponents(base::now(), base::kChinaTimeZone).hour;
   const auto account = accounts_.findByUserId(leader);
   const bool ledByAGirl = account && FieldReader::text(account->user.value("gender", base::Json())) == "1";
+  // One recommendation per user: his oldest preference that asks for such a team.
+  std::set<std::string> told;
   for (const auto& row : asking) {
-    if (!teamPushWithinWindow(hour, FieldReader::text(row[3]), FieldReader::text(row[4]))) continue;
+    const std::string userId = FieldReader::text(row[0]);
+    if (told.count(userId)) continue;
+    if (!teamPushWithinWindow(hour, FieldReader::text(row[2]), FieldReader::text(row[3]))) continue;
     // "1": only teams whose leader is a female player.
-    if (FieldReader::text(row[5]) == "1" && !ledByAGirl) continue;
-    recommend(FieldReader::text(row[0]), gameId, FieldReader::text(row[2]), roomId);
+    if (FieldReader::text(row[4]) == "1" && !ledByAGirl) continue;
+    // A character its user unbound asks for nothing any more.
+    if (characterOf(userId, gameId, FieldReader::text(row[5])).is_null()) continue;
+    told.insert(userId);
+    recommend(userId, gameId, FieldReader::text(row[1]), roomId);
   }
 }
 

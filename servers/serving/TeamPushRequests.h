@@ -8,7 +8,8 @@
 // the chat server brings him one team recommendation ("teamHelper") of a demo team of that game.
 // A team made afterwards is recommended at once to every other user with a switched-on preference
 // of its game and category whose daily window (China time) holds the hour it was made, and whose
-// leader condition it meets (a preference for girls' teams hears only of teams a girl leads).
+// leader condition it meets (a preference for girls' teams hears only of teams a girl leads). The
+// preferences of a character its user unbound are neither listed nor pushed to.
 
 #include <string>
 

@@ -302,6 +302,27 @@ TEST_F(TeamPushRequestsTest, APreferenceForGirlsTeamsHearsOnlyOfTeamsAGirlLeads)
   }
 }
 
+
+// 夜雨 unbinds her character of game 2: its preference is no longer listed, and a new ranked team
+// of that game is not pushed to her.
+TEST_F(TeamPushRequestsTest, ThePreferencesOfAnUnboundCharacterGoWithIt) {
+  restart(true);
+  ASSERT_EQ(call("276", Json::object(), token("10002")).entity.size(), 1u);
+  ASSERT_TRUE(call("119", Json{{"gameid", "2"}, {"characterid", "c1002"}}, token("10002")).ok);
+  EXPECT_TRUE(call("276", Json::object(), token("10002")).entity.empty());
+  const Reply made = call("265",
+                          Json{{"characterId", "c1003"}, {"gameid", "2"}, {"typeId", "3"}, {"maxVol", "5"},
+                               {"roomName", "华东一区"}, {"description", "冲分"}},
+                          token("10001"));
+  ASSERT_TRUE(made.ok) << made.errorCode();
+  for (const auto& message : servers_->keeper().kept("10002")) {
+    if (message.text(serving::msg::kMsgType) != "teamHelper") continue;
+    const Json payload = base::parseJson(message.text(serving::msg::kPayload), false).value_or(Json());
+    EXPECT_NE(payload["roomInfo"].value("roomId", ""), made.entity.value("roomId", ""))
+        << "a team was pushed to a character she unbound";
+  }
+}
+
 }  // namespace
 
 }  // namespace team_push_requests_test

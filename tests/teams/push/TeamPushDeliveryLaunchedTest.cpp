@@ -1,13 +1,16 @@
 // Which new teams reach 夜雨's team assistant, as she sets it on its screens and 晨风 makes teams:
 // only those made within the push window she saved on 推送时间, and, once her preference asks for
-// a girl as leader, none that 晨风 leads.
+// a girl as leader, none that 晨风 leads; and a preference goes with the character it was made for.
 
 #include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "characters/CharacterListCell.h"
+#include "characters/CharacterListController.h"
 #include "base/Clock.h"
 #include "base/Date.h"
 #include "store/DataStoreManager.h"
@@ -20,6 +23,9 @@
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/PickerView.h"
+#include "ui/ProgressHUD.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
 
 namespace team_push_delivery_launched_test {
 
@@ -127,6 +133,42 @@ TEST(TeamPushDeliveryLaunchedTest, APreferenceForAGirlLeaderHearsNothingOfATeamA
   // What 晨风 writes next reaches her after anything the server sent her before it.
   ASSERT_TRUE(app.otherWrites("组队吗"));
   EXPECT_FALSE(recommended(room)) << "a team led by a boy reached a preference for a girl leader";
+}
+
+
+// 晨风 unbinds 晨风剑客, whose preference asks for ranked teams of game 1: the team-push list,
+// refreshed from the server, no longer shows that preference under a character he no longer has.
+TEST(TeamPushDeliveryLaunchedTest, AnUnboundCharactersPreferenceLeavesTheList) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(2));
+  app.tap(ui::Point{40, 42});
+  ASSERT_TRUE(app.tapText("管理角色"));
+  auto* characters = app.frontmostAs<CharacterListController>();
+  ASSERT_NE(characters, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return characters->m_myTabelView->visibleCells().size() == 2; }));
+  ASSERT_TRUE(app.tap(*characters->editInfoBtn));
+  app.wait(0.5);
+  std::shared_ptr<ui::TableViewCell> row;
+  for (const auto& cell : characters->m_myTabelView->visibleCells())
+    if (dynamic_cast<CharacterListCell&>(*cell).nameLabel->text() == "晨风剑客") row = cell;
+  ASSERT_NE(row, nullptr);
+  const ui::Rect control = row->editingControl()->convertRectToView(row->editingControl()->bounds(), nullptr);
+  app.tap({control.midX(), control.midY()});
+  app.wait(0.5);
+  ASSERT_TRUE(app.tapText("删除"));
+  ASSERT_TRUE(app.waitUntil([&] { return characters->m_myTabelView->visibleCells().size() == 1; }));
+  for (int i = 0; i < 3 && !LaunchedApp::isVisible(*app.tabBar().tabBarView()); ++i) app.pressEscape();
+
+  auto* inbox = openInbox(app);
+  ASSERT_NE(inbox, nullptr) << "the team assistant did not open";
+  ASSERT_TRUE(app.tap(*inbox->optionsButton()));
+  auto* list = app.frontmostAs<TeamMsgPushController>();
+  ASSERT_NE(list, nullptr);
+  // The list shows what was stored, then what the server answers.
+  ASSERT_TRUE(app.waitUntil([&] { return !list->hud->isShowing(); }));
+  EXPECT_FALSE(LaunchedApp::showsText("排位")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_EQ(list->m_TableView->numberOfSections(), 0);
 }
 
 }  // namespace
