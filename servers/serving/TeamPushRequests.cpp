@@ -1,7 +1,10 @@
 #include "serving/TeamPushRequests.h"
 
 #include <chrono>
+#include <set>
 
+#include "base/Clock.h"
+#include "base/Date.h"
 #include "base/Digest.h"
 #include "base/Log.h"
 #include "serving/AccountBook.h"
@@ -31,6 +34,15 @@ int teamPushHour(const std::string& text, int lowest, int highest) {
     hour = hour * 10 + (c - '0');
   }
   return hour < lowest || hour > highest ? -1 : hour;
+}
+
+// Whether the hour of the day lies in the daily window [from, to) of whole hours; a window whose
+// end is not after its start runs over midnight (23 to 1 takes 23:00 to 1:00).
+bool teamPushWithinWindow(int hour, const std::string& fromText, const std::string& toText) {
+  const int from = teamPushHour(fromText, 0, 23);
+  const int to = teamPushHour(toText, 1, 24);
+  if (from < 0 || to < 0) return true;
+  return from < to ? hour >= from && hour < to : hour >= from || hour < to;
 }
 
 bool teamPushGameHasTeams(const std::string& gameId) {
@@ -152,7 +164,9 @@ base::Json TeamPushRequests::preferencesOf(const std::string& userId) {
   base::Json list = base::Json::array();
   for (const auto& row : rows) {
     base::Json preference = preferenceOf(userId, FieldReader::text(row[0]), FieldReader::text(row[1]));
-    if (!preference.is_null()) list.push_back(std::move(preference));
+    // The preferences of a character its user unbound went with it.
+    if (preference.is_null() || !preference["createTeamUser"].value("failedmsg", "").empty()) continue;
+    list.push_back(std::move(preference));
   }
   return list;
 }
@@ -344,14 +358,29 @@ void TeamPushRequests::recommendNewTeam(const std::string& gameId, const std::st
                                         const std::string& typeId, const std::string& leader) {
   std::vector<ServingStore::Row> asking;
   store_.read([&](ServingStore::Work& work) {
-    // One recommendation per user: his oldest preference that asks for such a team.
     asking = work.rows(
-        "SELECT user_id, MIN(made), preference_id FROM team_push_preferences "
-        "WHERE game_id = ? AND type_id = ? AND is_open = '1' AND user_id != ? GROUP BY user_id",
+        "SELECT user_id, preference_id, from_hour, to_hour, for_girls, character_id FROM "
+        "team_push_preferences WHERE game_id = ? AND type_id = ? AND is_open = '1' AND user_id != ? "
+        "ORDER BY made, rowid",
         {gameId, typeId, leader});
   });
-  for (const auto& row : asking)
-    recommend(FieldReader::text(row[0]), gameId, FieldReader::text(row[2]), roomId);
+  // The assistant pushes only within each user's daily window, in the hours of the players' zone.
+  const int hour = base::dateComponents(base::now(), base::kChinaTimeZone).hour;
+  const auto account = accounts_.findByUserId(leader);
+  const bool ledByAGirl = account && FieldReader::text(account->user.value("gender", base::Json())) == "1";
+  // One recommendation per user: his oldest preference that asks for such a team.
+  std::set<std::string> told;
+  for (const auto& row : asking) {
+    const std::string userId = FieldReader::text(row[0]);
+    if (told.count(userId)) continue;
+    if (!teamPushWithinWindow(hour, FieldReader::text(row[2]), FieldReader::text(row[3]))) continue;
+    // "1": only teams whose leader is a female player.
+    if (FieldReader::text(row[4]) == "1" && !ledByAGirl) continue;
+    // A character its user unbound asks for nothing any more.
+    if (characterOf(userId, gameId, FieldReader::text(row[5])).is_null()) continue;
+    told.insert(userId);
+    recommend(userId, gameId, FieldReader::text(row[1]), roomId);
+  }
 }
 
 void TeamPushRequests::recommend(const std::string& userId, const std::string& gameId,

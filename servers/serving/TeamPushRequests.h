@@ -7,7 +7,9 @@
 // game with teams has one preference, made once per state folder, and at his first chat sign-in
 // the chat server brings him one team recommendation ("teamHelper") of a demo team of that game.
 // A team made afterwards is recommended at once to every other user with a switched-on preference
-// of its game and category.
+// of its game and category whose daily window (China time) holds the hour it was made, and whose
+// leader condition it meets (a preference for girls' teams hears only of teams a girl leads). The
+// preferences of a character its user unbound are neither listed nor pushed to.
 
 #include <string>
 
@@ -36,7 +38,8 @@ class TeamPushRequests {
   // The team recommendation of a demo user's first chat sign-in (once per user and state folder).
   void welcomeOnce(const std::string& userId);
   // A new team of the leader: recommended to every other user whose switched-on preference asks
-  // for teams of its game and category.
+  // for teams of its game and category, when the hour of the day lies in his push window and
+  // the leader is one the preference accepts.
   void recommendNewTeam(const std::string& gameId, const std::string& roomId, const std::string& typeId,
                         const std::string& leader);
 

@@ -2,13 +2,17 @@
 // switched and deleted only by him, the window and switch of all of them, the keywords of a
 // category, and the demo users' preference with its one recommendation at the first sign-in.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "base/Clock.h"
 #include "support/RawChatClient.h"
+#include "support/TestEnvironment.h"
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
 #include "serving/ChatWire.h"
+#include "serving/MessageKeeper.h"
 #include "serving/StandInChatServer.h"
 #include "serving/TeamPushRequests.h"
 
@@ -213,6 +217,110 @@ TEST_F(TeamPushRequestsTest, ADemoUserHasOnePreferenceAndOneRecommendationAtHisF
   const auto next = b.nextMsg();
   ASSERT_TRUE(next);
   EXPECT_NE(next->msgType, "teamHelper");
+}
+
+
+// A new team is pushed only within the asker's daily window, read in the players' hours; a
+// window whose end comes before its start runs over midnight.
+TEST_F(TeamPushRequestsTest, ANewTeamIsPushedOnlyWithinTheAskersWindow) {
+  restart(true);
+  const auto pushedRooms = [&] {
+    std::vector<std::string> rooms;
+    for (const auto& message : servers_->keeper().kept("10002")) {
+      if (message.text(serving::msg::kMsgType) != "teamHelper") continue;
+      const Json payload = base::parseJson(message.text(serving::msg::kPayload), false).value_or(Json());
+      rooms.push_back(payload["roomInfo"].value("roomId", ""));
+    }
+    return rooms;
+  };
+  const struct {
+    const char* from;
+    const char* to;
+    int hour;
+    bool pushed;
+  } cases[] = {
+      {"8", "22", 10, true},  {"11", "22", 10, false}, {"8", "22", 22, false}, {"8", "22", 8, true},
+      {"23", "1", 23, true},  {"23", "1", 0, true},    {"23", "1", 1, false},  {"0", "24", 0, true},
+  };
+  int day = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " to " + c.to + " at " + std::to_string(c.hour));
+    ASSERT_TRUE(call("312", Json{{"isOpen", "1"}, {"from", c.from}, {"to", c.to}}, token("10002")).ok);
+    test::clock().setNow(test::shanghaiTime(++day, c.hour, 30));
+    const Reply made = call("265",
+                            Json{{"characterId", "c1003"}, {"gameid", "2"}, {"typeId", "3"}, {"maxVol", "5"},
+                                 {"roomName", "华东一区-晨风追光"}, {"description", "冲分"}},
+                            token("10001"));
+    ASSERT_TRUE(made.ok) << made.errorCode();
+    const std::string room = made.entity.value("roomId", "");
+    const auto rooms = pushedRooms();
+    EXPECT_EQ(std::ranges::find(rooms, room) != rooms.end(), c.pushed);
+  }
+}
+
+
+// A preference for teams led by a girl ("forGirls" "1") hears of 夜雨's new team, not of 晨风's;
+// one without that condition hears of both.
+TEST_F(TeamPushRequestsTest, APreferenceForGirlsTeamsHearsOnlyOfTeamsAGirlLeads) {
+  restart(true);
+  const auto pushedTo = [&](const std::string& user, const std::string& room) {
+    for (const auto& message : servers_->keeper().kept(user)) {
+      if (message.text(serving::msg::kMsgType) != "teamHelper") continue;
+      const Json payload = base::parseJson(message.text(serving::msg::kPayload), false).value_or(Json());
+      if (payload["roomInfo"].value("roomId", "") == room) return true;
+    }
+    return false;
+  };
+  const struct {
+    const char* leader;
+    const char* character;
+    const char* asker;
+    const char* forGirls;
+    bool pushed;
+  } cases[] = {
+      {"10001", "c1003", "10002", "1", false},
+      {"10001", "c1003", "10002", "2", true},
+      {"10002", "c1002", "10001", "1", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.leader) + " leads, " + c.asker + " asks with forGirls " + c.forGirls);
+    // The asker's one preference of ranked teams of game 2, with the leader condition.
+    for (const auto& p : call("276", Json::object(), token(c.asker)).entity)
+      ASSERT_TRUE(call("289", Json{{"gameid", p["createTeamUser"].value("gameid", "")},
+                                   {"preferenceId", p.value("preferenceId", "")}},
+                       token(c.asker))
+                      .ok);
+    const Json asked{{"gameid", "2"}, {"characterId", std::string(c.asker) == "10001" ? "c1003" : "c1002"},
+                     {"description", "上分 "}, {"typeId", "3"}, {"forGirls", c.forGirls}, {"powerable", "0"}};
+    ASSERT_TRUE(call("282", asked, token(c.asker)).ok);
+    const Reply made = call("265",
+                            Json{{"characterId", c.character}, {"gameid", "2"}, {"typeId", "3"}, {"maxVol", "5"},
+                                 {"roomName", "华东一区"}, {"description", "冲分"}},
+                            token(c.leader));
+    ASSERT_TRUE(made.ok) << made.errorCode();
+    EXPECT_EQ(pushedTo(c.asker, made.entity.value("roomId", "")), c.pushed);
+  }
+}
+
+
+// 夜雨 unbinds her character of game 2: its preference is no longer listed, and a new ranked team
+// of that game is not pushed to her.
+TEST_F(TeamPushRequestsTest, ThePreferencesOfAnUnboundCharacterGoWithIt) {
+  restart(true);
+  ASSERT_EQ(call("276", Json::object(), token("10002")).entity.size(), 1u);
+  ASSERT_TRUE(call("119", Json{{"gameid", "2"}, {"characterid", "c1002"}}, token("10002")).ok);
+  EXPECT_TRUE(call("276", Json::object(), token("10002")).entity.empty());
+  const Reply made = call("265",
+                          Json{{"characterId", "c1003"}, {"gameid", "2"}, {"typeId", "3"}, {"maxVol", "5"},
+                               {"roomName", "华东一区"}, {"description", "冲分"}},
+                          token("10001"));
+  ASSERT_TRUE(made.ok) << made.errorCode();
+  for (const auto& message : servers_->keeper().kept("10002")) {
+    if (message.text(serving::msg::kMsgType) != "teamHelper") continue;
+    const Json payload = base::parseJson(message.text(serving::msg::kPayload), false).value_or(Json());
+    EXPECT_NE(payload["roomInfo"].value("roomId", ""), made.entity.value("roomId", ""))
+        << "a team was pushed to a character she unbound";
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "ui/Label.h"
 #include "ui/Layer.h"
 #include "ui/Screen.h"
+#include "ui/Switch.h"
 
 namespace push_time_launched_test {
 
