@@ -8,6 +8,7 @@
 #include "base/Uuid.h"
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
+#include "serving/CharacterRequests.h"
 #include "serving/ChatWire.h"
 #include "serving/FieldReader.h"
 #include "serving/GroupBook.h"
@@ -155,16 +156,10 @@ void TeamRequests::tellCaptainOfApplication(const std::string& captain, const st
                                             const std::string& gameId, const std::string& roomId,
                                             const std::string& userId, const std::string& characterId) {
   const base::Json card = characterCard(userId, characterId);
-  // The character's two figures, as its card in the game shows them.
-  std::string value1;
-  std::string value2;
-  if (const auto account = accounts_.findByUserId(userId)) {
-    for (const auto& character : account->characters) {
-      if (FieldReader::text(character.value("id", base::Json())) != characterId) continue;
-      value1 = FieldReader::text(character.value("value1", base::Json()));
-      value2 = FieldReader::text(character.value("value2", base::Json()));
-    }
-  }
+  // The character's two figures, as the rows of its owner's characters show them.
+  const base::Json figures = characterWithFigures(userId, characterId);
+  const std::string value1 = FieldReader::text(figures.value("value1", base::Json()));
+  const std::string value2 = FieldReader::text(figures.value("value2", base::Json()));
   const std::string nickname = card.value("nickname", "");
   const base::Json payload{{"groupId", groupId},
                            {"userid", userId},
@@ -386,6 +381,18 @@ void TeamRequests::seedApplicationsOnce() {
   if (taken) apply("1", room, "10002", "c1004");
 }
 
+base::Json TeamRequests::characterWithFigures(const std::string& userId, const std::string& characterId) {
+  const auto account = accounts_.findByUserId(userId);
+  if (!account) return base::Json::object();
+  for (const auto& stored : account->characters) {
+    if (FieldReader::text(stored.value("id", base::Json())) != characterId) continue;
+    base::Json character = stored;
+    CharacterRequests::addFigures(store_, character);
+    return character;
+  }
+  return base::Json::object();
+}
+
 base::Json TeamRequests::characterCard(const std::string& userId, const std::string& characterId) {
   base::Json card{{"userid", userId}, {"characterId", characterId}, {"id", characterId},
                   {"teamUserId", characterId}};
@@ -400,9 +407,13 @@ base::Json TeamRequests::characterCard(const std::string& userId, const std::str
     card["characterName"] = card["name"];
     card["realm"] = FieldReader::text(character.value("realm", base::Json()));
     card["cachedRealm"] = card["realm"];
-    const std::string tier = FieldReader::text(character.value("memberInfo", base::Json()));
-    card["memberInfo"] = tier.empty() ? "黄金" : tier;
   }
+  // The summary line of a member's row: the character's own, else the figure its owner's rows
+  // show beside its realm (the tier of a League of Legends character).
+  const base::Json figures = characterWithFigures(userId, characterId);
+  std::string summary = FieldReader::text(figures.value("memberInfo", base::Json()));
+  if (summary.empty()) summary = FieldReader::text(figures.value("value1", base::Json()));
+  if (!card.value("gameid", "").empty()) card["memberInfo"] = summary.empty() ? "黄金" : summary;
   return card;
 }
 

@@ -84,6 +84,8 @@ class TeamRequests {
   base::Json teamRow(const std::string& gameId, const std::string& roomId, const std::string& asker);
   base::Json memberOf(const std::string& gameId, const std::string& roomId, const std::string& userId);
   base::Json characterCard(const std::string& userId, const std::string& characterId);
+  // The user's stored character with the figures its rows show; an empty object when unknown.
+  base::Json characterWithFigures(const std::string& userId, const std::string& characterId);
   void syncGroup(const std::string& gameId, const std::string& roomId);
   // The pending applications of the team, oldest first, as the team page lists them.
   base::Json applications(const std::string& gameId, const std::string& roomId);

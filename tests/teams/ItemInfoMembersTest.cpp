@@ -140,14 +140,20 @@ TEST_F(ItemInfoMembersTest, AnsweringApplicationsWritesPendingRecordsAndReloadsQ
   EXPECT_EQ(DataStoreManager::getTeamNotifityMsgCount("1", "g1"), 1);
   EXPECT_EQ(DataStoreManager::getTeamNotifityMsgCount("0", "g1"), 1) << "only the applicant's record";
 
-  // A refusal that fails marks the record "5" and shows the message.
+  // A refusal that fails marks the record "5", shows the message and asks for the team again
+  // quietly: the application may be gone (withdrawn, or answered elsewhere).
   server_.answerOnce("273", Answer::entity("该申请已处理", "100"));
+  Json withdrawn = team("0");
+  withdrawn["requestList"] = Json::array();
+  server_.answerOnce("266", Answer::entity(withdrawn));
   commit(1, 1);
   sent("273", 1);
   EXPECT_EQ(server_.requests("273").back().param("userid"), "30004");
   EXPECT_EQ(DataStoreManager::getTeamNotifityMsgCount("5", "g1"), 1);
   EXPECT_EQ(toast(), "该申请已处理");
-  EXPECT_EQ(server_.requests("266").size(), 2u) << "no reload";
+  sent("266", 3);
+  EXPECT_FALSE(page_->hud->isShowing());
+  EXPECT_TRUE(page_->requestList().empty());
 }
 
 TEST_F(ItemInfoMembersTest, AWithdrawalSendsTheUsersOwnApplication) {

@@ -8,11 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include "app/GameCommon.h"
 #include "serving/AccountBook.h"
 #include "serving/StandInAppServer.h"
 #include "serving/StandInServers.h"
 #include "support/app/AppServerCall.h"
+#include "store/DataStoreManager.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/OtherUser.h"
 #include "teams/info/ItemInfoViewController.h"
 #include "teams/info/TeamInfoUserCell.h"
 #include "ui/AlertView.h"
@@ -148,6 +151,99 @@ TEST(TeamApplicationLaunchedTest, TheApplicantsPageTakesHimInWhenTheCaptainAgree
   EXPECT_TRUE(page->requestList().empty());
   EXPECT_FALSE(LaunchedApp::showsText("申请中"));
   EXPECT_FALSE(LaunchedApp::showsText("等待处理"));
+}
+
+// The figure a character's rows show beside its realm, as the stand-ins answer 夜雨's characters.
+std::string figureOfNightRainsCharacter(LaunchedApp& app, const std::string& name) {
+  const auto reply = app.other().call("202");
+  if (!reply.ok) return "(no characters: " + reply.error.dump() + ")";
+  for (const auto& character : reply.entity)
+    if (GameCommon::fieldText(character, "name") == name) return GameCommon::fieldText(character, "value1");
+  return "(no character " + name + ")";
+}
+
+// The application names 夜雨法师 by what his character is: the captain's row of it shows the
+// figure 夜雨's own rows show, and the notice the captain's program keeps carries it too.
+TEST(TeamApplicationLaunchedTest, TheApplicationCarriesTheApplicantsFigures) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  const std::string figure = figureOfNightRainsCharacter(app, "夜雨法师");
+  ASSERT_FALSE(figure.empty()) << "夜雨法师 has no figure of his own";
+  openTeamsOfGameOne(app, "晨风剑客");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(app.tapText(kTeam));
+  app.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42});
+  auto* page = app.frontmostAs<ItemInfoViewController>();
+  ASSERT_NE(page, nullptr) << "no team page";
+  ASSERT_TRUE(app.waitUntil([&] { return applicationRow(*page) != nullptr; }));
+  EXPECT_EQ(applicationRow(*page)->memberInfoLabel()->text(), figure);
+
+  const base::Json notices = DataStoreManager::queDSTeamNotificationMsgByMsgTypeAndGroupId(
+      "requestJoinTeam", GameCommon::fieldText(page->m_mainDict(), "groupId"));
+  ASSERT_EQ(notices.size(), 1u) << notices.dump();
+  EXPECT_EQ(GameCommon::fieldText(notices[0], "value1"), figure);
+  EXPECT_EQ(GameCommon::fieldText(notices[0], "value2"), "战斗力");
+}
+
+// 夜雨 withdraws while 晨风 has the team's page open: nothing tells the captain's program, so
+// the application still shows. His 同意 is turned down; he is told why, and the page drops the
+// application it held, rather than keep offering an answer to what is gone.
+TEST(TeamApplicationLaunchedTest, TheCaptainsStaleApplicationGoesWhenItsAnswerFindsItWithdrawn) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  openTeamsOfGameOne(app, "晨风剑客");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(app.tapText(kTeam));
+  app.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42});
+  auto* page = app.frontmostAs<ItemInfoViewController>();
+  ASSERT_NE(page, nullptr) << "no team page";
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("等待处理"); }));
+  const size_t members = page->memberList().size();
+
+  const auto withdrawn = test::callAppServer(
+      app.servers().app().baseUrl(), "273",
+      {{"gameid", "1"}, {"userid", test::demoUserB().userId}, {"roomId", page->itemId()}},
+      app.servers().accounts().issueToken(test::demoUserB().userId));
+  ASSERT_TRUE(withdrawn.ok) << withdrawn.error.dump();
+
+  TeamInfoUserCell* row = applicationRow(*page);
+  ASSERT_NE(row, nullptr) << "the application went before the captain acted";
+  ASSERT_TRUE(app.tap(*row->editButton()));
+  EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsToast("该申请已处理"); }));
+  EXPECT_TRUE(app.waitUntil([&] { return page->requestList().empty(); }))
+      << "the withdrawn application still shows: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_FALSE(LaunchedApp::showsText("等待处理"));
+  EXPECT_EQ(page->memberList().size(), members);
+}
+
+// The same from the applicant's side: 晨风 refuses while 夜雨 looks at the team's page; his 撤回
+// is turned down and the page offers to apply again.
+TEST(TeamApplicationLaunchedTest, TheApplicantsStalePageOffersToApplyAgainWhenHisWithdrawalFindsItRefused) {
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  openTeamsOfGameOne(app, "夜雨法师");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(app.tapText(kTeam));
+  auto* page = app.frontmostAs<ItemInfoViewController>();
+  ASSERT_NE(page, nullptr) << "the team list opened no team page";
+  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::isVisible(*page->m_getOutBtn()); }));
+  ASSERT_EQ(page->m_getOutBtn()->titleForState(ui::ControlState::Normal).value_or(""), "撤回");
+
+  const auto refused = test::callAppServer(
+      app.servers().app().baseUrl(), "273",
+      {{"gameid", "1"}, {"userid", test::demoUserB().userId}, {"roomId", page->itemId()}},
+      app.servers().accounts().issueToken(test::demoUserA().userId));
+  ASSERT_TRUE(refused.ok) << refused.error.dump();
+
+  ASSERT_TRUE(app.tap(*page->m_getOutBtn()));
+  ASSERT_TRUE(app.tapText("撤回"));
+  EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsToast("该申请已处理"); }));
+  EXPECT_TRUE(app.waitUntil([&] { return LaunchedApp::isVisible(*page->button()); }))
+      << "no join bar: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_EQ(page->button()->titleForState(ui::ControlState::Normal).value_or(""), "再次申请");
+  EXPECT_FALSE(LaunchedApp::isVisible(*page->m_getOutBtn()));
 }
 
 }  // namespace

@@ -991,6 +991,10 @@ void itemInfoAnswerApplication(const std::weak_ptr<ItemInfoViewController>& weak
     if (page->hud) page->hud->hide(true);
     page->changState(groupId, userId, "5");
     page->showErrorMsg(error);
+    // Nothing tells the page when the other side withdrew or answered first: a refusal by the
+    // server means the application it shows may be gone, so it asks for the team again.
+    const std::string code = itemInfoField(error, "failErrorCode");
+    if (error.is_object() && !code.empty() && code != "100001") page->GETInfoWithNet(true);
   };
   if (agree) {
     ItemManager::singleton().agreeJoinTeam(gameId, userId, roomId, success, failure);
