@@ -461,7 +461,7 @@ base::Json GroupRequests::leave(const std::string& groupId, const std::string& u
     work.run("DELETE FROM group_roles WHERE group_id = ?1 AND user_id = ?2", {groupId, userId});
     return true;
   });
-  tellMembers(groupId, userId, false, "%s退出了本群");
+  tellMembers(groupId, userId, false, "退出了本群");
   return RequestTable::ok();
 }
 
@@ -554,7 +554,7 @@ base::Json GroupRequests::answerApplication(const std::string& applicationId,
     if (std::find(members.begin(), members.end(), applicant) == members.end()) {
       members.push_back(applicant);
       groups_.setMembers(groupId, members);
-      tellMembers(groupId, applicant, true, "%s加入了本群");
+      tellMembers(groupId, applicant, true, "加入了本群");
     }
     notify(applicant, "joinGroupApplicationAccept", "您加入群组[" + name + "]的申请已通过",
            payload);
@@ -730,7 +730,7 @@ base::Json GroupRequests::removeMembers(const std::string& groupId,
   const base::Json payload = groupPayload(groupId);
   for (const std::string& id : ids) {
     notify(id, "kickOffGroup", "您已被移出群组[" + FieldReader::field(payload, "groupName") + "]", payload);
-    tellMembers(groupId, id, false, "%s已被移出本群");
+    tellMembers(groupId, id, false, "已被移出本群");
   }
   return RequestTable::ok();
 }
@@ -815,7 +815,7 @@ base::Json GroupRequests::invite(const std::string& groupId, const std::string& 
   for (const std::string& id : joined) {
     notify(id, "joinGroupApplicationAccept", "您已加入群组[" + FieldReader::field(payload, "groupName") + "]", payload);
     tellFriendsOfJoin(groupId, id);
-    tellMembers(groupId, id, true, "%s加入了本群");
+    tellMembers(groupId, id, true, "加入了本群");
   }
   return RequestTable::ok();
 }
@@ -1048,7 +1048,7 @@ void GroupRequests::notify(const std::string& userId, const std::string& msgType
 }
 
 void GroupRequests::tellMembers(const std::string& groupId, const std::string& subjectId, bool joined,
-                                const std::string& text) {
+                                const std::string& whatHappened) {
   std::string nickname;
   std::string img;
   if (auto account = accounts_.findByUserId(subjectId)) {
@@ -1060,8 +1060,7 @@ void GroupRequests::tellMembers(const std::string& groupId, const std::string& s
   payload["userid"] = subjectId;
   payload["nickname"] = nickname;
   payload["img"] = img;
-  std::string line = text;
-  line.replace(line.find("%s"), 2, nickname);
+  const std::string line = nickname + whatHappened;
   for (const std::string& memberId : groups_.members(groupId))
     if (memberId != subjectId)
       notify(memberId, joined ? "inGroupSystemMsgJoinGroup" : "inGroupSystemMsgQuitGroup", line, payload);

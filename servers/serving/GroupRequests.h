@@ -108,9 +108,10 @@ class GroupRequests {
   void notify(const std::string& userId, const std::string& msgType, const std::string& text,
               const base::Json& payload);
   // The line the group's other members find in its chat when a user came into it or went out
-  // of it (left or removed): "inGroupSystemMsgJoinGroup" or "inGroupSystemMsgQuitGroup".
+  // of it (left or removed): "inGroupSystemMsgJoinGroup" or "inGroupSystemMsgQuitGroup", its
+  // text the user's nickname followed by what happened.
   void tellMembers(const std::string& groupId, const std::string& subjectId, bool joined,
-                   const std::string& text);
+                   const std::string& whatHappened);
 
   ServingStore& store_;
   AccountBook& accounts_;
