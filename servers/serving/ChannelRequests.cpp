@@ -168,13 +168,13 @@ base::Json ChannelRequests::channelOf(const std::string& channelId, const std::s
     const bool following = !work.text("SELECT channel_id FROM channel_follows WHERE user_id = ? AND channel_id = ?",
                                       {asker, channelId})
                                 .empty();
-    // New to the asker: the channel's count until he has been in it, then what others added since.
-    std::string fresh = FieldReader::text(row[10]);
+    // New to the asker: what others posted in it, all of it until he has been in it, then what
+    // they added since; never more than the channel holds.
     const auto read = work.rows("SELECT read_at FROM channel_reads WHERE user_id = ? AND channel_id = ?",
                                 {asker, channelId});
-    if (!read.empty())
-      fresh = work.text("SELECT COUNT(*) FROM channel_contents WHERE channel_id = ? AND owner != ? AND create_date > ?",
-                        {channelId, asker, FieldReader::number(read[0][0])});
+    const std::string fresh =
+        work.text("SELECT COUNT(*) FROM channel_contents WHERE channel_id = ? AND owner != ? AND create_date > ?",
+                  {channelId, asker, read.empty() ? int64_t{0} : FieldReader::number(read[0][0])});
     channel = base::Json{{"id", FieldReader::text(row[0])},
                          {"ownerId", FieldReader::text(row[1])},
                          {"type", FieldReader::text(row[2])},

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "serving/CloudStorage.h"
 #include "serving/PublicAccountDirectoryRequests.h"
 #include "serving/StandInAppServer.h"
+#include "serving/ServingStore.h"
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
@@ -374,7 +376,38 @@ ChannelListCell* channelRow(ChannelListViewController& tab, const std::string& n
   return nullptr;
 }
 
-// 晨风 reads 艾泽拉斯茶馆, whose count of new posts (12) goes when he opens it: pulled down again,
+// Each channel row of the tab that shows a count of new posts holds that many posts of others:
+// none promises posts that the channel, once opened, does not have.
+TEST(ChannelsLaunchedTest, EveryChannelsCountOfNewPostsIsWhatItHolds) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* tab = openChannels(app);
+  ASSERT_NE(tab, nullptr);
+  std::set<std::string> seen;
+  const ui::Rect list = tab->channelListView()->m_tableView()->frame();
+  for (int turn = 0; turn < 12; ++turn) {
+    std::vector<ChannelListCell*> cells;
+    collect(*tab->view(), cells);
+    for (auto* cell : cells) {
+      const std::string name = cell->nameLable->text();
+      if (name.empty() || name == "我关注的频道" || !LaunchedApp::isVisible(*cell->nameLable) || !seen.insert(name).second)
+        continue;
+      int64_t held = 0;
+      app.servers().store().read([&](serving::ServingStore::Work& work) {
+        held = std::atoll(work.text("SELECT COUNT(*) FROM channel_contents c JOIN channels h ON h.id = c.channel_id"
+                                    " WHERE h.name = ? AND c.owner != ?",
+                                    {name, app.user().userId}).c_str());
+      });
+      const std::string shown = LaunchedApp::isVisible(*cell->countLable) ? cell->countLable->text() : "";
+      const std::string expected = held <= 0 ? "" : held >= 100 ? "99+" : std::to_string(held);
+      EXPECT_EQ(shown, expected) << name << " holds " << held << " posts of others";
+    }
+    app.wheel(ui::Point{list.midX(), list.midY() + 64}, 0, 150);
+  }
+  EXPECT_GE(seen.size(), 5u);
+}
+
+// 晨风 reads 艾泽拉斯茶馆, whose count of new posts (夜雨's one) goes when he opens it: pulled down again,
 // the list does not bring the count back; a post 夜雨 adds afterwards counts one.
 TEST(ChannelsLaunchedTest, AChannelsNewPostsCountOnlyWhatCameAfterTheUserWasInIt) {
   LaunchedApp app;
@@ -384,7 +417,7 @@ TEST(ChannelsLaunchedTest, AChannelsNewPostsCountOnlyWhatCameAfterTheUserWasInIt
   ChannelListCell* row = channelRow(*tab, "艾泽拉斯茶馆");
   ASSERT_NE(row, nullptr);
   ASSERT_TRUE(LaunchedApp::isVisible(*row->countLable));
-  ASSERT_EQ(row->countLable->text(), "12");
+  ASSERT_EQ(row->countLable->text(), "1");
   ASSERT_TRUE(app.tapText("艾泽拉斯茶馆"));
   ASSERT_NE(app.frontmostAs<ChannelDetailViewController>(), nullptr);
   ASSERT_TRUE(app.pressEscape());
