@@ -199,19 +199,22 @@ void NetManager::logOutApp() {
   Custom_tabbar& tabBar = Custom_tabbar::showTabBar();
   ui::ViewController* current = tabBar.getCurrentController();
   ui::ViewController* presenter = current ? current : &tabBar;
-  // Over whatever is already presented: a second presentation from the same screen is refused.
-  while (ui::ViewController* above = presenter->presentedViewController()) {
-    if (above == presenter) break;
-    presenter = above;
-  }
-  presenter->presentViewController(navigation, false, [current] {
-    Custom_tabbar& bar = Custom_tabbar::showTabBar();
-    bar.when_tabbar_is_selected(0);
-    for (ui::ViewController* tab : {current, bar.getCurrentController()}) {
-      if (!tab) continue;
-      auto* stack = dynamic_cast<ui::NavigationController*>(tab);
-      if (!stack) stack = tab->navigationController();
-      if (stack) stack->popToRootViewController(false);
-    }
-  });
+  auto present = [presenter, current, navigation] {
+    presenter->presentViewController(navigation, false, [current] {
+      Custom_tabbar& bar = Custom_tabbar::showTabBar();
+      bar.when_tabbar_is_selected(0);
+      for (ui::ViewController* tab : {current, bar.getCurrentController()}) {
+        if (!tab) continue;
+        auto* stack = dynamic_cast<ui::NavigationController*>(tab);
+        if (!stack) stack = tab->navigationController();
+        if (stack) stack->popToRootViewController(false);
+      }
+    });
+  };
+  // What the user had open over the tabs (a picker, a page) was his: it goes before the
+  // introduction comes, so that the next one to sign in is on the tabs and not back in it.
+  if (presenter->presentedViewController() != nullptr)
+    presenter->dismissViewController(false, present);
+  else
+    present();
 }

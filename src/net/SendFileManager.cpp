@@ -26,14 +26,26 @@ void SendFileManager::addUploadImage(const std::string& messageId, const std::st
   const bool underWay = cacheMessages_.count(filePath) != 0;
   if (!underWay) base::log::line("上传图片消息: " + messageId);
   cacheMessages_[filePath] = messageId;
+  if (receiver || !underWay) receivers_[filePath] = uploaddelegate_;
   if (receiver) receiver->uploading(receiver->uploadMessageIndex(messageId), messageId, kImageType);
   if (!underWay) UpLoadFileService().simpleUpload(filePath, weak_from_this());
 }
 
+std::shared_ptr<ChatUploadFileDelegate> SendFileManager::receiverOf(
+    const std::string& filePath, const std::string& messageId) const {
+  if (const auto found = receivers_.find(filePath); found != receivers_.end()) {
+    if (auto own = found->second.lock()) return own;
+  }
+  // A report of no message (an upload not started here) finds no row anywhere.
+  auto latest = uploaddelegate();
+  if (latest && (messageId.empty() || latest->uploadMessageIndex(messageId) >= 0)) return latest;
+  return nullptr;
+}
+
 void SendFileManager::uploadProgressUpdated(const std::string& filePath, float percent) {
-  const auto receiver = uploaddelegate();
-  if (!receiver) return;
   const std::string messageId = messageIdOf(filePath);
+  const auto receiver = receiverOf(filePath, messageId);
+  if (!receiver) return;
   receiver->uploadProgressUpdated(receiver->uploadMessageIndex(messageId), messageId, percent, kImageType);
 }
 
@@ -41,15 +53,17 @@ void SendFileManager::uploadSucceeded(const std::string& filePath, const base::J
   const std::string messageId = messageIdOf(filePath);
   base::log::line("图片上传成功: " + messageId);
   const std::string key = GameCommon::fieldText(ret, "key");
-  if (const auto receiver = uploaddelegate())
-    receiver->uploadFinish(receiver->uploadMessageIndex(messageId), messageId, key, kImageType);
+  const auto receiver = receiverOf(filePath, messageId);
   cacheMessages_.erase(filePath);
+  receivers_.erase(filePath);
+  if (receiver) receiver->uploadFinish(receiver->uploadMessageIndex(messageId), messageId, key, kImageType);
 }
 
 void SendFileManager::uploadFailed(const std::string& filePath, const base::Json&) {
   const std::string messageId = messageIdOf(filePath);
   base::log::line("图片上传失败: " + messageId);
-  if (const auto receiver = uploaddelegate())
-    receiver->uploadFail(receiver->uploadMessageIndex(messageId), messageId, kImageType);
+  const auto receiver = receiverOf(filePath, messageId);
   cacheMessages_.erase(filePath);
+  receivers_.erase(filePath);
+  if (receiver) receiver->uploadFail(receiver->uploadMessageIndex(messageId), messageId, kImageType);
 }

@@ -128,6 +128,33 @@ TEST_F(AppServerTest, InvalidTokenSignsOutAndAsksForTheMessageOnlyWithATokenStor
   }
 }
 
+// The first open is asked at launch, before anyone signed in; on a slow network its answer comes
+// once the user has signed in through the screens. It speaks of no session ("tokenValid" false,
+// no characters) and must not end, nor change, the one that began meanwhile.
+TEST_F(AppServerTest, AFirstOpenAskedBeforeASignInLeavesTheNewSessionAlone) {
+  auto& defaults = base::UserDefaults::standard();
+  defaults.removeObjectForKey("MyUserId");
+  defaults.removeObjectForKey("MyToken");
+  server_.answer("141", FakeAppServer::Answer::entity("您的登录已过期"));
+  server_.answerOnce("389", FakeAppServer::Answer::entity(
+                                {{"tokenValid", "false"}, {"qiniuUrl", "http://cloud.example/"}}));
+  bool done = false;
+  InitAppService::singleton().firtOpen([&](const io::HttpOperationRef&, const Json&) { done = true; },
+                                       [&](const io::HttpOperationRef&, const Json&) { done = true; });
+  // The answer reaches the main queue only when it runs: the sign-in comes first.
+  ASSERT_TRUE(server_.waitForRequests("389", 1));
+  EXPECT_EQ(server_.requests("389").back().envelope["params"]["token"], "");
+  signIn();
+  ASSERT_TRUE(test::pumpMainUntil([&] { return done; }));
+  test::pumpMainUntil([] { return false; }, std::chrono::milliseconds(50));
+
+  EXPECT_EQ(defaults.stringForKey("MyToken"), kToken) << "the new session was ended";
+  EXPECT_EQ(defaults.stringForKey("MyUserId"), kUser);
+  EXPECT_TRUE(server_.requests("141").empty()) << "the new session was told it had expired";
+  // What the answer says of the servers still holds.
+  EXPECT_EQ(TempData::sharedInstance().qiniuUrl, "http://cloud.example/");
+}
+
 TEST_F(AppServerTest, UpdatePrompts) {
   std::vector<std::string> opened;
   ui::Application::shared().setOpenURLHandler([&](const std::string& url) {

@@ -1,6 +1,7 @@
 #include "net/SendFileManager.h"
 
 #include <regex>
+#include <set>
 
 #include "UploadFixture.h"
 #include "net/ChatUploadFileDelegate.h"
@@ -12,9 +13,13 @@ using base::Json;
 
 namespace {
 
-// The chat screen's side: rows are numbered by message id ("m3" is row 3).
+// The chat screen's side: rows are numbered by message id ("m3" is row 3). A screen given the
+// ids of its messages has rows for those alone, as a chat has for the messages of its partner.
 class RecordingChatScreen : public ChatUploadFileDelegate {
  public:
+  RecordingChatScreen() = default;
+  explicit RecordingChatScreen(std::set<std::string> messages) : messages_(std::move(messages)) {}
+
   struct Report {
     std::string kind;
     int64_t index;
@@ -24,6 +29,7 @@ class RecordingChatScreen : public ChatUploadFileDelegate {
   };
 
   int64_t uploadMessageIndex(const std::string& messageId) override {
+    if (!messages_.empty() && !messages_.contains(messageId)) return -1;
     return messageId.size() > 1 ? std::stoll(messageId.substr(1)) : -1;
   }
   void uploading(int64_t index, const std::string& id, const std::string& type) override {
@@ -43,8 +49,19 @@ class RecordingChatScreen : public ChatUploadFileDelegate {
     return std::count_if(reports.begin(), reports.end(), [&](const Report& r) { return r.kind == kind; });
   }
 
+  // The ids of the messages it was told had finished.
+  std::vector<std::string> finished() const {
+    std::vector<std::string> ids;
+    for (const auto& r : reports)
+      if (r.kind == "finish") ids.push_back(r.messageId);
+    return ids;
+  }
+
   std::vector<Report> reports;
   std::vector<std::pair<std::string, float>> progress;
+
+ private:
+  std::set<std::string> messages_;
 };
 
 }  // namespace
@@ -89,6 +106,36 @@ TEST_F(UploadTest, ChatPicturesReportToTheirOwnMessages) {
   EXPECT_EQ(screen->reports.back().messageId, "m5");
   EXPECT_EQ(screen->reports.back().index, 5);
   EXPECT_TRUE(manager.cacheMessages().empty());
+}
+
+// A picture sent in one chat is still on its way when the user, in another chat, sends one: each
+// chat hears of its own picture alone, since the chat that is told sends the picture to its own
+// partner. A picture whose chat has gone meanwhile is told to no other chat.
+TEST_F(UploadTest, APictureFinishesInTheChatItWasSentFromWhileAnotherChatSendsOne) {
+  for (const bool firstChatStays : {true, false}) {
+    SCOPED_TRACE(firstChatStays ? "the first chat stays" : "the first chat has gone");
+    answerToken("T", 3600);
+    auto& manager = SendFileManager::singleton();
+    auto first = std::make_shared<RecordingChatScreen>(std::set<std::string>{"m1"});
+    auto second = std::make_shared<RecordingChatScreen>(std::set<std::string>{"m2"});
+    const size_t uploadsBefore = host_.uploads().size();
+    host_.holdAnswers();
+    manager.addUploadImage("m1", localFile("first.jpg", "first"), first);
+    ASSERT_TRUE(host_.waitForUploads(uploadsBefore + 1));
+    // The host answers one upload at a time: the second goes out behind the held first.
+    manager.addUploadImage("m2", localFile("second.jpg", "second"), second);
+    std::weak_ptr<RecordingChatScreen> firstLeft = first;
+    if (!firstChatStays) first.reset();
+    host_.letAnswersGo();
+    ASSERT_TRUE(test::pumpMainUntil([&] { return manager.cacheMessages().empty(); }));
+
+    EXPECT_EQ(second->finished(), std::vector<std::string>{"m2"});
+    if (firstChatStays) {
+      EXPECT_EQ(first->finished(), std::vector<std::string>{"m1"});
+    } else {
+      EXPECT_TRUE(firstLeft.expired());
+    }
+  }
 }
 
 TEST_F(UploadTest, ChatVoiceIsKeptUnderItsKeyInTheVoiceFolder) {

@@ -104,14 +104,13 @@ void InitAppService::firtOpen() { firtOpen(nullptr, nullptr); }
 
 void InitAppService::firtOpen(NetManager::Success success, NetManager::Failure failure) {
   base::Json envelope = GameCommon::shareGameCommon().getNetCommomDic();
-  envelope["params"] = {
-      {"gamelist_millis", ""},
-      {"token", base::UserDefaults::standard().stringForKey("MyToken").value_or("")}};
+  const std::string token = base::UserDefaults::standard().stringForKey("MyToken").value_or("");
+  envelope["params"] = {{"gamelist_millis", ""}, {"token", token}};
   envelope["method"] = RequestCode::kFirstOpen;
   RequestForResultManager::singleton().requestResult(
       envelope,
-      [this, success](const io::HttpOperationRef& operation, const base::Json& entity) {
-        if (entity.is_object()) openSuccessWithInfo(entity, kFirstOpen);
+      [this, success, token](const io::HttpOperationRef& operation, const base::Json& entity) {
+        if (entity.is_object()) openSuccessWithInfo(entity, kFirstOpen, token);
         if (success) success(operation, entity);
       },
       [failure](const io::HttpOperationRef& operation, const base::Json& error) {
@@ -128,7 +127,8 @@ void InitAppService::reGetGameList() {
       nullptr);
 }
 
-void InitAppService::openSuccessWithInfo(const base::Json& info, const std::string& from) {
+void InitAppService::openSuccessWithInfo(const base::Json& info, const std::string& from,
+                                         const std::optional<std::string>& askedToken) {
   if (!info.is_object()) return;
   base::UserDefaults& defaults = base::UserDefaults::standard();
 
@@ -142,14 +142,19 @@ void InitAppService::openSuccessWithInfo(const base::Json& info, const std::stri
     TempData::sharedInstance().setQiniuBaseUrl(GameCommon::fieldText(info, "qiniuUrl"));
     initUpdate(valueOrEmpty(info, "clientUpdate"), valueOrEmpty(info, "clientUpdateUrl"),
                valueOrEmpty(info, "clientMustUpdate"));
-    CacheIDataManagere::singleton().cacheSayhelloList(valueOrEmpty(info, "sayhellolist"));
-    if (base::boolValue(GameCommon::fieldText(info, "tokenValid"))) {
-      initIsBindingCharacter(valueOrEmpty(info, "characters"));
-      UserManager::singleton().saveUserInfo(info);
+    if (askedToken && *askedToken != defaults.stringForKey("MyToken").value_or("")) {
+      // A session signed in while the answer was on its way is not the one it speaks of.
+      base::log::line("first open: a new session began meanwhile; the answer leaves it alone");
     } else {
-      // The token is read for "141" before the local sign-out drops it.
-      if (defaults.hasKey("MyToken")) NetManager::singleton().getTokenStatusMessage();
-      GameCommon::loginOut();
+      CacheIDataManagere::singleton().cacheSayhelloList(valueOrEmpty(info, "sayhellolist"));
+      if (base::boolValue(GameCommon::fieldText(info, "tokenValid"))) {
+        initIsBindingCharacter(valueOrEmpty(info, "characters"));
+        UserManager::singleton().saveUserInfo(info);
+      } else {
+        // The token is read for "141" before the local sign-out drops it.
+        if (defaults.hasKey("MyToken")) NetManager::singleton().getTokenStatusMessage();
+        GameCommon::loginOut();
+      }
     }
   }
 

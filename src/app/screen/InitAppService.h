@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/Json.h"
@@ -43,8 +44,12 @@ class InitAppService : public ui::AlertViewDelegate, public std::enable_shared_f
   // Request "391"; a successful answer is applied as a refresh, a failure ignored.
   void reGetGameList();
 
-  // Applies an answer: from is kFirstOpen or kGameListOpen.
-  void openSuccessWithInfo(const base::Json& info, const std::string& from);
+  // Applies an answer: from is kFirstOpen or kGameListOpen. askedToken is the session token the
+  // first open was asked with: what its answer says of the session (the token check, the
+  // characters, the user, the say-hello list) holds only while that session is still the one
+  // stored, not for one signed in while the answer was on its way.
+  void openSuccessWithInfo(const base::Json& info, const std::string& from,
+                           const std::optional<std::string>& askedToken = std::nullopt);
   void initUpdate(const base::Json& clientUpdate, const base::Json& clientUpdateUrl,
                   const base::Json& clientMustUpdate);
   void initIsBindingCharacter(const base::Json& characters);
