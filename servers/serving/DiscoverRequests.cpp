@@ -12,7 +12,6 @@
 #include "serving/AccountBook.h"
 #include "serving/AppRequest.h"
 #include "serving/ChannelRequests.h"
-#include "serving/CloudPictures.h"
 #include "serving/CloudStorage.h"
 #include "serving/FieldReader.h"
 #include "serving/GroupBook.h"
@@ -546,14 +545,7 @@ void DiscoverRequests::seedOnce(ChannelRequests& channels, CloudStorage& cloud) 
       return true;
     });
   }
-  const base::Json games = data_.value("games", base::Json::object());
-  constexpr unsigned kDiscoverGameColors[] = {0x3b7dd8, 0xd84a3b};
-  size_t colorIndex = 0;
-  for (const auto& [id, game] : games.items()) {
-    const std::string key = FieldReader::field(game, "img");
-    if (key.empty()) continue;
-    if (const auto bytes = cloudDrawnPicture(96, kDiscoverGameColors[colorIndex++ % 2])) cloud.put(key, *bytes);
-  }
+  // The games' icons are those of the game list, which the servers keep from their start.
   const base::Json channel = data_.value("channel", base::Json::object());
   ChannelRequests::NewChannel nearbyChannel;
   nearbyChannel.id = FieldReader::field(channel, "id");

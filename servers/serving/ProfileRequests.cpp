@@ -18,25 +18,6 @@ namespace serving {
 
 namespace {
 
-// The channels of the demo users: the first has more than the page lists.
-struct ProfileSeedChannel {
-  const char* userId;
-  const char* id;
-  const char* name;
-  const char* daShen;
-  int64_t state;
-  int64_t type;
-};
-constexpr ProfileSeedChannel kProfileSeedChannels[] = {
-    {"10001", "ch1001", "晨风的攻略小屋", "大神", 3, 1},
-    {"10001", "ch1002", "艾欧尼亚开黑", "大神", 1, 2},
-    {"10001", "ch1003", "新手答疑", "", -1, 3},
-    {"10001", "ch1004", "赛事闲聊", "", -1, 5},
-    {"10001", "ch1005", "截图分享", "", -1, 8},
-    {"10002", "ch2001", "夜雨的法师课", "大神", 2, 1},
-    {"10002", "ch2002", "华东一区组队", "", -1, 2},
-};
-
 // The demo tasks every user starts with: finished ones can be collected at once.
 struct ProfileSeedTask {
   const char* id;
@@ -74,34 +55,10 @@ ProfileRequests::ProfileRequests(ServingStore& store, AccountBook& accounts, Gro
       "PRIMARY KEY(asker, target));"
       "CREATE TABLE IF NOT EXISTS profile_greetings(asker TEXT NOT NULL, target TEXT NOT NULL, "
       "PRIMARY KEY(asker, target));"
-      "CREATE TABLE IF NOT EXISTS profile_channels(user_id TEXT NOT NULL, position INTEGER NOT "
-      "NULL, channel TEXT NOT NULL, PRIMARY KEY(user_id, position));"
       "CREATE TABLE IF NOT EXISTS profile_bans(entry INTEGER PRIMARY KEY AUTOINCREMENT, "
       "moderator TEXT NOT NULL, target TEXT NOT NULL, request TEXT NOT NULL);"
       "CREATE TABLE IF NOT EXISTS profile_tasks(user_id TEXT NOT NULL, position INTEGER NOT "
       "NULL, task_id TEXT NOT NULL, task TEXT NOT NULL, PRIMARY KEY(user_id, task_id));");
-  seedChannelsOnce();
-}
-
-void ProfileRequests::seedChannelsOnce() {
-  store_.write([](ServingStore::Work& work) {
-    if (work.hasMark("profile-channels")) return true;
-    int64_t position = 0;
-    std::string lastUser;
-    for (const ProfileSeedChannel& seed : kProfileSeedChannels) {
-      if (lastUser != seed.userId) position = 0;
-      lastUser = seed.userId;
-      const base::Json channel = {{"id", seed.id},         {"name", seed.name},
-                                  {"daShen", seed.daShen}, {"state", std::to_string(seed.state)},
-                                  {"type", std::to_string(seed.type)},
-                                  {"memberNickName", ""}};
-      work.run("INSERT OR REPLACE INTO profile_channels(user_id, position, channel) "
-               "VALUES(?1, ?2, ?3)",
-               {seed.userId, position++, base::toJsonText(channel)});
-    }
-    work.setMark("profile-channels");
-    return true;
-  });
 }
 
 void ProfileRequests::addTo(RequestTable& table) {
@@ -119,7 +76,7 @@ void ProfileRequests::addTo(RequestTable& table) {
   table.add("226", Access::Session, bind(&ProfileRequests::block));
   table.add("117", Access::Session, bind(&ProfileRequests::remark));
   table.add("778", Access::Session,
-            [this](const AppRequest& request, const std::string&) { return channels(request); });
+            [this](const AppRequest& request, const std::string& asker) { return channels(request, asker); });
   table.add("516", Access::Session, [](const AppRequest&, const std::string& userId) {
     return RequestTable::ok(base::Json{{"isAdmin", userId == kModeratorId ? "1" : "0"}});
   });
@@ -425,17 +382,25 @@ base::Json ProfileRequests::remark(const AppRequest& request, const std::string&
   return RequestTable::ok();
 }
 
-base::Json ProfileRequests::channels(const AppRequest& request) {
-  const std::string userId = request.param("userId");
-  base::Json list = base::Json::array();
+void ProfileRequests::readChannelsFrom(ChannelSource channelOf) { channelOf_ = std::move(channelOf); }
+
+base::Json ProfileRequests::channels(const AppRequest& request, const std::string& asker) {
+  // The channels the user keeps, in the order he made them, as the channel requests describe them.
+  std::vector<std::string> ids;
   store_.read([&](ServingStore::Work& work) {
-    for (const auto& row : work.rows(
-             "SELECT channel FROM profile_channels WHERE user_id = ?1 ORDER BY position", {userId})) {
-      if (!row[0].is_string()) continue;
-      base::Json channel = base::parseJson(row[0].get<std::string>(), false).value_or(nullptr);
-      if (channel.is_object()) list.push_back(std::move(channel));
-    }
+    for (const auto& row : work.rows("SELECT id FROM channels WHERE owner = ?1 ORDER BY position",
+                                     {request.param("userId")}))
+      ids.push_back(FieldReader::text(row[0]));
   });
+  base::Json list = base::Json::array();
+  for (const auto& id : ids) {
+    base::Json channel = channelOf_ ? channelOf_(id, asker) : base::Json();
+    if (!channel.is_object()) continue;
+    // The row names what the channel calls its keeper; he has no rank there.
+    channel["daShen"] = FieldReader::field(channel, "masterNickName");
+    channel["state"] = "-1";
+    list.push_back(std::move(channel));
+  }
   const size_t count = list.size();
   return RequestTable::ok(base::Json{{"channelList", std::move(list)}, {"channelCount", count}});
 }

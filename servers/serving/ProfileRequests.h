@@ -6,8 +6,8 @@
 // the own profile: changing its fields ("104"), the relation counters ("517"), the level with its
 // tasks ("333") and collecting a task's reward ("334") and signing out ("102"). Relations are
 // kept per pair of users in the
-// stand-ins' store; the demo channels are seeded once per state folder, each user's tasks when
-// he first asks for them.
+// stand-ins' store; a user's channels are those he keeps among the channels' records; each
+// user's tasks are seeded when he first asks for them.
 
 #include <functional>
 #include <string>
@@ -36,6 +36,10 @@ class ProfileRequests {
   void setChat(StandInChatServer* chat) { chat_ = chat; }
   // A one-to-one chat message the sender wrote: one to a friend counts for his daily chat task.
   void noteChat(const std::string& sender, const std::string& recipient);
+  // How a channel reads for an asker (the channel requests' dictionary, or null when there is
+  // none): the user page lists a user's channels ("778") through it.
+  using ChannelSource = std::function<base::Json(const std::string& channelId, const std::string& asker)>;
+  void readChannelsFrom(ChannelSource channelOf);
 
   // How `asker` stands to `userId`: "1" both follow each other, "2" the asker follows, "3" the
   // user follows the asker, "" neither.
@@ -80,7 +84,7 @@ class ProfileRequests {
   // The ids of the users the asker greeted, in the order he greeted them.
   base::Json greeted(const std::string& asker);
   base::Json remark(const AppRequest& request, const std::string& asker);
-  base::Json channels(const AppRequest& request);
+  base::Json channels(const AppRequest& request, const std::string& asker);
   base::Json ban(const AppRequest& request, const std::string& asker);
   base::Json updateOwnProfile(const AppRequest& request, const std::string& asker);
   base::Json relationCounters(const std::string& asker);
@@ -90,7 +94,6 @@ class ProfileRequests {
   base::Json collectTaskReward(const AppRequest& request, const std::string& asker);
   // The user's level values, with the defaults of a new user.
   base::Json levelOf(const std::string& userId);
-  void seedChannelsOnce();
   void seedTasksOnce(const std::string& userId);
   // The daily tasks of what the user did today: a post in his circle, a chat with a friend.
   void markTheDaysTasks(const std::string& userId);
@@ -98,6 +101,7 @@ class ProfileRequests {
   ServingStore& store_;
   AccountBook& accounts_;
   GroupBook& groups_;
+  ChannelSource channelOf_;
   StandInChatServer* chat_ = nullptr;
   std::vector<UserExtra> userExtras_;
 };

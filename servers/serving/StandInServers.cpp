@@ -193,6 +193,9 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   channels_->addTo(app_->table());
   channels_->setPageBase(app_->baseUrl());
   if (options.demoWorld) channels_->seedOnce(*cloud_);
+  profile_->readChannelsFrom([channels = channels_.get()](const std::string& id, const std::string& asker) {
+    return channels->channelOf(id, asker);
+  });
   relations_ = std::make_unique<RelationRequests>(*store_, *accounts_, *profile_);
   relations_->addTo(app_->table());
   if (options.demoWorld)

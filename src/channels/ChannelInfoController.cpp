@@ -13,6 +13,8 @@
 #include "channels/ChannelInfoCell.h"
 #include "channels/ChannelMemberCell.h"
 #include "channels/ChannelMemberViewController.h"
+#include "channels/ManagerChannelCell.h"
+#include "channels/ManagerChannelController.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
@@ -137,6 +139,8 @@ void ChannelInfoController::setCHannelInfoToView(const base::Json& info) {
       createChannelInfo(GameCommon::fieldText(info, "masterNickName"), GameCommon::fieldText(info, "masterName"), "1"));
   m_infoArray_.push_back(createChannelInfo("简介", GameCommon::fieldText(info, "persistIntro"), "0"));
   m_infoArray_.push_back(createChannelInfo("标签", tagText(info.contains("tags") ? info["tags"] : base::Json()), "0"));
+  // The owner reaches the management menu of his channel here.
+  if (isOwner()) m_infoArray_.push_back(createChannelInfo(kManageRowTitle, "", "1"));
   if (base::integerValue(GameCommon::fieldText(info, "isGuanZhu")) == 1)
     m_infoArray_.push_back(createChannelInfo("取消关注", "", "0"));
   m_tableView_->reloadData();
@@ -247,10 +251,16 @@ double ChannelInfoController::introHeight(const base::Json& row) const {
                                       .height);
 }
 
+bool ChannelInfoController::isInfoRowTitled(int64_t row, const char* title) const {
+  return row >= 3 && row < static_cast<int64_t>(m_infoArray_.size()) &&
+         GameCommon::fieldText(m_infoArray_[static_cast<size_t>(row)], "title") == title;
+}
+
 double ChannelInfoController::heightForRow(ui::TableView&, const ui::IndexPath& indexPath) {
   if (indexPath.section == 0) return 50.5;
   if (indexPath.row == 0) return 40.5;
-  if (indexPath.row == 3) return 66;
+  if (isInfoRowTitled(indexPath.row, kManageRowTitle)) return 40.5;
+  if (indexPath.row >= 3) return 66;
   if (indexPath.row >= static_cast<int64_t>(m_infoArray_.size())) return 0;
   return introHeight(m_infoArray_[static_cast<size_t>(indexPath.row)]) + 13 + 13 + 0.5;
 }
@@ -299,7 +309,13 @@ std::shared_ptr<ui::TableViewCell> ChannelInfoController::cellForRow(ui::TableVi
     }
     return cell;
   }
-  if (indexPath.row == 3) {
+  if (isInfoRowTitled(indexPath.row, kManageRowTitle)) {
+    auto cell = std::dynamic_pointer_cast<ManagerChannelCell>(tableView.dequeueReusableCell("ManagerChannelCell"));
+    if (!cell) cell = std::make_shared<ManagerChannelCell>(ui::TableViewCellStyle::Default, "ManagerChannelCell");
+    cell->contentLable()->setText(kManageRowTitle);
+    return cell;
+  }
+  if (indexPath.row >= 3) {
     auto cell = std::dynamic_pointer_cast<ChannelAttentionCell>(tableView.dequeueReusableCell("ChannelAttentionCell"));
     if (!cell) cell = std::make_shared<ChannelAttentionCell>(ui::TableViewCellStyle::Default, "ChannelAttentionCell");
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
@@ -338,7 +354,12 @@ void ChannelInfoController::didSelectRow(ui::TableView& tableView, const ui::Ind
     userId = GameCommon::fieldText(m_memberArray_[static_cast<size_t>(indexPath.row)], "memberId");
   else if (indexPath.section == 1 && indexPath.row == 0)
     userId = GameCommon::fieldText(m_dic_, "masterId");
-  else
+  else if (indexPath.section == 1 && isInfoRowTitled(indexPath.row, kManageRowTitle)) {
+    auto menu = std::make_shared<ManagerChannelController>();
+    menu->setChannelInfo(m_dic_);
+    if (auto* navigation = navigationController()) navigation->pushViewController(menu, true);
+    return;
+  } else
     return;
   auto user = ScreenRegistry::make("NewUserInfoController",
                                    base::Json{{"userId", userId}, {"className", "ChannelMemberViewController"}});

@@ -27,6 +27,8 @@ class ChannelInfoController : public BaseViewController,
   static constexpr size_t kShownMembers = 3;
   // The least height of an information row's value, one line of its title.
   static constexpr double kMinTextHeight = 14;
+  // The owner's row that opens the channel's management menu.
+  static constexpr const char* kManageRowTitle = "管理频道";
 
   ~ChannelInfoController() override;
 
@@ -68,6 +70,8 @@ class ChannelInfoController : public BaseViewController,
   // The leave or delete went through: the last row goes, the screen hears it and leaves.
   void channelLeft(const std::string& message, bool toRoot);
   double introHeight(const base::Json& row) const;
+  // Whether the information row at `row` (from the fourth on) is the one of that title.
+  bool isInfoRowTitled(int64_t row, const char* title) const;
 
   base::Json m_dic_ = base::Json::object();
   base::Json m_infoArray_ = base::Json::array();

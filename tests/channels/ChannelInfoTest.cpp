@@ -120,7 +120,8 @@ TEST_F(ChannelInfoTest, AMemberLeavesAtOnceAndTheOwnerOnlyAfterTheWord) {
     auto& page = push(screen);
     settle();
     auto cell = std::dynamic_pointer_cast<ChannelAttentionCell>(
-        page.cellForRow(*page.m_tableView(), ui::IndexPath::forRow(3, 1)));
+        page.cellForRow(*page.m_tableView(),
+                        ui::IndexPath::forRow(static_cast<int64_t>(page.m_infoArray().size()) - 1, 1)));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->logOutBtn()->titleForState(ui::ControlState::Normal).value_or(""),
               c.master == kMe ? "删除频道" : "取消关注");

@@ -200,40 +200,43 @@ TEST(RelationsLaunchedTest, AFriendsPageShowsTheStarSignOfHerBirthday) {
   EXPECT_FALSE(header->m_starSignLabel->isHidden());
 }
 
-// 晨风 deletes his friend 夜雨 from her page, opened from his friends list: back on the list, she is
-// no longer among his friends.
-TEST(RelationsLaunchedTest, AFriendDeletedFromHerPageLeavesTheFriendsList) {
-  LaunchedApp app;
-  ASSERT_TRUE(app.launched());
-  auto* menu = menuOfTheOwnTab(app);
-  ASSERT_NE(menu, nullptr);
-  ASSERT_TRUE(app.tap(*menu->friendTb));
-  auto* list = app.frontmostAs<FriendListViewController>();
-  ASSERT_NE(list, nullptr);
-  app.settle();
-  const auto listed = [&] {
-    std::vector<NewPersonalTableViewCell*> rows;
-    collect(*list->view(), rows);
-    for (auto* row : rows)
-      if (row->nameLabel->text() == test::demoUserB().name && !row->isHidden() && row->superview()) return row;
-    return static_cast<NewPersonalTableViewCell*>(nullptr);
-  };
-  NewPersonalTableViewCell* her = nullptr;
-  for (int turn = 0; turn < 10 && her == nullptr; ++turn) {
-    if (auto* row = listed(); row && LaunchedApp::isVisible(*row)) her = row;
-    if (her == nullptr) app.wheel(ui::Point{160, 400}, 0, 200);
+// 晨风 deletes his friend 夜雨 from her page, opened from his friends list, or puts her on his black
+// list there: back on the list, she is no longer among his friends.
+TEST(RelationsLaunchedTest, AFriendDeletedOrBlackListedFromHerPageLeavesTheFriendsList) {
+  for (const char* action : {"删除好友", "拉黑"}) {
+    SCOPED_TRACE(action);
+    LaunchedApp app;
+    ASSERT_TRUE(app.launched());
+    auto* menu = menuOfTheOwnTab(app);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(app.tap(*menu->friendTb));
+    auto* list = app.frontmostAs<FriendListViewController>();
+    ASSERT_NE(list, nullptr);
+    app.settle();
+    const auto listed = [&] {
+      std::vector<NewPersonalTableViewCell*> rows;
+      collect(*list->view(), rows);
+      for (auto* row : rows)
+        if (row->nameLabel->text() == test::demoUserB().name && !row->isHidden() && row->superview()) return row;
+      return static_cast<NewPersonalTableViewCell*>(nullptr);
+    };
+    NewPersonalTableViewCell* her = nullptr;
+    for (int turn = 0; turn < 10 && her == nullptr; ++turn) {
+      if (auto* row = listed(); row && LaunchedApp::isVisible(*row)) her = row;
+      if (her == nullptr) app.wheel(ui::Point{160, 400}, 0, 200);
+    }
+    ASSERT_NE(her, nullptr);
+    ASSERT_TRUE(app.tap(*her));
+    auto* page = app.frontmostAs<NewUserInfoController>();
+    ASSERT_NE(page, nullptr);
+    app.settle();
+    ASSERT_TRUE(app.tap(*page->editButton()));
+    ASSERT_TRUE(app.tapText(action));
+    ASSERT_TRUE(app.tapText("确定"));
+    app.settle();
+    ASSERT_EQ(app.frontmostAs<FriendListViewController>(), list);
+    EXPECT_EQ(listed(), nullptr) << "the friend is still listed";
   }
-  ASSERT_NE(her, nullptr);
-  ASSERT_TRUE(app.tap(*her));
-  auto* page = app.frontmostAs<NewUserInfoController>();
-  ASSERT_NE(page, nullptr);
-  app.settle();
-  ASSERT_TRUE(app.tap(*page->editButton()));
-  ASSERT_TRUE(app.tapText("删除好友"));
-  ASSERT_TRUE(app.tapText("确定"));
-  app.settle();
-  ASSERT_EQ(app.frontmostAs<FriendListViewController>(), list);
-  EXPECT_EQ(listed(), nullptr) << "the deleted friend is still listed";
 }
 
 // 夜雨 stops following 晨风 on her own phone and later follows him again: each time the server

@@ -122,10 +122,23 @@ TEST_F(ProfileRequestsTest, BlackListingEndsBothRelations) {
 TEST_F(ProfileRequestsTest, ChannelsModeratorAndBans) {
   const std::string a = tokenOf("10001");
   const std::string b = tokenOf("10002");
+  // A user's channels are the ones he keeps, as the channel requests describe them.
+  EXPECT_EQ(call("778", Json{{"userId", "10001"}}, b).entity["channelList"], Json::array());
+  for (const char* name : {"晨风的攻略小屋", "艾欧尼亚开黑"})
+    ASSERT_TRUE(call("759", Json{{"type", 1}, {"name", name}, {"gameid", "1"}, {"intro", "一起玩"},
+                                 {"masterNickName", "屋主"}, {"memberNickName", "茶客"}, {"comparison", "位"}},
+                     a)
+                    .ok);
   const Reply channels = call("778", Json{{"userId", "10001"}}, b);
   ASSERT_TRUE(channels.ok);
-  EXPECT_EQ(channels.entity["channelList"].size(), 5u);
-  EXPECT_EQ(GameCommon::fieldText(channels.entity, "channelCount"), "5");
+  ASSERT_EQ(channels.entity["channelList"].size(), 2u);
+  EXPECT_EQ(GameCommon::fieldText(channels.entity, "channelCount"), "2");
+  const Json& first = channels.entity["channelList"][0];
+  EXPECT_EQ(GameCommon::fieldText(first, "name"), "晨风的攻略小屋");
+  EXPECT_EQ(GameCommon::fieldText(first, "ownerId"), "10001");
+  EXPECT_EQ(GameCommon::fieldText(first, "daShen"), "屋主");
+  EXPECT_EQ(GameCommon::fieldText(first, "type"), "1");
+  EXPECT_FALSE(GameCommon::isEmtity(GameCommon::fieldText(first, "id")));
   EXPECT_EQ(call("516", Json::object(), a).entity["isAdmin"], "1");
   EXPECT_EQ(call("516", Json::object(), b).entity["isAdmin"], "0");
 

@@ -3,6 +3,7 @@
 #include "app/GameCommon.h"
 #include "app/ScreenRegistry.h"
 #include "base/NotificationCenter.h"
+#include "base/NumberText.h"
 #include "discover/search/PersonTableCell.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
@@ -10,6 +11,7 @@
 #include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/Label.h"
+#include "ui/LoadMoreFooterView.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
 #include "ui/Screen.h"
@@ -108,10 +110,18 @@ void SearchResultViewController::answered(const base::Json& entity) {
     if (!page.is_array() || page.empty()) showMessageWithContent(kNobodyText);
     m_tabelData_ = base::Json::array();
   }
+  const bool pageBroughtSome = page.is_array() && !page.empty();
   if (page.is_array()) {
     for (const auto& user : page) m_tabelData_.push_back(user);
   }
   m_myTableView_->reloadData();
+  // The footer offers more only while the server holds users the list does not show yet.
+  const std::string total = GameCommon::fieldText(entity, "userTotalNum");
+  const bool allShown = (m_pageNum_ > 0 && !pageBroughtSome) ||
+                        (!GameCommon::isEmtity(total) &&
+                         static_cast<int64_t>(m_tabelData_.size()) >= base::integerValue(total));
+  if (auto* footer = dynamic_cast<ui::LoadMoreFooterView*>(m_myTableView_->tableFooterView().get()))
+    footer->setNoMoreData(allShown);
   ++m_pageNum_;
 }
 

@@ -96,8 +96,9 @@ void FriendView::build() {
 
   auto& center = base::NotificationCenter::defaultCenter();
   center.addObserver(this, "changeRemarkName", nullptr, [this](const base::Notification&) { changeRemarkName(); });
-  // A friend deleted, or a fan followed back, elsewhere: the stored friends are listed again.
+  // A friend deleted, black-listed, or a fan followed back, elsewhere: the stored friends are listed again.
   center.addObserver(this, "friendState", nullptr, [this](const base::Notification&) { getFriendDateFromDataSore(); });
+  center.addObserver(this, "addBlackList", nullptr, [this](const base::Notification&) { getFriendDateFromDataSore(); });
   showfriendlyLoadingText();
 }
 
