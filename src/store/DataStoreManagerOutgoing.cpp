@@ -60,7 +60,7 @@ db::RecordPtr addMessageRecord(db::Context& context, const char* entity, const O
   record->set("payload", message.payload);
   record->set("messageuuid", message.messageuuid);
   record->set("status", status);
-  record->set("receiveTime", store::receiveTimeNow());
+  record->set("receiveTime", store::messageReceiveTime());
   return record;
 }
 
