@@ -228,7 +228,7 @@ void DataStoreManager::storeMyGroupMessage(const base::Json& message, Completion
         record->set("payload", own.payload);
         record->set("messageuuid", own.messageuuid);
         record->set("status", own.status);
-        record->set("receiveTime", store::receiveTimeNow());
+        record->set("receiveTime", store::messageReceiveTime());
         record->set("groupId", own.groupId);
       },
       std::move(completion));
