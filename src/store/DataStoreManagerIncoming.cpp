@@ -202,7 +202,7 @@ void createGroupRecord(db::Context& context, const IncomingChatMessage& message,
   record->set("status", "1");
   record->set("audioType", "1");
   record->set("groupId", message.groupId);
-  record->set("receiveTime", store::receiveTimeNow());
+  record->set("receiveTime", store::messageReceiveTime());
   record->set("teamPosition", message.teamPosition);
   record->set("serialnumber", serialnumber);
   record->set("hideStatus", false);
@@ -335,7 +335,7 @@ bool DataStoreManager::saveNewNormalChatMsgs(const IncomingChatMessage& message,
   record->set("messageuuid", msgId);
   record->set("status", "1");
   record->set("audioType", "1");
-  record->set("receiveTime", now);
+  record->set("receiveTime", store::messageReceiveTime());
   lookups.noteStored(store::kCommonMsgs, msgId);
   return true;
 }

@@ -60,7 +60,7 @@ db::RecordPtr addMessageRecord(db::Context& context, const char* entity, const O
   record->set("payload", message.payload);
   record->set("messageuuid", message.messageuuid);
   record->set("status", status);
-  record->set("receiveTime", store::receiveTimeNow());
+  record->set("receiveTime", store::messageReceiveTime());
   return record;
 }
 
@@ -228,7 +228,7 @@ void DataStoreManager::storeMyGroupMessage(const base::Json& message, Completion
         record->set("payload", own.payload);
         record->set("messageuuid", own.messageuuid);
         record->set("status", own.status);
-        record->set("receiveTime", store::receiveTimeNow());
+        record->set("receiveTime", store::messageReceiveTime());
         record->set("groupId", own.groupId);
       },
       std::move(completion));

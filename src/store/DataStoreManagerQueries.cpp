@@ -382,10 +382,14 @@ base::Json DataStoreManager::qureyGroupMessagesSortBySerialnumberAndTime(
     const std::string& groupId, int64_t serialnumber, int64_t pageSize, int64_t receiveTime) {
   db::FetchRequest request;
   request.entity = store::kGroupMsgs;
-  // The time number read as seconds, as stored message times are.
+  // Below the oldest row shown: every line numbered before it, and of the lines that share its
+  // number (the system lines and own messages stored under the group's newest number) those
+  // written before it, the time number read as seconds, as stored message times are. A line
+  // numbered before it is taken whatever its time: the lines of a burst share their second.
   request.predicate = ofGroup(groupId, false) &&
-                      db::Predicate::lessOrEqual("serialnumber", serialnumber) &&
-                      db::Predicate::less("senTime", static_cast<double>(receiveTime));
+                      (db::Predicate::less("serialnumber", serialnumber) ||
+                       (db::Predicate::equals("serialnumber", serialnumber) &&
+                        db::Predicate::less("senTime", static_cast<double>(receiveTime))));
   request.sort = descending(serialThenTime());
   request.limit = std::max<int64_t>(pageSize, 0);
   return groupPage(request);

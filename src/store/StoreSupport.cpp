@@ -1,6 +1,7 @@
 #include "store/StoreSupport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <mutex>
 
@@ -63,6 +64,16 @@ std::optional<std::filesystem::path> databasePath(const std::string& userId) {
   return base::Folders::home() / "Library" / "Application Support" / "Zorvi" / fileName;
 }
 
+namespace {
+
+// The last receive time handed out for the open database (0: none yet).
+std::atomic<int64_t>& lastReceiveTime() {
+  static std::atomic<int64_t> last{0};
+  return last;
+}
+
+}  // namespace
+
 bool open(const std::string& userId, const std::string& modelName) {
   close();
   const auto path = databasePath(userId);
@@ -84,6 +95,7 @@ bool open(const std::string& userId, const std::string& modelName) {
 }
 
 void close() {
+  lastReceiveTime().store(0);
   std::shared_ptr<db::Store> closing;
   {
     std::lock_guard lock(storeMutex());
@@ -253,6 +265,17 @@ std::string messageTimeText(const db::Row& row, std::string_view dateField) {
 }
 
 std::string receiveTimeNow() { return GameCommon::getCurrentTime(); }
+
+std::string messageReceiveTime() {
+  const int64_t now = GameCommon::getCurrentTimeMs();
+  auto& last = lastReceiveTime();
+  int64_t previous = last.load();
+  int64_t stamp = 0;
+  do {
+    stamp = std::max(now, previous + 1);
+  } while (!last.compare_exchange_weak(previous, stamp));
+  return std::to_string(stamp);
+}
 
 std::string noticeSortTime(double noticeTime) {
   if (!(noticeTime >= 1 && noticeTime < 1e15)) return receiveTimeNow();

@@ -158,6 +158,12 @@ std::string messageTimeText(const db::Row& row, std::string_view dateField);
 std::string messageTimeText(const base::Json& storedDate);
 // The local clock in whole milliseconds as decimal text (receiveTime fields).
 std::string receiveTimeNow();
+// The same for a message record (the key its conversation's pages are read by), strictly
+// increasing while a database is open: one millisecond past the last one handed out when the
+// clock has not moved beyond it. What is stored in one instant (the backlog handed over at a
+// sign-in, a burst of lines) so keeps the order it was stored in, also where a page of history
+// ends among its messages.
+std::string messageReceiveTime();
 // Where the group-notices row sorts among the conversation rows ("receiveTime"): at the time of
 // the notice it shows (a message time, milliseconds), so that the row sorts by the time it shows;
 // a notice without a time sorts as one arriving now.

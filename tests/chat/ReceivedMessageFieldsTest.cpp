@@ -103,6 +103,9 @@ TEST_F(ReceivedMessageFieldsTest, EveryFieldIsStoredAndAnnouncedWhereItBelongs) 
   signIn();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    // A moment of its own for each message: two stored in one instant take receive times
+    // one apart, in the order stored.
+    test::clock().advance(0.01);
     deliver({c.msg});
     // The clock is the test's: it stood still while the message was stored.
     const std::string now = GameCommon::getCurrentTime();

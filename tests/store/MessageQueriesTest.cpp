@@ -294,14 +294,29 @@ TEST_F(GroupPagesTest, PagesByRangeHoldLowerUpToUpperExcluded) {
           .empty());
 }
 
-TEST_F(GroupPagesTest, PagesBySerialNumberAndTimeHoldStrictlyOlderMessages) {
-  // At or below serial 4 and older than the time of s3b: s3b itself and s4 are left out.
-  const Json page =
-      DataStoreManager::qureyGroupMessagesSortBySerialnumberAndTime("G1", 4, 2, kBaseMs + 32);
-  EXPECT_EQ(texts(page, "messageuuid"), (std::vector<std::string>{"s2", "s3a"}));
-  const Json all =
-      DataStoreManager::qureyGroupMessagesSortBySerialnumberAndTime("G1", 6, 15, kBaseMs + 61);
-  EXPECT_EQ(all.size(), 7u);
+TEST_F(GroupPagesTest, PagesBySerialNumberAndTimeHoldWhatStandsAboveTheFirstShownMessage) {
+  // Below serial 4 whatever their times; of serial 4 only what is older than the time given.
+  struct Case {
+    int64_t serial;
+    int64_t size;
+    int64_t time;
+    std::vector<std::string> ids;
+  };
+  const Case cases[] = {
+      // The newest two below s4 (whose own time leaves it out).
+      {4, 2, kBaseMs + 32, {"s3a", "s3b"}},
+      // Of the two numbered 3 only the one written before the time.
+      {3, 15, kBaseMs + 32, {"s1", "s2", "s3a"}},
+      // Lines numbered before are taken even when written at or after the time (a burst that
+      // shares its second).
+      {4, 15, kBaseMs + 20, {"s1", "s2", "s3a", "s3b"}},
+      {6, 15, kBaseMs + 61, {"s1", "s2", "s3a", "s3b", "s4", "s5", "s6"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.serial);
+    const Json page = DataStoreManager::qureyGroupMessagesSortBySerialnumberAndTime("G1", c.serial, c.size, c.time);
+    EXPECT_EQ(texts(page, "messageuuid"), c.ids);
+  }
 }
 
 TEST_F(GroupPagesTest, NewestGroupMessageAsADictionary) {
