@@ -386,10 +386,12 @@ base::Json DataStoreManager::qureyGroupMessagesSortBySerialnumberAndTime(
   // number (the system lines and own messages stored under the group's newest number) those
   // written before it, the time number read as seconds, as stored message times are. A line
   // numbered before it is taken whatever its time: the lines of a burst share their second.
+  // Written with the bound on the number outside the choice, so that the page is read from the
+  // group's index below that number rather than from the group's newest line down.
   request.predicate = ofGroup(groupId, false) &&
+                      db::Predicate::lessOrEqual("serialnumber", serialnumber) &&
                       (db::Predicate::less("serialnumber", serialnumber) ||
-                       (db::Predicate::equals("serialnumber", serialnumber) &&
-                        db::Predicate::less("senTime", static_cast<double>(receiveTime))));
+                       db::Predicate::less("senTime", static_cast<double>(receiveTime)));
   request.sort = descending(serialThenTime());
   request.limit = std::max<int64_t>(pageSize, 0);
   return groupPage(request);
