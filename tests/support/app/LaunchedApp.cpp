@@ -179,7 +179,16 @@ void LaunchedApp::start() {
 void LaunchedApp::stop() {
   other_.reset();
   if (delegate_) {
-    if (delegate_->xmppHelper) delegate_->xmppHelper->disconnect();
+    // The chat goes as it does when the program leaves the screen: a connection that had signed
+    // in otherwise asks for the address again at once and signs in anew while the program is
+    // taken apart around it. An address asked for before and answered meanwhile connects once
+    // more: that connection is closed too.
+    for (int pass = 0; pass < 2 && delegate_->xmppHelper; ++pass) {
+      delegate_->xmppHelper->setIsBackground(true);
+      delegate_->xmppHelper->disconnect();
+      base::drainAllLoops();
+      if (delegate_->xmppHelper->isDisconnected()) break;
+    }
     base::drainAllLoops();
     if (delegate_->window) delegate_->window->resignVisible();
     ui::Application::shared().resetForTesting();
