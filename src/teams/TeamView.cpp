@@ -5,6 +5,7 @@
 #include "app/Teamlimit.h"
 #include "base/Clock.h"
 #include "base/Date.h"
+#include "base/Json.h"
 #include "base/NotificationCenter.h"
 #include "base/NumberText.h"
 #include "base/Queue.h"
@@ -86,6 +87,19 @@ void TeamView::setUp() {
       onDisbandGroup(GameCommon::fieldText(note.userInfo, "groupId"));
     });
   }
+  // Removed from a team, the user hears "kickOffMyTeam" when it was not his current team, and
+  // otherwise only his removal's line, which the team bar reads too.
+  center.addObserver(this, "kickOffMyTeam", nullptr, [this](const base::Notification& note) {
+    onLeftTeam(GameCommon::fieldText(note.userInfo, "groupId"));
+  });
+  center.addObserver(this, "newMessageReceived", nullptr, [this](const base::Notification& note) {
+    if (GameCommon::fieldText(note.userInfo, "msgType") != "teamMemberChange") return;
+    const auto parsed = base::parseJson(GameCommon::fieldText(note.userInfo, "payload"));
+    if (!parsed || !parsed->is_object()) return;
+    if (GameCommon::fieldText(*parsed, "type") != "teamKickType") return;
+    if (GameCommon::fieldText(*parsed, "userid") != GameCommon::myUserId()) return;
+    onLeftTeam(GameCommon::fieldText(*parsed, "groupId"));
+  });
   center.addObserver(this, "roleRemoveNotify", nullptr, [this](const base::Notification& note) {
     removeCharacterFromMenuList(GameCommon::fieldText(note.userInfo, "characterId"));
   });
@@ -364,6 +378,19 @@ void TeamView::onDisbandGroup(const std::string& groupId) {
   }
   m_dataArray_ = std::move(kept);
   m_myTabelView_->reloadData();
+}
+
+void TeamView::onLeftTeam(const std::string& groupId) {
+  const std::string group = GameCommon::getNewStringWithId(groupId);
+  if (group.empty()) return;
+  bool changed = false;
+  for (auto& team : m_dataArray_) {
+    if (!team.is_object() || teamViewField(team, "groupId") != group) continue;
+    team["teamUsershipType"] = "";
+    team["myRank"] = "0";
+    changed = true;
+  }
+  if (changed) m_myTabelView_->reloadData();
 }
 
 void TeamView::removeCharacterFromMenuList(const std::string& characterId) {

@@ -103,6 +103,9 @@ class TeamView : public BaseView,
   void refreshMyList();
   void updateRoomList(const std::string& roomId, const std::string& gameId);
   void onDisbandGroup(const std::string& groupId);
+  // The user was removed from (or left) the team of this chat group: its rows stay, as the team
+  // goes on, but no longer as his, so they lead to the team's page rather than into its chat.
+  void onLeftTeam(const std::string& groupId);
   void removeCharacterFromMenuList(const std::string& characterId);
   void joinTeamChatRoomNotifacation(const base::Json& team);
   void exitTeamChatRoomNotifacation(const base::Json& exit);

@@ -199,6 +199,45 @@ TEST(GroupRemovalLaunchedTest, AHeadTappedAmongTheMembersFoundOpensThatMembersPa
   EXPECT_EQ(user->userId(), "10004") << "the head opened someone else's page";
 }
 
+// 晨风 ticks 夜雨 among the members and removes him: "删除成功", the list comes back without him
+// and nothing ticked, and 夜雨 himself is no longer a member when he asks.
+TEST(GroupRemovalLaunchedTest, ATickedMemberIsRemovedAndTheListComesBackWithoutHim) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* page = openWeekendPage(app);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.tap(*page->manageButton()));
+  ASSERT_TRUE(app.tapText("移除群成员"));
+  auto* removal = app.frontmostAs<RemoveGroupMemberController>();
+  ASSERT_NE(removal, nullptr);
+  const auto listed = [&](const std::string& userId) {
+    for (const auto& section : removal->sections())
+      for (const auto& member : section.list)
+        if (member->value("userid", "") == userId) return true;
+    return false;
+  };
+  const std::string yeYu = test::demoUserB().userId;
+  ASSERT_TRUE(app.waitUntil([&] { return listed(yeYu); })) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+
+  ASSERT_TRUE(app.tap(*removal->removeButton()));
+  EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("请先选择"); })) << "nothing ticked, nothing said";
+
+  ASSERT_TRUE(app.tapText(test::demoUserB().name));
+  ASSERT_TRUE(app.tap(*removal->removeButton()));
+  EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("删除成功"); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_TRUE(app.waitUntil([&] { return !removal->sections().empty() && !listed(yeYu); }))
+      << "the list still shows him";
+  for (const auto& section : removal->sections())
+    for (const auto& member : section.list) EXPECT_NE(member->value("isSelected", ""), "1");
+
+  const auto asked = app.other().call("231", {{"groupId", kWeekendGroup}});
+  if (asked.ok) {
+    const std::string role = asked.entity.value("groupUsershipType", "");
+    EXPECT_TRUE(role != "0" && role != "1" && role != "2") << asked.entity.dump();
+  }
+}
+
 // 晨风 dissolves his group and the server refuses: the page stays, with the server's reason.
 TEST(GroupDissolveLaunchedTest, ADissolveTheServerRefusesSaysWhyAndThePageStays) {
   LaunchedApp::Options options;

@@ -344,6 +344,74 @@ TEST_F(TeamsLaunchedTest, AMembersListDropsATeamWhenItsDissolutionArrives) {
 }
 
 
+// A member removed by his captain is no longer shown the team as his: its row loses his badge and
+// leads to the team's page, where he may apply again, not into a chat he is no longer in. 夜雨 is
+// in 老K's team of game 2; 老K removes him, once before 夜雨 ever opened its chat and once after
+// (when the team is his current one and the removal is told only to his team bar).
+void removedByHisCaptain(bool openedTheChatBefore) {
+  {
+    LaunchedApp::Options options;
+    options.user = test::demoUserB();
+    LaunchedApp app(options);
+    ASSERT_TRUE(app.launched());
+    ASSERT_TRUE(app.selectTab(0));
+    auto* channels = app.frontmostAs<ChannelListViewController>();
+    ASSERT_NE(channels, nullptr);
+    auto& list = *channels->teamView();
+    const auto rowOf = [&](const std::string& declaration) -> base::Json {
+      for (const auto& row : list.dataArray())
+        if (GameCommon::fieldText(row, "description") == declaration) return row;
+      return nullptr;
+    };
+    ASSERT_TRUE(app.waitUntil([&] { return !rowOf(kNewDemoTeam).is_null(); }))
+        << ::testing::PrintToString(LaunchedApp::visibleTexts());
+    const base::Json team = rowOf(kNewDemoTeam);
+    ASSERT_EQ(GameCommon::fieldText(team, "teamUsershipType"), "1") << "夜雨 is no member of the demo team";
+    if (openedTheChatBefore) {
+      ASSERT_TRUE(app.tapText(kNewDemoTeam));
+      ASSERT_NE(app.frontmostAs<KKChatController>(), nullptr) << "his team's row opened no team chat";
+      ASSERT_TRUE(app.pressEscape());
+      ASSERT_TRUE(app.waitUntil([&] { return app.frontmostAs<ChannelListViewController>() != nullptr; }));
+    }
+
+    const std::string captainToken =
+        app.servers().accounts().issueToken(GameCommon::fieldText(team["createTeamUser"], "userid"));
+    const auto info = test::callAppServer(app.servers().app().baseUrl(), "266",
+                                          {{"roomId", GameCommon::fieldText(team, "roomId")}, {"gameid", "2"}},
+                                          captainToken);
+    ASSERT_TRUE(info.ok) << info.error.dump();
+    std::string memberId;
+    for (const auto& member : info.entity["memberList"])
+      if (GameCommon::fieldText(member, "userid") == test::demoUserB().userId)
+        memberId = GameCommon::fieldText(member, "memberId");
+    ASSERT_FALSE(memberId.empty()) << info.entity.dump();
+    const auto removed = test::callAppServer(
+        app.servers().app().baseUrl(), "268",
+        {{"roomId", GameCommon::fieldText(team, "roomId")}, {"gameid", "2"}, {"memberId", memberId}}, captainToken);
+    ASSERT_TRUE(removed.ok) << removed.error.dump();
+
+    EXPECT_TRUE(app.waitUntil([&] {
+      const base::Json row = rowOf(kNewDemoTeam);
+      return row.is_null() || GameCommon::fieldText(row, "teamUsershipType") != "1";
+    })) << "the list still holds the team as his";
+    const base::Json row = rowOf(kNewDemoTeam);
+    if (!row.is_null()) EXPECT_NE(GameCommon::fieldText(row, "myRank"), "2") << "the row keeps his member badge";
+    if (LaunchedApp::showsText(kNewDemoTeam)) {
+      ASSERT_TRUE(app.tapText(kNewDemoTeam));
+      EXPECT_EQ(app.frontmostAs<KKChatController>(), nullptr) << "the row leads into the team's chat";
+      EXPECT_NE(app.frontmostAs<ItemInfoViewController>(), nullptr) << "the row opens no team page";
+    }
+  }
+}
+
+TEST_F(TeamsLaunchedTest, AMemberRemovedBeforeHeOpenedTheTeamsChatIsNoLongerLedIntoIt) {
+  removedByHisCaptain(false);
+}
+
+TEST_F(TeamsLaunchedTest, AMemberRemovedAfterHeOpenedTheTeamsChatIsNoLongerLedIntoIt) {
+  removedByHisCaptain(true);
+}
+
 // Leaving a team from its page goes back to the first tab's root, and the outcome shows there, in
 // the middle of the screen, not with the page that slid away: a member who quits reads "已退出";
 // a captain who dissolves reads "已解散", and no alert then tells him of the team he just
