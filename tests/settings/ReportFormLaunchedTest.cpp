@@ -3,10 +3,22 @@
 // outside the text closes the keyboard, so the evidence button and the rest of the form can be
 // seen again; a touch into the text keeps it open.
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "device/ImagePicker.h"
+#include "serving/CloudStorage.h"
+#include "serving/ServingStore.h"
+#include "serving/StandInServers.h"
 #include "settings/ReportViewController.h"
+#include "support/TestEnvironment.h"
 #include "support/app/LaunchedApp.h"
+#include "ui/Button.h"
+#include "ui/Color.h"
+#include "ui/Image.h"
 #include "ui/TextView.h"
 #include "widgets/MTextView.h"
 
@@ -17,6 +29,35 @@ namespace {
 using test::LaunchedApp;
 
 constexpr ui::Point kTopRight{288, 42};
+
+// From the contacts tab to the report form of the friend 北辰.
+ReportViewController* openReportOfTheFriend(LaunchedApp& app) {
+  if (!app.selectTab(3) || !app.tapText("北辰")) return nullptr;
+  app.tap(kTopRight);  // his page
+  if (!app.waitUntil([] { return LaunchedApp::showsText("聊天"); })) return nullptr;
+  app.tap(kTopRight);  // its menu
+  if (!app.tapText("举报")) return nullptr;
+  return app.frontmostAs<ReportViewController>();
+}
+
+struct KeptReport {
+  std::string type;
+  std::string typeInfo;
+  std::string content;
+  std::string img;
+};
+
+std::vector<KeptReport> keptReports(LaunchedApp& app) {
+  std::vector<KeptReport> kept;
+  app.servers().store().read([&](serving::ServingStore::Work& work) {
+    for (const auto& row : work.rows("SELECT type, type_info, content, img FROM settings_reports WHERE userid = ? "
+                                     "ORDER BY id",
+                                     {app.user().userId}))
+      kept.push_back({row[0].get<std::string>(), row[1].get<std::string>(), row[2].get<std::string>(),
+                      row[3].get<std::string>()});
+  });
+  return kept;
+}
 
 TEST(ReportFormLaunchedTest, ATouchOutsideTheReasonClosesTheKeyboard) {
   LaunchedApp app;
@@ -49,6 +90,57 @@ TEST(ReportFormLaunchedTest, ATouchOutsideTheReasonClosesTheKeyboard) {
     EXPECT_EQ(LaunchedApp::firstResponder() == &reason, touch.keyboardStays);
   }
   EXPECT_EQ(reason.text(), "骗子骗子骗子") << "typing was lost";
+}
+
+// The whole report as a person makes it: the evidence picked from the album, the reason typed,
+// 提交 tapped twice in a row. One report reaches the server with the reason as typed, the friend's
+// id and the key of an uploaded picture; the form says so and closes.
+TEST(ReportFormLaunchedTest, AReportWithItsEvidenceReachesTheServerOnceAndTheFormCloses) {
+  device::ImagePicker::setSource(device::ImagePickerSourceType::PhotoLibrary, [](device::ImagePicker::Answer answer) {
+    const auto file = test::temporaryHome() / "evidence.png";
+    std::ofstream(file, std::ios::binary) << ui::Image::solidColor(ui::Color::rgb255(200, 30, 30), {300, 200})->pngData();
+    answer(file);
+  });
+  struct ResetPicker {
+    ~ResetPicker() { device::ImagePicker::resetForTesting(); }
+  } resetPicker;
+
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ui::ViewController* page = nullptr;
+  auto* form = openReportOfTheFriend(app);
+  ASSERT_NE(form, nullptr) << "no report form";
+  ASSERT_TRUE(app.tap(*form->cameraButton()));
+  ASSERT_TRUE(app.tapText("相册"));
+  app.settle();
+  ASSERT_NE(form->chosenImage(), nullptr) << "the picked picture was not taken as evidence";
+
+  ASSERT_TRUE(app.tap(*form->textView()->textView()));
+  const std::string reason = " 他在组队时恶意挂机，还辱骂队友\n";
+  ASSERT_TRUE(app.type(reason));
+  app.tap(ui::Point{160, 400});
+  page = app.frontmost();
+  ASSERT_TRUE(LaunchedApp::isVisible(*form->submitButton()));
+  // Two touches on 提交 before anything answers.
+  for (int i = 0; i < 2; ++i) {
+    app.touchDown(kTopRight);
+    app.touchUp(kTopRight);
+  }
+  ASSERT_TRUE(app.waitUntil([&] { return app.frontmost() != page; })) << "the form stayed after its report";
+  EXPECT_EQ(app.frontmostAs<ReportViewController>(), nullptr);
+  EXPECT_TRUE(LaunchedApp::showsToast("举报成功") || LaunchedApp::visibleViewWithText("举报成功") != nullptr)
+      << "the form closed without saying the report was made";
+
+  const auto kept = keptReports(app);
+  ASSERT_EQ(kept.size(), 1u) << "not exactly one report reached the server";
+  EXPECT_EQ(kept[0].type, "user");
+  EXPECT_EQ(kept[0].typeInfo, "10003");
+  EXPECT_EQ(kept[0].content, reason) << "the reason was not sent as typed";
+  ASSERT_FALSE(kept[0].img.empty());
+  const auto picture = app.servers().cloud().file(kept[0].img);
+  ASSERT_TRUE(picture.has_value()) << "the evidence is not in cloud storage under " << kept[0].img;
+  auto uploaded = ui::Image::fromBytes(*picture);
+  ASSERT_NE(uploaded, nullptr) << "the evidence does not decode";
 }
 
 }  // namespace
