@@ -3,6 +3,7 @@
 // outside the text closes the keyboard, so the evidence button and the rest of the form can be
 // seen again; a touch into the text keeps it open.
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -96,13 +97,26 @@ TEST(ReportFormLaunchedTest, ATouchOutsideTheReasonClosesTheKeyboard) {
 // 提交 tapped twice in a row. One report reaches the server with the reason as typed, the friend's
 // id and the key of an uploaded picture; the form says so and closes.
 TEST(ReportFormLaunchedTest, AReportWithItsEvidenceReachesTheServerOnceAndTheFormCloses) {
-  device::ImagePicker::setSource(device::ImagePickerSourceType::PhotoLibrary, [](device::ImagePicker::Answer answer) {
-    const auto file = test::temporaryHome() / "evidence.png";
-    std::ofstream(file, std::ios::binary) << ui::Image::solidColor(ui::Color::rgb255(200, 30, 30), {300, 200})->pngData();
-    answer(file);
-  });
+  // The album gives a red picture, the camera a blue one.
+  const struct {
+    device::ImagePickerSourceType type;
+    const char* name;
+    ui::Color color;
+  } sources[] = {{device::ImagePickerSourceType::PhotoLibrary, "album.png", ui::Color::rgb255(200, 30, 30)},
+                 {device::ImagePickerSourceType::Camera, "camera.png", ui::Color::rgb255(30, 30, 200)}};
+  for (const auto& source : sources) {
+    device::ImagePicker::setSource(source.type, [source](device::ImagePicker::Answer answer) {
+      const auto file = test::temporaryHome() / source.name;
+      std::ofstream(file, std::ios::binary) << ui::Image::solidColor(source.color, {300, 200})->pngData();
+      answer(file);
+    });
+  }
   struct ResetPicker {
-    ~ResetPicker() { device::ImagePicker::resetForTesting(); }
+    ~ResetPicker() {
+      device::ImagePicker::resetForTesting();
+      std::error_code ignored;
+      std::filesystem::remove_all(device::ImagePicker::albumFolder(), ignored);
+    }
   } resetPicker;
 
   LaunchedApp app;
@@ -114,6 +128,20 @@ TEST(ReportFormLaunchedTest, AReportWithItsEvidenceReachesTheServerOnceAndTheFor
   ASSERT_TRUE(app.tapText("相册"));
   app.settle();
   ASSERT_NE(form->chosenImage(), nullptr) << "the picked picture was not taken as evidence";
+  EXPECT_FALSE(std::filesystem::exists(device::ImagePicker::albumFolder())) << "a picture from the album was saved again";
+  // A second choice, from the camera, replaces the first; the photo taken goes to the album.
+  ASSERT_TRUE(app.tap(*form->cameraButton()));
+  ASSERT_TRUE(app.tapText("拍照"));
+  app.settle();
+  ASSERT_NE(form->chosenImage(), nullptr);
+  EXPECT_GT(form->chosenImage()->pixelColor(10, 10).blue, 0.5) << "the camera's picture did not replace the album's";
+  size_t inAlbum = 0;
+  std::error_code noAlbum;
+  for (const auto& entry : std::filesystem::directory_iterator(device::ImagePicker::albumFolder(), noAlbum)) {
+    (void)entry;
+    ++inAlbum;
+  }
+  EXPECT_EQ(inAlbum, 1u) << "the photo taken was not kept in the album";
 
   ASSERT_TRUE(app.tap(*form->textView()->textView()));
   const std::string reason = " 他在组队时恶意挂机，还辱骂队友\n";
@@ -141,6 +169,7 @@ TEST(ReportFormLaunchedTest, AReportWithItsEvidenceReachesTheServerOnceAndTheFor
   ASSERT_TRUE(picture.has_value()) << "the evidence is not in cloud storage under " << kept[0].img;
   auto uploaded = ui::Image::fromBytes(*picture);
   ASSERT_NE(uploaded, nullptr) << "the evidence does not decode";
+  EXPECT_GT(uploaded->pixelColor(10, 10).blue, 0.5) << "the evidence sent is not the picture chosen last";
 }
 
 }  // namespace
