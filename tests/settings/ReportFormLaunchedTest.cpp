@@ -20,6 +20,7 @@
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Image.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TextView.h"
 #include "widgets/MTextView.h"
 
@@ -170,6 +171,52 @@ TEST(ReportFormLaunchedTest, AReportWithItsEvidenceReachesTheServerOnceAndTheFor
   auto uploaded = ui::Image::fromBytes(*picture);
   ASSERT_NE(uploaded, nullptr) << "the evidence does not decode";
   EXPECT_GT(uploaded->pixelColor(10, 10).blue, 0.5) << "the evidence sent is not the picture chosen last";
+}
+
+// Without a network the report says so and sends nothing, and the form keeps what was typed and
+// chosen; once the network is back the same report goes out once.
+TEST(ReportFormLaunchedTest, WithoutANetworkNothingIsSentAndTheFormKeepsTheReport) {
+  device::ImagePicker::setSource(device::ImagePickerSourceType::PhotoLibrary, [](device::ImagePicker::Answer answer) {
+    const auto file = test::temporaryHome() / "offline-evidence.png";
+    std::ofstream(file, std::ios::binary) << ui::Image::solidColor(ui::Color::rgb255(20, 160, 40), {200, 200})->pngData();
+    answer(file);
+  });
+  struct ResetPicker {
+    ~ResetPicker() { device::ImagePicker::resetForTesting(); }
+  } resetPicker;
+
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* form = openReportOfTheFriend(app);
+  ASSERT_NE(form, nullptr) << "no report form";
+  ASSERT_TRUE(app.tap(*form->cameraButton()));
+  ASSERT_TRUE(app.tapText("相册"));
+  app.settle();
+  ASSERT_NE(form->chosenImage(), nullptr);
+  ASSERT_TRUE(app.tap(*form->textView()->textView()));
+  const std::string reason = "这个玩家一直在队伍里发广告刷屏";
+  ASSERT_TRUE(app.type(reason));
+  app.tap(ui::Point{160, 400});
+
+  app.networkGoes();
+  ASSERT_TRUE(app.tap(*form->submitButton()));
+  EXPECT_TRUE(LaunchedApp::showsToast("请求数据失败，请检查网络") ||
+              LaunchedApp::visibleViewWithText("请求数据失败，请检查网络") != nullptr)
+      << "no word of the missing network";
+  EXPECT_FALSE(form->isOnClick());
+  EXPECT_FALSE(form->hud->isShowing()) << "the overlay stayed up";
+  EXPECT_EQ(app.frontmost(), form) << "the form closed without its report";
+  EXPECT_EQ(form->textView()->textView()->text(), reason);
+
+  app.networkReturns();
+  app.wait(3);
+  ASSERT_EQ(app.frontmost(), form);
+  ASSERT_TRUE(app.tap(*form->submitButton()));
+  ASSERT_TRUE(app.waitUntil([&] { return app.frontmostAs<ReportViewController>() == nullptr; }))
+      << "the report did not go once the network was back";
+  const auto kept = keptReports(app);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].content, reason);
 }
 
 }  // namespace
