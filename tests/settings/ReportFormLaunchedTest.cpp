@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "chat/screen/KKChatController.h"
 #include "device/ImagePicker.h"
+#include "groups/MyGroupInfomationController.h"
+#include "messages/MessageView.h"
 #include "serving/CloudStorage.h"
 #include "serving/ServingStore.h"
 #include "serving/StandInServers.h"
@@ -217,6 +220,54 @@ TEST(ReportFormLaunchedTest, WithoutANetworkNothingIsSentAndTheFormKeepsTheRepor
   const auto kept = keptReports(app);
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kept[0].content, reason);
+}
+
+// A member reports his group from its information page: the report names the group.
+TEST(ReportFormLaunchedTest, AMemberReportsHisGroupWithTheGroupsId) {
+  device::ImagePicker::setSource(device::ImagePickerSourceType::PhotoLibrary, [](device::ImagePicker::Answer answer) {
+    const auto file = test::temporaryHome() / "group-evidence.png";
+    std::ofstream(file, std::ios::binary) << ui::Image::solidColor(ui::Color::rgb255(90, 90, 20), {240, 160})->pngData();
+    answer(file);
+  });
+  struct ResetPicker {
+    ~ResetPicker() { device::ImagePicker::resetForTesting(); }
+  } resetPicker;
+
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(3));
+  ASSERT_TRUE(app.waitUntil([&] {
+    if (LaunchedApp::showsText("周末开黑群")) return true;
+    app.wait(MessageView::kRefreshInterval);
+    return false;
+  }));
+  ASSERT_TRUE(app.tapText("周末开黑群"));
+  auto* chat = app.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr);
+  ASSERT_TRUE(app.tap(*chat->profileButton));
+  auto* page = app.frontmostAs<MyGroupInfomationController>();
+  ASSERT_NE(page, nullptr);
+  // The page's more button, at the right of its top bar.
+  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::isVisible(*page->moreButton()); }));
+  ASSERT_TRUE(app.tap(*page->moreButton()));
+  ASSERT_TRUE(app.tapText("举报群"));
+  auto* form = app.frontmostAs<ReportViewController>();
+  ASSERT_NE(form, nullptr) << "no report form";
+
+  ASSERT_TRUE(app.tap(*form->cameraButton()));
+  ASSERT_TRUE(app.tapText("相册"));
+  app.settle();
+  ASSERT_TRUE(app.tap(*form->textView()->textView()));
+  ASSERT_TRUE(app.type("群里有人长期发布赌博链接"));
+  app.tap(ui::Point{160, 400});
+  ASSERT_TRUE(app.tap(*form->submitButton()));
+  ASSERT_TRUE(app.waitUntil([&] { return app.frontmost() == page; })) << "the form did not return to the group";
+  const auto kept = keptReports(app);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].type, "group");
+  EXPECT_EQ(kept[0].typeInfo, "500");
 }
 
 }  // namespace
