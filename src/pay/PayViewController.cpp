@@ -171,6 +171,8 @@ void PayViewController::aliPayAction(ui::Control*) {
 }
 
 void PayViewController::pay(const base::Json& info, const std::string& payType) {
+  if (paymentRunning_) return;
+  paymentRunning_ = true;
   const std::string orderCode = GameCommon::fieldText(info, "orderCode");
   const std::string description = GameCommon::fieldText(info, "description");
   const std::string name = GameCommon::fieldText(info, "name");
@@ -201,17 +203,24 @@ void PayViewController::pay(const base::Json& info, const std::string& payType) 
           product.orderId = orderCode;
           // The payment keeps the screen until its result came.
           auto keep = weak.lock();
-          self->paymentHanded_ |= PayManager::sharedPayManager().sendPayForAli(
+          const bool handed = PayManager::sharedPayManager().sendPayForAli(
               product, [keep](const base::Json&) {
                 keep->requestPayResult(GameCommon::fieldText(keep->productInfo, "orderCode"));
               });
+          self->paymentHanded_ |= handed;
+          if (!handed) self->paymentRunning_ = false;
         } else if (payType == "wechat") {
-          self->paymentHanded_ |= PayManager::sharedPayManager().sendPayForWx(prepayId, discountPrice, name);
+          const bool handed = PayManager::sharedPayManager().sendPayForWx(prepayId, discountPrice, name);
+          self->paymentHanded_ |= handed;
+          if (!handed) self->paymentRunning_ = false;
+        } else {
+          self->paymentRunning_ = false;
         }
       },
       [weak](const io::HttpOperationRef&, const base::Json& error) {
         auto self = weak.lock();
         if (!self) return;
+        self->paymentRunning_ = false;
         self->hud->hide(true);
         self->showErrorMsg(error);
       });
@@ -249,6 +258,7 @@ void PayViewController::requestPayResult(const std::string& orderCode) {
         [weak](const io::HttpOperationRef&, const base::Json& entity) {
           auto self = weak.lock();
           if (!self) return;
+          self->paymentRunning_ = false;
           self->hud->hide(true);
           if (!entity.is_object()) return;
           const bool paid = static_cast<int64_t>(GameCommon::fieldNumber(entity, "result")) == 1;
@@ -257,6 +267,7 @@ void PayViewController::requestPayResult(const std::string& orderCode) {
         [weak](const io::HttpOperationRef&, const base::Json& error) {
           auto self = weak.lock();
           if (!self) return;
+          self->paymentRunning_ = false;
           self->hud->hide(true);
           self->showErrorMsg(error);
         });

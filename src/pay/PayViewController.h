@@ -86,5 +86,8 @@ class PayViewController : public BaseViewController,
   std::string goodsId_;
   std::string sellerId_;
   bool paymentHanded_ = false;
+  // From the touch on the buy button to the server's word on the payment: a second touch in
+  // between would open the payment twice.
+  bool paymentRunning_ = false;
   bool observing_ = false;
 };

@@ -1,6 +1,7 @@
 #include "settings/ShowTextViewController.h"
 
 #include "base/Folders.h"
+#include "base/Text.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/Screen.h"
@@ -9,7 +10,10 @@
 std::optional<std::string> ShowTextViewController::documentText(const std::string& name) {
   const auto path = base::safeJoin(base::Folders::resources(), name + ".txt");
   if (!path) return std::nullopt;
-  return base::readFile(*path);
+  // A document that is not UTF-8 text shows as nothing rather than as broken characters.
+  auto text = base::readFile(*path);
+  if (!text || !base::isValidUtf8(*text)) return std::nullopt;
+  return text;
 }
 
 ShowTextViewController::~ShowTextViewController() {

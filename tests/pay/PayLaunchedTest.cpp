@@ -175,6 +175,37 @@ TEST(PayLaunchedTest, APaymentEndsWithTheServersWordAndNothingLeftUp) {
   }
 }
 
+// Two quick touches on the buy button before anything answers hand one payment to the client,
+// and the order is paid once.
+TEST(PayLaunchedTest, TwoQuickTouchesOnBuyPayOnce) {
+  Merchant merchant;
+  LaunchedApp::Options options;
+  options.beforeLaunch = &Merchant::pointAt;
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  sdk::WeChat::shared().setOutcome(sdk::WeChat::kSuccess);
+  PayViewController* pay = openBuyScreen(app);
+  ASSERT_NE(pay, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  const std::string orderCode = GameCommon::fieldText(pay->productInfo, "orderCode");
+  choose(app, "微信支付");
+  ASSERT_TRUE(LaunchedApp::isVisible(*pay->payButton));
+  const size_t handedBefore = sdk::WeChat::shared().payRequests().size();
+  const ui::Rect frame = pay->payButton->convertRectToView(pay->payButton->bounds(), nullptr);
+  const ui::Point middle{frame.midX(), frame.midY()};
+  for (int i = 0; i < 2; ++i) {
+    app.touchDown(middle);
+    app.touchUp(middle);
+  }
+  app.waitUntil([&] {
+    app.wait(0.5);
+    return LaunchedApp::alert() != nullptr;
+  });
+  ASSERT_NE(LaunchedApp::alert(), nullptr) << "the payment ended with nothing said";
+  EXPECT_EQ(LaunchedApp::alert()->message(), "支付成功，解说员会尽快与你联系");
+  EXPECT_EQ(sdk::WeChat::shared().payRequests().size(), handedBefore + 1) << "the order was not handed to the client once";
+  EXPECT_EQ(orderState(app, orderCode), "paid");
+}
+
 TEST(PayLaunchedTest, TheProductShowsItsPictureAndLeavingUnpaidCancelsTheOrder) {
   Merchant merchant;
   LaunchedApp::Options options;

@@ -1,11 +1,14 @@
 // The help and rules pages of the server's "/faq/" folder, the read-only text documents.
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "base/Folders.h"
+#include "base/Text.h"
 #include "base/UserDefaults.h"
 #include "pay/PayViewController.h"
 #include "settings/HelpViewController.h"
@@ -141,6 +144,29 @@ TEST_F(FaqPagesTest, TheDocumentsAreReadOnly) {
   driver_.tap(*text->textView());
   EXPECT_FALSE(text->textView()->isFirstResponder());
   EXPECT_FALSE(text->textView()->becomeFirstResponder());
+}
+
+// A document that is missing or not UTF-8 text shows an empty page, never its raw bytes.
+TEST_F(FaqPagesTest, ADocumentThatIsNoUtf8TextShowsNothing) {
+  const std::filesystem::path folder = base::Folders::temporary() / "faq-pages-resources";
+  base::Folders::ensure(folder);
+  base::writeFileAtomically(folder / "protocol.txt", std::string("\xE7\x94\xA8\xE6\x88\xB7\xFF\xFE\xE5", 9));
+  base::writeFileAtomically(folder / "privacy.txt", "隐私政策");
+  setenv("ZORVI_RESOURCES", folder.c_str(), 1);
+  const struct {
+    const char* fileName;
+    const char* shown;
+  } documents[] = {{"protocol", ""}, {"privacy", "隐私政策"}, {"missing", ""}};
+  for (const auto& document : documents) {
+    SCOPED_TRACE(document.fileName);
+    auto text = std::make_shared<ShowTextViewController>();
+    text->setMyViewTitle("用户协议");
+    text->setFileName(document.fileName);
+    push(text);
+    EXPECT_EQ(text->textView()->text(), document.shown);
+  }
+  unsetenv("ZORVI_RESOURCES");
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(FaqPagesTest, TheLevelSwitchesSendTheirLevelToTheSecondServer) {

@@ -8,10 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Folders.h"
+#include "base/Text.h"
 #include "media/PhotoPickerController.h"
+#include "settings/ShowTextViewController.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/PhotoAlbumFolder.h"
 #include "ui/Button.h"
+#include "ui/TextView.h"
 #include "ui/ViewController.h"
 
 namespace settings_screens_left_launched_test {
@@ -97,6 +101,38 @@ TEST(SettingsScreensLeftLaunchedTest, EachSettingsScreenGoesOnceItIsLeft) {
     app.wait(2);
     EXPECT_TRUE(left.expired()) << "the screen outlived its leaving";
   }
+}
+
+// The user agreement as a person reads it: the whole document under its title, scrolled by the
+// wheel to its last line, and a tap into it brings up no keyboard.
+TEST(SettingsScreensLeftLaunchedTest, TheUserAgreementShowsWholeScrollsAndTakesNoTyping) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(openPersonalSettings(app));
+  ASSERT_TRUE(app.tapText("系统设置"));
+  app.wheel({160, 400}, 0, 300);
+  ASSERT_TRUE(app.tapText("用户协议"));
+  auto* agreement = app.frontmostAs<ShowTextViewController>();
+  ASSERT_NE(agreement, nullptr) << "the agreement did not open";
+  EXPECT_TRUE(LaunchedApp::showsText("用户协议")) << "the title bar does not say what it is";
+
+  ui::TextView& text = *agreement->textView();
+  const auto document = base::readFile(base::Folders::resources() / "protocol.txt");
+  ASSERT_TRUE(document.has_value());
+  EXPECT_EQ(text.text(), *document) << "the agreement is not shown whole";
+  ASSERT_TRUE(LaunchedApp::isVisible(text));
+
+  ASSERT_TRUE(app.tap(text));
+  EXPECT_EQ(LaunchedApp::firstResponder(), nullptr) << "the agreement took the typing";
+  EXPECT_EQ(text.text(), *document);
+
+  text.layoutIfNeeded();
+  ASSERT_GT(text.contentSize().height, text.bounds().height()) << "the agreement fits no scrolling";
+  for (int turn = 0; turn < 200 && text.contentOffset().y + text.bounds().height() < text.contentSize().height - 1; ++turn)
+    app.wheel({160, 300}, 0, 400);
+  EXPECT_GE(text.contentOffset().y + text.bounds().height(), text.contentSize().height - 1)
+      << "the wheel never reached the agreement's end";
+  EXPECT_EQ(app.frontmost(), agreement);
 }
 
 }  // namespace
