@@ -190,4 +190,47 @@ TEST(HeadPicturesLaunchedTest, AFailedUploadKeepsTheEditorAndTheNextSaveUploadsE
   EXPECT_NE(after[after.size() - 1], after[after.size() - 2]);
 }
 
+// A photo held on the wall and dragged to the first place is the head picture once saved: the
+// wall shows it first and the server keeps its key first.
+TEST(HeadPicturesLaunchedTest, APhotoDraggedToTheFirstPlaceBecomesTheHeadPicture) {
+  test::PhotoAlbumFolder photos;
+  photos.addDemoPhotos();
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  const std::vector<std::string> before = keysOnTheServer(app, app.user().userId);
+  ASSERT_FALSE(before.empty());
+
+  auto* editor = openProfileEditor(app);
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(addAlbumPhotos(app, *editor, 1));
+  const auto& tiles = editor->m_photoWall()->arrayPhotos();
+  ASSERT_EQ(tiles.size(), before.size() + 2);
+  auto added = tiles[before.size()];
+  const auto centre = [](const ui::View& tile) {
+    const ui::Rect frame = tile.convertRectToView(tile.bounds(), nullptr);
+    return ui::Point{frame.midX(), frame.midY()};
+  };
+  const ui::Point from = centre(*added);
+  const ui::Point to = centre(*tiles.front());
+  app.touchDown(from);
+  app.wait(1);
+  for (int step = 1; step <= 10; ++step)
+    app.touchMove(ui::Point{from.x + (to.x - from.x) * step / 10, from.y + (to.y - from.y) * step / 10});
+  app.touchUp(to);
+  app.settle();
+  ASSERT_EQ(editor->m_photoWall()->arrayPhotos().front(), added) << "the held photo is first on the wall";
+  ASSERT_EQ(editor->headImgArray().size(), before.size() + 1);
+  EXPECT_NE(editor->headImgArray().front().find(MyProfileViewController::kLocalPrefix), std::string::npos);
+
+  auto* save = topRightButton(*editor);
+  ASSERT_NE(save, nullptr);
+  ASSERT_TRUE(app.tap(*save));
+  ASSERT_TRUE(app.waitUntil([&] { return app.frontmostAs<SimpleMyProfileController>() == nullptr; }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  const std::vector<std::string> after = keysOnTheServer(app, app.user().userId);
+  ASSERT_EQ(after.size(), before.size() + 1);
+  EXPECT_EQ(std::vector<std::string>(after.begin() + 1, after.end()), before) << "the others follow in their order";
+  EXPECT_EQ(after.front().find(MyProfileViewController::kLocalPrefix), std::string::npos);
+}
+
 }  // namespace head_pictures_launched_test
