@@ -1,0 +1,209 @@
+// The page of 夜雨's post as 晨风 opens it in the program launched on the stand-ins, from the link
+// card of the post in his friend circle: what it shows of her and of the post, and what his
+// follow, like and menu there leave on the server for her.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/GameCommon.h"
+#include "feed/CircleHeadViewController.h"
+#include "feed/OnceDynamicViewController.h"
+#include "feed/TopicInfoListController.h"
+#include "feed/cells/CircleHeadCell.h"
+#include "support/app/LaunchedApp.h"
+#include "support/app/OtherUser.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/TableView.h"
+#include "ui/Window.h"
+#include "web/SelectUserController.h"
+#include "web/ShareDynamicView.h"
+#include "widgets/ShareMenuController.h"
+
+namespace post_page_two_users_launched_test {
+
+namespace {
+
+using base::Json;
+using test::LaunchedApp;
+
+template <typename Kind>
+void collect(ui::View& view, std::vector<Kind*>& found) {
+  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
+  for (const auto& sub : view.subviews()) collect(*sub, found);
+}
+
+// 夜雨's new post with a link to a page, heading 晨风's friend circle.
+std::string herNewPost(LaunchedApp& app) {
+  const auto posted = app.other().call("184", Json{{"msg", "整理了一份打野路线"},
+                                                   {"title", "打野开局三条路线"},
+                                                   {"urlLink", "/zorvi/dynamic.html?id=guide"}});
+  EXPECT_TRUE(posted.ok) << posted.error.dump();
+  return GameCommon::fieldText(posted.entity, "id");
+}
+
+OnceDynamicViewController* openHerPost(LaunchedApp& app, const std::string& postId) {
+  if (!app.selectTab(4) || !app.tapText("朋友圈")) return nullptr;
+  app.settle();
+  auto* circle = app.frontmostAs<CircleHeadViewController>();
+  if (circle == nullptr) return nullptr;
+  for (int turn = 0; turn < 20; ++turn) {
+    std::vector<CircleHeadCell*> cells;
+    collect(*circle->m_myTableView(), cells);
+    for (auto* cell : cells) {
+      const auto index = static_cast<size_t>(cell->tag() - 100);
+      const auto& rows = circle->m_dataArray();
+      if (index >= rows.size() || !rows[index] || GameCommon::fieldText(*rows[index], "id") != postId ||
+          !LaunchedApp::isVisible(*cell->shareView))
+        continue;
+      if (!app.tap(*cell->shareView)) return nullptr;
+      auto* page = app.frontmostAs<OnceDynamicViewController>();
+      if (page == nullptr || !app.waitUntil([page] { return !page->m_userid().empty(); })) return nullptr;
+      return page;
+    }
+    app.wheel(ui::Point{160, 400}, 0, 150);
+  }
+  return nullptr;
+}
+
+// 夜雨's relation to 晨风 as the server answers her.
+std::string herRelationToHim(LaunchedApp& app) {
+  const auto page = app.other().call("201", Json{{"userid", test::demoUserA().userId}});
+  return GameCommon::fieldText(page.entity, "shiptype");
+}
+
+}  // namespace
+
+TEST(PostPageTwoUsersLaunchedTest, HerPostShowsHerAndHisLikeReachesHer) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  const std::string postId = herNewPost(app);
+  ASSERT_FALSE(postId.empty());
+  auto* page = openHerPost(app, postId);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->m_userid(), test::demoUserB().userId);
+  EXPECT_EQ(page->nickLabel()->text(), test::demoUserB().name);
+  EXPECT_TRUE(LaunchedApp::isVisible(*page->backImage())) << "no follow box on another user's post";
+  EXPECT_EQ(page->textLable()->text(), "0");
+  EXPECT_EQ(page->commentLabel()->text(), "0");
+
+  ASSERT_TRUE(app.tap(*page->likeButton()));
+  EXPECT_EQ(page->textLable()->text(), "1");
+  EXPECT_EQ(page->likeIconName(), "news_20");
+  app.settle();
+  const auto post = app.other().call("187", Json{{"messageId", postId}});
+  ASSERT_TRUE(post.ok);
+  EXPECT_EQ(GameCommon::fieldText(post.entity, "zanNum"), "1") << "his like did not reach her post";
+
+}
+
+TEST(PostPageTwoUsersLaunchedTest, TheFollowBoxUnfollowsAndFollowsHerAgain) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  const std::string postId = herNewPost(app);
+  auto* page = openHerPost(app, postId);
+  ASSERT_NE(page, nullptr);
+  const std::string before = page->namelable()->text();
+  ASSERT_TRUE(LaunchedApp::isVisible(*page->zanButton()));
+  ASSERT_TRUE(app.tap(*page->zanButton()));
+  ASSERT_TRUE(app.waitUntil([&] { return page->namelable()->text() != before; })) << "the tap changed nothing";
+  app.settle();
+  const std::string middle = herRelationToHim(app);
+  ASSERT_TRUE(app.tap(*page->zanButton()));
+  ASSERT_TRUE(app.waitUntil([&] { return page->namelable()->text() == before; }));
+  app.settle();
+  EXPECT_NE(herRelationToHim(app), middle);
+}
+
+// The page's menu shares the post: 分享, Zorvi好友, 阿杰 in the friend picker, and the card he gets.
+TEST(PostPageTwoUsersLaunchedTest, TheMoreMenuSharesHerPostToAFriend) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  const std::string postId = herNewPost(app);
+  auto* page = openHerPost(app, postId);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.tap(*page->m_shareButton()));
+  ASSERT_TRUE(app.tapText("分享"));
+  ShareMenuController* sheet = nullptr;
+  std::function<void(ui::View&)> walk = [&](ui::View& view) {
+    if (auto* found = dynamic_cast<ShareMenuController*>(&view)) sheet = found;
+    for (const auto& sub : view.subviews()) walk(*sub);
+  };
+  for (ui::Window* window : ui::Window::windows()) walk(*window);
+  ASSERT_NE(sheet, nullptr) << "no share sheet";
+  ASSERT_TRUE(app.tap(*sheet->itemButtons().front()));
+  ASSERT_NE(app.frontmostAs<SelectUserController>(), nullptr) << "no friend picker";
+  ASSERT_TRUE(app.tapText("阿杰"));
+  ASSERT_TRUE(app.waitUntil([&] { return app.frontmostAs<OnceDynamicViewController>() == page; }));
+  const auto& panel = page->shareView();
+  ASSERT_NE(panel, nullptr) << "no share card";
+  ASSERT_TRUE(LaunchedApp::isVisible(*panel->sendButton()));
+  test::OtherUser friendOfHis(app.servers(), "10570", "阿杰");
+  ASSERT_TRUE(app.tap(*panel->sendButton()));
+  const auto got = friendOfHis.receive([](const ChatMsg& message) { return message.payload.has_value(); });
+  ASSERT_TRUE(got.has_value()) << "阿杰 got no card";
+  const Json payload = base::parseJson(*got->payload, false).value_or(Json());
+  EXPECT_EQ(GameCommon::fieldText(payload, "messageid"), postId);
+  EXPECT_EQ(GameCommon::fieldText(payload, "title"), "打野开局三条路线");
+  EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("发送成功"); }));
+}
+
+// The topic page forwards a long-pressed post: 转发, 好友 on the sheet 分享到, 阿杰, and his card.
+TEST(PostPageTwoUsersLaunchedTest, TheTopicPageForwardsAPostToAFriend) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("朋友圈"));
+  app.settle();
+  auto* circle = app.frontmostAs<CircleHeadViewController>();
+  ASSERT_NE(circle, nullptr);
+  TopicInfoListController* topic = nullptr;
+  for (int turn = 0; turn < 20 && topic == nullptr; ++turn) {
+    std::vector<CircleHeadCell*> rows;
+    collect(*circle->view(), rows);
+    for (auto* row : rows) {
+      if (topic != nullptr || !LaunchedApp::isVisible(*row->topicTitleBtn)) continue;
+      ASSERT_TRUE(app.tap(*row->topicTitleBtn));
+      app.settle();
+      topic = app.frontmostAs<TopicInfoListController>();
+    }
+    if (topic == nullptr) app.wheel(ui::Point{160, 400}, 0, 150);
+  }
+  ASSERT_NE(topic, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return !topic->m_dataArray().empty(); }));
+  CircleHeadCell* row = nullptr;
+  for (int turn = 0; turn < 10 && row == nullptr; ++turn) {
+    std::vector<CircleHeadCell*> cells;
+    collect(*topic->m_myTableView(), cells);
+    for (auto* cell : cells)
+      if (row == nullptr && cell->clickBtn && LaunchedApp::isVisible(*cell->clickBtn)) row = cell;
+    if (row == nullptr) app.wheel(ui::Point{160, 400}, 0, 100);
+  }
+  ASSERT_NE(row, nullptr);
+  const std::string postId = GameCommon::fieldText(*topic->m_dataArray()[static_cast<size_t>(row->tag() - 100)], "id");
+  const ui::Rect pressed = row->clickBtn->convertRectToView(row->clickBtn->bounds(), nullptr);
+  app.longPress(ui::Point{pressed.midX(), pressed.midY()});
+  ASSERT_TRUE(app.tapText("转发")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(LaunchedApp::showsText("分享到"));
+  ASSERT_TRUE(app.tapText("好友"));
+  ASSERT_NE(app.frontmostAs<SelectUserController>(), nullptr) << "no friend picker";
+  ASSERT_TRUE(app.tapText("阿杰"));
+  ASSERT_TRUE(app.waitUntil([&] { return app.frontmostAs<TopicInfoListController>() == topic; }));
+  std::vector<ShareDynamicView*> panels;
+  collect(*topic->view(), panels);
+  ASSERT_EQ(panels.size(), 1u) << "no share card";
+  ASSERT_TRUE(LaunchedApp::isVisible(*panels.front()->sendButton()));
+  test::OtherUser friendOfHis(app.servers(), "10570", "阿杰");
+  ASSERT_TRUE(app.tap(*panels.front()->sendButton()));
+  const auto got = friendOfHis.receive([](const ChatMsg& message) { return message.payload.has_value(); });
+  ASSERT_TRUE(got.has_value()) << "阿杰 got no card";
+  const Json payload = base::parseJson(*got->payload, false).value_or(Json());
+  EXPECT_EQ(GameCommon::fieldText(payload, "messageid"), postId);
+  EXPECT_EQ(GameCommon::fieldText(payload, "type"), "3");
+  EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("发送成功"); }));
+}
+
+}  // namespace post_page_two_users_launched_test
