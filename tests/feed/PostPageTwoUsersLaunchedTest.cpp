@@ -17,6 +17,7 @@
 #include "support/app/OtherUser.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/ProgressHUD.h"
 #include "ui/TableView.h"
 #include "ui/Window.h"
 #include "web/SelectUserController.h"
@@ -204,6 +205,47 @@ TEST(PostPageTwoUsersLaunchedTest, TheTopicPageForwardsAPostToAFriend) {
   EXPECT_EQ(GameCommon::fieldText(payload, "messageid"), postId);
   EXPECT_EQ(GameCommon::fieldText(payload, "type"), "3");
   EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("发送成功"); }));
+}
+
+// 夜雨 deletes her post while 晨风's circle still shows it: his like there and the post's page he
+// opens from it each say that the post is gone, and the page leaves no overlay up.
+TEST(PostPageTwoUsersLaunchedTest, APostSheDeletedSaysSoOnItsPageAndInTheCircle) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  const std::string postId = herNewPost(app);
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("朋友圈"));
+  app.settle();
+  auto* circle = app.frontmostAs<CircleHeadViewController>();
+  ASSERT_NE(circle, nullptr);
+  ASSERT_TRUE(app.other().call("193", Json{{"messageId", postId}}).ok);
+  CircleHeadCell* row = nullptr;
+  for (int turn = 0; turn < 20 && row == nullptr; ++turn) {
+    std::vector<CircleHeadCell*> cells;
+    collect(*circle->m_myTableView(), cells);
+    for (auto* cell : cells) {
+      const auto index = static_cast<size_t>(cell->tag() - 100);
+      if (index < circle->m_dataArray().size() && circle->m_dataArray()[index] &&
+          GameCommon::fieldText(*circle->m_dataArray()[index], "id") == postId && LaunchedApp::isVisible(*cell->openBtn))
+        row = cell;
+    }
+    if (row == nullptr) app.wheel(ui::Point{160, 400}, 0, 150);
+  }
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(app.tap(*row->openBtn));
+  ASSERT_TRUE(app.tap(*row->zanBtn));
+  EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsToast("动态不存在"); })) << "the like said nothing";
+  app.wait(3);
+  ASSERT_TRUE(LaunchedApp::isVisible(*row->shareView));
+  ASSERT_TRUE(app.tap(*row->shareView));
+  auto* page = app.frontmostAs<OnceDynamicViewController>();
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsToast("该动态已被删除"); })) << "the page said nothing";
+  app.wait(3);
+  EXPECT_TRUE(page->hud == nullptr || !LaunchedApp::isVisible(*page->hud)) << "the overlay stayed up";
+  ASSERT_TRUE(app.pressEscape());
+  app.settle();
+  EXPECT_EQ(app.frontmost(), circle);
 }
 
 }  // namespace post_page_two_users_launched_test
