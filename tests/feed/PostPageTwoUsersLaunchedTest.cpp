@@ -13,12 +13,16 @@
 #include "feed/OnceDynamicViewController.h"
 #include "feed/TopicInfoListController.h"
 #include "feed/cells/CircleHeadCell.h"
+#include "feed/compose/SendNewsViewController.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
+#include "ui/AttributedString.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/ProgressHUD.h"
+#include "ui/Screen.h"
 #include "ui/TableView.h"
+#include "ui/TextView.h"
 #include "ui/Window.h"
 #include "web/SelectUserController.h"
 #include "web/ShareDynamicView.h"
@@ -246,6 +250,58 @@ TEST(PostPageTwoUsersLaunchedTest, APostSheDeletedSaysSoOnItsPageAndInTheCircle)
   ASSERT_TRUE(app.pressEscape());
   app.settle();
   EXPECT_EQ(app.frontmost(), circle);
+}
+
+// 晨风 writes a post into the topic from its page: back on the page, the 最新 list shows it first,
+// and 夜雨 finds it first in the topic's latest posts.
+TEST(PostPageTwoUsersLaunchedTest, APostWrittenIntoTheTopicHeadsItsLatestListForBoth) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("朋友圈"));
+  app.settle();
+  auto* circle = app.frontmostAs<CircleHeadViewController>();
+  ASSERT_NE(circle, nullptr);
+  TopicInfoListController* topic = nullptr;
+  for (int turn = 0; turn < 20 && topic == nullptr; ++turn) {
+    std::vector<CircleHeadCell*> rows;
+    collect(*circle->view(), rows);
+    for (auto* row : rows) {
+      if (topic != nullptr || !LaunchedApp::isVisible(*row->topicTitleBtn)) continue;
+      ASSERT_TRUE(app.tap(*row->topicTitleBtn));
+      app.settle();
+      topic = app.frontmostAs<TopicInfoListController>();
+    }
+    if (topic == nullptr) app.wheel(ui::Point{160, 400}, 0, 150);
+  }
+  ASSERT_NE(topic, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return !topic->m_dataArray().empty(); }));
+  const std::string topicId = topic->dynamicTopyId();
+  app.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42});
+  auto* composer = app.frontmostAs<SendNewsViewController>();
+  ASSERT_NE(composer, nullptr) << "the top bar's button opened no composer";
+  ASSERT_TRUE(app.tap(*composer->dynamicTV()));
+  const std::string words = "话题里的新动态";
+  ASSERT_TRUE(app.type(words));
+  ASSERT_TRUE(app.tap(*composer->addButton()));
+  ASSERT_TRUE(app.waitUntil([&] { return app.frontmostAs<TopicInfoListController>() == topic; })) << "the composer stayed";
+  app.wait(1);
+  ASSERT_TRUE(app.waitUntil([&] {
+    return topic->isChooseLatster() && !topic->m_dataArray().empty() &&
+           GameCommon::fieldText(*topic->m_dataArray().front(), "msg") == words;
+  })) << "the page does not show the new post first in 最新";
+  std::vector<CircleHeadCell*> cells;
+  collect(*topic->m_myTableView(), cells);
+  bool shown = false;
+  for (auto* cell : cells)
+    if (cell->tag() == 100 && cell->titleLabel && LaunchedApp::isVisible(*cell->clickBtn) &&
+        cell->titleLabel->attributedText() && cell->titleLabel->attributedText()->string().find(words) != std::string::npos)
+      shown = true;
+  EXPECT_TRUE(shown) << "the first row in sight does not show the new post";
+  const auto latest = app.other().call("321", Json{{"dynamicTopicId", topicId}, {"maxResult", "20"}});
+  ASSERT_TRUE(latest.ok) << latest.error.dump();
+  ASSERT_TRUE(latest.entity.is_array() && !latest.entity.empty());
+  EXPECT_EQ(GameCommon::fieldText(latest.entity.front(), "msg"), words);
 }
 
 }  // namespace post_page_two_users_launched_test
