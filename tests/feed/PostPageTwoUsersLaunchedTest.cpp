@@ -11,15 +11,24 @@
 #include "app/GameCommon.h"
 #include "feed/CircleHeadViewController.h"
 #include "feed/OnceDynamicViewController.h"
+#include "feed/PersonCircleViewController.h"
 #include "feed/TopicInfoListController.h"
 #include "feed/cells/CircleHeadCell.h"
+#include "feed/cells/WBRetweetView.h"
+#include "feed/cells/WBStatusView.h"
+#include "feed/cells/ZVCircleofFriendsTableViewCell.h"
 #include "feed/compose/SendNewsViewController.h"
+#include "feed/records/WBStatus.h"
+#include "feed/records/ZVCircleofFriendsLayout.h"
+#include "profile/page/MyStateTableCell.h"
+#include "profile/page/NewUserInfoController.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "ui/AttributedString.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/ProgressHUD.h"
+#include "ui/RichTextLabel.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"
 #include "ui/TextView.h"
@@ -302,6 +311,82 @@ TEST(PostPageTwoUsersLaunchedTest, APostWrittenIntoTheTopicHeadsItsLatestListFor
   ASSERT_TRUE(latest.ok) << latest.error.dump();
   ASSERT_TRUE(latest.entity.is_array() && !latest.entity.empty());
   EXPECT_EQ(GameCommon::fieldText(latest.entity.front(), "msg"), words);
+}
+
+// In 夜雨's own circle (her page, 动态) her new post leads by its link card to its page under her
+// name, and a long press forwards it to 阿杰.
+TEST(PostPageTwoUsersLaunchedTest, HerCircleOpensHerPostAndForwardsIt) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  const std::string postId = herNewPost(app);
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("朋友圈"));
+  auto* circle = app.frontmostAs<CircleHeadViewController>();
+  ASSERT_NE(circle, nullptr);
+  CircleHeadCell* hers = nullptr;
+  for (int turn = 0; turn < 10 && hers == nullptr; ++turn) {
+    std::vector<CircleHeadCell*> rows;
+    collect(*circle->view(), rows);
+    for (auto* row : rows)
+      if (row->nickNameLabel->text() == test::demoUserB().name && LaunchedApp::isVisible(*row->headImgBtn)) hers = row;
+    if (hers == nullptr) app.wheel(ui::Point{160, 400}, 0, 200);
+  }
+  ASSERT_NE(hers, nullptr);
+  ASSERT_TRUE(app.tap(*hers->headImgBtn));
+  auto* user = app.frontmostAs<NewUserInfoController>();
+  ASSERT_NE(user, nullptr);
+  std::vector<MyStateTableCell*> states;
+  collect(*user->view(), states);
+  ASSERT_FALSE(states.empty());
+  ASSERT_TRUE(app.tap(*states.front()));
+  auto* list = app.frontmostAs<PersonCircleViewController>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return !list->layouts().empty(); }));
+  ASSERT_EQ(list->layouts().front()->status->uid, postId) << "her new post does not head her circle";
+  ZVCircleofFriendsTableViewCell* row = nullptr;
+  std::vector<ZVCircleofFriendsTableViewCell*> rows;
+  collect(*list->tableView(), rows);
+  for (auto* each : rows)
+    if (each->tag() == 0) row = each;
+  ASSERT_NE(row, nullptr);
+  auto& status = *row->statusView();
+  ASSERT_TRUE(LaunchedApp::isVisible(*status.retweetView)) << "no link card";
+  ASSERT_TRUE(app.tap(*status.retweetView));
+  auto* page = app.frontmostAs<OnceDynamicViewController>();
+  ASSERT_NE(page, nullptr) << "the link card opened no post page";
+  EXPECT_EQ(page->messageid(), postId);
+  EXPECT_EQ(page->nickNameStr(), test::demoUserB().name);
+  ASSERT_TRUE(app.waitUntil([&] { return page->m_userid() == test::demoUserB().userId; }));
+  ASSERT_TRUE(app.pressEscape());
+  app.settle();
+  ASSERT_EQ(app.frontmost(), list);
+
+  ASSERT_TRUE(LaunchedApp::isVisible(*status.textLabel));
+  const ui::Rect pressed = status.textLabel->convertRectToView(status.textLabel->bounds(), nullptr);
+  app.longPress(ui::Point{pressed.midX(), pressed.midY()});
+  ASSERT_TRUE(app.tapText("转发")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ShareMenuController* sheet = nullptr;
+  std::function<void(ui::View&)> walk = [&](ui::View& view) {
+    if (auto* found = dynamic_cast<ShareMenuController*>(&view)) sheet = found;
+    for (const auto& sub : view.subviews()) walk(*sub);
+  };
+  for (ui::Window* window : ui::Window::windows()) walk(*window);
+  ASSERT_NE(sheet, nullptr) << "no share sheet";
+  ASSERT_TRUE(app.tap(*sheet->itemButtons().front()));
+  ASSERT_NE(app.frontmostAs<SelectUserController>(), nullptr) << "no friend picker";
+  ASSERT_TRUE(app.tapText("阿杰"));
+  ASSERT_TRUE(app.waitUntil([&] { return app.frontmostAs<PersonCircleViewController>() == list; }));
+  std::vector<ShareDynamicView*> panels;
+  collect(*list->view(), panels);
+  ASSERT_EQ(panels.size(), 1u) << "no share card";
+  test::OtherUser friendOfHis(app.servers(), "10570", "阿杰");
+  ASSERT_TRUE(app.tap(*panels.front()->sendButton()));
+  const auto got = friendOfHis.receive([](const ChatMsg& message) { return message.payload.has_value(); });
+  ASSERT_TRUE(got.has_value()) << "阿杰 got no card";
+  const Json payload = base::parseJson(*got->payload, false).value_or(Json());
+  EXPECT_EQ(GameCommon::fieldText(payload, "messageid"), postId);
+  EXPECT_EQ(GameCommon::fieldText(payload, "title"), "打野开局三条路线");
+  EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("发送成功"); }));
 }
 
 }  // namespace post_page_two_users_launched_test
