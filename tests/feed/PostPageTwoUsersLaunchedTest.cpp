@@ -19,6 +19,10 @@
 #include "feed/cells/ZVCircleofFriendsTableViewCell.h"
 #include "feed/compose/SendNewsViewController.h"
 #include "feed/records/WBStatus.h"
+#include "feed/views/FriendCircleCell.h"
+#include "serving/ServingStore.h"
+#include "serving/StandInServers.h"
+#include "store/DataStoreManager.h"
 #include "feed/records/ZVCircleofFriendsLayout.h"
 #include "profile/page/MyStateTableCell.h"
 #include "profile/page/NewUserInfoController.h"
@@ -387,6 +391,36 @@ TEST(PostPageTwoUsersLaunchedTest, HerCircleOpensHerPostAndForwardsIt) {
   EXPECT_EQ(GameCommon::fieldText(payload, "messageid"), postId);
   EXPECT_EQ(GameCommon::fieldText(payload, "title"), "打野开局三条路线");
   EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("发送成功"); }));
+}
+
+// 夜雨 likes and comments on 晨风's post: the 朋友圈 row of his own tab counts her two notices in
+// its badge, with the newest post's picture beside it.
+TEST(PostPageTwoUsersLaunchedTest, HerLikeAndCommentCountOnTheCircleRowOfHisOwnTab) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  std::string post;
+  app.servers().store().read([&](serving::ServingStore::Work& work) {
+    post = work.text("SELECT id FROM feed_posts WHERE userid = ? AND body LIKE ?",
+                     {test::demoUserA().userId, "%今天终于上钻石了%"});
+  });
+  ASSERT_FALSE(post.empty());
+  ASSERT_TRUE(app.other().call("185", Json{{"messageId", post}}).ok);
+  ASSERT_TRUE(app.other().call("186", Json{{"messageId", post}, {"comment", "恭喜上钻"}}).ok);
+  app.enterBackground();
+  app.enterForeground();
+  app.settle();
+  ASSERT_TRUE(app.selectTab(4));
+  std::vector<FriendCircleCell*> rows;
+  ASSERT_TRUE(app.waitUntil([&] {
+    rows.clear();
+    collect(app.window(), rows);
+    return !rows.empty() && LaunchedApp::isVisible(*rows.front()->m_notibgInfoImageView);
+  })) << "no badge on the 朋友圈 row";
+  const auto counters = DataStoreManager::querymessageWithUserid(GameCommon::myUserId());
+  ASSERT_TRUE(counters && counters->mineCount > 0);
+  EXPECT_EQ(rows.front()->lb->text(), std::to_string(counters->mineCount));
+  EXPECT_TRUE(rows.front()->redView->isHidden());
+  EXPECT_FALSE(rows.front()->headImageV->isHidden());
 }
 
 }  // namespace post_page_two_users_launched_test
