@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "app/GameCommon.h"
+#include "feed/AboutMeView.h"
 #include "feed/CircleHeadViewController.h"
+#include "feed/CircleWithMeViewController.h"
+#include "feed/circle/FriendCircleTopView.h"
 #include "feed/OnceDynamicViewController.h"
 #include "feed/PersonCircleViewController.h"
 #include "feed/TopicInfoListController.h"
@@ -421,6 +424,44 @@ TEST(PostPageTwoUsersLaunchedTest, HerLikeAndCommentCountOnTheCircleRowOfHisOwnT
   EXPECT_EQ(rows.front()->lb->text(), std::to_string(counters->mineCount));
   EXPECT_TRUE(rows.front()->redView->isHidden());
   EXPECT_FALSE(rows.front()->headImageV->isHidden());
+}
+
+// With his notices read, 夜雨 posts: the 朋友圈 row of his own tab shows the red dot of new friend
+// posts with the newest post's picture, and no badge.
+TEST(PostPageTwoUsersLaunchedTest, HerNewPostDotsTheCircleRowOfHisOwnTab) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("朋友圈"));
+  auto* circle = app.frontmostAs<CircleHeadViewController>();
+  ASSERT_NE(circle, nullptr);
+  auto& bar = *circle->friendCircleTopView()->aboutMeView;
+  ASSERT_TRUE(LaunchedApp::isVisible(*bar.abobtMeImageView));
+  ASSERT_TRUE(app.tap(*bar.abobtMeImageView));
+  auto* notices = app.frontmostAs<CircleWithMeViewController>();
+  ASSERT_NE(notices, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return !notices->dataArray().empty(); }));
+  ASSERT_TRUE(app.pressEscape());
+  app.settle();
+  ASSERT_TRUE(app.pressEscape());
+  app.settle();
+  ASSERT_FALSE(herNewPost(app).empty());
+  app.enterBackground();
+  app.enterForeground();
+  app.settle();
+  ASSERT_TRUE(app.selectTab(4));
+  std::vector<FriendCircleCell*> rows;
+  EXPECT_TRUE(app.waitUntil([&] {
+    rows.clear();
+    collect(app.window(), rows);
+    return !rows.empty() && !rows.front()->redView->isHidden();
+  })) << "no red dot on the 朋友圈 row";
+  const auto counters = DataStoreManager::querymessageWithUserid(GameCommon::myUserId());
+  ASSERT_TRUE(counters);
+  EXPECT_GT(counters->friendsCount, 0);
+  EXPECT_EQ(counters->mineCount, 0);
+  EXPECT_FALSE(rows.empty() || rows.front()->headImageV->isHidden());
+  EXPECT_FALSE(rows.empty() || !rows.front()->m_notibgInfoImageView->isHidden());
 }
 
 }  // namespace post_page_two_users_launched_test
