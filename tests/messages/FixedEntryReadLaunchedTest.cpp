@@ -1,7 +1,7 @@
-// A fixed entry of the messages tab (the character news, the subscribed accounts) that the user
-// opened stays read: its badge is gone when he comes back to the list, and still gone after the
-// program is stopped and started again on the same home, while the entries he did not open keep
-// their counts.
+// A fixed entry of the messages tab (the character news, the subscribed accounts, the team
+// assistant, the greetings) that the user opened stays read: its badge is gone when he comes back
+// to the list, and still gone after the program is stopped and started again on the same home,
+// while the entries he did not open keep their counts.
 
 #include <filesystem>
 #include <functional>
@@ -25,6 +25,8 @@ using test::LaunchedApp;
 constexpr const char* kCharacterNews = "角色战绩更新";
 constexpr const char* kSubscribed = "订阅游戏公众号";
 constexpr const char* kHelper = "Zorvi小助手";
+constexpr const char* kTeamAssistant = "组队助手";
+constexpr const char* kGreetings = "有新的打招呼信息";
 
 // The list's row under this name, as it shows.
 MessageCell* shownRow(const std::string& name) {
@@ -50,13 +52,19 @@ bool showsList(LaunchedApp& app) {
   return app.waitUntil([] { return LaunchedApp::showsText(kCharacterNews) && LaunchedApp::showsText(kHelper); });
 }
 
+// Scrolls the list down to the entries under the first screen.
+bool showsLowerEntries(LaunchedApp& app) {
+  app.wheel({160, 300}, 0, 600);
+  return app.waitUntil([] { return LaunchedApp::showsText(kTeamAssistant) && LaunchedApp::showsText(kGreetings); });
+}
+
 // Opens the entry, looks at what it opened, and comes back to the list.
 bool openAndComeBack(LaunchedApp& app, const char* name) {
   if (!app.tapText(name)) return false;
   app.wait(1);
   app.pressEscape();
   app.pressEscape();
-  return app.waitUntil([] { return LaunchedApp::showsText(kCharacterNews); });
+  return app.waitUntil([] { return LaunchedApp::showsText(kHelper); });
 }
 
 TEST(FixedEntryReadLaunchedTest, AnOpenedEntryStaysReadAfterTheProgramStartsAgain) {
@@ -81,6 +89,16 @@ TEST(FixedEntryReadLaunchedTest, AnOpenedEntryStaysReadAfterTheProgramStartsAgai
     EXPECT_EQ(badgeOf(kCharacterNews), "");
     EXPECT_EQ(badgeOf(kSubscribed), "");
     EXPECT_EQ(badgeOf(kHelper), "1");
+
+    ASSERT_TRUE(showsLowerEntries(app));
+    ASSERT_EQ(badgeOf(kTeamAssistant), "1");
+    ASSERT_EQ(badgeOf(kGreetings), "1");
+    ASSERT_TRUE(openAndComeBack(app, kTeamAssistant));
+    ASSERT_TRUE(showsLowerEntries(app));
+    ASSERT_TRUE(openAndComeBack(app, kGreetings));
+    ASSERT_TRUE(showsLowerEntries(app));
+    EXPECT_EQ(badgeOf(kTeamAssistant), "");
+    EXPECT_EQ(badgeOf(kGreetings), "");
   }
 
   LaunchedApp app(options);
@@ -89,6 +107,10 @@ TEST(FixedEntryReadLaunchedTest, AnOpenedEntryStaysReadAfterTheProgramStartsAgai
   ASSERT_TRUE(showsList(app));
   EXPECT_EQ(badgeOf(kCharacterNews), "") << "the opened news entry counts again after the start";
   EXPECT_EQ(badgeOf(kSubscribed), "") << "the opened accounts' entry has its dot again after the start";
+  EXPECT_EQ(badgeOf(kHelper), "1");
+  ASSERT_TRUE(showsLowerEntries(app));
+  EXPECT_EQ(badgeOf(kTeamAssistant), "") << "the team assistant counts again after the start";
+  EXPECT_EQ(badgeOf(kGreetings), "") << "the greetings count again after the start";
   EXPECT_EQ(badgeOf(kHelper), "1");
 }
 
