@@ -20,6 +20,9 @@
 #include "feed/ReplyViewController.h"
 #include "feed/TopicInfoListController.h"
 #include "feed/cells/CircleHeadCell.h"
+#include "feed/cells/ReplyCell.h"
+#include "profile/page/NewUserInfoController.h"
+#include "ui/Pasteboard.h"
 #include "feed/circle/FriendCircleTopView.h"
 #include "feed/topic/TopicTopView.h"
 #include "feed/cells/CommentTableView.h"
@@ -509,6 +512,52 @@ TEST(FriendCircleLaunchedTest, TheCoversOverlayGoesWithTheScreenLeftWhileThePict
   }
   device::ImagePicker::resetForTesting();
   std::filesystem::remove_all(folder);
+}
+
+
+// On the comments of 夜雨's evening post, 北辰's "收到" is neither 晨风's comment nor on his post:
+// holding it offers only "复制", which copies the words; his head picture opens his page.
+TEST(FriendCircleLaunchedTest, AnotherUsersCommentOnTheCommentsPageCopiesAndItsHeadOpensHisPage) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* circle = openCircle(app);
+  ASSERT_NE(circle, nullptr);
+  CircleHeadCell* cell = nullptr;
+  for (int turn = 0; turn < 20 && cell == nullptr; ++turn) {
+    std::vector<CircleHeadCell*> rows;
+    collect(*circle->view(), rows);
+    for (auto* row : rows)
+      if (LaunchedApp::isVisible(*row->commentMoreBtn) &&
+          row->commentMoreBtn->titleForState(ui::ControlState::Normal) == std::optional<std::string>("查看全部9条评论"))
+        cell = row;
+    if (cell == nullptr) app.wheel(ui::Point{160, 400}, 0, 100);
+  }
+  ASSERT_NE(cell, nullptr) << "no line offering all nine comments";
+  ASSERT_TRUE(app.tap(*cell->commentMoreBtn));
+  auto* page = app.frontmostAs<ReplyViewController>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText("收到"); })) << "北辰's comment is not on the page";
+
+  ui::Pasteboard::general().setString("");
+  ui::View* words = LaunchedApp::visibleViewWithText("收到");
+  ASSERT_NE(words, nullptr);
+  const ui::Rect at = words->convertRectToView(words->bounds(), nullptr);
+  app.longPress({at.midX(), at.midY()});
+  EXPECT_TRUE(LaunchedApp::showsText("复制")) << "holding a comment shows no menu";
+  EXPECT_FALSE(LaunchedApp::showsText("删除")) << "another user's comment on another's post offers deleting";
+  ASSERT_TRUE(app.tapText("复制"));
+  EXPECT_EQ(ui::Pasteboard::general().string(), "收到");
+  EXPECT_TRUE(LaunchedApp::showsText("已复制"));
+  ui::Pasteboard::general().setString("");
+
+  ReplyCell* row = nullptr;
+  for (ui::View* up = words; up != nullptr && row == nullptr; up = up->superview()) row = dynamic_cast<ReplyCell*>(up);
+  ASSERT_NE(row, nullptr);
+  app.settle();
+  ASSERT_TRUE(app.tap(*row->headImageV));
+  auto* user = app.frontmostAs<NewUserInfoController>();
+  ASSERT_NE(user, nullptr) << "the head picture of a comment opens nothing";
+  EXPECT_EQ(user->userId(), "10003");
 }
 
 }  // namespace
