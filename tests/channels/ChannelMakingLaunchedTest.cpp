@@ -18,6 +18,7 @@
 #include "channels/ChannelDetailTableViewCell.h"
 #include "channels/ChannelDetailViewController.h"
 #include "channels/ChannelEditControler.h"
+#include "channels/EditChannelOtherController.h"
 #include "channels/ChannelInfoCell.h"
 #include "channels/ChannelInfoController.h"
 #include "channels/ChannelIntroduceViewController.h"
@@ -260,6 +261,50 @@ TEST_F(ChannelMakingLaunchedTest, APostNamesItsAuthorsCharacterUnderHisName) {
     EXPECT_EQ(cell->titleLable()->text(), plays.at(author)) << "a blank line under the author's name";
   }
   EXPECT_EQ(authors.size(), 2u) << "both demo users' posts show";
+}
+
+
+// 晨风 calls himself 掌柜 in his tea house and counts its members by 个: the edit saved, 夜雨 reads
+// both in the tea house's information, and the edit screen opened again shows them.
+TEST_F(ChannelMakingLaunchedTest, TheOwnersNameAndQuantifierSavedAreWhatBothUsersSeeAfterwards) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_NE(openChannels(app), nullptr);
+  ASSERT_TRUE(app.tapText("艾泽拉斯茶馆"));
+  tapTopRight(app);
+  auto* info = app.frontmostAs<ChannelInfoController>();
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(app.tap(*info->editButton()));
+  ASSERT_NE(app.frontmostAs<ChannelEditControler>(), nullptr);
+  for (const auto& [row, value] : std::vector<std::pair<std::string, std::string>>{{"频道主", "掌柜"}, {"量词", "个"}}) {
+    ASSERT_TRUE(app.tapText(row));
+    auto* editor = app.frontmostAs<EditChannelOtherController>();
+    ASSERT_NE(editor, nullptr) << row;
+    std::vector<ui::TextField*> fields;
+    collect(*editor->view(), fields);
+    ASSERT_FALSE(fields.empty());
+    fields.front()->setText("");
+    ASSERT_TRUE(app.tap(*fields.front()));
+    ASSERT_TRUE(app.type(value));
+    tapTopRight(app);
+    ASSERT_NE(app.frontmostAs<ChannelEditControler>(), nullptr) << row;
+    EXPECT_TRUE(LaunchedApp::showsText(value)) << row;
+  }
+  tapTopRight(app);
+  ASSERT_TRUE(app.tapText("确定"));
+  ASSERT_EQ(app.frontmost(), info) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+
+  const auto seen = app.other().call("789", {{"channelId", "cg1001"}});
+  ASSERT_TRUE(seen.ok);
+  EXPECT_EQ(seen.entity.value("masterNickName", ""), "掌柜");
+  EXPECT_EQ(seen.entity.value("comparison", ""), "个");
+
+  app.wait(ChannelEditControler::kNoticeDuration);  // the "修改成功" notice over the rows goes
+  ASSERT_TRUE(app.tap(*info->editButton()));
+  ASSERT_NE(app.frontmostAs<ChannelEditControler>(), nullptr);
+  EXPECT_TRUE(LaunchedApp::showsText("艾泽拉斯茶馆"));
+  EXPECT_TRUE(LaunchedApp::showsText("掌柜")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_TRUE(LaunchedApp::showsText("个"));
 }
 
 }  // namespace
