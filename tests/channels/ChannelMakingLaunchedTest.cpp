@@ -18,6 +18,10 @@
 #include "channels/ChannelDetailTableViewCell.h"
 #include "channels/ChannelDetailViewController.h"
 #include "channels/ChannelEditControler.h"
+#include "serving/StandInServers.h"
+#include "serving/CloudStorage.h"
+#include "app/GameCommon.h"
+#include "channels/ChannelEditHeadCell.h"
 #include "channels/EditChannelOtherController.h"
 #include "channels/ChannelInfoCell.h"
 #include "channels/ChannelInfoController.h"
@@ -308,5 +312,42 @@ TEST_F(ChannelMakingLaunchedTest, TheOwnersNameAndQuantifierSavedAreWhatBothUser
 }
 
 }  // namespace
+
+
+// 晨风 gives his tea house a new icon from the album: saved, the picture is in the cloud under
+// the key the channel now names, for 夜雨 as for him.
+TEST_F(ChannelMakingLaunchedTest, ANewIconSavedIsTheOneTheOtherUserIsGiven) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_NE(openChannels(app), nullptr);
+  ASSERT_TRUE(app.tapText("艾泽拉斯茶馆"));
+  tapTopRight(app);
+  auto* info = app.frontmostAs<ChannelInfoController>();
+  ASSERT_NE(info, nullptr);
+  const std::string before = GameCommon::fieldText(info->m_dic(), "channelIcon");
+  ASSERT_TRUE(app.tap(*info->editButton()));
+  auto* edit = app.frontmostAs<ChannelEditControler>();
+  ASSERT_NE(edit, nullptr);
+  const auto picture = test::temporaryHome() / "new-icon.png";
+  std::ofstream(picture, std::ios::binary) << ui::Image::solidColor(ui::Color::rgb255(200, 90, 40), {160, 160})->pngData();
+  device::ImagePicker::setSource(device::ImagePickerSourceType::PhotoLibrary,
+                                 [picture](device::ImagePicker::Answer answer) { answer(picture); });
+  std::vector<ChannelEditHeadCell*> heads;
+  collect(*edit->view(), heads);
+  ASSERT_EQ(heads.size(), 1u);
+  ASSERT_TRUE(app.tap(*heads.front()->headImageView()));
+  ASSERT_TRUE(app.tapText("相册"));
+  tapTopRight(app);
+  ASSERT_TRUE(app.tapText("确定"));
+  ASSERT_TRUE(app.waitUntil([&] { return app.frontmost() == info; })) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+
+  const auto seen = app.other().call("789", {{"channelId", "cg1001"}});
+  ASSERT_TRUE(seen.ok);
+  const std::string key = seen.entity.value("channelIcon", "");
+  EXPECT_FALSE(key.empty());
+  EXPECT_NE(key, before) << "the old icon is still the channel's";
+  EXPECT_EQ(GameCommon::fieldText(info->m_dic(), "channelIcon"), key);
+  EXPECT_TRUE(app.servers().cloud().file(key).has_value()) << "no picture under " << key;
+}
 
 }  // namespace channel_making_launched_test
