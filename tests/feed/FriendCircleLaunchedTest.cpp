@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameCommon.h"
+#include "app/screen/BaseViewController.h"
 #include "base/RunLoop.h"
 #include "device/ImagePicker.h"
 #include "feed/CircleHeadViewController.h"
@@ -558,6 +559,50 @@ TEST(FriendCircleLaunchedTest, AnotherUsersCommentOnTheCommentsPageCopiesAndItsH
   auto* user = app.frontmostAs<NewUserInfoController>();
   ASSERT_NE(user, nullptr) << "the head picture of a comment opens nothing";
   EXPECT_EQ(user->userId(), "10003");
+}
+
+
+// 晨风 comments on 夜雨's evening post from its comments page and takes the comment back there at
+// once: his own comment offers "删除", the row goes, and the server keeps her nine comments.
+TEST(FriendCircleLaunchedTest, AUsersOwnCommentOnAnotherUsersPostIsDeletedFromTheCommentsPage) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* circle = openCircle(app);
+  ASSERT_NE(circle, nullptr);
+  CircleHeadCell* cell = nullptr;
+  for (int turn = 0; turn < 20 && cell == nullptr; ++turn) {
+    std::vector<CircleHeadCell*> rows;
+    collect(*circle->view(), rows);
+    for (auto* row : rows)
+      if (LaunchedApp::isVisible(*row->commentMoreBtn) &&
+          row->commentMoreBtn->titleForState(ui::ControlState::Normal) == std::optional<std::string>("查看全部9条评论"))
+        cell = row;
+    if (cell == nullptr) app.wheel(ui::Point{160, 400}, 0, 100);
+  }
+  ASSERT_NE(cell, nullptr) << "no line offering all nine comments";
+  const std::string postId = GameCommon::fieldText(*circle->m_dataArray()[static_cast<size_t>(cell->tag() - 100)], "id");
+  ASSERT_TRUE(app.tap(*cell->commentMoreBtn));
+  auto* page = app.frontmostAs<ReplyViewController>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText("收到"); }));
+  ASSERT_TRUE(app.tap(*page->textView));
+  ASSERT_TRUE(app.type("我也来"));
+  ASSERT_TRUE(app.pressReturn());
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("评论成功"); })) << "the comment was not sent";
+  ASSERT_EQ(app.other().call("328", base::Json{{"messageId", postId}, {"maxSize", "20"}}).entity.size(), 10u);
+  app.wait(BaseViewController::kNoticeDuration);
+
+  ui::View* mine = LaunchedApp::visibleViewWithText("我也来");
+  ASSERT_NE(mine, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  const ui::Rect at = mine->convertRectToView(mine->bounds(), nullptr);
+  app.longPress({at.midX(), at.midY()});
+  ASSERT_TRUE(app.tapText("删除")) << "his own comment offers no deletion";
+  ASSERT_TRUE(app.waitUntil([] { return !LaunchedApp::showsText("我也来"); })) << "the comment stayed on the page";
+  EXPECT_TRUE(LaunchedApp::showsText("删除成功"));
+  const auto kept = app.other().call("328", base::Json{{"messageId", postId}, {"maxSize", "20"}});
+  ASSERT_TRUE(kept.ok);
+  EXPECT_EQ(kept.entity.size(), 9u);
+  for (const auto& c : kept.entity) EXPECT_NE(GameCommon::fieldText(c, "comment"), "我也来");
 }
 
 }  // namespace
