@@ -605,6 +605,55 @@ TEST(FriendCircleLaunchedTest, AUsersOwnCommentOnAnotherUsersPostIsDeletedFromTh
   for (const auto& c : kept.entity) EXPECT_NE(GameCommon::fieldText(c, "comment"), "我也来");
 }
 
+
+// On the comments page the face button brings the emoticon keyboard up in place of the system
+// one and back; going back first puts the emoticons away and only then leaves the page.
+TEST(FriendCircleLaunchedTest, TheCommentsPagesEmoticonKeyboardTakesTurnsWithTheKeyboardAndGoesFirstOnBack) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* circle = openCircle(app);
+  ASSERT_NE(circle, nullptr);
+  CircleHeadCell* cell = nullptr;
+  for (int turn = 0; turn < 20 && cell == nullptr; ++turn) {
+    std::vector<CircleHeadCell*> rows;
+    collect(*circle->view(), rows);
+    for (auto* row : rows)
+      if (LaunchedApp::isVisible(*row->commentMoreBtn) &&
+          row->commentMoreBtn->titleForState(ui::ControlState::Normal) == std::optional<std::string>("查看全部9条评论"))
+        cell = row;
+    if (cell == nullptr) app.wheel(ui::Point{160, 400}, 0, 100);
+  }
+  ASSERT_NE(cell, nullptr);
+  ASSERT_TRUE(app.tap(*cell->commentMoreBtn));
+  auto* page = app.frontmostAs<ReplyViewController>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText("收到"); }));
+  ASSERT_TRUE(app.tap(*page->textView));
+  ASSERT_NE(LaunchedApp::firstResponder(), nullptr);
+
+  ASSERT_TRUE(app.tap(*page->inputButton));
+  ASSERT_NE(page->theEmojiView, nullptr);
+  EXPECT_TRUE(LaunchedApp::isVisible(*page->theEmojiView)) << "the emoticons did not come up";
+  EXPECT_EQ(LaunchedApp::firstResponder(), nullptr) << "the system keyboard stayed up under the emoticons";
+  EXPECT_TRUE(page->inputButton->isSelected());
+  const ui::Rect bar = page->inPutView->convertRectToView(page->inPutView->bounds(), nullptr);
+  const ui::Rect emoji = page->theEmojiView->convertRectToView(page->theEmojiView->bounds(), nullptr);
+  EXPECT_NEAR(bar.maxY(), emoji.minY(), 0.5) << "the input bar does not sit on the emoticons";
+
+  ASSERT_TRUE(app.tap(*page->inputButton));
+  EXPECT_FALSE(LaunchedApp::isVisible(*page->theEmojiView));
+  EXPECT_NE(LaunchedApp::firstResponder(), nullptr) << "the system keyboard did not come back";
+  EXPECT_FALSE(page->inputButton->isSelected());
+
+  ASSERT_TRUE(app.tap(*page->inputButton));
+  ASSERT_TRUE(LaunchedApp::isVisible(*page->theEmojiView));
+  ASSERT_TRUE(app.pressEscape());
+  EXPECT_EQ(app.frontmost(), page) << "back left the page with the emoticons up";
+  EXPECT_FALSE(LaunchedApp::isVisible(*page->theEmojiView));
+  ASSERT_TRUE(app.pressEscape());
+  EXPECT_EQ(app.frontmost(), circle);
+}
+
 }  // namespace
 
 }  // namespace friend_circle_launched_test
