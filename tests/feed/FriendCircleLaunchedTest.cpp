@@ -23,6 +23,7 @@
 #include "feed/cells/CircleHeadCell.h"
 #include "feed/cells/ReplyCell.h"
 #include "profile/page/NewUserInfoController.h"
+#include "ui/MenuController.h"
 #include "ui/Pasteboard.h"
 #include "feed/circle/FriendCircleTopView.h"
 #include "feed/topic/TopicTopView.h"
@@ -517,7 +518,8 @@ TEST(FriendCircleLaunchedTest, TheCoversOverlayGoesWithTheScreenLeftWhileThePict
 
 
 // On the comments of 夜雨's evening post, 北辰's "收到" is neither 晨风's comment nor on his post:
-// holding it offers only "复制", which copies the words; his head picture opens his page.
+// holding it offers only "复制", which copies the words, and the keyboard coming up takes the menu
+// away; his head picture opens his page.
 TEST(FriendCircleLaunchedTest, AnotherUsersCommentOnTheCommentsPageCopiesAndItsHeadOpensHisPage) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
@@ -550,6 +552,14 @@ TEST(FriendCircleLaunchedTest, AnotherUsersCommentOnTheCommentsPageCopiesAndItsH
   EXPECT_EQ(ui::Pasteboard::general().string(), "收到");
   EXPECT_TRUE(LaunchedApp::showsText("已复制"));
   ui::Pasteboard::general().setString("");
+  // Held again, then the keyboard called up: the menu goes with nothing left to copy.
+  app.wait(BaseViewController::kNoticeDuration);
+  app.longPress({at.midX(), at.midY()});
+  ASSERT_TRUE(LaunchedApp::showsText("复制"));
+  ASSERT_TRUE(app.tap(*page->textView));
+  EXPECT_FALSE(LaunchedApp::showsText("复制")) << "the menu stayed over the keyboard";
+  EXPECT_TRUE(ui::MenuController::shared().menuItems().empty());
+  ASSERT_TRUE(app.pressEscape());
 
   ReplyCell* row = nullptr;
   for (ui::View* up = words; up != nullptr && row == nullptr; up = up->superview()) row = dynamic_cast<ReplyCell*>(up);
