@@ -14,6 +14,7 @@
 #include "channels/ChannelSeachControlView.h"
 #include "ui/TableView.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/OtherUser.h"
 #include "ui/Label.h"
 #include "ui/TextLayout.h"
 #include "ui/Window.h"
@@ -24,6 +25,7 @@ namespace {
 
 using test::LaunchedApp;
 using channels_tab_route::openChannels;
+using channels_tab_route::collect;
 
 constexpr const char* kNoMoreText = "没有更多适合您的频道";
 
@@ -54,6 +56,7 @@ ChannelListView* listAtItsEnd(LaunchedApp& app) {
   }
   return list;
 }
+
 
 }  // namespace
 
@@ -153,6 +156,43 @@ TEST(ChannelListsLaunchedTest, ALongKeywordThatFindsNothingIsNamedWhole) {
   const ui::Rect frame = label.frame();
   EXPECT_GE(frame.height(), label.sizeThatFits({frame.width(), ui::TextLayout::kUnlimited}).height)
       << "the label cuts the keyword";
+}
+
+// 夜雨 posts in 公会招募, the channel 晨风 follows: his followed channels count it, in place of the
+// channel's type picture; the row tapped opens the channel with the count gone, and back in the
+// list the row shows its type picture again.
+TEST(ChannelListsLaunchedTest, AFollowedChannelCountsAnotherUsersPostUntilItIsOpened) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.other().call("779", {{"channelId", "cg1008"}}).ok);
+  ASSERT_TRUE(app.other().call("761", {{"channelId", "cg1008"}, {"body", "招两个周末能上线的"}}).ok);
+  ASSERT_TRUE(openChannels(app));
+  ASSERT_TRUE(app.tapText("我关注的频道"));
+  auto* list = app.frontmostAs<AttentionChannelListViewController>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("公会招募"); }));
+  const auto rowOf = [&]() -> ChannelListCell* {
+    std::vector<ChannelListCell*> rows;
+    collect(*list->m_tableView(), rows);
+    for (auto* row : rows)
+      if (row->nameLable->text() == "公会招募" && LaunchedApp::isVisible(*row->nameLable)) return row;
+    return nullptr;
+  };
+  ChannelListCell* row = rowOf();
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(LaunchedApp::isVisible(*row->countLable)) << "the new post is not counted";
+  EXPECT_EQ(row->countLable->text(), "1");
+  EXPECT_TRUE(LaunchedApp::isVisible(*row->channelTypeLable));
+  EXPECT_FALSE(LaunchedApp::isVisible(*row->pictureImageView));
+
+  ASSERT_TRUE(app.tap(*row->nameLable));
+  ASSERT_NE(app.frontmost(), list) << "the row opened no channel";
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_EQ(app.frontmost(), list);
+  row = rowOf();
+  ASSERT_NE(row, nullptr);
+  EXPECT_FALSE(LaunchedApp::isVisible(*row->countLable)) << "the count stayed: " << row->countLable->text();
+  EXPECT_TRUE(LaunchedApp::isVisible(*row->pictureImageView));
 }
 
 }  // namespace channel_lists_launched_test

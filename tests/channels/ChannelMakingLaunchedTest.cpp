@@ -18,6 +18,11 @@
 #include "channels/ChannelDetailTableViewCell.h"
 #include "channels/ChannelDetailViewController.h"
 #include "channels/ChannelEditControler.h"
+#include "serving/StandInServers.h"
+#include "serving/CloudStorage.h"
+#include "app/GameCommon.h"
+#include "channels/ChannelEditHeadCell.h"
+#include "channels/EditChannelOtherController.h"
 #include "channels/ChannelInfoCell.h"
 #include "channels/ChannelInfoController.h"
 #include "channels/ChannelIntroduceViewController.h"
@@ -262,6 +267,87 @@ TEST_F(ChannelMakingLaunchedTest, APostNamesItsAuthorsCharacterUnderHisName) {
   EXPECT_EQ(authors.size(), 2u) << "both demo users' posts show";
 }
 
+
+// 晨风 calls himself 掌柜 in his tea house and counts its members by 个: the edit saved, 夜雨 reads
+// both in the tea house's information, and the edit screen opened again shows them.
+TEST_F(ChannelMakingLaunchedTest, TheOwnersNameAndQuantifierSavedAreWhatBothUsersSeeAfterwards) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_NE(openChannels(app), nullptr);
+  ASSERT_TRUE(app.tapText("艾泽拉斯茶馆"));
+  tapTopRight(app);
+  auto* info = app.frontmostAs<ChannelInfoController>();
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(app.tap(*info->editButton()));
+  ASSERT_NE(app.frontmostAs<ChannelEditControler>(), nullptr);
+  for (const auto& [row, value] : std::vector<std::pair<std::string, std::string>>{{"频道主", "掌柜"}, {"量词", "个"}}) {
+    ASSERT_TRUE(app.tapText(row));
+    auto* editor = app.frontmostAs<EditChannelOtherController>();
+    ASSERT_NE(editor, nullptr) << row;
+    std::vector<ui::TextField*> fields;
+    collect(*editor->view(), fields);
+    ASSERT_FALSE(fields.empty());
+    fields.front()->setText("");
+    ASSERT_TRUE(app.tap(*fields.front()));
+    ASSERT_TRUE(app.type(value));
+    tapTopRight(app);
+    ASSERT_NE(app.frontmostAs<ChannelEditControler>(), nullptr) << row;
+    EXPECT_TRUE(LaunchedApp::showsText(value)) << row;
+  }
+  tapTopRight(app);
+  ASSERT_TRUE(app.tapText("确定"));
+  ASSERT_EQ(app.frontmost(), info) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+
+  const auto seen = app.other().call("789", {{"channelId", "cg1001"}});
+  ASSERT_TRUE(seen.ok);
+  EXPECT_EQ(seen.entity.value("masterNickName", ""), "掌柜");
+  EXPECT_EQ(seen.entity.value("comparison", ""), "个");
+
+  app.wait(ChannelEditControler::kNoticeDuration);  // the "修改成功" notice over the rows goes
+  ASSERT_TRUE(app.tap(*info->editButton()));
+  ASSERT_NE(app.frontmostAs<ChannelEditControler>(), nullptr);
+  EXPECT_TRUE(LaunchedApp::showsText("艾泽拉斯茶馆"));
+  EXPECT_TRUE(LaunchedApp::showsText("掌柜")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_TRUE(LaunchedApp::showsText("个"));
+}
+
 }  // namespace
+
+
+// 晨风 gives his tea house a new icon from the album: saved, the picture is in the cloud under
+// the key the channel now names, for 夜雨 as for him.
+TEST_F(ChannelMakingLaunchedTest, ANewIconSavedIsTheOneTheOtherUserIsGiven) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_NE(openChannels(app), nullptr);
+  ASSERT_TRUE(app.tapText("艾泽拉斯茶馆"));
+  tapTopRight(app);
+  auto* info = app.frontmostAs<ChannelInfoController>();
+  ASSERT_NE(info, nullptr);
+  const std::string before = GameCommon::fieldText(info->m_dic(), "channelIcon");
+  ASSERT_TRUE(app.tap(*info->editButton()));
+  auto* edit = app.frontmostAs<ChannelEditControler>();
+  ASSERT_NE(edit, nullptr);
+  const auto picture = test::temporaryHome() / "new-icon.png";
+  std::ofstream(picture, std::ios::binary) << ui::Image::solidColor(ui::Color::rgb255(200, 90, 40), {160, 160})->pngData();
+  device::ImagePicker::setSource(device::ImagePickerSourceType::PhotoLibrary,
+                                 [picture](device::ImagePicker::Answer answer) { answer(picture); });
+  std::vector<ChannelEditHeadCell*> heads;
+  collect(*edit->view(), heads);
+  ASSERT_EQ(heads.size(), 1u);
+  ASSERT_TRUE(app.tap(*heads.front()->headImageView()));
+  ASSERT_TRUE(app.tapText("相册"));
+  tapTopRight(app);
+  ASSERT_TRUE(app.tapText("确定"));
+  ASSERT_TRUE(app.waitUntil([&] { return app.frontmost() == info; })) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+
+  const auto seen = app.other().call("789", {{"channelId", "cg1001"}});
+  ASSERT_TRUE(seen.ok);
+  const std::string key = seen.entity.value("channelIcon", "");
+  EXPECT_FALSE(key.empty());
+  EXPECT_NE(key, before) << "the old icon is still the channel's";
+  EXPECT_EQ(GameCommon::fieldText(info->m_dic(), "channelIcon"), key);
+  EXPECT_TRUE(app.servers().cloud().file(key).has_value()) << "no picture under " << key;
+}
 
 }  // namespace channel_making_launched_test

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameCommon.h"
+#include "app/screen/BaseViewController.h"
 #include "base/RunLoop.h"
 #include "device/ImagePicker.h"
 #include "feed/CircleHeadViewController.h"
@@ -20,6 +21,10 @@
 #include "feed/ReplyViewController.h"
 #include "feed/TopicInfoListController.h"
 #include "feed/cells/CircleHeadCell.h"
+#include "feed/cells/ReplyCell.h"
+#include "profile/page/NewUserInfoController.h"
+#include "ui/MenuController.h"
+#include "ui/Pasteboard.h"
 #include "feed/circle/FriendCircleTopView.h"
 #include "feed/topic/TopicTopView.h"
 #include "feed/cells/CommentTableView.h"
@@ -509,6 +514,154 @@ TEST(FriendCircleLaunchedTest, TheCoversOverlayGoesWithTheScreenLeftWhileThePict
   }
   device::ImagePicker::resetForTesting();
   std::filesystem::remove_all(folder);
+}
+
+
+// On the comments of 夜雨's evening post, 北辰's "收到" is neither 晨风's comment nor on his post:
+// holding it offers only "复制", which copies the words, and the keyboard coming up takes the menu
+// away; his head picture opens his page.
+TEST(FriendCircleLaunchedTest, AnotherUsersCommentOnTheCommentsPageCopiesAndItsHeadOpensHisPage) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* circle = openCircle(app);
+  ASSERT_NE(circle, nullptr);
+  CircleHeadCell* cell = nullptr;
+  for (int turn = 0; turn < 20 && cell == nullptr; ++turn) {
+    std::vector<CircleHeadCell*> rows;
+    collect(*circle->view(), rows);
+    for (auto* row : rows)
+      if (LaunchedApp::isVisible(*row->commentMoreBtn) &&
+          row->commentMoreBtn->titleForState(ui::ControlState::Normal) == std::optional<std::string>("查看全部9条评论"))
+        cell = row;
+    if (cell == nullptr) app.wheel(ui::Point{160, 400}, 0, 100);
+  }
+  ASSERT_NE(cell, nullptr) << "no line offering all nine comments";
+  ASSERT_TRUE(app.tap(*cell->commentMoreBtn));
+  auto* page = app.frontmostAs<ReplyViewController>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText("收到"); })) << "北辰's comment is not on the page";
+
+  ui::Pasteboard::general().setString("");
+  ui::View* words = LaunchedApp::visibleViewWithText("收到");
+  ASSERT_NE(words, nullptr);
+  const ui::Rect at = words->convertRectToView(words->bounds(), nullptr);
+  app.longPress({at.midX(), at.midY()});
+  EXPECT_TRUE(LaunchedApp::showsText("复制")) << "holding a comment shows no menu";
+  EXPECT_FALSE(LaunchedApp::showsText("删除")) << "another user's comment on another's post offers deleting";
+  ASSERT_TRUE(app.tapText("复制"));
+  EXPECT_EQ(ui::Pasteboard::general().string(), "收到");
+  EXPECT_TRUE(LaunchedApp::showsText("已复制"));
+  ui::Pasteboard::general().setString("");
+  // Held again, then the keyboard called up: the menu goes with nothing left to copy.
+  app.wait(BaseViewController::kNoticeDuration);
+  app.longPress({at.midX(), at.midY()});
+  ASSERT_TRUE(LaunchedApp::showsText("复制"));
+  ASSERT_TRUE(app.tap(*page->textView));
+  EXPECT_FALSE(LaunchedApp::showsText("复制")) << "the menu stayed over the keyboard";
+  EXPECT_TRUE(ui::MenuController::shared().menuItems().empty());
+  ASSERT_TRUE(app.pressEscape());
+
+  ReplyCell* row = nullptr;
+  for (ui::View* up = words; up != nullptr && row == nullptr; up = up->superview()) row = dynamic_cast<ReplyCell*>(up);
+  ASSERT_NE(row, nullptr);
+  app.settle();
+  ASSERT_TRUE(app.tap(*row->headImageV));
+  auto* user = app.frontmostAs<NewUserInfoController>();
+  ASSERT_NE(user, nullptr) << "the head picture of a comment opens nothing";
+  EXPECT_EQ(user->userId(), "10003");
+}
+
+
+// 晨风 comments on 夜雨's evening post from its comments page and takes the comment back there at
+// once: his own comment offers "删除", the row goes, and the server keeps her nine comments.
+TEST(FriendCircleLaunchedTest, AUsersOwnCommentOnAnotherUsersPostIsDeletedFromTheCommentsPage) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* circle = openCircle(app);
+  ASSERT_NE(circle, nullptr);
+  CircleHeadCell* cell = nullptr;
+  for (int turn = 0; turn < 20 && cell == nullptr; ++turn) {
+    std::vector<CircleHeadCell*> rows;
+    collect(*circle->view(), rows);
+    for (auto* row : rows)
+      if (LaunchedApp::isVisible(*row->commentMoreBtn) &&
+          row->commentMoreBtn->titleForState(ui::ControlState::Normal) == std::optional<std::string>("查看全部9条评论"))
+        cell = row;
+    if (cell == nullptr) app.wheel(ui::Point{160, 400}, 0, 100);
+  }
+  ASSERT_NE(cell, nullptr) << "no line offering all nine comments";
+  const std::string postId = GameCommon::fieldText(*circle->m_dataArray()[static_cast<size_t>(cell->tag() - 100)], "id");
+  ASSERT_TRUE(app.tap(*cell->commentMoreBtn));
+  auto* page = app.frontmostAs<ReplyViewController>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText("收到"); }));
+  ASSERT_TRUE(app.tap(*page->textView));
+  ASSERT_TRUE(app.type("我也来"));
+  ASSERT_TRUE(app.pressReturn());
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("评论成功"); })) << "the comment was not sent";
+  ASSERT_EQ(app.other().call("328", base::Json{{"messageId", postId}, {"maxSize", "20"}}).entity.size(), 10u);
+  app.wait(BaseViewController::kNoticeDuration);
+
+  ui::View* mine = LaunchedApp::visibleViewWithText("我也来");
+  ASSERT_NE(mine, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  const ui::Rect at = mine->convertRectToView(mine->bounds(), nullptr);
+  app.longPress({at.midX(), at.midY()});
+  ASSERT_TRUE(app.tapText("删除")) << "his own comment offers no deletion";
+  ASSERT_TRUE(app.waitUntil([] { return !LaunchedApp::showsText("我也来"); })) << "the comment stayed on the page";
+  EXPECT_TRUE(LaunchedApp::showsText("删除成功"));
+  const auto kept = app.other().call("328", base::Json{{"messageId", postId}, {"maxSize", "20"}});
+  ASSERT_TRUE(kept.ok);
+  EXPECT_EQ(kept.entity.size(), 9u);
+  for (const auto& c : kept.entity) EXPECT_NE(GameCommon::fieldText(c, "comment"), "我也来");
+}
+
+
+// On the comments page the face button brings the emoticon keyboard up in place of the system
+// one and back; going back first puts the emoticons away and only then leaves the page.
+TEST(FriendCircleLaunchedTest, TheCommentsPagesEmoticonKeyboardTakesTurnsWithTheKeyboardAndGoesFirstOnBack) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* circle = openCircle(app);
+  ASSERT_NE(circle, nullptr);
+  CircleHeadCell* cell = nullptr;
+  for (int turn = 0; turn < 20 && cell == nullptr; ++turn) {
+    std::vector<CircleHeadCell*> rows;
+    collect(*circle->view(), rows);
+    for (auto* row : rows)
+      if (LaunchedApp::isVisible(*row->commentMoreBtn) &&
+          row->commentMoreBtn->titleForState(ui::ControlState::Normal) == std::optional<std::string>("查看全部9条评论"))
+        cell = row;
+    if (cell == nullptr) app.wheel(ui::Point{160, 400}, 0, 100);
+  }
+  ASSERT_NE(cell, nullptr);
+  ASSERT_TRUE(app.tap(*cell->commentMoreBtn));
+  auto* page = app.frontmostAs<ReplyViewController>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText("收到"); }));
+  ASSERT_TRUE(app.tap(*page->textView));
+  ASSERT_NE(LaunchedApp::firstResponder(), nullptr);
+
+  ASSERT_TRUE(app.tap(*page->inputButton));
+  ASSERT_NE(page->theEmojiView, nullptr);
+  EXPECT_TRUE(LaunchedApp::isVisible(*page->theEmojiView)) << "the emoticons did not come up";
+  EXPECT_EQ(LaunchedApp::firstResponder(), nullptr) << "the system keyboard stayed up under the emoticons";
+  EXPECT_TRUE(page->inputButton->isSelected());
+  const ui::Rect bar = page->inPutView->convertRectToView(page->inPutView->bounds(), nullptr);
+  const ui::Rect emoji = page->theEmojiView->convertRectToView(page->theEmojiView->bounds(), nullptr);
+  EXPECT_NEAR(bar.maxY(), emoji.minY(), 0.5) << "the input bar does not sit on the emoticons";
+
+  ASSERT_TRUE(app.tap(*page->inputButton));
+  EXPECT_FALSE(LaunchedApp::isVisible(*page->theEmojiView));
+  EXPECT_NE(LaunchedApp::firstResponder(), nullptr) << "the system keyboard did not come back";
+  EXPECT_FALSE(page->inputButton->isSelected());
+
+  ASSERT_TRUE(app.tap(*page->inputButton));
+  ASSERT_TRUE(LaunchedApp::isVisible(*page->theEmojiView));
+  ASSERT_TRUE(app.pressEscape());
+  EXPECT_EQ(app.frontmost(), page) << "back left the page with the emoticons up";
+  EXPECT_FALSE(LaunchedApp::isVisible(*page->theEmojiView));
+  ASSERT_TRUE(app.pressEscape());
+  EXPECT_EQ(app.frontmost(), circle);
 }
 
 }  // namespace

@@ -10,6 +10,12 @@
 #include "app/GameCommon.h"
 #include "base/PropertyList.h"
 #include "feed/CircleHeadViewController.h"
+#include "feed/CircleWithMeViewController.h"
+#include "feed/cells/CircleMeCell.h"
+#include "feed/circle/FriendCircleTopView.h"
+#include "feed/AboutMeView.h"
+#include "serving/ServingStore.h"
+#include "serving/StandInServers.h"
 #include "feed/PersonCircleViewController.h"
 #include "feed/ZVCircleReplyViewController.h"
 #include "feed/base/AlbumOperationView.h"
@@ -435,6 +441,58 @@ TEST(PersonCircleLaunchedTest, WordsBegunForThePostStayItsDraftWhenTheUserAnswer
   ASSERT_FALSE(bar.textView()->isFirstResponder());
   ASSERT_TRUE(commentOnHerPost());
   EXPECT_EQ(bar.editTextString(), "先写一半") << "the words begun for the post are lost";
+}
+
+
+// 风铃 follows 晨风 without his following her; she posts and comments on his post. From the notice
+// of her comment 晨风 reaches her page and her circle, whose bar offers to add her as a friend:
+// tapped, the bar goes, the circle takes the whole screen, and the server counts them friends.
+TEST(PersonCircleLaunchedTest, AFansCircleOffersAddingHerAsAFriendAndTheBarGoesOnceAdded) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  test::OtherUser fan(app.servers(), "10574", "风铃");
+  ASSERT_TRUE(fan.call("184", base::Json{{"msg", "第一次发动态，请多关照"}}).ok);
+  std::string his;
+  app.servers().store().read([&](serving::ServingStore::Work& work) {
+    his = work.text("SELECT id FROM feed_posts WHERE userid = ? AND body LIKE ?",
+                    {test::demoUserA().userId, "%今天终于上钻石了%"});
+  });
+  ASSERT_FALSE(his.empty());
+  ASSERT_TRUE(fan.call("186", base::Json{{"messageId", his}, {"comment", "大佬带带我"}}).ok);
+
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("朋友圈"));
+  auto* circle = app.frontmostAs<CircleHeadViewController>();
+  ASSERT_NE(circle, nullptr);
+  ASSERT_TRUE(app.tap(*circle->friendCircleTopView()->aboutMeView->abobtMeImageView));
+  auto* notices = app.frontmostAs<CircleWithMeViewController>();
+  ASSERT_NE(notices, nullptr);
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("风铃"); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  std::vector<CircleMeCell*> rows;
+  collect(*notices->view(), rows);
+  CircleMeCell* hers = nullptr;
+  for (auto* row : rows)
+    if (row->nickNameLabel->text() == "风铃" && LaunchedApp::isVisible(*row->headImgBtn)) hers = row;
+  ASSERT_NE(hers, nullptr);
+  ASSERT_TRUE(app.tap(*hers->headImgBtn));
+  ASSERT_NE(app.frontmostAs<NewUserInfoController>(), nullptr);
+  app.settle();
+  auto* list = openFromHerPage(app);
+  ASSERT_NE(list, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("第一次发动态，请多关照"); }));
+
+  ASSERT_NE(list->footView(), nullptr);
+  ASSERT_TRUE(list->footView()->superview() != nullptr) << "a fan's circle offers nothing";
+  ASSERT_TRUE(app.tap(*list->relationButton()));
+  ASSERT_TRUE(app.waitUntil([&] { return list->footView()->superview() == nullptr; })) << "the bar stays";
+  EXPECT_EQ(list->tableView()->frame().height(), ui::Screen::main().bounds().height());
+  std::string friends;
+  app.servers().store().read([&](serving::ServingStore::Work& work) {
+    friends = work.text("SELECT COUNT(*) FROM profile_follows WHERE follower = ? AND followee = ?",
+                        {test::demoUserA().userId, "10574"});
+  });
+  EXPECT_EQ(friends, "1");
 }
 
 }  // namespace
