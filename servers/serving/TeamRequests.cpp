@@ -247,6 +247,19 @@ void TeamRequests::introduceMember(const std::string& gameId, const std::string&
   }
 }
 
+std::vector<std::string> TeamRequests::groupsOfMember(const std::string& groupIds,
+                                                      const std::string& userId) {
+  std::vector<std::string> found;
+  size_t start = 0;
+  while (start <= groupIds.size()) {
+    const size_t comma = std::min(groupIds.find(',', start), groupIds.size());
+    std::string groupId = groupIds.substr(start, comma - start);
+    start = comma + 1;
+    if (!groupId.empty() && groups_.isMember(groupId, userId)) found.push_back(std::move(groupId));
+  }
+  return found;
+}
+
 void TeamRequests::inviteInGroups(const std::string& gameId, const std::string& roomId,
                                   const std::string& captain, const std::string& groupIds) {
   const base::Json team = teamRow(gameId, roomId, captain);
@@ -255,12 +268,7 @@ void TeamRequests::inviteInGroups(const std::string& gameId, const std::string& 
   const std::string description = FieldReader::text(team["description"]);
   const std::string realm = FieldReader::text(team["createTeamUser"].value("realm", base::Json()));
   const std::string nickname = FieldReader::text(team["createTeamUser"].value("nickname", base::Json()));
-  size_t start = 0;
-  while (start <= groupIds.size()) {
-    const size_t comma = std::min(groupIds.find(',', start), groupIds.size());
-    const std::string groupId = groupIds.substr(start, comma - start);
-    start = comma + 1;
-    if (groupId.empty() || !groups_.isMember(groupId, captain)) continue;
+  for (const std::string& groupId : groupsOfMember(groupIds, captain)) {
     const base::Json payload{{"type", "newTeamInviteInGroup"}, {"groupId", groupId},
                              {"roomId", roomId},                {"gameid", gameId},
                              {"userid", captain},               {"realm", realm},
@@ -286,12 +294,7 @@ void TeamRequests::postInGroups(const std::string& gameId, const std::string& ro
   const std::string type = FieldReader::text(team["type"].value("value", base::Json()));
   const std::string body = "[" + type + "] " + FieldReader::text(team["description"]);
   const std::string creator = FieldReader::text(team["createTeamUser"].value("nickname", base::Json()));
-  size_t start = 0;
-  while (start <= groupIds.size()) {
-    const size_t comma = std::min(groupIds.find(',', start), groupIds.size());
-    const std::string groupId = groupIds.substr(start, comma - start);
-    start = comma + 1;
-    if (groupId.empty() || !groups_.isMember(groupId, poster)) continue;
+  for (const std::string& groupId : groupsOfMember(groupIds, poster)) {
     const base::Json payload{{"targetGroupId", FieldReader::text(team["groupId"])},
                              {"description", creator + "创建了组队，快来加入吧!"},
                              {"img", FieldReader::text(team["img"])},

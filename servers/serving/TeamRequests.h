@@ -14,6 +14,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/Json.h"
 #include "serving/RequestTable.h"
@@ -56,6 +57,8 @@ class TeamRequests {
   // The team as the asker sees it, with his "myMemberId" when he is a member; null when there
   // is no such team.
   base::Json teamOf(const std::string& gameId, const std::string& roomId, const std::string& asker);
+  // The groups of a comma-separated list of ids that the user is a member of, in the list's order.
+  std::vector<std::string> groupsOfMember(const std::string& groupIds, const std::string& userId);
   // The team made in a group's chat is posted into that group (a list of ids, comma-separated):
   // every other member of each group the captain is in gets its invitation card there.
   void inviteInGroups(const std::string& gameId, const std::string& roomId, const std::string& captain,
