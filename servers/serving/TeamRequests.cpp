@@ -260,6 +260,23 @@ std::vector<std::string> TeamRequests::groupsOfMember(const std::string& groupId
   return found;
 }
 
+void TeamRequests::cardToOthersInGroup(const std::string& groupId, const std::string& sender,
+                                       const std::string& msgType, const std::string& body,
+                                       const base::Json& payload) {
+  const std::string payloadText = payload.dump();
+  for (const auto& member : groups_.members(groupId)) {
+    if (member == sender) continue;
+    WireTexts message;
+    message.set(msg::kMsgId, base::uuidString());
+    message.set(msg::kFrom, sender + "@" + chat_.domain());
+    message.set(msg::kMsgType, msgType);
+    message.set(msg::kGroupId, groupId);
+    message.set(msg::kBody, body);
+    message.set(msg::kPayload, payloadText);
+    chat_.deliverInGroup(member, groupId, std::move(message));
+  }
+}
+
 void TeamRequests::inviteInGroups(const std::string& gameId, const std::string& roomId,
                                   const std::string& captain, const std::string& groupIds) {
   const base::Json team = teamRow(gameId, roomId, captain);
@@ -273,17 +290,7 @@ void TeamRequests::inviteInGroups(const std::string& gameId, const std::string& 
                              {"roomId", roomId},                {"gameid", gameId},
                              {"userid", captain},               {"realm", realm},
                              {"teamType", type},                {"msg", nickname + "邀请你加入组队：" + description}};
-    for (const auto& member : groups_.members(groupId)) {
-      if (member == captain) continue;
-      WireTexts message;
-      message.set(msg::kMsgId, base::uuidString());
-      message.set(msg::kFrom, captain + "@" + chat_.domain());
-      message.set(msg::kMsgType, "newTeamInviteInGroup");
-      message.set(msg::kGroupId, groupId);
-      message.set(msg::kBody, "[" + type + "] " + description);
-      message.set(msg::kPayload, payload.dump());
-      chat_.deliverInGroup(member, groupId, std::move(message));
-    }
+    cardToOthersInGroup(groupId, captain, "newTeamInviteInGroup", "[" + type + "] " + description, payload);
   }
 }
 
@@ -303,17 +310,7 @@ void TeamRequests::postInGroups(const std::string& gameId, const std::string& ro
                              {"msg", body},
                              {"gameid", gameId},
                              {"groupId", groupId}};
-    for (const auto& member : groups_.members(groupId)) {
-      if (member == poster) continue;
-      WireTexts message;
-      message.set(msg::kMsgId, base::uuidString());
-      message.set(msg::kFrom, poster + "@" + chat_.domain());
-      message.set(msg::kMsgType, "teamInviteInGroup");
-      message.set(msg::kGroupId, groupId);
-      message.set(msg::kBody, body);
-      message.set(msg::kPayload, payload.dump());
-      chat_.deliverInGroup(member, groupId, std::move(message));
-    }
+    cardToOthersInGroup(groupId, poster, "teamInviteInGroup", body, payload);
   }
 }
 

@@ -59,6 +59,9 @@ class TeamRequests {
   base::Json teamOf(const std::string& gameId, const std::string& roomId, const std::string& asker);
   // The groups of a comma-separated list of ids that the user is a member of, in the list's order.
   std::vector<std::string> groupsOfMember(const std::string& groupIds, const std::string& userId);
+  // A team's card from the sender into the group's chat of each of its other members.
+  void cardToOthersInGroup(const std::string& groupId, const std::string& sender, const std::string& msgType,
+                           const std::string& body, const base::Json& payload);
   // The team made in a group's chat is posted into that group (a list of ids, comma-separated):
   // every other member of each group the captain is in gets its invitation card there.
   void inviteInGroups(const std::string& gameId, const std::string& roomId, const std::string& captain,
