@@ -14,8 +14,10 @@
 #include "judging/profile/OthersPigInfoViewController.h"
 #include "judging/profile/PigView.h"
 #include "serving/BoardRequests.h"
+#include "store/DataStoreManager.h"
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/OtherUser.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/AttributedString.h"
@@ -158,6 +160,43 @@ TEST(PigProfileLaunchedTest, ALongPressOnAJudgementsWordsOffersCopyingThem) {
   ASSERT_TRUE(app.tapText("复制"));
   EXPECT_EQ(ui::Pasteboard::general().string().value_or(""), words);
   EXPECT_TRUE(LaunchedApp::showsText("已复制"));
+}
+
+// 晨风 plays 晨风剑客, of a game that has no pigs yet, when 夜雨's card brings him to the gag wall;
+// its 猪形象 button then tells him the pigs are for League players only, over the whole page,
+// and makes no pig of his character.
+TEST(PigProfileLaunchedTest, APlayerOfAnotherGameIsToldThePigsAreOnlyForLeaguePlayers) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(0));
+  app.tap(ui::Point{40, 42});
+  ASSERT_TRUE(app.tapText("晨风剑客"));
+  if (LaunchedApp::showsText("确定")) app.tapText("确定");
+  const base::Json card = {{"type", "3"}, {"isDyn", "9"}, {"thumb", ""},  {"msg", "来吐槽墙看看"},
+                           {"shiptype", "1"}, {"title", "吐槽墙上有你"}, {"messageid", ""}};
+  ASSERT_TRUE(app.otherWrites("快看"));
+  ASSERT_NE(app.other().sendCard(test::OtherUser::user(app.user().userId), "吐槽墙上有你", card), "");
+  ASSERT_TRUE(app.selectTab(3));
+  ASSERT_TRUE(app.tapText(test::demoUserB().name));
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("吐槽墙上有你"); }));
+  ASSERT_TRUE(app.tapText("吐槽墙上有你"));
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("吐槽"); }));
+  const ui::Size screen = ui::Screen::main().bounds().size;
+  app.tap(ui::Point{screen.width - 78, 42});
+  auto* pig = app.frontmostAs<OthersPigInfoViewController>();
+  ASSERT_NE(pig, nullptr) << "猪形象 opened nothing";
+  app.wait(2);
+
+  const auto& notice = pig->pigView()->emtyView();
+  ASSERT_NE(notice, nullptr) << "his page shows a pig: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_TRUE(LaunchedApp::isVisible(*notice));
+  EXPECT_EQ(notice->superview(), pig->pigView().get());
+  EXPECT_EQ(pig->pigView()->subviews().back(), notice) << "the notice lies under the page";
+  EXPECT_EQ(notice->frame(), pig->pigView()->bounds());
+  EXPECT_TRUE(LaunchedApp::showsText("“猪队友”功能还在施工中\n~目前仅在英雄联盟开放 ╮(╯▽╰)╭"))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_FALSE(LaunchedApp::showsText("晨风剑客")) << "a pig was made of his character";
+  EXPECT_TRUE(DataStoreManager::getPigInfoByRealm("晨风剑客", "艾欧尼亚").is_null()) << "his character's pig was fetched";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "app/TempData.h"
 #include "base/NotificationCenter.h"
 #include "judging/compose/CreatePigTeamCommentController.h"
 #include "judging/matches/RecordController.h"
@@ -15,6 +16,8 @@
 namespace {
 
 using Json = base::Json;
+
+constexpr const char* kLeagueGameId = "2";
 
 }  // namespace
 
@@ -45,6 +48,16 @@ void OthersPigInfoViewController::viewDidLoad() {
   pigView_->setBasedelegate(this);
   pigView_->setDelegate(this);
   view()->addSubview(pigView_);
+  // One's own pig belongs to a League character: with a character of another game selected the
+  // page says the pigs are not open to his game yet, and fetches nothing.
+  if (isMe_) {
+    const base::JsonRef character = TempData::sharedInstance().getCharacterInfo();
+    const Json selected = character ? *character : Json();
+    if (GameCommon::fieldText(selected, "gameid") != kLeagueGameId) {
+      pigView_->changCharacter(selected);
+      return;
+    }
+  }
   pigView_->setPigImage(realm_, characterName_, ptmId_);
 }
 
