@@ -1,6 +1,7 @@
 // The gag wall in the program launched on the stand-ins, reached from the second tab as a person
 // reaches it: replying to someone's comment under a post, with the tap on that comment.
 
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "feed/views/CommentCell.h"
 #include "judging/compose/CreatePigTeamCommentController.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/OtherUser.h"
 #include "support/app/VisibleViews.h"
 #include "ui/GrowingTextView.h"
 #include "ui/LinkTextLabel.h"
@@ -115,6 +117,50 @@ TEST(GagWallLaunchedTest, AfterARoastTheBarStillOffersToFollowTheWall) {
   ASSERT_TRUE(app.tap(*barAgain.attentionBtn()));
   EXPECT_EQ(again->isGuanZhu, "1");
   EXPECT_FALSE(LaunchedApp::isVisible(*barAgain.attentionBtn()));
+}
+
+// 晨风 has roasted 峡谷新星 twenty-five times, so the wall holds more than a page. 夜雨 turns the
+// wheel down to its end: the older posts come below the first twenty, each once, and turning on
+// at the end, or pulling past it, brings no post twice.
+TEST(GagWallLaunchedTest, TurningTheWheelToTheEndBringsTheOlderPosts) {
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  for (int i = 1; i <= 25; ++i) {
+    const auto judged = app.other().call("404", {{"charactername", "峡谷新星"},
+                                                 {"realm", "华东一区"},
+                                                 {"gameid", "2"},
+                                                 {"content", "第" + std::to_string(i) + "次被坑"}});
+    ASSERT_TRUE(judged.ok) << judged.error.dump();
+  }
+  ZVGagwallView* wall = openGagWall(app);
+  ASSERT_NE(wall, nullptr) << "the gag wall showed no post";
+  ASSERT_EQ(wall->m_dataArray().size(), 20u);
+
+  // The wall's last row shown: the oldest post of the second page, the demo world's first.
+  const auto lastShown = [&] {
+    for (auto* cell : test::visibleViewsOfKind<GagWallBaseCell>(app)) {
+      const size_t row = static_cast<size_t>(cell->tag() - GagWallBaseCell::kTagBase);
+      if (row + 1 == wall->m_dataArray().size() && wall->m_dataArray()[row].value("id", "") == "1") return true;
+    }
+    return false;
+  };
+  for (int turns = 0; turns < 60 && !lastShown(); ++turns) {
+    app.wheel(ui::Point{160, 300}, 0, 300);
+    app.wait(0.3);
+  }
+  EXPECT_TRUE(lastShown()) << "the wall ends at " << wall->m_dataArray().size() << " posts";
+  for (int turns = 0; turns < 5; ++turns) {
+    app.wheel(ui::Point{160, 300}, 0, 300);
+    app.wait(0.3);
+  }
+  app.drag(ui::Point{160, 450}, ui::Point{160, 100});
+  app.wait(1);
+  std::set<std::string> ids;
+  for (const auto& post : wall->m_dataArray()) ids.insert(post.value("id", ""));
+  EXPECT_EQ(wall->m_dataArray().size(), 33u);
+  EXPECT_EQ(ids.size(), wall->m_dataArray().size()) << "a post came twice";
 }
 
 }  // namespace

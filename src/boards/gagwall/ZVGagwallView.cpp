@@ -24,6 +24,7 @@
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/LoadMoreFooterView.h"
 #include "ui/MenuController.h"
 #include "ui/Pasteboard.h"
 #include "ui/Keyboard.h"
@@ -120,6 +121,10 @@ void ZVGagwallView::build() {
   m_myTableView_->setDelaysContentTouches(false);
   addSubview(m_myTableView_);
   addheadView(m_myTableView_);
+  // The older posts come when the list is turned to its very end (a wheel cannot pull past it).
+  addFootView(m_myTableView_);
+  if (auto* footer = dynamic_cast<ui::LoadMoreFooterView*>(m_myTableView_->tableFooterView().get()))
+    footer->setTriggerDistance(0);
   buildcommentView();
   baseViewAddFriendlyLoadingView(ui::Rect::make(20, 0, W, m_myTableView_->frame().height() - startX()));
   auto overlay = std::make_shared<ui::ProgressHUD>(*this);
@@ -374,7 +379,10 @@ void ZVGagwallView::scrollViewDidScroll(ui::ScrollView& scrollView) {
   const float seen = static_cast<float>(scrollView.contentOffset().y + scrollView.bounds().height() -
                                         scrollView.contentInset().bottom);
   const float end = static_cast<float>(scrollView.contentSize().height + 10);
-  if (seen > end && !isLoading_ && !m_dataArray_.empty()) footerRefreshing();
+  if (seen <= end || isLoading_) return;
+  // Pulled past the end: the footer loads, once until the page is in.
+  if (auto* footer = dynamic_cast<ui::LoadMoreFooterView*>(m_myTableView_->tableFooterView().get()))
+    footer->beginLoading();
 }
 
 void ZVGagwallView::scrollViewWillBeginDragging(ui::ScrollView&) { hideKeyView(); }
