@@ -636,7 +636,16 @@ base::Json TeamRequests::joinTeam(const AppRequest& request, const std::string& 
   const std::string roomId = request.param("roomId");
   const std::string characterId = request.param("characterId");
   const base::Json team = teamRow(gameId, roomId, userId);
-  if (team.is_null()) return RequestTable::fail(kTeamGoneCode, "队伍已解散");
+  if (team.is_null()) {
+    // The join names the game of the joiner's current character: a room that lives under another
+    // game is a team he cannot join with it, not a dissolved one.
+    bool elsewhere = false;
+    store_.read([&](ServingStore::Work& work) {
+      elsewhere = !work.text("SELECT game_id FROM teams WHERE room_id = ? AND game_id <> ?", {roomId, gameId}).empty();
+    });
+    if (elsewhere) return RequestTable::refused("请切换到该队伍所在游戏的角色后再加入");
+    return RequestTable::fail(kTeamGoneCode, "队伍已解散");
+  }
   if (team["teamUsershipType"] == "0" || team["teamUsershipType"] == "1")
     return RequestTable::refused("您已经在该队伍中");
   if (FieldReader::number(team["memberCount"].get<std::string>(), 0) >=

@@ -69,7 +69,15 @@ void KKChatController::newMesgReceived(const base::Notification& note) {
   const std::string sender = GameCommon::fieldText(*message, "sender");
   const std::string msgId = GameCommon::fieldText(*message, "msgId");
   setNewMsg(message, sender);
-  if (sender == chatWithUser) sendAckMessage(sender, msgId);
+  if (sender != chatWithUser) return;
+  sendAckMessage(sender, msgId);
+  // A group notice the open chat shows is read as one shown when the chat opens: the server
+  // hears of it too (the row is read from now on, so opening the chat again would not tell it).
+  if (MessagetTypeFactory::msgType(*message) == MessagetTypeFactory::kGroupNoticeCard) {
+    const auto payload = base::parseJson(GameCommon::fieldText(*message, "payload"));
+    askBackGroundHaveReadedWithNoticeId(
+        payload && payload->is_object() ? GameCommon::fieldText(*payload, "noticeId") : "");
+  }
 }
 
 void KKChatController::setNewMsg(const base::JsonRef& message, const std::string& sender) {
