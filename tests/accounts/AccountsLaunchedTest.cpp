@@ -22,7 +22,16 @@
 #include "accounts/RSSChannelListController.h"
 #include "accounts/RSSChannelViewController.h"
 #include "accounts/RSSListCell.h"
+#include "app/GameCommon.h"
 #include "app/TempData.h"
+#include "base/Json.h"
+#include "chat/transport/ChatWireMessages.h"
+#include "net/ImageService.h"
+#include "support/app/OtherUser.h"
+#include "support/app/VisibleViews.h"
+#include "web/SelectUserController.h"
+#include "web/ShareDynamicView.h"
+#include "widgets/ShareMenuController.h"
 #include "device/ImagePicker.h"
 #include "discover/FindPageSetHobbyView.h"
 #include "messages/MessageCell.h"
@@ -452,6 +461,57 @@ TEST(AccountsLaunched, TheAccountsRowPreviewsTheNewestArticleNotTheAccountSubscr
   })) << "峡谷情报站's articles never arrived";
   app.wait(MessageView::kRefreshInterval);
   EXPECT_NE(preview().find("玩家故事：十年老友"), std::string::npos) << preview();
+}
+
+// 晨风 shares the daily's article with 夜雨 from its page: the sheet's first entry, 夜雨 chosen,
+// the panel sent. 夜雨 gets the article's card (its picture, title, id and text, seven keys and
+// no more), and 晨风 is told it went.
+TEST_F(AccountsLaunchedTest, AnArticleSharedWithAFriendReachesHimAsItsCard) {
+  ASSERT_TRUE(app_.launched());
+  auto* page = openDailyArticle();
+  ASSERT_NE(page, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  const base::Json article = page->iDataSource();
+  ASSERT_FALSE(GameCommon::fieldText(article, "id").empty()) << article.dump();
+  auto share = page->shareButton();
+  ASSERT_NE(share, nullptr);
+  ASSERT_TRUE(app_.tap(*share));
+  const auto sheets = test::visibleViewsOfKind<ShareMenuController>(app_);
+  ASSERT_FALSE(sheets.empty()) << "no share sheet";
+  ASSERT_TRUE(app_.tap(*sheets.back()->itemButtons().at(0)));
+  ASSERT_NE(app_.frontmostAs<SelectUserController>(), nullptr) << "the friend chooser did not open";
+  const std::string friendName = test::demoUserB().name;
+  ASSERT_TRUE(app_.waitUntil([&] {
+    if (LaunchedApp::showsText(friendName)) return true;
+    app_.wheel(ui::Point{160, 400}, 0, 200);
+    return LaunchedApp::showsText(friendName);
+  }));
+  ASSERT_TRUE(app_.tapText(friendName));
+  ASSERT_EQ(app_.frontmost(), page);
+  const auto panels = test::visibleViewsOfKind<ShareDynamicView>(app_);
+  ASSERT_EQ(panels.size(), 1u) << "no confirmation panel";
+  EXPECT_EQ(panels.front()->nameLabel()->text(), "分享给：" + friendName);
+  ASSERT_TRUE(app_.tap(*panels.front()->sendButton()));
+
+  const std::string from = app_.user().userId + "@";
+  const auto got = app_.other().receive([&](const ChatMsg& message) {
+    return message.from.starts_with(from) && message.payload &&
+           message.payload->find("\"isDyn\"") != std::string::npos;
+  });
+  ASSERT_TRUE(got.has_value()) << "夜雨 got no card";
+  EXPECT_EQ(got->body, GameCommon::fieldText(article, "title"));
+  const base::Json card = base::parseJson(*got->payload, false).value_or(base::Json());
+  ASSERT_TRUE(card.is_object()) << *got->payload;
+  EXPECT_EQ(card.size(), 7u) << card.dump();
+  EXPECT_FALSE(card.contains("params")) << card.dump();
+  EXPECT_EQ(GameCommon::fieldText(card, "type"), "3");
+  EXPECT_EQ(GameCommon::fieldText(card, "shiptype"), "1");
+  EXPECT_EQ(GameCommon::fieldText(card, "isDyn"), "1");
+  EXPECT_EQ(GameCommon::fieldText(card, "messageid"), GameCommon::fieldText(article, "id"));
+  EXPECT_EQ(GameCommon::fieldText(card, "title"), GameCommon::fieldText(article, "title"));
+  EXPECT_EQ(GameCommon::fieldText(card, "msg"), GameCommon::fieldText(article, "introduction"));
+  EXPECT_EQ(GameCommon::fieldText(card, "thumb"),
+            ImageService::getImageOneId(GameCommon::fieldText(article, "chlImg")).value_or(""));
+  EXPECT_TRUE(test::visibleViewsOfKind<ShareDynamicView>(app_).empty()) << "the panel stayed";
 }
 
 }  // namespace

@@ -323,20 +323,21 @@ TEST_F(TeamHandlersTest, RemovalsAndDeparturesOfTheUserEndHisMembership) {
   EXPECT_EQ(posts("kickOffMyTeam").size(), 2u);
   EXPECT_EQ(posts("newMessageReceived").size(), 2u);  // the kick's and the request's only
 
-  // With his team record stored, a removal is that of any member and his departure only
-  // acknowledged.
+  // With a team record of his own stored, a removal still ends his membership (the open chat of
+  // that team must stop taking his messages); his departure is only acknowledged.
   storeOwnTeam();
   deliver({change("k2", {{"type", "teamKickType"}, {"groupId", "t5"}, {"gameid", "1"},
                          {"userid", kUser}}),
            change("q2", {{"type", "teamQuitType"}, {"groupId", "t6"}, {"gameid", "1"},
                          {"userid", kUser}})});
-  EXPECT_EQ(groupState("t5").first, "(none)");
+  EXPECT_EQ(groupState("t5"), std::make_pair(std::string("2"), std::string("3")));
   EXPECT_EQ(linesOf("t5").size(), 1u);
   EXPECT_TRUE(linesOf("t6").empty());
   EXPECT_EQ(groupState("t6").first, "(none)");
   EXPECT_EQ(receiptsFor("k2").size(), 1u);
   EXPECT_EQ(receiptsFor("q2").size(), 1u);
-  EXPECT_EQ(posts("kickOffMyTeam").size(), 2u);
+  ASSERT_EQ(posts("kickOffMyTeam").size(), 3u);
+  EXPECT_EQ(posts("kickOffMyTeam")[2].userInfo, (Json{{"groupId", "t5"}, {"state", "2"}}));
 }
 
 TEST_F(TeamHandlersTest, AnotherMembersDepartureAnnouncesTheTeamFirst) {

@@ -1,7 +1,6 @@
 #include "chat/dispatch/teamKickTypeHandler.h"
 
 #include "app/GameCommon.h"
-#include "app/Teamlimit.h"
 #include "base/UserDefaults.h"
 #include "chat/dispatch/TeamLine.h"
 #include "groups/GroupManager.h"
@@ -26,7 +25,9 @@ void teamKickTypeHandler::onMessage(const MessageStanza&, base::Json& dict) {
   TeamLine::store(
       sharedteamKickTypeHandler(), dict, gameId,
       [payload, groupId, mine] {
-        if (mine && Teamlimit::sharedTeamlimit().teamLimit() == Teamlimit::kNoTeam) {
+        // Also with a current team kept for him (his team bar's, which this removal may be of,
+        // or another team's): an open chat of the team must stop taking his messages.
+        if (mine) {
           if (!groupId.empty()) GroupManager::singleton().changGroupState(groupId, "2", "3");
           // Before the line's notifications.
           announce("kickOffMyTeam", base::Json{{"groupId", groupId}, {"state", "2"}});

@@ -1,7 +1,7 @@
 #pragma once
 // Someone was removed from a team ("teamMemberChange", "teamKickType"): his member record goes;
-// when it is the signed-in user without a current team of his own, the team's group is marked
-// left ("2", role "3") and "kickOffMyTeam" is posted first. The team line posts
+// when it is the signed-in user, the team's group is marked left ("2", role "3") and
+// "kickOffMyTeam" is posted first, whether or not a current team is kept for him. The team line posts
 // "newMessageReceived".
 
 #include <memory>
