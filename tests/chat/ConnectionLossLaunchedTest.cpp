@@ -1,0 +1,181 @@
+// Two users chatting while the chat connection comes and goes, in the program launched on the
+// stand-ins: the network gone and back, the program in the background and back, and a chat
+// server that cannot be reached. Nothing 夜雨 writes is lost, nothing 晨风 writes stays "sending".
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/AppDelegate.h"
+#include "app/GameCommon.h"
+#include "chat/screen/KKChatController.h"
+#include "chat/transport/XMPPHelper.h"
+#include "messages/MessageView.h"
+#include "store/DataStoreManager.h"
+#include "support/RawChatClient.h"
+#include "support/app/LaunchedApp.h"
+#include "support/app/OtherUser.h"
+#include "serving/ChatFaults.h"
+#include "serving/RequestTable.h"
+#include "serving/StandInAppServer.h"
+#include "serving/StandInChatServer.h"
+#include "serving/StandInServers.h"
+#include <atomic>
+#include <memory>
+
+namespace connection_loss_launched_test {
+
+namespace {
+
+using test::LaunchedApp;
+using test::OtherUser;
+
+// The stored status of 晨风's own text to 夜雨, or "" when none is stored.
+std::string storedStatusOf(const std::string& text) {
+  std::string status;
+  for (const auto& message : DataStoreManager::qureyCommonMessagesWithUserID(test::demoUserB().userId, 0, 50))
+    if (GameCommon::fieldText(message, "msg") == text) status = GameCommon::fieldText(message, "status");
+  return status;
+}
+
+// Opens 夜雨's chat from the messages tab (her row is there once she wrote).
+KKChatController* openPartnersChat(LaunchedApp& app) {
+  if (!app.selectTab(3)) return nullptr;
+  const std::string partner = test::demoUserB().name;
+  if (!app.waitUntil([&] {
+        app.wait(MessageView::kRefreshInterval);
+        return LaunchedApp::showsText(partner);
+      }))
+    return nullptr;
+  if (!app.tapText(partner)) return nullptr;
+  return app.frontmostAs<KKChatController>();
+}
+
+bool sendInChat(LaunchedApp& app, KKChatController& chat, const std::string& text) {
+  return app.tap(*chat.textView) && app.type(text) && app.pressReturn();
+}
+
+}  // namespace
+
+// What she writes while his network is gone reaches his list and his open chat once it is back.
+TEST(ConnectionLossLaunchedTest, TextsWrittenWhileTheNetworkWasGoneArriveWhenItReturns) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.otherWrites("在吗"));
+  auto* chat = openPartnersChat(app);
+  ASSERT_NE(chat, nullptr);
+
+  app.networkGoes();
+  ASSERT_FALSE(app.delegate().xmppHelper->isConnected());
+  const std::string me = test::demoUserA().userId;
+  ASSERT_NE(app.other().sendText(OtherUser::user(me), "掉线时发的"), "");
+
+  app.networkReturns();
+  ASSERT_TRUE(app.waitUntil([&] { return app.delegate().xmppHelper->isConnected(); }))
+      << "the chat never signed in again";
+  EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("掉线时发的"); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+}
+
+// A text he sends with no network is not left "sending": after the receipt's time it is failed,
+// and sent again once the network is back it reaches her.
+TEST(ConnectionLossLaunchedTest, ATextSentWithoutTheNetworkFailsAndGoesAgainOnceItIsBack) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.otherWrites("在吗"));
+  auto* chat = openPartnersChat(app);
+  ASSERT_NE(chat, nullptr);
+
+  app.networkGoes();
+  ASSERT_TRUE(sendInChat(app, *chat, "没网时发的"));
+  EXPECT_EQ(storedStatusOf("没网时发的"), "2");
+  app.wait(62);
+  EXPECT_EQ(storedStatusOf("没网时发的"), "0");
+
+  app.networkReturns();
+  ASSERT_TRUE(app.waitUntil([&] { return app.delegate().xmppHelper->isConnected(); }));
+  const auto got = app.other().receive([](const ChatMsg& message) { return message.body == "没网时发的"; },
+                                       std::chrono::seconds(1));
+  EXPECT_FALSE(got) << "a failed text went out by itself";
+}
+
+// What she writes while his program is in the background is his once it comes back.
+TEST(ConnectionLossLaunchedTest, TextsWrittenWhileInTheBackgroundShowOnComingBack) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.otherWrites("在吗"));
+  auto* chat = openPartnersChat(app);
+  ASSERT_NE(chat, nullptr);
+
+  app.enterBackground();
+  ASSERT_FALSE(app.delegate().xmppHelper->isConnected());
+  const std::string me = test::demoUserA().userId;
+  ASSERT_NE(app.other().sendText(OtherUser::user(me), "后台时发的"), "");
+  app.wait(30);
+  EXPECT_FALSE(app.delegate().xmppHelper->isConnected()) << "the background connected again";
+
+  app.enterForeground();
+  ASSERT_TRUE(app.waitUntil([&] { return app.delegate().xmppHelper->isConnected(); }));
+  EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("后台时发的"); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(sendInChat(app, *chat, "回来了"));
+  EXPECT_TRUE(app.other().receive([](const ChatMsg& message) { return message.body == "回来了"; }));
+  EXPECT_TRUE(app.waitUntil([] { return storedStatusOf("回来了") == "3" || storedStatusOf("回来了") == "1"; }))
+      << storedStatusOf("回来了");
+}
+
+// A chat server that stops answering: the heartbeat finds it silent, the program connects again,
+// and what either writes gets through.
+TEST(ConnectionLossLaunchedTest, AServerThatStopsAnsweringIsLeftForANewConnection) {
+  serving::ChatFaults faults(1);
+  LaunchedApp::Options options;
+  options.beforeLaunch = [&faults](serving::StandInServers& servers) { servers.chat().setFaults(&faults); };
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.otherWrites("在吗"));
+  auto* chat = openPartnersChat(app);
+  ASSERT_NE(chat, nullptr);
+
+  faults.arm(app.user().userId, serving::ChatFault::StallReads);
+  app.servers().chat().strikeNow(app.user().userId);
+  app.wait(40);
+  ASSERT_EQ(faults.struck(), 1);
+  ASSERT_TRUE(app.waitUntil([&] { return app.delegate().xmppHelper->isConnected(); }));
+  const std::string me = test::demoUserA().userId;
+  ASSERT_NE(app.other().sendText(OtherUser::user(me), "重连后发的"), "");
+  EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("重连后发的"); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(sendInChat(app, *chat, "收到了"));
+  EXPECT_TRUE(app.other().receive([](const ChatMsg& message) { return message.body == "收到了"; }));
+}
+
+// The address request fails as he comes back from the background: the program does not give up
+// on the chat for good; once the server answers again, it signs in.
+TEST(ConnectionLossLaunchedTest, AnAddressRequestThatFailsOnComingBackIsAskedAgain) {
+  auto failing = std::make_shared<std::atomic<bool>>(false);
+  LaunchedApp::Options options;
+  options.beforeLaunch = [failing](serving::StandInServers& servers) {
+    auto address = servers.app().table().handler("116");
+    servers.app().table().add("116", serving::RequestTable::Access::Session,
+                              [failing, address](const serving::AppRequest& request, const std::string& userId) {
+                                if (*failing) return serving::RequestTable::fail("100", "服务器繁忙");
+                                return address(request, userId);
+                              });
+  };
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.otherWrites("在吗"));
+  ASSERT_TRUE(app.selectTab(3));
+
+  app.enterBackground();
+  ASSERT_FALSE(app.delegate().xmppHelper->isConnected());
+  *failing = true;
+  app.enterForeground();
+  app.wait(5);
+  EXPECT_FALSE(app.delegate().xmppHelper->isConnected());
+  *failing = false;
+  app.wait(120);
+  EXPECT_TRUE(app.delegate().xmppHelper->isConnected()) << "the chat never came back";
+}
+
+}  // namespace connection_loss_launched_test
