@@ -3,6 +3,7 @@
 // server that cannot be reached. Nothing 夜雨 writes is lost, nothing 晨风 writes stays "sending".
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,15 @@ std::string storedStatusOf(const std::string& text) {
   for (const auto& message : DataStoreManager::qureyCommonMessagesWithUserID(test::demoUserB().userId, 0, 50))
     if (GameCommon::fieldText(message, "msg") == text) status = GameCommon::fieldText(message, "status");
   return status;
+}
+
+// The unread count of 夜雨's conversation row, or "" when there is none.
+std::string partnersUnread() {
+  for (const auto& row : DataStoreManager::qAllThumbMessagesWithType("1"))
+    if (GameCommon::fieldText(row, "senderId") == test::demoUserB().userId &&
+        GameCommon::fieldText(row, "msgType") == "normalchat")
+      return GameCommon::fieldText(row, "unRead");
+  return "";
 }
 
 // Opens 夜雨's chat from the messages tab (her row is there once she wrote).
@@ -176,6 +186,101 @@ TEST(ConnectionLossLaunchedTest, AnAddressRequestThatFailsOnComingBackIsAskedAga
   *failing = false;
   app.wait(120);
   EXPECT_TRUE(app.delegate().xmppHelper->isConnected()) << "the chat never came back";
+}
+
+// He deletes her conversation from the list; what she writes next starts it again with that
+// text alone, counted once.
+TEST(ConnectionLossLaunchedTest, ADeletedConversationStartsAgainWithHerNextText) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.otherWrites("第一句"));
+  ASSERT_TRUE(app.otherWrites("第二句"));
+  ASSERT_TRUE(app.selectTab(3));
+  const std::string partner = test::demoUserB().name;
+  ASSERT_TRUE(app.waitUntil([&] {
+    app.wait(MessageView::kRefreshInterval);
+    return LaunchedApp::showsText("第二句");
+  }));
+  ui::View* text = LaunchedApp::visibleViewWithText("第二句");
+  ASSERT_NE(text, nullptr);
+  const ui::Rect row = text->convertRectToView(text->bounds(), nullptr);
+  app.drag(ui::Point{300, row.midY()}, ui::Point{60, row.midY()});
+  ASSERT_TRUE(app.tapText("删除")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  app.wait(MessageView::kRefreshInterval);
+  EXPECT_FALSE(LaunchedApp::showsText("第二句"));
+  EXPECT_TRUE(DataStoreManager::qureyCommonMessagesWithUserID(test::demoUserB().userId, 0, 50).empty());
+
+  ASSERT_TRUE(app.otherWrites("第三句"));
+  ASSERT_TRUE(app.waitUntil([&] {
+    app.wait(MessageView::kRefreshInterval);
+    return LaunchedApp::showsText("第三句");
+  }));
+  const std::string unread = partnersUnread();
+  EXPECT_EQ(unread, "1");
+  ASSERT_TRUE(app.tapText(partner));
+  ASSERT_NE(app.frontmostAs<KKChatController>(), nullptr);
+  EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("第三句"); }));
+  EXPECT_FALSE(LaunchedApp::showsText("第一句"));
+  EXPECT_FALSE(LaunchedApp::showsText("第二句"));
+}
+
+// The chat server closes his connection around a text of hers (cut inside it, right before it,
+// right after it): once he is back the text is there once, counted once.
+void closedAroundAText(serving::ChatFault fault) {
+  serving::ChatFaults faults(7);
+  LaunchedApp::Options options;
+  options.beforeLaunch = [&faults](serving::StandInServers& servers) { servers.chat().setFaults(&faults); };
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.otherWrites("在吗"));
+  ASSERT_TRUE(app.selectTab(3));
+
+  faults.arm(app.user().userId, fault);
+  const std::string me = test::demoUserA().userId;
+  const std::string id = app.other().sendText(OtherUser::user(me), "断线那一句");
+  ASSERT_NE(id, "");
+  ASSERT_TRUE(app.waitUntil([&] { return faults.struck() == 1; }));
+  app.wait(3);
+  ASSERT_TRUE(app.waitUntil([&] { return app.delegate().xmppHelper->isConnected(); }));
+  ASSERT_TRUE(app.waitUntil([&] {
+    app.wait(MessageView::kRefreshInterval);
+    return LaunchedApp::showsText("断线那一句");
+  })) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  std::vector<std::string> texts;
+  for (const auto& message : DataStoreManager::qureyCommonMessagesWithUserID(test::demoUserB().userId, 0, 50))
+    texts.push_back(GameCommon::fieldText(message, "msg") + "/" + GameCommon::fieldText(message, "messageuuid"));
+  EXPECT_EQ(texts.size(), 2u) << ::testing::PrintToString(texts) << " sent " << id;
+  const std::string unread = partnersUnread();
+  EXPECT_EQ(unread, "2");
+}
+
+TEST(ConnectionLossLaunchedTest, ATextCutByAClosedConnectionIsThereOnce) {
+  closedAroundAText(serving::ChatFault::CutInsideFrame);
+}
+TEST(ConnectionLossLaunchedTest, ATextBeforeWhichTheConnectionClosedIsThereOnce) {
+  closedAroundAText(serving::ChatFault::CloseBeforeFrame);
+}
+TEST(ConnectionLossLaunchedTest, ATextAfterWhichTheConnectionClosedIsThereOnce) {
+  closedAroundAText(serving::ChatFault::CloseAfterFrame);
+}
+
+// The chat server refuses his sign-in once: the program asks for the address again and signs in.
+TEST(ConnectionLossLaunchedTest, ARefusedSignInIsTriedAgainAndTheChatGoesOn) {
+  serving::ChatFaults faults(3);
+  LaunchedApp::Options options;
+  options.beforeLaunch = [&faults](serving::StandInServers& servers) { servers.chat().setFaults(&faults); };
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.otherWrites("在吗"));
+  auto* chat = openPartnersChat(app);
+  ASSERT_NE(chat, nullptr);
+  faults.arm(app.user().userId, serving::ChatFault::RefuseSignIn);
+  app.servers().chat().strikeNow(app.user().userId);
+  ASSERT_TRUE(app.waitUntil([&] { return faults.struck() == 1; }));
+  app.wait(3);
+  ASSERT_TRUE(app.waitUntil([&] { return app.delegate().xmppHelper->isConnected(); }));
+  ASSERT_TRUE(sendInChat(app, *chat, "又连上了"));
+  EXPECT_TRUE(app.other().receive([](const ChatMsg& message) { return message.body == "又连上了"; }));
 }
 
 }  // namespace connection_loss_launched_test
