@@ -264,6 +264,26 @@ TEST(ConnectionLossLaunchedTest, ATextAfterWhichTheConnectionClosedIsThereOnce) 
   closedAroundAText(serving::ChatFault::CloseAfterFrame);
 }
 
+// Coming back from the background, the chat server stops writing to the new connection: the
+// heartbeat finds it silent, and the program signs in on a new one that carries her text.
+TEST(ConnectionLossLaunchedTest, AConnectionTheServerNoLongerWritesToIsGivenUp) {
+  serving::ChatFaults faults(5);
+  LaunchedApp::Options options;
+  options.beforeLaunch = [&faults](serving::StandInServers& servers) { servers.chat().setFaults(&faults); };
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(3));
+  app.enterBackground();
+  ASSERT_FALSE(app.delegate().xmppHelper->isConnected());
+  faults.arm(app.user().userId, serving::ChatFault::StallWrites);
+  app.enterForeground();
+  app.wait(40);
+  ASSERT_EQ(faults.struck(), 1);
+  ASSERT_TRUE(app.waitUntil([&] { return app.delegate().xmppHelper->isConnected(); }))
+      << "struck " << faults.struck();
+  EXPECT_TRUE(app.otherWrites("终于连上"));
+}
+
 // The chat server refuses his sign-in once: the program asks for the address again and signs in.
 TEST(ConnectionLossLaunchedTest, ARefusedSignInIsTriedAgainAndTheChatGoesOn) {
   serving::ChatFaults faults(3);
