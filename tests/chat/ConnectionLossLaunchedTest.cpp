@@ -284,6 +284,31 @@ TEST(ConnectionLossLaunchedTest, AConnectionTheServerNoLongerWritesToIsGivenUp) 
   EXPECT_TRUE(app.otherWrites("终于连上"));
 }
 
+// The network comes back while his program is in the background: it connects there, and once he
+// is back, with the server silent on that connection, a new one carries her text.
+TEST(ConnectionLossLaunchedTest, ANetworkBackInTheBackgroundConnectsAndComingBackChecksTheConnection) {
+  serving::ChatFaults faults(9);
+  LaunchedApp::Options options;
+  options.beforeLaunch = [&faults](serving::StandInServers& servers) { servers.chat().setFaults(&faults); };
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.otherWrites("在吗"));
+  ASSERT_TRUE(app.selectTab(3));
+  app.enterBackground();
+  app.networkGoes();
+  app.networkReturns();
+  ASSERT_TRUE(app.waitUntil([&] { return app.delegate().xmppHelper->isConnected(); }))
+      << "the network's return connected nothing in the background";
+
+  faults.arm(app.user().userId, serving::ChatFault::StallWrites);
+  app.servers().chat().strikeNow(app.user().userId);
+  app.enterForeground();
+  app.wait(4);
+  ASSERT_TRUE(app.waitUntil([&] { return app.delegate().xmppHelper->isConnected(); }));
+  EXPECT_TRUE(app.otherWrites("回来看看"));
+  EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("回来看看"); }));
+}
+
 // The chat server refuses his sign-in once: the program asks for the address again and signs in.
 TEST(ConnectionLossLaunchedTest, ARefusedSignInIsTriedAgainAndTheChatGoesOn) {
   serving::ChatFaults faults(3);
