@@ -183,9 +183,12 @@ TEST(ConnectionLossLaunchedTest, AnAddressRequestThatFailsOnComingBackIsAskedAga
   app.enterForeground();
   app.wait(5);
   EXPECT_FALSE(app.delegate().xmppHelper->isConnected());
+  EXPECT_TRUE(LaunchedApp::showsText(MessageView::kWarningText)) << ::testing::PrintToString(LaunchedApp::visibleTexts());
   *failing = false;
-  app.wait(120);
+  app.wait(XMPPHelper::kAddressRetryInterval + 5);
   EXPECT_TRUE(app.delegate().xmppHelper->isConnected()) << "the chat never came back";
+  EXPECT_FALSE(LaunchedApp::showsText(MessageView::kWarningText));
+  EXPECT_TRUE(app.otherWrites("又能聊了"));
 }
 
 // He deletes her conversation from the list; what she writes next starts it again with that
