@@ -159,10 +159,8 @@ TEST(ConnectionLossLaunchedTest, AServerThatStopsAnsweringIsLeftForANewConnectio
   EXPECT_TRUE(app.other().receive([](const ChatMsg& message) { return message.body == "收到了"; }));
 }
 
-// The address request fails as he comes back from the background: the program does not give up
-// on the chat for good; once the server answers again, it signs in.
-TEST(ConnectionLossLaunchedTest, AnAddressRequestThatFailsOnComingBackIsAskedAgain) {
-  auto failing = std::make_shared<std::atomic<bool>>(false);
+// Options whose stand-ins answer the chat server's address with an error while `failing` holds.
+LaunchedApp::Options addressFailsWhile(const std::shared_ptr<std::atomic<bool>>& failing) {
   LaunchedApp::Options options;
   options.beforeLaunch = [failing](serving::StandInServers& servers) {
     auto address = servers.app().table().handler("116");
@@ -172,7 +170,26 @@ TEST(ConnectionLossLaunchedTest, AnAddressRequestThatFailsOnComingBackIsAskedAga
                                 return address(request, userId);
                               });
   };
-  LaunchedApp app(options);
+  return options;
+}
+
+// The chat is down while the address request fails; once the server answers again, the program
+// signs in by itself, the bar over the conversations goes, and her texts come in.
+void addressAskedAgain(LaunchedApp& app, std::atomic<bool>& failing) {
+  app.wait(5);
+  EXPECT_FALSE(app.delegate().xmppHelper->isConnected());
+  EXPECT_TRUE(LaunchedApp::showsText(MessageView::kWarningText)) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  failing = false;
+  app.wait(XMPPHelper::kAddressRetryInterval + 5);
+  EXPECT_TRUE(app.delegate().xmppHelper->isConnected()) << "the chat never came back";
+  EXPECT_FALSE(LaunchedApp::showsText(MessageView::kWarningText));
+  EXPECT_TRUE(app.otherWrites("又能聊了"));
+}
+
+// The address request fails as he comes back from the background.
+TEST(ConnectionLossLaunchedTest, AnAddressRequestThatFailsOnComingBackIsAskedAgain) {
+  auto failing = std::make_shared<std::atomic<bool>>(false);
+  LaunchedApp app(addressFailsWhile(failing));
   ASSERT_TRUE(app.launched());
   ASSERT_TRUE(app.otherWrites("在吗"));
   ASSERT_TRUE(app.selectTab(3));
@@ -181,14 +198,20 @@ TEST(ConnectionLossLaunchedTest, AnAddressRequestThatFailsOnComingBackIsAskedAga
   ASSERT_FALSE(app.delegate().xmppHelper->isConnected());
   *failing = true;
   app.enterForeground();
-  app.wait(5);
-  EXPECT_FALSE(app.delegate().xmppHelper->isConnected());
-  EXPECT_TRUE(LaunchedApp::showsText(MessageView::kWarningText)) << ::testing::PrintToString(LaunchedApp::visibleTexts());
-  *failing = false;
-  app.wait(XMPPHelper::kAddressRetryInterval + 5);
-  EXPECT_TRUE(app.delegate().xmppHelper->isConnected()) << "the chat never came back";
-  EXPECT_FALSE(LaunchedApp::showsText(MessageView::kWarningText));
-  EXPECT_TRUE(app.otherWrites("又能聊了"));
+  addressAskedAgain(app, *failing);
+}
+
+// The address request fails as the network comes back after a start without it.
+TEST(ConnectionLossLaunchedTest, AnAddressRequestThatFailsAsTheNetworkReturnsIsAskedAgain) {
+  auto failing = std::make_shared<std::atomic<bool>>(true);
+  LaunchedApp::Options options = addressFailsWhile(failing);
+  options.networkAtLaunch = false;
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(3));
+  app.networkReturns();
+  app.closeActivityPopUp();
+  addressAskedAgain(app, *failing);
 }
 
 // He deletes her conversation from the list; what she writes next starts it again with that
