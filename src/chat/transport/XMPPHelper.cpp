@@ -10,6 +10,8 @@
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/Queue.h"
+#include "base/RunLoop.h"
+#include "base/Timer.h"
 #include "base/UserDefaults.h"
 #include "chat/transport/ChatStream.h"
 #include "chat/transport/Jid.h"
@@ -59,6 +61,7 @@ XMPPHelper::XMPPHelper() {
 
 XMPPHelper::~XMPPHelper() {
   base::NotificationCenter::defaultCenter().removeObserver(this);
+  if (addressRetry_) addressRetry_->invalidate();
   if (xmppAutoPing_) xmppAutoPing_->removeDelegate(this);
   if (xmppPing_) xmppPing_->removeDelegate(this);
   if (xmppStream_) xmppStream_->removeDelegate(this);
@@ -119,15 +122,40 @@ void XMPPHelper::doConnectXmpp() {
       [this, alive](const base::Json& entity) {
         if (alive.lock()) connectWithAnswer(entity);
       },
-      [alive](const base::Json&) {
-        if (alive.lock()) base::NotificationCenter::defaultCenter().post("connectFail");
+      [this, alive](const base::Json&) {
+        if (alive.lock()) addressFailed();
       });
+}
+
+void XMPPHelper::addressFailed() {
+  base::NotificationCenter::defaultCenter().post("connectFail");
+  // A failed ask ends in no disconnect, so nothing else would try again until the user leaves
+  // and comes back, or the network changes.
+  if (isBackground_ || !TempData::sharedInstance().isHaveLogin()) return;
+  if (addressRetry_ && addressRetry_->isValid()) return;
+  std::weak_ptr<bool> alive = alive_;
+  addressRetry_ = base::Timer::scheduled(
+      kAddressRetryInterval, false,
+      [this, alive](base::Timer&) {
+        if (!alive.lock()) return;
+        addressRetry_.reset();
+        if (!isBackground_) connect();
+      },
+      &base::Queue::main().runLoop());
+}
+
+void XMPPHelper::setIsBackground(bool background) {
+  isBackground_ = background;
+  if (background && addressRetry_) {
+    addressRetry_->invalidate();
+    addressRetry_.reset();
+  }
 }
 
 // On the main queue, with the entity of the answer to "116".
 void XMPPHelper::connectWithAnswer(const base::Json& entity) {
   if (!entity.is_object()) {
-    base::NotificationCenter::defaultCenter().post("connectFail");
+    addressFailed();
     return;
   }
   const std::string address = GameCommon::fieldText(entity, "address");

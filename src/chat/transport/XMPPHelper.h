@@ -18,6 +18,7 @@
 
 namespace base {
 class Queue;
+class Timer;
 struct Notification;
 }  // namespace base
 
@@ -30,6 +31,9 @@ class XMPPHelper : public ChatStreamDelegate,
  public:
   // How often disconnect() asks the stream at most.
   static constexpr int kDisconnectPasses = 11;
+  // After the chat server's address could not be had, in the foreground and signed in: the
+  // seconds until it is asked for again (the reconnect module's own interval).
+  static constexpr double kAddressRetryInterval = 20;
 
   // Takes a received element and its incoming message dictionary, on the chat queue.
   using MessageDispatch = std::function<void(const MessageStanza& message, base::Json& dict)>;
@@ -70,7 +74,8 @@ class XMPPHelper : public ChatStreamDelegate,
   void appBecomeActiveWithNet(const base::Notification& notification);
 
   bool isBackground() const { return isBackground_; }
-  void setIsBackground(bool background) { isBackground_ = background; }
+  // On the main thread. Going to the background drops a pending second ask for the address.
+  void setIsBackground(bool background);
 
   // Nullptr before setupStream().
   ChatStream* xmppStream() const { return xmppStream_.get(); }
@@ -101,6 +106,10 @@ class XMPPHelper : public ChatStreamDelegate,
 
  private:
   void connectWithAnswer(const base::Json& entity);
+  // On the main queue: no address came back. Posts "connectFail" and, in the foreground while
+  // signed in, asks again kAddressRetryInterval later (once at a time), since no disconnect
+  // follows that would bring the reconnect module in.
+  void addressFailed();
 
   std::unique_ptr<ChatStream> xmppStream_;
   std::shared_ptr<base::Queue> chatQueue_;
@@ -114,6 +123,8 @@ class XMPPHelper : public ChatStreamDelegate,
   // Chat queue only: whether the address was asked for again after a refused sign-in, since the
   // last sign-in.
   bool askedAfterRefusal_ = false;
+  // Main thread only: the pending second ask for the address, if any.
+  std::shared_ptr<base::Timer> addressRetry_;
   // Callbacks that may outlive the owner check it on the main thread.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
