@@ -60,7 +60,13 @@ std::shared_ptr<Layer> GradientLayer::makeCopy() const {
 }
 
 void GradientLayer::drawInContext(GraphicsContext& context) {
+  // The gradient lies under what the layer's delegate draws (a view backed by a gradient draws
+  // its own content over it).
+  drawGradient(context);
   Layer::drawInContext(context);
+}
+
+void GradientLayer::drawGradient(GraphicsContext& context) const {
   if (colors_.empty()) return;
   const Rect box = bounds();
   auto inBox = [&](Point unit) {

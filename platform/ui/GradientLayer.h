@@ -28,13 +28,15 @@ class GradientLayer : public Layer {
   void setValueForKey(std::string_view key, const LayerValue& value) override;
   bool implicitlyAnimatesKey(std::string_view key) const override;
   std::shared_ptr<Layer> makeCopy() const override;
-  // Paints what the delegate draws, then the gradient.
+  // Paints the gradient, then what the delegate draws over it.
   void drawInContext(GraphicsContext& context) override;
 
  protected:
   void copyPropertiesTo(GradientLayer& copy) const;
 
  private:
+  void drawGradient(GraphicsContext& context) const;
+
   std::vector<Color> colors_;
   std::vector<double> locations_;
   Point startPoint_{0.5, 0};

@@ -198,6 +198,28 @@ TEST(GradientLayerTest, RunsFromStartPointToEndPoint) {
   expectColorNear(image->pixelColor(40, 5), Color::redColor(), 0.03);
 }
 
+// A layer's delegate that fills the lower half of the bounds with one colour.
+class LowerHalfPainter : public ui::LayerDelegate {
+ public:
+  void drawLayer(ui::Layer& layer, ui::GraphicsContext& context) override {
+    const Rect box = layer.bounds();
+    context.setFillColor(Color::blueColor());
+    context.fillRect(Rect::make(0, box.height() / 2, box.width(), box.height() / 2));
+  }
+};
+
+TEST(GradientLayerTest, WhatTheDelegateDrawsLiesOverTheGradient) {
+  auto gradient = ui::GradientLayer::create();
+  gradient->setBounds(Rect::make(0, 0, 20, 20));
+  gradient->setColors({Color::lightGray(), Color::lightGray()});
+  LowerHalfPainter painter;
+  gradient->setDelegate(&painter);
+  auto image = drawOnly(*gradient, {20, 20});
+  expectColorNear(image->pixelColor(10, 4), Color::lightGray(), 0.03);
+  expectColorNear(image->pixelColor(10, 15), Color::blueColor(), 0.03);
+  gradient->setDelegate(nullptr);
+}
+
 }  // namespace
 
 }  // namespace shape_layer_test
