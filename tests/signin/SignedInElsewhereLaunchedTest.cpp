@@ -10,6 +10,8 @@
 #include "app/TempData.h"
 #include "app/screen/IntroduceViewController.h"
 #include "chat/transport/XMPPHelper.h"
+#include "serving/AccountBook.h"
+#include "serving/StandInServers.h"
 #include "support/app/AppServerCall.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
@@ -52,6 +54,26 @@ TEST(SignedInElsewhereLaunchedTest, BackFromTheBackgroundAfterANewerSignInElsewh
   EXPECT_NE(app.frontmostAs<IntroduceViewController>(), nullptr);
   app.wait(45);
   EXPECT_FALSE(app.delegate().xmppHelper->isConnected());
+}
+
+// The newer device signed out again while this one was away: coming back, this one is still
+// signed in and takes the chat, and what is written to 晨风 reaches it.
+TEST(SignedInElsewhereLaunchedTest, BackFromTheBackgroundAfterTheNewerDeviceSignedOutKeepsThisSession) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  app.enterBackground();
+  {
+    OtherUser secondDevice(app.servers(), app.user().userId, app.user().name);
+    ASSERT_TRUE(secondDevice.signedIn());
+    app.servers().accounts().endSession(secondDevice.token());
+  }
+
+  app.enterForeground();
+  ASSERT_TRUE(app.waitUntil([&] { return app.delegate().xmppHelper->isConnected(); }))
+      << "the program was kept from the chat by a session that had ended";
+  EXPECT_EQ(LaunchedApp::alert(), nullptr);
+  EXPECT_TRUE(TempData::sharedInstance().isHaveLogin());
+  EXPECT_TRUE(app.otherWrites("回来了吗")) << "a message to 晨风 did not reach the program";
 }
 
 }  // namespace
