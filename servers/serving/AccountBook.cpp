@@ -497,6 +497,18 @@ bool AccountBook::sessionIsOn(const std::string& token) {
   return on;
 }
 
+bool AccountBook::sessionIsNewer(const std::string& token, const std::string& than) {
+  if (token.empty() || than.empty() || token == than) return false;
+  bool newer = false;
+  store_.read([&](ServingStore::Work& work) {
+    const auto mine = work.value("SELECT rowid FROM sessions WHERE token_digest = ?1", {accountSha256Hex(token)});
+    const auto other = work.value("SELECT rowid FROM sessions WHERE token_digest = ?1", {accountSha256Hex(than)});
+    newer = mine && other && mine->is_number_integer() && other->is_number_integer() &&
+            mine->get<int64_t>() > other->get<int64_t>();
+  });
+  return newer;
+}
+
 void AccountBook::endSession(const std::string& token) {
   if (token.empty()) return;
   std::string userId;

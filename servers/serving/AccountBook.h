@@ -92,6 +92,8 @@ class AccountBook {
   // Whether the token's session is still on, without counting a use (a connection that only
   // stays open does not keep its session alive).
   bool sessionIsOn(const std::string& token);
+  // Whether the token's session was issued after the other token's (both still stored).
+  bool sessionIsNewer(const std::string& token, const std::string& than);
   // Ends the session of the token (signing out): the token no longer opens anything.
   void endSession(const std::string& token);
   // Called with the user's id whenever sessions of his end (sign-out, a new password, expiry), on

@@ -454,4 +454,32 @@ std::optional<std::string> cloudDrawnTitle(int width, int height, unsigned color
   });
 }
 
+std::optional<std::string> cloudDrawnLaunch(int width, int height, unsigned color) {
+  auto lighter = [](int channel) { return channel + (255 - channel) * 3 / 5; };
+  auto brightest = [](int channel) { return channel + (255 - channel) * 9 / 10; };
+  const double w = width;
+  const double h = height;
+  const double cx = w * 0.5;
+  const double cy = h * 0.4;
+  const double r = w * 0.3;
+  return cloudPainted(width, height, color, [&](int x, int y, const int channels[3], guchar* pixel) {
+    const double dx = x - cx;
+    const double dy = y - cy;
+    const bool shield = std::abs(dx) <= r * 0.8 && dy >= -r && (dy <= 0 || std::abs(dx) / (r * 0.8) + dy / r <= 1.0);
+    const double sy = dy + r * 0.1;
+    const double angle = std::atan2(sy, dx) + std::numbers::pi / 2;
+    const double spoke = std::abs(std::remainder(angle, 2 * std::numbers::pi / 5)) / (std::numbers::pi / 5);
+    const double reach = r * (0.22 + 0.28 * (1 - spoke));
+    const bool star = std::sqrt(dx * dx + sy * sy) <= reach;
+    // Lighter at the top, the colour itself at the foot.
+    const double lift = 0.35 * (1 - y / h);
+    for (int c = 0; c < 3; ++c) {
+      int value = static_cast<int>(channels[c] + (255 - channels[c]) * lift);
+      if (shield) value = lighter(channels[c]);
+      if (star) value = brightest(channels[c]);
+      pixel[c] = static_cast<guchar>(value);
+    }
+  });
+}
+
 }  // namespace serving

@@ -67,4 +67,8 @@ std::optional<std::string> cloudDrawnIcon(int side, unsigned color, bool round);
 // the left, with a lighter shield bearing a bright star in its right third.
 std::optional<std::string> cloudDrawnTitle(int width, int height, unsigned color);
 
+// A portrait PNG of a game's launch picture for the demo world: a field of the colour, lighter
+// towards the top, with a lighter shield bearing a bright star in its upper half.
+std::optional<std::string> cloudDrawnLaunch(int width, int height, unsigned color);
+
 }  // namespace serving

@@ -27,6 +27,15 @@ constexpr unsigned kTitleColours[] = {0xc0392b, 0x2c6fbb, 0x1e8449, 0x7d3c98, 0x
 constexpr int kTitleWidth = 800;
 constexpr int kTitleHeight = 451;
 constexpr int kHeroSide = 120;
+// The demo games and their colours (as their catalogue gives them); the launch pictures are of
+// the phone screen's proportions, within the largest side the cloud draws.
+struct LaunchGame {
+  const char* id;
+  unsigned colour;
+};
+constexpr LaunchGame kLaunchGames[] = {{"1", 0x3b7dd8}, {"2", 0xd84a3b}};
+constexpr int kLaunchWidth = 576;
+constexpr int kLaunchHeight = 1024;
 constexpr int kIconSide = 64;
 
 }  // namespace
@@ -49,6 +58,12 @@ std::string GamePictures::titleKey(int index) { return "demo/title-" + std::to_s
 
 std::string GamePictures::quantityKey(const std::string& quantity) { return "demo/ranking-" + quantity + ".png"; }
 
+std::string GamePictures::launchKey(const std::string& gameId) {
+  for (const LaunchGame& game : kLaunchGames)
+    if (gameId == game.id) return "launch-" + gameId + ".png";
+  return "";
+}
+
 void GamePictures::drawMissing(CloudStorage& cloud) {
   const auto draw = [&cloud](const std::string& key, auto make) {
     if (cloud.file(key)) return;
@@ -70,6 +85,8 @@ void GamePictures::drawMissing(CloudStorage& cloud) {
     });
   for (const Quantity& quantity : kQuantities)
     draw(quantityKey(quantity.key), [&quantity] { return cloudDrawnIcon(kIconSide, quantity.colour, quantity.round); });
+  for (const LaunchGame& game : kLaunchGames)
+    draw(launchKey(game.id), [&game] { return cloudDrawnLaunch(kLaunchWidth, kLaunchHeight, game.colour); });
 }
 
 }  // namespace serving

@@ -31,6 +31,11 @@ class GamePictures {
   // "demo/ranking-<quantity>.png" of a ranked quantity ("pvp", "pve", "achievement", "level").
   static std::string quantityKey(const std::string& quantity);
 
+  // "launch-<game id>.png": the launch picture the program shows at its start for a demo game
+  // (keys without a folder: the program names its copy of the file after the key); "" for any
+  // other game.
+  static std::string launchKey(const std::string& gameId);
+
   // Draws into the cloud every one of these pictures it does not hold yet.
   static void drawMissing(CloudStorage& cloud);
 };

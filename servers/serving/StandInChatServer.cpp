@@ -397,7 +397,24 @@ void StandInChatServer::signIn(int connection, const WireTexts& login) {
   }
   const bool refusedByFault =
       owner && *owner == userId && faults && faults->take(userId, ChatFault::RefuseSignIn);
-  if (!owner || *owner != userId || refusedByFault) {
+  // A session older than the one that last held the user's chat does not take it back (a device
+  // returning from the background after the user signed in on another): it has ended, and the
+  // client learns so, as when the newer one replaced its connection.
+  bool superseded = false;
+  if (owner && *owner == userId && !refusedByFault) {
+    std::string last;
+    {
+      std::lock_guard lock(mutex_);
+      if (auto found = lastTokenOfUser_.find(userId); found != lastTokenOfUser_.end()) last = found->second;
+    }
+    if (!last.empty() && last != token && accounts_.sessionIsOn(last) && accounts_.sessionIsNewer(last, token)) {
+      base::log::info("chat server: user " + userId +
+                      " signed in with a session older than the one holding the chat; it has ended");
+      accounts_.endSession(token);
+      superseded = true;
+    }
+  }
+  if (!owner || *owner != userId || refusedByFault || superseded) {
     // Status 1: the client closes the connection. An ended session is refused the same way.
     base::log::info("chat server: sign-in refused for user \"" + base::log::shortened(userId) +
                     "\"");
@@ -424,6 +441,7 @@ void StandInChatServer::signIn(int connection, const WireTexts& login) {
     userOfConnection_[connection] = userId;
     tokenOfConnection_[connection] = token;
     connectionOfUser_[userId] = connection;
+    lastTokenOfUser_[userId] = token;
   }
   // One connection per user: the newer one wins. A connection of another session (the user signed
   // in on another device, or again) takes the older session with it: that client, which reconnects

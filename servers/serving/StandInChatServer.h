@@ -190,6 +190,8 @@ class StandInChatServer {
   std::map<std::string, int> connectionOfUser_;
   // The session token each signed-in connection signed in with.
   std::map<int, std::string> tokenOfConnection_;
+  // The session each user last signed in to the chat with, kept after that connection closes.
+  std::map<std::string, std::string> lastTokenOfUser_;
   ChatFaults* faults_ = nullptr;
   std::function<void(const Relayed&)> relayedHandler_;
   std::function<void(const std::string&, const std::string&)> chattedHandler_;

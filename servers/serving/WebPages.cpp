@@ -5,6 +5,7 @@
 #include "base/PercentEscape.h"
 #include "serving/AppRequest.h"
 #include "serving/FeedRequests.h"
+#include "serving/GamePictures.h"
 #include "serving/ServingStore.h"
 
 namespace serving {
@@ -156,9 +157,9 @@ void WebPages::addTo(RequestTable& table, ServingStore& store) {
     topic["messageId"] = "";
     return RequestTable::ok(topic);
   });
-  // The demo world runs no launch advertisement: every game keeps the program's own picture.
-  table.add("263", RequestTable::Access::Session, [](const AppRequest&, const std::string&) {
-    return RequestTable::ok(base::Json{{"adImg", ""}});
+  // The launch picture of a demo game; any other game keeps the program's own picture.
+  table.add("263", RequestTable::Access::Session, [](const AppRequest& request, const std::string&) {
+    return RequestTable::ok(base::Json{{"adImg", GamePictures::launchKey(request.param("gameid"))}});
   });
   table.add("808", RequestTable::Access::Session, [](const AppRequest&, const std::string&) {
     const base::Json description = {{"title", "周末双倍经验"},

@@ -9,6 +9,8 @@
 
 #include "StandInFixture.h"
 #include "serving/AccountBook.h"
+#include "serving/CloudStorage.h"
+#include "serving/GamePictures.h"
 #include "serving/WebPages.h"
 
 namespace pulled_counts_and_news_requests_test {
@@ -129,7 +131,14 @@ TEST_F(PulledCountsAndNewsRequestsTest, TheDiscoverPageGetsThePostsTopicsWithThe
 }
 
 TEST_F(PulledCountsAndNewsRequestsTest, TheLaunchPictureAndTheTeamOptionsOfAGame) {
-  EXPECT_EQ(as(kMe, "263", {{"gameid", "1"}, {"width", 640}, {"height", 1136}}).entity, (Json{{"adImg", ""}}));
+  // Each demo game has its launch picture in the cloud; another game has none.
+  for (const char* game : {"1", "2"}) {
+    SCOPED_TRACE(game);
+    const Json answer = as(kMe, "263", {{"gameid", game}, {"width", 640}, {"height", 1136}}).entity;
+    EXPECT_EQ(answer, (Json{{"adImg", serving::GamePictures::launchKey(game)}}));
+    EXPECT_TRUE(servers_->cloud().file(GameCommon::fieldText(answer, "adImg")).has_value());
+  }
+  EXPECT_EQ(as(kMe, "263", {{"gameid", "3"}, {"width", 640}, {"height", 1136}}).entity, (Json{{"adImg", ""}}));
   struct Case {
     std::string gameId;
     std::string typeId;

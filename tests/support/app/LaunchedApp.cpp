@@ -127,6 +127,7 @@ void LaunchedApp::start() {
   }
   serving::StandInServers::Options serversOptions;
   serversOptions.stateFolder = options_.stateFolder.empty() ? stateFolder_ : options_.stateFolder;
+  serversOptions.sms = options_.sms;
   servers_ = std::make_unique<serving::StandInServers>(std::move(serversOptions));
 
   // The program's addresses of the stand-ins, as ./run gives them.

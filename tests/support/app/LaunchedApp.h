@@ -104,6 +104,9 @@ class LaunchedApp {
     // folder given is used and kept, so that a later launch (as the other user) finds what this
     // one left on the servers (kept messages, uploaded files).
     std::filesystem::path stateFolder;
+    // Where the stand-ins hand the SMS codes they make (area code, number, code), as a person
+    // reads them off the phone; none: they go nowhere.
+    std::function<void(const std::string&, const std::string&, const std::string&)> sms;
   };
 
   // The guard of every wait on real work (answers, sockets): only a broken test reaches it.
