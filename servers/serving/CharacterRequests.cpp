@@ -568,7 +568,8 @@ HttpAnswer CharacterRequests::characterPage(const HttpRequestRecord& record) {
       "var recordItem=" + charactersScriptString(recordPath + "," + characterId + "," +
                                                  base::percentEscapeValue(name) + "," +
                                                  base::percentEscapeValue(realm) + "," + gameId) + ";"
-      "var shown=0;var pageSize=10;"
+      // The program asks for a refresh as askrefresh(b), with the page's own b.
+      "var shown=0;var pageSize=10;var b=0;"
       "function say(code){location.href='objc://onPullSuccess/'+code;}"
       "function show(){var list=document.getElementById('list');list.innerHTML='';"
       "for(var i=0;i<shown;i++){var e=entries[i];var a=document.createElement('a');a.className='row';"

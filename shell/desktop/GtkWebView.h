@@ -90,9 +90,18 @@ class GtkWebView : public ui::WebView {
 
  private:
   bool mayStart(const ui::WebRequest& request, ui::WebViewNavigationType type);
+  // The page scrolls itself under the wheel, so the pull controls on the view's scroll view (a
+  // refresh header above its content, a load-more footer below it) never see it move: a notch
+  // down that leaves the page at its end makes the footer load, and a notch up while the page
+  // already stood at its top makes the header refresh, as pulling the list does on a phone.
+  void wheelMoved(bool down);
+  bool hasPullControls() const;
+  void pullAtEdge(bool top);
 
   std::unique_ptr<Engine> engine_;
   Placement placement_;
+  // Where the page stood after the last notch (a new page starts at its top).
+  bool pageAtTop_ = true;
 };
 
 }  // namespace desktop
