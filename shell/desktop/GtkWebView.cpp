@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "base/Clock.h"
 #include "desktop/GtkFrameConfinement.h"
 #include "desktop/GtkWebViewHost.h"
 #include "ui/Image.h"
@@ -590,7 +591,9 @@ void GtkWebView::wheelMoved(bool down) {
         view->pageAtTop_ = top;
         if (down && bottom) {
           view->pullAtEdge(false);
-        } else if (!down && top && wasAtTop) {
+        } else if (!down && top && wasAtTop &&
+                   (view->lastRefreshAt_ < 0 || base::now() - view->lastRefreshAt_ >= kRefreshPause)) {
+          view->lastRefreshAt_ = base::now();
           view->pullAtEdge(true);
         }
       });

@@ -80,6 +80,8 @@ class GtkWebView : public ui::WebView {
   void evaluateJavaScript(const std::string& script, ScriptCompletion completion) override;
 
   static constexpr int kScriptWaitMilliseconds = 3000;
+  // Seconds after a refresh by the wheel before the wheel at the page's top refreshes it again.
+  static constexpr double kRefreshPause = 1;
 
   // The WebKit side (signals, policy, loads, drawing clip).
   class Engine;
@@ -102,6 +104,8 @@ class GtkWebView : public ui::WebView {
   Placement placement_;
   // Where the page stood after the last notch (a new page starts at its top).
   bool pageAtTop_ = true;
+  // When the wheel last refreshed the page: a burst of notches at the top refreshes it once.
+  double lastRefreshAt_ = -1;
 };
 
 }  // namespace desktop

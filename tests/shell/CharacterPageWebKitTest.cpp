@@ -73,6 +73,9 @@ class CharacterPageWebKitTest : public ::testing::Test {
 
   void TearDown() override {
     if (!window_) return;
+    // The toasts the page's answers showed go, and the slides of the pull controls end.
+    test::clock().advance(10);
+    base::RunLoop::main().runUntilIdle();
     if (page_) page_->removeFromSuperview();
     page_.reset();
     window_.reset();
