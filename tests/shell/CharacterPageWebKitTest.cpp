@@ -1,7 +1,8 @@
 // The character tab's web page in the program's WebKitGTK view against the stand-ins' own page of
 // a character: the page pages its entries itself when the view's pull controls ask it, and on the
 // desktop the wheel is what pulls. Turning the wheel down at the page's end shows the next entries
-// (and, past the last one, "没有更多数据"); turning it up at the page's top refreshes it.
+// (and, past the last one, "没有更多数据"); turning it up at the page's top refreshes it. The
+// character details screen, which has no pull controls, gets the page with every entry at once.
 
 #include <sys/wait.h>
 #include <spawn.h>
@@ -19,7 +20,10 @@
 
 #include "app/AppDelegate.h"
 #include "base/UserDefaults.h"
+#include "characters/H5CharacterDetailsViewController.h"
 #include "characters/pages/ZVCharacterView.h"
+#include "net/RequestTaskService.h"
+#include "ui/NavigationController.h"
 #include "io/Reachability.h"
 #include "base/Clock.h"
 #include "support/TestEnvironment.h"
@@ -198,6 +202,35 @@ TEST_F(CharacterPageWebKitTest, TheWheelAtThePagesEndShowsItsNextEntriesAndAtIts
           << "the page's answer never ended the refresh";
   // The refreshed page pages again from its start.
   EXPECT_FALSE(footer()->hasNoMoreData());
+}
+
+// The character details screen has no pull controls: its page shows all the character's entries
+// at once and promises no more.
+TEST_F(CharacterPageWebKitTest, TheDetailsScreensPageShowsEveryEntryAtOnce) {
+  auto navigation = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
+  window_->screen->addSubview(navigation->view());
+  auto details = std::make_shared<H5CharacterDetailsViewController>();
+  details->setCharacterId("c1001");
+  details->setGameId("1");
+  details->setCharacterName("晨风剑客");
+  details->setRealm("艾欧尼亚");
+  navigation->pushViewController(details, false);
+  std::optional<std::string> shown;
+  ASSERT_TRUE(GtkWebViewTestWindow::pumpUntil([&] {
+    if (!details->webView || details->webView->isLoading() ||
+        details->webView->request().url.find("c1001") == std::string::npos)
+      return false;
+    std::optional<std::string> answer;
+    details->webView->evaluateJavaScript(
+        "document.querySelectorAll('.row').length+'|'+document.getElementById('more').textContent",
+        [&](const std::string& result, const ui::WebError*) { answer = result; });
+    GtkWebViewTestWindow::pumpUntil([&] { return answer.has_value(); });
+    shown = answer;
+    return shown && shown->rfind("0|", 0) != 0;
+  })) << "the details screen's page never showed its entries";
+  EXPECT_EQ(shown.value_or(""), "23|");
+  RequestTaskService::singleton().clearRequest("H5CharacterDetailsViewController");
+  navigation->view()->removeFromSuperview();
 }
 
 }  // namespace
