@@ -568,14 +568,17 @@ HttpAnswer CharacterRequests::characterPage(const HttpRequestRecord& record) {
       "var recordItem=" + charactersScriptString(recordPath + "," + characterId + "," +
                                                  base::percentEscapeValue(name) + "," +
                                                  base::percentEscapeValue(realm) + "," + gameId) + ";"
-      "var shown=0;var pageSize=10;"
+      // The program asks for a refresh as askrefresh(b), with the page's own b. Only the pages
+      // that ask for the share link sit in a view that pages them; the others show every entry.
+      "var shown=0;var pageSize=" + std::string(shareLink ? "10" : "entries.length") + ";var b=0;"
       "function say(code){location.href='objc://onPullSuccess/'+code;}"
       "function show(){var list=document.getElementById('list');list.innerHTML='';"
       "for(var i=0;i<shown;i++){var e=entries[i];var a=document.createElement('a');a.className='row';"
       "a.href='objc://onRecordItemClick/'+recordItem;var t=document.createElement('div');"
       "t.className='t';t.textContent=e.title;var d=document.createElement('div');d.className='d';"
       "d.textContent=e.date+'  '+e.detail;a.appendChild(t);a.appendChild(d);list.appendChild(a);}"
-      "document.getElementById('more').textContent=shown<entries.length?'上拉加载更多':'没有更多了';}"
+      "document.getElementById('more').textContent=pageSize>=entries.length?'':"
+      "shown<entries.length?'上拉加载更多':'没有更多了';}"
       "function askrefresh(b){shown=Math.min(pageSize,entries.length);show();say(0);}"
       "function doadd(){if(shown>=entries.length){say(3);return;}"
       "shown=Math.min(shown+pageSize,entries.length);show();say(0);}"

@@ -8,10 +8,14 @@
 #include <typeinfo>
 #include <utility>
 
+#include "base/Clock.h"
 #include "desktop/GtkFrameConfinement.h"
 #include "desktop/GtkWebViewHost.h"
 #include "ui/Image.h"
 #include "ui/Layer.h"
+#include "ui/LoadMoreFooterView.h"
+#include "ui/RefreshHeaderView.h"
+#include "ui/ScrollView.h"
 #include "ui/Window.h"
 
 namespace desktop {
@@ -194,6 +198,7 @@ class GtkWebView::Engine {
     g_signal_connect(view_, "enter-fullscreen", G_CALLBACK(onEnterFullscreen), this);
     g_signal_connect(view_, "leave-fullscreen", G_CALLBACK(onLeaveFullscreen), this);
     g_signal_connect(view_, "draw", G_CALLBACK(onDraw), &owner_);
+    g_signal_connect(view_, "scroll-event", G_CALLBACK(onScroll), this);
   }
 
   ~Engine() {
@@ -325,6 +330,25 @@ class GtkWebView::Engine {
 
   static GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
+  // Seen before the engine scrolls the page, which it still does.
+  static gboolean onScroll(GtkWidget*, GdkEventScroll* event, gpointer data) {
+    auto* self = static_cast<Engine*>(data);
+    double dy = 0;
+    if (event->direction == GDK_SCROLL_UP) {
+      dy = -1;
+    } else if (event->direction == GDK_SCROLL_DOWN) {
+      dy = 1;
+    } else if (event->direction == GDK_SCROLL_SMOOTH) {
+      double dx = 0;
+      gdk_event_get_scroll_deltas(reinterpret_cast<GdkEvent*>(event), &dx, &dy);
+    }
+    if (dy != 0) {
+      const auto keep = self->owner_.weak_from_this().lock();
+      self->owner_.wheelMoved(dy > 0);
+    }
+    return FALSE;
+  }
+
   // A video of the page goes full screen (the engine goes on with it) or leaves it.
   static gboolean onEnterFullscreen(WebKitWebView*, gpointer data) {
     auto* self = static_cast<Engine*>(data);
@@ -345,6 +369,7 @@ class GtkWebView::Engine {
     ui::WebViewDelegate* delegate = self->owner_.delegate();
     if (event == WEBKIT_LOAD_STARTED) {
       self->failed_ = false;
+      self->owner_.pageAtTop_ = true;
       if (delegate != nullptr) delegate->webViewDidStartLoad(self->owner_);
     } else if (event == WEBKIT_LOAD_FINISHED) {
       // A failed load finishes too; it was reported as a failure.
@@ -547,6 +572,56 @@ std::string GtkWebView::stringByEvaluatingJavaScriptFromString(const std::string
   while (!state->has_value() && !over) g_main_context_iteration(nullptr, TRUE);
   if (!over) g_source_remove(timeout);
   return state->value_or(std::string());
+}
+
+// ---- The pull controls ----
+
+void GtkWebView::wheelMoved(bool down) {
+  if (!hasPullControls()) return;
+  const bool wasAtTop = pageAtTop_;
+  std::weak_ptr<ui::View> weak = weak_from_this();
+  evaluateJavaScript(
+      "(function(){var e=document.scrollingElement||document.documentElement;"
+      "return (e.scrollTop<=0?'top ':'')+(e.scrollTop+window.innerHeight>=e.scrollHeight-2?'bottom':'');})()",
+      [weak, down, wasAtTop](const std::string& edges, const ui::WebError* error) {
+        auto view = std::static_pointer_cast<GtkWebView>(weak.lock());
+        if (!view || error != nullptr) return;
+        const bool top = edges.find("top") != std::string::npos;
+        const bool bottom = edges.find("bottom") != std::string::npos;
+        view->pageAtTop_ = top;
+        if (down && bottom) {
+          view->pullAtEdge(false);
+        } else if (!down && top && wasAtTop &&
+                   (view->lastRefreshAt_ < 0 || base::now() - view->lastRefreshAt_ >= kRefreshPause)) {
+          view->lastRefreshAt_ = base::now();
+          view->pullAtEdge(true);
+        }
+      });
+}
+
+bool GtkWebView::hasPullControls() const {
+  for (const auto& subview : scrollView()->subviews()) {
+    if (dynamic_cast<ui::RefreshHeaderView*>(subview.get()) || dynamic_cast<ui::LoadMoreFooterView*>(subview.get())) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void GtkWebView::pullAtEdge(bool top) {
+  const auto subviews = scrollView()->subviews();
+  for (const auto& subview : subviews) {
+    if (top) {
+      if (auto* header = dynamic_cast<ui::RefreshHeaderView*>(subview.get())) {
+        header->beginRefreshing();
+        return;
+      }
+    } else if (auto* footer = dynamic_cast<ui::LoadMoreFooterView*>(subview.get())) {
+      // Only from its normal state: not while it loads, nor once there is nothing more.
+      footer->beginLoading();
+      return;
+    }
+  }
 }
 
 // ---- Placing ----

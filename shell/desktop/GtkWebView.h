@@ -80,6 +80,8 @@ class GtkWebView : public ui::WebView {
   void evaluateJavaScript(const std::string& script, ScriptCompletion completion) override;
 
   static constexpr int kScriptWaitMilliseconds = 3000;
+  // Seconds after a refresh by the wheel before the wheel at the page's top refreshes it again.
+  static constexpr double kRefreshPause = 1;
 
   // The WebKit side (signals, policy, loads, drawing clip).
   class Engine;
@@ -90,9 +92,20 @@ class GtkWebView : public ui::WebView {
 
  private:
   bool mayStart(const ui::WebRequest& request, ui::WebViewNavigationType type);
+  // The page scrolls itself under the wheel, so the pull controls on the view's scroll view (a
+  // refresh header above its content, a load-more footer below it) never see it move: a notch
+  // down that leaves the page at its end makes the footer load, and a notch up while the page
+  // already stood at its top makes the header refresh, as pulling the list does on a phone.
+  void wheelMoved(bool down);
+  bool hasPullControls() const;
+  void pullAtEdge(bool top);
 
   std::unique_ptr<Engine> engine_;
   Placement placement_;
+  // Where the page stood after the last notch (a new page starts at its top).
+  bool pageAtTop_ = true;
+  // When the wheel last refreshed the page: a burst of notches at the top refreshes it once.
+  double lastRefreshAt_ = -1;
 };
 
 }  // namespace desktop

@@ -275,3 +275,61 @@ TEST(CharacterPageLaunchedTest, ThePageCallsOnlyHisOwnCharacterHis) {
 }  // namespace
 
 }  // namespace character_share_launched_test
+
+namespace character_tab_share_launched_test {
+
+namespace {
+
+using base::Json;
+using test::LaunchedApp;
+
+std::vector<ShareMenuController*> visibleSheets() {
+  std::vector<ShareMenuController*> sheets;
+  std::function<void(ui::View&)> walk = [&](ui::View& view) {
+    if (auto* found = dynamic_cast<ShareMenuController*>(&view); found && LaunchedApp::isVisible(view))
+      sheets.push_back(found);
+    for (const auto& sub : view.subviews()) walk(*sub);
+  };
+  for (ui::Window* window : ui::Window::windows()) walk(*window);
+  return sheets;
+}
+
+// The character tab's own page shared with a friend: once he is picked, the panel to send it to
+// him is on top, with no share sheet left over it, and he gets the card.
+TEST(CharacterTabShareLaunchedTest, TheFriendPickedGetsTheCardFromThePanelOnTop) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  app.closeActivityPopUp();
+  ASSERT_TRUE(app.selectTab(2));
+  app.tap(ui::Point{40, 42});
+  ASSERT_TRUE(app.tapText("晨风剑客"));
+  auto* tab = app.frontmostAs<ViewController>();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_NE(tab->webView(), nullptr);
+  auto& page = dynamic_cast<ui::ScriptedWebView&>(*tab->webView()->m_myWebView);
+  app.wait(1);
+  page.clickLink("objc://onShareClick");
+  app.settle();
+  auto sheets = visibleSheets();
+  ASSERT_EQ(sheets.size(), 1u) << "the page's share link opened no share sheet";
+  ASSERT_TRUE(app.tap(*sheets.front()->itemButtons().front()));
+  ASSERT_NE(app.frontmostAs<SelectUserController>(), nullptr) << "no friend picker";
+  ASSERT_TRUE(app.tapText("阿杰"));
+  app.wait(1);
+
+  EXPECT_TRUE(visibleSheets().empty()) << "a share sheet is over the panel";
+  const auto& panel = tab->webView()->shareView();
+  ASSERT_NE(panel, nullptr) << "no share panel";
+  ASSERT_TRUE(LaunchedApp::isVisible(*panel->sendButton()));
+  test::OtherUser friendOfHis(app.servers(), "10570", "阿杰");
+  ASSERT_TRUE(app.tap(*panel->sendButton()));
+  const auto got = friendOfHis.receive([](const ChatMsg& message) { return message.payload.has_value(); });
+  ASSERT_TRUE(got.has_value()) << "阿杰 got no card";
+  const Json payload = base::parseJson(*got->payload, false).value_or(Json());
+  EXPECT_EQ(GameCommon::fieldText(payload, "isDyn"), "2");
+  EXPECT_EQ(GameCommon::fieldText(payload, "characterName"), "晨风剑客");
+}
+
+}  // namespace
+
+}  // namespace character_tab_share_launched_test
