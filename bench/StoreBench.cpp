@@ -506,19 +506,20 @@ void reportReadPair(benchmark::State& state, double rawSeconds, double projectSe
 // A page of 15 of a partner's messages, the newest first after `offset`, out of a million: the
 // project's dictionaries against raw SQLite's texts of the same columns, both with the same
 // indexes (a partner's messages sent and received, each newest first) and the query written by
-// hand to use them: the two index ranges cut at the page's end and merged, then the page's rows.
+// hand to use them: the two index ranges cut at the page's end and merged, then the page's rows
+// read by id in the merge's order (neither side sorts the rows again).
 // The partners take turns, the same one on both sides of a repetition.
 void BM_HistoryPage(benchmark::State& state) {
   RawDb& raw = rawHistory();
   openHistoryStore();
   sqlite3_stmt* page = raw.prepare(
-      "SELECT sender, msgContent, senTime, msgType, audioType, payload, messageuuid, status "
-      "FROM msgs WHERE rowid IN (SELECT id FROM ("
+      "SELECT m.sender, m.msgContent, m.senTime, m.msgType, m.audioType, m.payload, "
+      "m.messageuuid, m.status FROM ("
       "SELECT id, t FROM (SELECT rowid AS id, receiveTime AS t FROM msgs WHERE sender = ?1 "
       "COLLATE NOCASE ORDER BY receiveTime DESC LIMIT ?3) UNION "
       "SELECT id, t FROM (SELECT rowid AS id, receiveTime AS t FROM msgs WHERE receiver = ?1 "
-      "COLLATE NOCASE ORDER BY receiveTime DESC LIMIT ?3) ORDER BY t DESC LIMIT 15 OFFSET ?2)) "
-      "ORDER BY receiveTime DESC");
+      "COLLATE NOCASE ORDER BY receiveTime DESC LIMIT ?3) ORDER BY t DESC LIMIT 15 OFFSET ?2) "
+      "CROSS JOIN msgs AS m ON m.rowid = id");
   const int64_t offset = state.range(0);
   int partner = 0;
   double projectSeconds = 0;

@@ -38,25 +38,53 @@ base::Json Row::valueAt(size_t position) const {
 }
 
 std::string Row::textAt(size_t position) const {
-  if (changed(position)) return values::text(record_->values_[position]);
+  std::string scratch;
+  const std::string_view text = textViewAt(position, scratch);
+  if (!text.empty() && text.data() == scratch.data()) return scratch;
+  return std::string(text);
+}
+
+std::string_view Row::textViewAt(size_t position, std::string& scratch) const {
+  if (changed(position)) {
+    scratch = values::text(record_->values_[position]);
+    return scratch;
+  }
   // The text of the value as the attribute keeps it, read without making the value first.
-  const Type type = entity_.attributes[position].type;
   const int column = this->column(position);
   if (column == 0) return {};
-  switch (statement_.columnType(column)) {
+  const Type type = entity_.attributes[position].type;
+  const Statement::Cell cell = statement_.cell(column);
+  switch (cell.stored) {
     case Statement::Stored::Null: return {};
-    case Statement::Stored::Text: return statement_.columnText(column);
+    case Statement::Stored::Text: return cell.text;
     case Statement::Stored::Integer:
-      if (type == Type::Boolean) return statement_.columnInteger(column) != 0 ? "1" : "0";
+      if (type == Type::Boolean) return cell.integer != 0 ? "1" : "0";
       if (type == Type::Double || type == Type::Date) {
-        return values::numberText(static_cast<double>(statement_.columnInteger(column)));
+        scratch = values::numberText(static_cast<double>(cell.integer));
+      } else {
+        scratch = std::to_string(cell.integer);
       }
-      return std::to_string(statement_.columnInteger(column));
+      return scratch;
     case Statement::Stored::Real:
-      if (type == Type::Boolean) return statement_.columnDouble(column) != 0 ? "1" : "0";
-      return values::numberText(statement_.columnDouble(column));
+      if (type == Type::Boolean) return cell.real != 0 ? "1" : "0";
+      scratch = values::numberText(cell.real);
+      return scratch;
   }
   return {};
+}
+
+std::optional<double> Row::numberAt(size_t position) const {
+  if (changed(position)) {
+    const base::Json& value = record_->values_[position];
+    if (value.is_number()) return value.get<double>();
+    return std::nullopt;
+  }
+  const int column = this->column(position);
+  if (column == 0 || entity_.attributes[position].type == Type::Boolean) return std::nullopt;
+  const Statement::Cell cell = statement_.cell(column);
+  if (cell.stored == Statement::Stored::Integer) return static_cast<double>(cell.integer);
+  if (cell.stored == Statement::Stored::Real) return cell.real;
+  return std::nullopt;
 }
 
 }  // namespace db

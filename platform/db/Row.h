@@ -34,6 +34,12 @@ class Row {
   std::optional<size_t> position(std::string_view name) const;
   base::Json valueAt(size_t position) const;
   std::string textAt(size_t position) const;
+  // textAt's text without a string of its own where the file holds it as text: a view of the
+  // row's column, valid until the read moves on; a text made from a number is made in `scratch`
+  // and the view is of that.
+  std::string_view textViewAt(size_t position, std::string& scratch) const;
+  // The value as a number, when valueAt gives a number (a Boolean attribute gives a bool).
+  std::optional<double> numberAt(size_t position) const;
 
  private:
   friend class Context;

@@ -79,17 +79,18 @@ void appendQuotedFolded(SqlText& out, std::string_view attributeName) {
 }
 
 // ", <attribute>, ..." of the attributes at `columns` (null: all of them), at the end of `out`.
-void appendColumns(std::string& out, const Entity& entity, const std::vector<size_t>* columns) {
+// `table`: the name the columns are qualified with, if any.
+void appendColumns(std::string& out, const Entity& entity, const std::vector<size_t>* columns,
+                   std::string_view table = {}) {
+  const auto append = [&](const std::string& name) {
+    out += ", ";
+    out += table;
+    appendQuoted(out, name);
+  };
   if (columns == nullptr) {
-    for (const Attribute& attribute : entity.attributes) {
-      out += ", ";
-      appendQuoted(out, attribute.name);
-    }
+    for (const Attribute& attribute : entity.attributes) append(attribute.name);
   } else {
-    for (const size_t position : *columns) {
-      out += ", ";
-      appendQuoted(out, entity.attributes.at(position).name);
-    }
+    for (const size_t position : *columns) append(entity.attributes.at(position).name);
   }
 }
 
@@ -301,13 +302,13 @@ bool SqlWriter::mergedPage(const Entity& entity, const FetchRequest& request, Sq
   const int64_t offset = std::max<int64_t>(request.offset, 0);
   std::string written;
   SqlText text{writing ? &written : nullptr};
+  // The page's ids come out of the merge in the page's order, and the rows are read by id in
+  // that order (the ids' side of the join comes first): the rows need no sort of their own.
   if (writing) {
-    written = "SELECT rowid";
-    appendColumns(written, entity, columns);
+    written = "SELECT _row.rowid";
+    appendColumns(written, entity, columns, "_row.");
   }
-  text += " FROM ";
-  text += table;
-  text += " WHERE rowid IN (SELECT _id FROM (";
+  text += " FROM (";
   std::vector<base::Json> bound;
   for (size_t i = 0; i < parts.size(); ++i) {
     // Each range is read from its index alone, in order, up to the end of the page; the ranges
@@ -327,10 +328,9 @@ bool SqlWriter::mergedPage(const Entity& entity, const FetchRequest& request, Sq
   }
   text += " ORDER BY _key";
   text += direction;
-  text += ", _id ASC LIMIT ? OFFSET ?)) ORDER BY ";
-  text += column;
-  text += direction;
-  text += ", rowid ASC";
+  text += ", _id ASC LIMIT ? OFFSET ?) CROSS JOIN ";
+  text += table;
+  text += " AS _row ON _row.rowid = _id";
   bound.push_back(request.limit);
   bound.push_back(offset);
   if (writing) *sql.out = std::move(written);

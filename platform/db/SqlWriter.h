@@ -78,7 +78,8 @@ class SqlWriter {
                     std::vector<base::Json>& values, std::string* error);
   // The page of an OR of look-ups that declared indexes serve in the sort's order, as a merge of
   // those index ranges each cut at the page's end: only the page's own rows are read from the
-  // table. False (nothing written) when the request is not of that shape.
+  // table, by id in the merge's order, so they are not sorted again. False (nothing written) when
+  // the request is not of that shape.
   static bool mergedPage(const Entity& entity, const FetchRequest& request, SqlText& sql,
                          std::vector<base::Json>& values, std::string* error,
                          const std::vector<size_t>* columns);

@@ -159,4 +159,32 @@ std::string Statement::columnText(int index) const {
                      static_cast<size_t>(sqlite3_column_bytes(statement_, index)));
 }
 
+Statement::Cell Statement::cell(int index) const {
+  // The connection is used by one thread at a time (it is opened without SQLite's own mutex), so
+  // the column's value may be read through the value itself.
+  sqlite3_value* value = sqlite3_column_value(statement_, index);
+  Cell cell;
+  switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+      cell.stored = Stored::Integer;
+      cell.integer = sqlite3_value_int64(value);
+      break;
+    case SQLITE_FLOAT:
+      cell.stored = Stored::Real;
+      cell.real = sqlite3_value_double(value);
+      break;
+    case SQLITE_NULL: break;
+    default: {
+      cell.stored = Stored::Text;
+      const auto* text = sqlite3_value_text(value);
+      if (text != nullptr) {
+        cell.text = std::string_view(reinterpret_cast<const char*>(text),
+                                     static_cast<size_t>(sqlite3_value_bytes(value)));
+      }
+      break;
+    }
+  }
+  return cell;
+}
+
 }  // namespace db

@@ -67,6 +67,17 @@ class Statement {
   double columnDouble(int index) const;
   std::string columnText(int index) const;
 
+  // A column as the step left it, its kind and value found with one look-up of the column: a row
+  // read in place reads each of its fields once, and the column calls each look the column up
+  // again. `text` (text and blobs) lasts until the statement steps again.
+  struct Cell {
+    Stored stored = Stored::Null;
+    int64_t integer = 0;
+    double real = 0;
+    std::string_view text;
+  };
+  Cell cell(int index) const;
+
  private:
   void giveBack();
   bool bindValue(int position, const base::Json& value, bool borrowed);

@@ -83,17 +83,23 @@ constexpr bool keysAscend(const Field (&fields)[N]) {
 }
 static_assert(keysAscend(kNormalMsgFields), "the fields fill the dictionary in the order of its keys");
 
-// The dictionary of a one-to-one message; `read(field)` gives a field's text. Made as a copy of
-// one that has every key and no values, then filled in the order of its keys: a page builds one
-// per message, and copying the keys' tree costs less than inserting each key into a new one.
-template <class Read>
-base::Json normalMsgDictionary(Read&& read) {
+// A one-to-one message's dictionary with every key and no values, in the order of
+// kNormalMsgFields: a dictionary is made as a copy of it and then filled in the order of its keys,
+// since a page makes one per message, and copying the keys' tree costs less than inserting each key
+// into a new one.
+base::Json::object_t normalMsgKeys() {
   static const base::Json::object_t keys = [] {
     base::Json::object_t made;
     for (const NormalMsgField& field : kNormalMsgFields) made.emplace(field.key, nullptr);
     return made;
   }();
-  base::Json::object_t message = keys;
+  return keys;
+}
+
+// The dictionary of a one-to-one message; `read(field)` gives a field's text.
+template <class Read>
+base::Json normalMsgDictionary(Read&& read) {
+  base::Json::object_t message = normalMsgKeys();
   auto slot = message.begin();
   for (const NormalMsgField& field : kNormalMsgFields) (slot++)->second = read(field);
   return base::Json(std::move(message));
@@ -322,20 +328,31 @@ base::Json DataStoreManager::qureyCommonMessagesWithUserID(const std::string& us
   keys.reserve(page.capacity());
   std::optional<size_t> keyPosition;
   std::array<std::optional<size_t>, kNormalMsgFieldCount> positions{};
+  // The texts of numbers are made here, and each field's value is made straight from the text
+  // the row holds: no string is made and then moved into the value.
+  std::string scratch;
   store::forEach(request, [&](const db::Row& row) {
     if (page.empty()) {
       keyPosition = row.position("receiveTime");
       for (size_t i = 0; i < kNormalMsgFieldCount; ++i) positions[i] = row.position(kNormalMsgFields[i].attribute);
     }
-    size_t i = 0;
-    page.push_back(normalMsgDictionary([&](const NormalMsgField& field) -> std::string {
-      const std::optional<size_t> position = positions[i++];
-      if (!position) return field.fallback;
-      std::string text = field.date ? store::messageTimeText(row.valueAt(*position)) : row.textAt(*position);
-      if (text.empty()) return field.fallback;
-      return text;
-    }));
-    keys.push_back(keyPosition ? row.textAt(*keyPosition) : std::string());
+    base::Json::object_t message = normalMsgKeys();
+    auto slot = message.begin();
+    for (size_t i = 0; i < kNormalMsgFieldCount; ++i, ++slot) {
+      const NormalMsgField& field = kNormalMsgFields[i];
+      const std::optional<size_t> position = positions[i];
+      if (position && field.date) {
+        if (const std::optional<double> date = row.numberAt(*position)) {
+          slot->second = base::formatFixed6(*date);
+          continue;
+        }
+      }
+      std::string_view text;
+      if (position && !field.date) text = row.textViewAt(*position, scratch);
+      slot->second = text.empty() ? std::string_view(field.fallback) : text;
+    }
+    page.emplace_back(std::move(message));
+    keys.emplace_back(keyPosition ? row.textViewAt(*keyPosition, scratch) : std::string_view());
   });
   // Handed back oldest first, each run of ties in the order read, as tiesTurned leaves a page
   // read backwards: the whole page turned round, then each run of ties turned back.

@@ -234,6 +234,14 @@ TEST_F(FetchTest, ARowReadInPlaceGivesWhatItsRecordGives) {
                             (attribute == "body" && record.objectId() == two->objectId());
           EXPECT_EQ(row.value(attribute), read ? record.value(attribute) : base::Json(nullptr));
           EXPECT_EQ(row.text(attribute), read ? record.text(attribute) : "");
+          // The same read by position, as a view of the text and as a number.
+          const std::optional<size_t> position = row.position(attribute);
+          ASSERT_TRUE(position);
+          std::string scratch;
+          EXPECT_EQ(row.textViewAt(*position, scratch), row.text(attribute));
+          const base::Json value = row.value(attribute);
+          EXPECT_EQ(row.numberAt(*position),
+                    value.is_number() ? std::optional(value.get<double>()) : std::nullopt);
         }
       });
       EXPECT_EQ(n, records.size());
