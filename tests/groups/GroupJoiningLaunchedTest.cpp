@@ -78,6 +78,9 @@ TEST_P(GroupJoiningLaunchedTest, TheApplicantSeesTheOwnersAnswer) {
   }
   ASSERT_TRUE(app_.pressEscape());
   ASSERT_TRUE(app_.selectTab(3));
+  // The answer reaches her over the chat, so its row may come after the tab shows.
+  ASSERT_TRUE(app_.waitUntil([] { return LaunchedApp::showsText("群通知"); }))
+      << "the messages tab has no row of group notices";
   ASSERT_TRUE(app_.tapText("群通知"));
   ASSERT_NE(app_.frontmostAs<JoinApplyViewController>(), nullptr);
   ASSERT_TRUE(app_.waitUntil([&] { return LaunchedApp::showsText(answer.noticeText); }))
