@@ -393,9 +393,15 @@ std::optional<std::string> cloudDrawnCharacter(int side, unsigned color) {
 
 namespace serving {
 
+namespace {
+
+// A channel lightened for a figure's shape, and nearly white for its brightest part.
+int lighter(int channel) { return channel + (255 - channel) * 3 / 5; }
+int brightest(int channel) { return channel + (255 - channel) * 9 / 10; }
+
+}  // namespace
+
 std::optional<std::string> cloudDrawnIcon(int side, unsigned color, bool round) {
-  auto lighter = [](int channel) { return channel + (255 - channel) * 3 / 5; };
-  auto brightest = [](int channel) { return channel + (255 - channel) * 9 / 10; };
   const double s = side;
   return cloudPainted(side, color, [&](int x, int y, const int channels[3], guchar* pixel) {
     const double dx = std::abs(x - s / 2);
@@ -424,9 +430,29 @@ std::optional<std::string> cloudDrawnIcon(int side, unsigned color, bool round) 
 
 namespace serving {
 
+namespace {
+
+// Where a point lies on a crest of radius `r` centred at its offset (dx, dy): a shield with a
+// square top and a pointed foot, and a five-pointed star in it.
+struct CrestPart {
+  bool shield = false;
+  bool star = false;
+};
+
+CrestPart crestAt(double dx, double dy, double r) {
+  CrestPart part;
+  part.shield = std::abs(dx) <= r * 0.8 && dy >= -r && (dy <= 0 || std::abs(dx) / (r * 0.8) + dy / r <= 1.0);
+  const double sy = dy + r * 0.1;
+  const double angle = std::atan2(sy, dx) + std::numbers::pi / 2;
+  const double spoke = std::abs(std::remainder(angle, 2 * std::numbers::pi / 5)) / (std::numbers::pi / 5);
+  const double reach = r * (0.22 + 0.28 * (1 - spoke));
+  part.star = std::sqrt(dx * dx + sy * sy) <= reach;
+  return part;
+}
+
+}  // namespace
+
 std::optional<std::string> cloudDrawnTitle(int width, int height, unsigned color) {
-  auto lighter = [](int channel) { return channel + (255 - channel) * 3 / 5; };
-  auto brightest = [](int channel) { return channel + (255 - channel) * 9 / 10; };
   const double w = width;
   const double h = height;
   // The crest stands in the right third, where the title's card shows the picture.
@@ -434,49 +460,32 @@ std::optional<std::string> cloudDrawnTitle(int width, int height, unsigned color
   const double cy = h * 0.5;
   const double r = h * 0.3;
   return cloudPainted(width, height, color, [&](int x, int y, const int channels[3], guchar* pixel) {
-    const double dx = x - cx;
-    const double dy = y - cy;
-    // A shield: a square top and a pointed foot; a five-pointed star in it.
-    const bool shield = std::abs(dx) <= r * 0.8 && dy >= -r && (dy <= 0 || std::abs(dx) / (r * 0.8) + dy / r <= 1.0);
-    const double sy = dy + r * 0.1;
-    const double angle = std::atan2(sy, dx) + std::numbers::pi / 2;
-    const double spoke = std::abs(std::remainder(angle, 2 * std::numbers::pi / 5)) / (std::numbers::pi / 5);
-    const double reach = r * (0.22 + 0.28 * (1 - spoke));
-    const bool star = std::sqrt(dx * dx + sy * sy) <= reach;
+    const CrestPart crest = crestAt(x - cx, y - cy, r);
     // The field darkens towards the left, where the card's panel lies over it.
     const double shade = 0.55 + 0.45 * x / w;
     for (int c = 0; c < 3; ++c) {
       int value = static_cast<int>(channels[c] * shade);
-      if (shield) value = lighter(channels[c]);
-      if (star) value = brightest(channels[c]);
+      if (crest.shield) value = lighter(channels[c]);
+      if (crest.star) value = brightest(channels[c]);
       pixel[c] = static_cast<guchar>(value);
     }
   });
 }
 
 std::optional<std::string> cloudDrawnLaunch(int width, int height, unsigned color) {
-  auto lighter = [](int channel) { return channel + (255 - channel) * 3 / 5; };
-  auto brightest = [](int channel) { return channel + (255 - channel) * 9 / 10; };
   const double w = width;
   const double h = height;
   const double cx = w * 0.5;
   const double cy = h * 0.4;
   const double r = w * 0.3;
   return cloudPainted(width, height, color, [&](int x, int y, const int channels[3], guchar* pixel) {
-    const double dx = x - cx;
-    const double dy = y - cy;
-    const bool shield = std::abs(dx) <= r * 0.8 && dy >= -r && (dy <= 0 || std::abs(dx) / (r * 0.8) + dy / r <= 1.0);
-    const double sy = dy + r * 0.1;
-    const double angle = std::atan2(sy, dx) + std::numbers::pi / 2;
-    const double spoke = std::abs(std::remainder(angle, 2 * std::numbers::pi / 5)) / (std::numbers::pi / 5);
-    const double reach = r * (0.22 + 0.28 * (1 - spoke));
-    const bool star = std::sqrt(dx * dx + sy * sy) <= reach;
+    const CrestPart crest = crestAt(x - cx, y - cy, r);
     // Lighter at the top, the colour itself at the foot.
     const double lift = 0.35 * (1 - y / h);
     for (int c = 0; c < 3; ++c) {
       int value = static_cast<int>(channels[c] + (255 - channels[c]) * lift);
-      if (shield) value = lighter(channels[c]);
-      if (star) value = brightest(channels[c]);
+      if (crest.shield) value = lighter(channels[c]);
+      if (crest.star) value = brightest(channels[c]);
       pixel[c] = static_cast<guchar>(value);
     }
   });
