@@ -293,16 +293,20 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   if (options.demoWorld) judging_->seedOnce();
 }
 
-// The servers go before the books they read, and nothing that sends through the chat server
-// (a team's online-time tip falls due on a queue of its own) outlives it.
+// The servers go before the books they read, and nothing that sends through the chat server on
+// its own (a team's online-time tip falls due on a queue of its own) outlives it. The requests
+// are reached only through the application server, which goes first, and the chat server, which
+// goes before them: its work thread runs, after each round, what a sign-in sets going in them
+// (the day's visit to the user's groups, the welcome, the day's news), and a round it had taken
+// still runs to its end while it goes.
 StandInServers::~StandInServers() {
   app_.reset();
   if (teams_) teams_->stopTips();
+  history_.reset();
+  chat_.reset();
   groupRequests_.reset();
   groupBrowse_.reset();
   groupCreate_.reset();
-  history_.reset();
-  chat_.reset();
   cloud_.reset();
 }
 

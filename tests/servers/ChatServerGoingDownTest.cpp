@@ -1,7 +1,9 @@
 // The chat stand-in goes down while its work thread is inside a round, as at the end of a run in
 // which a client kept signing in again while the server was behind with its answers: what the
 // round had taken still runs while the server goes, a sign-in among it that replaces another
-// connection first running what that connection sent, and it is stored; nothing crashes.
+// connection first running what that connection sent, and it is stored; the work a sign-in sets
+// going in the other stand-ins after its round (the day's visit to the user's groups, the
+// welcome, the day's news) finds them still there; nothing crashes.
 
 #include <chrono>
 #include <condition_variable>
@@ -9,12 +11,14 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/RawChatClient.h"
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
 #include "serving/ChatWire.h"
 #include "serving/MessageKeeper.h"
+#include "serving/ServingStore.h"
 #include "serving/StandInChatServer.h"
 #include "serving/WorkLanes.h"
 
@@ -97,6 +101,64 @@ class ChatServerGoingDownTest : public test::StandInTest {
     EXPECT_TRUE(test::pumpMainUntil([&] { return servers_->chat().isOnline(user); }));
     return client;
   }
+
+  // The first message 晨风's connection relays to 夜雨 holds the work thread once its round is
+  // stored. Meanwhile the connection sends `more` and breaks off: the frame server hands all of
+  // it on in order, then closes the connection, so once it is seen closed everything waits for
+  // the next round. That round is held at its first block-list question until the servers go
+  // down: the accounts let go of the chat server's handler of ended sessions as it goes, just
+  // before its work thread is told to stop, and the round goes on from there (nothing stays
+  // held however the test ends). True once the round is held.
+  bool holdTheNextRoundUntilTheServersGo(RawChatClient& a, const std::string& more) {
+    auto& chat = servers_->chat();
+    chat.setRelayedHandler([this](const serving::StandInChatServer::Relayed&) {
+      std::unique_lock lock(handlersMutex_);
+      if (++relayed_ != 1) return;
+      lock.unlock();
+      afterFirstRound_.hold();
+    });
+    chat.setBlockList([this](const std::string&, const std::string&) {
+      {
+        std::lock_guard lock(handlersMutex_);
+        if (relayed_ == 0 || roundHeld_) return false;
+        roundHeld_ = true;
+      }
+      insideTheRound_.hold();
+      return false;
+    });
+    servers_->accounts().setSessionsEndedHandler(
+        [opener = std::make_shared<OpensWhenGone>(afterFirstRound_, insideTheRound_)](const std::string&) {});
+
+    a.send(encodeChatFrame(textTo("m0", "10002")));
+    if (!afterFirstRound_.waitEntered()) return false;
+    a.send(more + std::string(kChatFrameHeaderSize, '\0'));
+    a.setReadLimit(20s);
+    while (a.next()) {
+    }
+    if (!a.closedByServer()) return false;
+    afterFirstRound_.open();
+    return insideTheRound_.waitEntered();
+  }
+
+  // The messages sent ahead of the sign-in in the held round.
+  static std::string messagesTo(const std::string& to, int count) {
+    std::string bytes;
+    for (int i = 1; i <= count; ++i) bytes += encodeChatFrame(textTo("m" + std::to_string(i), to));
+    return bytes;
+  }
+
+  std::string text(const std::string& sql, const std::vector<base::Json>& values) {
+    std::string result;
+    servers_->store().read([&](serving::ServingStore::Work& work) { result = work.text(sql, values); });
+    return result;
+  }
+
+ private:
+  Gate afterFirstRound_;
+  Gate insideTheRound_;
+  std::mutex handlersMutex_;
+  int relayed_ = 0;
+  bool roundHeld_ = false;
 };
 
 TEST_F(ChatServerGoingDownTest, ASignInThatReplacesAConnectionStillRunsWhileTheServerGoes) {
@@ -105,58 +167,30 @@ TEST_F(ChatServerGoingDownTest, ASignInThatReplacesAConnectionStillRunsWhileTheS
   auto a = signedIn("10001", tokenA);
   // 夜雨's own connection, which a later sign-in replaces.
   auto b = signedIn("10002", tokenB);
-  auto& chat = servers_->chat();
-
-  // The first message relayed holds the work thread once its round is stored; the first one the
-  // block list is asked about after that holds it inside its own round, until the server goes.
-  Gate afterFirstRound;
-  Gate insideTheRound;
-  std::mutex mutex;
-  int relayed = 0;
-  bool roundHeld = false;
-  chat.setRelayedHandler([&](const serving::StandInChatServer::Relayed&) {
-    std::unique_lock lock(mutex);
-    if (++relayed != 1) return;
-    lock.unlock();
-    afterFirstRound.hold();
-  });
-  chat.setBlockList([&](const std::string&, const std::string&) {
-    {
-      std::lock_guard lock(mutex);
-      if (relayed == 0 || roundHeld) return false;
-      roundHeld = true;
-    }
-    insideTheRound.hold();
-    return false;
-  });
-  // The accounts let go of the chat server's handler of ended sessions as the server goes down,
-  // just before its work thread is told to stop: the round held inside goes on from there (and
-  // nothing stays held however the test ends).
-  servers_->accounts().setSessionsEndedHandler(
-      [opener = std::make_shared<OpensWhenGone>(afterFirstRound, insideTheRound)](const std::string&) {});
-
-  a->send(encodeChatFrame(textTo("m0", "10002")));
-  ASSERT_TRUE(afterFirstRound.waitEntered());
-  // Meanwhile 晨风's connection sends more messages, signs in again as 夜雨 (whose own connection
-  // it replaces) and breaks off: the frame server hands all of it on in order, then closes the
-  // connection, so once it is seen closed everything waits for the next round.
-  std::string bytes;
-  for (int i = 1; i <= kMessagesBefore; ++i)
-    bytes += encodeChatFrame(textTo("m" + std::to_string(i), "10002"));
-  bytes += encodeChatFrame(signInOf("10002", tokenB));
-  bytes += std::string(kChatFrameHeaderSize, '\0');
-  a->send(bytes);
-  a->setReadLimit(20s);
-  while (a->next()) {
-  }
-  ASSERT_TRUE(a->closedByServer());
-  afterFirstRound.open();
-  ASSERT_TRUE(insideTheRound.waitEntered());
+  // 晨风's connection sends more messages and signs in again as 夜雨.
+  ASSERT_TRUE(holdTheNextRoundUntilTheServersGo(
+      *a, messagesTo("10002", kMessagesBefore) + encodeChatFrame(signInOf("10002", tokenB))));
 
   servers_.reset();
   // What the round ran is stored: every message waits for 夜雨.
   start();
   EXPECT_EQ(servers_->keeper().keptCount("10002"), 1 + kMessagesBefore);
+}
+
+// With the demo world the stand-ins act on every sign-in once its round is stored: 夜雨's first
+// of the day, taken by the held round, counts her visit to each of her groups as they go down.
+TEST_F(ChatServerGoingDownTest, TheWorkASignInSetsGoingFindsTheStandInsStillThere) {
+  restart(true);
+  const std::string visits = "SELECT COUNT(*) FROM group_day_visits WHERE user_id = ?";
+  ASSERT_EQ(text(visits, {"10002"}), "0");
+  ASSERT_NE(text("SELECT COUNT(*) FROM group_members WHERE user_id = ?", {"10002"}), "0");
+  auto a = signedIn("10001", servers_->accounts().issueToken("10001"));
+  ASSERT_TRUE(holdTheNextRoundUntilTheServersGo(
+      *a, messagesTo("10002", 1) + encodeChatFrame(signInOf("10002", servers_->accounts().issueToken("10002")))));
+
+  servers_.reset();
+  start(true);
+  EXPECT_NE(text(visits, {"10002"}), "0");
 }
 
 }  // namespace chat_server_going_down_test
