@@ -380,8 +380,13 @@ void View::scheduleLayoutPass() {
     auto view = weak.lock();
     if (!view) return;
     view->layoutPassScheduled_ = false;
-    View* root = view->rootView();
-    auto keep = root->shared_from_this();
+    // The root may have no owner: still being built (a web view's making waits on the main loop
+    // for its frame rule, and this pass was asked for by its own content) or already going. Its
+    // tree keeps what needs layout; the pass its first setNeedsLayout once owned asks for lays it
+    // out.
+    auto keep = view->rootView()->weak_from_this().lock();
+    if (!keep) return;
+    View* root = keep.get();
     root->layoutIfNeeded();
     // Then the display pass, as at the end of a run loop turn on the device.
     Layer::displayTree(*root->layer_);

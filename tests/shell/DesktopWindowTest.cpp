@@ -14,7 +14,9 @@
 #include "app/screen/IntroduceViewController.h"
 #include "base/Clock.h"
 #include "base/UserDefaults.h"
+#include "base/RunLoop.h"
 #include "desktop/Compositor.h"
+#include "desktop/GtkFrameConfinement.h"
 #include "desktop/GtkPhoneWindow.h"
 #include "support/FakeAppServer.h"
 #include "support/TestEnvironment.h"
@@ -377,6 +379,48 @@ TEST_F(DesktopWindowTest, AWebPagesFieldTakesTheTypingAndEscapeStillGoesBack) {
   desktopPressKey(*window, GDK_KEY_Escape);
   ui::UiTestDriver().finishTransitions();
   EXPECT_EQ(navigation->viewControllers().size(), 1u) << "Escape did not go back from the page";
+  page->setDelegate(nullptr);
+  page->removeFromSuperview();
+}
+
+// A page made while the frame rule of the server's pages is still compiling (the first frame's
+// wait for it under way, or a screen with a page coming before it) waits for the rule inside its
+// making, on the window's loop, which meanwhile runs the app's work: the layout its own making
+// asked for among it, with the page not yet held by anyone. The program goes on, the page loads
+// under the rule and is laid out once it is in the window.
+TEST_F(DesktopWindowTest, APageMadeWhileTheFrameRuleCompilesIsMadeLaidOutAndLoads) {
+  openWindow(std::make_shared<AppDelegate>());
+  auto* navigation =
+      dynamic_cast<ui::NavigationController*>(Custom_tabbar::showTabBar().presentedViewController());
+  ASSERT_NE(navigation, nullptr);
+  auto screen = std::make_shared<ui::ViewController>();
+  navigation->pushViewController(screen, false);
+  ui::UiTestDriver().finishTransitions();
+  // As the program's start names the server before any rule exists: the next page made compiles
+  // the rule and waits for it.
+  struct Unconfine {
+    ~Unconfine() { desktop::GtkFrameConfinement::confineTo(""); }
+  } unconfine;
+  ASSERT_TRUE(desktop::GtkFrameConfinement::confineTo("http://127.0.0.1:18830"));
+
+  std::shared_ptr<ui::WebView> page;
+  // Made in a turn of the app's loop, as a screen makes its page.
+  base::RunLoop::main().post([&] {
+    page = ui::WebView::create(ui::Rect::make(0, 64, 320, 300));
+    screen->view()->addSubview(page);
+  });
+  ASSERT_TRUE(pumpUntil([&] { return page != nullptr; })) << "the page was never made";
+  struct Loaded : ui::WebViewDelegate {
+    bool finished = false;
+    void webViewDidFinishLoad(ui::WebView&) override { finished = true; }
+  } loaded;
+  page->setDelegate(&loaded);
+  page->loadHTMLString("<html><body>made while the rule compiled</body></html>", "");
+  EXPECT_TRUE(pumpUntil([&] { return loaded.finished; })) << "the page never loaded";
+  page->setFrame(ui::Rect::make(0, 64, 320, 200));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(page->scrollView()->frame().size.width, 320);
+  EXPECT_EQ(page->scrollView()->frame().size.height, 200) << "the page's content was never laid out";
   page->setDelegate(nullptr);
   page->removeFromSuperview();
 }
