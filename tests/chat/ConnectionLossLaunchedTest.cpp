@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "app/AppDelegate.h"
+#include "base/NotificationCenter.h"
+#include "base/Queue.h"
 #include "app/GameCommon.h"
 #include "chat/screen/KKChatController.h"
 #include "chat/transport/XMPPHelper.h"
@@ -278,6 +280,32 @@ void closedAroundAText(serving::ChatFault fault) {
   EXPECT_EQ(texts.size(), 2u) << ::testing::PrintToString(texts) << " sent " << id;
   const std::string unread = partnersUnread();
   EXPECT_EQ(unread, "2");
+}
+
+// A signed-in connection the server closes is taken up again at once: the messages tab hears
+// that the program connects ("startConnect") on the main thread, where its screens live, as it
+// hears every other word of the connection.
+TEST(ConnectionLossLaunchedTest, TheNewConnectionAfterADropIsAnnouncedOnTheMainThread) {
+  serving::ChatFaults faults(7);
+  LaunchedApp::Options options;
+  options.beforeLaunch = [&faults](serving::StandInServers& servers) { servers.chat().setFaults(&faults); };
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.otherWrites("在吗"));
+  ASSERT_TRUE(app.selectTab(3));
+
+  std::atomic<int> announced{0};
+  std::atomic<int> offTheMainThread{0};
+  auto token = base::NotificationCenter::defaultCenter().addObserver("startConnect", [&](const auto&) {
+    ++announced;
+    if (!base::Queue::main().isCurrent()) ++offTheMainThread;
+  });
+  faults.arm(app.user().userId, serving::ChatFault::CloseBeforeFrame);
+  ASSERT_NE(app.other().sendText(OtherUser::user(test::demoUserA().userId), "断线那一句"), "");
+  ASSERT_TRUE(app.waitUntil([&] { return faults.struck() == 1; }));
+  ASSERT_TRUE(app.waitUntil([&] { return announced.load() > 0 && app.delegate().xmppHelper->isConnected(); }));
+  base::NotificationCenter::defaultCenter().removeObserver(token);
+  EXPECT_EQ(offTheMainThread.load(), 0) << "of " << announced.load() << " announcements";
 }
 
 TEST(ConnectionLossLaunchedTest, ATextCutByAClosedConnectionIsThereOnce) {

@@ -241,7 +241,7 @@ void XMPPHelper::xmppStreamDidDisconnect(ChatStream&, const std::optional<ChatSt
   }
   if (!TempData::sharedInstance().isHaveLogin()) return;
   if (signedIn) {
-    doConnectXmpp();
+    connectAgainOnMain();
     return;
   }
   // A refused sign-in asks for the address once: a session the servers no longer know meets the
@@ -254,8 +254,17 @@ void XMPPHelper::xmppStreamDidDisconnect(ChatStream&, const std::optional<ChatSt
                        error->code == ChatStreamSignInRefused;
   if (refused && !askedAfterRefusal_) {
     askedAfterRefusal_ = true;
-    doConnectXmpp();
+    connectAgainOnMain();
   }
+}
+
+// The stream reports on its own queue; the ask for the address, and the "startConnect" the
+// screens hear, belong to the main thread.
+void XMPPHelper::connectAgainOnMain() {
+  std::weak_ptr<bool> alive = alive_;
+  base::Queue::main().async([this, alive] {
+    if (alive.lock() && !isBackground_ && TempData::sharedInstance().isHaveLogin()) doConnectXmpp();
+  });
 }
 
 std::optional<base::Json> XMPPHelper::messageDictionary(const MessageStanza& message) {

@@ -110,6 +110,9 @@ class XMPPHelper : public ChatStreamDelegate,
   // signed in, asks again kAddressRetryInterval later (once at a time), since no disconnect
   // follows that would bring the reconnect module in.
   void addressFailed();
+  // From the stream's queue: asks for the address again on the main queue, if still signed in and
+  // in the foreground there.
+  void connectAgainOnMain();
 
   std::unique_ptr<ChatStream> xmppStream_;
   std::shared_ptr<base::Queue> chatQueue_;
