@@ -5,7 +5,6 @@
 #include "app/Teamlimit.h"
 #include "base/Clock.h"
 #include "base/Date.h"
-#include "base/Json.h"
 #include "base/NotificationCenter.h"
 #include "base/NumberText.h"
 #include "base/Queue.h"
@@ -87,18 +86,9 @@ void TeamView::setUp() {
       onDisbandGroup(GameCommon::fieldText(note.userInfo, "groupId"));
     });
   }
-  // Removed from a team, the user hears "kickOffMyTeam" when it was not his current team, and
-  // otherwise only his removal's line, which the team bar reads too.
+  // The user removed from a team, his current one or another.
   center.addObserver(this, "kickOffMyTeam", nullptr, [this](const base::Notification& note) {
     onLeftTeam(GameCommon::fieldText(note.userInfo, "groupId"));
-  });
-  center.addObserver(this, "newMessageReceived", nullptr, [this](const base::Notification& note) {
-    if (GameCommon::fieldText(note.userInfo, "msgType") != "teamMemberChange") return;
-    const auto parsed = base::parseJson(GameCommon::fieldText(note.userInfo, "payload"));
-    if (!parsed || !parsed->is_object()) return;
-    if (GameCommon::fieldText(*parsed, "type") != "teamKickType") return;
-    if (GameCommon::fieldText(*parsed, "userid") != GameCommon::myUserId()) return;
-    onLeftTeam(GameCommon::fieldText(*parsed, "groupId"));
   });
   center.addObserver(this, "roleRemoveNotify", nullptr, [this](const base::Notification& note) {
     removeCharacterFromMenuList(GameCommon::fieldText(note.userInfo, "characterId"));
