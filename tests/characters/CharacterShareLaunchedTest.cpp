@@ -74,21 +74,27 @@ struct Case {
   const char* isDyn;
 };
 
+// The character tab on 晨风剑客, of a game whose page is the server's web page, once its page has
+// loaded: the tab's screen, or nullptr when it did not show with its web page.
+ViewController* openSwordsmansTab(LaunchedApp& app) {
+  app.closeActivityPopUp();
+  if (!app.selectTab(2)) return nullptr;
+  app.tap(ui::Point{40, 42});
+  if (!app.tapText("晨风剑客")) return nullptr;
+  auto* tab = app.frontmostAs<ViewController>();
+  if (tab == nullptr || tab->webView() == nullptr) return nullptr;
+  app.wait(1);
+  return tab;
+}
+
 class CharacterShareLaunchedTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CharacterShareLaunchedTest, TheFriendPickedGetsTheCardWithItsUploadedPicture) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
-  app.closeActivityPopUp();
-  ASSERT_TRUE(app.selectTab(2));
-  // 晨风剑客, of a game whose page is the server's web page.
-  app.tap(ui::Point{40, 42});
-  ASSERT_TRUE(app.tapText("晨风剑客"));
-  auto* tab = app.frontmostAs<ViewController>();
+  auto* tab = openSwordsmansTab(app);
   ASSERT_NE(tab, nullptr);
-  ASSERT_NE(tab->webView(), nullptr);
   auto& page = dynamic_cast<ui::ScriptedWebView&>(*tab->webView()->m_myWebView);
-  app.wait(1);
 
   // The page's "战绩" link.
   const std::string html = fetched(app, page.request().url);
@@ -281,6 +287,7 @@ namespace character_tab_share_launched_test {
 namespace {
 
 using base::Json;
+using character_share_launched_test::openSwordsmansTab;
 using test::LaunchedApp;
 
 std::vector<ShareMenuController*> visibleSheets() {
@@ -299,15 +306,9 @@ std::vector<ShareMenuController*> visibleSheets() {
 TEST(CharacterTabShareLaunchedTest, TheFriendPickedGetsTheCardFromThePanelOnTop) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
-  app.closeActivityPopUp();
-  ASSERT_TRUE(app.selectTab(2));
-  app.tap(ui::Point{40, 42});
-  ASSERT_TRUE(app.tapText("晨风剑客"));
-  auto* tab = app.frontmostAs<ViewController>();
+  auto* tab = openSwordsmansTab(app);
   ASSERT_NE(tab, nullptr);
-  ASSERT_NE(tab->webView(), nullptr);
   auto& page = dynamic_cast<ui::ScriptedWebView&>(*tab->webView()->m_myWebView);
-  app.wait(1);
   page.clickLink("objc://onShareClick");
   app.settle();
   auto sheets = visibleSheets();

@@ -33,6 +33,13 @@ namespace {
 using test::LaunchedApp;
 using test::OtherUser;
 
+// The program launched on stand-ins whose chat server strikes with these faults.
+LaunchedApp::Options withFaults(serving::ChatFaults& faults) {
+  LaunchedApp::Options options;
+  options.beforeLaunch = [&faults](serving::StandInServers& servers) { servers.chat().setFaults(&faults); };
+  return options;
+}
+
 // The stored status of 晨风's own text to 夜雨, or "" when none is stored.
 std::string storedStatusOf(const std::string& text) {
   std::string status;
@@ -50,19 +57,6 @@ std::string partnersUnread() {
   return "";
 }
 
-// Opens 夜雨's chat from the messages tab (her row is there once she wrote).
-KKChatController* openPartnersChat(LaunchedApp& app) {
-  if (!app.selectTab(3)) return nullptr;
-  const std::string partner = test::demoUserB().name;
-  if (!app.waitUntil([&] {
-        app.wait(MessageView::kRefreshInterval);
-        return LaunchedApp::showsText(partner);
-      }))
-    return nullptr;
-  if (!app.tapText(partner)) return nullptr;
-  return app.frontmostAs<KKChatController>();
-}
-
 bool sendInChat(LaunchedApp& app, KKChatController& chat, const std::string& text) {
   return app.tap(*chat.textView) && app.type(text) && app.pressReturn();
 }
@@ -74,7 +68,7 @@ TEST(ConnectionLossLaunchedTest, TextsWrittenWhileTheNetworkWasGoneArriveWhenItR
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
   ASSERT_TRUE(app.otherWrites("在吗"));
-  auto* chat = openPartnersChat(app);
+  auto* chat = app.openChatFromMessagesTab(test::demoUserB().name);
   ASSERT_NE(chat, nullptr);
 
   app.networkGoes();
@@ -95,7 +89,7 @@ TEST(ConnectionLossLaunchedTest, ATextSentWithoutTheNetworkFailsAndGoesAgainOnce
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
   ASSERT_TRUE(app.otherWrites("在吗"));
-  auto* chat = openPartnersChat(app);
+  auto* chat = app.openChatFromMessagesTab(test::demoUserB().name);
   ASSERT_NE(chat, nullptr);
 
   app.networkGoes();
@@ -116,7 +110,7 @@ TEST(ConnectionLossLaunchedTest, TextsWrittenWhileInTheBackgroundShowOnComingBac
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
   ASSERT_TRUE(app.otherWrites("在吗"));
-  auto* chat = openPartnersChat(app);
+  auto* chat = app.openChatFromMessagesTab(test::demoUserB().name);
   ASSERT_NE(chat, nullptr);
 
   app.enterBackground();
@@ -140,12 +134,10 @@ TEST(ConnectionLossLaunchedTest, TextsWrittenWhileInTheBackgroundShowOnComingBac
 // and what either writes gets through.
 TEST(ConnectionLossLaunchedTest, AServerThatStopsAnsweringIsLeftForANewConnection) {
   serving::ChatFaults faults(1);
-  LaunchedApp::Options options;
-  options.beforeLaunch = [&faults](serving::StandInServers& servers) { servers.chat().setFaults(&faults); };
-  LaunchedApp app(options);
+  LaunchedApp app(withFaults(faults));
   ASSERT_TRUE(app.launched());
   ASSERT_TRUE(app.otherWrites("在吗"));
-  auto* chat = openPartnersChat(app);
+  auto* chat = app.openChatFromMessagesTab(test::demoUserB().name);
   ASSERT_NE(chat, nullptr);
 
   faults.arm(app.user().userId, serving::ChatFault::StallReads);
@@ -256,9 +248,7 @@ TEST(ConnectionLossLaunchedTest, ADeletedConversationStartsAgainWithHerNextText)
 // right after it): once he is back the text is there once, counted once.
 void closedAroundAText(serving::ChatFault fault) {
   serving::ChatFaults faults(7);
-  LaunchedApp::Options options;
-  options.beforeLaunch = [&faults](serving::StandInServers& servers) { servers.chat().setFaults(&faults); };
-  LaunchedApp app(options);
+  LaunchedApp app(withFaults(faults));
   ASSERT_TRUE(app.launched());
   ASSERT_TRUE(app.otherWrites("在吗"));
   ASSERT_TRUE(app.selectTab(3));
@@ -287,9 +277,7 @@ void closedAroundAText(serving::ChatFault fault) {
 // hears every other word of the connection.
 TEST(ConnectionLossLaunchedTest, TheNewConnectionAfterADropIsAnnouncedOnTheMainThread) {
   serving::ChatFaults faults(7);
-  LaunchedApp::Options options;
-  options.beforeLaunch = [&faults](serving::StandInServers& servers) { servers.chat().setFaults(&faults); };
-  LaunchedApp app(options);
+  LaunchedApp app(withFaults(faults));
   ASSERT_TRUE(app.launched());
   ASSERT_TRUE(app.otherWrites("在吗"));
   ASSERT_TRUE(app.selectTab(3));
@@ -322,9 +310,7 @@ TEST(ConnectionLossLaunchedTest, ATextAfterWhichTheConnectionClosedIsThereOnce) 
 // heartbeat finds it silent, and the program signs in on a new one that carries her text.
 TEST(ConnectionLossLaunchedTest, AConnectionTheServerNoLongerWritesToIsGivenUp) {
   serving::ChatFaults faults(5);
-  LaunchedApp::Options options;
-  options.beforeLaunch = [&faults](serving::StandInServers& servers) { servers.chat().setFaults(&faults); };
-  LaunchedApp app(options);
+  LaunchedApp app(withFaults(faults));
   ASSERT_TRUE(app.launched());
   ASSERT_TRUE(app.selectTab(3));
   app.enterBackground();
@@ -342,9 +328,7 @@ TEST(ConnectionLossLaunchedTest, AConnectionTheServerNoLongerWritesToIsGivenUp) 
 // is back, with the server silent on that connection, a new one carries her text.
 TEST(ConnectionLossLaunchedTest, ANetworkBackInTheBackgroundConnectsAndComingBackChecksTheConnection) {
   serving::ChatFaults faults(9);
-  LaunchedApp::Options options;
-  options.beforeLaunch = [&faults](serving::StandInServers& servers) { servers.chat().setFaults(&faults); };
-  LaunchedApp app(options);
+  LaunchedApp app(withFaults(faults));
   ASSERT_TRUE(app.launched());
   ASSERT_TRUE(app.otherWrites("在吗"));
   ASSERT_TRUE(app.selectTab(3));
@@ -366,12 +350,10 @@ TEST(ConnectionLossLaunchedTest, ANetworkBackInTheBackgroundConnectsAndComingBac
 // The chat server refuses his sign-in once: the program asks for the address again and signs in.
 TEST(ConnectionLossLaunchedTest, ARefusedSignInIsTriedAgainAndTheChatGoesOn) {
   serving::ChatFaults faults(3);
-  LaunchedApp::Options options;
-  options.beforeLaunch = [&faults](serving::StandInServers& servers) { servers.chat().setFaults(&faults); };
-  LaunchedApp app(options);
+  LaunchedApp app(withFaults(faults));
   ASSERT_TRUE(app.launched());
   ASSERT_TRUE(app.otherWrites("在吗"));
-  auto* chat = openPartnersChat(app);
+  auto* chat = app.openChatFromMessagesTab(test::demoUserB().name);
   ASSERT_NE(chat, nullptr);
   faults.arm(app.user().userId, serving::ChatFault::RefuseSignIn);
   app.servers().chat().strikeNow(app.user().userId);

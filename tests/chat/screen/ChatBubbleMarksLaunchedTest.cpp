@@ -35,19 +35,6 @@ namespace {
 using test::LaunchedApp;
 using test::OtherUser;
 
-// Opens the chat with 夜雨 from the messages tab.
-KKChatController* openChatWithPartner(LaunchedApp& app) {
-  if (!app.selectTab(3)) return nullptr;
-  const std::string partner = test::demoUserB().name;
-  if (!app.waitUntil([&] {
-        app.wait(MessageView::kRefreshInterval);
-        return LaunchedApp::showsText(partner);
-      }))
-    return nullptr;
-  if (!app.tapText(partner)) return nullptr;
-  return app.frontmostAs<KKChatController>();
-}
-
 template <class Cell>
 Cell* visibleCellShowing(KKChatController& chat, const std::string& text,
                          const std::function<const ui::Label*(Cell&)>& label) {
@@ -68,7 +55,7 @@ TEST(ChatBubbleMarksLaunchedTest, ASharedCardWithoutAPictureShowsNoneAndKeepsIts
   const OtherUser::Peer me = OtherUser::user(test::demoUserA().userId);
   ASSERT_FALSE(app.other().sendCard(me, "[分享]", card("今日开黑", "一起来排位冲分", "levelup.jpg")).empty());
   ASSERT_FALSE(app.other().sendCard(me, "[分享]", card("团本攻略", "十分钟看懂团队配合", "")).empty());
-  auto* chat = openChatWithPartner(app);
+  auto* chat = app.openChatFromMessagesTab(test::demoUserB().name);
   ASSERT_NE(chat, nullptr);
 
   struct Case {
@@ -107,7 +94,7 @@ TEST(ChatBubbleMarksLaunchedTest, ATextWithoutAReceiptShowsTheResendMarkerAndNot
   LaunchedApp app(options);
   ASSERT_TRUE(app.launched());
   ASSERT_TRUE(app.otherWrites("你好，我是夜雨"));
-  auto* chat = openChatWithPartner(app);
+  auto* chat = app.openChatFromMessagesTab(test::demoUserB().name);
   ASSERT_NE(chat, nullptr);
 
   constexpr const char* kText = "这条没有回执";

@@ -12,11 +12,13 @@
 #include "base/Clock.h"
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
+#include "chat/screen/KKChatController.h"
 #include "chat/transport/ChatStream.h"
 #include "chat/transport/XMPPHelper.h"
 #include "device/LocationService.h"
 #include "io/HttpClient.h"
 #include "io/Reachability.h"
+#include "messages/MessageView.h"
 #include "serving/AccountBook.h"
 #include "serving/ChatHistoryService.h"
 #include "serving/CloudStorage.h"
@@ -302,6 +304,17 @@ bool LaunchedApp::otherWrites(const std::string& text) {
   // The conversation list refreshes at most once a second.
   if (arrived) wait(1.5);
   return arrived;
+}
+
+KKChatController* LaunchedApp::openChatFromMessagesTab(const std::string& name) {
+  if (!selectTab(3)) return nullptr;
+  if (!waitUntil([&] {
+        wait(MessageView::kRefreshInterval);
+        return showsText(name);
+      }))
+    return nullptr;
+  if (!tapText(name)) return nullptr;
+  return frontmostAs<KKChatController>();
 }
 
 // ---- Time ----

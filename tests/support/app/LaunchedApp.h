@@ -47,6 +47,7 @@
 
 class AppDelegate;
 class Custom_tabbar;
+class KKChatController;
 
 namespace serving {
 class StandInServers;
@@ -134,6 +135,9 @@ class LaunchedApp {
   // show it (the demo world leaves no conversation between the two demo users). False when it
   // never arrived.
   bool otherWrites(const std::string& text);
+  // Selects the messages tab, waits (through its refreshes) for a conversation row showing `name`
+  // and taps it: the chat screen it opened, or nullptr.
+  KKChatController* openChatFromMessagesTab(const std::string& name);
 
   // ---- Time ----
   // Runs the loops and moves the clock until nothing is pending (see above).
