@@ -66,86 +66,95 @@ YYNewNeabyController* nearby(LaunchedApp& app) {
 }
 
 struct Case {
+  const char* id;  // the case's name among the test's cases
   const char* name;
   std::function<ui::ViewController*(LaunchedApp&)> open;
 };
 
-// 晨风 opens each screen of finding people, leaves it with its back arrow, and it goes.
-TEST(DiscoverScreensLeftLaunchedTest, EveryScreenOfFindingPeopleGoesOnceLeft) {
-  const std::vector<Case> cases = {
-      {"the add-friends hub", hub},
-      {"the character search",
+// Each case launches a program of its own, so each runs as a test of its own.
+const std::vector<Case>& cases() {
+  static const std::vector<Case> all = {
+      {"AddFriendsHub", "the add-friends hub", hub},
+      {"CharacterSearch", "the character search",
        [](LaunchedApp& app) -> ui::ViewController* {
          if (!hub(app) || !app.tapText("通过游戏角色查找")) return nullptr;
          return opened<SearchJSViewController>(app);
        }},
-      {"the contacts finder",
+      {"ContactsFinder", "the contacts finder",
        [](LaunchedApp& app) -> ui::ViewController* {
          if (!hub(app) || !app.tapText("通过手机通讯录查找")) return nullptr;
          return opened<MessageAddressViewController>(app);
        }},
-      {"the user search",
+      {"UserSearch", "the user search",
        [](LaunchedApp& app) -> ui::ViewController* {
          auto* from = hub(app);
          if (!from || !app.tap(*from->searchContent()) || !app.type("青柠") || !app.pressReturn()) return nullptr;
          return opened<SearchResultViewController>(app);
        }},
-      {"the recommendations",
+      {"Recommendations", "the recommendations",
        [](LaunchedApp& app) -> ui::ViewController* {
          if (!app.selectTab(3) || !test::showRecommendationsRow(app) || !app.tapText("推荐好友"))
            return nullptr;
          return opened<NewFriendRecommendViewController>(app);
        }},
-      {"the check-ins", checkIns},
-      {"the players nearby", nearby},
-      {"the city picker",
+      {"CheckIns", "the check-ins", checkIns},
+      {"PlayersNearby", "the players nearby", nearby},
+      {"CityPicker", "the city picker",
        [](LaunchedApp& app) -> ui::ViewController* {
          if (!nearby(app)) return nullptr;
          app.tap(kRightButton);
          return opened<CityViewController>(app);
        }},
-      {"the same-realm page", sameRealm},
-      {"the own card's editor",
+      {"SameRealmPage", "the same-realm page", sameRealm},
+      {"OwnCardsEditor", "the own card's editor",
        [](LaunchedApp& app) -> ui::ViewController* {
          if (!sameRealm(app)) return nullptr;
          app.tap(kRightButton);
          return opened<CreateSameRealmController>(app);
        }},
   };
-  const std::string book = (base::Folders::home() / "contacts.json").string();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    LaunchedApp app;
-    ASSERT_TRUE(app.launched());
-    {
-      std::ofstream out(book);
-      out << R"([{"lastName": "青", "firstName": "柠", "phones": ["13800000004"]}])";
-    }
-    ui::ViewController* screen = c.open(app);
-    ASSERT_NE(screen, nullptr) << "not reached";
-    const std::weak_ptr<ui::ViewController> left = screen->shared_from_this();
-    const auto atTabRoot = [&] {
-      auto* shown = app.frontmost();
-      return shown && shown->navigationController() &&
-             shown->navigationController()->viewControllers().front().get() == shown;
-    };
-    screen = nullptr;
-    for (int step = 0; step < 6 && !atTabRoot(); ++step) {
-      if (LaunchedApp::alert() && LaunchedApp::showsText("您确定要放弃发布?")) {
-        ASSERT_TRUE(app.tapText("确定"));  // leaving the card unsent
-      } else if (LaunchedApp::alert()) {
-        ASSERT_TRUE(app.pressEscape());  // another question, not answered
-      } else {
-        app.tap(kBackArrow);
-      }
-      app.settle();
-    }
-    ASSERT_TRUE(atTabRoot()) << "no way back";
-    app.settle();
-    EXPECT_TRUE(left.expired()) << c.name << " is kept after it left";
-    std::filesystem::remove(book);
-  }
+  return all;
 }
+
+class DiscoverScreensLeftLaunchedTest : public ::testing::TestWithParam<size_t> {};
+
+// 晨风 opens each screen of finding people, leaves it with its back arrow, and it goes.
+TEST_P(DiscoverScreensLeftLaunchedTest, EveryScreenOfFindingPeopleGoesOnceLeft) {
+  const Case& c = cases().at(GetParam());
+  const std::string book = (base::Folders::home() / "contacts.json").string();
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  {
+    std::ofstream out(book);
+    out << R"([{"lastName": "青", "firstName": "柠", "phones": ["13800000004"]}])";
+  }
+  ui::ViewController* screen = c.open(app);
+  ASSERT_NE(screen, nullptr) << "not reached";
+  const std::weak_ptr<ui::ViewController> left = screen->shared_from_this();
+  const auto atTabRoot = [&] {
+    auto* shown = app.frontmost();
+    return shown && shown->navigationController() &&
+           shown->navigationController()->viewControllers().front().get() == shown;
+  };
+  screen = nullptr;
+  for (int step = 0; step < 6 && !atTabRoot(); ++step) {
+    if (LaunchedApp::alert() && LaunchedApp::showsText("您确定要放弃发布?")) {
+      ASSERT_TRUE(app.tapText("确定"));  // leaving the card unsent
+    } else if (LaunchedApp::alert()) {
+      ASSERT_TRUE(app.pressEscape());  // another question, not answered
+    } else {
+      app.tap(kBackArrow);
+    }
+    app.settle();
+  }
+  ASSERT_TRUE(atTabRoot()) << "no way back";
+  app.settle();
+  EXPECT_TRUE(left.expired()) << c.name << " is kept after it left";
+  std::filesystem::remove(book);
+}
+
+INSTANTIATE_TEST_SUITE_P(FindingPeople, DiscoverScreensLeftLaunchedTest, ::testing::Range<size_t>(0, cases().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) { return cases().at(info.param).id; });
 
 }  // namespace
 

@@ -154,68 +154,77 @@ ui::ViewController* friendsPageUsed(LaunchedApp& app) {
 }
 
 struct Case {
+  const char* id;  // the case's name among the test's cases
   const char* name;
   std::function<ui::ViewController*(LaunchedApp&)> open;
 };
 
-// 晨风 opens each screen of his own tab, leaves it with its back arrow, and it goes.
-TEST(ScreensLeftLaunchedTest, EveryScreenOfTheOwnTabGoesOnceLeft) {
-  const std::vector<Case> cases = {
-      {"the own page", ownPage},
-      {"the profile editor", profileEditor},
-      {"the nickname editor",
+// Each case launches a program of its own, so each runs as a test of its own.
+const std::vector<Case>& cases() {
+  static const std::vector<Case> all = {
+      {"OwnPage", "the own page", ownPage},
+      {"ProfileEditor", "the profile editor", profileEditor},
+      {"NicknameEditor", "the nickname editor",
        [](LaunchedApp& app) { return dynamic_cast<EditMessageViewController*>(fieldEditor(app, "昵称")); }},
-      {"the birthday editor",
+      {"BirthdayEditor", "the birthday editor",
        [](LaunchedApp& app) { return dynamic_cast<BirthdayViewController*>(fieldEditor(app, "生日")); }},
-      {"the level screen",
+      {"LevelScreen", "the level screen",
        [](LaunchedApp& app) -> ui::ViewController* {
          if (!app.tapText("每日任务")) return nullptr;
          return opened<UserLeveController>(app);
        }},
-      {"the friends list",
+      {"FriendsList", "the friends list",
        [](LaunchedApp& app) -> ui::ViewController* {
          auto* counters = menu(app);
          if (!counters || !app.tap(*counters->friendTb)) return nullptr;
          return opened<FriendListViewController>(app);
        }},
-      {"the fans and followed lists",
+      {"FansAndFollowedLists", "the fans and followed lists",
        [](LaunchedApp& app) -> ui::ViewController* {
          auto* counters = menu(app);
          if (!counters || !app.tap(*counters->fansTb)) return nullptr;
          return opened<FansAndAttentionController>(app);
        }},
-      {"the visitors", visitors},
-      {"a visitor's page", visitorsPage},
-      {"a friend's page, used", friendsPageUsed},
-      {"the personal settings",
+      {"Visitors", "the visitors", visitors},
+      {"AVisitorsPage", "a visitor's page", visitorsPage},
+      {"AFriendsPageUsed", "a friend's page, used", friendsPageUsed},
+      {"PersonalSettings", "the personal settings",
        [](LaunchedApp& app) -> ui::ViewController* {
          app.tap(ui::Point{300, 42});  // the top bar's right button
          return opened<PersonalSettingController>(app);
        }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    LaunchedApp app;
-    ASSERT_TRUE(app.launched());
-    ASSERT_TRUE(app.selectTab(4));
-    ui::ViewController* screen = c.open(app);
-    ASSERT_NE(screen, nullptr) << "not reached";
-    const std::weak_ptr<ui::ViewController> left = screen->shared_from_this();
-    screen = nullptr;
-    // Back to the own tab, one screen at a time.
-    for (int step = 0; step < 6 && !app.frontmostAs<MainPersonalViewController>(); ++step) {
-      if (LaunchedApp::alert()) {
-        ASSERT_TRUE(app.tapText("确认"));
-      } else {
-        app.tap(kBackArrow);
-      }
-      app.settle();
-    }
-    ASSERT_NE(app.frontmostAs<MainPersonalViewController>(), nullptr) << "no way back";
-    app.settle();
-    EXPECT_TRUE(left.expired()) << c.name << " is kept after it left";
-  }
+  return all;
 }
+
+class ScreensLeftLaunchedTest : public ::testing::TestWithParam<size_t> {};
+
+// 晨风 opens each screen of his own tab, leaves it with its back arrow, and it goes.
+TEST_P(ScreensLeftLaunchedTest, EveryScreenOfTheOwnTabGoesOnceLeft) {
+  const Case& c = cases().at(GetParam());
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(4));
+  ui::ViewController* screen = c.open(app);
+  ASSERT_NE(screen, nullptr) << "not reached";
+  const std::weak_ptr<ui::ViewController> left = screen->shared_from_this();
+  screen = nullptr;
+  // Back to the own tab, one screen at a time.
+  for (int step = 0; step < 6 && !app.frontmostAs<MainPersonalViewController>(); ++step) {
+    if (LaunchedApp::alert()) {
+      ASSERT_TRUE(app.tapText("确认"));
+    } else {
+      app.tap(kBackArrow);
+    }
+    app.settle();
+  }
+  ASSERT_NE(app.frontmostAs<MainPersonalViewController>(), nullptr) << "no way back";
+  app.settle();
+  EXPECT_TRUE(left.expired()) << c.name << " is kept after it left";
+}
+
+INSTANTIATE_TEST_SUITE_P(OwnTab, ScreensLeftLaunchedTest, ::testing::Range<size_t>(0, cases().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) { return cases().at(info.param).id; });
 
 }  // namespace
 
