@@ -55,7 +55,9 @@ base::NotificationCenter& center() { return base::NotificationCenter::defaultCen
 
 }  // namespace
 
-MainMessageListViewController::MainMessageListViewController() = default;
+// The connection's notifications come from launch on, long before the tab is first opened; the
+// list shows what they said once it is built.
+MainMessageListViewController::MainMessageListViewController() { XMPPNotification(); }
 
 MainMessageListViewController::~MainMessageListViewController() {
   center().removeObserver(&listObservers_);
@@ -69,9 +71,19 @@ void MainMessageListViewController::viewDidLoad() {
   BaseScrollerController::viewDidLoad();
   // From now on the list counts live messages itself.
   DetailMsgCountManager::singleton().clearNotification();
-  XMPPNotification();
   initBaseTopTitleView(kTitle, {});
   startUI();
+  showConnection();
+}
+
+void MainMessageListViewController::showConnection() {
+  switch (connection_) {
+    case Connection::Trying: showConnectProgress(); break;
+    case Connection::Failed: messageView_->showErrorMessage(); break;
+    case Connection::Unknown:
+    case Connection::SignedIn:
+    case Connection::Lost: break;
+  }
 }
 
 void MainMessageListViewController::startUI() {
@@ -144,23 +156,37 @@ void MainMessageListViewController::XMPPNotification() {
     center().addObserver(&connectionObservers_, name, nullptr,
                          [action = std::move(action)](const base::Notification&) { action(); });
   };
-  observe("startConnect", [this] { showConnectProgress(); });
+  // Until the view is loaded only what was said is kept; showConnection() shows it at the load.
+  observe("startConnect", [this] {
+    connection_ = Connection::Trying;
+    if (messageView_) showConnectProgress();
+  });
   observe("connectSuccess", [this] {
+    connection_ = Connection::SignedIn;
     if (messageView_) messageView_->hideErrorMessage();
     hideConnectProgress();
   });
-  observe("connectFail", [this] {
-    hideConnectProgress();
-    if (messageView_) messageView_->showErrorMessage();
-  });
+  observe("connectFail", [this] { connectionFailed(); });
   observe("Notification_disconnect", [this] {
-    if (isEnableNetwork()) return;
-    hideConnectProgress();
-    if (messageView_) messageView_->showErrorMessage();
+    // A try that ends before it signed in has failed as surely as one that found no address
+    // (the server refused it, closed it, or could not be reached): without this the bar would
+    // turn on for as long as the chat server stays away, over a list that says nothing.
+    if (!isEnableNetwork() || connection_ == Connection::Trying) {
+      connectionFailed();
+      return;
+    }
+    // A signed-in connection that ends is taken up again at once; the next try shows the bar.
+    if (connection_ == Connection::SignedIn) connection_ = Connection::Lost;
   });
   observe("userInfoUpdatedSuccess", [this] {
     if (messageView_) messageView_->reloadData();
   });
+}
+
+void MainMessageListViewController::connectionFailed() {
+  connection_ = Connection::Failed;
+  hideConnectProgress();
+  if (messageView_) messageView_->showErrorMessage();
 }
 
 void MainMessageListViewController::showConnectProgress() {

@@ -47,6 +47,10 @@ class MainMessageListViewController : public BaseScrollerController, public Mess
  private:
   void startUI();
   void XMPPNotification();
+  // The connection as last heard, shown on the list that has just been built.
+  void showConnection();
+  // Stops the bar and shows the warning over the list.
+  void connectionFailed();
   void clearMsgNotification();
   void addMsgNotification();
 
@@ -55,6 +59,10 @@ class MainMessageListViewController : public BaseScrollerController, public Mess
   std::shared_ptr<ui::IndeterminateProgressView> progressView_;
   // Between "startConnect" and the connection's outcome: the bar shown later only while it holds.
   bool connecting_ = false;
+  // What the connection's notifications last said, heard from the screen's creation on, so that
+  // the list shows the connection as it is when the tab is first opened.
+  enum class Connection { Unknown, Trying, Failed, SignedIn, Lost };
+  Connection connection_ = Connection::Unknown;
   // Owners of the registrations, so each group can be dropped on its own.
   char listObservers_ = 0;
   char clearNoObserver_ = 0;

@@ -9,7 +9,6 @@
 #include "chat/screen/CardFooterView.h"
 #include "chat/screen/KKChatController.h"
 #include "chat/screen/KKTeamInviteCell.h"
-#include "messages/MessageView.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "ui/Image.h"
@@ -43,14 +42,7 @@ TEST(CardFooterLaunchedTest, AnInvitationCardsFooterArrowPointsOnToTheRight) {
                    .sendCard(OtherUser::user(test::demoUserA().userId), "一起组队吧",
                              {{"type", "teamInvite"}, {"msg", "一起组队吧"}, {"description", "今晚排位冲分"}, {"img", ""}})
                    .empty());
-  ASSERT_TRUE(app.selectTab(3));
-  const std::string partner = test::demoUserB().name;
-  ASSERT_TRUE(app.waitUntil([&] {
-    app.wait(MessageView::kRefreshInterval);
-    return LaunchedApp::showsText(partner);
-  }));
-  ASSERT_TRUE(app.tapText(partner));
-  auto* chat = app.frontmostAs<KKChatController>();
+  auto* chat = app.openChatFromMessagesTab(test::demoUserB().name);
   ASSERT_NE(chat, nullptr);
 
   KKTeamInviteCell* card = nullptr;

@@ -8,7 +8,6 @@
 
 #include "app/GameCommon.h"
 #include "chat/screen/KKChatController.h"
-#include "messages/MessageView.h"
 #include "support/RawChatClient.h"
 #include "support/app/LaunchedApp.h"
 #include "store/DataStoreManager.h"
@@ -26,14 +25,8 @@ TEST(ReadReceiptLaunchedTest, ThePartnersReadReceiptTurnsTheSentBubbleRead) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
   ASSERT_TRUE(app.otherWrites("你好，我是夜雨"));
-  ASSERT_TRUE(app.selectTab(3));
   const std::string partner = test::demoUserB().name;
-  ASSERT_TRUE(app.waitUntil([&] {
-    app.wait(MessageView::kRefreshInterval);
-    return LaunchedApp::showsText(partner);
-  }));
-  ASSERT_TRUE(app.tapText(partner));
-  auto* chat = app.frontmostAs<KKChatController>();
+  auto* chat = app.openChatFromMessagesTab(partner);
   ASSERT_NE(chat, nullptr);
   ASSERT_TRUE(app.tap(*chat->textView));
   ASSERT_TRUE(app.type(kText));
