@@ -57,11 +57,12 @@ class MessagesTabTest : public ::testing::Test {
     base::drainAllLoops();
   }
 
-  // The tab bar with the messages tab's screen on stack 3, then that tab shown.
+  // The tab bar with the messages tab's screen on stack 3 (the one made before, if any, as the
+  // program makes it at launch), then that tab shown.
   void showTab() {
     auto& tabBar = Custom_tabbar::showTabBar();
     std::vector<std::shared_ptr<ui::ViewController>> tabs;
-    screen_ = std::make_shared<MainMessageListViewController>();
+    if (!screen_) screen_ = std::make_shared<MainMessageListViewController>();
     for (int i = 0; i < 5; ++i) {
       tabs.push_back(std::make_shared<ui::NavigationController>(
           i == 3 ? std::static_pointer_cast<ui::ViewController>(screen_) : std::make_shared<ui::ViewController>()));
@@ -228,6 +229,37 @@ TEST_F(MessagesTabTest, TheConnectionShowsOneProgressBarAndTheWarningOverTheList
   post("connectSuccess");
   EXPECT_EQ(table.tableHeaderView(), nullptr);
   EXPECT_EQ(screen_->progressView()->superview(), nullptr);
+}
+
+// The connection's words heard before the tab was first opened: the list shows where they left it.
+// (A disconnection's part is in ConnectionBarLaunchedTest, where the network monitor is real.)
+TEST_F(MessagesTabTest, TheListFirstShownShowsTheConnectionAsLastHeard) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> heard;
+    bool bar;
+    bool warning;
+  };
+  const std::vector<Case> cases = {
+      {"trying", {"startConnect"}, true, false},
+      {"no address", {"startConnect", "connectFail"}, false, true},
+      {"signed in", {"startConnect", "connectFail", "startConnect", "connectSuccess"}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    screen_ = std::make_shared<MainMessageListViewController>();
+    for (const char* name : c.heard) post(name);
+    base::drainAllLoops();
+    ASSERT_FALSE(screen_->isViewLoaded());
+    showTab();
+    base::drainAllLoops();
+    const auto& bar = screen_->progressView();
+    EXPECT_EQ(bar && bar->superview() == screen_->view().get() && bar->isAnimating(), c.bar);
+    const auto header = std::dynamic_pointer_cast<TopBarMessageView>(screen_->messageView()->m_messageTable()->tableHeaderView());
+    EXPECT_EQ(header != nullptr, c.warning);
+    window_->setHidden(true);
+    screen_.reset();
+  }
 }
 
 TEST_F(MessagesTabTest, AChatScreenInFrontStopsTheListUntilItGoes) {
