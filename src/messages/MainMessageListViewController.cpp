@@ -108,6 +108,7 @@ void MainMessageListViewController::viewWillAppear(bool animated) {
 
 void MainMessageListViewController::viewDidAppear(bool animated) {
   BaseScrollerController::viewDidAppear(animated);
+  setOrientationPortrait();
   setExclusiveTouchForButtons(*view());
   if (!TempData::sharedInstance().isHaveLogin() || !messageView_) return;
   if (messageView_->hud()) messageView_->bringSubviewToFront(messageView_->hud().get());

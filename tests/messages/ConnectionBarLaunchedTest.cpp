@@ -1,7 +1,8 @@
-// The chat connection as the messages tab shows it, in the program launched on the stand-ins: a
+// The messages tab in the program launched on the stand-ins: the chat connection as it shows it (a
 // thin bar turning under the top bar while a connection is tried, and the warning over the list
-// while there is none. The warning is there whenever the list is first shown, and a chat server
-// that cannot be reached ends each try in the warning, not in a bar that turns for ever.
+// while there is none; the warning is there whenever the list is first shown, and a chat server
+// that cannot be reached ends each try in the warning, not in a bar that turns for ever), and what
+// its coming on screen does to the program.
 
 #include <atomic>
 #include <memory>
@@ -136,6 +137,16 @@ TEST(ConnectionBarLaunchedTest, AChatServerThatCannotBeReachedEndsEachTryInTheWa
   EXPECT_FALSE(LaunchedApp::showsText(MessageView::kWarningText));
   EXPECT_FALSE(barTurns(app));
   EXPECT_TRUE(app.otherWrites("又连上了"));
+}
+
+// A page that played a video left the program free to turn; the messages tab, shown again, keeps
+// it upright.
+TEST(ConnectionBarLaunchedTest, TheTabShownAgainKeepsTheProgramUpright) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  app.delegate().allowRotation = true;
+  ASSERT_TRUE(app.selectTab(3));
+  EXPECT_FALSE(app.delegate().allowRotation);
 }
 
 }  // namespace connection_bar_launched_test
