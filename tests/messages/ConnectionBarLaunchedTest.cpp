@@ -39,14 +39,12 @@ LaunchedApp::Options addressAnsweredWith(const std::shared_ptr<std::atomic<Addre
     servers.app().table().add(
         "116", serving::RequestTable::Access::Session,
         [fault, address](const serving::AppRequest& request, const std::string& userId) {
-          switch (fault->load()) {
-            case AddressFault::Refused: return serving::RequestTable::fail("100", "服务器繁忙");
-            case AddressFault::Unreachable:
-              // The stand-ins listen on 127.0.0.1 alone: nothing answers on this one.
-              return serving::RequestTable::ok(base::Json{{"address", "127.0.0.2:5222"}, {"name", "@zorvi.chat"}});
-            case AddressFault::None: break;
-          }
-          return address(request, userId);
+          if (*fault == AddressFault::Refused) return serving::RequestTable::fail("100", "服务器繁忙");
+          base::Json answer = address(request, userId);
+          // The stand-ins listen on 127.0.0.1 alone: nothing answers on this one.
+          if (*fault == AddressFault::Unreachable && answer["entity"].is_object())
+            answer["entity"]["address"] = "127.0.0.2:5222";
+          return answer;
         });
   };
   return options;
