@@ -10,6 +10,8 @@
 #include "WeekendGroupRoute.h"
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
+#include "chat/screen/KKChatController.h"
+#include "ui/AlertView.h"
 #include "groups/GroupListViewController.h"
 #include "messages/MessageView.h"
 #include "store/DataStoreManager.h"
@@ -85,6 +87,40 @@ TEST(GroupRemovedMemberLaunchedTest, TheGroupLeavesHerMessagesTabAndGroupNotices
   app.wait(MessageView::kRefreshInterval);
   EXPECT_FALSE(LaunchedApp::showsText(kWeekendName));
   EXPECT_TRUE(LaunchedApp::showsText(kRemovalNotice));
+}
+
+// Removed while she is in the group's chat: the chat empties; what she writes next is answered by
+// "对不起，您已经不在该群组里", whose "确定" takes her back to the messages tab, where 群通知 still
+// tells her why, as when the removal finds her anywhere else.
+TEST(GroupRemovedMemberLaunchedTest, RemovedWhileInTheGroupsChatSheFindsWhyInGroupNotices) {
+  LaunchedApp app(asYeYu());
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(3));
+  ASSERT_TRUE(app.waitUntil([&] {
+    if (LaunchedApp::showsText(kWeekendName)) return true;
+    app.wait(MessageView::kRefreshInterval);
+    return false;
+  }));
+  ASSERT_TRUE(app.tapText(kWeekendName));
+  ASSERT_NE(app.frontmostAs<KKChatController>(), nullptr) << "the group's row opened no chat";
+
+  auto* chat = app.frontmostAs<KKChatController>();
+  ASSERT_TRUE(ownerRemovesHer(app));
+  app.settle();
+  ASSERT_TRUE(app.tap(*chat->textView));
+  ASSERT_TRUE(app.type("还在吗"));
+  ASSERT_TRUE(app.pressReturn());
+  ASSERT_NE(LaunchedApp::alert(), nullptr) << "what she wrote went without a word";
+  ASSERT_EQ(LaunchedApp::alert()->message(), "对不起，您已经不在该群组里");
+  ASSERT_TRUE(app.tapText("确定"));
+  ASSERT_TRUE(app.waitUntil([&] { return app.frontmostAs<KKChatController>() == nullptr; }))
+      << "the chat stayed";
+  EXPECT_TRUE(app.waitUntil([&] {
+    if (LaunchedApp::showsText(kRemovalNotice)) return true;
+    app.wait(MessageView::kRefreshInterval);
+    return false;
+  })) << "群通知 does not tell her: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_FALSE(LaunchedApp::showsText(kWeekendName)) << ::testing::PrintToString(LaunchedApp::visibleTexts());
 }
 
 // What 晨风 does to her membership on his program: the request, its parameters, the notice her

@@ -2,12 +2,14 @@
 // reach them: a team made in 周末开黑群's chat is posted into the group, and its members find its
 // invitation card there ("加入组队" under the realm and the kind of team); a captain who takes an
 // applicant in meets him in the team's chat by his character's card (name, nickname, summary and
-// free text, his gender's badge).
+// free text, his gender's badge); a member who joined a team of game 2 from its invitation card
+// and leaves its room finds his team bar on the first tab as read.
 
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "channels/ChannelListViewController.h"
 #include "chat/screen/KKATeamCell.h"
 #include "chat/screen/KKChatController.h"
 #include "chat/screen/KKNewTeamInviteCell.h"
@@ -15,6 +17,8 @@
 #include "support/app/OtherUser.h"
 #include "support/app/VisibleViews.h"
 #include "teams/info/ItemInfoViewController.h"
+#include "teams/TeamMessageView.h"
+#include "teams/TeamView.h"
 #include "teams/info/TeamInfoUserCell.h"
 #include "teams/views/ATeamCarView.h"
 #include "teams/views/GroupTeamInviteView.h"
@@ -126,5 +130,49 @@ TEST(TeamCardsLaunchedTest, TheCaptainMeetsTheApplicantHeTookInByHisCharactersCa
 }
 
 }  // namespace
+
+}  // namespace team_cards_launched_test
+
+namespace team_cards_launched_test {
+
+// A member who joins a team of game 2 from its invitation card in a group's chat has read the
+// team's room when he leaves it: the first tab it takes him to shows his team bar in its read
+// look ("已加入" and the team), not the room's newest line as if it were news to him.
+TEST(TeamCardsLaunchedTest, AMemberWhoLeavesTheRoomHeJoinedFromAGroupsCardFindsHisTeamBarRead) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  constexpr const char* kDeclaration = "今晚双排上分";
+  const auto made = app.other().call("265", {{"characterId", "c1002"},
+                                             {"gameid", "2"},
+                                             {"typeId", "3"},
+                                             {"maxVol", "5"},
+                                             {"roomName", "艾欧尼亚-夜雨星辰"},
+                                             {"description", kDeclaration},
+                                             {"groupIds", kWeekendGroupId}});
+  ASSERT_TRUE(made.ok) << made.error.dump();
+
+  ASSERT_TRUE(openRow(app, kWeekendGroup));
+  ASSERT_TRUE(app.waitUntil([&] { return !test::visibleViewsOfKind<KKNewTeamInviteCell>(app).empty(); }))
+      << "the group's chat shows no invitation card: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.tap(*test::visibleViewsOfKind<KKNewTeamInviteCell>(app).back()->ateamCarView()));
+  KKChatController* room = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] {
+    room = app.frontmostAs<KKChatController>();
+    return room != nullptr && room->isTeam;
+  })) << "the card led into no team room: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  // His joining reaches the room while he is in it.
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("晨风加入了队伍"); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+
+  ASSERT_TRUE(app.pressEscape());
+  ChannelListViewController* channels = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] {
+    channels = app.frontmostAs<ChannelListViewController>();
+    return channels != nullptr;
+  })) << "leaving the team's room did not take him to the first tab";
+  const TeamMessageView& bar = *channels->teamView()->teamMessageView();
+  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::isVisible(bar); })) << "the first tab shows no team bar";
+  EXPECT_EQ(bar.nameLabel()->text(), std::string("已加入:") + kDeclaration);
+}
 
 }  // namespace team_cards_launched_test

@@ -411,13 +411,14 @@ void KKChatController::applicationWillResignActive(const Notification&) {
 void KKChatController::prepareGoingBack() {
   if (bgImageView) bgImageView->setImage(nullptr);
   if (isTeam && gameId == "2") {
-    Custom_tabbar::showTabBar().when_tabbar_is_selected(0);
+    // The room is read before the first tab shows: its team bar draws itself as it appears.
     const std::string me =
         GameCommon::getNewStringWithId(
             base::UserDefaults::standard().objectForKey("MyUserId").value_or(Json()))
             .value_or("");
     base::UserDefaults::standard().setBool(
         fmt::format("readAllTeamMessage_{}_{}", chatWithUser, me), true);
+    Custom_tabbar::showTabBar().when_tabbar_is_selected(0);
   }
 }
 

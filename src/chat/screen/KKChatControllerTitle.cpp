@@ -278,7 +278,13 @@ void KKChatController::showOutDialog() {
 void KKChatController::clickedButtonAtIndex(ui::AlertView& alert, int64_t buttonIndex) {
   if (alert.tag() == kLeaveAlertTag) {
     if (buttonIndex == 0) {
-      TeamManager::singleton().clearTeamMessage(chatWithUser);
+      if (isTeam) {
+        TeamManager::singleton().clearTeamMessage(chatWithUser);
+      } else {
+        // A group's notices stay: the one of its removal or dissolution tells the user why.
+        DataStoreManager::deleteGroupChatThumbMsg(chatWithUser);
+        DataStoreManager::deleteGroupMsgWithSenderAndSayType(chatWithUser);
+      }
       if (auto* navigation = navigationController()) navigation->popViewController(true);
     }
     return;
