@@ -300,7 +300,7 @@ Json FeedInteractionRequests::deletePost(const AppRequest& request, const std::s
     removed = moderator ? work.run("DELETE FROM feed_posts WHERE id = ?", {*postId})
                         : work.run("DELETE FROM feed_posts WHERE id = ? AND userid = ?", {*postId, me});
     if (removed > 0) {
-      work.run("DELETE FROM feed_notices WHERE postId = ?", {*postId});
+      interactionWithdraw(work, "postId = ?", {*postId});
       work.run("DELETE FROM feed_like_times WHERE postId = ?", {*postId});
     }
     return removed > 0;

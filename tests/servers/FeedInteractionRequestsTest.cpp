@@ -191,6 +191,18 @@ TEST_F(FeedInteractionRequestsTest, WhatIsTakenBackLeavesTheAboutMeNoticesAndOnl
   }
 }
 
+// A post its author deletes takes along the notices of what was done to it, and his unread count
+// no longer counts them: his bar would otherwise count notices his list does not show.
+TEST_F(FeedInteractionRequestsTest, APostDeletedLeavesNoNoticeNorUnreadCountOfItsOwn) {
+  const std::string post = GameCommon::fieldText(call("184", {{"msg", "很快删掉"}}, bob_).entity, "id");
+  ASSERT_FALSE(post.empty());
+  ASSERT_EQ(call("185", {{"messageId", post}}, ann_).entity["isZan"], "1");
+  ASSERT_TRUE(call("186", {{"messageId", post}, {"comment", "沙发"}}, ann_).ok);
+  ASSERT_TRUE(call("193", {{"messageId", post}}, bob_).ok);
+  EXPECT_EQ(call("345", Json::object(), bob_).entity["count"], 0);
+  EXPECT_TRUE(call("343", {{"maxSize", "100"}}, bob_).entity.empty());
+}
+
 // The author deletes his post, and so does the moderator (10001, by his session); anybody else
 // is refused.
 TEST_F(FeedInteractionRequestsTest, OnlyTheAuthorOrTheModeratorDeletesAPost) {
