@@ -33,7 +33,7 @@ struct TakenBack {
   const char* name;
   // The post of 晨风's that she acts on (by its text), one she has not liked yet.
   const char* post;
-  // What she does, as calls of her own program; the text of what stands afterwards.
+  // What she does, through the application server as herself.
   void (*act)(test::OtherUser& her, const std::string& post);
   const char* kind;  // the notices' "type" that she leaves
   int standing;      // her notices of that kind on the post that still stand
