@@ -79,6 +79,22 @@ void interactionNotify(ServingStore::Work& work, const std::string& owner, const
            {owner, fromImg});
 }
 
+// Takes back the notices of what was undone (a like withdrawn, a comment deleted): they leave
+// their owners' lists, and one the owner has not been told of yet leaves his unread count too.
+void interactionWithdraw(ServingStore::Work& work, const std::string& where, const std::vector<Json>& values) {
+  for (const auto& row : work.rows("SELECT id, owner FROM feed_notices WHERE " + where, values)) {
+    if (!row[0].is_number() || !row[1].is_string()) continue;
+    const int64_t id = row[0].get<int64_t>();
+    const std::string owner = row[1].get<std::string>();
+    const std::string told = work.text("SELECT last_notice FROM feed_about_me_told WHERE userid = ?", {owner});
+    if (told.empty() || id > std::atoll(told.c_str())) {
+      work.run("UPDATE feed_about_me SET count = count - 1 WHERE userid = ? AND count > 0", {owner});
+      work.run("DELETE FROM feed_about_me WHERE userid = ? AND count <= 0", {owner});
+    }
+    work.run("DELETE FROM feed_notices WHERE id = ?", {id});
+  }
+}
+
 }  // namespace
 
 FeedInteractionRequests::FeedInteractionRequests(AccountBook& accounts, ServingStore& store)
@@ -94,6 +110,8 @@ void FeedInteractionRequests::makeTables(ServingStore& store) {
       "CREATE TABLE IF NOT EXISTS feed_notices (id INTEGER PRIMARY KEY AUTOINCREMENT, owner TEXT NOT NULL, "
       "fromUser TEXT NOT NULL, postId INTEGER NOT NULL, type TEXT NOT NULL, comment TEXT NOT NULL, "
       "created INTEGER NOT NULL);"
+      // The newest notice each user's unread count was handed over with.
+      "CREATE TABLE IF NOT EXISTS feed_about_me_told (userid TEXT PRIMARY KEY, last_notice INTEGER NOT NULL);"
       // When each like was given; the post's likers stay in the post's own list, in their order.
       "CREATE TABLE IF NOT EXISTS feed_like_times (postId INTEGER NOT NULL, userid TEXT NOT NULL, "
       "created INTEGER NOT NULL, PRIMARY KEY (postId, userid));");
@@ -197,9 +215,10 @@ Json FeedInteractionRequests::addComment(const AppRequest& request, const std::s
                                   {"text", text},
                                   {"created", std::to_string(created)}});
     work.run("UPDATE feed_posts SET comments = ? WHERE id = ?", {post->comments.dump(), *postId});
-    interactionNotify(work, post->author, me, *postId, kCommentNotice, text, myImg);
+    // The notices are as old as the comment, which finds them again when it is deleted.
+    interactionNotify(work, post->author, me, *postId, kCommentNotice, text, myImg, created);
     // The user answered hears of it too, unless the post's author already did.
-    if (!to.empty() && to != post->author) interactionNotify(work, to, me, *postId, kCommentNotice, text, myImg);
+    if (!to.empty() && to != post->author) interactionNotify(work, to, me, *postId, kCommentNotice, text, myImg, created);
     // The page that sent it names the writer and the answered user from "userid" and "destUserid".
     answer = Json{{"id", id},         {"comment", text},      {"createDate", std::to_string(created)},
                   {"userid", me},     {"destUserid", to},     {"commentUser", userOf(me)}};
@@ -223,8 +242,13 @@ Json FeedInteractionRequests::deleteComment(const AppRequest& request, const std
           outcome = Outcome::NotYours;
           return false;
         }
+        const Json gone = *it;
         comments.erase(it);
         work.run("UPDATE feed_posts SET comments = ? WHERE id = ?", {comments.dump(), row[0]});
+        interactionWithdraw(work, "postId = ? AND fromUser = ? AND type = ? AND comment = ? AND created = ?",
+                            {row[0], FieldReader::anyField(gone, "from"), kCommentNotice,
+                             FieldReader::anyField(gone, "text"),
+                             std::atoll(FieldReader::anyField(gone, "created").c_str())});
         outcome = Outcome::Deleted;
         return true;
       }
@@ -253,6 +277,7 @@ Json FeedInteractionRequests::toggleLike(const AppRequest& request, const std::s
     work.run("UPDATE feed_posts SET likes = ? WHERE id = ?", {likes.dump(), *postId});
     if (had) {
       work.run("DELETE FROM feed_like_times WHERE postId = ? AND userid = ?", {*postId, me});
+      interactionWithdraw(work, "postId = ? AND fromUser = ? AND type = ?", {*postId, me, kLikeNotice});
     } else {
       work.run("INSERT OR REPLACE INTO feed_like_times (postId, userid, created) VALUES (?, ?, ?)",
                {*postId, me, interactionNowMs()});
@@ -275,7 +300,7 @@ Json FeedInteractionRequests::deletePost(const AppRequest& request, const std::s
     removed = moderator ? work.run("DELETE FROM feed_posts WHERE id = ?", {*postId})
                         : work.run("DELETE FROM feed_posts WHERE id = ? AND userid = ?", {*postId, me});
     if (removed > 0) {
-      work.run("DELETE FROM feed_notices WHERE postId = ?", {*postId});
+      interactionWithdraw(work, "postId = ?", {*postId});
       work.run("DELETE FROM feed_like_times WHERE postId = ?", {*postId});
     }
     return removed > 0;

@@ -65,6 +65,7 @@ void FeedRequests::makeTables(ServingStore& store) {
       "created INTEGER NOT NULL, body TEXT NOT NULL, likes TEXT NOT NULL, comments TEXT NOT NULL);"
       "CREATE TABLE IF NOT EXISTS feed_settings (userid TEXT PRIMARY KEY, cover TEXT, switch TEXT);"
       "CREATE TABLE IF NOT EXISTS feed_about_me (userid TEXT PRIMARY KEY, count INTEGER NOT NULL, img TEXT NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS feed_about_me_told (userid TEXT PRIMARY KEY, last_notice INTEGER NOT NULL);"
       "CREATE TABLE IF NOT EXISTS feed_friends_seen (userid TEXT PRIMARY KEY, last_post INTEGER NOT NULL);"
       "CREATE TABLE IF NOT EXISTS feed_topics (id TEXT PRIMARY KEY, img TEXT NOT NULL, description TEXT NOT NULL);");
 }
@@ -119,6 +120,11 @@ void FeedRequests::addTo(RequestTable& table) {
       for (const auto& row : work.rows("SELECT count, img FROM feed_about_me WHERE userid = ?", {me}))
         entity = Json{{"count", row[0]}, {"img", row[1]}};
       work.run("DELETE FROM feed_about_me WHERE userid = ?", {me});
+      // What is taken back later counts against the unread only when it came after this.
+      work.run("INSERT INTO feed_about_me_told (userid, last_notice) "
+               "SELECT ?, COALESCE(MAX(id), 0) FROM feed_notices WHERE owner = ? "
+               "ON CONFLICT(userid) DO UPDATE SET last_notice = excluded.last_notice",
+               {me, me});
       return true;
     });
     return RequestTable::ok(entity);

@@ -54,7 +54,11 @@ TEST(AboutMeLaunchedTest, TheOthersLikeAndCommentAreRowsThatOpenThePostAndHerPag
   ASSERT_TRUE(app.launched());
   const std::string post = postOf(app, test::demoUserA().userId, "今天终于上钻石了");
   ASSERT_FALSE(post.empty());
-  ASSERT_TRUE(app.other().call("185", Json{{"messageId", post}}).ok);
+  // The like toggles: where she liked the post already, the first call takes her like back.
+  auto liked = app.other().call("185", Json{{"messageId", post}});
+  ASSERT_TRUE(liked.ok);
+  if (GameCommon::fieldText(liked.entity, "isZan") == "0") liked = app.other().call("185", Json{{"messageId", post}});
+  ASSERT_EQ(GameCommon::fieldText(liked.entity, "isZan"), "1");
   ASSERT_TRUE(app.other().call("186", Json{{"messageId", post}, {"comment", "恭喜上钻"}}).ok);
 
   ASSERT_TRUE(app.selectTab(4));

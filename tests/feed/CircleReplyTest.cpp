@@ -24,6 +24,7 @@
 #include "profile/page/NewUserInfoController.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/ImageView.h"
 #include "ui/Window.h"
 #include "messages/emoji/WBEmoticonInputView.h"
 #include "ui/Keyboard.h"

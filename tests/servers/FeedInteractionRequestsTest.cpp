@@ -163,6 +163,46 @@ TEST_F(FeedInteractionRequestsTest, ALikeTogglesAndTheLikersComePageByPage) {
   EXPECT_FALSE(call("185", {{"messageId", "999999"}}, carl).ok);
 }
 
+// A like taken back or a comment deleted takes its notice back: out of the author's list, and out
+// of his unread count unless he was told of it already, when the count keeps what came since.
+TEST_F(FeedInteractionRequestsTest, WhatIsTakenBackLeavesTheAboutMeNoticesAndOnlyTheUnreadCount) {
+  if (GameCommon::fieldText(postOf(ann_, bobPost_), "isZan") == "1") ASSERT_TRUE(call("185", {{"messageId", bobPost_}}, ann_).ok);
+  call("345", Json::object(), bob_);
+  struct Case {
+    const char* name;
+    bool toldBetween;     // Bob's count was handed over between the deed and its taking back
+    int64_t unreadAfter;  // what his next count says
+  } cases[] = {{"taken back before he was told", false, 1}, {"taken back after he was told", true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(call("185", {{"messageId", bobPost_}}, ann_).entity["isZan"], "1");
+    const std::string gone =
+        GameCommon::fieldText(call("186", {{"messageId", bobPost_}, {"comment", "马上删"}}, ann_).entity, "id");
+    if (c.toldBetween) EXPECT_EQ(call("345", Json::object(), bob_).entity["count"], 2);
+    // Something that stands, from someone else, comes before the taking back.
+    ASSERT_TRUE(call("186", {{"messageId", bobPost_}, {"comment", "留下"}}, tokenOf("10005")).ok);
+    ASSERT_EQ(call("185", {{"messageId", bobPost_}}, ann_).entity["isZan"], "0");
+    ASSERT_TRUE(call("195", {{"commentId", gone}}, ann_).ok);
+    EXPECT_EQ(call("345", Json::object(), bob_).entity["count"], c.unreadAfter);
+    const Json notices = call("343", {{"maxSize", "100"}}, bob_).entity;
+    ASSERT_EQ(notices.size(), 1u) << notices.dump();
+    EXPECT_EQ(notices[0]["commentMsg"], "留下");
+    call("344", {{"aboutMeId", GameCommon::fieldText(notices[0], "aboutMeId")}}, bob_);
+  }
+}
+
+// A post its author deletes takes along the notices of what was done to it, and his unread count
+// no longer counts them: his bar would otherwise count notices his list does not show.
+TEST_F(FeedInteractionRequestsTest, APostDeletedLeavesNoNoticeNorUnreadCountOfItsOwn) {
+  const std::string post = GameCommon::fieldText(call("184", {{"msg", "很快删掉"}}, bob_).entity, "id");
+  ASSERT_FALSE(post.empty());
+  ASSERT_EQ(call("185", {{"messageId", post}}, ann_).entity["isZan"], "1");
+  ASSERT_TRUE(call("186", {{"messageId", post}, {"comment", "沙发"}}, ann_).ok);
+  ASSERT_TRUE(call("193", {{"messageId", post}}, bob_).ok);
+  EXPECT_EQ(call("345", Json::object(), bob_).entity["count"], 0);
+  EXPECT_TRUE(call("343", {{"maxSize", "100"}}, bob_).entity.empty());
+}
+
 // The author deletes his post, and so does the moderator (10001, by his session); anybody else
 // is refused.
 TEST_F(FeedInteractionRequestsTest, OnlyTheAuthorOrTheModeratorDeletesAPost) {
