@@ -81,6 +81,14 @@ std::string groupNowSeconds() {
   return std::to_string(static_cast<int64_t>(base::now()));
 }
 
+// The character a member is known by in a group: his first of the group's game, else his first.
+base::Json characterInGame(const base::Json& characters, const std::string& gameId) {
+  if (!characters.is_array() || characters.empty()) return base::Json::object();
+  for (const auto& character : characters)
+    if (!gameId.empty() && FieldReader::field(character, "gameid") == gameId) return character;
+  return characters[0];
+}
+
 }  // namespace
 
 GroupRequests::GroupRequests(ServingStore& store, AccountBook& accounts, GroupBook& groups,
@@ -368,10 +376,12 @@ base::Json GroupRequests::groupPage(const std::string& groupId, const std::strin
     const auto account = accounts_.findByUserId(memberId);
     if (!account) continue;
     heads.push_back({{"userid", memberId}, {"img", FieldReader::field(account->user, "img")}});
-    // What the member plays: his first character's name under his picture.
+    // What the member plays: the name of his character of the group's game under his picture.
     if (account->characters.is_array() && !account->characters.empty())
       playing.push_back({{"img", FieldReader::field(account->user, "img")},
-                         {"name", FieldReader::field(account->characters[0], "name")}});
+                         {"name", FieldReader::field(characterInGame(account->characters,
+                                                                     FieldReader::field(group, "gameid")),
+                                                     "name")}});
   }
   group["memberList"] = std::move(heads);
   group["playingGame"] = std::move(playing);
@@ -393,10 +403,10 @@ base::Json GroupRequests::groupPage(const std::string& groupId, const std::strin
 base::Json GroupRequests::member(const std::string& groupId, const std::string& userId) {
   const auto account = accounts_.findByUserId(userId);
   const base::Json user = account ? account->user : base::Json::object();
-  const base::Json character = account && account->characters.is_array() &&
-                                       !account->characters.empty()
-                                   ? account->characters[0]
-                                   : base::Json::object();
+  const auto group = groups_.find(groupId);
+  const base::Json character = account ? characterInGame(account->characters,
+                                                         group ? FieldReader::field(*group, "gameid") : "")
+                                       : base::Json::object();
   std::string nickname;
   store_.read([&](ServingStore::Work& work) {
     nickname = work.text("SELECT nickname FROM group_roles WHERE group_id = ?1 AND user_id = ?2",

@@ -330,8 +330,9 @@ void MyGroupInfomationController::leaveGroup() {
         if (!page) return;
         if (page->hud) page->hud->hide(true);
         // A group's row in the messages tab is the one of its group id (its sender is whoever
-        // wrote last), so it goes by that id.
-        DataStoreManager::deleteThumbMsgWithGroupId(groupId);
+        // wrote last), so it goes by that id. The 群通知 row names the group of its newest notice
+        // too; it stays with its count, as the notices do.
+        DataStoreManager::deleteGroupChatThumbMsg(groupId);
         DataStoreManager::deleteGroupMsgWithSenderAndSayType(groupId);
         GroupManager::singleton().changGroupState(groupId, "2", "3");
         auto& center = base::NotificationCenter::defaultCenter();

@@ -12,7 +12,10 @@
 #include "discover/nearby/YYNewNeabyController.h"
 #include "profile/page/NewUserInfoController.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/OtherUser.h"
 #include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/TableView.h"
 
 namespace nearby_reminder_launched_test {
 
@@ -40,6 +43,13 @@ YYNewNeabyController* openNearby(LaunchedApp& app) {
   if (!app.tapText("全民偶遇") || !app.frontmostAs<NearPersonViewController>()) return nullptr;
   app.tap(ui::Point{243, 42});
   return app.frontmostAs<YYNewNeabyController>();
+}
+
+// The check-ins' title as it reads: the channel's name over its count of players.
+std::string titleOf(const NearPersonViewController& screen) {
+  const auto& label = screen.baseTitleLabel;
+  if (!label) return "";
+  return label->attributedText() ? label->attributedText()->string() : label->text();
 }
 
 TEST(NearbyReminderLaunchedTest, TheRowCountsThePlayersTheNearbyListShows) {
@@ -79,5 +89,28 @@ TEST(NearbyReminderLaunchedTest, TheRowCountsThePlayersTheNearbyListShows) {
 }
 
 }  // namespace
+
+// 晨风 has 全民偶遇 open when 夜雨 checks in on her own program; he pulls its list down: she is
+// among the players it lists, and its title counts her too.
+TEST(NearbyCheckInsLaunchedTest, APullDownAfterAnothersCheckInCountsHerInTheTitle) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(1));
+  ASSERT_TRUE(app.tapText("全民偶遇"));
+  auto* checkIns = app.frontmostAs<NearPersonViewController>();
+  ASSERT_NE(checkIns, nullptr);
+  app.settle();
+  const size_t listed = checkIns->dataDic().size();
+  ASSERT_GT(listed, 0u);
+  ASSERT_EQ(titleOf(*checkIns), "全民偶遇\n" + std::to_string(listed) + "位玩家");
+
+  const auto checkedIn = app.other().call("792", {{"checkType", 2}});
+  ASSERT_TRUE(checkedIn.ok) << checkedIn.error.dump();
+  app.drag(ui::Point{160, 150}, ui::Point{160, 450}, 20, 0.6);
+  ASSERT_TRUE(app.waitUntil([&] { return checkIns->dataDic().size() == listed + 1; }))
+      << "the pull did not bring her check-in";
+  EXPECT_TRUE(app.waitUntil([&] { return titleOf(*checkIns) == "全民偶遇\n" + std::to_string(listed + 1) + "位玩家"; }))
+      << "the title reads " << titleOf(*checkIns) << " over " << listed + 1 << " players";
+}
 
 }  // namespace nearby_reminder_launched_test

@@ -11,6 +11,7 @@
 #include "groups/MembersListViewController.h"
 #include "groups/NewGroupMemberCell.h"
 #include "groups/MyGroupInfomationController.h"
+#include "media/UIImageViewNetImage.h"
 #include "messages/MessageView.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
@@ -93,6 +94,36 @@ TEST(GroupMemberListLaunchedTest, AMemberSignedInNowShowsAsActiveNow) {
   }
   EXPECT_EQ(active, "1分钟前") << "夜雨, signed in now, shows as active " << active;
   EXPECT_EQ(other, "30天前") << "老K, who never signs in, shows as active " << other;
+}
+
+// 周末开黑群 is a group of the game of 艾欧尼亚: 夜雨, who plays 夜雨星辰 of 华东一区 first and 夜雨法师
+// of 艾欧尼亚 besides, stands in its list by her character of that game, with that game's icon.
+TEST(GroupMemberListLaunchedTest, EachMemberStandsByHisCharacterOfTheGroupsGame) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_NE(openWeekendPage(app), nullptr);
+  ASSERT_TRUE(app.tapText("群成员"));
+  auto* members = app.frontmostAs<MembersListViewController>();
+  ASSERT_NE(members, nullptr);
+  app.settle();
+
+  ui::TableView& table = *members->memberTable();
+  std::shared_ptr<NewGroupMemberCell> hers;
+  std::shared_ptr<NewGroupMemberCell> his;
+  for (int64_t section = 0; section < table.numberOfSections(); ++section) {
+    for (int64_t row = 0; row < table.numberOfRows(section); ++row) {
+      auto cell = std::dynamic_pointer_cast<NewGroupMemberCell>(table.cellForRow({section, row}));
+      if (cell && cell->nameLabel->text() == test::demoUserB().name) hers = cell;
+      if (cell && cell->nameLabel->text() == "北辰") his = cell;
+    }
+  }
+  ASSERT_NE(hers, nullptr);
+  ASSERT_NE(his, nullptr);
+  EXPECT_EQ(hers->roleNameLabel->text(), "艾欧尼亚") << "she stands by a character of another game";
+  const auto icon = UIImageViewNetImage::imageURL(*hers->gameImg);
+  ASSERT_TRUE(icon.has_value());
+  EXPECT_EQ(icon, UIImageViewNetImage::imageURL(*his->gameImg))
+      << "her game's icon is not that of 北辰, who plays the group's game alone";
 }
 
 TEST(GroupMemberListLaunchedTest, ASearchLeftForAMembersPageKeepsItsFieldAndCancel) {

@@ -16,7 +16,11 @@
 #include "groups/MyGroupInfomationController.h"
 #include "groups/RemoveGroupMemberCell.h"
 #include "groups/RemoveGroupMemberController.h"
+#include "messages/MainMessageListViewController.h"
+#include "messages/MessageCell.h"
 #include "messages/MessageView.h"
+#include "store/ConversationRow.h"
+#include "widgets/MsgNotifityView.h"
 #include "profile/page/NewUserInfoController.h"
 #include "serving/AppRequest.h"
 #include "serving/RequestTable.h"
@@ -41,6 +45,9 @@ using weekend_group_route::kWeekendName;
 using weekend_group_route::openWeekendPage;
 
 constexpr const char* kWeekendGroup = "500";
+// 晨风 owns it alone.
+constexpr const char* kRealmGroup = "510";
+constexpr const char* kRealmGroupName = "艾欧尼亚同服群";
 // 北辰's welcome, the group's last line in every member's messages tab.
 constexpr const char* kWeekendWelcome = "欢迎来到周末开黑群";
 
@@ -52,6 +59,23 @@ bool messagesTabShows(LaunchedApp& app, const std::string& part) {
   for (const std::string& text : LaunchedApp::visibleTexts())
     if (text.find(part) != std::string::npos) return true;
   return false;
+}
+
+// The count the badge of the messages tab's 群通知 row shows; "" when it shows none or the tab
+// lists no such row.
+std::string noticesBadge(LaunchedApp& app) {
+  auto* tab = app.frontmostAs<MainMessageListViewController>();
+  if (tab == nullptr) return "";
+  MessageView& view = *tab->messageView();
+  const auto& rows = view.allMsgArray();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!rows[i] || rows[i]->text("msgType") != "groupApplicationState") continue;
+    view.m_messageTable()->layoutIfNeeded();
+    auto cell = std::dynamic_pointer_cast<MessageCell>(
+        view.m_messageTable()->cellForRow(ui::IndexPath::forRow(static_cast<int64_t>(i), 0)));
+    return cell && cell->dotV->isShowingBadge() ? cell->dotV->unreadCountLabel()->text() : "";
+  }
+  return "";
 }
 
 // The more button's 退出该群, confirmed.
@@ -85,6 +109,41 @@ TEST(GroupLeaveLaunchedTest, TheGroupsRowLeavesTheMessagesTabOfTheMemberWhoLeft)
       << "the left group's row is still listed: "
       << ::testing::PrintToString(LaunchedApp::visibleTexts());
   EXPECT_FALSE(messagesTabShows(app, kWeekendName));
+}
+
+// 夜雨 opens 我的群组 (the stand-ins greet her first visit with a group recommendation), and 晨风
+// invites her into his 艾欧尼亚同服群: two notices she has not read, the newest of that group. She
+// opens the group from 我的群组 and leaves it from its page. The 群通知 row stays with its count,
+// as the notices do: leaving takes the group's own row away, not her notices.
+TEST(GroupLeaveLaunchedTest, LeavingTheGroupOfTheNewestNoticeKeepsTheNoticesRowAndItsCount) {
+  LaunchedApp app(asYeYu());
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("群组"));
+  ASSERT_TRUE(app.tapText("我的群组"));
+  ASSERT_TRUE(app.waitUntil([] { return DataStoreManager::queryDSGroupApplyMsg().size() == 1; }))
+      << "no recommendation came";
+  const auto invited = app.other().call("258", {{"groupId", kRealmGroup}, {"userids", test::demoUserB().userId + ","}});
+  ASSERT_TRUE(invited.ok) << invited.error.dump();
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText(kRealmGroupName); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_EQ(DataStoreManager::queryDSGroupApplyMsg().size(), 2u);
+
+  ASSERT_TRUE(app.tapText(kRealmGroupName));
+  auto* chat = app.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr);
+  ASSERT_TRUE(app.tap(*chat->profileButton));
+  auto* page = app.frontmostAs<MyGroupInfomationController>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::isVisible(*page->moreButton()); }));
+  ASSERT_TRUE(leaveFromPage(app, *page));
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("已经退出"); }));
+
+  ASSERT_TRUE(app.selectTab(3));
+  EXPECT_TRUE(messagesTabShows(app, "群通知"));
+  EXPECT_EQ(noticesBadge(app), "2") << "leaving the group took away the count of her unread notices";
+  EXPECT_TRUE(LaunchedApp::showsText("您已加入群组[艾欧尼亚同服群]"))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
 }
 
 // What 夜雨 does after 晨风, on his own program, removed him from the group (leaving it, choosing

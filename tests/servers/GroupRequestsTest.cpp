@@ -122,7 +122,9 @@ TEST_F(GroupRequestsTest, TheDemoGroupsAnswerWithTheAskersRoleAndWhatThePagesSho
   EXPECT_EQ(sections.entity[2]["name"], "群成员");
   const Reply member = as(kOwner, "715", {{"memberUserId", kMember}, {"groupId", "500"}});
   EXPECT_EQ(member.entity["type"], "2");
-  EXPECT_EQ(member.entity["characterName"], "夜雨星辰");
+  // Her character of the group's game (艾欧尼亚's), not her first (夜雨星辰 of 华东一区).
+  EXPECT_EQ(member.entity["characterName"], "夜雨法师");
+  EXPECT_EQ(member.entity["simpleRealm"], "艾欧尼亚");
   EXPECT_FALSE(as(kOwner, "715", {{"memberUserId", kMember}, {"groupId", "520"}}).ok);
 
   // Message settings.

@@ -135,6 +135,8 @@ void NearPersonViewController::headerRefreshing() {
   // The rows stay until the first page answers, so that a failure leaves them.
   page_ = 0;
   Datarequest(page_);
+  // Others check in meanwhile: the title's count of players is asked again with the list.
+  channelInfoViewLoadData(true);
 }
 
 void NearPersonViewController::footerRefreshing() {
