@@ -32,6 +32,8 @@
 #include "profile/relations/VisitorsRecordCell.h"
 #include "profile/relations/VisitorsRecordController.h"
 #include "profile/views/NewPersonalTableViewCell.h"
+#include "serving/ServingStore.h"
+#include "serving/StandInServers.h"
 #include "store/DataStoreManager.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
@@ -72,6 +74,33 @@ PersonalMenuCell* menuOfTheOwnTab(LaunchedApp& app) {
   if (!app.selectTab(4)) return nullptr;
   auto* own = app.frontmostAs<MainPersonalViewController>();
   return own ? firstIn<PersonalMenuCell>(*own->view()) : nullptr;
+}
+
+// 夜雨's row in a friends list, while it is on screen.
+NewPersonalTableViewCell* herRowIn(FriendListViewController& list) {
+  std::vector<NewPersonalTableViewCell*> rows;
+  collect(*list.view(), rows);
+  for (auto* row : rows)
+    if (row->nameLabel->text() == test::demoUserB().name && !row->isHidden() && row->superview()) return row;
+  return nullptr;
+}
+
+// 夜雨's page, opened from her row in 晨风's friends list (the list is left in `list`).
+NewUserInfoController* openHerPageFromTheFriendsList(LaunchedApp& app, FriendListViewController*& list) {
+  auto* menu = menuOfTheOwnTab(app);
+  if (menu == nullptr || !app.tap(*menu->friendTb)) return nullptr;
+  list = app.frontmostAs<FriendListViewController>();
+  if (list == nullptr) return nullptr;
+  app.settle();
+  NewPersonalTableViewCell* her = nullptr;
+  for (int turn = 0; turn < 10 && her == nullptr; ++turn) {
+    if (auto* row = herRowIn(*list); row && LaunchedApp::isVisible(*row)) her = row;
+    if (her == nullptr) app.wheel(ui::Point{160, 400}, 0, 200);
+  }
+  if (her == nullptr || !app.tap(*her)) return nullptr;
+  auto* page = app.frontmostAs<NewUserInfoController>();
+  app.settle();
+  return page;
 }
 
 // 晨风's friends list shows each friend with the title he shows: 夜雨 with 夜之猎手. The own tab and
@@ -207,36 +236,57 @@ TEST(RelationsLaunchedTest, AFriendDeletedOrBlackListedFromHerPageLeavesTheFrien
     SCOPED_TRACE(action);
     LaunchedApp app;
     ASSERT_TRUE(app.launched());
-    auto* menu = menuOfTheOwnTab(app);
-    ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(app.tap(*menu->friendTb));
-    auto* list = app.frontmostAs<FriendListViewController>();
-    ASSERT_NE(list, nullptr);
-    app.settle();
-    const auto listed = [&] {
-      std::vector<NewPersonalTableViewCell*> rows;
-      collect(*list->view(), rows);
-      for (auto* row : rows)
-        if (row->nameLabel->text() == test::demoUserB().name && !row->isHidden() && row->superview()) return row;
-      return static_cast<NewPersonalTableViewCell*>(nullptr);
-    };
-    NewPersonalTableViewCell* her = nullptr;
-    for (int turn = 0; turn < 10 && her == nullptr; ++turn) {
-      if (auto* row = listed(); row && LaunchedApp::isVisible(*row)) her = row;
-      if (her == nullptr) app.wheel(ui::Point{160, 400}, 0, 200);
-    }
-    ASSERT_NE(her, nullptr);
-    ASSERT_TRUE(app.tap(*her));
-    auto* page = app.frontmostAs<NewUserInfoController>();
+    FriendListViewController* list = nullptr;
+    auto* page = openHerPageFromTheFriendsList(app, list);
     ASSERT_NE(page, nullptr);
-    app.settle();
     ASSERT_TRUE(app.tap(*page->editButton()));
     ASSERT_TRUE(app.tapText(action));
     ASSERT_TRUE(app.tapText("确定"));
     app.settle();
     ASSERT_EQ(app.frontmostAs<FriendListViewController>(), list);
-    EXPECT_EQ(listed(), nullptr) << "the friend is still listed";
+    EXPECT_EQ(herRowIn(*list), nullptr) << "the friend is still listed";
   }
+}
+
+// 晨风 puts his friend 夜雨 on his black list from her page, which tells him that she can then
+// neither chat with him nor comment on his posts: her comment on his post is refused with a word
+// that says why, and neither the post nor his notices get it.
+TEST(RelationsLaunchedTest, SheCannotCommentOnHisPostsOnceHeBlackListedHer) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  FriendListViewController* list = nullptr;
+  auto* page = openHerPageFromTheFriendsList(app, list);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.tap(*page->editButton()));
+  ASSERT_TRUE(app.tapText("拉黑"));
+  ASSERT_TRUE(LaunchedApp::showsText("拉黑之后该用户将无法与您进行聊天,并且无法对您发表的动态进行评论"));
+  ASSERT_TRUE(app.tapText("确定"));
+  ASSERT_TRUE(app.waitUntil([&] { return app.frontmostAs<FriendListViewController>() == list; }));
+
+  const std::string me = test::demoUserA().userId;
+  const std::string her = test::demoUserB().userId;
+  std::string post;
+  app.servers().store().read([&](serving::ServingStore::Work& work) {
+    post = work.text("SELECT id FROM feed_posts WHERE userid = ? AND body LIKE ?", {me, "%今天终于上钻石了%"});
+  });
+  ASSERT_FALSE(post.empty());
+  const auto counted = [&](const char* sql) {
+    std::string count;
+    app.servers().store().read([&](serving::ServingStore::Work& work) { count = work.text(sql, {post, her}); });
+    return count;
+  };
+  const char* kHerComments = "SELECT COUNT(*) FROM feed_posts, json_each(feed_posts.comments) "
+                             "WHERE feed_posts.id = ? AND json_extract(json_each.value, '$.from') = ?";
+  const char* kHerNotices = "SELECT COUNT(*) FROM feed_notices WHERE postId = ? AND fromUser = ?";
+  const std::string commentsBefore = counted(kHerComments);
+  const std::string noticesBefore = counted(kHerNotices);
+
+  const auto reply = app.other().call("186", {{"messageId", post}, {"comment", "还能评论吗"}});
+  ASSERT_TRUE(reply.done);
+  EXPECT_FALSE(reply.ok) << "a black-listed user's comment was taken";
+  EXPECT_EQ(GameCommon::fieldText(reply.error, "failMessage"), "对方已将你拉黑，无法评论") << reply.error.dump();
+  EXPECT_EQ(counted(kHerComments), commentsBefore);
+  EXPECT_EQ(counted(kHerNotices), noticesBefore);
 }
 
 // 夜雨 stops following 晨风 on her own phone and later follows him again: each time the server
