@@ -22,6 +22,7 @@
 #include "feed/records/ZVCircleofFriendsLayout.h"
 #include "profile/MainPersonalViewController.h"
 #include "profile/page/MyStateTableCell.h"
+#include "profile/editor/PermissionsViewController.h"
 #include "profile/page/NewUserInfoController.h"
 #include "profile/page/zanFansAndInfoCell.h"
 #include "profile/personal/PersonalMenuCell.h"
@@ -41,6 +42,7 @@
 #include "ui/Label.h"
 #include "ui/TableView.h"
 #include "widgets/TextButton.h"
+#include "widgets/UIPlaceHolderTextView.h"
 
 namespace relations_launched_test {
 
@@ -287,6 +289,54 @@ TEST(RelationsLaunchedTest, SheCannotCommentOnHisPostsOnceHeBlackListedHer) {
   EXPECT_EQ(GameCommon::fieldText(reply.error, "failMessage"), "对方已将你拉黑，无法评论") << reply.error.dump();
   EXPECT_EQ(counted(kHerComments), commentsBefore);
   EXPECT_EQ(counted(kHerNotices), noticesBefore);
+}
+
+// 晨风, a moderator, bans 夜雨 from her page and ticks the deletion of her posts and of her channel
+// comments: those go, and what he left unticked (her comments on others' posts, her channel
+// contents) stays.
+TEST(RelationsLaunchedTest, ABanDeletesWhatTheModeratorTickedAndKeepsTheRest) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  const std::string her = test::demoUserB().userId;
+  const auto count = [&](const char* sql) {
+    std::string counted;
+    app.servers().store().read([&](serving::ServingStore::Work& work) { counted = work.text(sql, {her}); });
+    return counted;
+  };
+  const char* kPosts = "SELECT COUNT(*) FROM feed_posts WHERE userid = ?";
+  const char* kPhotos = "SELECT COUNT(*) FROM board_photos WHERE user_id = ?";
+  const char* kChannelComments = "SELECT COUNT(*) FROM channel_comments WHERE user_id = ?1";
+  const char* kChannelContents = "SELECT COUNT(*) FROM channel_contents WHERE owner = ?1";
+  const char* kCommentsOnOthers = "SELECT COUNT(*) FROM feed_posts, json_each(feed_posts.comments) "
+                                  "WHERE feed_posts.userid != ?1 AND json_extract(json_each.value, '$.from') = ?1";
+  for (const char* sql : {kPosts, kPhotos, kChannelComments, kChannelContents, kCommentsOnOthers})
+    ASSERT_NE(count(sql), "0") << "the demo world has none of: " << sql;
+  const std::string contents = count(kChannelContents);
+  const std::string comments = count(kCommentsOnOthers);
+
+  FriendListViewController* list = nullptr;
+  auto* page = openHerPageFromTheFriendsList(app, list);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.tap(*page->editButton()));
+  ASSERT_TRUE(app.tapText("封号")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  auto* ban = app.frontmostAs<PermissionsViewController>();
+  ASSERT_NE(ban, nullptr);
+  app.settle();
+  ASSERT_TRUE(app.tap(*ban->dayTextview()));
+  ASSERT_TRUE(app.type("3"));
+  ASSERT_TRUE(app.tap(*ban->checkBoxes()[0]));  // 是否删除动态？
+  ASSERT_TRUE(app.tap(*ban->checkBoxes()[3]));  // 是否删除频道评论？
+  ASSERT_TRUE(app.tap(*ban->ContentTextview()));
+  ASSERT_TRUE(app.type("多次发广告"));
+  ASSERT_TRUE(app.tap(*ban->confirmButton()));
+  ASSERT_TRUE(app.waitUntil([&] { return app.frontmostAs<PermissionsViewController>() == nullptr; }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+
+  EXPECT_EQ(count(kPosts), "0") << "her posts stayed";
+  EXPECT_EQ(count(kPhotos), "0") << "her board photos stayed";
+  EXPECT_EQ(count(kChannelComments), "0") << "her channel comments stayed";
+  EXPECT_EQ(count(kChannelContents), contents);
+  EXPECT_EQ(count(kCommentsOnOthers), comments);
 }
 
 // 夜雨 stops following 晨风 on her own phone and later follows him again: each time the server
