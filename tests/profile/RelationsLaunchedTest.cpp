@@ -250,6 +250,29 @@ TEST(RelationsLaunchedTest, AFriendDeletedOrBlackListedFromHerPageLeavesTheFrien
   }
 }
 
+// 晨风 puts his friend 夜雨 on his black list from her page: back on his own tab, the friends he
+// counts are one fewer, as the list he just left shows.
+TEST(RelationsLaunchedTest, AFriendBlackListedFromHerPageIsNoLongerCountedOnTheOwnTab) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* menu = menuOfTheOwnTab(app);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return !menu->friendTb->titleTextLabel()->text().empty(); }));
+  const int64_t before = std::stoll(menu->friendTb->titleTextLabel()->text());
+  FriendListViewController* list = nullptr;
+  auto* page = openHerPageFromTheFriendsList(app, list);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.tap(*page->editButton()));
+  ASSERT_TRUE(app.tapText("拉黑"));
+  ASSERT_TRUE(app.tapText("确定"));
+  ASSERT_TRUE(app.waitUntil([&] { return app.frontmostAs<FriendListViewController>() == list; }));
+  ASSERT_TRUE(app.pressEscape());
+  menu = menuOfTheOwnTab(app);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(app.waitUntil([&] { return menu->friendTb->titleTextLabel()->text() == std::to_string(before - 1); }))
+      << "the own tab counts " << menu->friendTb->titleTextLabel()->text() << " friends, " << before << " before";
+}
+
 // 晨风 puts his friend 夜雨 on his black list from her page, which tells him that she can then
 // neither chat with him nor comment on his posts: her comment on his post is refused with a word
 // that says why, and neither the post nor his notices get it.
