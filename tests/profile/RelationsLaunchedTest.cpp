@@ -14,6 +14,7 @@
 #include "app/GameCommon.h"
 #include "app/screen/BaseTopTitleView.h"
 #include "base/Clock.h"
+#include "base/UserDefaults.h"
 #include "feed/PersonCircleViewController.h"
 #include "feed/base/AlbumOperationView.h"
 #include "feed/cells/WBStatusView.h"
@@ -23,6 +24,7 @@
 #include "profile/MainPersonalViewController.h"
 #include "profile/page/MyStateTableCell.h"
 #include "profile/editor/PermissionsViewController.h"
+#include "profile/page/FenghaoView.h"
 #include "profile/page/NewUserInfoController.h"
 #include "profile/page/zanFansAndInfoCell.h"
 #include "profile/personal/PersonalMenuCell.h"
@@ -34,11 +36,15 @@
 #include "profile/relations/VisitorsRecordController.h"
 #include "profile/views/NewPersonalTableViewCell.h"
 #include "serving/ServingStore.h"
+#include "serving/StandInAppServer.h"
 #include "serving/StandInServers.h"
 #include "store/DataStoreManager.h"
+#include "settings/RuleViewController.h"
+#include "support/app/AppServerCall.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
 #include "widgets/TextButton.h"
@@ -360,6 +366,38 @@ TEST(RelationsLaunchedTest, ABanDeletesWhatTheModeratorTickedAndKeepsTheRest) {
   EXPECT_EQ(count(kChannelComments), "0") << "her channel comments stayed";
   EXPECT_EQ(count(kChannelContents), contents);
   EXPECT_EQ(count(kCommentsOnOthers), comments);
+}
+
+// Once 夜雨 is banned, her page shows the banned notice over it: the "为什么？" its picture shows at
+// its lower right is the reason button, which opens the rules; its back button leaves the page.
+TEST(RelationsLaunchedTest, ABannedUsersPageShowsTheNoticeWhoseReasonOpensTheRules) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(test::callAppServer(app.servers().app().baseUrl(), "600",
+                                  {{"forbidPeriod", 3}, {"deleteDynamicMsg", "0"}, {"deleteDynamicComment", "0"},
+                                   {"deleteChannelContent", "0"}, {"deleteChannelComment", "0"},
+                                   {"forbidReason", "多次发广告"}, {"userid", test::demoUserB().userId}},
+                                  base::UserDefaults::standard().stringForKey("MyToken").value_or(""))
+                  .ok);
+  FriendListViewController* list = nullptr;
+  auto* page = openHerPageFromTheFriendsList(app, list);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return page->fenghaoView() && LaunchedApp::isVisible(*page->fenghaoView()); }));
+  auto& notice = *page->fenghaoView();
+  // The reason button lies over the notice's picture, where the picture says what it is.
+  const ui::Rect why = notice.whyButton->convertRectToView(notice.whyButton->bounds(), nullptr);
+  ui::ImageView* picture = firstIn<ui::ImageView>(notice);
+  ASSERT_NE(picture, nullptr);
+  const ui::Rect drawn = picture->convertRectToView(picture->bounds(), nullptr);
+  EXPECT_TRUE(drawn.contains(ui::Point{why.minX(), why.minY()}) && drawn.contains(ui::Point{why.maxX() - 1, why.maxY() - 1}));
+  ASSERT_TRUE(app.tap(*notice.whyButton));
+  auto* rules = app.frontmostAs<RuleViewController>();
+  ASSERT_NE(rules, nullptr) << "the reason button opened no rules";
+  EXPECT_EQ(rules->myUrl, "content.html?10");
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_EQ(app.frontmostAs<NewUserInfoController>(), page);
+  ASSERT_TRUE(app.tap(*notice.backButton));
+  EXPECT_TRUE(app.waitUntil([&] { return app.frontmostAs<FriendListViewController>() == list; }));
 }
 
 // 夜雨 stops following 晨风 on her own phone and later follows him again: each time the server
