@@ -12,9 +12,11 @@
 
 #include "SavePicture.h"
 #include "ui/Color.h"
+#include "ui/Font.h"
 #include "ui/GraphicsContext.h"
 #include "ui/Image.h"
 #include "ui/Path.h"
+#include "ui/TextLayout.h"
 
 namespace {
 
@@ -95,7 +97,8 @@ void sexSymbol(const std::string& name, bool male) {
   save(name, *context);
 }
 
-// A red stamp: a ring with a bar across, and a "?" spot at the right for the reason button.
+// A red stamp: a ring with a bar across, and at its lower right the word "为什么？" under which
+// the notice lays its reason button (the picture's last 60 by 20 points from x 167.5).
 void bannedStamp() {
   auto context = GraphicsContext::makeImageContext({229, 229}, 2);
   const Color red = Color::rgb255(220, 60, 60);
@@ -108,8 +111,10 @@ void bannedStamp() {
   context->fillPath(ui::Path::roundedRect(Rect::make(40, 102, 149, 25), 4));
   context->setFillColor(Color::whiteColor());
   for (int i = 0; i < 5; ++i) context->fillRect(Rect::make(56 + 24.0 * i, 110, 16, 9));
-  context->setFillColor(Color::rgb255(255, 255, 255, 0.85));
-  context->fillEllipse(Rect::make(176, 104, 18, 18));
+  context->setFillColor(Color::rgb255(255, 255, 255, 0.92));
+  context->fillPath(ui::Path::roundedRect(Rect::make(168.5, 210.5, 58, 18), 9));
+  context->drawText("为什么？", Rect::make(168.5, 212, 58, 16), ui::Font::boldSystemFont(11), red,
+                    ui::LineBreakMode::WordWrap, ui::TextAlignment::Center);
   save("fenghao", *context);
 }
 

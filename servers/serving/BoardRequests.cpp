@@ -325,13 +325,23 @@ base::Json BoardRequests::commentPhotoPost(int64_t photoId, const AppRequest& re
   const std::string to = request.param("destUserid");
   const int64_t created = static_cast<int64_t>(base::nowMs());
   int64_t id = 0;
+  bool refused = false;
   store_.write([&](ServingStore::Work& work) {
+    // Whom the photo's poster black-listed comments on none of her posts (the black list's own
+    // promise to her).
+    if (work.value("SELECT 1 FROM board_photos p JOIN profile_blocks b ON b.asker = p.user_id "
+                   "WHERE p.id = ?1 AND b.target = ?2",
+                   {photoId, asker})) {
+      refused = true;
+      return false;
+    }
     id = work.nextCount("feed comment", 1);
     work.run("INSERT INTO board_photo_comments (id, photo_id, user_id, dest_user, content, created) "
              "VALUES (?, ?, ?, ?, ?, ?)",
              {id, photoId, asker, to, text, created});
     return true;
   });
+  if (refused) return RequestTable::refused("对方已将你拉黑，无法评论");
   return RequestTable::ok(base::Json{{"id", std::to_string(id)},
                                      {"comment", text},
                                      {"createDate", std::to_string(created)},

@@ -203,10 +203,17 @@ Json FeedInteractionRequests::addComment(const AppRequest& request, const std::s
   const std::string myImg = FieldReader::anyField(userOf(me), "img");
   Json answer;
   bool found = false;
+  bool refused = false;
   store_.write([&](ServingStore::Work& work) {
     auto post = interactionLoad(work, *postId);
     if (!post) return false;
     found = true;
+    // Whom the post's author black-listed comments on none of his posts (the black list's own
+    // promise to him).
+    if (work.value("SELECT 1 FROM profile_blocks WHERE asker = ?1 AND target = ?2", {post->author, me})) {
+      refused = true;
+      return false;
+    }
     const int64_t created = interactionNowMs();
     const std::string id = std::to_string(work.nextCount("feed comment", 1));
     post->comments.push_back(Json{{"id", id},
@@ -224,6 +231,7 @@ Json FeedInteractionRequests::addComment(const AppRequest& request, const std::s
                   {"userid", me},     {"destUserid", to},     {"commentUser", userOf(me)}};
     return true;
   });
+  if (refused) return RequestTable::refused("对方已将你拉黑，无法评论");
   return found ? RequestTable::ok(answer) : RequestTable::refused("动态不存在");
 }
 

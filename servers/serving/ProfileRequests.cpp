@@ -1,5 +1,6 @@
 #include "serving/ProfileRequests.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "base/Clock.h"
@@ -405,6 +406,54 @@ base::Json ProfileRequests::channels(const AppRequest& request, const std::strin
   return RequestTable::ok(base::Json{{"channelList", std::move(list)}, {"channelCount", count}});
 }
 
+namespace {
+
+// What a moderator ticked when he banned the user goes with the ban: her posts (circle posts and
+// board photos, with what hangs on them), her comments on posts, her channel contents (with their
+// comments, votes and praises), her channel comments. What he left unticked stays.
+void deleteWhatABanChose(ServingStore::Work& work, const std::string& target, const AppRequest& request) {
+  const auto ticked = [&request](const char* key) { return request.param(key) == "1"; };
+  if (ticked("deleteDynamicMsg")) {
+    for (const auto& row : work.rows("SELECT id FROM feed_posts WHERE userid = ?1", {target})) {
+      work.run("DELETE FROM feed_notices WHERE postId = ?1", {row[0]});
+      work.run("DELETE FROM feed_like_times WHERE postId = ?1", {row[0]});
+    }
+    work.run("DELETE FROM feed_posts WHERE userid = ?1", {target});
+    for (const auto& row : work.rows("SELECT id FROM board_photos WHERE user_id = ?1", {target})) {
+      const std::string photo = FieldReader::integerText(row[0]);
+      work.run("DELETE FROM board_photo_likes WHERE photo_id = ?1", {photo});
+      work.run("DELETE FROM board_photo_like_times WHERE photo_id = ?1", {photo});
+      work.run("DELETE FROM board_photo_comments WHERE photo_id = ?1", {row[0]});
+    }
+    work.run("DELETE FROM board_photos WHERE user_id = ?1", {target});
+  }
+  if (ticked("deleteDynamicComment")) {
+    for (const auto& row : work.rows("SELECT id, comments FROM feed_posts", {})) {
+      base::Json comments = base::Json::parse(FieldReader::text(row[1]), nullptr, false);
+      if (!comments.is_array()) continue;
+      const size_t before = comments.size();
+      comments.erase(std::remove_if(comments.begin(), comments.end(),
+                                    [&target](const base::Json& comment) {
+                                      return FieldReader::anyField(comment, "from") == target;
+                                    }),
+                     comments.end());
+      if (comments.size() != before) work.run("UPDATE feed_posts SET comments = ?1 WHERE id = ?2", {comments.dump(), row[0]});
+    }
+    work.run("DELETE FROM feed_notices WHERE fromUser = ?1 AND comment != ''", {target});
+    work.run("DELETE FROM board_photo_comments WHERE user_id = ?1", {target});
+  }
+  if (ticked("deleteChannelContent")) {
+    for (const auto& row : work.rows("SELECT id FROM channel_contents WHERE owner = ?1", {target})) {
+      for (const char* table : {"channel_comments", "channel_votes", "channel_vote_options", "channel_praises"})
+        work.run(std::string("DELETE FROM ") + table + " WHERE content_id = ?1", {row[0]});
+    }
+    work.run("DELETE FROM channel_contents WHERE owner = ?1", {target});
+  }
+  if (ticked("deleteChannelComment")) work.run("DELETE FROM channel_comments WHERE user_id = ?1", {target});
+}
+
+}  // namespace
+
 base::Json ProfileRequests::ban(const AppRequest& request, const std::string& asker) {
   if (asker != kModeratorId) return RequestTable::refused("您没有封号的权限");
   const std::string target = request.param("userid");
@@ -414,6 +463,7 @@ base::Json ProfileRequests::ban(const AppRequest& request, const std::string& as
   store_.write([&](ServingStore::Work& work) {
     work.run("INSERT INTO profile_bans(moderator, target, request) VALUES(?1, ?2, ?3)",
              {asker, target, base::toJsonText(request.params())});
+    deleteWhatABanChose(work, target, request);
     return true;
   });
   base::log::info("app server: 600 " + asker + " banned " + target);

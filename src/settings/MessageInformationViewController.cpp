@@ -335,5 +335,7 @@ std::optional<std::string> MessageInformationViewController::titleForRow(ui::Pic
 void MessageInformationViewController::didSelectRow(ui::PickerView&, int64_t row, int64_t) {
   if (row < 0 || row >= static_cast<int64_t>(fromTimeArray.size())) return;
   (timeType == 1 ? fromTime : toTime) = fromTimeArray[static_cast<size_t>(row)];
+  // The row shows the hour chosen at once: a save that fails keeps it, as the next save sends it.
+  m_myTableView->reloadData();
   setMessageSetting();
 }

@@ -16,6 +16,7 @@
 #include "feed/OnceDynamicViewController.h"
 #include "feed/ReplyViewController.h"
 #include "serving/BoardRequests.h"
+#include "serving/ServingStore.h"
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
@@ -115,6 +116,45 @@ TEST(MoGirlBoardLaunchedTest, APhotoOpensItsPostAndItsLikeIsTheCardsLike) {
   EXPECT_EQ(wall->m_array()[0]["zanNum"], std::to_string(expected));
   EXPECT_EQ(wall->m_array()[0]["isZan"], likedBefore ? "0" : "1");
   EXPECT_EQ(wall->m_array()[0]["commentNum"], std::to_string(std::stoll(comments) + 1));
+}
+
+// 夜雨 has put 晨风 on her black list, which tells her that he can no longer comment on what she
+// posts: his comment on her photo is refused with a word that says why, and the photo keeps none.
+TEST(MoGirlBoardLaunchedTest, ACommentOnAPhotoOfOneWhoBlackListedHimIsRefusedWithTheReason) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  const std::string me = test::demoUserA().userId;
+  ASSERT_TRUE(app.other().call("226", Json{{"userid", me}}).ok);
+  MMoGirlView* wall = boardWall(app);
+  ASSERT_NE(wall, nullptr) << "the board shows no photo";
+  const Json item = wall->m_array()[0];
+  ASSERT_EQ(item["user"]["userid"], test::demoUserB().userId) << "the board's first photo is not hers";
+  auto first = card(*wall, 0);
+  ASSERT_NE(first, nullptr);
+  const auto hisComments = [&] {
+    std::string count;
+    app.servers().store().read([&](serving::ServingStore::Work& work) {
+      count = work.text("SELECT COUNT(*) FROM board_photo_comments WHERE user_id = ?", {me});
+    });
+    return count;
+  };
+  const std::string before = hisComments();
+
+  ASSERT_TRUE(app.tap(*first->imageView));
+  auto* post = app.frontmostAs<OnceDynamicViewController>();
+  ASSERT_NE(post, nullptr) << "the photo opened no post";
+  app.settle();
+  ASSERT_TRUE(app.tap(*post->commentButton()));
+  auto* reply = app.frontmostAs<ReplyViewController>();
+  ASSERT_NE(reply, nullptr);
+  app.settle();
+  ASSERT_TRUE(app.tap(*reply->textView->internalTextView()));
+  ASSERT_TRUE(app.type("好看"));
+  ASSERT_TRUE(app.pressReturn());
+  EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsToast("对方已将你拉黑，无法评论"); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  app.settle();
+  EXPECT_EQ(hisComments(), before) << "the photo kept his comment";
 }
 
 // 晨风 scrolls his board to its end: the load-more footer shows under the last photo, the next

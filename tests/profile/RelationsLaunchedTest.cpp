@@ -14,6 +14,7 @@
 #include "app/GameCommon.h"
 #include "app/screen/BaseTopTitleView.h"
 #include "base/Clock.h"
+#include "base/UserDefaults.h"
 #include "feed/PersonCircleViewController.h"
 #include "feed/base/AlbumOperationView.h"
 #include "feed/cells/WBStatusView.h"
@@ -22,6 +23,8 @@
 #include "feed/records/ZVCircleofFriendsLayout.h"
 #include "profile/MainPersonalViewController.h"
 #include "profile/page/MyStateTableCell.h"
+#include "profile/editor/PermissionsViewController.h"
+#include "profile/page/FenghaoView.h"
 #include "profile/page/NewUserInfoController.h"
 #include "profile/page/zanFansAndInfoCell.h"
 #include "profile/personal/PersonalMenuCell.h"
@@ -32,13 +35,20 @@
 #include "profile/relations/VisitorsRecordCell.h"
 #include "profile/relations/VisitorsRecordController.h"
 #include "profile/views/NewPersonalTableViewCell.h"
+#include "serving/ServingStore.h"
+#include "serving/StandInAppServer.h"
+#include "serving/StandInServers.h"
 #include "store/DataStoreManager.h"
+#include "settings/RuleViewController.h"
+#include "support/app/AppServerCall.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
 #include "widgets/TextButton.h"
+#include "widgets/UIPlaceHolderTextView.h"
 
 namespace relations_launched_test {
 
@@ -72,6 +82,33 @@ PersonalMenuCell* menuOfTheOwnTab(LaunchedApp& app) {
   if (!app.selectTab(4)) return nullptr;
   auto* own = app.frontmostAs<MainPersonalViewController>();
   return own ? firstIn<PersonalMenuCell>(*own->view()) : nullptr;
+}
+
+// 夜雨's row in a friends list, while it is on screen.
+NewPersonalTableViewCell* herRowIn(FriendListViewController& list) {
+  std::vector<NewPersonalTableViewCell*> rows;
+  collect(*list.view(), rows);
+  for (auto* row : rows)
+    if (row->nameLabel->text() == test::demoUserB().name && !row->isHidden() && row->superview()) return row;
+  return nullptr;
+}
+
+// 夜雨's page, opened from her row in 晨风's friends list (the list is left in `list`).
+NewUserInfoController* openHerPageFromTheFriendsList(LaunchedApp& app, FriendListViewController*& list) {
+  auto* menu = menuOfTheOwnTab(app);
+  if (menu == nullptr || !app.tap(*menu->friendTb)) return nullptr;
+  list = app.frontmostAs<FriendListViewController>();
+  if (list == nullptr) return nullptr;
+  app.settle();
+  NewPersonalTableViewCell* her = nullptr;
+  for (int turn = 0; turn < 10 && her == nullptr; ++turn) {
+    if (auto* row = herRowIn(*list); row && LaunchedApp::isVisible(*row)) her = row;
+    if (her == nullptr) app.wheel(ui::Point{160, 400}, 0, 200);
+  }
+  if (her == nullptr || !app.tap(*her)) return nullptr;
+  auto* page = app.frontmostAs<NewUserInfoController>();
+  app.settle();
+  return page;
 }
 
 // 晨风's friends list shows each friend with the title he shows: 夜雨 with 夜之猎手. The own tab and
@@ -207,36 +244,160 @@ TEST(RelationsLaunchedTest, AFriendDeletedOrBlackListedFromHerPageLeavesTheFrien
     SCOPED_TRACE(action);
     LaunchedApp app;
     ASSERT_TRUE(app.launched());
-    auto* menu = menuOfTheOwnTab(app);
-    ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(app.tap(*menu->friendTb));
-    auto* list = app.frontmostAs<FriendListViewController>();
-    ASSERT_NE(list, nullptr);
-    app.settle();
-    const auto listed = [&] {
-      std::vector<NewPersonalTableViewCell*> rows;
-      collect(*list->view(), rows);
-      for (auto* row : rows)
-        if (row->nameLabel->text() == test::demoUserB().name && !row->isHidden() && row->superview()) return row;
-      return static_cast<NewPersonalTableViewCell*>(nullptr);
-    };
-    NewPersonalTableViewCell* her = nullptr;
-    for (int turn = 0; turn < 10 && her == nullptr; ++turn) {
-      if (auto* row = listed(); row && LaunchedApp::isVisible(*row)) her = row;
-      if (her == nullptr) app.wheel(ui::Point{160, 400}, 0, 200);
-    }
-    ASSERT_NE(her, nullptr);
-    ASSERT_TRUE(app.tap(*her));
-    auto* page = app.frontmostAs<NewUserInfoController>();
+    FriendListViewController* list = nullptr;
+    auto* page = openHerPageFromTheFriendsList(app, list);
     ASSERT_NE(page, nullptr);
-    app.settle();
     ASSERT_TRUE(app.tap(*page->editButton()));
     ASSERT_TRUE(app.tapText(action));
     ASSERT_TRUE(app.tapText("确定"));
     app.settle();
     ASSERT_EQ(app.frontmostAs<FriendListViewController>(), list);
-    EXPECT_EQ(listed(), nullptr) << "the friend is still listed";
+    EXPECT_EQ(herRowIn(*list), nullptr) << "the friend is still listed";
   }
+}
+
+// 晨风 puts his friend 夜雨 on his black list from her page: back on his own tab, the friends he
+// counts are one fewer, as the list he just left shows.
+TEST(RelationsLaunchedTest, AFriendBlackListedFromHerPageIsNoLongerCountedOnTheOwnTab) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* menu = menuOfTheOwnTab(app);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return !menu->friendTb->titleTextLabel()->text().empty(); }));
+  const int64_t before = std::stoll(menu->friendTb->titleTextLabel()->text());
+  FriendListViewController* list = nullptr;
+  auto* page = openHerPageFromTheFriendsList(app, list);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.tap(*page->editButton()));
+  ASSERT_TRUE(app.tapText("拉黑"));
+  ASSERT_TRUE(app.tapText("确定"));
+  ASSERT_TRUE(app.waitUntil([&] { return app.frontmostAs<FriendListViewController>() == list; }));
+  ASSERT_TRUE(app.pressEscape());
+  menu = menuOfTheOwnTab(app);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(app.waitUntil([&] { return menu->friendTb->titleTextLabel()->text() == std::to_string(before - 1); }))
+      << "the own tab counts " << menu->friendTb->titleTextLabel()->text() << " friends, " << before << " before";
+}
+
+// 晨风 puts his friend 夜雨 on his black list from her page, which tells him that she can then
+// neither chat with him nor comment on his posts: her comment on his post is refused with a word
+// that says why, and neither the post nor his notices get it.
+TEST(RelationsLaunchedTest, SheCannotCommentOnHisPostsOnceHeBlackListedHer) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  FriendListViewController* list = nullptr;
+  auto* page = openHerPageFromTheFriendsList(app, list);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.tap(*page->editButton()));
+  ASSERT_TRUE(app.tapText("拉黑"));
+  ASSERT_TRUE(LaunchedApp::showsText("拉黑之后该用户将无法与您进行聊天,并且无法对您发表的动态进行评论"));
+  ASSERT_TRUE(app.tapText("确定"));
+  ASSERT_TRUE(app.waitUntil([&] { return app.frontmostAs<FriendListViewController>() == list; }));
+
+  const std::string me = test::demoUserA().userId;
+  const std::string her = test::demoUserB().userId;
+  std::string post;
+  app.servers().store().read([&](serving::ServingStore::Work& work) {
+    post = work.text("SELECT id FROM feed_posts WHERE userid = ? AND body LIKE ?", {me, "%今天终于上钻石了%"});
+  });
+  ASSERT_FALSE(post.empty());
+  const auto counted = [&](const char* sql) {
+    std::string count;
+    app.servers().store().read([&](serving::ServingStore::Work& work) { count = work.text(sql, {post, her}); });
+    return count;
+  };
+  const char* kHerComments = "SELECT COUNT(*) FROM feed_posts, json_each(feed_posts.comments) "
+                             "WHERE feed_posts.id = ? AND json_extract(json_each.value, '$.from') = ?";
+  const char* kHerNotices = "SELECT COUNT(*) FROM feed_notices WHERE postId = ? AND fromUser = ?";
+  const std::string commentsBefore = counted(kHerComments);
+  const std::string noticesBefore = counted(kHerNotices);
+
+  const auto reply = app.other().call("186", {{"messageId", post}, {"comment", "还能评论吗"}});
+  ASSERT_TRUE(reply.done);
+  EXPECT_FALSE(reply.ok) << "a black-listed user's comment was taken";
+  EXPECT_EQ(GameCommon::fieldText(reply.error, "failMessage"), "对方已将你拉黑，无法评论") << reply.error.dump();
+  EXPECT_EQ(counted(kHerComments), commentsBefore);
+  EXPECT_EQ(counted(kHerNotices), noticesBefore);
+}
+
+// 晨风, a moderator, bans 夜雨 from her page and ticks the deletion of her posts and of her channel
+// comments: those go, and what he left unticked (her comments on others' posts, her channel
+// contents) stays.
+TEST(RelationsLaunchedTest, ABanDeletesWhatTheModeratorTickedAndKeepsTheRest) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  const std::string her = test::demoUserB().userId;
+  const auto count = [&](const char* sql) {
+    std::string counted;
+    app.servers().store().read([&](serving::ServingStore::Work& work) { counted = work.text(sql, {her}); });
+    return counted;
+  };
+  const char* kPosts = "SELECT COUNT(*) FROM feed_posts WHERE userid = ?";
+  const char* kPhotos = "SELECT COUNT(*) FROM board_photos WHERE user_id = ?";
+  const char* kChannelComments = "SELECT COUNT(*) FROM channel_comments WHERE user_id = ?1";
+  const char* kChannelContents = "SELECT COUNT(*) FROM channel_contents WHERE owner = ?1";
+  const char* kCommentsOnOthers = "SELECT COUNT(*) FROM feed_posts, json_each(feed_posts.comments) "
+                                  "WHERE feed_posts.userid != ?1 AND json_extract(json_each.value, '$.from') = ?1";
+  for (const char* sql : {kPosts, kPhotos, kChannelComments, kChannelContents, kCommentsOnOthers})
+    ASSERT_NE(count(sql), "0") << "the demo world has none of: " << sql;
+  const std::string contents = count(kChannelContents);
+  const std::string comments = count(kCommentsOnOthers);
+
+  FriendListViewController* list = nullptr;
+  auto* page = openHerPageFromTheFriendsList(app, list);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.tap(*page->editButton()));
+  ASSERT_TRUE(app.tapText("封号")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  auto* ban = app.frontmostAs<PermissionsViewController>();
+  ASSERT_NE(ban, nullptr);
+  app.settle();
+  ASSERT_TRUE(app.tap(*ban->dayTextview()));
+  ASSERT_TRUE(app.type("3"));
+  ASSERT_TRUE(app.tap(*ban->checkBoxes()[0]));  // 是否删除动态？
+  ASSERT_TRUE(app.tap(*ban->checkBoxes()[3]));  // 是否删除频道评论？
+  ASSERT_TRUE(app.tap(*ban->ContentTextview()));
+  ASSERT_TRUE(app.type("多次发广告"));
+  ASSERT_TRUE(app.tap(*ban->confirmButton()));
+  ASSERT_TRUE(app.waitUntil([&] { return app.frontmostAs<PermissionsViewController>() == nullptr; }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+
+  EXPECT_EQ(count(kPosts), "0") << "her posts stayed";
+  EXPECT_EQ(count(kPhotos), "0") << "her board photos stayed";
+  EXPECT_EQ(count(kChannelComments), "0") << "her channel comments stayed";
+  EXPECT_EQ(count(kChannelContents), contents);
+  EXPECT_EQ(count(kCommentsOnOthers), comments);
+}
+
+// Once 夜雨 is banned, her page shows the banned notice over it: the "为什么？" its picture shows at
+// its lower right is the reason button, which opens the rules; its back button leaves the page.
+TEST(RelationsLaunchedTest, ABannedUsersPageShowsTheNoticeWhoseReasonOpensTheRules) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(test::callAppServer(app.servers().app().baseUrl(), "600",
+                                  {{"forbidPeriod", 3}, {"deleteDynamicMsg", "0"}, {"deleteDynamicComment", "0"},
+                                   {"deleteChannelContent", "0"}, {"deleteChannelComment", "0"},
+                                   {"forbidReason", "多次发广告"}, {"userid", test::demoUserB().userId}},
+                                  base::UserDefaults::standard().stringForKey("MyToken").value_or(""))
+                  .ok);
+  FriendListViewController* list = nullptr;
+  auto* page = openHerPageFromTheFriendsList(app, list);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return page->fenghaoView() && LaunchedApp::isVisible(*page->fenghaoView()); }));
+  auto& notice = *page->fenghaoView();
+  // The reason button lies over the notice's picture, where the picture says what it is.
+  const ui::Rect why = notice.whyButton->convertRectToView(notice.whyButton->bounds(), nullptr);
+  ui::ImageView* picture = firstIn<ui::ImageView>(notice);
+  ASSERT_NE(picture, nullptr);
+  const ui::Rect drawn = picture->convertRectToView(picture->bounds(), nullptr);
+  EXPECT_TRUE(drawn.contains(ui::Point{why.minX(), why.minY()}) && drawn.contains(ui::Point{why.maxX() - 1, why.maxY() - 1}));
+  ASSERT_TRUE(app.tap(*notice.whyButton));
+  auto* rules = app.frontmostAs<RuleViewController>();
+  ASSERT_NE(rules, nullptr) << "the reason button opened no rules";
+  EXPECT_EQ(rules->myUrl, "content.html?10");
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_EQ(app.frontmostAs<NewUserInfoController>(), page);
+  ASSERT_TRUE(app.tap(*notice.backButton));
+  EXPECT_TRUE(app.waitUntil([&] { return app.frontmostAs<FriendListViewController>() == list; }));
 }
 
 // 夜雨 stops following 晨风 on her own phone and later follows him again: each time the server

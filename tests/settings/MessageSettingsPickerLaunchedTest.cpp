@@ -70,6 +70,31 @@ TEST(MessageSettingsPickerLaunchedTest, TheWheelTurnsUnderAFingerAndThePanelStay
   EXPECT_FALSE(panelShown(*screen));
 }
 
+// Without a network the window cannot be saved: the server's failure shows, and the hour the
+// wheel chose stays the start time shown, as it stays the one the next save sends.
+TEST(MessageSettingsPickerLaunchedTest, AnHourChosenWithoutANetworkStaysShownBesideTheFailure) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* screen = openStartTimePicker(app);
+  ASSERT_NE(screen, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(panelShown(*screen));
+  app.networkGoes();
+  ui::PickerView& wheel = *screen->timePicker;
+  const std::string before = screen->fromTime;
+  const ui::Rect shown = wheel.convertRectToView(wheel.bounds(), nullptr);
+  const ui::Point middle{shown.midX(), shown.midY()};
+  app.drag(middle, ui::Point{middle.x, middle.y + wheel.rowHeightForComponent(0)}, 10, 0.3);
+  const std::string chosen = screen->fromTime;
+  ASSERT_NE(chosen, before);
+  EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsToast("网络异常，请检查网络"); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.tapText("完成"));
+  EXPECT_FALSE(panelShown(*screen));
+  EXPECT_TRUE(LaunchedApp::showsText(chosen)) << "the start time shows " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_FALSE(LaunchedApp::showsText(before));
+  app.networkReturns();
+}
+
 }  // namespace
 
 }  // namespace message_settings_picker_launched_test

@@ -165,6 +165,9 @@ void NewUserInfoController::pullBlackUser() {
       [weak, userId](const io::HttpOperationRef&, const base::Json&) {
         auto page = weak.lock();
         if (page && page->hud) page->hud->hide(true);
+        // The black list ends the follows both ways, so the own tab's counters are asked again
+        // when it next comes into view, as after a follow or an unfollow.
+        base::UserDefaults::standard().setBool("userShipTypeHaveChange_" + GameCommon::myUserId(), true);
         storeRelation(userId, "unknow");
         if (page) {
           page->showMessageWindowWithContent("拉黑成功", 0);
