@@ -234,7 +234,7 @@ void TeamRequests::introduceMember(const std::string& gameId, const std::string&
                              {"gender", card.value("gender", "")},
                              {"desc", card.value("realm", "") + " " + card.value("memberInfo", "")},
                              {"description", signature},
-                             {"medals", ""},
+                             {"medals", card.value("medals", "")},
                              {"relationship", relationship(member, userId)}};
     WireTexts message;
     message.set(msg::kMsgId, base::uuidString());
@@ -398,7 +398,8 @@ base::Json TeamRequests::characterCard(const std::string& userId, const std::str
                   {"teamUserId", characterId}};
   const auto account = accounts_.findByUserId(userId);
   if (!account) return card;
-  for (const char* key : {"nickname", "img", "gender"})
+  // "medals": the JSON text of the medal pictures the player holds, as his user record keeps it.
+  for (const char* key : {"nickname", "img", "gender", "medals"})
     card[key] = FieldReader::text(account->user.value(key, base::Json()));
   for (const auto& character : account->characters) {
     if (FieldReader::text(character.value("id", base::Json())) != characterId) continue;
@@ -491,6 +492,7 @@ base::Json TeamRequests::memberOf(const std::string& gameId, const std::string& 
                     {"nickname", card.value("nickname", "")},
                     {"img", card.value("img", "")},
                     {"gender", card.value("gender", "")},
+                    {"medals", card.value("medals", "")},
                     {"teamUser", card}};
 }
 
@@ -587,6 +589,7 @@ base::Json TeamRequests::applications(const std::string& gameId, const std::stri
                               {"nickname", card.value("nickname", "")},
                               {"img", card.value("img", "")},
                               {"gender", card.value("gender", "")},
+                              {"medals", card.value("medals", "")},
                               {"memberInfo", card.value("memberInfo", "")}});
   }
   return list;
@@ -611,6 +614,7 @@ base::Json TeamRequests::claims(const std::string& gameId, const std::string& ro
                               {"nickname", card.value("nickname", "")},
                               {"img", card.value("img", "")},
                               {"gender", card.value("gender", "")},
+                              {"medals", card.value("medals", "")},
                               {"teamUser", card}});
   }
   return list;
