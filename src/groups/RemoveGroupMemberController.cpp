@@ -91,6 +91,11 @@ void RemoveGroupMemberController::viewDidLoad() {
   searchDisplay_ = std::make_unique<ui::SearchDisplay>(searchBar_, view());
   searchDisplay_->setSearchResultsDataSource(this);
   searchDisplay_->setSearchResultsDelegate(this);
+  // The members found are drawn as in the list: each row draws its own line, none under the
+  // space below the last one.
+  const auto& results = searchDisplay_->searchResultsTableView();
+  results->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+  setExtraCellLineHidden(*results);
 
   getNearByDataByNet(true);
   hud = std::make_shared<ui::ProgressHUD>(*view());

@@ -17,6 +17,7 @@
 #include "support/app/OtherUser.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/SearchDisplay.h"
 #include "ui/TableView.h"
 #include "widgets/MySearchBar.h"
 
@@ -150,6 +151,29 @@ TEST(GroupMemberListLaunchedTest, ASearchLeftForAMembersPageKeepsItsFieldAndCanc
   EXPECT_TRUE(LaunchedApp::showsText("青柠"));
   ASSERT_TRUE(app.tapText("取消")) << "no way out of the search but leaving the list";
   for (const char* name : {"晨风", "北辰", "青柠"}) EXPECT_TRUE(LaunchedApp::showsText(name)) << name;
+}
+
+// The members found are drawn as in the list: each row with its own line, and no lines under
+// the empty space below the last one.
+TEST(GroupMemberListLaunchedTest, TheMembersFoundShowNoLinesUnderTheEmptyRows) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_NE(openWeekendPage(app), nullptr);
+  ASSERT_TRUE(app.tapText("群成员"));
+  auto* members = app.frontmostAs<MembersListViewController>();
+  ASSERT_NE(members, nullptr);
+  app.settle();
+
+  ASSERT_TRUE(app.tap(*members->searchBar()));
+  ASSERT_TRUE(app.type("青"));
+  ASSERT_TRUE(LaunchedApp::showsText("青柠"));
+  const auto& results = members->searchDisplay()->searchResultsTableView();
+  ASSERT_TRUE(LaunchedApp::isVisible(*results));
+  size_t lines = 0;
+  for (const auto& line : results->fillerSeparators()) lines += LaunchedApp::isVisible(*line) ? 1 : 0;
+  EXPECT_EQ(lines, 0u) << "the results draw lines under their empty rows";
+  EXPECT_EQ(results->separatorStyle(), ui::TableViewCellSeparatorStyle::None)
+      << "each member found shows a second line under its own";
 }
 
 }  // namespace

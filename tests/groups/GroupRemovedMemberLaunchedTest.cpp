@@ -123,6 +123,48 @@ TEST(GroupRemovedMemberLaunchedTest, RemovedWhileInTheGroupsChatSheFindsWhyInGro
   EXPECT_FALSE(LaunchedApp::showsText(kWeekendName)) << ::testing::PrintToString(LaunchedApp::visibleTexts());
 }
 
+// Invited into a group and removed from it again: 群通知 keeps both notices, and the 开始聊天 of
+// the older one opens a chat that tells her she is no longer in the group rather than one she
+// could write into.
+TEST(GroupRemovedMemberLaunchedTest, TheStartChatOfAnOldJoinNoticeSaysSheIsNoLongerInTheGroup) {
+  LaunchedApp app(asYeYu());
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(3));
+  auto& center = base::NotificationCenter::defaultCenter();
+  bool joined = false;
+  bool removed = false;
+  const auto joinToken =
+      center.addObserver("joinGroupSuccessMessage", [&](const base::Notification&) { joined = true; });
+  const auto removeToken =
+      center.addObserver("kickOffGroupGroup", [&](const base::Notification&) { removed = true; });
+  const auto invited = app.other().call("258", {{"groupId", "510"}, {"userids", "10002"}});
+  EXPECT_TRUE(invited.ok) << invited.error.dump();
+  const bool joinArrived = invited.ok && app.waitUntil([&] { return joined; });
+  const auto out = app.other().call("711", {{"groupId", "510"}, {"memberUserId", "10002"}});
+  EXPECT_TRUE(out.ok) << out.error.dump();
+  const bool removalArrived = out.ok && app.waitUntil([&] { return removed; });
+  center.removeObserver(joinToken);
+  center.removeObserver(removeToken);
+  ASSERT_TRUE(joinArrived && removalArrived);
+
+  const char* removal = "您已被移出群组[艾欧尼亚同服群]";
+  ASSERT_TRUE(app.waitUntil([&] {
+    if (LaunchedApp::showsText(removal)) return true;
+    app.wait(MessageView::kRefreshInterval);
+    return false;
+  })) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.tapText(removal));
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("您已加入群组[艾欧尼亚同服群]"); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.tapText("开始聊天"));
+  ASSERT_NE(app.frontmostAs<KKChatController>(), nullptr) << "开始聊天 opened no chat";
+  ASSERT_NE(LaunchedApp::alert(), nullptr) << "the chat of a group she is no longer in says nothing";
+  EXPECT_EQ(LaunchedApp::alert()->message(), "对不起，您已经不在该群组里");
+  ASSERT_TRUE(app.tapText("确定"));
+  EXPECT_TRUE(app.waitUntil([&] { return app.frontmostAs<KKChatController>() == nullptr; }))
+      << "the chat stayed";
+}
+
 // What 晨风 does to her membership on his program: the request, its parameters, the notice her
 // program then posts, and the group 我的群组 then lists or no longer lists.
 struct MembershipCase {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameCommon.h"
+#include "chat/screen/KKChatController.h"
 #include "serving/AccountBook.h"
 #include "serving/StandInAppServer.h"
 #include "serving/StandInServers.h"
@@ -97,6 +98,32 @@ TEST(TeamApplicationLaunchedTest, TheCaptainsTeamChatCountsTheApplicationAndItsB
   ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("等待处理"); }))
       << ::testing::PrintToString(LaunchedApp::visibleTexts());
   EXPECT_TRUE(LaunchedApp::showsText(kApplicant));
+}
+
+// The count bar comes up after the chat has laid out its messages: they move down below it
+// rather than lie under it, and go back up to the top bar when the application is read.
+TEST(TeamApplicationLaunchedTest, TheTeamChatsApplicationBarLeavesTheMessagesBelowIt) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  openTeamsOfGameOne(app, "晨风剑客");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(app.tapText(kTeam));
+  auto* chat = app.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr) << "the team opened no chat";
+  ASSERT_TRUE(app.waitUntil([&] {
+    return LaunchedApp::showsText("1条申请") && chat->topItemView->frame().height() == 52;
+  })) << "the team chat counts no application";
+  const ui::Rect bar = chat->topItemView->frame();
+  const ui::Rect table = chat->tView->frame();
+  EXPECT_GE(table.minY(), bar.maxY()) << "the bar lies over the first message";
+  EXPECT_EQ(table.maxY(), chat->view()->bounds().maxY() - 44) << "the messages no longer reach the input bar";
+
+  // Reading the application takes the bar away and gives the messages their place back.
+  ASSERT_TRUE(app.tapText("1条申请"));
+  ASSERT_NE(app.frontmostAs<ItemInfoViewController>(), nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return chat->topItemView->isHidden(); }))
+      << "the bar stays after the application was read";
+  EXPECT_EQ(chat->tView->frame().minY(), bar.minY());
 }
 
 TEST(TeamApplicationLaunchedTest, TheApplicantWithdrawsHisApplicationAndMayApplyAgain) {

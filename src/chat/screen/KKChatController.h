@@ -45,6 +45,7 @@ namespace base {
 struct Notification;
 }
 namespace ui {
+struct Rect;
 class Button;
 class Control;
 class GestureRecognizer;
@@ -271,6 +272,7 @@ class KKChatController : public RootChatController,
   void clickedButtonAtIndex(ui::AlertView& alert, int64_t buttonIndex) override;
   void showAiterMenu(const std::string& text);
   void showTopItemView(const std::string& text);
+  std::optional<ui::Rect> tableFrameBelowTopItemView(int64_t barHeight);
   void groupgroup();
   // "[memberCount/maxVol]" of a team record; "[n/n]" for none.
   static std::string getMemberCount(const base::Json& team);

@@ -376,6 +376,17 @@ void KKChatController::initApplyTopMenuIsSHow() {
   }
 }
 
+// The messages start below the team-apply bar while it shows: the table moves by the change of
+// the bar's height at once, whatever the input bar has done to its frame, so the bar never lies
+// over the first message.
+std::optional<ui::Rect> KKChatController::tableFrameBelowTopItemView(int64_t barHeight) {
+  const double change = static_cast<double>(barHeight - offsetTopHight);
+  offsetTopHight = barHeight;
+  if (!tView || change == 0) return std::nullopt;
+  const ui::Rect frame = tView->frame();
+  return ui::Rect::make(frame.x(), frame.y() + change, frame.width(), frame.height() - change);
+}
+
 void KKChatController::showTopItemView(const std::string& text) {
   if (!topItemView) return;
   auto bar = topItemView;
@@ -383,19 +394,31 @@ void KKChatController::showTopItemView(const std::string& text) {
   const double top = startX;
   bar->setHidden(false);
   bar->setTitle(text, ui::ControlState::Normal);
-  ui::View::animate(0.3, [bar, width, top] { bar->setFrame(ui::Rect::make(0, top, width, 52)); });
+  const std::optional<ui::Rect> table = tableFrameBelowTopItemView(52);
+  auto list = tView;
+  ui::View::animate(0.3, [bar, width, top, list, table] {
+    bar->setFrame(ui::Rect::make(0, top, width, 52));
+    if (list && table) list->setFrame(*table);
+  });
   scrollTableViewToLast(false);
-  offsetTopHight = 52;
 }
 
 void KKChatController::hideTopItemView() {
-  offsetTopHight = 0;
-  if (!topItemView) return;
+  if (!topItemView) {
+    offsetTopHight = 0;
+    return;
+  }
   auto bar = topItemView;
   const double width = ui::Screen::main().bounds().width();
   const double top = startX;
+  const std::optional<ui::Rect> table = tableFrameBelowTopItemView(0);
+  auto list = tView;
   ui::View::animate(
-      0.3, [bar, width, top] { bar->setFrame(ui::Rect::make(0, top, width, 0)); },
+      0.3,
+      [bar, width, top, list, table] {
+        bar->setFrame(ui::Rect::make(0, top, width, 0));
+        if (list && table) list->setFrame(*table);
+      },
       [bar](bool) { bar->setHidden(true); });
   scrollTableViewToLast(false);
 }
