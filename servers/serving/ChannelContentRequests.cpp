@@ -449,12 +449,16 @@ std::optional<HttpAnswer> ChannelContentRequests::page(const HttpRequestRecord& 
   if (!id) return std::nullopt;
   std::vector<ServingStore::Row> rows;
   store_.read([&](ServingStore::Work& work) {
-    rows = work.rows("SELECT title, summary, body, is_video FROM channel_contents WHERE id = ?", {*id});
+    rows = work.rows("SELECT title, summary, body, is_video, img FROM channel_contents WHERE id = ?", {*id});
   });
   if (rows.empty()) return ArticlePage::notFound();
   const std::string title = FieldReader::text(rows[0][0]);
   const std::string heading = ArticlePage::escaped(title.empty() ? FieldReader::text(rows[0][2]) : title);
-  std::string body = "<h1>" + heading + "</h1><p>" + ArticlePage::escaped(FieldReader::text(rows[0][1])) + "</p>";
+  std::string body = "<h1>" + heading + "</h1>";
+  // The item's picture under its name: a catalogue's page is its picture.
+  if (const std::string img = FieldReader::text(rows[0][4]); !img.empty())
+    body += "<img src=\"" + ArticlePage::escaped(pictureBase_ + img) + "\" style=\"width:100%\" alt=\"\">";
+  body += "<p>" + ArticlePage::escaped(FieldReader::text(rows[0][1])) + "</p>";
   if (FieldReader::number(rows[0][3]) == 1) body += "<p>（视频）</p>";
   return ArticlePage::document("<title>" + heading + "</title>", body);
 }

@@ -37,6 +37,8 @@ class ChannelContentRequests {
   // Where the pages are served ("http://127.0.0.1:<port>"): an item's "linkUrl" that is a path of
   // the pages gets it in front.
   void setPageBase(std::string base) { pageBase_ = std::move(base); }
+  // Where the items' pictures are downloaded (the cloud's address), for the pages that show them.
+  void setPictureBase(std::string base) { pictureBase_ = std::move(base); }
   static constexpr const char* kPagePath = "/channel-pages/";
   // The page of an item, for a path of the pages; nothing for any other path.
   std::optional<HttpAnswer> page(const HttpRequestRecord& record);
@@ -97,6 +99,7 @@ class ChannelContentRequests {
   ServingStore& store_;
   AccountBook& accounts_;
   std::string pageBase_;
+  std::string pictureBase_;
   Interaction onInteraction_;
 };
 

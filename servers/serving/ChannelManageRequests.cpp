@@ -47,6 +47,12 @@ std::string noticeLine(const std::string& kind, const std::string& nickname) {
   return nickname + "评论了你的频道内容";
 }
 
+// The channels the user made that are still there: one he deleted no longer counts.
+int64_t channelsMadeBy(ServingStore::Work& work, const std::string& userId) {
+  return FieldReader::number(base::Json(work.text(
+      "SELECT COUNT(*) FROM channel_makers m JOIN channels c ON c.id = m.channel_id WHERE m.maker = ?", {userId})));
+}
+
 }  // namespace
 
 ChannelManageRequests::ChannelManageRequests(ServingStore& store, AccountBook& accounts, ChannelRequests& channels,
@@ -88,7 +94,7 @@ base::Json ChannelManageRequests::conditions(const AppRequest&, const std::strin
   const auto account = accounts_.findByUserId(userId);
   int64_t owned = 0;
   store_.read([&](ServingStore::Work& work) {
-    owned = FieldReader::number(base::Json(work.text("SELECT COUNT(*) FROM channel_makers WHERE maker = ?", {userId})));
+    owned = channelsMadeBy(work, userId);
   });
   base::Json list = base::Json::array();
   list.push_back({{"conditions", "已绑定手机号码"}, {"isAllow", account && !account->phone.empty() ? "1" : "0"}});
@@ -116,7 +122,7 @@ base::Json ChannelManageRequests::create(const AppRequest& request, const std::s
   if (type < 1 || type > 3) return RequestTable::refused("频道类型不正确");
   int64_t owned = 0;
   store_.read([&](ServingStore::Work& work) {
-    owned = FieldReader::number(base::Json(work.text("SELECT COUNT(*) FROM channel_makers WHERE maker = ?", {userId})));
+    owned = channelsMadeBy(work, userId);
   });
   if (owned >= kMostOwned) return RequestTable::refused("您创建的频道已达上限");
   std::string id;

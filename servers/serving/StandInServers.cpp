@@ -214,6 +214,7 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   channelContent_ = std::make_unique<ChannelContentRequests>(*store_, *accounts_);
   channelContent_->addTo(app_->table());
   channelContent_->setPageBase(app_->baseUrl());
+  channelContent_->setPictureBase(cloud_->downloadUrl());
   app_->addPages([this](const HttpRequestRecord& record) { return channelContent_->page(record); });
   if (options.demoWorld) channelContent_->seedOnce(*cloud_);
   // The players a channel of places lists are among its members. A vote is no membership: a

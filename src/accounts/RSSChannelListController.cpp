@@ -74,12 +74,16 @@ void RSSChannelListController::headerRefreshing() {
 void RSSChannelListController::getInfoFromLocol() {
   const int64_t page = m_currentPage_;
   const std::string channelId = channelId_;
-  // The read keeps the screen until its page is applied.
-  auto self = std::static_pointer_cast<RSSChannelListController>(shared_from_this());
-  auto read = [self, page, channelId] {
-    base::Queue::global().async([self, page, channelId] {
+  // The read holds the screen weakly: the screen is only ever let go on the main thread, and a
+  // page read for a screen the user left is dropped.
+  const std::weak_ptr<RSSChannelListController> weak =
+      std::static_pointer_cast<RSSChannelListController>(shared_from_this());
+  auto read = [weak, page, channelId] {
+    base::Queue::global().async([weak, page, channelId] {
       base::Json entries = DataStoreManager::qureyMoreRRSWithChannelID(channelId, page * kPageSize, kPageSize);
-      base::Queue::main().async([self, page, entries = std::move(entries)] { self->pageRead(page, entries); });
+      base::Queue::main().async([weak, page, entries = std::move(entries)] {
+        if (auto self = weak.lock()) self->pageRead(page, entries);
+      });
     });
   };
   if (page <= 0) {

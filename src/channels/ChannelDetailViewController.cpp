@@ -465,6 +465,11 @@ void ChannelDetailViewController::optopnActionNotification(const base::Json& vot
 
 void ChannelDetailViewController::cancelAttentionChannelSuccessfulNotification(const std::string& id) {
   if (id.empty() || id != channelId) return;
+  // A follow raised the head's count of members; leaving lowers it again.
+  if (base::integerValue(isGuanZhu) == 1 && subscriberTotal > 0) {
+    --subscriberTotal;
+    initTitleMsg();
+  }
   isGuanZhu = "0";
   referBottomView();
 }

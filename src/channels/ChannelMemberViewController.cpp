@@ -112,6 +112,9 @@ void ChannelMemberViewController::channelMemberLoadData(bool quiet) {
         auto screen = weak.lock();
         if (!screen) return;
         if (screen->hud) screen->hud->hide(true);
+        // A pull that failed stops turning, so that the user can pull (or tap) for it again.
+        screen->endHeaderFreshing(*screen->tableView_);
+        screen->endFooterFreshing(*screen->tableView_);
         screen->errorfriendlyLoadingText();
         screen->showErrorMsg(error);
       });

@@ -16,6 +16,7 @@
 #include "channels/ZVSonChannelViewController.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
+#include "widgets/FriendlyLoadingView.h"
 #include "widgets/MySearchBar.h"
 #include "widgets/ToastLabel.h"
 

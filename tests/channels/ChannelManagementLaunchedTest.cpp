@@ -3,22 +3,33 @@
 // none of it.
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "ChannelsTabRoute.h"
+#include "channels/AttentionChannelListViewController.h"
+#include "channels/ChannelAbstractViewController.h"
 #include "channels/ChannelDetailViewController.h"
 #include "channels/ChannelEditControler.h"
 #include "channels/ChannelInfoController.h"
 #include "channels/ManagerChannelController.h"
+#include "serving/AccountBook.h"
+#include "serving/StandInAppServer.h"
+#include "serving/StandInServers.h"
+#include "support/app/AppServerCall.h"
 #include "support/app/LaunchedApp.h"
+#include "ui/AlertView.h"
+#include "ui/Button.h"
 #include "ui/Screen.h"
+#include "ui/TextField.h"
 #include "web/OtherWebViewController.h"
 
 namespace channel_management_launched_test {
 
 namespace {
 
+using channels_tab_route::collect;
 using channels_tab_route::openChannels;
 using test::LaunchedApp;
 
@@ -70,6 +81,61 @@ TEST(ChannelManagementLaunchedTest, TheOwnersMenuLeadsToTheEditScreenAndTheHelpP
   auto* help = app.frontmostAs<OtherWebViewController>();
   ASSERT_NE(help, nullptr);
   EXPECT_TRUE(LaunchedApp::showsText("常见问题"));
+}
+
+// The conditions page's 创建频道 button, as the + of the channels tab opens it; nullptr when a
+// step fails.
+ui::Button* createButtonOfConditions(LaunchedApp& app) {
+  tapTopRight(app);
+  auto* conditions = app.frontmostAs<ChannelAbstractViewController>();
+  if (conditions == nullptr) return nullptr;
+  std::vector<ui::Button*> buttons;
+  collect(*conditions->view(), buttons);
+  for (auto* button : buttons)
+    if (button->titleForState(ui::ControlState::Normal).value_or("") == "创建频道") return button;
+  return nullptr;
+}
+
+// 晨风 has made as many channels as one may and deletes one of them from its 频道详情: the
+// conditions of making one are met again, and 创建频道 can be tapped.
+TEST(ChannelManagementLaunchedTest, ADeletedChannelNoLongerCountsAmongTheChannelsItsOwnerMade) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  // His own session on another device, which makes the channels as the steps of making one do.
+  const std::string token = app.servers().accounts().issueToken(app.user().userId);
+  for (const char* name : {"晨风的一号频道", "晨风的二号频道", "晨风的三号频道"}) {
+    const auto made = test::callAppServer(app.servers().app().baseUrl(), "759",
+                                          {{"name", name}, {"gameid", "1"}, {"type", "1"}, {"intro", "一起开黑"},
+                                           {"masterNickName", "频主"}, {"memberNickName", "勇士"},
+                                           {"comparison", "位"}, {"characterId", "c1001"}},
+                                          token);
+    ASSERT_TRUE(made.ok) << name << ": " << made.error.dump();
+  }
+  ASSERT_TRUE(openChannels(app));
+  ui::Button* create = createButtonOfConditions(app);
+  ASSERT_NE(create, nullptr);
+  ASSERT_FALSE(create->isEnabled()) << "three made: the last condition is not met";
+  ASSERT_TRUE(app.pressEscape());
+
+  ASSERT_TRUE(app.tapText("我关注的频道"));
+  ASSERT_NE(app.frontmostAs<AttentionChannelListViewController>(), nullptr);
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("晨风的三号频道"); }));
+  ASSERT_TRUE(app.tapText("晨风的三号频道"));
+  ASSERT_NE(app.frontmostAs<ChannelDetailViewController>(), nullptr);
+  tapTopRight(app);
+  ASSERT_NE(app.frontmostAs<ChannelInfoController>(), nullptr);
+  ASSERT_TRUE(app.tapText("删除频道"));
+  ui::AlertView* alert = LaunchedApp::alert();
+  ASSERT_NE(alert, nullptr);
+  ASSERT_TRUE(app.tap(*alert->textFieldAtIndex(0)));
+  ASSERT_TRUE(app.type("我要删除"));
+  ASSERT_TRUE(app.tapText("确定"));
+  ASSERT_NE(app.frontmostAs<ChannelListViewController>(), nullptr) << "deleted, back at the channels tab";
+
+  create = createButtonOfConditions(app);
+  ASSERT_NE(create, nullptr);
+  EXPECT_TRUE(create->isEnabled()) << "the deleted channel still counts: "
+                                   << ::testing::PrintToString(LaunchedApp::visibleTexts());
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "support/app/OtherUser.h"
 #include "ui/Application.h"
 #include "ui/AttributedString.h"
+#include "ui/BannerScrollView.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
