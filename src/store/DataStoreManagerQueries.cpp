@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
-#include <tuple>
-#include <utility>
 
 #include "app/GameCommon.h"
 #include "base/Clock.h"
@@ -85,19 +83,25 @@ constexpr bool keysAscend(const Field (&fields)[N]) {
 }
 static_assert(keysAscend(kNormalMsgFields), "the fields fill the dictionary in the order of its keys");
 
-// Puts a field at the end of a dictionary filled in the order of its keys: the node is made with
-// its key and its value in place, so neither is made first and then copied or assigned into it.
-template <class Value>
-void putLast(base::Json::object_t& fields, const char* key, Value&& value) {
-  fields.emplace_hint(fields.end(), std::piecewise_construct, std::forward_as_tuple(key),
-                      std::forward_as_tuple(std::forward<Value>(value)));
+// A one-to-one message's dictionary with every key and no values, in the order of
+// kNormalMsgFields: a dictionary is made as a copy of it and then filled in the order of its keys,
+// since a page makes one per message, and copying the keys' tree costs less than inserting each key
+// into a new one.
+base::Json::object_t normalMsgKeys() {
+  static const base::Json::object_t keys = [] {
+    base::Json::object_t made;
+    for (const NormalMsgField& field : kNormalMsgFields) made.emplace(field.key, nullptr);
+    return made;
+  }();
+  return keys;
 }
 
 // The dictionary of a one-to-one message; `read(field)` gives a field's text.
 template <class Read>
 base::Json normalMsgDictionary(Read&& read) {
-  base::Json::object_t message;
-  for (const NormalMsgField& field : kNormalMsgFields) putLast(message, field.key, read(field));
+  base::Json::object_t message = normalMsgKeys();
+  auto slot = message.begin();
+  for (const NormalMsgField& field : kNormalMsgFields) (slot++)->second = read(field);
   return base::Json(std::move(message));
 }
 
@@ -332,19 +336,20 @@ base::Json DataStoreManager::qureyCommonMessagesWithUserID(const std::string& us
       keyPosition = row.position("receiveTime");
       for (size_t i = 0; i < kNormalMsgFieldCount; ++i) positions[i] = row.position(kNormalMsgFields[i].attribute);
     }
-    base::Json::object_t message;
-    for (size_t i = 0; i < kNormalMsgFieldCount; ++i) {
+    base::Json::object_t message = normalMsgKeys();
+    auto slot = message.begin();
+    for (size_t i = 0; i < kNormalMsgFieldCount; ++i, ++slot) {
       const NormalMsgField& field = kNormalMsgFields[i];
       const std::optional<size_t> position = positions[i];
       if (position && field.date) {
         if (const std::optional<double> date = row.numberAt(*position)) {
-          putLast(message, field.key, base::formatFixed6(*date));
+          slot->second = base::formatFixed6(*date);
           continue;
         }
       }
       std::string_view text;
       if (position && !field.date) text = row.textViewAt(*position, scratch);
-      putLast(message, field.key, text.empty() ? std::string_view(field.fallback) : text);
+      slot->second = text.empty() ? std::string_view(field.fallback) : text;
     }
     page.emplace_back(std::move(message));
     keys.emplace_back(keyPosition ? row.textViewAt(*keyPosition, scratch) : std::string_view());
