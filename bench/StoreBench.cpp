@@ -506,8 +506,8 @@ void reportReadPair(benchmark::State& state, double rawSeconds, double projectSe
 // A page of 15 of a partner's messages, the newest first after `offset`, out of a million: the
 // project's dictionaries against raw SQLite's texts of the same columns, both with the same
 // indexes (a partner's messages sent and received, each newest first) and the query written by
-// hand to use them: the two index ranges cut at the page's end and merged, then the page's rows
-// read by id in the merge's order (neither side sorts the rows again).
+// hand to use them: the two index ranges merged in their indexes' order and read only as far as
+// the page's end, then the page's rows read by id in the merge's order (neither side sorts).
 // The partners take turns, the same one on both sides of a repetition.
 void BM_HistoryPage(benchmark::State& state) {
   RawDb& raw = rawHistory();
@@ -515,10 +515,9 @@ void BM_HistoryPage(benchmark::State& state) {
   sqlite3_stmt* page = raw.prepare(
       "SELECT m.sender, m.msgContent, m.senTime, m.msgType, m.audioType, m.payload, "
       "m.messageuuid, m.status FROM ("
-      "SELECT id, t FROM (SELECT rowid AS id, receiveTime AS t FROM msgs WHERE sender = ?1 "
-      "COLLATE NOCASE ORDER BY receiveTime DESC LIMIT ?3) UNION "
-      "SELECT id, t FROM (SELECT rowid AS id, receiveTime AS t FROM msgs WHERE receiver = ?1 "
-      "COLLATE NOCASE ORDER BY receiveTime DESC LIMIT ?3) ORDER BY t DESC LIMIT 15 OFFSET ?2) "
+      "SELECT rowid AS id, receiveTime AS t FROM msgs WHERE sender = ?1 COLLATE NOCASE UNION "
+      "SELECT rowid AS id, receiveTime AS t FROM msgs WHERE receiver = ?1 COLLATE NOCASE "
+      "ORDER BY t DESC, id ASC LIMIT 15 OFFSET ?2) "
       "CROSS JOIN msgs AS m ON m.rowid = id");
   const int64_t offset = state.range(0);
   int partner = 0;
@@ -540,7 +539,6 @@ void BM_HistoryPage(benchmark::State& state) {
       bare = timed([&] {
         bindText(page, 1, userId);
         sqlite3_bind_int64(page, 2, offset);
-        sqlite3_bind_int64(page, 3, offset + 15);
         while (sqlite3_step(page) == SQLITE_ROW) {
           std::vector<std::string> message;
           for (int column = 0; column < 8; ++column) message.push_back(columnText(page, column));

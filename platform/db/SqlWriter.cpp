@@ -311,20 +311,17 @@ bool SqlWriter::mergedPage(const Entity& entity, const FetchRequest& request, Sq
   text += " FROM (";
   std::vector<base::Json> bound;
   for (size_t i = 0; i < parts.size(); ++i) {
-    // Each range is read from its index alone, in order, up to the end of the page; the ranges
-    // are merged in that order, and UNION keeps a row that two of them hold once.
+    // Each range is read from its index alone, in the index's order, which is the order of the
+    // compound's ORDER BY: the ranges are merged as they are read, without a sort of either, and
+    // read only as far as the page's end. UNION keeps a row that two of them hold once. (A range
+    // wrapped in a subquery of its own would lose its order to the merge, which then sorts it.)
     if (i > 0) text += " UNION ";
-    text += "SELECT _id, _key FROM (SELECT rowid AS _id, ";
+    text += "SELECT rowid AS _id, ";
     text += column;
     text += " AS _key FROM ";
     text += table;
     text += " WHERE ";
     if (!condition(entity, *parts[i], text, bound, error)) return false;
-    text += " ORDER BY ";
-    text += column;
-    text += direction;
-    text += ", rowid ASC LIMIT ?)";
-    bound.push_back(offset + request.limit);
   }
   text += " ORDER BY _key";
   text += direction;

@@ -176,9 +176,12 @@ Statement::Cell Statement::cell(int index) const {
     case SQLITE_NULL: break;
     default: {
       cell.stored = Stored::Text;
-      const auto* text = sqlite3_value_text(value);
-      if (text != nullptr) {
-        cell.text = std::string_view(reinterpret_cast<const char*>(text),
+      // The bytes as the file holds them, which for text are its UTF-8 (the store's files keep
+      // the default encoding): unlike sqlite3_value_text, reading them never copies the value to
+      // give it a terminating NUL, which a view with its length does not need.
+      const void* bytes = sqlite3_value_blob(value);
+      if (bytes != nullptr) {
+        cell.text = std::string_view(static_cast<const char*>(bytes),
                                      static_cast<size_t>(sqlite3_value_bytes(value)));
       }
       break;

@@ -132,6 +132,10 @@ TEST_F(MergedPageTest, PagesMatchThePlainQueryAndComeFromTheIndexes) {
             std::string::npos)
       << plan;
   EXPECT_EQ(plan.find("SCAN Chat"), std::string::npos) << plan;
+  // The two ranges are merged in the order their indexes give, read as far as the page needs:
+  // neither range is copied into a sorter first.
+  EXPECT_NE(plan.find("MERGE (UNION)"), std::string::npos) << plan;
+  EXPECT_EQ(plan.find("USE TEMP B-TREE"), std::string::npos) << plan;
 }
 
 TEST_F(MergedPageTest, OtherShapesKeepThePlainQuery) {
