@@ -23,6 +23,7 @@
 #include "feed/cells/CircleHeadCell.h"
 #include "feed/cells/ReplyCell.h"
 #include "profile/page/NewUserInfoController.h"
+#include "store/DataStoreManager.h"
 #include "ui/MenuController.h"
 #include "ui/Pasteboard.h"
 #include "feed/circle/FriendCircleTopView.h"
@@ -369,6 +370,60 @@ TEST(FriendCircleLaunchedTest, WordsBegunForOnePostStayItsDraftWhenTheUserAnswer
   ASSERT_TRUE(putBarAway());
   ASSERT_TRUE(commentOn(kOwnPost));
   EXPECT_EQ(circle->textView->text(), "先写一半") << "the words begun for his own post are lost";
+}
+
+// On the topic page 晨风 begins an answer to 夜雨's "恭喜恭喜", puts the bar away, and taps her
+// comment again: the bar comes back with his words and without the hint. Sent so, it is still an
+// answer to her, under the post as the server keeps it.
+TEST(FriendCircleLaunchedTest, AnAnswerFinishedFromItsDraftIsListedAsAnAnswer) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* topic = openTopic(app);
+  ASSERT_NE(topic, nullptr);
+  auto* comment = visibleComment(app, *topic->view(), "恭喜恭喜");
+  ASSERT_NE(comment, nullptr);
+  ASSERT_TRUE(app.tap(*comment->commentContLabel));
+  ASSERT_NE(topic->textView, nullptr);
+  ASSERT_EQ(topic->textView->placeholder(), "回复 夜雨：");
+  ASSERT_TRUE(app.type("下次带我"));
+  app.drag(ui::Point{160, 200}, ui::Point{160, 230});
+  app.wait(2);
+  ASSERT_FALSE(topic->textView->isFirstResponder());
+
+  comment = visibleComment(app, *topic->view(), "恭喜恭喜");
+  ASSERT_NE(comment, nullptr);
+  ASSERT_TRUE(app.tap(*comment->commentContLabel));
+  ASSERT_EQ(topic->textView->text(), "下次带我") << "the answer begun is lost";
+  ASSERT_TRUE(app.pressReturn());
+  EXPECT_TRUE(answeredUnderAPost(*topic, "下次带我", "10002")) << "the answer shows as a plain comment";
+  app.settle();
+  EXPECT_TRUE(LaunchedApp::showsText("晨风 回复 夜雨: 下次带我")) << "the row does not read as an answer";
+}
+
+// 晨风 comments a post while the network is away: the comment is kept for later and shows under
+// the post, and the bar opened again on that post is empty, not holding the words already sent.
+TEST(FriendCircleLaunchedTest, ACommentKeptOfflineLeavesNoDraftBehind) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* circle = openCircle(app);
+  ASSERT_NE(circle, nullptr);
+  constexpr const char* kHerPost = "周末开黑的截图";
+  auto commentOn = [&](const char* start) {
+    auto* post = visiblePost(app, *circle, start);
+    if (post == nullptr || !app.tap(*post->openBtn) || !app.tap(*post->commentBtn)) return false;
+    return circle->textView && circle->textView->isFirstResponder();
+  };
+  app.networkGoes();
+  ASSERT_TRUE(commentOn(kHerPost));
+  ASSERT_TRUE(app.type("断网也要夸一句"));
+  ASSERT_TRUE(app.pressReturn());
+  app.settle();
+  EXPECT_EQ(DataStoreManager::queryallcomments().size(), 1u) << "the comment was not kept for later";
+
+  ASSERT_TRUE(commentOn(kHerPost));
+  EXPECT_EQ(circle->textView->text(), "") << "the comment already sent comes back as a draft";
+  app.networkReturns();
+  ASSERT_TRUE(app.waitUntil([] { return DataStoreManager::queryallcomments().empty(); }));
 }
 
 // 晨风's circle, opened for the first time on this device, shows his cover picture across the top
