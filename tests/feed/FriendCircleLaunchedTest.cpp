@@ -400,33 +400,44 @@ TEST(FriendCircleLaunchedTest, AnAnswerFinishedFromItsDraftIsListedAsAnAnswer) {
   EXPECT_TRUE(LaunchedApp::showsText("晨风 回复 夜雨: 下次带我")) << "the row does not read as an answer";
 }
 
-// 晨风 comments a post while the network is away: the comment is kept for later and shows under
-// the post, and the bar opened again on that post is empty, not holding the words already sent.
-TEST(FriendCircleLaunchedTest, ACommentKeptOfflineLeavesNoDraftBehind) {
+// On the topic page 晨风 comments a post while the network is away: the comment is kept for later
+// and shows under the post, and the bar opened again on that post is empty, not holding the words
+// already sent.
+TEST(FriendCircleLaunchedTest, ACommentKeptOfflineOnTheTopicPageLeavesNoDraftBehind) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
-  auto* circle = openCircle(app);
-  ASSERT_NE(circle, nullptr);
-  constexpr const char* kHerPost = "周末开黑的截图";
-  auto commentOn = [&](const char* start) {
-    auto* post = visiblePost(app, *circle, start);
+  auto* topic = openTopic(app);
+  ASSERT_NE(topic, nullptr);
+  auto firstPost = [&]() -> CircleHeadCell* {
+    std::vector<CircleHeadCell*> rows;
+    collect(*topic->view(), rows);
+    for (auto* row : rows)
+      if (row->tag() == 100 && LaunchedApp::isVisible(*row->openBtn)) return row;
+    return nullptr;
+  };
+  auto commentOnFirst = [&] {
+    auto* post = firstPost();
     if (post == nullptr || !app.tap(*post->openBtn) || !app.tap(*post->commentBtn)) return false;
-    return circle->textView && circle->textView->isFirstResponder();
+    return topic->textView && topic->textView->isFirstResponder();
   };
   app.networkGoes();
-  ASSERT_TRUE(commentOn(kHerPost));
+  ASSERT_TRUE(commentOnFirst());
   ASSERT_TRUE(app.type("断网也要夸一句"));
   ASSERT_TRUE(app.pressReturn());
   app.settle();
-  EXPECT_EQ(DataStoreManager::queryallcomments().size(), 1u) << "the comment was not kept for later";
+  ASSERT_TRUE(app.waitUntil([] { return DataStoreManager::queryallcomments().size() == 1; }))
+      << "the comment was not kept for later";
+  ASSERT_FALSE(topic->m_dataArray().empty());
+  EXPECT_EQ(GameCommon::fieldText((*topic->m_dataArray().front())["commentList"][0], "comment"), "断网也要夸一句");
 
-  ASSERT_TRUE(commentOn(kHerPost));
-  EXPECT_EQ(circle->textView->text(), "") << "the comment already sent comes back as a draft";
+  topic->m_myTableView()->setContentOffset(ui::Point{0, 0}, false);
+  app.settle();
+  ASSERT_TRUE(commentOnFirst());
+  EXPECT_EQ(topic->textView->text(), "") << "the comment already sent comes back as a draft";
   app.networkReturns();
   ASSERT_TRUE(app.waitUntil([] { return DataStoreManager::queryallcomments().empty(); }));
 }
 
-// 晨风's circle, opened for the first time on this device, shows his cover picture across the top
 // of the header, not an empty dark field.
 TEST(FriendCircleLaunchedTest, TheCircleShowsTheUsersCoverPicture) {
   LaunchedApp app;

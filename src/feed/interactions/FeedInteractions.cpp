@@ -483,8 +483,8 @@ void FeedInteractions::postCommentWithMsgId(const std::string& msgId, const std:
     if (textView) textView->resignFirstResponder();
     return;
   }
-  // Kept for the offline sender, so the words are no draft any more; the echo keeps its empty id.
-  removeDraft();
+  // Kept for the offline sender; the echo keeps its empty id.
+  if (!kind_.offlineCommentStaysDraft) removeDraft();
   Json record{{"msgId", msgId},
               {"uuid", uuid},
               {"comments", comment},
