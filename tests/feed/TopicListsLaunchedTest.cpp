@@ -14,6 +14,8 @@
 #include "feed/TopicInfoListController.h"
 #include "feed/cells/CircleHeadCell.h"
 #include "feed/views/UserZanView.h"
+#include "serving/BoardRequests.h"
+#include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "ui/Screen.h"
@@ -186,6 +188,41 @@ TEST(TopicListsLaunchedTest, APostWrittenFromThePageLeadsItsLatestListForBothUse
   ASSERT_TRUE(latest.ok) << latest.error.dump();
   ASSERT_TRUE(latest.entity.is_array() && !latest.entity.empty()) << latest.entity.dump();
   EXPECT_EQ(GameCommon::fieldText(latest.entity.front(), "msg"), kWords) << latest.entity.dump();
+}
+
+// 晨风 follows 青柠 from the follow button on one of her posts on 热门: the stand-ins keep him as
+// her follower, and every post of hers, on 热门 and on 最新, drops its follow button.
+TEST(TopicListsLaunchedTest, FollowingAnAuthorFromOnePostUpdatesAllHerPostsOnBothLists) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* topic = openTopic(app);
+  ASSERT_NE(topic, nullptr);
+  constexpr const char* kAuthor = "10004";
+  std::string postId;
+  for (const auto& row : topic->tempHotArray())
+    if (row && postId.empty() && GameCommon::fieldText((*row)["user"], "userid") == kAuthor &&
+        GameCommon::fieldText((*row)["user"], "shiptype") == "unkown")
+      postId = GameCommon::fieldText(*row, "id");
+  ASSERT_FALSE(postId.empty()) << "no post of hers offers following";
+  auto* post = cellOf(app, *topic, postId, [](CircleHeadCell& cell) -> ui::View& { return *cell.focusButton; });
+  ASSERT_NE(post, nullptr) << "her post shows no follow button";
+  ASSERT_TRUE(app.tap(*post->focusButton));
+  app.settle();
+  EXPECT_EQ(app.servers().boards().relationOf(app.user().userId, kAuthor), "2");
+
+  auto shipsOf = [&](const std::vector<base::JsonRef>& rows) {
+    std::vector<std::string> found;
+    for (const auto& row : rows)
+      if (row && GameCommon::fieldText((*row)["user"], "userid") == kAuthor)
+        found.push_back(GameCommon::fieldText((*row)["user"], "shiptype"));
+    return found;
+  };
+  for (const auto& ship : shipsOf(topic->tempHotArray())) EXPECT_EQ(ship, "2") << "热门";
+  for (const auto& ship : shipsOf(topic->tempLatsterArray())) EXPECT_EQ(ship, "2") << "最新";
+  ASSERT_TRUE(app.tapText("最新"));
+  ASSERT_TRUE(topic->isChooseLatster());
+  EXPECT_EQ(cellOf(app, *topic, postId, [](CircleHeadCell& cell) -> ui::View& { return *cell.focusButton; }), nullptr)
+      << "最新 still offers following her";
 }
 
 }  // namespace
