@@ -400,6 +400,40 @@ TEST(FriendCircleLaunchedTest, AnAnswerFinishedFromItsDraftIsListedAsAnAnswer) {
   EXPECT_TRUE(LaunchedApp::showsText("晨风 回复 夜雨: 下次带我")) << "the row does not read as an answer";
 }
 
+// On the topic page 晨风 holds 夜雨's comment "恭喜恭喜" under his own post: the menu offers
+// "复制" and "删除"; deleting takes it off the row and off the post as 夜雨 reads it.
+TEST(FriendCircleLaunchedTest, OnTheTopicPageAnotherUsersCommentUnderOnesOwnPostIsDeletedFromItsMenu) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* topic = openTopic(app);
+  ASSERT_NE(topic, nullptr);
+  auto* comment = visibleComment(app, *topic->view(), "恭喜恭喜");
+  ASSERT_NE(comment, nullptr);
+  CircleHeadCell* post = nullptr;
+  for (ui::View* v = comment->superview(); v != nullptr && post == nullptr; v = v->superview())
+    post = dynamic_cast<CircleHeadCell*>(v);
+  ASSERT_NE(post, nullptr);
+  const size_t index = static_cast<size_t>(post->tag() - 100);
+  ASSERT_LT(index, topic->m_dataArray().size());
+  const std::string postId = GameCommon::fieldText(*topic->m_dataArray()[index], "id");
+  const int64_t before = std::atoll(GameCommon::fieldText(*topic->m_dataArray()[index], "commentNum").c_str());
+
+  const ui::Rect at = comment->commentContLabel->convertRectToView(comment->commentContLabel->bounds(), nullptr);
+  app.longPress({at.midX(), at.midY()});
+  ASSERT_TRUE(LaunchedApp::showsText("复制")) << "holding a comment shows no menu";
+  ASSERT_TRUE(LaunchedApp::showsText("删除")) << "a comment under his own post offers no deleting";
+  ASSERT_TRUE(app.tapText("删除"));
+  app.settle();
+  EXPECT_TRUE(LaunchedApp::showsText("删除成功"));
+  EXPECT_EQ(std::atoll(GameCommon::fieldText(*topic->m_dataArray()[index], "commentNum").c_str()), before - 1);
+  EXPECT_EQ(visibleComment(app, *topic->view(), "恭喜恭喜"), nullptr) << "the row still shows the comment";
+
+  const auto page = app.other().call("328", base::Json{{"messageId", postId}, {"maxSize", "20"}});
+  ASSERT_TRUE(page.ok) << page.error.dump();
+  for (const auto& entry : page.entity)
+    EXPECT_NE(GameCommon::fieldText(entry, "comment"), "恭喜恭喜") << "夜雨 still reads the comment";
+}
+
 // On the topic page 晨风 comments a post while the network is away: the comment is kept for later
 // and shows under the post, and the bar opened again on that post is empty, not holding the words
 // already sent.
