@@ -44,7 +44,17 @@ std::string onePersonNickname(const Json& comment, const char* who) {
 
 }  // namespace
 
-OnePersonDynamicController::OnePersonDynamicController() : FeedInteractions(FeedKind{}) {
+namespace {
+
+FeedInteractions::FeedKind onePersonFeedKind() {
+  FeedInteractions::FeedKind kind;
+  kind.offlineCommentStaysDraft = false;
+  return kind;
+}
+
+}  // namespace
+
+OnePersonDynamicController::OnePersonDynamicController() : FeedInteractions(onePersonFeedKind()) {
   // The post whose text was long-pressed; the card goes out as the post holds it.
   shareSteps_ = std::make_unique<PostShareSteps>(
       *this, [this] { return PostShareSteps::listPost(copyDic, sharethumbImage, false); });

@@ -62,6 +62,7 @@ FeedInteractions::FeedKind topicFeedKind() {
   FeedInteractions::FeedKind kind;
   kind.sharedArticleOpensArticle = false;
   kind.refreshesUserAfterDeletion = true;
+  kind.offlineCommentStaysDraft = false;
   return kind;
 }
 

@@ -23,6 +23,7 @@
 #include "feed/cells/CircleHeadCell.h"
 #include "feed/cells/ReplyCell.h"
 #include "profile/page/NewUserInfoController.h"
+#include "store/DataStoreManager.h"
 #include "ui/MenuController.h"
 #include "ui/Pasteboard.h"
 #include "feed/circle/FriendCircleTopView.h"
@@ -371,7 +372,106 @@ TEST(FriendCircleLaunchedTest, WordsBegunForOnePostStayItsDraftWhenTheUserAnswer
   EXPECT_EQ(circle->textView->text(), "先写一半") << "the words begun for his own post are lost";
 }
 
-// 晨风's circle, opened for the first time on this device, shows his cover picture across the top
+// On the topic page 晨风 begins an answer to 夜雨's "恭喜恭喜", puts the bar away, and taps her
+// comment again: the bar comes back with his words and without the hint. Sent so, it is still an
+// answer to her, under the post as the server keeps it.
+TEST(FriendCircleLaunchedTest, AnAnswerFinishedFromItsDraftIsListedAsAnAnswer) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* topic = openTopic(app);
+  ASSERT_NE(topic, nullptr);
+  auto* comment = visibleComment(app, *topic->view(), "恭喜恭喜");
+  ASSERT_NE(comment, nullptr);
+  ASSERT_TRUE(app.tap(*comment->commentContLabel));
+  ASSERT_NE(topic->textView, nullptr);
+  ASSERT_EQ(topic->textView->placeholder(), "回复 夜雨：");
+  ASSERT_TRUE(app.type("下次带我"));
+  app.drag(ui::Point{160, 200}, ui::Point{160, 230});
+  app.wait(2);
+  ASSERT_FALSE(topic->textView->isFirstResponder());
+
+  comment = visibleComment(app, *topic->view(), "恭喜恭喜");
+  ASSERT_NE(comment, nullptr);
+  ASSERT_TRUE(app.tap(*comment->commentContLabel));
+  ASSERT_EQ(topic->textView->text(), "下次带我") << "the answer begun is lost";
+  ASSERT_TRUE(app.pressReturn());
+  EXPECT_TRUE(answeredUnderAPost(*topic, "下次带我", "10002")) << "the answer shows as a plain comment";
+  app.settle();
+  EXPECT_TRUE(LaunchedApp::showsText("晨风 回复 夜雨: 下次带我")) << "the row does not read as an answer";
+}
+
+// On the topic page 晨风 holds 夜雨's comment "恭喜恭喜" under his own post: the menu offers
+// "复制" and "删除"; deleting takes it off the row and off the post as 夜雨 reads it.
+TEST(FriendCircleLaunchedTest, OnTheTopicPageAnotherUsersCommentUnderOnesOwnPostIsDeletedFromItsMenu) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* topic = openTopic(app);
+  ASSERT_NE(topic, nullptr);
+  auto* comment = visibleComment(app, *topic->view(), "恭喜恭喜");
+  ASSERT_NE(comment, nullptr);
+  CircleHeadCell* post = nullptr;
+  for (ui::View* v = comment->superview(); v != nullptr && post == nullptr; v = v->superview())
+    post = dynamic_cast<CircleHeadCell*>(v);
+  ASSERT_NE(post, nullptr);
+  const size_t index = static_cast<size_t>(post->tag() - 100);
+  ASSERT_LT(index, topic->m_dataArray().size());
+  const std::string postId = GameCommon::fieldText(*topic->m_dataArray()[index], "id");
+  const int64_t before = std::atoll(GameCommon::fieldText(*topic->m_dataArray()[index], "commentNum").c_str());
+
+  const ui::Rect at = comment->commentContLabel->convertRectToView(comment->commentContLabel->bounds(), nullptr);
+  app.longPress({at.midX(), at.midY()});
+  ASSERT_TRUE(LaunchedApp::showsText("复制")) << "holding a comment shows no menu";
+  ASSERT_TRUE(LaunchedApp::showsText("删除")) << "a comment under his own post offers no deleting";
+  ASSERT_TRUE(app.tapText("删除"));
+  app.settle();
+  EXPECT_TRUE(LaunchedApp::showsText("删除成功"));
+  EXPECT_EQ(std::atoll(GameCommon::fieldText(*topic->m_dataArray()[index], "commentNum").c_str()), before - 1);
+  EXPECT_EQ(visibleComment(app, *topic->view(), "恭喜恭喜"), nullptr) << "the row still shows the comment";
+
+  const auto page = app.other().call("328", base::Json{{"messageId", postId}, {"maxSize", "20"}});
+  ASSERT_TRUE(page.ok) << page.error.dump();
+  for (const auto& entry : page.entity)
+    EXPECT_NE(GameCommon::fieldText(entry, "comment"), "恭喜恭喜") << "夜雨 still reads the comment";
+}
+
+// On the topic page 晨风 comments a post while the network is away: the comment is kept for later
+// and shows under the post, and the bar opened again on that post is empty, not holding the words
+// already sent.
+TEST(FriendCircleLaunchedTest, ACommentKeptOfflineOnTheTopicPageLeavesNoDraftBehind) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* topic = openTopic(app);
+  ASSERT_NE(topic, nullptr);
+  auto firstPost = [&]() -> CircleHeadCell* {
+    std::vector<CircleHeadCell*> rows;
+    collect(*topic->view(), rows);
+    for (auto* row : rows)
+      if (row->tag() == 100 && LaunchedApp::isVisible(*row->openBtn)) return row;
+    return nullptr;
+  };
+  auto commentOnFirst = [&] {
+    auto* post = firstPost();
+    if (post == nullptr || !app.tap(*post->openBtn) || !app.tap(*post->commentBtn)) return false;
+    return topic->textView && topic->textView->isFirstResponder();
+  };
+  app.networkGoes();
+  ASSERT_TRUE(commentOnFirst());
+  ASSERT_TRUE(app.type("断网也要夸一句"));
+  ASSERT_TRUE(app.pressReturn());
+  app.settle();
+  ASSERT_TRUE(app.waitUntil([] { return DataStoreManager::queryallcomments().size() == 1; }))
+      << "the comment was not kept for later";
+  ASSERT_FALSE(topic->m_dataArray().empty());
+  EXPECT_EQ(GameCommon::fieldText((*topic->m_dataArray().front())["commentList"][0], "comment"), "断网也要夸一句");
+
+  topic->m_myTableView()->setContentOffset(ui::Point{0, 0}, false);
+  app.settle();
+  ASSERT_TRUE(commentOnFirst());
+  EXPECT_EQ(topic->textView->text(), "") << "the comment already sent comes back as a draft";
+  app.networkReturns();
+  ASSERT_TRUE(app.waitUntil([] { return DataStoreManager::queryallcomments().empty(); }));
+}
+
 // of the header, not an empty dark field.
 TEST(FriendCircleLaunchedTest, TheCircleShowsTheUsersCoverPicture) {
   LaunchedApp app;

@@ -10,10 +10,16 @@
 
 #include "app/GameCommon.h"
 #include "feed/CircleHeadViewController.h"
+#include "feed/CreateTopicController.h"
 #include "feed/TopicInfoListController.h"
 #include "feed/cells/CircleHeadCell.h"
 #include "feed/views/UserZanView.h"
+#include "serving/BoardRequests.h"
+#include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/OtherUser.h"
+#include "ui/Screen.h"
+#include "ui/TextView.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -25,6 +31,7 @@ namespace topic_lists_launched_test {
 namespace {
 
 using test::LaunchedApp;
+using Json = base::Json;
 
 template <typename Kind>
 void collect(ui::View& view, std::vector<Kind*>& found) {
@@ -142,6 +149,80 @@ TEST(TopicListsLaunchedTest, APostDeletedOnOneListLeavesTheOther) {
   ASSERT_TRUE(app.tapText("最新"));
   EXPECT_FALSE(lists(topic->m_dataArray(), postId)) << "最新 still lists the deleted post";
   EXPECT_EQ(cellOf(app, *topic, postId, [](CircleHeadCell& cell) -> ui::View& { return *cell.nickNameLabel; }), nullptr);
+}
+
+// 晨风 writes a post into the topic from the page's own button: back on the page, 最新 is chosen
+// and shows his post first, and 夜雨 finds it among the topic's latest posts.
+TEST(TopicListsLaunchedTest, APostWrittenFromThePageLeadsItsLatestListForBothUsers) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* topic = openTopic(app);
+  ASSERT_NE(topic, nullptr);
+  const std::string topicId = topic->dynamicTopyId();
+  ASSERT_FALSE(topicId.empty());
+  const ui::Point topRight{ui::Screen::main().bounds().width() - 30, 42};
+  app.tap(topRight);
+  auto* composer = app.frontmostAs<CreateTopicController>();
+  ASSERT_NE(composer, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_EQ(composer->dynamicTopyId(), topicId);
+  ASSERT_TRUE(app.tap(*composer->dynamicTV()));
+  constexpr const char* kWords = "话题页里发的第一条";
+  ASSERT_TRUE(app.type(kWords));
+  app.tap(topRight);  // 完成
+  ASSERT_TRUE(app.waitUntil([&] { return app.frontmostAs<TopicInfoListController>() == topic; }))
+      << "the post was not published";
+  // The page hears of the new post half a second after it shows again.
+  app.wait(1);
+  ASSERT_TRUE(app.waitUntil([&] {
+    return topic->isChooseLatster() && !topic->m_dataArray().empty() && topic->m_dataArray().front() &&
+           GameCommon::fieldText(*topic->m_dataArray().front(), "msg") == kWords;
+  })) << "the page does not lead its latest list with the new post: latest chosen " << topic->isChooseLatster()
+       << ", first " << (topic->m_dataArray().empty() || !topic->m_dataArray().front() ? std::string("none") : topic->m_dataArray().front()->dump());
+  app.settle();
+  auto* mine = cellOf(app, *topic, GameCommon::fieldText(*topic->m_dataArray().front(), "id"),
+                     [](CircleHeadCell& cell) -> ui::View& { return *cell.openBtn; });
+  ASSERT_NE(mine, nullptr) << "the new post is not on screen";
+  EXPECT_EQ(mine->titleLabel->text(), kWords);
+
+  const auto latest = app.other().call("321", Json{{"dynamicTopicId", topicId}, {"maxResult", "20"}});
+  ASSERT_TRUE(latest.ok) << latest.error.dump();
+  ASSERT_TRUE(latest.entity.is_array() && !latest.entity.empty()) << latest.entity.dump();
+  EXPECT_EQ(GameCommon::fieldText(latest.entity.front(), "msg"), kWords) << latest.entity.dump();
+}
+
+// 晨风 follows 青柠 from the follow button on one of her posts on 热门: the stand-ins keep him as
+// her follower, and every post of hers, on 热门 and on 最新, drops its follow button.
+TEST(TopicListsLaunchedTest, FollowingAnAuthorFromOnePostUpdatesAllHerPostsOnBothLists) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* topic = openTopic(app);
+  ASSERT_NE(topic, nullptr);
+  constexpr const char* kAuthor = "10004";
+  std::string postId;
+  for (const auto& row : topic->tempHotArray())
+    if (row && postId.empty() && GameCommon::fieldText((*row)["user"], "userid") == kAuthor &&
+        GameCommon::fieldText((*row)["user"], "shiptype") == "unkown")
+      postId = GameCommon::fieldText(*row, "id");
+  ASSERT_FALSE(postId.empty()) << "no post of hers offers following";
+  auto* post = cellOf(app, *topic, postId, [](CircleHeadCell& cell) -> ui::View& { return *cell.focusButton; });
+  ASSERT_NE(post, nullptr) << "her post shows no follow button";
+  ASSERT_TRUE(app.tap(*post->focusButton));
+  app.settle();
+  EXPECT_EQ(app.servers().boards().relationOf(app.user().userId, kAuthor), "2");
+
+  auto shipsOf = [&](const std::vector<base::JsonRef>& rows) {
+    std::vector<std::string> found;
+    for (const auto& row : rows)
+      if (row && GameCommon::fieldText((*row)["user"], "userid") == kAuthor)
+        found.push_back(GameCommon::fieldText((*row)["user"], "shiptype"));
+    return found;
+  };
+  for (const auto& ship : shipsOf(topic->tempHotArray())) EXPECT_EQ(ship, "2") << "热门";
+  for (const auto& ship : shipsOf(topic->tempLatsterArray())) EXPECT_EQ(ship, "2") << "最新";
+  ASSERT_TRUE(app.tapText("最新"));
+  ASSERT_TRUE(topic->isChooseLatster());
+  EXPECT_EQ(cellOf(app, *topic, postId, [](CircleHeadCell& cell) -> ui::View& { return *cell.focusButton; }), nullptr)
+      << "最新 still offers following her";
 }
 
 }  // namespace

@@ -450,7 +450,9 @@ void FeedInteractions::updateComment() {
     return;
   }
   hideKeyView();
-  const bool isReply = !textView->placeholder().empty();
+  // An answer is one in the bar's answer mode, also when its words came back from a draft and the
+  // hint naming the answered user is gone: the server takes it as an answer all the same.
+  const bool isReply = isComeBackComment;
   Json echo = feedCommon().createCommentInfo(text, isReply);
   updateCommentInfo(commentMsgId, echo);
   saveRowsWhenFew();
@@ -481,7 +483,8 @@ void FeedInteractions::postCommentWithMsgId(const std::string& msgId, const std:
     if (textView) textView->resignFirstResponder();
     return;
   }
-  // Kept for the offline sender; the draft stays, and the echo keeps its empty id.
+  // Kept for the offline sender; the echo keeps its empty id.
+  if (!kind_.offlineCommentStaysDraft) removeDraft();
   Json record{{"msgId", msgId},
               {"uuid", uuid},
               {"comments", comment},

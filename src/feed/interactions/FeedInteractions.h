@@ -75,6 +75,9 @@ class FeedInteractions : public CircleHeadDelegate,
     // The menu over a post's text offers "转发" after "复制" (a feed that shares nothing offers
     // copying alone).
     bool textMenuForwards = true;
+    // A comment kept for the offline sender stays the draft of its target, to come back when the
+    // bar opens there again (else, as once sent, it is no draft any more).
+    bool offlineCommentStaysDraft = true;
   };
 
   explicit FeedInteractions(FeedKind kind);
