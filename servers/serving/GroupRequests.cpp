@@ -131,8 +131,9 @@ void GroupRequests::addTo(RequestTable& table) {
   });
   table.add("231", Access::Session, [this](const AppRequest& request, const std::string& userId) {
     const std::string groupId = request.param("groupId");
-    if (!groups_.find(groupId) || isDissolved(groupId))
-      return RequestTable::fail(kGroupHidden, "该群不存在");
+    // A dissolved group is still known by its name and picture (its former members' chats and
+    // notices name it), with nobody in it.
+    if (!groups_.find(groupId)) return RequestTable::fail(kGroupHidden, "该群不存在");
     return RequestTable::ok(groupRecord(groupId, userId));
   });
   table.add("346", Access::Session, [this](const AppRequest& request, const std::string& userId) {

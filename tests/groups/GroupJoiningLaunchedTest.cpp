@@ -37,7 +37,8 @@ struct Answer {
   bool joined;
 };
 
-class GroupJoiningLaunchedTest : public ::testing::TestWithParam<Answer> {
+template <typename Base>
+class JoiningAsYeyu : public Base {
  protected:
   static LaunchedApp::Options asYeyu() {
     LaunchedApp::Options options;
@@ -64,6 +65,8 @@ class GroupJoiningLaunchedTest : public ::testing::TestWithParam<Answer> {
 
   LaunchedApp app_{asYeyu()};
 };
+
+class GroupJoiningLaunchedTest : public JoiningAsYeyu<::testing::TestWithParam<Answer>> {};
 
 TEST_P(GroupJoiningLaunchedTest, TheApplicantSeesTheOwnersAnswer) {
   const Answer& answer = GetParam();
@@ -117,6 +120,33 @@ INSTANTIATE_TEST_SUITE_P(Answers, GroupJoiningLaunchedTest,
                          ::testing::Values(Answer{"Accepted", "1", "您加入群组[艾欧尼亚同服群]的申请已通过", true},
                                            Answer{"Rejected", "2", "您加入群组[艾欧尼亚同服群]的申请被拒绝", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// 晨风 accepts her and then dissolves the group: the accepted notice's 开始聊天 still opens a chat
+// that names the group.
+class DissolvedGroupLaunchedTest : public JoiningAsYeyu<::testing::Test> {};
+
+TEST_F(DissolvedGroupLaunchedTest, TheAcceptedNoticesChatNamesTheDissolvedGroup) {
+  ASSERT_TRUE(app_.launched());
+  const std::string applicationId = applyByNumber();
+  ASSERT_FALSE(applicationId.empty()) << "the owner heard of no application";
+  ASSERT_TRUE(app_.other().call("233", {{"applicationId", applicationId}, {"state", "1"}}).ok);
+  ASSERT_TRUE(app_.other().call("246", {{"groupId", kRealmGroup}}).ok);
+
+  while (app_.frontmostAs<GroupListViewController>() == nullptr && app_.pressEscape()) {
+  }
+  ASSERT_TRUE(app_.pressEscape());
+  ASSERT_TRUE(app_.selectTab(3));
+  ASSERT_TRUE(app_.waitUntil([] { return LaunchedApp::showsText("群通知"); }));
+  ASSERT_TRUE(app_.tapText("群通知"));
+  ASSERT_TRUE(app_.waitUntil([] { return LaunchedApp::showsText("群组[艾欧尼亚同服群]已被群主解散"); }))
+      << "her notices page does not show the dissolution";
+  ASSERT_TRUE(app_.tapText("开始聊天"));
+  auto* chat = app_.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr) << "开始聊天 opened no chat";
+  // The name may come with the group's record after the chat opened.
+  EXPECT_TRUE(app_.waitUntil([&] { return chat->titleLabel()->text() == kRealmGroupName; }))
+      << "the chat's title is \"" << chat->titleLabel()->text() << "\"";
+}
 
 }  // namespace
 

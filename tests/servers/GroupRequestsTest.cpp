@@ -203,7 +203,13 @@ TEST_F(GroupRequestsTest, MembersLeaveOwnersDissolveAndTheMembersAreTold) {
   EXPECT_EQ(notices(kAdministrator, "disbandGroup").size(), 1u);
   EXPECT_TRUE(notices(kMember, "disbandGroup").empty()) << "he had left";
   EXPECT_TRUE(notices(kOwner, "disbandGroup").empty());
-  EXPECT_EQ(as(kOwner, "231", {{"groupId", "500"}}).errorCode(), "100067");
+  // Its former members still learn its name, as someone outside it; its page is gone.
+  const Reply gone = as(kAdministrator, "231", {{"groupId", "500"}});
+  ASSERT_TRUE(gone.ok);
+  EXPECT_FALSE(gone.entity.value("groupName", "").empty());
+  EXPECT_EQ(gone.entity["groupUsershipType"], "3");
+  EXPECT_EQ(gone.entity["currentMemberNum"], "0");
+  EXPECT_EQ(as(kOwner, "346", {{"groupId", "500"}}).errorCode(), "100067");
   EXPECT_TRUE(servers_->groups().members("500").empty());
 }
 
