@@ -63,6 +63,13 @@ CircleHeadViewController* openCircle(LaunchedApp& app) {
   return app.frontmostAs<CircleHeadViewController>();
 }
 
+// The post whose row holds the comment.
+CircleHeadCell* postHolding(ui::View& comment) {
+  for (ui::View* v = comment.superview(); v != nullptr; v = v->superview())
+    if (auto* post = dynamic_cast<CircleHeadCell*>(v)) return post;
+  return nullptr;
+}
+
 // The visible comment row whose text holds `words`, scrolling the list down until one shows.
 CommentCell* visibleComment(LaunchedApp& app, ui::View& screen, const std::string& words) {
   for (int turn = 0; turn < 20; ++turn) {
@@ -141,9 +148,7 @@ TEST(FriendCircleLaunchedTest, TappingAnotherUsersCommentOpensTheBarToAnswerIt) 
   ASSERT_NE(circle, nullptr);
   auto* comment = visibleComment(app, *circle->view(), "求带上分");
   ASSERT_NE(comment, nullptr);
-  CircleHeadCell* post = nullptr;
-  for (ui::View* v = comment->superview(); v != nullptr && post == nullptr; v = v->superview())
-    post = dynamic_cast<CircleHeadCell*>(v);
+  CircleHeadCell* post = postHolding(*comment);
   ASSERT_NE(post, nullptr);
   ASSERT_TRUE(app.tap(*post->openBtn));
   ASSERT_TRUE(LaunchedApp::isVisible(*post->menuImageView)) << "the menu button opens no menu";
@@ -409,9 +414,7 @@ TEST(FriendCircleLaunchedTest, OnTheTopicPageAnotherUsersCommentUnderOnesOwnPost
   ASSERT_NE(topic, nullptr);
   auto* comment = visibleComment(app, *topic->view(), "恭喜恭喜");
   ASSERT_NE(comment, nullptr);
-  CircleHeadCell* post = nullptr;
-  for (ui::View* v = comment->superview(); v != nullptr && post == nullptr; v = v->superview())
-    post = dynamic_cast<CircleHeadCell*>(v);
+  CircleHeadCell* post = postHolding(*comment);
   ASSERT_NE(post, nullptr);
   const size_t index = static_cast<size_t>(post->tag() - 100);
   ASSERT_LT(index, topic->m_dataArray().size());

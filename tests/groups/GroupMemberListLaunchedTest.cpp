@@ -4,12 +4,16 @@
 // active now, not as gone for a month; a search whose typing has ended (a member found was
 // opened and left again) keeps its field and its 取消 above the members found.
 
+#include <functional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "WeekendGroupRoute.h"
 #include "chat/screen/KKChatController.h"
 #include "groups/MembersListViewController.h"
 #include "groups/NewGroupMemberCell.h"
+#include "groups/RemoveGroupMemberController.h"
 #include "groups/MyGroupInfomationController.h"
 #include "media/UIImageViewNetImage.h"
 #include "messages/MessageView.h"
@@ -153,21 +157,36 @@ TEST(GroupMemberListLaunchedTest, ASearchLeftForAMembersPageKeepsItsFieldAndCanc
   for (const char* name : {"晨风", "北辰", "青柠"}) EXPECT_TRUE(LaunchedApp::showsText(name)) << name;
 }
 
-// The members found are drawn as in the list: each row with its own line, and no lines under
-// the empty space below the last one.
-TEST(GroupMemberListLaunchedTest, TheMembersFoundShowNoLinesUnderTheEmptyRows) {
+// A screen of the group's members with a search, opened from the group's page: its search bar and
+// what shows what it finds.
+struct MemberSearch {
+  MySearchBar* bar = nullptr;
+  ui::SearchDisplay* display = nullptr;
+};
+
+struct SearchScreen {
+  const char* name;
+  std::function<MemberSearch(LaunchedApp&, MyGroupInfomationController&)> open;
+};
+
+class MembersFoundTest : public ::testing::TestWithParam<SearchScreen> {};
+
+// The members found are drawn as in the list: each row with its own line, and no lines under the
+// empty space below the last one.
+TEST_P(MembersFoundTest, TheMembersFoundShowNoLinesUnderTheEmptyRows) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
-  ASSERT_NE(openWeekendPage(app), nullptr);
-  ASSERT_TRUE(app.tapText("群成员"));
-  auto* members = app.frontmostAs<MembersListViewController>();
-  ASSERT_NE(members, nullptr);
+  auto* page = openWeekendPage(app);
+  ASSERT_NE(page, nullptr);
+  const MemberSearch search = GetParam().open(app, *page);
+  ASSERT_NE(search.bar, nullptr);
+  ASSERT_NE(search.display, nullptr);
   app.settle();
 
-  ASSERT_TRUE(app.tap(*members->searchBar()));
+  ASSERT_TRUE(app.tap(*search.bar));
   ASSERT_TRUE(app.type("青"));
   ASSERT_TRUE(LaunchedApp::showsText("青柠"));
-  const auto& results = members->searchDisplay()->searchResultsTableView();
+  const auto& results = search.display->searchResultsTableView();
   ASSERT_TRUE(LaunchedApp::isVisible(*results));
   size_t lines = 0;
   for (const auto& line : results->fillerSeparators()) lines += LaunchedApp::isVisible(*line) ? 1 : 0;
@@ -175,6 +194,24 @@ TEST(GroupMemberListLaunchedTest, TheMembersFoundShowNoLinesUnderTheEmptyRows) {
   EXPECT_EQ(results->separatorStyle(), ui::TableViewCellSeparatorStyle::None)
       << "each member found shows a second line under its own";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    GroupScreens, MembersFoundTest,
+    ::testing::Values(SearchScreen{"MemberList",
+                                   [](LaunchedApp& app, MyGroupInfomationController&) -> MemberSearch {
+                                     if (!app.tapText("群成员")) return {};
+                                     auto* members = app.frontmostAs<MembersListViewController>();
+                                     if (members == nullptr) return {};
+                                     return {members->searchBar().get(), members->searchDisplay()};
+                                   }},
+                      SearchScreen{"Removal",
+                                   [](LaunchedApp& app, MyGroupInfomationController& page) -> MemberSearch {
+                                     if (!app.tap(*page.manageButton()) || !app.tapText("移除群成员")) return {};
+                                     auto* removal = app.frontmostAs<RemoveGroupMemberController>();
+                                     if (removal == nullptr) return {};
+                                     return {removal->searchBar().get(), removal->searchDisplay()};
+                                   }}),
+    [](const ::testing::TestParamInfo<SearchScreen>& info) { return std::string(info.param.name); });
 
 }  // namespace
 

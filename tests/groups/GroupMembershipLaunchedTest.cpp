@@ -224,31 +224,6 @@ INSTANTIATE_TEST_SUITE_P(
 // 晨风 looks for 青柠 among the members he may remove, puts the keyboard away, ticks her among
 // those found and taps her head: her page opens, not that of whoever stands at that place in the
 // whole list.
-// The members found for removal are drawn as in the list: each row with its own line, and no
-// lines under the empty space below the last one.
-TEST(GroupRemovalLaunchedTest, TheMembersFoundShowNoLinesUnderTheEmptyRows) {
-  LaunchedApp app;
-  ASSERT_TRUE(app.launched());
-  auto* page = openWeekendPage(app);
-  ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(app.tap(*page->manageButton()));
-  ASSERT_TRUE(app.tapText("移除群成员"));
-  auto* removal = app.frontmostAs<RemoveGroupMemberController>();
-  ASSERT_NE(removal, nullptr);
-  app.settle();
-
-  ASSERT_TRUE(app.tap(*removal->searchBar()));
-  ASSERT_TRUE(app.type("青"));
-  ASSERT_TRUE(LaunchedApp::showsText("青柠"));
-  const auto& results = removal->searchDisplay()->searchResultsTableView();
-  ASSERT_TRUE(LaunchedApp::isVisible(*results));
-  size_t lines = 0;
-  for (const auto& line : results->fillerSeparators()) lines += LaunchedApp::isVisible(*line) ? 1 : 0;
-  EXPECT_EQ(lines, 0u) << "the results draw lines under their empty rows";
-  EXPECT_EQ(results->separatorStyle(), ui::TableViewCellSeparatorStyle::None)
-      << "each member found shows a second line under its own";
-}
-
 TEST(GroupRemovalLaunchedTest, AHeadTappedAmongTheMembersFoundOpensThatMembersPage) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
