@@ -1,5 +1,6 @@
 #include "ui/PullToRefreshHeader.h"
 
+#include "base/Clock.h"
 #include "base/RunLoop.h"
 
 namespace ui {
@@ -67,6 +68,7 @@ void PullToRefreshHeader::setState(RefreshState state) {
       block();
     });
   } else if (previous == RefreshState::Refreshing) {
+    refreshEndedAt_ = base::now();
     EdgeInsets insets = scrollView_->contentInset();
     insets.top = insetTopBeforeRefreshing_;
     scrollView_->setContentInset(insets);
@@ -111,5 +113,11 @@ void PullToRefreshHeader::scrollViewWillEndDragging(ScrollView&, Point, Point* t
 }
 
 void PullToRefreshHeader::scrollViewDidEndDragging(ScrollView&, bool) {}
+
+void PullToRefreshHeader::scrollViewWheelPastTop(ScrollView&) {
+  if (state_ != RefreshState::Idle || isHidden() || scrollView_ == nullptr) return;
+  if (refreshEndedAt_ >= 0 && base::now() - refreshEndedAt_ < kWheelRefreshPause) return;
+  beginRefreshing();
+}
 
 }  // namespace ui

@@ -17,6 +17,9 @@ enum class RefreshState { Idle, Pulling, Refreshing };
 class PullToRefreshHeader : public View, private ScrollViewDelegate {
  public:
   static constexpr double kDefaultHeight = 54;
+  // Seconds after a refresh ends before a wheel turned up at the top refreshes again: one burst
+  // of wheel notches is one pull.
+  static constexpr double kWheelRefreshPause = 1;
 
   // A header of the class, prepared, with its refreshing block.
   template <typename T>
@@ -70,6 +73,7 @@ class PullToRefreshHeader : public View, private ScrollViewDelegate {
   void scrollViewDidScroll(ScrollView& scrollView) override;
   void scrollViewWillEndDragging(ScrollView& scrollView, Point velocity, Point* targetContentOffset) override;
   void scrollViewDidEndDragging(ScrollView& scrollView, bool willDecelerate) override;
+  void scrollViewWheelPastTop(ScrollView& scrollView) override;
   double pulledDistance() const;
 
   ScrollView* scrollView_ = nullptr;
@@ -79,6 +83,8 @@ class PullToRefreshHeader : public View, private ScrollViewDelegate {
   double insetTopBeforeRefreshing_ = 0;
   std::function<void()> refreshingBlock_;
   Size lastContentSize_;
+  // When the last refresh ended (the one clock), or below zero before the first.
+  double refreshEndedAt_ = -1;
 };
 
 }  // namespace ui

@@ -159,7 +159,10 @@ bool ScrollView::wheelTurned(double dx, double dy, Point) {
       if (around != nullptr && around->isScrollEnabled()) return false;
     }
   }
-  scrollByWheel(dx, dy);
+  const bool moved = scrollByWheel(dx, dy);
+  if (!moved && dy < 0 && std::abs(dy) >= std::abs(dx) && contentOffset().y <= minimumOffset().y) {
+    notifyMovement([this](ScrollViewDelegate& d) { d.scrollViewWheelPastTop(*this); });
+  }
   return true;
 }
 

@@ -41,6 +41,9 @@ class ScrollViewDelegate : public virtual DelegateTarget {
   virtual void scrollViewDidScrollToTop(ScrollView& scrollView) {}
   // Observers only (addScrollObserver): the content size was set (a table's after each reload).
   virtual void scrollViewDidSetContentSize(ScrollView& scrollView) {}
+  // Observers only: a pointer wheel turned up while the content already stood at its top (the
+  // desktop shell's way to pull a header down past the top).
+  virtual void scrollViewWheelPastTop(ScrollView& scrollView) {}
 };
 
 class ScrollView : public View {

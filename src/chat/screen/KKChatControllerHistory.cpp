@@ -232,6 +232,10 @@ void KKChatController::appendMessagesToTable(Rows rows, bool scrollToTop) {
           tView->rectForRow(ui::IndexPath::forRow(static_cast<int64_t>(rows.size()), 0)).origin.y;
       tView->setContentOffset({tView->contentOffset().x, top - firstRowFromTop}, false);
     }
+    // The cells in view moved down by the page without being filled again: each still carried
+    // its former row, so a tap, a press or the failed mark acted on the message now there.
+    // Filled once more, each knows its own row.
+    tView->reloadRows(tView->indexPathsForVisibleRows(), ui::TableViewRowAnimation::None);
     ui::View::setAnimationsEnabled(true);
   }
   if (refreshHeader_) refreshHeader_->endRefreshing();

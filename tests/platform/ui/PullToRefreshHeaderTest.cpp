@@ -101,6 +101,47 @@ TEST(PullToRefreshHeaderTest, PullPastTheHeightThenReleaseRefreshesUntilEnded) {
   test::clock().advance(1);
 }
 
+// The desktop window's wheel: a turn up that finds the content at its top pulls the header, once
+// for a burst of notches; a turn that only brings the content to its top does not.
+TEST(PullToRefreshHeaderTest, AWheelTurnedUpAtTheTopRefreshesOncePerBurst) {
+  Stage stage;
+  stage.list->setContentOffset({0, 100});
+  const Point middle{160, 240};
+  EXPECT_TRUE(Window::sendWheel(middle, 0, -60));
+  EXPECT_TRUE(Window::sendWheel(middle, 0, -60));
+  EXPECT_DOUBLE_EQ(stage.list->contentOffset().y, 0);
+  test::clock().advance(1);
+  EXPECT_TRUE(stage.header->states.empty()) << "scrolling up to the top already refreshed";
+  EXPECT_EQ(stage.refreshes, 0);
+
+  EXPECT_TRUE(Window::sendWheel(middle, 0, -60));
+  ASSERT_EQ(stage.header->state(), RefreshState::Refreshing);
+  test::clock().advance(0);
+  EXPECT_EQ(stage.refreshes, 1);
+  EXPECT_EQ(stage.list->contentInset().top, PullToRefreshHeader::kDefaultHeight);
+  // The rest of the burst, while it loads and just after it ended.
+  Window::sendWheel(middle, 0, -60);
+  stage.header->endRefreshing();
+  test::clock().advance(0.3);
+  Window::sendWheel(middle, 0, -60);
+  test::clock().advance(0);
+  EXPECT_EQ(stage.refreshes, 1) << "one burst of notches refreshed twice";
+  EXPECT_EQ(stage.header->state(), RefreshState::Idle);
+
+  // A later turn at the top is a new pull; a turn down or sideways never is.
+  test::clock().advance(PullToRefreshHeader::kWheelRefreshPause);
+  Window::sendWheel(middle, 0, 60);
+  stage.list->setContentOffset({0, 0});
+  Window::sendWheel(middle, -60, 0);
+  test::clock().advance(0);
+  EXPECT_EQ(stage.refreshes, 1);
+  Window::sendWheel(middle, 0, -60);
+  test::clock().advance(0);
+  EXPECT_EQ(stage.refreshes, 2);
+  stage.header->endRefreshing();
+  test::clock().advance(1);
+}
+
 TEST(PullToRefreshHeaderTest, AGoneHeaderLeavesTheScrollView) {
   auto list = std::make_shared<ScrollView>(Rect::make(0, 0, 320, 480));
   {
