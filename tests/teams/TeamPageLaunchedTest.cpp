@@ -1,15 +1,19 @@
 // The team page reached as a person reaches it, in the program launched on the stand-ins as 晨风:
 // a team posted to a group arrives as its invitation card, which opens the team's page, loaded
-// with its members and the bar to join it.
+// with its members and the bar to join it; the character chooser the bar opens over the page
+// closes with one Escape and leaves the page where it was.
 
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "base/Json.h"
+#include "characters/views/CharacterView.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
+#include "teams/info/BottomView.h"
 #include "teams/info/ItemInfoViewController.h"
+#include "ui/NavigationController.h"
 
 namespace team_page_launched_test {
 
@@ -64,6 +68,35 @@ TEST_F(TeamPageLaunchedTest, AnInvitationCardInAGroupOpensTheTeam) {
   ASSERT_NE(app_.frontmostAs<ItemInfoViewController>(), nullptr) << "the card opened no team page";
   for (const char* shown : {"队伍详情", kOthersTeam, "老K", "加入队伍"})
     EXPECT_TRUE(LaunchedApp::showsText(shown)) << shown;
+}
+
+// The chooser is laid over the page's own view: Escape closes it as a tap beside its list does,
+// and the page stays; only the next Escape leaves the page.
+TEST_F(TeamPageLaunchedTest, EscapeClosesTheCharacterChooserBeforeTheTeamPage) {
+  ASSERT_TRUE(app_.launched());
+  ASSERT_TRUE(app_.selectTab(0));
+  app_.drag({187, 200}, {187, 460});
+  ASSERT_TRUE(app_.waitUntil([] { return LaunchedApp::showsText(kOthersTeam); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app_.tapText(kOthersTeam));
+  ASSERT_TRUE(app_.waitUntil([] { return LaunchedApp::showsText("加入队伍"); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  auto* page = app_.frontmostAs<ItemInfoViewController>();
+  ASSERT_NE(page, nullptr) << "the team's row opened no team page";
+  auto* navigation = page->navigationController();
+  ASSERT_NE(navigation, nullptr);
+
+  ASSERT_TRUE(app_.tap(*page->bView()));
+  ASSERT_TRUE(LaunchedApp::showsText(CharacterView::kTitle)) << "the join bar opened no character chooser";
+
+  EXPECT_TRUE(app_.pressEscape());
+  EXPECT_FALSE(LaunchedApp::showsText(CharacterView::kTitle)) << "Escape left the chooser open";
+  EXPECT_EQ(app_.frontmost(), page) << "one Escape closed the team page with the chooser";
+
+  EXPECT_TRUE(app_.pressEscape());
+  EXPECT_NE(app_.frontmost(), page) << "the next Escape did not leave the team page";
+  navigation->popToRootViewController(false);
+  app_.settle();
 }
 
 }  // namespace

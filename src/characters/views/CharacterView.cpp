@@ -95,6 +95,7 @@ void CharacterView::resetTableFrame() {
 }
 
 void CharacterView::hiddenSelf() {
+  hiding_ = true;
   auto self = std::static_pointer_cast<CharacterView>(shared_from_this());
   setAlpha(1);
   ui::View::animate(
@@ -103,6 +104,11 @@ void CharacterView::hiddenSelf() {
         self->characterDelegate_ = nullptr;
         self->removeFromSuperview();
       });
+}
+
+bool CharacterView::dismissForBackKey() {
+  if (!hiding_) hiddenSelf();
+  return true;
 }
 
 int64_t CharacterView::numberOfRows(ui::TableView&, int64_t) { return static_cast<int64_t>(characterArray_.size()); }

@@ -1,12 +1,14 @@
 #pragma once
 // The full-screen pop-up in which the user picks one of the user's own characters of a game
 // that supports teams, for a team action. It reports the choice to its delegate and does not
-// change the selected character; a tap beside the list closes it.
+// change the selected character; a tap beside the list closes it, and so do the back keys before
+// anything beneath it goes back.
 
 #include <memory>
 
 #include "app/CharacterDelegate.h"
 #include "base/Json.h"
+#include "ui/BackDismissible.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/TableView.h"
 #include "ui/View.h"
@@ -17,6 +19,7 @@ class Label;
 }  // namespace ui
 
 class CharacterView : public ui::View,
+                      public ui::BackDismissible,
                       public ui::TableViewDataSource,
                       public ui::TableViewDelegate,
                       public ui::GestureRecognizerDelegate {
@@ -38,6 +41,10 @@ class CharacterView : public ui::View,
   void resetTableFrame();
   // Fades to 0.2 in 0.2 s; then forgets the delegate and leaves its superview.
   void hiddenSelf();
+
+  // The back keys close it as a tap beside the list does; once it is fading out they are taken
+  // and nothing more happens.
+  bool dismissForBackKey() override;
 
   // Not retained.
   void setCharacterDelegate(CharacterDelegate* delegate) { characterDelegate_ = delegate; }
@@ -62,4 +69,5 @@ class CharacterView : public ui::View,
   std::shared_ptr<ui::TableView> roleTableView_;
   // Until the pop-up is built its table only asks for rows when it first lays out.
   bool built_ = false;
+  bool hiding_ = false;
 };
