@@ -33,6 +33,13 @@ using test::LaunchedApp;
 using weekend_group_route::kWeekendName;
 using weekend_group_route::openWeekendPage;
 
+// The group's member list, opened from its page's 群成员 row and settled; nullptr when a step fails.
+MembersListViewController* openMembers(LaunchedApp& app) {
+  if (openWeekendPage(app) == nullptr || !app.tapText("群成员")) return nullptr;
+  auto* members = app.frontmostAs<MembersListViewController>();
+  if (members != nullptr) app.settle();
+  return members;
+}
 
 TEST(GroupMemberListLaunchedTest, TheMembersStandUnderTheirRolesHeaders) {
   LaunchedApp app;
@@ -80,11 +87,8 @@ TEST(GroupMemberListLaunchedTest, AMemberSignedInNowShowsAsActiveNow) {
   ASSERT_TRUE(app.launched());
   // 夜雨 is signed in to chat on his own program.
   ASSERT_TRUE(app.other().signedIn());
-  ASSERT_NE(openWeekendPage(app), nullptr);
-  ASSERT_TRUE(app.tapText("群成员"));
-  auto* members = app.frontmostAs<MembersListViewController>();
+  auto* members = openMembers(app);
   ASSERT_NE(members, nullptr);
-  app.settle();
 
   ui::TableView& table = *members->memberTable();
   std::string active;
@@ -106,11 +110,8 @@ TEST(GroupMemberListLaunchedTest, AMemberSignedInNowShowsAsActiveNow) {
 TEST(GroupMemberListLaunchedTest, EachMemberStandsByHisCharacterOfTheGroupsGame) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
-  ASSERT_NE(openWeekendPage(app), nullptr);
-  ASSERT_TRUE(app.tapText("群成员"));
-  auto* members = app.frontmostAs<MembersListViewController>();
+  auto* members = openMembers(app);
   ASSERT_NE(members, nullptr);
-  app.settle();
 
   ui::TableView& table = *members->memberTable();
   std::shared_ptr<NewGroupMemberCell> hers;
@@ -134,11 +135,8 @@ TEST(GroupMemberListLaunchedTest, EachMemberStandsByHisCharacterOfTheGroupsGame)
 TEST(GroupMemberListLaunchedTest, ASearchLeftForAMembersPageKeepsItsFieldAndCancel) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
-  ASSERT_NE(openWeekendPage(app), nullptr);
-  ASSERT_TRUE(app.tapText("群成员"));
-  auto* members = app.frontmostAs<MembersListViewController>();
+  auto* members = openMembers(app);
   ASSERT_NE(members, nullptr);
-  app.settle();
 
   ASSERT_TRUE(app.tap(*members->searchBar()));
   ASSERT_TRUE(app.type("青"));
