@@ -289,3 +289,13 @@ void KKChatCell::myHeadImgClicked(ui::Button&) {
 void KKChatCell::chatUserHeadImgClicked(ui::Button&) {
   if (myChatCellDelegate_) myChatCellDelegate_->chatUserHeadImgClicked(*this);
 }
+
+void KKChatCell::moveToRow(int64_t row) {
+  const int64_t from = rowNumber_;
+  if (row == from) return;
+  rowNumber_ = row;
+  // The bubble and the failed mark hold the row + 1, as the fillings set them.
+  if (bgImageView_ && bgImageView_->tag() == from + 1) bgImageView_->setTag(row + 1);
+  if (failImage_ && failImage_->tag() == from + 1) failImage_->setTag(row + 1);
+  retagRow(from);
+}

@@ -44,6 +44,9 @@ class KKChatCell : public ui::TableViewCell {
   void setChatId(std::string chatId) { chatId_ = std::move(chatId); }
   int64_t rowNumber() const { return rowNumber_; }
   void setRowNumber(int64_t row) { rowNumber_ = row; }
+  // The cell's message now stands at another row (rows went in above it): the row and every tag
+  // its taps read it from follow, without filling the cell again.
+  void moveToRow(int64_t row);
 
   const std::shared_ptr<ui::Label>& senderAndTimeLabel() const { return senderAndTimeLabel_; }
   const std::shared_ptr<ui::Button>& headImgV() const { return headImgV_; }
@@ -61,6 +64,8 @@ class KKChatCell : public ui::TableViewCell {
   // Lays the cell out for the row; the last call of each configuration. Subclasses run this
   // first, then lay out their content inside the bubble.
   virtual void setInfoDict(const base::JsonRef& message);
+  // The tags of this kind's own views that hold its row, from `from` to rowNumber().
+  virtual void retagRow(int64_t /*from*/) {}
   const base::JsonRef& infoDict() const { return message_; }
 
   // {"img", "nickname"[, "type"]} of a sender: the user record in one-to-one chats and team

@@ -9,6 +9,7 @@
 #include "base/Log.h"
 #include "base/NumberText.h"
 #include "base/Queue.h"
+#include "chat/bubbles/KKChatCell.h"
 #include "chat/screen/ChatHistoryQueue.h"
 #include "chat/screen/KKChatController.h"
 #include "chat/screen/MessageSizeFactory.h"
@@ -233,9 +234,11 @@ void KKChatController::appendMessagesToTable(Rows rows, bool scrollToTop) {
       tView->setContentOffset({tView->contentOffset().x, top - firstRowFromTop}, false);
     }
     // The cells in view moved down by the page without being filled again: each still carried
-    // its former row, so a tap, a press or the failed mark acted on the message now there.
-    // Filled once more, each knows its own row.
-    tView->reloadRows(tView->indexPathsForVisibleRows(), ui::TableViewRowAnimation::None);
+    // its former row, so a tap, a press or the failed mark would act on the message now there.
+    // Each is told its new row (filling them again would cost the paging frame a second fill).
+    for (const ui::IndexPath& path : tView->indexPathsForVisibleRows()) {
+      if (auto cell = std::dynamic_pointer_cast<KKChatCell>(tView->cellForRow(path))) cell->moveToRow(path.row);
+    }
     ui::View::setAnimationsEnabled(true);
   }
   if (refreshHeader_) refreshHeader_->endRefreshing();

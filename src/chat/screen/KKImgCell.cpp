@@ -137,3 +137,7 @@ void KKImgCell::longPressImg(ui::GestureRecognizer& press) {
   if (press.state() != ui::GestureRecognizerState::Began) return;
   if (auto* delegate = myChatCellDelegate()) delegate->onLongClickImg(*this);
 }
+
+void KKImgCell::retagRow(int64_t from) {
+  if (msgImageView_ && msgImageView_->tag() == from) msgImageView_->setTag(rowNumber());
+}

@@ -25,6 +25,7 @@ class KKImgCell : public KKChatCell {
   const std::shared_ptr<ui::ProgressView>& progressView() const { return progressView_; }
 
   void setInfoDict(const base::JsonRef& message) override;
+  void retagRow(int64_t from) override;
   void uploadImage(const std::string& messageId);
   void lookBigImg(ui::GestureRecognizer& tap);
   void longPressImg(ui::GestureRecognizer& press);

@@ -178,3 +178,7 @@ std::string PlayVoiceCell::getUrlPath(const std::string& key) {
 std::string PlayVoiceCell::getVoideFilePath(const std::string& key) {
   return AudioManager::voiceFilePathForKey(key);
 }
+
+void PlayVoiceCell::retagRow(int64_t from) {
+  if (tag() == from) setTag(rowNumber());
+}

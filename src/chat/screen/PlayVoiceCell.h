@@ -23,6 +23,7 @@ class PlayVoiceCell : public KKChatCell {
   const base::Json& payloadDict() const { return payloadDict_; }
 
   void setInfoDict(const base::JsonRef& message) override;
+  void retagRow(int64_t from) override;
   // Animate or rest the speaker; only when cellCount is this cell's row (its tag).
   void startPaly();
   void stopPlay();
