@@ -13,6 +13,7 @@
 #include "base/Json.h"
 #include "base/UserDefaults.h"
 #include "chat/screen/MessagetTypeFactory.h"
+#include "messages/MessageView.h"
 #include "serving/GroupBook.h"
 #include "serving/StandInServers.h"
 #include "store/DataStoreManager.h"
@@ -42,9 +43,14 @@ constexpr const char* kGoldOwner = "10005";
 // The stored notices of that kind.
 Json notices(const std::string& msgType) { return DataStoreManager::queryDSGroupApplyMsgByMsgType(msgType); }
 
-// The messages tab shows the text among its rows.
+// Whether the messages tab comes to show the text. A change that comes close after another is
+// taken into the list by its next refresh, a refresh interval later on the program's clock.
 bool messagesTabShows(LaunchedApp& app, const std::string& text) {
-  return app.selectTab(3) && app.waitUntil([&] { return LaunchedApp::showsText(text); });
+  return app.selectTab(3) && app.waitUntil([&] {
+    if (LaunchedApp::showsText(text)) return true;
+    app.wait(MessageView::kRefreshInterval);
+    return false;
+  });
 }
 
 // What the own page's tab dot shows: "" when nothing, "dot", or a number.
