@@ -42,10 +42,6 @@ std::string onePersonNickname(const Json& comment, const char* who) {
   return GameCommon::fieldText(comment[who], "nickname");
 }
 
-}  // namespace
-
-namespace {
-
 FeedInteractions::FeedKind onePersonFeedKind() {
   FeedInteractions::FeedKind kind;
   kind.offlineCommentStaysDraft = false;
