@@ -423,14 +423,18 @@ base::Json ChannelContentRequests::deleteComment(const AppRequest& request, cons
   const std::string commentId = request.param("commentId");
   std::string author;
   std::string contentOwner;
+  std::string contentId;
+  std::string body;
   store_.read([&](ServingStore::Work& work) {
     const auto rows = work.rows(
-        "SELECT m.user_id, c.owner FROM channel_comments m JOIN channel_contents c ON c.id = m.content_id"
-        " WHERE m.id = ?",
+        "SELECT m.user_id, c.owner, m.content_id, m.body FROM channel_comments m"
+        " JOIN channel_contents c ON c.id = m.content_id WHERE m.id = ?",
         {commentId});
     if (rows.empty()) return;
     author = FieldReader::text(rows[0][0]);
     contentOwner = FieldReader::text(rows[0][1]);
+    contentId = FieldReader::text(rows[0][2]);
+    body = FieldReader::text(rows[0][3]);
   });
   if (author.empty()) return RequestTable::refused("评论不存在");
   if (author != userId && contentOwner != userId) return RequestTable::refused("没有删除的权限");
@@ -438,6 +442,7 @@ base::Json ChannelContentRequests::deleteComment(const AppRequest& request, cons
     work.run("DELETE FROM channel_comments WHERE id = ?", {commentId});
     return true;
   });
+  if (onCommentRemoved_) onCommentRemoved_(contentId, author, body);
   return RequestTable::ok();
 }
 

@@ -74,6 +74,11 @@ class ChannelContentRequests {
   using Interaction = std::function<void(const std::string& kind, const std::string& contentId,
                                          const std::string& userId, const std::string& body)>;
   void setOnInteraction(Interaction hook) { onInteraction_ = std::move(hook); }
+  // Told after a comment was deleted, by its author or the item's: the item, the comment's
+  // author and its text.
+  using CommentRemoval =
+      std::function<void(const std::string& contentId, const std::string& author, const std::string& body)>;
+  void setOnCommentRemoved(CommentRemoval hook) { onCommentRemoved_ = std::move(hook); }
   // The item as the lists carry it to the asker; null when there is none.
   base::Json itemOf(const std::string& contentId, const std::string& asker);
 
@@ -101,6 +106,7 @@ class ChannelContentRequests {
   std::string pageBase_;
   std::string pictureBase_;
   Interaction onInteraction_;
+  CommentRemoval onCommentRemoved_;
 };
 
 }  // namespace serving

@@ -88,6 +88,8 @@ void ChannelManageRequests::addTo(RequestTable& table) {
   }
   contents_.setOnInteraction([this](const std::string& kind, const std::string& contentId, const std::string& actor,
                                     const std::string& body) { notify(kind, contentId, actor, body); });
+  contents_.setOnCommentRemoved([this](const std::string& contentId, const std::string& author,
+                                       const std::string& body) { dropCommentNotice(contentId, author, body); });
 }
 
 base::Json ChannelManageRequests::conditions(const AppRequest&, const std::string& userId) {
@@ -242,6 +244,17 @@ void ChannelManageRequests::seedNoticesOnce() {
   storeNotice("comment", "ct1002", "10002", "新天赋确实强，期待实战");
   storeNotice("praise", "ct2002", "10002", "");
   base::log::info("stand-in store: the demo channel notices were made");
+}
+
+void ChannelManageRequests::dropCommentNotice(const std::string& contentId, const std::string& author,
+                                              const std::string& body) {
+  // The notice keeps no comment id: the latest one of that author's words on the item is his.
+  store_.write([&](ServingStore::Work& work) {
+    work.run("DELETE FROM channel_notices WHERE position = (SELECT MAX(position) FROM channel_notices"
+             " WHERE kind = 'comment' AND actor = ? AND content_id = ? AND body = ?)",
+             {author, contentId, body});
+    return true;
+  });
 }
 
 void ChannelManageRequests::notify(const std::string& kind, const std::string& contentId, const std::string& actor,

@@ -46,6 +46,9 @@ class ChannelManageRequests {
   // and the praise they tell of.
   void seedNoticesOnce();
 
+  // Takes away the owner's notice of a comment its author or he deleted.
+  void dropCommentNotice(const std::string& contentId, const std::string& author, const std::string& body);
+
  private:
   // Records the notice for the item's author; his id, or "" when there is nobody to tell.
   std::string storeNotice(const std::string& kind, const std::string& contentId, const std::string& actor,

@@ -56,6 +56,8 @@ PublicAccountRequests::PublicAccountRequests(ServingStore& store, AccountBook& a
       " PRIMARY KEY (userid, account_id));"
       "CREATE TABLE IF NOT EXISTS public_deliveries (userid TEXT, article_id TEXT,"
       " PRIMARY KEY (userid, article_id));"
+      "CREATE TABLE IF NOT EXISTS public_seen (userid TEXT, article_id TEXT,"
+      " PRIMARY KEY (userid, article_id));"
       "CREATE TABLE IF NOT EXISTS public_daily_news (userid TEXT, article_id TEXT, gameid TEXT,"
       " acknowledged INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (userid, article_id));");
 }
@@ -221,7 +223,11 @@ base::Json PublicAccountRequests::unsubscribe(const AppRequest& request, const s
   const std::string id = request.param("chlId");
   store_.write([&](ServingStore::Work& work) {
     work.run("DELETE FROM public_subscriptions WHERE userid = ? AND account_id = ?", {me, id});
-    // Subscribing again brings the account's articles again.
+    // Subscribing again brings the account's articles again, but those he had are not new to him.
+    work.run(
+        "INSERT OR IGNORE INTO public_seen (userid, article_id) SELECT userid, article_id FROM public_deliveries"
+        " WHERE userid = ? AND article_id IN (SELECT id FROM public_articles WHERE account_id = ?)",
+        {me, id});
     work.run(
         "DELETE FROM public_deliveries WHERE userid = ? AND article_id IN "
         "(SELECT id FROM public_articles WHERE account_id = ?)",
@@ -297,28 +303,36 @@ base::Json PublicAccountRequests::article(const AppRequest& request, const std::
 }
 
 base::Json PublicAccountRequests::pending(const AppRequest&, const std::string& me) {
-  std::vector<std::pair<std::string, std::vector<std::string>>> waiting;
+  struct Waiting {
+    std::string accountId;
+    std::vector<std::string> ids;
+    int64_t unseen = 0;
+  };
+  std::vector<Waiting> waiting;
   store_.read([&](ServingStore::Work& work) {
     const auto accounts = work.rows(
         "SELECT account_id FROM public_subscriptions WHERE userid = ? AND info_state = '0' ORDER BY account_id", {me});
     for (const auto& account : accounts) {
-      std::vector<std::string> ids;
+      Waiting entry{FieldReader::text(account[0]), {}, 0};
       for (const auto& row : work.rows(
-               "SELECT id FROM public_articles WHERE account_id = ? AND id NOT IN "
-               "(SELECT article_id FROM public_deliveries WHERE userid = ?) ORDER BY released, id",
-               {account[0], me}))
-        ids.push_back(FieldReader::text(row[0]));
-      if (!ids.empty()) waiting.emplace_back(FieldReader::text(account[0]), std::move(ids));
+               "SELECT id, id IN (SELECT article_id FROM public_seen WHERE userid = ?) FROM public_articles"
+               " WHERE account_id = ? AND id NOT IN (SELECT article_id FROM public_deliveries WHERE userid = ?)"
+               " ORDER BY released, id",
+               {me, account[0], me})) {
+        entry.ids.push_back(FieldReader::text(row[0]));
+        if (FieldReader::number(row[1]) == 0) ++entry.unseen;
+      }
+      if (!entry.ids.empty()) waiting.push_back(std::move(entry));
     }
   });
   base::Json list = base::Json::array();
-  for (const auto& [accountId, ids] : waiting) {
+  for (const auto& [accountId, ids, unseen] : waiting) {
     base::Json entry = accountOf(accountId, me);
     if (entry.is_null()) continue;
     base::Json articles = base::Json::array();
     for (const auto& id : ids) articles.push_back(articleOf(id));
-    // The account's unread count: the articles the user has not yet received.
-    entry["chlInfoCount"] = std::to_string(articles.size());
+    // The account's unread count: the articles the user never had before.
+    entry["chlInfoCount"] = std::to_string(unseen);
     entry["chlInfoes"] = std::move(articles);
     list.push_back(std::move(entry));
   }

@@ -514,6 +514,43 @@ TEST_F(AccountsLaunchedTest, AnArticleSharedWithAFriendReachesHimAsItsCard) {
   EXPECT_TRUE(test::visibleViewsOfKind<ShareDynamicView>(app_).empty()) << "the panel stayed";
 }
 
+
+// 晨风 reads the daily's articles, then unsubscribes from it on its detail screen and subscribes
+// again: the articles come back to his list, but none of what he read is counted new again.
+TEST_F(AccountsLaunchedTest, AnAccountSubscribedAgainCountsNoneOfTheArticlesAlreadyRead) {
+  ASSERT_TRUE(app_.launched());
+  ASSERT_NE(openSubscribed(), nullptr);
+  auto* row = rowOf(kDailyName);
+  ASSERT_NE(row, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(row->dotV->isShowingBadge());
+  ASSERT_TRUE(app_.tap(*row));
+  ASSERT_NE(app_.frontmostAs<RSSChannelListController>(), nullptr);
+  ASSERT_TRUE(app_.pressEscape());
+  row = rowOf(kDailyName);
+  ASSERT_NE(row, nullptr);
+  ASSERT_FALSE(row->dotV->isShowingBadge());
+
+  auto* detail = openDailyDetail();
+  ASSERT_NE(detail, nullptr);
+  ASSERT_TRUE(app_.waitUntil([&] { return !detail->moreButton()->isHidden(); }));
+  ASSERT_TRUE(app_.tap(*detail->moreButton()));
+  ASSERT_TRUE(app_.tapText("取消订阅"));
+  ASSERT_TRUE(app_.tapText("确定")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app_.waitUntil([&] { return DataStoreManager::getChannelList().empty(); }));
+  ASSERT_TRUE(app_.tap(*detail->dingyueButton()));
+  ASSERT_TRUE(app_.waitUntil([&] {
+    if (!DataStoreManager::queryChannelDetails(kDailyId).empty()) return true;
+    app_.wait(MessageView::kRefreshInterval);
+    return false;
+  })) << "the daily's articles never came again";
+
+  ASSERT_NE(openSubscribed(), nullptr);
+  row = rowOf(kDailyName);
+  ASSERT_NE(row, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_FALSE(row->dotV->isShowingBadge())
+      << "the articles read before count as new: " << row->dotV->unreadCountLabel()->text();
+}
+
 }  // namespace
 
 }  // namespace accounts_launched_test

@@ -174,6 +174,30 @@ TEST(ChannelsLaunchedTest, AChannelNoticeOpensTheNoticesWithTheEarlierOnes) {
   EXPECT_EQ(notices->praiseView()->m_resultArray()[0]["destUser"].value("nickname", ""), "夜雨");
 }
 
+// 夜雨 comments on 晨风's post and then deletes her comment: the notice of it goes with it, and
+// 晨风's channel notices hold only the comments still there.
+TEST(ChannelsLaunchedTest, ACommentDeletedByItsAuthorLeavesNoNoticeForTheOwner) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(3));
+  const auto commented = app.other().call("766", {{"contentId", "ct1002"}, {"body", "说错了，撤回"}});
+  ASSERT_TRUE(commented.ok) << commented.error.dump();
+  const auto deleted = app.other().call("782", {{"commentId", commented.entity.value("id", "")}});
+  ASSERT_TRUE(deleted.ok) << deleted.error.dump();
+  ASSERT_TRUE(app.waitUntil([&] {
+    app.wait(1);
+    return LaunchedApp::showsText("频道通知");
+  })) << "no row of the channel notices; on screen: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.tapText("频道通知"));
+  auto* notices = app.frontmostAs<ChannelNotificationController>();
+  ASSERT_NE(notices, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return !notices->commentView()->m_resultArray().empty(); }));
+  std::vector<std::string> bodies;
+  for (const auto& notice : notices->commentView()->m_resultArray()) bodies.push_back(notice.value("body", ""));
+  EXPECT_EQ(bodies, (std::vector<std::string>{"新天赋确实强，期待实战"}));
+  EXPECT_FALSE(LaunchedApp::showsText("说错了，撤回"));
+}
+
 // The point of the window over the first web address of the label's text, if any.
 bool pointOfLink(const ui::LinkTextLabel& label, ui::Point* point) {
   const ui::Rect bounds = label.bounds();
