@@ -10,10 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include "app/GameCommon.h"
 #include "base/Folders.h"
+#include "base/NumberText.h"
 #include "base/UserDefaults.h"
 #include "characters/binding/BangdingRolesViewController.h"
 #include "device/ImagePicker.h"
+#include "groups/SelectGroupsPageController.h"
+#include "net/FansAndZanCountManager.h"
+#include "net/UserManager.h"
 #include "serving/AccountBook.h"
 #include "serving/CloudStorage.h"
 #include "serving/StandInServers.h"
@@ -22,11 +27,14 @@
 #include "signin/NewRegisterViewController.h"
 #include "support/TestEnvironment.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/OtherUser.h"
+#include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/ProgressHUD.h"
+#include "ui/Screen.h"
 #include "ui/TextField.h"
 
 namespace account_flows_launched_test {
@@ -149,6 +157,47 @@ TEST(AccountFlowsLaunchedTest, ANewPasswordSetWithTheSmsCodeSignsInAndTheOldOneN
   test::DemoUser renewed = user;
   renewed.password = fresh;
   EXPECT_TRUE(app.signInThroughTheScreens(renewed));
+}
+
+// His own tab, the settings at its top right, 退出登录 below, and yes.
+bool signOut(LaunchedApp& app) {
+  const ui::Size screen = ui::Screen::main().bounds().size;
+  if (!app.selectTab(4)) return false;
+  app.tap(ui::Point{screen.width - 30, 42});
+  app.wheel(ui::Point{screen.width / 2, screen.height / 2}, 0, screen.height);
+  return app.tapText("退出登录") && app.tapText("确定");
+}
+
+// A user who signs in again on a device he used before keeps his whole record there: the counts
+// and games his user page gives, which decide what his screens let him do (晨风's 2012 fans let
+// him make a fan group).
+TEST(AccountFlowsLaunchedTest, SigningInAgainKeepsTheUsersCountsAndGames) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  const auto page = app.other().call("201", base::Json{{"userid", app.user().userId}});
+  ASSERT_TRUE(page.ok);
+  const int64_t fans = base::integerValue(GameCommon::fieldText(page.entity, "fansnum"));
+  ASSERT_GE(fans, SelectGroupsPageController::kFansNeeded) << "the demo world changed";
+  const std::string games = GameCommon::fieldText(page.entity, "gameids");
+  ASSERT_FALSE(games.empty());
+
+  ASSERT_TRUE(signOut(app));
+  ASSERT_TRUE(app.signInThroughTheScreens());
+  app.closeActivityPopUp();
+  auto& counts = FansAndZanCountManager::singleton();
+  EXPECT_EQ(counts.getFansMemberCount(), fans);
+  EXPECT_EQ(counts.getZansMemberCountStr(), GameCommon::fieldText(page.entity, "zannum"));
+  EXPECT_EQ(UserManager::singleton().getUserGameIds().value_or(""), games);
+
+  // 群组, the new group's button at the top right, 粉丝群组.
+  const ui::Size screen = ui::Screen::main().bounds().size;
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("群组"));
+  app.tap(ui::Point{screen.width - 30, 42});
+  ASSERT_TRUE(app.tapText("粉丝群组"));
+  EXPECT_EQ(LaunchedApp::alert(), nullptr)
+      << "refused: " << (LaunchedApp::alert() ? LaunchedApp::alert()->message() : std::string());
+  EXPECT_TRUE(LaunchedApp::showsText("邀请我的粉丝")) << "on screen: " << onScreen();
 }
 
 // Registration to its end: the number, the SMS code, the profile with a head picture, and the
