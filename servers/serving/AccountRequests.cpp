@@ -89,6 +89,7 @@ void AccountRequests::seedGameIconsOnce(ServingStore& store, CloudStorage& cloud
 
 void AccountRequests::addTo(RequestTable& table) {
   using Access = RequestTable::Access;
+  table_ = &table;
   auto handler = [this](base::Json (AccountRequests::*method)(const AppRequest&)) {
     return [this, method](const AppRequest& request, const std::string&) {
       return (this->*method)(request);
@@ -150,18 +151,34 @@ base::Json AccountRequests::userInfo(const std::string& userId) {
                     {"needExperience", field("needExperience", "0")}};
 }
 
+base::Json AccountRequests::ownUserPage(const std::string& userId) {
+  if (const RequestTable::Handler page = table_ ? table_->handler("201") : RequestTable::Handler()) {
+    AppRequest request;
+    request.envelope = base::Json{{"method", "201"}, {"params", {{"userid", userId}}}};
+    const base::Json answer = page(request, userId);
+    if (FieldReader::field(answer, "errorcode") == "0" && answer.contains("entity") &&
+        answer["entity"].is_object())
+      return answer["entity"];
+  }
+  return userInfo(userId);
+}
+
 base::Json AccountRequests::signedInEntity(const std::string& userId) {
   const auto account = accounts_.findByUserId(userId);
   if (!account) return nullptr;
   const base::Json sayHello = settings_.firstOpen.contains("sayhellolist")
                                   ? settings_.firstOpen["sayhellolist"]
                                   : base::Json("");
-  return base::Json{
-      {"token", {{"userid", userId}, {"token", accounts_.issueToken(userId)}}},
-      {"user", account->user},
-      {"chatServer", {{"address", settings_.chatAddress}, {"name", "@" + settings_.chatDomain}}},
-      {"characters", answeredCharacters(accounts_.store(), account->characters)},
-      {"sayhellolist", sayHello}};
+  // The program stores a sign-in's entity whole as the user's record: without his counts, games
+  // and titles it would keep them empty.
+  base::Json entity = ownUserPage(userId);
+  if (!entity.is_object()) entity = base::Json::object();
+  entity["token"] = {{"userid", userId}, {"token", accounts_.issueToken(userId)}};
+  if (!entity.contains("user") || !entity["user"].is_object()) entity["user"] = account->user;
+  entity["chatServer"] = {{"address", settings_.chatAddress}, {"name", "@" + settings_.chatDomain}};
+  entity["characters"] = answeredCharacters(accounts_.store(), account->characters);
+  entity["sayhellolist"] = sayHello;
+  return entity;
 }
 
 base::Json AccountRequests::firstOpen(const AppRequest& request) {

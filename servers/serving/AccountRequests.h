@@ -66,7 +66,9 @@ class AccountRequests {
 
   // The user-info dictionary of request "201" for the user (null when there is no such user).
   base::Json userInfo(const std::string& userId);
-  // The entity of a successful sign-in or registration, with a new session token.
+  // The entity of a successful sign-in or registration, with a new session token: the user's
+  // own page as "201" gives it him (the program keeps the whole entity as his record), with the
+  // session, the chat server and the say-hello list.
   base::Json signedInEntity(const std::string& userId);
 
  private:
@@ -81,6 +83,8 @@ class AccountRequests {
   // `asker`: the signed-in user who asks; another user's record leaves out his phone number.
   base::Json userRecord(const AppRequest& request, const std::string& asker);
   base::Json expiredSessionMessage(const AppRequest& request);
+  // The entity "201" answers the user about himself; userInfo when no page is served.
+  base::Json ownUserPage(const std::string& userId);
 
   // Whether the code last sent to the number is `code` and still good; `consume` ends it.
   bool smsCodeMatches(const std::string& areaCode, const std::string& phone,
@@ -105,6 +109,8 @@ class AccountRequests {
 
   AccountBook& accounts_;
   const AppSettings& settings_;
+  // The table this was added to, whose "201" (as the profiles serve it) a sign-in answers with.
+  RequestTable* table_ = nullptr;
   SmsSink sms_;
   std::mutex mutex_;
   std::map<std::string, SmsCode> smsCodes_;
