@@ -167,12 +167,8 @@ void AuthViewController::clickedButtonAtIndex(ui::AlertView& alert, int64_t butt
   if (buttonIndex == alert.cancelButtonIndex()) {
     if (auto* navigation = navigationController()) navigation->popViewController(true);
   } else if (m_myWebView_) {
-    // A page that never loaded leaves the web view nothing to reload: it is asked for again.
-    if (m_myWebView_->request().url.empty()) {
-      const std::string token = base::UserDefaults::standard().stringForKey("MyToken").value_or("");
-      m_myWebView_->loadRequest(pageAddress(token, Type, paramsString));
-    } else {
-      m_myWebView_->reload();
-    }
+    // The page is asked for again: after a failed load the web view may hold no page to reload.
+    const std::string token = base::UserDefaults::standard().stringForKey("MyToken").value_or("");
+    m_myWebView_->loadRequest(pageAddress(token, Type, paramsString));
   }
 }
