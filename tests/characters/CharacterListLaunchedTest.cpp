@@ -102,8 +102,8 @@ TEST(CharacterListLaunchedTest, EditModeShowsEachRowsDeleteControlWhoseTapOffers
   EXPECT_FALSE(LaunchedApp::showsText(gone));
 }
 
-// 夜雨 proves 晨风追光 his with the code its owner reads in the game, as the certification
-// page's form posts it; the stand-ins move it to him. True when they did.
+// The other user proves the character his with the code its owner reads in the game, as the
+// certification page's form posts it; the stand-ins move it to him. True when they did.
 bool otherCertifiesAway(LaunchedApp& app, const std::string& characterId, const std::string& code) {
   bool done = false;
   std::string answer;
