@@ -141,6 +141,8 @@ void AlertView::present() {
   build();
   visible_ = true;
   window_->makeKeyAndVisible();
+  // An alert that asks for text comes up with its first field taking the typing.
+  if (!textFields_.empty()) textFields_.front()->becomeFirstResponder();
 }
 
 void AlertView::build() {

@@ -76,8 +76,17 @@ void CharacterAndTitleService::saveCharachers(const base::Json& characters,
 void CharacterAndTitleService::saveCharachers(const base::Json& characters,
                                               const std::string& userId,
                                               SaveCompletion successCompletion) {
-  if (characters.is_array() && characters.size() == 1)
+  if (characters.is_array() && characters.size() == 1) {
     GameCommon::saveDefaultsInfo(characters[0], selectionName());
+  } else if (characters.is_array() && !characters.empty() && userId == characterServiceMyUserId()) {
+    // A character he no longer holds (another player certified it his) stays no one's selection:
+    // the next screen with a title strip picks one of those he has.
+    const std::string selectedId = GameCommon::fieldText(selectedCharacter(), "id");
+    bool held = selectedId.empty();
+    for (const auto& character : characters)
+      held = held || GameCommon::fieldText(character, "id") == selectedId;
+    if (!held) GameCommon::removeDefaultsInfo(selectionName());
+  }
   const base::Json list = characters.is_array() ? characters : base::Json::array();
   DataStoreManager::saveDSCharacters2(
       list, userId,

@@ -21,6 +21,7 @@
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/VisibleViews.h"
+#include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Image.h"
@@ -124,6 +125,28 @@ TEST(AddCharacterLaunchedTest, TheNameFieldsClearButtonEmptiesTheNameTheFormSend
   EXPECT_EQ(nameRow(*screen)->inputTextView()->text(), "");
 }
 
+
+// The dialog of a game he would like to see supported opens with its field taking the typing, as
+// a phone's keyboard comes up with it, and its "确定" sends the name typed.
+TEST(AddCharacterLaunchedTest, TheSuggestedGamesDialogTakesTheTypingAtOnceAndSendsIt) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_NE(openAddScreen(app), nullptr);
+  ASSERT_TRUE(app.tapText("说说还想Zorvi支持哪款游戏!"));
+  ui::AlertView* dialog = LaunchedApp::alert();
+  ASSERT_NE(dialog, nullptr) << "no dialog for the game's name";
+  EXPECT_EQ(dialog->title(), "填写游戏名称");
+  ui::TextField* field = dialog->textFieldAtIndex(0);
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(LaunchedApp::firstResponder(), field) << "the dialog's field does not take the typing";
+  ASSERT_TRUE(app.type("星际远航"));
+  EXPECT_EQ(field->text(), "星际远航");
+  ASSERT_TRUE(app.tapText("确定"));
+  ASSERT_TRUE(app.waitUntil([] {
+    ui::AlertView* answer = LaunchedApp::alert();
+    return answer != nullptr && answer->message() == "上传成功!";
+  })) << "the name was not sent";
+}
 
 // A character of the game's catalogue added through the form, and then shown wherever his
 // characters are listed: his own page's row shows its portrait (and its figure), not the grey

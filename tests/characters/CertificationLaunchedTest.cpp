@@ -3,9 +3,12 @@
 // holds it, and its certification page (served by the stand-ins) takes it over when the user
 // types the character's code. The web view here runs no script, so the test does what the page's
 // own script does: it posts the form the page names and follows the page to the address it
-// reports.
+// reports. A certification page that could not be loaded loads again from its alert's
+// "重新加载".
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +17,8 @@
 #include "base/UserDefaults.h"
 #include "characters/CharacterAndTitleService.h"
 #include "characters/ViewController.h"
+#include "characters/CharacterListController.h"
+#include "characters/binding/AddCharacterViewController.h"
 #include "characters/binding/AuthViewController.h"
 #include "characters/binding/BangdingRolesViewController.h"
 #include "characters/form/AddCharacterInputCell.h"
@@ -27,6 +32,7 @@
 #include "ui/ScriptedWebView.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
+#include "ui/WebView.h"
 
 namespace certification_launched_test {
 
@@ -137,6 +143,75 @@ TEST(CertificationLaunchedTest, ACharacterHeldElsewhereIsClaimedFromTheBindingSc
   ASSERT_NE(tab, nullptr);
   ASSERT_NE(tab->webView(), nullptr);
   EXPECT_EQ(tab->webView()->characterId, kCharacterId) << "the character tab shows another character";
+}
+
+// Every web view made while it lives fails its loads until `reachable` is set, as pages do while
+// the network is down; the views made before stay as they were.
+class UnreachablePages {
+ public:
+  UnreachablePages() {
+    ui::WebView::setFactory([this](const ui::Rect& frame) {
+      auto view = std::make_shared<ui::ScriptedWebView>(frame);
+      view->setFailsUnknownPages(!reachable_);
+      views_.push_back(view);
+      return view;
+    });
+  }
+  ~UnreachablePages() { ui::WebView::setFactory({}); }
+  void reachable() {
+    reachable_ = true;
+    for (const auto& each : views_)
+      if (auto view = each.lock()) view->setFailsUnknownPages(false);
+  }
+
+ private:
+  bool reachable_ = false;
+  std::vector<std::weak_ptr<ui::ScriptedWebView>> views_;
+};
+
+// From 添加角色 a character that 夜雨 holds leads to the certification page; while the network is
+// down it cannot load and says so, and once the network is back "重新加载" brings the page.
+TEST(CertificationLaunchedTest, APageThatFailedToLoadLoadsAgainFromItsAlert) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  app.closeActivityPopUp();
+  ASSERT_TRUE(app.selectTab(2));
+  app.tap(ui::Point{40, 42});
+  ASSERT_TRUE(app.tapText("管理角色"));
+  ASSERT_TRUE(app.tapText("添加角色"));
+  auto* add = app.frontmostAs<AddCharacterViewController>();
+  ASSERT_NE(add, nullptr);
+  ASSERT_TRUE(app.tapText("远古征途"));
+  ASSERT_TRUE(app.tapText("请选择服务器"));
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("艾欧尼亚"); }));
+  ASSERT_TRUE(app.tapText("艾欧尼亚"));
+  AddCharacterInputCell* nameRow = nullptr;
+  for (const auto& cell : add->m_myTableView->visibleCells())
+    if (auto* input = dynamic_cast<AddCharacterInputCell*>(cell.get())) nameRow = input;
+  ASSERT_NE(nameRow, nullptr);
+  ASSERT_TRUE(app.tap(*nameRow->inputTextView()));
+  ASSERT_TRUE(app.type("夜雨法师"));
+  ASSERT_TRUE(app.tap(*add->m_okButton));
+  ASSERT_NE(LaunchedApp::alert(), nullptr) << "no word that another player holds the character";
+
+  UnreachablePages pages;
+  ASSERT_TRUE(app.tapText("认证"));
+  auto* page = app.frontmostAs<AuthViewController>();
+  ASSERT_NE(page, nullptr) << "认证 opened no certification page";
+  app.wait(1);  // the page loads
+  ASSERT_TRUE(app.waitUntil([] {
+    ui::AlertView* alert = LaunchedApp::alert();
+    return alert != nullptr && alert->message() == "加载失败";
+  })) << "the failed load says nothing";
+
+  pages.reachable();
+  ASSERT_TRUE(app.tapText("重新加载"));
+  auto& web = dynamic_cast<ui::ScriptedWebView&>(*page->webView());
+  app.wait(1);
+  EXPECT_EQ(LaunchedApp::alert(), nullptr) << "the page failed again";
+  EXPECT_EQ(app.frontmostAs<AuthViewController>(), page);
+  EXPECT_NE(web.request().url.find("/share/certificate.html?"), std::string::npos)
+      << "重新加载 loaded no page: \"" << web.request().url << "\"";
 }
 
 }  // namespace

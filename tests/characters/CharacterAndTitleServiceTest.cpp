@@ -94,7 +94,7 @@ class CharacterAndTitleServiceTest : public LocalStoreTest {
   std::list<Seen> seen_;
 };
 
-TEST_F(CharacterAndTitleServiceTest, AFetchedListOfOneCharacterBecomesTheSelectionALongerOneLeavesIt) {
+TEST_F(CharacterAndTitleServiceTest, AFetchedListOfOneCharacterBecomesTheSelectionALongerOneKeepsItWhileItHoldsIt) {
   select(character("old", "1"));
   fetchCharacters(Json::array({character("a", "1")}));
   const auto requests = server_.requests("202");
@@ -104,10 +104,16 @@ TEST_F(CharacterAndTitleServiceTest, AFetchedListOfOneCharacterBecomesTheSelecti
   EXPECT_TRUE(base::UserDefaults::standard().dataForKey(kSelectionKey).has_value())
       << "kept under the per-user storage's own key";
 
-  fetchCharacters(Json::array({character("b", "2", "1"), character("c", "2", "2")}));
+  fetchCharacters(Json::array({character("b", "2", "1"), character("a", "1", "2")}));
   EXPECT_EQ(selection()["id"], "a");
-  EXPECT_EQ(idsOf(service().characters("42")), (std::vector<std::string>{"b", "c"}))
+  EXPECT_EQ(idsOf(service().characters("42")), (std::vector<std::string>{"b", "a"}))
       << "the list replaced what was stored";
+
+  // A longer list without the selected character (another player took it): he holds it no more,
+  // and the selection goes.
+  fetchCharacters(Json::array({character("b", "2", "1"), character("c", "2", "2")}));
+  EXPECT_TRUE(CharacterAndTitleService::selectedCharacter().is_null());
+  EXPECT_EQ(idsOf(service().characters("42")), (std::vector<std::string>{"b", "c"}));
 }
 
 TEST_F(CharacterAndTitleServiceTest, AnEmptyListDeletesTheUsersCharactersButKeepsTheSelection) {

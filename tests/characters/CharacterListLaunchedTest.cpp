@@ -1,16 +1,27 @@
 // The list of his characters in the program launched on the stand-ins, reached as a person
 // reaches it: the character menu's "管理角色". Its edit button shows one picture at a time, the
-// one of the mode the list is in.
+// one of the mode the list is in; a character another player has taken from him leaves his
+// list, and the tab then shows one that he still holds.
 
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/TempData.h"
+#include "characters/CharacterAndTitleService.h"
 #include "characters/CharacterListCell.h"
 #include "characters/CharacterListController.h"
+#include "characters/ViewController.h"
+#include "characters/pages/ZVCharacterView.h"
+#include "io/HttpClient.h"
+#include "net/AppServer.h"
+#include "serving/AccountBook.h"
+#include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/OtherUser.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
@@ -89,6 +100,65 @@ TEST(CharacterListLaunchedTest, EditModeShowsEachRowsDeleteControlWhoseTapOffers
   ASSERT_TRUE(app.tapText("删除"));
   ASSERT_TRUE(app.waitUntil([&] { return list->m_myTabelView->visibleCells().size() == 1; }));
   EXPECT_FALSE(LaunchedApp::showsText(gone));
+}
+
+// The other user proves the character his with the code its owner reads in the game, as the
+// certification page's form posts it; the stand-ins move it to him. True when they did.
+bool otherCertifiesAway(LaunchedApp& app, const std::string& characterId, const std::string& code) {
+  bool done = false;
+  std::string answer;
+  io::HttpClient client;
+  client.setAcceptableContentTypes({});
+  auto finish = [&](const io::HttpOperationRef& operation) {
+    done = true;
+    answer = operation->responseString();
+  };
+  client.post(AppServer::address() + "/share/certificate/certify",
+              "token=" + app.other().token() + "&characterid=" + characterId + "&proof=" + code,
+              "application/x-www-form-urlencoded", [&](const io::HttpOperationRef& op, const base::Json&) { finish(op); },
+              [&](const io::HttpOperationRef& op, const io::HttpError&) { finish(op); });
+  return app.waitUntil([&] { return done; }) && answer == "0";
+}
+
+// 晨风 plays three characters, 晨风追光 (game 2) his current one; 夜雨 claims it from him. Once his
+// list has shown him that it is gone, neither his tab nor his menu keeps it as his.
+TEST(CharacterListLaunchedTest, ACharacterTakenByAnotherPlayerIsNoLongerHisCurrentOne) {
+  LaunchedApp::Options options;
+  options.beforeLaunch = [](serving::StandInServers& servers) {
+    const auto mine = servers.accounts().findByUserId(test::demoUserA().userId);
+    ASSERT_TRUE(mine.has_value());
+    base::Json characters = mine->characters;
+    characters.push_back(
+        {{"id", "c2005"}, {"gameid", "1"}, {"name", "晨风牧师"}, {"realm", "艾欧尼亚"}, {"sort", "3"}});
+    servers.accounts().setCharacters(test::demoUserA().userId, characters);
+  };
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(2));
+  auto* tab = app.frontmostAs<ViewController>();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_EQ(CharacterAndTitleService::selectedCharacter().value("id", ""), "c1003");
+  ASSERT_TRUE(otherCertifiesAway(app, "c1003", "N5A4W2PF"));
+
+  app.tap(ui::Point{40, 42});
+  ASSERT_TRUE(app.tapText("管理角色"));
+  auto* list = app.frontmostAs<CharacterListController>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return list->m_myTabelView->visibleCells().size() == 2; }));
+  EXPECT_FALSE(LaunchedApp::showsText("晨风追光"));
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_EQ(app.frontmostAs<ViewController>(), tab);
+
+  EXPECT_NE(CharacterAndTitleService::selectedCharacter().value("id", ""), "c1003");
+  const base::JsonRef current = TempData::sharedInstance().getCharacterInfo();
+  ASSERT_TRUE(current);
+  EXPECT_EQ(current->value("id", ""), "c1001") << "the tab keeps a character he no longer holds";
+  EXPECT_TRUE(LaunchedApp::isVisible(*tab->webView())) << "晨风剑客 plays game 1: his page is the web one";
+  EXPECT_FALSE(LaunchedApp::isVisible(*tab->lolView()));
+  EXPECT_EQ(tab->webView()->characterId, "c1001");
+  app.tap(ui::Point{40, 42});
+  EXPECT_FALSE(LaunchedApp::showsText("晨风追光")) << "the menu still offers the character taken from him";
+  EXPECT_TRUE(LaunchedApp::showsText("晨风剑客"));
 }
 
 }  // namespace

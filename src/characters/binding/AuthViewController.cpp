@@ -167,6 +167,8 @@ void AuthViewController::clickedButtonAtIndex(ui::AlertView& alert, int64_t butt
   if (buttonIndex == alert.cancelButtonIndex()) {
     if (auto* navigation = navigationController()) navigation->popViewController(true);
   } else if (m_myWebView_) {
-    m_myWebView_->reload();
+    // The page is asked for again: after a failed load the web view may hold no page to reload.
+    const std::string token = base::UserDefaults::standard().stringForKey("MyToken").value_or("");
+    m_myWebView_->loadRequest(pageAddress(token, Type, paramsString));
   }
 }

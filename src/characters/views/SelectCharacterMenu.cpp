@@ -89,6 +89,7 @@ void SelectCharacterMenu::growTo(double height, bool reload) {
 }
 
 void SelectCharacterMenu::hiddenSelf() {
+  hiding_ = true;
   auto menu = self();
   ui::View::animate(
       kResizeDuration,
@@ -161,4 +162,9 @@ void SelectCharacterMenu::didSelectRow(ui::TableView& tableView, const ui::Index
 bool SelectCharacterMenu::gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& touch) {
   const ui::View* touched = touch.view();
   return !(touched && touched->isDescendantOfView(roleTableView_.get()));
+}
+
+bool SelectCharacterMenu::dismissForBackKey() {
+  if (!hiding_) hiddenSelf();
+  return true;
 }

@@ -1,12 +1,14 @@
 #pragma once
 // The drop-down menu in which the user switches the current character: the user's stored
 // characters in a list on a stretched background, and "管理角色" below them. It only reports the
-// choice to its delegate; a tap beside the list hides it. A hidden menu is gone for good.
+// choice to its delegate; a tap beside the list hides it, and so do the back keys. A hidden menu
+// is gone for good.
 
 #include <memory>
 
 #include "app/SelectCharacterMenuDelegate.h"
 #include "base/Json.h"
+#include "ui/BackDismissible.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/TableView.h"
 #include "ui/View.h"
@@ -18,7 +20,8 @@ class ImageView;
 class SelectCharacterMenu : public ui::View,
                             public ui::TableViewDataSource,
                             public ui::TableViewDelegate,
-                            public ui::GestureRecognizerDelegate {
+                            public ui::GestureRecognizerDelegate,
+                            public ui::BackDismissible {
  public:
   static constexpr double kRowHeight = 50;
   static constexpr double kFooterHeight = 40;
@@ -67,12 +70,16 @@ class SelectCharacterMenu : public ui::View,
   // The hiding tap is let through unless the touch is on the list or a row.
   bool gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& recognizer, const ui::Touch& touch) override;
 
+  // The back keys: as a tap beside the list.
+  bool dismissForBackKey() override;
+
  private:
   void growTo(double height, bool reload);
   std::shared_ptr<SelectCharacterMenu> self();
 
   base::Json characterArray_ = base::Json::array();
   SelectCharacterMenuDelegate* delegate_ = nullptr;
+  bool hiding_ = false;
   std::shared_ptr<ui::ImageView> bgImageView_;
   std::shared_ptr<ui::TableView> roleTableView_;
 };
