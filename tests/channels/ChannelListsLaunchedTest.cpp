@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,39 @@ TEST(ChannelListsLaunchedTest, AFollowedChannelCountsAnotherUsersPostUntilItIsOp
   ASSERT_NE(row, nullptr);
   EXPECT_FALSE(LaunchedApp::isVisible(*row->countLable)) << "the count stayed: " << row->countLable->text();
   EXPECT_TRUE(LaunchedApp::isVisible(*row->pictureImageView));
+}
+
+
+// The followed channels show while 夜雨 posts in 公会招募: the list learns of it when pulled
+// down, which in the desktop window is the wheel turned up at its top.
+TEST(ChannelListsLaunchedTest, TheWheelAtTheTopOfTheFollowedListRefreshesIt) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.other().call("779", {{"channelId", "cg1008"}}).ok);
+  ASSERT_TRUE(openChannels(app));
+  ASSERT_TRUE(app.tapText("我关注的频道"));
+  auto* list = app.frontmostAs<AttentionChannelListViewController>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("公会招募"); }));
+  const auto counted = [&] {
+    std::vector<ChannelListCell*> rows;
+    collect(*list->m_tableView(), rows);
+    for (auto* row : rows)
+      if (row->nameLable->text() == "公会招募" && LaunchedApp::isVisible(*row->countLable))
+        return row->countLable->text();
+    return std::string();
+  };
+  ASSERT_EQ(counted(), "");
+  ASSERT_TRUE(app.other().call("761", {{"channelId", "cg1008"}, {"body", "招两个周末能上线的"}}).ok);
+  app.wait(2);
+  ASSERT_EQ(counted(), "") << "the list refreshed by itself, so the wheel's pull is not seen";
+
+  const ui::TableView& table = *list->m_tableView();
+  const ui::Rect shown = table.convertRectToView(table.bounds(), nullptr);
+  for (int notch = 0; notch < 3; ++notch) app.wheel({shown.midX(), shown.midY()}, 0, -120);
+  EXPECT_TRUE(app.waitUntil([&] { return counted() == "1"; })) << "the wheel at the top did not refresh the list";
+  app.wait(1);
+  EXPECT_DOUBLE_EQ(table.contentOffset().y, -table.contentInset().top) << "the list did not settle back at its top";
 }
 
 }  // namespace channel_lists_launched_test
