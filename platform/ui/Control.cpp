@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/Keyboard.h"
 #include "ui/TapGestureRecognizer.h"
-#include "ui/TextInput.h"
 
 namespace ui {
 
@@ -16,21 +14,6 @@ const View* topOf(const View& view) {
   const View* top = &view;
   while (top->superview()) top = top->superview();
   return top;
-}
-
-// One rule for every screen: a tap a control acts on first ends the editing of an input
-// elsewhere in its window, so that the input commits its text (a composition included) and gives
-// up the focus before the action runs, whether or not the screen puts the keyboard away on taps
-// of its own. A control inside the input (a field's clear button) or around it, and an input
-// itself (it takes the focus over as it is tapped), leave the editing alone; an input that
-// refuses to end goes on editing and the control still acts.
-void endEditingElsewhere(Control& control) {
-  TextInput* input = Keyboard::shared().firstResponder();
-  if (input == nullptr || dynamic_cast<TextInput*>(&control) != nullptr) return;
-  View& owner = input->inputOwnerView();
-  if (control.isDescendantOfView(&owner) || owner.isDescendantOfView(&control)) return;
-  if (topOf(owner) != topOf(control)) return;
-  input->resignFirstResponder();
 }
 
 }  // namespace
@@ -180,7 +163,6 @@ void Control::touchesEnded(const TouchSet& touches, const Event& event) {
   touchInside_ = isInsideForTracking(touch);
   tracking_ = false;
   trackedTouch_ = nullptr;
-  if (touchInside_) endEditingElsewhere(*this);
   endTracking(&touch, &event);
   setHighlighted(false);
   sendActionsForControlEvents(touchInside_ ? ControlEvents::TouchUpInside : ControlEvents::TouchUpOutside);
