@@ -1,5 +1,6 @@
 #include "ui/LoadMoreFooterView.h"
 
+#include "base/Clock.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
@@ -64,13 +65,27 @@ void LoadMoreFooterView::scrollViewDidSetContentSize(ScrollView& scrollView) {
   setHidden(rows == 0);
 }
 
-void LoadMoreFooterView::scrollViewDidScroll(ScrollView& scrollView) {
-  if (state_ != LoadMoreState::Normal || !isEnabled() || isHidden()) return;
-  const Rect visible = scrollView.bounds();
+bool LoadMoreFooterView::loadsByScrolling(const ScrollView& scrollView) const {
+  if (state_ != LoadMoreState::Normal || !isEnabled() || isHidden()) return false;
   const EdgeInsets inset = scrollView.contentInset();
   // A list that fits on screen never loads by scrolling (it can still be tapped).
-  if (scrollView.contentSize().height + inset.top + inset.bottom <= visible.height()) return;
+  return scrollView.contentSize().height + inset.top + inset.bottom > scrollView.bounds().height();
+}
+
+void LoadMoreFooterView::scrollViewDidScroll(ScrollView& scrollView) {
+  if (!loadsByScrolling(scrollView)) return;
+  const Rect visible = scrollView.bounds();
+  const EdgeInsets inset = scrollView.contentInset();
   if (visible.maxY() >= scrollView.contentSize().height + inset.bottom - triggerDistance_) beginLoading();
+}
+
+// The desktop window's wheel turned down while the list already stands at its end (a page that
+// brought nothing, a load that failed): it asks again as a finger pulling past the end does,
+// once for a burst of notches.
+void LoadMoreFooterView::scrollViewWheelPastBottom(ScrollView& scrollView) {
+  if (!loadsByScrolling(scrollView)) return;
+  if (loadEndedAt_ >= 0 && base::now() - loadEndedAt_ < kWheelLoadPause) return;
+  beginLoading();
 }
 
 void LoadMoreFooterView::beginLoading() {
@@ -85,7 +100,9 @@ void LoadMoreFooterView::beginLoading() {
 }
 
 void LoadMoreFooterView::endLoading() {
-  if (state_ == LoadMoreState::Loading) setState(LoadMoreState::Normal);
+  if (state_ != LoadMoreState::Loading) return;
+  loadEndedAt_ = base::now();
+  setState(LoadMoreState::Normal);
 }
 
 void LoadMoreFooterView::setNoMoreData(bool noMoreData) {

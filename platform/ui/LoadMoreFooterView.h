@@ -29,6 +29,9 @@ class LoadMoreFooterViewDelegate : public virtual DelegateTarget {
 class LoadMoreFooterView : public Control, private ScrollViewDelegate {
  public:
   static constexpr double kHeight = 44;
+  // Seconds after a load ends before a wheel turned down at the end loads again: one burst of
+  // wheel notches is one pull.
+  static constexpr double kWheelLoadPause = 1;
 
   LoadMoreFooterView();
   explicit LoadMoreFooterView(const Rect& frame);
@@ -70,6 +73,9 @@ class LoadMoreFooterView : public Control, private ScrollViewDelegate {
  private:
   void scrollViewDidScroll(ScrollView& scrollView) override;
   void scrollViewDidSetContentSize(ScrollView& scrollView) override;
+  void scrollViewWheelPastBottom(ScrollView& scrollView) override;
+  // Whether a scroll may load now: normal, shown, and under a list longer than its view.
+  bool loadsByScrolling(const ScrollView& scrollView) const;
   void setState(LoadMoreState state);
 
   std::weak_ptr<ScrollView> scrollView_;
@@ -77,6 +83,8 @@ class LoadMoreFooterView : public Control, private ScrollViewDelegate {
   double triggerDistance_ = kHeight;
   DelegatePtr<LoadMoreFooterViewDelegate> delegate_;
   std::function<void()> loadAction_;
+  // When the last load ended (the one clock), or below zero before the first.
+  double loadEndedAt_ = -1;
   std::shared_ptr<Label> statusLabel_;
   std::shared_ptr<ActivityIndicatorView> activityView_;
 };

@@ -128,6 +128,14 @@ void RefreshHeaderView::scrollViewWillEndDragging(ScrollView& scrollView, Point,
   startLoading(target);
 }
 
+// The desktop window's wheel: turned up while the list already stands at its top, it pulls the
+// header as a finger would, once for a burst of notches.
+void RefreshHeaderView::scrollViewWheelPastTop(ScrollView&) {
+  if (state_ != RefreshHeaderState::Normal || isHidden() || scrollView_ == nullptr) return;
+  if (loadEndedAt_ >= 0 && base::now() - loadEndedAt_ < kWheelRefreshPause) return;
+  startLoading(nullptr);
+}
+
 void RefreshHeaderView::startLoading(Point* target) {
   if (scrollView_ == nullptr) return;
   setState(RefreshHeaderState::Loading);
@@ -168,7 +176,8 @@ void RefreshHeaderView::beginRefreshing() {
 void RefreshHeaderView::endRefreshing() {
   if (state_ != RefreshHeaderState::Loading) return;
   setState(RefreshHeaderState::Normal);
-  setLastUpdatedDate(base::now());
+  loadEndedAt_ = base::now();
+  setLastUpdatedDate(loadEndedAt_);
   if (scrollView_ == nullptr) return;
   EdgeInsets insets = scrollView_->contentInset();
   insets.top = insetTopBeforeLoading_;

@@ -34,6 +34,9 @@ class RefreshHeaderView : public View, private ScrollViewDelegate {
   static constexpr double kEndAnimationDuration = 0.3;
   // Pattern of the last-updated time (base::formatDate).
   static constexpr const char* kDateFormat = "MM-dd HH:mm";
+  // Seconds after a load ends before a wheel turned up at the top loads again: one burst of
+  // wheel notches is one pull.
+  static constexpr double kWheelRefreshPause = 1;
 
   RefreshHeaderView();
   ~RefreshHeaderView() override;
@@ -79,6 +82,7 @@ class RefreshHeaderView : public View, private ScrollViewDelegate {
  private:
   void scrollViewDidScroll(ScrollView& scrollView) override;
   void scrollViewWillEndDragging(ScrollView& scrollView, Point velocity, Point* targetContentOffset) override;
+  void scrollViewWheelPastTop(ScrollView& scrollView) override;
 
   void setState(RefreshHeaderState state);
   void followPull();
@@ -96,6 +100,8 @@ class RefreshHeaderView : public View, private ScrollViewDelegate {
   DelegatePtr<RefreshHeaderViewDelegate> delegate_;
   std::function<void()> refreshAction_;
   std::optional<double> lastUpdatedDate_;
+  // When the last load ended (the one clock), or below zero before the first.
+  double loadEndedAt_ = -1;
   std::shared_ptr<Label> statusLabel_;
   std::shared_ptr<Label> lastUpdatedLabel_;
   std::shared_ptr<ActivityIndicatorView> activityView_;

@@ -160,8 +160,12 @@ bool ScrollView::wheelTurned(double dx, double dy, Point) {
     }
   }
   const bool moved = scrollByWheel(dx, dy);
-  if (!moved && dy < 0 && std::abs(dy) >= std::abs(dx) && contentOffset().y <= minimumOffset().y) {
-    notifyMovement([this](ScrollViewDelegate& d) { d.scrollViewWheelPastTop(*this); });
+  if (!moved && dy != 0 && std::abs(dy) >= std::abs(dx)) {
+    if (dy < 0 && contentOffset().y <= minimumOffset().y) {
+      notifyMovement([this](ScrollViewDelegate& d) { d.scrollViewWheelPastTop(*this); });
+    } else if (dy > 0 && contentOffset().y >= maximumOffset().y) {
+      notifyMovement([this](ScrollViewDelegate& d) { d.scrollViewWheelPastBottom(*this); });
+    }
   }
   return true;
 }

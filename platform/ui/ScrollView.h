@@ -44,6 +44,9 @@ class ScrollViewDelegate : public virtual DelegateTarget {
   // Observers only: a pointer wheel turned up while the content already stood at its top (the
   // desktop shell's way to pull a header down past the top).
   virtual void scrollViewWheelPastTop(ScrollView& scrollView) {}
+  // Observers only: the same at the bottom (the way to ask a load-more footer again when the
+  // content already stands at its end).
+  virtual void scrollViewWheelPastBottom(ScrollView& scrollView) {}
 };
 
 class ScrollView : public View {

@@ -82,6 +82,7 @@ struct GtkPhoneWindow::Handlers {
     // Double and triple clicks arrive as their presses too; the dispatcher counts taps itself.
     if (event->button != GDK_BUTTON_PRIMARY || event->type != GDK_BUTTON_PRESS) return FALSE;
     gtk_widget_grab_focus(self->canvas_);
+    self->endComposition();
     self->pointer(self->toScreenPoint(event->x, event->y), static_cast<int>(ui::TouchPhase::Began));
     return TRUE;
   }
@@ -340,6 +341,16 @@ void GtkPhoneWindow::cancelPointer() {
 void GtkPhoneWindow::wheel(ui::Point point, double dx, double dy) {
   ui::Window::sendWheel(point, dx, dy);
   afterTurn();
+}
+
+// A click settles what the input method is composing before the touch goes anywhere: the
+// composed text stays in the field as typed, and the input method starts afresh, so a
+// composition left open never carries over into the next field nor the next keys.
+void GtkPhoneWindow::endComposition() {
+  ui::Keyboard& keyboard = ui::Keyboard::shared();
+  ui::TextInput* input = keyboard.firstResponder();
+  if (input != nullptr && input->hasMarkedText()) keyboard.unmarkText();
+  gtk_im_context_reset(inputMethod_);
 }
 
 void GtkPhoneWindow::preeditChanged() {

@@ -75,6 +75,7 @@ class GtkPhoneWindow {
   void pointer(ui::Point point, int phase);
   void cancelPointer();
   void wheel(ui::Point point, double dx, double dy);
+  void endComposition();
   void preeditChanged();
   void windowStateChanged(bool iconified);
   void closed();

@@ -264,7 +264,7 @@ TEST(BackKeysLeaveEveryScreenTest, TheBackKeysCloseAWebPagesShareSheetBeforeTheP
                   {"title", title},         {"thumb", ""}};
   ASSERT_NE(app.other().sendCard(test::OtherUser::user(app.user().userId), "[分享]", card), "");
   ASSERT_TRUE(app.selectTab(3));
-  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("夜雨"); }));
+  ASSERT_TRUE(app.waitForRow("夜雨"));
   ASSERT_TRUE(app.tapText("夜雨"));
   ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText(title); })) << "the chat shows no card";
   ASSERT_TRUE(app.tapText(title));

@@ -1,8 +1,11 @@
 // The full-screen channel lists in the program launched on the stand-ins as 晨风, reached from
 // the channels tab as a person reaches them.
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,10 @@
 #include "channels/ChannelListViewController.h"
 #include "channels/ChannelListCell.h"
 #include "channels/ChannelSeachControlView.h"
+#include "serving/AppRequest.h"
+#include "serving/RequestTable.h"
+#include "serving/StandInAppServer.h"
+#include "serving/StandInServers.h"
 #include "ui/TableView.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
@@ -193,6 +200,86 @@ TEST(ChannelListsLaunchedTest, AFollowedChannelCountsAnotherUsersPostUntilItIsOp
   ASSERT_NE(row, nullptr);
   EXPECT_FALSE(LaunchedApp::isVisible(*row->countLable)) << "the count stayed: " << row->countLable->text();
   EXPECT_TRUE(LaunchedApp::isVisible(*row->pictureImageView));
+}
+
+
+// The followed channels show while 夜雨 posts in 公会招募: the list learns of it when pulled
+// down, which in the desktop window is the wheel turned up at its top.
+TEST(ChannelListsLaunchedTest, TheWheelAtTheTopOfTheFollowedListRefreshesIt) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.other().call("779", {{"channelId", "cg1008"}}).ok);
+  ASSERT_TRUE(openChannels(app));
+  ASSERT_TRUE(app.tapText("我关注的频道"));
+  auto* list = app.frontmostAs<AttentionChannelListViewController>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("公会招募"); }));
+  const auto counted = [&] {
+    std::vector<ChannelListCell*> rows;
+    collect(*list->m_tableView(), rows);
+    for (auto* row : rows)
+      if (row->nameLable->text() == "公会招募" && LaunchedApp::isVisible(*row->countLable))
+        return row->countLable->text();
+    return std::string();
+  };
+  ASSERT_EQ(counted(), "");
+  ASSERT_TRUE(app.other().call("761", {{"channelId", "cg1008"}, {"body", "招两个周末能上线的"}}).ok);
+  app.wait(2);
+  ASSERT_EQ(counted(), "") << "the list refreshed by itself, so the wheel's pull is not seen";
+
+  const ui::TableView& table = *list->m_tableView();
+  const ui::Rect shown = table.convertRectToView(table.bounds(), nullptr);
+  for (int notch = 0; notch < 3; ++notch) app.wheel({shown.midX(), shown.midY()}, 0, -120);
+  EXPECT_TRUE(app.waitUntil([&] { return counted() == "1"; })) << "the wheel at the top did not refresh the list";
+  app.wait(1);
+  EXPECT_DOUBLE_EQ(table.contentOffset().y, -table.contentInset().top) << "the list did not settle back at its top";
+}
+
+
+// The channels list's next page fails to come while the list is turned down to its end, where no
+// notch of the wheel scrolls it any more. A turn down there a moment later asks again, as a finger
+// pulling past the end does, and the answer (nothing more) is told; the rest of one burst of
+// notches asks nothing.
+TEST(ChannelListsLaunchedTest, TheWheelAtTheEndAsksAgainForAPageThatFailed) {
+  struct Stand {
+    std::atomic<int> asked{0};
+    std::atomic<bool> failing{true};
+  };
+  auto stand = std::make_shared<Stand>();
+  LaunchedApp::Options options;
+  options.beforeLaunch = [stand](serving::StandInServers& servers) {
+    auto page = servers.app().table().handler("773");
+    servers.app().table().add("773", serving::RequestTable::Access::Session,
+                              [stand, page](const serving::AppRequest& request, const std::string& userId) {
+                                ++stand->asked;
+                                if (stand->failing) return serving::RequestTable::fail("100", "服务器繁忙");
+                                return page(request, userId);
+                              });
+  };
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(openChannels(app));
+  ChannelListView* list = listAtItsEnd(app);
+  ASSERT_NE(list, nullptr);
+  const ui::TableView& table = *list->m_tableView();
+  ASSERT_GE(table.contentOffset().y, table.contentSize().height - table.bounds().height() - 1);
+  const int failed = stand->asked;
+  ASSERT_GE(failed, 1) << "the end of the list asked for no page";
+  stand->failing = false;
+  const ui::Rect shown = table.convertRectToView(table.bounds(), nullptr);
+  const ui::Point middle{shown.midX(), shown.midY()};
+  app.wheel(middle, 0, 120);
+  EXPECT_EQ(stand->asked, failed) << "the burst that failed asked again at once";
+
+  app.wait(1.5);
+  app.wheel(middle, 0, 120);
+  EXPECT_EQ(stand->asked, failed + 1) << "the wheel at the end did not ask again";
+  bool told = false;
+  for (int step = 0; step < 10 && !told; ++step) {
+    app.wait(0.1);
+    told = toastShows(app, kNoMoreText);
+  }
+  EXPECT_TRUE(told) << "the answer was not told";
 }
 
 }  // namespace channel_lists_launched_test

@@ -55,7 +55,7 @@ class WelcomeConversationLaunchedTest : public ::testing::Test {
 TEST_F(WelcomeConversationLaunchedTest, TheRowAndTitleNameItsSenderAndTheCardTheUsersLevel) {
   ASSERT_TRUE(app_.launched());
   ASSERT_TRUE(app_.selectTab(3));
-  ASSERT_TRUE(app_.waitUntil([] { return LaunchedApp::showsText(kSystemName); }))
+  ASSERT_TRUE(app_.waitForRow(kSystemName))
       << "the welcome row names nobody";
 
   base::log::setCapture(true);
@@ -97,7 +97,7 @@ TEST_F(WelcomeConversationLaunchedTest, TheCardShowsTheLevelPictureTheCloudKeeps
   const auto picture = ui::Image::fromBytes(*kept);
   ASSERT_TRUE(picture && !picture->isEmpty());
   ASSERT_TRUE(app_.selectTab(3));
-  ASSERT_TRUE(app_.waitUntil([] { return LaunchedApp::showsText(kSystemName); }));
+  ASSERT_TRUE(app_.waitForRow(kSystemName));
   ASSERT_TRUE(app_.tapText(kSystemName));
   auto* chat = app_.frontmostAs<KKChatController>();
   ASSERT_NE(chat, nullptr);

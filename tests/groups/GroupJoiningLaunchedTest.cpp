@@ -81,8 +81,9 @@ TEST_P(GroupJoiningLaunchedTest, TheApplicantSeesTheOwnersAnswer) {
   }
   ASSERT_TRUE(app_.pressEscape());
   ASSERT_TRUE(app_.selectTab(3));
-  // The answer reaches her over the chat, so its row may come after the tab shows.
-  ASSERT_TRUE(app_.waitUntil([] { return LaunchedApp::showsText("群通知"); }))
+  // The answer reaches her over the chat, so its row may come after the tab shows, by the
+  // list's next refresh.
+  ASSERT_TRUE(app_.waitForRow("群通知"))
       << "the messages tab has no row of group notices";
   ASSERT_TRUE(app_.tapText("群通知"));
   ASSERT_NE(app_.frontmostAs<JoinApplyViewController>(), nullptr);
@@ -136,7 +137,7 @@ TEST_F(DissolvedGroupLaunchedTest, TheAcceptedNoticesChatNamesTheDissolvedGroup)
   }
   ASSERT_TRUE(app_.pressEscape());
   ASSERT_TRUE(app_.selectTab(3));
-  ASSERT_TRUE(app_.waitUntil([] { return LaunchedApp::showsText("群通知"); }));
+  ASSERT_TRUE(app_.waitForRow("群通知"));
   ASSERT_TRUE(app_.tapText("群通知"));
   ASSERT_TRUE(app_.waitUntil([] { return LaunchedApp::showsText("群组[艾欧尼亚同服群]已被群主解散"); }))
       << "her notices page does not show the dissolution";

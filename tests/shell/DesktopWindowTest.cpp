@@ -333,6 +333,35 @@ TEST_F(DesktopWindowTest, AComposingInputMethodShowsMarkedTextThenCommitsIt) {
   field->removeFromSuperview();
 }
 
+// A click while the input method composes settles the composition where it was typed: it stays
+// in that field as text, and the next field clicked starts afresh, its first key its own.
+TEST_F(DesktopWindowTest, AClickSettlesTheCompositionInItsFieldBeforeTheNextOneTakesTheKeys) {
+  openWindow(std::make_shared<AppDelegate>());
+  ui::ViewController* screen = desktopPresentedScreen();
+  ASSERT_NE(screen, nullptr);
+  auto first = std::make_shared<ui::TextField>(ui::Rect::make(20, 200, 280, 40));
+  auto second = std::make_shared<ui::TextField>(ui::Rect::make(20, 300, 280, 40));
+  screen->view()->addSubview(first);
+  screen->view()->addSubview(second);
+  ASSERT_TRUE(first->becomeFirstResponder());
+  gtk_im_multicontext_set_context_id(GTK_IM_MULTICONTEXT(window->inputMethod()), "gtk-im-context-simple");
+  desktopPressKey(*window, GDK_KEY_a);
+  desktopPressKey(*window, GDK_KEY_dead_acute);
+  ASSERT_TRUE(first->hasMarkedText());
+  const std::string composed = first->text();
+
+  const ui::Rect place = second->convertRectToView(second->bounds(), nullptr);
+  ASSERT_TRUE(click({place.midX(), place.midY()})) << "xdotool failed";
+  ASSERT_TRUE(pumpUntil([&] { return second->isFirstResponder(); }));
+  EXPECT_FALSE(first->hasMarkedText());
+  EXPECT_EQ(first->text(), composed) << "the composition did not stay where it was typed";
+  desktopPressKey(*window, GDK_KEY_e);
+  EXPECT_EQ(second->text(), "e") << "the composition carried over into the next field";
+  second->resignFirstResponder();
+  first->removeFromSuperview();
+  second->removeFromSuperview();
+}
+
 // A field of a web page (the certification page's code, say) takes what is typed once it holds
 // the cursor; Escape still goes back. A click into the page gives it the keyboard focus;
 // the field takes the cursor from the page's script, as a bare X server gives no page the window

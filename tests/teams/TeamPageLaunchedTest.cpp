@@ -9,6 +9,7 @@
 
 #include "base/Json.h"
 #include "characters/views/CharacterView.h"
+#include "messages/MessageView.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "teams/info/BottomView.h"
@@ -53,13 +54,18 @@ TEST_F(TeamPageLaunchedTest, AnInvitationCardInAGroupOpensTheTeam) {
                         {"gameid", kGame},          {"groupId", kWeekendGroup}};
   ASSERT_NE(app_.other().sendCard(OtherUser::group(kWeekendGroup), body, card), "");
 
-  // The group's row shows the card's text as its last message.
+  // The group's row shows the card's text as its last message, by the list's next refresh.
   ASSERT_TRUE(app_.selectTab(3));
   std::string row;
-  ASSERT_TRUE(app_.waitUntil([&] {
+  const auto rowShows = [&] {
     for (const auto& text : LaunchedApp::visibleTexts())
       if (text.find(kOthersTeam) != std::string::npos) row = text;
     return !row.empty();
+  };
+  ASSERT_TRUE(app_.waitUntil([&] {
+    if (rowShows()) return true;
+    app_.wait(MessageView::kRefreshInterval);
+    return rowShows();
   }));
   ASSERT_TRUE(app_.tapText(row));
   ASSERT_TRUE(app_.waitUntil([] { return LaunchedApp::showsText("组队邀请"); }))

@@ -55,7 +55,7 @@ TEST_P(BurstHistoryLaunchedTest, EveryLineOfTheBurstShowsOnceInItsOrder) {
 
   const std::string conversation = way.group ? "周末开黑群" : test::demoUserB().name;
   ASSERT_TRUE(app.selectTab(3));
-  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText(conversation); }));
+  ASSERT_TRUE(app.waitForRow(conversation));
   ASSERT_TRUE(app.tapText(conversation));
   auto* chat = app.frontmostAs<KKChatController>();
   ASSERT_NE(chat, nullptr);

@@ -8,6 +8,7 @@
 
 #include "chat/screen/KKChatController.h"
 #include "groups/views/BgallView.h"
+#include "messages/MessageView.h"
 #include "serving/GroupBook.h"
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
@@ -45,8 +46,13 @@ TEST(ChatBallLaunchedTest, AGroupWithoutFetchedActivityShowsItsOwnFiguresNotThos
       if (text.find(part) != std::string::npos) return true;
     return false;
   };
-  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText("周末开黑群") && listed("周末见") && listed("新群第一条"); }))
-      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  // The second of two messages that come close together shows by the list's next refresh.
+  const auto bothListed = [&] { return LaunchedApp::showsText("周末开黑群") && listed("周末见") && listed("新群第一条"); };
+  ASSERT_TRUE(app.waitUntil([&] {
+    if (bothListed()) return true;
+    app.wait(MessageView::kRefreshInterval);
+    return bothListed();
+  })) << ::testing::PrintToString(LaunchedApp::visibleTexts());
   ASSERT_TRUE(app.tapText("周末开黑群"));
   auto* chat = app.frontmostAs<KKChatController>();
   ASSERT_NE(chat, nullptr);

@@ -27,7 +27,7 @@ class ChatInputLaunchedTest : public ::testing::Test {
   KKChatController* open(const std::string& shown) {
     app_.closeActivityPopUp();
     if (!app_.selectTab(3)) return nullptr;
-    if (!app_.waitUntil([&] { return LaunchedApp::showsText(shown); })) return nullptr;
+    if (!app_.waitForRow(shown)) return nullptr;
     if (!app_.tapText(shown)) return nullptr;
     return app_.frontmostAs<KKChatController>();
   }

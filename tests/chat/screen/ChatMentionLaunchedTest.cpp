@@ -48,11 +48,7 @@ TEST(ChatMentionLaunchedTest, AHeadLongPressInVoiceModeBringsTheTextFieldBackWit
   ASSERT_TRUE(app.launched());
   ASSERT_FALSE(app.other().sendText(OtherUser::group(kDemoGroup), "今晚开黑吗？").empty());
   ASSERT_TRUE(app.selectTab(3));
-  ASSERT_TRUE(app.waitUntil([] {
-    for (const auto& text : LaunchedApp::visibleTexts())
-      if (text == "周末开黑群") return true;
-    return false;
-  }));
+  ASSERT_TRUE(app.waitForRow("周末开黑群"));
   ASSERT_TRUE(app.tapText("周末开黑群"));
   auto* chat = app.frontmostAs<KKChatController>();
   ASSERT_NE(chat, nullptr);

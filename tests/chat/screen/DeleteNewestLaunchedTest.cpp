@@ -65,7 +65,7 @@ TEST(DeleteNewestLaunchedTest, TheGroupRowFollowsTheMessageBeforeTheDeletedNewes
 
   app.closeActivityPopUp();
   ASSERT_TRUE(app.selectTab(3));
-  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("周末开黑群"); }));
+  ASSERT_TRUE(app.waitForRow("周末开黑群"));
   {
     MessageCell* groupRow = conversationRow("周末开黑群");
     MessageCell* userRow = conversationRow(test::demoUserB().name);
@@ -92,7 +92,7 @@ TEST(DeleteNewestLaunchedTest, TheGroupRowFollowsTheMessageBeforeTheDeletedNewes
   ASSERT_EQ(chat->messages.size(), newest);
   ASSERT_TRUE(app.pressEscape());
 
-  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("周末开黑群"); }));
+  ASSERT_TRUE(app.waitForRow("周末开黑群"));
   MessageCell* groupRow = conversationRow("周末开黑群");
   MessageCell* userRow = conversationRow(test::demoUserB().name);
   ASSERT_TRUE(groupRow && userRow);

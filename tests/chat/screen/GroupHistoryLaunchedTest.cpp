@@ -69,7 +69,7 @@ TEST(GroupHistoryLaunchedTest, PullingPastTheStoredLinesBringsTheGroupsEarlierLi
 
   app.closeActivityPopUp();
   ASSERT_TRUE(app.selectTab(3));
-  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("周末开黑群"); }));
+  ASSERT_TRUE(app.waitForRow("周末开黑群"));
   ASSERT_TRUE(app.tapText("周末开黑群"));
   auto* chat = app.frontmostAs<KKChatController>();
   ASSERT_NE(chat, nullptr);

@@ -48,7 +48,7 @@ TEST(MentionSentLaunchedTest, AllMembersAndOneMemberTravelInThePayloadAndTheServ
   ASSERT_FALSE(app.other().sendText(OtherUser::group("500"), "群里说一句").empty());
   app.closeActivityPopUp();
   ASSERT_TRUE(app.selectTab(3));
-  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("周末开黑群"); }));
+  ASSERT_TRUE(app.waitForRow("周末开黑群"));
   ASSERT_TRUE(app.tapText("周末开黑群"));
   auto* chat = app.frontmostAs<KKChatController>();
   ASSERT_NE(chat, nullptr);

@@ -57,7 +57,7 @@ TEST_P(ResendFromBubbleLaunchedTest, TheFailedMarkSendsTheTextAgainUnderItsId) {
     ASSERT_FALSE(app.other().sendText(OtherUser::group("500"), "谁来").empty());
     app.closeActivityPopUp();
     ASSERT_TRUE(app.selectTab(3));
-    ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("周末开黑群"); }));
+    ASSERT_TRUE(app.waitForRow("周末开黑群"));
     ASSERT_TRUE(app.tapText("周末开黑群"));
     chat = app.frontmostAs<KKChatController>();
   } else {

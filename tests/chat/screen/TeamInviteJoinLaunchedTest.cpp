@@ -49,7 +49,7 @@ KKChatController* openGroupWithInvitation(LaunchedApp& app, const std::string& g
                            {"teamType", "娱乐"}, {"msg", "晨风邀请你加入组队：一起来"}};
   if (app.other().sendCard(OtherUser::group(kWeekendGroupId), "[娱乐] 一起来", card).empty()) return nullptr;
   if (!app.selectTab(3)) return nullptr;
-  if (!app.waitUntil([] { return LaunchedApp::showsText("周末开黑群"); }) || !app.tapText("周末开黑群"))
+  if (!app.waitForRow("周末开黑群") || !app.tapText("周末开黑群"))
     return nullptr;
   auto* chat = app.frontmostAs<KKChatController>();
   if (!chat || !app.waitUntil([] { return LaunchedApp::showsText("晨风邀请你加入组队：一起来"); })) return nullptr;

@@ -9,7 +9,9 @@
 #include "ui/Label.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
+#include "ui/Screen.h"
 #include "ui/TouchDriver.h"
+#include "ui/Window.h"
 
 namespace load_more_footer_view_test {
 
@@ -88,6 +90,50 @@ TEST(LoadMoreFooterViewTest, AShortListLoadsOnlyOnATap) {
   EXPECT_EQ(actions, 1);
   f.driver.tap(*f.footer);
   EXPECT_EQ(f.recorder.loads, 1);
+}
+
+// The desktop window's wheel at the end of a list whose last load brought nothing (the content
+// stands where it stood, so no notch scrolls it): turned down again it asks once more, once for a
+// burst of notches, as a finger pulling past the end does; never when the list fits on screen.
+TEST(LoadMoreFooterViewTest, AWheelTurnedDownAtTheEndLoadsAgainOncePerBurst) {
+  auto window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+  window->makeKeyAndVisible();
+  Fixture f;
+  window->addSubview(f.scroll);
+  const ui::Point middle{160, 240};
+  const double end = 1000 + LoadMoreFooterView::kHeight - 568;
+
+  for (int notch = 0; notch < 20 && f.scroll->contentOffset().y < end; ++notch) ui::Window::sendWheel(middle, 0, 120);
+  EXPECT_EQ(f.recorder.loads, 1) << "the wheel down to the end loads as scrolling there does";
+  ui::Window::sendWheel(middle, 0, 120);
+  f.footer->endLoading();  // the page brought nothing
+  test::clock().advance(0.3);
+  ui::Window::sendWheel(middle, 0, 120);
+  EXPECT_EQ(f.recorder.loads, 1) << "one burst of notches loaded twice";
+
+  test::clock().advance(LoadMoreFooterView::kWheelLoadPause);
+  ui::Window::sendWheel(middle, 0, -120);
+  ui::Window::sendWheel(middle, 0, 120);
+  EXPECT_EQ(f.recorder.loads, 2) << "back down to the end by the wheel";
+  f.footer->endLoading();
+  test::clock().advance(LoadMoreFooterView::kWheelLoadPause);
+  EXPECT_DOUBLE_EQ(f.scroll->contentOffset().y, end);
+  ui::Window::sendWheel(middle, 0, 120);
+  EXPECT_EQ(f.recorder.loads, 3) << "a later turn at the end is a new pull";
+  EXPECT_EQ(f.footer->state(), LoadMoreState::Loading);
+  f.footer->endLoading();
+  f.footer->setNoMoreData(true);
+  test::clock().advance(LoadMoreFooterView::kWheelLoadPause);
+  ui::Window::sendWheel(middle, 0, 120);
+  EXPECT_EQ(f.recorder.loads, 3) << "nothing more, yet the wheel loaded";
+
+  // A list that fits on screen loads only on a tap.
+  f.footer->setNoMoreData(false);
+  f.scroll->setContentSize({320, 300});
+  f.scroll->setContentOffset({0, 0});
+  ui::Window::sendWheel(middle, 0, 120);
+  EXPECT_EQ(f.recorder.loads, 3);
+  window->setHidden(true);
 }
 
 // A table of as many rows as it is given.

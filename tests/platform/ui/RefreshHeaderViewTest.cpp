@@ -11,7 +11,9 @@
 #include "support/TestEnvironment.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Label.h"
+#include "ui/Screen.h"
 #include "ui/TouchDriver.h"
+#include "ui/Window.h"
 
 namespace refresh_header_view_test {
 
@@ -185,6 +187,62 @@ TEST(RefreshHeaderViewTest, AnAlphaFollowingHeaderShowsAsMuchAsTheListIsPulled) 
   EXPECT_EQ(f.header->alpha(), 1);
   f.pull(40);
   EXPECT_EQ(f.header->alpha(), 1);
+}
+
+// The desktop window's wheel: a turn up that finds the list at its top pulls the header as a
+// finger would, once for a burst of notches; a turn that only brings the list to its top, a turn
+// down or sideways, and a hidden header never do.
+TEST(RefreshHeaderViewTest, AWheelTurnedUpAtTheTopLoadsOncePerBurst) {
+  auto window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+  window->makeKeyAndVisible();
+  auto list = std::make_shared<ScrollView>(Rect::make(0, 0, 320, 480));
+  window->addSubview(list);
+  list->setContentSize({320, 1000});
+  auto header = std::make_shared<RefreshHeaderView>();
+  header->attachTo(*list);
+  Recorder recorder;
+  header->setDelegate(&recorder);
+  const Point middle{160, 240};
+
+  list->setContentOffset({0, 100});
+  EXPECT_TRUE(ui::Window::sendWheel(middle, 0, -60));
+  EXPECT_TRUE(ui::Window::sendWheel(middle, 0, -60));
+  EXPECT_DOUBLE_EQ(list->contentOffset().y, 0);
+  test::clock().advance(1);
+  EXPECT_EQ(recorder.triggers, 0) << "scrolling up to the top already loaded";
+
+  EXPECT_TRUE(ui::Window::sendWheel(middle, 0, -60));
+  EXPECT_EQ(header->state(), RefreshHeaderState::Loading);
+  EXPECT_EQ(header->statusLabel()->text(), "加载中...");
+  test::clock().advance(1);
+  EXPECT_EQ(recorder.triggers, 1);
+  EXPECT_EQ(list->contentInset().top, RefreshHeaderView::kTriggerHeight);
+  EXPECT_DOUBLE_EQ(list->contentOffset().y, -RefreshHeaderView::kTriggerHeight) << "the header is not in sight";
+  // The rest of the burst, while it loads and just after it ended.
+  ui::Window::sendWheel(middle, 0, -60);
+  header->endRefreshing();
+  test::clock().advance(0.3);
+  ui::Window::sendWheel(middle, 0, -60);
+  test::clock().advance(0);
+  EXPECT_EQ(recorder.triggers, 1) << "one burst of notches loaded twice";
+  EXPECT_EQ(header->state(), RefreshHeaderState::Normal);
+  EXPECT_EQ(list->contentInset().top, 0);
+
+  test::clock().advance(RefreshHeaderView::kWheelRefreshPause);
+  ui::Window::sendWheel(middle, 0, 60);
+  list->setContentOffset({0, 0});
+  ui::Window::sendWheel(middle, -60, 0);
+  header->setHidden(true);
+  ui::Window::sendWheel(middle, 0, -60);
+  test::clock().advance(0);
+  EXPECT_EQ(recorder.triggers, 1) << "a turn down, sideways or under a hidden header loaded";
+  header->setHidden(false);
+  ui::Window::sendWheel(middle, 0, -60);
+  test::clock().advance(0);
+  EXPECT_EQ(recorder.triggers, 2) << "a later turn at the top is a new pull";
+  header->endRefreshing();
+  test::clock().advance(1);
+  window->setHidden(true);
 }
 
 }  // namespace

@@ -307,14 +307,17 @@ bool LaunchedApp::otherWrites(const std::string& text) {
 }
 
 KKChatController* LaunchedApp::openChatFromMessagesTab(const std::string& name) {
-  if (!selectTab(3)) return nullptr;
-  if (!waitUntil([&] {
-        wait(MessageView::kRefreshInterval);
-        return showsText(name);
-      }))
-    return nullptr;
+  if (!selectTab(3) || !waitForRow(name)) return nullptr;
   if (!tapText(name)) return nullptr;
   return frontmostAs<KKChatController>();
+}
+
+bool LaunchedApp::waitForRow(std::string_view text) {
+  return waitUntil([&] {
+    if (showsText(text)) return true;
+    wait(MessageView::kRefreshInterval);
+    return showsText(text);
+  });
 }
 
 // ---- Time ----

@@ -138,6 +138,10 @@ class LaunchedApp {
   // Selects the messages tab, waits (through its refreshes) for a conversation row showing `name`
   // and taps it: the chat screen it opened, or nullptr.
   KKChatController* openChatFromMessagesTab(const std::string& name);
+  // Waits until a visible view shows exactly the text, moving the clock by the messages tab's
+  // refresh interval between looks: a change that comes close after another is taken into that
+  // list (and the other lists that refresh on a timer) only by its next refresh.
+  bool waitForRow(std::string_view text);
 
   // ---- Time ----
   // Runs the loops and moves the clock until nothing is pending (see above).
