@@ -1,5 +1,6 @@
 // A group's chat as 夜雨 sees it, in the program launched on the stand-ins, while 晨风 changes the
-// group on his own program: the chat of a group he dissolved tells her so however she reaches it.
+// group on his own program: the card of a newcomer she has never met shows his picture once his
+// record arrives, and the chat of a group he dissolved tells her so however she reaches it.
 
 #include <string>
 
@@ -8,11 +9,16 @@
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
 #include "chat/screen/KKChatController.h"
+#include "chat/screen/KKJoinGroupCell.h"
 #include "groups/GroupListViewController.h"
+#include "media/UIImageViewNetImage.h"
+#include "net/UserManager.h"
 #include "messages/MessageView.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "ui/AlertView.h"
+#include "ui/ImageView.h"
+#include "ui/View.h"
 
 namespace group_chat_changes_launched_test {
 
@@ -23,7 +29,12 @@ using test::LaunchedApp;
 // 晨风 owns 艾欧尼亚同服群, which she is not in at the start.
 constexpr const char* kIoniaGroup = "510";
 constexpr const char* kIoniaName = "艾欧尼亚同服群";
+// Both are in 晨风's 周末开黑群.
+constexpr const char* kWeekendGroup = "500";
 constexpr const char* kWeekendName = "周末开黑群";
+// Dora: 晨风's friend, whom 夜雨 has never met.
+constexpr const char* kDora = "10573";
+constexpr const char* kDorasPicture = "demo/head-10573.png";
 
 LaunchedApp::Options asYeYu() {
   LaunchedApp::Options options;
@@ -50,7 +61,48 @@ std::string texts() {
   return all;
 }
 
+// The visible join card of the view tree, or nullptr.
+const KKJoinGroupCell* joinCard(const ui::View& view) {
+  if (auto* card = dynamic_cast<const KKJoinGroupCell*>(&view); card && LaunchedApp::isVisible(view))
+    return card;
+  for (const auto& sub : view.subviews())
+    if (auto* card = joinCard(*sub)) return card;
+  return nullptr;
+}
+
 }  // namespace
+
+// 晨风 brings Dora into the group while 夜雨 has its chat open: the card of her joining is drawn
+// before 夜雨's program has Dora's record, and takes Dora's picture once the record is in.
+TEST(GroupChatChangesLaunchedTest, TheJoinCardOfSomeoneUnknownTakesHisPictureWhenHisRecordArrives) {
+  LaunchedApp app(asYeYu());
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(UserManager::singleton().getUserInfoFromDb(kDora).is_null())
+      << "her program knows Dora already, so the card shows nothing late";
+  ASSERT_TRUE(app.selectTab(3));
+  ASSERT_TRUE(app.waitUntil([&] {
+    if (LaunchedApp::showsText(kWeekendName)) return true;
+    app.wait(MessageView::kRefreshInterval);
+    return false;
+  }));
+  ASSERT_TRUE(app.tapText(kWeekendName));
+  auto* chat = app.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr);
+
+  const auto invited = app.other().call("258", {{"groupId", kWeekendGroup}, {"userids", kDora}});
+  ASSERT_TRUE(invited.ok) << invited.error.dump();
+  ASSERT_TRUE(app.waitUntil([&] { return joinCard(*chat->view()) != nullptr; }))
+      << "her chat shows no card of Dora's joining: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.waitUntil([] { return !UserManager::singleton().getUserInfoFromDb(kDora).is_null(); }))
+      << "Dora's record never came";
+  app.settle();
+  const KKJoinGroupCell* card = joinCard(*chat->view());
+  ASSERT_NE(card, nullptr);
+  const auto url = UIImageViewNetImage::imageURL(*card->thumbImgV());
+  EXPECT_TRUE(url && url->find(kDorasPicture) != std::string::npos)
+      << "the card keeps the placeholder: " << url.value_or("(no picture)");
+  EXPECT_NE(card->thumbImgV()->image(), nullptr);
+}
 
 // Invited into a group that its owner then dissolves: after 我的群组 has taken in her groups anew,
 // the 开始聊天 of the older join notice opens a chat that says the group is gone, as the group's
