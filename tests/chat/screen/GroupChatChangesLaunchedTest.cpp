@@ -144,4 +144,36 @@ TEST(GroupChatChangesLaunchedTest, TheStartChatOfAnOldJoinNoticeSaysTheGroupIsDi
       << "the chat stayed";
 }
 
+// 晨风 dissolves the group while 夜雨 has its chat open: the chat shows the line of the
+// dissolution at once, and what she writes next is answered by "对不起，该群组已经解散", whose
+// "确定" takes her out of the chat.
+TEST(GroupChatChangesLaunchedTest, DissolvedWhileHerChatIsOpenTheChatSaysSoAndTakesNothingMore) {
+  LaunchedApp app(asYeYu());
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(3));
+  ASSERT_TRUE(app.waitUntil([&] {
+    if (LaunchedApp::showsText(kWeekendName)) return true;
+    app.wait(MessageView::kRefreshInterval);
+    return false;
+  }));
+  ASSERT_TRUE(app.tapText(kWeekendName));
+  auto* chat = app.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr);
+
+  ASSERT_TRUE(otherCallsAndSheHears(app, "246", {{"groupId", kWeekendGroup}}, "disbandGroup"));
+  EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("群组[周末开黑群]已被群主解散"); }))
+      << "her open chat does not show the dissolution: " << texts();
+  EXPECT_EQ(LaunchedApp::alert(), nullptr);
+  const size_t rows = chat->messages.size();
+  ASSERT_TRUE(app.tap(*chat->textView));
+  ASSERT_TRUE(app.type("还在吗"));
+  ASSERT_TRUE(app.pressReturn());
+  ASSERT_NE(LaunchedApp::alert(), nullptr) << "what she wrote went without a word";
+  EXPECT_EQ(LaunchedApp::alert()->message(), "对不起，该群组已经解散");
+  EXPECT_EQ(chat->messages.size(), rows) << "the chat of a dissolved group took a new message";
+  ASSERT_TRUE(app.tapText("确定"));
+  EXPECT_TRUE(app.waitUntil([&] { return app.frontmostAs<KKChatController>() == nullptr; }))
+      << "the chat stayed";
+}
+
 }  // namespace group_chat_changes_launched_test
