@@ -13,6 +13,7 @@
 #include "groups/GroupListViewController.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/UserManager.h"
+#include "profile/page/NewUserInfoController.h"
 #include "messages/MessageView.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
@@ -73,7 +74,8 @@ const KKJoinGroupCell* joinCard(const ui::View& view) {
 }  // namespace
 
 // 晨风 brings Dora into the group while 夜雨 has its chat open: the card of her joining is drawn
-// before 夜雨's program has Dora's record, and takes Dora's picture once the record is in.
+// before 夜雨's program has Dora's record, takes Dora's picture once the record is in, and opens
+// Dora's page when tapped.
 TEST(GroupChatChangesLaunchedTest, TheJoinCardOfSomeoneUnknownTakesHisPictureWhenHisRecordArrives) {
   LaunchedApp app(asYeYu());
   ASSERT_TRUE(app.launched());
@@ -102,6 +104,12 @@ TEST(GroupChatChangesLaunchedTest, TheJoinCardOfSomeoneUnknownTakesHisPictureWhe
   EXPECT_TRUE(url && url->find(kDorasPicture) != std::string::npos)
       << "the card keeps the placeholder: " << url.value_or("(no picture)");
   EXPECT_NE(card->thumbImgV()->image(), nullptr);
+
+  // A tap on the card opens Dora's page over the chat.
+  ASSERT_TRUE(app.tap(*card->bgImageView()));
+  auto* page = app.frontmostAs<NewUserInfoController>();
+  ASSERT_NE(page, nullptr) << "the card opened nothing";
+  EXPECT_EQ(page->userId(), kDora);
 }
 
 // Invited into a group that its owner then dissolves: after 我的群组 has taken in her groups anew,
