@@ -1,11 +1,14 @@
 // A group's chat as 夜雨 sees it, in the program launched on the stand-ins, while 晨风 changes the
-// group on his own program: the card of a newcomer she has never met shows his picture once his
-// record arrives, and the chat of a group he dissolved tells her so however she reaches it.
+// group on his own program: what is drawn from the record of someone she has never met (a
+// newcomer's card, a team room's line) takes his record once it arrives, and the chat of a group
+// he dissolved tells her so however she reaches it.
 
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "app/GameCommon.h"
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
 #include "chat/screen/KKChatController.h"
@@ -36,6 +39,8 @@ constexpr const char* kWeekendName = "周末开黑群";
 // Dora: 晨风's friend, whom 夜雨 has never met.
 constexpr const char* kDora = "10573";
 constexpr const char* kDorasPicture = "demo/head-10573.png";
+// The game-2 team she is in, led by someone else.
+constexpr const char* kHerTeam = "黄金局求稳，晚上九点开";
 
 LaunchedApp::Options asYeYu() {
   LaunchedApp::Options options;
@@ -182,6 +187,38 @@ TEST(GroupChatChangesLaunchedTest, DissolvedWhileHerChatIsOpenTheChatSaysSoAndTa
   ASSERT_TRUE(app.tapText("确定"));
   EXPECT_TRUE(app.waitUntil([&] { return app.frontmostAs<KKChatController>() == nullptr; }))
       << "the chat stayed";
+}
+
+// 晨风 joins the game-2 team 夜雨 is in and writes in its room while she has the room open: his
+// record is not on her program yet, and his line takes his name once the record is in.
+TEST(GroupChatChangesLaunchedTest, ATeamRoomLineOfSomeoneUnknownTakesHisNameWhenHisRecordArrives) {
+  LaunchedApp app(asYeYu());
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(UserManager::singleton().getUserInfoFromDb(test::demoUserA().userId).is_null())
+      << "her program knows 晨风 already, so the room shows nothing late";
+  app.closeActivityPopUp();
+  ASSERT_TRUE(app.selectTab(0));
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText(kHerTeam); })) << texts();
+  ASSERT_TRUE(app.tapText(kHerTeam));
+  auto* room = app.frontmostAs<KKChatController>();
+  ASSERT_NE(room, nullptr) << "the row of her team opened no team chat";
+  ASSERT_TRUE(room->isTeam);
+
+  // 晨风 joins with his game-2 character, and writes.
+  const auto joined = app.other().call(
+      "267", {{"roomId", room->roomId}, {"characterId", "c1003"}, {"gameid", room->gameId}});
+  ASSERT_TRUE(joined.ok) << joined.error.dump();
+  ASSERT_FALSE(app.other().sendText(test::OtherUser::group(room->chatWithUser), "我来了").empty());
+  ASSERT_TRUE(app.waitUntil([&] {
+    return std::any_of(room->messages.begin(), room->messages.end(), [](const base::JsonRef& row) {
+      return row && GameCommon::fieldText(*row, "msg") == "我来了";
+    });
+  })) << "his line never reached her room";
+  ASSERT_TRUE(app.waitUntil(
+      [] { return !UserManager::singleton().getUserInfoFromDb(test::demoUserA().userId).is_null(); }))
+      << "晨风's record never came";
+  app.settle();
+  EXPECT_TRUE(LaunchedApp::showsText("晨风")) << "his line shows no name: " << texts();
 }
 
 }  // namespace group_chat_changes_launched_test
