@@ -476,13 +476,11 @@ void KKChatController::userInfoUploaded(const Notification& note) {
     if (tView) tView->reloadData();
     return;
   }
-  // In a group, the cells drawn from a user record: the card of someone who joined, and in a team
-  // room every sender's head and name. A record that comes after they were drawn redraws them.
+  // The card of someone who joined a group shows his picture from his user record: a record that
+  // comes after the card was drawn redraws it.
   if (type != "group" || userId.empty() || !tView) return;
   const bool shown = std::any_of(messages.begin(), messages.end(), [&](const base::JsonRef& row) {
-    if (!row) return false;
-    if (isTeam && GameCommon::fieldText(*row, "sender") == userId) return true;
-    if (MessagetTypeFactory::msgType(*row) != MessagetTypeFactory::kGroupJoined) return false;
+    if (!row || MessagetTypeFactory::msgType(*row) != MessagetTypeFactory::kGroupJoined) return false;
     const auto payload = base::parseJson(GameCommon::fieldText(*row, "payload"));
     return payload && GameCommon::fieldText(*payload, "userid") == userId;
   });

@@ -12,6 +12,7 @@
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
 #include "chat/screen/KKChatController.h"
+#include "chat/bubbles/KKChatCell.h"
 #include "chat/screen/KKJoinGroupCell.h"
 #include "groups/GroupListViewController.h"
 #include "media/UIImageViewNetImage.h"
@@ -22,6 +23,7 @@
 #include "support/app/OtherUser.h"
 #include "ui/AlertView.h"
 #include "ui/ImageView.h"
+#include "ui/TableView.h"
 #include "ui/View.h"
 
 namespace group_chat_changes_launched_test {
@@ -190,7 +192,7 @@ TEST(GroupChatChangesLaunchedTest, DissolvedWhileHerChatIsOpenTheChatSaysSoAndTa
 }
 
 // 晨风 joins the game-2 team 夜雨 is in and writes in its room while she has the room open: his
-// record is not on her program yet, and his line takes his name once the record is in.
+// record is not on her program when his line is drawn, and the line shows his name once it is in.
 TEST(GroupChatChangesLaunchedTest, ATeamRoomLineOfSomeoneUnknownTakesHisNameWhenHisRecordArrives) {
   LaunchedApp app(asYeYu());
   ASSERT_TRUE(app.launched());
@@ -209,11 +211,18 @@ TEST(GroupChatChangesLaunchedTest, ATeamRoomLineOfSomeoneUnknownTakesHisNameWhen
       "267", {{"roomId", room->roomId}, {"characterId", "c1003"}, {"gameid", room->gameId}});
   ASSERT_TRUE(joined.ok) << joined.error.dump();
   ASSERT_FALSE(app.other().sendText(test::OtherUser::group(room->chatWithUser), "我来了").empty());
+  // His line is drawn (the table takes new lines in bursts) before his record is in.
   ASSERT_TRUE(app.waitUntil([&] {
-    return std::any_of(room->messages.begin(), room->messages.end(), [](const base::JsonRef& row) {
-      return row && GameCommon::fieldText(*row, "msg") == "我来了";
-    });
-  })) << "his line never reached her room";
+    app.wait(0.1);
+    for (const auto& cell : room->tView->visibleCells()) {
+      auto* line = dynamic_cast<KKChatCell*>(cell.get());
+      const int64_t row = line ? line->rowNumber() : -1;
+      if (row >= 0 && static_cast<size_t>(row) < room->messages.size() && room->messages[row] &&
+          GameCommon::fieldText(*room->messages[row], "msg") == "我来了" && LaunchedApp::isVisible(*line))
+        return true;
+    }
+    return false;
+  })) << "his line never showed in her room";
   ASSERT_TRUE(app.waitUntil(
       [] { return !UserManager::singleton().getUserInfoFromDb(test::demoUserA().userId).is_null(); }))
       << "晨风's record never came";
