@@ -213,7 +213,7 @@ void GroupManager::getGroupListFromNet() {
         base::log::debug("success" + base::log::maskedJsonText(entity));
         // Only a list replaces the stored groups: anything else would empty the user's list.
         if (!entity.is_array()) return;
-        DataStoreManager::deleteAllDSGroupList();
+        DataStoreManager::deleteDSGroupListBeforeRefresh();
         GroupManager::singleton().saveGroupList(entity);
       },
       [](const io::HttpOperationRef&, const base::Json&) {});

@@ -64,7 +64,7 @@ void MyGroupView::getGroupListFromNet() {
         if (!view) return;
         view->hidefriendlyLoadingText();
         if (content.is_array()) {
-          DataStoreManager::deleteAllDSGroupList();
+          DataStoreManager::deleteDSGroupListBeforeRefresh();
           view->setGroupList(content);
           for (const auto& group : content) {
             GroupManager::singleton().clearGroupCache(GameCommon::fieldText(group, "groupId"));

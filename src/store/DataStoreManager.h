@@ -447,6 +447,10 @@ class DataStoreManager {
   // Carries the group's name and picture into its notices, then upserts the group, later.
   static void saveDSGroupList(const base::Json& group);
   static void deleteAllDSGroupList();
+  // Before the server's list of the user's groups is saved, later: deletes every group but those
+  // this device knows he is out of (role "3" with "available" "1" or "2"). The list leaves such a
+  // group out, so only the device remembers that its chat is closed and why.
+  static void deleteDSGroupListBeforeRefresh();
   // The groups the user is in ("groupUsershipType" not "3", "type" not "2"), in store order.
   static base::Json queryGroupInfoList();
   // How many of those are usable.

@@ -58,6 +58,14 @@ void DataStoreManager::deleteAllDSGroupList() {
   store::saveLater([](db::Context& context) { context.deleteAll(kGroupList, db::Predicate::all()); });
 }
 
+void DataStoreManager::deleteDSGroupListBeforeRefresh() {
+  store::saveLater([](db::Context& context) {
+    context.deleteAll(kGroupList, store::notSame("groupUsershipType", "3") ||
+                                      (store::notSame("available", "1") &&
+                                       store::notSame("available", "2")));
+  });
+}
+
 base::Json DataStoreManager::queryGroupInfoList() {
   base::Json list = base::Json::array();
   for (const auto& group : store::findAll(

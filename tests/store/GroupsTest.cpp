@@ -115,6 +115,39 @@ TEST_F(GroupsTest, TheListLeavesOutFormerGroupsAndTypeTwoAndTheCountOnlyUsableOn
   EXPECT_TRUE(all("DSGroupList").empty());
 }
 
+// A refresh of the user's groups makes way for the server's list, which leaves out the groups he
+// is out of: only those the device marked dissolved or left stay, with their state.
+TEST_F(GroupsTest, ARefreshKeepsOnlyTheGroupsTheDeviceKnowsTheUserIsOutOf) {
+  struct Case {
+    const char* id;
+    const char* available;
+    const char* role;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"dissolved", "1", "3", true},   {"left", "2", "3", true},
+      {"member", "0", "2", false},     {"teamGroup", "0", "3", false},
+      {"dissolvedButIn", "1", "2", false},
+  };
+  for (const Case& c : cases) {
+    DataStoreManager::saveDSGroupList(group(c.id, c.role));
+    base::drainAllLoops();
+    DataStoreManager::updateGroupState(c.id, c.available, c.role);
+  }
+  DataStoreManager::saveDSGroupList(group("noState", "3"));  // saved as usable: "available" "0"
+  DataStoreManager::deleteDSGroupListBeforeRefresh();
+  base::drainAllLoops();
+  EXPECT_TRUE(DataStoreManager::queryGroupInfoByGroupId("noState").is_null());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    const Json info = DataStoreManager::queryGroupInfoByGroupId(c.id);
+    ASSERT_EQ(info.is_object(), c.kept);
+    if (!c.kept) continue;
+    EXPECT_EQ(info["available"], c.available);
+    EXPECT_EQ(info["groupName"], std::string("公会") + c.id);
+  }
+}
+
 TEST_F(GroupsTest, SavingAGroupCarriesItsNameAndPictureIntoItsNotices) {
   put("DSGroupApplyMsg", {{"msgId", "m1"}, {"groupId", "G1"}, {"groupName", "旧"}});
   put("DSGroupApplyMsg", {{"msgId", "m2"}, {"groupId", "g2"}, {"groupName", "别的"}});

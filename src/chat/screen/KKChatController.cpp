@@ -38,6 +38,7 @@
 #include "widgets/MJDIYHeader.h"
 #include "chat/screen/BatchDetailManager.h"
 #include "chat/screen/CustomInputView.h"
+#include "chat/screen/MessagetTypeFactory.h"
 #include "ui/TableView.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/Touch.h"
@@ -467,11 +468,23 @@ void KKChatController::groupInfoUploaded(const Notification& note) {
 }
 
 void KKChatController::userInfoUploaded(const Notification& note) {
-  if (type != "normal") return;
   const Json user = note.userInfo.is_object() ? note.userInfo.value("user", Json()) : Json();
-  if (GameCommon::fieldText(user, "userid") != chatWithUser) return;
-  refreTitleText();
-  if (tView) tView->reloadData();
+  const std::string userId = GameCommon::fieldText(user, "userid");
+  if (type == "normal") {
+    if (userId != chatWithUser) return;
+    refreTitleText();
+    if (tView) tView->reloadData();
+    return;
+  }
+  // The card of someone who joined a group shows his picture from his user record: a record that
+  // comes after the card was drawn redraws it.
+  if (type != "group" || userId.empty() || !tView) return;
+  const bool shown = std::any_of(messages.begin(), messages.end(), [&](const base::JsonRef& row) {
+    if (!row || MessagetTypeFactory::msgType(*row) != MessagetTypeFactory::kGroupJoined) return false;
+    const auto payload = base::parseJson(GameCommon::fieldText(*row, "payload"));
+    return payload && GameCommon::fieldText(*payload, "userid") == userId;
+  });
+  if (shown) tView->reloadData();
 }
 
 void KKChatController::onDisbandGroup(const Notification& note) {

@@ -512,10 +512,10 @@ void KKChatController::setActiviteBall() {
   const Json active = DataStoreManager::getGroupActiveDict(chatWithUser);
   if (active.is_object() && !active.empty()) {
     groupballView()->setBallInfo(active);
-  } else {
+  } else if (type == "group") {
     // A group whose activity was not fetched yet (made since the last fetch) shows what its
     // information says, nobody logged in yet: never the figures of the group shown before it
-    // on this screen, nor an empty ball.
+    // on this screen, nor an empty ball. A one-to-one partner's id names no group to ask for.
     const Json info = GroupManager::singleton().getGroupInfo(chatWithUser);
     groupballView()->setBallInfo(Json{{"groupCurrentMemberNum", GameCommon::fieldText(info, "currentMemberNum")},
                                       {"groupMaxMemberNum", GameCommon::fieldText(info, "maxMemberNum")},

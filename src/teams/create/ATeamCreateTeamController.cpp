@@ -113,7 +113,7 @@ void ATeamCreateTeamController::getGroupListFromNet() {
       nullptr, nullptr, RequestCode::kOwnGroups,
       [weak](const io::HttpOperationRef&, const Json& entity) {
         if (!entity.is_array()) return;
-        DataStoreManager::deleteAllDSGroupList();
+        DataStoreManager::deleteDSGroupListBeforeRefresh();
         if (auto self = weak.lock()) self->createView_->setGroups(createTeamGroupRefs(entity));
         for (const auto& group : entity) {
           GroupManager::singleton().clearGroupCache(GameCommon::fieldText(group, "groupId"));

@@ -1,15 +1,22 @@
 // The activity ball of a group chat shows the group's own figures, in the program launched on
 // the stand-ins: a group made after the program started, whose activity the program has not
-// fetched yet, shows its own (none yet), never those of the group opened before it.
+// fetched yet, shows its own (none yet), never those of the group opened before it; a one-to-one
+// chat, which has no ball, asks for no group at all.
 
+#include <algorithm>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "chat/screen/KKChatController.h"
 #include "groups/views/BgallView.h"
 #include "messages/MessageView.h"
+#include "serving/AppRequest.h"
 #include "serving/GroupBook.h"
+#include "serving/RequestTable.h"
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
@@ -74,6 +81,38 @@ TEST(ChatBallLaunchedTest, AGroupWithoutFetchedActivityShowsItsOwnFiguresNotThos
   ASSERT_EQ(chat->chatWithUser, kNewGroup);
   ASSERT_TRUE(LaunchedApp::isVisible(*chat->groupballView()));
   EXPECT_EQ(ballText(*chat), "0\n活跃") << "the ball shows figures that are not this group's";
+}
+
+// A one-to-one chat has no ball: opening one asks the server for no group of the partner's id.
+TEST(ChatBallLaunchedTest, AOneToOneChatAsksForNoGroupOfThePartnersId) {
+  auto asked = std::make_shared<std::vector<std::string>>();
+  auto lock = std::make_shared<std::mutex>();
+  LaunchedApp::Options options;
+  options.beforeLaunch = [asked, lock](serving::StandInServers& servers) {
+    auto& table = servers.app().table();
+    table.add("231", serving::RequestTable::Access::Session,
+              [asked, lock, answer = table.handler("231")](const serving::AppRequest& request,
+                                                          const std::string& userId) {
+                {
+                  std::lock_guard guard(*lock);
+                  asked->push_back(request.param("groupId"));
+                }
+                return answer(request, userId);
+              });
+  };
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  app.closeActivityPopUp();
+  // 北辰 has written to him.
+  auto* chat = app.openChatFromMessagesTab("北辰");
+  ASSERT_NE(chat, nullptr);
+  ASSERT_EQ(chat->type, "normal");
+  const std::string partner = chat->chatWithUser;
+  ASSERT_FALSE(partner.empty());
+  app.settle();
+  std::lock_guard guard(*lock);
+  EXPECT_EQ(std::count(asked->begin(), asked->end(), partner), 0)
+      << "the chat asked for a group named by the partner's id";
 }
 
 }  // namespace
