@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/GameCommon.h"
 #include "boards/gagwall/GagWallBaseCell.h"
 #include "boards/gagwall/ZVGagWallController.h"
 #include "boards/gagwall/ZVGagwallView.h"
@@ -15,7 +16,9 @@
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "support/app/VisibleViews.h"
+#include "ui/Button.h"
 #include "ui/GrowingTextView.h"
+#include "ui/Label.h"
 #include "ui/LinkTextLabel.h"
 #include "ui/TextView.h"
 #include "widgets/ImageTextButton.h"
@@ -161,6 +164,36 @@ TEST(GagWallLaunchedTest, TurningTheWheelToTheEndBringsTheOlderPosts) {
   for (const auto& post : wall->m_dataArray()) ids.insert(post.value("id", ""));
   EXPECT_EQ(wall->m_dataArray().size(), 33u);
   EXPECT_EQ(ids.size(), wall->m_dataArray().size()) << "a post came twice";
+}
+
+// 晨风 keeps the wall in order: he long-presses the text of 夜雨's post, and its menu offers him
+// "删除" besides "复制". He deletes it: it leaves his wall, and 夜雨's wall no longer brings it.
+TEST(GagWallLaunchedTest, TheModeratorDeletesAnotherUsersPostForEveryone) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ZVGagwallView* wall = openGagWall(app);
+  ASSERT_NE(wall, nullptr) << "the gag wall showed no post";
+  const std::string text = "抢了我两个人头还说我不会玩，服气";
+  GagWallBaseCell* cell = nullptr;
+  for (auto* shown : test::visibleViewsOfKind<GagWallBaseCell>(app))
+    if (shown->titleLabel->text() == text) cell = shown;
+  ASSERT_NE(cell, nullptr) << "夜雨's post is not on the wall";
+  const size_t row = static_cast<size_t>(cell->tag() - GagWallBaseCell::kTagBase);
+  ASSERT_EQ(GameCommon::fieldText(wall->m_dataArray()[row]["fromUser"], "userid"), test::demoUserB().userId);
+  const size_t before = wall->m_dataArray().size();
+
+  const ui::Rect pressed = cell->clickBtn->convertRectToView(cell->clickBtn->bounds(), nullptr);
+  app.longPress({pressed.midX(), pressed.midY()});
+  ASSERT_TRUE(LaunchedApp::showsText("复制"));
+  ASSERT_TRUE(app.tapText("删除"));
+  ASSERT_TRUE(app.waitUntil([&] { return wall->m_dataArray().size() == before - 1; }))
+      << "the post stayed: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  for (const auto& post : wall->m_dataArray()) EXPECT_NE(GameCommon::fieldText(post, "msg"), text);
+
+  const auto seen = app.other().call("412", {{"maxSize", "20"}, {"userid", app.other().userId()}});
+  ASSERT_TRUE(seen.ok) << seen.error.dump();
+  for (const auto& post : seen.entity)
+    EXPECT_NE(GameCommon::fieldText(post, "msg"), text) << "夜雨's wall still brings the deleted post";
 }
 
 }  // namespace
