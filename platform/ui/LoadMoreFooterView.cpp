@@ -1,5 +1,6 @@
 #include "ui/LoadMoreFooterView.h"
 
+#include "base/Clock.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
@@ -73,6 +74,14 @@ void LoadMoreFooterView::scrollViewDidScroll(ScrollView& scrollView) {
   if (visible.maxY() >= scrollView.contentSize().height + inset.bottom - triggerDistance_) beginLoading();
 }
 
+void LoadMoreFooterView::scrollViewWheelPastEnd(ScrollView& scrollView) {
+  if (state_ != LoadMoreState::Normal || !isEnabled() || isHidden()) return;
+  const EdgeInsets inset = scrollView.contentInset();
+  if (scrollView.contentSize().height + inset.top + inset.bottom <= scrollView.bounds().height()) return;
+  if (loadEndedAt_ >= 0 && base::now() - loadEndedAt_ < kWheelLoadPause) return;
+  beginLoading();
+}
+
 void LoadMoreFooterView::beginLoading() {
   if (state_ != LoadMoreState::Normal) return;
   auto self = shared_from_this();
@@ -85,7 +94,9 @@ void LoadMoreFooterView::beginLoading() {
 }
 
 void LoadMoreFooterView::endLoading() {
-  if (state_ == LoadMoreState::Loading) setState(LoadMoreState::Normal);
+  if (state_ != LoadMoreState::Loading) return;
+  loadEndedAt_ = base::now();
+  setState(LoadMoreState::Normal);
 }
 
 void LoadMoreFooterView::setNoMoreData(bool noMoreData) {

@@ -29,6 +29,8 @@ class LoadMoreFooterViewDelegate : public virtual DelegateTarget {
 class LoadMoreFooterView : public Control, private ScrollViewDelegate {
  public:
   static constexpr double kHeight = 44;
+  // Seconds after a load ended before a wheel turned on at the end loads again.
+  static constexpr double kWheelLoadPause = 1;
 
   LoadMoreFooterView();
   explicit LoadMoreFooterView(const Rect& frame);
@@ -70,10 +72,13 @@ class LoadMoreFooterView : public Control, private ScrollViewDelegate {
  private:
   void scrollViewDidScroll(ScrollView& scrollView) override;
   void scrollViewDidSetContentSize(ScrollView& scrollView) override;
+  void scrollViewWheelPastEnd(ScrollView& scrollView) override;
   void setState(LoadMoreState state);
 
   std::weak_ptr<ScrollView> scrollView_;
   LoadMoreState state_ = LoadMoreState::Normal;
+  // When the last load ended: a wheel still spinning at the end does not load again at once.
+  double loadEndedAt_ = -1;
   double triggerDistance_ = kHeight;
   DelegatePtr<LoadMoreFooterViewDelegate> delegate_;
   std::function<void()> loadAction_;

@@ -163,6 +163,10 @@ bool ScrollView::wheelTurned(double dx, double dy, Point) {
   if (!moved && dy < 0 && std::abs(dy) >= std::abs(dx) && contentOffset().y <= minimumOffset().y) {
     notifyMovement([this](ScrollViewDelegate& d) { d.scrollViewWheelPastTop(*this); });
   }
+  if (!moved && dy > 0 && std::abs(dy) >= std::abs(dx) && scrollsVertically() &&
+      contentOffset().y >= maximumOffset().y) {
+    notifyMovement([this](ScrollViewDelegate& d) { d.scrollViewWheelPastEnd(*this); });
+  }
   return true;
 }
 

@@ -44,6 +44,9 @@ class ScrollViewDelegate : public virtual DelegateTarget {
   // Observers only: a pointer wheel turned up while the content already stood at its top (the
   // desktop shell's way to pull a header down past the top).
   virtual void scrollViewWheelPastTop(ScrollView& scrollView) {}
+  // Observers only: a pointer wheel turned down while the content already stood at its end (the
+  // desktop shell's way to pull a footer up past the end).
+  virtual void scrollViewWheelPastEnd(ScrollView& scrollView) {}
 };
 
 class ScrollView : public View {

@@ -90,6 +90,41 @@ TEST(LoadMoreFooterViewTest, AShortListLoadsOnlyOnATap) {
   EXPECT_EQ(f.recorder.loads, 1);
 }
 
+// The desktop window's wheel: a turn down that finds the list at its end pulls the footer up past
+// it, as a finger would, so a load that failed there is asked for again; the rest of a burst of
+// notches just after a load ended, and a turn on a list that fits on screen, load nothing.
+TEST(LoadMoreFooterViewTest, AWheelTurnedDownAtTheEndLoadsAgainAfterAPause) {
+  Fixture f;
+  const double end = 1000 + LoadMoreFooterView::kHeight - 568;
+  const ui::Point middle{160, 300};
+  // Brought to its end while it could not load (the footer coming into view loads by itself).
+  f.footer->setEnabled(false);
+  f.scroll->wheelTurned(0, end + 60, middle);
+  ASSERT_DOUBLE_EQ(f.scroll->contentOffset().y, end);
+  f.footer->setEnabled(true);
+  ASSERT_EQ(f.recorder.loads, 0);
+
+  f.scroll->wheelTurned(0, 60, middle);
+  EXPECT_EQ(f.recorder.loads, 1);
+  EXPECT_EQ(f.footer->state(), LoadMoreState::Loading);
+  f.scroll->wheelTurned(0, 60, middle);
+  EXPECT_EQ(f.recorder.loads, 1) << "a turn while loading loaded twice";
+
+  // The load failed: the list stays as it was, at its end.
+  f.footer->endLoading();
+  f.scroll->wheelTurned(0, 60, middle);
+  EXPECT_EQ(f.recorder.loads, 1) << "the same burst of notches loaded again";
+  test::clock().advance(LoadMoreFooterView::kWheelLoadPause);
+  f.scroll->wheelTurned(0, 60, middle);
+  EXPECT_EQ(f.recorder.loads, 2);
+  f.footer->endLoading();
+
+  Fixture shortList(300);
+  shortList.scroll->setAlwaysBounceVertical(true);
+  shortList.scroll->wheelTurned(0, 60, middle);
+  EXPECT_EQ(shortList.recorder.loads, 0);
+}
+
 // A table of as many rows as it is given.
 struct CountedRows : ui::TableViewDataSource {
   int64_t rows = 0;
