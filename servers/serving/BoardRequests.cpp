@@ -733,9 +733,12 @@ base::Json BoardRequests::gagPosts(const AppRequest& request, const std::string&
 
 base::Json BoardRequests::deleteGagPost(const AppRequest& request, const std::string& userId) {
   const int64_t postId = FieldReader::number(request.param("judgeId"), -1);
+  // Its poster takes a post back; the moderator removes anyone's.
+  const bool moderator = userId == ProfileRequests::kModeratorId;
   bool removed = false;
   store_.write([&](ServingStore::Work& work) {
-    removed = work.run("DELETE FROM gag_posts WHERE id = ? AND poster = ?", {postId, userId}) > 0;
+    removed = (moderator ? work.run("DELETE FROM gag_posts WHERE id = ?", {postId})
+                         : work.run("DELETE FROM gag_posts WHERE id = ? AND poster = ?", {postId, userId})) > 0;
     if (removed) {
       work.run("DELETE FROM gag_comments WHERE post_id = ?", {postId});
       work.run("DELETE FROM gag_likes WHERE post_id = ?", {postId});

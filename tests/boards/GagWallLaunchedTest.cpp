@@ -1,21 +1,31 @@
 // The gag wall in the program launched on the stand-ins, reached from the second tab as a person
 // reaches it: replying to someone's comment under a post, with the tap on that comment.
 
+#include <atomic>
+#include <memory>
 #include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "app/GameCommon.h"
 #include "boards/gagwall/GagWallBaseCell.h"
 #include "boards/gagwall/ZVGagWallController.h"
 #include "boards/gagwall/ZVGagwallView.h"
 #include "channels/views/ChannelContentBottomView.h"
 #include "feed/views/CommentCell.h"
 #include "judging/compose/CreatePigTeamCommentController.h"
+#include "serving/AppRequest.h"
+#include "serving/RequestTable.h"
+#include "serving/StandInAppServer.h"
+#include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "support/app/VisibleViews.h"
+#include "ui/Button.h"
+#include "ui/TableView.h"
 #include "ui/GrowingTextView.h"
+#include "ui/Label.h"
 #include "ui/LinkTextLabel.h"
 #include "ui/TextView.h"
 #include "widgets/ImageTextButton.h"
@@ -161,6 +171,82 @@ TEST(GagWallLaunchedTest, TurningTheWheelToTheEndBringsTheOlderPosts) {
   for (const auto& post : wall->m_dataArray()) ids.insert(post.value("id", ""));
   EXPECT_EQ(wall->m_dataArray().size(), 33u);
   EXPECT_EQ(ids.size(), wall->m_dataArray().size()) << "a post came twice";
+}
+
+// 晨风 keeps the wall in order: he long-presses the text of 夜雨's post, and its menu offers him
+// "删除" besides "复制". He deletes it: it leaves his wall, and 夜雨's wall no longer brings it.
+TEST(GagWallLaunchedTest, TheModeratorDeletesAnotherUsersPostForEveryone) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ZVGagwallView* wall = openGagWall(app);
+  ASSERT_NE(wall, nullptr) << "the gag wall showed no post";
+  const std::string text = "抢了我两个人头还说我不会玩，服气";
+  GagWallBaseCell* cell = nullptr;
+  for (auto* shown : test::visibleViewsOfKind<GagWallBaseCell>(app))
+    if (shown->titleLabel->text() == text) cell = shown;
+  ASSERT_NE(cell, nullptr) << "夜雨's post is not on the wall";
+  const size_t row = static_cast<size_t>(cell->tag() - GagWallBaseCell::kTagBase);
+  ASSERT_EQ(GameCommon::fieldText(wall->m_dataArray()[row]["fromUser"], "userid"), test::demoUserB().userId);
+  const size_t before = wall->m_dataArray().size();
+
+  const ui::Rect pressed = cell->clickBtn->convertRectToView(cell->clickBtn->bounds(), nullptr);
+  app.longPress({pressed.midX(), pressed.midY()});
+  ASSERT_TRUE(LaunchedApp::showsText("复制"));
+  ASSERT_TRUE(app.tapText("删除"));
+  ASSERT_TRUE(app.waitUntil([&] { return wall->m_dataArray().size() == before - 1; }))
+      << "the post stayed: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  for (const auto& post : wall->m_dataArray()) EXPECT_NE(GameCommon::fieldText(post, "msg"), text);
+
+  const auto seen = app.other().call("412", {{"maxSize", "20"}, {"userid", app.other().userId()}});
+  ASSERT_TRUE(seen.ok) << seen.error.dump();
+  for (const auto& post : seen.entity)
+    EXPECT_NE(GameCommon::fieldText(post, "msg"), text) << "夜雨's wall still brings the deleted post";
+}
+
+// 晨风 has roasted 峡谷新星 twenty-five times. The first time 夜雨 turns the wheel down to the
+// wall's end, the server fails the next page; she turns it on at the end, and the older posts come.
+TEST(GagWallLaunchedTest, AfterAFailedPageTheWheelTurnedOnAtTheEndAsksForItAgain) {
+  auto failures = std::make_shared<std::atomic<int>>(1);
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  options.beforeLaunch = [failures](serving::StandInServers& servers) {
+    auto& table = servers.app().table();
+    auto served = table.handler("412");
+    table.add("412", serving::RequestTable::Access::Session,
+              [served, failures](const serving::AppRequest& request, const std::string& userId) {
+                if (!request.param("judgeId").empty() && failures->fetch_sub(1) > 0)
+                  return serving::RequestTable::refused("服务器繁忙");
+                return served(request, userId);
+              });
+  };
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  for (int i = 1; i <= 25; ++i) {
+    const auto judged = app.other().call("404", {{"charactername", "峡谷新星"},
+                                                 {"realm", "华东一区"},
+                                                 {"gameid", "2"},
+                                                 {"content", "第" + std::to_string(i) + "次被坑"}});
+    ASSERT_TRUE(judged.ok) << judged.error.dump();
+  }
+  ZVGagwallView* wall = openGagWall(app);
+  ASSERT_NE(wall, nullptr) << "the gag wall showed no post";
+  ui::TableView& list = *wall->m_myTableView();
+  const auto atTheEnd = [&] {
+    return list.contentOffset().y + list.bounds().height() >= list.contentSize().height - 1;
+  };
+  for (int turns = 0; turns < 60 && (failures->load() > 0 || !atTheEnd()); ++turns) {
+    app.wheel(ui::Point{160, 300}, 0, 300);
+    app.wait(0.3);
+  }
+  ASSERT_LE(failures->load(), 0) << "the wall never asked for its next page";
+  ASSERT_TRUE(atTheEnd());
+  ASSERT_EQ(wall->m_dataArray().size(), 20u);
+
+  for (int turns = 0; turns < 8 && wall->m_dataArray().size() == 20u; ++turns) {
+    app.wheel(ui::Point{160, 300}, 0, 300);
+    app.wait(0.3);
+  }
+  EXPECT_EQ(wall->m_dataArray().size(), 33u) << "the wheel at the end brought no older post";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "BoardsFixture.h"
 #include "app/GameCommon.h"
 #include "boards/gagwall/GagWallCell.h"
+#include "boards/gagwall/GagWallCellHeadView.h"
 #include "boards/gagwall/ZVGagWallController.h"
 #include "boards/gagwall/ZVGagwallView.h"
 #include "characters/AgainstRecordController.h"
@@ -320,6 +321,22 @@ TEST_F(GagWallTest, ALikeFliesAndCountsAndAnUnlikeStopsAtNone) {
   EXPECT_EQ(row->text("msgId"), "100");
   EXPECT_EQ(row->text("type"), "pigZan");
   EXPECT_EQ(row->text("uuid").size(), 32u);
+}
+
+// Until a head picture arrives (or when a user has none) the header shows the placeholder of the
+// user's gender as the rest of the program reads it: "0" or none a man's, any other a woman's; a
+// target who is no user of the system shows "nofond.png".
+TEST_F(GagWallTest, TheHeaderShowsThePlaceholderOfEachGender) {
+  GagWallCellHeadView header(ui::Rect::make(0, 0, 320, 40));
+  for (const char* gender : {"0", "", "1", "2"}) {
+    header.setFromuserInfo(Json{{"userid", "10002"}, {"nickname", "夜雨"}, {"userImg", ""}, {"gender", gender}});
+    EXPECT_EQ(header.fromHeadImage->image(), GameCommon::headPlaceholderImage(gender)) << "gender " << gender;
+    header.setTouserInfo(
+        Json{{"userid", "10003"}, {"userId", "10003"}, {"nickname", "北辰"}, {"userImg", ""}, {"gender", gender}});
+    EXPECT_EQ(header.toHeadImage->image(), GameCommon::headPlaceholderImage(gender)) << "gender " << gender;
+  }
+  header.setTouserInfo(Json{{"userid", ""}, {"userId", ""}, {"nickname", "野区刺客"}, {"userImg", ""}, {"gender", "1"}});
+  EXPECT_EQ(header.toHeadImage->image(), ui::Image::named("nofond.png"));
 }
 
 TEST(GagWallIdsTest, IdsCompareAsIntegersOnlyWhenBothAreDecimal) {

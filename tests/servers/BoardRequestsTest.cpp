@@ -177,7 +177,7 @@ TEST_F(BoardRequestsTest, TheGagWallsCommentsAndLikesAreSeenByEveryone) {
   EXPECT_EQ(ids(page.entity, "comment"), (std::vector<std::string>{"哈哈"}));
   EXPECT_FALSE(call("408", {{"judgeId", postId}, {"content", ""}}, me).ok);
 
-  // Only the poster deletes.
+  // Only the poster (or the moderator, 10001) deletes.
   EXPECT_FALSE(call("413", {{"judgeId", postId}}, token("10002")).ok);
   EXPECT_TRUE(call("413", {{"judgeId", postId}}, token(seen["user"]["userid"])).ok);
   EXPECT_EQ(call("412", {{"maxSize", "20"}}, me).entity.size(), 3u);

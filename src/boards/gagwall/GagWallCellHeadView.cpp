@@ -21,11 +21,6 @@ std::shared_ptr<ui::ImageView> gagHeadRoundImage() {
   return image;
 }
 
-// The placeholder of a head picture by gender: "0" (and none) a man's, else a woman's.
-std::shared_ptr<ui::Image> gagHeadPlaceholder(const std::string& gender) {
-  return ui::Image::named(gender == "1" ? "people_woman.png" : "people_man.png");
-}
-
 }  // namespace
 
 GagWallCellHeadView::GagWallCellHeadView(const ui::Rect& frame) : ui::View(frame) {
@@ -78,7 +73,7 @@ void GagWallCellHeadView::setAnonymous(const std::string& anonymous) {
 void GagWallCellHeadView::setFromuserInfo(const base::Json& user) {
   UIImageViewNetImage::setImageWithURL(*fromHeadImage,
                                        ImageService::getImageStr(GameCommon::fieldText(user, "userImg"), 80),
-                                       gagHeadPlaceholder(GameCommon::fieldText(user, "gender")));
+                                       GameCommon::headPlaceholderImage(GameCommon::fieldText(user, "gender")));
   fromNameLabel->setText(GameCommon::fieldText(user, "nickname"));
 }
 
@@ -86,7 +81,7 @@ void GagWallCellHeadView::setTouserInfo(const base::Json& user) {
   const bool someone = !GameCommon::isEmtity(GameCommon::fieldText(user, "userId"));
   UIImageViewNetImage::setImageWithURL(
       *toHeadImage, ImageService::getImageStr(GameCommon::fieldText(user, "userImg"), 80),
-      someone ? gagHeadPlaceholder(GameCommon::fieldText(user, "gender")) : ui::Image::named("nofond.png"));
+      someone ? GameCommon::headPlaceholderImage(GameCommon::fieldText(user, "gender")) : ui::Image::named("nofond.png"));
   toNameLabel->setText(GameCommon::fieldText(user, "nickname"));
 }
 
