@@ -598,6 +598,12 @@ void ReplyViewController::delCellWithMsgId(const std::string& commentId) {
         for (size_t i = 0; i < self->m_dataReply_.size(); ++i)
           if (GameCommon::fieldText(self->m_dataReply_[i], "id") == commentId) row = static_cast<int64_t>(i);
         if (row >= 0) self->m_dataReply_.erase(self->m_dataReply_.begin() + row);
+        // An answer begun to the deleted comment has nothing left to answer: what is typed stays
+        // and goes out as a comment on the item.
+        if (GameCommon::fieldText(self->commentOffLineDict, "id") == commentId) {
+          self->commentOffLineDict = Json::object();
+          self->textView->setPlaceholder("");
+        }
         self->m_replyTabel_->reloadData();
         self->showMessageWindowWithContent("删除成功", 0);
         if (!self->isPigPage_) CirclePostChange::commentDeleted(self.get(), self->messageid_, commentId);
