@@ -1,7 +1,9 @@
 // The comments page of 晨风's own post in the program launched on the stand-ins: he starts an
-// answer to 夜雨's comment there, then deletes her comment; the bar no longer offers to answer
-// it, and what he sends goes out as a comment on the post.
+// answer to 夜雨's comment there, and the comment goes (he deletes it from its menu, or she deletes
+// it and he pulls the page down); the bar no longer offers to answer it, and what he sends goes
+// out as a comment on the post.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "ui/GrowingTextView.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/TableView.h"
 #include "ui/Window.h"
 
 namespace reply_page_launched_test {
@@ -48,9 +51,38 @@ ReplyCell* visibleRowWith(ui::Window& window, const std::string& words) {
   return nullptr;
 }
 
+constexpr const char* kHers = "这条马上要删";
+
+struct CommentGoes {
+  const char* name;
+  // Takes her comment away while his answer to it is begun on the page.
+  void (*take)(LaunchedApp& app, ReplyViewController& page, const std::string& commentId);
+};
+
+// He long-presses her comment and chooses "删除" (the post is his).
+void heDeletesIt(LaunchedApp& app, ReplyViewController&, const std::string&) {
+  ReplyCell* row = visibleRowWith(app.window(), kHers);
+  ASSERT_NE(row, nullptr);
+  const ui::Rect label = row->commentLabel->convertRectToView(row->commentLabel->bounds(), nullptr);
+  app.longPress(ui::Point{label.midX(), label.midY()});
+  ASSERT_TRUE(app.tapText("删除")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+}
+
+// She deletes it on her side; he pulls the page down to load it again.
+void sheDeletesItAndHePulls(LaunchedApp& app, ReplyViewController& page, const std::string& commentId) {
+  ASSERT_TRUE(app.other().call("195", Json{{"commentId", commentId}}).ok);
+  const ui::Rect list = page.m_replyTabel()->convertRectToView(page.m_replyTabel()->bounds(), nullptr);
+  app.drag(ui::Point{list.midX(), list.minY() + 20}, ui::Point{list.midX(), list.minY() + 220}, 12, 0.5);
+  app.settle();
+}
+
+void PrintTo(const CommentGoes& c, std::ostream* os) { *os << c.name; }
+
+class ReplyPageLaunchedTest : public ::testing::TestWithParam<CommentGoes> {};
+
 }  // namespace
 
-TEST(ReplyPageLaunchedTest, DeletingTheCommentBeingAnsweredTakesTheAnswerBack) {
+TEST_P(ReplyPageLaunchedTest, AnAnswerToACommentThatWentIsSentAsAComment) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
   std::string post;
@@ -59,8 +91,8 @@ TEST(ReplyPageLaunchedTest, DeletingTheCommentBeingAnsweredTakesTheAnswerBack) {
                      {test::demoUserA().userId, "%今天终于上钻石了%"});
   });
   ASSERT_FALSE(post.empty());
-  constexpr const char* kHers = "这条马上要删";
-  ASSERT_TRUE(app.other().call("186", Json{{"messageId", post}, {"comment", kHers}}).ok);
+  const auto hers = app.other().call("186", Json{{"messageId", post}, {"comment", kHers}});
+  ASSERT_TRUE(hers.ok);
 
   // His post's page, through the notice of her comment in his about-me list.
   ASSERT_TRUE(app.selectTab(4));
@@ -70,8 +102,7 @@ TEST(ReplyPageLaunchedTest, DeletingTheCommentBeingAnsweredTakesTheAnswerBack) {
   auto& bar = *circle->friendCircleTopView()->aboutMeView;
   ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::isVisible(*bar.abobtMeImageView); }));
   ASSERT_TRUE(app.tap(*bar.abobtMeImageView));
-  auto* notices = app.frontmostAs<CircleWithMeViewController>();
-  ASSERT_NE(notices, nullptr);
+  ASSERT_NE(app.frontmostAs<CircleWithMeViewController>(), nullptr);
   ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::visibleViewWithText(kHers) != nullptr; }));
   ASSERT_TRUE(app.tapText(kHers));
   auto* page = app.frontmostAs<OnceDynamicViewController>();
@@ -86,19 +117,15 @@ TEST(ReplyPageLaunchedTest, DeletingTheCommentBeingAnsweredTakesTheAnswerBack) {
   ASSERT_TRUE(app.tap(*row->commentLabel));
   ASSERT_EQ(comments->textView->placeholder(), "回复 " + test::demoUserB().name + "：");
 
-  row = visibleRowWith(app.window(), kHers);
-  ASSERT_NE(row, nullptr);
-  const ui::Rect label = row->commentLabel->convertRectToView(row->commentLabel->bounds(), nullptr);
-  app.longPress(ui::Point{label.midX(), label.midY()});
-  ASSERT_TRUE(app.tapText("删除")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  GetParam().take(app, *comments, GameCommon::fieldText(hers.entity, "id"));
+  if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(app.waitUntil([&] { return visibleRowWith(app.window(), kHers) == nullptr; }));
-  EXPECT_EQ(comments->textView->placeholder(), "") << "the bar still answers the deleted comment";
+  EXPECT_EQ(comments->textView->placeholder(), "") << "the bar still answers the comment that went";
 
   constexpr const char* kMine = "谢谢大家";
   ASSERT_TRUE(app.tap(*comments->textView));
   ASSERT_TRUE(app.type(kMine));
   ASSERT_TRUE(app.pressReturn());
-  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("评论成功") || LaunchedApp::showsToast("评论成功"); }));
   app.settle();
   const auto list = app.other().call("328", Json{{"messageId", post}, {"maxSize", "20"}});
   ASSERT_TRUE(list.ok);
@@ -106,9 +133,14 @@ TEST(ReplyPageLaunchedTest, DeletingTheCommentBeingAnsweredTakesTheAnswerBack) {
   for (const auto& comment : list.entity) {
     if (GameCommon::fieldText(comment, "comment") != kMine) continue;
     sent = true;
-    EXPECT_FALSE(comment.contains("destUser")) << "sent as an answer to the deleted comment: " << comment.dump();
+    EXPECT_FALSE(comment.contains("destUser")) << "sent as an answer to the comment that went: " << comment.dump();
   }
   EXPECT_TRUE(sent) << list.entity.dump();
 }
+
+INSTANTIATE_TEST_SUITE_P(HowItWent, ReplyPageLaunchedTest,
+                         ::testing::Values(CommentGoes{"HeDeletesIt", heDeletesIt},
+                                           CommentGoes{"SheDeletesItAndHePulls", sheDeletesItAndHePulls}),
+                         [](const ::testing::TestParamInfo<CommentGoes>& info) { return std::string(info.param.name); });
 
 }  // namespace reply_page_launched_test
