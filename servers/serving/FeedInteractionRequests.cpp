@@ -79,19 +79,32 @@ void interactionNotify(ServingStore::Work& work, const std::string& owner, const
            {owner, fromImg});
 }
 
+// A user's head picture key as his account holds it, read inside the write that needs it.
+std::string interactionHeadOf(ServingStore::Work& work, const std::string& userId) {
+  const std::string user = work.text("SELECT user FROM accounts WHERE user_id = ?", {userId});
+  const auto parsed = Json::parse(user, nullptr, false);
+  return parsed.is_object() ? FieldReader::anyField(parsed, "img") : "";
+}
+
 // Takes back the notices of what was undone (a like withdrawn, a comment deleted): they leave
 // their owners' lists, and one the owner has not been told of yet leaves his unread count too.
+// The head the unread count is handed with is then that of the newest untold notice that still
+// stands, not the head of whoever took his back.
 void interactionWithdraw(ServingStore::Work& work, const std::string& where, const std::vector<Json>& values) {
   for (const auto& row : work.rows("SELECT id, owner FROM feed_notices WHERE " + where, values)) {
     if (!row[0].is_number() || !row[1].is_string()) continue;
     const int64_t id = row[0].get<int64_t>();
     const std::string owner = row[1].get<std::string>();
     const std::string told = work.text("SELECT last_notice FROM feed_about_me_told WHERE userid = ?", {owner});
-    if (told.empty() || id > std::atoll(told.c_str())) {
-      work.run("UPDATE feed_about_me SET count = count - 1 WHERE userid = ? AND count > 0", {owner});
-      work.run("DELETE FROM feed_about_me WHERE userid = ? AND count <= 0", {owner});
-    }
+    const int64_t toldUpTo = told.empty() ? 0 : std::atoll(told.c_str());
     work.run("DELETE FROM feed_notices WHERE id = ?", {id});
+    if (id <= toldUpTo) continue;
+    work.run("UPDATE feed_about_me SET count = count - 1 WHERE userid = ? AND count > 0", {owner});
+    work.run("DELETE FROM feed_about_me WHERE userid = ? AND count <= 0", {owner});
+    const std::string newest = work.text(
+        "SELECT fromUser FROM feed_notices WHERE owner = ? AND id > ? ORDER BY id DESC LIMIT 1", {owner, toldUpTo});
+    if (!newest.empty())
+      work.run("UPDATE feed_about_me SET img = ? WHERE userid = ?", {interactionHeadOf(work, newest), owner});
   }
 }
 

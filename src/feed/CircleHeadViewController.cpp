@@ -1,5 +1,7 @@
 #include "feed/CircleHeadViewController.h"
 
+#include <fmt/format.h>
+
 #include "app/GameCommon.h"
 #include "base/Folders.h"
 #include "base/NotificationCenter.h"
@@ -7,6 +9,7 @@
 #include "base/Queue.h"
 #include "base/Timer.h"
 #include "base/UserDefaults.h"
+#include "feed/AboutMeView.h"
 #include "feed/CircleWithMeViewController.h"
 #include "feed/MyCircleViewController.h"
 #include "feed/compose/SendNewsViewController.h"
@@ -182,6 +185,19 @@ void CircleHeadViewController::viewWillAppear(bool animated) {
   center.addObserver(this, "newDynamicSend", nullptr, [weak](const base::Notification&) {
     if (auto self = weak.lock()) self->refreshFirstInfo();
   });
+  // The about-me counter may have changed while another screen covered this one (its news is
+  // heard only while the circle shows): the bar catches up with the stored counter.
+  if (!aboutMeBarShowsStoredCounter()) refreshCircle();
+}
+
+bool CircleHeadViewController::aboutMeBarShowsStoredCounter() const {
+  if (!friendCircleTopView_ || !friendCircleTopView_->aboutMeView) return true;
+  const auto& bar = *friendCircleTopView_->aboutMeView;
+  const auto counters = DataStoreManager::querymessageWithUserid(GameCommon::myUserId());
+  const int64_t count = counters ? counters->mineCount : 0;
+  const bool shown = !bar.isHidden() && bar.abobtMeImageView && !bar.abobtMeImageView->isHidden();
+  if (count < 1) return !shown;
+  return shown && bar.aboutMeLabel && bar.aboutMeLabel->text() == fmt::format("{}条新消息", count);
 }
 
 void CircleHeadViewController::viewDidAppear(bool animated) {

@@ -77,6 +77,8 @@ class CircleHeadViewController : public BaseDynamicController,
   void buildBottomView();
   void refreshFirstInfo();
   void refreshCircle();
+  // Whether the about-me bar shows what the stored counter holds (shown with its count from 1 on).
+  bool aboutMeBarShowsStoredCounter() const;
   void dynamicListAddOneDynamic(const base::Json& post);
   // Writes the rows as the first-page file (replaced whole, on the file's own queue).
   void saveinfoToUserDefaults(const base::Json& rows);

@@ -199,8 +199,11 @@ void ReplyViewController::getDataByNet(bool isRefresh) {
           }
         }
         if (entity.is_array()) {
-          if (self->commentId_.empty()) self->m_dataReply_ = Json::array();
+          const bool firstPage = self->commentId_.empty();
+          if (firstPage) self->m_dataReply_ = Json::array();
           for (const auto& row : entity) self->m_dataReply_.push_back(row);
+          // A comment being answered that its writer deleted meanwhile is gone from a new first page.
+          if (firstPage && !self->answeredCommentListed()) self->dropAnswerTarget();
           self->commentId_ = self->m_dataReply_.empty() ? "" : GameCommon::fieldText(self->m_dataReply_.back(), "id");
           self->m_replyTabel_->reloadData();
         }
@@ -294,6 +297,21 @@ void ReplyViewController::didSelectRow(ui::TableView& tableView, const ui::Index
 }
 
 void ReplyViewController::scrollViewWillBeginDragging(ui::ScrollView&) { hideKeyView(); }
+
+bool ReplyViewController::answeredCommentListed() const {
+  const std::string answered = GameCommon::fieldText(commentOffLineDict, "id");
+  if (GameCommon::isEmtity(answered)) return true;
+  for (const auto& row : m_dataReply_)
+    if (GameCommon::fieldText(row, "id") == answered) return true;
+  return false;
+}
+
+// An answer to a comment that is gone has nothing left to answer: what is typed stays and goes
+// out as a comment on the item.
+void ReplyViewController::dropAnswerTarget() {
+  commentOffLineDict = Json::object();
+  if (textView) textView->setPlaceholder("");
+}
 
 // ---- Sending ----
 
@@ -598,6 +616,7 @@ void ReplyViewController::delCellWithMsgId(const std::string& commentId) {
         for (size_t i = 0; i < self->m_dataReply_.size(); ++i)
           if (GameCommon::fieldText(self->m_dataReply_[i], "id") == commentId) row = static_cast<int64_t>(i);
         if (row >= 0) self->m_dataReply_.erase(self->m_dataReply_.begin() + row);
+        if (GameCommon::fieldText(self->commentOffLineDict, "id") == commentId) self->dropAnswerTarget();
         self->m_replyTabel_->reloadData();
         self->showMessageWindowWithContent("删除成功", 0);
         if (!self->isPigPage_) CirclePostChange::commentDeleted(self.get(), self->messageid_, commentId);

@@ -134,6 +134,10 @@ class ReplyViewController : public BaseViewController,
   double commentLabelHeight(base::Json& row);
   // The row of the uuid, else the top row (-1 when there is none).
   int64_t rowOfUuid(const std::string& uuid) const;
+  // Whether the comment being answered (commentOffLineDict) is among the rows; true when none is.
+  bool answeredCommentListed() const;
+  // Forgets the comment being answered and takes its hint out of the bar.
+  void dropAnswerTarget();
 
   bool isPushByMyself_ = false;
   std::string messageid_;

@@ -134,3 +134,42 @@ TEST(AboutMeLaunchedTest, TheOthersLikeAndCommentAreRowsThatOpenThePostAndHerPag
 }
 
 }  // namespace about_me_launched_test
+
+namespace about_me_launched_test {
+
+// 夜雨 comments on his post while 晨风 reads his about-me list above his circle, and the program
+// learns of it when its window comes back: back on the circle, the bar shows it.
+TEST(AboutMeLaunchedTest, ANoticeThatCameWhileTheCircleWasCoveredShowsOnItsBarOnReturn) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  const std::string post = postOf(app, test::demoUserA().userId, "今天终于上钻石了");
+  ASSERT_FALSE(post.empty());
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("朋友圈"));
+  auto* circle = app.frontmostAs<CircleHeadViewController>();
+  ASSERT_NE(circle, nullptr);
+  auto& bar = *circle->friendCircleTopView()->aboutMeView;
+  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::isVisible(*bar.abobtMeImageView); }));
+  ASSERT_TRUE(app.tap(*bar.abobtMeImageView));
+  ASSERT_NE(app.frontmostAs<CircleWithMeViewController>(), nullptr);
+  ASSERT_TRUE(app.waitUntil([] {
+    const auto counters = DataStoreManager::querymessageWithUserid(GameCommon::myUserId());
+    return !counters || counters->mineCount == 0;
+  }));
+
+  ASSERT_TRUE(app.other().call("186", Json{{"messageId", post}, {"comment", "又上分了"}}).ok);
+  app.enterBackground();
+  app.enterForeground();
+  ASSERT_TRUE(app.waitUntil([] {
+    const auto counters = DataStoreManager::querymessageWithUserid(GameCommon::myUserId());
+    return counters && counters->mineCount == 1;
+  })) << "the program never learnt of her comment";
+
+  ASSERT_TRUE(app.pressEscape());
+  app.settle();
+  ASSERT_EQ(app.frontmost(), circle);
+  EXPECT_TRUE(LaunchedApp::isVisible(*bar.abobtMeImageView)) << "the circle's bar does not show the new notice";
+  EXPECT_EQ(bar.aboutMeLabel->text(), "1条新消息");
+}
+
+}  // namespace about_me_launched_test

@@ -13,6 +13,7 @@
 #include "feed/CircleHeadViewController.h"
 #include "feed/CircleWithMeViewController.h"
 #include "feed/circle/FriendCircleTopView.h"
+#include "media/UIImageViewNetImage.h"
 #include "serving/FeedInteractionRequests.h"
 #include "serving/ServingStore.h"
 #include "serving/StandInServers.h"
@@ -61,6 +62,15 @@ class AboutMeTakenBackLaunchedTest : public ::testing::TestWithParam<TakenBack> 
 
 Json part(const Json& notice, const char* key) {
   return notice.is_object() && notice.contains(key) ? notice[key] : Json();
+}
+
+// The head picture key the user's account holds.
+std::string headOf(LaunchedApp& app, const std::string& userId) {
+  std::string user;
+  app.servers().store().read([&](serving::ServingStore::Work& work) {
+    user = work.text("SELECT user FROM accounts WHERE user_id = ?", {userId});
+  });
+  return GameCommon::fieldText(base::parseJson(user, false).value_or(Json()), "img");
 }
 
 int64_t unreadNow() {
@@ -115,6 +125,44 @@ TEST_P(AboutMeTakenBackLaunchedTest, OnlyWhatStillStandsIsCountedAndListed) {
     EXPECT_TRUE(LaunchedApp::showsText("留着这条"));
     EXPECT_FALSE(LaunchedApp::showsText("删掉这条"));
   }
+}
+
+// 阿杰 comments on 晨风's post and then 夜雨 likes it and takes her like back before he opens his
+// circle: the bar counts 阿杰's comment and shows 阿杰's head, not hers.
+TEST(AboutMeTakenBackHeadLaunchedTest, TheBarShowsTheHeadOfTheNoticeThatStillStands) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  app.settle();
+  std::string post;
+  app.servers().store().read([&](serving::ServingStore::Work& work) {
+    post = work.text("SELECT id FROM feed_posts WHERE userid = ? AND likes NOT LIKE ? ORDER BY id DESC",
+                     {test::demoUserA().userId, "%\"" + test::demoUserB().userId + "\"%"});
+  });
+  ASSERT_FALSE(post.empty()) << "no post of his that she has not liked";
+  const std::string hisHead = headOf(app, "10570");
+  const std::string herHead = headOf(app, test::demoUserB().userId);
+  ASSERT_FALSE(hisHead.empty());
+  ASSERT_NE(hisHead, herHead);
+  const int64_t before = unreadNow();
+
+  test::OtherUser jie(app.servers(), "10570", "阿杰");
+  ASSERT_TRUE(jie.call("186", Json{{"messageId", post}, {"comment", "这局打得好"}}).ok);
+  for (const char* expected : {"1", "0"}) {
+    const auto answer = app.other().call("185", Json{{"messageId", post}});
+    ASSERT_TRUE(answer.ok);
+    ASSERT_EQ(GameCommon::fieldText(answer.entity, "isZan"), expected);
+  }
+
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("朋友圈"));
+  auto* circle = app.frontmostAs<CircleHeadViewController>();
+  ASSERT_NE(circle, nullptr);
+  auto& bar = *circle->friendCircleTopView()->aboutMeView;
+  ASSERT_TRUE(app.waitUntil([&] { return unreadNow() > before && LaunchedApp::isVisible(*bar.abobtMeImageView); }));
+  EXPECT_EQ(unreadNow() - before, 1);
+  const std::string shown = UIImageViewNetImage::imageURL(*bar.aboutMeHeadImgView).value_or("");
+  EXPECT_NE(shown.find(hisHead), std::string::npos) << "the bar shows " << shown << ", not 阿杰's " << hisHead;
+  EXPECT_EQ(shown.find(herHead), std::string::npos) << "the bar shows the head of her withdrawn like";
 }
 
 INSTANTIATE_TEST_SUITE_P(
