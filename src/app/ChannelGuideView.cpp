@@ -81,3 +81,8 @@ void ChannelGuideView::ooooo(ui::Control*) {
         if (auto self = weak.lock()) self->removeFromSuperview();
       });
 }
+
+bool ChannelGuideView::dismissForBackKey() {
+  ooooo(okButton_.get());
+  return true;
+}

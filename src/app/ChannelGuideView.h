@@ -1,10 +1,11 @@
 #pragma once
 // The one-time overlay of the channels tab: a picture over a dimmed screen, closed only by its
-// "确定" button, which remembers it for the device.
+// "确定" button (or a back key, which does the same), which remembers it for the device.
 
 #include <memory>
 #include <string>
 
+#include "ui/BackDismissible.h"
 #include "ui/View.h"
 
 namespace ui {
@@ -13,7 +14,7 @@ class Control;
 class ImageView;
 }  // namespace ui
 
-class ChannelGuideView : public ui::View {
+class ChannelGuideView : public ui::View, public ui::BackDismissible {
  public:
   // The device-wide flag of the overlay having been closed.
   static constexpr const char* kGuideChannelKey = "guide_channel";
@@ -27,6 +28,10 @@ class ChannelGuideView : public ui::View {
 
   // The "确定" button: remembers the overlay and fades it out of its superview.
   void ooooo(ui::Control* sender);
+
+  // A back key closes the overlay as its "确定" does.
+  bool dismissForBackKey() override;
+  Layer backLayer() const override { return Layer::Cover; }
 
   const std::shared_ptr<ui::ImageView>& picture() const { return picture_; }
   const std::shared_ptr<ui::Button>& okButton() const { return okButton_; }

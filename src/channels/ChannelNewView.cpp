@@ -45,3 +45,8 @@ void ChannelNewView::buttonClicked() {
   auto keep = shared_from_this();
   removeFromSuperview();
 }
+
+bool ChannelNewView::dismissForBackKey() {
+  buttonClicked();
+  return true;
+}

@@ -29,11 +29,14 @@
 #include "channels/ChannelListViewController.h"
 #include "channels/ChannelMakeNicknameViewController.h"
 #include "channels/ChannelMemberViewController.h"
+#include "channels/ChannelNewView.h"
+#include "base/UserDefaults.h"
 #include "channels/ChannelMembersTableViewCell.h"
 #include "device/ImagePicker.h"
 #include "support/TestEnvironment.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
+#include "support/app/VisibleViews.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Image.h"
@@ -63,6 +66,53 @@ ChannelInfoCell* infoRow(ChannelInfoController& info, const std::string& title) 
   return nullptr;
 }
 
+// + → 创建频道 → 投票 → a name and an album picture → 下一步 → an introduction naming 副本 → 下一步,
+// and the dialog that names 副本 → 下一步: the nickname step, or nullptr (with the failure) when a
+// step fails on the way.
+ChannelMakeNicknameViewController* walkToTheNicknameStep(LaunchedApp& app) {
+  ChannelMakeNicknameViewController* reached = nullptr;
+  [&] {
+    ASSERT_NE(openChannels(app), nullptr);
+    const auto picture = test::temporaryHome() / "icon.png";
+    std::ofstream(picture, std::ios::binary)
+        << ui::Image::solidColor(ui::Color::rgb255(60, 140, 220), {120, 120})->pngData();
+    device::ImagePicker::setSource(device::ImagePickerSourceType::PhotoLibrary,
+                                   [picture](device::ImagePicker::Answer answer) { answer(picture); });
+    tapTopRight(app);
+    auto* conditions = app.frontmostAs<ChannelAbstractViewController>();
+    ASSERT_NE(conditions, nullptr);
+    std::vector<ui::Button*> buttons;
+    collect(*conditions->view(), buttons);
+    ui::Button* create = nullptr;
+    for (auto* button : buttons)
+      if (button->titleForState(ui::ControlState::Normal).value_or("") == "创建频道") create = button;
+    ASSERT_NE(create, nullptr);
+    ASSERT_TRUE(app.tap(*create));
+    ASSERT_TRUE(app.tapText("投票"));
+
+    auto* name = app.frontmostAs<ChannelCreateNameViewController>();
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(app.tap(*name->nameField()));
+    ASSERT_TRUE(app.type("晨风的投票站"));
+    ASSERT_TRUE(app.tap(*name->iconButton()));
+    ASSERT_TRUE(app.tapText("相册"));
+    ASSERT_FALSE(name->iconPath().empty());
+    tapTopRight(app);
+
+    auto* intro = app.frontmostAs<ChannelIntroduceViewController>();
+    ASSERT_NE(intro, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+    ASSERT_TRUE(app.tap(*intro->textView()->textView()));
+    ASSERT_TRUE(app.type("大家来投票选出本周最想玩的副本和职业吧"));
+    tapTopRight(app);
+    ASSERT_NE(intro->dialog(), nullptr) << "the dialog naming the tags";
+    ASSERT_TRUE(app.tapText("下一步"));
+
+    reached = app.frontmostAs<ChannelMakeNicknameViewController>();
+    ASSERT_NE(reached, nullptr);
+  }();
+  return reached;
+}
+
 class ChannelMakingLaunchedTest : public ::testing::Test {
  protected:
   void TearDown() override { device::ImagePicker::resetForTesting(); }
@@ -73,42 +123,7 @@ class ChannelMakingLaunchedTest : public ::testing::Test {
 TEST_F(ChannelMakingLaunchedTest, AChannelMadeThroughTheStepsShowsTheTagsItsIntroductionNamed) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
-  ASSERT_NE(openChannels(app), nullptr);
-  const auto picture = test::temporaryHome() / "icon.png";
-  std::ofstream(picture, std::ios::binary) << ui::Image::solidColor(ui::Color::rgb255(60, 140, 220), {120, 120})->pngData();
-  device::ImagePicker::setSource(device::ImagePickerSourceType::PhotoLibrary,
-                                 [picture](device::ImagePicker::Answer answer) { answer(picture); });
-
-  tapTopRight(app);
-  auto* conditions = app.frontmostAs<ChannelAbstractViewController>();
-  ASSERT_NE(conditions, nullptr);
-  std::vector<ui::Button*> buttons;
-  collect(*conditions->view(), buttons);
-  ui::Button* create = nullptr;
-  for (auto* button : buttons)
-    if (button->titleForState(ui::ControlState::Normal).value_or("") == "创建频道") create = button;
-  ASSERT_NE(create, nullptr);
-  ASSERT_TRUE(app.tap(*create));
-  ASSERT_TRUE(app.tapText("投票"));
-
-  auto* name = app.frontmostAs<ChannelCreateNameViewController>();
-  ASSERT_NE(name, nullptr);
-  ASSERT_TRUE(app.tap(*name->nameField()));
-  ASSERT_TRUE(app.type("晨风的投票站"));
-  ASSERT_TRUE(app.tap(*name->iconButton()));
-  ASSERT_TRUE(app.tapText("相册"));
-  ASSERT_FALSE(name->iconPath().empty());
-  tapTopRight(app);
-
-  auto* intro = app.frontmostAs<ChannelIntroduceViewController>();
-  ASSERT_NE(intro, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
-  ASSERT_TRUE(app.tap(*intro->textView()->textView()));
-  ASSERT_TRUE(app.type("大家来投票选出本周最想玩的副本和职业吧"));
-  tapTopRight(app);
-  ASSERT_NE(intro->dialog(), nullptr) << "the dialog naming the tags";
-  ASSERT_TRUE(app.tapText("下一步"));
-
-  ASSERT_NE(app.frontmostAs<ChannelMakeNicknameViewController>(), nullptr);
+  ASSERT_NE(walkToTheNicknameStep(app), nullptr);
   if (LaunchedApp::showsText("确定")) app.tapText("确定");
   tapTopRight(app);
   auto* channel = app.frontmostAs<ChannelDetailViewController>();
@@ -120,6 +135,23 @@ TEST_F(ChannelMakingLaunchedTest, AChannelMadeThroughTheStepsShowsTheTagsItsIntr
   ChannelInfoCell* tags = infoRow(*info, "标签");
   ASSERT_NE(tags, nullptr);
   EXPECT_EQ(tags->contentLable()->text(), "#副本") << "the tags 776 named when the channel was made";
+}
+
+// The notice laid over the nickname step the first time goes with a back key as with its 确定, and
+// the step stays; only the next back key leaves it.
+TEST_F(ChannelMakingLaunchedTest, EscapeTakesTheNicknameStepsNoticeAwayBeforeLeavingTheStep) {
+  base::UserDefaults::standard().removeObjectForKey(ChannelMakeNicknameViewController::kNoticeShownKey);
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* step = walkToTheNicknameStep(app);
+  ASSERT_NE(step, nullptr);
+  ASSERT_EQ(test::visibleViewsOfKind<ChannelNewView>(app).size(), 1u) << "no notice over the first nickname step";
+  EXPECT_TRUE(app.pressEscape());
+  EXPECT_TRUE(test::visibleViewsOfKind<ChannelNewView>(app).empty()) << "the notice stays";
+  EXPECT_EQ(app.frontmostAs<ChannelMakeNicknameViewController>(), step) << "Escape left the step under its notice";
+  EXPECT_TRUE(app.pressEscape());
+  EXPECT_NE(app.frontmostAs<ChannelIntroduceViewController>(), nullptr) << "the second Escape does not go back";
+  base::UserDefaults::standard().removeObjectForKey(ChannelMakeNicknameViewController::kNoticeShownKey);
 }
 
 // The introduction step: what 晨风 writes, and the placeholder before it, stand in from the box's

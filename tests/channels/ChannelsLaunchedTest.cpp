@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "ChannelsTabRoute.h"
+#include "app/ChannelGuideView.h"
+#include "base/UserDefaults.h"
 #include "channels/ChannelAbstractViewController.h"
 #include "channels/ChannelCreateNameViewController.h"
 #include "channels/ChannelDetailTableViewCell.h"
@@ -73,6 +75,36 @@ TEST(ChannelsLaunchedTest, TheListsSectionTitleScrollsAwayWithItsSection) {
   ASSERT_FALSE(LaunchedApp::showsText("艾泽拉斯茶馆"));
   ASSERT_TRUE(LaunchedApp::showsText("本周最强职业投票"));
   EXPECT_FALSE(LaunchedApp::showsText("推荐频道")) << "the section title stays pinned over its rows";
+}
+
+// The guide laid over the channels tab on its first showing closes with Escape as with its 确定:
+// it fades away, is remembered, and the tab stays where it was; the next Escape finds nothing.
+TEST(ChannelsLaunchedTest, EscapeClosesTheChannelGuideAsItsButtonDoes) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  base::UserDefaults::standard().removeObjectForKey(ChannelGuideView::kGuideChannelKey);
+  ASSERT_TRUE(app.selectTab(0));
+  app.tap(ui::Point{40, 42});
+  ASSERT_TRUE(app.tapText("晨风剑客"));
+  auto* tab = app.frontmostAs<ChannelListViewController>();
+  ASSERT_NE(tab, nullptr);
+  auto guides = [&] {
+    std::vector<ChannelGuideView*> found;
+    collect(app.window(), found);
+    return found.size();
+  };
+  ASSERT_EQ(guides(), 1u) << "no guide over the channels tab's first showing";
+  ASSERT_TRUE(LaunchedApp::showsText("确定"));
+
+  EXPECT_TRUE(app.pressEscape()) << "Escape did not reach the guide";
+  app.wait(ChannelGuideView::kFadeDuration + 0.05);
+  EXPECT_EQ(guides(), 0u) << "the guide stays over the tab";
+  EXPECT_TRUE(base::UserDefaults::standard().boolForKey(ChannelGuideView::kGuideChannelKey))
+      << "closed with Escape, the guide comes back next time";
+  EXPECT_EQ(app.frontmostAs<ChannelListViewController>(), tab);
+  EXPECT_FALSE(app.pressEscape()) << "nothing is left over the tab's first screen";
+  EXPECT_EQ(app.frontmostAs<ChannelListViewController>(), tab);
+  base::UserDefaults::standard().removeObjectForKey(ChannelGuideView::kGuideChannelKey);
 }
 
 // The followed-channels row shows the icon of a channel 晨风 follows, not the grey placeholder.

@@ -17,6 +17,7 @@
 #include "support/app/LaunchedApp.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/Screen.h"
 #include "ui/TableView.h"
 
 namespace character_dynamics_launched_test {
@@ -80,6 +81,51 @@ INSTANTIATE_TEST_SUITE_P(BothDemoUsers, CharacterDynamicsLaunchedTest,
                          ::testing::Values(NewsCase{"Chenfeng", false, "晨风剑客"},
                                            NewsCase{"Yeyu", true, "夜雨星辰"}),
                          [](const ::testing::TestParamInfo<NewsCase>& info) { return info.param.name; });
+
+// The only news taken away in 角色动态, swiped off its row or cleared with the top bar's button and
+// 确认: the messages tab, gone back to, shows the character-news row no more.
+struct RemovalCase {
+  const char* name;
+  bool clearAll;
+};
+
+class CharacterDynamicsRemovalLaunchedTest : public ::testing::TestWithParam<RemovalCase> {};
+
+TEST_P(CharacterDynamicsRemovalLaunchedTest, TheOnlyNewsRemovedTakesTheRowOffTheMessagesTab) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(3));
+  ASSERT_TRUE(app.waitUntil([&] {
+    app.wait(MessageView::kRefreshInterval);
+    return LaunchedApp::showsText(kHeading);
+  })) << "no character-news row in the messages tab";
+  ASSERT_TRUE(app.tapText(kHeading));
+  auto* list = app.frontmostAs<OtherMsgsViewController>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->m_tableData().size(), 1u);
+  if (GetParam().clearAll) {
+    app.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42});
+    ASSERT_TRUE(LaunchedApp::showsText("您确认要清除吗？"));
+    ASSERT_TRUE(app.tapText("确认"));
+  } else {
+    auto& table = *list->m_myTableView();
+    table.layoutIfNeeded();
+    auto* row = table.cellForRow(ui::IndexPath{0, 0}).get();
+    ASSERT_NE(row, nullptr);
+    const ui::Rect onScreen = row->convertRectToView(row->bounds(), nullptr);
+    app.drag({onScreen.maxX() - 20, onScreen.midY()}, {onScreen.minX() + 60, onScreen.midY()});
+    ASSERT_TRUE(app.tapText("删除")) << "the swipe offers no 删除";
+    EXPECT_TRUE(app.waitUntil([&] { return list->m_tableData().empty(); }));
+    ASSERT_TRUE(app.pressEscape());
+  }
+  ASSERT_TRUE(app.waitUntil([&] { return app.frontmostAs<MainMessageListViewController>() != nullptr; }));
+  app.wait(MessageView::kRefreshInterval);
+  EXPECT_FALSE(LaunchedApp::showsText(kHeading)) << "the character-news row outlives its news";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CharacterDynamicsRemovalLaunchedTest,
+                         ::testing::Values(RemovalCase{"Swiped", false}, RemovalCase{"ClearedAll", true}),
+                         [](const ::testing::TestParamInfo<RemovalCase>& info) { return info.param.name; });
 
 }  // namespace
 

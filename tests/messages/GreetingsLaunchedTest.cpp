@@ -10,6 +10,7 @@
 #include "chat/screen/KKChatController.h"
 #include "messages/AttentionMessageViewController.h"
 #include "messages/AttentionMsgCell.h"
+#include "messages/MainMessageListViewController.h"
 #include "messages/MessageView.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/VisibleViews.h"
@@ -82,6 +83,38 @@ TEST_P(GreetingsLaunchedTest, TheGreetingsRowOpensTheListWhoseRowOpensTheChatWit
   EXPECT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText(c.greeting); }));
   ASSERT_TRUE(app.pressEscape());
   EXPECT_EQ(app.frontmostAs<AttentionMessageViewController>(), list);
+}
+
+// The stranger's greeting swiped away in 打招呼: the list and its title count nothing, and the
+// messages tab, gone back to, folds no greetings any more.
+TEST(GreetingsDeleteLaunchedTest, TheLastGreetingDeletedLeavesNoGreetingsRowInTheMessagesTab) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(3));
+  ASSERT_TRUE(app.waitUntil([&] {
+    app.wait(MessageView::kRefreshInterval);
+    return listShowsText(app, "有新的打招呼信息");
+  })) << "no greetings row in the messages tab";
+  const std::string folded = std::string(kStranger) + ":你好，在艾欧尼亚见过你，加个好友一起玩吧？";
+  ASSERT_TRUE(app.waitUntil([&] { return listShowsText(app, folded); }));
+  ASSERT_TRUE(app.tapText("有新的打招呼信息"));
+  auto* list = app.frontmostAs<AttentionMessageViewController>();
+  ASSERT_NE(list, nullptr);
+  auto& table = *list->m_myTableView();
+  table.layoutIfNeeded();
+  auto* row = table.cellForRow(ui::IndexPath{0, 0}).get();
+  ASSERT_NE(row, nullptr);
+  const ui::Rect onScreen = row->convertRectToView(row->bounds(), nullptr);
+  app.drag({onScreen.maxX() - 20, onScreen.midY()}, {onScreen.minX() + 60, onScreen.midY()});
+  ASSERT_TRUE(app.tapText("删除")) << "the swipe offers no 删除";
+  EXPECT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText("打招呼(0)"); }));
+  EXPECT_TRUE(list->dataArray().empty());
+
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_NE(app.frontmostAs<MainMessageListViewController>(), nullptr);
+  app.wait(MessageView::kRefreshInterval);
+  EXPECT_FALSE(listShowsText(app, "有新的打招呼信息")) << "the greetings row outlives its last greeting";
+  EXPECT_FALSE(listShowsText(app, folded));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDemoUsers, GreetingsLaunchedTest,

@@ -18,6 +18,7 @@
 #include "messages/NoticeAsisstantDetailController.h"
 #include "messages/NoticeAssistantCell.h"
 #include "messages/NoticeAssistantController.h"
+#include "profile/page/NewUserInfoController.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "serving/ChatWire.h"
@@ -163,6 +164,31 @@ TEST(NoticeAssistantLaunchedTest, ASentNoticeShowsUnreadThenReadAndItsDetailList
   EXPECT_EQ(reader->nameLB->text(), "夜雨");
   // She is signed in to chat this minute: active now, not a month ago.
   EXPECT_EQ(reader->timeLB->text(), "1分钟前");
+}
+
+// The notice's detail opened straight from the assistant: 夜雨 waits under 未读, and her row opens
+// her page, which comes back to the detail.
+TEST(NoticeAssistantLaunchedTest, AnUnreadMembersRowOpensHerPage) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* assistant = sendNoticeToYeyu(app);
+  ASSERT_NE(assistant, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return assistant->m_array().size() == 1; })) << "the notice is not listed";
+  auto* card = firstCard(*assistant);
+  ASSERT_NE(card, nullptr);
+  ASSERT_TRUE(app.tap(*card->describleLB));
+  auto* detail = app.frontmostAs<NoticeAsisstantDetailController>();
+  ASSERT_NE(detail, nullptr) << "the card opened no detail";
+  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText("未读 (1人)"); })) << "no unread row";
+  EXPECT_TRUE(LaunchedApp::showsText("已读 (0人)"));
+  ASSERT_TRUE(app.tapText("未读 (1人)"));
+  ASSERT_TRUE(app.tapText("夜雨")) << "the unread row lists nobody";
+  auto* page = app.frontmostAs<NewUserInfoController>();
+  ASSERT_NE(page, nullptr) << "her row opened no user page";
+  EXPECT_EQ(page->userId(), test::demoUserB().userId);
+  EXPECT_EQ(page->getClassName(), "NoticeAsisstantDetailController");
+  ASSERT_TRUE(app.pressEscape());
+  EXPECT_EQ(app.frontmostAs<NoticeAsisstantDetailController>(), detail);
 }
 
 TEST(NoticeAssistantLaunchedTest, ANoticeHisProgramTookButHeNeverOpenedStaysUnread) {
