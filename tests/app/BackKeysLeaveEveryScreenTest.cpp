@@ -24,6 +24,7 @@
 #include "characters/CharacterDetailsViewController.h"
 #include "base/Folders.h"
 #include "characters/records/RankingViewController.h"
+#include "characters/views/SelectCharacterMenu.h"
 #include "feed/CircleHeadViewController.h"
 #include "feed/cells/CircleHeadCell.h"
 #include "discover/friends/MessageAddressViewController.h"
@@ -35,6 +36,7 @@
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
+#include "support/app/VisibleViews.h"
 #include "ui/ActionSheet.h"
 #include "ui/ImageView.h"
 #include "ui/KeyCommand.h"
@@ -323,6 +325,29 @@ TEST(BackKeysLeaveEveryScreenTest, TheBackKeysEndTheAddressBooksSearchBeforeLeav
   EXPECT_EQ(app.frontmost(), book);
   EXPECT_TRUE(app.pressEscape());
   EXPECT_FALSE(inStack(*navigation, book)) << "the next key did not leave the address book";
+}
+
+// The character menu a tab's first screen drops from its title strip is a menu like any other: a
+// back key closes it and keeps the screen, which has nothing to go back to.
+TEST(BackKeysLeaveEveryScreenTest, TheBackKeysCloseTheCharacterMenuOfATabsFirstScreen) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  app.closeActivityPopUp();
+  ASSERT_TRUE(app.selectTab(2));
+  ui::ViewController* root = app.frontmost();
+  for (const bool altLeft : {false, true}) {
+    SCOPED_TRACE(altLeft ? "Alt+Left" : "Escape");
+    app.tap(ui::Point{40, 42});
+    ASSERT_EQ(test::visibleViewsOfKind<SelectCharacterMenu>(app).size(), 1u) << "no character menu";
+    EXPECT_TRUE(altLeft ? app.pressAltLeft() : app.pressEscape()) << "the key was not taken";
+    app.settle();
+    EXPECT_TRUE(test::visibleViewsOfKind<SelectCharacterMenu>(app).empty()) << "the menu stayed";
+    EXPECT_EQ(app.frontmost(), root);
+    EXPECT_FALSE(LaunchedApp::showsText(SelectCharacterMenu::kManagerTitle));
+  }
+  // Closed by the key, the menu opens again at the next tap.
+  app.tap(ui::Point{40, 42});
+  EXPECT_EQ(test::visibleViewsOfKind<SelectCharacterMenu>(app).size(), 1u);
 }
 
 }  // namespace

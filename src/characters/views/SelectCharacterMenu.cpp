@@ -102,6 +102,11 @@ void SelectCharacterMenu::hiddenSelf() {
       });
 }
 
+bool SelectCharacterMenu::dismissForBackKey() {
+  hiddenSelf();
+  return true;
+}
+
 void SelectCharacterMenu::managerButtonClick() {
   hiddenSelf();
   if (delegate_) delegate_->characterManager(*this);

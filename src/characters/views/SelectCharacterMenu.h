@@ -1,12 +1,14 @@
 #pragma once
 // The drop-down menu in which the user switches the current character: the user's stored
 // characters in a list on a stretched background, and "管理角色" below them. It only reports the
-// choice to its delegate; a tap beside the list hides it. A hidden menu is gone for good.
+// choice to its delegate; a tap beside the list, or a back key, hides it. A hidden menu is gone
+// for good.
 
 #include <memory>
 
 #include "app/SelectCharacterMenuDelegate.h"
 #include "base/Json.h"
+#include "ui/BackDismissible.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/TableView.h"
 #include "ui/View.h"
@@ -18,7 +20,8 @@ class ImageView;
 class SelectCharacterMenu : public ui::View,
                             public ui::TableViewDataSource,
                             public ui::TableViewDelegate,
-                            public ui::GestureRecognizerDelegate {
+                            public ui::GestureRecognizerDelegate,
+                            public ui::BackDismissible {
  public:
   static constexpr double kRowHeight = 50;
   static constexpr double kFooterHeight = 40;
@@ -48,6 +51,8 @@ class SelectCharacterMenu : public ui::View,
   // Collapses to zero height in 0.1 s, then hides and leaves its superview.
   void hiddenSelf();
   void managerButtonClick();
+  // A back key closes the menu as a tap beside it does, and keeps the screen beneath.
+  bool dismissForBackKey() override;
 
   // Not retained.
   void setDelegate(SelectCharacterMenuDelegate* delegate) { delegate_ = delegate; }
