@@ -152,6 +152,7 @@ bool ScrollView::scrollByWheel(double dx, double dy) {
 
 bool ScrollView::wheelTurned(double dx, double dy, Point) {
   if (!scrollEnabled_) return false;
+  if (pagingEnabled_ && pageByWheel(dx, dy)) return true;
   const bool along = std::abs(dy) >= std::abs(dx) ? scrollsVertically() : scrollsHorizontally();
   if (!along) {
     for (View* up = superview(); up != nullptr; up = up->superview()) {
@@ -163,6 +164,34 @@ bool ScrollView::wheelTurned(double dx, double dy, Point) {
   if (!moved && dy < 0 && std::abs(dy) >= std::abs(dx) && contentOffset().y <= minimumOffset().y) {
     notifyMovement([this](ScrollViewDelegate& d) { d.scrollViewWheelPastTop(*this); });
   }
+  return true;
+}
+
+bool ScrollView::pageByWheel(double dx, double dy) {
+  const bool vertical = std::abs(dy) >= std::abs(dx);
+  const double turn = vertical ? dy : dx;
+  if (turn == 0 || !(vertical ? scrollsVertically() : scrollsHorizontally())) return false;
+  if (animation_ && wheelPaging_) return true;
+  const Point offset = contentOffset();
+  const Point low = minimumOffset();
+  const Point high = maximumOffset();
+  const double length = vertical ? bounds().size.height : bounds().size.width;
+  if (length <= 0) return true;
+  const double position = vertical ? offset.y : offset.x;
+  const double start = vertical ? low.y : low.x;
+  const double last = vertical ? high.y : high.x;
+  // From a page, the next one; from between two, the one the turn goes towards.
+  constexpr double kOnAPage = 1e-6;
+  const double current = (position - start) / length;
+  const double index = turn > 0 ? std::floor(current + kOnAPage) + 1 : std::ceil(current - kOnAPage) - 1;
+  const double target = std::clamp(start + index * length, start, last);
+  if (target == position) return true;
+  const Point to = vertical ? Point{offset.x, target} : Point{target, offset.y};
+  notifyMovement([this](ScrollViewDelegate& d) { d.scrollViewWillBeginDecelerating(*this); });
+  startAnimation(to, kScrollAnimationDuration, true, [this] {
+    notifyMovement([this](ScrollViewDelegate& d) { d.scrollViewDidEndDecelerating(*this); });
+  });
+  wheelPaging_ = true;
   return true;
 }
 
@@ -248,6 +277,7 @@ void ScrollView::stepAnimation() {
 }
 
 void ScrollView::stopAnimation() {
+  wheelPaging_ = false;
   if (timer_) timer_->invalidate();
   timer_.reset();
   animation_.reset();

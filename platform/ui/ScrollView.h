@@ -103,7 +103,9 @@ class ScrollView : public View {
   bool scrollByWheel(double dx, double dy);
   // Takes a wheel turn while scrolling is on, moving as scrollByWheel does; a turn along an axis
   // its content does not scroll goes on to a scroll view around it (a horizontal pager in a list
-  // lets the list turn).
+  // lets the list turn). With paging on, a turn moves to the next page in its direction as a
+  // flick does (animated, ending in scrollViewDidEndDecelerating); the notches that come while
+  // that page is on its way are the same turn.
   bool wheelTurned(double dx, double dy, Point location) override;
 
   // ---- Touches on the views inside ----
@@ -175,6 +177,9 @@ class ScrollView : public View {
   bool scrollsHorizontally() const;
   bool scrollsVertically() const;
   Point releaseTarget(Point velocity) const;
+  // The paged form of a wheel turn (see wheelTurned); false when the turn is not along an axis
+  // the content scrolls on.
+  bool pageByWheel(double dx, double dy);
   void startAnimation(Point to, double duration, bool deceleration, std::function<void()> done);
   void stepAnimation();
   void stopAnimation();
@@ -207,6 +212,8 @@ class ScrollView : public View {
   std::unique_ptr<ContentTouchDelay> contentTouchDelay_;
   std::shared_ptr<DelayedTouchesBeganGestureRecognizer> delayedTouches_;
   std::unique_ptr<Animation> animation_;
+  // The running animation takes the content to the page a wheel turn asked for.
+  bool wheelPaging_ = false;
   std::shared_ptr<base::Timer> timer_;
 };
 
