@@ -160,7 +160,9 @@ bool ScrollView::wheelTurned(double dx, double dy, Point) {
       if (around != nullptr && around->isScrollEnabled()) return false;
     }
   }
+  const Point from = contentOffset();
   const bool moved = scrollByWheel(dx, dy);
+  if (moved) notifyMovement([this, from](ScrollViewDelegate& d) { d.scrollViewDidWheel(*this, from); });
   if (!moved && dy < 0 && std::abs(dy) >= std::abs(dx) && contentOffset().y <= minimumOffset().y) {
     notifyMovement([this](ScrollViewDelegate& d) { d.scrollViewWheelPastTop(*this); });
   }

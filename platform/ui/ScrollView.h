@@ -44,6 +44,9 @@ class ScrollViewDelegate : public virtual DelegateTarget {
   // Observers only: a pointer wheel turned up while the content already stood at its top (the
   // desktop shell's way to pull a header down past the top).
   virtual void scrollViewWheelPastTop(ScrollView& scrollView) {}
+  // A pointer wheel's turn moved the content, after its scrollViewDidScroll; `from` is where the
+  // content stood before the turn. A wheel has no release: who snaps after a drag snaps here.
+  virtual void scrollViewDidWheel(ScrollView& scrollView, Point from) {}
 };
 
 class ScrollView : public View {
