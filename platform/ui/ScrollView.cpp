@@ -188,7 +188,15 @@ bool ScrollView::pageByWheel(double dx, double dy) {
   const double index = turn > 0 ? std::floor(current + kOnAPage) + 1 : std::ceil(current - kOnAPage) - 1;
   const double target = std::clamp(start + index * length, start, last);
   if (target == position) return true;
-  const Point to = vertical ? Point{offset.x, target} : Point{target, offset.y};
+  // The delegate hears a flick: a drag that begins and ends at once, then the page settling.
+  Point to = vertical ? Point{offset.x, target} : Point{target, offset.y};
+  const double speed = (turn > 0 ? 1 : -1) * (kPagingVelocity + 1) / 1000;
+  const Point velocity = vertical ? Point{0, speed} : Point{speed, 0};
+  notifyMovement([this](ScrollViewDelegate& d) { d.scrollViewWillBeginDragging(*this); });
+  notifyMovement([&](ScrollViewDelegate& d) { d.scrollViewWillEndDragging(*this, velocity, &to); });
+  const bool decelerate = to != offset;
+  notifyMovement([&](ScrollViewDelegate& d) { d.scrollViewDidEndDragging(*this, decelerate); });
+  if (!decelerate) return true;
   notifyMovement([this](ScrollViewDelegate& d) { d.scrollViewWillBeginDecelerating(*this); });
   startAnimation(to, kScrollAnimationDuration, true, [this] {
     notifyMovement([this](ScrollViewDelegate& d) { d.scrollViewDidEndDecelerating(*this); });

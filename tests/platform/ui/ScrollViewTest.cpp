@@ -54,6 +54,11 @@ struct Recorder : ui::ScrollViewDelegate {
   void scrollViewWillBeginDecelerating(ScrollView&) override { add("willBeginDecelerating"); }
   void scrollViewDidEndDecelerating(ScrollView&) override { add("didEndDecelerating"); }
   void scrollViewDidEndScrollingAnimation(ScrollView&) override { add("didEndScrollingAnimation"); }
+  void scrollViewDidWheel(ScrollView&, Point from) override {
+    add("wheel");
+    wheelFrom = from;
+  }
+  Point wheelFrom;
   View* viewForZoomingInScrollView(ScrollView&) override { return zoomView.get(); }
   void scrollViewDidZoom(ScrollView&) override { add("zoom"); }
   void scrollViewDidEndZooming(ScrollView&, View*, double) override { add("didEndZooming"); }
@@ -304,9 +309,27 @@ TEST(ScrollViewTest, AWheelTurnOfPagesTurnsOnePageAndRestsOnIt) {
     f.driver.wait(1);
     EXPECT_EQ(f.scroll->contentOffset(), sideways ? (Point{c.restsAt, 0}) : (Point{0, c.restsAt}));
     const bool moved = c.restsAt != c.startAt;
-    EXPECT_EQ(f.recorder.calls, moved ? (std::vector<std::string>{"willBeginDecelerating", "scroll", "didEndDecelerating"})
-                                      : std::vector<std::string>{});
+    const std::vector<std::string> flick = {"willBeginDragging", "willEndDragging", "didEndDragging(decelerate)",
+                                            "willBeginDecelerating", "scroll", "didEndDecelerating"};
+    EXPECT_EQ(f.recorder.calls, moved ? flick : std::vector<std::string>{});
   }
+}
+
+// A wheel turn that moved the content is told after its scroll, with where the content stood;
+// one that moved nothing (at the top) tells nothing.
+TEST(ScrollViewTest, AWheelTurnThatMovedTheContentIsToldWithWhereItStood) {
+  Fixture f;
+  f.scroll->setContentOffset({0, 100});
+  f.recorder.calls.clear();
+  EXPECT_TRUE(f.scroll->wheelTurned(0, 40, {160, 300}));
+  EXPECT_EQ(f.scroll->contentOffset(), (Point{0, 140}));
+  EXPECT_EQ(f.recorder.calls, (std::vector<std::string>{"scroll", "wheel"}));
+  EXPECT_EQ(f.recorder.wheelFrom, (Point{0, 100}));
+
+  f.scroll->setContentOffset({0, 0});
+  f.recorder.calls.clear();
+  EXPECT_TRUE(f.scroll->wheelTurned(0, -40, {160, 300}));
+  EXPECT_EQ(f.recorder.calls, std::vector<std::string>{});
 }
 
 TEST(ScrollViewTest, ADragAlongAnAxisItCannotScrollIsLeftToTheViewsAround) {
