@@ -152,6 +152,7 @@ bool ScrollView::scrollByWheel(double dx, double dy) {
 
 bool ScrollView::wheelTurned(double dx, double dy, Point) {
   if (!scrollEnabled_) return false;
+  if (pagingEnabled_ && pageByWheel(dx, dy)) return true;
   const bool along = std::abs(dy) >= std::abs(dx) ? scrollsVertically() : scrollsHorizontally();
   if (!along) {
     for (View* up = superview(); up != nullptr; up = up->superview()) {
@@ -159,7 +160,9 @@ bool ScrollView::wheelTurned(double dx, double dy, Point) {
       if (around != nullptr && around->isScrollEnabled()) return false;
     }
   }
+  const Point from = contentOffset();
   const bool moved = scrollByWheel(dx, dy);
+  if (moved) notifyMovement([this, from](ScrollViewDelegate& d) { d.scrollViewDidWheel(*this, from); });
   if (!moved && dy != 0 && std::abs(dy) >= std::abs(dx)) {
     if (dy < 0 && contentOffset().y <= minimumOffset().y) {
       notifyMovement([this](ScrollViewDelegate& d) { d.scrollViewWheelPastTop(*this); });
@@ -167,6 +170,42 @@ bool ScrollView::wheelTurned(double dx, double dy, Point) {
       notifyMovement([this](ScrollViewDelegate& d) { d.scrollViewWheelPastBottom(*this); });
     }
   }
+  return true;
+}
+
+bool ScrollView::pageByWheel(double dx, double dy) {
+  const bool vertical = std::abs(dy) >= std::abs(dx);
+  const double turn = vertical ? dy : dx;
+  if (turn == 0 || !(vertical ? scrollsVertically() : scrollsHorizontally())) return false;
+  if (animation_ && wheelPaging_) return true;
+  const Point offset = contentOffset();
+  const Point low = minimumOffset();
+  const Point high = maximumOffset();
+  const double length = vertical ? bounds().size.height : bounds().size.width;
+  if (length <= 0) return true;
+  const double position = vertical ? offset.y : offset.x;
+  const double start = vertical ? low.y : low.x;
+  const double last = vertical ? high.y : high.x;
+  // From a page, the next one; from between two, the one the turn goes towards.
+  constexpr double kOnAPage = 1e-6;
+  const double current = (position - start) / length;
+  const double index = turn > 0 ? std::floor(current + kOnAPage) + 1 : std::ceil(current - kOnAPage) - 1;
+  const double target = std::clamp(start + index * length, start, last);
+  if (target == position) return true;
+  // The delegate hears a flick: a drag that begins and ends at once, then the page settling.
+  Point to = vertical ? Point{offset.x, target} : Point{target, offset.y};
+  const double speed = (turn > 0 ? 1 : -1) * (kPagingVelocity + 1) / 1000;
+  const Point velocity = vertical ? Point{0, speed} : Point{speed, 0};
+  notifyMovement([this](ScrollViewDelegate& d) { d.scrollViewWillBeginDragging(*this); });
+  notifyMovement([&](ScrollViewDelegate& d) { d.scrollViewWillEndDragging(*this, velocity, &to); });
+  const bool decelerate = to != offset;
+  notifyMovement([&](ScrollViewDelegate& d) { d.scrollViewDidEndDragging(*this, decelerate); });
+  if (!decelerate) return true;
+  notifyMovement([this](ScrollViewDelegate& d) { d.scrollViewWillBeginDecelerating(*this); });
+  startAnimation(to, kScrollAnimationDuration, true, [this] {
+    notifyMovement([this](ScrollViewDelegate& d) { d.scrollViewDidEndDecelerating(*this); });
+  });
+  wheelPaging_ = true;
   return true;
 }
 
@@ -252,6 +291,7 @@ void ScrollView::stepAnimation() {
 }
 
 void ScrollView::stopAnimation() {
+  wheelPaging_ = false;
   if (timer_) timer_->invalidate();
   timer_.reset();
   animation_.reset();

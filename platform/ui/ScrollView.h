@@ -47,6 +47,9 @@ class ScrollViewDelegate : public virtual DelegateTarget {
   // Observers only: the same at the bottom (the way to ask a load-more footer again when the
   // content already stands at its end).
   virtual void scrollViewWheelPastBottom(ScrollView& scrollView) {}
+  // A pointer wheel's turn moved the content, after its scrollViewDidScroll; `from` is where the
+  // content stood before the turn. A wheel has no release: who snaps after a drag snaps here.
+  virtual void scrollViewDidWheel(ScrollView& scrollView, Point from) {}
 };
 
 class ScrollView : public View {
@@ -106,7 +109,9 @@ class ScrollView : public View {
   bool scrollByWheel(double dx, double dy);
   // Takes a wheel turn while scrolling is on, moving as scrollByWheel does; a turn along an axis
   // its content does not scroll goes on to a scroll view around it (a horizontal pager in a list
-  // lets the list turn).
+  // lets the list turn). With paging on, a turn moves to the next page in its direction as a
+  // flick does (animated, ending in scrollViewDidEndDecelerating); the notches that come while
+  // that page is on its way are the same turn.
   bool wheelTurned(double dx, double dy, Point location) override;
 
   // ---- Touches on the views inside ----
@@ -178,6 +183,9 @@ class ScrollView : public View {
   bool scrollsHorizontally() const;
   bool scrollsVertically() const;
   Point releaseTarget(Point velocity) const;
+  // The paged form of a wheel turn (see wheelTurned); false when the turn is not along an axis
+  // the content scrolls on.
+  bool pageByWheel(double dx, double dy);
   void startAnimation(Point to, double duration, bool deceleration, std::function<void()> done);
   void stepAnimation();
   void stopAnimation();
@@ -210,6 +218,8 @@ class ScrollView : public View {
   std::unique_ptr<ContentTouchDelay> contentTouchDelay_;
   std::shared_ptr<DelayedTouchesBeganGestureRecognizer> delayedTouches_;
   std::unique_ptr<Animation> animation_;
+  // The running animation takes the content to the page a wheel turn asked for.
+  bool wheelPaging_ = false;
   std::shared_ptr<base::Timer> timer_;
 };
 

@@ -15,6 +15,7 @@
 #include "base/UserDefaults.h"
 #include "signin/LoginViewController.h"
 #include "signin/NewRegisterViewController.h"
+#include "support/app/LaunchedApp.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
@@ -226,6 +227,49 @@ TEST(FirstRunGuidesTest, ChannelsOverlayFadesInAndOnlyItsButtonClosesAndRemember
   EXPECT_TRUE(base::UserDefaults::standard().boolForKey("guide_channel"));
   driver.wait(ChannelGuideView::kFadeDuration + 0.05);
   EXPECT_EQ(overlay->superview(), nullptr);
+}
+
+// In the desktop window a sideways wheel turn (a touchpad's swipe, a tilted wheel) turns the
+// introduction as a finger's flick does: one page, at rest on it, with its dot marked; the notches
+// of one quick burst are one page.
+TEST(IntroductionLaunchedTest, ASidewaysWheelTurnTurnsOnePageAndRestsOnIt) {
+  test::LaunchedApp::Options options;
+  options.signedIn = false;
+  test::LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  auto* intro = app.frontmostAs<IntroduceViewController>();
+  ASSERT_NE(intro, nullptr) << "the program did not start on the introduction";
+  const ui::ScrollView& scroller = *intro->mainScorllView()->scrollView();
+  const double width = scroller.bounds().width();
+  const ui::Size screen = ui::Screen::main().size();
+  const ui::Point middle{screen.width / 2, screen.height / 2};
+  ASSERT_EQ(scroller.contentOffset().x, 0);
+
+  for (int64_t page = 1; page <= 5; ++page) {
+    SCOPED_TRACE(page);
+    if (page == 3) {
+      // Three notches in a row, before the page has settled.
+      for (int notch = 0; notch < 3; ++notch) ui::Window::sendWheel(middle, 40, 0);
+    } else {
+      app.wheel(middle, 40, 0);
+    }
+    app.wait(1);
+    EXPECT_EQ(scroller.contentOffset().x, page * width) << "the pages rest between two";
+    if (page < 5) {
+      EXPECT_FALSE(intro->pageControl()->isHidden());
+      EXPECT_EQ(intro->pageControl()->currentPage(), page);
+    }
+  }
+  EXPECT_TRUE(intro->pageControl()->isHidden());
+  EXPECT_TRUE(test::LaunchedApp::showsText("登录"));
+  EXPECT_TRUE(test::LaunchedApp::showsText("注册"));
+
+  // Back by one: the fifth page, its dot marked.
+  app.wheel(middle, -40, 0);
+  app.wait(1);
+  EXPECT_EQ(scroller.contentOffset().x, 4 * width);
+  EXPECT_FALSE(intro->pageControl()->isHidden());
+  EXPECT_EQ(intro->pageControl()->currentPage(), 4);
 }
 
 }  // namespace

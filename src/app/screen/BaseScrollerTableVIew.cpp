@@ -1,5 +1,6 @@
 #include "app/screen/BaseScrollerTableVIew.h"
 
+#include "base/Timer.h"
 #include "widgets/XLScrollViewer.h"
 
 namespace {
@@ -13,6 +14,7 @@ bool contentTallerThanTable(const ui::ScrollView& scrollView) {
 BaseScrollerTableVIew::BaseScrollerTableVIew(const ui::Rect& frame) : BaseView(frame) {}
 
 BaseScrollerTableVIew::~BaseScrollerTableVIew() {
+  if (wheelRest_) wheelRest_->invalidate();
   if (m_tableView_ && m_tableView_->delegate() == this) m_tableView_->setDelegate(nullptr);
 }
 
@@ -29,6 +31,9 @@ void BaseScrollerTableVIew::snap(ui::ScrollView& scrollView, double y, ui::Point
 }
 
 void BaseScrollerTableVIew::scrollViewWillBeginDragging(ui::ScrollView& scrollView) {
+  if (wheelRest_) wheelRest_->invalidate();
+  wheelRest_.reset();
+  wheelTurning_ = false;
   shoudong_ = false;
   titleshoudong_ = false;
   beginContentOffset_ = scrollView.contentOffset().y;
@@ -73,6 +78,28 @@ void BaseScrollerTableVIew::scrollViewWillEndDragging(ui::ScrollView& scrollView
     scroller->hideTitle();
     snap(scrollView, kHeadHeight, targetContentOffset);
   }
+}
+
+void BaseScrollerTableVIew::scrollViewDidWheel(ui::ScrollView& scrollView, ui::Point from) {
+  if (pager() == nullptr) return;
+  if (!wheelTurning_) {
+    wheelTurning_ = true;
+    shoudong_ = false;
+    titleshoudong_ = false;
+    beginContentOffset_ = from.y;
+    // The first notch moved the table before the turn had started: the bar follows it now.
+    scrollViewDidScroll(scrollView);
+  }
+  if (wheelRest_) wheelRest_->invalidate();
+  std::weak_ptr<ui::View> page = weak_from_this();
+  std::weak_ptr<ui::View> table = scrollView.weak_from_this();
+  wheelRest_ = base::Timer::scheduled(kWheelRest, false, [page, table](base::Timer&) {
+    auto self = std::static_pointer_cast<BaseScrollerTableVIew>(page.lock());
+    auto scrolled = std::static_pointer_cast<ui::ScrollView>(table.lock());
+    if (!self || !scrolled) return;
+    self->wheelTurning_ = false;
+    self->scrollViewWillEndDragging(*scrolled, ui::Point{}, nullptr);
+  });
 }
 
 void BaseScrollerTableVIew::showContentView(int64_t) {

@@ -1,7 +1,8 @@
 #pragma once
 // The base of a page that sits in the pager of a paged screen and shows a table: scrolling the
 // table slides the pager's button row away and blends the title strip into the page's name, and
-// a release between the resting positions snaps the table to one of them.
+// a release between the resting positions snaps the table to one of them (so does the end of a
+// wheel turn in the desktop window).
 
 #include <memory>
 
@@ -10,10 +11,16 @@
 
 class XLScrollViewer;
 
+namespace base {
+class Timer;
+}
+
 class BaseScrollerTableVIew : public BaseView, public ui::TableViewDelegate {
  public:
   // The pager's button row height: the resting offset while the row is hidden.
   static constexpr double kHeadHeight = 31;
+  // A wheel turn is over when no notch came for this long: the table then rests as on a release.
+  static constexpr double kWheelRest = 0.25;
   // A table released above this offset goes back to the top.
   static constexpr double kReturnToTop = 20;
   // Up to this offset the title strip follows the table.
@@ -31,6 +38,8 @@ class BaseScrollerTableVIew : public BaseView, public ui::TableViewDelegate {
   void scrollViewDidScroll(ui::ScrollView& scrollView) override;
   void scrollViewWillEndDragging(ui::ScrollView& scrollView, ui::Point velocity,
                                  ui::Point* targetContentOffset) override;
+  // A turn's first notch starts it as a drag starts; its end releases it as a drag ends.
+  void scrollViewDidWheel(ui::ScrollView& scrollView, ui::Point from) override;
 
   // Aligns the table with the pager's button row (hidden: at kHeadHeight, shown: at the top).
   // The state is not used.
@@ -60,4 +69,7 @@ class BaseScrollerTableVIew : public BaseView, public ui::TableViewDelegate {
   bool titleshoudong_ = false;
   bool isLoaded_ = false;
   std::shared_ptr<ui::TableView> m_tableView_;
+  // The wheel turn under way, and the end of it.
+  bool wheelTurning_ = false;
+  std::shared_ptr<base::Timer> wheelRest_;
 };

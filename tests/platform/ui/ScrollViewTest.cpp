@@ -54,6 +54,11 @@ struct Recorder : ui::ScrollViewDelegate {
   void scrollViewWillBeginDecelerating(ScrollView&) override { add("willBeginDecelerating"); }
   void scrollViewDidEndDecelerating(ScrollView&) override { add("didEndDecelerating"); }
   void scrollViewDidEndScrollingAnimation(ScrollView&) override { add("didEndScrollingAnimation"); }
+  void scrollViewDidWheel(ScrollView&, Point from) override {
+    add("wheel");
+    wheelFrom = from;
+  }
+  Point wheelFrom;
   View* viewForZoomingInScrollView(ScrollView&) override { return zoomView.get(); }
   void scrollViewDidZoom(ScrollView&) override { add("zoom"); }
   void scrollViewDidEndZooming(ScrollView&, View*, double) override { add("didEndZooming"); }
@@ -268,6 +273,63 @@ TEST(ScrollViewTest, PagingSettlesOnAPage) {
     f.driver.wait(1);
     EXPECT_EQ(f.scroll->contentOffset(), (Point{c.page * 320, 0}));
   }
+}
+
+// With paging on, a wheel turn (the desktop's wheel or a touchpad's swipe) turns one page as a
+// flick does and rests on it; the notches that come while that page is on its way are the same
+// turn; from between two pages it goes to the one it turns towards.
+TEST(ScrollViewTest, AWheelTurnOfPagesTurnsOnePageAndRestsOnIt) {
+  struct Case {
+    std::string name;
+    Size content;
+    double startAt;  // along the paging axis
+    Point turn;
+    int notches;
+    double restsAt;
+  };
+  // Sideways pages are 320 wide (five of them), upright ones 568 high (three).
+  const std::vector<Case> cases = {
+      {"sideways: a turn on", {1600, 568}, 0, {40, 0}, 1, 320},
+      {"sideways: a burst of notches is one page", {1600, 568}, 320, {40, 0}, 3, 640},
+      {"sideways: a turn back", {1600, 568}, 640, {-40, 0}, 1, 320},
+      {"sideways: from between two, on", {1600, 568}, 100, {40, 0}, 1, 320},
+      {"sideways: from between two, back", {1600, 568}, 100, {-40, 0}, 1, 0},
+      {"sideways: nothing before the first page", {1600, 568}, 0, {-40, 0}, 1, 0},
+      {"sideways: nothing after the last page", {1600, 568}, 1280, {40, 0}, 1, 1280},
+      {"upright: a turn down", {320, 1704}, 0, {0, 40}, 1, 568},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f(c.content);
+    f.scroll->setPagingEnabled(true);
+    const bool sideways = c.content.width > 320;
+    f.scroll->setContentOffset(sideways ? Point{c.startAt, 0} : Point{0, c.startAt});
+    f.recorder.calls.clear();
+    for (int notch = 0; notch < c.notches; ++notch) EXPECT_TRUE(f.scroll->wheelTurned(c.turn.x, c.turn.y, {160, 300}));
+    f.driver.wait(1);
+    EXPECT_EQ(f.scroll->contentOffset(), sideways ? (Point{c.restsAt, 0}) : (Point{0, c.restsAt}));
+    const bool moved = c.restsAt != c.startAt;
+    const std::vector<std::string> flick = {"willBeginDragging", "willEndDragging", "didEndDragging(decelerate)",
+                                            "willBeginDecelerating", "scroll", "didEndDecelerating"};
+    EXPECT_EQ(f.recorder.calls, moved ? flick : std::vector<std::string>{});
+  }
+}
+
+// A wheel turn that moved the content is told after its scroll, with where the content stood;
+// one that moved nothing (at the top) tells nothing.
+TEST(ScrollViewTest, AWheelTurnThatMovedTheContentIsToldWithWhereItStood) {
+  Fixture f;
+  f.scroll->setContentOffset({0, 100});
+  f.recorder.calls.clear();
+  EXPECT_TRUE(f.scroll->wheelTurned(0, 40, {160, 300}));
+  EXPECT_EQ(f.scroll->contentOffset(), (Point{0, 140}));
+  EXPECT_EQ(f.recorder.calls, (std::vector<std::string>{"scroll", "wheel"}));
+  EXPECT_EQ(f.recorder.wheelFrom, (Point{0, 100}));
+
+  f.scroll->setContentOffset({0, 0});
+  f.recorder.calls.clear();
+  EXPECT_TRUE(f.scroll->wheelTurned(0, -40, {160, 300}));
+  EXPECT_EQ(f.recorder.calls, std::vector<std::string>{});
 }
 
 TEST(ScrollViewTest, ADragAlongAnAxisItCannotScrollIsLeftToTheViewsAround) {

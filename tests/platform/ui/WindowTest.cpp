@@ -111,7 +111,8 @@ TEST(WindowTest, TheWheelScrollsTheInnermostScrollViewUnderThePointer) {
   EXPECT_EQ(outer->contentOffset().y, 80);
   EXPECT_EQ(pager->contentOffset().y, 0);
   EXPECT_TRUE(ui::Window::sendWheel({20, 150}, 60, 0));
-  EXPECT_GT(pager->contentOffset().x, 0);
+  ui::UiTestDriver().wait(1);
+  EXPECT_EQ(pager->contentOffset().x, 320) << "the pager turned no page";
   EXPECT_EQ(outer->contentOffset().y, 80);
   pager->removeFromSuperview();
 
