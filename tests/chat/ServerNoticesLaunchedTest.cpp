@@ -13,7 +13,6 @@
 #include "base/Json.h"
 #include "base/UserDefaults.h"
 #include "chat/screen/MessagetTypeFactory.h"
-#include "messages/MessageView.h"
 #include "serving/GroupBook.h"
 #include "serving/StandInServers.h"
 #include "store/DataStoreManager.h"
@@ -46,11 +45,7 @@ Json notices(const std::string& msgType) { return DataStoreManager::queryDSGroup
 // Whether the messages tab comes to show the text. A change that comes close after another is
 // taken into the list by its next refresh, a refresh interval later on the program's clock.
 bool messagesTabShows(LaunchedApp& app, const std::string& text) {
-  return app.selectTab(3) && app.waitUntil([&] {
-    if (LaunchedApp::showsText(text)) return true;
-    app.wait(MessageView::kRefreshInterval);
-    return false;
-  });
+  return app.selectTab(3) && app.waitForRow(text);
 }
 
 // What the own page's tab dot shows: "" when nothing, "dot", or a number.

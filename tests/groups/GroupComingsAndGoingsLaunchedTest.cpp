@@ -69,11 +69,7 @@ TEST(GroupComingsAndGoingsLaunchedTest, TheOwnerWhoAgreesFindsHerJoiningInTheGro
       "232", {{"groupId", kRealmGroup}, {"msg", "艾欧尼亚-夜雨法师 申请入群\n"}, {"characterId", ""}, {"gameid", "1"}});
   ASSERT_TRUE(applied.ok) << applied.error.dump();
   ASSERT_TRUE(app.selectTab(3));
-  ASSERT_TRUE(app.waitUntil([&] {
-    if (LaunchedApp::showsText("群通知")) return true;
-    app.wait(MessageView::kRefreshInterval);
-    return false;
-  }));
+  ASSERT_TRUE(app.waitForRow("群通知"));
   ASSERT_TRUE(app.tapText("群通知"));
   ASSERT_NE(app.frontmostAs<JoinApplyViewController>(), nullptr);
   ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("同意"); }));

@@ -10,7 +10,6 @@
 #include "chat/screen/KKChatController.h"
 #include "groups/GroupInfomationJsCell.h"
 #include "groups/MyGroupInfomationController.h"
-#include "messages/MessageView.h"
 #include "support/app/LaunchedApp.h"
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
@@ -38,11 +37,7 @@ TEST(GroupIntroductionLaunchedTest, TheIntroductionsPicturesShowWholeInsideTheir
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
   ASSERT_TRUE(app.selectTab(3));
-  ASSERT_TRUE(app.waitUntil([&] {
-    if (LaunchedApp::showsText(kWeekendName)) return true;
-    app.wait(MessageView::kRefreshInterval);
-    return false;
-  }));
+  ASSERT_TRUE(app.waitForRow(kWeekendName));
   ASSERT_TRUE(app.tapText(kWeekendName));
   auto* chat = app.frontmostAs<KKChatController>();
   ASSERT_NE(chat, nullptr);

@@ -16,7 +16,6 @@
 #include "groups/RemoveGroupMemberController.h"
 #include "groups/MyGroupInfomationController.h"
 #include "media/UIImageViewNetImage.h"
-#include "messages/MessageView.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "ui/Button.h"
@@ -45,11 +44,7 @@ TEST(GroupMemberListLaunchedTest, TheMembersStandUnderTheirRolesHeaders) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
   ASSERT_TRUE(app.selectTab(3));
-  ASSERT_TRUE(app.waitUntil([&] {
-    if (LaunchedApp::showsText(kWeekendName)) return true;
-    app.wait(MessageView::kRefreshInterval);
-    return false;
-  }));
+  ASSERT_TRUE(app.waitForRow(kWeekendName));
   ASSERT_TRUE(app.tapText(kWeekendName));
   auto* chat = app.frontmostAs<KKChatController>();
   ASSERT_NE(chat, nullptr);

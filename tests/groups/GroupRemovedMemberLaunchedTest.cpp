@@ -62,18 +62,10 @@ TEST(GroupRemovedMemberLaunchedTest, TheGroupLeavesHerMessagesTabAndGroupNotices
   LaunchedApp app(asYeYu());
   ASSERT_TRUE(app.launched());
   ASSERT_TRUE(app.selectTab(3));
-  ASSERT_TRUE(app.waitUntil([&] {
-    if (LaunchedApp::showsText(kWeekendName)) return true;
-    app.wait(MessageView::kRefreshInterval);
-    return false;
-  }));
+  ASSERT_TRUE(app.waitForRow(kWeekendName));
 
   ASSERT_TRUE(ownerRemovesHer(app));
-  ASSERT_TRUE(app.waitUntil([&] {
-    if (LaunchedApp::showsText(kRemovalNotice)) return true;
-    app.wait(MessageView::kRefreshInterval);
-    return false;
-  })) << "群通知 does not tell her: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.waitForRow(kRemovalNotice)) << "群通知 does not tell her: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
   app.wait(MessageView::kRefreshInterval);
   EXPECT_FALSE(LaunchedApp::showsText(kWeekendName))
       << "the group she was removed from keeps its row: "
@@ -96,11 +88,7 @@ TEST(GroupRemovedMemberLaunchedTest, RemovedWhileInTheGroupsChatSheFindsWhyInGro
   LaunchedApp app(asYeYu());
   ASSERT_TRUE(app.launched());
   ASSERT_TRUE(app.selectTab(3));
-  ASSERT_TRUE(app.waitUntil([&] {
-    if (LaunchedApp::showsText(kWeekendName)) return true;
-    app.wait(MessageView::kRefreshInterval);
-    return false;
-  }));
+  ASSERT_TRUE(app.waitForRow(kWeekendName));
   ASSERT_TRUE(app.tapText(kWeekendName));
   ASSERT_NE(app.frontmostAs<KKChatController>(), nullptr) << "the group's row opened no chat";
 
@@ -115,11 +103,7 @@ TEST(GroupRemovedMemberLaunchedTest, RemovedWhileInTheGroupsChatSheFindsWhyInGro
   ASSERT_TRUE(app.tapText("确定"));
   ASSERT_TRUE(app.waitUntil([&] { return app.frontmostAs<KKChatController>() == nullptr; }))
       << "the chat stayed";
-  EXPECT_TRUE(app.waitUntil([&] {
-    if (LaunchedApp::showsText(kRemovalNotice)) return true;
-    app.wait(MessageView::kRefreshInterval);
-    return false;
-  })) << "群通知 does not tell her: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_TRUE(app.waitForRow(kRemovalNotice)) << "群通知 does not tell her: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
   EXPECT_FALSE(LaunchedApp::showsText(kWeekendName)) << ::testing::PrintToString(LaunchedApp::visibleTexts());
 }
 
@@ -148,11 +132,7 @@ TEST(GroupRemovedMemberLaunchedTest, TheStartChatOfAnOldJoinNoticeSaysSheIsNoLon
   ASSERT_TRUE(joinArrived && removalArrived);
 
   const char* removal = "您已被移出群组[艾欧尼亚同服群]";
-  ASSERT_TRUE(app.waitUntil([&] {
-    if (LaunchedApp::showsText(removal)) return true;
-    app.wait(MessageView::kRefreshInterval);
-    return false;
-  })) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.waitForRow(removal)) << ::testing::PrintToString(LaunchedApp::visibleTexts());
   ASSERT_TRUE(app.tapText(removal));
   ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("您已加入群组[艾欧尼亚同服群]"); }))
       << ::testing::PrintToString(LaunchedApp::visibleTexts());

@@ -13,7 +13,6 @@
 #include "chat/screen/KKChatController.h"
 #include "device/ImagePicker.h"
 #include "groups/MyGroupInfomationController.h"
-#include "messages/MessageView.h"
 #include "serving/CloudStorage.h"
 #include "serving/ServingStore.h"
 #include "serving/StandInServers.h"
@@ -238,11 +237,7 @@ TEST(ReportFormLaunchedTest, AMemberReportsHisGroupWithTheGroupsId) {
   LaunchedApp app(options);
   ASSERT_TRUE(app.launched());
   ASSERT_TRUE(app.selectTab(3));
-  ASSERT_TRUE(app.waitUntil([&] {
-    if (LaunchedApp::showsText("周末开黑群")) return true;
-    app.wait(MessageView::kRefreshInterval);
-    return false;
-  }));
+  ASSERT_TRUE(app.waitForRow("周末开黑群"));
   ASSERT_TRUE(app.tapText("周末开黑群"));
   auto* chat = app.frontmostAs<KKChatController>();
   ASSERT_NE(chat, nullptr);

@@ -18,7 +18,6 @@
 #include "media/UIImageViewNetImage.h"
 #include "net/UserManager.h"
 #include "profile/page/NewUserInfoController.h"
-#include "messages/MessageView.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "ui/AlertView.h"
@@ -89,11 +88,7 @@ TEST(GroupChatChangesLaunchedTest, TheJoinCardOfSomeoneUnknownTakesHisPictureWhe
   ASSERT_TRUE(UserManager::singleton().getUserInfoFromDb(kDora).is_null())
       << "her program knows Dora already, so the card shows nothing late";
   ASSERT_TRUE(app.selectTab(3));
-  ASSERT_TRUE(app.waitUntil([&] {
-    if (LaunchedApp::showsText(kWeekendName)) return true;
-    app.wait(MessageView::kRefreshInterval);
-    return false;
-  }));
+  ASSERT_TRUE(app.waitForRow(kWeekendName));
   ASSERT_TRUE(app.tapText(kWeekendName));
   auto* chat = app.frontmostAs<KKChatController>();
   ASSERT_NE(chat, nullptr);
@@ -140,11 +135,7 @@ TEST(GroupChatChangesLaunchedTest, TheStartChatOfAnOldJoinNoticeSaysTheGroupIsDi
   ASSERT_TRUE(app.pressEscape());
   ASSERT_TRUE(app.selectTab(3));
 
-  ASSERT_TRUE(app.waitUntil([&] {
-    if (LaunchedApp::showsText("群通知")) return true;
-    app.wait(MessageView::kRefreshInterval);
-    return false;
-  })) << texts();
+  ASSERT_TRUE(app.waitForRow("群通知")) << texts();
   ASSERT_TRUE(app.tapText("群通知"));
   ASSERT_TRUE(app.waitUntil([] {
     return LaunchedApp::showsText("群组[艾欧尼亚同服群]已被群主解散") &&
@@ -166,11 +157,7 @@ TEST(GroupChatChangesLaunchedTest, DissolvedWhileHerChatIsOpenTheChatSaysSoAndTa
   LaunchedApp app(asYeYu());
   ASSERT_TRUE(app.launched());
   ASSERT_TRUE(app.selectTab(3));
-  ASSERT_TRUE(app.waitUntil([&] {
-    if (LaunchedApp::showsText(kWeekendName)) return true;
-    app.wait(MessageView::kRefreshInterval);
-    return false;
-  }));
+  ASSERT_TRUE(app.waitForRow(kWeekendName));
   ASSERT_TRUE(app.tapText(kWeekendName));
   auto* chat = app.frontmostAs<KKChatController>();
   ASSERT_NE(chat, nullptr);
