@@ -159,11 +159,47 @@ bool ScrollView::wheelTurned(double dx, double dy, Point) {
       if (around != nullptr && around->isScrollEnabled()) return false;
     }
   }
+  if (pagingEnabled_) {
+    turnPageByWheel(dx, dy);
+    return true;
+  }
   const bool moved = scrollByWheel(dx, dy);
   if (!moved && dy < 0 && std::abs(dy) >= std::abs(dx) && contentOffset().y <= minimumOffset().y) {
     notifyMovement([this](ScrollViewDelegate& d) { d.scrollViewWheelPastTop(*this); });
   }
   return true;
+}
+
+void ScrollView::turnPageByWheel(double dx, double dy) {
+  const double now = base::now();
+  const bool sameBurst = lastWheelNotchAt_ >= 0 && now - lastWheelNotchAt_ < kWheelBurstPause;
+  lastWheelNotchAt_ = now;
+  if (sameBurst || animation_) return;
+  // The axis the pages lie along; a pager across takes the up-and-down wheel as well.
+  const bool across = scrollsHorizontally() && (!scrollsVertically() || std::abs(dx) > std::abs(dy));
+  const double turn = across ? (dx != 0 ? dx : dy) : dy;
+  if (turn == 0) return;
+  const Point offset = contentOffset();
+  const Point low = minimumOffset();
+  const Point high = maximumOffset();
+  const Size size = bounds().size;
+  auto next = [turn](double position, double pageLength, double start, double last) {
+    if (pageLength <= 0) return position;
+    const double index = std::round((position - start) / pageLength) + (turn > 0 ? 1 : -1);
+    return std::clamp(start + index * pageLength, start, last);
+  };
+  Point target = offset;
+  if (across) {
+    target.x = next(offset.x, size.width, low.x, high.x);
+  } else {
+    target.y = next(offset.y, size.height, low.y, high.y);
+  }
+  if (target == offset) return;
+  auto self = shared_from_this();
+  notifyMovement([this](ScrollViewDelegate& d) { d.scrollViewWillBeginDecelerating(*this); });
+  startAnimation(target, kScrollAnimationDuration, true, [this] {
+    notifyMovement([this](ScrollViewDelegate& d) { d.scrollViewDidEndDecelerating(*this); });
+  });
 }
 
 bool ScrollView::scrollsHorizontally() const {

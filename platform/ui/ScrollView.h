@@ -103,8 +103,12 @@ class ScrollView : public View {
   bool scrollByWheel(double dx, double dy);
   // Takes a wheel turn while scrolling is on, moving as scrollByWheel does; a turn along an axis
   // its content does not scroll goes on to a scroll view around it (a horizontal pager in a list
-  // lets the list turn).
+  // lets the list turn). A paging scroll view turns whole pages instead: each burst of notches
+  // turns one page and settles on it as a swipe does; a pager with no scroll view around it
+  // takes the up-and-down wheel for its own axis.
   bool wheelTurned(double dx, double dy, Point location) override;
+  // Notches closer together than this are one burst of the wheel.
+  static constexpr double kWheelBurstPause = 0.25;
 
   // ---- Touches on the views inside ----
   // How long a touch on a view inside waits before that view sees it begin (unless the finger
@@ -175,6 +179,7 @@ class ScrollView : public View {
   bool scrollsHorizontally() const;
   bool scrollsVertically() const;
   Point releaseTarget(Point velocity) const;
+  void turnPageByWheel(double dx, double dy);
   void startAnimation(Point to, double duration, bool deceleration, std::function<void()> done);
   void stepAnimation();
   void stopAnimation();
@@ -208,6 +213,8 @@ class ScrollView : public View {
   std::shared_ptr<DelayedTouchesBeganGestureRecognizer> delayedTouches_;
   std::unique_ptr<Animation> animation_;
   std::shared_ptr<base::Timer> timer_;
+  // When the wheel last turned a paging scroll view (on the process clock), or -1.
+  double lastWheelNotchAt_ = -1;
 };
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Clock.h"
 #include "support/TestEnvironment.h"
 #include "ui/Button.h"
 #include "ui/Screen.h"
@@ -111,7 +112,8 @@ TEST(WindowTest, TheWheelScrollsTheInnermostScrollViewUnderThePointer) {
   EXPECT_EQ(outer->contentOffset().y, 80);
   EXPECT_EQ(pager->contentOffset().y, 0);
   EXPECT_TRUE(ui::Window::sendWheel({20, 150}, 60, 0));
-  EXPECT_GT(pager->contentOffset().x, 0);
+  static_cast<base::VirtualClock&>(base::Clock::current()).advance(1);  // the page settles
+  EXPECT_EQ(pager->contentOffset().x, 320);
   EXPECT_EQ(outer->contentOffset().y, 80);
   pager->removeFromSuperview();
 
