@@ -174,10 +174,23 @@ bool ScrollView::wheelTurned(double dx, double dy, Point) {
 }
 
 bool ScrollView::pageByWheel(double dx, double dy) {
-  const bool vertical = std::abs(dy) >= std::abs(dx);
-  const double turn = vertical ? dy : dx;
+  bool vertical = std::abs(dy) >= std::abs(dx);
+  double turn = vertical ? dy : dx;
+  // A pager across with nothing scrolling around it takes the up-and-down wheel as its own.
+  if (vertical && !scrollsVertically() && scrollsHorizontally()) {
+    bool aroundScrolls = false;
+    for (View* up = superview(); up != nullptr && !aroundScrolls; up = up->superview()) {
+      const auto* around = dynamic_cast<const ScrollView*>(up);
+      aroundScrolls = around != nullptr && around->isScrollEnabled();
+    }
+    if (!aroundScrolls) vertical = false;
+  }
   if (turn == 0 || !(vertical ? scrollsVertically() : scrollsHorizontally())) return false;
-  if (animation_ && wheelPaging_) return true;
+  const double now = base::now();
+  const bool sameBurst = (lastWheelNotchAt_ >= 0 && now - lastWheelNotchAt_ < kWheelBurstPause) ||
+                         (animation_ && wheelPaging_);
+  lastWheelNotchAt_ = now;
+  if (sameBurst) return true;
   const Point offset = contentOffset();
   const Point low = minimumOffset();
   const Point high = maximumOffset();

@@ -110,9 +110,12 @@ class ScrollView : public View {
   // Takes a wheel turn while scrolling is on, moving as scrollByWheel does; a turn along an axis
   // its content does not scroll goes on to a scroll view around it (a horizontal pager in a list
   // lets the list turn). With paging on, a turn moves to the next page in its direction as a
-  // flick does (animated, ending in scrollViewDidEndDecelerating); the notches that come while
-  // that page is on its way are the same turn.
+  // flick does (animated, ending in scrollViewDidEndDecelerating): the notches of one burst (closer
+  // together than kWheelBurstPause, or coming while that page is on its way) are one turn, and a
+  // pager across with no scroll view around it takes the up-and-down wheel for its own axis.
   bool wheelTurned(double dx, double dy, Point location) override;
+  // Notches closer together than this are one burst of the wheel.
+  static constexpr double kWheelBurstPause = 0.25;
 
   // ---- Touches on the views inside ----
   // How long a touch on a view inside waits before that view sees it begin (unless the finger
@@ -221,6 +224,8 @@ class ScrollView : public View {
   // The running animation takes the content to the page a wheel turn asked for.
   bool wheelPaging_ = false;
   std::shared_ptr<base::Timer> timer_;
+  // When the wheel last turned a paging scroll view (on the process clock), or -1.
+  double lastWheelNotchAt_ = -1;
 };
 
 }  // namespace ui

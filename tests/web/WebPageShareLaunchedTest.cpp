@@ -14,6 +14,8 @@
 
 #include "app/GameCommon.h"
 #include "base/Json.h"
+#include "base/PercentEscape.h"
+#include "io/HttpClient.h"
 #include "sdk/WeChat.h"
 #include "serving/AppRequest.h"
 #include "serving/CloudStorage.h"
@@ -31,6 +33,7 @@
 #include "ui/ScriptedWebView.h"
 #include "ui/Window.h"
 #include "ui/Image.h"
+#include "ui/ImageView.h"
 #include "web/H5PublicViewController.h"
 #include "web/SelectUserController.h"
 #include "web/ShareDynamicView.h"
@@ -65,6 +68,22 @@ H5PublicViewController* openActivityPage(LaunchedApp& app) {
 
 ui::ScriptedWebView& webOf(H5PublicViewController& page) {
   return *dynamic_cast<ui::ScriptedWebView*>(page.webView().get());
+}
+
+// The page at the address, as the server gives it to a browser.
+std::string fetchPage(LaunchedApp& app, const std::string& address) {
+  bool done = false;
+  std::string body;
+  io::HttpClient client;
+  client.setAcceptableContentTypes({});
+  auto finish = [&](const io::HttpOperationRef& operation) {
+    done = true;
+    body = operation->responseString();
+  };
+  client.get(address, [&](const io::HttpOperationRef& operation, const base::Json&) { finish(operation); },
+             [&](const io::HttpOperationRef& operation, const io::HttpError&) { finish(operation); });
+  EXPECT_TRUE(app.waitUntil([&] { return done; })) << address;
+  return body;
 }
 
 ShareMenuController* shareSheet(LaunchedApp& app) {
@@ -262,6 +281,36 @@ TEST(WebPageShareLaunchedTest, AfterAShareTheNextLoadOfThePageSaysLoading) {
   EXPECT_EQ(page->hud->labelText(), "加载中...");
   app.wait(1);
   EXPECT_FALSE(page->hud->isShowing()) << "the overlay stayed up after the load";
+}
+
+// The page's share with its own words (its link "带文字分享") opens the share sheet at once and
+// paints the top bar in the colour the page asks for, never the grey of a page that names none.
+TEST(WebPageShareLaunchedTest, ThePagesShareWithWordsPaintsTheTopBarInThePagesColour) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  H5PublicViewController* page = openActivityPage(app);
+  ASSERT_NE(page, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  // The link as the server's page carries it.
+  const std::string html = fetchPage(app, webOf(*page).request().url);
+  const size_t from = html.find("objc://onShareMsgAction/");
+  ASSERT_NE(from, std::string::npos) << "the page has no share with words: " << html;
+  const std::string link = html.substr(from, html.find('"', from) - from);
+  const Json asked = Json::parse(base::percentUnescape(link.substr(std::string("objc://onShareMsgAction/").size())).value_or(""),
+                                 nullptr, false);
+  ASSERT_TRUE(asked.is_object()) << link;
+  const std::string colour = GameCommon::fieldText(asked, "color");
+  ASSERT_FALSE(GameCommon::isEmtity(colour)) << "the page names no colour for its top bar: " << link;
+
+  EXPECT_FALSE(webOf(*page).clickLink(link)) << "a command loads nothing";
+  app.settle();
+  ShareMenuController* sheet = shareSheet(app);
+  ASSERT_NE(sheet, nullptr) << "the share with words opened no sheet";
+  EXPECT_EQ(page->topImageView->backgroundColor(), GameCommon::colorWithHexString(colour));
+  EXPECT_NE(page->topImageView->backgroundColor(), GameCommon::colorWithHexString("")) << "the top bar turned grey";
+  ASSERT_TRUE(app.tap(*sheet->cancelButton()));
+  app.wait(1);
+  EXPECT_EQ(shareSheet(app), nullptr);
+  EXPECT_EQ(page->topImageView->backgroundColor(), GameCommon::colorWithHexString(colour));
 }
 
 // In the friend chooser the back keys close the search panel first, as its 取消 does, and

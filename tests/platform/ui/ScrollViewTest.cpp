@@ -1,5 +1,6 @@
 #include "ui/ScrollView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -330,6 +331,58 @@ TEST(ScrollViewTest, AWheelTurnThatMovedTheContentIsToldWithWhereItStood) {
   f.recorder.calls.clear();
   EXPECT_TRUE(f.scroll->wheelTurned(0, -40, {160, 300}));
   EXPECT_EQ(f.recorder.calls, std::vector<std::string>{});
+}
+
+// Bursts of the wheel on a pager: notches closer together than a burst's pause turn one page,
+// a pager across with nothing scrolling around it takes the up-and-down wheel, and one inside a
+// list leaves that wheel to the list.
+TEST(ScrollViewTest, TheWheelTurnsAPagerOneWholePagePerBurst) {
+  struct Notch {
+    double dx, dy;
+    bool newBurst;  // after a pause longer than a burst's
+  };
+  struct Case {
+    std::string name;
+    std::vector<Notch> notches;
+    double page;
+  };
+  // Pages are 320 wide; five of them. Nothing around the pager scrolls.
+  const std::vector<Case> cases = {
+      {"three quick notches down turn one page", {{0, 40, true}, {0, 40, false}, {0, 40, false}}, 1},
+      {"two bursts turn two pages", {{0, 40, true}, {0, 40, false}, {0, 40, true}}, 2},
+      {"the sideways wheel turns the same way", {{40, 0, true}, {40, 0, true}, {-40, 0, true}}, 1},
+      {"up at the first page stays", {{0, -40, true}, {-40, 0, true}}, 0},
+      {"down past the last page stops there", {{0, 40, true}, {0, 40, true}, {0, 40, true}, {0, 40, true},
+                                               {0, 40, true}, {0, 40, true}}, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f(Size{1600, 568});
+    f.scroll->setPagingEnabled(true);
+    for (const auto& notch : c.notches) {
+      if (notch.newBurst) f.driver.wait(1);
+      EXPECT_TRUE(f.scroll->wheelTurned(notch.dx, notch.dy, {160, 300}));
+    }
+    f.driver.wait(1);
+    EXPECT_EQ(f.scroll->contentOffset(), (Point{c.page * 320, 0}));
+    if (c.page > 0) {
+      const std::vector<std::string> settled = {"willBeginDecelerating", "scroll", "didEndDecelerating"};
+      EXPECT_TRUE(std::search(f.recorder.calls.begin(), f.recorder.calls.end(), settled.begin(), settled.end()) !=
+                  f.recorder.calls.end())
+          << "the page turned without the calls a settling swipe makes";
+    }
+  }
+
+  // A pager inside a list leaves the up-and-down wheel to the list and takes the sideways one.
+  Fixture list;
+  auto pager = std::make_shared<ScrollView>(Rect::make(0, 100, 320, 200));
+  pager->setContentSize({960, 200});
+  pager->setPagingEnabled(true);
+  list.scroll->addSubview(pager);
+  EXPECT_FALSE(pager->wheelTurned(0, 40, {160, 150}));
+  EXPECT_TRUE(pager->wheelTurned(40, 0, {160, 150}));
+  list.driver.wait(1);
+  EXPECT_EQ(pager->contentOffset(), (Point{320, 0}));
 }
 
 TEST(ScrollViewTest, ADragAlongAnAxisItCannotScrollIsLeftToTheViewsAround) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Clock.h"
 #include "support/TestEnvironment.h"
 #include "ui/Button.h"
 #include "ui/Screen.h"
