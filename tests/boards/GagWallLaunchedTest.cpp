@@ -129,6 +129,17 @@ TEST(GagWallLaunchedTest, AfterARoastTheBarStillOffersToFollowTheWall) {
   EXPECT_FALSE(LaunchedApp::isVisible(*barAgain.attentionBtn()));
 }
 
+// 晨风 (the other user) roasts 峡谷新星 twenty-five times: more than the wall's first page.
+void roastTwentyFiveTimes(LaunchedApp& app) {
+  for (int i = 1; i <= 25; ++i) {
+    const auto judged = app.other().call("404", {{"charactername", "峡谷新星"},
+                                                 {"realm", "华东一区"},
+                                                 {"gameid", "2"},
+                                                 {"content", "第" + std::to_string(i) + "次被坑"}});
+    ASSERT_TRUE(judged.ok) << judged.error.dump();
+  }
+}
+
 // 晨风 has roasted 峡谷新星 twenty-five times, so the wall holds more than a page. 夜雨 turns the
 // wheel down to its end: the older posts come below the first twenty, each once, and turning on
 // at the end, or pulling past it, brings no post twice.
@@ -137,13 +148,7 @@ TEST(GagWallLaunchedTest, TurningTheWheelToTheEndBringsTheOlderPosts) {
   options.user = test::demoUserB();
   LaunchedApp app(options);
   ASSERT_TRUE(app.launched());
-  for (int i = 1; i <= 25; ++i) {
-    const auto judged = app.other().call("404", {{"charactername", "峡谷新星"},
-                                                 {"realm", "华东一区"},
-                                                 {"gameid", "2"},
-                                                 {"content", "第" + std::to_string(i) + "次被坑"}});
-    ASSERT_TRUE(judged.ok) << judged.error.dump();
-  }
+  ASSERT_NO_FATAL_FAILURE(roastTwentyFiveTimes(app));
   ZVGagwallView* wall = openGagWall(app);
   ASSERT_NE(wall, nullptr) << "the gag wall showed no post";
   ASSERT_EQ(wall->m_dataArray().size(), 20u);
@@ -221,13 +226,7 @@ TEST(GagWallLaunchedTest, AfterAFailedPageTheWheelTurnedOnAtTheEndAsksForItAgain
   };
   LaunchedApp app(options);
   ASSERT_TRUE(app.launched());
-  for (int i = 1; i <= 25; ++i) {
-    const auto judged = app.other().call("404", {{"charactername", "峡谷新星"},
-                                                 {"realm", "华东一区"},
-                                                 {"gameid", "2"},
-                                                 {"content", "第" + std::to_string(i) + "次被坑"}});
-    ASSERT_TRUE(judged.ok) << judged.error.dump();
-  }
+  ASSERT_NO_FATAL_FAILURE(roastTwentyFiveTimes(app));
   ZVGagwallView* wall = openGagWall(app);
   ASSERT_NE(wall, nullptr) << "the gag wall showed no post";
   ui::TableView& list = *wall->m_myTableView();

@@ -66,6 +66,30 @@ ChannelInfoCell* infoRow(ChannelInfoController& info, const std::string& title) 
   return nullptr;
 }
 
+// The album hands the icon step a picture of its own.
+void pickAnAlbumPicture() {
+  const auto picture = test::temporaryHome() / "icon.png";
+  std::ofstream(picture, std::ios::binary)
+      << ui::Image::solidColor(ui::Color::rgb255(60, 140, 220), {120, 120})->pngData();
+  device::ImagePicker::setSource(device::ImagePickerSourceType::PhotoLibrary,
+                                 [picture](device::ImagePicker::Answer answer) { answer(picture); });
+}
+
+// From the channel list: + → 创建频道 → the kind, which opens the name and icon step.
+void startMaking(LaunchedApp& app, const char* kind) {
+  tapTopRight(app);
+  auto* conditions = app.frontmostAs<ChannelAbstractViewController>();
+  ASSERT_NE(conditions, nullptr);
+  std::vector<ui::Button*> buttons;
+  collect(*conditions->view(), buttons);
+  ui::Button* create = nullptr;
+  for (auto* button : buttons)
+    if (button->titleForState(ui::ControlState::Normal).value_or("") == "创建频道") create = button;
+  ASSERT_NE(create, nullptr);
+  ASSERT_TRUE(app.tap(*create));
+  ASSERT_TRUE(app.tapText(kind));
+}
+
 // + → 创建频道 → 投票 → a name and an album picture → 下一步 → an introduction naming 副本 → 下一步,
 // and the dialog that names 副本 → 下一步: the nickname step, or nullptr (with the failure) when a
 // step fails on the way.
@@ -73,22 +97,8 @@ ChannelMakeNicknameViewController* walkToTheNicknameStep(LaunchedApp& app) {
   ChannelMakeNicknameViewController* reached = nullptr;
   [&] {
     ASSERT_NE(openChannels(app), nullptr);
-    const auto picture = test::temporaryHome() / "icon.png";
-    std::ofstream(picture, std::ios::binary)
-        << ui::Image::solidColor(ui::Color::rgb255(60, 140, 220), {120, 120})->pngData();
-    device::ImagePicker::setSource(device::ImagePickerSourceType::PhotoLibrary,
-                                   [picture](device::ImagePicker::Answer answer) { answer(picture); });
-    tapTopRight(app);
-    auto* conditions = app.frontmostAs<ChannelAbstractViewController>();
-    ASSERT_NE(conditions, nullptr);
-    std::vector<ui::Button*> buttons;
-    collect(*conditions->view(), buttons);
-    ui::Button* create = nullptr;
-    for (auto* button : buttons)
-      if (button->titleForState(ui::ControlState::Normal).value_or("") == "创建频道") create = button;
-    ASSERT_NE(create, nullptr);
-    ASSERT_TRUE(app.tap(*create));
-    ASSERT_TRUE(app.tapText("投票"));
+    pickAnAlbumPicture();
+    ASSERT_NO_FATAL_FAILURE(startMaking(app, "投票"));
 
     auto* name = app.frontmostAs<ChannelCreateNameViewController>();
     ASSERT_NE(name, nullptr);
@@ -160,25 +170,12 @@ TEST_F(ChannelMakingLaunchedTest, TheIntroductionStandsInFromTheEdgeOfItsBox) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
   ASSERT_NE(openChannels(app), nullptr);
-  tapTopRight(app);
-  auto* conditions = app.frontmostAs<ChannelAbstractViewController>();
-  ASSERT_NE(conditions, nullptr);
-  std::vector<ui::Button*> buttons;
-  collect(*conditions->view(), buttons);
-  ui::Button* create = nullptr;
-  for (auto* button : buttons)
-    if (button->titleForState(ui::ControlState::Normal).value_or("") == "创建频道") create = button;
-  ASSERT_NE(create, nullptr);
-  ASSERT_TRUE(app.tap(*create));
-  ASSERT_TRUE(app.tapText("文字"));
+  ASSERT_NO_FATAL_FAILURE(startMaking(app, "文字"));
   auto* name = app.frontmostAs<ChannelCreateNameViewController>();
   ASSERT_NE(name, nullptr);
   ASSERT_TRUE(app.tap(*name->nameField()));
   ASSERT_TRUE(app.type("晨风的茶话会"));
-  const auto picture = test::temporaryHome() / "icon.png";
-  std::ofstream(picture, std::ios::binary) << ui::Image::solidColor(ui::Color::rgb255(60, 140, 220), {120, 120})->pngData();
-  device::ImagePicker::setSource(device::ImagePickerSourceType::PhotoLibrary,
-                                 [picture](device::ImagePicker::Answer answer) { answer(picture); });
+  pickAnAlbumPicture();
   ASSERT_TRUE(app.tap(*name->iconButton()));
   ASSERT_TRUE(app.tapText("相册"));
   tapTopRight(app);

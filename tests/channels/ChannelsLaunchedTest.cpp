@@ -178,6 +178,21 @@ TEST(ChannelsLaunchedTest, TheOwnersChannelInformationOffersDeletingIt) {
   EXPECT_TRUE(LaunchedApp::showsText("请输入\"我要删除\"后删除频道"));
 }
 
+// The messages tab's 频道通知 row, once a notice has brought it, opens the channel notices; nullptr
+// (with the failure) when the row never came.
+ChannelNotificationController* openChannelNotices(LaunchedApp& app) {
+  ChannelNotificationController* notices = nullptr;
+  [&] {
+    ASSERT_TRUE(app.waitUntil([&] {
+      app.wait(1);
+      return LaunchedApp::showsText("频道通知");
+    })) << "no row of the channel notices; on screen: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+    ASSERT_TRUE(app.tapText("频道通知"));
+    notices = app.frontmostAs<ChannelNotificationController>();
+  }();
+  return notices;
+}
+
 // 夜雨 comments on 晨风's post in the tea house: the notice's row in the messages tab opens the
 // channel notices, which hold it with the notices of the demo world, and the praise page holds
 // 夜雨's praise of his mount.
@@ -187,12 +202,7 @@ TEST(ChannelsLaunchedTest, AChannelNoticeOpensTheNoticesWithTheEarlierOnes) {
   ASSERT_TRUE(app.selectTab(3));
   const auto commented = app.other().call("766", {{"contentId", "ct1002"}, {"body", "说得对"}});
   ASSERT_TRUE(commented.ok) << commented.error.dump();
-  ASSERT_TRUE(app.waitUntil([&] {
-    app.wait(1);
-    return LaunchedApp::showsText("频道通知");
-  })) << "no row of the channel notices; on screen: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
-  ASSERT_TRUE(app.tapText("频道通知"));
-  auto* notices = app.frontmostAs<ChannelNotificationController>();
+  ChannelNotificationController* notices = openChannelNotices(app);
   ASSERT_NE(notices, nullptr);
   const auto bodies = [](const base::Json& list) {
     std::vector<std::string> found;
@@ -216,12 +226,7 @@ TEST(ChannelsLaunchedTest, ACommentDeletedByItsAuthorLeavesNoNoticeForTheOwner) 
   ASSERT_TRUE(commented.ok) << commented.error.dump();
   const auto deleted = app.other().call("782", {{"commentId", commented.entity.value("id", "")}});
   ASSERT_TRUE(deleted.ok) << deleted.error.dump();
-  ASSERT_TRUE(app.waitUntil([&] {
-    app.wait(1);
-    return LaunchedApp::showsText("频道通知");
-  })) << "no row of the channel notices; on screen: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
-  ASSERT_TRUE(app.tapText("频道通知"));
-  auto* notices = app.frontmostAs<ChannelNotificationController>();
+  ChannelNotificationController* notices = openChannelNotices(app);
   ASSERT_NE(notices, nullptr);
   ASSERT_TRUE(app.waitUntil([&] { return !notices->commentView()->m_resultArray().empty(); }));
   std::vector<std::string> bodies;
