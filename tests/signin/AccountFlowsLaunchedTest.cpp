@@ -27,6 +27,7 @@
 #include "signin/NewRegisterViewController.h"
 #include "support/TestEnvironment.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/SignOutRoute.h"
 #include "support/app/OtherUser.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -42,6 +43,7 @@ namespace account_flows_launched_test {
 namespace {
 
 using test::LaunchedApp;
+using test::signOut;
 
 constexpr const char* kNetworkFailure = "网络异常，请检查网络";
 
@@ -157,15 +159,6 @@ TEST(AccountFlowsLaunchedTest, ANewPasswordSetWithTheSmsCodeSignsInAndTheOldOneN
   test::DemoUser renewed = user;
   renewed.password = fresh;
   EXPECT_TRUE(app.signInThroughTheScreens(renewed));
-}
-
-// His own tab, the settings at its top right, 退出登录 below, and yes.
-bool signOut(LaunchedApp& app) {
-  const ui::Size screen = ui::Screen::main().bounds().size;
-  if (!app.selectTab(4)) return false;
-  app.tap(ui::Point{screen.width - 30, 42});
-  app.wheel(ui::Point{screen.width / 2, screen.height / 2}, 0, screen.height);
-  return app.tapText("退出登录") && app.tapText("确定");
 }
 
 // A user who signs in again on a device he used before keeps his whole record there: the counts

@@ -12,6 +12,7 @@
 #include "app/screen/BaseTopTitleView.h"
 #include "characters/views/CharacterTopView.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/SignOutRoute.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
@@ -21,6 +22,7 @@ namespace session_change_launched_test {
 namespace {
 
 using test::LaunchedApp;
+using test::signOut;
 
 constexpr int kTabs = 5;
 
@@ -43,15 +45,6 @@ std::string stripName(int index) {
 std::string currentCharacterText(const char* key) {
   const base::JsonRef character = TempData::sharedInstance().getCharacterInfo();
   return character ? GameCommon::fieldText(*character, key) : std::string();
-}
-
-// His own tab, the settings at its top right, 退出登录 below, and yes.
-bool signOut(LaunchedApp& app) {
-  const ui::Size screen = ui::Screen::main().bounds().size;
-  if (!app.selectTab(4)) return false;
-  app.tap(ui::Point{screen.width - 30, 42});
-  app.wheel(ui::Point{screen.width / 2, screen.height / 2}, 0, screen.height);
-  return app.tapText("退出登录") && app.tapText("确定");
 }
 
 TEST(SessionChangeLaunchedTest, TheNextUserSeesNothingOfTheCharacterOfTheOneWhoSignedOut) {

@@ -9,6 +9,7 @@
 #include "messages/MessageView.h"
 #include "store/DataStoreManager.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/SignOutRoute.h"
 #include "ui/Screen.h"
 
 namespace user_switch_launched_test {
@@ -16,18 +17,10 @@ namespace user_switch_launched_test {
 namespace {
 
 using test::LaunchedApp;
+using test::signOut;
 
 constexpr const char* kToChenFeng = "晨风，我是北辰，周末一起开黑吗？";
 constexpr const char* kToYeYu = "夜雨，我是北辰，周末一起开黑吗？";
-
-// His own tab, the settings at its top right, 退出登录 below, and yes.
-bool signOut(LaunchedApp& app) {
-  const ui::Size screen = ui::Screen::main().bounds().size;
-  if (!app.selectTab(4)) return false;
-  app.tap(ui::Point{screen.width - 30, 42});
-  app.wheel(ui::Point{screen.width / 2, screen.height / 2}, 0, screen.height);
-  return app.tapText("退出登录") && app.tapText("确定");
-}
 
 bool listShows(LaunchedApp& app, const char* text) {
   return app.waitUntil([&] {
