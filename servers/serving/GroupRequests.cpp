@@ -19,6 +19,7 @@
 #include "serving/CloudStorage.h"
 #include "serving/FieldReader.h"
 #include "serving/GroupBook.h"
+#include "serving/LastActive.h"
 #include "serving/MessageKeeper.h"
 #include "serving/ProfileRequests.h"
 #include "serving/RelationRequests.h"
@@ -37,8 +38,6 @@ constexpr const char* kApplicationAccepted = "1";
 constexpr const char* kApplicationRejected = "2";
 // The experience at which each level ends (level 1 ends at 9).
 constexpr int64_t kGroupLevelEnds[] = {9, 21, 36, 54, 75, 99, 126, 156, 189, 225};
-// How often an owner or an administrator may mention all members of a group.
-constexpr int64_t kAllMembersMentions = 10;
 
 // The index letter a name is listed under: the first Latin letter of its spelling ("夜雨" is
 // "ye yu": "Y"), "#" when it starts with no letter.
@@ -169,33 +168,17 @@ void GroupRequests::addTo(RequestTable& table) {
     }
     return RequestTable::ok(std::move(list));
   });
-  table.add("715", Access::Session, [this](const AppRequest& request, const std::string&) {
+  table.add("715", Access::Session, [this](const AppRequest& request, const std::string& userId) {
     const std::string groupId = request.param("groupId");
     const std::string memberId = request.param("memberUserId");
     if (!groups_.isMember(groupId, memberId)) return RequestTable::refused("该用户不是群成员");
-    return RequestTable::ok(member(groupId, memberId));
+    return RequestTable::ok(member(groupId, memberId, userId));
   });
-  // The members for the mention picker, with the list's version: the same version, the same
-  // members as the asker already has.
-  table.add("670", Access::Session, [this](const AppRequest& request, const std::string& userId) {
-    const std::string groupId = request.param("groupId");
-    if (!groups_.find(groupId) || isDissolved(groupId) || !groups_.isMember(groupId, userId))
-      return RequestTable::fail(kGroupHidden, "该群不存在");
-    base::Json list = base::Json::array();
-    for (const std::string& memberId : groups_.members(groupId)) list.push_back(member(groupId, memberId));
-    const std::string version = std::to_string(std::hash<std::string>{}(list.dump()));
-    return RequestTable::ok(base::Json({{"groupUserMills", version}, {"groupUserList", std::move(list)}}));
-  });
-  table.add("712", Access::Session, [this](const AppRequest& request, const std::string& userId) {
-    const std::string role = roleOf(request.param("groupId"), userId);
-    if (role != "0" && role != "1") return RequestTable::refused("只有群主和管理员可以@全体成员");
-    return RequestTable::ok(kAllMembersMentions);
-  });
-  table.add("332", Access::Session, [this](const AppRequest& request, const std::string&) {
+  table.add("332", Access::Session, [this](const AppRequest& request, const std::string& userId) {
     const std::string groupId = request.param("groupId");
     if (!groups_.find(groupId) || isDissolved(groupId))
       return RequestTable::fail(kGroupHidden, "该群不存在");
-    return RequestTable::ok(memberSections(groupId));
+    return RequestTable::ok(memberSections(groupId, userId));
   });
   table.add("250", Access::Session, [this](const AppRequest& request, const std::string&) {
     const std::string groupId = request.param("groupId");
@@ -217,11 +200,11 @@ void GroupRequests::addTo(RequestTable& table) {
   table.add("251", Access::Session, [this](const AppRequest& request, const std::string& userId) {
     return withdraw(request.param("groupId"), userId);
   });
-  table.add("238", Access::Session, [this](const AppRequest& request, const std::string&) {
+  table.add("238", Access::Session, [this](const AppRequest& request, const std::string& userId) {
     const std::string groupId = request.param("groupId");
     if (!groups_.find(groupId) || isDissolved(groupId))
       return RequestTable::fail(kGroupHidden, "该群不存在");
-    return RequestTable::ok(memberSections(groupId));
+    return RequestTable::ok(memberSections(groupId, userId));
   });
   table.add("239", Access::Session, [this](const AppRequest& request, const std::string& userId) {
     return saveInformation(request.params(), userId);
@@ -401,7 +384,7 @@ base::Json GroupRequests::groupPage(const std::string& groupId, const std::strin
   return group;
 }
 
-base::Json GroupRequests::member(const std::string& groupId, const std::string& userId) {
+base::Json GroupRequests::member(const std::string& groupId, const std::string& userId, const std::string& asker) {
   const auto account = accounts_.findByUserId(userId);
   const base::Json user = account ? account->user : base::Json::object();
   const auto group = groups_.find(groupId);
@@ -409,15 +392,19 @@ base::Json GroupRequests::member(const std::string& groupId, const std::string& 
                                                          group ? FieldReader::field(*group, "gameid") : "")
                                        : base::Json::object();
   std::string nickname;
+  std::string alias;
   store_.read([&](ServingStore::Work& work) {
     nickname = work.text("SELECT nickname FROM group_roles WHERE group_id = ?1 AND user_id = ?2",
                          {groupId, userId});
+    // The name the asker gave the member, which every list of his shows first.
+    if (!asker.empty())
+      alias = work.text("SELECT alias FROM profile_remarks WHERE asker = ?1 AND target = ?2", {asker, userId});
   });
   const std::string shown = nickname.empty() ? FieldReader::field(user, "nickname") : nickname;
   return {{"userid", userId},
           {"type", roleOf(groupId, userId)},
           {"nameSort", groupIndexLetter(shown)},
-          {"alias", ""},
+          {"alias", alias},
           {"nickname", FieldReader::field(user, "nickname")},
           {"gender", FieldReader::field(user, "gender")},
           {"img", FieldReader::field(user, "img")},
@@ -429,17 +416,15 @@ base::Json GroupRequests::member(const std::string& groupId, const std::string& 
           {"groupNickName", nickname},
           {"msg", FieldReader::field(user, "signature")},
           {"simpleRealm", FieldReader::field(character, "realm")},
-          // A member signed in to chat now is active now.
-          {"updateUserLocationDate",
-           chat_.isOnline(userId) ? std::to_string(base::nowMs()) : FieldReader::field(user, "createTime")}};
+          {"updateUserLocationDate", lastActiveTime(store_, chat_, userId, user)}};
 }
 
-base::Json GroupRequests::memberSections(const std::string& groupId) {
+base::Json GroupRequests::memberSections(const std::string& groupId, const std::string& asker) {
   base::Json owners = base::Json::array();
   base::Json admins = base::Json::array();
   base::Json others = base::Json::array();
   for (const std::string& memberId : groups_.members(groupId)) {
-    base::Json entry = member(groupId, memberId);
+    base::Json entry = member(groupId, memberId, asker);
     const std::string role = FieldReader::field(entry, "type");
     (role == "0" ? owners : role == "1" ? admins : others).push_back(std::move(entry));
   }
@@ -910,9 +895,7 @@ void GroupRequests::noticeReaders(int64_t noticeId, base::Json& read, base::Json
     const bool waiting = std::find(readers.begin(), readers.end(), receiver) == readers.end();
     const auto account = accounts_.findByUserId(receiver);
     const base::Json user = account ? account->user : base::Json::object();
-    // A receiver signed in to chat now is active now.
-    const std::string active =
-        chat_.isOnline(receiver) ? std::to_string(base::nowMs()) : FieldReader::field(user, "createTime");
+    const std::string active = lastActiveTime(store_, chat_, receiver, user);
     base::Json card = {{"userid", receiver},
                        {"nickName", FieldReader::field(user, "nickname")},
                        {"img", FieldReader::field(user, "img")},
@@ -947,12 +930,12 @@ base::Json GroupRequests::memberList(const std::string& groupId, const std::stri
     for (const unsigned char c : text + '\x1f') hash = (hash ^ c) * 1099511628211ULL;
   };
   for (const std::string& id : groups_.members(groupId)) {
-    base::Json entry = member(groupId, id);
+    base::Json entry = member(groupId, id, userId);
     const std::string shown = FieldReader::field(entry, "groupNickName").empty()
                                   ? FieldReader::field(entry, "nickname")
                                   : FieldReader::field(entry, "groupNickName");
     entry["nameSort"] = RelationRequests::nameIndexOf(shown);
-    for (const char* key : {"userid", "nameSort", "groupNickName", "nickname", "img", "gender"})
+    for (const char* key : {"userid", "nameSort", "alias", "groupNickName", "nickname", "img", "gender"})
       mix(FieldReader::field(entry, key));
     list.push_back(std::move(entry));
   }

@@ -65,8 +65,9 @@ class GroupRequests {
   base::Json groupList(const std::string& userId);
   base::Json groupRecord(const std::string& groupId, const std::string& userId);
   base::Json groupPage(const std::string& groupId, const std::string& userId);
-  base::Json member(const std::string& groupId, const std::string& userId);
-  base::Json memberSections(const std::string& groupId);
+  // A member's record as the asker sees it (with the remark name he gave the member).
+  base::Json member(const std::string& groupId, const std::string& userId, const std::string& asker);
+  base::Json memberSections(const std::string& groupId, const std::string& asker);
   base::Json levelFigures(const std::string& groupId);
   base::Json leave(const std::string& groupId, const std::string& userId);
   base::Json dissolve(const std::string& groupId, const std::string& userId);

@@ -5,16 +5,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "base/Clock.h"
 #include "base/Json.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
 #include "groups/GroupManager.h"
 #include "support/RawChatClient.h"
+#include "support/TestEnvironment.h"
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
 #include "serving/ChatWire.h"
@@ -424,6 +427,55 @@ TEST_F(GroupRequestsTest, AReceiverWhoReadANoticeIsListedAmongItsReaders) {
   EXPECT_EQ(detail.entity["hasReadUser"][0]["userid"], kMember);
   ASSERT_EQ(detail.entity["notReadUser"].size(), 1u);
   EXPECT_EQ(detail.entity["notReadUser"][0]["userid"], kAdministrator);
+}
+
+TEST_F(GroupRequestsTest, EachAskerSeesTheMembersUnderTheRemarkNamesHeGaveThem) {
+  const auto aliasIn = [](const Json& list, const std::string& userId) {
+    for (const Json& member : list)
+      if (GameCommon::fieldText(member, "userid") == userId) return GameCommon::fieldText(member, "alias");
+    return std::string("(not listed)");
+  };
+  const Reply before = as(kOwner, "670", {{"groupId", "500"}});
+  const std::string version = before.entity["groupUserMills"];
+  EXPECT_EQ(aliasIn(before.entity["groupUserList"], kMember), "");
+  ASSERT_TRUE(as(kOwner, "117", {{"frienduserid", kMember}, {"friendalias", "小雨"}}).ok);
+
+  // The mention picker's list changes its version with the name, so the picker takes it anew.
+  const Reply after = as(kOwner, "670", {{"groupId", "500"}, {"groupUserMills", version}});
+  EXPECT_NE(after.entity["groupUserMills"], version);
+  EXPECT_EQ(aliasIn(after.entity["groupUserList"], kMember), "小雨");
+  // The member list's sections and one member's record carry it too ...
+  Json listed = Json::array();
+  const Reply sections = as(kOwner, "332", {{"groupId", "500"}});
+  for (const Json& section : sections.entity)
+    for (const Json& member : section["list"]) listed.push_back(member);
+  EXPECT_EQ(aliasIn(listed, kMember), "小雨");
+  EXPECT_EQ(as(kOwner, "715", {{"memberUserId", kMember}, {"groupId", "500"}}).entity["alias"], "小雨");
+  // ... for him alone: another member sees her without it.
+  EXPECT_EQ(aliasIn(as(kAdministrator, "670", {{"groupId", "500"}}).entity["groupUserList"], kMember), "");
+}
+
+TEST_F(GroupRequestsTest, AMembersLastActiveTimeIsHisLastRequestOrPositionNotWhenHisAccountWasMade) {
+  // The demo world was made (and its users' positions reported) now; three hours later the
+  // member asks something, the administrator does not.
+  const std::string made = std::to_string(base::nowMs());
+  test::clock().setNow(base::now() + 3 * 3600);
+  const std::string asked = std::to_string(base::nowMs());
+  const Reply sections = as(kMember, "332", {{"groupId", "500"}});
+  ASSERT_TRUE(sections.ok);
+  std::map<std::string, std::string> active;
+  for (const Json& section : sections.entity)
+    for (const Json& member : section["list"])
+      active[GameCommon::fieldText(member, "userid")] = GameCommon::fieldText(member, "updateUserLocationDate");
+  EXPECT_EQ(active[kMember], asked);
+  EXPECT_EQ(active[kAdministrator], made);
+  // The mention picker's list follows the same rule.
+  const Reply picker = as(kOwner, "670", {{"groupId", "500"}});
+  std::string pickerActive;
+  for (const Json& member : picker.entity["groupUserList"])
+    if (GameCommon::fieldText(member, "userid") == kAdministrator)
+      pickerActive = GameCommon::fieldText(member, "updateUserLocationDate");
+  EXPECT_EQ(pickerActive, made);
 }
 
 TEST_F(GroupRequestsTest, TheMentionPickerGetsTheMembersOnceAVersionAndTheManagersThreeMentionsOfAll) {
